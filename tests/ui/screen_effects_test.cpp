@@ -1,9 +1,12 @@
+#include "engine/input/input_feed.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/ui.h"
 #include "game/camera/camera_controller.h"
 #include "net/battle_server_manager.h"
 #include "support/game_fixture.h"
 #include "ui/hud/camera_hurt_effect.h"
+#include "ui/hud/clear_of_hud.h"
 #include "ui/hud/compass.h"
 #include "ui/hud/overlay_effects.h"
 
@@ -48,6 +51,33 @@ TEST_F(ScreenEffects, TheCompassPointsToFarPlacesUntilTheSceneChanges) {
     EXPECT_NEAR(std::remainder(arrow->Object().LocalAngle(), 360.0f), -90, 1);
     EnterScene("DevHub");
     EXPECT_FALSE(arrow->Enabled());
+}
+
+// An arrow to a place far below stops short of the bar of arcana slots and their key caps, pointing the same way.
+TEST_F(ScreenEffects, TheCompassKeepsItsArrowsOffTheInterface) {
+    SpawnPlayer();
+    InputFeed::TapKey(KeyCode::Q);  // The keyboard shows the bar with its key caps.
+    RunFrames(5);
+    const auto arrow = Compass::Instance()->Find<SpriteRenderer>("Exit");
+    const Ref<Camera> camera = CameraController::Instance()->Get<Camera>();
+    const std::vector<Rect> boxes = ClearOfHud::EdgeBoxes();
+    ASSERT_FALSE(boxes.empty());
+    const auto drawn = [&] {
+        const Rect bounds = arrow->Bounds();
+        return Rect::FromCorners(camera->WorldToScreen(bounds.Min()), camera->WorldToScreen(bounds.Max()));
+    };
+    for (const Vec2 bearing : {Vec2(0, -1), Vec2(-0.3f, -1), Vec2(0.3f, -1)}) {
+        SCOPED_TRACE(bearing.x);
+        Compass::Activate(CompassIndicatorType::Exit, Vec2(Compass::Instance()->Position()) + bearing * 60);
+        RunFrames(2);
+        ASSERT_TRUE(arrow->Enabled());
+        const Rect shown = drawn();
+        EXPECT_TRUE(std::ranges::none_of(boxes, [&](const Rect& box) { return box.Overlaps(shown); }))
+            << "over the bar at " << shown.x << ", " << shown.y;
+        const Vec2 at = arrow->Object().LocalPosition();
+        EXPECT_NEAR(Cross(at.Normalized(), bearing.Normalized()), 0, 0.02f) << "off its bearing";
+        EXPECT_GT(at.Length(), 12) << "drawn in further than the bar asks";
+    }
 }
 
 TEST_F(ScreenEffects, TheWhiteFloodEndsInBlackAndASceneChangeClearsIt) {

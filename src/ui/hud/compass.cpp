@@ -2,8 +2,10 @@
 
 #include "core/globals.h"
 #include "engine/engine.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/camera/camera_controller.h"
+#include "game/camera/view_fit.h"
 #include "game/flow/start_up.h"
 #include "game/game_controller.h"
 #include "level/level.h"
@@ -31,7 +33,7 @@ void CompassIndicator::Deactivate() {
     targetTransform = nullptr;
 }
 
-void CompassIndicator::PointFrom(Vec2 centre) const {
+void CompassIndicator::PointFrom(Vec2 centre, const CompassInterface& hud) const {
     constexpr float reachPerDistance = 0.75f;
     const Vec2 offset = (targetTransform ? Vec2(targetTransform->Position()) : targetPosition) - centre;
     const float distance = offset.Length();
@@ -40,8 +42,23 @@ void CompassIndicator::PointFrom(Vec2 centre) const {
 
     const float reach = std::min(distance / maxPointerDist * reachPerDistance, 1.0f);
     SceneObject& arrow = spriteRenderer->Object();
-    arrow.SetLocalPosition(offset.Normalized() * std::lerp(minPointerDist, maxPointerDist, reach));
     arrow.SetLocalAngle(-Globals::Vector2AngleWithPivot({0, 1}, {}, offset));
+    // Out along its bearing as far as the distance gives, but no further than it stays clear of the interface at the
+    // screen's edges: an arrow to a place far below would otherwise sit on the bar's key caps.
+    const Vec2 bearing = offset.Normalized();
+    const float furthest = std::lerp(minPointerDist, maxPointerDist, reach);
+    const auto clearAt = [&](float along) {
+        arrow.SetLocalPosition(bearing * along);
+        return hud.Clear(spriteRenderer->Bounds());
+    };
+    if (clearAt(furthest)) return;
+    float clear = minPointerDist, under = furthest;
+    if (!clearAt(clear)) return (void)clearAt(furthest);
+    for (int halve = 0; halve < 8; ++halve) {
+        const float half = (clear + under) / 2;
+        (clearAt(half) ? clear : under) = half;
+    }
+    clearAt(clear);
 }
 
 void Compass::Activate(CompassIndicatorType type, Vec2 position, SceneObject* movingTarget) {
@@ -63,12 +80,24 @@ void Compass::Bind(Fields& f) { f("compassIndicators", compassIndicators); }
 
 void Compass::Awake() { Menus::BecomeInstance(instance, *this); }
 
+bool CompassInterface::Clear(const Rect& world) const {
+    if (!camera) return true;
+    const Rect drawn = Rect::FromCorners(camera->WorldToScreen(world.Min()), camera->WorldToScreen(world.Max()));
+    return std::ranges::none_of(boxes, [&](const Rect& box) { return box.Overlaps(drawn); }) &&
+           std::ranges::none_of(discs, [&](const ClearOfHud::Disc& disc) {
+               return Distance(ViewFit::NearestIn(drawn, disc.center), disc.center) < disc.radius;
+           });
+}
+
 void Compass::LateUpdate() {
     if (!GameController::cameraController) return;
     const Vec2 centre = GameController::cameraController->Position();
     SetPosition(centre);
+    if (std::ranges::none_of(compassIndicators, &CompassIndicator::active)) return;
+    const CompassInterface hud{ClearOfHud::WayBoxes(), ClearOfHud::OnScreenControls(),
+                               GameController::cameraController->Get<Camera>().Get()};
     for (const CompassIndicator& indicator : compassIndicators) {
-        if (indicator.active) indicator.PointFrom(centre);
+        if (indicator.active) indicator.PointFrom(centre, hud);
     }
 }
 

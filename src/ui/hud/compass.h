@@ -4,15 +4,28 @@
 
 #include "engine/scene/scene_object.h"
 #include "level/minimap/compass_indicator_type.h"
+#include "ui/hud/clear_of_hud.h"
 
+class Camera;
 class SpriteRenderer;
+
+// What the arrows keep clear of: the interface at the screen's edges, in screen pixels, as the main camera shows it.
+struct CompassInterface {
+    std::vector<Rect> boxes;
+    std::vector<ClearOfHud::Disc> discs;
+    const Camera* camera = nullptr;
+
+    // Whether `world`, a part of the world, is drawn off every part of it.
+    bool Clear(const Rect& world) const;
+};
 
 // One arrow of the compass, and the place that it points to.
 struct CompassIndicator {
     void Bind(Fields& f);
     void Activate(Vec2 position, SceneObject* movingTarget = nullptr);
     void Deactivate();
-    void PointFrom(Vec2 centre) const;
+    // Along its bearing from `centre`, as far out as the target's distance gives and `hud` leaves clear.
+    void PointFrom(Vec2 centre, const CompassInterface& hud) const;
 
     CompassIndicatorType indicatorID = CompassIndicatorType::Exit;
     bool active = false;
