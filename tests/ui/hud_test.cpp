@@ -813,8 +813,10 @@ TEST_F(BossHall, TheTouchButtonADialogPutsAwayKeepsItsPlace) {
 TEST_F(BossHall, ABossWhoSpeaksIsSeenWhileTheDialogHoldsTheScreen) {
     // Her skills shake the view, and as shakes let go the camera catches up at once.
     CameraController::shakeIntensityMultiplier = 0;
-    const Vec2 bossAt = boss->stageCenter + Vec2(0, 2), playerAt = bossAt + Vec2(0, -9);
+    const Vec2 bossAt = boss->stageCenter + Vec2(0, 2), playerAt = bossAt + Vec2(-3, -9);
     float mostStep = 0;
+    // The frames in which the bar of arcana slots shows over the player.
+    int barOverThePlayer = 0;
     // How far the camera moves from frame to frame off the point that it frames.
     const auto hold = [&](float seconds) {
         for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
@@ -823,6 +825,9 @@ TEST_F(BossHall, ABossWhoSpeaksIsSeenWhileTheDialogHoldsTheScreen) {
             const Vec2 before = camera->hudClearance;
             RunFrames(1);
             mostStep = std::max(mostStep, Distance(camera->hudClearance, before));
+            const std::optional<Rect> bar = ClearOfHud::ShownArea(&GameUI::P1Hud->cooldownUI->Object());
+            const std::vector<Rect> drawn = camera->BodiesOnScreen(camera->Position()).players;
+            if (bar && !drawn.empty() && bar->Overlaps(Grown(drawn[0], -1))) ++barOverThePlayer;
         }
     };
     const auto offBy = [&] {
@@ -841,11 +846,14 @@ TEST_F(BossHall, ABossWhoSpeaksIsSeenWhileTheDialogHoldsTheScreen) {
     hold(1.5f);
     EXPECT_LE(offBy().first, 1) << "the boss who speaks under her bar";
     EXPECT_LT(mostStep, 0.9f) << "the camera jumped to her" << mostStep;
+    ASSERT_FALSE(ClearOfHud::ShownArea(&GameUI::P1Hud->cooldownUI->Object())) << "the dialog leaves the bar out";
     DialogManager::Deactivate(true);
     mostStep = 0;
     hold(1.5f);
     EXPECT_LE(offBy().second, 1) << "the player left under the interface once the dialog closed";
     EXPECT_LT(mostStep, 0.9f) << "the camera jumped back" << mostStep;
+    EXPECT_TRUE(ClearOfHud::ShownArea(&GameUI::P1Hud->cooldownUI->Object())) << "the bar did not come back";
+    EXPECT_EQ(barOverThePlayer, 0) << "the bar came back over the player";
     CameraController::shakeIntensityMultiplier = 1;
 }
 

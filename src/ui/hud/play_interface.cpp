@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "game/camera/camera_controller.h"
 #include "input/actions_controller.h"
+#include "ui/hud/clear_of_hud.h"
 #include "ui/hud/game_ui.h"
 #include "ui/hud/lower_hud.h"
 #include "ui/menus/menu_tools.h"
@@ -22,11 +24,17 @@ std::vector<Covering>& Screens() {
 
 // How the lower panel is to be once no screen covers it: as it was before the first did, or as it was asked for since.
 bool lowerHudWanted = false;
+// Once the last screen over it has closed, the lower panel waits to come back while it would lie over one of this
+// device's players, as one who waited behind a dialog's box below a boss who spoke: the camera keeps its place clear
+// meanwhile, and eases the player out from under it within a few frames. It waits this long at most, in real seconds.
+bool lowerHudDue = false;
+float lowerHudDueSince = 0;
+constexpr float lowerHudLongestWait = 0.5f;
 
 // A reset engine has no screens open.
 void ForgetScreens() {
     Screens().clear();
-    lowerHudWanted = false;
+    lowerHudWanted = lowerHudDue = false;
 }
 ENGINE_HOOK(Phase::Reset, 0, ForgetScreens);
 
@@ -42,10 +50,40 @@ auto Find(const Component& screen) {
     return std::ranges::find_if(Screens(), [&](const Covering& covering) { return covering.screen == &screen; });
 }
 
+// Whether the lower panel, coming back where it was put away, would lie over one of this device's players where the
+// camera stands; a pixel of rounding is clear, as what stands beside the panel touches it.
+bool LowerHudWouldCoverAPlayer() {
+    const Ref<CameraController> camera = CameraController::Instance();
+    if (!camera) return false;
+    const std::vector<Rect> places = ClearOfHud::PutAwayBoxes();
+    if (places.empty()) return false;
+    return std::ranges::any_of(camera->BodiesOnScreen(camera->Position(), false).players, [&](const Rect& drawn) {
+        const Rect body =
+            Rect::FromCenter(drawn.Center(), {std::max(drawn.width - 2, 0.f), std::max(drawn.height - 2, 0.f)});
+        return std::ranges::any_of(places, [&](const Rect& place) { return place.Overlaps(body); });
+    });
+}
+
+// The lower panel that is due comes back once it would lie over nobody, or once it has waited long enough.
+void BringBackLowerHudWhenClear() {
+    if (!lowerHudDue) return;
+    if (LowerHudWouldCoverAPlayer() && Time::Real() - lowerHudDueSince < lowerHudLongestWait) return;
+    lowerHudDue = false;
+    ShowLowerHud(true);
+}
+
 // What the screen that has gone covered, and nobody else does, comes back.
 void Reveal(const PlayInterface::Parts& parts) {
     if (parts.cornerButtons) Menus::ShowCornerButtons(true);
-    if (parts.lowerHud && !PlayInterface::CoversLowerHud()) ShowLowerHud(lowerHudWanted);
+    if (parts.lowerHud && !PlayInterface::CoversLowerHud()) {
+        if (lowerHudWanted) {
+            lowerHudDue = true;
+            lowerHudDueSince = Time::Real();
+            BringBackLowerHudWhenClear();
+        } else {
+            ShowLowerHud(false);
+        }
+    }
     if (parts.touchControls && !PlayInterface::CoversTouchControls()) ActionsController::Instance().ShowUI(true);
 }
 
@@ -55,7 +93,9 @@ void PlayInterface::Cover(const Component& screen) { Cover(screen, Parts{}); }
 
 void PlayInterface::Cover(const Component& screen, Parts parts) {
     if (Find(screen) != Screens().end()) return;
-    if (parts.lowerHud && !CoversLowerHud()) lowerHudWanted = GameUI::P1Hud && GameUI::P1Hud->Object().IsActiveSelf();
+    if (parts.lowerHud && !CoversLowerHud())
+        lowerHudWanted = lowerHudDue || (GameUI::P1Hud && GameUI::P1Hud->Object().IsActiveSelf());
+    if (parts.lowerHud) lowerHudDue = false;
     Screens().push_back({Ref<Component>(const_cast<Component*>(&screen)), parts});
     if (parts.cornerButtons) Menus::ShowCornerButtons(false, parts.pauseButton);
     if (parts.lowerHud) ShowLowerHud(false);
@@ -74,7 +114,7 @@ bool PlayInterface::IsCovering(const Component& screen) { return Find(screen) !=
 
 bool PlayInterface::CoversLowerHud() { return AnyCovers(&Parts::lowerHud); }
 
-bool PlayInterface::LowerHudComesBack() { return CoversLowerHud() && lowerHudWanted; }
+bool PlayInterface::LowerHudComesBack() { return (CoversLowerHud() || lowerHudDue) && lowerHudWanted; }
 
 bool PlayInterface::CoversTouchControls() { return AnyCovers(&Parts::touchControls); }
 
@@ -82,6 +122,7 @@ void PlayInterface::SetLowerHud(bool shown) {
     if (CoversLowerHud()) {
         lowerHudWanted = shown;
     } else {
+        lowerHudDue = false;
         ShowLowerHud(shown);
     }
 }
@@ -89,6 +130,7 @@ void PlayInterface::SetLowerHud(bool shown) {
 int PlayInterface::Count() { return static_cast<int>(Screens().size()); }
 
 void PlayInterface::Tidy() {
+    BringBackLowerHudWhenClear();
     for (auto covering = Screens().begin(); covering != Screens().end();) {
         if (covering->screen && covering->screen->Object().IsActive()) {
             ++covering;

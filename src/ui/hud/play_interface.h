@@ -22,12 +22,13 @@ public:
     static void Uncover(const Component& screen);
     static bool IsCovering(const Component& screen);
     static bool CoversLowerHud();
-    // Whether the lower panel is put away only while a screen covers it, and shows again as the last one closes.
+    // Whether the lower panel is put away only while a screen covers it, and shows again as the last one closes, or
+    // has yet to: it waits while it would lie over one of this device's players, half a second at most.
     static bool LowerHudComesBack();
     static bool CoversTouchControls();
     // The screens open now.
     static int Count();
-    // Forgets the screens that are gone, and shows what they covered.
+    // Forgets the screens that are gone, and shows what they covered; brings back a lower panel that was waiting.
     static void Tidy();
     // Shows or hides the lower panel, or, while a screen covers it, how it is to be once none does.
     static void SetLowerHud(bool shown);
