@@ -340,6 +340,45 @@ TEST_F(ExitRoomTest, AWayCarriedInPastTheOnScreenButtonsGoesRoundThemBeforeThePl
     EXPECT_LT(rightmost, 0.75f) << "share of the screen's width at which the player stood";
 }
 
+// The same walk, as far as the camera carries the teleporter in across the corner map's rows: the map gives way, faded
+// out whole before the teleporter reaches it, and comes back once it is clear, fading out and back in once each.
+TEST_F(ExitRoomTest, TheCornerMapGivesWayToAWayThatPassesBehindIt) {
+    PastTheCornerMap walk = TowardsAWayPastTheCornerMap();
+    ASSERT_TRUE(walk.camera);
+    const Ref<Minimap> map = Minimap::Instance();
+    const Ref<Camera> view = walk.camera->Get<Camera>();
+    // The frames in which the teleporter stood behind the map while it showed, and how often the map turned from
+    // fading out to fading in or back.
+    int behind = 0, turns = 0;
+    float faintest = 1, last = map->Opacity(), lastStep = 0;
+    const auto watch = [&] {
+        const Rect drawn = Rect::FromCorners(view->WorldToScreen(walk.place + Vec2(-1, -0.75f)),
+                                             view->WorldToScreen(walk.place + Vec2(1, 1.5f)));
+        const Rect body = Rect::FromCenter(drawn.Center(), drawn.Size() - Vec2(2, 2));
+        const std::optional<Rect> area = map->ShownArea();
+        if (area && area->Overlaps(body) && map->Opacity() > 0) ++behind;
+        faintest = std::min(faintest, map->Opacity());
+        if (const float step = map->Opacity() - last; step != 0) {
+            turns += lastStep != 0 && (step > 0) != (lastStep > 0);
+            lastStep = step;
+        }
+        last = map->Opacity();
+    };
+    walk.On(2.5f, watch);
+    // The player stands still beside the teleporter that has come in.
+    const Vec2 standing = walk.player->Position();
+    std::ignore = RunUntil(
+        [&] {
+            walk.player->SetPosition(standing);
+            watch();
+            return false;
+        },
+        1.5f);
+    EXPECT_EQ(faintest, 0) << "the map never faded out whole";
+    EXPECT_EQ(behind, 0) << "frames in which the teleporter stood behind the map as it showed";
+    EXPECT_LE(turns, 1) << "the map flickered";
+}
+
 // Two players on one device walk down a hallway towards a teleporter that lies below the screen and aside, the partner
 // above: it comes in under the bar of arcana. The camera, which cannot hold it below the screen any longer, takes it
 // out over the bar as fast as a rush, where it panned there at a walk with the teleporter under the bar all the while.

@@ -8,6 +8,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/screen.h"
 #include "engine/ui/ui.h"
+#include "game/camera/camera_controller.h"
+#include "game/camera/view_clearance.h"
 #include "game/flow/next_level_loader.h"
 #include "game/flow/start_up.h"
 #include "game/game_controller.h"
@@ -34,6 +36,9 @@ constexpr float startIconScale = 2.75f;
 constexpr Vec2 viewportCorner{0.89f, 0.565f}, viewportLimit{0.99f, 0.98f};
 // The band over the map that holds the floor's name and the explored share, in interface units.
 constexpr float captionHeight = 12;
+// How long the map takes to fade out whole, or back in, and how long it waits once the ways are clear before it comes
+// back, so that a way that passes on by does not make it flicker; in real seconds.
+constexpr float giveWaySeconds = 0.1f, comeBackAfter = 0.5f;
 
 // Floors, pits, and the first ring around the floors.
 std::optional<TileLayer> LayerOnMap(const TileGrid& grid, IntVec2 cell) {
@@ -174,6 +179,8 @@ void Minimap::Bind(Fields& f) {
 void Minimap::Awake() {
     if (!BecomeInstance(instance)) return;
     minimapOriginalRect = minimapCamera->viewport;
+    clearAlpha = minimapCamera->clearColor.a;
+    seenLayers = minimapCamera->layerMask;
     buttonMapFull->onClick.Add(this, [] {
         if (const auto fullscreen = MinimapFullscreen::Instance()) fullscreen->Activate();
     });
@@ -209,9 +216,55 @@ void Minimap::LateUpdate() {
         return std::abs(pixels.x) >= 0.5f || std::abs(pixels.y) >= 0.5f;
     };
     if (apart(clear.Min(), now.Min()) || apart(clear.Max(), now.Max())) Place(clear);
+    GiveWayToWays();
+}
+
+void Minimap::GiveWayToWays() {
+    const Ref<CameraController> controller = CameraController::Instance();
+    const Ref<Camera> view = controller ? controller->Get<Camera>() : nullptr;
+    const std::optional<Rect> area = ShownArea();
+    const float dt = Time::UnscaledDelta();
+    if (!view || !area || view->PixelsPerUnit() <= 0) return ShowAt(1);
+    // Each way as drawn now, a pixel of rounding clear, and swept on as far as it moves on the screen while the map
+    // fades and a frame more.
+    const float ahead = giveWaySeconds + dt;
+    std::vector<std::pair<const SceneObject*, Vec2>> seen;
+    bool near = false;
+    for (const Ref<SceneObject>& way : ClearOfHud::Ways()) {
+        const Vec2 place = way->Position();
+        const Rect drawn = Rect::FromCorners(view->WorldToScreen(place + ViewClearance::wayBody.Min()),
+                                             view->WorldToScreen(place + ViewClearance::wayBody.Max()));
+        const Rect body =
+            Rect::FromCenter(drawn.Center(), {std::max(drawn.width - 2, 0.f), std::max(drawn.height - 2, 0.f)});
+        Rect swept = body;
+        const auto last = std::ranges::find(waysSeen, way.Get(), &std::pair<const SceneObject*, Vec2>::first);
+        if (last != waysSeen.end() && dt > 0) {
+            const Vec2 by = (body.Center() - last->second) * (ahead / dt);
+            swept = Enclose(body, Rect::FromCenter(body.Center() + by, body.Size()));
+        }
+        seen.emplace_back(way.Get(), body.Center());
+        near |= swept.Overlaps(*area);
+    }
+    waysSeen = std::move(seen);
+    clearFor = near ? 0 : clearFor + dt;
+    const float step = giveWaySeconds > 0 ? dt / giveWaySeconds : 1;
+    ShowAt(near ? std::max(opacity - step, 0.f) : clearFor >= comeBackAfter ? std::min(opacity + step, 1.f) : opacity);
+}
+
+void Minimap::ShowAt(float shown) {
+    if (shown == opacity) return;
+    opacity = shown;
+    SetOpacity(opacity);
+    minimapCamera->clearColor.a = clearAlpha * opacity;
+    // The icons on it go with the rest once it has faded out whole.
+    minimapCamera->layerMask = opacity > 0 ? seenLayers : LayerMask();
+    if (const Ref<GraphicGroup> group = canvas ? canvas->Get<GraphicGroup>() : nullptr) group->tint.a = opacity;
 }
 
 void Minimap::OnSceneLoaded(const std::string& scene) {
+    waysSeen.clear();
+    clearFor = comeBackAfter;
+    ShowAt(1);
     const bool isFloor = NextLevelLoader::InTierScene(scene);
     floorIndicatorText->SetText(isFloor ? GameController::CurrentStageStr() : "");
     Show(isFloor);

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "engine/base/vector.h"
+#include "engine/scene/layer.h"
 #include "level/minimap/map_view.h"
 
 class Button;
@@ -41,8 +45,14 @@ public:
     void SetMinimapRect(Rect viewport);
     // Of this floor's map.
     void SetOpacity(float alpha) const;
-    // Where it shows, in screen pixels, with its frame and caption; nothing while it is hidden.
+    // Where it shows, in screen pixels, with its frame and caption; nothing while it is hidden. A map that gives way
+    // to a teleporter or exit still stands there.
     std::optional<Rect> ShownArea() const;
+    // How much of it shows, from 0 to 1. A teleporter or exit of the view that stands behind it, or is about to pass
+    // behind it, as one that the players walk towards from beyond the screen's edge in its rows, where the pause
+    // button and the buttons below leave it no way round, would be hidden as under a bar: the map gives way, fading
+    // out whole within a few frames, and comes back once none has stood near it for a moment.
+    float Opacity() const { return opacity; }
 
     static inline int sectionCount = 0, revealedSectionCount = 0;
     // What the sections of this floor's map cover, in world units; empty before a floor is mapped.
@@ -62,6 +72,9 @@ private:
     // Where it stands clear of the interface: below what hangs over it, as a second player's panel, and above what
     // stands below it, as the on-screen buttons, smaller where the room between is short; at its own place if it can.
     Rect ClearViewport() const;
+    // Fades out, or back in, as the ways of the view stand behind it or clear of it.
+    void GiveWayToWays();
+    void ShowAt(float shown);
 
     Rect placed;  // where it stands unless the interface is in the way, as shares of the screen
 
@@ -69,4 +82,11 @@ private:
 
     Ref<SceneObject> transparentBG;
     Ref<Button> buttonMapFull;
+
+    float opacity = 1;
+    float clearFor = 0;  // real seconds for which no way has stood near it
+    // Where each way was drawn in the last frame, so that one coming its way is seen before it arrives.
+    std::vector<std::pair<const SceneObject*, Vec2>> waysSeen;
+    float clearAlpha = 1;  // of its camera's own background
+    LayerMask seenLayers;  // its camera's own
 };

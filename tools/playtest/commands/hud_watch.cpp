@@ -3,7 +3,8 @@
 // screen, and the floor's edge just below the players, with its doorways. It
 // counts the frames in which one of them stands under a bar, a corner button or
 // an on-screen control (a way also behind the corner map), or off the screen
-// (an edge: above or below it); of
+// (an edge: above or below it; a way not behind a corner map that has faded out
+// whole to let it show); of
 // those in which a way does, the frames in which one meets a part of the
 // interface rather than only reaching past a free edge of the screen; and of
 // those in which a boss does, the frames in which the camera could have stood
@@ -12,7 +13,8 @@
 // walk up to her, it only counts the frames
 // (`scripted`). It counts apart the frames in which a damage number or word over
 // a target meets a part of the interface as it shows (`numbers`; one wholly faded shows nothing), those in which one
-// fades as it comes up to the interface (`numbersFaded`), and those in which a map meets a part of the
+// fades as it comes up to the interface (`numbersFaded`), those in which the corner map gives way to a way
+// behind it (`mapFaded`, and how often it begins to, `mapFades`), and those in which a map meets a part of the
 // interface: the corner minimap, or the rooms of the whole floor's map while it
 // is open, which also count where they meet its own header and labels or run
 // off the screen. Each frame is looked at as it was drawn, but for the last
@@ -77,6 +79,10 @@ public:
         int sinceShaken = 2;         // frames since the last that shakes held
     } letGo;
     int numbersFaded = 0;  // frames in which a number fades as it comes up to the interface
+    // The frames in which the corner map shows less than whole, having given way to a way behind it, and how many
+    // times it began to.
+    int mapFaded = 0, mapFades = 0;
+    bool mapWasWhole = true;
     Tally players, bosses, ways, waysUnder, floorEdges, avoidable, map, numbers;
     // Each frame in which a way, a map, a number or a player meets the interface is logged, and,
     // where there is a folder for them, pictured there, up to `shotsLeft`
@@ -165,7 +171,7 @@ std::pair<float, Vec2> HudWatch::MapUnder(std::span<const Rect> boxes, std::span
         const float by = std::max({std::abs(move.x), std::abs(move.y), 2.f});
         if (by > worst.first) worst = {by, area.Center()};
     };
-    if (const Ref<Minimap> corner = Minimap::Instance()) {
+    if (const Ref<Minimap> corner = Minimap::Instance(); corner && corner->Opacity() > 0) {
         if (const std::optional<Rect> area = corner->ShownArea()) under(*area, boxes, false);
     }
     if (const Ref<MinimapFullscreen> whole = MinimapFullscreen::Instance()) {
@@ -215,6 +221,12 @@ void HudWatch::Measure() {
     const std::vector<Rect> boxes = ClearOfHud::EdgeBoxes();
     const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
     const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
+    if (const Ref<Minimap> corner = Minimap::Instance(); corner && corner->IsActive()) {
+        const bool whole = corner->Opacity() >= 1;
+        mapFaded += whole ? 0 : 1;
+        mapFades += mapWasWhole && !whole ? 1 : 0;
+        mapWasWhole = whole;
+    }
     // Behind the loading screen no map shows.
     if (!LoadingScreen::loading) {
         const auto [mapOff, mapAt] = MapUnder(boxes, discs, screen);
@@ -246,8 +258,11 @@ void HudWatch::Measure() {
     // Only the ways that are there; the camera keeps those about to open clear as
     // well.
     const CameraController::Bodies bodies = camera->BodiesOnScreen(camera->Position(), false);
-    // A way is also hidden behind the corner map.
-    const std::vector<Rect> wayBoxes = ClearOfHud::WayBoxes();
+    // A way is also hidden behind the corner map, unless the map has given way
+    // to it, faded out whole.
+    const Ref<Minimap> corner = Minimap::Instance();
+    const std::vector<Rect> wayBoxes =
+        corner && corner->Opacity() <= 0 ? ClearOfHud::EdgeBoxes() : ClearOfHud::WayBoxes();
     const auto meetsInterface = [&](const Rect& drawn, std::span<const Rect> parts) {
         const Rect body = Rounded(drawn);
         const auto meets = [&](const ClearOfHud::Disc& disc) {
@@ -377,6 +392,8 @@ PLAYTEST_STATE("hud watch") {
                                      {"map", Report(watch->map)},
                                      {"numbers", Report(watch->numbers)},
                                      {"numbersFaded", watch->numbersFaded},
+                                     {"mapFaded", watch->mapFaded},
+                                     {"mapFades", watch->mapFades},
                                      {"camera", Data::Map({{"turns", watch->sway.turns},
                                                            {"steps", watch->sway.steps},
                                                            {"leaps", watch->sway.leaps},
