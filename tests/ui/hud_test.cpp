@@ -32,10 +32,12 @@
 #include "ui/hud/enemy_counter_bar.h"
 #include "ui/hud/enemy_health_bar.h"
 #include "ui/hud/game_ui.h"
+#include "ui/hud/gives_way.h"
 #include "ui/hud/lower_hud.h"
 #include "ui/hud/play_interface.h"
 #include "ui/hud/stage_title.h"
 #include "ui/menus/notices.h"
+#include "ui/options/options_menu.h"
 
 using Hud = GameTest;
 
@@ -346,6 +348,66 @@ TEST_F(Hud, AWayComingUpUnderTheBarWithTwoPlayersApartWidensTheView) {
         EXPECT_GT(widest, 1.05f) << "the view did not widen";
         EXPECT_LE(under, test.under) << "frames of a way under the interface";
     }
+}
+
+// A teleporter held behind a corner button: the button fades out whole within its fade, the camera still keeping clear
+// of where it stands, and comes back, once, a while after the teleporter has gone.
+TEST_F(Hud, TheCornerButtonsGiveWayToAWayBehindThem) {
+    SpawnPlayer();
+    OptionsButton::Show(true);
+    InputFeed::TapKey(KeyCode::Q);  // Off a touch screen the button that brings the touch controls back shows.
+    RunFrames(5);
+    const Ref<CameraController> camera = CameraController::Instance();
+    const Ref<Camera> view = camera->Get<Camera>();
+    const Ref<SceneObject> touchButton = Scenes::Find("InputController")->Find("Canvas/ClickTouch");
+    const std::pair<const char*, Ref<SceneObject>> buttons[] = {
+        {"the pause button", Ref<SceneObject>(&OptionsButton::Instance()->Object())},
+        {"the touch button", touchButton},
+    };
+    const int fade = static_cast<int>(std::ceil(GivesWay::fadeSeconds * 60)) + 2;
+    for (const auto& [name, button] : buttons) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(button);
+        const Ref<GivesWay> part = button->Get<GivesWay>();
+        ASSERT_TRUE(part);
+        const std::optional<Rect> area = ClearOfHud::ShownArea(button.Get());
+        ASSERT_TRUE(area);
+        const Ref<SceneObject> way = SceneObject::Create("Way");
+        ClearOfHud::MarkWay(*way->Add<BoxCollider>(), true);
+        // Where the way's ring and glow stand over the button's middle.
+        const auto hold = [&] { way->SetPosition(view->ScreenToWorld(area->Center()) - Vec2(0, 0.375f)); };
+        int turns = 0;
+        float last = part->Opacity(), lastStep = 0;
+        const auto watch = [&] {
+            if (const float step = part->Opacity() - last; step != 0) {
+                turns += lastStep != 0 && (step > 0) != (lastStep > 0);
+                lastStep = step;
+            }
+            last = part->Opacity();
+        };
+        for (int frame = 0; frame < fade; ++frame) {
+            hold();
+            RunFrames(1);
+            watch();
+        }
+        EXPECT_EQ(part->Opacity(), 0) << "not faded out whole";
+        const auto holds = [&](const std::vector<Rect>& boxes) {
+            return std::ranges::find(boxes, *area) != boxes.end();
+        };
+        EXPECT_TRUE(holds(ClearOfHud::EdgeBoxes())) << "the camera no longer reckons it";
+        EXPECT_FALSE(holds(GivesWay::ShownEdgeBoxes())) << "counted as shown";
+        ClearOfHud::MarkWay(*way->Get<BoxCollider>(), false);
+        way->Destroy();
+        const int back = static_cast<int>(std::ceil(GivesWay::comeBackAfter * 60)) - 2;
+        for (int frame = 0; frame < back + 2 * fade; ++frame) {
+            RunFrames(1);
+            watch();
+            if (frame == back) EXPECT_EQ(part->Opacity(), 0) << "came back while the way had only just gone";
+        }
+        EXPECT_EQ(part->Opacity(), 1) << "did not come back";
+        EXPECT_EQ(turns, 1) << "flickered";
+    }
+    OptionsButton::Show(false);
 }
 
 // The Fire boss's hall, which holds the camera's x, once the boss has come; the player cannot fall, and the keyboard

@@ -8,8 +8,6 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/screen.h"
 #include "engine/ui/ui.h"
-#include "game/camera/camera_controller.h"
-#include "game/camera/view_clearance.h"
 #include "game/flow/next_level_loader.h"
 #include "game/flow/start_up.h"
 #include "game/game_controller.h"
@@ -23,6 +21,7 @@
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
 #include "ui/hud/clear_of_hud.h"
+#include "ui/hud/gives_way.h"
 
 REGISTER_COMPONENT(Minimap);
 START_UP_OBJECT(Core, 150, "MinimapCamera", "Assets/Templates/Environment/MinimapCamera.template",
@@ -36,9 +35,6 @@ constexpr float startIconScale = 2.75f;
 constexpr Vec2 viewportCorner{0.89f, 0.565f}, viewportLimit{0.99f, 0.98f};
 // The band over the map that holds the floor's name and the explored share, in interface units.
 constexpr float captionHeight = 12;
-// How long the map takes to fade out whole, or back in, and how long it waits once the ways are clear before it comes
-// back, so that a way that passes on by does not make it flicker; in real seconds.
-constexpr float giveWaySeconds = 0.1f, comeBackAfter = 0.5f;
 
 // Floors, pits, and the first ring around the floors.
 std::optional<TileLayer> LayerOnMap(const TileGrid& grid, IntVec2 cell) {
@@ -220,35 +216,12 @@ void Minimap::LateUpdate() {
 }
 
 void Minimap::GiveWayToWays() {
-    const Ref<CameraController> controller = CameraController::Instance();
-    const Ref<Camera> view = controller ? controller->Get<Camera>() : nullptr;
     const std::optional<Rect> area = ShownArea();
-    const float dt = Time::UnscaledDelta();
-    if (!view || !area || view->PixelsPerUnit() <= 0) return ShowAt(1);
-    // Each way as drawn now, a pixel of rounding clear, and swept on as far as it moves on the screen while the map
-    // fades and a frame more.
-    const float ahead = giveWaySeconds + dt;
-    std::vector<std::pair<const SceneObject*, Vec2>> seen;
-    bool near = false;
-    for (const Ref<SceneObject>& way : ClearOfHud::Ways()) {
-        const Vec2 place = way->Position();
-        const Rect drawn = Rect::FromCorners(view->WorldToScreen(place + ViewClearance::wayBody.Min()),
-                                             view->WorldToScreen(place + ViewClearance::wayBody.Max()));
-        const Rect body =
-            Rect::FromCenter(drawn.Center(), {std::max(drawn.width - 2, 0.f), std::max(drawn.height - 2, 0.f)});
-        Rect swept = body;
-        const auto last = std::ranges::find(waysSeen, way.Get(), &std::pair<const SceneObject*, Vec2>::first);
-        if (last != waysSeen.end() && dt > 0) {
-            const Vec2 by = (body.Center() - last->second) * (ahead / dt);
-            swept = Enclose(body, Rect::FromCenter(body.Center() + by, body.Size()));
-        }
-        seen.emplace_back(way.Get(), body.Center());
-        near |= swept.Overlaps(*area);
+    if (!area) {
+        waysSeen.clear();
+        return ShowAt(1);
     }
-    waysSeen = std::move(seen);
-    clearFor = near ? 0 : clearFor + dt;
-    const float step = giveWaySeconds > 0 ? dt / giveWaySeconds : 1;
-    ShowAt(near ? std::max(opacity - step, 0.f) : clearFor >= comeBackAfter ? std::min(opacity + step, 1.f) : opacity);
+    ShowAt(GivesWay::Eased(opacity, GivesWay::WayComes(*area, waysSeen), clearFor));
 }
 
 void Minimap::ShowAt(float shown) {
@@ -263,7 +236,7 @@ void Minimap::ShowAt(float shown) {
 
 void Minimap::OnSceneLoaded(const std::string& scene) {
     waysSeen.clear();
-    clearFor = comeBackAfter;
+    clearFor = GivesWay::comeBackAfter;
     ShowAt(1);
     const bool isFloor = NextLevelLoader::InTierScene(scene);
     floorIndicatorText->SetText(isFloor ? GameController::CurrentStageStr() : "");

@@ -51,7 +51,7 @@ public:
     // How much of it shows, from 0 to 1. A teleporter or exit of the view that stands behind it, or is about to pass
     // behind it, as one that the players walk towards from beyond the screen's edge in its rows, where the pause
     // button and the buttons below leave it no way round, would be hidden as under a bar: the map gives way, fading
-    // out whole within a few frames, and comes back once none has stood near it for a moment.
+    // out whole within a few frames, and comes back once none has stood near it for a moment, as a `GivesWay` does.
     float Opacity() const { return opacity; }
 
     static inline int sectionCount = 0, revealedSectionCount = 0;
@@ -86,7 +86,7 @@ private:
     float opacity = 1;
     float clearFor = 0;  // real seconds for which no way has stood near it
     // Where each way was drawn in the last frame, so that one coming its way is seen before it arrives.
-    std::vector<std::pair<const SceneObject*, Vec2>> waysSeen;
-    float clearAlpha = 1;  // of its camera's own background
-    LayerMask seenLayers;  // its camera's own
+    std::vector<std::pair<const SceneObject*, Vec2>> waysSeen;  // as `GivesWay::WaysSeen`
+    float clearAlpha = 1;                                       // of its camera's own background
+    LayerMask seenLayers;                                       // its camera's own
 };

@@ -3,8 +3,8 @@
 // screen, and the floor's edge just below the players, with its doorways. It
 // counts the frames in which one of them stands under a bar, a corner button or
 // an on-screen control (a way also behind the corner map), or off the screen
-// (an edge: above or below it; a way not behind a corner map that has faded out
-// whole to let it show); of
+// (an edge: above or below it; a way not behind a part or a corner map that has
+// faded out whole to let it show); of
 // those in which a way does, the frames in which one meets a part of the
 // interface rather than only reaching past a free edge of the screen; and of
 // those in which a boss does, the frames in which the camera could have stood
@@ -40,6 +40,7 @@
 #include "playtest/script.h"
 #include "services/start/loading_screen.h"
 #include "ui/hud/clear_of_hud.h"
+#include "ui/hud/gives_way.h"
 
 namespace {
 
@@ -258,11 +259,11 @@ void HudWatch::Measure() {
     // Only the ways that are there; the camera keeps those about to open clear as
     // well.
     const CameraController::Bodies bodies = camera->BodiesOnScreen(camera->Position(), false);
-    // A way is also hidden behind the corner map, unless the map has given way
-    // to it, faded out whole.
+    // A way is also hidden behind the corner map, but not behind a part, nor the
+    // map, that has given way to it, faded out whole.
     const Ref<Minimap> corner = Minimap::Instance();
-    const std::vector<Rect> wayBoxes =
-        corner && corner->Opacity() <= 0 ? ClearOfHud::EdgeBoxes() : ClearOfHud::WayBoxes();
+    std::vector<Rect> wayBoxes = GivesWay::ShownEdgeBoxes();
+    if (!corner || corner->Opacity() > 0) wayBoxes = ClearOfHud::WayBoxes(std::move(wayBoxes));
     const auto meetsInterface = [&](const Rect& drawn, std::span<const Rect> parts) {
         const Rect body = Rounded(drawn);
         const auto meets = [&](const ClearOfHud::Disc& disc) {
