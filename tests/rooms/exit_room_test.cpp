@@ -481,6 +481,49 @@ TEST_F(ExitRoomTest, AsShakesLetGoBeforeThePortalsBackTheViewDoesNotLeap) {
     BattleServerManager::State = NETWORKSTATE::NONE;
 }
 
+// The guest's player stands at the foot of the room, to the right, as shakes take hold of the view and the portals back
+// open above the top of the screen, or dashes across it meanwhile. Once the shakes let go, the camera would rather
+// stand four units lower than where they held it, and it went there in one frame, a leap of five units; stepping a
+// rush's way of its own, it stepped more than 0.9 units with the dash's step added. It catches up no faster than a
+// rush, the player's own move and all.
+TEST_F(ExitRoomTest, AsShakesLetGoAfterThePortalsBackOpenedTheViewEasesToWhereItMustStand) {
+    for (const auto& [how, pace] : {std::pair("standing", 0.0f), {"dashing across", -30.0f}}) {
+        SCOPED_TRACE(how);
+        BeforeThePortalsBack room = GuestBeforeThePortalsBack(false);
+        Vec2 spot(4, -8);
+        const auto hold = [&](float seconds, float speed, const std::function<void()>& eachFrame) {
+            std::ignore = RunUntil(
+                [&] {
+                    spot.x = std::max(spot.x + speed * Time::Delta(), -6.0f);
+                    room.player->SetPosition(room.wayOn + spot);
+                    eachFrame();
+                    return false;
+                },
+                seconds);
+        };
+        hold(1.5f, 0, [] {});
+        for (int shake = 0; shake < 3; ++shake) CameraController::ShakeCamera(1, true);
+        room.Open();
+        float letGo = 0, longestStep = 0;
+        int sinceShaken = 2;
+        Vec2 last = room.camera->Position();
+        hold(2.5f, pace, [&] {
+            if (CameraController::shakeCounter > 0) {
+                sinceShaken = 0;
+            } else {
+                const float step = Distance(last, room.camera->Position());
+                if (sinceShaken++ < 2) letGo = std::max(letGo, step);
+                longestStep = std::max(longestStep, step);
+            }
+            last = room.camera->Position();
+        });
+        EXPECT_LT(letGo, 0.9f) << "the view's longest step as the shakes let go, in units";
+        EXPECT_LT(longestStep, 1.2f) << "the view's longest step after the shakes, in units";
+        EXPECT_FALSE(std::ranges::any_of(room.portals, Hidden)) << "a portal back still under the interface";
+        BattleServerManager::State = NETWORKSTATE::NONE;
+    }
+}
+
 // The guest's player stands near the top of the room, below the call of the combo that won it, while the portals back
 // open below the bar of arcana and shakes hold the view. Above the call, the view would show them all; below it, not
 // all: no way between keeps the player clear, and the short way out of the bar for the portals carried the view

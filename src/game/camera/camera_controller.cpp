@@ -57,6 +57,9 @@ constexpr float crossingWait = 0.25f;
 // of these, or anywhere at all where there are none. A shake's jolt does not take it out of them.
 std::vector<Rect> playersClear;
 
+// Since shakes let go: the camera steps no further than a rush in a frame until easing alone goes no faster.
+bool catchingUp = false;
+
 // How many times wider than its own the view stands for two players on one screen, eased, and how far it may go: as
 // far as the leash lets them part up and down, with the interface's panels at both ends of the screen.
 float twoOnOneWidening = 1;
@@ -74,7 +77,7 @@ constexpr float wideningRate = 6, narrowingRate = 2, keepingUpRate = 1.8f;
 
 // How far the camera's stand-off may go in a frame of `dt` real seconds, in units a second: a rush and a walk, as fast
 // across the screen in a widened view as in one of its own size, and how fast it is pushed along to keep up with what
-// it keeps clear (a rush, a walk while it pans, or at once as shakes let go).
+// it keeps clear (a rush, a walk while it pans, or as far as clears it as shakes let go, a rush's step at most).
 struct Pace {
     float dt = 0;
     float rush = 0, walk = 0, push = 0;
@@ -277,10 +280,6 @@ Vec2 StepOffTheWays(const WaysOff& ways, Vec2 now, Vec2 next, float eased, const
             break;
         case WayStep::round: next = RoundStep(ways, now, next, pace); break;
     }
-    // As shakes let go it leaps at once to what clears all only where a way round joins it there: elsewhere the place
-    // it heads for may lie across the screen, and it goes no faster than a rush.
-    if (const float step = Distance(next, now); !ways.Joined() && std::isinf(pace.push) && step > fastest)
-        next = now + (next - now) * (fastest / step);
     return next;
 }
 
@@ -302,6 +301,15 @@ Vec2 PlayersKeptClear(const CameraController& controller, Vec2 from, Vec2 now, V
     }
     if (PlayersDrawnClear(controller, from + cleared)) return cleared;
     return next;
+}
+
+// Of a step `by` of the stand-off, the share that keeps the view's whole move in the frame within `most`, where the
+// players' own move alone takes it `already`: none where that alone goes as far.
+float ShareWithin(Vec2 already, Vec2 by, float most) {
+    const float a = Dot(by, by), b = Dot(already, by), c = Dot(already, already) - most * most;
+    if (c >= 0) return 0;
+    if (a <= 0) return 1;
+    return std::min(1.0f, (-b + std::sqrt(b * b - a * c)) / a);
 }
 
 // Along a held axis the step adds to how far the camera yields from where it is held, and the stand-off from the
@@ -406,19 +414,20 @@ Vec2 CameraController::FramePlayers(Vec2 heldOffset) {
     const Vec2 target = heading.target;
     lastTarget = from + target;
     // It eases towards that; where easing would leave something under the interface, it is pushed along as well, up
-    // to the speed of a rush, or at once as shakes let go, so as to keep up with what it keeps clear. Where the place
-    // it heads for has leapt, it is pushed only as fast as a player walks until it stands clear again, so that it pans
-    // rather than jumps.
+    // to the speed of a rush, so as to keep up with what it keeps clear. Where the place it heads for has leapt, it is
+    // pushed only as fast as a player walks until it stands clear again, so that it pans rather than jumps.
     const float dt = Time::UnscaledDelta();
     // Those speeds are the view's own size's: a view widened for two moves as fast across the screen, so that a way
     // is taken over the bar's band in as few frames as in a view of its own size.
     const float rush = hudPushSpeed * twoOnOneWidening, walk = hudPanSpeed * twoOnOneWidening;
-    panning = Pans(panning, target, last, now, keep, rush * dt);
-    const float push = std::exchange(shakesLetGo, false) ? std::numeric_limits<float>::infinity()
-                       : panning                         ? walk
-                                                         : rush;
-    const Pace pace{dt, rush, walk, push};
-    Vec2 next = EasedStep(now, target, panning, players, pace);
+    // As shakes let go, the place that it heads for is reckoned from the players again rather than from where the
+    // shakes held it, so it may lie off the last by as much as they held it: that is no leap to pan after. The camera
+    // catches up from where it stands instead, no faster than a rush, until easing alone goes no faster.
+    const bool letGo = std::exchange(shakesLetGo, false);
+    catchingUp = catchingUp || letGo;
+    panning = Pans(panning, target, letGo ? target : last, now, keep, rush * dt);
+    const Pace pace{dt, rush, walk, letGo ? std::numeric_limits<float>::infinity() : panning ? walk : rush};
+    Vec2 next = EasedStep(now, target, panning || catchingUp, players, pace);
     const float eased = Distance(next, now);
     // A pan to a place aside, with ways about, goes across first, and up or down once it is nearly there, as far as
     // the players allow: the panels lie along the screen's top and foot, so a way held at the edge of one as the
@@ -434,6 +443,15 @@ Vec2 CameraController::FramePlayers(Vec2 heldOffset) {
             StepOffTheWays(WaysOffFrom(waysOff, now, target), now, next, eased, players, pace, unjoinedFor, crossing);
     }
     next = PlayersKeptClear(*this, from, now, cleared, next, players);
+    // Catching up, the view steps towards all that it must clear as far as a rush goes in the frame, the players' own
+    // move and all, where in the frame that shakes let go it went at once, by up to five units, and in the frames after
+    // eased a share of a way that may be long, as when an exit room's guard comes while they hold it. Where a player
+    // stands clear only at the two ends of that step, as across a call, it goes as far as keeps the player clear.
+    if (catchingUp) {
+        const float share = ShareWithin(from + now - Position(), next - now, rush * dt);
+        if (share < 1) next = PlayersKeptClear(*this, from, now, now, now + (next - now) * share, players);
+    }
+    if (Distance(next, target) * hudClearanceRate <= rush) catchingUp = false;
     Settle(vertMoveOnly, hudClearance.x, heldYield.x, next.x, dt);
     Settle(horiMoveOnly, hudClearance.y, heldYield.y, next.y, dt);
     PlacesInWorld(keep, from, keepClear);
@@ -582,10 +600,10 @@ Routine CameraController::Shake(float strength, bool ignoreShakeCounter) {
     }
     if (--shakeCounter > 0) co_return;
     lockCamera = false;
-    // The camera stood short of the point that it frames, by as much as that point moved while the shakes held it, as
-    // when a boss leaps away. Its stand-off takes that in, so that it goes on from where it stands rather than jumping
-    // to a stand-off reckoned for where it did not stand, which would put the players under the interface; where
-    // something stands under it there, the camera moves at once by as much as clears it, and eases on from that.
+    // The camera stood off the point that it frames as it did when the shakes began. Its stand-off takes that in, so
+    // that it goes on from where it stands rather than jumping to a stand-off reckoned for where it did not stand,
+    // which would put the players under the interface; where something stands under it there, the camera moves by as
+    // much as clears it, as far as a rush goes in a frame, and catches up from there.
     if (lockedLocDistToPlayer && !disableLockCamera) {
         if (!vertMoveOnly) hudClearance.x -= lockedLocDistToPlayer->x;
         if (!horiMoveOnly) hudClearance.y -= lockedLocDistToPlayer->y;
