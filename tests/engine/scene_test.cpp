@@ -414,6 +414,56 @@ TEST_F(SceneTest, AMoveReachesEachChildWorkedOutSinceTheLastWhateverCameWentOrCh
     }
 }
 
+// A parent tells the moves of its few plain children itself, and keeps whether each is fresh: every change that
+// makes a child its own again (a move of its own, a second watcher, a child, leaving) must keep its matrix right and
+// its watchers told once for each move.
+TEST_F(SceneTest, AChildWhoseMovesItsParentTellsReadsItsMatrixAndHearsEachMoveOnce) {
+    const Ref<SceneObject> parent = SceneObject::Create("Parent"), kid = SceneObject::Create("Kid", parent);
+    const Ref<SceneObject> plain = SceneObject::Create("Plain", parent);
+    kid->SetLocalPosition(Vec2(0, 1));
+    kid->Add<MoveWatcher>()->label = "one";
+    float x = 0;
+    const auto moved = [&] {
+        parent->SetPosition(Vec2(++x, 0));
+        return TakeCalls();
+    };
+    const auto kidAt = [&](Vec2 expected) { EXPECT_NEAR_VEC2(kid->Position(), expected, 1e-6f) << x; };
+    moved();
+    kidAt(Vec2(1, 1));
+    EXPECT_THAT(moved(), ElementsAre("Kid one moved"));
+    kidAt(Vec2(2, 1));
+    EXPECT_EQ(plain->Position(), Vec2(2, 0));
+    // Its own move tells it, and its parent's next passes over it until it is worked out again.
+    kid->SetLocalPosition(Vec2(0, 2));
+    EXPECT_THAT(TakeCalls(), ElementsAre("Kid one moved"));
+    EXPECT_THAT(moved(), ElementsAre());
+    kidAt(Vec2(3, 2));
+    // A newcomer worked out before the next move takes a place that the kid held, and must not freshen it.
+    EXPECT_THAT(moved(), ElementsAre("Kid one moved"));
+    const Ref<SceneObject> newcomer = SceneObject::Create("Newcomer", parent);
+    newcomer->SetSiblingIndex(0);
+    newcomer->Position();
+    plain->SetSiblingIndex(0);
+    plain->Position();
+    kidAt(Vec2(4, 2));
+    moved();
+    kidAt(Vec2(5, 2));
+    // A second watcher, and then a child, make it one that its parent's moves must reach.
+    kid->Add<MoveWatcher>()->label = "two";
+    EXPECT_THAT(moved(), ElementsAre("Kid one moved", "Kid two moved"));
+    kid->GetAll<MoveWatcher>().back()->DestroyComponentNow();
+    plain->SetSiblingIndex(2);
+    kid->Position();
+    EXPECT_THAT(moved(), ElementsAre("Kid one moved"));
+    kidAt(Vec2(7, 2));
+    const Ref<SceneObject> grandchild = SceneObject::Create("Grandchild", kid);
+    grandchild->Add<MoveWatcher>()->label = "below";
+    grandchild->Position();
+    EXPECT_THAT(moved(), ElementsAre("Grandchild below moved", "Kid one moved"));
+    EXPECT_EQ(grandchild->Position(), Vec2(8, 2));
+    parent->Destroy();
+}
+
 // A template's turn and scale are read into the object, and so into its matrix and those below it.
 TEST_F(SceneTest, ATemplatesTurnAndScaleReachTheMatricesBelowIt) {
     const Ref<Recorder> root = Make(

@@ -208,10 +208,11 @@ SceneObject* ObjectBuilder::CopyObject(const SceneObject& original, SceneObject*
 }
 
 std::vector<SceneObject*> ObjectBuilder::TakeChildren(SceneObject& object) {
+    // First, so that each child knows for itself whether it is stale before it loses its parent.
+    object.ChildrenChanged();
     for (SceneObject* child : object.children) {
         child->parent = nullptr;
         child->MarkMoved();
     }
-    object.ChildrenChanged();
     return std::exchange(object.children, {});
 }

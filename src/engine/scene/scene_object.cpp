@@ -31,6 +31,43 @@ bool MovesOnly(const Quat& rotation, Vec3 scale) {
            scale.y == 1.0f && scale.z == 1.0f;
 }
 
+// A move tells the watcher of each of the first few children that have no children and one watcher at most itself,
+// from a list of the object's own, and so reads nothing of those children: a moved shot or enemy tells its hit boxes'
+// colliders and its sprites' renderers from one or two lines, where it read the first line of each child.
+constexpr uint32_t slotsToldFor = 15;
+
+// The children that an object tells its moves for: a bit for each of their places, and each one's watcher, or none.
+struct alignas(64) ToldChildren {
+    uint32_t slots = 0;
+    std::array<Component*, slotsToldFor> watchers{};
+};
+
+// Every object's list, by its `toldFor`; the first is no one's. Never destroyed, as objects may outlive the statics.
+std::vector<ToldChildren>& ToldLists() {
+    static auto& lists = *new std::vector<ToldChildren>(1);
+    return lists;
+}
+std::vector<uint32_t>& FreeToldLists() {
+    static auto& free = *new std::vector<uint32_t>;
+    return free;
+}
+
+uint32_t NewToldList() {
+    std::vector<uint32_t>& free = FreeToldLists();
+    if (free.empty()) {
+        ToldLists().emplace_back();
+        return static_cast<uint32_t>(ToldLists().size() - 1);
+    }
+    const uint32_t entry = free.back();
+    free.pop_back();
+    return entry;
+}
+
+void FreeToldList(uint32_t entry) {
+    ToldLists()[entry] = {};
+    FreeToldLists().push_back(entry);
+}
+
 }  // namespace
 
 Ref<SceneObject> SceneObject::Create(std::string name, SceneObject* parent) {
@@ -50,6 +87,7 @@ void SceneObject::operator delete(void* memory, size_t size, std::align_val_t) {
 SceneObject::~SceneObject() {
     for (SceneObject* child : children) delete child;
     for (Component* component : components) delete component;
+    if (toldFor != 0) FreeToldList(toldFor);
 }
 
 void SceneObject::SetLayer(Layer value) {
@@ -92,6 +130,8 @@ void SceneObject::Link(SceneObject* newParent) {
     parent ? parent->children.push_back(this) : World::Get().AddRoot(*this);
     if (parent) {
         parent->ChildrenChanged();
+        // It has a child now, which its own parent cannot tell for.
+        parent->TellParentOfChange();
         parent->StampComponents();
     }
 }
@@ -234,11 +274,15 @@ void SceneObject::MarkTreeMoved() {
     // their matrices would have freshened this one too. So all below a stale object are stale already, and their
     // watchers told: only a fresh one is marked. Which children may be fresh the object knows from the bits that their
     // matrices set as they are worked out, so a move reads none of the others: a shot that moves twice before it is
-    // drawn passes over its sprite and light the second time.
+    // drawn passes over its sprite and light the second time. A child that it tells for is not read at all: its
+    // watcher is found in the object's list, and its bit, cleared here, is its freshness.
     matrixIsStale = true;
+    if (toldByParent) parent->freshChildren &= ~(1u << childSlot);
     const uint32_t fresh = std::exchange(freshChildren, 0);
     const bool every = !childSlotsKnown;
     if (every) NumberChildren();
+    // Numbered again, all are looked at, as below; otherwise those told for are fresh, as their bits say.
+    const uint32_t told = !every && toldFor != 0 ? fresh & ToldLists()[toldFor].slots : 0;
     // What is read next lies in memory that the step has seldom touched yet: asking for all of it at once lets the
     // waits overlap, where reading one after another would add them up. An object has a few children and watchers at
     // most, so the loops are kept plain: unrolled, their set-up cost more than the asking.
@@ -248,8 +292,15 @@ void SceneObject::MarkTreeMoved() {
 #pragma clang loop unroll(disable) vectorize(disable)
         for (const SceneObject* child : children) __builtin_prefetch(&child->matrixIsStale);
     } else {
+        if (told != 0) {
+            const ToldChildren& list = ToldLists()[toldFor];
 #pragma clang loop unroll(disable) vectorize(disable)
-        for (uint32_t bits = fresh; bits != 0; bits &= bits - 1)
+            for (uint32_t bits = told; bits != 0; bits &= bits - 1) {
+                if (const Component* watcher = list.watchers[std::countr_zero(bits)]) __builtin_prefetch(watcher);
+            }
+        }
+#pragma clang loop unroll(disable) vectorize(disable)
+        for (uint32_t bits = fresh & ~told; bits != 0; bits &= bits - 1)
             __builtin_prefetch(&children[std::countr_zero(bits)]->matrixIsStale);
     }
 #pragma clang loop unroll(disable) vectorize(disable)
@@ -264,8 +315,14 @@ void SceneObject::MarkTreeMoved() {
             if (!child->matrixIsStale) child->MarkTreeMoved();
         }
     } else {
+        // The list is found again for each, as a child visited may make a list of its own, and the lists move.
         for (uint32_t bits = fresh; bits != 0; bits &= bits - 1) {
-            SceneObject* child = children[std::countr_zero(bits)];
+            const int slot = std::countr_zero(bits);
+            if (told >> slot & 1) {
+                if (Component* watcher = ToldLists()[toldFor].watchers[slot]) watcher->OnMoved();
+                continue;
+            }
+            SceneObject* child = children[slot];
             if (!child->matrixIsStale) child->MarkTreeMoved();
         }
     }
@@ -278,8 +335,30 @@ void SceneObject::MarkTreeMoved() {
 
 void SceneObject::NumberChildren() {
     if (children.size() > slotsKnown) return;
-    for (size_t i = 0; i < children.size(); ++i) children[i]->childSlot = static_cast<uint8_t>(i);
+    ToldChildren told;
+    for (size_t i = 0; i < children.size(); ++i) {
+        SceneObject& child = *children[i];
+        child.childSlot = static_cast<uint8_t>(i) & 127u;
+        const bool kept = i < slotsToldFor && child.children.empty() && child.watchersHere <= 1;
+        child.toldByParent = kept;
+        if (!kept) continue;
+        told.slots |= 1u << i;
+        told.watchers[i] = child.watchersHere == 1 ? child.firstWatchers[0] : nullptr;
+    }
+    if (told.slots != 0 && toldFor == 0) toldFor = NewToldList();
+    if (toldFor != 0) ToldLists()[toldFor] = told;
     childSlotsKnown = true;
+}
+
+void SceneObject::StopTellingForChildren() {
+    ToldChildren& told = ToldLists()[toldFor];
+    for (uint32_t bits = told.slots; bits != 0; bits &= bits - 1) {
+        const int slot = std::countr_zero(bits);
+        SceneObject& child = *children[slot];
+        child.matrixIsStale = child.matrixIsStale || !(freshChildren >> slot & 1);
+        child.toldByParent = false;
+    }
+    told.slots = 0;
 }
 
 void SceneObject::NotifyWatchers(void (Component::*notice)()) {
@@ -303,6 +382,7 @@ void SceneObject::ListWatchers() {
         }
     }
     moreWatching = !moreWatchers.empty();
+    TellParentOfChange();
 }
 
 void SceneObject::NotifyParentChanged() {

@@ -106,7 +106,7 @@ public:
     Vec3 WorldScale() const;
 
     const Affine& WorldMatrix() const {
-        if (matrixIsStale) UpdateMatrix();
+        if (IsStale()) UpdateMatrix();
         return matrix;
     }
     // Steps and frames do not keep time with each other, so what a step has moved is drawn this far back along its way.
@@ -230,12 +230,15 @@ private:
 
     void Link(SceneObject* newParent);
     void Unlink();
+    // Whether its matrix has to be worked out again, as it or one above it has moved since. A child whose parent tells
+    // its moves for it is not written to by them: the parent's bit for it says whether it is fresh.
+    bool IsStale() const { return matrixIsStale || (toldByParent && !(parent->freshChildren >> childSlot & 1)); }
     void UpdateMatrix() const;
     // Notes whether its pose turns or scales, after either has been given.
     void NoteTurnAndScale();
     // Marks its matrix and those below it stale, and tells the watchers of each that was fresh.
     void MarkMoved() {
-        if (!matrixIsStale) MarkTreeMoved();
+        if (!IsStale()) MarkTreeMoved();
     }
     void MarkTreeMoved();
     void NotifyWatchers(void (Component::*notice)());
@@ -246,17 +249,29 @@ private:
     void Watch(Component& watcher);
     void ListWatchers();
     void NotifyParentChanged();
-    // Its children came, went or changed places: the next move looks at each of them and numbers them again.
-    void ChildrenChanged() { childSlotsKnown = false; }
-    // Gives each child its place, if there are few enough to be told by `freshChildren`.
+    // Its children came, went or changed places, or one that it told for changed: the next move looks at each of them
+    // and numbers them again.
+    void ChildrenChanged() {
+        if (childSlotsKnown && toldFor != 0) StopTellingForChildren();
+        childSlotsKnown = false;
+    }
+    // Writes into each child that it told for whether the child is fresh, and leaves the children to themselves.
+    void StopTellingForChildren();
+    // Gives each child its place, if there are few enough to be told by `freshChildren`, and notes the children that a
+    // move tells for.
     void NumberChildren();
+    // What it has changed may change whether its parent can tell its moves for it.
+    void TellParentOfChange() {
+        if (toldByParent) parent->ChildrenChanged();
+    }
 
     // The fields lie by what reads them together, a cache line each. The first holds what a move reads of every
     // object below the one moved, and what working out the matrix of one that neither turns nor scales reads: whether
     // its matrix is stale, the first few of the components that asked to hear of moves (the rest follow in
     // `moreWatchers`, all in the order of the components), its parent and position, and which of its children may be
-    // fresh. The second holds the matrix, which that working out writes, and the motion of the step; the third the
-    // children, the turn and the scale, and the stamp that a shot reads at every step.
+    // fresh. The second holds the matrix, which that working out writes, the motion of the step, and where the
+    // watchers of the children that it tells for lie; the third the children, the turn and the scale, and the stamp
+    // that a shot reads at every step.
     static constexpr uint32_t watchersInPlace = 2;
     // Children numbered above this are looked at by every move.
     static constexpr uint32_t slotsKnown = 32;
@@ -268,24 +283,31 @@ private:
     bool moreWatching = false;  // `moreWatchers` holds some
     // Whether each child's `childSlot` is its place among the children, and so whether `freshChildren` tells them.
     bool childSlotsKnown = false;
-    uint8_t childSlot = 0;  // its place among its parent's children, while the parent's childSlotsKnown
+    uint8_t childSlot : 7 = 0;  // its place among its parent's children, while the parent's childSlotsKnown
+    // Its parent tells its moves for it, and keeps whether it is fresh in `freshChildren`, as its own matrixIsStale
+    // is not written by the parent's moves. Set only while the parent's childSlotsKnown, and only of a child with no
+    // children and one watcher at most.
+    uint8_t toldByParent : 1 = 0;
     std::array<Component*, watchersInPlace> firstWatchers{};
     SceneObject* parent = nullptr;
     Vec3 localPosition;
-    // A bit for each child whose matrix may be fresh. The others are stale, and with them all below them.
+    // A bit for each child whose matrix may be fresh. The others are stale, and with them all below them. For a child
+    // that it tells for, the bit is set exactly while the child is fresh.
     mutable uint32_t freshChildren = 0;
 
     mutable Affine matrix;
     Vec2 stepMotion;  // how far the step `movedInStep` took it, in its parent's space
     int movedInStep = -1;
-    uint8_t contactCallbacks = 0;  // a bit for each ContactCallback that one of its components overrides
-    bool dying = false, activeSelf = true, survives = false;
+    uint32_t toldFor = 0;  // its entry among the lists of children that a move tells for, or none
 
     std::vector<SceneObject*> children;  // owned
     Quat localRotation;
     Vec3 localScale = Vec3::One;
-    bool isTemplate = false;
+    uint8_t contactCallbacks = 0;  // a bit for each ContactCallback that one of its components overrides
+    bool dying = false, activeSelf = true, survives = false;
     uint64_t componentsStamp = 0;
+
+    bool isTemplate = false;
 
     std::vector<Component*> moreWatchers;
     std::string name, tag;
