@@ -102,7 +102,8 @@ void PhysicsWorld::CatchUpWith(Collider& collider) {
         List(collider);
     }
     Figure& figure = index.FigureToChange(collider.ticket);
-    collider.Shape(figure, collider.ShapePlacement());
+    const Affine placement = collider.ShapePlacement();
+    collider.Shape(figure, placement);
     index.Update(collider.ticket, {.body = collider.body,
                                    .group = collider.group,
                                    .seeks = Seeking(collider),
@@ -110,7 +111,7 @@ void PhysicsWorld::CatchUpWith(Collider& collider) {
                                    .trigger = collider.trigger,
                                    .kind = collider.kind});
     if (!collider.trigger) {
-        solver.Update(collider, figure);
+        solver.Update(collider, figure, placement);
     } else if (collider.reshaped) {
         solver.Remove(collider.ticket);
     }

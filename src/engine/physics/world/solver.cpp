@@ -29,28 +29,47 @@ b2BodyType TypeOf(const Body& body) {
     return body.IsDynamic() ? b2_dynamicBody : body.IsKinematic() ? b2_kinematicBody : b2_staticBody;
 }
 
-// The fixtures of one solid collider. Box2D's bodies never turn, so fixtures are shaped as in the world, less the
-// position of their body, and are made anew when the collider turns or shifts on it.
-struct Solid {
+// What Box2D's contacts and catching up with a move read of one solid collider, on one cache line: its ticket, its
+// layer, its holder, and where it lies on its holder. Box2D's bodies never turn, so fixtures are shaped as in the
+// world, less the position of their body, and are made anew when the collider turns or shifts on it. The fixtures
+// themselves, which only such a change reads, are kept apart.
+struct alignas(64) Solid {
+    // Of the collider, from its holder: the axes and origin of its placement, all that shaping a loop and telling a
+    // shift read of it.
+    Affine Placement() const { return {xAxis, yAxis, Vec3::Forward, {origin.x, origin.y, 0.0f}}; }
+    void Place(const Affine& placement) {
+        xAxis = placement.xAxis;
+        yAxis = placement.yAxis;
+        origin = placement.origin.XY();
+    }
     bool IsPlacedAt(const Affine& other) const {
-        return Near(placement.origin.XY(), other.origin.XY(), noise) && placement.xAxis == other.xAxis &&
-               placement.yAxis == other.yAxis;
+        return Near(origin, other.origin.XY(), noise) && xAxis == other.xAxis && yAxis == other.yAxis;
     }
 
-    void AddFixture(const b2Shape& shape) {
+    Ticket ticket;
+    b2Body* holder = nullptr;  // The twin of the collider's body, or the ground.
+    Vec3 xAxis = Vec3::Right, yAxis = Vec3::Up;
+    Vec2 origin;
+    Layer layer;
+};
+static_assert(sizeof(Solid) == 64);
+
+// The fixtures that make up one solid collider, in the order of their making.
+struct SolidFixtures {
+    void AddFixture(const Solid& solid, const b2Shape& shape) {
         b2FixtureDef definition;
         definition.shape = &shape;
         definition.friction = 0.0f;
-        definition.userData.pointer = static_cast<uintptr_t>(ticket.slot);
-        fixtures.push_back(holder->CreateFixture(&definition));
+        definition.userData.pointer = static_cast<uintptr_t>(solid.ticket.slot);
+        list.push_back(solid.holder->CreateFixture(&definition));
     }
 
-    void AddPiece(const Convex& piece, Vec2 anchor) {
+    void AddPiece(const Solid& solid, const Convex& piece, Vec2 anchor) {
         if (piece.IsCircle()) {
             b2CircleShape circle;
             circle.m_p = ToBox2D(piece.Center() - anchor);
             circle.m_radius = piece.Radius();
-            return AddFixture(circle);
+            return AddFixture(solid, circle);
         }
         // Box2D cannot take slivers.
         const auto [a, b, c, d] = piece.Corners();
@@ -58,12 +77,13 @@ struct Solid {
         const b2Vec2 corners[] = {ToBox2D(a - anchor), ToBox2D(b - anchor), ToBox2D(c - anchor), ToBox2D(d - anchor)};
         b2PolygonShape polygon;
         polygon.Set(corners, 4);
-        AddFixture(polygon);
+        AddFixture(solid, polygon);
     }
 
     // Unlike a row of pieces, a loop has no seams for a sliding body to catch on.
-    void AddLoop(const Outline& outline, const Figure& figure, Vec2 anchor) {
+    void AddLoop(const Solid& solid, const Outline& outline, const Figure& figure, Vec2 anchor) {
         constexpr float shortestEdge = 2 * b2_linearSlop;
+        const Affine placement = solid.Placement();
         std::vector<b2Vec2> loop;
         for (Vec2 local : outline) {
             const Vec2 point = placement.Point(local);
@@ -78,27 +98,23 @@ struct Solid {
         if (!figure.Overlaps(Convex::Circle(onTheLeft, 0.0f))) std::reverse(loop.begin(), loop.end());
         b2ChainShape chain;
         chain.CreateLoop(loop.data(), static_cast<int>(loop.size()));
-        AddFixture(chain);
+        AddFixture(solid, chain);
     }
 
     // Returns the holder that lost them, or null where there were none: a holder that keeps none of them may be gone.
-    b2Body* DropFixtures() {
-        b2Body* const lost = fixtures.empty() ? nullptr : holder;
-        for (b2Fixture* fixture : fixtures) holder->DestroyFixture(fixture);
-        ForgetFixtures();
+    b2Body* Drop(Solid& solid) {
+        b2Body* const lost = list.empty() ? nullptr : solid.holder;
+        for (b2Fixture* fixture : list) solid.holder->DestroyFixture(fixture);
+        Forget(solid);
         return lost;
     }
 
-    void ForgetFixtures() {
-        fixtures.clear();
-        holder = nullptr;
+    void Forget(Solid& solid) {
+        list.clear();
+        solid.holder = nullptr;
     }
 
-    Ticket ticket;
-    Layer layer;
-    b2Body* holder = nullptr;  // The twin of the collider's body, or the ground.
-    Affine placement;          // Of the collider, from its holder.
-    std::vector<b2Fixture*> fixtures;
+    std::vector<b2Fixture*> list;
 };
 
 bool InOrder(const Contact& a, const Contact& b) { return a.pair < b.pair; }
@@ -199,6 +215,14 @@ struct Solver::Simulation : b2ContactFilter, b2ContactListener {
     }
 
     Solid& SolidOf(b2Fixture* fixture) { return solids[fixture->GetUserData().pointer]; }
+    // Makes room for a solid in the slot.
+    void MakeRoom(int slot) {
+        if (slot >= std::ssize(solids)) {
+            solids.resize(slot + 1);
+            fixtures.resize(slot + 1);
+        }
+    }
+    b2Body* DropFixtures(int slot) { return slot < std::ssize(solids) ? fixtures[slot].Drop(solids[slot]) : nullptr; }
 
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
         return Physics::LayersMeet(SolidOf(a).layer, SolidOf(b).layer);
@@ -252,7 +276,8 @@ struct Solver::Simulation : b2ContactFilter, b2ContactListener {
     b2Body* ground = nullptr;  // Holds the solids that have no body. The first made, so always last in the list.
     uint64_t births = 0;
     std::vector<Mover> movers;
-    std::vector<Solid> solids;  // By the slots of their tickets.
+    std::vector<Solid> solids;            // By the slots of their tickets.
+    std::vector<SolidFixtures> fixtures;  // By slot, as the solids.
     std::vector<Contact> touches, lastTouches;
 };
 
@@ -288,7 +313,8 @@ void Solver::Add(Body& body) {
 void Solver::Remove(Body& body) {
     Mover& mover = simulation->movers[body.solverSlot];
     for (b2Fixture* fixture = mover.twin->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
-        simulation->SolidOf(fixture).ForgetFixtures();
+        const auto slot = static_cast<size_t>(fixture->GetUserData().pointer);
+        simulation->fixtures[slot].Forget(simulation->solids[slot]);
     }
     // Box2D takes it off its list itself.
     if (mover.gliding) LinkBefore(simulation->world, *mover.twin, *simulation->world.GetBodyList());
@@ -303,37 +329,39 @@ void Solver::Unsettle(const Body& body) {
     if (body.solverSlot >= 0) simulation->movers[body.solverSlot].steady = false;
 }
 
-void Solver::Update(const Collider& collider, const Figure& figure) {
-    if (collider.ticket.slot >= std::ssize(simulation->solids)) simulation->solids.resize(collider.ticket.slot + 1);
+void Solver::Update(const Collider& collider, const Figure& figure, Affine placement) {
+    simulation->MakeRoom(collider.ticket.slot);
     Solid& solid = simulation->solids[collider.ticket.slot];
+    SolidFixtures& fixtures = simulation->fixtures[collider.ticket.slot];
     if (std::exchange(solid.layer, collider.Object().GetLayer()) != solid.layer) {
-        for (b2Fixture* fixture : solid.fixtures) fixture->Refilter();
+        for (b2Fixture* fixture : fixtures.list) fixture->Refilter();
     }
 
+    // Where the body's object stands, from the mover's note of it, which the solver's walks have just read: through
+    // the body it is found from a line of the body that holds nothing else that a move needs.
     const Body* body = collider.body;
-    const Vec2 anchor = body ? body->Position() : Vec2::Zero;
-    Affine placement = collider.ShapePlacement();
+    const Vec2 anchor = !body                   ? Vec2::Zero
+                        : body->solverSlot >= 0 ? simulation->movers[body->solverSlot].object->Position()
+                                                : body->Position();
     placement.origin -= anchor;
     if (!collider.reshaped && solid.IsPlacedAt(placement)) return;
 
-    Refresh(solid.DropFixtures());
+    Refresh(fixtures.Drop(solid));
     solid.ticket = collider.ticket;
     solid.holder = body ? simulation->movers[body->solverSlot].twin : simulation->ground;
     // A body with nothing solid on it is left out of Box2D's step; it rejoins before its first fixture.
     if (Mover* mover = MoverOf(solid.holder); mover && mover->gliding) StopGliding(*mover);
     if (!solid.holder->IsEnabled()) solid.holder->SetEnabled(true);
-    solid.placement = placement;
+    solid.Place(placement);
     if (collider.Outlines().empty() || figure.IsEmpty() || (body && body->IsDynamic())) {
-        for (const Convex& piece : figure.Pieces()) solid.AddPiece(piece, anchor);
+        for (const Convex& piece : figure.Pieces()) fixtures.AddPiece(solid, piece, anchor);
     } else {
-        for (const Outline& outline : collider.Outlines()) solid.AddLoop(outline, figure, anchor);
+        for (const Outline& outline : collider.Outlines()) fixtures.AddLoop(solid, outline, figure, anchor);
     }
     Refresh(solid.holder);
 }
 
-void Solver::Remove(Ticket ticket) {
-    if (ticket.slot < std::ssize(simulation->solids)) Refresh(simulation->solids[ticket.slot].DropFixtures());
-}
+void Solver::Remove(Ticket ticket) { Refresh(simulation->DropFixtures(ticket.slot)); }
 
 uint64_t Solver::BirthOf(b2Body& twin) {
     const Mover* mover = MoverOf(&twin);

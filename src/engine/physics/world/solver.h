@@ -25,8 +25,8 @@ public:
 
     void Add(Body& body);
     void Remove(Body& body);
-    // Brings a solid collider, which covers `figure`, into the simulation or up to date.
-    void Update(const Collider& collider, const Figure& figure);
+    // Brings a solid collider, which covers `figure` where `placement` puts it, into the simulation or up to date.
+    void Update(const Collider& collider, const Figure& figure, Affine placement);
     void Remove(Ticket ticket);
     // Notes that the body was sent somewhere or given another kind, which its next step reads before Box2D's.
     void Unsettle(const Body& body);
