@@ -195,7 +195,9 @@ bool Hidden(Vec2 place) {
     const Rect drawn =
         Rect::FromCorners(view->WorldToScreen(place + Vec2(-1, -0.75f)), view->WorldToScreen(place + Vec2(1, 1.5f)));
     const Rect body = Rect::FromCenter(drawn.Center(), drawn.Size() - Vec2(2, 2));
-    std::vector<Rect> parts = ClearOfHud::EdgeBoxes();
+    // The bar counts where it stands, whether or not it has faded out to make way for the teleporter: what is asked is
+    // what the camera does.
+    std::vector<Rect> parts = ClearOfHud::EdgeBoxes(ClearOfHud::Reckoned::asKept);
     if (const auto map = Minimap::Instance() ? Minimap::Instance()->ShownArea() : std::nullopt) parts.push_back(*map);
     return std::ranges::any_of(parts, [&](const Rect& part) { return part.Overlaps(body); }) ||
            std::ranges::any_of(ClearOfHud::OnScreenControls(), [&](const ClearOfHud::Disc& disc) {

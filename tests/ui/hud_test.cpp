@@ -15,6 +15,7 @@
 #include "fx/markers/overhead_number.h"
 #include "fx/markers/pixel_digits.h"
 #include "game/camera/camera_controller.h"
+#include "game/camera/view_clearance.h"
 #include "game/camera/view_fit.h"
 #include "game/flow/party.h"
 #include "game/game_controller.h"
@@ -34,6 +35,7 @@
 #include "ui/hud/game_ui.h"
 #include "ui/hud/gives_way.h"
 #include "ui/hud/lower_hud.h"
+#include "ui/hud/makes_way.h"
 #include "ui/hud/play_interface.h"
 #include "ui/hud/stage_title.h"
 #include "ui/menus/notices.h"
@@ -332,7 +334,8 @@ TEST_F(Hud, AWayComingUpUnderTheBarWithTwoPlayersApartWidensTheView) {
         for (int frame = 0; frame < 90; ++frame) {
             for (const Ref<Player>& player : {first, second}) player->SetPosition(player->Position() + Vec2(0, -0.15f));
             RunFrames(1);
-            const std::vector<Rect> boxes = ClearOfHud::WayBoxes();
+            // Where the bar stands, though it fades out for the way: what is asked is how the camera takes it over.
+            const std::vector<Rect> boxes = ClearOfHud::WayBoxes(ClearOfHud::EdgeBoxes(ClearOfHud::Reckoned::asKept));
             const auto meets = [&](const Rect& drawn) {
                 const Rect body = Grown(drawn, -1);
                 return std::ranges::any_of(boxes, [&](const Rect& box) { return box.Overlaps(body); });
@@ -408,6 +411,107 @@ TEST_F(Hud, TheCornerButtonsGiveWayToAWayBehindThem) {
         EXPECT_EQ(turns, 1) << "flickered";
     }
     OptionsButton::Show(false);
+}
+
+// A way that comes up from the foot of the screen in the bar's column crosses the bar's band in a few frames however
+// the camera goes: two players walk down towards a portal with an exit below it, the partner at the top. The bar's
+// parts fade out whole before a way meets them, each once and back once as the ways have passed, where the portal stood
+// under the slots for some ten frames; the camera keeps clear of their places meanwhile, so that they come back over
+// nobody. A way that stands still beside the bar leaves it be.
+TEST_F(Hud, TheBarMakesWayForAWayThatCrossesIt) {
+    const Ref<Player> first = SpawnPlayer();
+    InputDevice& partnerPad = InputFeed::PlugGamepad("Partner");
+    const Ref<Player> second = &Party::Join(&partnerPad);
+    const Ref<CameraController> camera = CameraController::Instance();
+    InputFeed::VirtualPad().SetLeftStick({0, -1});
+    RunFrames(2);
+    InputFeed::VirtualPad().SetLeftStick({});
+    ASSERT_TRUE(GameUI::P1Hud && GameUI::P1Hud->cooldownUI && GameUI::P1Hud->stockSkill);
+    const std::vector<Ref<MakesWay>> parts = {GameUI::P1Hud->cooldownUI->Get<MakesWay>(),
+                                              GameUI::P1Hud->stockSkill->Get<MakesWay>()};
+    ASSERT_TRUE(parts[0] && parts[1]);
+    first->SetPosition({0, -3});
+    second->SetPosition({0, 7});
+    RunSeconds(2);
+    std::vector<Ref<SceneObject>> ways;
+    for (const Vec2 at : {Vec2(-5, -14), Vec2(-1.5f, -18)}) {
+        ways.push_back(SceneObject::Create("Way"));
+        ways.back()->SetPosition(at);
+        ClearOfHud::MarkWay(*ways.back()->Add<BoxCollider>(), true);
+    }
+    const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
+    int under = 0;
+    float playersUnder = 0;
+    std::vector<int> fadesOut(parts.size()), comesBack(parts.size());
+    std::vector<float> least(parts.size(), 1), last(parts.size(), 1);
+    const auto watch = [&] {
+        const std::vector<Rect> shown = ClearOfHud::WayBoxes();
+        const auto meets = [&](const Rect& drawn) {
+            const Rect body = Grown(drawn, -1);
+            return std::ranges::any_of(shown, [&](const Rect& box) { return box.Overlaps(body); });
+        };
+        const CameraController::Bodies bodies = camera->BodiesOnScreen(camera->Position(), false);
+        if (std::ranges::any_of(bodies.ways, meets) || std::ranges::any_of(bodies.waysAtEdge, meets)) ++under;
+        const std::vector<Rect> kept = ClearOfHud::EdgeBoxes(ClearOfHud::Reckoned::asKept);
+        for (const Rect& body : bodies.players) {
+            const auto [across, up] = ClearOfHud::ClearMoves(body, kept, ClearOfHud::OnScreenControls(), screen);
+            playersUnder = std::max({playersUnder, across.low, -across.high, up.low, -up.high});
+        }
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const float now = parts[i]->Shown();
+            if (now < last[i] && last[i] == 1) ++fadesOut[i];
+            if (now == 1 && last[i] < 1) ++comesBack[i];
+            least[i] = std::min(least[i], now);
+            last[i] = now;
+        }
+    };
+    for (int frame = 0; frame < 90; ++frame) {
+        for (const Ref<Player>& player : {first, second}) player->SetPosition(player->Position() + Vec2(0, -0.15f));
+        RunFrames(1);
+        watch();
+    }
+    std::ignore = RunUntil(
+        [&] {
+            watch();
+            return false;
+        },
+        1);
+    EXPECT_EQ(under, 0) << "frames of a way under a part of the interface that shows";
+    EXPECT_LE(playersUnder, 1) << "pixels by which a player stood under the places of the bar";
+    EXPECT_EQ(least[0], 0) << "the slots did not fade out whole";
+    for (size_t i = 0; i < parts.size(); ++i) {
+        SCOPED_TRACE(i == 0 ? "the slots" : "the gear and map entries");
+        EXPECT_LE(fadesOut[i], 1) << "faded out more than once";
+        EXPECT_EQ(comesBack[i], fadesOut[i]) << "did not come back";
+    }
+
+    // The players stand, the portal just above the bar beside them: nothing heads in.
+    for (const Ref<SceneObject>& way : ways) {
+        ClearOfHud::MarkWay(*way->Get<BoxCollider>(), false);
+        way->Destroy();
+    }
+    first->SetPosition({0, -3});
+    second->SetPosition({0, -1});
+    RunSeconds(2);
+    const Ref<SceneObject> beside = SceneObject::Create("Way");
+    const CameraController::Bodies seen = camera->BodiesOnScreen(camera->Position(), false);
+    ASSERT_FALSE(seen.players.empty());
+    const Rect slots = *ClearOfHud::ShownArea(&GameUI::P1Hud->cooldownUI->Object());
+    // Its ring's foot two pixels above the slots' top, below the first player's feet.
+    const float pixelsPerUnit = camera->Get<Camera>()->PixelsPerUnit();
+    const Vec2 onScreen(slots.Center().x, slots.Max().y + 2 - ViewClearance::wayBody.y * pixelsPerUnit);
+    beside->SetPosition(camera->Get<Camera>()->ScreenToWorld(onScreen));
+    ClearOfHud::MarkWay(*beside->Add<BoxCollider>(), true);
+    float leastBeside = 1;
+    std::ignore = RunUntil(
+        [&] {
+            leastBeside = std::min(leastBeside, parts[0]->Shown());
+            return false;
+        },
+        1);
+    EXPECT_EQ(leastBeside, 1) << "the slots faded for a way that stood still beside them";
+    ClearOfHud::MarkWay(*beside->Get<BoxCollider>(), false);
+    beside->Destroy();
 }
 
 // The Fire boss's hall, which holds the camera's x, once the boss has come; the player cannot fall, and the keyboard

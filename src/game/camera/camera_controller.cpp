@@ -532,7 +532,8 @@ bool CameraController::WayClearAt(Vec2 place) const {
     // A pixel of rounding all round is clear, as what stands beside a panel touches it.
     const Rect body =
         Rect::FromCenter(drawn.Center(), {std::max(drawn.width - 2, 0.f), std::max(drawn.height - 2, 0.f)});
-    const std::vector<Rect> boxes = ClearOfHud::WayBoxes();
+    // A part of the bar that has faded out to make way for another way counts where it stands, as it comes back.
+    const std::vector<Rect> boxes = ClearOfHud::WayBoxes(ClearOfHud::EdgeBoxes(ClearOfHud::Reckoned::asKept));
     const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
     return std::ranges::none_of(boxes, [&](const Rect& box) { return box.Overlaps(body); }) &&
            std::ranges::none_of(discs, [&](const ClearOfHud::Disc& disc) {

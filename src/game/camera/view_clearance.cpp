@@ -130,7 +130,9 @@ const std::vector<Rect>& FloorEdgesUnder(Vec2 feet, float viewX, float halfWidth
 }
 
 std::vector<Rect> HudBoxes() {
-    std::vector<Rect> boxes = ClearOfHud::EdgeBoxes();
+    // A part of the bar that makes way for a way under it is kept clear of where it stands, so that the camera goes as
+    // it would with the part shown.
+    std::vector<Rect> boxes = ClearOfHud::EdgeBoxes(ClearOfHud::Reckoned::asKept);
     std::ranges::copy(ClearOfHud::PutAwayBoxes(), std::back_inserter(boxes));
     return boxes;
 }

@@ -25,6 +25,7 @@
 #include "ui/hud/enemy_health_bar.h"
 #include "ui/hud/game_ui.h"
 #include "ui/hud/lower_hud.h"
+#include "ui/hud/makes_way.h"
 #include "ui/hud/play_interface.h"
 #include "ui/hud/player_status_bar.h"
 #include "ui/hud/stage_title.h"
@@ -77,13 +78,15 @@ template <class T>
 class ComponentsBelow {
 public:
     // Visits each T that `root.GetAllInChildren<T>()` would find, in its order.
+    // With `throughOwnGroup`, a group on the root itself hides nothing.
     template <class Visit>
-    void ForEach(const SceneObject& root, Visit visit) {
+    void ForEach(const SceneObject& root, Visit visit, bool throughOwnGroup = false) {
         const Kept& kept = Refresh(root);
         for (size_t i = 0; i < kept.objects.size();) {
             const Place& place = kept.objects[i];
             // The root's own are found whether it is on or not, and an object switched off hides all below it.
-            if ((i > 0 && !place.object->IsActiveSelf()) || (place.group && Hides(*place.group))) {
+            if ((i > 0 && !place.object->IsActiveSelf()) ||
+                (place.group && Hides(*place.group) && (i > 0 || !throughOwnGroup))) {
                 i = place.end;
                 continue;
             }
@@ -161,29 +164,34 @@ std::optional<Rect> ShownBy(Graphic& graphic, LayoutAreas& areas) {
     return areas.WorldAreaOf(graphic.Object());
 }
 
-// The screen area of what is drawn under an interface object, if anything is.
-std::optional<Rect> DrawnArea(const SceneObject& root) {
+// The screen area of what is drawn under an interface object, if anything is; with `throughOwnGroup`, also where a
+// group on the object itself has faded it out whole, as a part that makes way for a way under it.
+std::optional<Rect> DrawnArea(const SceneObject& root, bool throughOwnGroup = false) {
     std::optional<Rect> area;
     LayoutAreas areas;
-    graphicsBelow.ForEach(root, [&](Graphic& graphic) {
-        const std::optional<Rect> part = ShownBy(graphic, areas);
-        if (!part) return;
-        if (!area) {
-            area = part;
-            return;
-        }
-        const Vec2 low(std::min(area->x, part->x), std::min(area->y, part->y));
-        const Vec2 high(std::max(area->Max().x, part->Max().x), std::max(area->Max().y, part->Max().y));
-        area = Rect::FromCorners(low, high);
-    });
+    graphicsBelow.ForEach(
+        root,
+        [&](Graphic& graphic) {
+            const std::optional<Rect> part = ShownBy(graphic, areas);
+            if (!part) return;
+            if (!area) {
+                area = part;
+                return;
+            }
+            const Vec2 low(std::min(area->x, part->x), std::min(area->y, part->y));
+            const Vec2 high(std::max(area->Max().x, part->Max().x), std::max(area->Max().y, part->Max().y));
+            area = Rect::FromCorners(low, high);
+        },
+        throughOwnGroup);
     return area;
 }
 
-// The bars of arcana slots that are on screen.
+// The bars of arcana slots that are on screen, where they stand while they make way for a way under them too, so that
+// a card does not drop under a bar's place and leap back up as it comes back.
 std::vector<Rect> SlotBars() {
     std::vector<Rect> bars;
     const auto add = [&bars](const SceneObject& bar) {
-        if (const auto area = DrawnArea(bar)) bars.push_back(*area);
+        if (const auto area = DrawnArea(bar, static_cast<bool>(bar.Get<MakesWay>()))) bars.push_back(*area);
     };
     for (const Ref<CooldownUI>& bar : Scenes::FindComponents<CooldownUI>()) add(bar->Object());
     for (const Ref<StockSkillUI>& bar : Scenes::FindComponents<StockSkillUI>()) add(bar->Object());
@@ -217,7 +225,7 @@ std::optional<Rect> ComingBack(const SceneObject& part) {
 
 }  // namespace
 
-std::optional<Rect> ClearOfHud::ShownArea(const SceneObject* root) {
+std::optional<Rect> ClearOfHud::ShownArea(const SceneObject* root, Reckoned reckoned) {
     if (!root || !root->IsActive()) return {};
     const Ref<Canvas> canvas = root->GetInParents<Canvas>();
     if (!canvas || !canvas->Enabled() || !canvas->IsOnScreen()) return {};
@@ -227,13 +235,13 @@ std::optional<Rect> ClearOfHud::ShownArea(const SceneObject* root) {
         if (const Ref<GraphicGroup> group = above->Get<GraphicGroup>(); group && Hides(*group)) return {};
         if (above == &canvas->Object()) break;
     }
-    return DrawnArea(*root);
+    return DrawnArea(*root, reckoned == Reckoned::asKept && root->Get<MakesWay>());
 }
 
-std::vector<Rect> ClearOfHud::EdgeBoxes() {
+std::vector<Rect> ClearOfHud::EdgeBoxes(Reckoned reckoned) {
     std::vector<Rect> boxes;
-    const auto add = [&boxes](const SceneObject* part) {
-        if (const auto area = ShownArea(part)) boxes.push_back(*area);
+    const auto add = [&boxes, reckoned](const SceneObject* part) {
+        if (const auto area = ShownArea(part, reckoned)) boxes.push_back(*area);
     };
     if (const Ref<LowerHUD> hud = GameUI::P1Hud) {
         if (hud->cooldownUI) add(&hud->cooldownUI->Object());

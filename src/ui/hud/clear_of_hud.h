@@ -41,13 +41,16 @@ public:
     static Vec2 Nudge(const Rect& card, std::span<const Rect> boxes, std::span<const Disc> discs, const Rect& screen,
                       Vec2 reach);
 
+    // How a part that fades out to let a teleporter or exit pass under it (`MakesWay`) is reckoned: as it shows, not
+    // at all while it has faded out whole; or where it stands, as the camera keeps clear of it, since it comes back.
+    enum class Reckoned { asShown, asKept };
     // Of a part of the interface on a canvas drawn over the screen, what it covers in screen pixels; nothing where it
     // does not show.
-    static std::optional<Rect> ShownArea(const SceneObject* root);
+    static std::optional<Rect> ShownArea(const SceneObject* root, Reckoned reckoned = Reckoned::asShown);
     // What the interface of play shows along the screen's edges, in screen pixels: the bar of arcana slots, the
     // players' panels, the money, the bosses' bars, the corner buttons and a timed notice while it shows; and the
     // on-screen stick and buttons.
-    static std::vector<Rect> EdgeBoxes();
+    static std::vector<Rect> EdgeBoxes(Reckoned reckoned = Reckoned::asShown);
     // What the teleporters and exits are kept clear of: those, and the corner map, behind which a way is as hidden as
     // under a bar, though the camera frames a player or a boss through it. From EdgeBoxes as they stand, where the
     // caller has them already.

@@ -94,7 +94,9 @@ Vec2 StoreView::Clearance(Vec2 framing) const {
     const Vec2 shift = (Position() - framing) * pixelsPerUnit;
     const Rect onScreen =
         Rect::FromCorners(camera->WorldToScreen(area->Min()) + shift, camera->WorldToScreen(area->Max()) + shift);
-    std::vector<Rect> boxes = ClearOfHud::EdgeBoxes();
+    // A part of the bar that makes way for a way under it counts where it stands, so that the store's framing does not
+    // leap as it fades.
+    std::vector<Rect> boxes = ClearOfHud::EdgeBoxes(ClearOfHud::Reckoned::asKept);
     AddMap(boxes);
     const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
     const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());

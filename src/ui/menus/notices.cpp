@@ -128,12 +128,12 @@ void GlobalDialog::Place() {
     Layout& layout = Layout::Of(*banner);
     const float scale = Canvas::ScreenScale();
     // Where it would stand at the foot: above what of the interface stands below the middle of the screen in its
-    // columns, itself aside.
+    // columns, itself aside, and a part of the bar that makes way for a way under it where it stands.
     float footTop = 0;
     if (scale > 0 && noticeActive) {
         const Rect area = layout.WorldArea();
         const std::optional<Rect> own = ClearOfHud::ShownArea(&Object());
-        for (const Rect& box : ClearOfHud::EdgeBoxes()) {
+        for (const Rect& box : ClearOfHud::EdgeBoxes(ClearOfHud::Reckoned::asKept)) {
             if ((own && box == *own) || box.Max().x <= area.x || area.Max().x <= box.x) continue;
             if (box.Center().y < Screen::Size().y / 2) footTop = std::max(footTop, box.Max().y);
         }

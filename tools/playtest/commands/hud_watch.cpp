@@ -40,7 +40,11 @@
 #include "playtest/script.h"
 #include "services/start/loading_screen.h"
 #include "ui/hud/clear_of_hud.h"
+#include "ui/hud/cooldown_bar.h"
+#include "ui/hud/game_ui.h"
 #include "ui/hud/gives_way.h"
+#include "ui/hud/lower_hud.h"
+#include "ui/hud/makes_way.h"
 
 namespace {
 
@@ -84,9 +88,12 @@ public:
     // times it began to.
     int mapFaded = 0, mapFades = 0;
     bool mapWasWhole = true;
+    // Frames in which a part of the bar has faded, wholly or partly, to make way for a way passing under it, and the
+    // most in a row: the bar ought to come back soon.
+    int madeWay = 0, madeWayInRow = 0, madeWayLongest = 0;
     Tally players, bosses, ways, waysUnder, floorEdges, avoidable, map, numbers;
-    // Each frame in which a way, a map, a number or a player meets the interface is logged, and,
-    // where there is a folder for them, pictured there, up to `shotsLeft`
+    // Each frame in which a way, a map, a number or a player meets the interface, or the bar makes
+    // way, is logged, and, where there is a folder for them, pictured there, up to `shotsLeft`
     // pictures.
     bool logged = false;
     std::string shots;
@@ -228,6 +235,23 @@ void HudWatch::Measure() {
         mapFades += mapWasWhole && !whole ? 1 : 0;
         mapWasWhole = whole;
     }
+    if (const Ref<LowerHUD> hud = GameUI::P1Hud; hud && hud->Object().IsActive()) {
+        const auto faded = [](const Component* part) {
+            const Ref<MakesWay> making = part ? part->Get<MakesWay>() : nullptr;
+            return making && making->Object().IsActive() && making->Shown() < 1;
+        };
+        if (faded(hud->cooldownUI.Get()) || faded(hud->stockSkill.Get())) {
+            ++madeWay;
+            madeWayLongest = std::max(madeWayLongest, ++madeWayInRow);
+            if (logged) Log::Info("hud-watch: the bar makes way, {} frame {}", Scenes::Active(), frames);
+            if (!shots.empty() && shotsLeft > 0) {
+                --shotsLeft;
+                Screenshot::Save(Format("{}/made-way-{}.png", shots, frames));
+            }
+        } else {
+            madeWayInRow = 0;
+        }
+    }
     // Behind the loading screen no map shows.
     if (!LoadingScreen::loading) {
         const auto [mapOff, mapAt] = MapUnder(boxes, discs, screen);
@@ -368,8 +392,8 @@ Data Report(const HudWatch::Tally& tally) {
 // them under `hudWatch`, with the most pixels by which one stood off, and apart
 // the frames in which a number over a target meets the interface.
 // `hud-watch log [shots DIR [N]]` also logs each frame in which a way, a map, a
-// number or one of this device's players meets the interface, and saves a picture of up
-// to N of them (100 by default) in DIR.
+// number or one of this device's players meets the interface, or the bar makes way, and
+// saves a picture of up to N of them (100 by default) in DIR.
 PLAYTEST_COMMAND("hud-watch") {
     const Ref<SceneObject> object = SceneObject::Create("HudWatch");
     object->SurviveLoads();
@@ -382,23 +406,25 @@ PLAYTEST_COMMAND("hud-watch") {
 
 PLAYTEST_STATE("hud watch") {
     if (!watch) return;
-    state.Set("hudWatch", Data::Map({{"frames", watch->frames},
-                                     {"scripted", watch->scripted},
-                                     {"players", Report(watch->players)},
-                                     {"bosses", Report(watch->bosses)},
-                                     {"ways", Report(watch->ways)},
-                                     {"waysUnder", Report(watch->waysUnder)},
-                                     {"floorEdges", Report(watch->floorEdges)},
-                                     {"avoidable", Report(watch->avoidable)},
-                                     {"map", Report(watch->map)},
-                                     {"numbers", Report(watch->numbers)},
-                                     {"numbersFaded", watch->numbersFaded},
-                                     {"mapFaded", watch->mapFaded},
-                                     {"mapFades", watch->mapFades},
-                                     {"camera", Data::Map({{"turns", watch->sway.turns},
-                                                           {"steps", watch->sway.steps},
-                                                           {"leaps", watch->sway.leaps},
-                                                           {"letGo", watch->letGo.count},
-                                                           {"letGoMost", watch->letGo.most},
-                                                           {"zoomTurns", watch->sway.zoomTurns}})}}));
+    state.Set("hudWatch",
+              Data::Map({{"frames", watch->frames},
+                         {"scripted", watch->scripted},
+                         {"players", Report(watch->players)},
+                         {"bosses", Report(watch->bosses)},
+                         {"ways", Report(watch->ways)},
+                         {"waysUnder", Report(watch->waysUnder)},
+                         {"floorEdges", Report(watch->floorEdges)},
+                         {"avoidable", Report(watch->avoidable)},
+                         {"map", Report(watch->map)},
+                         {"numbers", Report(watch->numbers)},
+                         {"numbersFaded", watch->numbersFaded},
+                         {"mapFaded", watch->mapFaded},
+                         {"mapFades", watch->mapFades},
+                         {"madeWay", Data::Map({{"frames", watch->madeWay}, {"longest", watch->madeWayLongest}})},
+                         {"camera", Data::Map({{"turns", watch->sway.turns},
+                                               {"steps", watch->sway.steps},
+                                               {"leaps", watch->sway.leaps},
+                                               {"letGo", watch->letGo.count},
+                                               {"letGoMost", watch->letGo.most},
+                                               {"zoomTurns", watch->sway.zoomTurns}})}}));
 }
