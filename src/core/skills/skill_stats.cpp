@@ -1,5 +1,5 @@
+#include <deque>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "core/skills/stat_data.h"
 #include "engine/base/data.h"
@@ -49,11 +49,29 @@ SkillStats::Levels InitField(const Data& given, Value previous) {
 
 }  // namespace
 
+namespace {
+
+// Every text that a record has held, once each, by its number. Never destroyed, as the records that name them may
+// outlive it; made with the first text, so that a text's string is found without asking whether it is made yet.
+struct StatTexts {
+    std::deque<std::string> byNumber;  // Where a text stays once it is added, which its key in `numbers` views.
+    std::unordered_map<std::string_view, uint32_t> numbers;
+};
+StatTexts* statTexts = nullptr;
+
+}  // namespace
+
 StatText::StatText(std::string_view given) {
-    // Never destroyed, as the records that point into it may outlive it.
-    static auto& texts = *new std::unordered_set<std::string>;
-    text = &*texts.emplace(given).first;
+    if (!statTexts) statTexts = new StatTexts;
+    if (const auto found = statTexts->numbers.find(given); found != statTexts->numbers.end()) {
+        number = found->second;
+    } else {
+        number = static_cast<uint32_t>(statTexts->byNumber.size());
+        statTexts->numbers.emplace(statTexts->byNumber.emplace_back(given), number);
+    }
 }
+
+const std::string& StatText::String() const { return statTexts->byNumber[number]; }
 
 SkillStats::SkillStats(const Data& entry) {
     fields.reserve(FieldRules().size());

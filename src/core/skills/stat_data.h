@@ -11,15 +11,16 @@
 class Data;
 
 // A text of the skill files (an id, an element), kept once for every field and level that holds it: a skill has two
-// hundred values, and most are numbers, which a text of its own in each would make five times as large.
+// hundred values, and most are numbers, which a text of its own in each would make five times as large. It is known
+// by its number among the texts, which leaves a value of a field no larger than a number.
 class StatText {
 public:
     explicit StatText(std::string_view text);
-    const std::string& String() const { return *text; }
-    bool operator==(const StatText& other) const { return text == other.text; }
+    const std::string& String() const;
+    bool operator==(const StatText& other) const { return number == other.number; }
 
 private:
-    const std::string* text;
+    uint32_t number;
 };
 
 // One entry of a skill file, with every field filled in for every level.
