@@ -1,5 +1,7 @@
 #include "level/tilesets/tile_set.h"
 
+#include <utility>
+
 #include "engine/assets/content_check.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
@@ -176,7 +178,9 @@ int TileSet::FloorTile(Tile::FloorType floorType, Tile& tile) const {
         case BotLeftCorner: return botLeftCornerFloorTile;
         case BotRightCorner: return botRightCornerFloorTile;
         case Center:
-            tile.layers[TileLayer::Floor].flipX = CoinToss();
+            // A cell whose layers are untouched reads as unflipped, and keeps no layers until it must.
+            if (const bool flip = CoinToss(); flip || std::as_const(tile).layers[TileLayer::Floor].flipX)
+                tile.layers[TileLayer::Floor].flipX = flip;
             return Random::Looks().Value() >= 1 - floorVarChance ? floorVarTiles.Draw() : GetDefaultFloorTile();
         default: return GetDefaultFloorTile();
     }
