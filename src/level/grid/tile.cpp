@@ -1,6 +1,9 @@
 #include "level/grid/tile.h"
 
-#include <unordered_set>
+#include <deque>
+#include <limits>
+#include <stdexcept>
+#include <unordered_map>
 
 #include "core/util/collections.h"
 #include "engine/base/log.h"
@@ -9,29 +12,43 @@
 
 namespace {
 
-// One string for each name, for the life of the program; none for an empty name.
-const std::string* KeptOnce(std::string_view name) {
-    // The set's entries stay where they are as it grows.
-    static std::unordered_set<std::string> names;
-    return name.empty() ? nullptr : &*names.emplace(name).first;
+struct KeptNames {
+    std::deque<std::string> byNumber;  // The name numbered n is the n-th; a name stays where it is as more come.
+    std::unordered_map<std::string_view, uint16_t> numbers;
+};
+
+KeptNames& Names() {
+    static KeptNames names;
+    return names;
 }
 
 }  // namespace
 
+uint16_t TileSetNames::NumberOf(std::string_view name) {
+    if (name.empty()) return 0;
+    KeptNames& names = Names();
+    if (const auto found = names.numbers.find(name); found != names.numbers.end()) return found->second;
+    if (names.byNumber.size() >= std::numeric_limits<uint16_t>::max()) throw std::length_error("Too many tile sets");
+    const std::string& kept = names.byNumber.emplace_back(name);
+    return names.numbers.emplace(kept, static_cast<uint16_t>(names.byNumber.size())).first->second;
+}
+
+const std::string& TileSetNames::Named(uint16_t number) { return Names().byNumber[number - 1u]; }
+
 const std::string& TileLayerData::TileSetName() const {
     static const std::string defaultTileSetName(TileSet::defaultTileSetName);
-    if (tileSetName) return *tileSetName;
+    if (tileSetName) return TileSetNames::Named(tileSetName);
     return Level::tileSetName.empty() ? defaultTileSetName : Level::tileSetName;
 }
 
-void TileLayerData::SetTileSetName(const std::string& name) { tileSetName = KeptOnce(name); }
+void TileLayerData::SetTileSetName(const std::string& name) { tileSetName = TileSetNames::NumberOf(name); }
 
 const std::string& Tile::PathTileSetID() const {
     static const std::string none;
-    return pathTileSetID ? *pathTileSetID : none;
+    return pathTileSetID ? TileSetNames::Named(pathTileSetID) : none;
 }
 
-void Tile::SetPathTileSetID(std::string_view name) { pathTileSetID = KeptOnce(name); }
+void Tile::SetPathTileSetID(std::string_view name) { pathTileSetID = TileSetNames::NumberOf(name); }
 
 TilePtr Tile::Copy() const {
     const TilePtr copy = std::make_shared<Tile>(terrain, overlay, connection);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -28,13 +29,21 @@ public:
     bool IsDefault() const { return !tileSetName && tileSetID == 0 && !flipX && !flipY && !hasDoodad; }
 
     int tileSetID = 0;  // From 1 in the atlas; 0 while none is chosen.
-    bool flipX = false, flipY = false;
-    bool hasDoodad = false;  // A decoration occupies this layer of the cell.
+    bool flipX : 1 = false, flipY : 1 = false;
+    bool hasDoodad : 1 = false;  // A decoration occupies this layer of the cell.
 
 private:
     // A floor has some hundred thousand layers and a few tile set names, so each name is kept once and the layers
-    // point at it: none if the layer has no name of its own.
-    const std::string* tileSetName = nullptr;
+    // name it by its number (TileSetNames): 0 if the layer has no name of its own. A layer takes 8 bytes.
+    uint16_t tileSetName = 0;
+};
+
+// The names of the tile sets that layers and paths name, each kept once for the life of the program and known by its
+// number, from 1.
+struct TileSetNames {
+    // 0 for an empty name.
+    static uint16_t NumberOf(std::string_view name);
+    static const std::string& Named(uint16_t number);
 };
 
 // A cell's data for all layers: tile.layers[TileLayer::Wall]. It takes no memory until a mutable tile is asked.
@@ -117,13 +126,18 @@ public:
     FloorType path = FloorType::None;             // Its place in an organic path.
     FloorType pitOverrideType = FloorType::None;  // Set on floor that covers a former pit.
     TerrainMaterial terrainMaterial = TerrainMaterial::None;
-    int row = 0, col = 0;  // In the last whole grid that stored it.
     bool obstacle = false;
     bool hasEnemy = false;
-    std::shared_ptr<const RoomStub> roomStub;  // None outside rooms and hallways.
-    TileLayers layers;
+    // In the last whole grid that stored it, which is at most 512 cells a side. A floor and the rooms that it is made
+    // of hold some hundred thousand tiles.
+    int16_t row = 0, col = 0;
 
 private:
-    // Kept once for all the tiles that have it, as a layer's tile set name is.
-    const std::string* pathTileSetID = nullptr;
+    // Known by its number, as a layer's tile set name is, and kept beside the place: a tile takes 56 bytes, and with
+    // the count of its owners fills a block of 80 on the heap, where it took 96.
+    uint16_t pathTileSetID = 0;
+
+public:
+    std::shared_ptr<const RoomStub> roomStub;  // None outside rooms and hallways.
+    TileLayers layers;
 };
