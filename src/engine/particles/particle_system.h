@@ -49,11 +49,13 @@ public:
     void Reserve(size_t wanted, size_t kept) {
         if (wanted > capacity) Move(std::max<size_t>(wanted, capacity + capacity / 2), kept);
     }
-    // The k-th run, which stays where it is until the block grows.
+    // The k-th run, which stays where it is until the block grows. Its place is worked out as a number: runs that the
+    // compiler sees as one block at distances that it cannot know, it takes to overlap, and then works on one particle
+    // at a time, where for runs of unknown places it asks once whether they overlap, as for any arrays.
     template <size_t k>
     auto* Run() const {
         using Value = std::tuple_element_t<k, std::tuple<T...>>;
-        return reinterpret_cast<Value*>(static_cast<char*>(block) + capacity * starts[k]);
+        return reinterpret_cast<Value*>(reinterpret_cast<uintptr_t>(block) + capacity * starts[k]);
     }
     // Holder{first run, second run, ...}.
     template <class Holder>
