@@ -70,9 +70,9 @@ Rect ToTexels(const Rect& uv, Vec2 textureSize) {
     return Rect::FromCorners(texel(uv.x, uv.Max().y), texel(uv.Max().x, uv.y));
 }
 
-Quad FadingQuad(const FlatPose& pose, const Mesh::Tile& tile, const Rect& texels, Color bottom) {
-    const Color top = bottom.WithAlpha(bottom.a * tile.topOpacity);
-    const Vec2 low = tile.area.Min(), high = tile.area.Max();
+Quad FadingQuad(const FlatPose& pose, const Rect& area, float topOpacity, const Rect& texels, Color bottom) {
+    const Color top = bottom.WithAlpha(bottom.a * topOpacity);
+    const Vec2 low = area.Min(), high = area.Max();
     return {{{pose.Apply(low), {texels.x, texels.Max().y}, bottom},
              {pose.Apply(Vec2(high.x, low.y)), texels.Max(), bottom},
              {pose.Apply(high), {texels.Max().x, texels.y}, top},
@@ -147,9 +147,12 @@ private:
 
 }  // namespace
 
-Mesh::Mesh(std::vector<Tile> givenTiles) : tiles(std::move(givenTiles)), drawOrder(tiles.size()), texels(tiles.size()) {
+Mesh::Mesh(std::vector<Tile> tiles) : drawOrder(tiles.size()), texels(tiles.size()) {
+    uvs.reserve(tiles.size());
     areas.reserve(tiles.size());
     colors.reserve(tiles.size());
+    if (std::ranges::any_of(tiles, [](const Tile& tile) { return tile.topOpacity != 1; }))
+        topOpacities.reserve(tiles.size());
     // Each tile's key is worked out once. Tiles of one key keep the order they were given in.
     std::vector<KeyedTile> keyed;
     keyed.reserve(tiles.size());
@@ -163,13 +166,24 @@ Mesh::Mesh(std::vector<Tile> givenTiles) : tiles(std::move(givenTiles)), drawOrd
         chunks.back().bounds = Enclose(chunks.back().bounds, tile.area);
         ++chunks.back().count;
         chunks.back().fades |= tile.topOpacity != 1;
+        uvs.push_back(tile.uv);
         areas.push_back(tile.area);
         colors.push_back(tile.color);
+        if (topOpacities.capacity() > 0) topOpacities.push_back(tile.topOpacity);
         plainAreas &= std::isfinite(tile.area.x) && std::isfinite(tile.area.y) && std::isfinite(tile.area.width) &&
                       std::isfinite(tile.area.height) && tile.area.width >= 0 && tile.area.height >= 0;
         bounds = i == 0 ? tile.area : Enclose(bounds, tile.area);
         subMeshCount = tile.subMesh + 1;
     }
+}
+
+std::vector<Mesh::Tile> Mesh::Tiles() const {
+    std::vector<Tile> tiles(drawOrder.size());
+    for (const Chunk& chunk : chunks) {
+        for (uint32_t i = chunk.first; i < chunk.first + chunk.count; ++i)
+            tiles[drawOrder[i]] = {areas[i], uvs[i], colors[i], chunk.subMesh, chunk.fades ? topOpacities[i] : 1};
+    }
+    return tiles;
 }
 
 void MeshRenderer::Bind(Fields& f) {
@@ -218,7 +232,7 @@ void MeshRenderer::Draw(DrawList& list) {
         const Vec2 textureSize = texture.Size();
         if (chunk.texelsFor.x != textureSize.x || chunk.texelsFor.y != textureSize.y) {
             for (uint32_t i = chunk.first; i < chunk.first + chunk.count; ++i)
-                mesh->texels[i] = ToTexels(mesh->tiles[mesh->drawOrder[i]].uv, textureSize);
+                mesh->texels[i] = ToTexels(mesh->uvs[i], textureSize);
             chunk.texelsFor = textureSize;
         }
         if (allSeen && !chunk.fades) {
@@ -236,12 +250,12 @@ void MeshRenderer::Draw(DrawList& list) {
         for (uint32_t i = chunk.first; i < end; ++i) {
             const bool seen = allSeen || seenAt(i);
             // A chunk that does not fade has no tile that fades.
-            if (seen && (!chunk.fades || mesh->tiles[mesh->drawOrder[i]].topOpacity == 1)) continue;
+            if (seen && (!chunk.fades || mesh->topOpacities[i] == 1)) continue;
             writeRun(i);
             run = i + 1;
             if (seen) {
-                const Mesh::Tile& tile = mesh->tiles[mesh->drawOrder[i]];
-                list.AddQuad(FadingQuad(pose, tile, mesh->texels[i], tile.color * color));
+                list.AddQuad(
+                    FadingQuad(pose, mesh->areas[i], mesh->topOpacities[i], mesh->texels[i], mesh->colors[i] * color));
             }
         }
         writeRun(end);

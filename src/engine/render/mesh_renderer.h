@@ -20,8 +20,8 @@ public:
     Mesh() = default;
     explicit Mesh(std::vector<Tile> tiles);
 
-    // In the order given.
-    const std::vector<Tile>& Tiles() const { return tiles; }
+    // In the order given, as they were.
+    std::vector<Tile> Tiles() const;
     int SubMeshCount() const { return subMeshCount; }
     const Rect& Bounds() const { return bounds; }
 
@@ -39,13 +39,17 @@ private:
         mutable Vec2 texelsFor{-1, -1};
     };
 
-    std::vector<Tile> tiles;
+    // Where each tile was given, in the order of drawing: each list below is in that order. A mesh keeps its tiles'
+    // values in these lists alone, rather than the tiles as well.
     std::vector<uint32_t> drawOrder;
-    // The texels that each tile shows, in `drawOrder`. A chunk works its own out again for a texture of another size.
+    // The texels that each tile shows. A chunk works its own out again for a texture of another size.
     mutable std::vector<Rect> texels;
-    // Each tile's area and colour in `drawOrder`, so that a chunk's are drawn from lists of their own.
+    std::vector<Rect> uvs;
+    // Each tile's area and colour, so that a chunk's are drawn from lists of their own.
     std::vector<Rect> areas;
     std::vector<Color> colors;
+    // Each tile's opacity at its top, where any tile fades; otherwise none.
+    std::vector<float> topOpacities;
     std::vector<Chunk> chunks;
     Rect bounds;
     int subMeshCount = 0;

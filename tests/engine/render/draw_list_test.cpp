@@ -1,4 +1,5 @@
 #include <cstring>
+#include <tuple>
 
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
@@ -201,6 +202,30 @@ TEST_F(DrawListTest, AHugeMeshCostsOnlyTheTilesInView) {
     size_t inView = 0;
     for (const Mesh::Tile& tile : renderer->mesh->Tiles()) inView += tile.area.Overlaps(seen);
     EXPECT_EQ(drawn, inView);
+}
+
+// A mesh keeps its tiles' values in the order of drawing, chunk by chunk, and gives them back as they were given: tiles
+// of three sub-meshes over several chunks, with and without some that fade.
+TEST(Mesh, GivesBackItsTilesAsTheyWereGiven) {
+    for (const int fadeEvery : {5, 0}) {
+        std::vector<Mesh::Tile> given;
+        for (int i = 0; i < 40; ++i) {
+            const auto n = static_cast<float>(i);
+            given.push_back(
+                {.area = {static_cast<float>((i * 7) % 40 - 20), static_cast<float>((i * 13) % 40 - 20), 1, 1},
+                 .uv = {n / 40, 0, 0.025f, 1},
+                 .color = {1, n / 40, 0, 1},
+                 .subMesh = i % 3,
+                 .topOpacity = fadeEvery && i % fadeEvery == 0 ? 0.5f : 1});
+        }
+        const std::vector<Mesh::Tile> back = Mesh(given).Tiles();
+        ASSERT_EQ(back.size(), given.size());
+        for (size_t i = 0; i < given.size(); ++i) {
+            EXPECT_EQ(std::tie(back[i].area, back[i].uv, back[i].color, back[i].subMesh, back[i].topOpacity),
+                      std::tie(given[i].area, given[i].uv, given[i].color, given[i].subMesh, given[i].topOpacity))
+                << "tile " << i << (fadeEvery ? ", some fading" : "");
+        }
+    }
 }
 
 // A row of tiles across both edges of the view, some of which fade: those in view are drawn in their order, each as
