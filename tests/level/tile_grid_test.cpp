@@ -2,6 +2,11 @@
 #include "level/grid/tile_grid_extension.h"
 #include "level/map_fixture.h"
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 using Picture = std::vector<std::string>;
@@ -22,6 +27,39 @@ TEST(TileGrid, ASectionSharesItsParentsCellsWhileACopyHasBareTilesOfItsOwn) {
 
     EXPECT_EQ(grid.Padd(2, 1, 3, 4)(7, 11), tile);
     EXPECT_EQ(IntVec2(tile->row, tile->col), IntVec2(7, 11));
+}
+
+// The pages of `first` to `end` that hold memory of their own; a page only read would count too.
+size_t PagesHeld([[maybe_unused]] const void* first, [[maybe_unused]] const void* end) {
+#if defined(__linux__)
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t from = reinterpret_cast<uintptr_t>(first) & ~(page - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(end) + page - 1) & ~(page - 1);
+    std::vector<unsigned char> held((to - from) / page);
+    if (mincore(reinterpret_cast<void*>(from), to - from, held.data()) != 0) return SIZE_MAX;
+    return static_cast<size_t>(std::ranges::count_if(held, [](unsigned char flags) { return flags & 1; }));
+#else
+    return 0;
+#endif
+}
+
+TEST(TileGrid, AFloorSizedGridHoldsThePagesOfItsTilesAloneAndLetsItsTilesGo) {
+    std::weak_ptr<Tile> far;
+    {
+        TileGrid grid(512, 512);
+        grid.Set(3, 500, Tile::Make(Tile::TerrainType::Floor));
+        grid.Set(400, 7, Tile::Make(Tile::TerrainType::Wall));
+        far = grid.Share(3, 500);
+        if (ZeroedPages::MapsPages()) EXPECT_EQ(PagesHeld(&grid.Share(0, 0), &grid.Share(511, 511) + 1), 2u);
+
+        EXPECT_EQ(grid.ValidTileCount(), 2);
+        EXPECT_EQ(grid.Find(3, 499), nullptr);
+        EXPECT_TRUE(grid(400, 7)->IsWall());
+        const TileGrid padded = grid.Padd(1, 0, 0, 2);
+        EXPECT_EQ(padded(4, 502), far.lock().get());
+        EXPECT_EQ(padded.ValidTileCount(), 2);
+    }
+    EXPECT_TRUE(far.expired());
 }
 
 TEST(TileGrid, WallsRiseAboveFloorsAndLowGapsAreFlooredOver) {

@@ -1,12 +1,41 @@
 #pragma once
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 
 #include "core/grid_types.h"
+#include "engine/base/zeroed_pages.h"
+
+namespace GridCells {
+
+// Kinds whose default value may be all zero bytes, as fresh pages hold: a large grid of them is not cleared by writing
+// it, so that a floor's grid of 512 x 512 cells holds the pages where its tiles lie, rather than all of them.
+template <class T>
+inline constexpr bool mayBeZeroed = std::is_scalar_v<T>;
+template <class U>
+inline constexpr bool mayBeZeroed<std::shared_ptr<U>> = true;
+
+// Whether T's default value is all zero bytes here, found once.
+template <class T>
+bool DefaultIsZeroBytes() {
+    static const bool zero = [] {
+        alignas(T) unsigned char bytes[sizeof(T)];
+        std::memset(bytes, 0xff, sizeof bytes);
+        T* const made = new (bytes) T();
+        const bool allZero = std::all_of(bytes, bytes + sizeof bytes, [](unsigned char byte) { return byte == 0; });
+        made->~T();
+        return allZero;
+    }();
+    return zero;
+}
+
+}  // namespace GridCells
 
 // A rectangular matrix addressed by (row, column) from the top left. Cell (r, c) covers the world from (c, -r) to
 // (c + 1, -r - 1). Indexing outside it throws std::out_of_range. A copy has cells of its own.
@@ -16,7 +45,15 @@ public:
     Grid() = default;
     Grid(int rows, int cols) : rowCount(rows), colCount(cols), stride(cols) {
         if (rows < 0 || cols < 0) throw std::length_error("a grid cannot have a negative size");
-        cells.reset(new T[static_cast<size_t>(rows) * static_cast<size_t>(cols)]());
+        const size_t count = static_cast<size_t>(rows) * static_cast<size_t>(cols);
+        if constexpr (GridCells::mayBeZeroed<T>) {
+            if (count * sizeof(T) >= ZeroedPages::worthFrom && GridCells::DefaultIsZeroBytes<T>()) {
+                // The pages hold each cell's default value as they come.
+                cells = std::shared_ptr<T[]>(static_cast<T*>(ZeroedPages::Take(count * sizeof(T))), Zeroed{count});
+                return;
+            }
+        }
+        cells.reset(new T[count]());
     }
     // Row by row; short rows end in default cells.
     Grid(std::initializer_list<std::initializer_list<T>> rows) : Grid(static_cast<int>(rows.size()), WidestOf(rows)) {
@@ -58,6 +95,15 @@ protected:
     }
 
 private:
+    // Gives back cells in zeroed pages.
+    struct Zeroed {
+        size_t count;
+        void operator()(T* first) const {
+            std::destroy_n(first, count);
+            ZeroedPages::GiveBack(first, count * sizeof(T));
+        }
+    };
+
     static int WidestOf(std::initializer_list<std::initializer_list<T>> rows) {
         size_t widest = 0;
         for (const auto& row : rows) widest = std::max(widest, row.size());
