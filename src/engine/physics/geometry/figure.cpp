@@ -163,7 +163,7 @@ struct Figure::Many {
     }
 
     // The grid over the pieces, once it has been laid, if they suit one.
-    PieceGrid* Grid(const Extent& bounds) {
+    PieceGrid* Grid() {
         if (pieces.size() <= few) return nullptr;
         if (gridState == GridState::Unbuilt) {
             grid.emplace();
@@ -172,10 +172,10 @@ struct Figure::Many {
         return gridState == GridState::Built ? &*grid : nullptr;
     }
 
-    bool AnyOverlaps(const Convex& shape, const Extent& bounds) {
+    bool AnyOverlaps(const Convex& shape) {
         const auto touches = [&](int i) { return pieces[i].Overlaps(shape); };
         if (pieces.size() > few) {
-            if (Grid(bounds)) {
+            if (Grid()) {
                 const Extent shapeBounds = shape.Bounds();
                 const Extent reach{shapeBounds.min - Vec2(gridReach, gridReach),
                                    shapeBounds.max + Vec2(gridReach, gridReach)};
@@ -190,10 +190,10 @@ struct Figure::Many {
     // the pieces' tree, which mostly finds nothing, cost several times as much. Of two impacts at one distance the
     // one that the tree lists first has always won; the cells list the pieces in another order, so such a tie is
     // settled by the tree as before.
-    std::optional<Impact> Cast(const Sweep& sweep, const Extent& bounds) {
+    std::optional<Impact> Cast(const Sweep& sweep) {
         const Vec2 end = sweep.End();
         const Extent reach = ReachOf(sweep);
-        PieceGrid* cells = Grid(bounds);
+        PieceGrid* cells = Grid();
         if (cells && cells->CellCount(reach) <= mostCellsCast) {
             if (!reach.Overlaps(bounds)) return std::nullopt;
             std::optional<Impact> first;
@@ -216,10 +216,10 @@ struct Figure::Many {
         return CastByTree(sweep);
     }
 
-    bool Meets(const Sweep& sweep, const Extent& bounds) {
+    bool Meets(const Sweep& sweep) {
         const Extent reach = ReachOf(sweep);
         const auto meets = [&](int i) { return pieces[i].Cast(sweep).has_value(); };
-        PieceGrid* cells = Grid(bounds);
+        PieceGrid* cells = Grid();
         if (cells && cells->CellCount(reach) <= mostCellsCast) {
             return reach.Overlaps(bounds) && cells->Any(reach, [&](int i) {
                 return SegmentMeets(Grown(pieces[i].Bounds(), sweep.radius + gridReach), sweep.origin, sweep.End()) &&
@@ -255,6 +255,7 @@ struct Figure::Many {
     enum class GridState { Unbuilt, Built, Unfit };
 
     std::vector<Convex> pieces;
+    Extent bounds;  // Of all the pieces.
     std::optional<ExtentTree> tree;
     std::optional<PieceGrid> grid;
     GridState gridState = GridState::Unbuilt;
@@ -274,7 +275,6 @@ void Figure::Clear() {
 void Figure::Set(const Convex& piece) {
     count = 1;
     only = piece;
-    bounds = piece.Bounds();
     many.reset();
 }
 
@@ -283,7 +283,6 @@ void Figure::Set(const Convex& piece) {
 void Figure::SetCircle(Vec2 center, float radius) {
     count = 1;
     only = Convex::Circle(center, radius);
-    bounds = only.Bounds();
     many.reset();
 }
 
@@ -297,19 +296,22 @@ void Figure::Set(std::span<const Convex> localPieces, const Affine& placement) {
         many->pieces.push_back(Convex::Quadrangle(corners));
     }
     count = many->pieces.size();
+    Extent& bounds = many->bounds;
     bounds = many->pieces[0].Bounds();
     for (const Convex& piece : many->pieces) bounds = bounds.Joined(piece.Bounds());
 }
+
+const Extent& Figure::ManyBounds() const { return many->bounds; }
 
 std::span<const Convex> Figure::Pieces() const { return {many ? many->pieces.data() : &only, count}; }
 
 bool Figure::Overlaps(const Convex& shape) const {
     if (!many) return count > 0 && only.Overlaps(shape);
-    return many->AnyOverlaps(shape, bounds);
+    return many->AnyOverlaps(shape);
 }
 
 bool Figure::Overlaps(const Figure& other) const {
-    if (!bounds.Overlaps(other.bounds)) return false;
+    if (!Bounds().Overlaps(other.Bounds())) return false;
     if (!many && !other.many) return count > 0 && other.count > 0 && only.Overlaps(other.only);
     if (count < other.count) return other.Overlaps(*this);
     const std::span<const Convex> fewer = other.Pieces();
@@ -318,7 +320,7 @@ bool Figure::Overlaps(const Figure& other) const {
 
 bool Figure::Meets(const Sweep& sweep) const {
     if (!many) return count > 0 && only.Cast(sweep).has_value();
-    return many->Meets(sweep, bounds);
+    return many->Meets(sweep);
 }
 
 Vec2 Figure::Nearest(Vec2 point) const {
@@ -336,5 +338,5 @@ Vec2 Figure::Nearest(Vec2 point) const {
 
 std::optional<Impact> Figure::Cast(const Sweep& sweep) const {
     if (!many) return count > 0 ? only.Cast(sweep) : std::nullopt;
-    return many->Cast(sweep, bounds);
+    return many->Cast(sweep);
 }

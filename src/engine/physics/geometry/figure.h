@@ -23,7 +23,9 @@ public:
 
     bool IsEmpty() const { return count == 0; }
     size_t PieceCount() const { return count; }
-    const Extent& Bounds() const { return bounds; }
+    // A figure of one piece, as nearly every one that moves is, takes its bounds from the piece whenever they are
+    // asked for, the same sums as when it was made: so it fills less than a cache line, with room for what holds it.
+    Extent Bounds() const { return many ? ManyBounds() : only.Bounds(); }
     std::span<const Convex> Pieces() const;
 
     bool Overlaps(const Convex& shape) const;
@@ -37,8 +39,9 @@ public:
 private:
     struct Many;
 
+    const Extent& ManyBounds() const;
+
     size_t count = 0;
-    Extent bounds;
     Convex only;
     std::unique_ptr<Many> many;
 };

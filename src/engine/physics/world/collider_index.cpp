@@ -37,10 +37,6 @@ bool CanTrigger(bool aIsTrigger, const Body* aBody, uint32_t aGroup, bool bIsTri
     return (aIsTrigger || bIsTrigger) && (!aBody || aBody != bBody) && !Grouped(aGroup, bGroup);
 }
 
-bool CanTrigger(const ColliderIndex::Filter& a, const ColliderIndex::Filter& b) {
-    return CanTrigger(a.trigger, a.body, a.group, b.trigger, b.body, b.group);
-}
-
 // Sorts by a key of 64 bits, a digit at a time from the lowest, through `spare`. With 3,200 shots in a fight, sorting
 // the new pairs of each step by comparison took a tenth of the trigger pass. A digit that every key shares is passed
 // over, so that keys made of two serials cost a pass for each digit that the serials span.
@@ -75,47 +71,47 @@ Ticket ColliderIndex::Add(Collider& collider) {
         freeSlots.push_back(static_cast<int>(entries.size()));
         entries.emplace_back();
         whereabouts.emplace_back();
+        passFilters.emplace_back();
     }
     const Ticket ticket{++lastSerial, freeSlots.back()};
     freeSlots.pop_back();
     entries[ticket.slot].collider = &collider;
-    entries[ticket.slot].serial = whereabouts[ticket.slot].serial = ticket.serial;
+    whereabouts[ticket.slot].serial = ticket.serial;
     return ticket;
 }
 
 void ColliderIndex::Remove(Ticket ticket) {
-    Uproot(entries[ticket.slot]);
+    Uproot(ticket.slot);
     entries[ticket.slot] = {};
     whereabouts[ticket.slot] = {};
     freeSlots.push_back(ticket.slot);
 }
 
-void ColliderIndex::Uproot(Entry& entry) {
-    if (entry.node < 0) return;
-    Changed(entry.filter.layer);
-    Whereabouts& where = whereabouts[SlotOf(entry)];
-    Grove& grove = groves[entry.filter.layer.Index()][where.grove];
-    grove.tree.Remove(entry.node);
+void ColliderIndex::Uproot(int slot) {
+    Whereabouts& where = whereabouts[slot];
+    if (where.node < 0) return;
+    Changed(where.layer);
+    Grove& grove = groves[where.layer.Index()][where.grove];
+    grove.tree.Remove(where.node);
     --grove.population;
-    entry.node = where.grove = -1;
-    where.planted = false;
+    where.node = where.grove = -1;
 }
 
 Figure& ColliderIndex::FigureToChange(Ticket ticket) {
     Entry& entry = entries[ticket.slot];
-    if (entry.node >= 0) Changed(entry.filter.layer);
+    Whereabouts& where = whereabouts[ticket.slot];
+    if (where.node >= 0) Changed(where.layer);
     // The first change since the last pass: what that pass saw is kept, as a change of group or kinds may need it.
-    if (!ChangedInThisPass(entry)) {
-        entry.passGroup = entry.filter.group;
-        entry.passKind = entry.filter.kind;
-        entry.passSeeks = entry.filter.seeks;
-        entry.passPlanted = entry.node >= 0;
-        entry.passManyPieces = entry.figure.PieceCount() > 1;
+    // Its group and kinds are kept apart only once they change, which they seldom do.
+    if (!ChangedInThisPass(ticket.slot)) {
+        where.passPlanted = where.node >= 0;
+        where.passManyPieces = entry.figure.PieceCount() > 1;
+        where.passFiltered = false;
         // Only a pair whose sides are both in a group or both seek some kinds alone may have been kept apart.
-        const bool mayBeApart = entry.filter.group != 0 || entry.filter.seeks != ColliderKinds::all;
-        entry.passShape = Entry::noShape;
-        if (mayBeApart && entry.passPlanted && entry.figure.PieceCount() == 1) {
-            entry.passShape = static_cast<uint32_t>(passShapes.size());
+        const bool mayBeApart = where.group != 0 || where.seeks != ColliderKinds::all;
+        where.passShape = Whereabouts::noShape;
+        if (mayBeApart && where.passPlanted && entry.figure.PieceCount() == 1) {
+            where.passShape = static_cast<uint32_t>(passShapes.size());
             Keep(entry.figure.Pieces().front());
         }
     }
@@ -140,60 +136,60 @@ Convex ColliderIndex::KeptShape(const PassShape& kept) const {
                                                 : passQuadrangles[kept.quadrangle];
 }
 
-bool ColliderIndex::MatteredInLastPass(const Entry& a, const Entry& b) const {
-    const auto kind = [this](const Entry& entry) {
-        return ChangedInThisPass(entry) ? entry.passKind : entry.filter.kind;
-    };
-    const auto seeks = [this](const Entry& entry) {
-        return ChangedInThisPass(entry) ? entry.passSeeks : entry.filter.seeks;
-    };
-    return Matters(kind(a), seeks(a), kind(b), seeks(b));
+bool ColliderIndex::MatteredInLastPass(int a, int b) const {
+    const PassFilter aThen = FilterInLastPass(a), bThen = FilterInLastPass(b);
+    return Matters(aThen.kind, aThen.seeks, bThen.kind, bThen.seeks);
 }
 
-bool ColliderIndex::OverlappedInLastPass(const Entry& a, const Entry& b) const {
-    const auto planted = [this](const Entry& entry) {
-        return ChangedInThisPass(entry) ? entry.passPlanted : entry.node >= 0;
+bool ColliderIndex::OverlappedInLastPass(int a, int b) const {
+    const auto planted = [this](int slot) {
+        return ChangedInThisPass(slot) ? whereabouts[slot].passPlanted : whereabouts[slot].node >= 0;
     };
     if (!planted(a) || !planted(b)) return false;
-    const auto kept = [this](const Entry& entry) {
-        return ChangedInThisPass(entry) && entry.passShape != Entry::noShape
-                   ? std::optional(KeptShape(passShapes[entry.passShape]))
-                   : std::nullopt;
+    const auto kept = [this](int slot) {
+        const uint32_t shape = whereabouts[slot].passShape;
+        return ChangedInThisPass(slot) && shape != Whereabouts::noShape ? std::optional(KeptShape(passShapes[shape]))
+                                                                        : std::nullopt;
     };
     const std::optional<Convex> aThen = kept(a), bThen = kept(b);
+    const Figure &aNow = entries[a].figure, &bNow = entries[b].figure;
     if (aThen && bThen) return aThen->Overlaps(*bThen);
-    if (aThen) return b.figure.Overlaps(*aThen);
-    if (bThen) return a.figure.Overlaps(*bThen);
+    if (aThen) return bNow.Overlaps(*aThen);
+    if (bThen) return aNow.Overlaps(*bThen);
     // A figure of many pieces is taken as it is now.
-    return a.figure.Overlaps(b.figure);
+    return aNow.Overlaps(bNow);
 }
 
 void ColliderIndex::Update(Ticket ticket, const Filter& filter) {
-    Entry& entry = entries[ticket.slot];
+    const Entry& entry = entries[ticket.slot];
     Whereabouts& where = whereabouts[ticket.slot];
     where.changedInPass = pass;
-    if (entry.figure.IsEmpty()) return Uproot(entry);
-    if (entry.node >= 0) Changed(entry.filter.layer);
+    if (entry.figure.IsEmpty()) return Uproot(ticket.slot);
+    if (where.node >= 0) Changed(where.layer);
 
-    const Extent& bounds = entry.figure.Bounds();
-    const bool planted = entry.node >= 0;
+    const Extent bounds = entry.figure.Bounds();
+    const bool planted = where.node >= 0;
     const Vec2 move = planted ? bounds.Center() - where.center : Vec2::Zero;
     where.center = bounds.Center();
-    if (planted && entry.filter == filter && where.room.Contains(bounds)) {
+    const bool refiltered = !where.Holds(filter);
+    if (planted && !refiltered && where.room.Contains(bounds)) {
         // The pairs of a figure of many pieces that were let go while clear of it may touch it now: it meets its
         // neighbours again, and the pairs that are still kept are taken as they stand.
-        if (entry.passManyPieces || entry.figure.PieceCount() > 1) newcomers.push_back(ticket);
+        if (where.passManyPieces || entry.figure.PieceCount() > 1) newcomers.push_back(ticket);
         return;
     }
 
-    Uproot(entry);
-    entry.filter = filter;
-    where.trigger = filter.trigger;
+    Uproot(ticket.slot);
+    if (refiltered && !where.passFiltered) {
+        passFilters[ticket.slot] = {.group = where.group, .seeks = where.seeks, .kind = where.kind};
+        where.passFiltered = true;
+    }
     where.body = filter.body;
     where.group = filter.group;
-    where.kind = filter.kind;
     where.seeks = filter.seeks;
-    where.meets = LayerMatrix::Meeting(filter.layer);
+    where.layer = filter.layer;
+    where.trigger = filter.trigger;
+    where.kind = filter.kind;
     std::vector<Grove>& layerGroves = groves[filter.layer.Index()];
     const auto grove = std::ranges::find_if(layerGroves, [&filter](const Grove& each) {
         return each.group == filter.group && each.kind == filter.kind && each.seeks == filter.seeks;
@@ -205,11 +201,10 @@ void ColliderIndex::Update(Ticket ticket, const Filter& filter) {
     // A collider planted before it has moved, as a new shot is once it is told its side, is stretched the way that its
     // body goes: unstretched, the shot would leave its room at its second step.
     const Vec2 lastMove = move != Vec2::Zero || !filter.body ? move : filter.body->Velocity() * Time::StepLength();
-    entry.node = home.tree.Add(ticket.slot, RoomFor(bounds, lastMove));
+    where.node = home.tree.Add(ticket.slot, RoomFor(bounds, lastMove));
     Changed(filter.layer);
-    where.room = home.tree.Padded(entry.node);
+    where.room = home.tree.Padded(where.node);
     ++home.population;
-    where.planted = true;
     newcomers.push_back(ticket);
 }
 
@@ -250,31 +245,31 @@ void ColliderIndex::FindContacts(std::vector<Contact>& contacts) {
 void ColliderIndex::MeetNewNeighbours() {
     met.clear();
     for (Ticket ticket : newcomers) {
-        const Entry& entry = entries[ticket.slot];
-        if (!Holder(ticket) || entry.node < 0) continue;
-        const uint32_t groupBefore = GroupInLastPass(entry);
+        const Whereabouts& where = whereabouts[ticket.slot];
+        if (where.serial != ticket.serial || where.node < 0) continue;
+        const uint32_t groupBefore = FilterInLastPass(ticket.slot).group;
         // The trees of its own group, and of the colliders whose contacts with it matter to neither side, are passed
         // over whole.
         found.clear();
-        for (auto left = whereabouts[ticket.slot].meets.Bits(); left != 0; left &= left - 1) {
+        for (auto left = LayerMatrix::Meeting(where.layer).Bits(); left != 0; left &= left - 1) {
             for (const Grove& grove : groves[std::countr_zero(left)]) {
-                if (grove.population > 0 && !Grouped(grove.group, entry.filter.group) &&
-                    Matters(entry.filter.kind, entry.filter.seeks, grove.kind, grove.seeks))
-                    grove.tree.Find(whereabouts[ticket.slot].room, found);
+                if (grove.population > 0 && !Grouped(grove.group, where.group) &&
+                    Matters(where.kind, where.seeks, grove.kind, grove.seeks))
+                    grove.tree.Find(where.room, found);
             }
         }
         for (int slot : found) {
             const Whereabouts& other = whereabouts[slot];
-            if (slot == ticket.slot || !CanTrigger(entry.filter.trigger, entry.filter.body, entry.filter.group,
-                                                   other.trigger, other.body, other.group))
+            if (slot == ticket.slot ||
+                !CanTrigger(where.trigger, where.body, where.group, other.trigger, other.body, other.group))
                 continue;
             Neighbours pair = Neighbours::Of(TicketPair::Of(ticket, {other.serial, slot}));
             // A pair that a change of group or kinds brings back carries on from where it stood at the last pass:
             // what overlapped then begins no contact now.
-            const bool regrouped = groupBefore != 0 && Grouped(groupBefore, GroupInLastPass(entries[slot]));
-            if (regrouped || !MatteredInLastPass(entry, entries[slot])) {
+            const bool regrouped = groupBefore != 0 && Grouped(groupBefore, FilterInLastPass(slot).group);
+            if (regrouped || !MatteredInLastPass(ticket.slot, slot)) {
                 const TicketPair tickets = pair.Pair();
-                pair.touching = OverlappedInLastPass(entries[tickets.first.slot], entries[tickets.second.slot]);
+                pair.touching = OverlappedInLastPass(tickets.first.slot, tickets.second.slot);
                 pair.regrouped = regrouped;
             }
             met.push_back(pair);
@@ -292,21 +287,22 @@ bool ColliderIndex::Review(Neighbours& each, std::vector<Contact>& contacts) con
     const Whereabouts& there = whereabouts[pair.second.slot];
     if (here.serial != pair.first.serial || there.serial != pair.second.serial) return false;
     const bool changed = here.changedInPass == pass || there.changedInPass == pass;
+    const bool planted = here.node >= 0 && there.node >= 0;
     // Joining one group ends no contact, and nor does a pair's ceasing to matter: the pair is only let go.
-    if (changed && here.planted && there.planted &&
+    if (changed && planted &&
         (Grouped(here.group, there.group) || !Matters(here.kind, here.seeks, there.kind, there.seeks)))
         return false;
-    if (changed && !(here.planted && there.planted && here.room.Overlaps(there.room))) {
+    if (changed && !(planted && here.room.Overlaps(there.room))) {
         if (each.touching) contacts.push_back({pair, Contact::Phase::Exit});
         return false;
     }
-    const Entry& a = entries[pair.first.slot];
-    const Entry& b = entries[pair.second.slot];
     bool near = true;
     if (changed) {
-        near = CanTrigger(a.filter, b.filter) && here.meets.Has(b.filter.layer);
-        const bool clear = near && KeepsClear(a, b);
-        const bool touching = near && !clear && a.figure.Overlaps(b.figure);
+        near = CanTrigger(here.trigger, here.body, here.group, there.trigger, there.body, there.group) &&
+               LayerMatrix::Meeting(here.layer).Has(there.layer);
+        const bool clear = near && KeepsClear(pair.first.slot, pair.second.slot);
+        const bool touching =
+            near && !clear && entries[pair.first.slot].figure.Overlaps(entries[pair.second.slot].figure);
         // Nor does a change of group end one.
         if (touching != each.touching && !(each.regrouped && !touching)) {
             contacts.push_back({pair, touching ? Contact::Phase::Enter : Contact::Phase::Exit});
@@ -320,15 +316,16 @@ bool ColliderIndex::Review(Neighbours& each, std::vector<Contact>& contacts) con
     return near;
 }
 
-bool ColliderIndex::KeepsClear(const Entry& a, const Entry& b) const {
-    const bool aHasMore = a.figure.PieceCount() > b.figure.PieceCount();
-    const Entry& many = aHasMore ? a : b;
-    const Entry& other = aHasMore ? b : a;
+bool ColliderIndex::KeepsClear(int a, int b) const {
+    const bool aHasMore = entries[a].figure.PieceCount() > entries[b].figure.PieceCount();
+    const int many = aHasMore ? a : b;
+    const int other = aHasMore ? b : a;
+    const Figure& manyFigure = entries[many].figure;
     // Not worth it against a figure that moves.
-    if (many.figure.PieceCount() < 2 || ChangedInThisPass(many)) return false;
+    if (manyFigure.PieceCount() < 2 || ChangedInThisPass(many)) return false;
     // A margin, so that no rounding in the tests of the shape itself can find what the room's test did not.
     constexpr float margin = 0.01f;
-    const Extent& room = whereabouts[SlotOf(other)].room;
+    const Extent& room = whereabouts[other].room;
     const Vec2 low = room.min - Vec2(margin, margin), high = room.max + Vec2(margin, margin);
-    return !many.figure.Overlaps(Convex::Quadrangle({low, {high.x, low.y}, high, {low.x, high.y}}));
+    return !manyFigure.Overlaps(Convex::Quadrangle({low, {high.x, low.y}, high, {low.x, high.y}}));
 }

@@ -37,34 +37,19 @@ public:
         uint8_t kind = 0;
     };
 
-    // Catching up with a moved collider reads and writes all of its entry, so the entry fills two whole cache lines
-    // and no more. Its room, its centre and its tree are kept in its whereabouts alone, and the shape that the last
-    // pass saw in a list of their own, written one after another as the colliders are caught up with.
+    // What the searches read of a collider: the collider and its figure, on one cache line. Catching up with a move
+    // writes the figure and reads the collider's whereabouts beside it, and so two lines in all.
     struct alignas(64) Entry {
-        static constexpr uint32_t noShape = ~uint32_t{0};
-
         Collider* collider = nullptr;
-        uint32_t serial = 0;
-        int node = -1;
-        Filter filter;
-        // The group, the kinds and, for a figure of one piece, the shape that the last pass saw, the shape kept only
-        // for a collider that some pairs may be kept apart from, once it changes: a pair that a change of group or of
-        // kinds brings back is taken up as it stood then.
-        uint32_t passGroup = 0;
-        ColliderKinds::Mask passSeeks = ColliderKinds::all;
-        uint8_t passKind = 0;
-        bool passPlanted = false;
-        bool passManyPieces = false;   // Whether its figure had many pieces at the last pass.
-        uint32_t passShape = noShape;  // Its place among the shapes kept since the last pass, if it was kept.
         Figure figure;
     };
-    static_assert(sizeof(Entry) == 128);
+    static_assert(sizeof(Entry) == 64);
 
     Ticket Add(Collider& collider);
     void Remove(Ticket ticket);
     // Null once the ticket has been removed.
     Collider* Holder(Ticket ticket) const {
-        return entries[ticket.slot].serial == ticket.serial ? entries[ticket.slot].collider : nullptr;
+        return whereabouts[ticket.slot].serial == ticket.serial ? entries[ticket.slot].collider : nullptr;
     }
     const Entry& At(int slot) const { return entries[slot]; }
     // Where the bounds of the collider's figure were centred when it was last caught up with.
@@ -134,23 +119,46 @@ private:
         bool regrouped = false;  // Brought back together by a change of group since the last pass.
     };
 
-    // What the review of every pair reads first, kept close together on one cache line: most pairs end with it.
+    // What the review of every pair reads first, and what catching up with a move reads and writes beside the figure,
+    // on one cache line: the collider's filter, its room and its node, and what the last pass saw of it.
     struct alignas(64) Whereabouts {
+        static constexpr uint32_t noShape = ~uint32_t{0};
+
+        bool Holds(const Filter& filter) const {
+            return body == filter.body && group == filter.group && seeks == filter.seeks && layer == filter.layer &&
+                   trigger == filter.trigger && kind == filter.kind;
+        }
+
         Extent room;
+        // Where its figure's bounds were centred when it was last caught up with.
+        Vec2 center;
         const Body* body = nullptr;
         uint32_t serial = 0;
         uint32_t changedInPass = 0;
         uint32_t group = 0;
         ColliderKinds::Mask seeks = ColliderKinds::all;
-        LayerMask meets;  // The layers that the filter's layer makes contact with.
-        uint8_t kind = 0;
-        bool planted = false, trigger = false;
-        // Where its figure's bounds were centred when it was last caught up with, and its grove on the filter's layer
-        // while it has a node: only catching up reads these.
-        Vec2 center;
+        // Its node in the tree of its grove on its layer, while it is planted.
+        int node = -1;
         int grove = -1;
+        uint32_t passShape = noShape;  // Its place among the shapes kept since the last pass, if it was kept.
+        uint8_t kind = 0;
+        Layer layer;
+        bool trigger : 1 = false;
+        // What the last pass saw of it, noted at its first change since: whether it was planted, whether its figure
+        // had many pieces, and whether its group and kinds have changed since, to be found in `passFilters`.
+        bool passPlanted : 1 = false;
+        bool passManyPieces : 1 = false;
+        bool passFiltered : 1 = false;
     };
     static_assert(sizeof(Whereabouts) == 64);
+
+    // The group and kinds that the last pass saw of a collider whose group or kinds have changed since: a pair that
+    // such a change brings back is taken up as it stood then.
+    struct PassFilter {
+        uint32_t group = 0;
+        ColliderKinds::Mask seeks = ColliderKinds::all;
+        uint8_t kind = 0;
+    };
 
     // A shape that the last pass saw, a circle in a quarter of a line, as nearly every collider that moves is.
     struct PassShape {
@@ -165,17 +173,18 @@ private:
     void Keep(const Convex& shape);
     Convex KeptShape(const PassShape& kept) const;
 
-    int SlotOf(const Entry& entry) const { return static_cast<int>(&entry - entries.data()); }
-    void Uproot(Entry& entry);
+    void Uproot(int slot);
     // Each change takes the next number, so the latest of several layers changes with any of them.
     void Changed(Layer layer) { changes[layer.Index()] = ++lastChange; }
     // What the last pass knew of a collider.
-    bool ChangedInThisPass(const Entry& entry) const { return whereabouts[SlotOf(entry)].changedInPass == pass; }
-    uint32_t GroupInLastPass(const Entry& entry) const {
-        return ChangedInThisPass(entry) ? entry.passGroup : entry.filter.group;
+    bool ChangedInThisPass(int slot) const { return whereabouts[slot].changedInPass == pass; }
+    PassFilter FilterInLastPass(int slot) const {
+        const Whereabouts& where = whereabouts[slot];
+        return ChangedInThisPass(slot) && where.passFiltered ? passFilters[slot]
+                                                             : PassFilter{where.group, where.seeks, where.kind};
     }
-    bool MatteredInLastPass(const Entry& a, const Entry& b) const;
-    bool OverlappedInLastPass(const Entry& a, const Entry& b) const;
+    bool MatteredInLastPass(int a, int b) const;
+    bool OverlappedInLastPass(int a, int b) const;
     // Lists the pairs that the newcomers may form, in order.
     void MeetNewNeighbours();
     // False when they are neighbours no longer.
@@ -183,10 +192,11 @@ private:
     // True where the room of one of the pair lies clear of the other, a figure of many pieces that stands as it did at
     // the last pass. Such a pair is let go until either changes: a shot among a floor's walls is so neither tested
     // against them nor reviewed at every step, only when it takes a new room.
-    bool KeepsClear(const Entry& a, const Entry& b) const;
+    bool KeepsClear(int a, int b) const;
 
     std::vector<Entry> entries;
     std::vector<Whereabouts> whereabouts;  // By slot, as the entries.
+    std::vector<PassFilter> passFilters;   // By slot, read only where a collider's `passFiltered` says.
     // The shapes kept since the last pass, in the order that the colliders changed.
     std::vector<PassShape> passShapes;
     std::vector<Convex> passQuadrangles;
