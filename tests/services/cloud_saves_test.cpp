@@ -1,6 +1,7 @@
 #include <fstream>
 
 #include "engine/net/web_request.h"
+#include "game/text/text_manager.h"
 #include "services_fixture.h"
 
 class CloudSaves : public ServicesTest {
@@ -56,6 +57,35 @@ TEST_F(CloudSaves, TheNewestUploadComesBackAfterALogout) {
     EXPECT_TRUE(Download());
     EXPECT_TRUE(GameDataManager::gameData.tutorialCleared);
     EXPECT_EQ(Progress(), 12);
+}
+
+// The platform lists each record under its summary, in the language the player has chosen; the names that find the
+// records again stay as saves already in the cloud have them.
+TEST_F(CloudSaves, TheRecordsShownSpeakTheChosenLanguageUnderTheirOwnNames) {
+    using enum RavudUvez;
+    const auto hasHan = [](std::string_view text) {
+        return std::ranges::any_of(DecodeUtf8(text), [](char32_t c) { return c >= 0x4e00 && c <= 0x9fff; });
+    };
+    std::vector<std::string> englishSummaries;
+    for (const RavudUvez language : {English, German, Chinese}) {
+        SCOPED_TRACE(EnumName(language));
+        TextManager::SetLanguage(language);
+        provider->saved.clear();
+        ASSERT_EQ(Upload(), true);
+        ASSERT_EQ(provider->saved.size(), 3u);
+        for (size_t slot = 0; slot < 3; ++slot) {
+            const GameSaveRecord& record = provider->saved[slot];
+            EXPECT_EQ(record.name, EnumName(static_cast<GamedataName>(slot)));
+            EXPECT_TRUE(Contains(record.summary, "Quorvane")) << record.summary;
+            EXPECT_EQ(hasHan(record.summary), language == Chinese) << record.summary;
+            if (language == English) englishSummaries.push_back(record.summary);
+            if (language == German) EXPECT_NE(record.summary, englishSummaries.at(slot));
+        }
+    }
+    TextManager::SetLanguage(English);
+    sdk->LogOut();
+    sdk->PopUpToLogin();
+    EXPECT_TRUE(Download()) << "a record saved in one language is found in another";
 }
 
 TEST_F(CloudSaves, AFailedUploadIsReportedAndTheOtherFilesStillGo) {

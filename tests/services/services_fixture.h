@@ -21,6 +21,7 @@ public:
         failing == "logOut" ? done(failure) : LocalProvider::LogOutCurrentUser(done);
     }
     void SaveGameRecord(const GameSaveRecord& record, Done done) override {
+        saved.push_back(record);
         failing == record.name ? done(failure) : LocalProvider::SaveGameRecord(record, done);
     }
     void FindNewestGameRecord(const CloudUser& user, const std::string& name, Found<std::string> found) override {
@@ -36,6 +37,7 @@ public:
     using LocalProvider::playTimeHandler;
 
     std::vector<std::string> calls;
+    std::vector<GameSaveRecord> saved;        // as the game sent them
     OrderedMap<std::string, Answer> answers;  // by method
     std::string failing;                      // an operation, or the name of a record
     std::optional<std::string> downloadUrl;

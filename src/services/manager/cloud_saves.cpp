@@ -8,6 +8,7 @@
 #include "game/save/game_data_manager.h"
 #include "game/save/record_codec.h"
 #include "game/save/save_writer.h"
+#include "game/text/text_manager.h"
 #include "services/manager/sdk_manager.h"
 
 namespace {
@@ -22,7 +23,7 @@ void Check(std::span<const uint8_t> bytes) {
 }
 
 struct Slot {
-    const char* summary;
+    const char* summaryKey;  // the text that the platform's list of saves shows beside the record
     std::string (*path)();
     void (*save)();
     void (*check)(std::span<const uint8_t>);
@@ -30,9 +31,9 @@ struct Slot {
 
 // By GamedataName.
 constexpr std::array<Slot, 3> slots{{
-    {"Vantrel游戏数据", GameDataManager::SaveDataPathString, [] { GameDataManager::Save(); }, Check<GameData>},
-    {"Vantrel设置数据", GameDataManager::SaveSettingsPathString, GameDataManager::SaveSettings, Check<GameSettings>},
-    {"Vantrel数值数据", GameDataManager::SaveVarsPathString, GameDataManager::SaveGameVars, Check<GameVars>},
+    {"cloudSave-gameData", GameDataManager::SaveDataPathString, [] { GameDataManager::Save(); }, Check<GameData>},
+    {"cloudSave-settings", GameDataManager::SaveSettingsPathString, GameDataManager::SaveSettings, Check<GameSettings>},
+    {"cloudSave-gameVars", GameDataManager::SaveVarsPathString, GameDataManager::SaveGameVars, Check<GameVars>},
 }};
 
 bool Restore(GamedataName name, const std::string& download) {
@@ -77,11 +78,13 @@ void SDKManager::CreateGameSaveAsync(GamedataName name, UploadCallback done) {
     // The settings, say, have no file until the player changes one.
     if (!Files::Exists(slot.path())) slot.save();
     const int64_t now = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-    ServiceProvider::Current().SaveGameRecord({EnumName(name), slot.summary, now, slot.path()},
-                                              [=](const auto& failure) {
-                                                  if (failure) Log::Error("{} could not be sent to the cloud", name);
-                                                  done(!failure);
-                                              });
+    // The record's name finds it again, so it stays as it was; what the platform shows of it speaks the chosen
+    // language.
+    ServiceProvider::Current().SaveGameRecord(
+        {EnumName(name), TextManager::GetUIText(slot.summaryKey), now, slot.path()}, [=](const auto& failure) {
+            if (failure) Log::Error("{} could not be sent to the cloud", name);
+            done(!failure);
+        });
 }
 
 void SDKManager::GetCloudData() {
