@@ -3,11 +3,13 @@
 #include "areaeffects/lances/lance_wave.h"
 #include "enemies/archetypes/knight.h"
 #include "enemies/archetypes/rogue.h"
+#include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/ui.h"
 #include "game/game_controller.h"
 #include "support/enemy_fixture.h"
+#include "ui/hud/clear_of_hud.h"
 #include "ui/hud/enemy_health_bar.h"
 #include "ui/hud/game_ui.h"
 #include "ui/hud/player_status_bar.h"
@@ -151,6 +153,35 @@ TEST_F(MiniBosses, TheBarsOfSeveralStandInRowsOfTheirOwn) {
     RunFrames(2);
     EXPECT_TRUE(shown(*elites[3]));
     EXPECT_TRUE(area(*elites[2], "Trough") == secondRow) << "the rows did not close up";
+}
+
+// An elite that walks up to the top of the screen under the bars shows through them, under its own bar or another's,
+// and the bar comes back once it has walked out from under it; the camera and all that keeps clear of a bar still find
+// it where it stands.
+TEST_F(MiniBosses, ABarLetsTheFoeUnderItShowThrough) {
+    const Ref<MiniBoss> knight = SpawnElite("SuperKnight", 0, {30, 0});
+    const Ref<MiniBoss> mage = SpawnElite("SuperMage", 0, {34, 0});
+    RunSeconds(1.5f);
+    const Ref<Camera> camera = Camera::Main();
+    // Its feet at the middle of the top row's trough.
+    const Rect trough = Layout::Of(*knight->healthBar->Object().Find("Trough")).WorldArea();
+    const Vec2 underTopRow = camera->ScreenToWorld(trough.Center());
+    const float through = EnemyHealthBar::throughAlpha;
+    const float back = EnemyHealthBar::waitSeconds + EnemyHealthBar::backSeconds + 0.1f;
+    for (const Ref<MiniBoss>& walker : {knight, mage}) {
+        SCOPED_TRACE(walker->Object().Name());
+        EXPECT_EQ(knight->healthBar->Shown(), 1);
+        const Vec2 home = walker->Position();
+        walker->SetPosition(underTopRow);
+        RunSeconds(0.2f);
+        EXPECT_EQ(knight->healthBar->Shown(), through);
+        const std::optional<Rect> reckoned = ClearOfHud::ShownArea(&knight->healthBar->Object());
+        EXPECT_TRUE(reckoned && reckoned->Overlaps(trough)) << "the camera no longer reckons with the bar";
+        walker->SetPosition(home);
+        RunSeconds(back);
+        EXPECT_EQ(knight->healthBar->Shown(), 1) << "it did not come back";
+    }
+    EXPECT_EQ(mage->healthBar->Shown(), 1) << "nothing stood under the second row";
 }
 
 // A timed notice hangs from the top below the bars, however many rows of them stand there.

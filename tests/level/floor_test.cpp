@@ -1,3 +1,4 @@
+#include "bosses/mini_boss.h"
 #include "decoration/rules/tile_tests.h"
 #include "engine/input/input_feed.h"
 #include "engine/physics/collider.h"
@@ -19,6 +20,7 @@
 #include "support/game_fixture.h"
 #include "ui/dialog/dialog_manager.h"
 #include "ui/hud/clear_of_hud.h"
+#include "ui/hud/enemy_health_bar.h"
 #include "ui/menus/notices.h"
 
 namespace {
@@ -244,6 +246,24 @@ TEST_F(Floors, TheMapKeyWaitsOutATalk) {
     RunFrames(3);
     EXPECT_TRUE(map->IsActive());
     map->Disable();
+}
+
+// The floor's map lies over the fight, its header where a foe's bar stands: the bar keeps out of sight behind it, where
+// the header with the floor's name was printed over the foe's.
+TEST_F(Floors, AFoesBarKeepsOutOfSightBehindTheFloorsMap) {
+    Generate(1);
+    SpawnPlayer(Level::startPosition);
+    const Ref<MiniBoss> knight = Enemy::Spawn("SuperKnight", Level::startPosition + Vec2(30, 0))->Get<MiniBoss>();
+    ASSERT_TRUE(knight);
+    RunSeconds(1.5f);
+    const Ref<MinimapFullscreen> map = MinimapFullscreen::Instance();
+    EXPECT_EQ(knight->healthBar->Shown(), 1);
+    map->Activate();
+    RunFrames(2);
+    EXPECT_EQ(knight->healthBar->Shown(), 0);
+    map->Disable();
+    RunSeconds(0.5f);
+    EXPECT_EQ(knight->healthBar->Shown(), 1);
 }
 
 TEST_F(Floors, TheFloorMapsRoomsStayOnTheScreenAndClearOfEveryPanel) {

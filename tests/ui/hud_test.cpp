@@ -38,6 +38,7 @@
 #include "ui/hud/makes_way.h"
 #include "ui/hud/play_interface.h"
 #include "ui/hud/stage_title.h"
+#include "ui/hud/unlock_notifier.h"
 #include "ui/menus/notices.h"
 #include "ui/options/options_menu.h"
 
@@ -754,6 +755,43 @@ TEST_F(BossHall, ABeatenBossesBarEmptiesAtOnce) {
     RunSeconds(0.6f);
     ASSERT_TRUE(boss && boss->healthBar->Object().IsActive());
     EXPECT_EQ(pale->FillAmount(), 0);
+}
+
+// The trophy for a boss beaten comes as he falls: it waits until his emptied bar has gone, where it came down over his
+// name; while a boss fights on, a banner hangs below his bar.
+TEST_F(BossHall, AnUnlockBannerKeepsOffTheBossesBar) {
+    const Ref<UnlockNotifier> banner = UnlockNotifier::Instance();
+    ASSERT_TRUE(banner);
+    RunSeconds(1.5f);
+    const auto card = [&] { return Layout::Of(*banner->Object().Find("UnlockObject")).WorldArea(); };
+    const auto overBar = [&] {
+        return std::ranges::any_of(std::array{"EnemyName", "Trough"}, [&](const char* part) {
+            return card().Overlaps(Layout::Of(*boss->healthBar->Object().Find(part)).WorldArea());
+        });
+    };
+    banner->Notify("DefeatFireBoss", UnlockNotifier::NoticeType::Achievement);
+    ASSERT_TRUE(RunUntil([&] { return banner->NoticeIsActive(); }, 0.5f)) << "it waits for nothing while he fights";
+    RunSeconds(0.6f);
+    EXPECT_FALSE(overBar()) << "over the bar of a boss who fights on";
+    ASSERT_TRUE(RunUntil([&] { return !banner->NoticeIsActive() && banner->noticeQueue.empty(); }, 4));
+    RunSeconds(1);
+
+    AttackInfo blow;
+    blow.damage = boss->health->CurrentHealthValue() * 2;
+    blow.isDamageOverride = true;
+    boss->health->TakeDamage(blow, player.Get());
+    banner->Notify("DefeatFireBoss", UnlockNotifier::NoticeType::Achievement);
+    bool barGone = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            const bool barShows = boss && boss->healthBar->Shown() > 0;
+            EXPECT_FALSE(barShows && banner->NoticeIsActive()) << "the banner came while his bar still showed";
+            barGone = barGone || !barShows;
+            return banner->NoticeIsActive();
+        },
+        2))
+        << "the banner waits for ever";
+    EXPECT_TRUE(barGone);
 }
 
 // In the Fire boss's arena the camera keeps the boss off its own bar at the top of the screen as well as the player off

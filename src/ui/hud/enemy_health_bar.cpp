@@ -3,9 +3,12 @@
 #include "bosses/boss.h"
 #include "core/combat/health.h"
 #include "enemies/enemy.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/ui.h"
 #include "game/game_controller.h"
 #include "game/text/text_manager.h"
+#include "level/minimap/minimap_fullscreen.h"
 #include "ui/hud/player_status_bar.h"
 
 REGISTER_COMPONENT(EnemyHealthBar);
@@ -16,6 +19,9 @@ void EnemyHealthBar::Bind(Fields& f) {
 
 void EnemyHealthBar::Awake() {
     hurtBar = HurtBar(healthUpdateDelayTime, hurtFillSpeed);
+    // On the bar's own canvas, so that the camera and all else that keeps clear of the bar still find it where it
+    // stands while it lets a foe show through.
+    group = Object().GetOrAdd<GraphicGroup>();
     HPBarFill = Find<Image>("HealthBarFill");
     HPBarHurtFill = Find<Image>("HealthBarHurtFill");
     shieldBarFill = Find<Image>("ShieldBarFill");
@@ -33,6 +39,8 @@ void EnemyHealthBar::Claim(Enemy* newEnemy) {
     enemy = newEnemy;
     forBoss = dynamic_cast<Boss*>(newEnemy) != nullptr;
     fallenFill = -1;
+    sinceFoeUnder = waitSeconds;
+    if (group) group->alpha = 1;
     claimed = ++claims;
     Object().SetActive(true);
 }
@@ -43,6 +51,8 @@ void EnemyHealthBar::Release() {
 }
 
 void EnemyHealthBar::SetName(std::string_view name) const { Find<Text>("EnemyName")->SetText(name); }
+
+float EnemyHealthBar::Shown() const { return group ? group->alpha : 1; }
 
 void EnemyHealthBar::FadeIn() {
     Object().SetActive(true);
@@ -69,6 +79,68 @@ void EnemyHealthBar::Update() {
     shieldBarFill->SetFillAmount(health.ShieldPercentage());
     TakeRow();
     FitBetweenStatusBars();
+    LetFoesShowThrough();
+}
+
+std::optional<Rect> EnemyHealthBar::RowArea() const {
+    if (!rowShown || !Object().IsActive()) return {};
+    std::optional<Rect> shown;
+    for (const Part& part : parts) {
+        if (!part.layout || !part.layout->Object().IsActive()) continue;
+        const Rect area = part.layout->WorldArea();
+        shown = !shown ? area
+                       : Rect::FromCorners(
+                             {std::min(shown->x, area.x), std::min(shown->y, area.y)},
+                             {std::max(shown->Max().x, area.Max().x), std::max(shown->Max().y, area.Max().y)});
+    }
+    return shown;
+}
+
+std::vector<Rect> EnemyHealthBar::ShownAreas() {
+    std::vector<Rect> areas;
+    for (const EnemyHealthBar* bar : AllLive()) {
+        if (!bar->enemy || bar->Shown() <= 0) continue;
+        if (const std::optional<Rect> area = bar->RowArea()) areas.push_back(*area);
+    }
+    return areas;
+}
+
+bool EnemyHealthBar::FallenShowing() {
+    return std::ranges::any_of(AllLive(), [](const EnemyHealthBar* bar) {
+        return bar->enemy && bar->fallenFill >= 0 && bar->Shown() > 0 && bar->RowArea();
+    });
+}
+
+bool EnemyHealthBar::FoeUnder() const {
+    const Ref<Camera> camera = Camera::Main();
+    const std::optional<Rect> shown = RowArea();
+    if (!camera || !shown) return false;
+    return std::ranges::any_of(AllLive(), [&](const EnemyHealthBar* bar) {
+        const Enemy* foe = bar->enemy.Get();
+        if (!foe || !foe->spriteRenderer || !foe->spriteRenderer->Object().IsActive()) return false;
+        const Rect bounds = foe->spriteRenderer->Bounds();
+        return Rect::FromCorners(camera->WorldToScreen(bounds.Min()), camera->WorldToScreen(bounds.Max()))
+            .Overlaps(*shown);
+    });
+}
+
+void EnemyHealthBar::LetFoesShowThrough() {
+    if (const Ref<MinimapFullscreen> map = MinimapFullscreen::Instance(); map && map->IsActive()) {
+        group->alpha = 0;
+        return;
+    }
+    const float dt = Time::UnscaledDelta();
+    // Once the foe has fallen and what the last blows took has drained, there is nothing left to read.
+    if (fallenFill == 0) {
+        group->alpha = std::max(0.f, group->alpha - dt / goneSeconds);
+        return;
+    }
+    sinceFoeUnder = FoeUnder() ? 0 : sinceFoeUnder + dt;
+    if (sinceFoeUnder < waitSeconds) {
+        group->alpha = std::max(throughAlpha, group->alpha - dt * (1 - throughAlpha) / fadeSeconds);
+    } else {
+        group->alpha = std::min(1.f, group->alpha + dt / backSeconds);
+    }
 }
 
 bool EnemyHealthBar::ComesBefore(const EnemyHealthBar& other) const {

@@ -5,11 +5,14 @@
 #include "ui/hud/hurt_bar.h"
 
 class Enemy;
+class GraphicGroup;
 class Image;
 class Layout;
 
 // The wide, named bar of a boss or mini-boss. The live list holds those on screen. Several stand one below the other
 // at the top middle, a boss's first and the others in the order that they came, as many as leave room for the fight.
+// A bar lets a foe that has one show through where it stands under it, as an elite that walks up to the top of the
+// screen, stays out of sight behind the whole floor's map, and goes once its foe has fallen and it has drained.
 class EnemyHealthBar : public Component, public LiveList<EnemyHealthBar> {
 public:
     static const ::Template* Template() { return ::Template::Find("UI/EnemyHealthBar"); }
@@ -18,6 +21,14 @@ public:
     static constexpr int shownRows = 3;
     // How far below the first row the last shown one stands, in interface units.
     static float StackDepth();
+    // How much of the bar shows while a foe stands under it, and how quickly it fades to that and comes back once the
+    // foe has walked out from under it, in real seconds.
+    static constexpr float throughAlpha = 0.2f, fadeSeconds = 0.08f, backSeconds = 0.25f, waitSeconds = 0.3f;
+    // How long a fallen foe's bar takes to go once it has drained, in real seconds.
+    static constexpr float goneSeconds = 0.25f;
+    // Where the bars show now, in screen pixels, and whether that of a fallen foe is still to be seen.
+    static std::vector<Rect> ShownAreas();
+    static bool FallenShowing();
 
     void Bind(Fields& f) override;
     void Awake() override;
@@ -28,6 +39,8 @@ public:
     void Claim(Enemy* newEnemy);
     void Release();
     void SetName(std::string_view name) const;
+    // How much of the bar shows, from 0 to 1.
+    float Shown() const;
     // Appears, and fills from empty.
     void FadeIn();
 
@@ -41,6 +54,11 @@ private:
     bool ComesBefore(const EnemyHealthBar& other) const;
     // Moves the bar down to its row, or hides it while every row is taken.
     void TakeRow();
+    // Where the bar's parts stand in its row, in screen pixels; nothing while it waits for a row.
+    std::optional<Rect> RowArea() const;
+    // Whether a foe with a bar, this one's or another's, is drawn under the bar where it shows.
+    bool FoeUnder() const;
+    void LetFoesShowThrough();
 
     struct Part {
         Ref<Layout> layout;
@@ -49,6 +67,8 @@ private:
     };
 
     Ref<Enemy> enemy;
+    Ref<GraphicGroup> group;
+    float sinceFoeUnder = waitSeconds;
     Ref<Image> HPBarFill, HPBarHurtFill, shieldBarFill;
     // How long hits run together in the pale bar, and how fast it drains, in health points a second.
     float healthUpdateDelayTime = 0.4f, hurtFillSpeed = 0;

@@ -10,6 +10,7 @@
 #include "game/sound/sound_manager.h"
 #include "game/text/text_manager.h"
 #include "player/outfits/outfit.h"
+#include "ui/hud/enemy_health_bar.h"
 #include "ui/hud/icon_manager.h"
 #include "ui/menus/level_summary.h"
 #include "ui/menus/menu_tools.h"
@@ -22,7 +23,7 @@ namespace {
 
 constexpr float shownAt = 0.75f;  // The part of "Show" and of "Hide" after which the banner counts as in or out.
 // How far below the top of the screen "Show" brings the banner's top, and what is left between the floor summary's
-// title and a banner that hangs below it, in the interface's units.
+// title or the foes' bars and a banner that hangs below them, in the interface's units.
 constexpr float shownDepth = 8, belowTitleGap = 2;
 
 }  // namespace
@@ -81,7 +82,7 @@ void UnlockNotifier::Notify(const std::string& id, NoticeType type) {
 }
 
 void UnlockNotifier::LateUpdate() {
-    KeepClearOfSummary();
+    KeepClearOfTop();
     if (!playAnimation) return;
     animationComplete = AnimPlayed(anim, shownAt);
     if (noticeIsActive) {
@@ -100,20 +101,25 @@ void UnlockNotifier::LateUpdate() {
         playAnimation = false;
         return;
     }
+    // The trophy for a boss beaten comes as he falls, and would come down over his name while his bar empties.
+    if (EnemyHealthBar::FallenShowing()) return;
     ShowNext();
 }
 
-// The floor's summary keeps its title at the top of the screen, where the banner comes down: while it is open, the
-// banner hangs below that title.
-void UnlockNotifier::KeepClearOfSummary() {
+// The floor's summary keeps its title at the top of the screen, where the banner comes down, and the foes' bars stand
+// there in a fight: the banner hangs below whichever of them shows.
+void UnlockNotifier::KeepClearOfTop() {
+    std::vector<Rect> above = EnemyHealthBar::ShownAreas();
     const Ref<LevelSummary> summary = GameController::levelSummary;
-    const Ref<SceneObject> title = summary && summary->activated ? summary->Object().Find("Window/Title") : nullptr;
+    if (const Ref<SceneObject> title = summary && summary->activated ? summary->Object().Find("Window/Title") : nullptr)
+        above.push_back(Layout::Of(*title).WorldArea());
     Layout& whole = Layout::Of(Object());
     float drop = 0;
-    if (title) {
-        const Rect screen = whole.WorldArea(), band = Layout::Of(*title).WorldArea();
+    if (!above.empty()) {
+        const Rect screen = whole.WorldArea();
+        const float lowest = std::ranges::min(above, {}, [](const Rect& area) { return area.y; }).y;
         const float unitsPerPixel = screen.width > 0 ? whole.Area().width / screen.width : 0;
-        drop = std::max(0.0f, (screen.Max().y - band.Min().y) * unitsPerPixel + belowTitleGap - shownDepth);
+        drop = std::max(0.0f, (screen.Max().y - lowest) * unitsPerPixel + belowTitleGap - shownDepth);
     }
     if (drop == dropped || whole.Area().height <= 0) return;
     dropped = drop;

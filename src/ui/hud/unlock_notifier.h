@@ -11,7 +11,8 @@ class Sprite;
 class Text;
 
 // The banner at the top of the screen that announces what was unlocked for good: an arcana, a signature, a relic,
-// an outfit or an achievement. Requests wait their turn; one of them shows for 1.5 s.
+// an outfit or an achievement. Requests wait their turn; one of them shows for 1.5 s. It hangs below the foes' bars
+// and the floor summary's title, and waits while the bar of a foe just beaten still shows.
 class UnlockNotifier : public Component {
 public:
     NESTED_ENUM(NoticeType, Spell, Signature, Relic, Outfit, Achievement);
@@ -38,7 +39,7 @@ private:
     void Clear();
     void ShowNext();
     void SetBanner(const NoticeVars& notice);
-    void KeepClearOfSummary();
+    void KeepClearOfTop();
 
     static inline Ref<UnlockNotifier> instance;
 
