@@ -15,6 +15,7 @@
 #include "player/skills/skill_state.h"
 #include "support/contrast.h"
 #include "support/game_fixture.h"
+#include "ui/dialog/dialog_manager.h"
 #include "ui/hud/game_ui.h"
 #include "ui/hud/lower_hud.h"
 #include "ui/menus/character_select.h"
@@ -25,6 +26,7 @@
 #include "ui/options/options_menu.h"
 #include "ui/options/single_page_options.h"
 #include "ui/options/volume.h"
+#include "ui/room/run_history.h"
 
 using Menu = GameTest;
 
@@ -141,11 +143,12 @@ TEST_F(Menu, ANoticeOnTheScreenSpeaksALanguageChosenWhileItShows) {
     EXPECT_EQ(shown->GetText(), TextManager::GetUIText("twoPlayers-joinHint"));
 }
 
-// The notice that a friend can join, shown as the town comes up, lay over the first row of the options, and of the
-// equipment menus, while they were open. It waits out of sight above them and comes back as they close; behind the
-// options, which pause the game, its time stands still.
-TEST_F(Menu, ANoticeWaitsOutOfSightWhileTheOptionsOrTheGearAreOpen) {
-    SpawnPlayer();
+// The notice that a friend can join, shown as the town comes up, lay over the first row of the options, of the
+// equipment menus and of the screens over the game, as the hall of records, while they were open. It waits out of
+// sight above them and comes back as they close; behind the options, which pause the game, its time stands still.
+// Over the dialog box, which stands at the foot, it stays.
+TEST_F(Menu, ANoticeWaitsOutOfSightWhileAMenuIsOpen) {
+    const Ref<Player> player = SpawnPlayer();
     EnterScene();
     const Ref<GlobalDialog> notice = GlobalDialog::Instance();
     const Ref<SceneObject> banner = notice->Find("Banner");
@@ -158,9 +161,16 @@ TEST_F(Menu, ANoticeWaitsOutOfSightWhileTheOptionsOrTheGearAreOpen) {
         const char* menu;
         std::function<void(bool)> open;
         int heldFrames;
+        bool hides = true;
     } cases[] = {
         {"the options", [&](bool open) { open ? options.Open() : options.Close(); }, 600},
         {"the gear", [](bool open) { GameUI::P1Hud->SetEquipMenuStatus(open); }, 60},
+        {"the hall of records", [&](bool open) { GameController::runHistoryUI->Toggle(open, player.Get()); }, 60},
+        {"the dialog box",
+         [](bool open) {
+             open ? (void)DialogManager::DisplayDialog("ItemMerchant-Fire") : DialogManager::Deactivate(true);
+         },
+         60, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.menu);
@@ -169,9 +179,9 @@ TEST_F(Menu, ANoticeWaitsOutOfSightWhileTheOptionsOrTheGearAreOpen) {
         ASSERT_TRUE(onScreen());
         c.open(true);
         RunFrames(30);
-        EXPECT_FALSE(onScreen()) << "over the menu";
+        EXPECT_EQ(onScreen(), !c.hides) << "over the menu";
         RunFrames(c.heldFrames);
-        EXPECT_FALSE(onScreen());
+        EXPECT_EQ(onScreen(), !c.hides);
         c.open(false);
         RunFrames(30);
         EXPECT_TRUE(notice->Showing() && onScreen()) << "its time ran out behind the menu";

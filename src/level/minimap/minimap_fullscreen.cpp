@@ -175,8 +175,9 @@ void MinimapFullscreen::Activate() {
     floorIndicatorText->SetText(GameController::StageTitle());
     Show(true);
     // The map fills the view, and the bar of arcana and the on-screen controls would lie over its lower rooms.
-    PlayInterface::Cover(*this,
-                         {.lowerHud = true, .touchControls = true, .cornerButtons = false, .pauseButton = false});
+    PlayInterface::Cover(
+        *this,
+        {.lowerHud = true, .touchControls = true, .cornerButtons = false, .pauseButton = false, .notices = false});
     const Ref<Minimap> corner = Minimap::Instance();
     minimapWasEnabled = corner && corner->IsActive();
     if (corner) corner->Disable();

@@ -313,7 +313,7 @@ void DialogManager::Activate(DialogMessage& message, bool isSign, bool skipGhost
     ActionsController::Instance().HideSprite();
     // The bar of arcana slots would show around the foot of the box, and the touch button beside its corner. The pause
     // button stays, and the touch controls answer the talk.
-    PlayInterface::Cover(*this, {.touchControls = false, .pauseButton = false});
+    PlayInterface::Cover(*this, {.touchControls = false, .pauseButton = false, .notices = false});
     ClearTouchFlags();
 
     left.background->SetEnabled(message.leftActive);

@@ -118,6 +118,8 @@ bool PlayInterface::LowerHudComesBack() { return (CoversLowerHud() || lowerHudDu
 
 bool PlayInterface::CoversTouchControls() { return AnyCovers(&Parts::touchControls); }
 
+bool PlayInterface::HidesNotices() { return AnyCovers(&Parts::notices); }
+
 void PlayInterface::SetLowerHud(bool shown) {
     if (CoversLowerHud()) {
         lowerHudWanted = shown;

@@ -14,6 +14,9 @@ public:
         bool touchControls = true;
         bool cornerButtons = true;
         bool pauseButton = true;  // Among the corner buttons; the dialog box leaves it be.
+        // A timed notice waits out of sight while the screen is open, as it would lie over the screen's top rows; the
+        // floor's map keeps room for one, and the dialog box stands at the foot.
+        bool notices = true;
     };
 
     // Covers all of it.
@@ -26,6 +29,7 @@ public:
     // has yet to: it waits while it would lie over one of this device's players, half a second at most.
     static bool LowerHudComesBack();
     static bool CoversTouchControls();
+    static bool HidesNotices();
     // The screens open now.
     static int Count();
     // Forgets the screens that are gone, and shows what they covered; brings back a lower panel that was waiting.

@@ -164,13 +164,13 @@ void GlobalDialog::Place() {
             wanted = !atFoot;
         }
     }
-    // The options, which are also the pause screen, and the equipment menus are read row by row from the top: a
-    // notice waits out of sight while one is open (in a pause its time stands still with the game's) and comes back
-    // as it closes.
+    // The options, which are also the pause screen, the equipment menus and the screens over the game, as a store or
+    // the hall of records, are read row by row from the top: a notice waits out of sight while one is open (in a
+    // pause its time stands still with the game's) and comes back as it closes.
     const Ref<OptionsMenuSetting_New> options = OptionsMenuSetting_New::Instance();
     const Ref<LowerHUD> gear = GameUI::P1Hud;
-    const bool behindMenu =
-        noticeActive && ((options && options->IsOpen()) || (gear && (gear->equipMenuActive || gear->TouchMesOpen())));
+    const bool behindMenu = noticeActive && ((options && options->IsOpen()) || PlayInterface::HidesNotices() ||
+                                             (gear && (gear->equipMenuActive || gear->TouchMesOpen())));
     const float step = Time::UnscaledDelta() * endRate;
     if (wanted != atFoot || behindMenu) {
         inPlace = std::max(0.f, inPlace - step);
