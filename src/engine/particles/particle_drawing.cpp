@@ -71,8 +71,8 @@ float ParticleSystem::EmitterScale() const {
 void ParticleSystem::Place() const {
     const uint32_t frameNow = RenderFrame::FrameBeingBuilt();
     const size_t count = particles.Size();
-    if (frameNow != 0 && placedInFrame == frameNow && placed.count == count) return;
-    placedInFrame = frameNow;
+    if (frameNow != 0 && placed.inFrame == frameNow && placed.count == count) return;
+    placed.inFrame = frameNow;
     placed.Resize(count);
     // Found once: as the placements are written, the compiler cannot tell that the lists stay put.
     const ParticleValues values = particles.Values();

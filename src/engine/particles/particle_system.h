@@ -265,10 +265,16 @@ private:
         // In the order of Placed.
         ParticleColumns<const Sprite*, float, float, Vec2, Vec2, float> columns;
         uint32_t count = 0;
+        uint32_t inFrame = 0;  // The frame being built when they were worked out, or 0.
     };
 
-    // What a frame reads of every playing system, from its simulation to its drawing, lies first and together, with the
-    // settings that it reads; what only a birth reads follows, and the rest.
+    // A frame reads a playing system in three walks, between which a crowded frame's other reads may have put it out of
+    // the cache: its step, its bounds as the renderers are gathered, and its drawing. What each reads lies together:
+    // the state and the particles first, which all three read, and on their line what placing and drawing read of the
+    // sheet; then where the particles were placed, their tint and their fade, which drawing reads and placing in part;
+    // the settings of a step on two lines of their own, then the growth, which placing alone reads, and what only a
+    // birth reads after all of that. A step reads four lines of a system from its state on, placing three and drawing
+    // three beside its material.
     bool running = false, mustPrewarm = false;
     float time = 0.0f;
     float owed = 0.0f;  // The fraction of a particle that the rates have run up.
@@ -277,51 +283,55 @@ private:
     ParticleList particles;
 
 public:
-    // -- When particles are born
-
-    bool autoPlay = true;               // Plays whenever it is enabled.
-    bool emission = true;               // While false it plays on, but only Emit gives birth.
-    float rate = 0.0f;                  // Particles a second.
-    float ratePerUnit = 0.0f;           // Particles for each unit that the emitter travels.
-    std::vector<ParticleBurst> bursts;  // In each cycle. In a template `burst: 12` is short for `bursts: [[0, 12]]`.
-    float duration = 1.0f;              // Of a cycle.
-    bool loop = true;                   // Otherwise it stops after one.
-    bool prewarm = false;               // A loop starts as if it had been playing all along.
-    int maxParticles = 1000;
-    float share = 0.0f;            // Emits this many for each that Emit or a rate asks of the parent object's system.
-    Ref<ParticleSystem> onDeath;   // Emits one where each of these dies.
-    float simulationSpeed = 1.0f;  // Scales its time.
-
-    // -- How they move
-
-    float drag = 0.0f;           // A particle slides speed / drag units.
-    float gravity = 0.0f;        // Down the screen; a negative one lifts.
-    float orbit = 0.0f;          // Degrees a second around the emitter, counter-clockwise.
-    float wander = 0.0f;         // The speed of a lazy swaying.
-    Curve velocityX, velocityY;  // Added over their lives, along the world's axes.
-
-    // -- How they look
+    // -- How they look: what placing and drawing read
 
     ParticleSheet sprite;
-    int row = -1;              // Of the sheet; below 0 each particle picks one.
     float fps = 0.0f;          // Loops the frames. At 0 they play once over the particle's life.
     bool randomFrame = false;  // Each starts on a frame of its own; at 0 fps it keeps it.
-    bool randomFlip = false;   // Half of them are mirrored.
     bool align = false;        // The sprite's +x points the way that it moves.
-    float stretch = 0.0f;      // Lengthens aligned particles by the distance covered in so many seconds.
     bool sizeInUnits = false;  // `size` is the width in the world instead.
     bool rowBySize = false;    // Likewise, but it shows the row nearest in width, unscaled, so pixels keep their size.
-    bool turnWithEmitter = false;                      // The emitter's angle in the world is added to `rotation`.
-    Curve grow = 1.0f;                                 // Times the size, over their lives.
-    Curve fade = Curve({{0.7f, 1.0f}, {1.0f, 0.0f}});  // Times the opacity.
-    Gradient tint;                                     // Times the colour.
+    float stretch = 0.0f;      // Lengthens aligned particles by the distance covered in so many seconds.
 
 private:
     mutable Placements placed;
     mutable Rect placedBounds;
-    mutable uint32_t placedInFrame = 0;
 
 public:
+    Gradient tint;                                     // Times the colour.
+    Curve fade = Curve({{0.7f, 1.0f}, {1.0f, 0.0f}});  // Times the opacity.
+    int row = -1;                                      // Of the sheet; below 0 each particle picks one.
+    bool randomFlip = false;                           // Half of them are mirrored.
+    bool turnWithEmitter = false;                      // The emitter's angle in the world is added to `rotation`.
+    // What only a start reads, in the room left on the line.
+    bool autoPlay = true;  // Plays whenever it is enabled.
+    bool prewarm = false;  // A loop starts as if it had been playing all along.
+
+    // -- When particles are born, and how they move: what each step reads
+
+    float rate = 0.0f;         // Particles a second.
+    float ratePerUnit = 0.0f;  // Particles for each unit that the emitter travels.
+    float duration = 1.0f;     // Of a cycle.
+    int maxParticles = 1000;
+    float simulationSpeed = 1.0f;       // Scales its time.
+    float drag = 0.0f;                  // A particle slides speed / drag units.
+    float gravity = 0.0f;               // Down the screen; a negative one lifts.
+    float orbit = 0.0f;                 // Degrees a second around the emitter, counter-clockwise.
+    float wander = 0.0f;                // The speed of a lazy swaying.
+    bool emission = true;               // While false it plays on, but only Emit gives birth.
+    bool loop = true;                   // Otherwise it stops after one.
+    std::vector<ParticleBurst> bursts;  // In each cycle. In a template `burst: 12` is short for `bursts: [[0, 12]]`.
+    Curve velocityX, velocityY;         // Added over their lives, along the world's axes.
+
+    // -- How they look: what only placing reads
+
+    Curve grow = 1.0f;  // Times the size, over their lives.
+
+    // -- When particles are born: what only a birth reads
+
+    float share = 0.0f;           // Emits this many for each that Emit or a rate asks of the parent object's system.
+    Ref<ParticleSystem> onDeath;  // Emits one where each of these dies.
+
     // -- How they are born. Shape, speed and size follow the object's scale.
 
     // In a template: `shape` (its kind), `shapeScale`, `shapeOffset`, and the others by their own names.
