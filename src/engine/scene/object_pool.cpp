@@ -53,8 +53,11 @@ static_assert(sizeof(Block) <= headerSize);
 // Blocks are cut from regions of 2 MiB, the size of the processor's large pages, which the system is asked to back
 // with such pages where it can. A crowded fight walks thousands of objects and components over hundreds of blocks in
 // every frame, many more small pages than the processor keeps the addresses of, so that a walk from one object to the
-// next would often wait for the page's address as well; one large page holds the addresses of 64 blocks. A region
-// whose blocks are all free goes back to the system, but for the last one emptied, which is kept for the next blocks.
+// next would often wait for the page's address as well; one large page holds the addresses of 64 blocks. A large page
+// is memory held whole, though, so a region is put on one only once all of its blocks have been given out: until then
+// it holds the small pages of the blocks that were used, and the last region, which a floor fills in part, no more.
+// A region whose blocks are all free goes back to the system, but for the last one emptied, which is kept for the next
+// blocks.
 class Regions {
 public:
     static constexpr size_t regionSize = 2 * 1024 * 1024, blocksInRegion = regionSize / blockSize;
@@ -68,6 +71,7 @@ public:
         Region& region = regions[index];
         const int block = std::countr_zero(region.free);
         region.free &= region.free - 1;
+        if (region.free == 0 && !std::exchange(region.onLargePage, true)) PutOnLargePage(region.base);
         return region.base + static_cast<size_t>(block) * blockSize;
     }
 
@@ -92,6 +96,7 @@ private:
     struct Region {
         char* base;
         uint64_t free = ~uint64_t{0};  // A bit for each block.
+        bool onLargePage = false;
     };
 
     // A region is taken from the heap, not mapped apart, so that a leak checker that looks through the heap for
@@ -99,10 +104,21 @@ private:
     static Region Map() {
         void* const memory = std::aligned_alloc(regionSize, regionSize);
         if (!memory) throw std::bad_alloc();
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-        madvise(memory, regionSize, MADV_HUGEPAGE);
+#if defined(__linux__) && defined(MADV_NOHUGEPAGE)
+        // Where the system puts all memory on large pages as it is first written, this one waits until it is full.
+        madvise(memory, regionSize, MADV_NOHUGEPAGE);
 #endif
         return {static_cast<char*>(memory)};
+    }
+
+    // At once, where the system can: left to itself it would move the region in its own time, seconds later.
+    static void PutOnLargePage([[maybe_unused]] char* base) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        madvise(base, regionSize, MADV_HUGEPAGE);
+#if defined(MADV_COLLAPSE)
+        madvise(base, regionSize, MADV_COLLAPSE);
+#endif
+#endif
     }
 
     static void Unmap(char* base) { std::free(base); }
