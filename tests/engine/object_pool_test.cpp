@@ -45,7 +45,8 @@ void ExpectApartAndAligned(std::vector<Slot> slots) {
 TEST(ObjectPool, SlotsOfEachSizeAreApartAlignedAndTheLastFreedIsGivenOutFirst) {
     if (!ObjectPool::Pools()) GTEST_SKIP() << "the sanitizer's build gives each object memory of its own";
     const size_t blocksBefore = ObjectPool::BlocksHeld(), inUseBefore = ObjectPool::SlotsInUse();
-    std::vector<Slot> slots = AllocateMany({8, 24, 64, 200, 320, 728, 1024, 1408, 2032}, 2000);
+    // 728 and 768, and 1000 and 1024, take slots of one size, from the same blocks.
+    std::vector<Slot> slots = AllocateMany({8, 24, 64, 200, 320, 728, 768, 1000, 1024, 1408, 2032}, 2000);
     EXPECT_EQ(ObjectPool::SlotsInUse(), inUseBefore + slots.size());
     ExpectApartAndAligned(slots);
 

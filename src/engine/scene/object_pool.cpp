@@ -145,7 +145,12 @@ struct Pool {
         }
     }
 
-    static Size& Of(Pool& pool, size_t size) { return pool.sizes[(size + granule - 1) / granule - 1]; }
+    // Sizes that come to the same slot share its blocks: from whole lines on, the slot of 576 bytes holds anything from
+    // 513 on, where each size of 16 bytes more had blocks of its own, each a block part filled.
+    static Size& Of(Pool& pool, size_t size) {
+        if (size > wholeLinesFrom) size = (size + line - 1) / line * line;
+        return pool.sizes[(size + granule - 1) / granule - 1];
+    }
 
     static void Link(Size& size, Block& block) {
         block.hasRoom = true;
