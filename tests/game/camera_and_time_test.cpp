@@ -1,5 +1,8 @@
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "game/camera/camera_controller.h"
 #include "game/time/time_scale_controller.h"
+#include "player/player.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -32,6 +35,33 @@ TEST_F(CameraMoves, CanEndWithAnAxisHeldUntilTheNextScene) {
     EXPECT_EQ(camera->Position(), Vec2(-3, 6));
     EnterScene();
     EXPECT_FALSE(camera->HoriMoveOnly() || camera->disablePlayerTracking);
+}
+
+// After a move that frames a place, as the museum's, the camera follows the players as after any other: a portal that
+// carries the player across the room while shakes hold the view takes the view along at once. The camera kept its
+// offset from where the player had stood, the player off the screen for as long as the shakes ran, and then leapt.
+TEST_F(CameraMoves, AfterAMoveToAPlaceAPortalTakesTheViewAlongWhileShakesHoldIt) {
+    const Ref<Player> player = SpawnPlayer({-15, 0});
+    camera->disablePlayerTracking = false;
+    camera->OverrideAndMoveCameraToLocation({.targetLoc = Vec2(-12, 2), .duration = 0.3f, .setLocks = true});
+    RunSeconds(0.6f);
+    ASSERT_FALSE(camera->overrideCameraUpdate);
+    const Ref<Camera> view = camera->Get<Camera>();
+    const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
+    player->SetPosition({15, 0});
+    for (int shake = 0; shake < 3; ++shake) CameraController::ShakeCamera(1, true);
+    int offScreen = 0;
+    float longestStep = 0;
+    Vec2 last = camera->Position();
+    for (int frame = 0; frame < 40; ++frame) {
+        RunFrames(1);
+        if (!screen.Contains(view->WorldToScreen(player->Position()))) ++offScreen;
+        // The view goes with the portal in the first frame, as a cut; after that it must not leap.
+        if (frame > 0) longestStep = std::max(longestStep, Distance(last, camera->Position()));
+        last = camera->Position();
+    }
+    EXPECT_EQ(offScreen, 0) << "frames in which the player stood off the screen";
+    EXPECT_LT(longestStep, 1.2f) << "the view's longest step in a frame after the portal, in units";
 }
 
 TEST_F(CameraMoves, ShakesAreCappedUnlessTheyInsist) {

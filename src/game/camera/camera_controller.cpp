@@ -555,6 +555,7 @@ void CameraController::SetVertMoveOnly(bool value) {
 
 void CameraController::ReleaseLocks() {
     horiMoveOnly = vertMoveOnly = overrideCameraUpdate = disablePlayerTracking = lockToSpawnPos = false;
+    overrideCameraFollowPlayer = true;
     heldYield = Vec2::Zero;
 }
 
@@ -644,6 +645,11 @@ Routine CameraController::OverrideAndMoveToLocation(Move move) {
     ++finishedMoveCount;
     overrideCameraInProgress = false;
     overrideCameraUpdate = --currentOverrideAndMoveCount > 0;
+    // The last move hands the camera back to the follow, which follows the players whatever the move did: a move that
+    // framed a place, as the museum's and the town's, left the follow holding a shake's offset from where a player had
+    // stood however far a portal then carried it, the player off the screen until the shakes let go and the view then
+    // leaping after it.
+    if (!overrideCameraUpdate) overrideCameraFollowPlayer = true;
 }
 
 void CameraController::LockP1AndP2() {

@@ -113,6 +113,8 @@ private:
 
     static inline Ref<CameraController> instance;
 
+    // Whether the running move follows the players; back on once the last move ends, so that the follow lets go of a
+    // shake's hold on the view wherever the players outrun it, as a portal carries them off.
     bool overrideCameraFollowPlayer = true;
     int finishedMoveCount = 0;
     // While shakes run, the camera keeps the offset from the players that it had when they began.
