@@ -1201,6 +1201,30 @@ TEST_F(BossHall, APlayerWhoLeapsStaysClearOfTheBosssBar) {
     EXPECT_LE(turns, 1) << "the camera followed the leap up and down";
 }
 
+// Two players on one device stand together below the boss, further from her than one view of its own size holds with
+// the panels at both ends, as in a crowded fight where a leap lifts one of them towards the top: the view widens as far
+// as holds both and the boss clear, where the camera kept them clear and left her under her bar.
+TEST_F(BossHall, TwoOnOneDeviceFarBelowTheBossWidenTheViewToHoldHerToo) {
+    InputDevice& partnerPad = InputFeed::PlugGamepad("Partner");
+    const Ref<Player> second = &Party::Join(&partnerPad);
+    second->health->healthStat.Initialize(100000);
+    const Vec2 bossAt = boss->stageCenter + Vec2(0, 2);
+    EXPECT_FALSE(RunUntil(
+        [&] {
+            boss->SetPosition(bossAt);
+            player->SetPosition(bossAt + Vec2(-0.6f, -8.5f));
+            second->SetPosition(bossAt + Vec2(0.6f, -8.5f));
+            return false;
+        },
+        2.5f));
+    const CameraController::Bodies bodies = camera->BodiesOnScreen(camera->Position());
+    ASSERT_EQ(bodies.players.size(), 2u);
+    ASSERT_EQ(bodies.bosses.size(), 1u);
+    for (const Rect& body : bodies.players) EXPECT_LE(OffBy(body), 1) << "a player under the interface";
+    EXPECT_LE(OffBy(bodies.bosses[0]), 1) << "the boss under her bar";
+    EXPECT_GT(camera->Get<Camera>()->size, CameraController::originalCameraSize * 1.05f) << "the view did not widen";
+}
+
 // What a part of the interface shows is asked in every frame: it follows the pictures below it as they come, as they
 // go, and as an object above them is switched off and on, though nothing else about the part has changed.
 TEST_F(InterfaceTest, ThePartOfTheInterfaceShownFollowsWhatIsBelowIt) {

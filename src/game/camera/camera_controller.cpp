@@ -724,11 +724,21 @@ void CameraController::LockP1AndP2() {
         }
         if (held.size() == 3 && held.back().Max().y <= screen.y) held.pop_back();
     }
-    // The players as far as the leash lets them part, and with the ways that come up from below further.
+    // A boss on the screen is held with them as far as the leash's widening goes: in a crowded fight a leap that lifts
+    // one of them towards the panels at the top, as a thunder drop, left the boss off the screen's foot while the
+    // camera made room for the leap, and the two at the foot left her under her own bar at the top.
+    std::vector<Rect> withBosses = seen.players;
+    if (seen.players.size() == 2) {
+        const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
+        std::ranges::copy_if(seen.bosses, std::back_inserter(withBosses),
+                             [&](const Rect& boss) { return boss.Overlaps(screen); });
+    }
+    // The players as far as the leash lets them part, with a boss as far, and with the ways that come up from below
+    // further.
     const float margin = hudClearanceMargin * camera->PixelsPerUnit();
     const float wanted = GameController::PlayerIsDead()
                              ? 1
-                             : std::max(std::min(WideningFor(seen.players, margin), mostWidening),
+                             : std::max(std::min(WideningFor(withBosses, margin), mostWidening),
                                         std::min(WideningFor(held, margin), wayWidening));
     const float dt = Time::UnscaledDelta();
     const float rate = wanted > twoOnOneWidening ? wideningRate : narrowingRate;
