@@ -27,12 +27,23 @@ constexpr bool mapsPages = false;
 
 }  // namespace
 
+#if defined(__unix__) || defined(__APPLE__)
+// A program built with a leak checker may load this code built without one (a fuzzer does): the checker then does not
+// know of the pages, and whatever a table there points to would read as lost. Where a checker is linked in it is told
+// of them; elsewhere these are null.
+extern "C" {
+__attribute__((weak)) void __lsan_register_root_region(const void* begin, size_t size);
+__attribute__((weak)) void __lsan_unregister_root_region(const void* begin, size_t size);
+}
+#endif
+
 // Pages mapped apart are given a frame of memory by the system only once they are written; until then they read as
 // zeros.
 void* ZeroedPages::Take(size_t bytes) {
     if constexpr (mapsPages) {
         void* const memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (memory == MAP_FAILED) throw std::bad_alloc();
+        if (__lsan_register_root_region) __lsan_register_root_region(memory, bytes);
         return memory;
     }
     void* const memory = std::calloc(bytes, 1);
@@ -43,6 +54,7 @@ void* ZeroedPages::Take(size_t bytes) {
 void ZeroedPages::GiveBack(void* memory, size_t bytes) {
     if (!memory) return;
     if constexpr (mapsPages) {
+        if (__lsan_unregister_root_region) __lsan_unregister_root_region(memory, bytes);
         munmap(memory, bytes);
     } else {
         std::free(memory);
