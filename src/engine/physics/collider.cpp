@@ -103,8 +103,8 @@ void CircleCollider::Bind(Fields& f) {
 }
 
 void CircleCollider::Shape(Figure& figure, const Affine& placement) const {
-    const float scale = std::sqrt(std::max(placement.xAxis.LengthSquared(), placement.yAxis.LengthSquared()));
-    radius* scale > 0.0f ? figure.SetCircle(placement.origin.XY(), radius * scale) : figure.Clear();
+    const auto [center, scaled] = PhysicsWorld::CircleOf(*this, placement);
+    scaled > 0.0f ? figure.SetCircle(center, scaled) : figure.Clear();
 }
 
 void BoxCollider::Bind(Fields& f) {

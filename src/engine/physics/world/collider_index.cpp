@@ -71,7 +71,7 @@ Ticket ColliderIndex::Add(Collider& collider) {
         freeSlots.push_back(static_cast<int>(entries.size()));
         entries.emplace_back();
         whereabouts.emplace_back();
-        passFilters.emplace_back();
+        aparts.emplace_back();
     }
     const Ticket ticket{++lastSerial, freeSlots.back()};
     freeSlots.pop_back();
@@ -84,6 +84,7 @@ void ColliderIndex::Remove(Ticket ticket) {
     Uproot(ticket.slot);
     entries[ticket.slot] = {};
     whereabouts[ticket.slot] = {};
+    aparts[ticket.slot] = {};
     freeSlots.push_back(ticket.slot);
 }
 
@@ -91,31 +92,47 @@ void ColliderIndex::Uproot(int slot) {
     Whereabouts& where = whereabouts[slot];
     if (where.node < 0) return;
     Changed(where.layer);
-    Grove& grove = groves[where.layer.Index()][where.grove];
+    int& groveAt = aparts[slot].grove;
+    Grove& grove = groves[where.layer.Index()][groveAt];
     grove.tree.Remove(where.node);
     --grove.population;
-    where.node = where.grove = -1;
+    where.node = groveAt = -1;
+}
+
+void ColliderIndex::BeforeChange(int slot) {
+    Whereabouts& where = whereabouts[slot];
+    if (where.node >= 0) {
+        Changed(where.layer);
+        centerBefore = BoundsAt(slot).Center();
+    }
+    // The first change since the last pass: what that pass saw is kept, as a change of group or kinds may need it.
+    // Its group and kinds are kept apart only once they change, which they seldom do.
+    if (ChangedInThisPass(slot)) return;
+    where.passPlanted = where.node >= 0;
+    where.passManyPieces = PieceCountAt(slot) > 1;
+    where.passFiltered = false;
+    // Only a pair whose sides are both in a group or both seek some kinds alone may have been kept apart.
+    const bool mayBeApart = where.group != 0 || where.seeks != ColliderKinds::all;
+    where.passShape = Whereabouts::noShape;
+    if (mayBeApart && where.passPlanted && PieceCountAt(slot) == 1) {
+        where.passShape = static_cast<uint32_t>(passShapes.size());
+        Keep(where.circle ? Convex::Circle(where.center, where.radius) : entries[slot].figure.Pieces().front());
+    }
 }
 
 Figure& ColliderIndex::FigureToChange(Ticket ticket) {
-    Entry& entry = entries[ticket.slot];
+    BeforeChange(ticket.slot);
     Whereabouts& where = whereabouts[ticket.slot];
-    if (where.node >= 0) Changed(where.layer);
-    // The first change since the last pass: what that pass saw is kept, as a change of group or kinds may need it.
-    // Its group and kinds are kept apart only once they change, which they seldom do.
-    if (!ChangedInThisPass(ticket.slot)) {
-        where.passPlanted = where.node >= 0;
-        where.passManyPieces = entry.figure.PieceCount() > 1;
-        where.passFiltered = false;
-        // Only a pair whose sides are both in a group or both seek some kinds alone may have been kept apart.
-        const bool mayBeApart = where.group != 0 || where.seeks != ColliderKinds::all;
-        where.passShape = Whereabouts::noShape;
-        if (mayBeApart && where.passPlanted && entry.figure.PieceCount() == 1) {
-            where.passShape = static_cast<uint32_t>(passShapes.size());
-            Keep(entry.figure.Pieces().front());
-        }
-    }
-    return entry.figure;
+    where.circle = where.figureBehind = false;
+    return entries[ticket.slot].figure;
+}
+
+void ColliderIndex::ChangeToCircle(Ticket ticket, Vec2 center, float radius) {
+    BeforeChange(ticket.slot);
+    Whereabouts& where = whereabouts[ticket.slot];
+    where.center = center;
+    where.radius = radius;
+    where.circle = where.figureBehind = true;
 }
 
 // Written where it is kept, field by field: a note made beside it and copied in had its copy wait for the stores that
@@ -141,7 +158,7 @@ bool ColliderIndex::MatteredInLastPass(int a, int b) const {
     return Matters(aThen.kind, aThen.seeks, bThen.kind, bThen.seeks);
 }
 
-bool ColliderIndex::OverlappedInLastPass(int a, int b) const {
+bool ColliderIndex::OverlappedInLastPass(int a, int b) {
     const auto planted = [this](int slot) {
         return ChangedInThisPass(slot) ? whereabouts[slot].passPlanted : whereabouts[slot].node >= 0;
     };
@@ -152,7 +169,7 @@ bool ColliderIndex::OverlappedInLastPass(int a, int b) const {
                                                                         : std::nullopt;
     };
     const std::optional<Convex> aThen = kept(a), bThen = kept(b);
-    const Figure &aNow = entries[a].figure, &bNow = entries[b].figure;
+    const Figure &aNow = FigureAt(a), &bNow = FigureAt(b);
     if (aThen && bThen) return aThen->Overlaps(*bThen);
     if (aThen) return bNow.Overlaps(*aThen);
     if (bThen) return aNow.Overlaps(*bThen);
@@ -161,27 +178,28 @@ bool ColliderIndex::OverlappedInLastPass(int a, int b) const {
 }
 
 void ColliderIndex::Update(Ticket ticket, const Filter& filter) {
-    const Entry& entry = entries[ticket.slot];
     Whereabouts& where = whereabouts[ticket.slot];
     where.changedInPass = pass;
-    if (entry.figure.IsEmpty()) return Uproot(ticket.slot);
+    if (!where.circle && entries[ticket.slot].figure.IsEmpty()) return Uproot(ticket.slot);
     if (where.node >= 0) Changed(where.layer);
 
-    const Extent bounds = entry.figure.Bounds();
+    const Extent bounds = BoundsAt(ticket.slot);
     const bool planted = where.node >= 0;
-    const Vec2 move = planted ? bounds.Center() - where.center : Vec2::Zero;
-    where.center = bounds.Center();
+    const Vec2 move = planted ? bounds.Center() - centerBefore : Vec2::Zero;
     const bool refiltered = !where.Holds(filter);
     if (planted && !refiltered && where.room.Contains(bounds)) {
         // The pairs of a figure of many pieces that were let go while clear of it may touch it now: it meets its
         // neighbours again, and the pairs that are still kept are taken as they stand.
-        if (where.passManyPieces || entry.figure.PieceCount() > 1) newcomers.push_back(ticket);
+        if (where.passManyPieces || PieceCountAt(ticket.slot) > 1) newcomers.push_back(ticket);
         return;
     }
 
     Uproot(ticket.slot);
+    Apart& apart = aparts[ticket.slot];
     if (refiltered && !where.passFiltered) {
-        passFilters[ticket.slot] = {.group = where.group, .seeks = where.seeks, .kind = where.kind};
+        apart.passGroup = where.group;
+        apart.passSeeks = where.seeks;
+        apart.passKind = where.kind;
         where.passFiltered = true;
     }
     where.body = filter.body;
@@ -194,10 +212,10 @@ void ColliderIndex::Update(Ticket ticket, const Filter& filter) {
     const auto grove = std::ranges::find_if(layerGroves, [&filter](const Grove& each) {
         return each.group == filter.group && each.kind == filter.kind && each.seeks == filter.seeks;
     });
-    where.grove = static_cast<int>(grove - layerGroves.begin());
+    apart.grove = static_cast<int>(grove - layerGroves.begin());
     if (grove == layerGroves.end())
         layerGroves.push_back({.group = filter.group, .kind = filter.kind, .seeks = filter.seeks});
-    Grove& home = layerGroves[where.grove];
+    Grove& home = layerGroves[apart.grove];
     // A collider planted before it has moved, as a new shot is once it is told its side, is stretched the way that its
     // body goes: unstretched, the shot would leave its room at its second step.
     const Vec2 lastMove = move != Vec2::Zero || !filter.body ? move : filter.body->Velocity() * Time::StepLength();
@@ -281,7 +299,7 @@ void ColliderIndex::MeetNewNeighbours() {
     met.erase(std::unique(met.begin(), met.end(), same), met.end());
 }
 
-bool ColliderIndex::Review(Neighbours& each, std::vector<Contact>& contacts) const {
+bool ColliderIndex::Review(Neighbours& each, std::vector<Contact>& contacts) {
     const TicketPair pair = each.Pair();
     const Whereabouts& here = whereabouts[pair.first.slot];
     const Whereabouts& there = whereabouts[pair.second.slot];
@@ -301,8 +319,7 @@ bool ColliderIndex::Review(Neighbours& each, std::vector<Contact>& contacts) con
         near = CanTrigger(here.trigger, here.body, here.group, there.trigger, there.body, there.group) &&
                LayerMatrix::Meeting(here.layer).Has(there.layer);
         const bool clear = near && KeepsClear(pair.first.slot, pair.second.slot);
-        const bool touching =
-            near && !clear && entries[pair.first.slot].figure.Overlaps(entries[pair.second.slot].figure);
+        const bool touching = near && !clear && FigureAt(pair.first.slot).Overlaps(FigureAt(pair.second.slot));
         // Nor does a change of group end one.
         if (touching != each.touching && !(each.regrouped && !touching)) {
             contacts.push_back({pair, touching ? Contact::Phase::Enter : Contact::Phase::Exit});
@@ -316,13 +333,13 @@ bool ColliderIndex::Review(Neighbours& each, std::vector<Contact>& contacts) con
     return near;
 }
 
-bool ColliderIndex::KeepsClear(int a, int b) const {
-    const bool aHasMore = entries[a].figure.PieceCount() > entries[b].figure.PieceCount();
+bool ColliderIndex::KeepsClear(int a, int b) {
+    const bool aHasMore = PieceCountAt(a) > PieceCountAt(b);
     const int many = aHasMore ? a : b;
     const int other = aHasMore ? b : a;
-    const Figure& manyFigure = entries[many].figure;
     // Not worth it against a figure that moves.
-    if (manyFigure.PieceCount() < 2 || ChangedInThisPass(many)) return false;
+    if (PieceCountAt(many) < 2 || ChangedInThisPass(many)) return false;
+    const Figure& manyFigure = FigureAt(many);
     // A margin, so that no rounding in the tests of the shape itself can find what the room's test did not.
     constexpr float margin = 0.01f;
     const Extent& room = whereabouts[other].room;

@@ -37,8 +37,9 @@ public:
         uint8_t kind = 0;
     };
 
-    // What the searches read of a collider: the collider and its figure, on one cache line. Catching up with a move
-    // writes the figure and reads the collider's whereabouts beside it, and so two lines in all.
+    // What the searches read of a collider: the collider and its figure, on one cache line. A circle's figure is
+    // brought up to date from its whereabouts only as it is read, so that catching up with a moved circle, as nearly
+    // every moved collider is, reads and writes one line of the index.
     struct alignas(64) Entry {
         Collider* collider = nullptr;
         Figure figure;
@@ -48,21 +49,30 @@ public:
     Ticket Add(Collider& collider);
     void Remove(Ticket ticket);
     // Null once the ticket has been removed.
-    Collider* Holder(Ticket ticket) const {
-        return whereabouts[ticket.slot].serial == ticket.serial ? entries[ticket.slot].collider : nullptr;
+    Collider* Holder(Ticket ticket) const { return Holds(ticket) ? entries[ticket.slot].collider : nullptr; }
+    // Whether the ticket has not been removed, read without the entry.
+    bool Holds(Ticket ticket) const { return whereabouts[ticket.slot].serial == ticket.serial; }
+    const Entry& At(int slot) {
+        BringUpToDate(slot);
+        return entries[slot];
     }
-    const Entry& At(int slot) const { return entries[slot]; }
     // Where the bounds of the collider's figure were centred when it was last caught up with.
-    Vec2 CenterAt(int slot) const { return whereabouts[slot].center; }
-    // Asks for the memory of a collider's entry and whereabouts, which catching up with its move reads, ahead of that.
-    void AskAheadFor(int slot) const {
-        AskAhead(&entries[slot]);
-        AskAhead(&whereabouts[slot]);
+    Vec2 CenterAt(int slot) const { return BoundsAt(slot).Center(); }
+    // Asks for the memory of a collider's whereabouts, which catching up with its move reads, ahead of that.
+    void AskAheadFor(int slot) const { AskAhead(&whereabouts[slot]); }
+    // And for its entry, which catching up with a figure that is not a circle reads too, once its whereabouts are in.
+    void AskAheadForFigure(int slot) const {
+        if (!whereabouts[slot].circle) AskAhead(&entries[slot]);
     }
 
-    const Figure& FigureOf(Ticket ticket) const { return entries[ticket.slot].figure; }
+    const Figure& FigureOf(Ticket ticket) {
+        BringUpToDate(ticket.slot);
+        return entries[ticket.slot].figure;
+    }
     // To be changed in place, then given to Update.
     Figure& FigureToChange(Ticket ticket);
+    // The same as FigureToChange(ticket).SetCircle(center, radius) for a radius above 0, then given to Update.
+    void ChangeToCircle(Ticket ticket, Vec2 center, float radius);
     void Update(Ticket ticket, const Filter& filter);
 
     // A number that stays the same for as long as no collider on any of those layers comes into its tree, leaves it,
@@ -130,30 +140,40 @@ private:
         }
 
         Extent room;
-        // Where its figure's bounds were centred when it was last caught up with.
+        // The figure, while it is a circle.
         Vec2 center;
-        const Body* body = nullptr;
+        float radius = 0.0f;
         uint32_t serial = 0;
+        const Body* body = nullptr;
         uint32_t changedInPass = 0;
         uint32_t group = 0;
         ColliderKinds::Mask seeks = ColliderKinds::all;
         // Its node in the tree of its grove on its layer, while it is planted.
         int node = -1;
-        int grove = -1;
         uint32_t passShape = noShape;  // Its place among the shapes kept since the last pass, if it was kept.
         uint8_t kind = 0;
         Layer layer;
         bool trigger : 1 = false;
+        // Whether its figure is the circle above, and whether the entry's figure has yet to be made that circle.
+        bool circle : 1 = false;
+        bool figureBehind : 1 = false;
         // What the last pass saw of it, noted at its first change since: whether it was planted, whether its figure
-        // had many pieces, and whether its group and kinds have changed since, to be found in `passFilters`.
+        // had many pieces, and whether its group and kinds have changed since, to be found apart.
         bool passPlanted : 1 = false;
         bool passManyPieces : 1 = false;
         bool passFiltered : 1 = false;
     };
     static_assert(sizeof(Whereabouts) == 64);
 
-    // The group and kinds that the last pass saw of a collider whose group or kinds have changed since: a pair that
-    // such a change brings back is taken up as it stood then.
+    // What is read of a collider only as it is planted again, or once its group or kinds have changed.
+    struct Apart {
+        int grove = -1;  // Its grove on its layer, while it has a node.
+        // The group and kinds that the last pass saw, where they have changed since: a pair that such a change brings
+        // back is taken up as it stood then.
+        uint32_t passGroup = 0;
+        ColliderKinds::Mask passSeeks = ColliderKinds::all;
+        uint8_t passKind = 0;
+    };
     struct PassFilter {
         uint32_t group = 0;
         ColliderKinds::Mask seeks = ColliderKinds::all;
@@ -173,6 +193,27 @@ private:
     void Keep(const Convex& shape);
     Convex KeptShape(const PassShape& kept) const;
 
+    // The figure as it stands, read without bringing the entry up to date.
+    size_t PieceCountAt(int slot) const { return whereabouts[slot].circle ? 1 : entries[slot].figure.PieceCount(); }
+    Extent BoundsAt(int slot) const {
+        const Whereabouts& where = whereabouts[slot];
+        return where.circle ? Extent::Around(where.center, where.radius) : entries[slot].figure.Bounds();
+    }
+    // Makes the entry's figure the circle that its whereabouts hold, if it is not yet.
+    void BringUpToDate(int slot) {
+        Whereabouts& where = whereabouts[slot];
+        if (!where.figureBehind) return;
+        entries[slot].figure.SetCircle(where.center, where.radius);
+        where.figureBehind = false;
+    }
+    const Figure& FigureAt(int slot) {
+        BringUpToDate(slot);
+        return entries[slot].figure;
+    }
+    // What catching up does before a collider's figure changes: notes what the last pass saw of it, if this is its
+    // first change since, and where its bounds were centred, for Update to tell how far it moved.
+    void BeforeChange(int slot);
+
     void Uproot(int slot);
     // Each change takes the next number, so the latest of several layers changes with any of them.
     void Changed(Layer layer) { changes[layer.Index()] = ++lastChange; }
@@ -180,23 +221,25 @@ private:
     bool ChangedInThisPass(int slot) const { return whereabouts[slot].changedInPass == pass; }
     PassFilter FilterInLastPass(int slot) const {
         const Whereabouts& where = whereabouts[slot];
-        return ChangedInThisPass(slot) && where.passFiltered ? passFilters[slot]
-                                                             : PassFilter{where.group, where.seeks, where.kind};
+        if (!ChangedInThisPass(slot) || !where.passFiltered) return {where.group, where.seeks, where.kind};
+        const Apart& apart = aparts[slot];
+        return {apart.passGroup, apart.passSeeks, apart.passKind};
     }
     bool MatteredInLastPass(int a, int b) const;
-    bool OverlappedInLastPass(int a, int b) const;
+    bool OverlappedInLastPass(int a, int b);
     // Lists the pairs that the newcomers may form, in order.
     void MeetNewNeighbours();
     // False when they are neighbours no longer.
-    bool Review(Neighbours& neighbours, std::vector<Contact>& contacts) const;
+    bool Review(Neighbours& neighbours, std::vector<Contact>& contacts);
     // True where the room of one of the pair lies clear of the other, a figure of many pieces that stands as it did at
     // the last pass. Such a pair is let go until either changes: a shot among a floor's walls is so neither tested
     // against them nor reviewed at every step, only when it takes a new room.
-    bool KeepsClear(int a, int b) const;
+    bool KeepsClear(int a, int b);
 
     std::vector<Entry> entries;
     std::vector<Whereabouts> whereabouts;  // By slot, as the entries.
-    std::vector<PassFilter> passFilters;   // By slot, read only where a collider's `passFiltered` says.
+    std::vector<Apart> aparts;             // By slot, as the entries.
+    Vec2 centerBefore;  // Where the bounds of the figure being changed were centred before, while it is planted.
     // The shapes kept since the last pass, in the order that the colliders changed.
     std::vector<PassShape> passShapes;
     std::vector<Convex> passQuadrangles;

@@ -1,5 +1,7 @@
 #include "engine/physics/world/physics_world.h"
 
+#include <typeinfo>
+
 #include "engine/base/ask_ahead.h"
 #include "engine/base/log.h"
 #include "engine/physics/physics.h"
@@ -63,11 +65,13 @@ void PhysicsWorld::RelinkColliders(const SceneObject& root) {
 }
 
 ColliderIndex& PhysicsWorld::CurrentIndex() {
-    // The colliders that moved lie all over memory. Each one asks early for the index's entry and whereabouts of one
-    // further on, and for the two lines of the collider and the two of its object that catching up reads and writes of
-    // one nearer, from where the queue noted them: asked for through the entry, each had to wait for the one before it,
-    // so that the waits added up. Whether a collider's body still lives is read from the table of all living things,
-    // far from anything else: that is asked for nearer still, through the collider, which has come by then.
+    // The colliders that moved lie all over memory. Each one asks early for the index's whereabouts of one further on,
+    // and for the two lines of the collider and the two of its object that catching up reads and writes of one nearer,
+    // from where the queue noted them, with the entry of one whose figure is not a circle: asked for through the entry,
+    // each had to wait for the one before it, so that the waits added up. Whether a collider's body still lives is read
+    // from the table of all living things, far from anything else: that is asked for nearer still, through the
+    // collider, which has come by then. While its ticket holds, the queue's note of the collider is the collider that
+    // holds it, so the entry is not read for it.
     constexpr size_t entryAhead = 8, colliderAhead = 4, bodyAhead = 2;
     for (size_t i = 0; i < queue.size(); ++i) {
         if (i + entryAhead < queue.size()) index.AskAheadFor(queue[i + entryAhead].ticket.slot);
@@ -79,14 +83,15 @@ ColliderIndex& PhysicsWorld::CurrentIndex() {
                 __builtin_prefetch(collider + line * 64);
                 __builtin_prefetch(object + line * 64);
             }
+            index.AskAheadForFigure(later.ticket.slot);
         }
         if (i + bodyAhead < queue.size()) {
-            if (const Collider* later = index.Holder(queue[i + bodyAhead].ticket)) {
-                const Handle body = later->body.TargetHandle();
+            if (const Queued& later = queue[i + bodyAhead]; index.Holds(later.ticket)) {
+                const Handle body = later.collider->body.TargetHandle();
                 if (body.id != 0) __builtin_prefetch(&Handle::occupants[body.slot]);
             }
         }
-        if (Collider* collider = index.Holder(queue[i].ticket)) CatchUpWith(*collider);
+        if (index.Holds(queue[i].ticket)) CatchUpWith(*queue[i].collider);
     }
     queue.clear();
     return index;
@@ -101,9 +106,15 @@ void PhysicsWorld::CatchUpWith(Collider& collider) {
             collider.kind = static_cast<uint8_t>(std::countr_zero(ColliderKinds::Of(collider.Object().Name())));
         List(collider);
     }
-    Figure& figure = index.FigureToChange(collider.ticket);
     const Affine placement = collider.ShapePlacement();
-    collider.Shape(figure, placement);
+    // Nearly every collider that moves is a circle, which the index keeps beside its filter until its figure is read.
+    if (typeid(collider) == typeid(CircleCollider)) {
+        const auto [center, radius] = CircleOf(static_cast<const CircleCollider&>(collider), placement);
+        radius > 0.0f ? index.ChangeToCircle(collider.ticket, center, radius)
+                      : index.FigureToChange(collider.ticket).Clear();
+    } else {
+        collider.Shape(index.FigureToChange(collider.ticket), placement);
+    }
     index.Update(collider.ticket, {.body = collider.body,
                                    .group = collider.group,
                                    .seeks = Seeking(collider),
@@ -111,7 +122,7 @@ void PhysicsWorld::CatchUpWith(Collider& collider) {
                                    .trigger = collider.trigger,
                                    .kind = collider.kind});
     if (!collider.trigger) {
-        solver.Update(collider, figure, placement);
+        solver.Update(collider, index, placement);
     } else if (collider.reshaped) {
         solver.Remove(collider.ticket);
     }

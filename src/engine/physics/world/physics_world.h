@@ -1,5 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 #include "engine/physics/collider.h"
 #include "engine/physics/world/collider_index.h"
 #include "engine/physics/world/solver.h"
@@ -17,6 +21,13 @@ public:
         return world;
     }
 
+    // The circle that a circle collider covers where `placement` puts it: of no size where it covers nothing. It
+    // stays a circle under any scale, the larger axis counting.
+    static std::pair<Vec2, float> CircleOf(const CircleCollider& collider, const Affine& placement) {
+        const float scale = std::sqrt(std::max(placement.xAxis.LengthSquared(), placement.yAxis.LengthSquared()));
+        return {placement.origin.XY(), collider.Radius() * scale};
+    }
+
     Ticket Add(Collider& collider) { return index.Add(collider); }
     void Remove(Ticket ticket);
     void Add(Body& body);
@@ -26,7 +37,7 @@ public:
 
     // Changes are only noted as they happen; the next query or step catches up with them. The note is made in place:
     // one made beside the queue and copied in had the copy wait for the writes that made it.
-    void Queue(Ticket ticket, const Collider& collider, const SceneObject& object) {
+    void Queue(Ticket ticket, Collider& collider, const SceneObject& object) {
         queue.emplace_back(ticket, &collider, &object);
     }
     // Has the colliders of a tree look for their body again.
@@ -80,11 +91,12 @@ private:
 
     ColliderIndex index;
     Solver solver;
-    // A collider to catch up with, and where it and its object lay as it was queued: these are only asked for ahead,
-    // never read through, as either may be gone by the time it is caught up with.
+    // A collider to catch up with, and where it and its object lay as it was queued. The object is only asked for
+    // ahead, never read through, as it may be gone by the time the collider is caught up with; the collider is read
+    // only while the ticket holds, which it gives up as it goes.
     struct Queued {
         Ticket ticket;
-        const Collider* collider = nullptr;
+        Collider* collider = nullptr;
         const SceneObject* object = nullptr;
     };
     std::vector<Queued> queue;

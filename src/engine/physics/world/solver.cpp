@@ -8,6 +8,7 @@
 
 #include "engine/base/ask_ahead.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/world/collider_index.h"
 #include "engine/scene/scene_object.h"
 
 namespace {
@@ -329,7 +330,7 @@ void Solver::Unsettle(const Body& body) {
     if (body.solverSlot >= 0) simulation->movers[body.solverSlot].steady = false;
 }
 
-void Solver::Update(const Collider& collider, const Figure& figure, Affine placement) {
+void Solver::Update(const Collider& collider, ColliderIndex& index, Affine placement) {
     simulation->MakeRoom(collider.ticket.slot);
     Solid& solid = simulation->solids[collider.ticket.slot];
     SolidFixtures& fixtures = simulation->fixtures[collider.ticket.slot];
@@ -345,6 +346,7 @@ void Solver::Update(const Collider& collider, const Figure& figure, Affine place
                                                 : body->Position();
     placement.origin -= anchor;
     if (!collider.reshaped && solid.IsPlacedAt(placement)) return;
+    const Figure& figure = index.FigureOf(collider.ticket);
 
     Refresh(fixtures.Drop(solid));
     solid.ticket = collider.ticket;

@@ -9,6 +9,7 @@
 class b2Body;
 class Body;
 class Collider;
+class ColliderIndex;
 
 // Moves the bodies and keeps solid colliders apart, through Box2D. The components hold the truth: it is copied in
 // before each step, and positions and velocities are copied back after it.
@@ -25,8 +26,9 @@ public:
 
     void Add(Body& body);
     void Remove(Body& body);
-    // Brings a solid collider, which covers `figure` where `placement` puts it, into the simulation or up to date.
-    void Update(const Collider& collider, const Figure& figure, Affine placement);
+    // Brings a solid collider, which covers its figure in the index where `placement` puts it, into the simulation or
+    // up to date.
+    void Update(const Collider& collider, ColliderIndex& index, Affine placement);
     void Remove(Ticket ticket);
     // Notes that the body was sent somewhere or given another kind, which its next step reads before Box2D's.
     void Unsettle(const Body& body);
