@@ -1,5 +1,6 @@
 #include "engine/scene/object_pool.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -54,8 +55,11 @@ static_assert(sizeof(Block) <= headerSize);
 // with such pages where it can. A crowded fight walks thousands of objects and components over hundreds of blocks in
 // every frame, many more small pages than the processor keeps the addresses of, so that a walk from one object to the
 // next would often wait for the page's address as well; one large page holds the addresses of 64 blocks. A large page
-// is memory held whole, though, so a region is put on one only once all of its blocks have been given out: until then
-// it holds the small pages of the blocks that were used, and the last region, which a floor fills in part, no more.
+// is memory held whole, though, and the last region, which a floor fills in part, would hold 2 MB for the few blocks
+// that it gives out. So a region that goes beyond the most that were ever held at once, or up to it, starts on small
+// pages, which hold only the blocks that were used, and is put on a large page once all of its blocks have been given
+// out; one below that, as a floor's are while they are made again after the last floor let theirs go, is likely to
+// fill as the last did, and starts on a large page as it is first written, which costs less than moving it there.
 // A region whose blocks are all free goes back to the system, but for the last one emptied, which is kept for the next
 // blocks.
 class Regions {
@@ -66,7 +70,10 @@ public:
     void* TakeBlock() {
         size_t index = 0;
         while (index < regions.size() && regions[index].free == 0) ++index;
-        if (index == regions.size()) regions.push_back(Map());
+        if (index == regions.size()) {
+            regions.push_back(Map(regions.size() + 1 < most));
+            most = std::max(most, regions.size());
+        }
         if (index == spare) spare = none;
         Region& region = regions[index];
         const int block = std::countr_zero(region.free);
@@ -101,23 +108,29 @@ private:
 
     // A region is taken from the heap, not mapped apart, so that a leak checker that looks through the heap for
     // pointers finds what the pool's slots point to; a request this large is mapped by the allocator anyway.
-    static Region Map() {
+    static Region Map(bool onLargePage) {
         void* const memory = std::aligned_alloc(regionSize, regionSize);
         if (!memory) throw std::bad_alloc();
-#if defined(__linux__) && defined(MADV_NOHUGEPAGE)
-        // Where the system puts all memory on large pages as it is first written, this one waits until it is full.
-        madvise(memory, regionSize, MADV_NOHUGEPAGE);
+#if defined(__linux__) && defined(MADV_HUGEPAGE) && defined(MADV_NOHUGEPAGE)
+        // Where the system puts all memory on large pages as it is first written, one on small pages waits until it is
+        // full.
+        madvise(memory, regionSize, onLargePage ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);
 #endif
-        return {static_cast<char*>(memory)};
+        return {static_cast<char*>(memory), ~uint64_t{0}, onLargePage};
     }
 
-    // At once, where the system can: left to itself it would move the region in its own time, seconds later.
+    // At once, where the system can: left to itself it would move the region in its own time, seconds later. The C
+    // library's headers may not name the kernel's advice to move it now (MADV_COLLAPSE); a kernel that does not know
+    // it refuses it, and moves the region in its own time.
     static void PutOnLargePage([[maybe_unused]] char* base) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-        madvise(base, regionSize, MADV_HUGEPAGE);
 #if defined(MADV_COLLAPSE)
-        madvise(base, regionSize, MADV_COLLAPSE);
+        constexpr int moveNow = MADV_COLLAPSE;
+#else
+        constexpr int moveNow = 25;
 #endif
+        madvise(base, regionSize, MADV_HUGEPAGE);
+        madvise(base, regionSize, moveNow);
 #endif
     }
 
@@ -126,6 +139,7 @@ private:
     static constexpr size_t none = SIZE_MAX;
     std::vector<Region> regions;
     size_t spare = none;  // The empty region kept.
+    size_t most = 0;      // The most regions held at once.
 };
 
 struct Size {
