@@ -143,7 +143,12 @@ void Fight(benchmark::State& state, std::string_view tier, Side side) {
     state.counters["damageTaken"] = 1e7 - player.health->CurrentHealthValue();
     state.counters["stateDigest"] = melee.StateDigest();
     state.counters["renderers"] = static_cast<double>(Renderer::AllLive().size());
-    state.counters["quads"] = static_cast<double>(melee.Frame().List().QuadCount());
+    const DrawList& list = melee.Frame().List();
+    state.counters["quads"] = static_cast<double>(list.QuadCount());
+    // What the last frame's list keeps of its quads, in bytes, as the device is sent it.
+    state.counters["listBytes"] =
+        static_cast<double>(list.Entries().size_bytes() + list.Blocks().size_bytes() + list.Looks().size_bytes() +
+                            list.Styles().size_bytes() + list.LooseQuads().size_bytes());
     state.counters["listDigest"] = melee.ListDigest();
     size_t particles = 0;
     for (const ParticleSystem* system : LiveList<ParticleSystem>::AllLive())

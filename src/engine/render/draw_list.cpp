@@ -1,6 +1,7 @@
 #include "engine/render/draw_list.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -60,15 +61,52 @@ const Texture* DefaultPalette() {
     return palette;
 }
 
-// A rectangle, placed, showing `texels`, whose y is the top row.
-[[gnu::always_inline]] inline void WriteRect(DrawList::Entry* entry, const FlatPose& pose, const Rect& area,
-                                             const Rect& texels, const std::array<uint16_t, 4>& tint) {
-    *entry = {pose.Apply(area.Min()), pose.right * area.width, pose.up * area.height, texels.Min(), texels.Max(), tint};
+// Whether a float is +0, as an upright quad's edges take their zeros.
+bool PositiveZero(float value) { return std::bit_cast<uint32_t>(value) == 0; }
+
+using Texels16 = std::array<int16_t, 4>;
+
+// The texels' left, top, right and bottom in 16 bits, where all four are whole numbers that fit; worked out side by
+// side, without a branch.
+bool ToWholeTexels(const Rect& texels, Texels16& whole) {
+    const float corners[4]{texels.x, texels.y, texels.Max().x, texels.Max().y};
+    bool all = true;
+    for (size_t i = 0; i < 4; ++i) {
+        const float value = corners[i];
+        const bool fits = value >= -32768.0f && value <= 32767.0f;
+        const auto truncated = static_cast<int32_t>(fits ? value : 0.0f);
+        all &= fits && static_cast<float>(truncated) == value;
+        whole[i] = static_cast<int16_t>(truncated);
+    }
+    return all;
 }
 
-[[gnu::always_inline]] inline void WriteRect(DrawList::Entry* entry, const FlatPose& pose, const Rect& area,
-                                             const Rect& texels, Color color) {
-    WriteRect(entry, pose, area, texels, ToFixed(color));
+// A whole sprite's texels, which are its region's edges, put in `whole`; else null.
+const Texels16* WholeTexelsOf(const Sprite& sprite, Texels16& whole) {
+    if (!sprite.RegionIsWhole()) return nullptr;
+    // Edges that are whole and below 32768 read the same as halves with a sign.
+    whole = std::bit_cast<Texels16>(sprite.RegionEdges());
+    return &whole;
+}
+
+// Writes quad `quad`'s entry at texel `end` of `entries`, upright in two texels where it stands so and has `whole`
+// texels, else in three, marked so in its run's block; gives the texel after it. A loop of quads keeps the places in
+// its own hands, as the compiler cannot tell that an entry written leaves the list's members as they were.
+[[gnu::always_inline]] inline size_t PutEntry(DrawList::EntryTexel* entries, DrawList::Block* blocks, size_t quad,
+                                              size_t end, Vec2 corner, Vec2 across, Vec2 up, const Rect& texels,
+                                              const Texels16* whole, const std::array<uint16_t, 4>& tint) {
+    DrawList::Block& block = blocks[quad / DrawList::blockQuads];
+    const auto place = static_cast<uint32_t>(quad % DrawList::blockQuads);
+    if (place == 0) block = {static_cast<uint32_t>(end), 0};
+    if (whole && PositiveZero(across.y) && PositiveZero(up.x)) {
+        const DrawList::UprightEntry entry{corner, {across.x, up.y}, *whole, tint};
+        std::memcpy(entries + end, &entry, sizeof(entry));
+        return end + 2;
+    }
+    const DrawList::Entry entry{corner, across, up, texels.Min(), texels.Max(), tint};
+    std::memcpy(entries + end, &entry, sizeof(entry));
+    block.turned |= 1u << place;
+    return end + 3;
 }
 
 // Floored, without a branch, so that a loop of it is worked out several at a time: both answers are worked out and one
@@ -98,9 +136,21 @@ std::array<uint16_t, 4> DrawList::RegionEdges(const Rect& region) {
     return {ToShort(region.x), ToShort(region.y), ToShort(region.Max().x), ToShort(region.Max().y)};
 }
 
+bool DrawList::WholeTexels(const Rect& texels) {
+    Texels16 whole;
+    return ToWholeTexels(texels, whole);
+}
+
 Vec2 DrawList::Snap(Vec2 position) const {
     const Vec2 pixel = (position - view.Min()) * pixelsPerUnit;
     return view.Min() + Vec2(Floored(pixel.x + 0.5f), Floored(pixel.y + 0.5f)) / pixelsPerUnit;
+}
+
+std::pair<size_t, bool> DrawList::EntryOf(size_t quad) const {
+    const Block& block = blocks[quad / blockQuads];
+    const auto place = static_cast<uint32_t>(quad % blockQuads);
+    const auto before = static_cast<size_t>(std::popcount(block.turned & ((1u << place) - 1)));
+    return {block.first + 2 * place + before, (block.turned >> place & 1) != 0};
 }
 
 std::array<DrawList::Vertex, 4> DrawList::Corners(size_t quad) const {
@@ -110,7 +160,17 @@ std::array<DrawList::Vertex, 4> DrawList::Corners(size_t quad) const {
         for (size_t i = 0; i < 4; ++i) corners[i] = {loose.corners[i][0], loose.corners[i][1], loose.colors[i]};
         return corners;
     }
-    const Entry& entry = entries[quad];
+    Entry entry;
+    if (const auto [at, turned] = EntryOf(quad); turned) {
+        std::memcpy(&entry, &entries[at], sizeof(Entry));
+    } else {
+        UprightEntry upright;
+        std::memcpy(&upright, &entries[at], sizeof(UprightEntry));
+        const auto& t = upright.texels;
+        const auto texel = [&](size_t i) { return static_cast<float>(t[i]); };
+        entry = {upright.corner,       {upright.size.x, 0},  {0, upright.size.y},
+                 {texel(0), texel(1)}, {texel(2), texel(3)}, upright.color};
+    }
     const Vec2 second = entry.corner + entry.across;
     return {{{entry.corner, {entry.low.x, entry.high.y}, entry.color},
              {second, entry.high, entry.color},
@@ -126,6 +186,18 @@ std::vector<DrawList::Vertex> DrawList::Corners() const {
         corners.insert(corners.end(), four.begin(), four.end());
     }
     return corners;
+}
+
+DrawList::Style DrawList::StyleOf(size_t quad) const {
+    const uint32_t look = looks[quad];
+    Style style = styles[look & looseLook ? looseQuads[look & ~looseLook].style : look];
+    if (style.regionIsTexels) {
+        const auto corners = Corners(quad);
+        const Vec2 low = corners[3].texel, high = corners[1].texel;
+        style.region = {ToShort(low.x), ToShort(low.y), ToShort(high.x), ToShort(high.y)};
+        style.regionIsTexels = 0;
+    }
+    return style;
 }
 
 std::vector<DrawList::Style> DrawList::QuadStyles() const {
@@ -202,51 +274,63 @@ void DrawList::AddSprites(const SpriteQuads& quads, const Material& material) {
     uint16_t* const fixed = tint[0].data();
     for (size_t i = 0; i < count * 4; ++i) fixed[i] = ToShort(channel[i] * colorOne);
 
-    // Found once: the compiler cannot tell that the quads written leave the lists where they are.
-    Entry* entry = entries.data() + quadCount;
-    uint32_t* look = looks.data() + quadCount;
+    uint32_t* const look = looks.data();
+    EntryTexel* const entry = entries.data();
+    Block* const block = blocks.data();
+    size_t quad = quadCount, end = entryEnd;
     const Sprite* last = nullptr;
     uint32_t added = 0;  // To the open batch.
     // The current sprite's, and the style of its quads and its place, kept aside: as far as the compiler knows, each
-    // entry written could change them, and it would read them again for each quad. The brush takes the last sprite's
-    // region once the quads are written.
+    // entry written could change them, and it would read them again for each quad. A whole sprite's quads name the
+    // brush's style for whole sprites; another's, a style of its region, `shown`, which is added only once needed.
     Rect bounds, region;
+    Texels16 spriteTexels;
+    const Texels16* whole = nullptr;
     Style shown{};
-    uint32_t shownLook = noLook;
+    uint32_t shownLook = noLook, wholeLook = noLook, spriteLook = noLook;
     for (size_t i = 0; i < count; ++i) {
         if (colors[i].a <= 0) continue;
         const Sprite& sprite = *sprites[i];
         // Most quads show the sprite that the one before showed, and nearly all the others one of its page.
         if (&sprite != last) {
-            if (last && &sprite.GetTexture() == &last->GetTexture() &&
-                sprite.HasPalettePixels() == last->HasPalettePixels()) {
-                if (sprite.RegionEdges() != shown.region) {
-                    shown.region = sprite.RegionEdges();
-                    shownLook = AddLook(shown);
-                }
-            } else {
+            if (!last || &sprite.GetTexture() != &last->GetTexture() ||
+                sprite.HasPalettePixels() != last->HasPalettePixels()) {
                 // A new batch starts where the quads so far end.
                 if (added > 0) batches.back().quadCount += std::exchange(added, 0);
-                quadCount = static_cast<size_t>(entry - entries.data());
+                quadCount = quad;
                 SetBrush(sprite, material);
                 ChooseBatch();
                 shown = brush.style;
-                shownLook = BrushLook();
+                shownLook = wholeLook = noLook;
+            }
+            whole = WholeTexelsOf(sprite, spriteTexels);
+            if (whole) {
+                if (wholeLook == noLook) wholeLook = WholeSpriteLook();
+                spriteLook = wholeLook;
+            } else {
+                if (sprite.RegionEdges() != shown.region || shownLook == noLook) {
+                    shown.region = sprite.RegionEdges();
+                    shownLook = AddLook(shown);
+                }
+                spriteLook = shownLook;
             }
             last = &sprite;
             bounds = sprite.Bounds(), region = sprite.Region();
         }
         const Vec2 origin = origins[i] + corner[i];
-        const std::array<uint16_t, 4> shade = tint[i];
-        WriteRect(entry++, {origin, rights[i], ups[i]}, bounds, region, shade);
-        *look++ = shownLook;
+        const FlatPose placed{origin, rights[i], ups[i]};
+        end = PutEntry(entry, block, quad, end, placed.Apply(bounds.Min()), placed.right * bounds.width,
+                       placed.up * bounds.height, region, whole, tint[i]);
+        look[quad++] = spriteLook;
         ++added;
     }
     if (added > 0) batches.back().quadCount += added;
-    quadCount = static_cast<size_t>(entry - entries.data());
+    quadCount = quad;
+    entryEnd = end;
     if (last) {
-        brush.style.region = shown.region;
-        brushLook = shownLook;
+        // The brush takes the last sprite's region, and its style's place where that was added.
+        brushLook = last->RegionEdges() == shown.region ? shownLook : noLook;
+        brush.style.region = last->RegionEdges();
         brushSource.region = last->Region();
     }
 }
@@ -265,7 +349,13 @@ void DrawList::AddSprites(const SpriteQuads& quads, const Material& material) {
                        Grown(sprite.Region(), outlineMargin), color);
     }
     if (clip) return AddRect(snapped, sprite.Bounds(), sprite.Region(), color);
-    AddWholeRect(snapped, sprite.Bounds(), sprite.Region(), color);
+    const size_t quad = OpenQuad();
+    Texels16 spriteTexels;
+    const Texels16* const whole = WholeTexelsOf(sprite, spriteTexels);
+    looks[quad] = whole ? WholeSpriteLook() : BrushLook();
+    const Rect& area = sprite.Bounds();
+    entryEnd = PutEntry(entries.data(), blocks.data(), quad, entryEnd, snapped.Apply(area.Min()),
+                        snapped.right * area.width, snapped.up * area.height, sprite.Region(), whole, ToFixed(color));
 }
 
 void DrawList::SetBrush(const Sprite& sprite, const Material& material) {
@@ -282,6 +372,7 @@ void DrawList::SetBrush(const Texture& texture, const Rect& region, const std::a
     brush = {&texture, nullptr, material.lit || material.masked ? Shading::Lit : Shading::Plain, {}};
     brushSource = {&texture, usesPalette, region, material};
     brushLook = noLook;
+    wholeSpriteLook = noLook;
     batchChosen = false;
 
     Style& style = brush.style;
@@ -319,7 +410,8 @@ void DrawList::AddQuad(const Quad& quad) {
         loose.colors[i] = ToFixed(quad[i].color);
     }
     loose.style = BrushLook();
-    entries[index] = {};
+    // Its entry is not read, but keeps the places of the entries after it.
+    WriteQuad(index, {}, {}, {}, {}, true, {});
     looks[index] = static_cast<uint32_t>(looseQuads.size() - 1) | looseLook;
 }
 
@@ -349,23 +441,36 @@ void DrawList::AddRects(const FlatPose& pose, std::span<const Rect> areas, const
     if (!batchChosen) ChooseBatch();
     batches.back().quadCount += static_cast<uint32_t>(count);
     std::fill_n(looks.data() + quadCount, count, BrushLook());
-    Entry* const entry = entries.data() + quadCount;
     const Rect* const area = areas.data();
-    for (size_t i = 0; i < count; ++i) WriteRect(entry + i, pose, area[i], texels[i], colors[i] * tint);
+    EntryTexel* const entry = entries.data();
+    Block* const block = blocks.data();
+    size_t end = entryEnd;
+    for (size_t i = 0; i < count; ++i) {
+        Texels16 whole;
+        const bool isWhole = ToWholeTexels(texels[i], whole);
+        end = PutEntry(entry, block, quadCount + i, end, pose.Apply(area[i].Min()), pose.right * area[i].width,
+                       pose.up * area[i].height, texels[i], isWhole ? &whole : nullptr, ToFixed(colors[i] * tint));
+    }
+    entryEnd = end;
     quadCount += count;
 }
 
 [[gnu::always_inline]] void DrawList::AddWholeRect(const FlatPose& pose, const Rect& area, const Rect& texels,
                                                    Color color) {
     // Taken first, so that none of the sums has to be kept aside while it is made.
-    WriteRect(NewQuad(), pose, area, texels, color);
+    const size_t quad = OpenQuad();
+    looks[quad] = BrushLook();
+    WriteQuad(quad, pose.Apply(area.Min()), pose.right * area.width, pose.up * area.height, texels, true,
+              ToFixed(color));
 }
 
 void DrawList::Clear() {
     quadCount = 0;
+    entryEnd = 0;
     styles.clear();
     looseQuads.clear();
     brushLook = noLook;
+    wholeSpriteLook = noLook;
     batches.clear();
     batchChosen = false;
 }
@@ -399,9 +504,10 @@ void DrawList::ChooseBatch() {
 void DrawList::MakeRoom(size_t quads) {
     constexpr size_t firstCapacity = 1024;
     const size_t needed = quadCount + quads;
-    if (needed <= entries.size()) return;
-    entries.resize(std::max({needed, quadCount * 2, firstCapacity}));
-    looks.resize(entries.size());
+    if (needed <= looks.size()) return;
+    looks.resize(std::max({needed, quadCount * 2, firstCapacity}));
+    entries.resize(looks.size() * 3);
+    blocks.resize(looks.size() / blockQuads + 1);
 }
 
 uint32_t DrawList::AddLook(const Style& style) {
@@ -414,15 +520,27 @@ uint32_t DrawList::AddLook(const Style& style) {
     return brushLook;
 }
 
+uint32_t DrawList::WholeSpriteLook() {
+    if (wholeSpriteLook == noLook) {
+        Style style = brush.style;
+        style.region = {};
+        style.regionIsTexels = 1;
+        wholeSpriteLook = AddLook(style);
+    }
+    return wholeSpriteLook;
+}
+
 [[gnu::always_inline]] size_t DrawList::OpenQuad() {
     if (!batchChosen) ChooseBatch();
     ++batches.back().quadCount;
-    if (quadCount == entries.size()) MakeRoom(1);
+    if (quadCount == looks.size()) MakeRoom(1);
     return quadCount++;
 }
 
-[[gnu::always_inline]] DrawList::Entry* DrawList::NewQuad() {
-    const size_t index = OpenQuad();
-    looks[index] = BrushLook();
-    return &entries[index];
+[[gnu::always_inline]] void DrawList::WriteQuad(size_t quad, Vec2 corner, Vec2 across, Vec2 up, const Rect& texels,
+                                                bool wholeTexels, const std::array<uint16_t, 4>& tint) {
+    Texels16 whole;
+    const bool isWhole = wholeTexels && ToWholeTexels(texels, whole);
+    entryEnd = PutEntry(entries.data(), blocks.data(), quad, entryEnd, corner, across, up, texels,
+                        isWhole ? &whole : nullptr, tint);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/base/color.h"
@@ -125,11 +126,15 @@ public:
         std::array<uint8_t, 4> flash, outline, outline2;
         uint8_t dissolve, fillFrom, fillTo, ringOnly;
         std::array<uint16_t, 4> region;  // Left, top, right, bottom.
-        uint32_t padding;
+        // 1 where the region is each quad's own texels, `region` being left empty: a whole sprite's quads show the
+        // whole of their region, so the sprites of one page and look share one style, where each region needed its own.
+        uint32_t regionIsTexels;
     };
 
     // A region of a texture as a style keeps it: its left, top, right and bottom to the nearest whole pixel.
     static std::array<uint16_t, 4> RegionEdges(const Rect& region);
+    // Whether the texels' corners are whole numbers that an upright quad's entry keeps exactly, in 16 bits.
+    static bool WholeTexels(const Rect& texels);
 
     // Vertex colours are fixed-point with this for 1, which leaves room for tints up to 16.
     static constexpr float colorOne = 4096;
@@ -153,6 +158,25 @@ public:
         Vec2 high;
         std::array<uint16_t, 4> color;
     };
+
+    // An upright quad, as most sprites, particles, tiles and glyphs are, in two texels: an Entry whose `across` is
+    // (size.x, 0) and `up` (0, size.y), both zeros being positive, and whose texels are whole numbers.
+    struct UprightEntry {
+        Vec2 corner;
+        Vec2 size;
+        std::array<int16_t, 4> texels;  // Low x, low y, high x, high y.
+        std::array<uint16_t, 4> color;
+    };
+
+    // The entries lie one after another, each two or three texels long: where those of each run of `blockQuads` quads
+    // start, and which of them are Entries rather than UprightEntries. Quad i of a run starts two texels past the one
+    // before, or three if that one is an Entry.
+    static constexpr size_t blockQuads = 32;
+    struct Block {
+        uint32_t first;   // In texels.
+        uint32_t turned;  // Bit i for quad i of the run.
+    };
+    using EntryTexel = std::array<uint32_t, 4>;
 
     // A quad whose corners need not make a parallelogram, nor share a colour, as a ribbon's or a fading tile's: each
     // corner's place and texel, then their colours, and the place of its style, in seven texels.
@@ -191,7 +215,9 @@ public:
     void AllowShadingChange() { mayChangeShading = true; }
 
     size_t QuadCount() const { return quadCount; }
-    std::span<const Entry> Entries() const { return {entries.data(), quadCount}; }
+    // Every quad's entry, in texels of the device, and where each run of them starts.
+    std::span<const EntryTexel> Entries() const { return {entries.data(), entryEnd}; }
+    std::span<const Block> Blocks() const { return {blocks.data(), (quadCount + blockQuads - 1) / blockQuads}; }
     std::span<const uint32_t> Looks() const { return {looks.data(), quadCount}; }
     // The styles that the quads name, each once where the quads in a row share it.
     std::span<const Style> Styles() const { return styles; }
@@ -199,10 +225,8 @@ public:
 
     // A quad's corners as they are drawn, in order round its edge.
     std::array<Vertex, 4> Corners(size_t quad) const;
-    const Style& StyleOf(size_t quad) const {
-        const uint32_t look = looks[quad];
-        return styles[look & looseLook ? looseQuads[look & ~looseLook].style : look];
-    }
+    // The style that a quad is drawn with, its region filled in where it is the quad's own texels.
+    Style StyleOf(size_t quad) const;
     // Every quad's corners, four to a quad, and every quad's style, as tests and digests read them.
     std::vector<Vertex> Corners() const;
     std::vector<Style> QuadStyles() const;
@@ -221,10 +245,15 @@ private:
     void ChooseBatch();
     // The next quad's place, counted in its batch.
     size_t OpenQuad();
-    // The entry of the next quad, which shows the brush's style.
-    Entry* NewQuad();
+    // The entry of quad `quad`, the next: upright in two texels where it can be, else in three.
+    void WriteQuad(size_t quad, Vec2 corner, Vec2 across, Vec2 up, const Rect& texels, bool wholeTexels,
+                   const std::array<uint16_t, 4>& tint);
+    // Where a quad's entry starts in the entries, and whether it is an Entry rather than an UprightEntry.
+    std::pair<size_t, bool> EntryOf(size_t quad) const;
     // The place of the brush's style, added to the styles if it has changed since it was last added.
     uint32_t BrushLook();
+    // The same for the brush's style that takes its region from each quad's texels.
+    uint32_t WholeSpriteLook();
     // The place of a style, added unless it is the last one.
     uint32_t AddLook(const Style& style);
     // Makes room for so many quads more.
@@ -246,13 +275,17 @@ private:
     };
     bool BrushFits(const Texture& texture, bool usesPalette, const Material& material) const;
 
-    std::vector<Entry> entries;
-    std::vector<uint32_t> looks;  // As long as the entries.
+    // Three texels for each quad that the looks have room for, so that the entries always have room for as many.
+    std::vector<EntryTexel> entries;
+    size_t entryEnd = 0;  // In texels.
+    std::vector<uint32_t> looks;
+    std::vector<Block> blocks;  // One for every blockQuads looks, and one more.
     size_t quadCount = 0;
     std::vector<Style> styles;
     std::vector<LooseQuad> looseQuads;
     static constexpr uint32_t noLook = ~0u;
-    uint32_t brushLook = noLook;  // Where the brush's style lies in the styles, if it has not changed since.
+    uint32_t brushLook = noLook;        // Where the brush's style lies in the styles, if it has not changed since.
+    uint32_t wholeSpriteLook = noLook;  // And the brush's style for whole sprites, which its region does not change.
     std::vector<Batch> batches;
     // AddSprites' own: where each quad's corner goes, and its colour in the vertices' form.
     std::vector<Vec2> corners;

@@ -82,6 +82,8 @@ Sprite::Sprite(std::string id, const Texture& texture, Rect region, Vec2 pivot, 
       bounds(Rect::FromCorners(-FromBottom(pivot, region) / pixelsPerUnit,
                                (region.Size() - FromBottom(pivot, region)) / pixelsPerUnit)),
       pixelsPerUnit(pixelsPerUnit),
+      regionIsWhole(DrawList::WholeTexels(region) && region.x >= 0 && region.y >= 0 && region.width >= 0 &&
+                    region.height >= 0),
       pivot(FromBottom(pivot, region)),
       id(std::move(id)) {}
 

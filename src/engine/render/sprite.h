@@ -44,6 +44,9 @@ public:
     const Rect& Region() const { return region; }
     // The region's left, top, right and bottom in whole pixels, as the draw list keeps them for each quad.
     const std::array<uint16_t, 4>& RegionEdges() const { return regionEdges; }
+    // Whether the region's corners are whole pixels that its edges give exactly, as the atlas's are: its quads then
+    // take their texels from a style that the sprites of a page share, and are kept in fewer bytes.
+    bool RegionIsWhole() const { return regionIsWhole; }
     Vec2 PixelSize() const { return {region.width, region.height}; }
     // In pixels from the region's bottom left, y up as in the world.
     Vec2 Pivot() const { return pivot; }
@@ -71,6 +74,7 @@ private:
     Rect bounds;
     float pixelsPerUnit;
     mutable std::optional<bool> hasPalettePixels;
+    bool regionIsWhole;
     Vec2 pivot;
     // Read by the few that slice, name or seek a sprite.
     Border border;

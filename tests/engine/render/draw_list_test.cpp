@@ -559,6 +559,64 @@ TEST_F(DrawListTest, RectsAddedAtOnceDrawWhatAddingThemOneByOneDoes) {
     }
 }
 
+// Quads are kept upright in two texels where they can be and in three where not, each run of quads finding its own:
+// whatever the mix, every quad keeps the corners and texels that its pose gives, to the bit.
+TEST_F(DrawListTest, EachQuadKeepsItsCornersWhicheverFormItIsKeptIn) {
+    const struct {
+        FlatPose pose;
+        Rect texels;
+    } kinds[] = {
+        {{{0.3f, -0.7f}, {1.5f, 0}, {0, 1.5f}}, {0, 0, 16, 16}},         // Upright.
+        {{{0.1f, 0.2f}, {0.8f, 0.6f}, {-0.6f, 0.8f}}, {16, 0, 16, 16}},  // Turned.
+        {{{-1, 1}, {-1, 0}, {0, 1}}, {-2, -2, 20, 20}},         // Mirrored, past the page's edge as an outline reaches.
+        {{{0.5f, 0.5f}, {1, 0}, {0, 1}}, {4.25f, 4, 8, 4.5f}},  // Between pixels, as a clipped part is.
+        {{{2, 2}, {1, -0.0f}, {0, 1}}, {0, 0, 16, 16}},         // An edge of negative zero.
+        {{{2, 2}, {1, 0}, {0, 1}}, {0, 0, 40000, 16}},          // Further than 16 bits reach.
+    };
+    const Rect area{-0.5f, -0.25f, 1, 0.75f};
+    DrawList list;
+    list.BeginSection({-3, -3, 6, 6}, 16);
+    list.SetBrush(white, Material::Unlit());
+    std::vector<DrawList::Vertex> wanted;
+    for (size_t i = 0; i < 100; ++i) {
+        const auto& [pose, texels] = kinds[i * 7 / 3 % std::size(kinds)];
+        list.AddRect(pose, area, texels, Color::White);
+        const Vec2 first = pose.Apply(area.Min()), second = first + pose.right * area.width;
+        const Vec2 up = pose.up * area.height, low = texels.Min(), high = texels.Max();
+        const std::array<uint16_t, 4> untinted{4096, 4096, 4096, 4096};
+        const std::pair<Vec2, Vec2> four[] = {
+            {first, {low.x, high.y}}, {second, high}, {second + up, {high.x, low.y}}, {first + up, low}};
+        for (const auto& [position, texel] : four) wanted.push_back({position, texel, untinted});
+    }
+    list.EndSection();
+
+    const auto corners = list.Corners();
+    ASSERT_EQ(corners.size(), wanted.size());
+    for (size_t i = 0; i < corners.size(); ++i)
+        EXPECT_EQ(std::memcmp(&corners[i], &wanted[i], sizeof(wanted[i])), 0)
+            << "quad " << i / 4 << " corner " << i % 4;
+}
+
+// A whole sprite's quad shows all of its region, so that the sprites of a page share a style, which still gives each
+// quad its own region.
+TEST_F(DrawListTest, WholeSpritesOfAPageShareAStyleThatGivesEachItsRegion) {
+    const Sprite between{"Between", atlas, {16.5f, 0, 15, 16}, {8, 8}};
+    const Sprite* const run[] = {&white, &gray, &between, &white, &gray};
+    Material dissolving = Material::Unlit();
+    dissolving.dissolveAmount = 0.5f;
+    const Material dissolvingLook = dissolving;
+    for (const Material* material : {&Material::Unlit(), &dissolvingLook}) {
+        DrawList list;
+        list.BeginSection({-3, -3, 6, 6}, 16);
+        for (const Sprite* sprite : run) list.AddSprite(*sprite, {}, Color::White, *material);
+        list.EndSection();
+        const auto styles = list.QuadStyles();
+        for (size_t i = 0; i < std::size(run); ++i) EXPECT_EQ(styles[i].region, run[i]->RegionEdges()) << i;
+        // One for the whole sprites, one for the sprite whose region lies between pixels.
+        EXPECT_EQ(list.Styles().size(), 2u);
+    }
+}
+
 TEST_F(DrawListTest, ATemplatesOwnValuesLieOverItsMaterialAndStayWithOneRenderer) {
     Assets::Provide("Materials/Sample.mat", R"({"lit": false, "_FlashAmount": 0.25, "_DissolveAmount": 0.5})");
     Assets::Provide(

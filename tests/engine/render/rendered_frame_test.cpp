@@ -151,6 +151,18 @@ TEST_F(RenderedFrameTest, PixelsOfTheArtAreEvenAndCrispAtAnyScreenSize) {
     }
 }
 
+// Quads of every form that the list keeps, more than a run of them, each where it belongs and in its own colour.
+TEST_F(RenderedFrameTest, QuadsOfEveryFormInARowEachShowWhereTheyStand) {
+    const Sprite between{"Between", atlas, {0.5f, 0, 15, 16}, {8, 8}};
+    const auto colorOf = [](int i) { return Color{(i % 4) / 3.0f, (i / 4 % 4) / 3.0f, (i / 16) / 2.0f}; };
+    for (int i = 0; i < 40; ++i) {
+        const auto shown = Show(i % 5 == 2 ? between : white, {i % 8 - 3.5f, i / 8 - 2.5f}, colorOf(i));
+        if (i % 3 == 1) shown->Object().SetRotation(Quat::FromAngle(25.0f * static_cast<float>(i)));
+    }
+    Shoot();
+    for (int i = 0; i < 40; ++i) EXPECT_THAT(At({i % 8 - 3.5f, i / 8 - 2.5f}), Looks(colorOf(i))) << i;
+}
+
 // A window closed and another opened, as a player's window after the one for pictures: the new device makes its own
 // copies of the textures that the last one drew, whose names were that one's.
 TEST_F(RenderedFrameTest, ANewDeviceDrawsTheTexturesThatTheLastOneDrew) {

@@ -15,7 +15,7 @@
 
 namespace {
 
-enum TextureUnit { pictureUnit, paletteUnit, lightMapUnit, entryUnit, lookUnit, styleUnit, looseUnit };
+enum TextureUnit { pictureUnit, paletteUnit, lightMapUnit, entryUnit, blockUnit, lookUnit, styleUnit, looseUnit };
 
 constexpr size_t indicesPerQuad = 6;
 
@@ -23,7 +23,8 @@ constexpr size_t indicesPerQuad = 6;
 // the start: an entry may run from one row into the next.
 constexpr int tableRowLength = 1024;
 constexpr size_t texelBytes = 4 * sizeof(uint32_t);
-static_assert(sizeof(DrawList::Entry) == 3 * texelBytes);
+static_assert(sizeof(DrawList::Entry) == 3 * texelBytes && sizeof(DrawList::UprightEntry) == 2 * texelBytes);
+static_assert(sizeof(DrawList::EntryTexel) == texelBytes && sizeof(DrawList::Block) == 2 * sizeof(uint32_t));
 static_assert(sizeof(DrawList::Style) == 2 * texelBytes);
 static_assert(sizeof(DrawList::LooseQuad) == 7 * texelBytes);
 static_assert(std::endian::native == std::endian::little,
@@ -37,6 +38,7 @@ GlProgram QuadProgram(std::string_view defines) {
              {"palette", paletteUnit},
              {"lightMap", lightMapUnit},
              {"entries", entryUnit},
+             {"blocks", blockUnit},
              {"looks", lookUnit},
              {"styles", styleUnit},
              {"looseQuads", looseUnit}}};
@@ -75,10 +77,15 @@ GlDevice::GlDevice()
     : quadPrograms{QuadProgram(""), QuadProgram("#define LIT\n"), QuadProgram("#define LIT\n#define RECOLORED\n"),
                    QuadProgram("#define LIT\n#define RECOLORED\n#define FULL\n")},
       lightProgram("", shaders::quadVertex, shaders::lightFragment,
-                   {{"entries", entryUnit}, {"looks", lookUnit}, {"styles", styleUnit}, {"looseQuads", looseUnit}}),
+                   {{"entries", entryUnit},
+                    {"blocks", blockUnit},
+                    {"looks", lookUnit},
+                    {"styles", styleUnit},
+                    {"looseQuads", looseUnit}}),
       maskProgram("", shaders::quadVertex, shaders::maskFragment,
                   {{"picture", pictureUnit},
                    {"entries", entryUnit},
+                   {"blocks", blockUnit},
                    {"looks", lookUnit},
                    {"styles", styleUnit},
                    {"looseQuads", looseUnit}}),
@@ -92,7 +99,7 @@ GlDevice::GlDevice()
     glGenVertexArrays(1, &quadLayout);
     glGenBuffers(1, &indexBuffer);
     // The quads have no vertices: the vertex shader fetches each corner's from these, by its number.
-    tables = {{{entryUnit, true}, {lookUnit, false}, {styleUnit, true}, {looseUnit, true}}};
+    tables = {{{entryUnit, true}, {blockUnit, false}, {lookUnit, false}, {styleUnit, true}, {looseUnit, true}}};
     for (Table& table : tables) {
         glGenTextures(1, &table.texture);
         // A row from the start, so that each is whole before anything is drawn.
@@ -154,9 +161,10 @@ void GlDevice::Paint(const RenderFrame& frame, unsigned framebuffer) {
 void GlDevice::Upload(const DrawList& list) {
     const size_t quads = list.QuadCount();
     Upload(tables[0], list.Entries().data(), list.Entries().size_bytes() / texelBytes);
-    Upload(tables[1], list.Looks().data(), quads);
-    Upload(tables[2], list.Styles().data(), list.Styles().size_bytes() / texelBytes);
-    Upload(tables[3], list.LooseQuads().data(), list.LooseQuads().size_bytes() / texelBytes);
+    Upload(tables[1], list.Blocks().data(), list.Blocks().size_bytes() / sizeof(uint32_t));
+    Upload(tables[2], list.Looks().data(), quads);
+    Upload(tables[3], list.Styles().data(), list.Styles().size_bytes() / texelBytes);
+    Upload(tables[4], list.LooseQuads().data(), list.LooseQuads().size_bytes() / texelBytes);
 
     if (quads <= indexedQuads) return;
     indexedQuads = std::bit_ceil(quads);

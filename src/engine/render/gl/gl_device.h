@@ -71,5 +71,5 @@ private:
     unsigned emptyLayout = 0;
     unsigned indexBuffer = 0;
     size_t indexedQuads = 0;
-    std::array<Table, 4> tables;  // The entries, the looks, the styles and the loose quads of DrawList.
+    std::array<Table, 5> tables;  // The entries, their blocks, the looks, the styles and the loose quads of DrawList.
 };

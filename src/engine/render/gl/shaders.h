@@ -15,11 +15,13 @@ const float greatestLightSum = 8.0;
 )";
 
 // Places the corners of the draw list's quads, which it fetches by the vertex's number, four to a quad: the quad's
-// entry (three texels in the order of DrawList::Entry), its look word and the style that names (two texels in the
-// order of DrawList::Style), or a loose quad's corners (seven texels in the order of DrawList::LooseQuad). A transform
-// is (origin, scale); LIT, RECOLORED and FULL add shading levels.
+// entry (two texels in the order of DrawList::UprightEntry or three in that of DrawList::Entry, found through its run's
+// two words of DrawList::Block), its look word and the style that names (two texels in the order of DrawList::Style),
+// or a loose quad's corners (seven texels in the order of DrawList::LooseQuad). A transform is (origin, scale); LIT,
+// RECOLORED and FULL add shading levels.
 inline constexpr std::string_view quadVertex = R"(
 uniform highp usampler2D entries;
+uniform highp usampler2D blocks;
 uniform highp usampler2D looks;
 uniform highp usampler2D styles;
 uniform highp usampler2D looseQuads;
@@ -55,18 +57,35 @@ vec4 Shares(uint word) { return vec4(uvec4(word, word >> 8, word >> 16, word >> 
 // Four halves of two words, lowest first.
 vec4 Halves(uvec2 words) { return vec4(uvec4(words.x, words.x >> 16, words.y, words.y >> 16) & 65535u); }
 
+// The two signed halves of a word, lowest first.
+vec2 SignedHalves(uint word) { return vec2(int(word << 16) >> 16, int(word) >> 16); }
+
+// How many bits of a word are set.
+int Ones(uint bits) {
+    bits -= (bits >> 1) & 0x55555555u;
+    bits = (bits & 0x33333333u) + ((bits >> 2) & 0x33333333u);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0Fu;
+    return int((bits * 0x01010101u) >> 24);
+}
+
 void main() {
     int quad = gl_VertexID / 4;
     int corner = gl_VertexID % 4;
     uint look = Fetch(looks, quad).x;
-    uvec4 edges = Fetch(entries, quad * 3);  // The first corner, across.
-    uvec4 rise = Fetch(entries, quad * 3 + 1);  // Up, the lowest texel.
-    uvec4 rest = Fetch(entries, quad * 3 + 2);  // The highest texel, the colour.
+    // The quad's entry lies two texels past the one before it in its run, three past one that is turned.
+    uint place = uint(quad % 32);
+    uint turnedOnes = Fetch(blocks, quad / 32 * 2 + 1).x;
+    int at = int(Fetch(blocks, quad / 32 * 2).x) + 2 * int(place) + Ones(turnedOnes & ((1u << place) - 1u));
+    bool turned = ((turnedOnes >> place) & 1u) != 0u;
+    uvec4 edges = Fetch(entries, at);  // The first corner, and across or the size.
+    uvec4 rise = Fetch(entries, at + 1);  // Up and the lowest texel, or the texels and the colour.
+    uvec4 rest = Fetch(entries, turned ? at + 2 : at + 1);  // The highest texel and the colour.
     vec2 first = uintBitsToFloat(edges.xy);
-    vec2 second = first + uintBitsToFloat(edges.zw);
-    vec2 up = uintBitsToFloat(rise.xy);
-    vec2 low = uintBitsToFloat(rise.zw);
-    vec2 high = uintBitsToFloat(rest.xy);
+    vec2 size = uintBitsToFloat(edges.zw);
+    vec2 second = first + (turned ? size : vec2(size.x, 0.0));
+    vec2 up = turned ? uintBitsToFloat(rise.xy) : vec2(0.0, size.y);
+    vec2 low = turned ? uintBitsToFloat(rise.zw) : SignedHalves(rise.x);
+    vec2 high = turned ? uintBitsToFloat(rest.xy) : SignedHalves(rise.y);
     vec2 position = corner == 0 ? first : corner == 1 ? second : corner == 2 ? second + up : first + up;
     vec2 texel = vec2(corner == 1 || corner == 2 ? high.x : low.x, corner < 2 ? high.y : low.y);
     vec4 color = Halves(rest.zw);
@@ -98,7 +117,7 @@ void main() {
     vOutline = Shares(style.z);
     vOutline2 = Shares(style.w);
     vErosion = Shares(styleRest.x);
-    vRegion = Halves(styleRest.yz);
+    vRegion = styleRest.w != 0u ? vec4(low, high) : Halves(styleRest.yz);
 #endif
 }
 )";
