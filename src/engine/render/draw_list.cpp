@@ -61,8 +61,16 @@ const Texture* DefaultPalette() {
     return palette;
 }
 
-// Whether a float is +0, as an upright quad's edges take their zeros.
-bool PositiveZero(float value) { return std::bit_cast<uint32_t>(value) == 0; }
+// Whether an upright entry, whose edges' zeros are +0, gives the corners that these edges give. A zero of either sign
+// adds nothing, but for -0 plus +0, which is +0: an untouched particle's upward edge has a zero of -0.
+bool KeepsItsCornersUpright(Vec2 corner, Vec2 across, Vec2 up) {
+    constexpr uint32_t negativeZero = 0x80000000u;
+    const auto bits = [](float value) { return std::bit_cast<uint32_t>(value); };
+    const uint32_t rise = bits(across.y), lean = bits(up.x);
+    if ((rise | negativeZero) != negativeZero || (lean | negativeZero) != negativeZero) return false;
+    if (rise == negativeZero && bits(corner.y) == negativeZero) return false;
+    return lean != negativeZero || (bits(corner.x) != negativeZero && bits(corner.x + across.x) != negativeZero);
+}
 
 using Texels16 = std::array<int16_t, 4>;
 
@@ -98,7 +106,7 @@ const Texels16* WholeTexelsOf(const Sprite& sprite, Texels16& whole) {
     DrawList::Block& block = blocks[quad / DrawList::blockQuads];
     const auto place = static_cast<uint32_t>(quad % DrawList::blockQuads);
     if (place == 0) block = {static_cast<uint32_t>(end), 0};
-    if (whole && PositiveZero(across.y) && PositiveZero(up.x)) {
+    if (whole && KeepsItsCornersUpright(corner, across, up)) {
         const DrawList::UprightEntry entry{corner, {across.x, up.y}, *whole, tint};
         std::memcpy(entries + end, &entry, sizeof(entry));
         return end + 2;

@@ -562,24 +562,25 @@ TEST_F(DrawListTest, RectsAddedAtOnceDrawWhatAddingThemOneByOneDoes) {
 // Quads are kept upright in two texels where they can be and in three where not, each run of quads finding its own:
 // whatever the mix, every quad keeps the corners and texels that its pose gives, to the bit.
 TEST_F(DrawListTest, EachQuadKeepsItsCornersWhicheverFormItIsKeptIn) {
+    const Rect centred{-0.5f, -0.25f, 1, 0.75f}, fromOrigin{0, 0, 1, 1};
     const struct {
         FlatPose pose;
-        Rect texels;
+        Rect area, texels;
     } kinds[] = {
-        {{{0.3f, -0.7f}, {1.5f, 0}, {0, 1.5f}}, {0, 0, 16, 16}},         // Upright.
-        {{{0.1f, 0.2f}, {0.8f, 0.6f}, {-0.6f, 0.8f}}, {16, 0, 16, 16}},  // Turned.
-        {{{-1, 1}, {-1, 0}, {0, 1}}, {-2, -2, 20, 20}},         // Mirrored, past the page's edge as an outline reaches.
-        {{{0.5f, 0.5f}, {1, 0}, {0, 1}}, {4.25f, 4, 8, 4.5f}},  // Between pixels, as a clipped part is.
-        {{{2, 2}, {1, -0.0f}, {0, 1}}, {0, 0, 16, 16}},         // An edge of negative zero.
-        {{{2, 2}, {1, 0}, {0, 1}}, {0, 0, 40000, 16}},          // Further than 16 bits reach.
+        {{{0.3f, -0.7f}, {1.5f, 0}, {0, 1.5f}}, centred, {0, 0, 16, 16}},         // Upright.
+        {{{0.1f, 0.2f}, {0.8f, 0.6f}, {-0.6f, 0.8f}}, centred, {16, 0, 16, 16}},  // Turned.
+        {{{-1, 1}, {-1, 0}, {0, 1}}, centred, {-2, -2, 20, 20}},                  // Mirrored, reaching past the page.
+        {{{0.5f, 0.5f}, {1, 0}, {0, 1}}, centred, {4.25f, 4, 8, 4.5f}},   // Between pixels, as a clipped part is.
+        {{{2, 2}, {1, -0.0f}, {-0.0f, 1}}, centred, {0, 0, 16, 16}},      // Edges of negative zero, as a particle's.
+        {{{-0.0f, 2}, {-1, 0}, {-0.0f, 1}}, fromOrigin, {0, 0, 16, 16}},  // And a corner of negative zero beside one.
+        {{{2, 2}, {1, 0}, {0, 1}}, centred, {0, 0, 40000, 16}},           // Further than 16 bits reach.
     };
-    const Rect area{-0.5f, -0.25f, 1, 0.75f};
     DrawList list;
     list.BeginSection({-3, -3, 6, 6}, 16);
     list.SetBrush(white, Material::Unlit());
     std::vector<DrawList::Vertex> wanted;
     for (size_t i = 0; i < 100; ++i) {
-        const auto& [pose, texels] = kinds[i * 7 / 3 % std::size(kinds)];
+        const auto& [pose, area, texels] = kinds[i * 7 / 3 % std::size(kinds)];
         list.AddRect(pose, area, texels, Color::White);
         const Vec2 first = pose.Apply(area.Min()), second = first + pose.right * area.width;
         const Vec2 up = pose.up * area.height, low = texels.Min(), high = texels.Max();
