@@ -9,4 +9,7 @@ void AskAhead(const T* item) {
     constexpr size_t line = 64;
     const char* bytes = reinterpret_cast<const char*>(item);
     for (size_t at = 0; at < sizeof(T); at += line) __builtin_prefetch(bytes + at);
+    // An item that does not start on a line reaches into one line more than its size fills; for one that does, this
+    // asks again for its last line, which costs next to nothing.
+    __builtin_prefetch(bytes + sizeof(T) - 1);
 }

@@ -273,6 +273,61 @@ struct Solver::Simulation : b2ContactFilter, b2ContactListener {
         touches.clear();
     }
 
+    // Box2D's step begins with a walk over its contacts, a list that it finds each contact of from the one before,
+    // and reads of each its fixtures, their proxies, the proxies' nodes in its tree and the shapes: lines all over its
+    // blocks, which the rest of a crowded frame has pushed out of the cache since the last step, and whose waits add
+    // up. The last step leaves the list at hand, so where each of those lies is noted then, and all of them are asked
+    // for at once before the next, so that the waits overlap. What was destroyed meanwhile is only asked for, never
+    // read, and what was made meanwhile is not asked for.
+    struct NotedContact {
+        const b2Contact* contact;
+        const b2Fixture* fixtures[2];
+        const b2FixtureProxy* proxies[2];
+        const b2AABB* nodes[2];
+        // Where its piece begins to read each shape: a circle or a polygon at its start, a loop at the corner before
+        // the piece's.
+        const char* shapes[2];
+    };
+
+    void NoteContacts() {
+        noted.resize(static_cast<size_t>(world.GetContactCount()));
+        const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
+        NotedContact* note = noted.data();
+        const NotedContact* const end = note + noted.size();
+        for (b2Contact* contact = world.GetContactList(); contact && note != end;
+             contact = contact->GetNext(), ++note) {
+            note->contact = contact;
+            for (int side = 0; side < 2; ++side) {
+                b2Fixture& fixture = side == 0 ? *contact->GetFixtureA() : *contact->GetFixtureB();
+                const int child = side == 0 ? contact->GetChildIndexA() : contact->GetChildIndexB();
+                const auto& proxy = reinterpret_cast<const b2FixtureProxy&>(fixture.GetAABB(child));
+                note->fixtures[side] = &fixture;
+                note->proxies[side] = &proxy;
+                note->nodes[side] = &broadPhase.GetFatAABB(proxy.proxyId);
+                const b2Shape* shape = fixture.GetShape();
+                note->shapes[side] =
+                    shape->GetType() != b2Shape::e_chain
+                        ? reinterpret_cast<const char*>(shape)
+                        : reinterpret_cast<const char*>(
+                              &static_cast<const b2ChainShape*>(shape)->m_vertices[std::max(child - 1, 0)]);
+            }
+        }
+    }
+
+    void AskForContacts() const {
+        for (const NotedContact& note : noted) {
+            AskAhead(note.contact);
+            for (int side = 0; side < 2; ++side) {
+                AskAhead(note.fixtures[side]);
+                AskAhead(note.proxies[side]);
+                AskAhead(note.nodes[side]);
+                // Two lines: all of a circle and of the corners that a loop's piece reads.
+                __builtin_prefetch(note.shapes[side]);
+                __builtin_prefetch(note.shapes[side] + 63);
+            }
+        }
+    }
+
     b2World world{b2Vec2(0.0f, 0.0f)};
     b2Body* ground = nullptr;  // Holds the solids that have no body. The first made, so always last in the list.
     uint64_t births = 0;
@@ -280,6 +335,7 @@ struct Solver::Simulation : b2ContactFilter, b2ContactListener {
     std::vector<Solid> solids;            // By the slots of their tickets.
     std::vector<SolidFixtures> fixtures;  // By slot, as the solids.
     std::vector<Contact> touches, lastTouches;
+    std::vector<NotedContact> noted;  // By the last step, in the order of Box2D's list.
 };
 
 Solver::Solver() : simulation(std::make_unique<Simulation>()) {}
@@ -470,7 +526,9 @@ void Solver::Step(float seconds, std::vector<Contact>& contacts) {
     for (const Mover& mover : movers) {
         if (!mover.gliding) AskAhead(mover.twin);
     }
+    simulation->AskForContacts();
     simulation->world.Step(seconds, velocityIterations, positionIterations);
+    simulation->NoteContacts();
     const Mover* glided = nullptr;
     for (size_t i = 0; i < movers.size(); ++i) {
         Mover& mover = movers[i];
