@@ -1,5 +1,6 @@
 #include "areaeffects/chaos/chaos_storms.h"
 #include "areaeffects/waves/chaos_wave.h"
+#include "areaeffects/waves/earth_waves.h"
 #include "areaeffects/waves/fire_waves.h"
 #include "areaeffects/waves/wall_wave_column.h"
 #include "engine/particles/particle_system.h"
@@ -111,6 +112,27 @@ TEST_F(WaveTest, AFireWallOfOneColumnBurnsInRhythmAndGoesOut) {
     EXPECT_EQ(wall->middleWave, 0);
     EXPECT_TRUE(RunUntil([&] { return !wall; }, 2));
     EXPECT_EQ(HealthLost(*target), 50);
+}
+
+// A vine holds what it caught until it has withered away; one that has begun to wither catches nobody, so that a foe
+// who walks into it is not held for good under a clip that never ends.
+TEST_F(WaveTest, AWitheringVineLetsGoAndCatchesNobody) {
+    const auto plant = [](Vec2 at) {
+        const auto vine = Globals::ChaosInst<VineTrap>(VineTrap::Template(), nullptr, at);
+        vine->GetInChildren<Attack>(Inactive::Include)->SetAttackInfo("Red", "Hit10", 1, false);
+        return vine;
+    };
+    SpawnEnemy({0, 0.3f});
+    SpawnEnemy({6, 0.3f});
+    const auto holding = plant({0, 0}), withering = plant({6, 4});
+    RunSeconds(0.5f);
+    ASSERT_TRUE(holding->rootedEntity) << "a vine catches the first one that it touches";
+    holding->DestroyVine();
+    withering->DestroyVine();
+    withering->Object().SetPosition({6, 0});
+    RunSeconds(0.6f);
+    EXPECT_FALSE(holding) << "it goes as it withers";
+    EXPECT_FALSE(withering) << "it caught the foe as it withered, and held on";
 }
 
 // Its pillars rise beyond a wall, charge for the wave's time and then strike again and again; none outlives its

@@ -62,8 +62,10 @@ void VineTrap::Update() {
     if (Distance(rootedEntity->Position(), movePos) > 0.15f) rootedEntity->rigidbody2D->MoveTo(movePos);
 }
 
-// One catch to a vine; what cannot be held withers it at once.
+// One catch to a vine; what cannot be held withers it at once. A withering vine catches nobody: its catch would play
+// over the clip whose end removes it, and it would hold on for good.
 void VineTrap::EntityEventHandler(Entity* entity) {
+    if (markedForDestroy) return;
     if (attack) attack->SetEnabled(false);
     if (!entity || !entity->health || entity->health->ignoreGrab) return DestroyVine();
     if (anim) anim->Play("Grab");
