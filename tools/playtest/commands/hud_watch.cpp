@@ -25,6 +25,9 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/screenshot.h"
@@ -33,6 +36,7 @@
 #include "engine/scene/scenes.h"
 #include "fx/markers/overhead_number.h"
 #include "game/camera/camera_controller.h"
+#include "game/camera/view_clearance.h"
 #include "game/camera/view_fit.h"
 #include "level/minimap/minimap.h"
 #include "level/minimap/minimap_fullscreen.h"
@@ -91,6 +95,13 @@ public:
     // Frames in which a part of the bar has faded, wholly or partly, to make way for a way passing under it, and the
     // most in a row: the bar ought to come back soon.
     int madeWay = 0, madeWayInRow = 0, madeWayLongest = 0;
+    // The frames in which a part of the interface that makes way, the corner map among them, showed less than whole
+    // in a fade in which no teleporter or exit met it, nor had in the second before it began, and how many such fades
+    // there were: a part ought to fade only for a way that comes under it.
+    int fadedForNone = 0, fadesForNone = 0;
+    // The frames in which a part other than the bar and the corner map, as a panel, the money or a corner button,
+    // shows less than whole.
+    int othersMadeWay = 0;
     Tally players, bosses, ways, waysUnder, floorEdges, avoidable, map, numbers;
     // Each frame in which a way, a map, a number or a player meets the interface, or the bar makes
     // way, is logged, and, where there is a folder for them, pictured there, up to `shotsLeft`
@@ -117,6 +128,14 @@ private:
     std::string Where(Vec2 onScreen, bool isWay) const;
     void Count(Tally& tally, float by, Vec2 at, bool isWay);
     void LetGo(Vec2 at, bool shaken, float widened);
+    // How much each part that makes way shows, and whether a way meets it, in this frame.
+    void WatchFades();
+    struct Fade {
+        int lastMet = -1000;  // the last frame in which a way met the part
+        int frames = 0;       // of the fade under way; none while it shows whole
+        bool met = false;     // in that fade, or in the second before it
+    };
+    std::unordered_map<const void*, Fade> fades;
     void Tell(const char* what, const Tally& tally);
 };
 
@@ -222,6 +241,53 @@ void HudWatch::LetGo(Vec2 at, bool shaken, float widened) {
     letGo.before = at;
 }
 
+void HudWatch::WatchFades() {
+    const Ref<CameraController> camera = CameraController::Instance();
+    const Ref<Camera> view = camera ? camera->Get<Camera>() : nullptr;
+    if (!view || view->PixelsPerUnit() <= 0) return;
+    std::vector<Rect> drawn;
+    for (const Ref<SceneObject>& way : ClearOfHud::Ways()) {
+        const Vec2 at = way->Position();
+        drawn.push_back(Rounded(Rect::FromCorners(view->WorldToScreen(at + ViewClearance::wayBody.Min()),
+                                                  view->WorldToScreen(at + ViewClearance::wayBody.Max()))));
+    }
+    // Each part, where it stands shown or not, and how much of it shows.
+    std::vector<std::tuple<const void*, std::optional<Rect>, float>> parts;
+    for (const Ref<GivesWay>& part : Scenes::FindComponents<GivesWay>()) {
+        if (part->Object().IsActive())
+            parts.emplace_back(part.Get(), ClearOfHud::ShownArea(&part->Object()), part->Opacity());
+    }
+    for (const Ref<MakesWay>& part : Scenes::FindComponents<MakesWay>()) {
+        if (part->Object().IsActive())
+            parts.emplace_back(part.Get(), ClearOfHud::ShownArea(&part->Object(), ClearOfHud::Reckoned::asKept),
+                               part->Shown());
+    }
+    if (const Ref<Minimap> corner = Minimap::Instance(); corner && corner->IsActive())
+        parts.emplace_back(corner.Get(), corner->ShownArea(), corner->Opacity());
+    if (std::ranges::any_of(Scenes::FindComponents<GivesWay>(),
+                            [](const Ref<GivesWay>& part) { return part->Object().IsActive() && part->Opacity() < 1; }))
+        ++othersMadeWay;
+    constexpr int second = 60;
+    for (const auto& [part, area, shown] : parts) {
+        Fade& fade = fades[part];
+        if (area && std::ranges::any_of(drawn, [&](const Rect& way) { return way.Overlaps(*area); }))
+            fade.lastMet = frames;
+        if (shown < 1) {
+            if (fade.frames++ == 0) fade.met = frames - fade.lastMet <= second;
+            fade.met = fade.met || fade.lastMet == frames;
+            continue;
+        }
+        if (fade.frames > 0 && !fade.met) {
+            fadedForNone += fade.frames;
+            ++fadesForNone;
+            if (logged)
+                Log::Info("hud-watch: a part faded for {} frames with no way under it, {} frame {}", fade.frames,
+                          Scenes::Active(), frames);
+        }
+        fade.frames = 0;
+    }
+}
+
 void HudWatch::Measure() {
     const Ref<CameraController> camera = CameraController::Instance();
     if (!camera) return;
@@ -252,6 +318,7 @@ void HudWatch::Measure() {
             madeWayInRow = 0;
         }
     }
+    WatchFades();
     // Behind the loading screen no map shows.
     if (!LoadingScreen::loading) {
         const auto [mapOff, mapAt] = MapUnder(boxes, discs, screen);
@@ -421,6 +488,8 @@ PLAYTEST_STATE("hud watch") {
                          {"mapFaded", watch->mapFaded},
                          {"mapFades", watch->mapFades},
                          {"madeWay", Data::Map({{"frames", watch->madeWay}, {"longest", watch->madeWayLongest}})},
+                         {"fadedForNone", Data::Map({{"frames", watch->fadedForNone}, {"fades", watch->fadesForNone}})},
+                         {"othersMadeWay", watch->othersMadeWay},
                          {"camera", Data::Map({{"turns", watch->sway.turns},
                                                {"steps", watch->sway.steps},
                                                {"leaps", watch->sway.leaps},
