@@ -1,5 +1,8 @@
 #include "rooms/exit/exit_room.h"
 
+#include <map>
+#include <tuple>
+
 #include "bosses/mini_boss.h"
 #include "core/core.h"
 #include "enemies/enemy.h"
@@ -26,6 +29,7 @@
 #include "rooms/survival/survival_room.h"
 #include "support/game_fixture.h"
 #include "ui/hud/clear_of_hud.h"
+#include "ui/hud/makes_way.h"
 #include "ui/hud/stage_title.h"
 #include "ui/options/options_menu.h"
 
@@ -460,6 +464,61 @@ TEST_F(ExitRoomTest, AGuestWalkingUpToTheWayOnBringsThePortalsBackOutFromUnderTh
         });
         EXPECT_LE(framesUnder, 8) << "frames in which a portal back stood under the interface";
         EXPECT_LE(turns, 3) << "frames in which the view turned back";
+    }
+    BattleServerManager::State = NETWORKSTATE::NONE;
+}
+
+// Whether a way at `place` is out of sight behind what the interface draws: as `Hidden`, but a part that has made way,
+// faded out whole, hides nothing.
+bool HiddenFromSight(Vec2 place) {
+    const Ref<Camera> view = CameraController::Instance()->Get<Camera>();
+    const Rect drawn =
+        Rect::FromCorners(view->WorldToScreen(place + Vec2(-1, -0.75f)), view->WorldToScreen(place + Vec2(1, 1.5f)));
+    const Rect body = Rect::FromCenter(drawn.Center(), drawn.Size() - Vec2(2, 2));
+    std::vector<Rect> parts = MakesWay::ShownEdgeBoxes();
+    if (const Ref<Minimap> map = Minimap::Instance(); map && map->Opacity() > 0) {
+        if (const auto area = map->ShownArea()) parts.push_back(*area);
+    }
+    return std::ranges::any_of(parts, [&](const Rect& part) { return part.Overlaps(body); });
+}
+
+// As the guest's player walks up to the won room's portals back, they pass under the players' panels, the money and the
+// pause button for a few frames however the view goes: each part that one passes under makes way, out of sight of
+// none of them in any frame, and comes back once they are all in sight, turning between fading out and in no more than
+// once in a walk, so that none flickers. Through the old fade of the corner buttons, by a sixth in a frame from the
+// first sighting, a portal stood half hidden for three frames and a panel turned three times.
+TEST_F(ExitRoomTest, ThePartsThatTheWonRoomsPortalsBackPassUnderMakeWay) {
+    const BeforeThePortalsBack room = GuestBeforeThePortalsBack();
+    struct Walk {
+        const char* from;
+        Vec2 start, end;
+    };
+    for (const auto& [from, start, end] :
+         {Walk{"from the foot of the room", {0.75f, -8}, {0.75f, -0.5f}},
+          Walk{"across from the right", {8, -6}, {-6, -3}}, Walk{"up across from the right", {4, -9}, {-6, -3}}}) {
+        SCOPED_TRACE(from);
+        int hidden = 0, faded = 0, turns = 0, stillFaded = 0;
+        // Each part's last share shown, its last change and its turns.
+        std::map<const MakesWay*, std::tuple<float, float, int>> seen;
+        room.Walk(start, end, [&] {
+            if (std::ranges::any_of(room.portals, HiddenFromSight)) ++hidden;
+            stillFaded = 0;
+            for (const Ref<MakesWay>& part : Scenes::FindComponents<MakesWay>()) {
+                const float shown = part->Shown();
+                stillFaded += shown < 1;
+                auto& [last, change, turned] = seen.try_emplace(part.Get(), 1.f, 0.f, 0).first->second;
+                if (shown != last) {
+                    if (change != 0 && (shown > last) != (change > 0)) turns = std::max(turns, ++turned);
+                    change = shown - last;
+                    last = shown;
+                }
+            }
+            faded += stillFaded > 0;
+        });
+        EXPECT_EQ(hidden, 0) << "frames in which a portal back stood out of sight behind the interface";
+        EXPECT_GT(faded, 0) << "no part made way";
+        EXPECT_LE(turns, 1) << "turns between fading out and in";
+        EXPECT_EQ(stillFaded, 0) << "parts still faded once the portals stood in sight";
     }
     BattleServerManager::State = NETWORKSTATE::NONE;
 }

@@ -33,7 +33,6 @@
 #include "ui/hud/enemy_counter_bar.h"
 #include "ui/hud/enemy_health_bar.h"
 #include "ui/hud/game_ui.h"
-#include "ui/hud/gives_way.h"
 #include "ui/hud/lower_hud.h"
 #include "ui/hud/makes_way.h"
 #include "ui/hud/play_interface.h"
@@ -354,9 +353,10 @@ TEST_F(Hud, AWayComingUpUnderTheBarWithTwoPlayersApartWidensTheView) {
     }
 }
 
-// A teleporter held behind a corner button: the button fades out whole within its fade, the camera still keeping clear
-// of where it stands, and comes back, once, a while after the teleporter has gone.
-TEST_F(Hud, TheCornerButtonsGiveWayToAWayBehindThem) {
+// A teleporter behind a corner button: the button goes out whole in the frame in which it stands there, the camera
+// still keeping clear of where it stands, and comes back, once, a while after the teleporter has gone. It used to fade
+// by a sixth in a frame, the teleporter half hidden behind it for five frames.
+TEST_F(Hud, TheCornerButtonsMakeWayAtOnceForAWayBehindThem) {
     SpawnPlayer();
     OptionsButton::Show(true);
     InputFeed::TapKey(KeyCode::Q);  // Off a touch screen the button that brings the touch controls back shows.
@@ -368,11 +368,10 @@ TEST_F(Hud, TheCornerButtonsGiveWayToAWayBehindThem) {
         {"the pause button", Ref<SceneObject>(&OptionsButton::Instance()->Object())},
         {"the touch button", touchButton},
     };
-    const int fade = static_cast<int>(std::ceil(GivesWay::fadeSeconds * 60)) + 2;
     for (const auto& [name, button] : buttons) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(button);
-        const Ref<GivesWay> part = button->Get<GivesWay>();
+        const Ref<MakesWay> part = button->Get<MakesWay>();
         ASSERT_TRUE(part);
         const std::optional<Rect> area = ClearOfHud::ShownArea(button.Get());
         ASSERT_TRUE(area);
@@ -381,36 +380,129 @@ TEST_F(Hud, TheCornerButtonsGiveWayToAWayBehindThem) {
         // Where the way's ring and glow stand over the button's middle.
         const auto hold = [&] { way->SetPosition(view->ScreenToWorld(area->Center()) - Vec2(0, 0.375f)); };
         int turns = 0;
-        float last = part->Opacity(), lastStep = 0;
+        float last = part->Shown(), lastStep = 0;
         const auto watch = [&] {
-            if (const float step = part->Opacity() - last; step != 0) {
+            if (const float step = part->Shown() - last; step != 0) {
                 turns += lastStep != 0 && (step > 0) != (lastStep > 0);
                 lastStep = step;
             }
-            last = part->Opacity();
+            last = part->Shown();
         };
-        for (int frame = 0; frame < fade; ++frame) {
+        for (int frame = 0; frame < 10; ++frame) {
             hold();
             RunFrames(1);
             watch();
+            ASSERT_EQ(part->Shown(), 0) << "shows over the way in frame " << frame;
         }
-        EXPECT_EQ(part->Opacity(), 0) << "not faded out whole";
         const auto holds = [&](const std::vector<Rect>& boxes) {
             return std::ranges::find(boxes, *area) != boxes.end();
         };
-        EXPECT_TRUE(holds(ClearOfHud::EdgeBoxes())) << "the camera no longer reckons it";
-        EXPECT_FALSE(holds(GivesWay::ShownEdgeBoxes())) << "counted as shown";
+        EXPECT_TRUE(holds(ClearOfHud::EdgeBoxes(ClearOfHud::Reckoned::asKept))) << "the camera no longer reckons it";
+        EXPECT_FALSE(holds(MakesWay::ShownEdgeBoxes())) << "counted as shown";
         ClearOfHud::MarkWay(*way->Get<BoxCollider>(), false);
         way->Destroy();
-        const int back = static_cast<int>(std::ceil(GivesWay::comeBackAfter * 60)) - 2;
-        for (int frame = 0; frame < back + 2 * fade; ++frame) {
+        const int waits = static_cast<int>(MakesWay::waitSeconds * 60) - 2;
+        for (int frame = 0; frame < 60; ++frame) {
             RunFrames(1);
             watch();
-            if (frame == back) EXPECT_EQ(part->Opacity(), 0) << "came back while the way had only just gone";
+            if (frame == waits) EXPECT_EQ(part->Shown(), 0) << "came back while the way had only just gone";
         }
-        EXPECT_EQ(part->Opacity(), 1) << "did not come back";
+        EXPECT_EQ(part->Shown(), 1) << "not back within a second";
         EXPECT_EQ(turns, 1) << "flickered";
     }
+    OptionsButton::Show(false);
+}
+
+// A way that heads in towards a part of the interface at a rush in one frame and is carried aside in the next, as the
+// camera turns a crossing, comes under no part, and none fades: the bar of arcana faded for such a way for half a
+// second, and the corner buttons for any way whose last step would have taken it behind them. One seen heading in
+// twice running and then carried aside leaves the part to come back within a frame or two; one that crosses a part
+// takes it out whole from the frame in which it meets it to a while after it has gone, once. The view holds still, and
+// the way moves across the screen by hand.
+TEST_F(Hud, APartMakesWayOnlyForAWayThatComesUnderIt) {
+    SpawnPlayer();
+    OptionsButton::Show(true);
+    InputFeed::TapKey(KeyCode::Q);  // The keyboard shows the bar of arcana slots.
+    RunFrames(5);
+    const Ref<CameraController> camera = CameraController::Instance();
+    const Ref<Camera> view = camera->Get<Camera>();
+    camera->overrideCameraUpdate = true;
+    const Ref<SceneObject> way = SceneObject::Create("Way");
+    ClearOfHud::MarkWay(*way->Add<BoxCollider>(), true);
+    const float ownPixelsPerUnit = Screen::Size().y / (2 * CameraController::originalCameraSize);
+    // A step of a rush, a little faster than the parts answer, in pixels a frame.
+    const float rush = 1.25f * MakesWay::leastSpeed * ownPixelsPerUnit / 60;
+    // The way's middle drawn at `at`, in screen pixels: its ring and glow stand over its place.
+    const auto drawAt = [&](Vec2 at) {
+        way->SetPosition(view->ScreenToWorld(at) - Vec2(0, ViewClearance::wayBody.Center().y));
+    };
+    const struct {
+        const char* name;
+        Ref<MakesWay> part;
+        Vec2 in;  // the way's heading in across the screen
+    } parts[] = {
+        {"the slots, a way coming up from below", GameUI::P1Hud->cooldownUI->Get<MakesWay>(), {0, 1}},
+        {"the pause button, a way coming in from the right", OptionsButton::Instance()->Get<MakesWay>(), {-1, 0}},
+    };
+    const struct {
+        const char* name;
+        int headingIn;  // frames of its rush towards the part before it is carried aside; none, it crosses
+        int mostFaded;
+    } walks[] = {{"a frame's rush, then aside", 1, 0}, {"two frames' rush, then aside", 2, 2}, {"across", 0, 60}};
+    for (const auto& [partName, part, in] : parts) {
+        SCOPED_TRACE(partName);
+        ASSERT_TRUE(part);
+        const std::optional<Rect> area = ClearOfHud::ShownArea(&part->Object(), ClearOfHud::Reckoned::asKept);
+        ASSERT_TRUE(area);
+        const Vec2 wayHalf = ViewClearance::wayBody.Size() * view->PixelsPerUnit() / 2;
+        // Two and a half rushes' steps from meeting the part, in its middle's row or column.
+        const float reach =
+            std::abs(in.x) * (area->width / 2 + wayHalf.x) + std::abs(in.y) * (area->height / 2 + wayHalf.y);
+        const Vec2 start = area->Center() - in * (reach + 2.5f * rush);
+        for (const auto& [walkName, headingIn, mostFaded] : walks) {
+            SCOPED_TRACE(walkName);
+            Vec2 at = start;
+            drawAt(at);
+            RunFrames(2);
+            ASSERT_EQ(part->Shown(), 1);
+            int faded = 0, turns = 0, metAt = -1;
+            float last = 1, lastStep = 0;
+            for (int frame = 0; frame < 120; ++frame) {
+                if (headingIn == 0 || frame < headingIn) {
+                    at += in * rush;
+                } else if (frame == headingIn) {
+                    at += (Vec2(in.y, in.x) * 8 - in * 6) * rush;  // aside and back, out of a rush's reach
+                }
+                drawAt(at);
+                RunFrames(1);
+                const float shown = part->Shown();
+                const Rect drawn = Rect::FromCenter(at, wayHalf * 2);
+                if (metAt < 0 && Grown(drawn, -1).Overlaps(*area)) {
+                    metAt = frame;
+                    EXPECT_EQ(shown, 0) << "shows over the way as it meets it";
+                }
+                faded += shown < 1;
+                if (const float step = shown - last; step != 0) {
+                    turns += lastStep != 0 && (step > 0) != (lastStep > 0);
+                    lastStep = step;
+                }
+                last = shown;
+            }
+            EXPECT_LE(faded, mostFaded) << "frames faded";
+            EXPECT_EQ(part->Shown(), 1) << "did not come back";
+            EXPECT_LE(turns, 1) << "flickered";
+            if (headingIn == 0) {
+                EXPECT_GE(metAt, 0) << "the way never met the part";
+                EXPECT_GT(faded, 0) << "the part never made way";
+            }
+            // Back where it started, the way beyond the parts' reach, for the next walk.
+            drawAt(start - in * 20 * rush);
+            RunSeconds(1);
+        }
+    }
+    ClearOfHud::MarkWay(*way->Get<BoxCollider>(), false);
+    way->Destroy();
+    camera->overrideCameraUpdate = false;
     OptionsButton::Show(false);
 }
 

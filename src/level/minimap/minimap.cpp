@@ -21,7 +21,6 @@
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
 #include "ui/hud/clear_of_hud.h"
-#include "ui/hud/gives_way.h"
 
 REGISTER_COMPONENT(Minimap);
 START_UP_OBJECT(Core, 150, "MinimapCamera", "Assets/Templates/Environment/MinimapCamera.template",
@@ -212,16 +211,16 @@ void Minimap::LateUpdate() {
         return std::abs(pixels.x) >= 0.5f || std::abs(pixels.y) >= 0.5f;
     };
     if (apart(clear.Min(), now.Min()) || apart(clear.Max(), now.Max())) Place(clear);
-    GiveWayToWays();
+    MakeWayForWays();
 }
 
-void Minimap::GiveWayToWays() {
+void Minimap::MakeWayForWays() {
     const std::optional<Rect> area = ShownArea();
     if (!area) {
-        waysSeen.clear();
+        ways.Reset();
         return ShowAt(1);
     }
-    ShowAt(GivesWay::Eased(opacity, GivesWay::WayComes(*area, waysSeen), clearFor));
+    ShowAt(ways.Next(opacity, area));
 }
 
 void Minimap::ShowAt(float shown) {
@@ -235,8 +234,7 @@ void Minimap::ShowAt(float shown) {
 }
 
 void Minimap::OnSceneLoaded(const std::string& scene) {
-    waysSeen.clear();
-    clearFor = GivesWay::comeBackAfter;
+    ways.Reset();
     ShowAt(1);
     const bool isFloor = NextLevelLoader::InTierScene(scene);
     floorIndicatorText->SetText(isFloor ? GameController::CurrentStageStr() : "");

@@ -6,6 +6,7 @@
 #include "engine/base/vector.h"
 #include "engine/scene/layer.h"
 #include "level/minimap/map_view.h"
+#include "ui/hud/makes_way.h"
 
 class Button;
 class TileGrid;
@@ -48,10 +49,9 @@ public:
     // Where it shows, in screen pixels, with its frame and caption; nothing while it is hidden. A map that gives way
     // to a teleporter or exit still stands there.
     std::optional<Rect> ShownArea() const;
-    // How much of it shows, from 0 to 1. A teleporter or exit of the view that stands behind it, or is about to pass
-    // behind it, as one that the players walk towards from beyond the screen's edge in its rows, where the pause
-    // button and the buttons below leave it no way round, would be hidden as under a bar: the map gives way, fading
-    // out whole within a few frames, and comes back once none has stood near it for a moment, as a `GivesWay` does.
+    // How much of it shows, from 0 to 1. A teleporter or exit of the view that passes behind it, as one that the
+    // players walk towards from beyond the screen's edge in its rows, where the pause button and the buttons below
+    // leave it no way round, would be hidden as under a bar: the map makes way for it as a `MakesWay` does.
     float Opacity() const { return opacity; }
 
     static inline int sectionCount = 0, revealedSectionCount = 0;
@@ -72,8 +72,8 @@ private:
     // Where it stands clear of the interface: below what hangs over it, as a second player's panel, and above what
     // stands below it, as the on-screen buttons, smaller where the room between is short; at its own place if it can.
     Rect ClearViewport() const;
-    // Fades out, or back in, as the ways of the view stand behind it or clear of it.
-    void GiveWayToWays();
+    // Fades out, or back in, as the ways of the view pass behind it or clear of it.
+    void MakeWayForWays();
     void ShowAt(float shown);
 
     Rect placed;  // where it stands unless the interface is in the way, as shares of the screen
@@ -84,9 +84,7 @@ private:
     Ref<Button> buttonMapFull;
 
     float opacity = 1;
-    float clearFor = 0;  // real seconds for which no way has stood near it
-    // Where each way was drawn in the last frame, so that one coming its way is seen before it arrives.
-    std::vector<std::pair<const SceneObject*, Vec2>> waysSeen;  // as `GivesWay::WaysSeen`
-    float clearAlpha = 1;                                       // of its camera's own background
-    LayerMask seenLayers;                                       // its camera's own
+    MakesWay::Watch ways;  // for making way
+    float clearAlpha = 1;  // of its camera's own background
+    LayerMask seenLayers;  // its camera's own
 };

@@ -1,6 +1,7 @@
 #include "ui/hud/makes_way.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
@@ -12,58 +13,139 @@
 
 REGISTER_COMPONENT(MakesWay);
 
-void MakesWay::Awake() { group = Object().GetOrAdd<GraphicGroup>(); }
+namespace {
 
-float MakesWay::Shown() const { return group ? group->alpha : 1; }
+Rect Moved(const Rect& area, Vec2 by) { return {area.x + by.x, area.y + by.y, area.width, area.height}; }
 
-void MakesWay::LateUpdate() {
-    if (!group) return;
+// How far apart two areas stand: none where they meet.
+float Apart(const Rect& a, const Rect& b) {
+    const float across = std::max({a.x - b.Max().x, b.x - a.Max().x, 0.0f});
+    const float up = std::max({a.y - b.Max().y, b.y - a.Max().y, 0.0f});
+    return std::hypot(across, up);
+}
+
+}  // namespace
+
+float MakesWay::Watch::Next(float shown, const std::optional<Rect>& place) {
     const float dt = Time::UnscaledDelta();
-    // Where the part stands, shown or not, and where each way is drawn once the camera has moved for the frame.
-    const std::optional<Rect> place = ClearOfHud::ShownArea(&Object(), ClearOfHud::Reckoned::asKept);
     const Ref<CameraController> controller = CameraController::Instance();
     const Ref<Camera> camera = controller ? controller->Get<Camera>() : nullptr;
-    bool meets = false, headsIn = false;
+    bool meets = false, headsIn = false, nears = false, close = false;
     std::vector<Seen> now;
     if (place && camera && camera->PixelsPerUnit() > 0) {
         const Rect wayBody = ViewClearance::wayBody;
         // A unit of a view of the camera's own size, as the screen shows it: a view widened for two moves the
         // picture by less for a unit's step.
         const float ownPixelsPerUnit = Screen::Size().y / (2 * CameraController::originalCameraSize);
+        // How far ahead it looks along a way's path, in pixels, however fast the way goes: a rush's path.
+        const float reach = leastSpeed * ownPixelsPerUnit * framesAhead * Time::FrameLength;
         for (const Ref<SceneObject>& way : ClearOfHud::Ways()) {
             const Vec2 at = way->Position();
-            const Rect drawn =
-                Rect::FromCorners(camera->WorldToScreen(at + wayBody.Min()), camera->WorldToScreen(at + wayBody.Max()));
-            // A pixel's rounding apart, as what stands beside the part touches it.
-            if (Grown(drawn, 1).Overlaps(*place)) {
+            // A pixel's rounding is clear, as what the camera slides along the part's side touches it.
+            const Rect drawn = Grown(
+                Rect::FromCorners(camera->WorldToScreen(at + wayBody.Min()), camera->WorldToScreen(at + wayBody.Max())),
+                -1);
+            bool headingIn = false;
+            if (drawn.Overlaps(*place)) {
                 meets = true;
             } else if (const auto last = std::ranges::find(seen, way, &Seen::way); last != seen.end() && dt > 0) {
-                // Along its path on the screen at the pace it came in the last frame, where that is a rush's: the
-                // camera carries a way across the bar's band so, and one that creeps up as the players walk on it
-                // holds below the screen, for which the part need not fade.
+                const auto sweeps = [&](Vec2 by) { return Enclose(drawn, Moved(drawn, by)).Overlaps(*place); };
                 const Vec2 step = drawn.Center() - last->drawn.Center();
-                if (step.Length() / ownPixelsPerUnit / dt >= leastSpeed) {
-                    const Vec2 by = step * framesAhead;
-                    const Rect ahead = {drawn.x + by.x, drawn.y + by.y, drawn.width, drawn.height};
-                    const Rect path = Rect::FromCorners(
-                        {std::min(drawn.x, ahead.x), std::min(drawn.y, ahead.y)},
-                        {std::max(drawn.Max().x, ahead.Max().x), std::max(drawn.Max().y, ahead.Max().y)});
-                    headsIn = headsIn || path.Overlaps(*place);
+                const float length = step.Length();
+                // Along its path on the screen at the pace it came in the last frame, where that is a rush's: the
+                // camera carries a way across the part so, and one that creeps up as the players walk on it holds
+                // beyond the screen's edge, for which the part need not fade. A single frame's step may be the
+                // first of a move that the camera turns aside, so the part answers only a way seen heading in twice.
+                if (length / ownPixelsPerUnit / dt >= leastSpeed) {
+                    headingIn = sweeps(step * framesAhead);
+                    headsIn = headsIn || (headingIn && last->headedIn);
                 }
+                // Still on its way in, however slowly, as a rush that eases off before it reaches the part.
+                nears = nears || (length > 0 && sweeps(step * (reach / length)));
             }
-            now.push_back({way, drawn});
+            close = close || Apart(drawn, *place) < reach;
+            now.push_back({way, drawn, headingIn});
         }
     }
     seen = std::move(now);
-    sinceWay = meets || headsIn ? 0 : sinceWay + dt;
-    // Once it has begun to fade it goes out whole and waits there, rather than stopping halfway as a way slows.
-    if (meets) {
-        group->alpha = 0;
-    } else if (headsIn || (sinceWay < waitSeconds && group->alpha < 1)) {
-        group->alpha = std::max(0.0f, group->alpha - dt / fadeOutSeconds);
+    sinceMet = meets ? 0 : sinceMet + dt;
+    sinceHeading = headsIn ? 0 : sinceHeading + dt;
+    metSinceWhole = metSinceWhole || meets;
+    if (meets) return 0;
+    if (headsIn) return std::max(0.0f, shown - dt / fadeOutSeconds);
+    // Once a way has met it, it waits faded out for a while, rather than coming back as a way stops beside it, and
+    // then comes back gently. Where one headed in at a rush and has not met it, it goes on out whole while the way
+    // still comes its way, more slowly or not, as a rush that eases off before it reaches the part, and waits while one
+    // stands within a rush's reach, as the camera may before it crosses, for as long as it would after a meeting; then,
+    // or as soon as the ways were carried aside out of that reach, it comes back as quickly as it went.
+    if (metSinceWhole) {
+        if (sinceMet < waitSeconds) return shown;
+        shown = std::min(1.0f, shown + dt / fadeInSeconds);
+    } else if (shown < 1 && sinceHeading < waitSeconds && nears) {
+        return std::max(0.0f, shown - dt / fadeOutSeconds);
+    } else if (sinceHeading < (close ? waitSeconds : headingGap)) {
+        return shown;
     } else {
-        group->alpha = std::min(1.0f, group->alpha + dt / fadeInSeconds);
+        shown = std::min(1.0f, shown + dt / fadeOutSeconds);
     }
-    // Nor does a pointer find it while it has faded out.
-    group->hitTest = group->alpha > 0;
+    if (shown >= 1) metSinceWhole = false;
+    return shown;
+}
+
+void MakesWay::Watch::Reset() {
+    seen.clear();
+    sinceMet = waitSeconds;
+    sinceHeading = headingGap;
+    metSinceWhole = false;
+}
+
+std::vector<Rect> MakesWay::ShownEdgeBoxes() {
+    std::vector<Rect> boxes = ClearOfHud::EdgeBoxes();
+    for (const MakesWay* part : parts) {
+        if (!part->byTint || part->shown > 0) continue;
+        if (const std::optional<Rect> area = ClearOfHud::ShownArea(&part->Object())) {
+            if (const auto found = std::ranges::find(boxes, *area); found != boxes.end()) boxes.erase(found);
+        }
+    }
+    return boxes;
+}
+
+void MakesWay::Awake() {
+    if (!byTint) {
+        groups = {Object().GetOrAdd<GraphicGroup>()};
+    } else if (const Ref<GraphicGroup> own = Get<GraphicGroup>()) {
+        groups = {own};
+    } else {
+        groups = GetAllInChildren<GraphicGroup>(Inactive::Include);
+    }
+}
+
+void MakesWay::OnEnable() { parts.push_back(this); }
+
+void MakesWay::OnDisable() {
+    std::erase(parts, this);
+    watch.Reset();
+    ShowAt(1);
+}
+
+void MakesWay::LateUpdate() {
+    // Where the part stands, shown or not.
+    const std::optional<Rect> place = ClearOfHud::ShownArea(&Object(), ClearOfHud::Reckoned::asKept);
+    if (!place) watch.Reset();
+    ShowAt(place ? watch.Next(shown, place) : 1);
+}
+
+void MakesWay::ShowAt(float now) {
+    if (now == shown) return;
+    shown = now;
+    for (const Ref<GraphicGroup>& group : groups) {
+        if (!group) continue;
+        if (byTint) {
+            group->tint.a = shown;
+        } else {
+            group->alpha = shown;
+            // Nor does a pointer find it while it has faded out.
+            group->hitTest = shown > 0;
+        }
+    }
 }

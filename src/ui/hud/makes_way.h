@@ -7,37 +7,74 @@
 
 class GraphicGroup;
 
-// A part of the interface at the screen's foot, as the bar of arcana slots and its gear and map entries, that fades
-// out whole while a teleporter or exit passes under it, so that the way stays in sight as it crosses the bar's band:
-// one that comes up from the foot of the screen in the bar's column crosses it in a few frames at a rush however the
-// camera goes. It fades quickly as a way heads in at a rush, at once where one meets it, and comes back once none
-// has met it or headed in for a moment, more slowly, so that it does not blink as a way comes and goes.
-// The camera keeps clear of its place all the while (`ClearOfHud::Reckoned::asKept`), as of the part itself, so that
-// its moves are the same whether the part shows or not and the part comes back over nobody.
+// A part of the interface at the screen's edge that makes way for a teleporter or exit passing under it, so that the
+// way stays in sight: the bar of arcana slots and its gear and map entries at the foot, the players' panels and the
+// money at the top, the pause button and the button that brings the touch controls back at the right. The camera
+// brings a way into sight across such a part in a few frames at a rush however it goes, as one that comes up from the
+// foot of the screen in the bar's column, or a won exit room's portals back, in a row above the panels. The part goes
+// out whole at once where a way meets it, and fades out quickly where one heads in under it at a rush, seen so in two
+// frames running; once a way has met it, it comes back within a second of the last meeting. Where one headed in and
+// was carried aside without meeting it, it comes back as quickly as it went, at once where the way was carried out of
+// a rush's reach. The corner map makes way by the same rule (`MakesWay::Watch`).
+// The camera keeps clear of the part's place all the while, as of the part itself, so that its moves are the same
+// whether the part shows or not and the part comes back over nobody. A part fades by its group's alpha, and is then
+// reckoned as shown only as far as it shows (`ClearOfHud::Reckoned::asKept` for its place); or, `byTint`, by its
+// group's tint, and then everything reckons it where it stands, as what is laid out against a panel must.
 class MakesWay : public Component {
 public:
+    void Bind(Fields& f) override { f("byTint", byTint); }
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void LateUpdate() override;
 
     // How much of the part shows, from 0 to 1.
-    float Shown() const;
+    float Shown() const { return shown; }
+    bool ByTint() const { return byTint; }
 
-    // How long it takes to fade out and to come back, and how long it waits after the last way that met it or headed
-    // in, in real seconds.
-    static constexpr float fadeOutSeconds = 0.06f, fadeInSeconds = 0.25f, waitSeconds = 0.3f;
+    // How long it takes to fade out and to come back, and how long it waits after the last way that met it, or that
+    // headed in and stands within a rush's reach, in real seconds; after one that headed in and was carried out of
+    // that reach, it waits for `headingGap`, so that a way that heads in once more a frame later does not make it
+    // blink.
+    static constexpr float fadeOutSeconds = 0.06f, fadeInSeconds = 0.25f, waitSeconds = 0.3f, headingGap = 0.025f;
     // How many frames ahead it looks along the path of a way that crosses the screen at least this fast, in units of a
     // view of the camera's own size a second: half as fast again as the camera pans, and about two thirds of its rush.
     static constexpr int framesAhead = 5;
     static constexpr float leastSpeed = 24;
 
-private:
-    // Where a way was drawn in the last frame, in screen pixels.
-    struct Seen {
-        Ref<SceneObject> way;
-        Rect drawn;
+    // What a part that makes way carries from frame to frame, and the rule by which it fades.
+    class Watch {
+    public:
+        // How much of a part shows in this frame that showed `shown` in the last, where it stands at `place` on a
+        // canvas over the screen, shown or not (in pixels; none while it is put away), each way drawn where the camera
+        // has taken it for the frame.
+        float Next(float shown, const std::optional<Rect>& place);
+        void Reset();
+
+    private:
+        // Where a way was drawn in the last frame, in screen pixels, and whether it headed in under the part then.
+        struct Seen {
+            Ref<SceneObject> way;
+            Rect drawn;
+            bool headedIn = false;
+        };
+        std::vector<Seen> seen;
+        float sinceMet = waitSeconds, sinceHeading = headingGap;
+        // Whether a way has met the part since it last showed whole.
+        bool metSinceWhole = false;
     };
 
-    Ref<GraphicGroup> group;
-    std::vector<Seen> seen;
-    float sinceWay = waitSeconds;
+    // What the interface shows at the screen's edges, as `ClearOfHud::EdgeBoxes`, less the parts that fade by their
+    // tint and have faded out whole.
+    static std::vector<Rect> ShownEdgeBoxes();
+
+private:
+    void ShowAt(float now);
+
+    static inline std::vector<MakesWay*> parts;  // those enabled
+
+    bool byTint = false;
+    std::vector<Ref<GraphicGroup>> groups;  // its own, or for a part without one, those below it
+    float shown = 1;
+    Watch watch;
 };

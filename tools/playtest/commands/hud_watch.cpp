@@ -46,7 +46,6 @@
 #include "ui/hud/clear_of_hud.h"
 #include "ui/hud/cooldown_bar.h"
 #include "ui/hud/game_ui.h"
-#include "ui/hud/gives_way.h"
 #include "ui/hud/lower_hud.h"
 #include "ui/hud/makes_way.h"
 
@@ -253,10 +252,6 @@ void HudWatch::WatchFades() {
     }
     // Each part, where it stands shown or not, and how much of it shows.
     std::vector<std::tuple<const void*, std::optional<Rect>, float>> parts;
-    for (const Ref<GivesWay>& part : Scenes::FindComponents<GivesWay>()) {
-        if (part->Object().IsActive())
-            parts.emplace_back(part.Get(), ClearOfHud::ShownArea(&part->Object()), part->Opacity());
-    }
     for (const Ref<MakesWay>& part : Scenes::FindComponents<MakesWay>()) {
         if (part->Object().IsActive())
             parts.emplace_back(part.Get(), ClearOfHud::ShownArea(&part->Object(), ClearOfHud::Reckoned::asKept),
@@ -264,9 +259,15 @@ void HudWatch::WatchFades() {
     }
     if (const Ref<Minimap> corner = Minimap::Instance(); corner && corner->IsActive())
         parts.emplace_back(corner.Get(), corner->ShownArea(), corner->Opacity());
-    if (std::ranges::any_of(Scenes::FindComponents<GivesWay>(),
-                            [](const Ref<GivesWay>& part) { return part->Object().IsActive() && part->Opacity() < 1; }))
+    if (std::ranges::any_of(Scenes::FindComponents<MakesWay>(), [](const Ref<MakesWay>& part) {
+            return part->ByTint() && part->Object().IsActive() && part->Shown() < 1;
+        })) {
         ++othersMadeWay;
+        if (!shots.empty() && shotsLeft > 0) {
+            --shotsLeft;
+            Screenshot::Save(Format("{}/gave-way-{}.png", shots, frames));
+        }
+    }
     constexpr int second = 60;
     for (const auto& [part, area, shown] : parts) {
         Fade& fade = fades[part];
@@ -353,7 +354,7 @@ void HudWatch::Measure() {
     // A way is also hidden behind the corner map, but not behind a part, nor the
     // map, that has given way to it, faded out whole.
     const Ref<Minimap> corner = Minimap::Instance();
-    std::vector<Rect> wayBoxes = GivesWay::ShownEdgeBoxes();
+    std::vector<Rect> wayBoxes = MakesWay::ShownEdgeBoxes();
     if (!corner || corner->Opacity() > 0) wayBoxes = ClearOfHud::WayBoxes(std::move(wayBoxes));
     const auto meetsInterface = [&](const Rect& drawn, std::span<const Rect> parts) {
         const Rect body = Rounded(drawn);
