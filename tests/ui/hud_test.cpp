@@ -1113,14 +1113,15 @@ TEST_F(BossHall, ABossWhoSpeaksIsSeenWhileTheDialogHoldsTheScreen) {
     float mostStep = 0;
     // The frames in which the bar of arcana slots shows over the player.
     int barOverThePlayer = 0;
-    // How far the camera moves from frame to frame off the point that it frames.
+    // How far the camera moves from frame to frame, the player held still: its stand-off also takes in a leap of the
+    // point that it frames that the player did not make, as her skills' moves, which the view does not make.
     const auto hold = [&](float seconds) {
         for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
             boss->SetPosition(bossAt);
             player->SetPosition(playerAt);
-            const Vec2 before = camera->hudClearance;
+            const Vec2 before = camera->Position();
             RunFrames(1);
-            mostStep = std::max(mostStep, Distance(camera->hudClearance, before));
+            mostStep = std::max(mostStep, Distance(camera->Position(), before));
             const std::optional<Rect> bar = ClearOfHud::ShownArea(&GameUI::P1Hud->cooldownUI->Object());
             const std::vector<Rect> drawn = camera->BodiesOnScreen(camera->Position()).players;
             if (bar && !drawn.empty() && bar->Overlaps(Grown(drawn[0], -1))) ++barOverThePlayer;
@@ -1241,6 +1242,37 @@ TEST_F(BossHall, ShakesTakeNeitherThePlayerNorTheBossUnderTheInterface) {
     CameraController::ShakeCamera();
     bossAt += Vec2(0, 20);
     EXPECT_LE(hold(1.5f).x, 1) << "the player under the interface";
+}
+
+// The camera frames the players with the boss weighed in, so a boss who leaps across the hall in a frame moves the
+// point it frames by a third of her leap: the view leapt with her, and a player who stood just clear of the bar stood
+// on it for frames. The view pans after her from where it stands, the player clear all along.
+TEST_F(BossHall, ABossWhoLeapsAcrossTheHallTakesNeitherTheViewNorThePlayerWithHer) {
+    Vec2 bossAt = boss->stageCenter + Vec2(0, 2);
+    const Vec2 playerAt = bossAt + Vec2(0, -7.5f);
+    float mostOff = 0, mostStep = 0;
+    const auto hold = [&](float seconds) {
+        Vec2 last = camera->Position();
+        EXPECT_FALSE(RunUntil(
+            [&] {
+                const CameraController::Bodies bodies = camera->BodiesOnScreen(camera->Position());
+                mostOff = std::max(mostOff, OffBy(bodies.players.at(0)));
+                mostStep = std::max(mostStep, Distance(camera->Position(), last));
+                last = camera->Position();
+                boss->SetPosition(bossAt);
+                player->SetPosition(playerAt);
+                return false;
+            },
+            seconds));
+    };
+    hold(1.5f);
+    mostOff = mostStep = 0;
+    for (const float leap : {11.f, -11.f}) {
+        bossAt.y += leap;
+        hold(1.5f);
+    }
+    EXPECT_LE(mostOff, 1) << "the player under the interface as the boss leapt";
+    EXPECT_LE(mostStep, 0.9f) << "the view leapt with the boss";
 }
 
 // A player who stands at the top of the screen, under the boss's bar, and leaps is drawn above its feet by as much as

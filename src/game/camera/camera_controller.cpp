@@ -4,6 +4,8 @@
 #include <cmath>
 #include <iterator>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "core/globals.h"
 #include "core/motion/movement.h"
@@ -324,6 +326,40 @@ void Settle(bool held, float& standoff, float& yield, float offset, float dt) {
     }
 }
 
+// Where the players' framing point stood in the last frame that framed them, and where this device's players did.
+struct FramedLast {
+    int frame = -1;
+    Vec2 framing;
+    std::vector<std::pair<int, Vec2>> players;
+};
+FramedLast framedLast;
+
+// How far the framing point moved in this frame beyond the furthest that one of this device's players moved, where
+// that is more than a step of `rushStep`: a leap that the players did not make. None where it did not frame them in
+// the last frame, or where a player has come or gone since.
+Vec2 LeapNotTheirs(Vec2 framing, float rushStep) {
+    std::vector<std::pair<int, Vec2>> players;
+    for (Player* player : GameController::LivePlayers()) {
+        if (BattleServerManager::IsLocalPlayer(player->playerID))
+            players.emplace_back(player->playerID, player->cameraLockTransform->Position());
+    }
+    bool known = framedLast.frame == Time::Frame() - 1 && framedLast.players.size() == players.size();
+    float theirs = 0;
+    for (const auto& [id, at] : players) {
+        const auto was = std::ranges::find(framedLast.players, id, &std::pair<int, Vec2>::first);
+        if (was == framedLast.players.end()) {
+            known = false;
+        } else {
+            theirs = std::max(theirs, Distance(at, was->second));
+        }
+    }
+    const Vec2 moved = framing - framedLast.framing;
+    const float length = moved.Length();
+    framedLast = {Time::Frame(), framing, std::move(players)};
+    if (!known || length <= theirs + rushStep) return Vec2::Zero;
+    return moved * (1 - theirs / length);
+}
+
 // Places as offsets from `from` become places in the world.
 void PlacesInWorld(const ViewFit::Moves& moves, Vec2 from, std::vector<Rect>& places) {
     places.clear();
@@ -385,12 +421,27 @@ void CameraController::Follow() {
     disableLockCamera = overrideCameraFollowPlayer && !horiMoveOnly && !vertMoveOnly &&
                         Distance(framed, Position()) > maxLockedDistance;
     if (!lockCamera || disableLockCamera) return SetCameraPosition(framed);
-    if (!lockedLocDistToPlayer) lockedLocDistToPlayer = framed - Position();
+    // The offset is the one that the camera takes in this frame, as it follows: reckoned from where it stood in the
+    // last, it held the view back for the frame in which shakes began, and a player dashing towards the bar stood on
+    // it for that frame.
+    if (!lockedLocDistToPlayer)
+        lockedLocDistToPlayer = framed - Vec2(vertMoveOnly ? moveLockVector.x + heldYield.x : framed.x,
+                                              horiMoveOnly ? moveLockVector.y + heldYield.y : framed.y);
     SetCameraPosition(framed - *lockedLocDistToPlayer);
 }
 
 Vec2 CameraController::FramePlayers(Vec2 heldOffset) {
     avgPlayerPos = GameController::GetPlayerPositionAverage();
+    const float dt = Time::UnscaledDelta();
+    // Those speeds are the view's own size's: a view widened for two moves as fast across the screen, so that a way
+    // is taken over the bar's band in as few frames as in a view of its own size.
+    const float rush = hudPushSpeed * twoOnOneWidening, walk = hudPanSpeed * twoOnOneWidening;
+    // A leap of the framing point that the players did not make, as when a boss, whom it weighs in, leaps across the
+    // hall, the stand-off takes in, so that the view pans after it from where it stands: it leapt with her, by up to
+    // four units, and carried a player who stood clear onto the bar before the stand-off could follow.
+    const Vec2 leap = LeapNotTheirs(avgPlayerPos, rush * dt);
+    if (!vertMoveOnly) hudClearance.x -= leap.x;
+    if (!horiMoveOnly) hudClearance.y -= leap.y;
     // Where the camera will stand before it stands off, a held axis held; along that axis it only yields.
     const Vec2 base = avgPlayerPos - heldOffset;
     const Vec2 from(vertMoveOnly ? moveLockVector.x + heldYield.x : base.x,
@@ -416,10 +467,6 @@ Vec2 CameraController::FramePlayers(Vec2 heldOffset) {
     // It eases towards that; where easing would leave something under the interface, it is pushed along as well, up
     // to the speed of a rush, so as to keep up with what it keeps clear. Where the place it heads for has leapt, it is
     // pushed only as fast as a player walks until it stands clear again, so that it pans rather than jumps.
-    const float dt = Time::UnscaledDelta();
-    // Those speeds are the view's own size's: a view widened for two moves as fast across the screen, so that a way
-    // is taken over the bar's band in as few frames as in a view of its own size.
-    const float rush = hudPushSpeed * twoOnOneWidening, walk = hudPanSpeed * twoOnOneWidening;
     // As shakes let go, the place that it heads for is reckoned from the players again rather than from where the
     // shakes held it, so it may lie off the last by as much as they held it: that is no leap to pan after. The camera
     // catches up from where it stands instead, no faster than a rush, until easing alone goes no faster.
