@@ -4,6 +4,7 @@
 
 #include "engine/render/screen.h"
 #include "support/fresh_game.h"
+#include "support/stop_signals.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ std::string MakeTemporaryFolder() {
 }
 
 int main(int argc, char** argv) {
+    EndOnStopSignals();
     testing::InitGoogleTest(&argc, argv);
     Log::SetThreshold(Log::Level::Warning);
     Assets::MountAll();
