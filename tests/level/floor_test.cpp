@@ -1,11 +1,15 @@
+#include <map>
+
 #include "bosses/mini_boss.h"
 #include "decoration/rules/tile_tests.h"
 #include "engine/input/input_feed.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/screen.h"
+#include "engine/render/texture.h"
 #include "level/layout/layout_generator.h"
 #include "level/level.h"
 #include "level/level_generator.h"
@@ -15,6 +19,7 @@
 #include "level/minimap/minimap_fullscreen.h"
 #include "level/minimap/minimap_section.h"
 #include "level/room/placed_room.h"
+#include "level/tilesets/tile_set.h"
 #include "player/player.h"
 #include "relics/stores/relic_stand.h"
 #include "support/game_fixture.h"
@@ -168,6 +173,40 @@ TEST_F(Floors, WhatAPlayerUncoversStaysOnTheMinimapWhenAMapIsTakenAway) {
     EXPECT_FALSE(Minimap::Instance()->IsActive());
     MinimapFullscreen::Instance()->Disable();
     EXPECT_TRUE(Minimap::Instance()->IsActive());
+}
+
+// The map outlines every room whole, corners and all, with walls that read as solid on any ground: before, a wall
+// that met the floor only at a corner was left out, notching every room's outline, and the walls let the view behind
+// show through as the floor does.
+TEST_F(Floors, TheMapOutlinesTheFloorWithSolidWallsAndNoGaps) {
+    Generate(1);
+    const TileGrid& grid = *Level::tileGrid;
+    const Texture& atlas = *TileSet::GetTileSet("MinimapTileSet")->material->texture;
+    // How opaque the map draws each cell.
+    std::map<std::pair<int, int>, float> drawn;
+    for (const Ref<MinimapSection>& section : MinimapSection::MinimapSections()) {
+        for (const Mesh::Tile& quad : section->Get<MeshRenderer>()->mesh->Tiles()) {
+            const IntVec2 cell = CellAt(quad.area.Center());
+            const Vec2 texel = Vec2(quad.uv.Center().x, 1 - quad.uv.Center().y) *
+                               Vec2(static_cast<float>(atlas.Width()), static_cast<float>(atlas.Height()));
+            drawn[{cell.x, cell.y}] = quad.color.a * atlas.GetPixel(IntVec2::Floor(texel).x, IntVec2::Floor(texel).y).a;
+        }
+    }
+    int walls = 0, corners = 0;
+    grid.ForEachTile([&](const Tile& tile, int row, int col) {
+        if (tile.IsFloor() || tile.IsPit()) {
+            EXPECT_TRUE(drawn.contains({row, col})) << "no floor at " << row << ", " << col;
+            return;
+        }
+        if (grid.CheckAdjacentTiles(row, col, &Tile::IsFloor) == MapOrdinalDirections::None) return;
+        ++walls;
+        corners += grid.CheckAdjacentTiles(row, col, &Tile::IsFloor, true) == MapOrdinalDirections::None;
+        const auto found = drawn.find({row, col});
+        ASSERT_NE(found, drawn.end()) << "a gap in the outline at " << row << ", " << col;
+        EXPECT_EQ(found->second, 1) << "a wall to see through at " << row << ", " << col;
+    });
+    EXPECT_GT(corners, 0);
+    EXPECT_GT(walls, 1000);
 }
 
 // With the on-screen stick and buttons in play, the corner map stands above them, clear of them, and stays where it

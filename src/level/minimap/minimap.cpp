@@ -28,20 +28,18 @@ START_UP_OBJECT(Core, 150, "MinimapCamera", "Assets/Templates/Environment/Minima
 
 namespace {
 
-constexpr Color sectionColor{1, 1, 1, 0.65f};
 constexpr float startIconScale = 2.75f;
 // Where the map's bottom left corner is, unless that would push it past the limit.
 constexpr Vec2 viewportCorner{0.89f, 0.565f}, viewportLimit{0.99f, 0.98f};
 // The band over the map that holds the floor's name and the explored share, in interface units.
 constexpr float captionHeight = 12;
 
-// Floors, pits, and the first ring around the floors.
+// Floors, pits, and the first ring around the floors, its corners with it.
 std::optional<TileLayer> LayerOnMap(const TileGrid& grid, IntVec2 cell) {
     const Tile* tile = grid.Find(cell);
     if (!tile) return std::nullopt;
     if (tile->IsPit()) return TileLayer::Pit;
-    if (grid.CheckAdjacentTiles(cell.x, cell.y, &Tile::IsFloor, true) == MapOrdinalDirections::None)
-        return std::nullopt;
+    if (grid.CheckAdjacentTiles(cell.x, cell.y, &Tile::IsFloor) == MapOrdinalDirections::None) return std::nullopt;
     if (tile->overlay != Tile::OverlayType::None) return TileLayer::Overlay;
     if (tile->IsWall()) return TileLayer::Wall;
     return tile->IsFloor() ? std::optional(TileLayer::Floor) : std::nullopt;
@@ -55,7 +53,7 @@ std::vector<Mesh::Tile> SectionQuads(const TileGrid& grid, const TileSet& tileSe
             const std::optional<TileLayer> layer = LayerOnMap(grid, cell);
             if (!layer) continue;
             const Vec2 position = tileSet.GetTilePositionInGrid(*grid.Find(cell), *layer, cell.x, cell.y, grid);
-            quads.push_back({CellArea(cell), tileSet.GetUVFromTilePosition(position), sectionColor});
+            quads.push_back({CellArea(cell), tileSet.GetUVFromTilePosition(position)});
         }
     }
     return quads;

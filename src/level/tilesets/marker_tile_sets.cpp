@@ -3,6 +3,16 @@
 using Terrain = Tile::TerrainType;
 using enum MapOrdinalDirections;
 
+namespace {
+
+// A cell that meets the floor only at a corner turns the outline there, and is drawn as wall as its two neighbours
+// are, or the outline would be notched at every corner of a room.
+bool TurnsTheOutline(MapOrdinalDirections floors) {
+    return (floors & (West | East | South | North)) == None && floors != None;
+}
+
+}  // namespace
+
 int MinimapTileSet::TerrainTypeToTileSetID(Terrain terrain, int row, int col, const TileGrid& grid) const {
     if (terrain == Terrain::Floor) return floorTile;
     if (terrain == Terrain::Pit) return PitToTileSetID(row, col, grid);
@@ -13,7 +23,7 @@ int MinimapTileSet::TerrainTypeToTileSetID(Terrain terrain, int row, int col, co
     if (HasFlag(floors, West | South)) return bottomLeftWallTile;
     if (HasFlag(floors, East)) return leftWallTile;
     if (HasFlag(floors, West)) return rightWallTile;
-    return HasFlag(floors, South) ? topWallOverlayTile : transparentTile;
+    return HasFlag(floors, South) || TurnsTheOutline(floors) ? topWallOverlayTile : transparentTile;
 }
 
 int MinimapTileSet::OverlayTypeToTileSetID(Tile::OverlayType overlay, int row, int col, const TileGrid& grid) const {
@@ -25,6 +35,7 @@ int MinimapTileSet::OverlayTypeToTileSetID(Tile::OverlayType overlay, int row, i
     if (HasFlag(floors, North)) return botWallTile;
     if (HasFlag(floors, East)) return leftWallTile;
     if (HasFlag(floors, West)) return rightWallTile;
+    if (TurnsTheOutline(floors)) return topWallOverlayTile;
 
     switch (overlay) {
         using Overlay = Tile::OverlayType;
