@@ -6,6 +6,7 @@
 #include "bosses/lightning/lightning_girl.h"
 #include "core/core.h"
 #include "enemies/uniques/orb_familiars.h"
+#include "fx/sprites/figure_ring.h"
 #include "support/boss_fixture.h"
 
 namespace {
@@ -20,6 +21,23 @@ protected:
         return *boss->fsm->GetState<S>(name);
     }
 };
+
+// For the chain spin he stands as the coil, in the place of his figure, and keeps the ring that marks him in a crowd:
+// before, the ring lay around his own sprite, which shows nothing while he is the coil.
+TEST_F(LightningBossTest, TheCoilThatHeStandsAsIsRingedWithHim) {
+    const Ref<FigureRing> ring = FigureRing::Of(*boss);
+    const Ref<SpriteRenderer> coil = boss->Find<SpriteRenderer>("Pillar");
+    ASSERT_TRUE(ring && coil);
+    int framesAsCoil = 0;
+    EXPECT_TRUE(RunSkill("LightningBossChainSpin", {7, 0}, 15, [&] {
+        if (!coil->IsActiveAndEnabled()) return;
+        ++framesAsCoil;
+        const Rect ringed = ring->Bounds(), shown = coil->Bounds();
+        EXPECT_TRUE(ring->Shows());
+        EXPECT_EQ(Enclose(ringed, shown), ringed) << framesAsCoil;
+    }));
+    EXPECT_GT(framesAsCoil, 60);
+}
 
 // A still player stands beside the orbs that the blender calls up, so that their bursts reach; the rest strike from
 // across the arena. Each skill leaves both of them open to blows again.

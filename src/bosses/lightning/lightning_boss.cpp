@@ -10,6 +10,7 @@
 #include "enemies/enemies.h"
 #include "fx/elements/lightning_effects.h"
 #include "fx/particles/dust_emitter.h"
+#include "fx/sprites/figure_ring.h"
 #include "fx/sprites/sorting.h"
 #include "game/text/text_manager.h"
 
@@ -323,6 +324,9 @@ void LightningBoss::InitFSM() {
 
 void LightningBoss::Start() {
     Boss::Start();
+    // For the chain spin he stands as the coil, in the place of his figure: it is ringed with him, so that he still
+    // reads as himself through the crowd of the fight.
+    if (const Ref<FigureRing> ring = FigureRing::Of(*this)) ring->Wear(Find<SpriteRenderer>("Pillar"));
     const Vec2 o = myOrigin;
     stageCenter = o + Vec2(0, -2);
     const Vec2 c = stageCenter;
