@@ -67,12 +67,15 @@ PLAYTEST_COMMAND("drop-under") {
     Script::RunFrames(1);
 }
 
-// smite KIND DAMAGE: a player's blow on every live enemy of that kind, or with `near` on every one within a room's
-// reach of the local player, decided here as the host decides every hit.
+// smite KIND DAMAGE [critical] [frozen]: a player's blow on every live enemy of that kind, or with `near` on every one
+// within a room's reach of the local player, decided here as the host decides every hit; a critical one, or one of
+// ice that freezes what it strikes for three seconds, where ice can hold it.
 PLAYTEST_COMMAND("smite") {
-    constexpr float roomReach = 16;
+    // A critical blow does what an arcana's does by default.
+    constexpr float roomReach = 16, frozenFor = 3, criticalFactor = 1.5f;
     const std::string kind = words.Word();
     const int damage = words.Int();
+    const bool critical = words.Accept("critical"), frozen = words.Accept("frozen");
     const Vec2 here = kind == "near" ? Script::LocalPlayer().Position() : Vec2::Zero;
     int struck = 0;
     for (const Ref<Enemy>& enemy : Scenes::FindComponents<Enemy>()) {
@@ -83,7 +86,16 @@ PLAYTEST_COMMAND("smite") {
         blow.skillCategory = "Player";
         blow.damage = damage;
         blow.targetNames->Add(Globals::enemyHBStr);
-        enemy->health->TakeDamage(blow);
+        if (critical) {
+            blow.critHitChance = 1;
+            blow.critDmgModifier = criticalFactor;
+        }
+        if (frozen) {
+            blow.elementType = blow.subElementType = ElementType::Water;
+            blow.freezeChance = 1;
+            blow.freezeDuration = frozenFor;
+        }
+        enemy->health->TakeDamage(blow, nullptr, !critical);
         ++struck;
     }
     if (struck == 0) throw ScriptFailure("there is no {} to strike", kind);
