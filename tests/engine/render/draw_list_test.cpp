@@ -4,6 +4,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_frame.h"
+#include "engine/ui/ui.h"
 #include "render_fixture.h"
 #include "support/allocation_counter.h"
 
@@ -180,6 +181,52 @@ TEST_F(DrawListTest, ASpriteThatTheStepsMoveIsDrawnMovingEvenly) {
     }
     // A sixteenth of a unit is one pixel of the screen.
     EXPECT_NEAR(last - first, 0.6f, 0.07f);
+}
+
+// The quads of a frame with two cameras: in the overlay, and in each camera's own pass.
+struct Drawn {
+    size_t overlay = 0, main = 0, inset = 0;
+    bool operator==(const Drawn&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const Drawn& drawn) {
+        return out << "overlay " << drawn.overlay << ", main camera " << drawn.main << ", inset " << drawn.inset;
+    }
+};
+
+// The interface's screen canvases are drawn once, over what every camera shows, and never in a camera's own pass, as
+// the corner map's is; a world canvas is drawn by the cameras that see it, unless it hangs over the interface.
+TEST_F(DrawListTest, ScreenCanvasesAreDrawnInTheOverlayAloneAndWorldCanvasesByTheCamerasThatSeeThem) {
+    const auto inset = MakeObjectWith<Camera>({50, 0});
+    inset->viewport = {0.75f, 0.75f, 0.25f, 0.25f};
+    inset->depth = 1;
+    const auto drawn = [&] {
+        RunFrames(1);
+        frame.Build();
+        const auto quads = [&](DrawList::Section section) {
+            size_t count = 0;
+            for (const DrawList::Batch& batch : frame.List().Batches(section)) count += batch.quadCount;
+            return count;
+        };
+        const auto camera = [&](size_t pass) {
+            return quads(frame.Passes().at(pass).world) + quads(frame.Passes().at(pass).fine);
+        };
+        EXPECT_EQ(frame.Passes().size(), 2u);
+        return Drawn{quads(frame.Overlay()), camera(0), camera(1)};
+    };
+
+    const Ref<SceneObject> screen = Instantiate("UI/Kit/Screen");
+    Instantiate<Image>("UI/Kit/Backdrop", {.parent = screen});
+    const Drawn backdrop = drawn();
+    ASSERT_GT(backdrop.overlay, 0u);
+    EXPECT_EQ(backdrop, (Drawn{backdrop.overlay, 0, 0}));
+
+    const Ref<Canvas> card = Instantiate<Canvas>("UI/Kit/WorldCanvas", {.position = Vec2(0, 1)});
+    Instantiate<Image>("UI/Kit/Backdrop", {.parent = &card->Object()});
+    const Drawn inWorld = drawn();
+    ASSERT_GT(inWorld.main, 0u);
+    EXPECT_EQ(inWorld, (Drawn{backdrop.overlay, inWorld.main, 0}));
+
+    card->overInterface = true;
+    EXPECT_EQ(drawn(), (Drawn{backdrop.overlay + inWorld.main, 0, 0}));
 }
 
 TEST_F(DrawListTest, AHugeMeshCostsOnlyTheTilesInView) {
