@@ -339,6 +339,39 @@ TEST_F(Effects, NumbersPassBehindThePlayersAndShowOnABoss) {
     }
 }
 
+// A run of critical hits stacks its numbers a row apart, and the splash of each, wider and taller than its digits,
+// reaches over the number below: the digits of every number lie above every splash, over a foe as over a player.
+TEST_F(Effects, ASplashNeverHidesTheDigitsOfAnotherNumber) {
+    const Ref<Entity> player = SpawnDummy({0, -1});
+    FigureRing::Around(*player, FigureRing::Kind::Player);
+    const Ref<SceneObject> foe = SceneObject::Create("Foe");
+    foe->SetPosition({5, 0});
+    const auto part = [](std::string_view text, const char* path) -> const Renderer* {
+        for (const OverheadNumber* number : Scenes::FindComponents<OverheadNumber>()) {
+            if (number->Text() == text) return number->Object().Find("Pop")->Find(path)->Get<Renderer>().Get();
+        }
+        ADD_FAILURE() << text << " is not shown";
+        return nullptr;
+    };
+    const struct {
+        SceneObject* over;
+        std::vector<std::string> texts;
+    } runs[] = {{foe.Get(), {"11", "12", "13"}}, {&player->Object(), {"21", "22", "23"}}};
+    for (const auto& run : runs) {
+        for (const std::string& text : run.texts) {
+            OverheadNumberPool::DisplayOverheadNumber(text, {-1, 0}, Color::White, Color::Black, {}, run.over, 1, true);
+            RunFrames(3);
+        }
+        for (const std::string& older : run.texts) {
+            for (const std::string& newer : run.texts) {
+                const Renderer *digits = part(older, "Damage"), *splash = part(newer, "CritSplash");
+                ASSERT_TRUE(digits && splash);
+                EXPECT_GT(digits->SortingOrder(), splash->SortingOrder()) << newer << "'s splash over " << older;
+            }
+        }
+    }
+}
+
 // A number over a foe that stands just behind a boss lies on her: it shows on her, at her depth, as her own numbers do,
 // still beneath a player in front of her; one over a foe that stands clear of her passes behind every figure.
 TEST_F(Effects, ANumberOverAFoeThatLiesOnABossShowsOnHer) {

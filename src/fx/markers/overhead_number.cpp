@@ -17,6 +17,9 @@ REGISTER_COMPONENT(OverheadNumber);
 
 namespace {
 
+// A number's rank, greater for a newer one, runs round after as many numbers.
+constexpr int rankCount = 15000;
+
 // Where a number's arrow stands, left of the middle of its text, by its count of characters at the number's usual size.
 float ArrowPlace(std::string_view text) {
     const auto characters = std::ranges::count_if(text, [](char byte) { return (byte & 0xC0) != 0x80; });
@@ -286,7 +289,7 @@ void OverheadNumber::Activate(const OverheadNumberPool::DisplayQueueObject& numb
     healCritSplash->SetEnabled(number.isCritical && number.critType == CritType::Heal);
 
     static int count = 0;
-    count = (count + 1) % 15000;
+    count = (count + 1) % rankCount;
     rank = count;
     carrier = target ? FigureRing::Over(*target) : nullptr;
 
@@ -296,15 +299,17 @@ void OverheadNumber::Activate(const OverheadNumberPool::DisplayQueueObject& numb
     Arrange();
 }
 
-// The newest is in front, each with its splash behind it, beneath every figure drawn again above the effects, or, over
-// one of them, at the depth of that figure as it moves. Over a foe, where it lies on a boss, it shows on her as her own
-// numbers do, rather than be lost behind her.
+// The newest is in front, beneath every figure drawn again above the effects, or, over one of them, at the depth of
+// that figure as it moves. Over a foe, where it lies on a boss, it shows on her as her own numbers do, rather than be
+// lost behind her. Every splash at a depth lies beneath all the digits and arrows there: a run of critical hits stacks
+// its numbers a row apart, and each splash, wider and taller than its digits, would hide those of the number below.
 void OverheadNumber::Arrange() {
+    constexpr int places = FigureRing::carriedPlaces / 2;
     const Ref<FigureRing> depth = carrier ? carrier : FigureRing::BossOver(Area());
-    const int splash =
-        depth ? depth->CarriedOrder(2 * (rank % (FigureRing::carriedPlaces / 2))) : FigureRing::belowFigures + 2 * rank;
+    const int splash = depth ? depth->CarriedOrder(rank % places) : FigureRing::belowFigures + rank;
+    const int marks = depth ? depth->CarriedOrder(places + rank % places) : FigureRing::belowFigures + rankCount + rank;
     for (Renderer* part : std::initializer_list<Renderer*>{digits.Get(), damageUpIcon.Get(), damageDownIcon.Get()})
-        part->SetSortingOrder(splash + 1);
+        part->SetSortingOrder(marks);
     for (Renderer* part : {critSplash.Get(), healCritSplash.Get()}) part->SetSortingOrder(splash);
     // A word, above the world's grid, keeps to the order of the interface's layer.
     numberText->SetSortingOrder(2 * rank + 1);
