@@ -7,6 +7,7 @@
 #include "engine/net/net_manager.h"
 #include "engine/platform/platform.h"
 #include "engine/render/screen.h"
+#include "game/save/save_writer.h"
 #include "playtest/script.h"
 
 namespace {
@@ -81,6 +82,8 @@ bool Play(const Options& options) {
     Random::Seed(static_cast<uint64_t>(options.seed));
     const bool passed = file ? Script::Run(file, options.script) : Script::Run(std::cin, "stdin");
     Engine::AnnounceQuit();
+    // What quitting saved is written before a made-up folder is removed under it.
+    SaveWriter::Finish();
     return passed;
 }
 
