@@ -69,6 +69,12 @@ void AskForBytes(const void* item, size_t bytes) {
 // The three lines of an object that its pose and layer are read from.
 void AskForPose(const SceneObject& object) { AskForBytes(&object, 3 * 64); }
 
+// The two lines of an object's parent that working out the object's pose reads: whether the object is fresh, the
+// parent's own matrix and the step's motion. Its address is read from the object, which must be at hand by then.
+void AskForParent(const SceneObject& object) {
+    if (const void* parent = object.ParentAddress()) AskForBytes(parent, 2 * 64);
+}
+
 bool Sees(LayerMask mask, const Component& component) { return mask.Has(component.Object().GetLayer()); }
 
 }  // namespace
@@ -112,23 +118,30 @@ void RenderFrame::GatherRenderers() {
         const bool fine = surface == Renderer::Surface::FineWorld || layerIsFine;
         worldRenderers.push_back({renderer->Bounds(), renderer->Object().GetLayer(), QueueEntry(*renderer, fine)});
     };
-    // The restless lie all over memory, the shots' sprites among them: each asks early for the renderer one further
-    // on and for the object of one nearer, as the lights do. Most are sprites, whose every line the bounds may read.
-    constexpr size_t rendererAhead = 8, objectAhead = 4;
-    const std::vector<Renderer*>& asked = RendererIndex::Asked();
+    // The restless lie all over memory, the shots' sprites among them, each beside its object in the index's lists:
+    // each asks early for the renderer and the object of one further on, and for the parent of the object of one
+    // nearer, whose address that object holds by then. Working out a pose reads the parent's first two lines, whether
+    // the object is fresh and the step's motion, and a crowd's parents are as cold as their children. Most renderers
+    // are sprites, whose every line the bounds may read.
+    constexpr size_t itemAhead = 8, parentAhead = 4;
+    const auto askAhead = [](const RendererIndex::Restless& restless) {
+        AskForBytes(restless.renderer, sizeof(SpriteRenderer));
+        AskForPose(*restless.object);
+    };
+    const std::vector<RendererIndex::Restless>& asked = RendererIndex::Asked();
     for (size_t i = 0; i < asked.size(); ++i) {
-        if (i + rendererAhead < asked.size()) AskForBytes(asked[i + rendererAhead], sizeof(SpriteRenderer));
-        if (i + objectAhead < asked.size()) AskForPose(asked[i + objectAhead]->Object());
-        gather(asked[i]);
+        if (i + itemAhead < asked.size()) askAhead(asked[i + itemAhead]);
+        if (i + parentAhead < asked.size()) AskForParent(*asked[i + parentAhead].object);
+        gather(asked[i].renderer);
     }
     // The moving are walked from their end, as one that settles leaves its slot to the last: it is filed by place, and
     // each camera finds it there as it does the others that have settled. Asked within the one walk, the moving are
     // reached once.
-    const std::vector<Renderer*>& moving = RendererIndex::Moving();
+    const std::vector<RendererIndex::Restless>& moving = RendererIndex::Moving();
     for (size_t i = moving.size(); i-- > 0;) {
-        if (i >= rendererAhead) AskForBytes(moving[i - rendererAhead], sizeof(SpriteRenderer));
-        if (i >= objectAhead) AskForPose(moving[i - objectAhead]->Object());
-        Renderer* renderer = moving[i];
+        if (i >= itemAhead) askAhead(moving[i - itemAhead]);
+        if (i >= parentAhead) AskForParent(*moving[i - parentAhead].object);
+        Renderer* renderer = moving[i].renderer;
         if (!RendererIndex::Settles(*renderer)) gather(renderer);
     }
 }
@@ -152,7 +165,8 @@ void RenderFrame::AddPass(const Camera& camera) {
 void RenderFrame::GatherLights() {
     lights.clear();
     // A crowd of shots carries as many lights, each on an object of its own that lies cold. The list holds each
-    // light's object beside it, so each light asks early for the light and the object of one further on at once.
+    // light's object beside it, so each light asks early for the light and the object of one further on at once. The
+    // objects' parents, the shots, were reached as their sprites were gathered.
     const std::vector<Light::Shown>& live = Light::AllLive();
     constexpr size_t ahead = 8;
     for (size_t i = 0; i < live.size(); ++i) {

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/render/renderer.h"
+#include "engine/scene/scene_object.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ struct Grid {
 };
 
 struct Index {
-    std::vector<Renderer*> asked, moving;
+    std::vector<RendererIndex::Restless> asked, moving;
     std::array<Grid, Layer::MaxCount> grids;
     size_t settled = 0;
     // Counts the frames, to tell how long a renderer has been quiet.
@@ -33,7 +34,7 @@ struct Index {
     // Counts the searches of the grid, so that a renderer filed in several cells is found once in each.
     uint32_t search = 0;
 
-    std::vector<Renderer*>& ListOf(Group group) { return group == Group::Asked ? asked : moving; }
+    std::vector<RendererIndex::Restless>& ListOf(Group group) { return group == Group::Asked ? asked : moving; }
 };
 
 // Never destroyed, as renderers may leave it while the program ends.
@@ -52,19 +53,19 @@ void RendererIndex::Join(Renderer& renderer) {
     Index& index = TheIndex();
     entry.group = renderer.SaysWhenBoundsChange() ? Group::Moving : Group::Asked;
     entry.quietSince = index.frame;
-    std::vector<Renderer*>& list = index.ListOf(entry.group);
+    std::vector<Restless>& list = index.ListOf(entry.group);
     entry.slot = static_cast<uint32_t>(list.size());
-    list.push_back(&renderer);
+    list.push_back({&renderer, &renderer.Object()});
 }
 
 void RendererIndex::Leave(Renderer& renderer) {
     Entry& entry = renderer.indexEntry;
     if (entry.group == Group::Settled) Unsettle(renderer);
     if (entry.group == Group::None) return;
-    std::vector<Renderer*>& list = TheIndex().ListOf(entry.group);
-    Renderer* last = list.back();
+    std::vector<Restless>& list = TheIndex().ListOf(entry.group);
+    const Restless last = list.back();
     list[entry.slot] = last;
-    last->indexEntry.slot = entry.slot;
+    last.renderer->indexEntry.slot = entry.slot;
     list.pop_back();
     entry.group = Group::None;
 }
@@ -85,10 +86,10 @@ bool RendererIndex::Settles(Renderer& renderer) {
     const Rect bounds = renderer.Bounds();
     Cells cells;
     if (renderer.PoseDrifts() || !Fits(bounds, cells)) return false;
-    std::vector<Renderer*>& moving = index.moving;
-    Renderer* last = moving.back();
+    std::vector<Restless>& moving = index.moving;
+    const Restless last = moving.back();
     moving[entry.slot] = last;
-    last->indexEntry.slot = entry.slot;
+    last.renderer->indexEntry.slot = entry.slot;
     moving.pop_back();
     File(renderer, bounds, cells);
     return true;
@@ -139,11 +140,11 @@ void RendererIndex::Unsettle(Renderer& renderer) {
     --index.settled;
     entry.group = Group::Moving;
     entry.slot = static_cast<uint32_t>(index.moving.size());
-    index.moving.push_back(&renderer);
+    index.moving.push_back({&renderer, &renderer.Object()});
 }
 
-const std::vector<Renderer*>& RendererIndex::Asked() { return TheIndex().asked; }
-const std::vector<Renderer*>& RendererIndex::Moving() { return TheIndex().moving; }
+const std::vector<RendererIndex::Restless>& RendererIndex::Asked() { return TheIndex().asked; }
+const std::vector<RendererIndex::Restless>& RendererIndex::Moving() { return TheIndex().moving; }
 size_t RendererIndex::SettledCount() { return TheIndex().settled; }
 
 void RendererIndex::FindSettled(const Rect& area, LayerMask layers, std::vector<Renderer*>& found) {

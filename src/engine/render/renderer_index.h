@@ -7,6 +7,7 @@
 #include "engine/scene/layer.h"
 
 class Renderer;
+class SceneObject;
 
 // Where the enabled renderers are kept between frames, so that a frame need not ask every renderer of a floor where it
 // is. Most are asked in each frame: those whose bounds can change with nothing said, as particles' and the interface's
@@ -28,6 +29,13 @@ public:
         Rect bounds;        // As filed, while settled.
     };
 
+    // A restless renderer beside its object, which stays the same for the renderer's life: a walk over a crowd asks
+    // for both, and for the object's parent, without waiting for the renderer first.
+    struct Restless {
+        Renderer* renderer;
+        const SceneObject* object;
+    };
+
     static void Join(Renderer& renderer);
     static void Leave(Renderer& renderer);
     // Its bounds may have changed.
@@ -42,8 +50,8 @@ public:
 
     // The renderers to be asked for their bounds in each frame, in no particular order: those that never settle, and
     // those that have not settled yet.
-    static const std::vector<Renderer*>& Asked();
-    static const std::vector<Renderer*>& Moving();
+    static const std::vector<Restless>& Asked();
+    static const std::vector<Restless>& Moving();
     // Adds each settled renderer on one of the layers whose bounds overlap the area, once.
     static void FindSettled(const Rect& area, LayerMask layers, std::vector<Renderer*>& found);
     static size_t SettledCount();

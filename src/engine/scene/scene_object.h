@@ -46,6 +46,9 @@ public:
     // -- Hierarchy
 
     Ref<SceneObject> Parent() const { return parent; }
+    // Where the parent lies, to ask for its memory before it is read: a walk over a crowd of objects waits for each
+    // parent's first lines otherwise. Only an address, which may be gone by the time it is asked for; null at the root.
+    const void* ParentAddress() const { return parent; }
     SceneObject& Root() const;
     void SetParent(SceneObject* newParent, Keep keep = Keep::WorldPose);
     // True of the object itself too.
