@@ -162,9 +162,11 @@ template <void (Component::*callback)(), bool gated = false>
 void RunEach(const std::vector<World::Entry>& list, const char* name, const World::Gates& gates = {}) {
     // The components lie where the pool found room for them, seldom in the order of the list, and the loop reaches
     // each cold. So each turn asks for the switches and the first fields of one a few places on, which then arrive
-    // while those between run: not for one behind a gate, which may be passed by. Indexed afresh each turn, as a
-    // callback may add to the list.
-    constexpr size_t ahead = 4;
+    // while those between run: not for one behind a gate, which may be passed by. Most steps read their object's
+    // place, which lies as cold, so each turn also asks for the first two lines of the object of one nearer, whose
+    // address that component, asked for two turns before, holds by then. Indexed afresh each turn, as a callback may
+    // add to the list.
+    constexpr size_t ahead = 4, objectAhead = 2;
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
         try {
@@ -173,6 +175,12 @@ void RunEach(const std::vector<World::Entry>& list, const char* name, const Worl
                     const char* next = reinterpret_cast<const char*>(list[i + ahead]);
                     __builtin_prefetch(next);
                     __builtin_prefetch(next + sizeof(Component) - 1);
+                }
+                if (i + objectAhead < count && !(gated && list[i + objectAhead] & World::gateBits)) {
+                    const auto* object = reinterpret_cast<const char*>(
+                        &reinterpret_cast<const Component*>(list[i + objectAhead])->Object());
+                    __builtin_prefetch(object);
+                    __builtin_prefetch(object + 64);
                 }
                 const World::Entry entry = list[i];
                 if constexpr (gated) {
