@@ -1,6 +1,7 @@
 #include "support/stop_signals.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,20 +44,28 @@ std::vector<pid_t> Descendants() {
 // A child that a test started has nothing of its own to save, and some would not stop at a polite word: a process
 // that a test forks loops until it is killed, and has the handler that the test program had when it forked. Each is
 // waited for, so that none lingers as a zombie: those orphaned as their parents go come to this program for that,
-// rather than to a system's first process that may never wait for them.
+// rather than to a system's first process that may never wait for them. The test runs on meanwhile and may start
+// another, so they are killed until none is left, for two seconds at most.
 void EndDescendants() {
+    using namespace std::chrono;
     prctl(PR_SET_CHILD_SUBREAPER, 1);
-    for (int pass = 0; pass < 3; ++pass) {
+    for (const auto givesUpAt = steady_clock::now() + seconds(2); steady_clock::now() < givesUpAt;) {
         const std::vector<pid_t> left = Descendants();
-        if (left.empty()) break;
         for (const pid_t pid : left) kill(pid, SIGKILL);
+        pid_t ended = 0;
+        while ((ended = waitpid(-1, nullptr, WNOHANG)) > 0) {
+        }
+        if (left.empty() && ended < 0 && errno == ECHILD) return;
+        std::this_thread::sleep_for(milliseconds(1));
     }
-    const auto givesUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (std::chrono::steady_clock::now() < givesUpAt) {
-        const pid_t ended = waitpid(-1, nullptr, WNOHANG);
-        if (ended < 0 && errno != EINTR) return;  // none are left
-        if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+}
+
+pid_t forking = 0;  // The process that forks, as it forks.
+
+// A process that a test forks dies with the one that forked it, even as it is killed at the moment of the fork.
+void DieWithTheParent() {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != forking) _exit(1);
 }
 
 // Async-signal-safe: it only hands the signal on. A process that a test forked has no ender of its own, and dies of
@@ -89,6 +98,7 @@ void EndWhenSignalled() {
 
 void EndOnStopSignals() {
     program = getpid();
+    pthread_atfork([] { forking = getpid(); }, nullptr, DieWithTheParent);
     if (pipe2(wakeUp, O_CLOEXEC) != 0) return;
     std::thread(EndWhenSignalled).detach();
     struct sigaction action {};
