@@ -35,12 +35,14 @@ for signal in TERM INT; do
     setsid env --default-signal=INT "$program" --gtest_filter="$tests" --gtest_repeat=-1 >"$work/log" 2>&1 &
     pid=$!
     # Past the first round, so that the window has been opened, then at a moment when a test has a child running.
+    # A child seen is enough: it may end before the signal comes, and then the next one is killed or none is left.
+    seen=""
     for ((i = 0; i < 6000; i++)); do
-        if grep -q 'iteration 2' "$work/log" && [ "$(session "$pid" | wc -l)" -gt 1 ]; then break; fi
+        if grep -q 'iteration 2' "$work/log" && [ "$(session "$pid" | wc -l)" -gt 1 ]; then seen=yes; break; fi
         running "$pid" || fail "the program ended by itself"
         sleep 0.01
     done
-    [ "$(session "$pid" | wc -l)" -gt 1 ] || fail "no test started a process within a minute"
+    [ -n "$seen" ] || fail "no test started a process within a minute"
 
     kill -"$signal" "$pid"
     for ((i = 0; i < 100; i++)); do
