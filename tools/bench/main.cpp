@@ -3,9 +3,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include "engine/base/heap_pages.h"
 #include "engine/engine.h"
 
 int main(int argc, char** argv) {
+    // As the game's own start does.
+    HeapPages::Prepare();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
     if (const std::optional<std::string> missing = Assets::MountAll()) {

@@ -1,0 +1,63 @@
+#include "engine/base/heap_pages.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+// The C library's heap settings and the system's advice, where both are to be had.
+#if defined(__linux__) && defined(__GLIBC__)
+#if __GLIBC_PREREQ(2, 33)
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#if defined(MADV_HUGEPAGE)
+#define HEAP_PAGES_ADVISED 1
+#endif
+#endif
+#endif
+
+namespace {
+
+// The sanitizer's heap is its own, and knows nothing of the C library's settings.
+#if defined(__SANITIZE_ADDRESS__)
+[[maybe_unused]] constexpr bool sanitizerHeap = true;
+#elif defined(__has_feature)
+[[maybe_unused]] constexpr bool sanitizerHeap = __has_feature(address_sanitizer) || __has_feature(leak_sanitizer);
+#else
+[[maybe_unused]] constexpr bool sanitizerHeap = false;
+#endif
+
+}  // namespace
+
+bool HeapPages::Prepare() {
+#if defined(HEAP_PAGES_ADVISED)
+    static bool prepared = false;
+    if (sanitizerHeap || prepared) return false;
+    prepared = true;
+    constexpr uintptr_t largePage = 2u << 20;
+    // Blocks of up to 32 MiB, the most that the library allows, come from the heap rather than from mappings of their
+    // own, each on small pages; and the heap keeps its room rather than giving the top back as it empties, which would
+    // also take the large pages' advice with it.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * room));
+    // The next time the heap grows it grows by `room` more than it was asked: a block larger than what its top holds
+    // makes it grow now, and the top then runs from the block's end to the heap's. Later growth is by the library's
+    // usual 128 KiB more.
+    mallopt(M_TOP_PAD, static_cast<int>(room));
+    const size_t ask = mallinfo2().keepcost + (64u << 10);
+    void* const block = std::malloc(ask);
+    mallopt(M_TOP_PAD, 128 << 10);
+    if (!block) return false;
+    const auto begin = reinterpret_cast<uintptr_t>(block);
+    const auto end = reinterpret_cast<uintptr_t>(sbrk(0));
+    const uintptr_t from = (begin + largePage - 1) & ~(largePage - 1), to = end & ~(largePage - 1);
+    // Where the heap could not grow in place the library maps its room elsewhere, and the heap's end says nothing of
+    // it.
+    const bool grewInPlace = begin < end && end - begin >= room;
+    const bool advised =
+        grewInPlace && to > from && madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE) == 0;
+    std::free(block);
+    return advised;
+#else
+    return false;
+#endif
+}

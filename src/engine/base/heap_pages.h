@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+
+// The heap's memory on the processor's large pages, where the system gives them. A crowded frame walks tens of
+// megabytes of the heap (the physics' bodies and contacts, the colliders' index, the update lists, the draw list) as
+// well as the scene's pool, which has large pages of its own: over pages of 4 KiB a walk waits for the address of a
+// page as often as for a line.
+namespace HeapPages {
+
+// What the heap is given at once, to be put on large pages as it is first written: a page holds memory only once
+// written, so this costs room only where the heap is used.
+inline constexpr size_t room = 128u << 20;
+
+// Once, at the start of the program, before the heap has grown: with the C library that this is built for, the heap
+// then takes its first `room` bytes in one stretch that the system is asked to back with large pages, and keeps it,
+// and blocks of up to 32 MiB come from there rather than from mappings of their own. False where nothing was asked:
+// another C library, the address sanitizer's heap, a system without large pages, or a second call.
+bool Prepare();
+
+}  // namespace HeapPages
