@@ -14,9 +14,12 @@ filter=${1:-.}
 results=$(mktemp -d)
 trap 'rm -rf "$results"' EXIT
 mapfile -t names < <("$bench" --benchmark_list_tests --benchmark_filter="$filter")
-for index in "${!names[@]}"; do
-    name=${names[$index]}
-    for run in $(seq "$runs"); do
+# Round by round, each benchmark once in each: what the machine's other work leaves of its caches and memory changes
+# from one minute to the next, and the crowded frames' sizes, which are compared with each other, are then measured
+# in the same minutes.
+for run in $(seq "$runs"); do
+    for index in "${!names[@]}"; do
+        name=${names[$index]}
         pattern="^$(printf '%s' "$name" | sed 's/[][().*+?^$|\\]/\\&/g')\$"
         "$bench" --benchmark_filter="$pattern" --benchmark_out="$results/$(printf '%03d' "$index").$run.json" \
             --benchmark_out_format=json >/dev/null 2>"$results/stderr" || { cat "$results/stderr" >&2; exit 1; }
@@ -50,4 +53,21 @@ width = max(len(row[0]) for row in rows)
 print(f"{'benchmark':<{width}}  {'median ms':>10}  {'least':>9}  {'most':>9}  {'cpu ms':>9}  runs  counters (median)")
 for name, median, least, most, cpu, count, extra in rows:
     print(f"{name:<{width}}  {median:>10.3f}  {least:>9.3f}  {most:>9.3f}  {cpu:>9.3f}  {count:>4}  {extra}")
+
+# How far the crowded frame is from growing linearly, by the medians and round by round: 40/3200 against 40/200 and
+# 3,000 more shots at the 200-800 rate, and 320/3200 against 40/3200 and 280 more enemies at the 40-160 rate.
+sizes = ("40/200", "160/200", "40/800", "40/3200", "320/3200")
+frames = {size: next((entries for name, entries in runs.items() if name.startswith(f"CombatFrame/{size}/")), None)
+          for size in sizes}
+if all(frames.values()):
+    def growth(times):
+        a, b, c, d, e = times
+        return d / (a + 3000 * (c - a) / 600), e / (d + 280 * (b - a) / 120)
+    def ms(entry):
+        return entry["real_time"] * {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[entry["time_unit"]]
+    medians = growth([statistics.median(ms(entry) for entry in frames[size]) for size in sizes])
+    rounds = [growth([ms(frames[size][i]) for size in sizes]) for i in range(min(len(frames[size]) for size in sizes))]
+    for label, index in (("40/3200 over its linear growth", 0), ("320/3200 over its two parts", 1)):
+        each = ", ".join(f"{bounds[index]:.3f}" for bounds in rounds)
+        print(f"{label}: {medians[index]:.3f} by the medians (at most 1.2), by round {each}")
 EOF
