@@ -224,7 +224,10 @@ void InputController::JoinOnPad() {
     InputDevice& pad = *joiningPad;
     joiningPad = nullptr;
     pad.HoldOffPresses();
-    Party::Join(&pad).EnsureStarted();
+    const Ref<Player> first = GameController::activePlayers.empty() ? nullptr : GameController::activePlayers.front();
+    Player& joiner = Party::Join(&pad);
+    joiner.EnsureStarted();
+    if (first) Party::PlaceBeside(joiner, *first);
     SoundManager::PlayAudio("Equip");
     Log::Info("a second player joins on {}", pad.Name());
 }

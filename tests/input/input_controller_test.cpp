@@ -2,6 +2,7 @@
 
 #include "engine/input/input.h"
 #include "engine/input/touch_controls.h"
+#include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/layout.h"
@@ -161,6 +162,31 @@ TEST_F(PlayerInput, APartnerOnItsOwnPadIsNeverTheFirstPlayersInput) {
     InputDevice& spare = InputFeed::PlugGamepad("Spare");
     EXPECT_EQ(InputController::PlayerWaitingForPad(), nullptr);
     EXPECT_EQ(&partner.inputDevice->InputDev(), &spare);
+}
+
+// A friend who holds Start on a pad of their own comes in at the first player's side, where both are seen at once:
+// never on top of the first player, who stands at the spawn area, nor in the pit or behind the wall beside them.
+TEST_F(PlayerInput, AFriendWhoJoinsOnAPadAppearsBesideTheFirstPlayerOnOpenFloor) {
+    const Ref<SceneObject> area = Scenes::Find("PlayerSpawnArea");
+    const Vec2 first = area ? area->Position() : Vec2::Zero;
+    player->SetPosition(first);
+    AddGround(Layer("Pit"), first + Vec2(1.75f, 0), {1.5f, 3});
+    AddGround(Layer("Wall"), first + Vec2(-1, 0), {0.5f, 3});
+    RunFrames(2);
+
+    InputDevice& friendsPad = InputFeed::PlugGamepad("Friend");
+    friendsPad.SetButton(ControlType::Start, true);
+    ASSERT_TRUE(RunUntil([] { return GameController::activePlayers.size() == 2; }, 3));
+    friendsPad.SetButton(ControlType::Start, false);
+    RunFrames(2);
+
+    const Ref<Player> joiner = GameController::activePlayers.back();
+    const Vec2 spot = joiner->Position();
+    EXPECT_GE(Distance(spot, player->Position()), 1) << "the two figures overlap";
+    EXPECT_TRUE(Globals::CheckCircle(spot, 0.25f, ChaosCollisions::layerAll)) << "in a wall or a pit";
+    EXPECT_TRUE(Physics::LineIsClear(player->Position(), spot, ChaosCollisions::layerAll)) << "behind the wall";
+    EXPECT_EQ(joiner->myOrigin, spot);
+    EXPECT_EQ(&joiner->inputDevice->InputDev(), &friendsPad);
 }
 
 TEST(ScreenFitters, KnowTheNotchedPhonesAndMakeRoomOnlyForANotch) {

@@ -1,12 +1,45 @@
 #include "game/flow/party.h"
 
+#include "core/collisions.h"
 #include "core/combat/health.h"
+#include "core/globals.h"
 #include "core/motion/fall.h"
 #include "core/util/collections.h"
 #include "engine/engine.h"
+#include "engine/physics/physics.h"
+#include "fx/fx.h"
 #include "game/game_controller.h"
 #include "input/input_controller.h"
 #include "player/player.h"
+
+namespace {
+
+constexpr float standingRadius = 0.25f;  // As in the search for a free spot.
+
+// Side by side first, far enough apart for the two figures not to overlap, then below and above, then the diagonals,
+// then a step closer in the same order, for a partner who stands in a corridor or a corner.
+constexpr float besideGap = 1.5f, closeGap = 1;
+constexpr Vec2 besideDirections[] = {{1, 0}, {-1, 0}, {0, -1}, {0, 1}, {1, -1}, {-1, -1}, {1, 1}, {-1, 1}};
+
+// Open floor that the partner can walk to in a straight line: not in a wall or a pit, nor behind one.
+bool IsOpenBeside(Vec2 partner, Vec2 spot) {
+    return Globals::CheckCircle(spot, standingRadius, ChaosCollisions::layerAll) &&
+           Physics::LineIsClear(partner, spot, ChaosCollisions::layerAll);
+}
+
+Vec2 SpotBeside(Vec2 partner) {
+    for (const float gap : {besideGap, closeGap}) {
+        for (const Vec2 direction : besideDirections) {
+            const Vec2 spot = partner + direction.Normalized() * gap;
+            if (IsOpenBeside(partner, spot)) return spot;
+        }
+    }
+    // Hemmed in on every side: the partner's own spot is still floor.
+    const Vec2 free = Entity::GetAvailableNearbyLocation(partner, nullptr, true);
+    return free == Vec2::Zero ? partner : free;
+}
+
+}  // namespace
 
 Player& Party::Join(InputDevice* ownDevice) {
     InputController::Device device;
@@ -22,6 +55,13 @@ Player& Party::Join(InputDevice* ownDevice) {
     (player->playerID == 0 ? GameController::p1Joined : GameController::p2Joined) = true;
     GameController::coopOn = GameController::activePlayers.size() > 1;
     return *player;
+}
+
+void Party::PlaceBeside(Player& joiner, const Player& partner) {
+    const Vec2 spot = SpotBeside(partner.Position());
+    joiner.SetPosition(spot);
+    joiner.myOrigin = joiner.lastCheckpoint = spot;
+    PoolManager::GetPoolItem<AnimEffect>("TeleportEffect")->Play(spot);
 }
 
 void Party::Hide() {

@@ -11,6 +11,9 @@ public:
     // A further player, at the scene's spawn area and without the character screen. It is set up in the next frame.
     // Given a device, the player reads that one alone, as a second player on this machine does.
     static Player& Join(InputDevice* ownDevice = nullptr);
+    // Puts a player who joins a partner already at play at the partner's side, on open floor within its sight, so
+    // that the two never stand one on top of the other; that spot becomes the player's origin.
+    static void PlaceBeside(Player& joiner, const Player& partner);
     static void Hide();
     // Shows them and gives them control.
     static void Release();
