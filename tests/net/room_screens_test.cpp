@@ -111,6 +111,41 @@ bool Eventually(const std::function<bool()>& condition) {
                     60.0f);
 }
 
+// Another device's room on this machine, which answers every ask.
+class AnsweringRoom : public NetDiscovery {
+protected:
+    void WriteRequest(NetWriter&) override {}
+    bool Answer(NetReader& request, NetWriter& answer) override {
+        request.Read<std::optional<ServerInfoRequest>>();
+        answer(std::optional(ServerInfoResponse{.roomid = 4, .gameMode = Model_Type::pve, .name = "Ash"}));
+        return true;
+    }
+    void ReadAnswer(NetReader&, const std::string&) override {}
+};
+
+// Refresh empties the list and asks again at once: a room that goes on answering is back with its first answer, not
+// after the next expiry; one that has gone silent stays away.
+TEST_F(RoomScreensTest, RefreshListsAgainAtOnceTheRoomsThatStillAnswer) {
+    const Ref<AnsweringRoom> room = MakeObjectWith<AnsweringRoom>();
+    room->handshake = manager->networkDiscovery->handshake;
+    room->port = 0;
+    ASSERT_TRUE(room->AdvertiseServer());
+    manager->networkDiscovery->port = room->BoundPort();
+    // Only the asks of opening the screen and of Refresh, none of the later ones.
+    manager->networkDiscovery->requestInterval = 1e6f;
+    join->Object().SetActive(true);
+    const auto ashShown = [&] { return join->content->Child(0)->IsActiveSelf() && RowName(0) == "Ash"; };
+    ASSERT_TRUE(Eventually(ashShown));
+    join->OnFlushRoomInfo(Answer("10.0.0.9", 7, "Silent"));
+    ASSERT_EQ(Listed(), (std::vector<std::string>{"127.0.0.1#4", "10.0.0.9#7"}));
+
+    join->RefreshBtn->Click();
+    EXPECT_FALSE(join->content->Child(0)->IsActiveSelf());
+    ASSERT_TRUE(Eventually(ashShown));
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"127.0.0.1#4"}));
+    EXPECT_TRUE(join->content->Child(0)->Get<Toggle>()->IsOn()) << "the first row is chosen again";
+}
+
 TEST_F(RoomScreensTest, TheHostDecidesOnTheTypedPasswordAndARefusalAsksAgainWithTheWarning) {
     const Ref<RoomWithPassword> host = MakeObjectWith<RoomWithPassword>();
     host->port = 0;

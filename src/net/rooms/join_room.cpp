@@ -222,7 +222,16 @@ void JoinRoom::OnFlushUI() {
     roomInfotitle->SetText(TextManager::GetUIText("twoPlayerMode-waitTitle"));
 }
 
-void JoinRoom::FlushUINewList() { HideRows(); }
+void JoinRoom::FlushUINewList() {
+    HideRows();
+    // Hidden rows come back only when a room is added, replaced or expires, and a room that goes on answering does none
+    // of these: the list starts afresh and asks at once, so that each room that still answers is shown again as soon
+    // as its answer arrives. Not while a room is being joined, whose entry the connection still looks for.
+    if (!listPanel->IsActiveSelf() || connecntwaitPanel->IsActiveSelf()) return;
+    for (CreateRoomInfo& room : roomInfoList) room.StopPing();
+    roomInfoList.clear();
+    if (const Ref<DiscoveryHelper> discovery = DiscoveryHelper::Instance()) discovery->StartDiscovery();
+}
 
 void JoinRoom::HideRows() {
     // A hidden row is no longer chosen.

@@ -24,7 +24,7 @@ public:
     // Merges one host's answer into the list.
     void OnFlushRoomInfo(const ServerInfoResponse& answer);
     void OnFlushUI();
-    // Hides the rows until the next answer redraws them.
+    // Hides the rows, forgets the rooms and asks again: each room is listed anew as it answers.
     void FlushUINewList();
     // Moves the selection one row down (+1) or up (-1), round the ends.
     void SelectNextRoom(int direction);
