@@ -469,22 +469,36 @@ void Solver::Step(float seconds, std::vector<Contact>& contacts) {
     // A crowd of shots has as many bodies, each with its object and its twin, all over memory. Each body asks early for
     // what one further on will read, a level of the way there at a time, so that the waits overlap.
     std::vector<Mover>& movers = simulation->movers;
-    // Before Box2D's step, those that wait are passed over.
-    const auto askAhead = [&movers](size_t i, bool all) {
+    // Only the lines of an object that a move reads: the first, with the parent, position and which children are
+    // fresh, the second, with the matrix and the step's motion, and the third, with the children. Its names and its
+    // lists of components, which fill the rest, no move reads.
+    const auto askForObject = [](const SceneObject* object) {
+        const char* bytes = reinterpret_cast<const char*>(object);
+        for (size_t line = 0; line < 3; ++line) __builtin_prefetch(bytes + line * 64);
+    };
+    // Before Box2D's step, a mover that does not wait reads its body, its twin and where its object stands, and no
+    // child: reading an object's children a few places on, to ask for them, held up a walk in which most movers are
+    // passed over quickly. Bodies are asked for further on, all of them, before it is judged whether they wait: those
+    // that wait read theirs after Box2D's step, which then waits less for them too.
+    const auto askAheadBefore = [&movers, &askForObject](size_t i) {
+        constexpr size_t bodyAhead = 24, objectAhead = 12;
+        if (i + bodyAhead < movers.size()) {
+            const Mover& mover = movers[i + bodyAhead];
+            AskAhead(mover.body);
+            if (!mover.gliding) AskAhead(mover.twin);
+        }
+        if (i + objectAhead < movers.size() && !movers[i + objectAhead].late)
+            askForObject(movers[i + objectAhead].object);
+    };
+    // After it, every mover moves its object, which marks its children.
+    const auto askAheadAfter = [&movers, &askForObject](size_t i) {
         constexpr size_t bodyAhead = 12, objectAhead = 6, childrenAhead = 3;
-        const auto asked = [&](size_t ahead) { return i + ahead < movers.size() && (all || !movers[i + ahead].late); };
-        if (asked(bodyAhead)) {
+        if (i + bodyAhead < movers.size()) {
             AskAhead(movers[i + bodyAhead].body);
             if (!movers[i + bodyAhead].gliding) AskAhead(movers[i + bodyAhead].twin);
         }
-        // Only the lines that a move reads: the first, with the parent, position and which children are fresh, the
-        // second, with the matrix and the step's motion, and the third, with the children. Its names and its lists of
-        // components, which fill the rest, no move reads.
-        if (asked(objectAhead)) {
-            const char* object = reinterpret_cast<const char*>(movers[i + objectAhead].object);
-            for (size_t line = 0; line < 3; ++line) __builtin_prefetch(object + line * 64);
-        }
-        if (asked(childrenAhead)) {
+        if (i + objectAhead < movers.size()) askForObject(movers[i + objectAhead].object);
+        if (i + childrenAhead < movers.size()) {
             const SceneObject& object = *movers[i + childrenAhead].object;
             if (!object.ChildList().empty()) __builtin_prefetch(object.ChildList().data());
         }
@@ -516,7 +530,7 @@ void Solver::Step(float seconds, std::vector<Contact>& contacts) {
     for (size_t i = 0; i < movers.size(); ++i) {
         if (i + parentAhead < movers.size()) askForParent(i + parentAhead);
         if (i + judgedAhead + 1 < movers.size()) judge(i + judgedAhead + 1);
-        askAhead(i, false);
+        askAheadBefore(i);
         if (!movers[i].late) CopyIn(movers[i], seconds);
     }
     touchOne(placedGlider);
@@ -532,7 +546,7 @@ void Solver::Step(float seconds, std::vector<Contact>& contacts) {
     const Mover* glided = nullptr;
     for (size_t i = 0; i < movers.size(); ++i) {
         Mover& mover = movers[i];
-        askAhead(i, true);
+        askAheadAfter(i);
         if (std::exchange(mover.late, false)) CopyIn(mover, seconds);
         if (mover.gliding) {
             Glide(mover, seconds);
