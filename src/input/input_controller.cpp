@@ -242,14 +242,21 @@ void InputController::TakeUpJoiningPad() {
     GameController::pauseQueued = true;
 }
 
-// Once a visit to the plaza, and again when a pad is plugged in there, a player alone is told how a friend joins.
+// Once a visit to the plaza, and again when a pad is plugged in there, a player alone is told how a friend joins. The
+// hint goes once a friend has joined, and while a dialog holds the screen, as the knights' welcome at the gate, whose
+// speakers it would hang over: it is told again once the dialog has closed.
 void InputController::RemindHowToJoin() {
+    constexpr std::string_view hint = "twoPlayers-joinHint";
     const std::string& scene = GameController::currentLevelName;
     if (scene != "Hub") return remindedIn.clear();
+    const bool alone = GameController::activePlayers.size() == 1 && GameController::activePlayers.front();
+    if (!alone || DialogManager::IsActive()) {
+        if (GlobalDialog::Withdraw(hint) && alone) remindedIn.clear();
+        return;
+    }
     if (scene == remindedIn || BattleServerManager::IsNetworked() || LoadingScreen::loading) return;
-    if (GameController::activePlayers.size() != 1 || !GameController::activePlayers.front()) return;
     remindedIn = scene;
-    GlobalDialog::Display("twoPlayers-joinHint", 6, true);
+    GlobalDialog::Display(hint, 6, true);
 }
 
 InputController::Device InputController::ClaimInputDevice(Player* player) {

@@ -679,6 +679,30 @@ TEST_F(Hud, APlayerWalkingOffFromTheTownsDoorStaysClearOfATimedNotice) {
     EXPECT_GT(player->Position().y, 8) << "the player did not walk off";
 }
 
+// The hint that a friend can join, told as the players come into the town, hung over the knights who speak to them at
+// the gate for as long as their words showed, and stayed its six seconds once a friend had joined. It goes while a
+// dialog holds the screen and is told again once that has closed, and goes for good once a second player has joined.
+TEST_F(Hud, TheTownsHintThatAFriendCanJoinGivesWayToADialogAndToTheFriend) {
+    SpawnPlayer();
+    EnterScene("Hub");
+    const Ref<GlobalDialog> notice = GlobalDialog::Instance();
+    ASSERT_TRUE(notice);
+    const auto hinted = [&] { return notice->Showing() && notice->currentUITextID == "twoPlayers-joinHint"; };
+    ASSERT_TRUE(RunUntil(hinted, 1)) << "not told on coming into the town";
+    ASSERT_TRUE(DialogManager::DisplayDialog("Banker"));
+    EXPECT_TRUE(RunUntil([&] { return !notice->Showing(); }, 1.5f)) << "over the dialog";
+    RunSeconds(1);
+    EXPECT_FALSE(notice->Showing()) << "back while the dialog shows";
+    DialogManager::Deactivate(true);
+    EXPECT_TRUE(RunUntil(hinted, 1)) << "not told again once the dialog closed";
+    RunSeconds(1);
+    SpawnPlayer({1, 0});
+    ASSERT_EQ(GameController::activePlayers.size(), 2u);
+    EXPECT_TRUE(RunUntil([&] { return !notice->Showing(); }, 1.5f)) << "still told with the friend there";
+    RunSeconds(2);
+    EXPECT_FALSE(notice->Showing());
+}
+
 // A timed notice hangs from the top, unless a way on would lie under it there and none at the foot: then it comes in
 // at the foot, above the bar of arcana, as by the town's gate; by the door home, at the foot of the landing, it stays
 // at the top. Neither way meets it, nor it another part of the interface.
@@ -1023,6 +1047,58 @@ TEST_F(BossHall, ACombosCountAndCallCoverNeitherTheBossNorThePlayer) {
         EXPECT_FALSE(shown->Overlaps(bodies.bosses[0])) << "over the boss";
         EXPECT_FALSE(shown->Overlaps(bodies.players[0])) << "over the player";
         GameUI::EndNotice(StaggerCombo::CountText(12));
+    }
+}
+
+// While the boss speaks the camera frames her first, and the player who waits behind the dialog's box may stand where
+// the count of a combo hangs, for its three seconds: it gives way to the dialog (a call, which shows for a moment,
+// stays). Where the camera holds still and a player stands under either anyway, it shows as faint as a word over a
+// target.
+TEST_F(BossHall, ACombosCountGivesWayToADialogAndItAndTheCallShowFaintOverAPlayer) {
+    ASSERT_TRUE(GameController::stageTitleUI);
+    const Ref<Text> count = GameUI::Instance()->Find<Text>("NoticeBox/Text");
+    const Ref<Text> call = GameController::stageTitleUI->Find<Text>("Title/StageTitle");
+    ASSERT_TRUE(count && call);
+    const Vec2 bossAt = boss->stageCenter + Vec2(0, 2);
+    for (const bool isCall : {false, true}) {
+        SCOPED_TRACE(isCall ? "the call" : "the count");
+        const auto raise = [&] {
+            if (isCall) return GameController::stageTitleUI->AnnounceCombo(12);
+            GameUI::BroadcastNoticeMessage(StaggerCombo::CountText(12), 3);
+        };
+        const auto area = [&] { return isCall ? GameController::stageTitleUI->CallArea() : GameUI::NoticeArea(); };
+        const Ref<Text> text = isCall ? call : count;
+        player->SetPosition(bossAt + Vec2(0, -3));
+        RunFrames(30);
+        raise();
+        RunFrames(20);
+        ASSERT_TRUE(area());
+        const float whole = text->color.a;
+        if (!isCall) {
+            ASSERT_TRUE(DialogManager::DisplayDialog("Banker"));
+            RunFrames(30);
+            EXPECT_FALSE(area()) << "it stays over the dialog";
+            DialogManager::Deactivate(true);
+            RunFrames(60);
+        }
+
+        // The camera held where it stands, the player under it.
+        raise();
+        RunFrames(20);
+        const std::optional<Rect> shown = area();
+        ASSERT_TRUE(shown);
+        camera->disablePlayerTracking = true;
+        const Ref<Camera> view = camera->Get<Camera>();
+        player->SetPosition(view->ScreenToWorld(shown->Center()) - ViewClearance::playerBody.Center());
+        RunFrames(2);
+        EXPECT_NEAR(text->color.a, whole * OverheadNumber::wordOverPlayer, 0.01f) << "not faint over the player";
+        player->SetPosition(view->ScreenToWorld(Screen::Size() / 2));
+        RunFrames(2);
+        EXPECT_NEAR(text->color.a, whole, 0.01f) << "faint with nobody under it";
+        camera->disablePlayerTracking = false;
+        GameUI::EndNotice(StaggerCombo::CountText(12));
+        GameController::stageTitleUI->StopAnnounce();
+        RunFrames(30);
     }
 }
 

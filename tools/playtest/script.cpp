@@ -34,9 +34,11 @@ Session& TheSession() {
 }
 
 // A line written in every frame buries the rest of a player's log: two seconds' worth in a row fail the script. Lines
-// that differ only in their numbers (a place, a speed, the frame) are one line.
+// that differ only in their numbers (a place, a speed, the frame) are one line. What the script asked hud-watch to log
+// is not the game's.
 std::optional<std::string> RepeatedEveryFrame(Session& session, std::string_view message) {
     constexpr int tooManyFrames = 120;
+    if (message.starts_with(hudWatchLine)) return std::nullopt;
     // Only the lines of the last frame can go on a run.
     if (std::exchange(session.lineRunsPruned, Time::Frame()) != Time::Frame())
         std::erase_if(session.lineRuns, [](const auto& line) { return line.second.first < Time::Frame() - 1; });

@@ -12,6 +12,11 @@ class Player;
 InputDevice& SecondPad();
 InputDevice* PluggedSecondPad();
 
+// hud-watch's lines begin so. It logs what it was asked to look for in every frame in which it sees it, as a part of
+// the interface that stays faded for seconds: the check that fails a script on a line logged in every frame for two
+// seconds leaves them be.
+constexpr std::string_view hudWatchLine = "hud-watch: ";
+
 // Thrown by a command that cannot do what its line says.
 class ScriptFailure : public std::runtime_error {
 public:

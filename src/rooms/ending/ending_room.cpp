@@ -23,6 +23,7 @@
 #include "player/skills/skill_state.h"
 #include "relics/item.h"
 #include "relics/loot/loot_manager.h"
+#include "rooms/portals/exit_portal.h"
 #include "ui/dialog/dialog_manager.h"
 #include "ui/hud/icon_manager.h"
 #include "ui/hud/item_notice.h"
@@ -113,6 +114,8 @@ Routine EndingRoomEventHandler::SpawnBosses() {
         .vertLockStatus = overrideCameraLocks ? !overrideHoriLockValue : camera->HoriMoveOnly(),
         .horiLockStatus = overrideCameraLocks ? !overrideVertLockValue : camera->VertMoveOnly()};
     GameController::PauseAllPlayers();
+    const Ref<EndingAltar> altar = Scenes::FindComponent<EndingAltar>();
+    if (altar) altar->SetInPlay(false);
     const Vec2 stage = finalBossObj ? finalBossObj->Position() : Position();
     camera->OverrideAndMoveCameraToLocation({.targetLoc = stage + bossCameraOffset,
                                              .duration = 2,
@@ -185,6 +188,7 @@ Routine EndingRoomEventHandler::SpawnBosses() {
 
     camera->OverrideAndMoveCameraToLocation(back);
     while (camera->overrideCameraUpdate) co_await NextFrame();
+    if (altar) altar->SetInPlay(true);
     co_await Seconds(0.15f);
     GameController::PauseAllPlayers(false);
 }

@@ -11,6 +11,7 @@
 #include "level/level.h"
 #include "player/player.h"
 #include "rooms/ending/ending_room.h"
+#include "ui/hud/clear_of_hud.h"
 #include "ui/hud/overlay_effects.h"
 #include "ui/menus/credits.h"
 #include "ui/menus/death_summary.h"
@@ -86,7 +87,13 @@ void EndingAltar::Bind(Fields& f) {
     f("playerWinItemSprite", playerWinItemSprite);
 }
 
+void EndingAltar::SetInPlay(bool inPlay) {
+    if (nextLevelLoader) ClearOfHud::MarkWay(*nextLevelLoader, inPlay);
+}
+
+// The camera rises over the prize as it carries the players home, the altar at the foot of the screen for seconds.
 void EndingAltar::Close() {
+    SetInPlay(false);
     GameController::PauseAllPlayers(true);
     StartRoutine(GoHome());
 }

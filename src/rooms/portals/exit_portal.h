@@ -47,6 +47,9 @@ class EndingAltar : public ExitPortal {
 public:
     void Bind(Fields& f) override;
     void Close() override;
+    // Whether the altar is a way for the players to find, which the interface at the screen's edges makes way for: not
+    // while the parade holds them, with the altar at the foot of its view, nor once it has been taken.
+    void SetInPlay(bool inPlay);
 
 private:
     Routine GoHome();

@@ -19,6 +19,8 @@
 #include "engine/scene/scenes.h"
 #include "engine/ui/layout_areas.h"
 #include "engine/ui/ui.h"
+#include "fx/markers/overhead_number.h"
+#include "game/camera/camera_controller.h"
 #include "game/game_controller.h"
 #include "level/minimap/minimap.h"
 #include "ui/hud/cooldown_bar.h"
@@ -313,6 +315,15 @@ std::vector<ClearOfHud::Disc> ClearOfHud::OnScreenControls() {
     }
     return discs;
 }
+
+bool ClearOfHud::PlayerUnder(const Rect& area) {
+    const Ref<CameraController> camera = CameraController::Instance();
+    if (!camera) return false;
+    const std::vector<Rect> players = camera->BodiesOnScreen(camera->Position(), false).players;
+    return std::ranges::any_of(players, [&](const Rect& player) { return Grown(player, -1).Overlaps(area); });
+}
+
+float ClearOfHud::ShownOverPlayers(const Rect& area) { return PlayerUnder(area) ? OverheadNumber::wordOverPlayer : 1; }
 
 void ClearOfHud::Awake() { home = Layout::Of(Object()).At(); }
 

@@ -60,6 +60,13 @@ public:
     // screen opens, nor find a player under the bar in the frame it comes back.
     static std::vector<Rect> PutAwayBoxes();
     static std::vector<Disc> OnScreenControls();
+    // Whether one of this device's players, as drawn, stands under `area` of the screen (in pixels). The camera keeps
+    // them out from under the interface, but not while it holds still or frames a boss who speaks, and it takes a few
+    // frames to ease them out from under a part that comes up over them.
+    static bool PlayerUnder(const Rect& area);
+    // How much a notice or call that hangs over play, drawn above the world, shows where it covers `area`: as faint as
+    // a word over a target where a player stands under it, and else whole.
+    static float ShownOverPlayers(const Rect& area);
     // The moves, in screen pixels, that keep `body` on `screen` and off what stands in its column, along x and along
     // y: up off what lies below the middle of the screen, down off what hangs above it.
     static std::pair<Span, Span> ClearMoves(const Rect& body, std::span<const Rect> boxes, std::span<const Disc> discs,

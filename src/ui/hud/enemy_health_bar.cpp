@@ -9,6 +9,7 @@
 #include "game/game_controller.h"
 #include "game/text/text_manager.h"
 #include "level/minimap/minimap_fullscreen.h"
+#include "ui/hud/clear_of_hud.h"
 #include "ui/hud/player_status_bar.h"
 
 REGISTER_COMPONENT(EnemyHealthBar);
@@ -115,6 +116,7 @@ bool EnemyHealthBar::FoeUnder() const {
     const Ref<Camera> camera = Camera::Main();
     const std::optional<Rect> shown = RowArea();
     if (!camera || !shown) return false;
+    if (ClearOfHud::PlayerUnder(*shown)) return true;
     return std::ranges::any_of(AllLive(), [&](const EnemyHealthBar* bar) {
         const Enemy* foe = bar->enemy.Get();
         if (!foe || !foe->spriteRenderer || !foe->spriteRenderer->Object().IsActive()) return false;

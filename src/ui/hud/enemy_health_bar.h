@@ -12,7 +12,9 @@ class Layout;
 // The wide, named bar of a boss or mini-boss. The live list holds those on screen. Several stand one below the other
 // at the top middle, a boss's first and the others in the order that they came, as many as leave room for the fight.
 // A bar lets a foe that has one show through where it stands under it, as an elite that walks up to the top of the
-// screen, stays out of sight behind the whole floor's map, and goes once its foe has fallen and it has drained.
+// screen, and so does it for a player of this device whom the camera has not yet taken out from under it, as one who
+// dashes up at an exit's guard; it stays out of sight behind the whole floor's map, and goes once its foe has fallen
+// and it has drained.
 class EnemyHealthBar : public Component, public LiveList<EnemyHealthBar> {
 public:
     static const ::Template* Template() { return ::Template::Find("UI/EnemyHealthBar"); }
@@ -56,7 +58,8 @@ private:
     void TakeRow();
     // Where the bar's parts stand in its row, in screen pixels; nothing while it waits for a row.
     std::optional<Rect> RowArea() const;
-    // Whether a foe with a bar, this one's or another's, is drawn under the bar where it shows.
+    // Whether a foe with a bar, this one's or another's, or a player of this device is drawn under the bar where it
+    // shows.
     bool FoeUnder() const;
     void LetFoesShowThrough();
 

@@ -13,6 +13,7 @@
 #include "relics/pickups/item_spawner.h"
 #include "relics/wallet.h"
 #include "services/widgets/my_button.h"
+#include "ui/dialog/dialog_manager.h"
 #include "ui/hud/clear_of_hud.h"
 #include "ui/hud/cooldown_bar.h"
 #include "ui/hud/lower_hud.h"
@@ -50,6 +51,8 @@ void GameUI::Awake() {
     goldText = Find<Text>("MoneyCount/GoldText");
     platinumText = Find<Text>("MoneyCount/PlatinumText");
     notice = Find<Text>("NoticeBox/Text");
+    noticeColor = notice->color;
+    noticeOutline = notice->outlineColor;
     TextManager::AddUIRef("", notice);
     TextManager::AddUIRef("gameUI-skip", btnBack->Find<Text>("Text"));
     P1Hud = Find<LowerHUD>("P1LowerHUD");
@@ -115,7 +118,18 @@ void GameUI::UpdateNotice() {
             BroadcastNoticeMessage(Globals::TimeFlatToString(Math::ToInt(GameController::totalTime)), 0.5f);
         }
     }
-    SetNoticeText(noticeText);
+    // A dialog that holds the screen, as a beaten boss's parting words, puts the notice away while it shows: the
+    // camera frames her who speaks, and the players who wait behind the box may stand where the count of a combo on
+    // her hangs.
+    SetNoticeText(DialogManager::IsActive() ? std::string_view{} : noticeText);
+}
+
+// Once the players and the camera have moved.
+void GameUI::LateUpdate() {
+    const std::optional<Rect> area = NoticeArea();
+    const float shown = area ? ClearOfHud::ShownOverPlayers(*area) : 1;
+    notice->color = noticeColor.WithAlpha(noticeColor.a * shown);
+    notice->outlineColor = noticeOutline.WithAlpha(noticeOutline.a * shown);
 }
 
 void GameUI::SetNoticeText(std::string_view text) {

@@ -49,6 +49,7 @@ public:
     void Bind(Fields& f) override;
     void Awake() override;
     void Update() override;
+    void LateUpdate() override;
     void OnSceneLoaded(const std::string&) override;
 
     // The skip button, which only the tutorial and the epilogue have; IfShowBack also does the options button.
@@ -78,5 +79,6 @@ private:
 
     Ref<SceneObject> money;
     Ref<Text> goldText, platinumText, notice;
+    Color noticeColor, noticeOutline;  // as the template dresses it
     Ref<InputDevice> lastInputDevice;
 };

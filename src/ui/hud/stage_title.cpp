@@ -80,6 +80,15 @@ void StageTitleUI::StopAnnounce() {
 
 bool StageTitleUI::AnimIsPlaying(float threshold) const { return !AnimPlayed(anim, threshold); }
 
+// Once the players and the camera have moved, a call at the top shows faint over a player under it.
+void StageTitleUI::LateUpdate() {
+    if (!calling) return;
+    const std::optional<Rect> area = CallArea();
+    const float shown = area ? ClearOfHud::ShownOverPlayers(*area) : 1;
+    stageTitleText->color = textColor.WithAlpha(textColor.a * shown);
+    stageTitleText->outlineColor = outlineColor.WithAlpha(outlineColor.a * shown);
+}
+
 std::optional<Rect> StageTitleUI::CallArea() const {
     // A title stands in the middle of the view; only a call hangs at its edge.
     return calling && Object().IsActive() ? ClearOfHud::ShownArea(title.Get()) : std::nullopt;
@@ -121,8 +130,8 @@ void StageTitleUI::Dress(const std::string& text, const AnnounceStyle& style) {
     calling = style.high;
     stageTitleText->SetText(text);
     stageTitleText->SetFontSize(TextManager::GetAdjustedFontSize(style.fontSize));
-    stageTitleText->color = style.textColor;
-    stageTitleText->outlineColor = style.outlineColor;
+    stageTitleText->color = textColor = style.textColor;
+    stageTitleText->outlineColor = outlineColor = style.outlineColor;
 
     const float largeness = static_cast<float>(style.fontSize) / largeFrom;
     const float drop =

@@ -36,6 +36,7 @@ public:
         slightlyLongLineScale{1.15f, 1.2f, 1};
 
     void Awake() override;
+    void LateUpdate() override;
 
     void Announce(std::string text, const AnnounceStyle& style = {});
     // Without a text, each has its own.
@@ -65,4 +66,5 @@ private:
     Anchor ogTitleAnchor;
     int announcementCount = 0;
     bool calling = false;
+    Color textColor, outlineColor;  // as the announcement dresses it
 };

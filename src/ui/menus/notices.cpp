@@ -55,9 +55,19 @@ void GlobalDialog::Awake() {
 void GlobalDialog::Display(std::string_view uiTextID, float duration, bool skipDuplicates) {
     if (!instance) return;
     if (!instance->noticeActive) return instance->DisplayImmediate(uiTextID, duration);
-    const bool isDuplicate = instance->currentUITextID == uiTextID ||
+    const bool isDuplicate = (instance->currentUITextID == uiTextID && instance->noticeTimer.IsRunning()) ||
                              std::ranges::count(instance->noticeQueue, uiTextID, &GlobalNotice::uiTextID) > 0;
     if (!skipDuplicates || !isDuplicate) instance->noticeQueue.push_back({std::string(uiTextID), duration});
+}
+
+bool GlobalDialog::Withdraw(std::string_view uiTextID) {
+    if (!instance) return false;
+    const size_t waited =
+        std::erase_if(instance->noticeQueue, [&](const GlobalNotice& notice) { return notice.uiTextID == uiTextID; });
+    const bool shown =
+        instance->noticeActive && instance->currentUITextID == uiTextID && instance->noticeTimer.IsRunning();
+    if (shown) instance->noticeTimer.SetIsRunning(false);
+    return shown || waited > 0;
 }
 
 void GlobalDialog::DisplayImmediate(std::string_view uiTextID, float duration) {

@@ -19,8 +19,11 @@ public:
     };
 
     static Ref<GlobalDialog> Instance() { return instance; }
-    // A duplicate is a key that is on the screen or waiting.
+    // A duplicate is a key that is on the screen, and not yet on its way off it, or waiting.
     static void Display(std::string_view uiTextID, float duration, bool skipDuplicates = false);
+    // Takes that notice off the screen, as it would once its time is up, and out of those that wait; true if it was
+    // either.
+    static bool Withdraw(std::string_view uiTextID);
 
     void Bind(Fields& f) override;
     void Awake() override;

@@ -213,7 +213,7 @@ std::pair<float, Vec2> HudWatch::MapUnder(std::span<const Rect> boxes, std::span
 void HudWatch::Tell(const char* what, const Tally& tally) {
     if (tally.lastFrame != frames) return;
     if (logged)
-        Log::Info("hud-watch: a {} under the interface, {} px off, {}{}", what, tally.lastBy, tally.lastAt,
+        Log::Info("{}a {} under the interface, {} px off, {}{}", hudWatchLine, what, tally.lastBy, tally.lastAt,
                   &tally == &map ? ": " + mapMet : "");
     if (shots.empty() || shotsLeft <= 0) return;
     --shotsLeft;
@@ -228,7 +228,7 @@ void HudWatch::LetGo(Vec2 at, bool shaken, float widened) {
         if (by > step) {
             ++letGo.count;
             if (logged)
-                Log::Info("hud-watch: the view stepped {:.2f} units as shakes let go, {} frame {}", by,
+                Log::Info("{}the view stepped {:.2f} units as shakes let go, {} frame {}", hudWatchLine, by,
                           Scenes::Active(), frames);
             if (!shots.empty() && shotsLeft > 0) {
                 --shotsLeft;
@@ -282,7 +282,7 @@ void HudWatch::WatchFades() {
             fadedForNone += fade.frames;
             ++fadesForNone;
             if (logged)
-                Log::Info("hud-watch: a part faded for {} frames with no way under it, {} frame {}", fade.frames,
+                Log::Info("{}a part faded for {} frames with no way under it, {} frame {}", hudWatchLine, fade.frames,
                           Scenes::Active(), frames);
         }
         fade.frames = 0;
@@ -310,7 +310,7 @@ void HudWatch::Measure() {
         if (faded(hud->cooldownUI.Get()) || faded(hud->stockSkill.Get())) {
             ++madeWay;
             madeWayLongest = std::max(madeWayLongest, ++madeWayInRow);
-            if (logged) Log::Info("hud-watch: the bar makes way, {} frame {}", Scenes::Active(), frames);
+            if (logged) Log::Info("{}the bar makes way, {} frame {}", hudWatchLine, Scenes::Active(), frames);
             if (!shots.empty() && shotsLeft > 0) {
                 --shotsLeft;
                 Screenshot::Save(Format("{}/made-way-{}.png", shots, frames));
