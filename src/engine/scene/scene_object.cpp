@@ -333,6 +333,27 @@ void SceneObject::MarkTreeMoved() {
     }
 }
 
+void SceneObject::AskAheadForMove(bool listHasCome) const {
+    if (!listHasCome) {
+        if (toldFor != 0) {
+            const char* list = reinterpret_cast<const char*>(&ToldLists()[toldFor]);
+            __builtin_prefetch(list);
+            __builtin_prefetch(list + 64);
+        }
+        return;
+    }
+    // Those that a move tells are its fresh children that it tells for, as MarkTreeMoved finds them.
+    if (childSlotsKnown && toldFor != 0) {
+        const ToldChildren& list = ToldLists()[toldFor];
+#pragma clang loop unroll(disable) vectorize(disable)
+        for (uint32_t bits = freshChildren & list.slots; bits != 0; bits &= bits - 1) {
+            if (const Component* watcher = list.watchers[std::countr_zero(bits)]) __builtin_prefetch(watcher);
+        }
+    }
+#pragma clang loop unroll(disable) vectorize(disable)
+    for (uint32_t i = 0; i < watchersHere; ++i) __builtin_prefetch(firstWatchers[i]);
+}
+
 void SceneObject::NumberChildren() {
     if (children.size() > slotsKnown) return;
     ToldChildren told;

@@ -112,6 +112,10 @@ public:
         if (IsStale()) UpdateMatrix();
         return matrix;
     }
+    // For a walk that moves many objects, each far apart: asks for what a move of this one reads beyond its own first
+    // two lines, a stage at a time, so that each stage has come before the next reads it: first the list of the
+    // children whose watchers it tells, and once that has come the watchers that the list names, and its own.
+    void AskAheadForMove(bool listHasCome) const;
     // Steps and frames do not keep time with each other, so what a step has moved is drawn this far back along its way.
     Vec2 DrawOffset() const;
     Vec2 ToWorld(Vec2 localPoint) const { return WorldMatrix().Point(localPoint); }

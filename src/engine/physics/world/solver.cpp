@@ -492,16 +492,17 @@ void Solver::Step(float seconds, std::vector<Contact>& contacts) {
     };
     // After it, every mover moves its object, which marks its children.
     const auto askAheadAfter = [&movers, &askForObject](size_t i) {
-        constexpr size_t bodyAhead = 12, objectAhead = 6, childrenAhead = 3;
+        constexpr size_t bodyAhead = 12, objectAhead = 6, listAhead = 3, watchersAhead = 1;
         if (i + bodyAhead < movers.size()) {
             AskAhead(movers[i + bodyAhead].body);
             if (!movers[i + bodyAhead].gliding) AskAhead(movers[i + bodyAhead].twin);
         }
         if (i + objectAhead < movers.size()) askForObject(movers[i + objectAhead].object);
-        if (i + childrenAhead < movers.size()) {
-            const SceneObject& object = *movers[i + childrenAhead].object;
-            if (!object.ChildList().empty()) __builtin_prefetch(object.ChildList().data());
-        }
+        // The list of the children that it tells for, found from its second line, and then the watchers that the list
+        // names, found from the list. Asking for its children's list, from its third line, waited for that line at
+        // every body, though a shot's and most of an enemy's children are told from the list alone.
+        if (i + listAhead < movers.size()) movers[i + listAhead].object->AskAheadForMove(false);
+        if (i + watchersAhead < movers.size()) movers[i + watchersAhead].object->AskAheadForMove(true);
     };
     // A glide that sets its twin's place has Box2D look for new contacts at its next step: so does one twin of those
     // that glide, at the place that it has reached, for all of them.
