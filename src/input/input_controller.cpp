@@ -191,8 +191,9 @@ bool InputController::SecondPlayerJoinsIn(std::string_view scene) {
 }
 
 Player* InputController::PlayerWaitingForPad() {
-    for (Player* player : GameController::LivePlayers()) {
-        if (player->inputDevice && player->inputDevice->WaitsForPad()) return player;
+    // Asked twice a frame: the players are read where they are kept.
+    for (Player* player : GameController::activePlayers) {
+        if (player && player->inputDevice && player->inputDevice->WaitsForPad()) return player;
     }
     return nullptr;
 }

@@ -331,6 +331,7 @@ struct FramedLast {
     int frame = -1;
     Vec2 framing;
     std::vector<std::pair<int, Vec2>> players;
+    std::vector<std::pair<int, Vec2>> spare;  // the list before, kept for the next frame's to be written in
 };
 FramedLast framedLast;
 
@@ -338,9 +339,10 @@ FramedLast framedLast;
 // that is more than a step of `rushStep`: a leap that the players did not make. None where it did not frame them in
 // the last frame, or where a player has come or gone since.
 Vec2 LeapNotTheirs(Vec2 framing, float rushStep) {
-    std::vector<std::pair<int, Vec2>> players;
-    for (Player* player : GameController::LivePlayers()) {
-        if (BattleServerManager::IsLocalPlayer(player->playerID))
+    std::vector<std::pair<int, Vec2>>& players = framedLast.spare;
+    players.clear();
+    for (Player* player : GameController::activePlayers) {
+        if (player && BattleServerManager::IsLocalPlayer(player->playerID))
             players.emplace_back(player->playerID, player->cameraLockTransform->Position());
     }
     bool known = framedLast.frame == Time::Frame() - 1 && framedLast.players.size() == players.size();
@@ -355,7 +357,9 @@ Vec2 LeapNotTheirs(Vec2 framing, float rushStep) {
     }
     const Vec2 moved = framing - framedLast.framing;
     const float length = moved.Length();
-    framedLast = {Time::Frame(), framing, std::move(players)};
+    framedLast.frame = Time::Frame();
+    framedLast.framing = framing;
+    framedLast.players.swap(players);
     if (!known || length <= theirs + rushStep) return Vec2::Zero;
     return moved * (1 - theirs / length);
 }
@@ -510,18 +514,17 @@ Vec2 CameraController::FramePlayers(Vec2 heldOffset) {
 void CameraController::KeepJoltClear(Vec2 before) {
     // Within what keeps all clear, or at least no further from it than the camera stood.
     if (keepClear.empty()) return;
-    const ViewFit::Moves keep{keepClear};
+    using ViewFit::AnyHolds, ViewFit::NearestOf;
     const Vec2 at = Position();
-    if (keep.Contains(at)) return;
-    if (keep.Contains(before)) return SetPosition(keep.Nearest(at));
-    if (Distance(keep.Nearest(at), at) > Distance(keep.Nearest(before), before)) SetPosition(before);
+    if (AnyHolds(keepClear, at)) return;
+    if (AnyHolds(keepClear, before)) return SetPosition(NearestOf(keepClear, at));
+    if (Distance(NearestOf(keepClear, at), at) > Distance(NearestOf(keepClear, before), before)) SetPosition(before);
 }
 
 void CameraController::KeepJoltOffWays(Vec2 before) {
     // A jolt that would carry a way under the interface, as one that has just opened beside a panel, is let be.
     if (waysOffClear.empty()) return;
-    const ViewFit::Moves off{waysOffClear};
-    if (!off.Contains(Position()) && off.Contains(before)) SetPosition(before);
+    if (!ViewFit::AnyHolds(waysOffClear, Position()) && ViewFit::AnyHolds(waysOffClear, before)) SetPosition(before);
 }
 
 CameraController::Bodies CameraController::BodiesOnScreen(Vec2 cameraAt, bool comingWays, bool wholeLeaps) const {
@@ -533,8 +536,8 @@ CameraController::Bodies CameraController::BodiesOnScreen(Vec2 cameraAt, bool co
         const Vec2 high = camera->WorldToScreen(point + body.Max()) + shift;
         return Rect::FromCorners(low, high);
     };
-    for (Player* player : GameController::LivePlayers()) {
-        if (!BattleServerManager::IsLocalPlayer(player->playerID)) continue;
+    for (Player* player : GameController::activePlayers) {
+        if (!player || !BattleServerManager::IsLocalPlayer(player->playerID)) continue;
         // A fallen player's ghost is what it steers.
         const bool down = player->IsInState("Dead");
         if (down && !Ghost::currentGhost) continue;
@@ -641,9 +644,9 @@ Routine CameraController::Shake(float strength, bool ignoreShakeCounter) {
         Object().Translate(Random::Looks().Direction() * jolt);
         KeepJoltClear(before);
         KeepJoltOffWays(before);
-        if (const ViewFit::Moves clear{playersClear}; !clear.Empty() && !clear.Contains(Position()) &&
-                                                      clear.Contains(before) && !PlayersDrawnClear(*this, Position()) &&
-                                                      PlayersDrawnClear(*this, before))
+        if (!playersClear.empty() && !ViewFit::AnyHolds(playersClear, Position()) &&
+            ViewFit::AnyHolds(playersClear, before) && !PlayersDrawnClear(*this, Position()) &&
+            PlayersDrawnClear(*this, before))
             SetPosition(before);
         co_await Seconds(shakeStep);
     }

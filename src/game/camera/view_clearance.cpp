@@ -170,9 +170,10 @@ bool AfterTheBossSpoke() {
 Clearing ClearingFrom(const CameraController& controller, Vec2 framing, Vec2 wanted) {
     using ViewFit::Fit, ViewFit::Group, ViewFit::Interface, ViewFit::Moves;
     using Keep = ViewFit::Keep;
-    const Clearing any{{Moves::Any(), Moves::Any()}, Moves::Any(), Moves::Any()};
+    // Made only where it is the answer, as it takes four lists.
+    const auto any = [] { return Clearing{{Moves::Any(), Moves::Any()}, Moves::Any(), Moves::Any()}; };
     const float pixelsPerUnit = controller.Get<Camera>()->PixelsPerUnit();
-    if (pixelsPerUnit <= 0) return any;
+    if (pixelsPerUnit <= 0) return any();
     const CameraController::Bodies bodies = controller.BodiesOnScreen(framing, true, true);
     const Vec2 middle = Screen::Size() / 2;
     const auto nearMiddle = [&](const Rect& body) {
@@ -181,7 +182,7 @@ Clearing ClearingFrom(const CameraController& controller, Vec2 framing, Vec2 wan
     const auto high = [&](const Rect& edge) { return edge.y >= Screen::Size().y * edgeLowShare; };
     if (bodies.bosses.empty() && bodies.ways.empty() && bodies.waysAtEdge.empty() && bodies.waysNear.empty() &&
         std::ranges::all_of(bodies.players, nearMiddle) && std::ranges::all_of(bodies.floorEdges, high))
-        return any;
+        return any();
 
     const std::vector<Rect> boxes = HudBoxes(), wayBoxes = ClearOfHud::WayBoxes(boxes);
     const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
@@ -280,6 +281,7 @@ bool PlayersDrawnClear(const CameraController& controller, Vec2 at) {
 
 ViewFit::Moves InUnits(const ViewFit::Moves& moves, float pixelsPerUnit) {
     ViewFit::Moves offsets;
+    offsets.parts.reserve(moves.parts.size());
     for (const Rect& part : moves.parts)
         offsets.parts.push_back(Rect::FromCorners(-part.Max() / pixelsPerUnit, -part.Min() / pixelsPerUnit));
     return offsets;

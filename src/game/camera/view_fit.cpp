@@ -26,6 +26,14 @@ std::pair<std::pair<float, float>, float> NearestAlong(float from, float to, flo
     return {{std::max(from, target), std::min(to, targetTo)}, 0};
 }
 
+// An empty list to build a narrowed set of moves in, which then trades places with the set's own: the camera narrows
+// its sets some forty times a frame, and each cut would otherwise take a list from the heap and give one back.
+std::vector<Rect>& Spare() {
+    thread_local std::vector<Rect> spare;
+    spare.clear();
+    return spare;
+}
+
 }  // namespace
 
 Vec2 NearestIn(const Rect& area, Vec2 point) {
@@ -34,22 +42,24 @@ Vec2 NearestIn(const Rect& area, Vec2 point) {
 
 Moves Moves::Any() { return {{Between(-far, -far, far, far)}}; }
 
-bool Moves::Contains(Vec2 move) const {
+bool AnyHolds(std::span<const Rect> parts, Vec2 move) {
     return std::ranges::any_of(parts, [&](const Rect& part) { return NearestIn(part, move) == move; });
 }
 
+bool Moves::Contains(Vec2 move) const { return AnyHolds(parts, move); }
+
 void Moves::Within(const Rect& bounds) {
-    std::vector<Rect> kept;
+    std::vector<Rect>& kept = Spare();
     for (const Rect& part : parts) {
         const Vec2 low(std::max(part.x, bounds.x), std::max(part.y, bounds.y));
         const Vec2 high(std::min(part.Max().x, bounds.Max().x), std::min(part.Max().y, bounds.Max().y));
         if (low.x <= high.x && low.y <= high.y) kept.push_back(Rect::FromCorners(low, high));
     }
-    parts = std::move(kept);
+    parts.swap(kept);
 }
 
 void Moves::Without(Vec2 low, Vec2 high) {
-    std::vector<Rect> kept;
+    std::vector<Rect>& kept = Spare();
     for (const Rect& part : parts) {
         const Vec2 min = part.Min(), max = part.Max();
         if (!(low.x < max.x && min.x < high.x && low.y < max.y && min.y < high.y)) {
@@ -63,10 +73,12 @@ void Moves::Without(Vec2 low, Vec2 high) {
         if (min.y < low.y) kept.push_back(Between(from, min.y, to, low.y));
         if (high.y < max.y) kept.push_back(Between(from, high.y, to, max.y));
     }
-    parts = std::move(kept);
+    parts.swap(kept);
 }
 
-Vec2 Moves::Nearest(Vec2 to, const Rect** part) const {
+Vec2 Moves::Nearest(Vec2 to, const Rect** part) const { return NearestOf(parts, to, part); }
+
+Vec2 NearestOf(std::span<const Rect> parts, Vec2 to, const Rect** part) {
     Vec2 best = to;
     float bestDistance = std::numeric_limits<float>::infinity();
     if (part) *part = nullptr;

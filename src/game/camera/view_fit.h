@@ -17,6 +17,11 @@ namespace ViewFit {
 // The point of `area` nearest to `point`.
 Vec2 NearestIn(const Rect& area, Vec2 point);
 
+// Whether any of `parts` holds `move`, and of the moves that they hold the nearest to `to` and the part that holds it,
+// as a set of moves made of them answers (below), for a set kept as a plain list of its parts.
+bool AnyHolds(std::span<const Rect> parts, Vec2 move);
+Vec2 NearestOf(std::span<const Rect> parts, Vec2 to, const Rect** part = nullptr);
+
 // A set of moves: a union of closed rectangles.
 struct Moves {
     std::vector<Rect> parts;

@@ -85,8 +85,13 @@ int GameController::GetAlivePlayerCount() {
 bool GameController::PlayerIsDead() { return std::ranges::any_of(LivePlayers(), IsDown); }
 
 bool GameController::AllPlayersDead() {
-    const std::vector<Player*> live = LivePlayers();
-    return !live.empty() && std::ranges::all_of(live, IsBeyondHelp);
+    bool any = false;
+    for (Player* player : activePlayers) {
+        if (!player) continue;
+        if (!IsBeyondHelp(player)) return false;
+        any = true;
+    }
+    return any;
 }
 
 Vec2 GameController::GetPlayerPositionAverage() {

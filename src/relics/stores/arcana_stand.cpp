@@ -81,8 +81,10 @@ void SkillStoreItem::Update() {
 }
 
 bool SkillStoreItem::PlayerIsInRange() const {
-    return std::ranges::any_of(GameController::LivePlayers(),
-                               [&](Player* player) { return Distance(player->Position(), Position()) <= rollRadius; });
+    // Asked by every stand in every frame until a player comes near: the players are read where they are kept.
+    return std::ranges::any_of(GameController::activePlayers, [&](const Player* player) {
+        return player && Distance(player->Position(), Position()) <= rollRadius;
+    });
 }
 
 // -- The offer
