@@ -13,6 +13,10 @@ namespace {
 
 using Shading = DrawList::Shading;
 
+// Four floats, or four whole numbers, worked on at once.
+using Lanes = float __attribute__((vector_size(16)));
+using IntLanes = int32_t __attribute__((vector_size(16)));
+
 constexpr uint8_t Switch(bool on) { return on ? 255 : 0; }
 
 std::array<uint8_t, 4> ToBytes(Color c) { return {UnitToByte(c.r), UnitToByte(c.g), UnitToByte(c.b), UnitToByte(c.a)}; }
@@ -21,11 +25,6 @@ std::array<uint8_t, 4> ToBytes(Color c) { return {UnitToByte(c.r), UnitToByte(c.
 // The clamped value fits a 32-bit whole number, whose cast is one instruction where the cast to 16 bits is several.
 uint16_t ToShort(float value) {
     return static_cast<uint16_t>(static_cast<int32_t>(std::min(std::max(0.0f, value) + 0.5f, 65535.0f)));
-}
-
-std::array<uint16_t, 4> ToFixed(Color color) {
-    const Color c = color * DrawList::colorOne;
-    return {ToShort(c.r), ToShort(c.g), ToShort(c.b), ToShort(c.a)};
 }
 
 bool HasOutline(const Material& material) { return material.outlineColor.a > 0 || material.outlineColor2.a > 0; }
@@ -72,21 +71,182 @@ bool KeepsItsCornersUpright(Vec2 corner, Vec2 across, Vec2 up) {
     return lean != negativeZero || (bits(corner.x) != negativeZero && bits(corner.x + across.x) != negativeZero);
 }
 
+// KeepsItsCornersUpright, without a branch, so that a loop of it is worked out several quads at a time.
+[[gnu::always_inline]] inline uint8_t StandsUpright(Vec2 corner, Vec2 across, Vec2 up) {
+    constexpr uint32_t negativeZero = 0x80000000u;
+    const auto bits = [](float value) { return std::bit_cast<uint32_t>(value); };
+    const uint32_t rise = bits(across.y), lean = bits(up.x);
+    const bool zeros = ((rise | lean) & ~negativeZero) == 0;
+    const bool risesAlone = (rise == negativeZero) & (bits(corner.y) == negativeZero);
+    const bool leansAlone = (lean == negativeZero) & ((bits(corner.x) == negativeZero) |
+                                                      static_cast<int>(bits(corner.x + across.x) == negativeZero));
+    return static_cast<uint8_t>(zeros & !risesAlone & !leansAlone);
+}
+
+// What an upright quad's entry starts with: its first corner and its size.
+struct UprightHead {
+    Vec2 corner, size;
+};
+static_assert(sizeof(UprightHead) + 2 * 4 * sizeof(uint16_t) == sizeof(DrawList::UprightEntry));
+
+// Floored, without a branch, so that a loop of it is worked out several at a time: both answers are worked out and one
+// chosen. What is too large for a whole number is not cast.
+[[gnu::always_inline]] inline float FlooredAtOnce(float value) {
+    constexpr float wholeFrom = 8388608.0f;
+    const bool small = std::abs(value) < wholeFrom;
+    const auto truncated = static_cast<float>(static_cast<int>(small ? value : 0.0f));
+    const float down = truncated > value ? truncated - 1.0f : truncated;
+    return small ? std::copysign(down, value) : value;
+}
+
+// What a quad's pose is moved by to bring the first corner of its area onto the surface's pixel grid, as Snap does,
+// for a surface whose least corner is `viewLow` and which has `scale` pixels to a unit.
+[[gnu::always_inline]] inline Vec2 SnapOf(Vec2 origin, Vec2 right, Vec2 up, const Rect& area, Vec2 viewLow,
+                                          float scale) {
+    const Vec2 low = area.Min();
+    const Vec2 corner{origin.x + right.x * low.x + up.x * low.y, origin.y + right.y * low.x + up.y * low.y};
+    const float x = (corner.x - viewLow.x) * scale, y = (corner.y - viewLow.y) * scale;
+    return {viewLow.x + FlooredAtOnce(x + 0.5f) / scale - corner.x,
+            viewLow.y + FlooredAtOnce(y + 0.5f) / scale - corner.y};
+}
+
+// FlooredAtOnce, lane by lane.
+[[gnu::always_inline]] inline Lanes FlooredLanes(Lanes value) {
+    const auto bits = [](Lanes lanes) { return std::bit_cast<IntLanes>(lanes); };
+    const IntLanes sign = IntLanes{} + static_cast<int32_t>(0x80000000u);
+    const Lanes magnitude = std::bit_cast<Lanes>(bits(value) & ~sign);
+    const IntLanes small = magnitude < 8388608.0f;
+    const Lanes truncated =
+        __builtin_convertvector(__builtin_convertvector(std::bit_cast<Lanes>(bits(value) & small), IntLanes), Lanes);
+    const IntLanes over = truncated > value;
+    const Lanes down = std::bit_cast<Lanes>((bits(truncated - 1.0f) & over) | (bits(truncated) & ~over));
+    const Lanes signedDown = std::bit_cast<Lanes>((bits(down) & ~sign) | (bits(value) & sign));
+    return std::bit_cast<Lanes>((bits(signedDown) & small) | (bits(value) & ~small));
+}
+
+// Four rectangles, each in lanes of its own, turned into their left edges, bottom edges, widths and heights.
+struct FourAreaLanes {
+    Lanes lowX, lowY, width, height;
+};
+[[gnu::always_inline]] inline FourAreaLanes FourAreas(const std::array<Lanes, 4>& areas) {
+    const Lanes low01 = __builtin_shufflevector(areas[0], areas[1], 0, 4, 1, 5);
+    const Lanes low23 = __builtin_shufflevector(areas[2], areas[3], 0, 4, 1, 5);
+    const Lanes size01 = __builtin_shufflevector(areas[0], areas[1], 2, 6, 3, 7);
+    const Lanes size23 = __builtin_shufflevector(areas[2], areas[3], 2, 6, 3, 7);
+    return {__builtin_shufflevector(low01, low23, 0, 1, 4, 5), __builtin_shufflevector(low01, low23, 2, 3, 6, 7),
+            __builtin_shufflevector(size01, size23, 0, 1, 4, 5), __builtin_shufflevector(size01, size23, 2, 3, 6, 7)};
+}
+
+// An upright entry from its head, its texels and its tint.
+[[gnu::always_inline]] inline void PutUpright(DrawList::EntryTexel* at, const UprightHead& head,
+                                              const std::array<int16_t, 4>& texels,
+                                              const std::array<uint16_t, 4>& tint) {
+    char* const bytes = reinterpret_cast<char*>(at);
+    std::memcpy(bytes, &head, sizeof(head));
+    std::memcpy(bytes + sizeof(head), &texels, sizeof(texels));
+    std::memcpy(bytes + sizeof(head) + sizeof(texels), &tint, sizeof(tint));
+}
+
+// Four quads' upright heads, from their first corners and edges, and whether they stand upright, as StandsUpright
+// tells: -1 where they do.
+[[gnu::always_inline]] inline void WriteHeads(Lanes cornerX, Lanes cornerY, Lanes acrossX, Lanes rise, Lanes lean,
+                                              Lanes upwardY, UprightHead* heads, int32_t* upright) {
+    const IntLanes negativeZero = IntLanes{} + static_cast<int32_t>(0x80000000u);
+    const auto bits = [](Lanes lanes) { return std::bit_cast<IntLanes>(lanes); };
+    const IntLanes zeros = ((bits(rise) | bits(lean)) & ~negativeZero) == 0;
+    const IntLanes risesAlone = (bits(rise) == negativeZero) & (bits(cornerY) == negativeZero);
+    const IntLanes leansAlone =
+        (bits(lean) == negativeZero) & ((bits(cornerX) == negativeZero) | (bits(cornerX + acrossX) == negativeZero));
+    const IntLanes stands = zeros & ~risesAlone & ~leansAlone;
+    std::memcpy(upright, &stands, sizeof(stands));
+
+    const Lanes xy01 = __builtin_shufflevector(cornerX, cornerY, 0, 4, 1, 5);
+    const Lanes xy23 = __builtin_shufflevector(cornerX, cornerY, 2, 6, 3, 7);
+    const Lanes wh01 = __builtin_shufflevector(acrossX, upwardY, 0, 4, 1, 5);
+    const Lanes wh23 = __builtin_shufflevector(acrossX, upwardY, 2, 6, 3, 7);
+    const Lanes four[4]{
+        __builtin_shufflevector(xy01, wh01, 0, 1, 4, 5), __builtin_shufflevector(xy01, wh01, 2, 3, 6, 7),
+        __builtin_shufflevector(xy23, wh23, 0, 1, 4, 5), __builtin_shufflevector(xy23, wh23, 2, 3, 6, 7)};
+    std::memcpy(heads, four, sizeof(four));
+}
+
+// For four quads at once, each showing its sprite at its pose moved by SnapOf: the first corner and size of the
+// upright entry, and whether it keeps its corners so, as -1. The sums are those of SnapOf, FlatPose::Apply and the
+// edges, lane by lane, and the test that of StandsUpright.
+[[gnu::always_inline]] inline void PlaceFour(const Sprite* const* sprites, const Vec2* origins, const Vec2* rights,
+                                             const Vec2* ups, Vec2 viewLow, float scale, UprightHead* heads,
+                                             int32_t* upright) {
+    const auto load = [](const void* from) {
+        Lanes lanes;
+        std::memcpy(&lanes, from, sizeof(lanes));
+        return lanes;
+    };
+    // Two quads' vectors in each load; their x and their y apart.
+    const auto xs = [](Lanes a, Lanes b) { return __builtin_shufflevector(a, b, 0, 2, 4, 6); };
+    const auto ys = [](Lanes a, Lanes b) { return __builtin_shufflevector(a, b, 1, 3, 5, 7); };
+    const Lanes o0 = load(origins), o1 = load(origins + 2);
+    const Lanes r0 = load(rights), r1 = load(rights + 2), u0 = load(ups), u1 = load(ups + 2);
+    const auto [lowX, lowY, width, height] = FourAreas({load(&sprites[0]->Bounds()), load(&sprites[1]->Bounds()),
+                                                        load(&sprites[2]->Bounds()), load(&sprites[3]->Bounds())});
+    const Lanes rightX = xs(r0, r1), rightY = ys(r0, r1), upX = xs(u0, u1), upY = ys(u0, u1);
+
+    const auto snapped = [&](Lanes origin, Lanes right, Lanes up, float least) {
+        const Lanes unsnapped = origin + right * lowX + up * lowY;
+        const Lanes pixels = (unsnapped - least) * scale;
+        return origin + (least + FlooredLanes(pixels + 0.5f) / scale - unsnapped);
+    };
+    const Lanes originX = snapped(xs(o0, o1), rightX, upX, viewLow.x);
+    const Lanes originY = snapped(ys(o0, o1), rightY, upY, viewLow.y);
+    const Lanes cornerX = originX + rightX * lowX + upX * lowY, cornerY = originY + rightY * lowX + upY * lowY;
+    const Lanes acrossX = rightX * width, rise = rightY * width, lean = upX * height, upwardY = upY * height;
+
+    WriteHeads(cornerX, cornerY, acrossX, rise, lean, upwardY, heads, upright);
+}
+
+// The same for four rectangles placed by one pose.
+[[gnu::always_inline]] inline void PlaceFourRects(const FlatPose& pose, const Rect* areas, UprightHead* heads,
+                                                  int32_t* upright) {
+    std::array<Lanes, 4> four;
+    std::memcpy(four.data(), areas, sizeof(four));
+    const auto [lowX, lowY, width, height] = FourAreas(four);
+    const Lanes cornerX = pose.origin.x + pose.right.x * lowX + pose.up.x * lowY;
+    const Lanes cornerY = pose.origin.y + pose.right.y * lowX + pose.up.y * lowY;
+    const Lanes acrossX = pose.right.x * width, rise = pose.right.y * width, lean = pose.up.x * height;
+    const Lanes upwardY = pose.up.y * height;
+    WriteHeads(cornerX, cornerY, acrossX, rise, lean, upwardY, heads, upright);
+}
+
 using Texels16 = std::array<int16_t, 4>;
 
-// The texels' left, top, right and bottom in 16 bits, where all four are whole numbers that fit; worked out side by
-// side, without a branch.
-bool ToWholeTexels(const Rect& texels, Texels16& whole) {
-    const float corners[4]{texels.x, texels.y, texels.Max().x, texels.Max().y};
-    bool all = true;
-    for (size_t i = 0; i < 4; ++i) {
-        const float value = corners[i];
-        const bool fits = value >= -32768.0f && value <= 32767.0f;
-        const auto truncated = static_cast<int32_t>(fits ? value : 0.0f);
-        all &= fits && static_cast<float>(truncated) == value;
-        whole[i] = static_cast<int16_t>(truncated);
-    }
-    return all;
+// The texels' left, top, right and bottom in 16 bits, where all four are whole numbers that fit: -1 if they are, else
+// 0. The four are worked out at once.
+[[gnu::always_inline]] inline int32_t ToWholeTexels(const Rect& texels, Texels16& whole) {
+    Lanes rect;
+    std::memcpy(&rect, &texels, sizeof(rect));
+    const Lanes corners =
+        __builtin_shufflevector(rect, __builtin_shufflevector(rect, rect, 0, 1, 0, 1) + rect, 0, 1, 6, 7);
+    const IntLanes fits = (corners >= -32768.0f) & (corners <= 32767.0f);
+    const IntLanes truncated =
+        __builtin_convertvector(std::bit_cast<Lanes>(std::bit_cast<IntLanes>(corners) & fits), IntLanes);
+    const IntLanes exact = fits & (__builtin_convertvector(truncated, Lanes) == corners);
+    whole = {static_cast<int16_t>(truncated[0]), static_cast<int16_t>(truncated[1]), static_cast<int16_t>(truncated[2]),
+             static_cast<int16_t>(truncated[3])};
+    return exact[0] & exact[1] & exact[2] & exact[3];
+}
+
+// A colour in the vertices' form, each channel as ToShort gives it, the four at once.
+[[gnu::always_inline]] inline std::array<uint16_t, 4> ToFixed(Color color) {
+    Lanes channels;
+    std::memcpy(&channels, &color, sizeof(channels));
+    const Lanes scaled = channels * DrawList::colorOne;
+    // The greater of 0 and the value is 0 for NaN, as std::max gives.
+    const Lanes positive = std::bit_cast<Lanes>(std::bit_cast<IntLanes>(scaled) & (0.0f < scaled)) + 0.5f;
+    const IntLanes over = 65535.0f < positive;
+    const Lanes clamped = std::bit_cast<Lanes>((std::bit_cast<IntLanes>(Lanes{} + 65535.0f) & over) |
+                                               (std::bit_cast<IntLanes>(positive) & ~over));
+    const IntLanes whole = __builtin_convertvector(clamped, IntLanes);
+    return {static_cast<uint16_t>(whole[0]), static_cast<uint16_t>(whole[1]), static_cast<uint16_t>(whole[2]),
+            static_cast<uint16_t>(whole[3])};
 }
 
 // A whole sprite's texels, which are its region's edges, put in `whole`; else null.
@@ -117,16 +277,6 @@ const Texels16* WholeTexelsOf(const Sprite& sprite, Texels16& whole) {
     return end + 3;
 }
 
-// Floored, without a branch, so that a loop of it is worked out several at a time: both answers are worked out and one
-// chosen. What is too large for a whole number is not cast.
-[[gnu::always_inline]] inline float FlooredAtOnce(float value) {
-    constexpr float wholeFrom = 8388608.0f;
-    const bool small = std::abs(value) < wholeFrom;
-    const auto truncated = static_cast<float>(static_cast<int>(small ? value : 0.0f));
-    const float down = truncated > value ? truncated - 1.0f : truncated;
-    return small ? std::copysign(down, value) : value;
-}
-
 }  // namespace
 
 Rect Enclose(const Rect& a, const Rect& b) {
@@ -146,7 +296,7 @@ std::array<uint16_t, 4> DrawList::RegionEdges(const Rect& region) {
 
 bool DrawList::WholeTexels(const Rect& texels) {
     Texels16 whole;
-    return ToWholeTexels(texels, whole);
+    return ToWholeTexels(texels, whole) != 0;
 }
 
 Vec2 DrawList::Snap(Vec2 position) const {
@@ -258,23 +408,31 @@ void DrawList::AddSprites(const SpriteQuads& quads, const Material& material) {
     }
     MakeRoom(count);
     if (corners.size() < count) corners.resize(count), tints.resize(count);
-    Vec2* const corner = corners.data();
+    // Where an upright quad's entry starts, its first corner and size, and whether it stands so. Only one system's
+    // quads are added at a time.
+    static std::vector<UprightHead> heads;
+    static std::vector<int32_t> uprights;
+    if (heads.size() < count) heads.resize(count), uprights.resize(count);
     std::array<uint16_t, 4>* const tint = tints.data();
+    UprightHead* const head = heads.data();
+    int32_t* const upright = uprights.data();
 
-    // With one corner on the surface's pixel grid, the sprite's pixels all come out the same size. Each step is a loop
-    // of its own, which the compiler works out several quads at a time, with the sums of FlatPose::Apply and Snap.
-    for (size_t i = 0; i < count; ++i) {
-        const Vec2 low = sprites[i]->Bounds().Min();
-        corner[i] = {origins[i].x + rights[i].x * low.x + ups[i].x * low.y,
-                     origins[i].y + rights[i].y * low.x + ups[i].y * low.y};
-    }
+    // With one corner on the surface's pixel grid, the sprite's pixels all come out the same size. Four quads at a
+    // time are placed, snapped and told upright, with the sums of FlatPose::Apply and Snap; the loop that writes the
+    // entries then mostly copies them.
     const Vec2 viewLow = view.Min();
     const float scale = pixelsPerUnit;
-    for (size_t i = 0; i < count; ++i) {
-        const float x = (corner[i].x - viewLow.x) * scale, y = (corner[i].y - viewLow.y) * scale;
-        // What the snapped corner moves the pose by.
-        corner[i] = {viewLow.x + FlooredAtOnce(x + 0.5f) / scale - corner[i].x,
-                     viewLow.y + FlooredAtOnce(y + 0.5f) / scale - corner[i].y};
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4)
+        PlaceFour(sprites + i, origins + i, rights + i, ups + i, viewLow, scale, head + i, upright + i);
+    for (; i < count; ++i) {
+        const Rect& shown = sprites[i]->Bounds();
+        const FlatPose placed{origins[i] + SnapOf(origins[i], rights[i], ups[i], shown, viewLow, scale), rights[i],
+                              ups[i]};
+        const Vec2 first = placed.Apply(shown.Min());
+        const Vec2 across = placed.right * shown.width, upward = placed.up * shown.height;
+        head[i] = {first, {across.x, upward.y}};
+        upright[i] = StandsUpright(first, across, upward) ? -1 : 0;
     }
     // As ToFixed, channel by channel: a colour is its four channels in a row, and so is a tint.
     static_assert(sizeof(Color) == 4 * sizeof(float) && sizeof(tint[0]) == 4 * sizeof(uint16_t));
@@ -288,12 +446,12 @@ void DrawList::AddSprites(const SpriteQuads& quads, const Material& material) {
     size_t quad = quadCount, end = entryEnd;
     const Sprite* last = nullptr;
     uint32_t added = 0;  // To the open batch.
-    // The current sprite's, and the style of its quads and its place, kept aside: as far as the compiler knows, each
-    // entry written could change them, and it would read them again for each quad. A whole sprite's quads name the
-    // brush's style for whole sprites; another's, a style of its region, `shown`, which is added only once needed.
-    Rect bounds, region;
+    // The current sprite's region, and the style of its quads and its place, kept aside: as far as the compiler knows,
+    // each entry written could change them, and it would read them again for each quad. A whole sprite's quads name
+    // the brush's style for whole sprites; another's, a style of its region, `shown`, which is added only once needed.
+    Vec2 regionLow, regionHigh;
     Texels16 spriteTexels;
-    const Texels16* whole = nullptr;
+    bool whole = false;
     Style shown{};
     uint32_t shownLook = noLook, wholeLook = noLook, spriteLook = noLook;
     for (size_t i = 0; i < count; ++i) {
@@ -311,7 +469,7 @@ void DrawList::AddSprites(const SpriteQuads& quads, const Material& material) {
                 shown = brush.style;
                 shownLook = wholeLook = noLook;
             }
-            whole = WholeTexelsOf(sprite, spriteTexels);
+            whole = WholeTexelsOf(sprite, spriteTexels) != nullptr;
             if (whole) {
                 if (wholeLook == noLook) wholeLook = WholeSpriteLook();
                 spriteLook = wholeLook;
@@ -323,12 +481,29 @@ void DrawList::AddSprites(const SpriteQuads& quads, const Material& material) {
                 spriteLook = shownLook;
             }
             last = &sprite;
-            bounds = sprite.Bounds(), region = sprite.Region();
+            regionLow = sprite.Region().Min(), regionHigh = sprite.Region().Max();
         }
-        const Vec2 origin = origins[i] + corner[i];
-        const FlatPose placed{origin, rights[i], ups[i]};
-        end = PutEntry(entry, block, quad, end, placed.Apply(bounds.Min()), placed.right * bounds.width,
-                       placed.up * bounds.height, region, whole, tint[i]);
+        Block& run = block[quad / blockQuads];
+        const auto place = static_cast<uint32_t>(quad % blockQuads);
+        if (place == 0) run = {static_cast<uint32_t>(end), 0};
+        if (whole && upright[i]) {
+            PutUpright(entry + end, head[i], spriteTexels, tint[i]);
+            end += 2;
+        } else {
+            // The same sums as the upright's, which turned quads are too few to be worked out several at a time.
+            const Rect& area = sprite.Bounds();
+            const Vec2 snap = SnapOf(origins[i], rights[i], ups[i], area, viewLow, scale);
+            const FlatPose placed{origins[i] + snap, rights[i], ups[i]};
+            const Entry written{placed.Apply(area.Min()),
+                                placed.right * area.width,
+                                placed.up * area.height,
+                                regionLow,
+                                regionHigh,
+                                tint[i]};
+            std::memcpy(entry + end, &written, sizeof(written));
+            run.turned |= 1u << place;
+            end += 3;
+        }
         look[quad++] = spriteLook;
         ++added;
     }
@@ -449,15 +624,53 @@ void DrawList::AddRects(const FlatPose& pose, std::span<const Rect> areas, const
     if (!batchChosen) ChooseBatch();
     batches.back().quadCount += static_cast<uint32_t>(count);
     std::fill_n(looks.data() + quadCount, count, BrushLook());
+    // What is worked out for each rectangle before it is written, each step several rectangles at a time: where an
+    // upright one's entry starts and whether it stands so, its texels in whole numbers and whether they are, and its
+    // colour in the vertices' form. A mesh's chunk of tiles comes in one run.
+    static std::vector<UprightHead> heads;
+    static std::vector<int32_t> uprights, wholes;
+    static std::vector<Texels16> wholeTexels;
+    static std::vector<std::array<uint16_t, 4>> fixedColors;
+    if (heads.size() < count) {
+        heads.resize(count), uprights.resize(count), wholes.resize(count);
+        wholeTexels.resize(count), fixedColors.resize(count);
+    }
     const Rect* const area = areas.data();
+    UprightHead* const head = heads.data();
+    int32_t* const upright = uprights.data();
+    int32_t* const whole = wholes.data();
+    Texels16* const texels16 = wholeTexels.data();
+    std::array<uint16_t, 4>* const tints = fixedColors.data();
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) PlaceFourRects(pose, area + i, head + i, upright + i);
+    for (; i < count; ++i) {
+        const Vec2 first = pose.Apply(area[i].Min());
+        const Vec2 across = pose.right * area[i].width, upward = pose.up * area[i].height;
+        head[i] = {first, {across.x, upward.y}};
+        upright[i] = StandsUpright(first, across, upward) ? -1 : 0;
+    }
+    for (i = 0; i < count; ++i) whole[i] = ToWholeTexels(texels[i], texels16[i]);
+    for (i = 0; i < count; ++i) tints[i] = ToFixed(colors[i] * tint);
+
     EntryTexel* const entry = entries.data();
     Block* const block = blocks.data();
     size_t end = entryEnd;
-    for (size_t i = 0; i < count; ++i) {
-        Texels16 whole;
-        const bool isWhole = ToWholeTexels(texels[i], whole);
-        end = PutEntry(entry, block, quadCount + i, end, pose.Apply(area[i].Min()), pose.right * area[i].width,
-                       pose.up * area[i].height, texels[i], isWhole ? &whole : nullptr, ToFixed(colors[i] * tint));
+    for (i = 0; i < count; ++i) {
+        const size_t quad = quadCount + i;
+        Block& run = block[quad / blockQuads];
+        const auto place = static_cast<uint32_t>(quad % blockQuads);
+        if (place == 0) run = {static_cast<uint32_t>(end), 0};
+        if (whole[i] & upright[i]) {
+            PutUpright(entry + end, head[i], texels16[i], tints[i]);
+            end += 2;
+        } else {
+            const Entry written{pose.Apply(area[i].Min()), pose.right * area[i].width,
+                                pose.up * area[i].height,  texels[i].Min(),
+                                texels[i].Max(),           tints[i]};
+            std::memcpy(entry + end, &written, sizeof(written));
+            run.turned |= 1u << place;
+            end += 3;
+        }
     }
     entryEnd = end;
     quadCount += count;
@@ -548,7 +761,7 @@ uint32_t DrawList::WholeSpriteLook() {
 [[gnu::always_inline]] void DrawList::WriteQuad(size_t quad, Vec2 corner, Vec2 across, Vec2 up, const Rect& texels,
                                                 bool wholeTexels, const std::array<uint16_t, 4>& tint) {
     Texels16 whole;
-    const bool isWhole = wholeTexels && ToWholeTexels(texels, whole);
+    const bool isWhole = wholeTexels && ToWholeTexels(texels, whole) != 0;
     entryEnd = PutEntry(entries.data(), blocks.data(), quad, entryEnd, corner, across, up, texels,
                         isWhole ? &whole : nullptr, tint);
 }

@@ -479,6 +479,8 @@ TEST_F(DrawListTest, EachCameraTakesTheLightsOnItsLayersAndInItsView) {
 TEST_F(DrawListTest, SpritesAddedAtOnceDrawWhatAddingThemOneByOneDoes) {
     Texture other{16, 16};
     const Sprite elsewhere{"Elsewhere", other, {0, 0, 16, 16}, {8, 8}};
+    // Wider than tall, about a pivot off its centre, so that no two of its edges lie alike.
+    const Sprite lopsided{"Lopsided", other, {2, 4, 12, 6}, {3, 5}};
     Material recolored = Material::Lit();
     recolored.palette = &palette;
     recolored.paletteIndex = 1;
@@ -488,22 +490,32 @@ TEST_F(DrawListTest, SpritesAddedAtOnceDrawWhatAddingThemOneByOneDoes) {
         const Sprite* sprite;
         float alpha;
         bool drawnBetween;  // Something else is drawn just before it, which ends a call.
-    } run[] = {{&white, 1, false},    {&gray, 1, false}, {&gray, 0, false},      {&swappable, 1, false},
-               {&white, 0.5f, false}, {&white, 1, true}, {&elsewhere, 1, false}, {&gray, 1, false}};
+    } run[] = {{&lopsided, 1, false}, {&gray, 1, false},  {&gray, 0, false},      {&swappable, 1, false},
+               {&white, 0.5f, false}, {&white, 1, true},  {&elsewhere, 1, false}, {&gray, 1, false},
+               {&lopsided, 1, false}, {&white, 0, false}, {&lopsided, 1, false},  {&white, 1, false},
+               {&swappable, 1, false}};
+    // Quads are placed several at a time and one by one at the end of a run: each kind of pose comes in both ways.
+    const std::pair<Vec2, Vec2> axes[] = {{{1, 0}, {0, 1}},
+                                          {{0.8f, 0.6f}, {-0.6f, 0.8f}},
+                                          {{1, -0.0f}, {-0.0f, 1}},
+                                          {{-1, -0.0f}, {-0.0f, 1}},
+                                          {{1, 0}, {0, 1}}};
 
     const auto draw = [&](DrawList& list, const Material& material, bool clipped, bool atOnce) {
         list.Clear();
         list.BeginSection({-3, -3, 6, 6}, 16);
         if (clipped) list.SetClip(Rect{-3, -3, 4, 6});
         DrawList::SpriteQuads quads;
-        float x = 0;
+        float x = -1.5f;
+        size_t step = 0;
         for (const auto& [sprite, alpha, drawnBetween] : run) {
             if (drawnBetween) {
                 list.AddSprites(quads, material);
                 quads.Clear();
                 list.AddSprite(gray, {{-2, -2}}, Color::White, Material::Unlit());
             }
-            const FlatPose pose{{x += 0.3f, 0.1f}};
+            const auto& [right, up] = axes[step++ * 3 % std::size(axes)];
+            const FlatPose pose{{x += 0.3f, 0.1f}, right, up};
             const Color color = Color::White.WithAlpha(alpha);
             atOnce ? quads.Add(*sprite, pose, color) : list.AddSprite(*sprite, pose, color, material);
         }
@@ -581,12 +593,25 @@ TEST_F(DrawListTest, ASpriteWithTheLookOfTheOneBeforeDrawsAsIfItsBrushWereSetAne
 }
 
 TEST_F(DrawListTest, RectsAddedAtOnceDrawWhatAddingThemOneByOneDoes) {
-    const Rect areas[] = {{0, 0, 1, 1}, {1, 0, 1, 2}, {-2.5f, 1, 0.5f, 0.25f}};
-    const Rect texels[] = {{0, 0, 16, 16}, {16, 0, 16, 32}, {4, 4, 8, 4}};
-    const Color colors[] = {Color::White, Color::Red.WithAlpha(0.5f), Color{2, 1, 0.5f, 1}};
+    // Nine, so that most are placed several at a time and the last by itself; texels whole and not, and past what 16
+    // bits hold; and first corners of negative zero beside an edge of negative zero, whose quads cannot be upright.
+    const Rect areas[] = {{0, 0, 1, 1},        {-0.0f, 0.5f, 1, 1}, {1, 0, 1, 2},         {-2.5f, 1, 0.5f, 0.25f},
+                          {-0.2f, 0.7f, 1, 1}, {0.5f, -0.0f, 1, 1}, {0.5f, -1, 0.25f, 1}, {-0.3f, 0, 1, 1},
+                          {2, 2, 0.5f, 0.5f}};
+    const Rect texels[] = {{0, 0, 16, 16}, {0, 0, 16, 16},    {16, 0, 16, 32},  {4, 4, 8, 4},       {4.25f, 4, 8, 4.5f},
+                           {0, 0, 16, 16}, {0, 0, 40000, 16}, {-2, -2, 20, 20}, {-32768, 0, 16, 16}};
+    const Color colors[] = {Color::White,         Color::White,        Color::Red.WithAlpha(0.5f),
+                            Color{2, 1, 0.5f, 1}, Color{-1, 0, 20, 1}, Color::Green,
+                            Color{NAN, 1, 1, 1},  Color::Blue,         Color::White};
     const Color tint{0.5f, 1, 1, 0.75f};
-    const FlatPose pose{{0.3f, -0.7f}, {1.5f, 0}, {0, 1.5f}};
-    for (const bool clipped : {false, true}) {
+    const FlatPose poses[] = {{{0.3f, -0.7f}, {1.5f, 0}, {0, 1.5f}},
+                              {{0.1f, 0.2f}, {0.8f, 0.6f}, {-0.6f, 0.8f}},
+                              {{0.3f, -0.0f}, {1, -0.0f}, {-0.0f, 1}},
+                              {{-0.3f, 2}, {-1, 0}, {-0.0f, 1}},
+                              {{-0.0f, -0.0f}, {1, -0.0f}, {-0.0f, 1}}};
+    for (const auto& [which, clipped] :
+         {std::pair{0, false}, {0, true}, {1, false}, {2, false}, {3, false}, {4, false}}) {
+        const FlatPose& pose = poses[which];
         DrawList oneByOne, atOnce;
         for (DrawList* list : {&oneByOne, &atOnce}) {
             list->BeginSection({-3, -3, 6, 6}, 16);
@@ -602,7 +627,7 @@ TEST_F(DrawListTest, RectsAddedAtOnceDrawWhatAddingThemOneByOneDoes) {
             }
             list->EndSection();
         }
-        ExpectTheSame(atOnce, oneByOne, clipped ? "clipped" : "plain");
+        ExpectTheSame(atOnce, oneByOne, Format("pose {}{}", which, clipped ? ", clipped" : ""));
     }
 }
 
