@@ -39,6 +39,14 @@ std::vector<Ref<T>> AllOfAtAndUnder(const SceneObject& object, Inactive inactive
     return found;
 }
 
+// Sixteen steps to a unit, down from this order at the floor's origin.
+constexpr int orderAtOrigin = 1024;
+constexpr float stepsPerUnit = 16;
+
+int OrderAt(int yLayerOffset, float yValueOffset, float height) {
+    return Math::ToInt(static_cast<float>(orderAtOrigin + yLayerOffset) - stepsPerUnit * (yValueOffset + height));
+}
+
 }  // namespace
 
 void SortGenericLayer::Bind(Fields& f) {
@@ -93,19 +101,30 @@ void SortGenericLayer::Start() {
 }
 
 int SortGenericLayer::GetSortingOrder(float yPosition) const {
-    constexpr int orderAtOrigin = 1024;
-    constexpr float stepsPerUnit = 16;
     const float height = sortBySpriteTransform || !baseTransform ? yPosition : baseTransform->Position().y;
-    return Math::ToInt(static_cast<float>(orderAtOrigin + yLayerOffset) - stepsPerUnit * (yValueOffset + height));
+    return OrderAt(yLayerOffset, yValueOffset, height);
 }
 
+// As GetSortingOrder gives it for each renderer, with the settings and the base read once for all: where all go by the
+// base's height, that is one order, and the renderers' own objects are not asked where they stand.
 void SortGenericLayer::Update() {
-    const auto sort = [this](const Sorted& sorted) {
-        if (Renderer* renderer = sorted.renderer)
-            renderer->SetSortingOrder(GetSortingOrder(sorted.object->Position().y));
-    };
-    if (first.object) sort(first);
-    for (const Sorted& sorted : more) sort(sorted);
+    const int layerOffset = yLayerOffset;
+    const float valueOffset = yValueOffset;
+    if (sortBySpriteTransform || !baseTransform) {
+        const auto sort = [&](const Sorted& sorted) {
+            if (Renderer* renderer = sorted.renderer)
+                renderer->SetSortingOrder(OrderAt(layerOffset, valueOffset, sorted.object->Position().y));
+        };
+        if (first.object) sort(first);
+        for (const Sorted& sorted : more) sort(sorted);
+    } else {
+        const int order = OrderAt(layerOffset, valueOffset, baseTransform->Position().y);
+        const auto sort = [order](const Sorted& sorted) {
+            if (Renderer* renderer = sorted.renderer) renderer->SetSortingOrder(order);
+        };
+        if (first.object) sort(first);
+        for (const Sorted& sorted : more) sort(sorted);
+    }
     if (sortOnlyOnce) DestroyComponent();
 }
 
