@@ -248,6 +248,8 @@ void ColliderIndex::FindContacts(std::vector<Contact>& contacts) {
             each = *known++;
         } else if (known != neighbours.cend() && known->order == fresh->order) {
             each = *known++;
+            // Met afresh: one side has a new room, or a figure of many pieces has changed.
+            each.meetsFigure = false;
             ++fresh;
         } else {
             each = *fresh++;
@@ -318,7 +320,7 @@ bool ColliderIndex::Review(Neighbours& each, std::vector<Contact>& contacts) {
     if (changed) {
         near = CanTrigger(here.trigger, here.body, here.group, there.trigger, there.body, there.group) &&
                LayerMatrix::Meeting(here.layer).Has(there.layer);
-        const bool clear = near && KeepsClear(pair.first.slot, pair.second.slot);
+        const bool clear = near && KeepsClear(each);
         const bool touching = near && !clear && FigureAt(pair.first.slot).Overlaps(FigureAt(pair.second.slot));
         // Nor does a change of group end one.
         if (touching != each.touching && !(each.regrouped && !touching)) {
@@ -333,7 +335,9 @@ bool ColliderIndex::Review(Neighbours& each, std::vector<Contact>& contacts) {
     return near;
 }
 
-bool ColliderIndex::KeepsClear(int a, int b) {
+bool ColliderIndex::KeepsClear(Neighbours& pair) {
+    if (pair.meetsFigure) return false;
+    const int a = pair.firstSlot, b = pair.secondSlot;
     const bool aHasMore = PieceCountAt(a) > PieceCountAt(b);
     const int many = aHasMore ? a : b;
     const int other = aHasMore ? b : a;
@@ -344,5 +348,6 @@ bool ColliderIndex::KeepsClear(int a, int b) {
     constexpr float margin = 0.01f;
     const Extent& room = whereabouts[other].room;
     const Vec2 low = room.min - Vec2(margin, margin), high = room.max + Vec2(margin, margin);
-    return !manyFigure.Overlaps(Convex::Quadrangle({low, {high.x, low.y}, high, {low.x, high.y}}));
+    pair.meetsFigure = manyFigure.Overlaps(Convex::Quadrangle({low, {high.x, low.y}, high, {low.x, high.y}}));
+    return !pair.meetsFigure;
 }

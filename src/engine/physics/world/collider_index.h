@@ -127,6 +127,9 @@ private:
         int firstSlot = -1, secondSlot = -1;
         bool touching = false;
         bool regrouped = false;  // Brought back together by a change of group since the last pass.
+        // The room of one side was found to meet the other, a figure of many pieces, and neither has been met afresh
+        // since: until one takes a new room or the figure changes, which has them meet again, it still meets it.
+        bool meetsFigure = false;
     };
 
     // What the review of every pair reads first, and what catching up with a move reads and writes beside the figure,
@@ -233,8 +236,9 @@ private:
     bool Review(Neighbours& neighbours, std::vector<Contact>& contacts);
     // True where the room of one of the pair lies clear of the other, a figure of many pieces that stands as it did at
     // the last pass. Such a pair is let go until either changes: a shot among a floor's walls is so neither tested
-    // against them nor reviewed at every step, only when it takes a new room.
-    bool KeepsClear(int a, int b);
+    // against them nor reviewed at every step, only when it takes a new room. One whose room meets the figure is noted
+    // so, and not tested again at each of its steps beside the walls.
+    bool KeepsClear(Neighbours& pair);
 
     std::vector<Entry> entries;
     std::vector<Whereabouts> whereabouts;  // By slot, as the entries.
