@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <functional>
 #include <type_traits>
 #include <utility>
 
@@ -333,6 +334,53 @@ TEST_F(SceneTest, AnObjectsMatrixIsItsPosesTimesItsParentsToTheBit) {
             EXPECT_EQ(bits(found.yAxis), bits(expected.yAxis)) << pose << " " << object->Name();
             EXPECT_EQ(bits(found.zAxis), bits(expected.zAxis)) << pose << " " << object->Name();
             EXPECT_EQ(bits(found.origin), bits(expected.origin)) << pose << " " << object->Name();
+        }
+    }
+}
+
+// A move that leaves an object's axes as they were places only its origin: whatever turns, scales or takes a new
+// parent above an object, its matrix, read after each change, is still its poses' product to the bit.
+TEST_F(SceneTest, AMatrixReadAfterEachChangeAboveItIsItsPosesProductToTheBit) {
+    const Ref<SceneObject> top = SceneObject::Create("Top"), middle = SceneObject::Create("Middle", top),
+                           bottom = SceneObject::Create("Bottom", middle), other = SceneObject::Create("Other");
+    bottom->SetLocalPosition(Vec3(0.3f, 0.1f, -0.7f));
+    middle->SetLocalPosition(Vec2(1.1f, 0.0f));
+    other->SetLocalAngle(-65);
+    const auto expected = [](const auto& self, const SceneObject& object) -> Affine {
+        const Affine own = Affine::From(object.LocalPosition3(), object.LocalRotation(), object.LocalScale3());
+        return object.Parent() ? self(self, *object.Parent()) * own : own;
+    };
+    const auto bits = [](const Affine& m) {
+        std::array<uint32_t, 12> all;
+        const Vec3 parts[] = {m.xAxis, m.yAxis, m.zAxis, m.origin};
+        for (size_t i = 0; i < 4; ++i) {
+            all[i * 3] = std::bit_cast<uint32_t>(parts[i].x);
+            all[i * 3 + 1] = std::bit_cast<uint32_t>(parts[i].y);
+            all[i * 3 + 2] = std::bit_cast<uint32_t>(parts[i].z);
+        }
+        return all;
+    };
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } changes[] = {
+        {"the top moves", [&] { top->SetPosition(Vec2(3.7f, -1.3f)); }},
+        {"the top turns", [&] { top->SetLocalAngle(37); }},
+        {"the top moves again", [&] { top->Translate(Vec2(0.25f, 0.5f)); }},
+        {"the middle is mirrored", [&] { middle->SetLocalScale(Vec2(1.5f, -0.5f)); }},
+        {"the bottom moves", [&] { bottom->SetLocalPosition(Vec2(-0.4f, 0.9f)); }},
+        {"the top turns back", [&] { top->SetLocalAngle(0); }},
+        {"the middle goes under a turned object", [&] { middle->SetParent(other.Get(), Keep::LocalPose); }},
+        {"the other moves", [&] { other->SetPosition(Vec2(-2.0f, 5.0f)); }},
+        {"the middle comes back", [&] { middle->SetParent(top.Get(), Keep::LocalPose); }},
+        {"the bottom becomes a root", [&] { bottom->SetParent(nullptr, Keep::LocalPose); }},
+        {"the bottom goes under the turned object", [&] { bottom->SetParent(other.Get(), Keep::LocalPose); }},
+    };
+    for (const auto& [change, make] : changes) {
+        make();
+        for (const SceneObject* object : {top.Get(), middle.Get(), bottom.Get(), other.Get()}) {
+            EXPECT_EQ(bits(object->WorldMatrix()), bits(expected(expected, *object)))
+                << change << ": " << object->Name();
         }
     }
 }

@@ -212,6 +212,7 @@ std::vector<SceneObject*> ObjectBuilder::TakeChildren(SceneObject& object) {
     object.ChildrenChanged();
     for (SceneObject* child : object.children) {
         child->parent = nullptr;
+        child->axesKept = false;
         child->MarkMoved();
     }
     return std::exchange(object.children, {});

@@ -42,21 +42,29 @@ struct alignas(64) ToldChildren {
     std::array<Component*, slotsToldFor> watchers{};
 };
 
-// Every object's list, by its `toldFor`; the first is no one's. Never destroyed, as objects may outlive the statics.
-std::vector<ToldChildren>& ToldLists() {
-    static auto& lists = *new std::vector<ToldChildren>(1);
-    return lists;
-}
-std::vector<uint32_t>& FreeToldLists() {
-    static auto& free = *new std::vector<uint32_t>;
-    return free;
-}
+// Every object's list, by its `toldFor`, and the entries free to be given again; the first entry is no one's. Made
+// before anything runs, so that a move finds the lists with a plain load rather than a call that asks whether they
+// have been made, and never destroyed, as objects may outlive the statics.
+struct ToldTable {
+    std::vector<ToldChildren> lists;
+    std::vector<uint32_t> free;
+};
+union LastingToldTable {
+    ToldTable table;
+    constexpr LastingToldTable() : table() {}
+    ~LastingToldTable() {}
+};
+constinit LastingToldTable toldTable;
+
+std::vector<ToldChildren>& ToldLists() { return toldTable.table.lists; }
 
 uint32_t NewToldList() {
-    std::vector<uint32_t>& free = FreeToldLists();
+    std::vector<uint32_t>& free = toldTable.table.free;
+    std::vector<ToldChildren>& lists = ToldLists();
     if (free.empty()) {
-        ToldLists().emplace_back();
-        return static_cast<uint32_t>(ToldLists().size() - 1);
+        if (lists.empty()) lists.emplace_back();
+        lists.emplace_back();
+        return static_cast<uint32_t>(lists.size() - 1);
     }
     const uint32_t entry = free.back();
     free.pop_back();
@@ -65,7 +73,7 @@ uint32_t NewToldList() {
 
 void FreeToldList(uint32_t entry) {
     ToldLists()[entry] = {};
-    FreeToldLists().push_back(entry);
+    toldTable.table.free.push_back(entry);
 }
 
 }  // namespace
@@ -127,6 +135,7 @@ void SceneObject::SetParent(SceneObject* newParent, Keep keep) {
 
 void SceneObject::Link(SceneObject* newParent) {
     parent = newParent;
+    axesKept = false;
     parent ? parent->children.push_back(this) : World::Get().AddRoot(*this);
     if (parent) {
         parent->ChildrenChanged();
@@ -238,7 +247,10 @@ void SceneObject::SetLocalScale(Vec3 value) {
     MarkMoved();
 }
 
-void SceneObject::NoteTurnAndScale() { movesOnly = MovesOnly(localRotation, localScale); }
+void SceneObject::NoteTurnAndScale() {
+    movesOnly = MovesOnly(localRotation, localScale);
+    axesKept = false;
+}
 
 Vec3 SceneObject::WorldScale() const { return parent ? parent->WorldScale() * localScale : localScale; }
 
@@ -248,24 +260,36 @@ Vec3 SceneObject::ToLocal(Vec3 worldPoint) const {
 }
 
 void SceneObject::UpdateMatrix() const {
+    // Most moves leave the axes as they were: a shot flies on its way without turning, and its hit boxes and sprite
+    // with it. Then only the origin is placed, as the whole product would place it: the parent's matrix applied to the
+    // position, which is the origin of the own matrix. The parent's matrix comes first, as working it out may find
+    // that its axes changed, and tell this one so.
+    const Affine* outer = parent ? &parent->WorldMatrix() : nullptr;
+    if (axesKept) {
+        matrix.origin = outer ? outer->Point(localPosition) : localPosition;
+        matrixIsStale = false;
+        if (parent) parent->freshChildren |= 1u << (childSlot % slotsKnown);
+        return;
+    }
     // Most objects below another, a shot's hit boxes and sprite among them, neither turn nor scale on it: their own
     // matrix is the plain axes at their position, as Affine::From would work it out, without its sums. Under a parent
     // the product with those axes is written out, each sum as the product makes it, so that the own matrix is never
     // stored only to be read back. Whether it turns or scales is noted as either is given, so that working it out
     // reads neither.
     if (movesOnly) {
-        if (parent) {
-            const Affine& outer = parent->WorldMatrix();
-            matrix = {outer.Vector(Vec3::Right), outer.Vector(Vec3::Up), outer.Vector(Vec3::Forward),
-                      outer.Point(localPosition)};
+        if (outer) {
+            matrix = {outer->Vector(Vec3::Right), outer->Vector(Vec3::Up), outer->Vector(Vec3::Forward),
+                      outer->Point(localPosition)};
         } else {
             matrix = {.origin = localPosition};
         }
     } else {
         matrix = Affine::From(localPosition, localRotation, localScale);
-        if (parent) matrix = parent->WorldMatrix() * matrix;
+        if (outer) matrix = *outer * matrix;
     }
     matrixIsStale = false;
+    axesKept = true;
+    ForgetChildrensAxes();
     if (parent) parent->freshChildren |= 1u << (childSlot % slotsKnown);
 }
 

@@ -241,6 +241,10 @@ private:
     // its moves for it is not written to by them: the parent's bit for it says whether it is fresh.
     bool IsStale() const { return matrixIsStale || (toldByParent && !(parent->freshChildren >> childSlot & 1)); }
     void UpdateMatrix() const;
+    // Its children's axes are to be worked out again, as its own have been: each tells its own children in turn.
+    void ForgetChildrensAxes() const {
+        for (SceneObject* child : children) child->axesKept = false;
+    }
     // Notes whether its pose turns or scales, after either has been given.
     void NoteTurnAndScale();
     // Marks its matrix and those below it stale, and tells the watchers of each that was fresh.
@@ -283,7 +287,11 @@ private:
     // Children numbered above this are looked at by every move.
     static constexpr uint32_t slotsKnown = 32;
     mutable bool matrixIsStale = true;
-    bool movesOnly = true;  // neither turns nor scales: its turn is all positive zeros but w, its scale one
+    bool movesOnly : 1 = true;  // neither turns nor scales: its turn is all positive zeros but w, its scale one
+    // The axes of its matrix are those that its turn and scale give under its parent's axes as they stand, so that
+    // working its matrix out again only places its origin: set as they are worked out, and cleared as its turn,
+    // scale or parent changes, or its parent's axes are worked out again.
+    mutable bool axesKept : 1 = false;
     bool active = false;
     Layer layer;
     uint8_t watchersHere = 0;   // in `firstWatchers`
