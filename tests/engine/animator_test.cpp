@@ -33,6 +33,15 @@ public:
     std::vector<std::string> notes;
 };
 
+// Notes its object's name in a list that all share, so that the order in which animators take their turns shows.
+class Herald : public Component {
+public:
+    void Bind(Fields& f) override { f.Method("Note", this, &Herald::Note); }
+    void Note(std::string) { heard.push_back(Object().Name()); }
+
+    static inline std::vector<std::string> heard;
+};
+
 class Animators : public testing::Test {
 protected:
     using Notes = std::vector<std::string>;
@@ -217,6 +226,36 @@ TEST_F(Animators, AHeldPoseMovesOnExactlyAsOneSampledEveryFrame) {
     }
     EXPECT_TRUE(quiet.animator->IsPlaying("Wave"));
     EXPECT_GE(turns, 5);
+}
+
+// Animators take their turns in the order in which they started; one gone or stopped by the frame's turn leaves that
+// order, and comes in at its end when it starts again, while one stopped and started between two turns keeps its place.
+TEST_F(Animators, TakeTheirTurnsInTheOrderInWhichTheyStarted) {
+    std::vector<Ref<Animator>> heralds;
+    for (const std::string name : {"first", "second", "third", "fourth"}) {
+        const Ref<Herald> herald = MakeObjectWith<Herald>();
+        herald->Object().SetName(name);
+        heralds.push_back(herald->Object().Add<Animator>());
+        heralds.back()->SetClips(ClipSet::Find("Test/Fencer"));
+        heralds.back()->EnsureStarted();
+    }
+    const auto everyoneSwings = [&] {
+        Herald::heard.clear();
+        for (const Ref<Animator>& herald : heralds) {
+            if (herald) herald->Play("Swing", 0.0f);
+        }
+        RunFrames(1);
+        return Herald::heard;
+    };
+    EXPECT_EQ(everyoneSwings(), (Notes{"first", "second", "third", "fourth"}));
+
+    heralds[1]->DestroyObject();
+    heralds[0]->SetEnabled(false);
+    RunFrames(1);
+    heralds[0]->SetEnabled(true);
+    heralds[2]->SetEnabled(false);
+    heralds[2]->SetEnabled(true);
+    EXPECT_EQ(everyoneSwings(), (Notes{"third", "fourth", "first"}));
 }
 
 // A key of one number stands for x and y (for a rotation, the angle about z), so a blend into or out of a key that

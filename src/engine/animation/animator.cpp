@@ -1,6 +1,7 @@
 #include "engine/animation/animator.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/animation/track_target.h"
 #include "engine/base/log.h"
@@ -21,14 +22,31 @@ namespace {
 // A normalised time too short to matter.
 constexpr double instant = 1e-6;
 
-std::vector<Ref<Animator>>& Running() {
-    static auto& running = *new std::vector<Ref<Animator>>;
+// An animator that runs, as a Ref would name it: its address, which the frame's pass asks for ahead of reading it, and
+// its handle, which says whether it still lives.
+struct Listed {
+    Animator* animator = nullptr;
+    Handle handle;
+
+    Animator* Get() const { return handle.IsAlive() ? animator : nullptr; }
+};
+
+std::vector<Listed>& Running() {
+    static auto& running = *new std::vector<Listed>;
     return running;
+}
+
+// The least whole number not below `time`, as std::ceil gives it, which is a call into the library: every animator's
+// time goes through it in every frame. Times this large are whole already.
+double RoundUp(double time) {
+    if (!(std::abs(time) < 0x1p52)) return time;
+    const auto whole = static_cast<double>(static_cast<int64_t>(time));
+    return whole < time ? whole + 1 : whole;
 }
 
 // A whole number of rounds of a loop is its end, not its start.
 float SecondsInto(const Clip& clip, double time) {
-    const double share = clip.loop && time != 0 ? time - (std::ceil(time) - 1) : std::clamp(time, 0.0, 1.0);
+    const double share = clip.loop && time != 0 ? time - (RoundUp(time) - 1) : std::clamp(time, 0.0, 1.0);
     return static_cast<float>(share) * clip.length;
 }
 
@@ -55,7 +73,7 @@ void Animator::OnFieldsSet() {
 }
 
 void Animator::OnEnable() {
-    if (!std::exchange(listed, true)) Running().push_back(this);
+    if (!std::exchange(listed, true)) Running().push_back({this, OwnHandle()});
     // Before the next physics step can meet a hit box that was on when the object was put away.
     if (HasStarted()) ShowPose();
 }
@@ -131,10 +149,48 @@ void Animator::SetBool(std::string_view parameter, bool value) {
 }
 
 void Animator::AdvanceAll() {
-    std::vector<Ref<Animator>>& running = Running();
-    std::erase_if(running, [](const Ref<Animator>& animator) {
-        return !animator || !(animator->listed = animator->IsActiveAndEnabled());
-    });
+    std::vector<Listed>& running = Running();
+    // A crowd's animators lie far apart, each beside its own object's components, and the walk reads the first two
+    // lines of each: they are asked for some places ahead, with the slot that tells whether the animator lives, so
+    // that the waits overlap rather than come one after another. Nothing is made or ended in this first pass, so the
+    // list and the table of the living stay where they are.
+    constexpr size_t ahead = 8;
+    Listed* const entries = running.data();
+    const size_t count = running.size();
+    const uint32_t* const occupants = Handle::occupants;
+    const auto askAhead = [&](size_t at) {
+        if (at >= count) return;
+        const auto* bytes = reinterpret_cast<const char*>(entries[at].animator);
+        __builtin_prefetch(bytes);
+        __builtin_prefetch(bytes + 64);
+        __builtin_prefetch(&occupants[entries[at].handle.slot]);
+    };
+    for (size_t at = 0; at < ahead; ++at) askAhead(at);
+    // Those gone or stopped leave; the order of the rest stands.
+    size_t kept = 0;
+    for (size_t i = 0; i < count; ++i) {
+        askAhead(i + ahead);
+        const Listed entry = entries[i];
+        Animator* const living = entry.Get();
+        if (!living) continue;
+        Animator& animator = *living;
+        if (!animator.IsActiveAndEnabled()) {
+            animator.listed = false;
+            continue;
+        }
+        entries[kept++] = entry;
+        // What the walk below reads next for this one's turn: its clip and set, and, for the third or so whose pose
+        // changes, the properties that it drives, into the second level alone, since most are not read.
+        if (const Clip* clip = animator.current) {
+            __builtin_prefetch(clip);
+            __builtin_prefetch(&clip->events);
+        }
+        if (animator.clips) __builtin_prefetch(&animator.clips->transitions);
+        const auto* channels = reinterpret_cast<const char*>(animator.channels.data());
+        __builtin_prefetch(channels, 0, 2);
+        __builtin_prefetch(channels + 64, 0, 2);
+    }
+    running.erase(running.begin() + static_cast<std::ptrdiff_t>(kept), running.end());
     // Most animators in a frame only move their time on within a stretch in which their pose holds, with no rule,
     // event or next clip to heed: that is decided here, from what Advance would read, before anything is changed.
     const auto advancedQuietly = [](Animator& animator) {
@@ -151,7 +207,7 @@ void Animator::AdvanceAll() {
     };
     // Clips may start and stop animators.
     for (size_t i = 0; i < running.size(); ++i) {
-        Animator* animator = running[i];
+        Animator* animator = running[i].Get();
         if (animator && animator->IsActiveAndEnabled() && !advancedQuietly(*animator)) animator->Advance();
     }
 }

@@ -74,7 +74,8 @@ std::span<Canvas* const> Canvas::All() { return enabledCanvases; }
 // Asked many times a frame of canvases deep in the floor's tree, so what a walk up to the top found is kept while the
 // top stands as it was.
 const Canvas& Canvas::Root() const {
-    if (knownRoot && knownTop && knownTop->Parent().InstanceId() == 0 && knownTop->ComponentsStamp() == knownTopStamp)
+    if (const SceneObject* top = knownTop.Get();
+        knownRoot && top && !top->ParentAddress() && top->ComponentsStamp() == knownTopStamp)
         return *knownRoot;
     const Canvas* above = CanvasAbove(*this);
     const Canvas& root = above ? above->Root() : *this;

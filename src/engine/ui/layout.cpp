@@ -45,12 +45,24 @@ std::array<float, 4> ReadFour(const Data& value, FieldReader& reader) {
     return {numbers[0], numbers[1 % numbers.size()], numbers[2 % numbers.size()], numbers[3 % numbers.size()]};
 }
 
+// What Layout::AreaIn gives, with the canvas of the layout's own object, if any, already found: the walks that ask for
+// the rectangles of a tree have each object's parts at hand, and would otherwise look them up again at each step.
+Rect AreaAmong(const Layout& layout, const Canvas* ownCanvas, const std::optional<Rect>& parentArea) {
+    if (!parentArea && ownCanvas && ownCanvas->IsOnScreen()) return ownCanvas->DefaultArea();
+    const Anchor& anchor = layout.GetAnchor();
+    const Vec2 full = layout.Size() + (anchor.max - anchor.min) * parentArea.value_or(Rect()).Size();
+    return Rect::FromCorners(-full * layout.Pivot(), full * (Vec2::One - layout.Pivot()));
+}
+
 // None outside any canvas or layout.
 std::optional<Rect> FindArea(const SceneObject* object) {
     for (; object; object = object->Parent()) {
         const CanvasParts parts(*object);
-        if (parts.layout) return parts.layout->Area();
-        if (parts.canvas && parts.canvas->IsRoot()) return parts.canvas->DefaultArea();
+        // A root canvas has the screen's area or its own layout's, whatever lies above it.
+        const bool isRoot = parts.canvas && parts.canvas->IsRoot();
+        if (parts.layout)
+            return AreaAmong(*parts.layout, parts.canvas, isRoot ? std::nullopt : FindArea(object->Parent()));
+        if (isRoot) return parts.canvas->DefaultArea();
     }
     return std::nullopt;
 }
@@ -131,11 +143,7 @@ std::optional<Rect> Layout::ParentArea() const {
 }
 
 Rect Layout::AreaIn(const std::optional<Rect>& parentArea) const {
-    if (const Canvas* canvas = parentArea ? nullptr : CanvasParts(Object()).canvas; canvas && canvas->IsOnScreen()) {
-        return canvas->DefaultArea();
-    }
-    const Vec2 full = size + (anchor.max - anchor.min) * parentArea.value_or(Rect()).Size();
-    return Rect::FromCorners(-full * Pivot(), full * (Vec2::One - Pivot()));
+    return AreaAmong(*this, parentArea ? nullptr : CanvasParts(Object()).canvas, parentArea);
 }
 
 Rect Layout::WorldArea() const { return PoseOf(Object()).Apply(Area()); }
@@ -224,6 +232,29 @@ void Layout::RefreshIn(SceneObject& object, const std::optional<Rect>& parentAre
     if (parts.rule && parts.rule->Enabled()) parts.rule->Apply();
 }
 
+namespace {
+
+// The lists that earlier runs of questions filled, kept with their room: a run is made for each question, some fifty a
+// frame, and would otherwise grow its list from nothing each time.
+std::vector<std::vector<std::pair<const SceneObject*, std::optional<Rect>>>>& SpareLists() {
+    static auto& spare = *new std::vector<std::vector<std::pair<const SceneObject*, std::optional<Rect>>>>;
+    return spare;
+}
+
+}  // namespace
+
+LayoutAreas::LayoutAreas() {
+    if (auto& spare = SpareLists(); !spare.empty()) {
+        kept = std::move(spare.back());
+        spare.pop_back();
+    }
+}
+
+LayoutAreas::~LayoutAreas() {
+    kept.clear();
+    SpareLists().push_back(std::move(kept));
+}
+
 Rect LayoutAreas::WorldArea(const Layout& layout) { return PoseOf(layout.Object()).Apply(Area(layout)); }
 
 Rect LayoutAreas::WorldAreaOf(const SceneObject& object) { return PoseOf(object).Apply(Of(&object).value_or(Rect())); }
@@ -232,7 +263,7 @@ Rect LayoutAreas::WorldAreaOf(const SceneObject& object) { return PoseOf(object)
 // objects are mostly asked about after their parents.
 Rect LayoutAreas::Area(const Layout& layout) {
     const Canvas* canvas = CanvasParts(layout.Object()).canvas;
-    return layout.AreaIn(canvas && canvas->IsRoot() ? std::nullopt : Of(layout.Object().Parent()));
+    return AreaAmong(layout, canvas, canvas && canvas->IsRoot() ? std::nullopt : Of(layout.Object().Parent()));
 }
 
 std::optional<Rect> LayoutAreas::Of(const SceneObject* object) {

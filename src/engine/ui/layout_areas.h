@@ -14,6 +14,11 @@ class SceneObject;
 // object above again at each question. Make one for each such run of questions.
 class LayoutAreas {
 public:
+    LayoutAreas();
+    ~LayoutAreas();
+    LayoutAreas(const LayoutAreas&) = delete;
+    LayoutAreas& operator=(const LayoutAreas&) = delete;
+
     // The same as `layout.WorldArea()`.
     Rect WorldArea(const Layout& layout);
     // The rectangle that a canvas draws the object's graphic in, as its upright box in the world: its own layout's or,
