@@ -161,14 +161,18 @@ TEST(Particles, AListKeepsEachParticlesValuesAsItGrowsAndBuriesTheDead) {
     ParticleList list;
     std::vector<int> living;
     for (int round = 0, next = 0; round < 8; ++round) {
-        // Some one at a time, and some made room for together.
+        // Some one at a time, and some made room for together. Born of their own colours, hopping and spinning, so
+        // that the list keeps every colour, height, spin and turn.
         for (int i = 0; i < 1 + 5 * round; ++i) {
-            list.Add({});
+            list.Add({.color = {static_cast<float>(i), 0, 0, 1}, .spin = 1.0f, .climb = 1.0f});
             write(list, list.Size() - 1, next);
             living.push_back(next++);
         }
         list.Grow(3);
-        for (size_t i = list.Size() - 3; i < list.Size(); ++i) write(list, i, next), living.push_back(next++);
+        for (size_t i = list.Size() - 3; i < list.Size(); ++i) {
+            list.Set(i, {.color = {-1, 0, 0, 1}, .spin = 1.0f, .climb = 1.0f});
+            write(list, i, next), living.push_back(next++);
+        }
         std::vector<uint8_t> keep;
         for (int number : living) keep.push_back(number % 4 != round % 4);
         list.KeepWhere(keep);
@@ -185,6 +189,31 @@ TEST(Particles, AListKeepsEachParticlesValuesAsItGrowsAndBuriesTheDead) {
     }
     list.Clear();
     EXPECT_TRUE(list.Empty());
+}
+
+TEST(Particles, OneBornHoppingSpinningAndOfAnotherColourAmongTheStillIsMovedAndBuriedWithAllOfIt) {
+    // The first comes to rest, and none spins, until the second is born in the air with a spin and a colour of its own;
+    // then the first dies.
+    const auto effect = MakeEffect(R"("hop": 3, "speed": 0, "radius": 0, "lifetime": 10)");
+    effect->Stop();
+    effect->Emit(1, {.color = Color::Red, .lifetime = 1.0f});
+    RunSeconds(0.9f);
+    ASSERT_EQ(effect->Particles().Values().height[0], 0.0f);
+    effect->spin = 90.0f;
+    effect->Emit(1, {.color = Color::Blue});
+    RunSeconds(0.05f);
+    const ParticleValues both = effect->Particles().Values();
+    ASSERT_EQ(effect->ParticleCount(), 2);
+    EXPECT_EQ(std::tuple(both.height[0], both.rotation[0]), std::tuple(0.0f, 0.0f));
+    EXPECT_GT(both.height[1], 0.0f);
+    EXPECT_GT(both.rotation[1], 0.0f);
+    const float rotation = both.rotation[1];
+    RunSeconds(0.1f);
+    ASSERT_EQ(effect->ParticleCount(), 1);
+    const ParticleValues left = effect->Particles().Values();
+    EXPECT_GT(left.height[0], 0.0f);
+    EXPECT_GT(left.rotation[0], rotation);
+    EXPECT_EQ(left.color[0], Color::Blue);
 }
 
 TEST(Particles, CurvesAndGradientsLookedUpTogetherGiveWhatEachGivesAlone) {

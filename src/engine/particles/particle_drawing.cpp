@@ -161,8 +161,14 @@ void ParticleSystem::Place() const {
         const Vec3* const from = values.position;
         const Vec2* const drift = values.drift;
         const float* const height = values.height;
-        for (size_t i = 0; i < count; ++i)
-            position[i] = {from[i].x + drift[i].x + 0.0f, from[i].y + drift[i].y + height[i]};
+        if (particles.MayHop()) {
+            for (size_t i = 0; i < count; ++i)
+                position[i] = {from[i].x + drift[i].x + 0.0f, from[i].y + drift[i].y + height[i]};
+        } else {
+            // Every height is +0.
+            for (size_t i = 0; i < count; ++i)
+                position[i] = {from[i].x + drift[i].x + 0.0f, from[i].y + drift[i].y + 0.0f};
+        }
     }
     const bool needsVelocity = stretch > 0.0f || align;
     if (needsVelocity) {
@@ -241,6 +247,9 @@ void ParticleSystem::Draw(DrawList& list) {
     const Vec2* const velocities = places.velocity;
     const float* const reaches = places.reach;
     const Color* const colors = values.color;
+    // Most systems' particles are all of one colour, which is read once.
+    const bool ownColors = particles.MayDifferInColor();
+    const Color firstColor = colors[0];
     const float* const rotations = values.rotation;
     const uint8_t* const mirrored = values.mirrored;
 
@@ -280,7 +289,9 @@ void ParticleSystem::Draw(DrawList& list) {
     }
     if (seenCount == 0) return;
     bool anyTurned = false;
-    for (size_t i = 0; i < count; ++i) anyTurned |= rotations[i] != 0.0f;
+    if (particles.MayBeTurned()) {
+        for (size_t i = 0; i < count; ++i) anyTurned |= rotations[i] != 0.0f;
+    }
     if (fadeChanges) fade.AtEach({seenProgress, seenCount}, {fades, seenCount});
     if (tintChanges) tint.AtEach({seenProgress, seenCount}, {tints, seenCount});
 
@@ -303,7 +314,7 @@ void ParticleSystem::Draw(DrawList& list) {
         for (size_t k = 0; k < seenCount; ++k) {
             const uint32_t i = seen[k];
             const float scale = scales[i];
-            Color shade = colors[i] * (tintChanges ? tints[k] : steadyTint);
+            Color shade = (ownColors ? colors[i] : firstColor) * (tintChanges ? tints[k] : steadyTint);
             shade.a *= fadeChanges ? fades[k] : steadyFade;
             if (scale <= 0.0f || shade.a <= 0.0f) continue;
 

@@ -1,6 +1,7 @@
 #include "engine/particles/particle_system.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "engine/scene/frame.h"
@@ -75,6 +76,7 @@ void ParticleList::Add(const Particle& particle) {
 }
 
 void ParticleList::Grow(size_t added) {
+    if (count == 0) some = {};
     columns.Reserve(count + added, count);
     count += static_cast<uint32_t>(added);
 }
@@ -99,6 +101,12 @@ void ParticleList::Set(size_t i, const Particle& particle) {
     row[i] = particle.row;
     local[i] = particle.local;
     mirrored[i] = particle.mirrored;
+    some.hop |= particle.climb > 0.0f;
+    some.spin |=
+        std::bit_cast<uint32_t>(particle.spin) != 0 || std::bit_cast<uint32_t>(particle.rotation) == 0x80000000u;
+    some.turn |= particle.rotation != 0.0f || particle.spin != 0.0f;
+    // The first is born into an empty list, whose Grow forgot what the last particles had.
+    some.hue |= i > 0 && std::memcmp(&particle.color, &color[0], sizeof(Color)) != 0;
 }
 
 namespace {
@@ -137,15 +145,21 @@ void ParticleList::KeepWhere(std::span<const uint8_t> keep) {
         if (i > from) runs.emplace_back(from, i), kept += i - from;
     }
     if (kept == total) return;
-    // A run at a time, down every column, so that its ends are read once for all of them.
+    // A run at a time, down every column, so that its ends are read once for all of them. Where the list knows a
+    // column to hold one value for every particle, it stays as it is: every colour is the first's where none differs,
+    // every height is +0 where none hops, and every turn and spin +0 where none spins or is turned.
+    constexpr uint32_t colors = 1u << 2, turns = 1u << 4, spins = 1u << 5, heights = 1u << 10;
+    const uint32_t passed =
+        (some.hue ? 0u : colors) | (some.hop ? 0u : heights) | (some.spin || some.turn ? 0u : turns | spins);
     size_t to = 0;
     for (const auto& [from, end] : runs) {
         if (from != to) {
-            columns.ForEachRun([from, end, to](auto* data) { std::copy(data + from, data + end, data + to); });
+            columns.ForEachRun([from, end, to](auto* data) { std::copy(data + from, data + end, data + to); }, passed);
         }
         to += end - from;
     }
     count = static_cast<uint32_t>(to);
+    if (count == 0) some = {};
 }
 
 ParticleSystem::ParticleSystem() {
@@ -358,7 +372,9 @@ void ParticleSystem::Move(size_t first, float seconds) {
         speeds[i] = speed;
         places[i] += speed * seconds;
     }
-    for (size_t i = first; i < count; ++i) rotation[i] += spin[i] * seconds;
+    if (particles.MaySpin()) {
+        for (size_t i = first; i < count; ++i) rotation[i] += spin[i] * seconds;
+    }
     if (orbits) {
         for (size_t i = first; i < count; ++i) {
             const Vec2 origin = local[i] ? Vec2::Zero : center;
@@ -367,12 +383,17 @@ void ParticleSystem::Move(size_t first, float seconds) {
             velocity[i] = {Turned(velocity[i].XY(), turn), velocity[i].z};
         }
     }
-    // Most systems have no hopping particle: asked of all at once, without a branch for each, before any hops.
-    bool anyHops = false;
-    for (size_t i = first; i < count; ++i) anyHops |= (height[i] > 0.0f) | (climb[i] > 0.0f);
-    if (anyHops) {
-        for (size_t i = first; i < count; ++i) {
-            if (height[i] > 0.0f || climb[i] > 0.0f) Hop(values, i, seconds);
+    // Most systems have no hopping particle, which the list knows. Where one may, all are asked at once, without a
+    // branch for each, before any hops; a step of them all that finds none tells the list.
+    if (particles.MayHop()) {
+        bool anyHops = false;
+        for (size_t i = first; i < count; ++i) anyHops |= (height[i] > 0.0f) | (climb[i] > 0.0f);
+        if (anyHops) {
+            for (size_t i = first; i < count; ++i) {
+                if (height[i] > 0.0f || climb[i] > 0.0f) Hop(values, i, seconds);
+            }
+        } else if (first == 0) {
+            particles.NoneHops();
         }
     }
 

@@ -62,10 +62,10 @@ public:
     Holder Runs() const {
         return RunsOf<Holder>(std::index_sequence_for<T...>{});
     }
-    // Each run in turn, in the order of the block.
+    // Each run in turn, in the order of the block, but the k-th where bit k of `passed` is set.
     template <class Action>
-    void ForEachRun(Action action) const {
-        ForEachRunOf(action, std::index_sequence_for<T...>{});
+    void ForEachRun(Action action, uint32_t passed = 0) const {
+        ForEachRunOf(action, passed, std::index_sequence_for<T...>{});
     }
 
 private:
@@ -93,8 +93,8 @@ private:
         return Holder{Run<k>()...};
     }
     template <class Action, size_t... k>
-    void ForEachRunOf(Action& action, std::index_sequence<k...>) const {
-        (action(Run<k>()), ...);
+    void ForEachRunOf(Action& action, uint32_t passed, std::index_sequence<k...>) const {
+        ((passed >> k & 1u ? void() : action(Run<k>())), ...);
     }
 
     void Move(size_t room, size_t kept) {
@@ -116,8 +116,9 @@ private:
 };
 
 // Where the values of a system's living particles lie, particle i being the i-th of each: what a step reads goes down
-// one of them at a time and works on several particles at once. They may be changed in place. They hold until the
-// list grows.
+// one of them at a time and works on several particles at once. They may be changed in place, but for the colour,
+// height, climb, turn and spin, which only a birth (ParticleList::Set) and the system's step write, since the list
+// keeps track of what they hold. They hold until the list grows.
 struct ParticleValues {
     float *lifetime, *remainingLife;
     Color* color;
@@ -146,17 +147,37 @@ struct ParticleList {
     void Add(const Particle& particle);
     // Room for `count` more at the end, whose values are then Set.
     void Grow(size_t added);
+    // One that the last Grow made room for, in their order.
     void Set(size_t i, const Particle& particle);
-    void Clear() { count = 0; }
+    void Clear() { count = 0, some = {}; }
     // Keeps those for which `keep` is true, in their order.
     void KeepWhere(std::span<const uint8_t> keep);
 
+    // What some living particle may have, for a step to pass over the values that say it where none has: most systems'
+    // particles never hop or turn, and are all of one colour. Each holds from the birth of a particle that has it until
+    // the list is empty, or until the step that finds it in none.
+    //
+    // A height or climb above 0. Where none has, every height is +0, as a birth writes it and a hop leaves it.
+    bool MayHop() const { return some.hop; }
+    void NoneHops() { some.hop = false; }
+    // A spin other than +0, or a turn of -0 (which a spin of +0 would make +0). Where none has, a step leaves every
+    // turn as it is.
+    bool MaySpin() const { return some.spin; }
+    // A turn or spin other than 0. Where none has, every turn is 0 and stays so.
+    bool MayBeTurned() const { return some.turn; }
+    // A colour other than the first's, to the bit. Where none has, every colour is the first's.
+    bool MayDifferInColor() const { return some.hue; }
+
 private:
+    struct Some {
+        bool hop = false, spin = false, turn = false, hue = false;
+    };
     // In the order of ParticleValues.
     ParticleColumns<float, float, Color, float, float, float, Vec3, Vec3, Vec2, Vec2, float, float, float, float, int,
                     uint8_t, uint8_t>
         columns;
     uint32_t count = 0;
+    Some some;
 };
 
 // What one call of Emit wants otherwise than the settings have it.
