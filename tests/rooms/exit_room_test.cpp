@@ -346,8 +346,8 @@ TEST_F(ExitRoomTest, AWayCarriedInPastTheOnScreenButtonsGoesRoundThemBeforeThePl
     EXPECT_LT(rightmost, 0.75f) << "share of the screen's width at which the player stood";
 }
 
-// The same walk, as far as the camera carries the teleporter in across the corner map's rows: the map gives way, faded
-// out whole before the teleporter reaches it, and comes back once it is clear, fading out and back in once each.
+// The same walk, as far as the camera carries the teleporter in across the corner map's rows: the map gives way, out
+// whole by the time the teleporter reaches it, and comes back once it is clear, going out and back in once each.
 TEST_F(ExitRoomTest, TheCornerMapGivesWayToAWayThatPassesBehindIt) {
     PastTheCornerMap walk = TowardsAWayPastTheCornerMap();
     ASSERT_TRUE(walk.camera);

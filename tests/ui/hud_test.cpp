@@ -416,9 +416,10 @@ TEST_F(Hud, TheCornerButtonsMakeWayAtOnceForAWayBehindThem) {
 // A way that heads in towards a part of the interface at a rush in one frame and is carried aside in the next, as the
 // camera turns a crossing, comes under no part, and none fades: the bar of arcana faded for such a way for half a
 // second, and the corner buttons for any way whose last step would have taken it behind them. One seen heading in
-// twice running and then carried aside leaves the part to come back within a frame or two; one that crosses a part
-// takes it out whole from the frame in which it meets it to a while after it has gone, once. The view holds still, and
-// the way moves across the screen by hand.
+// twice running and then carried aside, or stopped short of it with no move of the camera's due to bring it under,
+// leaves the part to come back within a frame or two; one that crosses a part takes it out whole from the frame in
+// which it meets it to a while after it has gone, once. The view holds still, and the way moves across the screen by
+// hand.
 TEST_F(Hud, APartMakesWayOnlyForAWayThatComesUnderIt) {
     SpawnPlayer();
     OptionsButton::Show(true);
@@ -448,7 +449,13 @@ TEST_F(Hud, APartMakesWayOnlyForAWayThatComesUnderIt) {
         const char* name;
         int headingIn;  // frames of its rush towards the part before it is carried aside; none, it crosses
         int mostFaded;
-    } walks[] = {{"a frame's rush, then aside", 1, 0}, {"two frames' rush, then aside", 2, 2}, {"across", 0, 60}};
+        bool stops = false;  // where it is after its rush, a step short of the part, rather than aside
+    } walks[] = {{"a frame's rush, then aside", 1, 0},
+                 {"two frames' rush, then aside", 2, 2},
+                 // As a way that the camera has slid along the part's side and stops there: the part waited a
+                 // third of a second for it, half faded out.
+                 {"two frames' rush, then it stops short", 2, 6, true},
+                 {"across", 0, 60}};
     for (const auto& [partName, part, in] : parts) {
         SCOPED_TRACE(partName);
         ASSERT_TRUE(part);
@@ -459,7 +466,7 @@ TEST_F(Hud, APartMakesWayOnlyForAWayThatComesUnderIt) {
         const float reach =
             std::abs(in.x) * (area->width / 2 + wayHalf.x) + std::abs(in.y) * (area->height / 2 + wayHalf.y);
         const Vec2 start = area->Center() - in * (reach + 2.5f * rush);
-        for (const auto& [walkName, headingIn, mostFaded] : walks) {
+        for (const auto& [walkName, headingIn, mostFaded, stops] : walks) {
             SCOPED_TRACE(walkName);
             Vec2 at = start;
             drawAt(at);
@@ -470,7 +477,7 @@ TEST_F(Hud, APartMakesWayOnlyForAWayThatComesUnderIt) {
             for (int frame = 0; frame < 120; ++frame) {
                 if (headingIn == 0 || frame < headingIn) {
                     at += in * rush;
-                } else if (frame == headingIn) {
+                } else if (frame == headingIn && !stops) {
                     at += (Vec2(in.y, in.x) * 8 - in * 6) * rush;  // aside and back, out of a rush's reach
                 }
                 drawAt(at);

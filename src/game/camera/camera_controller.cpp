@@ -402,6 +402,8 @@ void CameraController::Awake() {
 }
 
 void CameraController::Update() {
+    moveToCome = Vec2::Zero;
+    crossingDue = waysKeptOff = false;
     if (overrideCameraUpdate) return;
     Get<Camera>()->size = originalCameraSize;
     // Duellists keep each other in view, however far apart they stand, and two players who share this screen are
@@ -489,9 +491,11 @@ Vec2 CameraController::FramePlayers(Vec2 heldOffset) {
     if (waysOff.Empty()) {
         unjoinedFor = 0;
         crossing = false;
+        waysKeptOff = false;
     } else {
-        next =
-            StepOffTheWays(WaysOffFrom(waysOff, now, target), now, next, eased, players, pace, unjoinedFor, crossing);
+        const WaysOff ways = WaysOffFrom(waysOff, now, target);
+        next = StepOffTheWays(ways, now, next, eased, players, pace, unjoinedFor, crossing);
+        waysKeptOff = ways.Joined() && !crossing && ways.back <= pace.Fastest();
     }
     next = PlayersKeptClear(*this, from, now, cleared, next, players);
     // Catching up, the view steps towards all that it must clear as far as a rush goes in the frame, the players' own
@@ -505,6 +509,8 @@ Vec2 CameraController::FramePlayers(Vec2 heldOffset) {
     if (Distance(next, target) * hudClearanceRate <= rush) catchingUp = false;
     Settle(vertMoveOnly, hudClearance.x, heldYield.x, next.x, dt);
     Settle(horiMoveOnly, hudClearance.y, heldYield.y, next.y, dt);
+    moveToCome = target - next;
+    crossingDue = unjoinedFor > 0 || crossing;
     PlacesInWorld(keep, from, keepClear);
     PlacesInWorld(players, from, playersClear);
     PlacesInWorld(waysOff, from, waysOffClear);

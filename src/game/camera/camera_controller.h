@@ -71,6 +71,15 @@ public:
     // Whether a teleporter or exit at `place` is drawn clear of the interface with the camera where it stands: off
     // every part of it, on the screen or off it.
     bool WayClearAt(Vec2 place) const;
+    // What may yet bring a way that stands beside a part of the interface under it, as the camera follows the
+    // players: whether it keeps every way off the interface on its way on, standing where all are clear with a way
+    // round to where it heads; whether it waits to carry one across, where no way round leads there, or is on its way
+    // across; and how far it still means to go once this frame's step is taken, in world units, where nothing keeps
+    // the ways off and it goes as the players need. None of it while it does not follow, as while a scripted move
+    // owns it.
+    bool WaysKeptOff() const { return waysKeptOff; }
+    bool CrossingDue() const { return crossingDue; }
+    Vec2 MoveToCome() const { return moveToCome; }
 
     // The size of the view, which is put back every frame.
     static inline float originalCameraSize = normalCameraSize;
@@ -134,4 +143,7 @@ private:
     // whether it is on its way there, a way under the interface until it arrives.
     float unjoinedFor = 0;
     bool crossing = false;
+    // As of this frame's follow.
+    bool waysKeptOff = false, crossingDue = false;
+    Vec2 moveToCome;
 };

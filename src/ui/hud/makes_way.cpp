@@ -30,7 +30,7 @@ float MakesWay::Watch::Next(float shown, const std::optional<Rect>& place) {
     const float dt = Time::UnscaledDelta();
     const Ref<CameraController> controller = CameraController::Instance();
     const Ref<Camera> camera = controller ? controller->Get<Camera>() : nullptr;
-    bool meets = false, headsIn = false, nears = false, close = false;
+    bool meets = false, headsIn = false, nears = false, due = false;
     std::vector<Seen> now;
     if (place && camera && camera->PixelsPerUnit() > 0) {
         const Rect wayBody = ViewClearance::wayBody;
@@ -39,12 +39,17 @@ float MakesWay::Watch::Next(float shown, const std::optional<Rect>& place) {
         const float ownPixelsPerUnit = Screen::Size().y / (2 * CameraController::originalCameraSize);
         // How far ahead it looks along a way's path, in pixels, however fast the way goes: a rush's path.
         const float reach = leastSpeed * ownPixelsPerUnit * framesAhead * Time::FrameLength;
-        for (const Ref<SceneObject>& way : ClearOfHud::Ways()) {
-            const Vec2 at = way->Position();
-            // A pixel's rounding is clear, as what the camera slides along the part's side touches it.
-            const Rect drawn = Grown(
+        // A pixel's rounding is clear, as what the camera slides along the part's side touches it.
+        const auto drawnAt = [&](Vec2 at) {
+            return Grown(
                 Rect::FromCorners(camera->WorldToScreen(at + wayBody.Min()), camera->WorldToScreen(at + wayBody.Max())),
                 -1);
+        };
+        // The camera's move still to come carries every way the other way across the screen.
+        const Vec2 toCome = controller->MoveToCome();
+        for (const Ref<SceneObject>& way : ClearOfHud::Ways()) {
+            const Vec2 at = way->Position();
+            const Rect drawn = drawnAt(at);
             bool headingIn = false;
             if (drawn.Overlaps(*place)) {
                 meets = true;
@@ -56,34 +61,41 @@ float MakesWay::Watch::Next(float shown, const std::optional<Rect>& place) {
                 // camera carries a way across the part so, and one that creeps up as the players walk on it holds
                 // beyond the screen's edge, for which the part need not fade. A single frame's step may be the
                 // first of a move that the camera turns aside, so the part answers only a way seen heading in twice.
-                if (length / ownPixelsPerUnit / dt >= leastSpeed) {
+                // Nor does one head in that the camera carries on round the interface, by a way that keeps every
+                // way off it, as a pan that goes across first below the bar and up beside its end: the part faded
+                // for it, and waited faded for a third of a second while the way slid by a pixel from its side.
+                if (length / ownPixelsPerUnit / dt >= leastSpeed && !controller->WaysKeptOff()) {
                     headingIn = sweeps(step * framesAhead);
                     headsIn = headsIn || (headingIn && last->headedIn);
                 }
                 // Still on its way in, however slowly, as a rush that eases off before it reaches the part.
                 nears = nears || (length > 0 && sweeps(step * (reach / length)));
             }
-            close = close || Apart(drawn, *place) < reach;
+            // One within a rush's reach that the camera may be about to carry across, or on towards the part.
+            due = due || (Apart(drawn, *place) < reach && !controller->WaysKeptOff() &&
+                          (controller->CrossingDue() || Enclose(drawn, drawnAt(at - toCome)).Overlaps(*place)));
             now.push_back({way, drawn, headingIn});
         }
     }
     seen = std::move(now);
     sinceMet = meets ? 0 : sinceMet + dt;
     sinceHeading = headsIn ? 0 : sinceHeading + dt;
+    sinceDue = due ? 0 : sinceDue + dt;
     metSinceWhole = metSinceWhole || meets;
     if (meets) return 0;
     if (headsIn) return std::max(0.0f, shown - dt / fadeOutSeconds);
     // Once a way has met it, it waits faded out for a while, rather than coming back as a way stops beside it, and
     // then comes back gently. Where one headed in at a rush and has not met it, it goes on out whole while the way
     // still comes its way, more slowly or not, as a rush that eases off before it reaches the part, and waits while one
-    // stands within a rush's reach, as the camera may before it crosses, for as long as it would after a meeting; then,
-    // or as soon as the ways were carried aside out of that reach, it comes back as quickly as it went.
+    // stands within a rush's reach that the camera is about to carry across or on towards it, as it may hold one
+    // beside the part before it crosses, for as long as it would after a meeting; then, or as soon as none is due, as
+    // where the camera has slid one along the part's side and stops there, it comes back as quickly as it went.
     if (metSinceWhole) {
         if (sinceMet < waitSeconds) return shown;
         shown = std::min(1.0f, shown + dt / fadeInSeconds);
     } else if (shown < 1 && sinceHeading < waitSeconds && nears) {
         return std::max(0.0f, shown - dt / fadeOutSeconds);
-    } else if (sinceHeading < (close ? waitSeconds : headingGap)) {
+    } else if (sinceHeading < headingGap || (sinceHeading < waitSeconds && sinceDue < headingGap)) {
         return shown;
     } else {
         shown = std::min(1.0f, shown + dt / fadeOutSeconds);
@@ -95,7 +107,7 @@ float MakesWay::Watch::Next(float shown, const std::optional<Rect>& place) {
 void MakesWay::Watch::Reset() {
     seen.clear();
     sinceMet = waitSeconds;
-    sinceHeading = headingGap;
+    sinceHeading = sinceDue = headingGap;
     metSinceWhole = false;
 }
 

@@ -13,9 +13,10 @@ class GraphicGroup;
 // brings a way into sight across such a part in a few frames at a rush however it goes, as one that comes up from the
 // foot of the screen in the bar's column, or a won exit room's portals back, in a row above the panels. The part goes
 // out whole at once where a way meets it, and fades out quickly where one heads in under it at a rush, seen so in two
-// frames running; once a way has met it, it comes back within a second of the last meeting. Where one headed in and
-// was carried aside without meeting it, it comes back as quickly as it went, at once where the way was carried out of
-// a rush's reach. The corner map makes way by the same rule (`MakesWay::Watch`).
+// frames running, unless the camera carries it round the interface; once a way has met it, it comes back within a
+// second of the last meeting. Where one headed in and was carried aside without meeting it, it comes back as quickly
+// as it went, at once where the way was carried out of a rush's reach or no move of the camera's is due to bring it
+// under. The corner map makes way by the same rule (`MakesWay::Watch`).
 // The camera keeps clear of the part's place all the while, as of the part itself, so that its moves are the same
 // whether the part shows or not and the part comes back over nobody. A part fades by its group's alpha, and is then
 // reckoned as shown only as far as it shows (`ClearOfHud::Reckoned::asKept` for its place); or, `byTint`, by its
@@ -60,6 +61,10 @@ public:
         };
         std::vector<Seen> seen;
         float sinceMet = waitSeconds, sinceHeading = headingGap;
+        // Since a way stood within a rush's reach of the part that the camera was about to carry across, or on
+        // towards it: one frame's plan that carries none there, as the camera turns a corner of its way round, is no
+        // sign that none comes.
+        float sinceDue = headingGap;
         // Whether a way has met the part since it last showed whole.
         bool metSinceWhole = false;
     };
