@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -40,6 +45,11 @@ std::string FlagsOfMappingAt(const void* address) {
     return {};
 }
 
+[[noreturn]] void Fail(const std::string& why) {
+    std::fprintf(stderr, "%s\n", why.c_str());
+    std::_Exit(1);
+}
+
 // Whether this system gives large pages to memory that asks for them.
 bool SystemGivesLargePages() {
     std::ifstream enabled("/sys/kernel/mm/transparent_hugepage/enabled");
@@ -48,18 +58,41 @@ bool SystemGivesLargePages() {
     return modes.find("[always]") != std::string::npos || modes.find("[madvise]") != std::string::npos;
 }
 
+// The heap as a process finds it before it has grown, and as one that has run for a while leaves it: a block of some
+// megabytes freed between others, larger than what the heap's top holds.
+void FreshHeap() {}
+void HeapWithAFreedBlockLargerThanItsTop() {
+#if defined(__GLIBC__)
+    // Once a block that it mapped apart is freed, the library serves blocks up to that size from the heap.
+    std::free(std::malloc(8u << 20));
+    void* const freed = std::malloc(mallinfo2().keepcost + (2u << 20));
+    // Keeps the freed block from going back into the top: a block too large for the library's caches of small ones
+    // and for what else the heap holds free, so taken from the top.
+    [[maybe_unused]] void* const after = std::malloc(256u << 10);
+    std::free(freed);
+#endif
+}
+
+// Run in a process of its own, whose heap no other test has used and where nothing has been prepared: exits with 0
+// where the heap's room was advised once and a large block lies in it, and says otherwise why not.
+[[noreturn]] void PrepareAndLookAtALargeBlock(void (*leaveHeap)()) {
+    leaveHeap();
+    if (!HeapPages::Prepare()) Fail("nothing was advised");
+    if (HeapPages::Prepare()) Fail("a second call asks again");
+    // A block of some megabytes, which the library would otherwise map apart on small pages, lies in the heap's room.
+    void* const block = std::malloc(24u << 20);
+    const std::string flags = block ? FlagsOfMappingAt(static_cast<char*>(block) + (12u << 20)) : "";
+    if (flags.find(" hg") == std::string::npos) Fail("the block lies where the flags are \"" + flags + "\"");
+    std::_Exit(0);
+}
+
 TEST(HeapPages, TheHeapsRoomIsAdvisedOnceAndLargeBlocksComeFromIt) {
     if (!glibcHeap) GTEST_SKIP() << "the heap is not the C library's that this is built for";
     if (!SystemGivesLargePages()) GTEST_SKIP() << "this system gives no large pages";
-    ASSERT_TRUE(HeapPages::Prepare());
-    EXPECT_FALSE(HeapPages::Prepare()) << "a second call asks again";
-
-    // A block of some megabytes, which the library would otherwise map apart on small pages, lies in the heap's room.
-    void* const block = std::malloc(24u << 20);
-    ASSERT_NE(block, nullptr);
-    const std::string flags = FlagsOfMappingAt(static_cast<char*>(block) + (12u << 20));
-    std::free(block);
-    EXPECT_NE(flags.find(" hg"), std::string::npos) << flags;
+    // A new process, not a copy of this one, whose heap other tests have grown.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(PrepareAndLookAtALargeBlock(FreshHeap), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(PrepareAndLookAtALargeBlock(HeapWithAFreedBlockLargerThanItsTop), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

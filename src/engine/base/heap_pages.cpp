@@ -39,11 +39,13 @@ bool HeapPages::Prepare() {
     // also take the large pages' advice with it.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * room));
-    // The next time the heap grows it grows by `room` more than it was asked: a block larger than what its top holds
-    // makes it grow now, and the top then runs from the block's end to the heap's. Later growth is by the library's
-    // usual 128 KiB more.
+    // The next time the heap grows it grows by `room` more than it was asked: a block larger than all that the heap
+    // holds free makes it grow now, since no freed block within it is large enough, nor its top, and the top then runs
+    // from the block's end to the heap's. A block only larger than the top would be taken from a freed one where one is
+    // larger, as a heap that has already grown and given back holds. Later growth is by the library's usual 128 KiB
+    // more.
     mallopt(M_TOP_PAD, static_cast<int>(room));
-    const size_t ask = mallinfo2().keepcost + (64u << 10);
+    const size_t ask = mallinfo2().fordblks + (64u << 10);
     void* const block = std::malloc(ask);
     mallopt(M_TOP_PAD, 128 << 10);
     if (!block) return false;

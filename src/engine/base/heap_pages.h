@@ -15,7 +15,8 @@ inline constexpr size_t room = 128u << 20;
 // Once, at the start of the program, before the heap has grown: with the C library that this is built for, the heap
 // then takes its first `room` bytes in one stretch that the system is asked to back with large pages, and keeps it,
 // and blocks of up to 32 MiB come from there rather than from mappings of their own. False where nothing was asked:
-// another C library, the address sanitizer's heap, a system without large pages, or a second call.
+// another C library, the address sanitizer's heap, a system without large pages, a heap that already holds some 32 MiB
+// free, or a second call.
 bool Prepare();
 
 }  // namespace HeapPages
