@@ -1,5 +1,7 @@
 #include "playtest/script.h"
 
+#include <time.h>
+
 #include <chrono>
 #include <istream>
 #include <map>
@@ -9,6 +11,7 @@
 
 #include "engine/input/input_feed.h"
 #include "engine/net/net_manager.h"
+#include "engine/platform/app_window.h"
 
 namespace {
 
@@ -26,6 +29,7 @@ struct Session {
     int lineRunsPruned = -1;
     std::optional<Clock::time_point> nextFrameAt, netFrameAt;
     bool realTime = false, alwaysRealTime = false;
+    void (*watchFrames)(double clockMs, double threadMs) = nullptr;
 };
 
 Session& TheSession() {
@@ -86,6 +90,12 @@ void KeepPace() {
     if (pace == NetManager::Pace::Unpaired && !TheSession().realTime) return WaitForFrameTime(TheSession().netFrameAt);
     TheSession().netFrameAt.reset();
     if (due) WaitForFrameTime(due);
+}
+
+double ThreadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 std::string_view WithoutComment(std::string_view line) {
@@ -225,10 +235,22 @@ void Script::RunLine(std::string_view line) {
 void Script::RunFrames(int count) {
     for (int i = 0; i < count; ++i) {
         KeepPace();
-        Engine::RunFrame();
+        // A window that the script opened is served as the game serves its own; the frame draws on it.
+        AppWindow::PumpEvents();
+        if (const auto watch = TheSession().watchFrames) {
+            const Clock::time_point start = Clock::now();
+            const double threadStart = ThreadMilliseconds();
+            Engine::RunFrame();
+            watch(std::chrono::duration<double, std::milli>(Clock::now() - start).count(),
+                  ThreadMilliseconds() - threadStart);
+        } else {
+            Engine::RunFrame();
+        }
         FailOnError();
     }
 }
+
+void Script::WatchFrames(void (*watch)(double clockMs, double threadMs)) { TheSession().watchFrames = watch; }
 
 bool Script::RunUntil(const std::function<bool()>& condition, Limit limit) {
     const Clock::time_point start = Clock::now();

@@ -114,6 +114,9 @@ public:
     static bool RunUntil(const std::function<bool()>& condition, int maxFrames) {
         return RunUntil(condition, Limit{maxFrames});
     }
+    // From then on told of each frame that RunFrames runs: how long it took, in milliseconds by the clock and by the
+    // time that this thread ran in it.
+    static void WatchFrames(void (*watch)(double clockMs, double threadMs));
     static void AllowError(std::string text);
     // Makes frames take their real time, as two processes that play together need.
     static void SetRealTime(bool on);
