@@ -1,5 +1,7 @@
 #include "engine/animation/animator.h"
 
+#include <map>
+
 #include "engine/physics/collider.h"
 #include "support/engine_fixture.h"
 
@@ -52,6 +54,30 @@ protected:
         blade->SetLocalPosition(Vec2(7, 0));
         animator->SetClips(ClipSet::Find("Test/Fencer"));
         animator->EnsureStarted();
+    }
+
+    // One animator of a set whose clips hold their poses between keys, and its twin, whose set has a rule that never
+    // holds and so takes every step: the two must show and reach the same in every frame.
+    struct Twin {
+        Ref<Animator> animator;
+        Ref<SceneObject> blade;
+    };
+    static Twin MakeTwin(std::string_view set) {
+        const Ref<Fencer> owner = MakeObjectWith<Fencer>();
+        const Twin made{owner->Object().Add<Animator>(), SceneObject::Create("Blade", &owner->Object())};
+        made.animator->SetClips(ClipSet::Find(set));
+        made.animator->EnsureStarted();
+        return made;
+    }
+    static void ProvideResters() {
+        const std::string clips = R"({"default": "Rest", "clips": {
+            "Rest": {"length": 1, "next": "Wave",
+                "tracks": [{"path": "Blade", "property": "position.y", "keys": [[0, 2], [0.5, 2], [0.75, 5]]}]},
+            "Wave": {"length": 0.5, "loop": true,
+                "tracks": [{"path": "Blade", "property": "active", "keys": [[0, true], [0.25, false]]}]}})";
+        Assets::Provide("Clips/Test/Rester.clips", clips + "}");
+        Assets::Provide("Clips/Test/WatchedRester.clips",
+                        clips + R"(, "transitions": [{"to": "Rest", "when": "never"}]})");
     }
 
     Ref<Fencer> fencer = MakeObjectWith<Fencer>();
@@ -191,25 +217,8 @@ TEST_F(Animators, ListWhatTheirClipsNameInVain) {
 // every step: frame by frame both show and reach the same, through held stretches, a blend, a next clip and the rounds
 // of a loop.
 TEST_F(Animators, AHeldPoseMovesOnExactlyAsOneSampledEveryFrame) {
-    const std::string clips = R"({"default": "Rest", "clips": {
-        "Rest": {"length": 1, "next": "Wave",
-            "tracks": [{"path": "Blade", "property": "position.y", "keys": [[0, 2], [0.5, 2], [0.75, 5]]}]},
-        "Wave": {"length": 0.5, "loop": true,
-            "tracks": [{"path": "Blade", "property": "active", "keys": [[0, true], [0.25, false]]}]}})";
-    Assets::Provide("Clips/Test/Rester.clips", clips + "}");
-    Assets::Provide("Clips/Test/WatchedRester.clips", clips + R"(, "transitions": [{"to": "Rest", "when": "never"}]})");
-    struct Twin {
-        Ref<Animator> animator;
-        Ref<SceneObject> blade;
-    };
-    const auto twin = [](std::string_view set) {
-        const Ref<Fencer> owner = MakeObjectWith<Fencer>();
-        const Twin made{owner->Object().Add<Animator>(), SceneObject::Create("Blade", &owner->Object())};
-        made.animator->SetClips(ClipSet::Find(set));
-        made.animator->EnsureStarted();
-        return made;
-    };
-    const Twin quiet = twin("Test/Rester"), watched = twin("Test/WatchedRester");
+    ProvideResters();
+    const Twin quiet = MakeTwin("Test/Rester"), watched = MakeTwin("Test/WatchedRester");
 
     int turns = 0;
     for (int frame = 1; frame <= 150; ++frame) {
@@ -226,6 +235,48 @@ TEST_F(Animators, AHeldPoseMovesOnExactlyAsOneSampledEveryFrame) {
     }
     EXPECT_TRUE(quiet.animator->IsPlaying("Wave"));
     EXPECT_GE(turns, 5);
+}
+
+// An animator whose pose holds waits on the frame's list with its time, and must answer and heed whatever it is asked
+// and told there as one that steps, while others that leave the list around it close their gaps.
+TEST_F(Animators, OneWaitingOnItsPoseAnswersAndHeedsAsOneThatSteps) {
+    ProvideResters();
+    const Twin quiet = MakeTwin("Test/Rester"), watched = MakeTwin("Test/WatchedRester");
+    std::vector<Ref<Animator>> crowd;
+    for (int i = 0; i < 60; ++i) crowd.push_back(MakeTwin("Test/Rester").animator);
+
+    using Act = void (*)(Animator&);
+    const std::map<int, Act> acts = {
+        {5, [](Animator& a) { a.SetSpeed(0.5f); }},
+        {12, [](Animator& a) { a.Play("Rest", 0.1f); }},
+        {20, [](Animator& a) { a.SetEnabled(false); }},
+        {26, [](Animator& a) { a.SetEnabled(true); }},
+        {34, [](Animator& a) { a.SetRealTime(true); }},
+        {40, [](Animator& a) { a.Object().SetActive(false); }},
+        {41, [](Animator& a) { a.Object().SetActive(true); }},
+        {48, [](Animator& a) { a.SetSpeed(3); }},
+        {60, [](Animator& a) { a.Play("Wave", 0.3f); }},
+    };
+    for (int frame = 1; frame <= 120; ++frame) {
+        if (const auto act = acts.find(frame); act != acts.end()) {
+            act->second(*quiet.animator);
+            act->second(*watched.animator);
+        }
+        // Most of the crowd leaves, which closes the list's gaps and so moves the entries of those that wait.
+        if (frame == 30) {
+            for (size_t i = 0; i + 10 < crowd.size(); ++i) crowd[i]->DestroyObject();
+        }
+        RunFrames(1);
+        ASSERT_EQ(quiet.animator->NormalizedTime(), watched.animator->NormalizedTime()) << frame;
+        ASSERT_EQ(quiet.blade->LocalPosition().y, watched.blade->LocalPosition().y) << frame;
+        ASSERT_EQ(quiet.blade->IsActive(), watched.blade->IsActive()) << frame;
+        ASSERT_EQ(quiet.animator->IsPlaying("Wave"), watched.animator->IsPlaying("Wave")) << frame;
+    }
+    for (size_t i = crowd.size() - 10; i < crowd.size(); ++i) {
+        ASSERT_TRUE(crowd[i]);
+        EXPECT_EQ(crowd[i]->NormalizedTime(), crowd.back()->NormalizedTime());
+    }
+    EXPECT_GT(crowd.back()->NormalizedTime(), 1);
 }
 
 // Animators take their turns in the order in which they started; one gone or stopped by the frame's turn leaves that

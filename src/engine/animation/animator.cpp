@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "engine/animation/track_target.h"
 #include "engine/base/log.h"
@@ -23,16 +24,32 @@ namespace {
 constexpr double instant = 1e-6;
 
 // An animator that runs, as a Ref would name it: its address, which the frame's pass asks for ahead of reading it, and
-// its handle, which says whether it still lives.
+// its handle, which says whether it still lives. An animator whose pose holds with no rule, event or next clip to heed
+// waits here: the entry keeps its time and what moving it on reads, and the pass reads nothing else of it until the
+// time leaves the stretch that holds, or something asks the animator about its time or changes it.
 struct Listed {
     Animator* animator = nullptr;
     Handle handle;
+    double time = 0;
+    // Where this frame's step takes the time, worked out before the turns, which leave it as it is unless they wake
+    // the animator; unless the step ends the wait.
+    double reached = 0;
+    float speed = 0, length = 0;
+    ClipTrack::Steady steady;
+    bool waiting = false, realTime = false, loop = false, handsOver = false, endsWait = false;
 
     Animator* Get() const { return handle.IsAlive() ? animator : nullptr; }
 };
 
-std::vector<Listed>& Running() {
-    static auto& running = *new std::vector<Listed>;
+// In the order in which the animators started. One that leaves it leaves a gap, so that the rest keep their places and
+// the entries of those that wait need not be told of a move; the gaps are closed once they are many.
+struct RunningList {
+    std::vector<Listed> entries;
+    size_t gaps = 0;
+};
+
+RunningList& Running() {
+    static auto& running = *new RunningList;
     return running;
 }
 
@@ -45,9 +62,22 @@ double RoundUp(double time) {
 }
 
 // A whole number of rounds of a loop is its end, not its start.
-float SecondsInto(const Clip& clip, double time) {
-    const double share = clip.loop && time != 0 ? time - (RoundUp(time) - 1) : std::clamp(time, 0.0, 1.0);
-    return static_cast<float>(share) * clip.length;
+float SecondsInto(bool loop, float length, double time) {
+    const double share = loop && time != 0 ? time - (RoundUp(time) - 1) : std::clamp(time, 0.0, 1.0);
+    return static_cast<float>(share) * length;
+}
+
+float SecondsInto(const Clip& clip, double time) { return SecondsInto(clip.loop, clip.length, time); }
+
+// Where a waiting animator's step would take its time, and whether it may go on waiting there: not where the time
+// reached leaves the stretch that holds or hands the clip over, which only the step can do.
+std::optional<double> WaitingTime(const Listed& entry) {
+    const auto step =
+        static_cast<double>((entry.realTime ? Time::UnscaledDelta() : Time::Delta()) * entry.speed / entry.length);
+    const double reached = entry.time + step;
+    if ((reached >= 1 && entry.handsOver) || !entry.steady.Covers(SecondsInto(entry.loop, entry.length, reached)))
+        return std::nullopt;
+    return reached;
 }
 
 bool HasReceiver(SceneObject& root, const ClipEvent& event) {
@@ -61,7 +91,9 @@ bool HasReceiver(SceneObject& root, const ClipEvent& event) {
 }  // namespace
 
 Animator::Animator() { static_assert(sizeof(Animator) % 64 == 0, "an animator that does not take whole cache lines"); }
-Animator::~Animator() = default;
+Animator::~Animator() {
+    if (waiting) Running().entries[static_cast<size_t>(listedAt)].waiting = false;
+}
 
 void Animator::Bind(Fields& f) {
     f("clips", clips)("clip", firstClip)("speed", speed)("realTime", realTime);
@@ -69,23 +101,31 @@ void Animator::Bind(Fields& f) {
 }
 
 void Animator::OnFieldsSet() {
+    Wake();
     if (!HasAwoken()) Rewind();
 }
 
 void Animator::OnEnable() {
-    if (!std::exchange(listed, true)) Running().push_back({this, OwnHandle()});
+    if (listedAt < 0) {
+        std::vector<Listed>& entries = Running().entries;
+        listedAt = static_cast<int32_t>(entries.size());
+        entries.push_back({this, OwnHandle()});
+    }
     // Before the next physics step can meet a hit box that was on when the object was put away.
     if (HasStarted()) ShowPose();
 }
 
 void Animator::OnDisable() {
+    Wake();
     if (Object().IsActive()) return;
     trueParameters.clear();
     Rewind();
 }
 
 void Animator::SetClips(const ClipSet* value) {
-    if (std::exchange(clips, value) == value) return;
+    if (clips == value) return;
+    Wake();
+    clips = value;
     current = nullptr;
     if (shown) ReleaseChannels(*std::exchange(shown, nullptr));
     if (HasAwoken()) BindChannels();
@@ -108,7 +148,35 @@ void Animator::BindChannels() {
     }
 }
 
+float Animator::NormalizedTime() const {
+    return static_cast<float>(waiting ? Running().entries[static_cast<size_t>(listedAt)].time : time);
+}
+
+void Animator::SetSpeed(float value) {
+    Wake();
+    speed = value > 0.0f ? std::min(value, topSpeed) : 0.0f;
+}
+
+void Animator::SetRealTime(bool value) {
+    Wake();
+    realTime = value;
+}
+
+void Animator::Wake() {
+    if (!waiting) return;
+    Listed& entry = Running().entries[static_cast<size_t>(listedAt)];
+    time = eventsDone = entry.time;
+    waiting = entry.waiting = false;
+}
+
+bool Animator::CanWait() const {
+    return current && !justBegun && !poseIsStale && steadyClip == current && shown == current &&
+           current->events.empty() && (!clips || clips->transitions.empty()) && time == eventsDone &&
+           IsActiveAndEnabled();
+}
+
 void Animator::Play(std::string_view name, float normalizedTime) {
+    Wake();
     const Clip* clip = IsPlaying(name) ? current : FindClip(name);
     if (!clip) return;
     const double start = std::isfinite(normalizedTime) ? static_cast<double>(normalizedTime) : 0.0;
@@ -126,6 +194,7 @@ void Animator::Play(std::string_view name) {
 }
 
 void Animator::Begin(const Clip* clip, double start) {
+    Wake();
     current = clip;
     time = start;
     eventsDone = start - instant;
@@ -149,36 +218,53 @@ void Animator::SetBool(std::string_view parameter, bool value) {
 }
 
 void Animator::AdvanceAll() {
-    std::vector<Listed>& running = Running();
+    RunningList& running = Running();
     // A crowd's animators lie far apart, each beside its own object's components, and the walk reads the first two
-    // lines of each: they are asked for some places ahead, with the slot that tells whether the animator lives, so
-    // that the waits overlap rather than come one after another. Nothing is made or ended in this first pass, so the
-    // list and the table of the living stay where they are.
+    // lines of each that does not wait: they are asked for some places ahead, with the slot that tells whether the
+    // animator lives, so that the waits overlap rather than come one after another. Nothing is made or ended in this
+    // first pass, so the list and the table of the living stay where they are.
     constexpr size_t ahead = 8;
-    Listed* const entries = running.data();
-    const size_t count = running.size();
+    Listed* entries = running.entries.data();
+    const size_t count = running.entries.size();
     const uint32_t* const occupants = Handle::occupants;
     const auto askAhead = [&](size_t at) {
         if (at >= count) return;
-        const auto* bytes = reinterpret_cast<const char*>(entries[at].animator);
+        const Listed& entry = entries[at];
+        __builtin_prefetch(&occupants[entry.handle.slot]);
+        if (entry.waiting || !entry.animator) return;
+        const auto* bytes = reinterpret_cast<const char*>(entry.animator);
         __builtin_prefetch(bytes);
         __builtin_prefetch(bytes + 64);
-        __builtin_prefetch(&occupants[entries[at].handle.slot]);
     };
     for (size_t at = 0; at < ahead; ++at) askAhead(at);
-    // Those gone or stopped leave; the order of the rest stands.
-    size_t kept = 0;
+    // Those gone or stopped leave a gap; the order of the rest stands. One that waits is on, since stopping wakes it.
     for (size_t i = 0; i < count; ++i) {
         askAhead(i + ahead);
-        const Listed entry = entries[i];
+        Listed& entry = entries[i];
+        if (!entry.animator) continue;
         Animator* const living = entry.Get();
-        if (!living) continue;
-        Animator& animator = *living;
-        if (!animator.IsActiveAndEnabled()) {
-            animator.listed = false;
+        if (!living) {
+            entry = {};
+            ++running.gaps;
             continue;
         }
-        entries[kept++] = entry;
+        // One that waits is read in its turn only if that turn ends its wait.
+        if (entry.waiting) {
+            const std::optional<double> reached = WaitingTime(entry);
+            entry.reached = reached.value_or(entry.time);
+            if ((entry.endsWait = !reached)) {
+                __builtin_prefetch(living);
+                __builtin_prefetch(reinterpret_cast<const char*>(living) + 64);
+            }
+            continue;
+        }
+        Animator& animator = *living;
+        if (!animator.IsActiveAndEnabled()) {
+            animator.listedAt = -1;
+            entry = {};
+            ++running.gaps;
+            continue;
+        }
         // What the walk below reads next for this one's turn: its clip and set, and, for the third or so whose pose
         // changes, the properties that it drives, into the second level alone, since most are not read.
         if (const Clip* clip = animator.current) {
@@ -190,7 +276,19 @@ void Animator::AdvanceAll() {
         __builtin_prefetch(channels, 0, 2);
         __builtin_prefetch(channels + 64, 0, 2);
     }
-    running.erase(running.begin() + static_cast<std::ptrdiff_t>(kept), running.end());
+    if (running.gaps > 16 && running.gaps * 4 > count) {
+        size_t kept = 0;
+        for (size_t i = 0; i < count; ++i) {
+            if (!entries[i].animator) continue;
+            if (kept != i) {
+                entries[kept] = entries[i];
+                entries[kept].animator->listedAt = static_cast<int32_t>(kept);
+            }
+            ++kept;
+        }
+        running.entries.resize(kept);
+        running.gaps = 0;
+    }
     // Most animators in a frame only move their time on within a stretch in which their pose holds, with no rule,
     // event or next clip to heed: that is decided here, from what Advance would read, before anything is changed.
     const auto advancedQuietly = [](Animator& animator) {
@@ -205,10 +303,33 @@ void Animator::AdvanceAll() {
         animator.time = animator.eventsDone = reached;
         return true;
     };
-    // Clips may start and stop animators.
-    for (size_t i = 0; i < running.size(); ++i) {
-        Animator* animator = running[i].Get();
-        if (animator && animator->IsActiveAndEnabled() && !advancedQuietly(*animator)) animator->Advance();
+    // Clips may start and stop animators, and so add to the list as it is walked.
+    for (size_t i = 0; i < running.entries.size(); ++i) {
+        Animator* animator = nullptr;
+        if (Listed& entry = running.entries[i]; entry.waiting) {
+            if (!entry.endsWait) {
+                entry.time = entry.reached;
+                continue;
+            }
+            animator = entry.animator;
+            animator->Wake();
+            animator->Advance();
+        } else {
+            animator = entry.Get();
+            if (!animator || !animator->IsActiveAndEnabled()) continue;
+            if (!advancedQuietly(*animator)) animator->Advance();
+        }
+        // Its turn may have ended it, or started others.
+        Listed& entry = running.entries[i];
+        if (entry.animator != animator || !entry.handle.IsAlive() || !animator->CanWait()) continue;
+        entry.time = animator->time;
+        entry.speed = animator->speed;
+        entry.length = animator->current->length;
+        entry.steady = animator->steady;
+        entry.realTime = animator->realTime;
+        entry.loop = animator->current->loop;
+        entry.handsOver = !animator->current->next.empty();
+        entry.waiting = animator->waiting = true;
     }
 }
 
@@ -238,6 +359,7 @@ void Animator::FollowTransitions() {
 
 // A value is written when the clip begins and then only as it changes, so a clip that has ended leaves the game free.
 void Animator::ShowPose() {
+    Wake();
     const int beginning = beginnings;
     if (const Clip* outgoing = std::exchange(shown, current); outgoing && outgoing != current)
         ReleaseChannels(*outgoing);

@@ -34,7 +34,7 @@ public:
     // From the start, unless that clip is the current one.
     void Play(std::string_view name);
 
-    float NormalizedTime() const { return static_cast<float>(time); }
+    float NormalizedTime() const;
     // Null when there is no such clip.
     const Clip* CurrentClip() const { return current; }
     const Clip* FindClip(std::string_view name) const { return clips ? clips->FindClip(name) : nullptr; }
@@ -43,10 +43,10 @@ public:
     float ClipLength(std::string_view name) const;
 
     float Speed() const { return speed; }
-    void SetSpeed(float value) { speed = value > 0.0f ? std::min(value, topSpeed) : 0.0f; }
+    void SetSpeed(float value);
     // Whether it ignores the time scale.
     bool RealTime() const { return realTime; }
-    void SetRealTime(bool value) { realTime = value; }
+    void SetRealTime(bool value);
 
     // The parameters that the set's transitions test; false until set.
     bool GetBool(std::string_view parameter) const;
@@ -68,6 +68,10 @@ private:
 
     static constexpr float topSpeed = 1e6f;
 
+    // Takes back from the frame's list the time of an animator that waits there, before anything reads or changes it.
+    void Wake();
+    // Whether, from its next turn on, it may wait on the frame's list until its pose changes.
+    bool CanWait() const;
     void Rewind();
     void BindChannels();
     void Begin(const Clip* clip, double start);
@@ -86,7 +90,9 @@ private:
     // The frame in which a clip begins shows it exactly where it was put, and only then moves the time on.
     bool justBegun = false;
     bool poseIsStale = true;
-    bool listed = false;
+    // Its time and what the frame's pass needs to move it on lie in its entry on the frame's list, which is all that
+    // the pass reads of it while the pose holds.
+    bool waiting = false;
 
     const Clip* current = nullptr;
     double time = 0;
@@ -97,6 +103,8 @@ private:
     const Clip* steadyClip = nullptr;
     ClipTrack::Steady steady;
     int beginnings = 0;
+    // Its place on the frame's list, or -1 while it is off it.
+    int32_t listedAt = -1;
 
     std::vector<Channel> channels;
     std::string firstClip;  // In place of the set's default.
