@@ -55,8 +55,7 @@ void Take(T*& slot, Component* component) {
     if (!slot) slot = static_cast<T*>(component);
 }
 
-void Walk(const Canvas& canvas, const SceneObject& object, GraphicContext context,
-          const std::function<void(Graphic&, const GraphicContext&)>& visit) {
+void Walk(const Canvas& canvas, const SceneObject& object, GraphicContext context, GraphicVisit visit) {
     const CanvasParts parts(object);
     if (parts.canvas && parts.canvas != &canvas && (!parts.canvas->Enabled() || parts.canvas->DrawsItself())) return;
     if (parts.layout && parts.canvas != &canvas) context.area = parts.layout->AreaIn(context.area);
@@ -110,6 +109,6 @@ void CanvasParts::Find(const SceneObject& object) {
     }
 }
 
-void WalkCanvas(const Canvas& canvas, const std::function<void(Graphic&, const GraphicContext&)>& visit) {
+void WalkCanvas(const Canvas& canvas, GraphicVisit visit) {
     if (canvas.DrawsItself()) Walk(canvas, canvas.Object(), {.area = Layout::AreaOf(canvas.Object())}, visit);
 }

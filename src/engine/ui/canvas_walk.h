@@ -1,7 +1,8 @@
 #pragma once
 
-#include <functional>
+#include <concepts>
 #include <optional>
+#include <type_traits>
 
 #include "engine/render/draw_list.h"
 
@@ -41,5 +42,24 @@ struct GraphicContext {
     bool hitTest = true;
 };
 
+// What a walk calls for each graphic: a callable that the caller keeps for the walk's length. The canvases are walked
+// in every frame, and a std::function made for each walk would take a block from the heap.
+class GraphicVisit {
+public:
+    template <class F>
+        requires(!std::same_as<std::remove_cvref_t<F>, GraphicVisit> &&
+                 std::invocable<F&, Graphic&, const GraphicContext&>)
+    GraphicVisit(F&& visit)
+        : target(&visit), call([](void* f, Graphic& graphic, const GraphicContext& context) {
+              (*static_cast<std::remove_reference_t<F>*>(f))(graphic, context);
+          }) {}
+
+    void operator()(Graphic& graphic, const GraphicContext& context) const { call(target, graphic, context); }
+
+private:
+    void* target;
+    void (*call)(void*, Graphic&, const GraphicContext&);
+};
+
 // Visits the enabled graphics that a canvas draws, from back to front.
-void WalkCanvas(const Canvas& canvas, const std::function<void(Graphic&, const GraphicContext&)>& visit);
+void WalkCanvas(const Canvas& canvas, GraphicVisit visit);
