@@ -242,6 +242,8 @@ std::optional<Rect> ClearOfHud::ShownArea(const SceneObject* root, Reckoned reck
 
 std::vector<Rect> ClearOfHud::EdgeBoxes(Reckoned reckoned) {
     std::vector<Rect> boxes;
+    // The bars, panels, corner buttons and notices, with room for the bosses' bars.
+    boxes.reserve(16);
     const auto add = [&boxes, reckoned](const SceneObject* part) {
         if (const auto area = ShownArea(part, reckoned)) boxes.push_back(*area);
     };
@@ -297,17 +299,29 @@ std::vector<Rect> ClearOfHud::WayBoxes(std::vector<Rect> edgeBoxes) {
 }
 
 std::vector<ClearOfHud::Disc> ClearOfHud::OnScreenControls() {
+    // What Camera::WorldToScreen works out for every point, worked out once for each camera of the controls, which
+    // all share one: some thirty pictures are asked about several times a frame.
+    struct ToScreen {
+        const Camera* camera = nullptr;
+        Vec2 center, position;
+        float pixelsPerUnit = 0;
+
+        Vec2 operator()(Vec2 world) const { return center + (world - position) * pixelsPerUnit; }
+    } toScreen;
     std::vector<ClearOfHud::Disc> discs;
+    discs.reserve(TouchControl::AllLive().size());
     for (const TouchControl* control : TouchControl::AllLive()) {
         const Ref<TouchManager> manager = control->GetInParents<TouchManager>();
         if (!manager || !manager->camera) continue;
+        if (const Camera* camera = manager->camera.Get(); toScreen.camera != camera)
+            toScreen = {camera, camera->PixelRect().Center(), camera->Position(), camera->PixelsPerUnit()};
         float radius = 0;
         Vec2 center;
         picturesBelow.ForEach(control->Object(), [&](const SpriteRenderer& picture) {
             if (!picture.Enabled() || !picture.sprite) return;
             const Rect bounds = picture.Bounds();
-            const Vec2 low = manager->camera->WorldToScreen(bounds.Min());
-            const Vec2 high = manager->camera->WorldToScreen(bounds.Max());
+            const Vec2 low = toScreen(bounds.Min());
+            const Vec2 high = toScreen(bounds.Max());
             const float own = std::min(high.x - low.x, high.y - low.y) / 2;
             if (own > radius) radius = own, center = (low + high) / 2;
         });
