@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -147,12 +148,26 @@ private:
 ComponentsBelow<Graphic> graphicsBelow;
 ComponentsBelow<SpriteRenderer> picturesBelow;
 
+// The graphic as a text, or none. Some seventy graphics are asked about in every frame, and a cast across the
+// libraries compares the names of classes: the answer is kept for each of the few classes met.
+Text* AsText(Graphic& graphic) {
+    struct Known {
+        const std::type_info* type = nullptr;
+        bool isText = false;
+    };
+    static std::array<Known, 16> known;
+    const std::type_info* type = &typeid(graphic);
+    Known& slot = known[std::hash<const std::type_info*>{}(type) / alignof(std::type_info) % known.size()];
+    if (slot.type != type) slot = {type, dynamic_cast<const Text*>(&graphic) != nullptr};
+    return slot.isText ? static_cast<Text*>(&graphic) : nullptr;
+}
+
 // Where a graphic shows, as its canvas draws it, in the world of its canvas (for a canvas over the screen, in pixels):
 // in its own rectangle or, where it has no layout of its own, its parent's, as a label that fills its box; a text only
 // where its characters stand, however wide its box and wherever they spill; nothing while it is wholly faded.
 std::optional<Rect> ShownBy(Graphic& graphic, LayoutAreas& areas) {
     if (!graphic.Enabled() || graphic.color.a * graphic.FadeAlpha() <= 0) return {};
-    if (auto* const text = dynamic_cast<Text*>(&graphic)) {
+    if (auto* const text = AsText(graphic)) {
         std::optional<Vec2> low, high;
         for (const TextGlyph& glyph : text->Block().Glyphs()) {
             if (glyph.character <= U' ') continue;
