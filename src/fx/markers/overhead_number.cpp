@@ -179,6 +179,15 @@ std::vector<OverheadNumberPool::RuledOut> OverheadNumberPool::RuledOutPlaces(con
     const float halfRow = OverheadNumber::rowHeight / 2, ourHalfRow = halfRow * OverheadNumber::ScaleOf(number);
     const float ourHalfWidth = OverheadNumber::HalfWidthOf(number);
     const float ourLeftReach = LeftReach(ourHalfWidth, number.displayString, number.icon != OverheadNumberIcon::None);
+    // Our own pop, frame by frame, is the same against every other number: it is worked out once.
+    struct Ours {
+        OverheadPose pose;
+        float x;
+    };
+    static std::vector<Ours> course;
+    course.clear();
+    for (int step = 0; step * frame < popLife; ++step)
+        course.push_back({PopAt(step * frame), start.x + side * OverheadNumber::FlightAt(step * frame)});
     std::vector<RuledOut> ruledOut;
     for (int i = 0; i < overheadNumberCount; ++i) {
         OverheadNumber& other = *Object().Child(i)->Get<OverheadNumber>();
@@ -190,8 +199,8 @@ std::vector<OverheadNumberPool::RuledOut> OverheadNumberPool::RuledOutPlaces(con
             const OverheadPose theirs = PopAt(age + step * frame);
             const float theirHeight = other.BaseHeight() + theirs.rise, theirX = other.SideAt(age + step * frame);
             for (const int ourStep : {std::max(step - 1, 0), step}) {
-                const OverheadPose ours = PopAt(ourStep * frame);
-                const float ourX = start.x + side * OverheadNumber::FlightAt(ourStep * frame);
+                const OverheadPose ours = course[static_cast<size_t>(ourStep)].pose;
+                const float ourX = course[static_cast<size_t>(ourStep)].x;
                 const float ourLeft = ourX - ourLeftReach * ours.height, ourRight = ourX + ourHalfWidth * ours.height;
                 const float theirLeft = theirX - theirLeftReach * theirs.height;
                 const float theirRight = theirX + other.HalfWidth() * theirs.height;
