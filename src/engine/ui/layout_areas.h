@@ -21,6 +21,8 @@ public:
 
     // The same as `layout.WorldArea()`.
     Rect WorldArea(const Layout& layout);
+    // The same as `Layout::AreaOf(object)`.
+    Rect AreaOf(const SceneObject& object) { return Of(&object).value_or(Rect()); }
     // The rectangle that a canvas draws the object's graphic in, as its upright box in the world: its own layout's or,
     // where it has none, its parent's.
     Rect WorldAreaOf(const SceneObject& object);

@@ -49,6 +49,8 @@ public:
     float PreferredHeight();
     // The text as it is set in the rectangle now: its glyphs, lines and size.
     TextBlock& Block() { return BlockIn(Layout::AreaOf(Object())); }
+    // The same where the caller has its rectangle, Layout::AreaOf of its object, at hand.
+    TextBlock& BlockIn(const Rect& area);
 
     bool wrap = true;
     bool truncate = false;
@@ -60,8 +62,6 @@ protected:
     virtual void EditGlyphs(std::vector<TextGlyph>&) {}
 
 private:
-    TextBlock& BlockIn(const Rect& area);
-
     TextBlock unwrapped, wrapped;
 };
 

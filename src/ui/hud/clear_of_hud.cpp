@@ -169,7 +169,7 @@ std::optional<Rect> ShownBy(Graphic& graphic, LayoutAreas& areas) {
     if (!graphic.Enabled() || graphic.color.a * graphic.FadeAlpha() <= 0) return {};
     if (auto* const text = AsText(graphic)) {
         std::optional<Vec2> low, high;
-        for (const TextGlyph& glyph : text->Block().Glyphs()) {
+        for (const TextGlyph& glyph : text->BlockIn(areas.AreaOf(graphic.Object())).Glyphs()) {
             if (glyph.character <= U' ') continue;
             const Rect box = glyph.Box();
             low = low ? Vec2(std::min(low->x, box.x), std::min(low->y, box.y)) : box.Min();

@@ -77,7 +77,9 @@ TEST_F(LayoutTest, AreasKeptForARunOfQuestionsAreEachLayoutsOwn) {
         for (const Layout* layout : order) {
             EXPECT_EQ(areas.WorldArea(*layout), layout->WorldArea()) << layout->Object().Parent()->Name();
             EXPECT_EQ(areas.WorldArea(*layout), layout->WorldArea()) << "asked again";
+            EXPECT_EQ(areas.AreaOf(layout->Object()), Layout::AreaOf(layout->Object()));
         }
+        EXPECT_EQ(areas.AreaOf(*holder), Layout::AreaOf(*holder));
     }
 }
 
