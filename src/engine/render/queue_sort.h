@@ -21,6 +21,13 @@ void SortByDigits(std::span<uint64_t> codes, std::span<uint64_t> spare, std::vec
 // digits, without a comparison to guess at. A layer that no such number fits, or too small to gain by it, is sorted
 // by comparing keys. The keys must differ, as a renderer's age makes them: which of two equal keys comes first depends
 // on the way taken.
+//
+// From one frame to the next a camera's queue holds mostly the same renderers in mostly the same order: a crowd's
+// sorting orders follow their heights, which change by a step now and then. An item that carries a `place`, where it
+// stood after the sort that last placed it (`unplaced` if none), is first put back there, the few that moved are moved
+// to where they now belong one by one, and the newcomers are sorted and merged in. Places need only be unique among the
+// items of one sort: a place taken twice, or order lost more than a few steps at a time, leaves them to be sorted as
+// above.
 template <class Item>
 class QueueSort {
 public:
@@ -29,8 +36,14 @@ public:
 
     // Below this many, items are sorted by comparing keys, and so is a layer of fewer.
     static constexpr size_t fewest = 128;
+    static constexpr uint32_t unplaced = ~0u;
+    // From this many, items that bring their places are sorted from them.
+    static constexpr size_t fewestPlaced = 16;
 
 private:
+    // Sorts from the places that the items bring, and says whether it did.
+    bool SortFromPlaces(std::vector<Item>& items);
+
     // Up to `most` different values of one number, found item by item, and the slot that each took.
     template <size_t most>
     struct FewValues {
@@ -88,11 +101,77 @@ private:
     std::vector<uint64_t> codes, spareCodes;
     std::vector<uint32_t> counts;
     std::vector<Item> sorted;
+    std::vector<uint32_t> atPlace, newcomers;
+    std::vector<Item> placed, arrived;
 };
+
+template <class Item>
+bool QueueSort<Item>::SortFromPlaces(std::vector<Item>& items) {
+    const size_t count = items.size();
+    // What the places span, which must not be much more than there are items.
+    uint32_t least = unplaced, most = 0;
+    for (const Item& item : items) {
+        if (item.place == unplaced) continue;
+        least = std::min(least, item.place);
+        most = std::max(most, item.place);
+    }
+    if (least > most || most - least >= 2 * count + 64) return false;
+
+    // Each item at its place, and the newcomers, which have none or one that another holds, aside.
+    constexpr uint32_t empty = ~0u;
+    atPlace.assign(most - least + 1, empty);
+    newcomers.clear();
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t place = items[i].place;
+        uint32_t* const slot = place == unplaced ? nullptr : &atPlace[place - least];
+        if (slot && *slot == empty) {
+            *slot = i;
+        } else {
+            newcomers.push_back(i);
+        }
+    }
+    if (newcomers.size() > count / 4) return false;
+    // The list only grows, so that its items are never made only to be written over.
+    const size_t placedCount = count - newcomers.size();
+    if (placed.size() < placedCount) placed.resize(placedCount);
+    Item* to = placed.data();
+    for (const uint32_t i : atPlace) {
+        if (i != empty) *to++ = items[i];
+    }
+
+    // Those that moved, each to where it belongs among those before it, as long as they are few and move little.
+    size_t steps = count + 64;
+    for (size_t i = 1; i < placedCount; ++i) {
+        if (!Before(placed[i], placed[i - 1])) continue;
+        const Item moved = placed[i];
+        size_t at = i;
+        do {
+            placed[at] = placed[at - 1];
+            if (--steps == 0) return false;
+        } while (--at > 0 && Before(moved, placed[at - 1]));
+        placed[at] = moved;
+    }
+
+    arrived.clear();
+    for (const uint32_t i : newcomers) arrived.push_back(items[i]);
+    std::sort(arrived.begin(), arrived.end(), Before);
+    std::merge(placed.begin(), placed.begin() + static_cast<ptrdiff_t>(placedCount), arrived.begin(), arrived.end(),
+               items.begin(), Before);
+    return true;
+}
 
 template <class Item>
 void QueueSort<Item>::Sort(std::vector<Item>& items) {
     const size_t count = items.size();
+    if constexpr (requires { items.front().place; }) {
+        if (count >= fewestPlaced) {
+            if (SortFromPlaces(items)) return;
+            // What the next sort takes from its places, taken now, so that a queue sorted from them takes nothing.
+            atPlace.reserve(2 * count + 64), newcomers.reserve(count / 4 + 1);
+            if (placed.size() < count) placed.resize(count);
+            arrived.reserve(count / 4 + 1);
+        }
+    }
     if (count < fewest) return std::sort(items.begin(), items.end(), Before);
 
     // The sorting layers, each with its fineness, from the upper half of the order: few, and mostly in runs. And what

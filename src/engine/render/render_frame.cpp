@@ -88,6 +88,7 @@ void RenderFrame::Build() {
         ~Building() { frameBeingBuilt = 0; }
     } building;
     list.Clear();
+    placesGiven = 0;
     passes.clear();
     cameras.assign(Camera::AllLive().begin(), Camera::AllLive().end());
     std::sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->DrawsBefore(*b); });
@@ -116,7 +117,7 @@ void RenderFrame::GatherRenderers() {
             layerIsFine = renderer->sortingLayer.IsFine();
         }
         const bool fine = surface == Renderer::Surface::FineWorld || layerIsFine;
-        worldRenderers.push_back({renderer->Bounds(), renderer->Object().GetLayer(), QueueEntry(*renderer, fine)});
+        worldRenderers.push_back({renderer->Bounds(), QueueEntry(*renderer, fine)});
     };
     // The restless lie all over memory, the shots' sprites among them, each beside its object in the index's lists:
     // each asks early for the renderer and the object of one further on, and for the parent of the object of one
@@ -209,7 +210,8 @@ void RenderFrame::AddRenderers(CameraPass& pass, const Camera& camera) {
     const Rect seen = Grown(pass.view, cullMargin);
     queue.clear();
     for (const Candidate& candidate : worldRenderers) {
-        if (camera.layerMask.Has(candidate.layer) && candidate.bounds.Overlaps(seen)) queue.push_back(candidate.entry);
+        if (camera.layerMask.Has(candidate.entry.layer) && candidate.bounds.Overlaps(seen))
+            queue.push_back(candidate.entry);
     }
     settled.clear();
     RendererIndex::FindSettled(seen, camera.layerMask, settled);
@@ -237,7 +239,8 @@ RenderFrame::Entry RenderFrame::QueueEntry(Renderer& renderer, bool fine) {
     const uint32_t order = static_cast<uint32_t>(renderer.sortingOrder) ^ 0x80000000u;
     const float z = renderer.Object().WorldMatrix().origin.z;
     return {(fine ? fineBit : 0) | layer << layerShift | order, DepthKey(std::isnan(z) ? 0 : z, renderer.InstanceId()),
-            &renderer};
+            &renderer, renderer.queuePlace == Renderer::unqueued ? QueueSort<Entry>::unplaced : renderer.queuePlace,
+            renderer.Object().GetLayer()};
 }
 
 void RenderFrame::SortQueue() { queueSort.Sort(queue); }
@@ -251,6 +254,8 @@ DrawList::Section RenderFrame::DrawSection(std::span<const Entry> entries, const
         if (i + rendererAhead < entries.size())
             AskForBytes(entries[i + rendererAhead].renderer, sizeof(SpriteRenderer));
         const Entry& entry = entries[i];
+        // The places run on over the frame's queues, so that each sort finds those of its own renderers apart.
+        entry.renderer->queuePlace = static_cast<uint16_t>(std::min<uint32_t>(placesGiven++, Renderer::unqueued));
         if (std::exchange(layer, entry.order >> layerShift) != entry.order >> layerShift) list.AllowShadingChange();
         Guarded("Drawing", [&] { entry.renderer->Draw(list); });
     }

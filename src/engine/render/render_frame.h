@@ -57,6 +57,8 @@ private:
         uint64_t order;  // Fineness, sorting layer and sorting order.
         uint64_t depth;  // Greater z first, then age: one number, which orders as the two would.
         Renderer* renderer;
+        uint32_t place;  // Where the renderer stood among all that the last frame to draw it queued.
+        Layer layer;     // Its object's, which the cameras cull by: it fills the room that the place leaves.
     };
     // A light that shines, with what every camera asks of it.
     struct Shining {
@@ -69,7 +71,6 @@ private:
     // its place in the queue, worked out while the renderer is at hand.
     struct Candidate {
         Rect bounds;
-        Layer layer;
         Entry entry;
     };
 
@@ -89,6 +90,8 @@ private:
     DrawList::Section DrawSection(std::span<const Entry> entries, const Rect& view, float pixelsPerUnit);
 
     DrawList list;
+    // The places given to the renderers drawn so far in the frame being built.
+    uint32_t placesGiven = 0;
     std::vector<CameraPass> passes;
     DrawList::Section overlay;
     std::vector<Entry> queue;

@@ -77,6 +77,8 @@ private:
     friend class RenderFrame;
     friend class RendererIndex;
 
+    static constexpr uint16_t unqueued = 0xffff;
+
     // While the pose follows the motion of the last physics step, which changes it in every frame.
     bool PoseDrifts() const { return poseDrifts; }
     // WorldPose where it may have to be worked out again.
@@ -92,6 +94,9 @@ private:
     mutable uint32_t poseVersion = 0;
     mutable uint32_t posedInFrame = 0;  // The frame being built that a drifting pose was worked out for.
     mutable bool poseIsStale = true, poseDrifts = false;
+    // Where it stood among all that the last frame that drew it queued, the cameras' and the overlay's: the next sort
+    // starts from that order. It fills the room that the switches leave on their line.
+    uint16_t queuePlace = unqueued;
     RendererIndex::Entry indexEntry;
 
 protected:

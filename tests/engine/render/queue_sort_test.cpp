@@ -68,4 +68,69 @@ TEST(QueueSort, SortsAsComparingTheKeysWouldWhateverTheirSpread) {
     }
 }
 
+// A queue sorted frame after frame from the places that its items took in the last: a crowd that drifts in height, so
+// that some change places each frame, with newcomers, leavers and a place left by one and taken up by another, frames
+// in which the crowd is shuffled or its places are strewn, and some frames whose places follow another queue's.
+TEST(QueueSort, SortsFromTheLastPlacesAsComparingTheKeysWould) {
+    struct Placed {
+        uint64_t order;
+        uint64_t depth;
+        int id;
+        uint32_t place;
+    };
+    constexpr uint32_t unplaced = QueueSort<Placed>::unplaced;
+    struct Change {
+        const char* what;
+        int drifting, arriving, leaving;  // Of each hundred.
+        bool shuffled = false;
+        uint32_t placesFrom = 0;  // Where the last frame's places began.
+        uint32_t strewnBy = 1;
+    };
+    const Change changes[] = {
+        {"a few drift", 5, 0, 0},
+        {"many drift, some come and go", 40, 3, 3},
+        {"newcomers only", 0, 20, 0},
+        {"more newcomers than are placed", 0, 40, 0},
+        {"shuffled", 0, 0, 0, true},
+        {"placed after another queue", 10, 1, 1, false, 500},
+        {"places strewn far apart", 10, 0, 0, false, 0, 7},
+        {"leavers only", 0, 0, 30},
+    };
+    std::mt19937 random(11);
+    int made = 0;
+    std::vector<Placed> queue;
+    const auto arrive = [&] {
+        const auto height = static_cast<uint32_t>(random() % 400);
+        queue.push_back({uint64_t{0x800c} << 32 | (0x8000'0000u + height), uint64_t{0x4000'0000} << 32 | ++made * 7,
+                         made, unplaced});
+    };
+    for (int i = 0; i < 600; ++i) arrive();
+    QueueSort<Placed> sort;
+    for (int round = 0; round < 3; ++round) {
+        for (const Change& change : changes) {
+            std::erase_if(queue, [&](const Placed&) { return static_cast<int>(random() % 100) < change.leaving; });
+            for (Placed& item : queue) {
+                if (static_cast<int>(random() % 100) < change.drifting)
+                    item.order += (random() % 2 ? 1 : -1) * static_cast<int>(random() % 4);
+            }
+            const size_t arrivals = queue.size() * static_cast<size_t>(change.arriving) / 100;
+            for (size_t i = 0; i < arrivals; ++i) arrive();
+            // One that left gave its place to one that came.
+            if (change.arriving > 0 && !queue.empty()) queue.back().place = queue.front().place;
+            if (change.shuffled) std::shuffle(queue.begin(), queue.end(), random);
+
+            std::vector<Placed> expected = queue;
+            std::sort(expected.begin(), expected.end(), [](const Placed& a, const Placed& b) {
+                return std::tie(a.order, a.depth) < std::tie(b.order, b.depth);
+            });
+            sort.Sort(queue);
+            std::vector<int> got, wanted;
+            for (size_t i = 0; i < queue.size(); ++i) got.push_back(queue[i].id), wanted.push_back(expected[i].id);
+            ASSERT_EQ(got, wanted) << change.what << ", round " << round;
+            for (size_t i = 0; i < queue.size(); ++i)
+                queue[i].place = change.placesFrom + static_cast<uint32_t>(i) * change.strewnBy;
+        }
+    }
+}
+
 }  // namespace
