@@ -182,6 +182,14 @@ void Projectile::PointAlongFlight() {
 void Projectile::Aim(Vec2 direction) {
     attackBox->knockbackOverwriteVector = moveVector = direction;
     isPointedAtMoveVector = false;
+    // Aimed with its record and its parts switched on, outside a physics step, it keeps to its side from now on, as
+    // its first step would have it before the physics world's: its parts come into the physics world's index where
+    // they stay, with room to fly, rather than among everything first and then in their side's, planted twice.
+    const auto on = [](const Component* part) { return !part || part->IsActiveAndEnabled(); };
+    if (Time::InPhysicsStep() || !attackBox->atkInfo || !on(attackBox->collider.Get()) || !on(wallCollider.Get()))
+        return;
+    KeepToItsSide();
+    if (updateVelocity) rigidbody2D->SetHeading(moveVector * moveSpeed);
 }
 
 void Projectile::RotateTowardsTarget(Vec2 targetPosition) {

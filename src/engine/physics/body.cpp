@@ -19,7 +19,7 @@ void Body::OnEnable() { PhysicsWorld::Get().Add(*this); }
 
 void Body::OnDisable() {
     PhysicsWorld::Get().Remove(*this);
-    velocity = force = Vec2::Zero;
+    velocity = force = heading = Vec2::Zero;
     destination.reset();
 }
 
@@ -31,6 +31,7 @@ void Body::SetKind(Kind value) {
 
 void Body::SetVelocity(Vec2 value) {
     if (Accepts(value)) velocity = value;
+    heading = Vec2::Zero;
 }
 
 void Body::AddImpulse(Vec2 impulse) {

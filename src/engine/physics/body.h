@@ -38,6 +38,12 @@ public:
     // Switching the body or its object off zeroes it.
     Vec2 Velocity() const { return velocity; }
     void SetVelocity(Vec2 value);
+    // The velocity that the body is about to be given, told before its first step: its colliders, if they come into
+    // the physics world's index before then, are filed with room to move that way. It moves nothing, and is forgotten
+    // at the next SetVelocity.
+    void SetHeading(Vec2 value) { heading = value; }
+    // Its velocity, or the heading told while it has none.
+    Vec2 Heading() const { return velocity != Vec2::Zero ? velocity : heading; }
     // Changes the velocity of a dynamic body at once, by impulse / mass.
     void AddImpulse(Vec2 impulse);
     // Pushes a dynamic body for the length of the next step.
@@ -65,5 +71,6 @@ private:
     Vec2 force;
     std::optional<Vec2> destination;
     int solverSlot = -1;
-    std::byte toWholeLines[20]{};
+    Vec2 heading;
+    std::byte toWholeLines[12]{};
 };

@@ -105,9 +105,13 @@ void ColliderIndex::BeforeChange(int slot) {
         Changed(where.layer);
         centerBefore = BoundsAt(slot).Center();
     }
-    // The first change since the last pass: what that pass saw is kept, as a change of group or kinds may need it.
-    // Its group and kinds are kept apart only once they change, which they seldom do.
-    if (ChangedInThisPass(slot)) return;
+    if (!ChangedInThisPass(slot)) NoteLastPass(slot);
+}
+
+// The first change since the last pass: what that pass saw is kept, as a change of group or kinds may need it. Its
+// group and kinds are kept apart only once they change, which they seldom do.
+void ColliderIndex::NoteLastPass(int slot) {
+    Whereabouts& where = whereabouts[slot];
     where.passPlanted = where.node >= 0;
     where.passManyPieces = PieceCountAt(slot) > 1;
     where.passFiltered = false;
@@ -120,11 +124,44 @@ void ColliderIndex::BeforeChange(int slot) {
     }
 }
 
+void ColliderIndex::NotePlantedCircle(Whereabouts& where) {
+    where.passPlanted = true;
+    where.passManyPieces = where.passFiltered = false;
+    where.passShape = Whereabouts::noShape;
+    if (where.group != 0 || where.seeks != ColliderKinds::all) {
+        where.passShape = static_cast<uint32_t>(passShapes.size());
+        passShapes.push_back({.center = where.center, .radius = where.radius});
+    }
+}
+
 Figure& ColliderIndex::FigureToChange(Ticket ticket) {
     BeforeChange(ticket.slot);
     Whereabouts& where = whereabouts[ticket.slot];
     where.circle = where.figureBehind = false;
     return entries[ticket.slot].figure;
+}
+
+void ColliderIndex::MoveCircle(Ticket ticket, Vec2 center, float radius, const Filter& filter) {
+    Whereabouts& where = whereabouts[ticket.slot];
+    if (where.node < 0 || !where.Holds(filter) || !where.room.Contains(Extent::Around(center, radius))) {
+        ChangeToCircle(ticket, center, radius);
+        return Update(ticket, filter);
+    }
+    // As ChangeToCircle and Update would leave it, but for where its bounds were centred, which only a new room reads.
+    Changed(where.layer);
+    if (!ChangedInThisPass(ticket.slot)) {
+        if (where.circle) {
+            NotePlantedCircle(where);
+        } else {
+            NoteLastPass(ticket.slot);
+        }
+    }
+    where.center = center;
+    where.radius = radius;
+    where.circle = where.figureBehind = true;
+    where.changedInPass = pass;
+    // A figure of many pieces at the last pass may have let go of pairs that the circle touches.
+    if (where.passManyPieces) newcomers.push_back(ticket);
 }
 
 void ColliderIndex::ChangeToCircle(Ticket ticket, Vec2 center, float radius) {
@@ -216,9 +253,9 @@ void ColliderIndex::Update(Ticket ticket, const Filter& filter) {
     if (grove == layerGroves.end())
         layerGroves.push_back({.group = filter.group, .kind = filter.kind, .seeks = filter.seeks});
     Grove& home = layerGroves[apart.grove];
-    // A collider planted before it has moved, as a new shot is once it is told its side, is stretched the way that its
-    // body goes: unstretched, the shot would leave its room at its second step.
-    const Vec2 lastMove = move != Vec2::Zero || !filter.body ? move : filter.body->Velocity() * Time::StepLength();
+    // A collider planted before it has moved, as a new shot is, is stretched the way that its body goes, or is about
+    // to go: unstretched, the shot would leave its room at its second step.
+    const Vec2 lastMove = move != Vec2::Zero || !filter.body ? move : filter.body->Heading() * Time::StepLength();
     where.node = home.tree.Add(ticket.slot, RoomFor(bounds, lastMove));
     Changed(filter.layer);
     where.room = home.tree.Padded(where.node);

@@ -74,6 +74,9 @@ public:
     // The same as FigureToChange(ticket).SetCircle(center, radius) for a radius above 0, then given to Update.
     void ChangeToCircle(Ticket ticket, Vec2 center, float radius);
     void Update(Ticket ticket, const Filter& filter);
+    // ChangeToCircle and Update at once, for a radius above 0. Nearly every collider caught up with is a circle that
+    // has moved within its room and is filtered as before, which this settles in a few lines.
+    void MoveCircle(Ticket ticket, Vec2 center, float radius, const Filter& filter);
 
     // A number that stays the same for as long as no collider on any of those layers comes into its tree, leaves it,
     // moves or changes its shape, and is never given again: what was found on those layers holds while it does.
@@ -216,6 +219,10 @@ private:
     // What catching up does before a collider's figure changes: notes what the last pass saw of it, if this is its
     // first change since, and where its bounds were centred, for Update to tell how far it moved.
     void BeforeChange(int slot);
+    // The part of it that notes what the last pass saw, at the first change since.
+    void NoteLastPass(int slot);
+    // The same for a circle that is planted, as nearly every collider that moves is.
+    void NotePlantedCircle(Whereabouts& where);
 
     void Uproot(int slot);
     // Each change takes the next number, so the latest of several layers changes with any of them.

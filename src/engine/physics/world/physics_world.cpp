@@ -39,6 +39,8 @@ void Notify(Component& listener, ContactCallback callback, const Collision& view
 
 }  // namespace
 
+PhysicsWorld& PhysicsWorld::Made() { return *new PhysicsWorld; }
+
 void PhysicsWorld::Remove(Ticket ticket) {
     solver.Remove(ticket);
     index.Remove(ticket);
@@ -107,20 +109,25 @@ void PhysicsWorld::CatchUpWith(Collider& collider) {
         List(collider);
     }
     const Affine placement = collider.ShapePlacement();
+    const ColliderIndex::Filter filter{.body = collider.body,
+                                       .group = collider.group,
+                                       .seeks = Seeking(collider),
+                                       .layer = collider.Object().GetLayer(),
+                                       .trigger = collider.trigger,
+                                       .kind = collider.kind};
     // Nearly every collider that moves is a circle, which the index keeps beside its filter until its figure is read.
     if (typeid(collider) == typeid(CircleCollider)) {
         const auto [center, radius] = CircleOf(static_cast<const CircleCollider&>(collider), placement);
-        radius > 0.0f ? index.ChangeToCircle(collider.ticket, center, radius)
-                      : index.FigureToChange(collider.ticket).Clear();
+        if (radius > 0.0f) {
+            index.MoveCircle(collider.ticket, center, radius, filter);
+        } else {
+            index.FigureToChange(collider.ticket).Clear();
+            index.Update(collider.ticket, filter);
+        }
     } else {
         collider.Shape(index.FigureToChange(collider.ticket), placement);
+        index.Update(collider.ticket, filter);
     }
-    index.Update(collider.ticket, {.body = collider.body,
-                                   .group = collider.group,
-                                   .seeks = Seeking(collider),
-                                   .layer = collider.Object().GetLayer(),
-                                   .trigger = collider.trigger,
-                                   .kind = collider.kind});
     if (!collider.trigger) {
         solver.Update(collider, index, placement);
     } else if (collider.reshaped) {

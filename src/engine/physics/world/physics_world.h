@@ -17,7 +17,7 @@ class PhysicsWorld {
 public:
     // Asked for at every move of a collider and every telling of a shot's parts, so kept within reach of the call.
     static PhysicsWorld& Get() {
-        static auto& world = *new PhysicsWorld;
+        static PhysicsWorld& world = Made();
         return world;
     }
 
@@ -58,6 +58,9 @@ public:
     void Restart();
 
 private:
+    // Apart from Get, so that Get is only a test and a load wherever it is asked for: with the making inside it, a
+    // collider's every move called it.
+    [[gnu::noinline]] static PhysicsWorld& Made();
     void Retell(Collider& collider, uint8_t kind, ColliderKinds::Mask kinds);
     void CatchUpWith(Collider& collider);
     void Send(const Contact& contact);
