@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 #include <type_traits>
 
 #include "engine/particles/particle_system.h"
@@ -10,6 +11,8 @@
 namespace {
 
 constexpr float pixel = 1.0f / Sprite::defaultPixelsPerUnit;
+// Four floats worked on at once.
+using Lanes = float __attribute__((vector_size(16)));
 // Room for an outline and for snapping to the surface's pixels.
 constexpr float cullMargin = 0.25f;
 
@@ -207,23 +210,23 @@ void ParticleSystem::Place() const {
         for (size_t i = 0; i < count; ++i) reach[i] += places.velocity[i].Length() * stretchBy;
     }
 
-    // Four particles at a time, each in a lane of its own: the least and the most come out the same in any order.
-    constexpr size_t lanes = 4;
-    std::array<float, lanes> left, bottom, right, top;
-    left.fill(Math::Infinity), bottom.fill(Math::Infinity), right.fill(-Math::Infinity), top.fill(-Math::Infinity);
-    const auto take = [&](size_t lane, size_t i) {
-        left[lane] = std::min(left[lane], position[i].x - reach[i]);
-        bottom[lane] = std::min(bottom[lane], position[i].y - reach[i]);
-        right[lane] = std::max(right[lane], position[i].x + reach[i]);
-        top[lane] = std::max(top[lane], position[i].y + reach[i]);
+    // Two particles at a time, the x and y of each in lanes of their own, as the places lie in their list: the least
+    // and the most come out the same in any order.
+    Lanes low = Lanes{} + Math::Infinity, high = Lanes{} - Math::Infinity;
+    const auto take = [&](Lanes place, Lanes far) {
+        const Lanes from = place - far, to = place + far;
+        low = from < low ? from : low;
+        high = high < to ? to : high;
     };
     size_t i = 0;
-    for (; i + lanes <= count; i += lanes) {
-        for (size_t lane = 0; lane < lanes; ++lane) take(lane, i + lane);
+    for (; i + 2 <= count; i += 2) {
+        Lanes place;
+        std::memcpy(&place, position + i, sizeof(place));
+        take(place, Lanes{reach[i], reach[i], reach[i + 1], reach[i + 1]});
     }
-    for (; i < count; ++i) take(0, i);
-    placedBounds = Rect::FromCorners({std::ranges::min(left), std::ranges::min(bottom)},
-                                     {std::ranges::max(right), std::ranges::max(top)});
+    if (i < count) take(Lanes{position[i].x, position[i].y, position[i].x, position[i].y}, Lanes{} + reach[i]);
+    placedBounds = Rect::FromCorners({std::min(low[0], low[2]), std::min(low[1], low[3])},
+                                     {std::max(high[0], high[2]), std::max(high[1], high[3])});
 }
 
 Rect ParticleSystem::Bounds() const {
@@ -295,6 +298,45 @@ void ParticleSystem::Draw(DrawList& list) {
     if (fadeChanges) fade.AtEach({seenProgress, seenCount}, {fades, seenCount});
     if (tintChanges) tint.AtEach({seenProgress, seenCount}, {tints, seenCount});
 
+    const Color steadyTint = tint.At(0.0f);
+    const float steadyFade = fade.At(0.0f);
+    // Most systems neither turn nor align their particles, nor draw them as blocks: the list places their sprites
+    // straight from where they were placed, and takes only which are drawn and in what colour, in the order seen.
+    if (!(anyTurned || aligned || blocks)) {
+        static std::vector<Color> shadeList;
+        if (shadeList.size() < count) shadeList.resize(count);
+        Color* const shades = shadeList.data();
+        const auto channels = [](const Color& color) {
+            Lanes lanes;
+            std::memcpy(&lanes, &color, sizeof(lanes));
+            return lanes;
+        };
+        // Those drawn are gathered without a branch, into the list of those seen, which is read ahead of them. Each
+        // choice of colour and tint has a loop of its own that reads only what changes.
+        size_t drawnCount = 0;
+        const auto gather = [&](auto eachColor, auto eachTint) {
+            const Lanes steadyColor = channels(firstColor), steadyTinted = channels(steadyTint);
+            for (size_t k = 0; k < seenCount; ++k) {
+                const uint32_t i = seen[k];
+                const Lanes color = decltype(eachColor)::value ? channels(colors[i]) : steadyColor;
+                const Lanes tinted = decltype(eachTint)::value ? channels(tints[k]) : steadyTinted;
+                // The colour times the tint, and its opacity times the fade; the others times 1, which leaves them.
+                const Lanes shade = color * tinted * Lanes{1, 1, 1, fadeChanges ? fades[k] : steadyFade};
+                seen[drawnCount] = i;
+                std::memcpy(&shades[drawnCount], &shade, sizeof(shade));
+                drawnCount += static_cast<size_t>(!(scales[i] <= 0.0f) & !(shade[3] <= 0.0f));
+            }
+        };
+        if (ownColors) {
+            tintChanges ? gather(std::true_type{}, std::true_type{}) : gather(std::true_type{}, std::false_type{});
+        } else {
+            tintChanges ? gather(std::false_type{}, std::true_type{}) : gather(std::false_type{}, std::false_type{});
+        }
+        list.AddSprites(DrawList::UprightSprites{{seen, drawnCount}, frames, positions, scales, mirrored, shades},
+                        material);
+        return;
+    }
+
     // The quads of a system, written into the list at once.
     static DrawList::SpriteQuads quads;
     quads.Clear();
@@ -305,46 +347,33 @@ void ParticleSystem::Draw(DrawList& list) {
     Vec2* const quadUp = quads.ups.data();
     Color* const quadColor = quads.colors.data();
     size_t quadCount = 0;
-    const Color steadyTint = tint.At(0.0f);
-    const float steadyFade = fade.At(0.0f);
     const float stretchBy = stretch;
-    // Most systems neither turn nor align their particles: their quads are written by a loop that calls nothing, and so
-    // keeps what it works on in registers. Both loops make the same sums.
-    const auto writeQuads = [&](auto turns) {
-        for (size_t k = 0; k < seenCount; ++k) {
-            const uint32_t i = seen[k];
-            const float scale = scales[i];
-            Color shade = (ownColors ? colors[i] : firstColor) * (tintChanges ? tints[k] : steadyTint);
-            shade.a *= fadeChanges ? fades[k] : steadyFade;
-            if (scale <= 0.0f || shade.a <= 0.0f) continue;
+    for (size_t k = 0; k < seenCount; ++k) {
+        const uint32_t i = seen[k];
+        const float scale = scales[i];
+        Color shade = (ownColors ? colors[i] : firstColor) * (tintChanges ? tints[k] : steadyTint);
+        shade.a *= fadeChanges ? fades[k] : steadyFade;
+        if (scale <= 0.0f || shade.a <= 0.0f) continue;
 
-            const Sprite* const frame = frames[i];
-            Vec2 axis = Vec2::Right;
-            float length = scale, breadth = scale;
-            if constexpr (decltype(turns)::value) {
-                const float rotation = rotations[i];
-                if (rotation != 0.0f) axis = Vec2::FromAngle(-rotation);
-                if (aligned) {
-                    const Vec2 velocity = velocities[i];
-                    axis = Vec2::FromAngle(velocity.Angle() - rotation);
-                    length += velocity.Length() * stretchBy / (frame ? frame->Bounds().width : pixel);
-                }
-            }
-            if (mirrored[i]) (aligned ? breadth : length) *= -1.0f;
-            const FlatPose pose{positions[i], axis * length, axis.Perpendicular() * breadth};
-            if (turns && blocks) {
-                AddBlock(list, pose, shade);
-            } else {
-                quadSprite[quadCount] = frame;
-                quadOrigin[quadCount] = pose.origin, quadRight[quadCount] = pose.right, quadUp[quadCount] = pose.up;
-                quadColor[quadCount++] = shade;
-            }
+        const Sprite* const frame = frames[i];
+        Vec2 axis = Vec2::Right;
+        float length = scale, breadth = scale;
+        const float rotation = rotations[i];
+        if (rotation != 0.0f) axis = Vec2::FromAngle(-rotation);
+        if (aligned) {
+            const Vec2 velocity = velocities[i];
+            axis = Vec2::FromAngle(velocity.Angle() - rotation);
+            length += velocity.Length() * stretchBy / (frame ? frame->Bounds().width : pixel);
         }
-    };
-    if (anyTurned || aligned || blocks) {
-        writeQuads(std::true_type{});
-    } else {
-        writeQuads(std::false_type{});
+        if (mirrored[i]) (aligned ? breadth : length) *= -1.0f;
+        const FlatPose pose{positions[i], axis * length, axis.Perpendicular() * breadth};
+        if (blocks) {
+            AddBlock(list, pose, shade);
+        } else {
+            quadSprite[quadCount] = frame;
+            quadOrigin[quadCount] = pose.origin, quadRight[quadCount] = pose.right, quadUp[quadCount] = pose.up;
+            quadColor[quadCount++] = shade;
+        }
     }
     quads.count = quadCount;
     list.AddSprites(quads, material);

@@ -170,12 +170,39 @@ struct FourAreaLanes {
     std::memcpy(heads, four, sizeof(four));
 }
 
+// Four quads' poses, each in a lane of its own: the x and y of their origins and of their axes.
+struct FourPoses {
+    Lanes originX, originY, rightX, rightY, upX, upY;
+};
+
 // For four quads at once, each showing its sprite at its pose moved by SnapOf: the first corner and size of the
 // upright entry, and whether it keeps its corners so, as -1. The sums are those of SnapOf, FlatPose::Apply and the
 // edges, lane by lane, and the test that of StandsUpright.
-[[gnu::always_inline]] inline void PlaceFour(const Sprite* const* sprites, const Vec2* origins, const Vec2* rights,
-                                             const Vec2* ups, Vec2 viewLow, float scale, UprightHead* heads,
-                                             int32_t* upright) {
+[[gnu::always_inline]] inline void PlaceFour(const Sprite* const* sprites, const FourPoses& poses, Vec2 viewLow,
+                                             float scale, UprightHead* heads, int32_t* upright) {
+    const auto load = [](const void* from) {
+        Lanes lanes;
+        std::memcpy(&lanes, from, sizeof(lanes));
+        return lanes;
+    };
+    const auto [lowX, lowY, width, height] = FourAreas({load(&sprites[0]->Bounds()), load(&sprites[1]->Bounds()),
+                                                        load(&sprites[2]->Bounds()), load(&sprites[3]->Bounds())});
+    const auto& [originX0, originY0, rightX, rightY, upX, upY] = poses;
+    const auto snapped = [&](Lanes origin, Lanes right, Lanes up, float least) {
+        const Lanes unsnapped = origin + right * lowX + up * lowY;
+        const Lanes pixels = (unsnapped - least) * scale;
+        return origin + (least + FlooredLanes(pixels + 0.5f) / scale - unsnapped);
+    };
+    const Lanes originX = snapped(originX0, rightX, upX, viewLow.x);
+    const Lanes originY = snapped(originY0, rightY, upY, viewLow.y);
+    const Lanes cornerX = originX + rightX * lowX + upX * lowY, cornerY = originY + rightY * lowX + upY * lowY;
+    const Lanes acrossX = rightX * width, rise = rightY * width, lean = upX * height, upwardY = upY * height;
+
+    WriteHeads(cornerX, cornerY, acrossX, rise, lean, upwardY, heads, upright);
+}
+
+// Four poses from their origins and axes as lists of vectors.
+[[gnu::always_inline]] inline FourPoses PosesOf(const Vec2* origins, const Vec2* rights, const Vec2* ups) {
     const auto load = [](const void* from) {
         Lanes lanes;
         std::memcpy(&lanes, from, sizeof(lanes));
@@ -186,21 +213,7 @@ struct FourAreaLanes {
     const auto ys = [](Lanes a, Lanes b) { return __builtin_shufflevector(a, b, 1, 3, 5, 7); };
     const Lanes o0 = load(origins), o1 = load(origins + 2);
     const Lanes r0 = load(rights), r1 = load(rights + 2), u0 = load(ups), u1 = load(ups + 2);
-    const auto [lowX, lowY, width, height] = FourAreas({load(&sprites[0]->Bounds()), load(&sprites[1]->Bounds()),
-                                                        load(&sprites[2]->Bounds()), load(&sprites[3]->Bounds())});
-    const Lanes rightX = xs(r0, r1), rightY = ys(r0, r1), upX = xs(u0, u1), upY = ys(u0, u1);
-
-    const auto snapped = [&](Lanes origin, Lanes right, Lanes up, float least) {
-        const Lanes unsnapped = origin + right * lowX + up * lowY;
-        const Lanes pixels = (unsnapped - least) * scale;
-        return origin + (least + FlooredLanes(pixels + 0.5f) / scale - unsnapped);
-    };
-    const Lanes originX = snapped(xs(o0, o1), rightX, upX, viewLow.x);
-    const Lanes originY = snapped(ys(o0, o1), rightY, upY, viewLow.y);
-    const Lanes cornerX = originX + rightX * lowX + upX * lowY, cornerY = originY + rightY * lowX + upY * lowY;
-    const Lanes acrossX = rightX * width, rise = rightY * width, lean = upX * height, upwardY = upY * height;
-
-    WriteHeads(cornerX, cornerY, acrossX, rise, lean, upwardY, heads, upright);
+    return {xs(o0, o1), ys(o0, o1), xs(r0, r1), ys(r0, r1), xs(u0, u1), ys(u0, u1)};
 }
 
 // The same for four rectangles placed by one pose.
@@ -395,15 +408,77 @@ void DrawList::SpriteQuads::Reserve(size_t quads) {
     colors.resize(quads);
 }
 
+namespace {
+
+// What AddSprites reads of the quads that it is given, in either of the forms that it takes.
+struct PosedQuads {
+    const DrawList::SpriteQuads& quads;
+
+    size_t Count() const { return quads.count; }
+    // Whether the quad is drawn at all.
+    bool Shown(size_t i) const { return quads.colors[i].a > 0; }
+    const Sprite& SpriteOf(size_t i) const { return *quads.sprites[i]; }
+    FlatPose PoseOf(size_t i) const { return {quads.origins[i], quads.rights[i], quads.ups[i]}; }
+    const Color* Colors() const { return quads.colors.data(); }
+    [[gnu::always_inline]] void PlaceFour(size_t i, Vec2 viewLow, float scale, UprightHead* heads,
+                                          int32_t* upright) const {
+        ::PlaceFour(quads.sprites.data() + i,
+                    PosesOf(quads.origins.data() + i, quads.rights.data() + i, quads.ups.data() + i), viewLow, scale,
+                    heads, upright);
+    }
+};
+
+struct UprightQuads {
+    const DrawList::UprightSprites& quads;
+
+    size_t Count() const { return quads.at.size(); }
+    bool Shown(size_t) const { return true; }
+    const Sprite& SpriteOf(size_t i) const { return *quads.sprites[quads.at[i]]; }
+    FlatPose PoseOf(size_t i) const {
+        const uint32_t at = quads.at[i];
+        return DrawList::UprightSprites::PoseOf(quads.origins[at], quads.scales[at], quads.flips[at] != 0);
+    }
+    const Color* Colors() const { return quads.colors; }
+    // The poses of PoseOf, lane by lane with its sums.
+    [[gnu::always_inline]] void PlaceFour(size_t i, Vec2 viewLow, float scale, UprightHead* heads,
+                                          int32_t* upright) const {
+        const uint32_t* const at = quads.at.data() + i;
+        const Sprite* const sprites[4]{quads.sprites[at[0]], quads.sprites[at[1]], quads.sprites[at[2]],
+                                       quads.sprites[at[3]]};
+        const Vec2 o0 = quads.origins[at[0]], o1 = quads.origins[at[1]], o2 = quads.origins[at[2]],
+                   o3 = quads.origins[at[3]];
+        const float* const scales = quads.scales;
+        const Lanes breadth{scales[at[0]], scales[at[1]], scales[at[2]], scales[at[3]]};
+        const uint8_t* const flips = quads.flips;
+        const Lanes sign{flips[at[0]] ? -1.0f : 1.0f, flips[at[1]] ? -1.0f : 1.0f, flips[at[2]] ? -1.0f : 1.0f,
+                         flips[at[3]] ? -1.0f : 1.0f};
+        // A scale times 1 is itself, as PoseOf leaves an unmirrored one.
+        const Lanes length = breadth * sign;
+        const FourPoses poses{{o0.x, o1.x, o2.x, o3.x},
+                              {o0.y, o1.y, o2.y, o3.y},
+                              length * 1.0f,
+                              length * 0.0f,
+                              breadth * -0.0f,
+                              breadth * 1.0f};
+        ::PlaceFour(sprites, poses, viewLow, scale, heads, upright);
+    }
+};
+
+}  // namespace
+
 void DrawList::AddSprites(const SpriteQuads& quads, const Material& material) {
-    const size_t count = quads.count;
-    const Sprite* const* const sprites = quads.sprites.data();
-    const Vec2* const origins = quads.origins.data();
-    const Vec2* const rights = quads.rights.data();
-    const Vec2* const ups = quads.ups.data();
-    const Color* const colors = quads.colors.data();
+    AddSpritesOf(PosedQuads{quads}, material);
+}
+
+void DrawList::AddSprites(const UprightSprites& quads, const Material& material) {
+    AddSpritesOf(UprightQuads{quads}, material);
+}
+
+template <class Quads>
+void DrawList::AddSpritesOf(const Quads& quads, const Material& material) {
+    const size_t count = quads.Count();
     if (HasOutline(material) || clip) {
-        for (size_t i = 0; i < count; ++i) AddSprite(*sprites[i], {origins[i], rights[i], ups[i]}, colors[i], material);
+        for (size_t i = 0; i < count; ++i) AddSprite(quads.SpriteOf(i), quads.PoseOf(i), quads.Colors()[i], material);
         return;
     }
     MakeRoom(count);
@@ -423,12 +498,12 @@ void DrawList::AddSprites(const SpriteQuads& quads, const Material& material) {
     const Vec2 viewLow = view.Min();
     const float scale = pixelsPerUnit;
     size_t i = 0;
-    for (; i + 4 <= count; i += 4)
-        PlaceFour(sprites + i, origins + i, rights + i, ups + i, viewLow, scale, head + i, upright + i);
+    for (; i + 4 <= count; i += 4) quads.PlaceFour(i, viewLow, scale, head + i, upright + i);
     for (; i < count; ++i) {
-        const Rect& shown = sprites[i]->Bounds();
-        const FlatPose placed{origins[i] + SnapOf(origins[i], rights[i], ups[i], shown, viewLow, scale), rights[i],
-                              ups[i]};
+        const Rect& shown = quads.SpriteOf(i).Bounds();
+        const FlatPose pose = quads.PoseOf(i);
+        const FlatPose placed{pose.origin + SnapOf(pose.origin, pose.right, pose.up, shown, viewLow, scale), pose.right,
+                              pose.up};
         const Vec2 first = placed.Apply(shown.Min());
         const Vec2 across = placed.right * shown.width, upward = placed.up * shown.height;
         head[i] = {first, {across.x, upward.y}};
@@ -436,7 +511,7 @@ void DrawList::AddSprites(const SpriteQuads& quads, const Material& material) {
     }
     // As ToFixed, channel by channel: a colour is its four channels in a row, and so is a tint.
     static_assert(sizeof(Color) == 4 * sizeof(float) && sizeof(tint[0]) == 4 * sizeof(uint16_t));
-    const float* const channel = &colors[0].r;
+    const float* const channel = &quads.Colors()[0].r;
     uint16_t* const fixed = tint[0].data();
     for (size_t i = 0; i < count * 4; ++i) fixed[i] = ToShort(channel[i] * colorOne);
 
@@ -455,8 +530,8 @@ void DrawList::AddSprites(const SpriteQuads& quads, const Material& material) {
     Style shown{};
     uint32_t shownLook = noLook, wholeLook = noLook, spriteLook = noLook;
     for (size_t i = 0; i < count; ++i) {
-        if (colors[i].a <= 0) continue;
-        const Sprite& sprite = *sprites[i];
+        if (!quads.Shown(i)) continue;
+        const Sprite& sprite = quads.SpriteOf(i);
         // Most quads show the sprite that the one before showed, and nearly all the others one of its page.
         if (&sprite != last) {
             if (!last || &sprite.GetTexture() != &last->GetTexture() ||
@@ -492,8 +567,9 @@ void DrawList::AddSprites(const SpriteQuads& quads, const Material& material) {
         } else {
             // The same sums as the upright's, which turned quads are too few to be worked out several at a time.
             const Rect& area = sprite.Bounds();
-            const Vec2 snap = SnapOf(origins[i], rights[i], ups[i], area, viewLow, scale);
-            const FlatPose placed{origins[i] + snap, rights[i], ups[i]};
+            const FlatPose pose = quads.PoseOf(i);
+            const Vec2 snap = SnapOf(pose.origin, pose.right, pose.up, area, viewLow, scale);
+            const FlatPose placed{pose.origin + snap, pose.right, pose.up};
             const Entry written{placed.Apply(area.Min()),
                                 placed.right * area.width,
                                 placed.up * area.height,

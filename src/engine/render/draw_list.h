@@ -98,6 +98,23 @@ public:
     // As AddSprite would add them one by one, in order: the particles of a system. The brush is worked out again only
     // where the texture or the use of a palette changes, and the quads are placed and snapped several at a time.
     void AddSprites(const SpriteQuads& quads, const Material& material);
+    // Sprites that stand upright, each at a scale of its own, as a particle system's that neither turn nor align:
+    // quad k shows the sprite of `at[k]` with its pivot at that one's origin, at its scale, mirrored along x where it
+    // flips, tinted by the k-th colour. Each is drawn as AddSprites draws it at PoseOf, without the poses being written
+    // out for it.
+    struct UprightSprites {
+        std::span<const uint32_t> at;
+        const Sprite* const* sprites;
+        const Vec2* origins;
+        const float* scales;
+        const uint8_t* flips;
+        const Color* colors;
+
+        static FlatPose PoseOf(Vec2 origin, float scale, bool flips) {
+            return {origin, Vec2::Right * (flips ? scale * -1.0f : scale), Vec2::Right.Perpendicular() * scale};
+        }
+    };
+    void AddSprites(const UprightSprites& quads, const Material& material);
 
     // Chooses what the following quads show. Outlines need quads that reach `outlineMargin` texels past the region.
     void SetBrush(const Sprite& sprite, const Material& material);
@@ -239,6 +256,9 @@ public:
 private:
     void SetBrush(const Texture& texture, const Rect& region, const std::array<uint16_t, 4>& edges, bool usesPalette,
                   const Material& material);
+    // Both forms of AddSprites.
+    template <class Quads>
+    void AddSpritesOf(const Quads& quads, const Material& material);
     // The quad of AddSprite, with the brush already set.
     void AddSpriteQuad(const Sprite& sprite, const FlatPose& pose, Color color, const Material& material);
     void AddWholeRect(const FlatPose& pose, const Rect& area, const Rect& texels, Color color);

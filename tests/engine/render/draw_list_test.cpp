@@ -536,6 +536,62 @@ TEST_F(DrawListTest, SpritesAddedAtOnceDrawWhatAddingThemOneByOneDoes) {
     }
 }
 
+TEST_F(DrawListTest, UprightSpritesDrawWhatAddingThemAtTheirPosesDoes) {
+    Texture other{16, 16};
+    const Sprite elsewhere{"Elsewhere", other, {0, 0, 16, 16}, {8, 8}};
+    const Sprite lopsided{"Lopsided", other, {2, 4, 12, 6}, {3, 5}};
+    Material recolored = Material::Lit();
+    recolored.palette = &palette;
+    recolored.paletteIndex = 1;
+    Material outlined = recolored;
+    outlined.outlineColor = Color::Red;
+    // Each of its own sprite, place, scale and flip, so that a lane that takes another's value shows; places of -0,
+    // whose corners may not be kept upright, and a first corner of -0 beside its mirrored edge.
+    const struct {
+        const Sprite* sprite;
+        Vec2 origin;
+        float scale;
+        bool flips;
+    } sprites[] = {{&lopsided, {0.1f, 0.2f}, 1, false},     {&gray, {-0.0f, 0.5f}, 0.5f, true},
+                   {&swappable, {1.3f, -0.0f}, 2, false},   {&white, {-0.0f, -0.0f}, 1, true},
+                   {&elsewhere, {0.55f, 0.7f}, 1.5f, true}, {&gray, {2, -1.2f}, 0.75f, false},
+                   {&lopsided, {-0.7f, 1.1f}, 3, true},     {&white, {0.5f, -0.0f}, 1, false}};
+    std::vector<const Sprite*> shown;
+    std::vector<Vec2> origins;
+    std::vector<float> scales;
+    std::vector<uint8_t> flips;
+    for (const auto& each : sprites) {
+        shown.push_back(each.sprite), origins.push_back(each.origin), scales.push_back(each.scale);
+        flips.push_back(each.flips);
+    }
+    // Out of order and some twice, and so many that the last are placed by themselves.
+    const uint32_t at[] = {6, 0, 1, 2, 3, 4, 5, 7, 1, 0, 3};
+    std::vector<Color> colors;
+    for (size_t k = 0; k < std::size(at); ++k)
+        colors.push_back(Color(0.1f * static_cast<float>(k), 1, 0.5f, 1 - 0.05f * static_cast<float>(k)));
+
+    const std::pair<const char*, const Material*> materials[] = {
+        {"plain", &Material::Unlit()}, {"recolored", &recolored}, {"outlined", &outlined}};
+    for (const auto& [name, material] : materials) {
+        for (const bool clipped : {false, true}) {
+            DrawList upright, oneByOne;
+            for (DrawList* list : {&upright, &oneByOne}) {
+                list->BeginSection({-3, -3, 6, 6}, 16);
+                if (clipped) list->SetClip(Rect{-3, -3, 4, 6});
+            }
+            upright.AddSprites(
+                DrawList::UprightSprites{at, shown.data(), origins.data(), scales.data(), flips.data(), colors.data()},
+                *material);
+            for (size_t k = 0; k < std::size(at); ++k) {
+                const uint32_t i = at[k];
+                oneByOne.AddSprite(*shown[i], DrawList::UprightSprites::PoseOf(origins[i], scales[i], flips[i] != 0),
+                                   colors[k], *material);
+            }
+            ExpectTheSame(upright, oneByOne, Format("{}{}", name, clipped ? ", clipped" : ""));
+        }
+    }
+}
+
 TEST_F(DrawListTest, ASpriteWithTheLookOfTheOneBeforeDrawsAsIfItsBrushWereSetAnew) {
     // Each look differs from the plain one in one thing that the brush reads.
     std::vector<Material> looks(13, Material::Lit());
