@@ -216,6 +216,26 @@ TEST(Particles, OneBornHoppingSpinningAndOfAnotherColourAmongTheStillIsMovedAndB
     EXPECT_EQ(left.color[0], Color::Blue);
 }
 
+TEST(Particles, ThoseLeftByABurialKeepTheDriftSpeedsThatAStretchedSpriteIsDrawnBy) {
+    // Two systems alike but for the first particle's life: as it dies in one, the others must keep their own speeds,
+    // which their sways set apart, for the drawing that follows the step.
+    const char* const fields = R"("align": true, "stretch": 0.5, "wander": 2, "speed": 0, "lifetime": 10)";
+    const auto dying = MakeEffect(fields), living = MakeEffect(fields);
+    for (const auto& [effect, firstLife] : {std::pair(dying, 0.05f), std::pair(living, 10.0f)}) {
+        effect->SetSeed(7);
+        effect->Emit(1, {.lifetime = firstLife});
+        effect->Emit(3);
+    }
+    for (int frame = 0; frame < 10 && dying->ParticleCount() == 4; ++frame) RunFrames(1);
+    ASSERT_EQ(std::pair(dying->ParticleCount(), living->ParticleCount()), std::pair(3, 4));
+    const ParticleValues left = dying->Particles().Values(), all = living->Particles().Values();
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(std::pair(left.driftVelocity[i].x, left.driftVelocity[i].y),
+                  std::pair(all.driftVelocity[i + 1].x, all.driftVelocity[i + 1].y))
+            << i;
+    }
+}
+
 TEST(Particles, CurvesAndGradientsLookedUpTogetherGiveWhatEachGivesAlone) {
     std::vector<float> times = {-1.0f, 0.0f, 0.1f, 0.25f, 0.5f, 0.7f, 0.71f, 0.99f, 1.0f, 2.0f};
     const Curve curves[] = {Curve(3.0f), Curve({{0.7f, 1.0f}, {1.0f, 0.0f}}), Curve({{0.5f, 2.0f}, {0.5f, 4.0f}}),

@@ -42,16 +42,16 @@ void Hop(const ParticleValues& particles, size_t i, float seconds) {
 // Rotates by the turn that Vec2::FromAngle gives, as Vec2::Rotated does.
 Vec2 Turned(Vec2 v, Vec2 turn) { return {v.x * turn.x - v.y * turn.y, v.x * turn.y + v.y * turn.x}; }
 
-// Floored for what is not below 0, as a sway's turns are not: a whole number below 2^23 is what the cast to int
-// leaves of it. Anything else is Floored, worked out beside it, so the result is the same either way. Without a
-// branch, so that the sways of several particles are worked out at once.
+// Floored, by the cast to a whole number of anything whose magnitude lies below 2^23, less one where that cast went up
+// from a negative; anything larger is whole already, and stays as it is. Without a branch, so that the sways of several
+// particles are worked out at once. It gives what Floored gives but for -0, which it makes +0: a sway's turns are a sum
+// with one half, which is never -0.
 float FlooredTurns(float value) {
     constexpr float wholeFrom = 8388608.0f;
     const bool small = std::abs(value) < wholeFrom;
     const float inRange = small ? value : 0.0f;  // The cast of anything larger is undefined.
     const auto truncated = static_cast<float>(static_cast<int>(inRange));
-    const float floored = small ? std::copysign(truncated > inRange ? truncated - 1.0f : truncated, value) : value;
-    return value >= 0.0f && small ? truncated : floored;
+    return small ? truncated - (truncated > inRange ? 1.0f : 0.0f) : value;
 }
 
 // A sine to within about a thousandth, which the eye cannot tell from the true one in a particle's sway. The library's
@@ -61,6 +61,13 @@ float Wave(float x) {
     x -= turn * FlooredTurns(x / turn + 0.5f);
     const float rough = (4.0f / Math::Pi) * x - (4.0f / (Math::Pi * Math::Pi)) * x * std::abs(x);
     return rough + 0.225f * (rough * std::abs(rough) - rough);
+}
+
+// The marks of the living of one system at a time, which its step writes and its burial reads, in room that all of
+// them share: it only grows, and stays at hand.
+std::vector<uint8_t>& LivingMarks() {
+    thread_local std::vector<uint8_t> marks;
+    return marks;
 }
 
 Vec2 Sway(float phase, float pace, float age) {
@@ -131,7 +138,7 @@ size_t NextDropped(const uint8_t* marks, size_t from, size_t end) {
 
 }  // namespace
 
-void ParticleList::KeepWhere(std::span<const uint8_t> keep) {
+void ParticleList::KeepWhere(std::span<const uint8_t> keep, bool withDriftSpeeds) {
     // The runs of those kept, from and to.
     thread_local std::vector<std::pair<size_t, size_t>> runs;
     runs.clear();
@@ -147,10 +154,11 @@ void ParticleList::KeepWhere(std::span<const uint8_t> keep) {
     if (kept == total) return;
     // A run at a time, down every column, so that its ends are read once for all of them. Where the list knows a
     // column to hold one value for every particle, it stays as it is: every colour is the first's where none differs,
-    // every height is +0 where none hops, and every turn and spin +0 where none spins or is turned.
-    constexpr uint32_t colors = 1u << 2, turns = 1u << 4, spins = 1u << 5, heights = 1u << 10;
-    const uint32_t passed =
-        (some.hue ? 0u : colors) | (some.hop ? 0u : heights) | (some.spin || some.turn ? 0u : turns | spins);
+    // every height is +0 where none hops, and every turn and spin +0 where none spins or is turned. So do the drift's
+    // speeds where no one reads them.
+    constexpr uint32_t colors = 1u << 2, turns = 1u << 4, spins = 1u << 5, driftSpeeds = 1u << 9, heights = 1u << 10;
+    const uint32_t passed = (some.hue ? 0u : colors) | (some.hop ? 0u : heights) |
+                            (some.spin || some.turn ? 0u : turns | spins) | (withDriftSpeeds ? 0u : driftSpeeds);
     size_t to = 0;
     for (const auto& [from, end] : runs) {
         if (from != to) {
@@ -308,7 +316,51 @@ bool ParticleSystem::GiveBirth(float placeInBurst, const EmitParams& params, con
 }
 
 void ParticleSystem::SimulateAll() {
-    for (ParticleSystem* system : LiveList<ParticleSystem>::AllLive()) {
+    // A crowd's systems lie apart, each beside its object's components, and each one's particles in a block of its own:
+    // the walk reads a few lines of every system, and a step the first lines of each list that it moves. The systems'
+    // lines are asked for some places ahead, and the lists' a few places ahead, once their system's lines have come
+    // and tell where they lie, so that the waits overlap rather than come one after another. Asking reads nothing.
+    constexpr size_t systemsAhead = 8, listsAhead = 4;
+    const std::vector<ParticleSystem*>& live = LiveList<ParticleSystem>::AllLive();
+    ParticleSystem* const* const systems = live.data();
+    const size_t count = live.size();
+    const auto askForSystem = [&](size_t at) {
+        if (at >= count) return;
+        const auto* const bytes = reinterpret_cast<const char*>(systems[at]);
+        // Its object, its state and particles, and the settings of a step.
+        for (const char* line :
+             {bytes, reinterpret_cast<const char*>(&systems[at]->running),
+              reinterpret_cast<const char*>(&systems[at]->particles), reinterpret_cast<const char*>(&systems[at]->rate),
+              reinterpret_cast<const char*>(&systems[at]->velocityX)}) {
+            __builtin_prefetch(line);
+        }
+    };
+    const auto askForParticles = [&](size_t at) {
+        if (at >= count) return;
+        const ParticleSystem& system = *systems[at];
+        const ParticleList& list = system.particles;
+        if (list.Empty()) return;
+        const ParticleValues values = list.Values();
+        // The lines of what the step reads and writes down every list, up to a few of each: the processor's own
+        // look-ahead follows a long list once it has been read into.
+        constexpr size_t line = 64, mostLines = 4;
+        const size_t particleCount = list.Size();
+        const auto ask = [&](const auto* list) {
+            const auto* const bytes = reinterpret_cast<const char*>(list);
+            const size_t size = std::min(particleCount * sizeof(*list), mostLines * line);
+            for (size_t offset = 0; offset < size; offset += line) __builtin_prefetch(bytes + offset, 1);
+            __builtin_prefetch(bytes + size - 1, 1);
+        };
+        ask(values.age), ask(values.remainingLife), ask(values.velocity), ask(values.position), ask(values.drift);
+        if (!system.velocityX.IsConstant() || !system.velocityY.IsConstant()) ask(values.lifetime);
+        if (system.wander != 0.0f) ask(values.luck);
+    };
+    for (size_t at = 0; at < std::min(count, systemsAhead); ++at) askForSystem(at);
+    for (size_t at = 0; at < std::min(count, listsAhead); ++at) askForParticles(at);
+    for (size_t at = 0; at < count; ++at) {
+        askForSystem(at + systemsAhead);
+        askForParticles(at + listsAhead);
+        ParticleSystem* const system = systems[at];
         if (!system->IsPlaying()) continue;
         if (std::exchange(system->mustPrewarm, false) && system->prewarm && system->loop) system->Prewarm();
         system->Simulate(Time::Delta() * std::max(system->simulationSpeed, 0.0f));
@@ -322,16 +374,18 @@ void ParticleSystem::Prewarm() {
 
 void ParticleSystem::Simulate(float seconds) {
     if (!(seconds > 0.0f) || std::isinf(seconds)) return;
-    Move(0, seconds);
-    BuryTheDead();
+    std::vector<uint8_t>& living = LivingMarks();
+    living.resize(particles.Size());
+    if (Move(0, seconds, living.data())) BuryTheDead(living);
     if (running) RunEmitter(seconds);
 }
 
 // Each value in a pass of its own, down the lists, so that several particles are worked on at once. A particle's sums
 // are the same, in the same order, as one particle at a time would make them.
-void ParticleSystem::Move(size_t first, float seconds) {
+bool ParticleSystem::Move(size_t first, float seconds, uint8_t* living) {
     const size_t count = particles.Size();
-    if (first >= count) return;
+    if (first >= count) return false;
+    const size_t moved = count - first;
     // What is the same for every particle.
     const float keep = 1.0f / (1.0f + drag * seconds);
     const bool orbits = orbit != 0.0f;
@@ -341,25 +395,37 @@ void ParticleSystem::Move(size_t first, float seconds) {
     const Vec2 steadyDrift = driftChanges ? Vec2::Zero : Vec2(velocityX.At(0.0f), velocityY.At(0.0f));
     const float pull = gravity, sway = wander;
 
-    // Found once: as the values are written, the compiler cannot tell that the lists stay put.
+    // Found once, from the first that moves: as the values are written, the compiler cannot tell that the lists stay
+    // put.
     const ParticleValues values = particles.Values();
-    float* const age = values.age;
-    float* const remainingLife = values.remainingLife;
-    const float* const lifetime = values.lifetime;
-    Vec3* const position = values.position;
-    Vec3* const velocity = values.velocity;
-    float* const rotation = values.rotation;
-    const float* const spin = values.spin;
-    const float* const height = values.height;
-    const float* const climb = values.climb;
-    Vec2* const drift = values.drift;
-    Vec2* const driftVelocity = values.driftVelocity;
-    const float* const luck = values.luck;
-    const uint8_t* const local = values.local;
+    float* const age = values.age + first;
+    float* const remainingLife = values.remainingLife + first;
+    const float* const lifetime = values.lifetime + first;
+    Vec3* const position = values.position + first;
+    Vec3* const velocity = values.velocity + first;
+    float* const rotation = values.rotation + first;
+    const float* const spin = values.spin + first;
+    const float* const height = values.height + first;
+    const float* const climb = values.climb + first;
+    Vec2* const drift = values.drift + first;
+    const float* const luck = values.luck + first;
+    const uint8_t* const local = values.local + first;
 
-    for (size_t i = first; i < count; ++i) {
-        age[i] += seconds;
-        remainingLife[i] -= seconds;
+    // The dead are marked as their lives run out, in the pass that reads them.
+    bool anyDead = false;
+    if (living) {
+        uint8_t* const alive = living + first;
+        for (size_t i = 0; i < moved; ++i) {
+            age[i] += seconds;
+            remainingLife[i] -= seconds;
+            alive[i] = !(remainingLife[i] <= 0.0f);
+            anyDead |= !alive[i];
+        }
+    } else {
+        for (size_t i = 0; i < moved; ++i) {
+            age[i] += seconds;
+            remainingLife[i] -= seconds;
+        }
     }
     // A list of vectors as one list of all their components, which the compiler works out several at a time: over
     // whole vectors, or their components in turn, it works on one particle at a time.
@@ -367,16 +433,16 @@ void ParticleSystem::Move(size_t first, float seconds) {
     // The speed is slowed and then carries the place, in one pass: each component is read and written once.
     float* const speeds = &velocity[0].x;
     float* const places = &position[0].x;
-    for (size_t i = 3 * first; i < 3 * count; ++i) {
+    for (size_t i = 0; i < 3 * moved; ++i) {
         const float speed = speeds[i] * keep;
         speeds[i] = speed;
         places[i] += speed * seconds;
     }
     if (particles.MaySpin()) {
-        for (size_t i = first; i < count; ++i) rotation[i] += spin[i] * seconds;
+        for (size_t i = 0; i < moved; ++i) rotation[i] += spin[i] * seconds;
     }
     if (orbits) {
-        for (size_t i = first; i < count; ++i) {
+        for (size_t i = 0; i < moved; ++i) {
             const Vec2 origin = local[i] ? Vec2::Zero : center;
             const Vec2 arm = Turned(position[i].XY() - origin, turn);
             position[i] = {origin + arm, position[i].z};
@@ -387,63 +453,63 @@ void ParticleSystem::Move(size_t first, float seconds) {
     // branch for each, before any hops; a step of them all that finds none tells the list.
     if (particles.MayHop()) {
         bool anyHops = false;
-        for (size_t i = first; i < count; ++i) anyHops |= (height[i] > 0.0f) | (climb[i] > 0.0f);
+        for (size_t i = 0; i < moved; ++i) anyHops |= (height[i] > 0.0f) | (climb[i] > 0.0f);
         if (anyHops) {
             for (size_t i = first; i < count; ++i) {
-                if (height[i] > 0.0f || climb[i] > 0.0f) Hop(values, i, seconds);
+                if (values.height[i] > 0.0f || values.climb[i] > 0.0f) Hop(values, i, seconds);
             }
         } else if (first == 0) {
             particles.NoneHops();
         }
     }
 
-    // The drift's speed from its curves, less what gravity has pulled since birth, both in the pass that writes it.
+    // The drift's speed from its curves, less what gravity has pulled since birth, and the sway, then the drift that it
+    // carries, in one pass that holds each speed in a register: a pass for each read and wrote the speeds again.
+    const float* x = nullptr;
+    const float* y = nullptr;
     if (driftChanges) {
         // Each curve looked up for all of them at once. The lists only grow: a resize up fills what it adds.
         thread_local std::vector<float> progresses, alongX, alongY;
-        const size_t moved = count - first;
         for (auto* values : {&progresses, &alongX, &alongY}) {
             if (values->size() < moved) values->resize(moved);
         }
         float* const progress = progresses.data();
-        for (size_t i = first; i < count; ++i)
-            progress[i - first] = Math::Clamp01(1.0f - remainingLife[i] / lifetime[i]);
-        float* const x = alongX.data();
-        float* const y = alongY.data();
-        velocityX.AtEach({progress, moved}, {x, moved});
-        velocityY.AtEach({progress, moved}, {y, moved});
-        for (size_t i = first; i < count; ++i) driftVelocity[i] = {x[i - first], y[i - first] - pull * age[i]};
-    } else {
-        for (size_t i = first; i < count; ++i) driftVelocity[i] = {steadyDrift.x, steadyDrift.y - pull * age[i]};
+        for (size_t i = 0; i < moved; ++i) progress[i] = Math::Clamp01(1.0f - remainingLife[i] / lifetime[i]);
+        velocityX.AtEach({progress, moved}, {alongX.data(), moved});
+        velocityY.AtEach({progress, moved}, {alongY.data(), moved});
+        x = alongX.data(), y = alongY.data();
     }
-    if (sway != 0.0f) {
-        for (size_t i = first; i < count; ++i) {
-            // Worked out here from its luck, several particles at a time, rather than kept in lists of their own
-            // that every birth and burial would write.
-            const auto [across, along] = Sway(luck[i] * 100.0f, 3.0f + 3.0f * luck[i], age[i]);
-            driftVelocity[i].x += across * sway;
-            driftVelocity[i].y += along * sway;
+    // Only a sprite aligned with its motion or stretched by it reads the drift's speed once the step is done, so only
+    // its system writes the speeds down the list.
+    Vec2* const driftVelocity = align || stretch > 0.0f ? values.driftVelocity + first : nullptr;
+    const auto drive = [&](auto curved, auto swaying, auto kept) {
+        for (size_t i = 0; i < moved; ++i) {
+            float alongX = curved ? x[i] : steadyDrift.x;
+            float alongY = (curved ? y[i] : steadyDrift.y) - pull * age[i];
+            if constexpr (decltype(swaying)::value) {
+                // Worked out here from its luck, several particles at a time, rather than kept in lists of their own
+                // that every birth and burial would write.
+                const auto [across, along] = Sway(luck[i] * 100.0f, 3.0f + 3.0f * luck[i], age[i]);
+                alongX += across * sway;
+                alongY += along * sway;
+            }
+            if constexpr (decltype(kept)::value) driftVelocity[i] = {alongX, alongY};
+            drift[i].x += alongX * seconds;
+            drift[i].y += alongY * seconds;
         }
-    }
-    float* const drifts = &drift[0].x;
-    const float* const driftSpeeds = &driftVelocity[0].x;
-    for (size_t i = 2 * first; i < 2 * count; ++i) drifts[i] += driftSpeeds[i] * seconds;
+    };
+    const auto withKept = [&](auto curved, auto swaying) {
+        driftVelocity ? drive(curved, swaying, std::true_type{}) : drive(curved, swaying, std::false_type{});
+    };
+    const auto withSway = [&](auto curved) {
+        sway != 0.0f ? withKept(curved, std::true_type{}) : withKept(curved, std::false_type{});
+    };
+    driftChanges ? withSway(std::true_type{}) : withSway(std::false_type{});
+    return anyDead;
 }
 
-void ParticleSystem::BuryTheDead() {
+void ParticleSystem::BuryTheDead(std::vector<uint8_t>& living) {
     const size_t count = particles.Size();
-    const float* const remainingLife = particles.Values().remainingLife;
-    // The marks of one system at a time, in room that all of them share: it only grows, and stays at hand.
-    thread_local std::vector<uint8_t> living;
-    living.resize(count);
-    // Found once: a mark written could, for all the compiler knows, move the list.
-    uint8_t* const alive = living.data();
-    bool anyDead = false;
-    for (size_t i = 0; i < count; ++i) {
-        alive[i] = !(remainingLife[i] <= 0.0f);
-        anyDead |= !alive[i];
-    }
-    if (!anyDead) return;
     if (ParticleSystem* heir = onDeath; heir && heir != this && heir->IsActiveAndEnabled()) {
         for (size_t i = 0; i < count; ++i) {
             if (living[i]) continue;
@@ -453,7 +519,7 @@ void ParticleSystem::BuryTheDead() {
         // An heir above that shares its births with this one has added some, who live.
         living.resize(particles.Size(), 1);
     }
-    particles.KeepWhere(living);
+    particles.KeepWhere(living, align || stretch > 0.0f);
 }
 
 void ParticleSystem::RunEmitter(float seconds) {

@@ -124,7 +124,8 @@ struct ParticleValues {
     Color* color;
     float *size, *rotation, *spin;
     Vec3 *position, *velocity;  // In its own space.
-    // What gravity, wind and hopping have added, and are adding, along the world's axes.
+    // What gravity, wind and hopping have added, and are adding, along the world's axes. The speeds are written down
+    // only by the step of a system whose sprites are aligned with their motion or stretched by it, which read them.
     Vec2 *drift, *driftVelocity;
     float *height, *climb;
     float* age;
@@ -150,8 +151,9 @@ struct ParticleList {
     // One that the last Grow made room for, in their order.
     void Set(size_t i, const Particle& particle);
     void Clear() { count = 0, some = {}; }
-    // Keeps those for which `keep` is true, in their order.
-    void KeepWhere(std::span<const uint8_t> keep);
+    // Keeps those for which `keep` is true, in their order. Without the drift's speeds, which only a system that draws
+    // by its particles' motion reads, those left keep speeds that are not their own until the next step writes them.
+    void KeepWhere(std::span<const uint8_t> keep, bool withDriftSpeeds = true);
 
     // What some living particle may have, for a step to pass over the values that say it where none has: most systems'
     // particles never hop or turn, and are all of one colour. Each holds from the birth of a particle that has it until
@@ -257,9 +259,11 @@ private:
     Particle Conceive(float placeInBurst, const EmitParams& params, const BirthPose& pose);
     // False if there is no room. The newborn is the last of the list.
     bool GiveBirth(float placeInBurst, const EmitParams& params, const BirthPose& pose);
-    // Those from `first` on, all by the same time.
-    void Move(size_t first, float seconds);
-    void BuryTheDead();
+    // Those from `first` on, all by the same time. With `living`, it marks there whether each one lives, from `first`
+    // on, and tells whether any has died.
+    bool Move(size_t first, float seconds, uint8_t* living = nullptr);
+    // Those whose marks say that they have died; the heirs' births may add marks for those born into this one.
+    void BuryTheDead(std::vector<uint8_t>& living);
 
     Vec2 WorldPosition(size_t i) const;
     Vec2 WorldVelocity(size_t i) const;
