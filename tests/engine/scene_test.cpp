@@ -27,7 +27,10 @@ public:
     }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override { Note("Start"); }
-    void OnDisable() override { Note("OnDisable"); }
+    void OnDisable() override {
+        Note("OnDisable");
+        if (takesAlong) takesAlong->DestroyNow();
+    }
     void OnDestroy() override { Note(partner ? "OnDestroy, partner alive" : "OnDestroy"); }
     void OnSceneLoaded(const std::string& scene) override { Note("loaded " + scene); }
     void SetNumber(int value) { number = value; }
@@ -35,6 +38,7 @@ public:
     int number = 0;
     Ref<Recorder> partner;
     Ref<SceneObject> hides;
+    Ref<SceneObject> takesAlong;  // Destroyed at once as this one is switched off.
 
 private:
     void Note(std::string_view what) { calls.push_back(Format("{} {}", Name(), what)); }
@@ -111,6 +115,23 @@ TEST_F(SceneTest, DestructionWaitsForTheFramesEndAndKeepsRefsAliveThroughItsHook
     EXPECT_FALSE(made);
     EXPECT_NE(made.InstanceId(), 0);
     EXPECT_TRUE(rescued);
+}
+
+// A hook that destroys another tree at once does so in the middle of this one's destruction, which then goes on with
+// the rest of its own.
+TEST_F(SceneTest, ATreeDestroyedFromAnotherTreesHookLeavesTheOtherWhole) {
+    const Ref<Recorder> other = Make(Node("X", "{}", Node("Y")));
+    const Ref<Recorder> made = Make(Node("A", "{}", Node("B") + "," + Node("C")));
+    made->takesAlong = &other->Object();
+    RunFrames(1);
+    TakeCalls();
+
+    made->Object().DestroyNow();
+    EXPECT_THAT(TakeCalls(), ElementsAre("A OnDisable", "X OnDisable", "Y OnDisable", "X OnDestroy", "Y OnDestroy",
+                                         "B OnDisable", "C OnDisable", "A OnDestroy", "B OnDestroy", "C OnDestroy"));
+    RunFrames(1);
+    EXPECT_FALSE(made);
+    EXPECT_FALSE(other);
 }
 
 TEST_F(SceneTest, ADeadRefCostsOneCallback) {

@@ -96,12 +96,20 @@ void Entity::Start() {
 }
 
 void Entity::Update() {
+    // An actor is reached cold in every frame, and what this step reads after the machine's lies apart from it: the
+    // object's scale, which the facing reads, and any damage over time. Asked for now, they arrive while the machine
+    // steps.
+    Object().AskAheadForTurnAndScale();
+    if (dotsHeld) __builtin_prefetch(dotManager.get());
     if (fsm) {
         fsm->Update();
-        if (const std::string& name = fsm->CurrentStateName(); name != currentStateName) currentStateName = name;
+        if (const int state = fsm->currentState.InstanceId(); state != namedState) {
+            namedState = state;
+            if (const std::string& name = fsm->CurrentStateName(); name != currentStateName) currentStateName = name;
+        }
     }
     SetXScale();
-    if (dotManager) dotManager->Update();
+    if (dotsHeld && dotManager) dotManager->Update();
     RecordTilePos();
 }
 

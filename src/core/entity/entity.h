@@ -136,14 +136,24 @@ protected:
     bool worldInfoInitialized = false;
 
 public:
+    // Whether the damage over time may hold an effect: it says so as it takes one and as its last one ends, and the
+    // frame steps it only then, where it read its list in every frame to find it empty.
+    bool dotsHeld = false;
     // The tile underfoot; -1 where there is no floor.
     int lastTileRow = -1, lastTileCol = -1;
-    LayerMask lineOfSightLayerMask;
+
+private:
+    // The state whose name currentStateName holds, by its instance. A state keeps its name, so the name is copied only
+    // as the machine changes state, and a frame reads neither the state nor its name to learn that it has not.
+    int namedState = 0;
+
+public:
     Shared<DoTManager> dotManager;
     Ref<Animator> anim;
     Ref<Movement> movement;
     Ref<Attack> attack;  // The first on an active object at or below it.
     Ref<Body> rigidbody2D;
+    LayerMask lineOfSightLayerMask;
     // While true it does not fall into pits.
     BoolVarStat airborneStat;
 

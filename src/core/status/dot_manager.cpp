@@ -12,14 +12,20 @@ Shared<DoTEffect> DoTManager::Find(std::string_view id) const {
 }
 
 void DoTManager::Update() {
-    if (dotDict.empty()) return;
-    // A copy, as a tick may add effects.
-    const std::vector<Shared<DoTEffect>> effects = dotDict.Values();
-    for (auto effect = effects.rbegin(); effect != effects.rend(); ++effect) {
-        if (!(*effect)->Update()) continue;
-        AnnounceStatusEvent(**effect, false);
-        dotDict.erase((*effect)->ID);
+    if (!dotDict.empty()) {
+        // A copy, as a tick may add effects.
+        const std::vector<Shared<DoTEffect>> effects = dotDict.Values();
+        for (auto effect = effects.rbegin(); effect != effects.rend(); ++effect) {
+            if (!(*effect)->Update()) continue;
+            AnnounceStatusEvent(**effect, false);
+            dotDict.erase((*effect)->ID);
+        }
     }
+    if (dotDict.empty()) TellEntityHeld(false);
+}
+
+void DoTManager::TellEntityHeld(bool held) const {
+    if (Entity* owner = entity.Get()) owner->dotsHeld = held;
 }
 
 void DoTManager::AddDot(const Shared<DoTEffect>& newDot) {
@@ -30,6 +36,7 @@ void DoTManager::AddDot(const Shared<DoTEffect>& newDot) {
         held->Refresh(newDot->hitCount, newDot->damageInterval);
     } else {
         dotDict[newDot->ID] = newDot;
+        TellEntityHeld(true);
         newDot->Init();
     }
     AnnounceStatusEvent(*newDot, true);

@@ -35,4 +35,6 @@ public:
 
 private:
     Shared<DoTEffect> Find(std::string_view id) const;
+    // The entity steps this only while it holds an effect.
+    void TellEntityHeld(bool held) const;
 };

@@ -107,7 +107,7 @@ void SceneObject::SetActive(bool value) {
 }
 
 void SceneObject::Destroy(float delay) { World::Get().Condemn(this, nullptr, delay); }
-void SceneObject::DestroyNow() { World::Get().DestroyNow({this}); }
+void SceneObject::DestroyNow() { World::Get().DestroyNow(*this); }
 
 SceneObject& SceneObject::Root() const { return parent ? parent->Root() : const_cast<SceneObject&>(*this); }
 
@@ -465,7 +465,10 @@ void SceneObject::SetHeardCallbacks(uint8_t callbacks) {
 
 Component& SceneObject::Add(const ComponentType& type) {
     Component& component = Attach(type);
-    if (active) World::Get().Wake({&component});
+    if (active) {
+        Component* const added = &component;
+        World::Get().Wake(std::span(&added, 1));
+    }
     return component;
 }
 

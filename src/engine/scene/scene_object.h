@@ -102,6 +102,8 @@ public:
     Vec2 Up() const { return Rotation() * Vec2::Up; }
 
     Vec2 LocalScale() const { return localScale.XY(); }
+    // Asks for the line of the turn and scale, which lies apart from the position, for a step that reads either later.
+    void AskAheadForTurnAndScale() const { __builtin_prefetch(&localRotation); }
     Vec3 LocalScale3() const { return localScale; }
     void SetLocalScale(Vec2 value) { SetLocalScale(Vec3(value, localScale.z)); }
     void SetLocalScale(Vec3 value);

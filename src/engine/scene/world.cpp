@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory_resource>
 
 #include "engine/base/log.h"
 #include "engine/scene/clock.h"
@@ -26,8 +27,28 @@ void World::Admit(SceneObject& object, SceneObject* parent) {
     UpdateActivity(object);
 }
 
+namespace {
+
+// A list that a call fills and is done with, kept on the stack: the trees of the shots made and ended in every frame
+// have a score of components at most, and only a larger tree's list asks the heap for room. The list starts with a
+// quarter of the room, and grows by doubling into the rest.
+template <class T, size_t count>
+class StackList {
+public:
+    StackList() { list.reserve(count / 4); }
+    std::pmr::vector<T>& operator*() { return list; }
+
+private:
+    std::array<std::byte, count * sizeof(T)> room;
+    std::pmr::monotonic_buffer_resource arena{room.data(), room.size()};
+    std::pmr::vector<T> list{&arena};
+};
+
+}  // namespace
+
 void World::AdmitTogether(const std::vector<SceneObject*>& newRoots) {
-    std::vector<Component*> affected;
+    StackList<Component*, 128> list;
+    std::pmr::vector<Component*>& affected = *list;
     for (SceneObject* object : newRoots) {
         object->Link(nullptr);
         PropagateActivity(*object, affected);
@@ -68,7 +89,7 @@ std::vector<Component*> World::ComponentsHearingLoads() const {
     return found;
 }
 
-void World::PropagateActivity(SceneObject& object, std::vector<Component*>& affected) {
+void World::PropagateActivity(SceneObject& object, std::pmr::vector<Component*>& affected) {
     const bool active =
         object.activeSelf && !object.dying && (object.parent ? object.parent->active : !object.isTemplate);
     if (std::exchange(object.active, active) == active) return;
@@ -77,14 +98,15 @@ void World::PropagateActivity(SceneObject& object, std::vector<Component*>& affe
 }
 
 void World::UpdateActivity(SceneObject& object) {
-    std::vector<Component*> affected;
+    StackList<Component*, 128> list;
+    std::pmr::vector<Component*>& affected = *list;
     PropagateActivity(object, affected);
     if (object.active) return Wake(affected);
     for (Component* component : affected) component->StopAllRoutines();
     for (Component* component : affected) UpdateLiveness(*component);
 }
 
-void World::Wake(const std::vector<Component*>& components) {
+void World::Wake(std::span<Component* const> components) {
     for (const bool engineTurn : {true, false}) {
         for (Component* component : components) {
             if (component->componentType->wakesFirst != engineTurn || component->dying) continue;
@@ -161,11 +183,11 @@ namespace {
 template <void (Component::*callback)(), bool gated = false>
 void RunEach(const std::vector<World::Entry>& list, const char* name, const World::Gates& gates = {}) {
     // The components lie where the pool found room for them, seldom in the order of the list, and the loop reaches
-    // each cold. So each turn asks for the switches and the first fields of one a few places on, which then arrive
-    // while those between run: not for one behind a gate, which may be passed by. Most steps read their object's
-    // place, which lies as cold, so each turn also asks for the first two lines of the object of one nearer, whose
-    // address that component, asked for two turns before, holds by then. Indexed afresh each turn, as a callback may
-    // add to the list.
+    // each cold. So each turn asks for the first two lines of one a few places on, its switches and the fields that
+    // most steps read first, which then arrive while those between run: not for one behind a gate, which may be
+    // passed by. Most steps read their object's place, which lies as cold, so each turn also asks for the first two
+    // lines of the object of one nearer, whose address that component, asked for two turns before, holds by then.
+    // Indexed afresh each turn, as a callback may add to the list.
     constexpr size_t ahead = 4, objectAhead = 2;
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
@@ -174,7 +196,7 @@ void RunEach(const std::vector<World::Entry>& list, const char* name, const Worl
                 if (i + ahead < count && !(gated && list[i + ahead] & World::gateBits)) {
                     const char* next = reinterpret_cast<const char*>(list[i + ahead]);
                     __builtin_prefetch(next);
-                    __builtin_prefetch(next + sizeof(Component) - 1);
+                    __builtin_prefetch(next + 64);
                 }
                 if (i + objectAhead < count && !(gated && list[i + objectAhead] & World::gateBits)) {
                     const auto* object = reinterpret_cast<const char*>(
@@ -220,14 +242,20 @@ void World::DestroyCondemned() {
     for (size_t i = 0; i < condemned.size(); ++i) {
         const Sentence sentence = condemned[i];
         if (sentence.time > Time::Now()) continue;
-        if (sentence.object) DestroyNow({sentence.object.Get()});
+        if (sentence.object) DestroyNow(*sentence.object);
         if (sentence.component) DestroyNow(*sentence.component);
     }
     std::erase_if(condemned, [](const Sentence& sentence) { return !sentence.object && !sentence.component; });
 }
 
-void World::DestroyNow(const std::vector<SceneObject*>& objects) {
-    std::vector<SceneObject*> doomed;
+void World::DestroyNow(SceneObject& object) {
+    SceneObject* const one = &object;
+    DestroyNow(std::span(&one, 1));
+}
+
+void World::DestroyNow(std::span<SceneObject* const> objects) {
+    StackList<SceneObject*, 32> list;
+    std::pmr::vector<SceneObject*>& doomed = *list;
     for (SceneObject* object : objects) {
         if (object->IsTemplate()) {
             Log::Error("{} is part of a template and cannot be destroyed", object->Path());

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <memory_resource>
+#include <span>
 
 #include "engine/scene/scene_object.h"
 
@@ -36,7 +38,7 @@ public:
     // Brings a tree in line with its switches after one of them, or its parent, has changed.
     void UpdateActivity(SceneObject& object);
     void UpdateLiveness(Component& component);
-    void Wake(const std::vector<Component*>& components);
+    void Wake(std::span<Component* const> components);
 
     void RunPendingStarts();
     void RunList(List list);
@@ -44,7 +46,8 @@ public:
     // Either an object or a component.
     void Condemn(SceneObject* object, Component* component, float delay);
     void DestroyCondemned();
-    void DestroyNow(const std::vector<SceneObject*>& objects);
+    void DestroyNow(SceneObject& object);
+    void DestroyNow(std::span<SceneObject* const> objects);
     void DestroyNow(Component& component);
     // Frees what was destroyed. Only between frames, when no plain pointer to it can be left on the stack.
     void FreeDestroyed();
@@ -56,7 +59,7 @@ private:
         float time;
     };
 
-    static void PropagateActivity(SceneObject& object, std::vector<Component*>& affected);
+    static void PropagateActivity(SceneObject& object, std::pmr::vector<Component*>& affected);
     static void MarkDying(SceneObject& object);
     static void ExpireTree(SceneObject& object);
     void Enlist(Component& component, List list);
