@@ -1,0 +1,134 @@
+// The view for two players who share a screen: the leash that holds them within it, and how far the view widens so
+// that both, a boss with them and the ways that come up from below stay clear of the interface; in versus play, how
+// far it widens to hold both duellists.
+#include <algorithm>
+#include <iterator>
+#include <utility>
+#include <vector>
+
+#include "core/motion/movement.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "game/camera/camera_controller.h"
+#include "game/camera/camera_follow.h"
+#include "game/camera/view_clearance.h"
+#include "game/game_controller.h"
+#include "player/player.h"
+#include "ui/hud/clear_of_hud.h"
+
+using CameraFollow::twoOnOneWidening;
+using ViewClearance::HudBoxes, ViewClearance::hudClearanceMargin, ViewClearance::playerBody, ViewClearance::WideningFor;
+
+namespace {
+
+// How far the view may widen for two players: as far as the leash lets them part up and down, with the interface's
+// panels at both ends of the screen.
+constexpr float mostWidening = 1.5f;
+// For a teleporter or exit with another a few steps below it, which two walk down towards in the bar's column, the view
+// may widen further, and begins to as the first comes within a few steps of the screen's foot, about as far as the two
+// walk while it widens: widened only once the first came up at the foot, the view was still widening, the partner at
+// the top holding the camera, as the way crept up through the bar at their walk. A lone way below the screen does
+// not: widened early, for the partner further above it, the view was wider than the crossing needed.
+constexpr float wayWidening = 1.8f, wayLookAhead = 4;
+// How quickly it widens as they part, and narrows back as they close up, a share of the way each second; and how fast
+// it widens at least where they part faster than that eases, as one dashes away from the other, in times its own size
+// a second: a steady zoom out, where easing alone left the one who dashed under the interface for a tenth of a second.
+constexpr float wideningRate = 6, narrowingRate = 2, keepingUpRate = 1.8f;
+
+}  // namespace
+
+void CameraController::LockP1AndP2() {
+    const auto& [first, second] = GameController::playerScripts;
+    const Ref<Camera> camera = Get<Camera>();
+    if (!first || !second || GameController::pvp || !GameController::coopOn) twoOnOneWidening = 1;
+    if (!first || !second) {
+        // One left alone is held by nobody.
+        for (const Ref<Player>& player : {first, second}) {
+            if (player) player->movement->RemoveAllPrevents(true, true);
+        }
+        return;
+    }
+    constexpr float versusZoom = 0.42f, teleportToOtherPlayerRange = 32;
+    constexpr float maxHorizontalDistBetweenPlayers = 25, maxVerticalDistBetweenPlayers = 15;
+    Vec2 playerDiff = first->Position() - second->Position();
+    if (GameController::pvp || Contains(Scenes::Active(), "PvP")) {
+        Get<Camera>()->size = std::max(playerDiff.Length() * versusZoom, originalCameraSize);
+        return;
+    }
+    if (!GameController::coopOn) return;
+    if (GameController::PlayerIsDead()) playerDiff = Vec2::Zero;
+    if (playerDiff.Length() > teleportToOtherPlayerRange && second->IsAvailable()) {
+        second->RequestTeleportMoveToLocation(first->Position());
+    }
+    // The players are framed about their midpoint, so a view that is narrower than the leash holds both only as far
+    // apart as it spans, less their bodies and a little room to spare: the view of its own size, which it widens from.
+    const Vec2 view =
+        Vec2(originalCameraSize * camera->Aspect(), originalCameraSize) * 2 - playerBody.Size() - Vec2(1, 1);
+    const Vec2 most(std::min(maxHorizontalDistBetweenPlayers, view.x), std::min(maxVerticalDistBetweenPlayers, view.y));
+    for (const auto& [movement, lead] : {std::pair(first->movement, playerDiff), {second->movement, -playerDiff}}) {
+        movement->preventUpMovement = lead.y > most.y;
+        movement->preventDownMovement = lead.y < -most.y;
+        movement->preventRightMovement = lead.x > most.x;
+        movement->preventLeftMovement = lead.x < -most.x;
+    }
+    // Within that leash, where the panels at the screen's top and foot leave too little between them for both, the
+    // view widens by as much as holds them clear of the interface, and narrows back as they close up. Only two who
+    // stand can be held apart so: a fallen one's ghost keeps to its partner, and the view narrows back as it would
+    // were they to close up, rather than all at once as the one falls.
+    if (camera->PixelsPerUnit() <= 0) {
+        twoOnOneWidening = 1;
+        return;
+    }
+    // The view widens likewise for a teleporter or exit that comes up from the foot of the screen in the bar's column,
+    // below the one above: with that one near the screen's top, the camera could lower the view no faster than it
+    // walked, and the way rose through the bar at a walk; wider, the camera takes it up over the bar at a rush. It
+    // widens for those below such a way too, as far as raising it over the bar would bring them up, as an exit a few
+    // steps below a portal back: widened for the portal alone, the camera held it under the bar, since raising it
+    // would have brought the exit in under the bar's buttons.
+    const Bodies seen = BodiesOnScreen(Position(), false, true);
+    std::vector<Rect> held = seen.players;
+    if (held.size() == 2) {
+        const std::vector<Rect> boxes = HudBoxes();
+        const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
+        const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
+        const float higher = std::max(held[0].y, held[1].y);
+        // Highest first, those below the screen's foot as far as the camera must rise to take one above over the bar.
+        std::vector<Rect> coming = seen.ways;
+        coming.insert(coming.end(), seen.waysAtEdge.begin(), seen.waysAtEdge.end());
+        std::ranges::copy_if(seen.waysNear, std::back_inserter(coming), [&](const Rect& way) {
+            return way.Max().y < screen.y && way.x < screen.Max().x && way.Max().x > screen.x;
+        });
+        std::ranges::sort(coming, std::ranges::greater{}, [](const Rect& way) { return way.Max().y; });
+        float ahead = 0;
+        for (const Rect& way : coming) {
+            const float floor = ClearOfHud::ClearMoves(way, boxes, discs, screen).second.low + way.y;
+            const float reach = std::max(ahead, wayLookAhead * camera->PixelsPerUnit());
+            if (way.Max().y > higher || way.Max().y + reach <= screen.y || floor <= screen.y + 1) continue;
+            held.push_back(way);
+            ahead = std::max(ahead, floor - way.y);
+        }
+        if (held.size() == 3 && held.back().Max().y <= screen.y) held.pop_back();
+    }
+    // A boss on the screen is held with them as far as the leash's widening goes: in a crowded fight a leap that lifts
+    // one of them towards the panels at the top, as a thunder drop, left the boss off the screen's foot while the
+    // camera made room for the leap, and the two at the foot left her under her own bar at the top.
+    std::vector<Rect> withBosses = seen.players;
+    if (seen.players.size() == 2) {
+        const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
+        std::ranges::copy_if(seen.bosses, std::back_inserter(withBosses),
+                             [&](const Rect& boss) { return boss.Overlaps(screen); });
+    }
+    // The players as far as the leash lets them part, with a boss as far, and with the ways that come up from below
+    // further.
+    const float margin = hudClearanceMargin * camera->PixelsPerUnit();
+    const float wanted = GameController::PlayerIsDead()
+                             ? 1
+                             : std::max(std::min(WideningFor(withBosses, margin), mostWidening),
+                                        std::min(WideningFor(held, margin), wayWidening));
+    const float dt = Time::UnscaledDelta();
+    const float rate = wanted > twoOnOneWidening ? wideningRate : narrowingRate;
+    const float eased = Math::Lerp(twoOnOneWidening, wanted, std::min(1.0f, dt * rate));
+    twoOnOneWidening =
+        wanted > twoOnOneWidening ? std::min(wanted, std::max(eased, twoOnOneWidening + dt * keepingUpRate)) : eased;
+    camera->size = originalCameraSize * twoOnOneWidening;
+}
