@@ -99,12 +99,13 @@ void RenderFrame::Build() {
 }
 
 void RenderFrame::GatherRenderers() {
-    worldRenderers.clear();
+    for (uint32_t layers = worldLayers.Bits(); layers != 0; layers &= layers - 1)
+        worldRenderers[static_cast<size_t>(std::countr_zero(layers))].clear();
     screenRenderers.clear();
     RendererIndex::NextFrame();
     // Renderers in a row are mostly of one sorting layer, whose fineness is asked once.
     int layerRank = 0;
-    bool layerIsFine = SortingLayerId().IsFine();
+    bool layerIsFine = LayerIsFine(SortingLayerId());
     const auto gather = [&](Renderer* const renderer) __attribute__((always_inline)) {
         const Renderer::Surface surface = renderer->DrawsOn();
         if (surface == Renderer::Surface::Screen) {
@@ -114,10 +115,12 @@ void RenderFrame::GatherRenderers() {
         if (cameras.empty()) return;
         if (renderer->sortingLayer.Rank() != layerRank) {
             layerRank = renderer->sortingLayer.Rank();
-            layerIsFine = renderer->sortingLayer.IsFine();
+            layerIsFine = LayerIsFine(renderer->sortingLayer);
         }
         const bool fine = surface == Renderer::Surface::FineWorld || layerIsFine;
-        worldRenderers.push_back({renderer->Bounds(), QueueEntry(*renderer, fine)});
+        const Rect bounds = renderer->Bounds();
+        const Entry entry = QueueEntry(*renderer, fine);
+        worldRenderers[static_cast<size_t>(entry.layer.Index())].push_back({bounds, entry});
     };
     // The restless lie all over memory, the shots' sprites among them, each beside its object in the index's lists:
     // each asks early for the renderer and the object of one further on, and for the parent of the object of one
@@ -145,10 +148,20 @@ void RenderFrame::GatherRenderers() {
         Renderer* renderer = moving[i].renderer;
         if (!RendererIndex::Settles(*renderer)) gather(renderer);
     }
+    worldLayers = {};
+    for (int layer = 0; layer < Layer::MaxCount; ++layer) {
+        if (!worldRenderers[static_cast<size_t>(layer)].empty()) worldLayers |= LayerMask::FromBits(1u << layer);
+    }
 }
 
 bool RenderFrame::IsFine(const Renderer& renderer) {
-    return renderer.DrawsOn() == Renderer::Surface::FineWorld || renderer.sortingLayer.IsFine();
+    return renderer.DrawsOn() == Renderer::Surface::FineWorld || LayerIsFine(renderer.sortingLayer);
+}
+
+bool RenderFrame::LayerIsFine(SortingLayerId layer) {
+    KnownLayer& known = knownLayers[static_cast<unsigned>(layer.Rank()) % knownLayers.size()];
+    if (known.rank != layer.Rank()) known = {layer.Rank(), layer.IsFine()};
+    return known.fine;
 }
 
 void RenderFrame::AddPass(const Camera& camera) {
@@ -209,9 +222,10 @@ void RenderFrame::AddMasks(CameraPass& pass, LayerMask layerMask) {
 void RenderFrame::AddRenderers(CameraPass& pass, const Camera& camera) {
     const Rect seen = Grown(pass.view, cullMargin);
     queue.clear();
-    for (const Candidate& candidate : worldRenderers) {
-        if (camera.layerMask.Has(candidate.entry.layer) && candidate.bounds.Overlaps(seen))
-            queue.push_back(candidate.entry);
+    for (uint32_t layers = (worldLayers & camera.layerMask).Bits(); layers != 0; layers &= layers - 1) {
+        for (const Candidate& candidate : worldRenderers[static_cast<size_t>(std::countr_zero(layers))]) {
+            if (candidate.bounds.Overlaps(seen)) queue.push_back(candidate.entry);
+        }
     }
     settled.clear();
     RendererIndex::FindSettled(seen, camera.layerMask, settled);

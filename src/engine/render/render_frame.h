@@ -1,10 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/render/draw_list.h"
 #include "engine/render/queue_sort.h"
+#include "engine/render/sorting_layers.h"
 #include "engine/scene/layer.h"
 
 class Camera;
@@ -74,9 +77,11 @@ private:
         Entry entry;
     };
 
-    // Sorts the restless renderers into those of the world and those of the screen, once for all cameras.
+    // Sorts the restless renderers into those of the world, by their objects' layers, and those of the screen, once for
+    // all cameras.
     void GatherRenderers();
-    static bool IsFine(const Renderer& renderer);
+    bool IsFine(const Renderer& renderer);
+    bool LayerIsFine(SortingLayerId layer);
     // The lights that shine, once for all cameras.
     void GatherLights();
     void AddPass(const Camera& camera);
@@ -97,7 +102,16 @@ private:
     std::vector<Entry> queue;
     QueueSort<Entry> queueSort;
     std::vector<Shining> lights;
-    std::vector<Candidate> worldRenderers;
+    // The renderers of the world on each object layer, so that a camera passes over the layers that it does not see.
+    std::array<std::vector<Candidate>, Layer::MaxCount> worldRenderers;
+    LayerMask worldLayers;  // Those that have any.
+    // Whether each sorting layer met is fine, by its rank: a crowd's renderers come from a few layers in no order, and
+    // the layers never change.
+    struct KnownLayer {
+        int rank = std::numeric_limits<int>::min();
+        bool fine = false;
+    };
+    std::array<KnownLayer, 16> knownLayers;
     std::vector<Renderer*> screenRenderers;
     std::vector<Renderer*> settled;
     std::vector<const Camera*> cameras;

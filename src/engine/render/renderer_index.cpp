@@ -19,9 +19,16 @@ constexpr float cellSide = 8;
 // One that spans more cells across than this stays restless: a few large ones cost less asked than filed many times.
 constexpr int widestSpan = 4;
 
+// A settled renderer in a cell, with its bounds as filed, so that a search passes over those beside the area without
+// reading the renderers.
+struct Filed {
+    Renderer* renderer;
+    Rect bounds;
+};
+
 // The settled renderers of one layer, by the cells that their bounds overlap.
 struct Grid {
-    std::unordered_map<uint64_t, std::vector<Renderer*>> cells;
+    std::unordered_map<uint64_t, std::vector<Filed>> cells;
     size_t settled = 0;
 };
 
@@ -113,7 +120,7 @@ void RendererIndex::File(Renderer& renderer, const Rect& bounds, const Cells& ce
     Index& index = TheIndex();
     Grid& grid = index.grids[static_cast<size_t>(entry.layer.Index())];
     for (int y = cells.minY; y <= cells.maxY; ++y) {
-        for (int x = cells.minX; x <= cells.maxX; ++x) grid.cells[Key(x, y)].push_back(&renderer);
+        for (int x = cells.minX; x <= cells.maxX; ++x) grid.cells[Key(x, y)].push_back({&renderer, bounds});
     }
     ++grid.settled;
     ++index.settled;
@@ -130,8 +137,9 @@ void RendererIndex::Unsettle(Renderer& renderer) {
     for (int y = cells.minY; y <= cells.maxY; ++y) {
         for (int x = cells.minX; x <= cells.maxX; ++x) {
             const auto cell = grid.cells.find(Key(x, y));
-            std::vector<Renderer*>& filed = cell->second;
-            *std::find(filed.begin(), filed.end(), &renderer) = filed.back();
+            std::vector<Filed>& filed = cell->second;
+            *std::find_if(filed.begin(), filed.end(), [&](const Filed& one) { return one.renderer == &renderer; }) =
+                filed.back();
             filed.pop_back();
             if (filed.empty()) grid.cells.erase(cell);
         }
@@ -151,11 +159,12 @@ void RendererIndex::FindSettled(const Rect& area, LayerMask layers, std::vector<
     Index& index = TheIndex();
     if (index.settled == 0) return;
     const uint32_t search = ++index.search;
-    const auto consider = [&](Renderer* renderer) {
-        Entry& entry = renderer->indexEntry;
-        if (entry.lastSearch == search || !entry.bounds.Overlaps(area)) return;
+    const auto consider = [&](const Filed& filed) {
+        if (!filed.bounds.Overlaps(area)) return;
+        Entry& entry = filed.renderer->indexEntry;
+        if (entry.lastSearch == search) return;
         entry.lastSearch = search;
-        found.push_back(renderer);
+        found.push_back(filed.renderer);
     };
     const int minX = Math::FloorToInt(area.x / cellSide), minY = Math::FloorToInt(area.y / cellSide);
     const int maxX = Math::FloorToInt(area.Max().x / cellSide), maxY = Math::FloorToInt(area.Max().y / cellSide);
@@ -166,7 +175,7 @@ void RendererIndex::FindSettled(const Rect& area, LayerMask layers, std::vector<
         // An area of more cells than are filed is cheaper to search filed cell by filed cell.
         if (areaCells > static_cast<int64_t>(grid.cells.size())) {
             for (const auto& [key, filed] : grid.cells) {
-                for (Renderer* renderer : filed) consider(renderer);
+                for (const Filed& one : filed) consider(one);
             }
             continue;
         }
@@ -174,7 +183,7 @@ void RendererIndex::FindSettled(const Rect& area, LayerMask layers, std::vector<
             for (int x = minX; x <= maxX; ++x) {
                 const auto cell = grid.cells.find(Key(x, y));
                 if (cell == grid.cells.end()) continue;
-                for (Renderer* renderer : cell->second) consider(renderer);
+                for (const Filed& one : cell->second) consider(one);
             }
         }
     }
