@@ -33,7 +33,26 @@ protected:
         }
     }
 
+    static Material Recolored(const Texture& palette) {
+        Material material = Material::Lit();
+        material.palette = &palette;
+        material.paletteIndex = 1;
+        return material;
+    }
+    static Material Outlined(Material material) {
+        material.outlineColor = Color::Red;
+        return material;
+    }
+
     RenderFrame frame;
+    // For the runs of sprites added at once: sprites of a second texture, one of them wider than tall about a pivot off
+    // its centre, so that no two of its edges lie alike, and the looks that each run is drawn in.
+    Texture otherTexture{16, 16};
+    const Sprite elsewhere{"Elsewhere", otherTexture, {0, 0, 16, 16}, {8, 8}};
+    const Sprite lopsided{"Lopsided", otherTexture, {2, 4, 12, 6}, {3, 5}};
+    const Material recolored = Recolored(palette), outlined = Outlined(recolored);
+    const std::pair<const char*, const Material*> materials[3] = {
+        {"plain", &Material::Unlit()}, {"recolored", &recolored}, {"outlined", &outlined}};
 };
 
 TEST_F(DrawListTest, TenThousandMovingSpritesTakeAHandfulOfDrawCallsAndNoAllocation) {
@@ -477,15 +496,6 @@ TEST_F(DrawListTest, EachCameraTakesTheLightsOnItsLayersAndInItsView) {
 }
 
 TEST_F(DrawListTest, SpritesAddedAtOnceDrawWhatAddingThemOneByOneDoes) {
-    Texture other{16, 16};
-    const Sprite elsewhere{"Elsewhere", other, {0, 0, 16, 16}, {8, 8}};
-    // Wider than tall, about a pivot off its centre, so that no two of its edges lie alike.
-    const Sprite lopsided{"Lopsided", other, {2, 4, 12, 6}, {3, 5}};
-    Material recolored = Material::Lit();
-    recolored.palette = &palette;
-    recolored.paletteIndex = 1;
-    Material outlined = recolored;
-    outlined.outlineColor = Color::Red;
     const struct {
         const Sprite* sprite;
         float alpha;
@@ -522,8 +532,6 @@ TEST_F(DrawListTest, SpritesAddedAtOnceDrawWhatAddingThemOneByOneDoes) {
         list.AddSprites(quads, material);
         list.EndSection();
     };
-    const std::pair<const char*, const Material*> materials[] = {
-        {"plain", &Material::Unlit()}, {"recolored", &recolored}, {"outlined", &outlined}};
     for (const auto& [name, material] : materials) {
         for (const bool clipped : {false, true}) {
             DrawList oneByOne, atOnce;
@@ -537,14 +545,6 @@ TEST_F(DrawListTest, SpritesAddedAtOnceDrawWhatAddingThemOneByOneDoes) {
 }
 
 TEST_F(DrawListTest, UprightSpritesDrawWhatAddingThemAtTheirPosesDoes) {
-    Texture other{16, 16};
-    const Sprite elsewhere{"Elsewhere", other, {0, 0, 16, 16}, {8, 8}};
-    const Sprite lopsided{"Lopsided", other, {2, 4, 12, 6}, {3, 5}};
-    Material recolored = Material::Lit();
-    recolored.palette = &palette;
-    recolored.paletteIndex = 1;
-    Material outlined = recolored;
-    outlined.outlineColor = Color::Red;
     // Each of its own sprite, place, scale and flip, so that a lane that takes another's value shows; places of -0,
     // whose corners may not be kept upright, and a first corner of -0 beside its mirrored edge.
     const struct {
@@ -570,8 +570,6 @@ TEST_F(DrawListTest, UprightSpritesDrawWhatAddingThemAtTheirPosesDoes) {
     for (size_t k = 0; k < std::size(at); ++k)
         colors.push_back(Color(0.1f * static_cast<float>(k), 1, 0.5f, 1 - 0.05f * static_cast<float>(k)));
 
-    const std::pair<const char*, const Material*> materials[] = {
-        {"plain", &Material::Unlit()}, {"recolored", &recolored}, {"outlined", &outlined}};
     for (const auto& [name, material] : materials) {
         for (const bool clipped : {false, true}) {
             DrawList upright, oneByOne;
@@ -607,8 +605,6 @@ TEST_F(DrawListTest, ASpriteWithTheLookOfTheOneBeforeDrawsAsIfItsBrushWereSetAne
     looks[10].dissolveAmount = 0.25f;
     looks[11].fillPercentage = 0.5f, looks[11].fillInverted = true;
     looks[12].ringOnly = true;
-    Texture other{16, 16};
-    const Sprite elsewhere{"Elsewhere", other, {0, 0, 16, 16}, {8, 8}};
     const Sprite* const sprites[] = {&white, &gray, &swappable, &elsewhere};
 
     // Every look after every other, on sprites of one page or another, with or without palette pixels, and the shading
