@@ -63,7 +63,10 @@ private:
 };
 
 // The live timers lie side by side, in no particular order, so that the clock's pass over them is one sweep through
-// memory; `slotOf` finds one by the low bits of its id.
+// memory; `places` finds one by the low bits of its id. A place holds the id of the timer there as well as where it
+// lies, so that asking whether a timer still runs, as every shot does of its two in every step, reads the place alone:
+// the live timers are moved about as others end, and with thousands of them the entry would be a line of its own far
+// from the cache. Timers begun together have neighbouring ids, and so neighbouring places.
 //
 // Ids count on past the table's size, so that an owner still holding the id of a timer that ended long ago never
 // reaches the one that took its place: with some twenty timers begun a frame the low bits come round within a
@@ -74,26 +77,29 @@ struct TimerTable {
         ChaosTimeValues timer;
     };
 
-    static constexpr int none = -1;
+    // The timer that holds a place, and where it lies among the live.
+    struct Place {
+        int id = noTimer;
+        int slot = 0;
+    };
 
-    TimerTable() : slotOf(idMask + 1, none) {}
+    TimerTable() : places(idMask + 1) {}
 
     static bool IsId(int id) { return id >= 0; }
 
-    ChaosTimeValues* Find(int id) {
-        if (!IsId(id)) return nullptr;
-        const int slot = slotOf[id & idMask];
-        return slot != none && live[slot].id == id ? &live[slot].timer : nullptr;
-    }
+    bool Holds(int id) const { return IsId(id) && places[id & idMask].id == id; }
+
+    ChaosTimeValues* Find(int id) { return Holds(id) ? &live[places[id & idMask].slot].timer : nullptr; }
 
     // False when another timer holds the place of this id.
     bool Put(int id, const ChaosTimeValues& timer) {
-        if (ChaosTimeValues* existing = Find(id)) {
-            *existing = timer;
+        Place& place = places[id & idMask];
+        if (place.id == id) {
+            live[place.slot].timer = timer;
             return true;
         }
-        if (slotOf[id & idMask] != none) return false;
-        slotOf[id & idMask] = static_cast<int>(live.size());
+        if (place.id != noTimer) return false;
+        place = {id, static_cast<int>(live.size())};
         live.push_back({id, timer});
         return true;
     }
@@ -103,32 +109,32 @@ struct TimerTable {
     int NextId() {
         for (int tries = 0; tries <= idMask; ++tries) {
             currentIndex = currentIndex == std::numeric_limits<int>::max() ? 0 : currentIndex + 1;
-            if (slotOf[currentIndex & idMask] == none) break;
+            if (places[currentIndex & idMask].id == noTimer) break;
         }
         return currentIndex;
     }
 
     void Erase(int id) {
-        if (Find(id)) EraseAt(slotOf[id & idMask]);
+        if (Holds(id)) EraseAt(places[id & idMask].slot);
     }
 
     // Frees the place of this id, whoever holds it.
     void EvictFrom(int id) {
-        if (slotOf[id & idMask] != none) EraseAt(slotOf[id & idMask]);
+        if (places[id & idMask].id != noTimer) EraseAt(places[id & idMask].slot);
     }
 
     // The last timer takes the place of the one erased.
     void EraseAt(int slot) {
-        slotOf[live[slot].id & idMask] = none;
+        places[live[slot].id & idMask].id = noTimer;
         if (slot != static_cast<int>(live.size()) - 1) {
             live[slot] = live.back();
-            slotOf[live[slot].id & idMask] = slot;
+            places[live[slot].id & idMask].slot = slot;
         }
         live.pop_back();
     }
 
     std::vector<Live> live;
-    std::vector<int> slotOf;
+    std::vector<Place> places;
     float currentTime = 0;
     int currentIndex = 0;
     StepSmoother smoother;
@@ -210,7 +216,7 @@ void VodezUzavaduzu::Resume(int id) {
     timer->paused = false;
 }
 
-bool VodezUzavaduzu::Check(int id) { return !Find(id); }
+bool VodezUzavaduzu::Check(int id) { return !Table().Holds(id); }
 
 float VodezUzavaduzu::GetRemainingTime(int id) {
     const ChaosTimeValues* timer = Find(id);
