@@ -108,32 +108,84 @@ void PhysicsWorld::CatchUpWith(Collider& collider) {
             collider.kind = static_cast<uint8_t>(std::countr_zero(ColliderKinds::Of(collider.Object().Name())));
         List(collider);
     }
-    const Affine placement = collider.ShapePlacement();
-    const ColliderIndex::Filter filter{.body = collider.body,
+    Settle(collider, collider.body);
+}
+
+void PhysicsWorld::Settle(Collider& collider, const Body* body) {
+    const ColliderIndex::Filter filter{.body = body,
                                        .group = collider.group,
                                        .seeks = Seeking(collider),
                                        .layer = collider.Object().GetLayer(),
                                        .trigger = collider.trigger,
                                        .kind = collider.kind};
     // Nearly every collider that moves is a circle, which the index keeps beside its filter until its figure is read.
+    // It is placed from its object's matrix at once, with no placement made for it that only a solid reads.
     if (typeid(collider) == typeid(CircleCollider)) {
-        const auto [center, radius] = CircleOf(static_cast<const CircleCollider&>(collider), placement);
+        const auto [center, radius] =
+            CircleOf(static_cast<const CircleCollider&>(collider), collider.Object().WorldMatrix(), collider.offset);
         if (radius > 0.0f) {
             index.MoveCircle(collider.ticket, center, radius, filter);
         } else {
             index.FigureToChange(collider.ticket).Clear();
             index.Update(collider.ticket, filter);
         }
+        if (!collider.trigger) solver.Update(collider, index, collider.ShapePlacement());
     } else {
+        const Affine placement = collider.ShapePlacement();
         collider.Shape(index.FigureToChange(collider.ticket), placement);
         index.Update(collider.ticket, filter);
+        if (!collider.trigger) solver.Update(collider, index, placement);
     }
-    if (!collider.trigger) {
-        solver.Update(collider, index, placement);
-    } else if (collider.reshaped) {
-        solver.Remove(collider.ticket);
-    }
+    if (collider.trigger && collider.reshaped) solver.Remove(collider.ticket);
     collider.queued = collider.reshaped = false;
+}
+
+// The colliders that the solver's move of a body queues are caught up with a few bodies later, in the same walk, with
+// their lines and those of their objects asked for as they are queued: after the walk over 3,200 shots, they were read
+// from memory again. Only a trigger that keeps its shape and its link to that body is settled so: it touches nothing of
+// the solver's, and nothing later in the step moves it, as the body's object has no parent and no other body. The rest
+// stay queued in their order for the catching up after the walk. Which is caught up first changes only how the index's
+// trees are built, never what they find nor what touches.
+void PhysicsWorld::Moved(const Body& body, int bodyId) {
+    following = true;
+    Carrier& slot = carriers[nextCarrier];
+    if (carriersKept == carriersWaiting) CatchUpCarried(slot);
+    slot = {&body, bodyId, queue.size()};
+    nextCarrier = (nextCarrier + 1) % carriersWaiting;
+    carriersKept = std::min(carriersKept + 1, carriersWaiting);
+}
+
+void PhysicsWorld::AllMoved() {
+    for (size_t i = carriersWaiting - carriersKept; i < carriersWaiting; ++i)
+        CatchUpCarried(carriers[(nextCarrier + i) % carriersWaiting]);
+    // Those caught up with were struck off.
+    std::erase_if(queue, [](const Queued& queued) { return !queued.collider; });
+    following = false;
+    carriedFrom = carriersKept = nextCarrier = 0;
+}
+
+void PhysicsWorld::CatchUpCarried(const Carrier& carrier) {
+    for (; carriedFrom < carrier.queuedTo; ++carriedFrom) {
+        Queued& queued = queue[carriedFrom];
+        if (!index.Holds(queued.ticket)) {
+            queued.collider = nullptr;
+            continue;
+        }
+        Collider& collider = *queued.collider;
+        if (collider.trigger && !collider.reshaped && !collider.bodyIsStale &&
+            collider.body.InstanceId() == carrier.bodyId) {
+            Settle(collider, carrier.body);
+            queued.collider = nullptr;
+        }
+    }
+}
+
+void PhysicsWorld::AskAheadForCarried(Ticket ticket, const SceneObject& object) const {
+    // The collider's own lines are at hand, as queueing it has just read them.
+    index.AskAheadFor(ticket.slot);
+    const char* const objectBytes = reinterpret_cast<const char*>(&object);
+    __builtin_prefetch(objectBytes);
+    __builtin_prefetch(objectBytes + 64);
 }
 
 PhysicsWorld::Interest& PhysicsWorld::InterestOf(Ticket ticket) {
@@ -197,7 +249,7 @@ void PhysicsWorld::Step(float seconds) {
     contacts.clear();
     Rehear();
     CurrentIndex();
-    solver.Step(seconds, contacts);
+    solver.Step(seconds, contacts, *this);
     CurrentIndex().FindContacts(contacts);
     // As the pairs' colliders are all over the table, each contact asks for what a later one will read.
     constexpr size_t ahead = 8;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -13,7 +14,7 @@ class SceneObject;
 enum class ContactCallback : uint8_t;
 
 // Keeps the index and the solver in line with the scene, and runs the physics step. Internal to the physics module.
-class PhysicsWorld {
+class PhysicsWorld final : private Solver::Follower {
 public:
     // Asked for at every move of a collider and every telling of a shot's parts, so kept within reach of the call.
     static PhysicsWorld& Get() {
@@ -27,6 +28,12 @@ public:
         const float scale = std::sqrt(std::max(placement.xAxis.LengthSquared(), placement.yAxis.LengthSquared()));
         return {placement.origin.XY(), collider.Radius() * scale};
     }
+    // The same for the placement that `offset` in the object's matrix gives, read from the matrix itself: the placement
+    // copied out and read back at once had each read wait for the writes that it spanned.
+    static std::pair<Vec2, float> CircleOf(const CircleCollider& collider, const Affine& matrix, Vec2 offset) {
+        const float scale = std::sqrt(std::max(matrix.xAxis.LengthSquared(), matrix.yAxis.LengthSquared()));
+        return {matrix.Point(offset), collider.Radius() * scale};
+    }
 
     Ticket Add(Collider& collider) { return index.Add(collider); }
     void Remove(Ticket ticket);
@@ -39,6 +46,8 @@ public:
     // one made beside the queue and copied in had the copy wait for the writes that made it.
     void Queue(Ticket ticket, Collider& collider, const SceneObject& object) {
         queue.emplace_back(ticket, &collider, &object);
+        // Caught up with a few bodies on, in the solver's walk: what that reads is asked for now.
+        if (following) AskAheadForCarried(ticket, object);
     }
     // Has the colliders of a tree look for their body again.
     static void RelinkColliders(const SceneObject& root);
@@ -63,6 +72,20 @@ private:
     [[gnu::noinline]] static PhysicsWorld& Made();
     void Retell(Collider& collider, uint8_t kind, ColliderKinds::Mask kinds);
     void CatchUpWith(Collider& collider);
+    // The part of it that follows finding the collider's body.
+    void Settle(Collider& collider, const Body* body);
+    // What the solver's walk tells of the bodies that it moves.
+    void Moved(const Body& body, int bodyId) override;
+    void AllMoved() override;
+    // A body that the solver has moved, and the end of what its move queued.
+    struct Carrier {
+        const Body* body = nullptr;
+        int bodyId = 0;
+        size_t queuedTo = 0;
+    };
+    // Catches up at once with what the carrier's move queued, as far as it can.
+    void CatchUpCarried(const Carrier& carrier);
+    void AskAheadForCarried(Ticket ticket, const SceneObject& object) const;
     void Send(const Contact& contact);
     void Tell(SceneObject& receiver, ContactCallback callback, const Collision& view);
     // The callbacks that a live ticket's collider and its body hear, or all of them if that is not known.
@@ -103,6 +126,13 @@ private:
         const SceneObject* object = nullptr;
     };
     std::vector<Queued> queue;
+    // While the solver's walk moves the bodies: the queue's entries before `carriedFrom` have been looked at, and the
+    // last few carriers wait, the oldest at `carriers[nextCarrier]` once all are there, for what was asked for to come.
+    bool following = false;
+    size_t carriedFrom = 0;
+    static constexpr size_t carriersWaiting = 4;
+    std::array<Carrier, carriersWaiting> carriers;
+    size_t carriersKept = 0, nextCarrier = 0;
     // Kept between steps for their memory.
     std::vector<Contact> contacts;
     std::vector<Component*> listeners;

@@ -184,6 +184,7 @@ struct Solver::Mover {
     // The body's. The walks reach the object through it, where the body would be read only for where its object is:
     // most of a body's fields lie on one of its lines, and its link to its object on the line before in half of them.
     SceneObject* object = nullptr;
+    int bodyId = 0;  // The body's instance number, which its colliders' links to it hold.
     // Whether the step may copy it in after Box2D's, with its glide and its copying out: it glided in its last step,
     // and has not been sent anywhere nor given another kind since. A step then also has it wait only if its object
     // has no parent, which no other body's move could carry along, and holds no other body.
@@ -359,6 +360,7 @@ void Solver::Add(Body& body) {
     Mover& mover = simulation->movers.emplace_back(Mover{.body = &body,
                                                          .twin = simulation->world.CreateBody(&definition),
                                                          .object = &body.Object(),
+                                                         .bodyId = body.InstanceId(),
                                                          .birth = ++simulation->births});
     for (Component* component : body.Object().AllComponents()) {
         const auto* other =
@@ -465,10 +467,16 @@ void Solver::StopGliding(Mover& mover) {
     twin.SetLinearVelocity(mover.velocity);
 }
 
-void Solver::Step(float seconds, std::vector<Contact>& contacts) {
+void Solver::Step(float seconds, std::vector<Contact>& contacts, Follower& follower) {
     // A crowd of shots has as many bodies, each with its object and its twin, all over memory. Each body asks early for
     // what one further on will read, a level of the way there at a time, so that the waits overlap.
     std::vector<Mover>& movers = simulation->movers;
+    // Only a body's second line, which holds all that the walks read of it: its first, the component's own fields, no
+    // step reads, and asking for it took a wait for memory of each body in a crowd that is all over memory.
+    const auto askForBody = [](const Body* body) {
+        __builtin_prefetch(&body->kind);
+        __builtin_prefetch(&body->destination);
+    };
     // Only the lines of an object that a move reads: the first, with the parent, position and which children are
     // fresh, the second, with the matrix and the step's motion, and the third, with the children. Its names and its
     // lists of components, which fill the rest, no move reads.
@@ -480,21 +488,21 @@ void Solver::Step(float seconds, std::vector<Contact>& contacts) {
     // child: reading an object's children a few places on, to ask for them, held up a walk in which most movers are
     // passed over quickly. Bodies are asked for further on, all of them, before it is judged whether they wait: those
     // that wait read theirs after Box2D's step, which then waits less for them too.
-    const auto askAheadBefore = [&movers, &askForObject](size_t i) {
+    const auto askAheadBefore = [&movers, &askForBody, &askForObject](size_t i) {
         constexpr size_t bodyAhead = 24, objectAhead = 12;
         if (i + bodyAhead < movers.size()) {
             const Mover& mover = movers[i + bodyAhead];
-            AskAhead(mover.body);
+            askForBody(mover.body);
             if (!mover.gliding) AskAhead(mover.twin);
         }
         if (i + objectAhead < movers.size() && !movers[i + objectAhead].late)
             askForObject(movers[i + objectAhead].object);
     };
     // After it, every mover moves its object, which marks its children.
-    const auto askAheadAfter = [&movers, &askForObject](size_t i) {
+    const auto askAheadAfter = [&movers, &askForBody, &askForObject](size_t i) {
         constexpr size_t bodyAhead = 12, objectAhead = 6, listAhead = 3, watchersAhead = 1;
         if (i + bodyAhead < movers.size()) {
-            AskAhead(movers[i + bodyAhead].body);
+            askForBody(movers[i + bodyAhead].body);
             if (!movers[i + bodyAhead].gliding) AskAhead(movers[i + bodyAhead].twin);
         }
         if (i + objectAhead < movers.size()) askForObject(movers[i + objectAhead].object);
@@ -553,9 +561,11 @@ void Solver::Step(float seconds, std::vector<Contact>& contacts) {
             Glide(mover, seconds);
             glided = &mover;
         }
-        CopyOut(mover);
+        const bool moved = CopyOut(mover);
         mover.steady = mover.gliding && !mover.shared;
+        if (moved && !mover.shared && !mover.object->Parent()) follower.Moved(*mover.body, mover.bodyId);
     }
+    follower.AllMoved();
     touchOne(glided);
     simulation->ReportTouches(contacts);
 }
@@ -636,7 +646,7 @@ void Solver::Glide(Mover& mover, float seconds) {
     mover.velocity = velocity;
 }
 
-void Solver::CopyOut(const Mover& mover) {
+bool Solver::CopyOut(const Mover& mover) {
     Body& body = *mover.body;
     if (!std::exchange(body.destination, std::nullopt)) {
         const Vec2 velocity = FromBox2D(mover.gliding ? mover.velocity : mover.twin->GetLinearVelocity());
@@ -646,5 +656,7 @@ void Solver::CopyOut(const Mover& mover) {
     body.force = Vec2::Zero;
     // By the difference, so that a body under another is carried along whichever of them comes first.
     const Vec2 moved = FromBox2D(mover.gliding ? mover.position : mover.twin->GetPosition()) - mover.start;
-    if (moved.LengthSquared() > 0.0f) mover.object->Translate(moved);
+    if (!(moved.LengthSquared() > 0.0f)) return false;
+    mover.object->Translate(moved);
+    return true;
 }

@@ -33,8 +33,21 @@ public:
     // Notes that the body was sent somewhere or given another kind, which its next step reads before Box2D's.
     void Unsettle(const Body& body);
 
+    // Told of each body that the step has moved, as soon as it has moved it and while what the move wrote is still
+    // at hand: only of a body on an object that has no parent and holds no other body, which nothing later in the step
+    // moves again.
+    class Follower {
+    public:
+        virtual void Moved(const Body& body, int bodyId) = 0;
+        // Once the last body is moved.
+        virtual void AllMoved() = 0;
+
+    protected:
+        ~Follower() = default;
+    };
+
     // Appends what has become of the pairs of solids.
-    void Step(float seconds, std::vector<Contact>& contacts);
+    void Step(float seconds, std::vector<Contact>& contacts, Follower& follower);
 
 private:
     struct Simulation;
@@ -42,7 +55,8 @@ private:
 
     void CopyIn(Mover& mover, float seconds);
     static void Glide(Mover& mover, float seconds);
-    static void CopyOut(const Mover& mover);
+    // Whether it moved the body's object.
+    static bool CopyOut(const Mover& mover);
     // A body with nothing solid on it and not static is left out of Box2D's step: it glides by itself, on a copy of
     // its twin's state, and the twin is brought up to date once it stops.
     // While it glides, its twin is off Box2D's list of bodies, which each step walks whole.
