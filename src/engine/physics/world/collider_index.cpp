@@ -10,7 +10,7 @@
 namespace {
 
 // The bounds, stretched over where the collider will be if it keeps going for a while. A longer room is left less
-// often, and each time it is left the collider is planted again in its tree, but it meets more neighbours, and each
+// often, and each time it is left the collider is planted again in its grid, but it meets more neighbours, and each
 // pair is tested at every step in which either of them moves. Since a shot is paired only with what its side reads, and
 // let go of the walls while its room keeps clear of them, planting costs more than the pairs that a longer room adds:
 // in a crowded fight, forty steps ahead cost the least, against thirty-two, thirty-six, forty-four and forty-eight. A
@@ -94,7 +94,7 @@ void ColliderIndex::Uproot(int slot) {
     Changed(where.layer);
     int& groveAt = aparts[slot].grove;
     Grove& grove = groves[where.layer.Index()][groveAt];
-    grove.tree.Remove(where.node);
+    grove.rooms.Remove(where.node);
     --grove.population;
     where.node = groveAt = -1;
 }
@@ -256,9 +256,9 @@ void ColliderIndex::Update(Ticket ticket, const Filter& filter) {
     // A collider planted before it has moved, as a new shot is, is stretched the way that its body goes, or is about
     // to go: unstretched, the shot would leave its room at its second step.
     const Vec2 lastMove = move != Vec2::Zero || !filter.body ? move : filter.body->Heading() * Time::StepLength();
-    where.node = home.tree.Add(ticket.slot, RoomFor(bounds, lastMove));
+    where.node = home.rooms.Add(ticket.slot, RoomFor(bounds, lastMove));
     Changed(filter.layer);
-    where.room = home.tree.Padded(where.node);
+    where.room = home.rooms.Padded(where.node);
     ++home.population;
     newcomers.push_back(ticket);
 }
@@ -305,14 +305,14 @@ void ColliderIndex::MeetNewNeighbours() {
         const Whereabouts& where = whereabouts[ticket.slot];
         if (where.serial != ticket.serial || where.node < 0) continue;
         const uint32_t groupBefore = FilterInLastPass(ticket.slot).group;
-        // The trees of its own group, and of the colliders whose contacts with it matter to neither side, are passed
+        // The grids of its own group, and of the colliders whose contacts with it matter to neither side, are passed
         // over whole.
         found.clear();
         for (auto left = LayerMatrix::Meeting(where.layer).Bits(); left != 0; left &= left - 1) {
             for (const Grove& grove : groves[std::countr_zero(left)]) {
                 if (grove.population > 0 && !Grouped(grove.group, where.group) &&
                     Matters(where.kind, where.seeks, grove.kind, grove.seeks))
-                    grove.tree.Find(where.room, found);
+                    grove.rooms.Find(where.room, found);
             }
         }
         for (int slot : found) {

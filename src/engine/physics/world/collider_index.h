@@ -8,17 +8,17 @@
 
 #include "engine/base/ask_ahead.h"
 #include "engine/physics/collider_kinds.h"
-#include "engine/physics/geometry/extent_tree.h"
 #include "engine/physics/geometry/figure.h"
+#include "engine/physics/geometry/room_grid.h"
 #include "engine/physics/world/contact.h"
 #include "engine/physics/world/layer_matrix.h"
 
 class Body;
 class Collider;
 
-// Every collider that is switched on, in a tree for each layer and contact group, and the trigger pass over them.
+// Every collider that is switched on, filed for each layer and contact group, and the trigger pass over them.
 //
-// A collider lies in its tree with room to move. It looks for neighbours only when it leaves that room, and a pair of
+// A collider is filed with room to move. It looks for neighbours only when it leaves that room, and a pair of
 // neighbours is tested only when one of them has changed, so whatever stands still and alone costs nothing.
 class ColliderIndex {
 public:
@@ -78,7 +78,7 @@ public:
     // has moved within its room and is filtered as before, which this settles in a few lines.
     void MoveCircle(Ticket ticket, Vec2 center, float radius, const Filter& filter);
 
-    // A number that stays the same for as long as no collider on any of those layers comes into its tree, leaves it,
+    // A number that stays the same for as long as no collider on any of those layers is filed, leaves,
     // moves or changes its shape, and is never given again: what was found on those layers holds while it does.
     uint64_t Changes(LayerMask layers) const {
         uint64_t latest = 0;
@@ -99,7 +99,7 @@ public:
         found.clear();
         for (auto left = layers.Bits(); left != 0; left &= left - 1) {
             for (const Grove& grove : groves[std::countr_zero(left)]) {
-                if (grove.population > 0 && (apart == 0 || grove.group != apart)) grove.tree.Find(probe, found);
+                if (grove.population > 0 && (apart == 0 || grove.group != apart)) grove.rooms.Find(probe, found);
             }
         }
         return found;
@@ -107,12 +107,14 @@ public:
 
 private:
     // The colliders of one layer and one group. A crowd of one group so never has to be passed over, one by one, while
-    // its members look for their neighbours.
+    // its members look for their neighbours. They are filed by their rooms in a grid, where a crowd of 3,200 shots
+    // planted 300 rooms a frame and more in a tree, each walking down its levels and balancing them back up, a wait for
+    // memory at each level.
     struct Grove {
         uint32_t group = 0;
         uint8_t kind = 0;
         ColliderKinds::Mask seeks = ColliderKinds::all;
-        ExtentTree tree;
+        RoomGrid rooms;
         int population = 0;
     };
 
@@ -154,7 +156,7 @@ private:
         uint32_t changedInPass = 0;
         uint32_t group = 0;
         ColliderKinds::Mask seeks = ColliderKinds::all;
-        // Its node in the tree of its grove on its layer, while it is planted.
+        // Its node in the grid of its grove on its layer, while it is planted.
         int node = -1;
         uint32_t passShape = noShape;  // Its place among the shapes kept since the last pass, if it was kept.
         uint8_t kind = 0;

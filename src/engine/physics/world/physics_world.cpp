@@ -145,7 +145,7 @@ void PhysicsWorld::Settle(Collider& collider, const Body* body) {
 // from memory again. Only a trigger that keeps its shape and its link to that body is settled so: it touches nothing of
 // the solver's, and nothing later in the step moves it, as the body's object has no parent and no other body. The rest
 // stay queued in their order for the catching up after the walk. Which is caught up first changes only how the index's
-// trees are built, never what they find nor what touches.
+// grids are filled, never what they find nor what touches.
 void PhysicsWorld::Moved(const Body& body, int bodyId) {
     following = true;
     Carrier& slot = carriers[nextCarrier];
