@@ -77,6 +77,13 @@ void AskForParent(const SceneObject& object) {
 
 bool Sees(LayerMask mask, const Component& component) { return mask.Has(component.Object().GetLayer()); }
 
+// Where an object stands, as its Position gives it, but worked out from its parent's matrix without working out and
+// keeping its own: a light's object is read for its place alone, and nothing reads its matrix before it moves again.
+Vec2 PlaceWithoutMatrix(const SceneObject& object) {
+    const SceneObject* parent = object.Parent().Get();
+    return parent ? parent->WorldMatrix().Point(object.LocalPosition3()).XY() : object.LocalPosition();
+}
+
 }  // namespace
 
 void RenderFrame::Build() {
@@ -180,19 +187,22 @@ void RenderFrame::GatherLights() {
     lights.clear();
     // A crowd of shots carries as many lights, each on an object of its own that lies cold. The list holds each
     // light's object beside it, so each light asks early for the light and the object of one further on at once. The
-    // objects' parents, the shots, were reached as their sprites were gathered.
+    // objects' parents, the shots, were reached as their sprites were gathered. Of a light's object only the first
+    // line is read, its parent and its place: its own matrix, which moves with every shot's step, is neither worked
+    // out nor kept, so that its line is not brought in and written back for each light in each frame.
     const std::vector<Light::Shown>& live = Light::AllLive();
     constexpr size_t ahead = 8;
     for (size_t i = 0; i < live.size(); ++i) {
         if (i + ahead < live.size()) {
             AskAhead(live[i + ahead].light);
-            AskForPose(*live[i + ahead].object);
+            __builtin_prefetch(live[i + ahead].object);
         }
         const Light& light = *live[i].light;
         if (light.intensity <= 0 || !(light.global || light.range > 0)) continue;
         const SceneObject& object = *live[i].object;
         const Color strength = light.color * light.intensity;
-        const Rect reach = light.global ? Rect() : Rect::FromCenter(object.Position(), Vec2::One * (2 * light.range));
+        const Rect reach =
+            light.global ? Rect() : Rect::FromCenter(PlaceWithoutMatrix(object), Vec2::One * (2 * light.range));
         lights.push_back({reach, strength, object.GetLayer(), light.global});
     }
 }

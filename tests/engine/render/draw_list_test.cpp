@@ -495,6 +495,32 @@ TEST_F(DrawListTest, EachCameraTakesTheLightsOnItsLayersAndInItsView) {
     EXPECT_EQ(other.ambient, Color::White + half);
 }
 
+// A light's place is worked out from its parent's matrix in each frame, its own matrix left unworked: it shines where
+// its object stands under a parent that turns and scales, and follows the parent's moves.
+TEST_F(DrawListTest, ALightBelowAnotherObjectShinesWhereItsObjectStands) {
+    const Ref<SceneObject> holder = SceneObject::Create("Holder");
+    holder->SetAngle(90);
+    holder->SetLocalScale(Vec2(2, 2));
+    const Ref<Light> light = MakeObjectWith<Light>();
+    light->range = 0.5f;
+    light->Object().SetParent(holder.Get(), Keep::LocalPose);
+    light->Object().SetLocalPosition({1, 0});
+    const auto shinesAt = [&] {
+        frame.Build();
+        const auto batches = frame.List().Batches(frame.Passes().at(0).lights);
+        EXPECT_EQ(batches.size(), 1u);
+        if (batches.empty()) return Vec2();
+        Vec2 sum;
+        for (const DrawList::Vertex& corner : frame.List().Corners(batches[0].firstQuad)) sum += corner.position;
+        return sum / 4.0f;
+    };
+    for (const Vec2 moved : {Vec2(0, -1), Vec2(1, -2)}) {
+        holder->SetPosition(moved);
+        EXPECT_NEAR_VEC2(shinesAt(), moved + Vec2(0, 2), 0.1f);
+        EXPECT_EQ(light->Object().Position(), moved + Vec2(0, 2));
+    }
+}
+
 TEST_F(DrawListTest, SpritesAddedAtOnceDrawWhatAddingThemOneByOneDoes) {
     const struct {
         const Sprite* sprite;
