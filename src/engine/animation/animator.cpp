@@ -46,6 +46,8 @@ struct Listed {
 struct RunningList {
     std::vector<Listed> entries;
     size_t gaps = 0;
+    // The places of those whose wait ends in this frame, in order, kept from frame to frame for their room.
+    std::vector<uint32_t> waking;
 };
 
 RunningList& Running() {
@@ -237,6 +239,9 @@ void Animator::AdvanceAll() {
         __builtin_prefetch(bytes + 64);
     };
     for (size_t at = 0; at < ahead; ++at) askAhead(at);
+    // Those whose wait ends are noted, so that the second walk can ask for each one's lines a few turns ahead.
+    std::vector<uint32_t>& waking = running.waking;
+    waking.clear();
     // Those gone or stopped leave a gap; the order of the rest stands. One that waits is on, since stopping wakes it.
     for (size_t i = 0; i < count; ++i) {
         askAhead(i + ahead);
@@ -252,10 +257,7 @@ void Animator::AdvanceAll() {
         if (entry.waiting) {
             const std::optional<double> reached = WaitingTime(entry);
             entry.reached = reached.value_or(entry.time);
-            if ((entry.endsWait = !reached)) {
-                __builtin_prefetch(living);
-                __builtin_prefetch(reinterpret_cast<const char*>(living) + 64);
-            }
+            if ((entry.endsWait = !reached)) waking.push_back(static_cast<uint32_t>(i));
             continue;
         }
         Animator& animator = *living;
@@ -288,6 +290,8 @@ void Animator::AdvanceAll() {
         }
         running.entries.resize(kept);
         running.gaps = 0;
+        // The places noted have moved: this frame's turns go without asking ahead.
+        waking.clear();
     }
     // Most animators in a frame only move their time on within a stretch in which their pose holds, with no rule,
     // event or next clip to heed: that is decided here, from what Advance would read, before anything is changed.
@@ -303,6 +307,34 @@ void Animator::AdvanceAll() {
         animator.time = animator.eventsDone = reached;
         return true;
     };
+    // One whose wait ends reads its first two lines, its channels and what they drive, a sprite renderer's field and
+    // the lines that hear of it, each found from the one before, and a crowd's lie all over memory: a turn that ends a
+    // wait asks for the animator of the one eight such turns on, the channels of the one four on, whose animator has
+    // come by then, and the first target of the one two on, whose channels have. Only the living are read.
+    size_t nextWaking = 0;
+    const auto wakingAhead = [&](size_t turns) -> const Listed* {
+        if (nextWaking + turns >= waking.size()) return nullptr;
+        const Listed& listed = running.entries[waking[nextWaking + turns]];
+        return listed.handle.IsAlive() ? &listed : nullptr;
+    };
+    const auto askForAnimator = [](const Listed& listed) {
+        __builtin_prefetch(listed.animator);
+        __builtin_prefetch(reinterpret_cast<const char*>(listed.animator) + 64);
+    };
+    const auto askAheadOfWaking = [&] {
+        if (const Listed* far = wakingAhead(8)) askForAnimator(*far);
+        if (const Listed* near = wakingAhead(4)) {
+            if (const auto* channels = reinterpret_cast<const char*>(near->animator->channels.data())) {
+                __builtin_prefetch(channels);
+                __builtin_prefetch(channels + 64);
+            }
+        }
+        if (const Listed* next = wakingAhead(2); next && !next->animator->channels.empty())
+            next->animator->channels.front().target.AskAhead();
+    };
+    for (size_t turns = 0; turns < 8; ++turns) {
+        if (const Listed* first = wakingAhead(turns)) askForAnimator(*first);
+    }
     // Clips may start and stop animators, and so add to the list as it is walked.
     for (size_t i = 0; i < running.entries.size(); ++i) {
         Animator* animator = nullptr;
@@ -310,6 +342,12 @@ void Animator::AdvanceAll() {
             if (!entry.endsWait) {
                 entry.time = entry.reached;
                 continue;
+            }
+            // One noted may have been woken by another's turn, and gone the other way.
+            while (nextWaking < waking.size() && waking[nextWaking] < i) ++nextWaking;
+            if (nextWaking < waking.size() && waking[nextWaking] == i) {
+                askAheadOfWaking();
+                ++nextWaking;
             }
             animator = entry.animator;
             animator->Wake();

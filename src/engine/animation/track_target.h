@@ -16,6 +16,15 @@ public:
 
     TrackValue Read() const;
     void Write(const TrackValue& value) const;
+    // Asks for what Write reaches of a component, its first two lines and the field's, for a walk over a crowd whose
+    // targets lie cold. Only addresses are asked for: a target that has gone costs nothing.
+    void AskAhead() const {
+        const auto* bytes = reinterpret_cast<const char*>(component.Get());
+        if (!bytes) return;
+        __builtin_prefetch(bytes);
+        __builtin_prefetch(bytes + 64);
+        if (field) __builtin_prefetch(field);
+    }
 
 private:
     enum class Kind { None, Active, Position, Rotation, Scale, Enabled, Bool, Int, Floats, Sprite };
