@@ -76,6 +76,13 @@ void FreeToldList(uint32_t entry) {
     toldTable.table.free.push_back(entry);
 }
 
+// Asks for every line of an object, which its destruction reads.
+void AskAheadForDestruction(const SceneObject& object) {
+    const char* bytes = reinterpret_cast<const char*>(&object);
+#pragma clang loop unroll(disable) vectorize(disable)
+    for (size_t line = 0; line < sizeof(SceneObject); line += 64) __builtin_prefetch(bytes + line);
+}
+
 }  // namespace
 
 Ref<SceneObject> SceneObject::Create(std::string name, SceneObject* parent) {
@@ -93,6 +100,16 @@ void SceneObject::operator delete(void* memory, size_t size) { ObjectPool::Free(
 void SceneObject::operator delete(void* memory, size_t size, std::align_val_t) { ObjectPool::Free(memory, size); }
 
 SceneObject::~SceneObject() {
+    // A spent shot's objects and components lie apart among thousands of others, and have seldom been read in the
+    // frame: asked for all at once, the waits for them overlap, where each destructor would wait for its own in turn.
+    // An object's destruction reads each of its lines, a component's its first two.
+#pragma clang loop unroll(disable) vectorize(disable)
+    for (const SceneObject* child : children) AskAheadForDestruction(*child);
+#pragma clang loop unroll(disable) vectorize(disable)
+    for (const Component* component : components) {
+        __builtin_prefetch(component);
+        __builtin_prefetch(reinterpret_cast<const char*>(component) + 64);
+    }
     for (SceneObject* child : children) delete child;
     for (Component* component : components) delete component;
     if (toldFor != 0) FreeToldList(toldFor);

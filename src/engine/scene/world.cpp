@@ -142,15 +142,15 @@ void World::UpdateLiveness(Component& component) {
 void World::Enlist(Component& component, List list) {
     if (component.listedIn & 1 << list) return;
     component.listedIn |= 1 << list;
-    const auto address = reinterpret_cast<Entry>(&component);
+    const Entry entry{reinterpret_cast<uintptr_t>(&component), component.object};
     bool (*const matters)() = list == UpdateList ? component.componentType->updateMatters : nullptr;
-    if (!matters) return lists[list].push_back(address);
+    if (!matters) return lists[list].push_back(entry);
     // A handful of classes say so, and fewer switches: past the places there are, the rest are called unasked.
-    Entry gate = 1;
+    uintptr_t gate = 1;
     while (gate < gates.size() && gates[gate] && gates[gate] != matters) ++gate;
-    if (gate == gates.size()) return lists[list].push_back(address);
+    if (gate == gates.size()) return lists[list].push_back(entry);
     gates[gate] = matters;
-    lists[list].push_back(address | gate);
+    lists[list].push_back({entry.listed | gate, entry.object});
 }
 
 void World::RunPendingStarts() {
@@ -185,33 +185,31 @@ void RunEach(const std::vector<World::Entry>& list, const char* name, const Worl
     // The components lie where the pool found room for them, seldom in the order of the list, and the loop reaches
     // each cold. So each turn asks for the first two lines of one a few places on, its switches and the fields that
     // most steps read first, which then arrive while those between run: not for one behind a gate, which may be
-    // passed by. Most steps read their object's place, which lies as cold, so each turn also asks for the first two
-    // lines of the object of one nearer, whose address that component, asked for two turns before, holds by then.
+    // passed by. Most steps read their object's place, which lies as cold: the list holds where each object lies, so
+    // the same turn asks for the first two lines of that one's object too, without waiting for the component.
     // Indexed afresh each turn, as a callback may add to the list.
-    constexpr size_t ahead = 4, objectAhead = 2;
+    constexpr size_t ahead = 4;
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
         try {
             for (; i < count; ++i) {
-                if (i + ahead < count && !(gated && list[i + ahead] & World::gateBits)) {
-                    const char* next = reinterpret_cast<const char*>(list[i + ahead]);
-                    __builtin_prefetch(next);
-                    __builtin_prefetch(next + 64);
-                }
-                if (i + objectAhead < count && !(gated && list[i + objectAhead] & World::gateBits)) {
-                    const auto* object = reinterpret_cast<const char*>(
-                        &reinterpret_cast<const Component*>(list[i + objectAhead])->Object());
+                if (i + ahead < count && !(gated && list[i + ahead].listed & World::gateBits)) {
+                    const World::Entry& next = list[i + ahead];
+                    const auto* component = reinterpret_cast<const char*>(next.listed);
+                    const auto* object = reinterpret_cast<const char*>(next.object);
+                    __builtin_prefetch(component);
+                    __builtin_prefetch(component + 64);
                     __builtin_prefetch(object);
                     __builtin_prefetch(object + 64);
                 }
-                const World::Entry entry = list[i];
+                const uintptr_t listed = list[i].listed;
                 if constexpr (gated) {
-                    if (const World::Entry gate = entry & World::gateBits) [[unlikely]] {
+                    if (const uintptr_t gate = listed & World::gateBits) [[unlikely]] {
                         if (!gates[gate]()) continue;
                     }
                 }
                 // The other lists hold no gates, and their entries are the components' addresses as they stand.
-                Component& component = *reinterpret_cast<Component*>(gated ? entry & ~World::gateBits : entry);
+                Component& component = *reinterpret_cast<Component*>(gated ? listed & ~World::gateBits : listed);
                 if (component.IsActiveAndEnabled() && component.HasStarted()) (component.*callback)();
             }
         } catch (const std::exception& error) {
@@ -351,6 +349,17 @@ void World::FreeDestroyed() {
         std::erase(roots, nullptr);
         for (size_t i = 0; i < roots.size(); ++i) roots[i]->rootIndex = i;
     }
-    // Moved out first, as a destructor may destroy something more.
-    const auto freed = std::exchange(destroyed, {});
+    // Moved out first, as a destructor may destroy something more. Freed in order, each turn asking for the lines of
+    // one a few places on, most often a spent shot's object, which lies cold: an object's destruction reads all of its
+    // lines, a component's its first few.
+    auto freed = std::exchange(destroyed, {});
+    constexpr size_t ahead = 2;
+    for (size_t i = 0; i < freed.size(); ++i) {
+        if (i + ahead < freed.size()) {
+            const auto* bytes = reinterpret_cast<const char*>(freed[i + ahead].get());
+#pragma clang loop unroll(disable) vectorize(disable)
+            for (size_t line = 0; line < sizeof(SceneObject); line += 64) __builtin_prefetch(bytes + line);
+        }
+        freed[i].reset();
+    }
 }

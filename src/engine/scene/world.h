@@ -12,10 +12,15 @@ public:
     enum List { StartList, FixedUpdateList, UpdateList, LateUpdateList, ListCount };
 
     // A listed component, with the number of the gate that decides whether its callback does anything in its low bits:
-    // 0 for none, or a place in `gates`. A component's address leaves them clear, as it holds pointers.
-    using Entry = uintptr_t;
-    static constexpr Entry gateBits = 7;
-    static Component& Listed(Entry entry) { return *reinterpret_cast<Component*>(entry & ~gateBits); }
+    // 0 for none, or a place in `gates`. A component's address leaves them clear, as it holds pointers. Beside it lies
+    // its object, which stays the same for the component's life, so that a walk over the list asks for the object's
+    // memory ahead without waiting for the component's first line to learn where the object lies.
+    struct Entry {
+        uintptr_t listed;
+        const SceneObject* object;
+    };
+    static constexpr uintptr_t gateBits = 7;
+    static Component& Listed(Entry entry) { return *reinterpret_cast<Component*>(entry.listed & ~gateBits); }
     // Each class's UpdateMatters that an entry has named, from place 1 on. Only the updates' list holds gates.
     using Gates = std::array<bool (*)(), gateBits + 1>;
 
