@@ -239,6 +239,7 @@ TEST_F(ProjectileTest, AFlyingShotStrikesWhatItsRecordComesToNameHoweverItsTarge
          [](Attack& a) { a.atkInfo->targetNames = Shared<Targets>::Make(std::vector<std::string>{"EnemyHurtBox"}); }},
         {"through a copy that shares the list", [](Attack& a) { a.atkInfo->Copy()->targetNames->Add("EnemyHurtBox"); }},
         {"another record", [](Attack& a) { a.SetAttackInfo("Red", "Hit20"); }},
+        {"another record put in its place", [](Attack& a) { a.atkInfo = a.GetAtkInfoAtLevel(1); }},
         {"left as it was", nullptr},
     };
     for (const auto& c : cases) {
@@ -254,6 +255,21 @@ TEST_F(ProjectileTest, AFlyingShotStrikesWhatItsRecordComesToNameHoweverItsTarge
         if (shot) shot->Object().Destroy();
         RunSeconds(0.05f);
     }
+}
+
+// A flying shot tells its colliders its side again once anything else has told them otherwise, however long its side
+// has stood.
+TEST_F(ProjectileTest, AShotTellsItsCollidersItsSideAgainOnceTheyAreToldOtherwise) {
+    const auto shot = Shoot({}, Vec2::Right);
+    RunSeconds(0.1f);
+    Collider& hitBox = *shot->attackBox->collider;
+    const uint32_t side = hitBox.Group();
+    ASSERT_NE(side, 0u);
+    hitBox.SetGroup(0);
+    shot->wallCollider->SetGroup(side + 1);
+    RunSeconds(0.05f);
+    EXPECT_EQ(hitBox.Group(), side);
+    EXPECT_EQ(shot->wallCollider->Group(), side);
 }
 
 // A listener that comes below a flying shot, on its hit box or its wall collider, takes it out of its side's group.

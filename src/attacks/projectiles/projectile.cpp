@@ -103,7 +103,8 @@ void Projectile::Start() {
 }
 
 void Projectile::Update() {
-    if (IsSpent()) return;
+    // Called while live, so while its object is active: that object is read only once it no longer is.
+    if (destroyed || (!IsActiveAndEnabled() && IsSpent())) return;
     AnnounceShot();
     if (CheckMaxLifeTime()) return;
     if (VodezUzavaduzu::Check(flyStopwatchID)) {
@@ -160,7 +161,7 @@ void Projectile::ForceProjectileToReturn() {
 }
 
 void Projectile::FixedUpdate() {
-    KeepToItsSide();
+    if (!SideStands()) KeepToItsSide();
     if (updateVelocity) rigidbody2D->SetVelocity(moveVector * moveSpeed);
     HandleRotation();
     if (pointTowardMoveVector) PointAlongFlight();

@@ -29,9 +29,11 @@ class StatData;
 // The timers and the clash damage are taken in Start, so a creator may change anything until then.
 class Projectile : public Component {
     // What each physics step and each frame of a flight reads comes first, from the room that the component's own
-    // fields leave on its first cache line to the end of its third: with thousands of shots in flight none of it is
-    // still in the caches from the step before, and each line more is a wait more for every shot. The template sets the
-    // first three and the way and speed, Awake finds the three references, and the rest is the flight's own.
+    // fields leave on its first cache line to the end of its second, which the world's walk over the steps asks for
+    // ahead: with thousands of shots in flight none of it is still in the caches from the step before, and each line
+    // more is a wait more for every shot. The template sets the first three and the way and speed, Awake finds the
+    // references, which stay, and the rest is the flight's own. What its side was found to be follows on the third
+    // line, which a step reads only once something that it was told of has changed.
 public:
     bool updateVelocity = true;
     bool pointTowardMoveVector = false;  // It is hidden until it has turned.
@@ -49,10 +51,13 @@ private:
     // Whether the hit box or the wall collider lies elsewhere than below its object, with a stamp of its own kept in
     // `apartStamps`.
     bool listenersApart = false;
+    // Whether all that KeepToItsSide told its colliders and found of its side stands, so that a step need not look
+    // again: cleared by the hit box's attack as it is given another record and by either collider as it is switched or
+    // told otherwise, and read together with its object's note of its tree, which a component that comes or goes below
+    // it ends, and the count of changes to what records say of their sides (`SideEpoch`).
+    bool sideStands = false;
 
 public:
-    Ref<Attack> attackBox;
-    Ref<Collider> wallCollider;
     Ref<Body> rigidbody2D;
     Vec2 moveVector;
     float moveSpeed = 1;
@@ -66,6 +71,13 @@ private:
 
 protected:
     int lifeStopwatchID = noTimer;
+
+private:
+    uint64_t sideEpochStanding = 0;
+
+public:
+    Ref<Attack> attackBox;
+    Ref<Collider> wallCollider;
 
 private:
     // What it last found of its side in its hit box's record, its category's group and the kinds that it strikes,
@@ -251,6 +263,10 @@ private:
     // Keeps the hit box and the wall collider out of touch with the projectiles of its side, which it can do nothing
     // to, as long as nothing else listens to what they touch.
     void KeepToItsSide();
+    // Whether what KeepToItsSide did last still holds, read from this projectile and its object alone.
+    bool SideStands() const { return sideStands && Object().TreeStandsAsNoted() && sideEpochStanding == SideEpoch(); }
+    // Moves whenever a record that a shot has noted says otherwise of its side, or more kinds of collider are named.
+    static uint64_t SideEpoch();
     // The contact group of its side, from its hit box's attack, or 0 while it must meet its own side.
     uint32_t SideGroup(const Attack* attack);
     // Whether no component but its own hears the contacts of its colliders, whatever their side.

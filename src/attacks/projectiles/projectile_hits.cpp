@@ -146,6 +146,11 @@ void Projectile::HandleProjectileCollision(Collider& other) {
 // the walls, and both the parts of shots: an enemy's shot is not paired with every enemy's hurt box and feet that it
 // flies over, nor with the hit boxes of those about to strike, nor its hit box with the walls. No actor lies under a
 // projectile, so none of them is a projectile's part.
+//
+// What it finds and tells stands until one of those it read says otherwise (`sideStands`): the attack as it is given
+// another record, a collider as it is switched off or on or told otherwise, its object as a component comes or goes
+// below it, and the count of changes to what noted records say. Its steps meanwhile read none of them. A part that is
+// off, or lies elsewhere than below it, is looked at again at every step.
 void Projectile::KeepToItsSide() {
     Attack* const attack = attackBox.Get();
     const uint32_t group = SideGroup(attack);
@@ -153,16 +158,24 @@ void Projectile::KeepToItsSide() {
     Collider* const walls = wallCollider.Get();
     // A group other than 0 comes of the record as its side was last seen, this step.
     const ColliderKinds::Mask struck = group != 0 ? sideSeen.struck : ColliderKinds::all;
+    bool stands = attack && !listenersApart;
     // Both seek the parts of other shots, with which this one clashes. Each step mostly finds them told so already.
-    if (hitBox) hitBox->Keep(group, shotParts, struck | shotParts);
+    if (hitBox) stands &= hitBox->Keep(group, shotParts, struck | shotParts, *this, sideStands);
     if (walls) {
         // A group other than 0 also says that the listeners were looked at, and so whether the attack hears the walls.
-        walls->Keep(group, shotParts,
-                    group == 0
-                        ? ColliderKinds::all
-                        : FeltByWallDetectors() | shotParts | (attackHearsWalls ? struck : ColliderKinds::plain));
+        stands &= walls->Keep(
+            group, shotParts,
+            group == 0 ? ColliderKinds::all
+                       : FeltByWallDetectors() | shotParts | (attackHearsWalls ? struck : ColliderKinds::plain),
+            *this, sideStands);
     }
+    if (stands) attack->atkInfo.Hold(*this, sideStands);
+    sideStands = stands;
+    sideEpochStanding = SideEpoch();
+    Object().NoteTree();
 }
+
+uint64_t Projectile::SideEpoch() { return AttackInfo::SideChanges() + ColliderKinds::Count(); }
 
 // A step mostly finds its listeners and its record's side as it noted them: those checks are made here, in line, and
 // what they find changed is looked at again out of the way.

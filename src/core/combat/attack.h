@@ -3,6 +3,7 @@
 #include "core/combat/attack_info.h"
 #include "core/entity/component_base.h"
 #include "core/stats/var_stat.h"
+#include "engine/base/keeper_flag.h"
 
 class Health;
 class Template;
@@ -59,9 +60,34 @@ public:
     int AttackerObjID() const { return attackerObjID != 0 ? attackerObjID : Object().InstanceId(); }
     void SetAttackerObjID(int value) { attackerObjID = value; }
 
-    // The record and the collider side by side: a projectile reads both at every step.
-    Shared<AttackInfo> atkInfo;
+    // The record that an attack holds. One that keeps what the record said, as a flying shot keeps its side, is told
+    // when another record takes its place, and so need not look at the attack to learn that it has not.
+    class HeldRecord : public Shared<AttackInfo> {
+    public:
+        HeldRecord() = default;
+        HeldRecord(Shared<AttackInfo> record) : Shared<AttackInfo>(std::move(record)) {}
+        // A copy keeps nothing for the one that noted the original.
+        HeldRecord(const HeldRecord& other) = default;
+        HeldRecord& operator=(const HeldRecord& other) { return *this = static_cast<const Shared<AttackInfo>&>(other); }
+        HeldRecord& operator=(Shared<AttackInfo> other) {
+            if (other.get() != get()) keeper.Clear();
+            Shared<AttackInfo>::operator=(std::move(other));
+            return *this;
+        }
+        // It changes only by being given another record.
+        void reset() = delete;
+        void swap() = delete;
+
+        // The flag stands until another record takes this one's place.
+        void Hold(const Referable& keeperOf, bool& stands) { keeper.Hold(keeperOf, stands); }
+
+    private:
+        KeeperFlag keeper;
+    };
+
+    // The collider and the record side by side, as a projectile reads both once its side may have changed.
     Ref<Collider> collider;
+    HeldRecord atkInfo;
     Shared<StatData> statData;
     std::string attackerName;
     // The instance numbers of collider objects that it passes over. Attacks may share one list.

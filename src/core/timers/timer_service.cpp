@@ -13,16 +13,17 @@ constexpr int idMask = 0xFFFF;
 // How long past its end a paused timer, or one whose ticks nobody takes, is kept.
 constexpr float maxIdleTime = 300.0f;
 
-// One entry of the timer table.
+// One entry of the timer table. The switches come last, so that an entry with its id takes half a cache line, and the
+// clock's sweep over the live timers reads fewer lines.
 struct ChaosTimeValues {
-    bool paused = false;
     float pauseTime = 0;  // the time that was left when it was paused
     float endTime = 0;    // of the whole timer, or of the current interval
-    bool useInterval = false;
     float timeVal = 0;
     float intervalTime = 0;
     int intervalsRemaining = 0;
     int charges = 0;
+    bool paused = false;
+    bool useInterval = false;
 
     float Remaining(float now) const { return paused ? pauseTime : endTime - now; }
 

@@ -26,10 +26,14 @@ void Collider::OnEnable() {
     kindTold = false;
     queued = false;
     bodyIsStale = true;
+    keeper.Clear();
     Reshape();
 }
 
-void Collider::OnDisable() { PhysicsWorld::Get().Remove(std::exchange(ticket, {})); }
+void Collider::OnDisable() {
+    PhysicsWorld::Get().Remove(std::exchange(ticket, {}));
+    keeper.Clear();
+}
 
 void Collider::OnParentChanged() {
     bodyIsStale = true;

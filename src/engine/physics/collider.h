@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/keeper_flag.h"
 #include "engine/physics/collider_kinds.h"
 #include "engine/physics/world/contact.h"
 #include "engine/scene/component.h"
@@ -44,7 +45,9 @@ public:
     // contact: what it brings back together carries on as it stood at the last step, as if it had been followed.
     uint32_t Group() const { return group; }
     void SetGroup(uint32_t value) {
-        if (std::exchange(group, value) != value) Queue();
+        if (std::exchange(group, value) == value) return;
+        keeper.Clear();
+        Queue();
     }
     // SetGroup and ColliderKinds::Tell at once, for a collider told the same at every step, as a flying shot's are: one
     // that holds all of it already is left as it is once its own fields say so.
@@ -54,6 +57,16 @@ public:
             return;
         SetGroup(value);
         ColliderKinds::Tell(*this, ownKind, kinds);
+    }
+    // Keep, and then, while the collider is on, the keeper's flag stands until the collider forgets what it was told
+    // (it is switched off or on) or is told otherwise, by anyone: a keeper whose flag stands need not tell it again,
+    // nor read it to learn that. Says whether the flag was taken.
+    bool Keep(uint32_t value, ColliderKinds::Mask ownKind, ColliderKinds::Mask kinds, const Referable& keeperOf,
+              bool& stands) {
+        Keep(value, ownKind, kinds);
+        if (ticket.serial == 0) return false;
+        keeper.Hold(keeperOf, stands);
+        return true;
     }
 
     // The enabled body on this object or on its nearest ancestor that has one.
@@ -103,6 +116,8 @@ private:
     uint8_t kind = 0;
     bool kindTold = false;  // Its kind was told, not taken from its object's name.
     Ref<Body> body;
+    // Of the one that Keeps it, if any.
+    KeeperFlag keeper;
 };
 
 // What a solid collider is told about touching another.

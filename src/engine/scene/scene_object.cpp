@@ -473,7 +473,10 @@ void SceneObject::Detach(Component& component) {
 
 void SceneObject::StampComponents() {
     // A number of its own for each, as what is worked out from one object's components may be kept by its stamp.
-    for (SceneObject* object = this; object; object = object->parent) object->componentsStamp = ++lastComponentsStamp;
+    for (SceneObject* object = this; object; object = object->parent) {
+        object->componentsStamp = ++lastComponentsStamp;
+        object->treeNoted = false;
+    }
 }
 
 void SceneObject::SetHeardCallbacks(uint8_t callbacks) {

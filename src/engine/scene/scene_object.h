@@ -175,6 +175,11 @@ public:
     // comes below it or leaves, to a number that no other object has had: what was worked out from the components of
     // its tree holds while this stays the same.
     uint64_t ComponentsStamp() const { return componentsStamp; }
+    // For the one component of an object that keeps what it found of its tree's components, as a flying shot keeps its
+    // side: it notes that it has looked, and the note holds until the stamp next changes. Read from the object's first
+    // line, which a walk over the components' steps asks for ahead, where the stamp lies on its third.
+    void NoteTree() const { treeNoted = true; }
+    bool TreeStandsAsNoted() const { return treeNoted; }
     // Counts the times that an active object has come to hear other contact callbacks than it did.
     static uint32_t HearingChanges() { return hearingChanges; }
 
@@ -283,8 +288,7 @@ private:
     // its matrix is stale, the first few of the components that asked to hear of moves (the rest follow in
     // `moreWatchers`, all in the order of the components), its parent and position, and which of its children may be
     // fresh. The second holds the matrix, which that working out writes, the motion of the step, and where the
-    // watchers of the children that it tells for lie; the third the children, the turn and the scale, and the stamp
-    // that a shot reads at every step.
+    // watchers of the children that it tells for lie; the third the children, the turn and the scale, and the stamp.
     static constexpr uint32_t watchersInPlace = 2;
     // Children numbered above this are looked at by every move.
     static constexpr uint32_t slotsKnown = 32;
@@ -294,6 +298,7 @@ private:
     // working its matrix out again only places its origin: set as they are worked out, and cleared as its turn,
     // scale or parent changes, or its parent's axes are worked out again.
     mutable bool axesKept : 1 = false;
+    mutable bool treeNoted : 1 = false;  // NoteTree was called since the stamp last changed
     bool active = false;
     Layer layer;
     uint8_t watchersHere = 0;   // in `firstWatchers`

@@ -206,12 +206,15 @@ ColliderKinds::Mask PhysicsWorld::Seeking(const Collider& collider) {
 
 void PhysicsWorld::Seek(Collider& collider, ColliderKinds::Mask kinds) {
     if (collider.ticket.serial == 0 || std::exchange(collider.seeking, kinds) == kinds) return;
+    collider.keeper.Clear();
     collider.Queue();
     List(collider);
 }
 
 void PhysicsWorld::Retell(Collider& collider, uint8_t kind, ColliderKinds::Mask kinds) {
     if (collider.ticket.serial == 0) return;
+    // Only what differs from what it holds comes here.
+    collider.keeper.Clear();
     collider.kindTold = true;
     const bool kindChanged = std::exchange(collider.kind, kind) != kind;
     if (std::exchange(collider.seeking, kinds) == kinds && !kindChanged) return;
