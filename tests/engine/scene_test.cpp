@@ -441,6 +441,31 @@ TEST_F(SceneTest, MovesReachTheWatchersInTheirOrderAndNoneThatHasGone) {
     EXPECT_THAT(moved(2), ElementsAre("Child below moved", "Parent second moved", "Parent third moved"));
 }
 
+// An object's note that its tree was looked at holds until a component or an object comes or goes anywhere below it,
+// as its stamp changes; a move, or a change beside it, leaves it.
+TEST_F(SceneTest, AnObjectsNoteOfItsTreeHoldsUntilAComponentOrAnObjectComesOrGoesBelowIt) {
+    const Ref<SceneObject> root = SceneObject::Create("Root"), child = SceneObject::Create("Child", root);
+    const Ref<SceneObject> grandchild = SceneObject::Create("Grandchild", child), aside = SceneObject::Create("Aside");
+    const Ref<Recorder> kept = child->Add<Recorder>();
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool ends;
+    } cases[] = {
+        {"a move below it", [&] { grandchild->SetPosition(Vec2(2, 0)); }, false},
+        {"a component beside it", [&] { aside->Add<Recorder>(); }, false},
+        {"a component come below it", [&] { grandchild->Add<Recorder>(); }, true},
+        {"a component gone from below it", [&] { kept->DestroyComponentNow(); }, true},
+        {"an object come below it", [&] { aside->SetParent(grandchild); }, true},
+        {"an object gone from below it", [&] { grandchild->SetParent(nullptr); }, true},
+    };
+    for (const auto& c : cases) {
+        root->NoteTree();
+        c.change();
+        EXPECT_EQ(root->TreeStandsAsNoted(), !c.ends) << c.what;
+    }
+}
+
 // A move tells only the children whose pose was worked out since the last, and finds them by their places among the
 // children: each change to those places must be seen, in a family of a few and in one of more than a move can number.
 TEST_F(SceneTest, AMoveReachesEachChildWorkedOutSinceTheLastWhateverCameWentOrChangedPlaces) {

@@ -340,6 +340,46 @@ TEST(Triggers, ASeekerSwitchedOnAgainSeeksEveryKindUntilToldOtherwise) {
     EXPECT_EQ(LogOf(seeker).entered.size(), 1u);
 }
 
+// A collider kept for a keeper leaves the keeper's flag standing while it holds what it was told, and clears it as it
+// forgets that or is told otherwise, by anyone; a keeper that is gone is never written to.
+TEST(Triggers, AKeptColliderClearsItsKeepersFlagAsItForgetsOrIsToldOtherwise) {
+    static const ColliderKinds::Mask own = ColliderKinds::Unnamed();
+    const auto seeker = MakeTrigger("Seeker", {});
+    const struct {
+        const char* how;
+        std::function<void(Collider&)> change;
+        bool clears;
+    } cases[] = {
+        {"told the same again", [](Collider& c) { c.Keep(7, own, ColliderKinds::plain); }, false},
+        {"moved", [](Collider& c) { c.Object().SetPosition(Vec2(1, 0)); }, false},
+        {"switched off", [](Collider& c) { c.SetEnabled(false); }, true},
+        {"switched off and on", [](Collider& c) { c.Rearm(); }, true},
+        {"given another group", [](Collider& c) { c.SetGroup(8); }, true},
+        {"made to seek otherwise", [](Collider& c) { ColliderKinds::Seek(c, ColliderKinds::all); }, true},
+        {"told another kind", [](Collider& c) { ColliderKinds::Tell(c, ColliderKinds::plain, ColliderKinds::plain); },
+         true},
+    };
+    for (const auto& c : cases) {
+        seeker->SetEnabled(true);
+        bool stands = false;
+        ASSERT_TRUE(seeker->Keep(7, own, ColliderKinds::plain, LogOf(seeker), stands));
+        stands = true;
+        RunSteps(1);
+        c.change(*seeker);
+        RunSteps(1);
+        EXPECT_EQ(stands, !c.clears) << c.how;
+    }
+
+    bool gone = true;
+    const Ref<SceneObject> keeper = SceneObject::Create("Keeper");
+    seeker->Keep(9, own, ColliderKinds::plain, *keeper->Add<ContactLog>(), gone);
+    keeper->DestroyNow();
+    seeker->SetEnabled(false);
+    EXPECT_TRUE(gone);
+    bool off = true;
+    EXPECT_FALSE(seeker->Keep(9, own, ColliderKinds::plain, LogOf(seeker), off)) << "an off collider holds nothing";
+}
+
 // A trigger that seeks only some kinds is told nothing of the colliders of other kinds whose sides hear nothing, nor of
 // those of a kind that it does not seek and that do not seek its own, and is told of everything else as if every pair
 // had been followed, as it is told whenever a pair comes to matter again: by a wider search, by a change of kind, or by
