@@ -9,6 +9,7 @@
 #include "attacks/projectiles/ice/ice_shard.h"
 #include "attacks/projectiles/negate_projectiles.h"
 #include "core/timers/timer_census.h"
+#include "engine/physics/body.h"
 #include "engine/render/sprite_renderer.h"
 #include "support/attack_fixture.h"
 
@@ -270,6 +271,16 @@ TEST_F(ProjectileTest, AShotTellsItsCollidersItsSideAgainOnceTheyAreToldOtherwis
     RunSeconds(0.05f);
     EXPECT_EQ(hitBox.Group(), side);
     EXPECT_EQ(shot->wallCollider->Group(), side);
+}
+
+// A flying shot whose body is taken from it while its side stands finds it gone at its next step, as any step that goes
+// through a dead reference does, and steers nothing.
+TEST_F(ProjectileTest, AFlyingShotWhoseBodyIsTakenFindsItGoneAtItsNextStep) {
+    const auto shot = Shoot({}, Vec2::Right);
+    RunSeconds(0.1f);
+    ExpectError("Projectile::FixedUpdate on BaseArrow: used an empty or dead Ref<Body>");
+    shot->rigidbody2D->DestroyComponentNow();
+    RunSeconds(0.05f);
 }
 
 // A listener that comes below a flying shot, on its hit box or its wall collider, takes it out of its side's group.

@@ -161,8 +161,9 @@ void Projectile::ForceProjectileToReturn() {
 }
 
 void Projectile::FixedUpdate() {
-    if (!SideStands()) KeepToItsSide();
-    if (updateVelocity) rigidbody2D->SetVelocity(moveVector * moveSpeed);
+    const bool sideStood = SideStands();
+    if (!sideStood) KeepToItsSide();
+    if (updateVelocity) FlightBody(sideStood).SetVelocity(moveVector * moveSpeed);
     HandleRotation();
     if (pointTowardMoveVector) PointAlongFlight();
 }

@@ -73,7 +73,11 @@ protected:
     int lifeStopwatchID = noTimer;
 
 private:
-    uint64_t sideEpochStanding = 0;
+    // Of the last KeepToItsSide, and as sure as `sideStands`: the count of changes (`SideEpoch`), and the body with its
+    // instance, while it lies at or below its object, whose tree's note then says that it still lives.
+    uint32_t sideEpochStanding = 0;
+    uint32_t bodyIdStanding = 0;
+    Body* bodyStanding = nullptr;
 
 public:
     Ref<Attack> attackBox;
@@ -266,7 +270,12 @@ private:
     // Whether what KeepToItsSide did last still holds, read from this projectile and its object alone.
     bool SideStands() const { return sideStands && Object().TreeStandsAsNoted() && sideEpochStanding == SideEpoch(); }
     // Moves whenever a record that a shot has noted says otherwise of its side, or more kinds of collider are named.
-    static uint64_t SideEpoch();
+    static uint32_t SideEpoch();
+    // Its body, not asked whether it lives while its side stood at the step's start and it is the one noted then.
+    Body& FlightBody(bool sideStood) const {
+        return sideStood && bodyStanding && rigidbody2D.InstanceId() == static_cast<int>(bodyIdStanding) ? *bodyStanding
+                                                                                                         : *rigidbody2D;
+    }
     // The contact group of its side, from its hit box's attack, or 0 while it must meet its own side.
     uint32_t SideGroup(const Attack* attack);
     // Whether no component but its own hears the contacts of its colliders, whatever their side.

@@ -7,6 +7,7 @@
 #include "attacks/attack_tools.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/core.h"
+#include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collider_kinds.h"
 #include "game/camera/camera_controller.h"
@@ -172,10 +173,14 @@ void Projectile::KeepToItsSide() {
     if (stands) attack->atkInfo.Hold(*this, sideStands);
     sideStands = stands;
     sideEpochStanding = SideEpoch();
+    Body* const body = rigidbody2D.Get();
+    bodyStanding = body && body->Object().IsUnder(Object()) ? body : nullptr;
+    bodyIdStanding = static_cast<uint32_t>(rigidbody2D.InstanceId());
     Object().NoteTree();
 }
 
-uint64_t Projectile::SideEpoch() { return AttackInfo::SideChanges() + ColliderKinds::Count(); }
+// Both counts only grow, so their sum moves with either; it is compared, never ordered, so it may wrap.
+uint32_t Projectile::SideEpoch() { return static_cast<uint32_t>(AttackInfo::SideChanges() + ColliderKinds::Count()); }
 
 // A step mostly finds its listeners and its record's side as it noted them: those checks are made here, in line, and
 // what they find changed is looked at again out of the way.
