@@ -230,9 +230,18 @@ public:
     bool hasLOS = false;  // At the latest exit transition.
     bool enemySkillUseInProgress = false;
     bool followingPath = false;
-    // The skills that it may choose by itself. Of two with one priority, the earlier wins.
-    OrderedMap<std::string, Ref<SkillState>> availableEnemySkillsDict;
 
+    // The skills that it may choose by itself, by id. Of two with one priority, the earlier wins.
+    const OrderedMap<std::string, Ref<SkillState>>& AvailableSkills() const { return availableSkills; }
+    // Leaves it only the skills that its own code enters.
+    void WithdrawSkills();
+
+private:
+    // The same skills in the same order side by side, for the choice that a chasing enemy makes in every frame: each
+    // entry of the dictionary lies on a line of its own.
+    std::vector<Ref<SkillState>> skillChoices;
+
+public:
     // -- Set by templates, besides those above
 
     float alertNearbyEnemiesRadius = 8;
@@ -340,6 +349,10 @@ private:
     // Puts one on the list unless it is there already.
     void AddNearbyEnemyOnce(Enemy& enemy);
 
+    // Offers a skill to the choice, or withdraws it with none.
+    void OfferSkill(const std::string& skillID, SkillState* skill);
+
+    OrderedMap<std::string, Ref<SkillState>> availableSkills;
     Rng draws;
     uint32_t drawSeed = 0;
     // The instance numbers of those on the list, gone or not, so that a crowd's newcomer need not search each list.

@@ -216,8 +216,12 @@ bool Enemy::HandleExtraSkills(bool lineOfSight, bool updateTarget, bool updateLO
     if (updateLOS) lineOfSight = HasTargetInfoLOS();
     if (!target) return false;
 
+    // Each skill's rules lie on its own state, far from the others': all are asked for before the first is read.
+    for (const Ref<SkillState>& skill : skillChoices) {
+        if (const SkillState* state = skill.Get()) state->AskAheadForRules();
+    }
     currentPrioritySkill = nullptr;
-    for (const auto& [id, skill] : availableEnemySkillsDict) {
+    for (const Ref<SkillState>& skill : skillChoices) {
         // IsReady comes last, as it may search the room and start a short cooldown.
         if (!skill->Suits(target.distance, lineOfSight) || !skill->IsReady()) continue;
         if (!currentPrioritySkill || skill->priorityLevel > currentPrioritySkill->priorityLevel)
@@ -230,9 +234,23 @@ bool Enemy::HandleExtraSkills(bool lineOfSight, bool updateTarget, bool updateLO
 // copy shares: on two devices they come from this device's own draws.
 void Enemy::RandomizeExtraSkillCDs(float min, float max) {
     const float delay = OwnDraws().Range(min, max);
-    for (const auto& [id, skill] : availableEnemySkillsDict) {
+    for (const Ref<SkillState>& skill : skillChoices) {
         if (skill->IsReady()) skill->StartCooldown(delay);
     }
+}
+
+void Enemy::OfferSkill(const std::string& skillID, SkillState* skill) {
+    if (skill) {
+        availableSkills[skillID] = skill;
+    } else {
+        availableSkills.erase(skillID);
+    }
+    skillChoices = availableSkills.Values();
+}
+
+void Enemy::WithdrawSkills() {
+    availableSkills.clear();
+    skillChoices.clear();
 }
 
 void Enemy::PreventSkills(const std::type_info& enemyClass, const BoolVarStatMod& mod, bool status) {

@@ -12,7 +12,7 @@ using Archetypes = EnemyTest;
 
 std::vector<Ref<Projectile>> Shots() { return Scenes::FindComponents<Projectile>(); }
 
-void WithdrawSkills(Enemy& enemy) { enemy.availableEnemySkillsDict.clear(); }
+void WithdrawSkills(Enemy& enemy) { enemy.WithdrawSkills(); }
 
 TEST_F(Archetypes, MeleeAttacksLandFromEverySide) {
     for (const char* key : {"Knight", "Lancer", "Rogue"}) {

@@ -105,7 +105,7 @@ protected:
 
     std::vector<std::string> UnlockedSkills() {
         std::vector<std::string> ids;
-        for (const auto& [id, skill] : Begin(8)->availableEnemySkillsDict) {
+        for (const auto& [id, skill] : Begin(8)->AvailableSkills()) {
             if (skill->requiredDifficultyLevel <= Enemy::CurrentDifficulty()) ids.push_back(id);
         }
         return ids;
@@ -123,8 +123,8 @@ protected:
                 << "it hangs in " << habits.setUp;
             if (!enemy) return false;
         }
-        const Ref<Enemy::SkillState> skill = enemy->availableEnemySkillsDict.at(id);
-        for (const Ref<Enemy::SkillState>& rival : enemy->availableEnemySkillsDict.Values()) {
+        const Ref<Enemy::SkillState> skill = enemy->AvailableSkills().at(id);
+        for (const Ref<Enemy::SkillState>& rival : enemy->AvailableSkills().Values()) {
             if (rival != skill) rival->RegisterSkill(false, false);
         }
         enemy->alerted = true;

@@ -83,7 +83,7 @@ TEST_F(FrostFamily, TheIceRoguesBombBurnsShorterAtHigherDifficulty) {
 
 TEST_F(FrostFamily, TheIceMagesFirstFanIsThreeShardsThirtyDegreesApartThatFlyTogether) {
     const Ref<Enemy> mage = SpawnEnemy("FrostMage", {-6, 0});
-    mage->availableEnemySkillsDict.clear();
+    mage->WithdrawSkills();
     ASSERT_TRUE(RunUntil([] { return All<IceShard>().size() == 3; }));
     std::vector<int> angles;
     for (const Ref<IceShard>& shard : All<IceShard>()) {

@@ -13,7 +13,7 @@ TEST_F(UdpSocketTest, TheFirstSocketStaysAndTheGameTakesItsRules) {
     const Ref<Enemy> before = Instantiate<Enemy>("Enemies/Summoner", {.position = Vec2(4, 0)});
     RunFrames(2);
     EXPECT_FALSE(UdpSocket::Instance());
-    EXPECT_TRUE(before->availableEnemySkillsDict.contains("SummonShootOrbs"));
+    EXPECT_TRUE(before->AvailableSkills().contains("SummonShootOrbs"));
 
     const Ref<UdpSocket> first = SceneObject::Create("SocketManager")->Add<UdpSocket>();
     const Ref<UdpSocket> second = SceneObject::Create("SocketManager")->Add<UdpSocket>();
@@ -26,6 +26,6 @@ TEST_F(UdpSocketTest, TheFirstSocketStaysAndTheGameTakesItsRules) {
     ASSERT_TRUE(first) << "it lasts through scene loads";
     const Ref<Enemy> after = Instantiate<Enemy>("Enemies/Summoner", {.position = Vec2(4, 0)});
     RunFrames(2);
-    EXPECT_TRUE(after->availableEnemySkillsDict.contains("SummonChargeOrbs"));
-    EXPECT_FALSE(after->availableEnemySkillsDict.contains("SummonShootOrbs"));
+    EXPECT_TRUE(after->AvailableSkills().contains("SummonChargeOrbs"));
+    EXPECT_FALSE(after->AvailableSkills().contains("SummonShootOrbs"));
 }

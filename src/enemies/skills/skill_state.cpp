@@ -34,11 +34,7 @@ Enemy::SkillState::SkillState(std::string stateName, FSM* parentFSM, Enemy* owne
 }
 
 void Enemy::SkillState::RegisterSkill(bool makeAvailableToAI, bool addToCooldowns) {
-    if (makeAvailableToAI) {
-        parent->availableEnemySkillsDict[skillID] = this;
-    } else {
-        parent->availableEnemySkillsDict.erase(skillID);
-    }
+    parent->OfferSkill(skillID, makeAvailableToAI ? this : nullptr);
     if (addToCooldowns) {
         parent->cooldownManager->Add(skillID, cooldownTime);
         cooldownRef = parent->cooldownManager->Find(skillID);

@@ -45,6 +45,11 @@ public:
     void InitChargeSkillSettings(int maxCharges, float rechargeTime);
     // By the difficulty, and by where the target is.
     bool Suits(float targetDistance, bool lineOfSight) const;
+    // Asks for what Suits reads, ahead of a walk over an enemy's skills.
+    void AskAheadForRules() const {
+        __builtin_prefetch(&requiredDifficultyLevel);
+        __builtin_prefetch(&requireLineOfSight);
+    }
     bool BaseSkillIsReady() const;
     virtual bool IsReady() { return BaseSkillIsReady(); }
     // An override above 0 replaces its length this once.
