@@ -3,12 +3,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include "engine/base/code_pages.h"
 #include "engine/base/heap_pages.h"
 #include "engine/engine.h"
 
 int main(int argc, char** argv) {
     // As the game's own start does.
     HeapPages::Prepare();
+    CodePages::Prepare();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
     if (const std::optional<std::string> missing = Assets::MountAll()) {

@@ -7,6 +7,7 @@
 
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_device.h"
+#include "engine/base/code_pages.h"
 #include "engine/base/heap_pages.h"
 #include "engine/platform/app_window.h"
 #include "engine/platform/frame_times.h"
@@ -47,6 +48,7 @@ int Refuse(const std::string& title, const std::string& reason) {
 
 int RunApplication(const std::string& title, const std::function<void()>& boot) {
     HeapPages::Prepare();
+    CodePages::Prepare();
     if (const auto missing = Assets::MountAll()) {
         return Refuse(title, Format("The archive {} is missing or damaged.", *missing));
     }
