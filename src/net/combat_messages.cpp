@@ -43,7 +43,7 @@ void Revive(Player& player) {
 bool TakeHostHealth(Player& player, int health) {
     player.health->SetCurrentHealthValue(health);
     // A fall that came in this same frame, behind a stalled link, has not been entered yet, and is undone too.
-    const bool falling = player.fsm && player.fsm->queuedState == Player::deadStateName;
+    const bool falling = player.fsm && player.fsm->QueuedStateName() == Player::deadStateName;
     if (health > 0 && (player.IsDead() || falling)) Revive(player);
     return health > 0;
 }

@@ -81,7 +81,7 @@ ObjectList& BasicMinion::TargetList() const { return isEnemy ? GameController::a
 ObjectList& BasicMinion::GroupList() const { return isEnemy ? GameController::enemies : GameController::allies; }
 
 void BasicMinion::Update() {
-    const bool dying = IsInState("Dead") || fsm->queuedState == "Dead";
+    const bool dying = IsInState("Dead") || fsm->QueuedStateName() == "Dead";
     if (useSummonDuration && !dying && VodezUzavaduzu::Check(durationStopwatchID)) DestroyMinion();
     Entity::Update();
 }

@@ -56,7 +56,7 @@ void Laser::Update() {
 }
 
 void Laser::FixedUpdate() {
-    if (fsm && fsm->queuedState.empty()) fsm->FixedUpdate();
+    if (fsm && fsm->QueuedStateName().empty()) fsm->FixedUpdate();
 }
 
 void Laser::OnDestroy() {

@@ -84,7 +84,7 @@ bool Health::Hit::Resolve(bool critPreCalculated) {
 
     SetNetDamage();
     const Ref<FSM> fsm = health.ParentFSM();
-    const bool wasDying = health.CurrentHealthValue() <= 0 && fsm && fsm->queuedState == "Dead";
+    const bool wasDying = health.CurrentHealthValue() <= 0 && fsm && fsm->QueuedStateName() == "Dead";
     TakeHealth();
     return React(wasDying);
 }

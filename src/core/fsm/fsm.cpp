@@ -35,10 +35,11 @@ IState& FSM::Replace(std::unique_ptr<IState> newState) {
 // False when the old state's OnExit made a change of its own, which then stands.
 bool FSM::SwitchTo(IState& target) {
     nextState = target;
-    if (currentState) currentState->OnExit();
+    if (current) current->OnExit();
     if (!nextState) return false;
     previousState = currentState;
     currentState = std::exchange(nextState, nullptr);
+    current = currentState.Get();
     currentSteps = currentState->steps;
     StateOwned::ResetAllOf(*currentState);
     RunOwnStep(&IState::OnEnter);
@@ -46,7 +47,7 @@ bool FSM::SwitchTo(IState& target) {
 }
 
 void FSM::RunOwnStep(void (IState::*step)()) {
-    IState& state = *currentState;
+    IState& state = *current;
     const IState* const outer = std::exchange(running, &state);
     (state.*step)();
     running = outer;
@@ -55,18 +56,18 @@ void FSM::RunOwnStep(void (IState::*step)()) {
 void FSM::ChangeState(std::string_view targetStateName, bool allowSelfTransition) {
     const bool restarts =
         allowSelfTransition || Contains(targetStateName, "Hurt") || Contains(targetStateName, "Frozen");
-    if (currentState && currentState->name == targetStateName && !restarts) return;
+    if (current && current->name == targetStateName && !restarts) return;
 
     IState* target = Find(targetStateName);
     if (!target) return Log::Warning("{} not found!", targetStateName);
     if (FollowsHost()) {
         // Only a change that the state itself asks for makes it hold; a stray one from elsewhere leaves it be.
-        if (running && running == currentState) holdsForHost = true;
+        if (running && running == current) holdsForHost = true;
         return;
     }
     target->OnNetEnter();
     // A change that the new state made as it began has told of itself.
-    if (SwitchTo(*target) && currentState == target) currentState->OnNetStart();
+    if (SwitchTo(*target) && current == target) current->OnNetStart();
 }
 
 bool FSM::ChangeNetState(std::string_view targetStateName) {
@@ -79,11 +80,12 @@ bool FSM::ChangeNetState(std::string_view targetStateName) {
 
 void FSM::QueueChangeState(std::string_view targetStateName, bool allowSelfTransition) {
     queuedState = targetStateName;
+    changeQueued = !queuedState.empty();
     queuedAllowSelfTransition = allowSelfTransition;
 }
 
 bool FSM::AnyStateUpdate() {
-    if (queuedState.empty()) return false;
+    if (!changeQueued) return false;
     ChangeState(std::string(queuedState), queuedAllowSelfTransition);
     // Cleared afterwards, which drops whatever the change itself has queued.
     QueueChangeState({});
@@ -91,16 +93,15 @@ bool FSM::AnyStateUpdate() {
 }
 
 void FSM::Update() {
-    if (!AnyStateUpdate() && currentSteps & IState::UpdateStep && currentState && !holdsForHost)
-        RunOwnStep(&IState::Update);
+    if (!AnyStateUpdate() && currentSteps & IState::UpdateStep && current && !holdsForHost) RunOwnStep(&IState::Update);
 }
 
 void FSM::FixedUpdate() {
-    if (currentSteps & IState::FixedUpdateStep && currentState && !holdsForHost) RunOwnStep(&IState::FixedUpdate);
+    if (currentSteps & IState::FixedUpdateStep && current && !holdsForHost) RunOwnStep(&IState::FixedUpdate);
 }
 
 void FSM::LateUpdate() {
-    if (currentSteps & IState::LateUpdateStep && currentState && !holdsForHost) RunOwnStep(&IState::LateUpdate);
+    if (currentSteps & IState::LateUpdateStep && current && !holdsForHost) RunOwnStep(&IState::LateUpdate);
 }
 
 void FSM::PrintAllStates() const {

@@ -64,12 +64,14 @@ public:
     void FixedUpdate();
     void LateUpdate();
 
+    // The current state, or none before the first change.
+    IState* Current() const { return current; }
     // Each is "" when there is no such state.
-    const std::string& CurrentStateName() const { return NameOf(currentState); }
+    const std::string& CurrentStateName() const { return NameOf(current); }
     const std::string& PreviousStateName() const { return NameOf(previousState); }
     const std::string& NextStateName() const { return NameOf(nextState); }
     // Whether the current state's name contains the text.
-    bool IsIn(std::string_view part) const { return currentState && Contains(currentState->name, part); }
+    bool IsIn(std::string_view part) const { return current && Contains(current->name, part); }
 
     void PrintAllStates() const;
 
@@ -77,8 +79,14 @@ public:
     Ref<IState> currentState;
 
 private:
+    // The same state for the machine's own reads. A machine's states live as long as it does, so these need not ask
+    // the table of the living whether it still is, which in a crowd is a cold line of its own for each machine.
+    IState* current = nullptr;
+    const IState* running = nullptr;
     // The steps of the current state, kept here so that a step it lacks is passed over without reading the state.
     uint8_t currentSteps = 0;
+    // Whether a change waits in `queuedState`, whose length lies on the next line.
+    bool changeQueued = false;
 
 public:
     bool queuedAllowSelfTransition = false;
@@ -92,11 +100,8 @@ public:
     // frame what the state does on its way out (a sound, a shot, a choice of what comes next).
     bool holdsForHost = false;
 
-private:
-    const IState* running = nullptr;
-
-public:
-    std::string queuedState;
+    // The change that waits for the owner's next frame, if any.
+    const std::string& QueuedStateName() const { return queuedState; }
     Ref<IState> previousState;
     Ref<IState> nextState;  // Only set while the old state's OnExit runs.
     // Where the actor returns to after being hurt, frozen and the like.
@@ -112,6 +117,8 @@ private:
     static void KnowSteps(S& state) {
         if (typeid(state) == typeid(S)) state.steps = IState::StepsOf<S>();
     }
+
+    std::string queuedState;
 
     IState* Find(std::string_view stateName) const;
     IState& Add(std::unique_ptr<IState> newState);

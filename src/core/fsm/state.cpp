@@ -4,7 +4,7 @@
 #include "core/fsm/fsm.h"
 #include "core/world_hooks.h"
 
-bool IState::IsCurrent() const { return fsm->currentState == this; }
+bool IState::IsCurrent() const { return fsm->Current() == this; }
 
 bool IState::WasReentered() const { return IsCurrent() && fsm->previousState == this; }
 

@@ -365,7 +365,7 @@ public:
     using State::State;
 
     void ExitTransition() override {
-        if (fsm->queuedState == "Hurt") return;
+        if (fsm->QueuedStateName() == "Hurt") return;
         if (parent->dashAvailable && parent->HasLiveTarget() &&
             parent->CalculateDashVector(false, parent->closestTargetInfo().gameObject.Get()))
             return fsm->ChangeState("Dash");
