@@ -24,13 +24,19 @@ void Body::OnDisable() {
 }
 
 void Body::SetKind(Kind value) {
-    if (std::exchange(kind, value) == value) return;
+    const Kind was = std::exchange(kind, value);
+    if (was == value) return;
+    if (was == Kind::Static) velocity = Vec2::Zero;
     OnFieldsSet();
     PhysicsWorld::RelinkColliders(Object());
 }
 
+// Writes to the body and reads nothing of it: a crowd of shots sets its velocities at every step, each body's line
+// cold, and a read of its kind waited for memory where the writes do not. What it leaves in a static body is never
+// used: Velocity gives none, the solver copies no velocity into a static twin and zeroes the body's at its next step,
+// and SetKind drops it as the body stops being static.
 void Body::SetVelocity(Vec2 value) {
-    if (Accepts(value)) velocity = value;
+    if (IsNumber(value)) velocity = value;
     heading = Vec2::Zero;
 }
 
@@ -48,8 +54,8 @@ void Body::MoveTo(Vec2 position) {
     PhysicsWorld::Get().Unsettle(*this);
 }
 
-bool Body::Accepts(Vec2 value) const {
-    if (std::isfinite(value.x + value.y)) return !IsStatic();
+bool Body::IsNumber(Vec2 value) const {
+    if (std::isfinite(value.x + value.y)) return true;
     Log::Error("The body of {} was given a vector that is no number", Object().Path());
     return false;
 }

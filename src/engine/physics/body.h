@@ -35,15 +35,15 @@ public:
     float Bounce() const { return bounce; }
     void SetBounce(float value) { bounce = value; }
 
-    // Switching the body or its object off zeroes it.
-    Vec2 Velocity() const { return velocity; }
+    // Switching the body or its object off zeroes it, and a static body has none.
+    Vec2 Velocity() const { return IsStatic() ? Vec2::Zero : velocity; }
     void SetVelocity(Vec2 value);
     // The velocity that the body is about to be given, told before its first step: its colliders, if they come into
     // the physics world's index before then, are filed with room to move that way. It moves nothing, and is forgotten
     // at the next SetVelocity.
     void SetHeading(Vec2 value) { heading = value; }
     // Its velocity, or the heading told while it has none.
-    Vec2 Heading() const { return velocity != Vec2::Zero ? velocity : heading; }
+    Vec2 Heading() const { return Velocity() != Vec2::Zero ? Velocity() : heading; }
     // Changes the velocity of a dynamic body at once, by impulse / mass.
     void AddImpulse(Vec2 impulse);
     // Pushes a dynamic body for the length of the next step.
@@ -57,7 +57,9 @@ private:
 
     static constexpr float leastMass = 0.0001f;
 
-    bool Accepts(Vec2 value) const;
+    // Whether the vector is a number, logging it where it is not.
+    bool IsNumber(Vec2 value) const;
+    bool Accepts(Vec2 value) const { return IsNumber(value) && !IsStatic(); }
 
     // A body fills two whole cache lines, which the pool gives a slot of 128 bytes, and what the solver's walks and the
     // game's steering read of it lies on the second, apart from the component's own fields: in a slot of 96 bytes,

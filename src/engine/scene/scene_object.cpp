@@ -31,6 +31,14 @@ bool MovesOnly(const Quat& rotation, Vec3 scale) {
            scale.y == 1.0f && scale.z == 1.0f;
 }
 
+// Asks for the two lines of a watcher that its notice of a move reads: the first, with its class's table, and the
+// next, where a collider's note of whether it is queued and a renderer's of whether its pose is stale lie in most of
+// the slots that the pool gives them.
+void AskForWatcher(const Component* watcher) {
+    __builtin_prefetch(watcher);
+    __builtin_prefetch(reinterpret_cast<const char*>(watcher) + 64);
+}
+
 // A move tells the watcher of each of the first few children that have no children and one watcher at most itself,
 // from a list of the object's own, and so reads nothing of those children: a moved shot or enemy tells its hit boxes'
 // colliders and its sprites' renderers from one or two lines, where it read the first line of each child.
@@ -337,7 +345,7 @@ void SceneObject::MarkTreeMoved() {
             const ToldChildren& list = ToldLists()[toldFor];
 #pragma clang loop unroll(disable) vectorize(disable)
             for (uint32_t bits = told; bits != 0; bits &= bits - 1) {
-                if (const Component* watcher = list.watchers[std::countr_zero(bits)]) __builtin_prefetch(watcher);
+                if (const Component* watcher = list.watchers[std::countr_zero(bits)]) AskForWatcher(watcher);
             }
         }
 #pragma clang loop unroll(disable) vectorize(disable)
@@ -345,9 +353,9 @@ void SceneObject::MarkTreeMoved() {
             __builtin_prefetch(&children[std::countr_zero(bits)]->matrixIsStale);
     }
 #pragma clang loop unroll(disable) vectorize(disable)
-    for (uint32_t i = 0; i < inPlace; ++i) __builtin_prefetch(firstWatchers[i]);
+    for (uint32_t i = 0; i < inPlace; ++i) AskForWatcher(firstWatchers[i]);
     if (hasMore) {
-        for (const Component* watcher : moreWatchers) __builtin_prefetch(watcher);
+        for (const Component* watcher : moreWatchers) AskForWatcher(watcher);
     }
     // A stale child is passed over where it lies, without a call. Watchers only mark and queue, so the lists stand
     // still meanwhile.
@@ -388,11 +396,11 @@ void SceneObject::AskAheadForMove(bool listHasCome) const {
         const ToldChildren& list = ToldLists()[toldFor];
 #pragma clang loop unroll(disable) vectorize(disable)
         for (uint32_t bits = freshChildren & list.slots; bits != 0; bits &= bits - 1) {
-            if (const Component* watcher = list.watchers[std::countr_zero(bits)]) __builtin_prefetch(watcher);
+            if (const Component* watcher = list.watchers[std::countr_zero(bits)]) AskForWatcher(watcher);
         }
     }
 #pragma clang loop unroll(disable) vectorize(disable)
-    for (uint32_t i = 0; i < watchersHere; ++i) __builtin_prefetch(firstWatchers[i]);
+    for (uint32_t i = 0; i < watchersHere; ++i) AskForWatcher(firstWatchers[i]);
 }
 
 void SceneObject::NumberChildren() {

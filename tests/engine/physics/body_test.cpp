@@ -45,6 +45,19 @@ TEST(Bodies, EachKindAnswersToWhatItShould) {
     }
 }
 
+TEST(Bodies, AStaticBodyTakesNoVelocityIntoTheKindItIsGivenNext) {
+    const auto ball = MakeBall({});
+    ball->SetKind(Body::Kind::Static);
+    ball->SetHeading({0, 2});
+    ball->SetVelocity({3, 0});
+    EXPECT_EQ(Exactly(ball->Velocity()), Exactly(Vec2::Zero));
+    EXPECT_EQ(Exactly(ball->Heading()), Exactly(Vec2::Zero));
+    ball->SetKind(Body::Kind::Kinematic);
+    EXPECT_EQ(Exactly(ball->Velocity()), Exactly(Vec2::Zero));
+    RunSteps(10);
+    EXPECT_EQ(Exactly(ball->Position()), Exactly(Vec2::Zero));
+}
+
 TEST(Bodies, ABodyWithNothingSolidOnItMovesExactlyAsASolidOneInTheOpen) {
     const struct {
         Body::Kind kind;

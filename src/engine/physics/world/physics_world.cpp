@@ -72,8 +72,9 @@ ColliderIndex& PhysicsWorld::CurrentIndex() {
     // from where the queue noted them, with the entry of one whose figure is not a circle: asked for through the entry,
     // each had to wait for the one before it, so that the waits added up. Whether a collider's body still lives is read
     // from the table of all living things, far from anything else: that is asked for nearer still, through the
-    // collider, which has come by then. While its ticket holds, the queue's note of the collider is the collider that
-    // holds it, so the entry is not read for it.
+    // collider, which has come by then, and so is the solver's note of a solid collider, which a move of a crowd's
+    // feet reads in a table that the shots' walks have pushed out. While its ticket holds, the queue's note of the
+    // collider is the collider that holds it, so the entry is not read for it.
     constexpr size_t entryAhead = 8, colliderAhead = 4, bodyAhead = 2;
     for (size_t i = 0; i < queue.size(); ++i) {
         if (i + entryAhead < queue.size()) index.AskAheadFor(queue[i + entryAhead].ticket.slot);
@@ -91,6 +92,7 @@ ColliderIndex& PhysicsWorld::CurrentIndex() {
             if (const Queued& later = queue[i + bodyAhead]; index.Holds(later.ticket)) {
                 const Handle body = later.collider->body.TargetHandle();
                 if (body.id != 0) __builtin_prefetch(&Handle::occupants[body.slot]);
+                if (!later.collider->trigger) solver.AskAheadFor(later.ticket);
             }
         }
         if (index.Holds(queue[i].ticket)) CatchUpWith(*queue[i].collider);

@@ -423,6 +423,10 @@ void Solver::Update(const Collider& collider, ColliderIndex& index, Affine place
 
 void Solver::Remove(Ticket ticket) { Refresh(simulation->DropFixtures(ticket.slot)); }
 
+void Solver::AskAheadFor(Ticket ticket) const {
+    if (ticket.slot < std::ssize(simulation->solids)) __builtin_prefetch(&simulation->solids[ticket.slot]);
+}
+
 uint64_t Solver::BirthOf(b2Body& twin) {
     const Mover* mover = MoverOf(&twin);
     return mover ? mover->birth : 0;

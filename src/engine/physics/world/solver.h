@@ -30,6 +30,8 @@ public:
     // up to date.
     void Update(const Collider& collider, ColliderIndex& index, Affine placement);
     void Remove(Ticket ticket);
+    // Asks for what Update reads of the solid in the ticket's slot, for a walk that brings many up to date.
+    void AskAheadFor(Ticket ticket) const;
     // Notes that the body was sent somewhere or given another kind, which its next step reads before Box2D's.
     void Unsettle(const Body& body);
 
