@@ -1,0 +1,529 @@
+// How renderers put quads into the draw list: the brush, single sprites, rectangles and loose quads, and runs of
+// sprites (a particle system's) and of rectangles (a mesh's tiles) placed four at a time. A sprite of the brush's
+// texture, palette use and look keeps the brush and the open batch
+// (docs/performance.md#brushes-kept-from-sprite-to-sprite-and-particles-tested-a-list-at-a-time). Every step of a quad,
+// the list's room, batch and style included, lies in this file, where the compiler works it out in the loops that add
+// quads rather than calling it for each (docs/performance.md#fewer-steps-for-each-quad-and-each-light).
+
+#include "engine/render/draw_list.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "engine/render/draw_list_placement.h"
+#include "engine/render/material.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
+
+namespace {
+
+using Shading = DrawList::Shading;
+
+constexpr uint8_t Switch(bool on) { return on ? 255 : 0; }
+
+std::array<uint8_t, 4> ToBytes(Color c) { return {UnitToByte(c.r), UnitToByte(c.g), UnitToByte(c.b), UnitToByte(c.a)}; }
+
+bool HasOutline(const Material& material) { return material.outlineColor.a > 0 || material.outlineColor2.a > 0; }
+
+// Whether two runs of bytes are the same, in pieces of 32 bytes, which the compiler compares in place: a longer one
+// it hands to the library's memcmp.
+template <size_t size>
+bool SameBytes(const void* a, const void* b) {
+    constexpr size_t piece = 32;
+    if constexpr (size <= piece) {
+        return std::memcmp(a, b, size) == 0;
+    } else {
+        return std::memcmp(a, b, piece) == 0 &&
+               SameBytes<size - piece>(static_cast<const char*>(a) + piece, static_cast<const char*>(b) + piece);
+    }
+}
+
+// Whether two materials give one brush, by the bytes of the switches and of every value from the palette on, which
+// are all that SetBrush reads but the texture. Zeros of the two signs differ there, which only works the brush out
+// again; a NaN is the same as itself, and gives the brush that it gave before.
+bool SameLook(const Material& a, const Material& b) {
+    constexpr size_t switches = offsetof(Material, ringOnly) + sizeof(bool);
+    constexpr size_t from = offsetof(Material, palette), to = offsetof(Material, fillPercentage) + sizeof(float);
+    static_assert(to - from == sizeof(const Texture*) + 2 * sizeof(float) + 3 * sizeof(Color) + 3 * sizeof(float),
+                  "a value between the palette and the fill that the brush may read");
+    return SameBytes<switches>(&a, &b) && SameBytes<to - from>(&a.palette, &b.palette);
+}
+
+// Palette pixels are meaningless without a palette, so they get this one wherever the material names none.
+const Texture* DefaultPalette() {
+    static const Texture* palette = nullptr;
+    if (!palette) palette = Texture::Find("Palettes/Actors");
+    return palette;
+}
+
+}  // namespace
+
+Rect Enclose(const Rect& a, const Rect& b) {
+    return Rect::FromCorners({std::min(a.x, b.x), std::min(a.y, b.y)},
+                             {std::max(a.Max().x, b.Max().x), std::max(a.Max().y, b.Max().y)});
+}
+
+Rect Intersection(const Rect& a, const Rect& b) {
+    const Vec2 min(std::max(a.x, b.x), std::max(a.y, b.y));
+    return {min.x, min.y, std::max(0.0f, std::min(a.Max().x, b.Max().x) - min.x),
+            std::max(0.0f, std::min(a.Max().y, b.Max().y) - min.y)};
+}
+
+Vec2 DrawList::Snap(Vec2 position) const {
+    const Vec2 pixel = (position - view.Min()) * pixelsPerUnit;
+    return view.Min() + Vec2(Floored(pixel.x + 0.5f), Floored(pixel.y + 0.5f)) / pixelsPerUnit;
+}
+
+std::array<uint16_t, 4> DrawList::RegionEdges(const Rect& region) {
+    return {ToShort(region.x), ToShort(region.y), ToShort(region.Max().x), ToShort(region.Max().y)};
+}
+
+bool DrawList::WholeTexels(const Rect& texels) {
+    Texels16 whole;
+    return ToWholeTexels(texels, whole) != 0;
+}
+
+void DrawList::AddSprite(const Sprite& sprite, const FlatPose& pose, Color color, const Material& material) {
+    if (color.a <= 0) return;
+    if (BrushFits(sprite.GetTexture(), sprite.HasPalettePixels(), material)) {
+        // Copied, as that costs less than telling whether it is another.
+        brushSource.region = sprite.Region();
+        if (sprite.RegionEdges() != brush.style.region) {
+            brush.style.region = sprite.RegionEdges();
+            brushLook = noLook;
+        }
+        // The batch that the last quad went into takes this one too, unless the shading may change here.
+        if (mayChangeShading) batchChosen = false;
+    } else {
+        SetBrush(sprite, material);
+    }
+    AddSpriteQuad(sprite, pose, color, material);
+}
+
+[[gnu::always_inline]] inline bool DrawList::BrushFits(const Texture& texture, bool usesPalette,
+                                                       const Material& material) const {
+    return brushSource.texture == &texture && brushSource.usesPalette == usesPalette &&
+           SameLook(brushSource.material, material);
+}
+
+void DrawList::SpriteQuads::Reserve(size_t quads) {
+    if (quads <= sprites.size()) return;
+    sprites.resize(quads);
+    origins.resize(quads), rights.resize(quads), ups.resize(quads);
+    colors.resize(quads);
+}
+
+namespace {
+
+// What AddSprites reads of the quads that it is given, in either of the forms that it takes.
+struct PosedQuads {
+    const DrawList::SpriteQuads& quads;
+
+    size_t Count() const { return quads.count; }
+    // Whether the quad is drawn at all.
+    bool Shown(size_t i) const { return quads.colors[i].a > 0; }
+    const Sprite& SpriteOf(size_t i) const { return *quads.sprites[i]; }
+    FlatPose PoseOf(size_t i) const { return {quads.origins[i], quads.rights[i], quads.ups[i]}; }
+    const Color* Colors() const { return quads.colors.data(); }
+    [[gnu::always_inline]] void PlaceFour(size_t i, Vec2 viewLow, float scale, UprightHead* heads,
+                                          int32_t* upright) const {
+        ::PlaceFour(quads.sprites.data() + i,
+                    PosesOf(quads.origins.data() + i, quads.rights.data() + i, quads.ups.data() + i), viewLow, scale,
+                    heads, upright);
+    }
+};
+
+struct UprightQuads {
+    const DrawList::UprightSprites& quads;
+
+    size_t Count() const { return quads.at.size(); }
+    bool Shown(size_t) const { return true; }
+    const Sprite& SpriteOf(size_t i) const { return *quads.sprites[quads.at[i]]; }
+    FlatPose PoseOf(size_t i) const {
+        const uint32_t at = quads.at[i];
+        return DrawList::UprightSprites::PoseOf(quads.origins[at], quads.scales[at], quads.flips[at] != 0);
+    }
+    const Color* Colors() const { return quads.colors; }
+    // The poses of PoseOf, lane by lane with its sums.
+    [[gnu::always_inline]] void PlaceFour(size_t i, Vec2 viewLow, float scale, UprightHead* heads,
+                                          int32_t* upright) const {
+        const uint32_t* const at = quads.at.data() + i;
+        const Sprite* const sprites[4]{quads.sprites[at[0]], quads.sprites[at[1]], quads.sprites[at[2]],
+                                       quads.sprites[at[3]]};
+        const Vec2 o0 = quads.origins[at[0]], o1 = quads.origins[at[1]], o2 = quads.origins[at[2]],
+                   o3 = quads.origins[at[3]];
+        const float* const scales = quads.scales;
+        const Lanes breadth{scales[at[0]], scales[at[1]], scales[at[2]], scales[at[3]]};
+        const uint8_t* const flips = quads.flips;
+        const Lanes sign{flips[at[0]] ? -1.0f : 1.0f, flips[at[1]] ? -1.0f : 1.0f, flips[at[2]] ? -1.0f : 1.0f,
+                         flips[at[3]] ? -1.0f : 1.0f};
+        // A scale times 1 is itself, as PoseOf leaves an unmirrored one.
+        const Lanes length = breadth * sign;
+        const FourPoses poses{{o0.x, o1.x, o2.x, o3.x},
+                              {o0.y, o1.y, o2.y, o3.y},
+                              length * 1.0f,
+                              length * 0.0f,
+                              breadth * -0.0f,
+                              breadth * 1.0f};
+        ::PlaceFour(sprites, poses, viewLow, scale, heads, upright);
+    }
+};
+
+}  // namespace
+
+void DrawList::AddSprites(const SpriteQuads& quads, const Material& material) {
+    AddSpritesOf(PosedQuads{quads}, material);
+}
+
+void DrawList::AddSprites(const UprightSprites& quads, const Material& material) {
+    AddSpritesOf(UprightQuads{quads}, material);
+}
+
+template <class Quads>
+void DrawList::AddSpritesOf(const Quads& quads, const Material& material) {
+    const size_t count = quads.Count();
+    if (HasOutline(material) || clip) {
+        for (size_t i = 0; i < count; ++i) AddSprite(quads.SpriteOf(i), quads.PoseOf(i), quads.Colors()[i], material);
+        return;
+    }
+    MakeRoom(count);
+    if (corners.size() < count) corners.resize(count), tints.resize(count);
+    // Where an upright quad's entry starts, its first corner and size, and whether it stands so. Only one system's
+    // quads are added at a time.
+    static std::vector<UprightHead> heads;
+    static std::vector<int32_t> uprights;
+    if (heads.size() < count) heads.resize(count), uprights.resize(count);
+    std::array<uint16_t, 4>* const tint = tints.data();
+    UprightHead* const head = heads.data();
+    int32_t* const upright = uprights.data();
+
+    // With one corner on the surface's pixel grid, the sprite's pixels all come out the same size. Four quads at a
+    // time are placed, snapped and told upright, with the sums of FlatPose::Apply and Snap; the loop that writes the
+    // entries then mostly copies them.
+    const Vec2 viewLow = view.Min();
+    const float scale = pixelsPerUnit;
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) quads.PlaceFour(i, viewLow, scale, head + i, upright + i);
+    for (; i < count; ++i) {
+        const Rect& shown = quads.SpriteOf(i).Bounds();
+        const FlatPose pose = quads.PoseOf(i);
+        const FlatPose placed{pose.origin + SnapOf(pose.origin, pose.right, pose.up, shown, viewLow, scale), pose.right,
+                              pose.up};
+        const Vec2 first = placed.Apply(shown.Min());
+        const Vec2 across = placed.right * shown.width, upward = placed.up * shown.height;
+        head[i] = {first, {across.x, upward.y}};
+        upright[i] = StandsUpright(first, across, upward) ? -1 : 0;
+    }
+    // As ToFixed, channel by channel: a colour is its four channels in a row, and so is a tint.
+    static_assert(sizeof(Color) == 4 * sizeof(float) && sizeof(tint[0]) == 4 * sizeof(uint16_t));
+    const float* const channel = &quads.Colors()[0].r;
+    uint16_t* const fixed = tint[0].data();
+    for (size_t i = 0; i < count * 4; ++i) fixed[i] = ToShort(channel[i] * colorOne);
+
+    uint32_t* const look = looks.data();
+    EntryTexel* const entry = entries.data();
+    Block* const block = blocks.data();
+    size_t quad = quadCount, end = entryEnd;
+    const Sprite* last = nullptr;
+    uint32_t added = 0;  // To the open batch.
+    // The current sprite's region, and the style of its quads and its place, kept aside: as far as the compiler knows,
+    // each entry written could change them, and it would read them again for each quad. A whole sprite's quads name
+    // the brush's style for whole sprites; another's, a style of its region, `shown`, which is added only once needed.
+    Vec2 regionLow, regionHigh;
+    Texels16 spriteTexels;
+    bool whole = false;
+    Style shown{};
+    uint32_t shownLook = noLook, wholeLook = noLook, spriteLook = noLook;
+    for (size_t i = 0; i < count; ++i) {
+        if (!quads.Shown(i)) continue;
+        const Sprite& sprite = quads.SpriteOf(i);
+        // Most quads show the sprite that the one before showed, and nearly all the others one of its page.
+        if (&sprite != last) {
+            if (!last || &sprite.GetTexture() != &last->GetTexture() ||
+                sprite.HasPalettePixels() != last->HasPalettePixels()) {
+                // A new batch starts where the quads so far end.
+                if (added > 0) batches.back().quadCount += std::exchange(added, 0);
+                quadCount = quad;
+                SetBrush(sprite, material);
+                ChooseBatch();
+                shown = brush.style;
+                shownLook = wholeLook = noLook;
+            }
+            whole = WholeTexelsOf(sprite, spriteTexels) != nullptr;
+            if (whole) {
+                if (wholeLook == noLook) wholeLook = WholeSpriteLook();
+                spriteLook = wholeLook;
+            } else {
+                if (sprite.RegionEdges() != shown.region || shownLook == noLook) {
+                    shown.region = sprite.RegionEdges();
+                    shownLook = AddLook(shown);
+                }
+                spriteLook = shownLook;
+            }
+            last = &sprite;
+            regionLow = sprite.Region().Min(), regionHigh = sprite.Region().Max();
+        }
+        Block& run = block[quad / blockQuads];
+        const auto place = static_cast<uint32_t>(quad % blockQuads);
+        if (place == 0) run = {static_cast<uint32_t>(end), 0};
+        if (whole && upright[i]) {
+            PutUpright(entry + end, head[i], spriteTexels, tint[i]);
+            end += 2;
+        } else {
+            // The same sums as the upright's, which turned quads are too few to be worked out several at a time.
+            const Rect& area = sprite.Bounds();
+            const FlatPose pose = quads.PoseOf(i);
+            const Vec2 snap = SnapOf(pose.origin, pose.right, pose.up, area, viewLow, scale);
+            const FlatPose placed{pose.origin + snap, pose.right, pose.up};
+            const Entry written{placed.Apply(area.Min()),
+                                placed.right * area.width,
+                                placed.up * area.height,
+                                regionLow,
+                                regionHigh,
+                                tint[i]};
+            std::memcpy(entry + end, &written, sizeof(written));
+            run.turned |= 1u << place;
+            end += 3;
+        }
+        look[quad++] = spriteLook;
+        ++added;
+    }
+    if (added > 0) batches.back().quadCount += added;
+    quadCount = quad;
+    entryEnd = end;
+    if (last) {
+        // The brush takes the last sprite's region, and its style's place where that was added.
+        brushLook = last->RegionEdges() == shown.region ? shownLook : noLook;
+        brush.style.region = last->RegionEdges();
+        brushSource.region = last->Region();
+    }
+}
+
+// The steps of every quad are kept in the functions that call them: as calls, saving and restoring the registers
+// around each cost as much as the sums.
+[[gnu::always_inline]] void DrawList::AddSpriteQuad(const Sprite& sprite, const FlatPose& pose, Color color,
+                                                    const Material& material) {
+    // With one corner on the surface's pixel grid, the sprite's pixels all come out the same size.
+    FlatPose snapped = pose;
+    const Vec2 corner = pose.Apply(sprite.Bounds().Min());
+    snapped.origin += Snap(corner) - corner;
+
+    if (HasOutline(material)) {
+        return AddRect(snapped, Grown(sprite.Bounds(), outlineMargin / sprite.PixelsPerUnit()),
+                       Grown(sprite.Region(), outlineMargin), color);
+    }
+    if (clip) return AddRect(snapped, sprite.Bounds(), sprite.Region(), color);
+    const size_t quad = OpenQuad();
+    Texels16 spriteTexels;
+    const Texels16* const whole = WholeTexelsOf(sprite, spriteTexels);
+    looks[quad] = whole ? WholeSpriteLook() : BrushLook();
+    const Rect& area = sprite.Bounds();
+    entryEnd = PutEntry(entries.data(), blocks.data(), quad, entryEnd, snapped.Apply(area.Min()),
+                        snapped.right * area.width, snapped.up * area.height, sprite.Region(), whole, ToFixed(color));
+}
+
+void DrawList::SetBrush(const Sprite& sprite, const Material& material) {
+    SetBrush(sprite.GetTexture(), sprite.Region(), sprite.RegionEdges(), sprite.HasPalettePixels(), material);
+}
+
+void DrawList::SetBrush(const Texture& texture, const Material& material) {
+    const Rect whole = Rect::FromCorners({}, texture.Size());
+    SetBrush(texture, whole, RegionEdges(whole), material.palette != nullptr, material);
+}
+
+void DrawList::SetBrush(const Texture& texture, const Rect& region, const std::array<uint16_t, 4>& edges,
+                        bool usesPalette, const Material& material) {
+    brush = {&texture, nullptr, material.lit || material.masked ? Shading::Lit : Shading::Plain, {}};
+    brushSource = {&texture, usesPalette, region, material};
+    brushLook = noLook;
+    wholeSpriteLook = noLook;
+    batchChosen = false;
+
+    Style& style = brush.style;
+    style.lit = Switch(material.lit);
+    style.additive = Switch(material.additive);
+    style.masked = Switch(material.masked);
+    style.fillTo = Switch(true);
+    style.region = edges;
+
+    if (usesPalette) {
+        brush.shading = Shading::Recolored;
+        brush.palette = material.palette ? material.palette : DefaultPalette();
+        style.paletteRow = static_cast<uint8_t>(std::clamp(Math::ToInt(material.paletteIndex), 0, 255));
+    }
+    if (material.flashAmount > 0) {
+        brush.shading = Shading::Recolored;
+        style.flash = ToBytes(material.flashColor.WithAlpha(material.flashAmount));
+    }
+    if (HasOutline(material) || material.dissolveAmount > 0 || material.fillPercentage < 1 || material.fillInverted ||
+        material.ringOnly) {
+        brush.shading = Shading::Full;
+        style.outline = ToBytes(material.outlineColor);
+        style.outline2 = ToBytes(material.outlineColor2);
+        style.dissolve = UnitToByte(material.dissolveAmount);
+        style.ringOnly = Switch(material.ringOnly);
+        (material.fillInverted ? style.fillFrom : style.fillTo) = UnitToByte(material.fillPercentage);
+    }
+}
+
+void DrawList::AddQuad(const Quad& quad) {
+    const size_t index = OpenQuad();
+    LooseQuad& loose = looseQuads.emplace_back();
+    for (size_t i = 0; i < 4; ++i) {
+        loose.corners[i] = {quad[i].position, quad[i].texel};
+        loose.colors[i] = ToFixed(quad[i].color);
+    }
+    loose.style = BrushLook();
+    // Its entry is not read, but keeps the places of the entries after it.
+    WriteQuad(index, {}, {}, {}, {}, true, {});
+    looks[index] = static_cast<uint32_t>(looseQuads.size() - 1) | looseLook;
+}
+
+void DrawList::AddRect(const FlatPose& pose, const Rect& area, const Rect& texels, Color color) {
+    if (!clip) return AddWholeRect(pose, area, texels, color);
+    const Rect placed = pose.Apply(area);
+    if (placed.width <= 0 || placed.height <= 0 || !placed.Overlaps(*clip)) return;
+    if (std::abs(pose.right.y) > 1e-4f * std::abs(pose.right.x)) return AddWholeRect(pose, area, texels, color);
+
+    const FlatPose inverse{
+        {-pose.origin.x / pose.right.x, -pose.origin.y / pose.up.y}, {1 / pose.right.x, 0}, {0, 1 / pose.up.y}};
+    const Rect part = Intersection(area, inverse.Apply(*clip));
+    const Vec2 rate(texels.width / area.width, texels.height / area.height);
+    const Vec2 topLeft = texels.Min() + Vec2(part.x - area.x, area.Max().y - part.Max().y) * rate;
+    AddWholeRect(pose, part, Rect::FromCorners(topLeft, topLeft + part.Size() * rate), color);
+}
+
+void DrawList::AddRects(const FlatPose& pose, std::span<const Rect> areas, const Rect* texels, const Color* colors,
+                        Color tint) {
+    const size_t count = areas.size();
+    if (clip) {
+        for (size_t i = 0; i < count; ++i) AddRect(pose, areas[i], texels[i], colors[i] * tint);
+        return;
+    }
+    if (count == 0) return;
+    MakeRoom(count);
+    if (!batchChosen) ChooseBatch();
+    batches.back().quadCount += static_cast<uint32_t>(count);
+    std::fill_n(looks.data() + quadCount, count, BrushLook());
+    // What is worked out for each rectangle before it is written, each step several rectangles at a time: where an
+    // upright one's entry starts and whether it stands so, its texels in whole numbers and whether they are, and its
+    // colour in the vertices' form. A mesh's chunk of tiles comes in one run.
+    static std::vector<UprightHead> heads;
+    static std::vector<int32_t> uprights, wholes;
+    static std::vector<Texels16> wholeTexels;
+    static std::vector<std::array<uint16_t, 4>> fixedColors;
+    if (heads.size() < count) {
+        heads.resize(count), uprights.resize(count), wholes.resize(count);
+        wholeTexels.resize(count), fixedColors.resize(count);
+    }
+    const Rect* const area = areas.data();
+    UprightHead* const head = heads.data();
+    int32_t* const upright = uprights.data();
+    int32_t* const whole = wholes.data();
+    Texels16* const texels16 = wholeTexels.data();
+    std::array<uint16_t, 4>* const tints = fixedColors.data();
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) PlaceFourRects(pose, area + i, head + i, upright + i);
+    for (; i < count; ++i) {
+        const Vec2 first = pose.Apply(area[i].Min());
+        const Vec2 across = pose.right * area[i].width, upward = pose.up * area[i].height;
+        head[i] = {first, {across.x, upward.y}};
+        upright[i] = StandsUpright(first, across, upward) ? -1 : 0;
+    }
+    for (i = 0; i < count; ++i) whole[i] = ToWholeTexels(texels[i], texels16[i]);
+    for (i = 0; i < count; ++i) tints[i] = ToFixed(colors[i] * tint);
+
+    EntryTexel* const entry = entries.data();
+    Block* const block = blocks.data();
+    size_t end = entryEnd;
+    for (i = 0; i < count; ++i) {
+        const size_t quad = quadCount + i;
+        Block& run = block[quad / blockQuads];
+        const auto place = static_cast<uint32_t>(quad % blockQuads);
+        if (place == 0) run = {static_cast<uint32_t>(end), 0};
+        if (whole[i] & upright[i]) {
+            PutUpright(entry + end, head[i], texels16[i], tints[i]);
+            end += 2;
+        } else {
+            const Entry written{pose.Apply(area[i].Min()), pose.right * area[i].width,
+                                pose.up * area[i].height,  texels[i].Min(),
+                                texels[i].Max(),           tints[i]};
+            std::memcpy(entry + end, &written, sizeof(written));
+            run.turned |= 1u << place;
+            end += 3;
+        }
+    }
+    entryEnd = end;
+    quadCount += count;
+}
+
+[[gnu::always_inline]] void DrawList::AddWholeRect(const FlatPose& pose, const Rect& area, const Rect& texels,
+                                                   Color color) {
+    // Taken first, so that none of the sums has to be kept aside while it is made.
+    const size_t quad = OpenQuad();
+    looks[quad] = BrushLook();
+    WriteQuad(quad, pose.Apply(area.Min()), pose.right * area.width, pose.up * area.height, texels, true,
+              ToFixed(color));
+}
+
+// ---- The steps that every way of adding shares
+
+void DrawList::ChooseBatch() {
+    Batch* open = batches.size() > sectionStart ? &batches.back() : nullptr;
+    const bool fits = open && open->texture == brush.texture &&
+                      (!open->palette || !brush.palette || open->palette == brush.palette) &&
+                      (!mayChangeShading || open->shading == brush.shading);
+    if (fits) {
+        open->shading = std::max(open->shading, brush.shading);
+        if (brush.palette) open->palette = brush.palette;
+    } else {
+        batches.push_back({brush.texture, brush.palette, brush.shading, static_cast<uint32_t>(quadCount), 0});
+    }
+    batchChosen = true;
+    mayChangeShading = false;
+}
+
+void DrawList::MakeRoom(size_t quads) {
+    constexpr size_t firstCapacity = 1024;
+    const size_t needed = quadCount + quads;
+    if (needed <= looks.size()) return;
+    looks.resize(std::max({needed, quadCount * 2, firstCapacity}));
+    entries.resize(looks.size() * 3);
+    blocks.resize(looks.size() / blockQuads + 1);
+}
+
+uint32_t DrawList::AddLook(const Style& style) {
+    if (styles.empty() || !SameBytes<sizeof(Style)>(&styles.back(), &style)) styles.push_back(style);
+    return static_cast<uint32_t>(styles.size() - 1);
+}
+
+[[gnu::always_inline]] uint32_t DrawList::BrushLook() {
+    if (brushLook == noLook) brushLook = AddLook(brush.style);
+    return brushLook;
+}
+
+uint32_t DrawList::WholeSpriteLook() {
+    if (wholeSpriteLook == noLook) {
+        Style style = brush.style;
+        style.region = {};
+        style.regionIsTexels = 1;
+        wholeSpriteLook = AddLook(style);
+    }
+    return wholeSpriteLook;
+}
+
+[[gnu::always_inline]] size_t DrawList::OpenQuad() {
+    if (!batchChosen) ChooseBatch();
+    ++batches.back().quadCount;
+    if (quadCount == looks.size()) MakeRoom(1);
+    return quadCount++;
+}
+
+[[gnu::always_inline]] void DrawList::WriteQuad(size_t quad, Vec2 corner, Vec2 across, Vec2 up, const Rect& texels,
+                                                bool wholeTexels, const std::array<uint16_t, 4>& tint) {
+    Texels16 whole;
+    const bool isWhole = wholeTexels && ToWholeTexels(texels, whole) != 0;
+    entryEnd = PutEntry(entries.data(), blocks.data(), quad, entryEnd, corner, across, up, texels,
+                        isWhole ? &whole : nullptr, tint);
+}
