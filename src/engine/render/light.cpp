@@ -2,6 +2,15 @@
 
 REGISTER_COMPONENT(Light);
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+Light::Light() {
+    static_assert(sizeof(Light) % 64 == 0, "a light that does not take whole cache lines");
+    static_assert(offsetof(Light, color) == 64 && offsetof(Light, global) < 128,
+                  "what a frame reads of a light is not on its second line");
+}
+#pragma GCC diagnostic pop
+
 void Light::Bind(Fields& f) { f("color", color)("intensity", intensity)("range", range)("global", global); }
 
 std::vector<Light::Shown>& Light::Members() {

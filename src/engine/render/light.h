@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <vector>
 
 #include "engine/base/color.h"
@@ -27,10 +29,7 @@ public:
     static Color Ambient() { return ambient; }
     static void SetAmbient(Color value) { ambient = value; }
 
-    Color color{1, 1, 1, 1};
-    float intensity = 1;
-    float range = 4;
-    bool global = false;
+    Light();
 
 private:
     static constexpr size_t unlisted = ~size_t{0};
@@ -38,4 +37,16 @@ private:
 
     static inline Color ambient{1, 1, 1, 1};
     size_t slot = unlisted;
+    [[maybe_unused]] std::array<std::byte, 8> before{};
+
+public:
+    // All that a frame reads of a light, on its second cache line: the light takes two whole lines, so that each
+    // starts on one, and a crowd of shots' lights, each cold in every frame, is read a line each.
+    Color color{1, 1, 1, 1};
+    float intensity = 1;
+    float range = 4;
+    bool global = false;
+
+private:
+    [[maybe_unused]] std::array<std::byte, 39> after{};
 };

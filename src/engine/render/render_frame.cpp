@@ -4,7 +4,6 @@
 #include <bit>
 #include <utility>
 
-#include "engine/base/ask_ahead.h"
 #include "engine/base/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -79,8 +78,10 @@ bool Sees(LayerMask mask, const Component& component) { return mask.Has(componen
 
 // Where an object stands, as its Position gives it, but worked out from its parent's matrix without working out and
 // keeping its own: a light's object is read for its place alone, and nothing reads its matrix before it moves again.
+// The parent is taken from the object's own pointer, without asking the table of the living: an object that is drawn
+// is not being destroyed, and its parent, which would take it along, lives as long.
 Vec2 PlaceWithoutMatrix(const SceneObject& object) {
-    const SceneObject* parent = object.Parent().Get();
+    const auto* parent = static_cast<const SceneObject*>(object.ParentAddress());
     return parent ? parent->WorldMatrix().Point(object.LocalPosition3()).XY() : object.LocalPosition();
 }
 
@@ -186,17 +187,20 @@ void RenderFrame::AddPass(const Camera& camera) {
 void RenderFrame::GatherLights() {
     lights.clear();
     // A crowd of shots carries as many lights, each on an object of its own that lies cold. The list holds each
-    // light's object beside it, so each light asks early for the light and the object of one further on at once. The
-    // objects' parents, the shots, were reached as their sprites were gathered. Of a light's object only the first
-    // line is read, its parent and its place: its own matrix, which moves with every shot's step, is neither worked
-    // out nor kept, so that its line is not brought in and written back for each light in each frame.
+    // light's object beside it, so each light asks early for the line that it shines from and the first line of the
+    // object of one further on at once, and for the parent of the object of one nearer, whose address that object
+    // holds by then: the shots were reached as their sprites were gathered, but a crowd of thousands has left the
+    // caches since. Of a light's object only the first line is read, its parent and its place: its own matrix, which
+    // moves with every shot's step, is neither worked out nor kept, so that its line is not brought in and written
+    // back for each light in each frame.
     const std::vector<Light::Shown>& live = Light::AllLive();
-    constexpr size_t ahead = 8;
+    constexpr size_t ahead = 16, parentAhead = 8;
     for (size_t i = 0; i < live.size(); ++i) {
         if (i + ahead < live.size()) {
-            AskAhead(live[i + ahead].light);
+            __builtin_prefetch(&live[i + ahead].light->color);
             __builtin_prefetch(live[i + ahead].object);
         }
+        if (i + parentAhead < live.size()) AskForParent(*live[i + parentAhead].object);
         const Light& light = *live[i].light;
         if (light.intensity <= 0 || !(light.global || light.range > 0)) continue;
         const SceneObject& object = *live[i].object;
