@@ -391,14 +391,19 @@ void SceneObject::AskAheadForMove(bool listHasCome) const {
         }
         return;
     }
-    // Those that a move tells are its fresh children that it tells for, as MarkTreeMoved finds them.
+    // Those that a move tells are its fresh children that it tells for, as MarkTreeMoved finds them. The other fresh
+    // ones it marks, found through its list of children, a block of its own: an enemy's few that have children of
+    // their own, whose list a move of the crowd found cold.
+    uint32_t told = 0;
     if (childSlotsKnown && toldFor != 0) {
         const ToldChildren& list = ToldLists()[toldFor];
+        told = list.slots;
 #pragma clang loop unroll(disable) vectorize(disable)
-        for (uint32_t bits = freshChildren & list.slots; bits != 0; bits &= bits - 1) {
+        for (uint32_t bits = freshChildren & told; bits != 0; bits &= bits - 1) {
             if (const Component* watcher = list.watchers[std::countr_zero(bits)]) AskForWatcher(watcher);
         }
     }
+    if (childSlotsKnown ? (freshChildren & ~told) != 0 : !children.empty()) __builtin_prefetch(children.data());
 #pragma clang loop unroll(disable) vectorize(disable)
     for (uint32_t i = 0; i < watchersHere; ++i) AskForWatcher(firstWatchers[i]);
 }
