@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <system_error>
 
 #include "engine/assets/assets.h"
 #include "engine/base/log.h"
@@ -18,7 +20,25 @@ constexpr int rgbaChannels = 4;
 
 const stbi_uc* AsBytes(const std::string& file) { return reinterpret_cast<const stbi_uc*>(file.data()); }
 
+// The pixels of a PNG file of that size, or none if it is not one.
+std::vector<uint8_t> Decode(const std::string& file, int width, int height) {
+    int decodedWidth = 0;
+    int decodedHeight = 0;
+    stbi_uc* decoded = stbi_load_from_memory(AsBytes(file), static_cast<int>(file.size()), &decodedWidth,
+                                             &decodedHeight, nullptr, rgbaChannels);
+    std::vector<uint8_t> pixels;
+    if (decoded && decodedWidth == width && decodedHeight == height) {
+        pixels.assign(decoded, decoded + static_cast<size_t>(width) * static_cast<size_t>(height) * rgbaChannels);
+    }
+    stbi_image_free(decoded);
+    return pixels;
+}
+
 }  // namespace
+
+struct Texture::Decoding {
+    std::future<std::vector<uint8_t>> pixels;
+};
 
 Texture::Texture(int width, int height, Format format)
     : width(std::max(width, 1)), height(std::max(height, 1)), format(format), pixels(Offset(0, this->height)) {}
@@ -27,6 +47,7 @@ Texture::Texture(int width, int height, std::string assetPath)
     : width(width), height(height), assetPath(std::move(assetPath)) {}
 
 Texture::~Texture() {
+    // A decoding that is still under way is waited for by its future.
     if (deviceCopy.name && deviceCopy.device == liveDevice) OrphanedCopies().push_back(deviceCopy.name);
 }
 
@@ -50,7 +71,23 @@ const Texture* Texture::FindFile(std::string_view path) {
         Log::Error("{} is not a picture: {}", path, stbi_failure_reason());
         return nullptr;
     }
-    return loaded.emplace(path, new Texture(width, height, std::string(path))).first->second.get();
+    const Texture* texture = loaded.emplace(path, new Texture(width, height, std::string(path))).first->second.get();
+    // A page of sprites took 30 to 100 ms to decode in the frame that first drew it.
+    if (liveDevice) texture->DecodeAhead(std::move(*file));
+    return texture;
+}
+
+void Texture::DecodeAhead(std::string file) const {
+    if (!pixels.empty() || decoding) return;
+    try {
+        decoding = std::make_unique<Decoding>();
+        decoding->pixels = std::async(std::launch::async, [file = std::move(file), width = width, height = height] {
+            return Decode(file, width, height);
+        });
+    } catch (const std::system_error&) {
+        // No thread to spare: Bytes decodes it.
+        decoding.reset();
+    }
 }
 
 const Texture& Texture::White() {
@@ -62,18 +99,16 @@ const Texture& Texture::White() {
 std::span<const uint8_t> Texture::Bytes() const {
     if (!pixels.empty()) return pixels;
 
-    pixels.resize(Offset(0, height));
-    const std::string file = Assets::Read(assetPath).value_or("");
-    int decodedWidth = 0;
-    int decodedHeight = 0;
-    stbi_uc* decoded = stbi_load_from_memory(AsBytes(file), static_cast<int>(file.size()), &decodedWidth,
-                                             &decodedHeight, nullptr, rgbaChannels);
-    if (decoded && decodedWidth == width && decodedHeight == height) {
-        std::memcpy(pixels.data(), decoded, pixels.size());
+    if (decoding) {
+        pixels = decoding->pixels.get();
+        decoding.reset();
     } else {
-        Log::Error("{} could not be decoded", assetPath);
+        pixels = Decode(Assets::Read(assetPath).value_or(""), width, height);
     }
-    stbi_image_free(decoded);
+    if (pixels.empty()) {
+        Log::Error("{} could not be decoded", assetPath);
+        pixels.resize(Offset(0, height));
+    }
     return pixels;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,7 +32,8 @@ public:
 
     // The asset "Textures/<id>.png", or null.
     static const Texture* Find(std::string_view id);
-    // The PNG asset at that path, or null. It is only decoded once somebody wants its pixels.
+    // The PNG asset at that path, or null. While a graphics device is open it is decoded on a thread of its own from
+    // then on, as it is likely to be drawn soon; otherwise only once somebody wants its pixels.
     static const Texture* FindFile(std::string_view path);
     // One opaque white pixel.
     static const Texture& White();
@@ -56,6 +58,8 @@ private:
     friend class GlDevice;
 
     Texture(int width, int height, std::string assetPath);
+    // Decodes the file on a thread of its own, for Bytes to take up.
+    void DecodeAhead(std::string file) const;
     size_t BytesPerPixel() const { return format == Format::Rgba ? 4 : 1; }
     size_t Offset(int column, int row) const;
     void MarkStale(int beginRow, int endRow);
@@ -65,6 +69,8 @@ private:
     Format format = Format::Rgba;
     std::string assetPath;
     mutable std::vector<uint8_t> pixels;
+    struct Decoding;
+    mutable std::unique_ptr<Decoding> decoding;  // Until Bytes takes its pixels.
 
     // The device's copy, and the rows changed since it was made.
     struct DeviceCopy {

@@ -66,6 +66,7 @@ void Engine::RunFrame(float realSeconds) {
     RunHooks(Phase::Draw);
     Scheduler::Resume(Wait::Kind::EndOfFrame);
     world.FreeDestroyed();
+    Scenes::BuildPendingLoads();
 }
 
 void Engine::AdvanceClocks(float realSeconds) {

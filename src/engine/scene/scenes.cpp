@@ -9,9 +9,13 @@
 
 namespace {
 
+// A scene is built at the end of the frame that asks for it, and added to the world at the start of the next one, so
+// that no frame does both: the hub took 8 to 14 ms to read and build, and as long again to wake.
 struct Request {
     std::string name;
     bool additive;
+    std::unique_ptr<SceneObject> scene;  // Once built, not yet in the world.
+    std::vector<std::string> problems;
 };
 
 struct SceneState {
@@ -32,7 +36,7 @@ std::string AssetPath(std::string_view name) { return Format("{}{}{}", folder, n
 
 void RequestLoad(std::string_view name, bool additive) {
     if (!Scenes::Exists(name)) return Log::Error("there is no scene \"{}\"", name);
-    State().requests.push_back({std::string(name), additive});
+    State().requests.push_back({std::string(name), additive, nullptr, {}});
 }
 
 // Visits the active objects depth first, until `visit` returns true.
@@ -104,11 +108,23 @@ int Scenes::ObjectCount() { return CountObjects(World::Get().Roots()); }
 
 std::vector<Component*> Scenes::AllComponents(Inactive inactive) { return World::Get().AllComponents(inactive); }
 
-void Scenes::RunPendingLoads() {
-    for (const Request& request : std::exchange(State().requests, {})) LoadNow(request.name, request.additive);
+void Scenes::BuildPendingLoads() {
+    for (Request& request : State().requests) {
+        if (!request.scene)
+            request.scene = ObjectBuilder::Build(Assets::ReadData(AssetPath(request.name)), request.problems);
+    }
 }
 
-void Scenes::LoadNow(const std::string& name, bool additive) {
+void Scenes::RunPendingLoads() {
+    // A load asked for between frames is built now.
+    BuildPendingLoads();
+    for (Request& request : std::exchange(State().requests, {})) {
+        LoadNow(request.name, request.additive, *request.scene, request.problems);
+    }
+}
+
+void Scenes::LoadNow(const std::string& name, bool additive, SceneObject& scene,
+                     const std::vector<std::string>& problems) {
     SceneState& state = State();
     if (!additive) Unload(false);
     if (state.loaded.empty()) state.active = name;
@@ -116,11 +132,9 @@ void Scenes::LoadNow(const std::string& name, bool additive) {
     // Only the survivors' components that have the callback are told, which are few of the thousands that survive.
     const std::vector<Ref<Component>> survivors = SceneObject::AllOf<Component>(World::Get().ComponentsHearingLoads());
 
-    std::vector<std::string> problems;
-    const std::unique_ptr<SceneObject> scene = ObjectBuilder::Build(Assets::ReadData(AssetPath(name)), problems);
     for (const std::string& problem : problems) Log::Error("scene {}", problem);
     Log::Info("Scene {} loaded{}", name, additive ? " beside the others" : "");
-    World::Get().AdmitTogether(ObjectBuilder::TakeChildren(*scene));
+    World::Get().AdmitTogether(ObjectBuilder::TakeChildren(scene));
 
     Guarded("a handler of the scene's load", [&] { state.loadedEvent(name); });
     if (additive) return;

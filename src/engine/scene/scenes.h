@@ -42,8 +42,11 @@ private:
     friend class Engine;
 
     static std::vector<Component*> AllComponents(Inactive inactive);
+    // Builds the scenes asked for, which the next RunPendingLoads puts in the world.
+    static void BuildPendingLoads();
     static void RunPendingLoads();
-    static void LoadNow(const std::string& name, bool additive);
+    static void LoadNow(const std::string& name, bool additive, SceneObject& scene,
+                        const std::vector<std::string>& problems);
     static void Unload(bool survivorsToo);
     static void Reset();
 };

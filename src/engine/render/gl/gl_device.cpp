@@ -126,7 +126,85 @@ GlDevice::~GlDevice() {
     glDeleteVertexArrays(1, &emptyLayout);
 }
 
-void GlDevice::Draw(const RenderFrame& frame) { Paint(frame, 0); }
+void GlDevice::Draw(const RenderFrame& frame) {
+    Paint(frame, 0);
+    // A frame that brought a new picture to the device has done enough; the programs can wait for a quieter one.
+    if (texturesMade == 0) WarmUpNext(frame);
+}
+
+// A driver may put off building a program for the state that it is drawn in until its first draw in that state: a
+// software renderer took 6 to 10 ms for each where an earlier run had built it, and 30 to 350 ms where none had. The
+// title draws few of them, so the first scene that was lit, masked and recoloured met them all in one frame. Each is
+// drawn here once ahead, as a pass draws it and on the window's back buffer, with pictures and palettes of each kind of
+// size that the game's have (a power of two on both sides, as a tile set's or the actors' palette; on the width alone,
+// as a page of sprites'; on neither, as the torches' palette), since a driver may build a program apart for each. The
+// scissor keeps every pixel as it was.
+void GlDevice::WarmUpNext(const RenderFrame& frame) {
+    using enum DrawList::Shading;
+    struct Step {
+        enum { Lights, LightMap, Masks, Fill, Quads } target;
+        DrawList::Shading shading = Plain;
+        bool tall = false;        // Its picture a power of two wide only.
+        bool oddPalette = false;  // Its palette a power of two on neither side.
+    };
+    static constexpr Step steps[] = {{Step::Lights},
+                                     {Step::LightMap},
+                                     {Step::Masks, Plain, true},
+                                     {Step::Fill},
+                                     {Step::Quads, Plain},
+                                     {Step::Quads, Lit},
+                                     {Step::Quads, Lit, true},
+                                     {Step::Quads, Recolored, true},
+                                     {Step::Quads, Recolored, true, true},
+                                     {Step::Quads, Full, true}};
+    const DrawList& list = frame.List();
+    if (warmedUp == std::size(steps) || frame.Passes().empty() || list.QuadCount() == 0) return;
+    const Step& step = steps[warmedUp++];
+    const CameraPass& pass = frame.Passes().front();
+    static const Texture tallPicture(2, 3), oddPalette(3, 3);
+    const DrawList::Batch quad{step.tall ? &tallPicture : &Texture::White(), nullptr, step.shading, 0, 1};
+    const Rect whole{0, 0, Screen::Size().x, Screen::Size().y};
+
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 0, 0);
+    switch (step.target) {
+        case Step::Lights:
+            lightSum.Begin(pass.lightMapWidth, pass.lightMapHeight);
+            lightProgram.Use();
+            DrawQuads(quad);
+            break;
+        case Step::LightMap:
+            lightMap.Begin(pass.lightMapWidth, pass.lightMapHeight);
+            lightSum.BindTexture(pictureUnit, false);
+            lightMapProgram.Use();
+            glDisable(GL_BLEND);
+            Cover();
+            glEnable(GL_BLEND);
+            break;
+        case Step::Masks:
+            lightMap.Begin(pass.lightMapWidth, pass.lightMapHeight);
+            glBlendFuncSeparate(GL_ZERO, GL_ONE, GL_ONE, GL_ONE);
+            maskProgram.Use();
+            BindTexture(pictureUnit, *quad.texture);
+            DrawQuads(quad);
+            BlendPremultiplied();
+            break;
+        case Step::Fill:
+            Select({0, whole, whole});
+            fillProgram.Use();
+            Cover();
+            break;
+        case Step::Quads:
+            Select({0, whole, whole});
+            lightMap.BindTexture(lightMapUnit, false);
+            quadPrograms[static_cast<size_t>(step.shading)].Use();
+            BindTexture(paletteUnit, step.oddPalette ? oddPalette : Texture::White());
+            BindTexture(pictureUnit, *quad.texture);
+            DrawQuads(quad);
+            break;
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
 
 void GlDevice::Capture(const RenderFrame& frame, Texture& picture) {
     const int width = picture.Width();
@@ -141,6 +219,7 @@ void GlDevice::Capture(const RenderFrame& frame, Texture& picture) {
 }
 
 void GlDevice::Paint(const RenderFrame& frame, unsigned framebuffer) {
+    texturesMade = 0;
     auto& orphans = Texture::OrphanedCopies();
     glDeleteTextures(static_cast<GLsizei>(orphans.size()), orphans.data());
     orphans.clear();
@@ -327,7 +406,10 @@ void GlDevice::BindTexture(int unit, const Texture& texture) {
     Texture::DeviceCopy& copy = texture.deviceCopy;
     if (copy.device != Texture::liveDevice) copy = {.device = Texture::liveDevice};
     const bool isNew = copy.name == 0;
-    if (isNew) glGenTextures(1, &copy.name);
+    if (isNew) {
+        glGenTextures(1, &copy.name);
+        ++texturesMade;
+    }
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
     glBindTexture(GL_TEXTURE_2D, copy.name);
 

@@ -49,7 +49,11 @@ private:
     void BlurInto(GlTarget& target, const GlTarget& source, const CameraPass& pass, Vec2 direction);
     void Enlarge(const GlTarget& source, const CameraPass& pass, const Surface& screen);
 
-    static void BindTexture(int unit, const Texture& texture);
+    // Draws the programs, one a call, as they are drawn in a pass, so that the graphics driver makes ready what each
+    // needs before the pass that first draws it. Does nothing once all are ready.
+    void WarmUpNext(const RenderFrame& frame);
+
+    void BindTexture(int unit, const Texture& texture);
     static void Select(const Surface& surface);
     void Cover() const;
 
@@ -71,5 +75,7 @@ private:
     unsigned emptyLayout = 0;
     unsigned indexBuffer = 0;
     size_t indexedQuads = 0;
+    int texturesMade = 0;         // In this frame's paint.
+    size_t warmedUp = 0;          // Programs drawn ahead of their first use.
     std::array<Table, 5> tables;  // The entries, their blocks, the looks, the styles and the loose quads of DrawList.
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <string>
 
 #include "engine/render/gl/shaders.h"
@@ -27,9 +28,14 @@ void Attach(GLuint program, GLenum stage, std::string_view defines, std::string_
     if (!compiled) throw GraphicsError(std::string("The graphics driver rejected a shader: ") + report.data());
 }
 
+// Never a power of two, so that a target is always of one kind of size to a driver that builds its programs apart for
+// pictures whose sides are powers of two: as the hub's camera moved to the first player, its light map's new size made
+// every lit program be built again, 20 to 80 ms each on a software renderer that had kept none from an earlier run.
 int RoundUpCapacity(int size) {
     constexpr int step = 64;
-    return (size + step - 1) / step * step;
+    int capacity = (size + step - 1) / step * step;
+    while (std::has_single_bit(static_cast<unsigned>(capacity))) capacity += step;
+    return capacity;
 }
 
 }  // namespace
