@@ -1,4 +1,5 @@
 #include "core/element_table.h"
+#include "core/entity/lines_by_turn.h"
 #include "enemies/enemies.h"
 #include "enemies/global_stats.h"
 #include "engine/base/place_seed.h"
@@ -124,17 +125,34 @@ void KeepToItsTargets(const SceneObject& enemy, Attack* attack) {
     ColliderKinds::Seek(*hitBox, aloneHears ? attack->atkInfo->targetNames->Kinds() : ColliderKinds::all);
 }
 
+// An enemy's fixed step and late update are short, so each asks further ahead than its frame's update.
+LinesByTurn<8> fixedSteps(4);
+LinesByTurn<1> lateUpdates(8);
+
 }  // namespace
 
+// A crowd's enemies are each reached cold at every physics step: each asks for what the one a few turns on read last
+// time (its machine, its state, its attack and the attack's hit box with its object), which then arrive in time.
 void Enemy::FixedUpdate() {
+    const size_t turn = fixedSteps.Take(Time::Step());
     Entity::FixedUpdate();
     fsm->FixedUpdate();
-    KeepToItsTargets(Object(), attack.Get());
+    Attack* const held = attack.Get();
+    KeepToItsTargets(Object(), held);
+    const Collider* const hitBox = held ? held->collider.Get() : nullptr;
+    fixedSteps.Note(turn, reinterpret_cast<const char*>(this) + 128);
+    fixedSteps.Note(turn, fsm.get());
+    fixedSteps.Note(turn, fsm->Current());
+    fixedSteps.Note(turn, held, 1);
+    fixedSteps.Note(turn, hitBox, 1);
+    if (hitBox) fixedSteps.Note(turn, &hitBox->Object());
 }
 
 void Enemy::LateUpdate() {
+    const size_t turn = lateUpdates.Take(Time::Frame());
     Entity::LateUpdate();
     WatchProxy();
+    lateUpdates.Note(turn, fsm.get());
 }
 
 // The places around a target outlast the scene, so one that is held must go back.

@@ -4,6 +4,7 @@
 #include <map>
 #include <typeindex>
 
+#include "core/entity/lines_by_turn.h"
 #include "enemies/enemies.h"
 #include "engine/scene/clock.h"
 #include "level/pathfinding/pathfinder.h"
@@ -216,9 +217,16 @@ bool Enemy::HandleExtraSkills(bool lineOfSight, bool updateTarget, bool updateLO
     if (updateLOS) lineOfSight = HasTargetInfoLOS();
     if (!target) return false;
 
-    // Each skill's rules lie on its own state, far from the others': all are asked for before the first is read.
+    // Each skill's rules lie on its own state, far from the others': all are asked for before the first is read, and
+    // noted for the actor before this one to ask for at the next frame.
+    ActorTurns& turns = ActorUpdateTurns();
+    const size_t turn = turns.Taken();
+    turns.Note(turn, skillChoices.data());
     for (const Ref<SkillState>& skill : skillChoices) {
-        if (const SkillState* state = skill.Get()) state->AskAheadForRules();
+        if (const SkillState* state = skill.Get()) {
+            state->AskAheadForRules();
+            state->NoteRules(turns, turn);
+        }
     }
     currentPrioritySkill = nullptr;
     for (const Ref<SkillState>& skill : skillChoices) {

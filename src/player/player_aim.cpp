@@ -27,6 +27,32 @@ public:
         return kept.health;
     }
 
+    // A crowd's hurt boxes are each looked at cold, and each look waits on the answer's place and then on what the
+    // answer names. A look a few hurt boxes on asks for the place, and one nearer asks for what a kept answer reads:
+    // whether the parent lives, its stamp, and the health with its object. Nothing is read but the table itself.
+    void AskForPlace(uint32_t collider) const {
+        if (!kept.empty()) __builtin_prefetch(&kept[First(collider)]);
+    }
+    void AskForWhatItNames(uint32_t collider) const {
+        if (kept.empty()) return;
+        for (size_t at = First(collider);; at = (at + 1) & (capacity - 1)) {
+            const Seen& place = kept[at];
+            if (place.collider == 0) return;
+            if (place.collider != collider) continue;
+            if (place.parent) {
+                __builtin_prefetch(&Handle::occupants[place.parentHandle.slot]);
+                __builtin_prefetch(place.parent);
+                place.parent->AskAheadForTurnAndScale();
+            }
+            if (place.healthAt) {
+                __builtin_prefetch(&Handle::occupants[place.health.TargetHandle().slot]);
+                __builtin_prefetch(place.healthAt);
+                __builtin_prefetch(&place.healthAt->healthStat);
+            }
+            return;
+        }
+    }
+
 private:
     struct alignas(64) Seen {
         uint32_t collider = 0;
@@ -34,12 +60,18 @@ private:
         const SceneObject* parent = nullptr;
         uint64_t stamp = 0;  // the parent's, or the hurt box's own when it has no parent
         Ref<Health> health;
+        const Health* healthAt = nullptr;  // only to ask for its lines ahead: `health` says whether it lives
 
         static Seen Of(const Collider& collider) {
             const SceneObject& hurtBox = collider.Object();
             const SceneObject* parent = hurtBox.Parent();
-            return {static_cast<uint32_t>(collider.InstanceId()), parent ? parent->OwnHandle() : Handle(), parent,
-                    (parent ? *parent : hurtBox).ComponentsStamp(), GetOnSelfOrParent<Health>(hurtBox)};
+            const Ref<Health> health = GetOnSelfOrParent<Health>(hurtBox);
+            return {static_cast<uint32_t>(collider.InstanceId()),
+                    parent ? parent->OwnHandle() : Handle(),
+                    parent,
+                    (parent ? *parent : hurtBox).ComponentsStamp(),
+                    health,
+                    health.Get()};
         }
         bool Stands(const Ref<Collider>& collider) const {
             if (stamp == 0) return false;
@@ -52,12 +84,13 @@ private:
     // Open addressing by the instance, never emptied one by one: once half full it starts again.
     static constexpr int capacityBits = 12;
     static constexpr size_t capacity = size_t{1} << capacityBits;
+    static size_t First(uint32_t collider) { return (collider * 0x9E3779B1u) >> (32 - capacityBits); }
     Seen& Place(uint32_t collider) {
         if (kept.size() / 2 <= count) {
             kept.assign(capacity, {});
             count = 0;
         }
-        for (size_t at = (collider * 0x9E3779B1u) >> (32 - capacityBits);; at = (at + 1) & (capacity - 1)) {
+        for (size_t at = First(collider);; at = (at + 1) & (capacity - 1)) {
             Seen& place = kept[at];
             if (place.collider == collider) return place;
             if (place.collider == 0) {
@@ -80,8 +113,18 @@ Ref<SceneObject> NearestEnemyIn(Vec2 center, float radius, Vec2 from) {
     SceneObject* nearest = nullptr;
     const CastHit* nearestHit = nullptr;
     float nearestDistance = 0;
-    for (const CastHit& hit : hits) {
-        static auto& healths = *new HealthsSeen;
+    static auto& healths = *new HealthsSeen;
+    constexpr size_t placesAhead = 8, namedAhead = 4;
+    for (size_t at = 0; at < std::min(placesAhead, hits.size()); ++at)
+        healths.AskForPlace(static_cast<uint32_t>(hits[at].collider.InstanceId()));
+    for (size_t at = 0; at < std::min(namedAhead, hits.size()); ++at)
+        healths.AskForWhatItNames(static_cast<uint32_t>(hits[at].collider.InstanceId()));
+    for (size_t at = 0; at < hits.size(); ++at) {
+        const CastHit& hit = hits[at];
+        if (at + placesAhead < hits.size())
+            healths.AskForPlace(static_cast<uint32_t>(hits[at + placesAhead].collider.InstanceId()));
+        if (at + namedAhead < hits.size())
+            healths.AskForWhatItNames(static_cast<uint32_t>(hits[at + namedAhead].collider.InstanceId()));
         const Ref<Health> health = healths.Of(hit.collider);
         if (!health || health->CurrentHealthValue() <= 0) continue;
         const float distance = Distance(health->Position(), from);

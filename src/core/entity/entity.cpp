@@ -2,6 +2,7 @@
 #include "core/core.h"
 #include "core/device_role.h"
 #include "core/entity/head_position.h"
+#include "core/entity/lines_by_turn.h"
 #include "core/world_hooks.h"
 #include "engine/animation/animator.h"
 #include "engine/physics/physics.h"
@@ -25,6 +26,8 @@ constexpr bool OnColumn(float right, int column) {
     return Exact(column) && static_cast<float>(column) < right && right <= static_cast<float>(column + 1);
 }
 
+ActorTurns updates(1);
+
 // Depth first, a parent before its children.
 template <class Visitor>
 void VisitActive(SceneObject& object, const Visitor& visit) {
@@ -35,6 +38,8 @@ void VisitActive(SceneObject& object, const Visitor& visit) {
 }
 
 }  // namespace
+
+ActorTurns& ActorUpdateTurns() { return updates; }
 
 void Entity::Bind(Fields& f) {
     f("element", element)("elementFromTileSet", elementFromTileSet)("skillCategory", skillCategory);
@@ -98,9 +103,18 @@ void Entity::Start() {
 void Entity::Update() {
     // An actor is reached cold in every frame, and what this step reads after the machine's lies apart from it: the
     // object's scale, which the facing reads, and any damage over time. Asked for now, they arrive while the machine
-    // steps.
+    // steps. What the actor after it read at the last frame is asked for as well, and what this one reads is noted for
+    // the one before: its fields past the lines that the walk asks for, its machine and state, and the components that
+    // its states step. Its states note what they read apart, as a chasing enemy its skills' rules.
+    const size_t turn = updates.Take(Time::Frame());
     Object().AskAheadForTurnAndScale();
     if (dotsHeld) __builtin_prefetch(dotManager.get());
+    updates.Note(turn, reinterpret_cast<const char*>(this) + 128, 1);
+    updates.Note(turn, fsm.get());
+    if (fsm) updates.Note(turn, fsm->Current(), 2);
+    updates.Note(turn, movement.Get(), 1);
+    updates.Note(turn, anim.Get(), 1);
+    updates.Note(turn, rigidbody2D.Get(), 1);
     if (fsm) {
         fsm->Update();
         if (const int state = fsm->currentState.InstanceId(); state != namedState) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "attacks/hazards.h"
+#include "core/entity/lines_by_turn.h"
 #include "core/fsm/state_owned.h"
 #include "core/globals.h"
 #include "enemies/enemy.h"
@@ -49,6 +50,11 @@ public:
     void AskAheadForRules() const {
         __builtin_prefetch(&requiredDifficultyLevel);
         __builtin_prefetch(&requireLineOfSight);
+    }
+    // Notes them for the actor before its owner to ask for at the next frame.
+    void NoteRules(ActorTurns& turns, size_t turn) const {
+        turns.Note(turn, &requiredDifficultyLevel);
+        turns.Note(turn, &requireLineOfSight);
     }
     bool BaseSkillIsReady() const;
     virtual bool IsReady() { return BaseSkillIsReady(); }
