@@ -303,6 +303,43 @@ TEST_F(SceneTest, ALoadReplacesAllButSurvivorsAndTellsThemBeforeStart) {
     EXPECT_FALSE(Scenes::Find("Survivor"));
 }
 
+// Notes that its fields were read, as its scene was built, and that it woke.
+class BuildWatcher : public Component {
+public:
+    void OnFieldsSet() override { built = true; }
+    void Awake() override { woken = true; }
+    static inline bool built = false, woken = false;
+};
+REGISTER_COMPONENT(BuildWatcher);
+
+// Asks for a scene in its first update.
+class SceneAsker : public Component {
+public:
+    void Update() override {
+        if (!std::exchange(asked, true)) Scenes::Load("Next");
+    }
+    bool asked = false;
+};
+REGISTER_COMPONENT(SceneAsker);
+
+// A large scene would make one frame both build and wake it: the frame that asks builds it as it ends, and the next
+// puts it into the world.
+TEST_F(SceneTest, ASceneAskedForInAFrameIsBuiltAsItEndsAndWokenInTheNext) {
+    Assets::Provide("Scenes/Next.scene",
+                    R"({"children": [{"name": "New", "components": [{"type": "BuildWatcher"}]}]})");
+    MakeObjectWith<SceneAsker>();
+    BuildWatcher::built = BuildWatcher::woken = false;
+    RunFrames(1);
+    EXPECT_TRUE(BuildWatcher::built);
+    EXPECT_FALSE(BuildWatcher::woken);
+    EXPECT_FALSE(Scenes::Find("New"));
+    EXPECT_TRUE(Scenes::IsLoading());
+    RunFrames(1);
+    EXPECT_TRUE(BuildWatcher::woken);
+    EXPECT_TRUE(Scenes::Find("New"));
+    EXPECT_FALSE(Scenes::IsLoading());
+}
+
 TEST_F(SceneTest, AMirroredParentMirrorsItsChildrenAndReparentingKeepsThePose) {
     const Ref<SceneObject> parent = SceneObject::Create("Parent"), child = SceneObject::Create("Child", parent);
     parent->SetPosition(Vec2(10, 0));
