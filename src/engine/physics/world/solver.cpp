@@ -502,9 +502,10 @@ void Solver::Step(float seconds, std::vector<Contact>& contacts, Follower& follo
         if (i + objectAhead < movers.size() && !movers[i + objectAhead].late)
             askForObject(movers[i + objectAhead].object);
     };
-    // After it, every mover moves its object, which marks its children.
+    // After it, every mover moves its object, which marks its children. Each stage is asked for a few bodies after the
+    // one that it is found from, so that this has come: one body ahead, the watchers still came late among a crowd.
     const auto askAheadAfter = [&movers, &askForBody, &askForObject](size_t i) {
-        constexpr size_t bodyAhead = 12, objectAhead = 6, listAhead = 3, watchersAhead = 1;
+        constexpr size_t bodyAhead = 16, objectAhead = 9, listAhead = 5, watchersAhead = 2;
         if (i + bodyAhead < movers.size()) {
             askForBody(movers[i + bodyAhead].body);
             if (!movers[i + bodyAhead].gliding) AskAhead(movers[i + bodyAhead].twin);
