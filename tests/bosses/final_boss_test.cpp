@@ -2,6 +2,7 @@
 
 #include "bosses/boss_skill.h"
 #include "core/core.h"
+#include "game/run/run_data.h"
 #include "game/save/game_data_manager.h"
 #include "rooms/boss/final_boss_room.h"
 #include "rooms/destructibles/torch.h"
@@ -85,13 +86,18 @@ TEST_F(FinalBossTest, ItRisesThroughItsThreeFormsEachWithItsOwnHealth) {
     EXPECT_FALSE(finalBoss);
 }
 
-// Without the lamps broken the element form's death is the defeat.
+// Without the lamps broken the element form's death is the defeat, and the run's summary counts her among the
+// wardens beaten.
 TEST_F(FinalBossTest, WithoutTheLampsTheElementFormsDeathEndsTheFight) {
+    RunData::Reset();
     Fell();
     ASSERT_TRUE(RiseAgain());
+    EXPECT_FALSE(RunData::lastBossDefeated) << "a form that rises again is no defeat";
     Fell();
     ASSERT_TRUE(RunUntil([&] { return finalRoom->bossDespawned; }, 15));
     EXPECT_TRUE(finalRoom->bossDefeated);
+    EXPECT_TRUE(RunData::lastBossDefeated);
+    RunData::Reset();
 }
 
 // Behind its barrier it alternates chaos skills, never the same twice running, with pauses; breaking the barrier

@@ -425,17 +425,24 @@ TEST_F(Menu, TheDeathSummaryCountsTheWardensBeaten) {
     SpawnPlayer();
     const struct {
         int tiers, loops, stage;
+        bool lastBoss;
         const char* shown;
-    } runs[] = {{0, 0, 1, "0 / 4"}, {2, 0, 2, "2 / 4"}, {4, 0, 0, "4 / 4"}, {1, 1, 1, "4"}};
+    } runs[] = {{0, 0, 1, false, "0 / 4"},
+                {2, 0, 2, false, "2 / 4"},
+                {3, 0, 0, false, "3 / 4"},
+                {3, 0, 0, true, "4 / 4"},
+                {1, 1, 1, false, "4"}};
     DeathSummaryUI& summary = *DeathSummaryUI::Instance();
     for (const auto& run : runs) {
         GameController::tierCount = run.tiers;
         GameController::loopCount = run.loops;
         GameController::stageCount = run.stage;
+        RunData::lastBossDefeated = run.lastBoss;
         summary.Activate(0.01f);
         RunFrames(90);
         EXPECT_EQ(summary.Find<Text>("RunStats/Stage/Value")->GetText(), run.shown)
             << run.tiers << " tiers, " << run.loops << " loops";
         summary.Deactivate();
     }
+    RunData::lastBossDefeated = false;
 }

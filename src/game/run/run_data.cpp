@@ -45,7 +45,7 @@ void PlayerRunData::End(const PlayerBuild& build) {
 }
 
 void RunData::Reset() {
-    runStarted = runCompleted = reqSkillStoreFound = reqItemStoreFound = false;
+    runStarted = runCompleted = reqSkillStoreFound = reqItemStoreFound = lastBossDefeated = false;
     for (const auto& [label, found] : encounters) *found = false;
     timestampList.clear();
     prdDict.clear();

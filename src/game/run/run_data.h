@@ -58,5 +58,7 @@ public:
                        miscSlotsRoomFound = false, miscCollectorRoomFound = false, miscTailorRoomFound = false,
                        miscBankerRoomFound = false;
     static inline bool superBossDefeated = false;
+    // The last warden, who follows the tiers and raises no tier count, fell in this run.
+    static inline bool lastBossDefeated = false;
     static inline Event<> runStartEventHandlers, runResetEventHandlers;
 };

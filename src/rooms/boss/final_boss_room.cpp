@@ -360,6 +360,7 @@ Routine FinalBossRoomEventHandler::BossOutro() {
     if (boss) boss->fsm->ChangeState("Outro");
     while (boss) co_await NextFrame();
     RunData::superBossDefeated = superModeAvailable;
+    RunData::lastBossDefeated = true;
     for (Player* player : GameController::LivePlayers()) {
         if (player->health) player->health->evadeStat.RemoveMod(devadeMod);
     }

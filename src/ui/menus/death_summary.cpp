@@ -31,7 +31,8 @@ constexpr float displayDelay = 0.1f, shortDelay = 0.07f;
 // How far the run got, as the wardens beaten out of all there are: each tier ends in one, and the last warden
 // follows the tiers. Past the first loop the count alone.
 std::string StageReached() {
-    const int beaten = GameController::tierCount + GameController::maxBaseTierCount * GameController::loopCount;
+    const int beaten = GameController::tierCount + GameController::maxBaseTierCount * GameController::loopCount +
+                       (RunData::lastBossDefeated ? 1 : 0);
     const std::string count = GameController::loopCount == 0
                                   ? Format("{} / {}", beaten, GameController::MaxTierCount() + 1)
                                   : std::to_string(beaten);
