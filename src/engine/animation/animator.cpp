@@ -274,9 +274,11 @@ void Animator::AdvanceAll() {
             __builtin_prefetch(&clip->events);
         }
         if (animator.clips) __builtin_prefetch(&animator.clips->transitions);
-        const auto* channels = reinterpret_cast<const char*>(animator.channels.data());
-        __builtin_prefetch(channels, 0, 2);
-        __builtin_prefetch(channels + 64, 0, 2);
+        // One with no channels has no line of them to ask for, and a place past none is no place at all.
+        if (const auto* channels = reinterpret_cast<const char*>(animator.channels.data())) {
+            __builtin_prefetch(channels, 0, 2);
+            __builtin_prefetch(channels + 64, 0, 2);
+        }
     }
     if (running.gaps > 16 && running.gaps * 4 > count) {
         size_t kept = 0;
