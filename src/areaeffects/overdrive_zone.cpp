@@ -19,8 +19,8 @@ bool OverdriveRegenZone::PlayerCheck(const Collider& other) {
 void OverdriveRegenZone::OnTriggerEnter(Collider& other) {
     if (!PlayerCheck(other)) return;
     const auto id = static_cast<size_t>(currentPlayer->playerID);
-    if (id >= cswArr.size() || !VodezUzavaduzu::Check(cswArr[id])) return;
-    cswArr[id] = VodezUzavaduzu::Begin(1);
+    if (id >= cswArr.size() || !TimerService::Check(cswArr[id])) return;
+    cswArr[id] = TimerService::Begin(1);
     SoundManager::PlayAudio("Powerup", 1);
     Instantiate(ManaPowerup::effectTemplate(),
                 {.position = currentPlayer->Position(), .parent = &currentPlayer->Object()});

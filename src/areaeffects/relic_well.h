@@ -31,7 +31,7 @@ private:
     struct RelicInRange {
         Ref<ItemDrop> item;
         Vec2 startPos;
-        RivuzEraviVirezozuv relicTimer{attractTime};
+        Stopwatch relicTimer{attractTime};
         float relicRangeDuration = 0;
     };
 

@@ -16,7 +16,7 @@
 
 // An interval timer of so many ticks. Without a delay the first is due at once.
 inline int BeginTicks(int count, float interval, float firstDelay = 0) {
-    return VodezUzavaduzu::Begin(firstDelay, true, interval, count);
+    return TimerService::Begin(firstDelay, true, interval, count);
 }
 
 // A spray of flames along a direction, as from a caster's hand.

@@ -8,7 +8,7 @@
 namespace {
 
 StopwatchState Rearm(int stopwatchID, Collider& hitBox, StopwatchState onWhile) {
-    const StopwatchState state = VodezUzavaduzu::CheckInterval(stopwatchID);
+    const StopwatchState state = TimerService::CheckInterval(stopwatchID);
     hitBox.SetEnabled(state == onWhile);
     return state;
 }

@@ -17,7 +17,7 @@ void StaggerCombo::CountHit(bool first, const AttackInfo* hit) {
         duration =
             std::min(maxDuration, increaseMultiplier * baseDuration / static_cast<float>(hitCounter) + RemainingTime());
     }
-    stopwatchID = VodezUzavaduzu::Begin(duration);
+    stopwatchID = TimerService::Begin(duration);
 }
 
 void StaggerCombo::ShowStars(Ref<StunEffect>& stars, SceneObject& victim, float height, float fullStunOverride) const {

@@ -35,8 +35,8 @@ public:
     static std::string CountText(int hits);
     static void Announce(int hits);
 
-    bool IsOver() const { return VodezUzavaduzu::Check(stopwatchID); }
-    float RemainingTime() const { return VodezUzavaduzu::GetRemainingTime(stopwatchID); }
+    bool IsOver() const { return TimerService::Check(stopwatchID); }
+    float RemainingTime() const { return TimerService::GetRemainingTime(stopwatchID); }
     bool IsCombo() const { return hitCounter >= minComboCount; }
 
     int hitCounter = 0;

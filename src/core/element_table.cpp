@@ -9,7 +9,7 @@ namespace {
 
 using enum ElementType;
 
-// One row per element, in the order of the enum. Rered is the chaos element; Ice, Plant and Poison only colour a
+// One row per element, in the order of the enum. Chaos is the chaos element; Ice, Plant and Poison only colour a
 // hit's impact and have no floors or foes of their own.
 // clang-format off
 constexpr ElementRow rows[] = {
@@ -20,7 +20,7 @@ constexpr ElementRow rows[] = {
     {Lightning, "Lightning", "Thunder", "LightningTileSet", "_li_", 8,       "Lightning"},
     {Earth,     "Earth",     "Earth",   "EarthTileSet",     "_fr_", 6,       "Earth"},
     {Neutral,   "",          "",        "CastleBaseTileSet", "",    0,       ""},
-    {Rered},
+    {Chaos},
     {Ice},
     {Plant},
     {Poison},

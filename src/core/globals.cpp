@@ -9,7 +9,7 @@ Ref<SceneObject> Globals::Spawn(const Template* source, const Placement& placeme
 }
 
 Ref<SceneObject> Globals::Spawn(std::string_view path, const Placement& placement) {
-    return Instantiate(DororEruzer::IdOf(path), placement);
+    return Instantiate(AssetLookup::IdOf(path), placement);
 }
 
 Ref<SceneObject> Globals::FindOrCreateSceneObject(std::string_view name, SceneObject* parent) {
@@ -36,15 +36,15 @@ bool Globals::RandBool() { return Roll(0.5f); }
 bool Globals::Roll(float chance) { return Random::Value() < chance || chance >= 1; }
 
 const Material* Globals::SpriteUnlitMaterial() {
-    return DororEruzer::Get<Material>("Assets/Materials/Basic/Sprite-Unlit.mat");
+    return AssetLookup::Get<Material>("Assets/Materials/Basic/Sprite-Unlit.mat");
 }
 
 const Material* Globals::SpriteDiffuseMasked() {
-    return DororEruzer::Get<Material>("Assets/Materials/Basic/SpriteDiffuseMasked.mat");
+    return AssetLookup::Get<Material>("Assets/Materials/Basic/SpriteDiffuseMasked.mat");
 }
 
 const Material* Globals::PaletteSwapMasked() {
-    return DororEruzer::Get<Material>("Assets/Materials/PaletteSwapMasked.mat");
+    return AssetLookup::Get<Material>("Assets/Materials/PaletteSwapMasked.mat");
 }
 
 void Globals::SetOutlineColor(SpriteRenderer* givenRenderer, Color givenColor) {
@@ -87,9 +87,9 @@ ElementType Globals::IntToElement(int elementIndex) {
                                                                           : ElementType::Fire;
 }
 
-const OrderedMap<RavudUvez, std::string>& Globals::LangSubStrDict() {
-    using enum RavudUvez;
-    static const OrderedMap<RavudUvez, std::string> suffixes = {
+const OrderedMap<Language, std::string>& Globals::LangSubStrDict() {
+    using enum Language;
+    static const OrderedMap<Language, std::string> suffixes = {
         {Chinese, "_chi.json"},  {English, "_eng.json"}, {Japanese, "_jpn.json"},
         {Spanish, "_spa.json"},  {Korean, "_kor.json"},  {French, "_fra.json"},
         {German, "_deu.json"},   {Russian, "_rus.json"}, {ChineseTraditional, "_cht.json"},

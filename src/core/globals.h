@@ -169,10 +169,10 @@ public:
 
     // In the menu's order.
     static constexpr std::array availableLangList = {
-        RavudUvez::Chinese, RavudUvez::English, RavudUvez::Spanish, RavudUvez::Japanese,          RavudUvez::Korean,
-        RavudUvez::French,  RavudUvez::German,  RavudUvez::Russian, RavudUvez::ChineseTraditional};
+        Language::Chinese, Language::English, Language::Spanish, Language::Japanese,          Language::Korean,
+        Language::French,  Language::German,  Language::Russian, Language::ChineseTraditional};
     // What ends the path of a text file in each language that has any.
-    static const OrderedMap<RavudUvez, std::string>& LangSubStrDict();
+    static const OrderedMap<Language, std::string>& LangSubStrDict();
 
     static constexpr Color shadowColor{0, 0, 0, 0.31372f};
     static constexpr Color uiSelectedColor{1, 1, 1, 0.9f};

@@ -3,5 +3,5 @@
 #include "engine/base/named_enum.h"
 
 // The language of the game's texts. The numbers are saved in the settings. Zzyzx has no texts and cannot be chosen.
-NAMED_ENUM(RavudUvez, English, Japanese, Chinese, Spanish, Korean, French, German, Russian, ChineseTraditional,
+NAMED_ENUM(Language, English, Japanese, Chinese, Spanish, Korean, French, German, Russian, ChineseTraditional,
            Developer, Zzyzx);

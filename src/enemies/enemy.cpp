@@ -9,7 +9,7 @@
 #include "net/player_sync.h"
 #include "rooms/portals/portal.h"
 
-NET_SENDS(TramsportObject, CreatEnemyController, (bool isEnum, const std::string& enemyName));
+NET_SENDS(TransportObject, CreateEnemyController, (bool isEnum, const std::string& enemyName));
 
 REGISTER_COMPONENT(Enemy);
 
@@ -88,8 +88,9 @@ void Enemy::Start() {
     InitNearbyEnemyList();
     // Its idle state was entered before its spawner could say so.
     if (spawnAlerted) BecomeAlerted();
-    const Ref<TramsportObject> self = BattleServerManager::Self();
-    if (self && BattleServerManager::IsHost() && needsNetProxy) Net::CreatEnemyController(self, false, enemyTypeString);
+    const Ref<TransportObject> self = BattleServerManager::Self();
+    if (self && BattleServerManager::IsHost() && needsNetProxy)
+        Net::CreateEnemyController(self, false, enemyTypeString);
     // The guest's is a copy from the first: what it does next is the host's to say.
     if (BattleServerManager::IsClient() && needsNetProxy) fsm->awaitsHost = true;
     enemySpawnEventHandlers(this);

@@ -285,7 +285,7 @@ bool Enemy::MoveToTargetOrFollowPath(bool chasingTarget, Vec2 start, Vec2 end, f
 
 bool Enemy::WalkStraight(bool chasingTarget, Vec2 end, float moveToRadius, std::string_view moveAnimName,
                          bool faceTarget) {
-    VodezUzavaduzu::Stop(requestPathStopwatchID);
+    TimerService::Stop(requestPathStopwatchID);
     followingPath = false;
     PlayAnimOnFaceDirChange(moveAnimName, end, animFacingDirections, faceTarget);
     if (chasingTarget && HandleExtraSkills(true)) return true;
@@ -302,9 +302,9 @@ bool Enemy::WalkStraight(bool chasingTarget, Vec2 end, float moveToRadius, std::
 
 bool Enemy::WalkPath(bool chasingTarget, Vec2 start, Vec2 end, std::string_view moveAnimName, bool faceTarget) {
     if (chasingTarget && HandleExtraSkills(false)) return true;
-    const bool startNew = VodezUzavaduzu::Check(requestPathStopwatchID);
+    const bool startNew = TimerService::Check(requestPathStopwatchID);
     if (startNew) {
-        requestPathStopwatchID = VodezUzavaduzu::Begin(requestPathTime);
+        requestPathStopwatchID = TimerService::Begin(requestPathTime);
     } else if (!followingPath) {
         return false;
     }

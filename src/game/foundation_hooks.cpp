@@ -43,17 +43,17 @@
 #include "ui/hud/camera_hurt_effect.h"
 #include "ui/hud/world_bars.h"
 
-NET_SENDS(TramsportObject, Set1PHealthValue, (int health));
-NET_SENDS(TramsportObject, SetPlayerAttackVect, (Vec2 velocity));
-NET_SENDS(TramsportObject, PlayerSetFallLastPos, (int playerID, Vec3 position));
-NET_SENDS(TramsportObject, SetFallState, (int playerID));
+NET_SENDS(TransportObject, Set1PHealthValue, (int health));
+NET_SENDS(TransportObject, SetPlayerAttackVect, (Vec2 velocity));
+NET_SENDS(TransportObject, PlayerSetFallLastPos, (int playerID, Vec3 position));
+NET_SENDS(TransportObject, SetFallState, (int playerID));
 NET_SENDS(NetEnemyController, SetNextState, (const std::string& stateName, uint32_t drawSeed, int volleysLoosed));
-NET_SENDS(TramsportObject, Set2PHealthValue, (int health));
-NET_SENDS(TramsportObject, SetPlayerOverdriveProgress, (int playerID, float increase));
-NET_SENDS(TramsportObject, SetPlayersStat, (int playerID, EndStat stat, int value));
-NET_SENDS(TramsportObject, SetTakeDamage,
+NET_SENDS(TransportObject, Set2PHealthValue, (int health));
+NET_SENDS(TransportObject, SetPlayerOverdriveProgress, (int playerID, float increase));
+NET_SENDS(TransportObject, SetPlayersStat, (int playerID, EndStat stat, int value));
+NET_SENDS(TransportObject, SetTakeDamage,
           (const std::string& targetName, const std::string& json, Ref<NetEnemyController> proxy));
-NET_SENDS(TramsportObject, SetEvasion,
+NET_SENDS(TransportObject, SetEvasion,
           (const std::string& targetName, bool playersBlow, Ref<NetEnemyController> proxy));
 
 namespace {
@@ -106,12 +106,12 @@ Ref<NetEnemyController> ProxyOf(const Health& target) {
 }
 
 void SendHit(const Health& target, const Health::DamageInfo& report) {
-    if (const Ref<TramsportObject> self = BattleServerManager::Self())
+    if (const Ref<TransportObject> self = BattleServerManager::Self())
         Net::SetTakeDamage(self, target.Name(), report.ToJson(), ProxyOf(target));
 }
 
 void SendEvasion(const Health& target, bool playersBlow) {
-    if (const Ref<TramsportObject> self = BattleServerManager::Self())
+    if (const Ref<TransportObject> self = BattleServerManager::Self())
         Net::SetEvasion(self, target.Name(), playersBlow, ProxyOf(target));
 }
 

@@ -29,7 +29,7 @@ const OrderedMap<std::string, std::string> GameController::bossLevelNameDict = [
 }();
 
 void GameController::FixedUpdate() {
-    VodezUzavaduzu::Update(Time::Now());
+    TimerService::Update(Time::Now());
     Hazard::HandleGlobalTime();
     if (inGameScene) HandleTimeUpdate(Time::Delta());
 }

@@ -21,7 +21,7 @@ class Player;
 class PlayerStatusBar;
 class RunHistoryUI;
 class RunModifier;
-class RuvirAzoraZivuzo;
+class MouseCursor;
 class SoundManager;
 class StageTitleUI;
 class UnlockNotifier;
@@ -200,7 +200,7 @@ public:
     static inline Ref<LevelSummary> levelSummary;
     static inline Ref<LoadingScreen> loadingScreen;
     static inline Ref<CharacterSelectUI> characterSelectUI;
-    static inline Ref<RuvirAzoraZivuzo> mouseCursor;
+    static inline Ref<MouseCursor> mouseCursor;
     static inline Ref<StageTitleUI> stageTitleUI;
     static inline Ref<GameUI> gameUI;
     static inline Ref<RunHistoryUI> runHistoryUI;

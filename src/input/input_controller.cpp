@@ -48,8 +48,8 @@ bool IsClaimed(const InputDevice& device) {
                                [&](const auto& claimed) { return &claimed->InputDev() == &device; });
 }
 
-InputController::Device FindPresser(std::string_view buttonName, bool (VadovEdureDerora::*test)(std::string_view)) {
-    VadovEdureDerora probe;
+InputController::Device FindPresser(std::string_view buttonName, bool (PlayerInput::*test)(std::string_view)) {
+    PlayerInput probe;
     return (probe.*test)(buttonName) ? InputController::Device::Make(probe) : nullptr;
 }
 
@@ -75,7 +75,7 @@ void InputController::Awake() {
     Input::activeDeviceChanged.Add(this, &InputController::OnActiveDeviceChanged);
     ApplyKeyBindings();
     Keyboard::SetMenuTest(IsInMenu);
-    VadovEdureDerora::lockControllerAim = GameDataManager::gameSettings.lockControllerAim;
+    PlayerInput::lockControllerAim = GameDataManager::gameSettings.lockControllerAim;
 
     touchStick = Find("TouchManager/TouchStick");
     HandOverControls();
@@ -113,7 +113,7 @@ void InputController::ApplyKeyBindings() {
         if (const KeyCode* key = settings.inputKeyDict.Find(action)) bindings.push_back({*key, control});
     }
     Keyboard::SetBindings(std::move(bindings));
-    VadovEdureDerora::allowMouseAim = settings.useMouseAim;
+    PlayerInput::allowMouseAim = settings.useMouseAim;
 }
 
 void InputController::Update() {
@@ -123,7 +123,7 @@ void InputController::Update() {
     RemindHowToJoin();
     for (const InputDevice* device : Input::DevicesUsedThisFrame()) {
         // The mode is the first player's: a partner's own pad leaves a touch player's controls and screens be.
-        if (VadovEdureDerora::IsHeldByAnother(*device, nullptr) || device == joiningPad) continue;
+        if (PlayerInput::IsHeldByAnother(*device, nullptr) || device == joiningPad) continue;
         if (device->Class() == DeviceClass::Controller) {
             if (actions.IsTouchMode()) EnterControllerMode();
         } else if (!actions.IsTouchMode() || ifClickTouch) {
@@ -179,7 +179,7 @@ bool InputController::ResetUI() {
 // to the player as the screen lets go, it would cast whatever arcana that button holds.
 void InputController::OnActiveDeviceChanged(InputDevice& device) {
     if (device.Class() != DeviceClass::Controller || !ActionsController::Instance().IsTouchMode()) return;
-    if (VadovEdureDerora::IsHeldByAnother(device, nullptr) || &device == joiningPad) return;
+    if (PlayerInput::IsHeldByAnother(device, nullptr) || &device == joiningPad) return;
     if (ResetUI()) device.HoldOffPresses();
 }
 
@@ -274,15 +274,15 @@ InputController::Device InputController::ClaimInputDevice(const Device& givenDev
 void InputController::ReleaseInputDevice(const Device& givenDevice) { RemoveFirst(claimedInputDevices, givenDevice); }
 
 InputController::Device InputController::GetAnyDeviceButtonDown(std::string_view buttonName) {
-    return FindPresser(buttonName, &VadovEdureDerora::GetButtonDown);
+    return FindPresser(buttonName, &PlayerInput::GetButtonDown);
 }
 
 InputController::Device InputController::GetAnyDeviceButtonUp(std::string_view buttonName) {
-    return FindPresser(buttonName, &VadovEdureDerora::GetButtonUp);
+    return FindPresser(buttonName, &PlayerInput::GetButtonUp);
 }
 
 InputController::Device InputController::GetAnyDeviceButton(std::string_view buttonName) {
-    return FindPresser(buttonName, &VadovEdureDerora::GetButton);
+    return FindPresser(buttonName, &PlayerInput::GetButton);
 }
 
 // A player who waits for its pad takes up the new one first.

@@ -15,7 +15,7 @@ class TouchButton;
 // on-screen controls, which ActionsController runs.
 class InputController : public Component {
 public:
-    using Device = Shared<VadovEdureDerora>;
+    using Device = Shared<PlayerInput>;
 
     void Bind(Fields& f) override;
     void Awake() override;
@@ -37,7 +37,7 @@ public:
     // Until FreeMenus, the menus answer only that player, so that a partner's pad does not steer them.
     static void HoldMenus(const Device& holder) { menuHolder = holder; }
     static void FreeMenus() { menuHolder = nullptr; }
-    static bool MenusHeldBy(const VadovEdureDerora* device) { return menuHolder && menuHolder.get() == device; }
+    static bool MenusHeldBy(const PlayerInput* device) { return menuHolder && menuHolder.get() == device; }
 
     // Where a second player may join on this machine, by pressing Start on a gamepad that the first does not use.
     static bool SecondPlayerJoinsIn(std::string_view scene);

@@ -8,8 +8,8 @@
 #include "net/player_sync.h"
 #include "player/player.h"
 
-NET_SENDS(TramsportObject, SetCurrentVet, (Vec2 move));
-NET_SENDS(TramsportObject, SetPlayerMove, (Vec2 move, Vec2 lastMove));
+NET_SENDS(TransportObject, SetCurrentVect, (Vec2 move));
+NET_SENDS(TransportObject, SetPlayerMove, (Vec2 move, Vec2 lastMove));
 
 namespace {
 
@@ -50,15 +50,15 @@ InputDevice& UnpluggedDevice() {
 
 }  // namespace
 
-VadovEdureDerora::VadovEdureDerora(Player* owner) : player(owner) {}
+PlayerInput::PlayerInput(Player* owner) : player(owner) {}
 
-VadovEdureDerora::VadovEdureDerora(InputDevice& device, Player* owner) : player(owner) { SetDevice(device); }
+PlayerInput::PlayerInput(InputDevice& device, Player* owner) : player(owner) { SetDevice(device); }
 
-std::string_view VadovEdureDerora::SkillButton(int slot) {
+std::string_view PlayerInput::SkillButton(int slot) {
     return slot >= 0 && slot < Player::maxSkillCount ? buttonMapping[slot].name : "";
 }
 
-VadovEdureDerora::GamePadType VadovEdureDerora::PadTypeOf(std::string_view deviceName) {
+PlayerInput::GamePadType PlayerInput::PadTypeOf(std::string_view deviceName) {
     const std::string name = ToLower(deviceName);
     if (MentionsAny(name, {"playstation", "ps5", "ps4", "ps3", "ps2", "dualshock", "dualsense"}))
         return GamePadType::PS;
@@ -66,34 +66,34 @@ VadovEdureDerora::GamePadType VadovEdureDerora::PadTypeOf(std::string_view devic
     return Contains(name, "switch") ? GamePadType::Switch : GamePadType::XBox;
 }
 
-void VadovEdureDerora::SetDevice(InputDevice& device) {
+void PlayerInput::SetDevice(InputDevice& device) {
     inputDev = device;
     inputScheme = Contains(device.Name(), "Keyboard") ? InputScheme::Keyboard : InputScheme::Gamepad;
     if (inputScheme == InputScheme::Gamepad) gamePadType = PadTypeOf(device.Name());
 }
 
-void VadovEdureDerora::HoldOwnDevice(InputDevice& device) {
+void PlayerInput::HoldOwnDevice(InputDevice& device) {
     holdsOwn = true;
     SetDevice(device);
 }
 
-void VadovEdureDerora::WaitForPad() {
+void PlayerInput::WaitForPad() {
     waitsForPad = true;
     inputDev = nullptr;
 }
 
-void VadovEdureDerora::TakeUpPad(InputDevice& device) {
+void PlayerInput::TakeUpPad(InputDevice& device) {
     waitsForPad = false;
     SetDevice(device);
 }
 
-bool VadovEdureDerora::IsHeldByAnother(const InputDevice& device, const VadovEdureDerora* asker) {
+bool PlayerInput::IsHeldByAnother(const InputDevice& device, const PlayerInput* asker) {
     return std::ranges::any_of(InputController::claimedInputDevices, [&](const auto& claimed) {
         return claimed.get() != asker && claimed->holdsOwn && claimed->inputDev == &device;
     });
 }
 
-InputDevice& VadovEdureDerora::InputDev() {
+InputDevice& PlayerInput::InputDev() {
     if (waitsForPad || holdsOwn) return inputDev ? *inputDev : UnpluggedDevice();
     // One that holds the menus after its player has gone asks no one but the device in use.
     InputDevice* active =
@@ -105,7 +105,7 @@ InputDevice& VadovEdureDerora::InputDev() {
     return *active;
 }
 
-bool VadovEdureDerora::AnyControl(std::string_view name, bool (InputControl::*test)() const) {
+bool PlayerInput::AnyControl(std::string_view name, bool (InputControl::*test)() const) {
     const InputDevice& device = InputDev();
     const auto* mapping = std::ranges::find(buttonMapping, name, &ButtonMapping::name);
     if (mapping == std::end(buttonMapping)) return false;
@@ -113,13 +113,13 @@ bool VadovEdureDerora::AnyControl(std::string_view name, bool (InputControl::*te
                                [&](ControlType type) { return type != None && (device.Control(type).*test)(); });
 }
 
-bool VadovEdureDerora::GetButton(std::string_view name) { return AnyControl(name, &InputControl::IsHeld); }
+bool PlayerInput::GetButton(std::string_view name) { return AnyControl(name, &InputControl::IsHeld); }
 
-bool VadovEdureDerora::GetButtonDown(std::string_view name) { return AnyControl(name, &InputControl::WasPressed); }
+bool PlayerInput::GetButtonDown(std::string_view name) { return AnyControl(name, &InputControl::WasPressed); }
 
-bool VadovEdureDerora::GetButtonUp(std::string_view name) { return AnyControl(name, &InputControl::WasReleased); }
+bool PlayerInput::GetButtonUp(std::string_view name) { return AnyControl(name, &InputControl::WasReleased); }
 
-bool VadovEdureDerora::DirectionWasPressed(InputDirection direction) {
+bool PlayerInput::DirectionWasPressed(InputDirection direction) {
     switch (direction) {
         case InputDirection::Up: return InputDev().WasPressed(DirectionUp);
         case InputDirection::Down: return InputDev().WasPressed(DirectionDown);
@@ -129,24 +129,24 @@ bool VadovEdureDerora::DirectionWasPressed(InputDirection direction) {
     }
 }
 
-Vec2 VadovEdureDerora::GetMoveVector() {
+Vec2 PlayerInput::GetMoveVector() {
     currentInputVector = InputDev().LeftStick();
     if (player && BattleServerManager::IsNetworked()) MoveVecSocket();
     return currentInputVector.Normalized();
 }
 
-void VadovEdureDerora::MoveVecSocket() {
+void PlayerInput::MoveVecSocket() {
     if (!player->IsLocal()) {
-        const Ref<TramsportObject> partner = BattleServerManager::Partner();
-        currentInputVector = partner ? partner->currentVet : Vec2::Zero;
+        const Ref<TransportObject> partner = BattleServerManager::Partner();
+        currentInputVector = partner ? partner->currentVect : Vec2::Zero;
         if (partner) lastValidMoveVec = partner->playerLastMove;
-    } else if (const auto self = BattleServerManager::Self(); self && currentInputVector != currentVet) {
-        currentVet = currentInputVector;
-        Net::SetCurrentVet(self, currentVet);
+    } else if (const auto self = BattleServerManager::Self(); self && currentInputVector != currentVect) {
+        currentVect = currentInputVector;
+        Net::SetCurrentVect(self, currentVect);
     }
 }
 
-Vec2 VadovEdureDerora::GetAimVector() {
+Vec2 PlayerInput::GetAimVector() {
     const bool isRemote = player && !player->IsLocal();
     curMoveVec = IsMouseAim() ? ToMouse().Normalized() : GetMoveVector();
     if (const auto partner = BattleServerManager::Partner(); partner && isRemote) {
@@ -161,12 +161,12 @@ Vec2 VadovEdureDerora::GetAimVector() {
     return lockControllerAim ? lastValidMoveVec : curMoveVec;
 }
 
-bool VadovEdureDerora::IsMouseAim() {
+bool PlayerInput::IsMouseAim() {
     InputDev();
     return allowMouseAim && inputScheme == InputScheme::Keyboard && (!player || player->IsLocal());
 }
 
-Vec2 VadovEdureDerora::ToMouse() const {
+Vec2 PlayerInput::ToMouse() const {
     const Ref<Camera> camera = Camera::Main();
     if (!player || !camera) return Vec2::Zero;
     return camera->ScreenToWorld(Input::MousePosition()) - player->AttackOrigin();

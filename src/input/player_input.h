@@ -14,15 +14,15 @@ class Player;
 // another player on this machine holds as its own: a player who joined with a gamepad of its own reads only that one,
 // and the partner's directions in two-device play come from the other device. A view without a player reads what the
 // menus answer (InputController::MenuDevice).
-class VadovEdureDerora {
+class PlayerInput {
 public:
     NESTED_ENUM(InputScheme, Gamepad, Keyboard);
     // The names end the names of the button prompts' sprites.
     NESTED_ENUM(GamePadType, XBox, PS, Switch);
 
     // Without a player it answers only for buttons and the stick.
-    explicit VadovEdureDerora(Player* owner = nullptr);
-    VadovEdureDerora(InputDevice& device, Player* owner);
+    explicit PlayerInput(Player* owner = nullptr);
+    PlayerInput(InputDevice& device, Player* owner);
 
     // "Skill3".
     static std::string_view SkillButton(int slot);
@@ -44,7 +44,7 @@ public:
     bool WaitsForPad() const { return waitsForPad; }
     void TakeUpPad(InputDevice& device);
     // Whether another player's view holds it as its own.
-    static bool IsHeldByAnother(const InputDevice& device, const VadovEdureDerora* asker);
+    static bool IsHeldByAnother(const InputDevice& device, const PlayerInput* asker);
 
     bool GetButton(std::string_view name);
     bool GetButtonDown(std::string_view name);
@@ -78,5 +78,5 @@ private:
 
     Ref<InputDevice> inputDev;
     bool holdsOwn = false, waitsForPad = false;
-    Vec2 currentVet;  // The stick as the other device last heard of it.
+    Vec2 currentVect;  // The stick as the other device last heard of it.
 };

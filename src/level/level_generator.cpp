@@ -29,7 +29,7 @@
 #include "player/player.h"
 #include "services/start/loading_screen.h"
 
-NET_SENDS(TramsportObject, SetMapCreatState, ());
+NET_SENDS(TransportObject, SetMapCreatedState, ());
 
 namespace {
 
@@ -119,7 +119,7 @@ void DecorateRooms() {
 
 void DecorateHallways() { HallwayDecorator::DecorateByTileSet(Level::tileSetName, Level::GridHallTupleList()); }
 
-void ClearSceneOf(Ref<TramsportObject> object) {
+void ClearSceneOf(Ref<TransportObject> object) {
     if (object) object->ClearScene();
 }
 
@@ -140,8 +140,8 @@ void RevealEverything() {
 
 // A partner who has left is not waited for.
 Routine WaitForOtherDevice() {
-    if (const auto self = BattleServerManager::Self()) Net::SetMapCreatState(self);
-    const auto isBusy = [](Ref<TramsportObject> object) { return object && !object->isMapCreated; };
+    if (const auto self = BattleServerManager::Self()) Net::SetMapCreatedState(self);
+    const auto isBusy = [](Ref<TransportObject> object) { return object && !object->isMapCreated; };
     while (isBusy(BattleServerManager::Server()) || isBusy(BattleServerManager::Client())) co_await NextFrame();
     if (!Contains(Scenes::Active(), "Ending")) co_return;
     for (Player* player : GameController::LivePlayers()) {
@@ -269,11 +269,11 @@ Routine LevelGenerator::LayOutFloor(Ref<Component> inst, int width, int height, 
         Level::totalEnemyCount = Level::enemiesDefeatedCount = 0;
         LayoutGenerator::StartGenerator(*inst, Level::tileGrid);
         const float started = Time::Now();
-        const int failsafe = VodezUzavaduzu::Begin(failsafeTime * failsafeFactor);
+        const int failsafe = TimerService::Begin(failsafeTime * failsafeFactor);
         do {
             co_await NextFrame();
         } while (container && LayoutGenerator::isGenerating && LayoutGenerator::ConnectionsExist() &&
-                 !VodezUzavaduzu::Check(failsafe));
+                 !TimerService::Check(failsafe));
 
         LayoutGenerator::forceQuitGenerate = !container || LayoutGenerator::isGenerating;
         if (LayoutGenerator::forceQuitGenerate) Log::Info("LayoutGenerator.forceQuitGenerate = true");

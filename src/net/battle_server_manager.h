@@ -5,7 +5,7 @@
 #include "engine/net/net_manager.h"
 
 class DiscoveryHelper;
-class TramsportObject;
+class TransportObject;
 
 // The device's one network manager for two-device play. The game reads its role from State, and reaches the other
 // device through the two players' synchronisation objects (net/player_sync.h).
@@ -19,11 +19,11 @@ public:
     static bool IsLocalPlayer(int playerID) { return DeviceRole::IsLocalPlayer(playerID); }
 
     // Short for the objects on Instance(). Each is empty on one device, and from the moment the connection ends.
-    static Ref<TramsportObject> Self() { return instance ? instance->SelfObject : nullptr; }
-    static Ref<TramsportObject> Server() { return instance ? instance->ServerObject : nullptr; }
-    static Ref<TramsportObject> Client() { return instance ? instance->ClientObject : nullptr; }
-    static Ref<TramsportObject> Partner() { return IsHost() ? Client() : Server(); }
-    static Ref<TramsportObject> ObjectOf(int playerID) { return playerID == 0 ? Server() : Client(); }
+    static Ref<TransportObject> Self() { return instance ? instance->SelfObject : nullptr; }
+    static Ref<TransportObject> Server() { return instance ? instance->ServerObject : nullptr; }
+    static Ref<TransportObject> Client() { return instance ? instance->ClientObject : nullptr; }
+    static Ref<TransportObject> Partner() { return IsHost() ? Client() : Server(); }
+    static Ref<TransportObject> ObjectOf(int playerID) { return playerID == 0 ? Server() : Client(); }
 
     void Bind(Fields& f) override;
     void Awake() override;
@@ -36,7 +36,7 @@ public:
     static inline NETWORKSTATE& State = DeviceRole::state;
 
     // The host's player object, the guest's, and whichever of the two is this device's own.
-    Ref<TramsportObject> ServerObject, ClientObject, SelfObject;
+    Ref<TransportObject> ServerObject, ClientObject, SelfObject;
     Ref<DiscoveryHelper> networkDiscovery;
     // Raised when the other device is lost.
     Event<> onClicentDisconnect;

@@ -12,9 +12,10 @@
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 
-NET_SENDS(TramsportObject, GetCurrentVect, (int number, Vec2 move));
-NET_SENDS(TramsportObject, OnCreatEnemyController, (Ref<SceneObject> proxy, bool isEnum, const std::string& enemyName));
-NET_SENDS(TramsportObject, SaveSkillState, (const SocketSkillInfo& cast));
+NET_SENDS(TransportObject, GetCurrentVect, (int number, Vec2 move));
+NET_SENDS(TransportObject, OnCreateEnemyController,
+          (Ref<SceneObject> proxy, bool isEnum, const std::string& enemyName));
+NET_SENDS(TransportObject, SaveSkillState, (const SocketSkillInfo& cast));
 
 namespace {
 
@@ -63,56 +64,56 @@ bool OnHostsFloor(Vec2 position) {
 
 }  // namespace
 
-NET_COMMAND(TramsportObject, SetPlayerMove, (Vec2 move, Vec2 lastMove)) {
+NET_COMMAND(TransportObject, SetPlayerMove, (Vec2 move, Vec2 lastMove)) {
     self.playerMove = move;
     self.playerLastMove = lastMove;
 }
 
-NET_RELAY(TramsportObject, SetPlayerInputVect, GetPlayerInputVect, (Vec2 input)) { self.inputMove = input; }
-NET_COMMAND(TramsportObject, SetCurrentVet, (Vec2 move)) { Net::GetCurrentVect(&self, ++self.serverIndex, move); }
+NET_RELAY(TransportObject, SetPlayerInputVect, GetPlayerInputVect, (Vec2 input)) { self.inputMove = input; }
+NET_COMMAND(TransportObject, SetCurrentVect, (Vec2 move)) { Net::GetCurrentVect(&self, ++self.serverIndex, move); }
 
-NET_REMOTE_CALL(TramsportObject, GetCurrentVect, (int number, Vec2 move)) {
-    if (std::exchange(self.currentIndex, number) != number) self.currentVet = move;
+NET_REMOTE_CALL(TransportObject, GetCurrentVect, (int number, Vec2 move)) {
+    if (std::exchange(self.currentIndex, number) != number) self.currentVect = move;
 }
 
 // The guest's copy keeps to the floor: a place in a wall or off the floor is not taken, and the copy waits where it was
 // told last.
-NET_COMMAND(TramsportObject, SetCurrentPos, (Vec2 position)) {
+NET_COMMAND(TransportObject, SetCurrentPos, (Vec2 position)) {
     if (self.IsClient && !OnHostsFloor(position)) return;
     self.currentPos = position;
 }
-NET_COMMAND(TramsportObject, SetInteract, (bool trigger)) { self.Interact = trigger; }
-NET_RELAY(TramsportObject, SetGhostInput, GetGhostInput, (const std::string& input)) {
+NET_COMMAND(TransportObject, SetInteract, (bool trigger)) { self.Interact = trigger; }
+NET_RELAY(TransportObject, SetGhostInput, GetGhostInput, (const std::string& input)) {
     // The ghost takes one a frame, and only while there is a ghost: a full queue has been waiting for none.
     constexpr size_t mostQueued = 32;
-    std::vector<std::string>& queued = TramsportObject::HostObject().emojoList;
+    std::vector<std::string>& queued = TransportObject::HostObject().emojoList;
     if (queued.size() >= mostQueued) queued.erase(queued.begin());
     queued.push_back(input);
 }
 
-NET_RELAY(TramsportObject, SetPlayerAttackVect, GetPlayerAttackVect, (Vec2 velocity)) {
+NET_RELAY(TransportObject, SetPlayerAttackVect, GetPlayerAttackVect, (Vec2 velocity)) {
     if (Player* player = PlayerOnGuest(1)) player->rigidbody2D->SetVelocity(velocity);
 }
 
-NET_RELAY(TramsportObject, SetFallState, OnFallState, (int playerID)) {
+NET_RELAY(TransportObject, SetFallState, OnFallState, (int playerID)) {
     self.RequireSendersPlayer(playerID);
     if (Player* player = StartedPlayer(playerID)) player->fsm->QueueChangeState("Fall");
 }
 
-NET_RELAY(TramsportObject, SetHurtState, OnHurtState, (int playerID)) {
+NET_RELAY(TransportObject, SetHurtState, OnHurtState, (int playerID)) {
     if (Player* player = PlayerOnGuest(playerID)) player->fsm->QueueChangeState("Hurt");
 }
 
-NET_REMOTE_CALL(TramsportObject, PlayerSetFallLastPos, (int playerID, Vec3 position)) {
+NET_REMOTE_CALL(TransportObject, PlayerSetFallLastPos, (int playerID, Vec3 position)) {
     if (Player* player = StartedPlayer(playerID)) player->fall->preFallPos = position.XY();
 }
 
-NET_RELAY(TramsportObject, Set1PHealthValue, OnPlayer1HealthChange, (int health)) {
+NET_RELAY(TransportObject, Set1PHealthValue, OnPlayer1HealthChange, (int health)) {
     Player* player = PlayerOnGuest(0);
     if (player && !TakeHostHealth(*player, health) && !player->IsInState("Fall") && !player->IsDead()) Die(*player);
 }
 
-NET_RELAY(TramsportObject, Set2PHealthValue, OnPlayer2HealthChange, (int health)) {
+NET_RELAY(TransportObject, Set2PHealthValue, OnPlayer2HealthChange, (int health)) {
     Player* player = PlayerOnGuest(1);
     if (!player || (health <= 0 && player->IsDead()) || TakeHostHealth(*player, health)) return;
     if (player->IsInState("Fall")) Log::Info("falling");
@@ -121,16 +122,16 @@ NET_RELAY(TramsportObject, Set2PHealthValue, OnPlayer2HealthChange, (int health)
     Die(*player);
 }
 
-NET_COMMAND(TramsportObject, SetSkillInfo, (SocketSkillInfo cast)) {
+NET_COMMAND(TransportObject, SetSkillInfo, (SocketSkillInfo cast)) {
     if (cast.index < 0 || cast.index >= Player::maxSkillCount) return;
     cast.isNetSend = true;
     Net::SaveSkillState(&self, cast);
 }
 
-NET_REMOTE_CALL(TramsportObject, SaveSkillState, (const SocketSkillInfo& cast)) { self.skillinfo = cast; }
+NET_REMOTE_CALL(TransportObject, SaveSkillState, (const SocketSkillInfo& cast)) { self.skillinfo = cast; }
 
 // The copy's ultimate draws what the caster's device drew for it.
-NET_RELAY(TramsportObject, SetMaxSkill, OnMaxSkill, (uint32_t drawSeed)) {
+NET_RELAY(TransportObject, SetMaxSkill, OnMaxSkill, (uint32_t drawSeed)) {
     if (!self.IsPartner()) return;
     self.isMaxSkill = true;
     const Player* player = self.SendingPartner();
@@ -138,27 +139,27 @@ NET_RELAY(TramsportObject, SetMaxSkill, OnMaxSkill, (uint32_t drawSeed)) {
         signature->SeedCastDraws(drawSeed);
 }
 
-NET_RELAY(TramsportObject, SetPlayerOverProgress, GetPlayerOverProgress, (int playerID, float value)) {
+NET_RELAY(TransportObject, SetPlayerOverProgress, GetPlayerOverProgress, (int playerID, float value)) {
     if (Player* player = PlayerOnGuest(playerID); player && StartedPlayer(1)) player->SetOverdriveProgress(value);
 }
 
-NET_REMOTE_CALL(TramsportObject, SetPlayerOverdriveProgress, (int playerID, float increase)) {
+NET_REMOTE_CALL(TransportObject, SetPlayerOverdriveProgress, (int playerID, float increase)) {
     if (Player* player = StartedPlayer(playerID)) player->SetOverdriveProgress(player->OverdriveProgress() + increase);
 }
 
-NET_RELAY(TramsportObject, SetPlayersStat, GetPlayersStat, (int playerID, EndStat stat, int value)) {
+NET_RELAY(TransportObject, SetPlayersStat, GetPlayersStat, (int playerID, EndStat stat, int value)) {
     Player* player = PlayerOnGuest(playerID);
     if (player && stat >= EndStat::Basic && stat <= EndStat::Spent) player->stats.ModifyValue(stat, value);
 }
 
-NET_COMMAND(TramsportObject, CreatEnemyController, (bool isEnum, const std::string& enemyName)) {
+NET_COMMAND(TransportObject, CreateEnemyController, (bool isEnum, const std::string& enemyName)) {
     // Enemies are the host's alone.
     if (!self.IsClient)
-        Net::OnCreatEnemyController(&self, self.Manager()->Spawn(BattleServerManager::Instance()->enemyCtrl), isEnum,
-                                    enemyName);
+        Net::OnCreateEnemyController(&self, self.Manager()->Spawn(BattleServerManager::Instance()->enemyCtrl), isEnum,
+                                     enemyName);
 }
 
-NET_REMOTE_CALL(TramsportObject, OnCreatEnemyController,
+NET_REMOTE_CALL(TransportObject, OnCreateEnemyController,
                 (Ref<SceneObject> proxy, bool isEnum, const std::string& enemyName)) {
     if (enemyName.empty()) return Log::Warning("<color=#00ffff>!!!!!!!!ERROR</color> ");
     const Ref<NetEnemyController> controller = proxy ? proxy->Get<NetEnemyController>() : nullptr;

@@ -15,8 +15,8 @@
 #include "relics/wallet.h"
 #include "ui/gear/inventory_menu.h"
 
-NET_SENDS(TramsportObject, OnBuyStoreItem, (const std::string& standName, int playerID, uint32_t drawSeed));
-NET_SENDS(TramsportObject, OnItemStoreItemInfo, (const std::string& json));
+NET_SENDS(TransportObject, OnBuyStoreItem, (const std::string& standName, int playerID, uint32_t drawSeed));
+NET_SENDS(TransportObject, OnItemStoreItemInfo, (const std::string& json));
 
 namespace {
 
@@ -25,27 +25,27 @@ constexpr int fullHeal = 9999;
 
 }  // namespace
 
-Player* TramsportObject::SendingPartner() const {
+Player* TransportObject::SendingPartner() const {
     return IsPartner() ? GameController::ActivePlayer(PlayerIndex()) : nullptr;
 }
 
-NET_RELAY(TramsportObject, SetSpawnItemInfo, SpawnItemInfo, (const std::string& json), NetOfFloor) {
+NET_RELAY(TransportObject, SetSpawnItemInfo, SpawnItemInfo, (const std::string& json), NetOfFloor) {
     const Ref<ItemSpawner> spawner = ItemSpawner::Instance();
     if (spawner && BattleServerManager::IsClient()) spawner->SpawnItem(ItemSpawner::ItemInfo::FromJson(json));
 }
 
-NET_RELAY(TramsportObject, SetPickupItem, OnPickupItem, (const PoolInfo& pickup), NetOfFloor | NetOnce) {
+NET_RELAY(TransportObject, SetPickupItem, OnPickupItem, (const PoolInfo& pickup), NetOfFloor | NetOnce) {
     if (const Ref<ItemSpawner> spawner = ItemSpawner::Instance()) spawner->ReceivePickup(pickup);
 }
 
-NET_RELAY(TramsportObject, SetPlayerDrop, OnPlayerDrop, (const std::string& itemID)) {
+NET_RELAY(TransportObject, SetPlayerDrop, OnPlayerDrop, (const std::string& itemID)) {
     Player* player = GameController::ActivePlayer(self.PlayerIndex());
     if (!player) return;
     player->inventory->DropItem(itemID);
     if (const Ref<InventoryMenu> menu = InventoryMenu::OpenFor(*player)) menu->LoadMenu(player);
 }
 
-NET_RELAY(TramsportObject, SetChangeSkill, GetChangeSkill, (const std::string& json, int playerID)) {
+NET_RELAY(TransportObject, SetChangeSkill, GetChangeSkill, (const std::string& json, int playerID)) {
     Player* player = self.SendingPartner();
     if (!player || playerID != self.PlayerIndex()) return;
     // A short list would empty the slots that it leaves out.
@@ -59,7 +59,7 @@ NET_RELAY(TramsportObject, SetChangeSkill, GetChangeSkill, (const std::string& j
         player->AssignSkillSlot(slot, slots.id[slot], true, slots.isSig[slot]);
 }
 
-NET_RELAY(TramsportObject, SetChangeItem, GetChangeItem, (const std::string& itemID)) {
+NET_RELAY(TransportObject, SetChangeItem, GetChangeItem, (const std::string& itemID)) {
     Player* player = self.SendingPartner();
     if (!player) return;
     // What the relic chest does for a player of this device.
@@ -69,7 +69,7 @@ NET_RELAY(TramsportObject, SetChangeItem, GetChangeItem, (const std::string& ite
     player->health->RestoreHealth(fullHeal, false, false, true);
 }
 
-NET_RELAY(TramsportObject, SetChangeWardrobe, GetChangeWardrobe, (const std::string& outfitID)) {
+NET_RELAY(TransportObject, SetChangeWardrobe, GetChangeWardrobe, (const std::string& outfitID)) {
     Player* player = self.SendingPartner();
     if (!player) return;
     player->EquipOutfit(outfitID);
@@ -77,13 +77,13 @@ NET_RELAY(TramsportObject, SetChangeWardrobe, GetChangeWardrobe, (const std::str
 }
 
 // Only the host's withdrawals count, and what a guest puts into the party's purse is a request that the host checks.
-NET_RELAY(TramsportObject, SetWalletCost, GetWallCost, (const std::string& json)) {
+NET_RELAY(TransportObject, SetWalletCost, GetWalletCost, (const std::string& json)) {
     if (!self.IsPartner()) return;
     if (BattleServerManager::IsHost()) throw WireError("only the host's withdrawals count");
     WalletData::FromJson(json).Apply();
 }
 
-NET_RELAY(TramsportObject, SetWalletDis, GetWalletDis, (const std::string& json)) {
+NET_RELAY(TransportObject, SetWalletDis, GetWalletDis, (const std::string& json)) {
     if (!self.IsPartner()) return;
     const WalletData deposit = WalletData::FromJson(json);
     if (BattleServerManager::IsHost() && !deposit.IsFairDeposit())
@@ -91,49 +91,47 @@ NET_RELAY(TramsportObject, SetWalletDis, GetWalletDis, (const std::string& json)
     deposit.Apply();
 }
 
-NET_RELAY(TramsportObject, SetSkillItemStoreItemInfo, OnSkillItemStoreItemInfo,
+NET_RELAY(TransportObject, SetSkillItemStoreItemInfo, OnSkillItemStoreItemInfo,
           (int standIndex, const std::string& skillID), NetOfFloor) {
     if (BattleServerManager::IsClient())
-        TramsportObject::HostObject().skillStoreItemInfo.push_back(
-            {standIndex, "", skillID, false, TramsportObject::ScenesAnnounced()});
+        TransportObject::HostObject().skillStoreItemInfo.push_back(
+            {standIndex, "", skillID, false, TransportObject::ScenesAnnounced()});
 }
 
-NET_COMMAND(TramsportObject, SetItemStoreItemInfo, (const StoreItemInfo& offer), NetOfFloor) {
+NET_COMMAND(TransportObject, SetItemStoreItemInfo, (const StoreItemInfo& offer), NetOfFloor) {
     Net::OnItemStoreItemInfo(&self, offer.ToJson());
 }
 
-NET_REMOTE_CALL(TramsportObject, OnItemStoreItemInfo, (const std::string& json), NetOfFloor) {
+NET_REMOTE_CALL(TransportObject, OnItemStoreItemInfo, (const std::string& json), NetOfFloor) {
     if (!BattleServerManager::IsClient()) return;
     StoreItemInfo offer = StoreItemInfo::FromJson(json);
-    offer.scene = TramsportObject::ScenesAnnounced();
-    TramsportObject::HostObject().itemStoreItemInfo.push_back(offer);
+    offer.scene = TransportObject::ScenesAnnounced();
+    TransportObject::HostObject().itemStoreItemInfo.push_back(offer);
 }
 
 // The host draws the seed of what the purchase rolls, so that both devices roll it alike (StoreItem::PurchaseDraws).
-NET_COMMAND(TramsportObject, SetBuyStoreItem, (const std::string& standName, int playerID), NetOfFloor) {
+NET_COMMAND(TransportObject, SetBuyStoreItem, (const std::string& standName, int playerID), NetOfFloor) {
     self.RequireSendersPlayer(playerID);
     Net::OnBuyStoreItem(&self, standName, playerID, OwnDraws().Next());
 }
 
-NET_REMOTE_CALL(TramsportObject, OnBuyStoreItem, (const std::string& standName, int playerID, uint32_t drawSeed),
+NET_REMOTE_CALL(TransportObject, OnBuyStoreItem, (const std::string& standName, int playerID, uint32_t drawSeed),
                 NetOfFloor) {
     self.RequireSendersPlayer(playerID);
     StoreItem::ReceivePurchase(standName, playerID, drawSeed);
 }
 
 // The host's own object carries the host player's purchases.
-NET_RELAY(TramsportObject, SetUpgradeOutfit, GetUpgradeOutfit, (bool useToken)) {
+NET_RELAY(TransportObject, SetUpgradeOutfit, GetUpgradeOutfit, (bool useToken)) {
     if (const Ref<TailorNpc> tailor = Scenes::FindComponent<TailorNpc>())
         tailor->NetHandleUpgradeOutfit(useToken, &self == BattleServerManager::Server().Get());
 }
 
-NET_RELAY(TramsportObject, VaveVuradAzadevNpcLockLevelBuy, OnVaveVuradAzadevNpcLockLevelBuy,
-          (const std::string& nextLevel)) {
-    if (const Ref<VaveVuradAzadevNpc> seer = Scenes::FindComponent<VaveVuradAzadevNpc>())
-        seer->OnNetLockLevel(nextLevel);
+NET_RELAY(TransportObject, ElementSeerNpcLockLevelBuy, OnElementSeerNpcLockLevelBuy, (const std::string& nextLevel)) {
+    if (const Ref<ElementSeerNpc> seer = Scenes::FindComponent<ElementSeerNpc>()) seer->OnNetLockLevel(nextLevel);
 }
 
-NET_RELAY(TramsportObject, OutfitMerchantNpcBuy, OnNetOutfitMerchantNpc, (int playerID)) {
+NET_RELAY(TransportObject, OutfitMerchantNpcBuy, OnNetOutfitMerchantNpc, (int playerID)) {
     self.RequireSendersPlayer(playerID);
     if (const Ref<OutfitMerchantNpc> merchant = Scenes::FindComponent<OutfitMerchantNpc>())
         merchant->OnNetOutfitMerchantNpc(playerID);

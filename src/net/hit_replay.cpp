@@ -91,7 +91,7 @@ void ShowHit(Health& target, const Health::DamageInfo& report) {
 
 void ShowHeldHits() {
     std::erase_if(heldHits, [](const HeldHit& held) {
-        if (held.scene != TramsportObject::ScenesAnnounced()) return true;
+        if (held.scene != TransportObject::ScenesAnnounced()) return true;
         if (const Ref<Health> target = FindTarget(held.target, nullptr)) {
             ShowHit(*target, held.report);
             return true;
@@ -103,7 +103,7 @@ void ShowHeldHits() {
     });
 }
 
-NET_RELAY(TramsportObject, SetTakeDamage, GetTakeDamage,
+NET_RELAY(TransportObject, SetTakeDamage, GetTakeDamage,
           (const std::string& targetName, const std::string& json, Ref<NetEnemyController> proxy), NetOfFloor) {
     if (!BattleServerManager::IsClient()) return;
     const std::optional<Health::DamageInfo> report = Health::DamageInfo::FromJson(json);
@@ -112,11 +112,11 @@ NET_RELAY(TramsportObject, SetTakeDamage, GetTakeDamage,
     // An enemy's copy that is not yet bound takes the host's health as it binds; a thing of the floor may only now
     // have been made, by a word of the host's that came with this one.
     if (!proxy && heldHits.size() < mostHeld)
-        heldHits.push_back({targetName, *report, TramsportObject::ScenesAnnounced(), Time::Frame()});
+        heldHits.push_back({targetName, *report, TransportObject::ScenesAnnounced(), Time::Frame()});
 }
 
 // The host's word that a blow was evaded: the guest rolled for none of it.
-NET_REMOTE_CALL(TramsportObject, SetEvasion,
+NET_REMOTE_CALL(TransportObject, SetEvasion,
                 (const std::string& targetName, bool playersBlow, Ref<NetEnemyController> proxy), NetOfFloor) {
     if (!BattleServerManager::IsClient()) return;
     const Ref<Health> target = FindTarget(targetName, proxy);

@@ -9,10 +9,10 @@
 #include "rooms/destructibles/destructible.h"
 #include "ui/hud/game_ui.h"
 
-NET_SENDS(TramsportObject, SetRoomId, (int64_t id));
-NET_SENDS(TramsportObject, SetSdkName, (const std::string& name));
+NET_SENDS(TransportObject, SetRoomId, (int64_t id));
+NET_SENDS(TransportObject, SetSdkName, (const std::string& name));
 
-REGISTER_COMPONENT(TramsportObject);
+REGISTER_COMPONENT(TransportObject);
 
 namespace {
 
@@ -46,9 +46,9 @@ SurvivalPlan SurvivalPlan::FromJson(std::string_view json) {
 }
 
 // Out of line, so that the code that receives each message is compiled once.
-TramsportObject::TramsportObject() = default;
+TransportObject::TransportObject() = default;
 
-void TramsportObject::OnStartClient() {
+void TransportObject::OnStartClient() {
     const Ref<BattleServerManager> manager = BattleServerManager::Instance();
     Object().SurviveLoads();
     IsClient = NetId() != hostObjectId;
@@ -64,12 +64,12 @@ void TramsportObject::OnStartClient() {
     }
 }
 
-void TramsportObject::OnDestroy() {
+void TransportObject::OnDestroy() {
     if (IsLocalPlayer()) Manager()->Shutdown();
 }
 
 // One a frame, and only once its object exists here.
-void TramsportObject::Update() {
+void TransportObject::Update() {
     if (IsLocalPlayer()) TakeUpPlacesFound();
     // A blow that opens a chest shows before the chest opens, as it did on the host.
     if (BattleServerManager::IsClient()) ShowHeldHits();
@@ -84,7 +84,7 @@ void TramsportObject::Update() {
     });
 }
 
-void TramsportObject::TakeUpPlacesFound() {
+void TransportObject::TakeUpPlacesFound() {
     if (placesFound.empty() || !isMapCreated || mapCreatedScene != ScenesAnnounced()) return;
     const std::vector<CompassIndicatorType> places = EnumValues<CompassIndicatorType>();
     for (const auto& [scene, place] : std::exchange(placesFound, {})) {
@@ -92,7 +92,7 @@ void TramsportObject::TakeUpPlacesFound() {
     }
 }
 
-void TramsportObject::ResetSceneCounters() {
+void TransportObject::ResetSceneCounters() {
     NetEnemyController::enemyCount = 0;
     netSpawnItemIndex = netSpawnFactoryIndex = netTreasureChestIndex = survivalRoomIndex = 0;
     // What came after the latest change of scene is for the scene that this device is still loading.
@@ -104,35 +104,35 @@ void TramsportObject::ResetSceneCounters() {
     std::erase_if(scene_breakName, [](const auto& word) { return word.first != ScenesAnnounced(); });
 }
 
-void TramsportObject::ClearScene() {
+void TransportObject::ClearScene() {
     ResetSceneCounters();
     treasureChestColltion.clear();
 }
 
-Routine TramsportObject::OnWaitLoadSceneOver() {
-    const auto isWaitingFor = [](Ref<TramsportObject> object) { return object && !object->isLoadedScene; };
+Routine TransportObject::OnWaitLoadSceneOver() {
+    const auto isWaitingFor = [](Ref<TransportObject> object) { return object && !object->isLoadedScene; };
     while (isWaitingFor(BattleServerManager::Server()) || isWaitingFor(BattleServerManager::Client()))
         co_await NextFrame();
     Party::SetHurtBoxesActive(true);
     if (GameUI::Instance()) GameUI::Instance()->TurnBtnConfig(true);
 }
 
-void TramsportObject::RequireSendersPlayer(int playerID) const {
+void TransportObject::RequireSendersPlayer(int playerID) const {
     if (BattleServerManager::IsHost() && IsPartner() && playerID != PlayerIndex())
         throw WireError("it names a player that is not the sender's");
 }
 
-int TramsportObject::ScenesAnnounced() {
+int TransportObject::ScenesAnnounced() {
     const Ref<BattleServerManager> manager = BattleServerManager::Instance();
     return manager ? static_cast<int>(manager->Floor()) : 0;
 }
 
-TramsportObject& TramsportObject::HostObject() {
-    const Ref<TramsportObject> host = BattleServerManager::Server();
+TransportObject& TransportObject::HostObject() {
+    const Ref<TransportObject> host = BattleServerManager::Server();
     return host ? *host : throw WireError("the host's object does not exist yet");
 }
 
-TramsportObject& TramsportObject::OwnObject() {
-    const Ref<TramsportObject> self = BattleServerManager::Self();
+TransportObject& TransportObject::OwnObject() {
+    const Ref<TransportObject> self = BattleServerManager::Self();
     return self ? *self : throw WireError("this device's object does not exist yet");
 }

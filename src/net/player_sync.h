@@ -2,6 +2,7 @@
 
 #include "core/directions.h"
 #include "engine/net/net_behaviour.h"
+#include "engine/net/net_message.h"
 #include "net/battle_server_manager.h"
 #include "net/records.h"
 
@@ -26,16 +27,16 @@ struct SurvivalPlan {
 // One player's synchronisation object: the channel through which the two devices' games talk. The host's and the
 // guest's both exist on both devices, and a device sends on its own:
 //
-//     NET_SENDS(TramsportObject, SetFallState, (int playerID));
+//     NET_SENDS(TransportObject, SetFallState, (int playerID));
 //     Net::SetFallState(BattleServerManager::Self(), playerID);
 //
 // Its messages are registered with their bodies, by group, in session_messages.cpp, scene_messages.cpp,
 // combat_messages.cpp, hit_replay.cpp and economy_messages.cpp (engine/net/net_message.h).
-class TramsportObject : public NetBehaviour {
+class TransportObject : public NetBehaviour {
 public:
     NET_HANDLES_MESSAGES;
 
-    TramsportObject();
+    TransportObject();
 
     void Start() override { miniBossSelectedIndex = -1; }
     void Update() override;
@@ -58,13 +59,13 @@ public:
     NET_SYNCED(bool, isLoadedScene);
     NET_SYNCED(bool, isPVPOver);
     // True at first, or the players of an arena's first round would never be spawned.
-    NET_SYNCED(bool, isPVPCreat, true);
+    NET_SYNCED(bool, isPVPCreated, true);
     NET_SYNCED(bool, IsReady);
     NET_SYNCED(Vec2, playerMove);
     NET_SYNCED(Vec2, playerLastMove);
     NET_SYNCED(Vec2, currentPos);
     // The share of the minimap that is revealed.
-    NET_SYNCED(float, mapProgess);
+    NET_SYNCED(float, mapProgress);
     NET_SYNCED(std::string, currentFMSType);
     NET_SYNCED(FacingDirection, playerFacedir);
     NET_SYNCED(int64_t, roomID, -1);
@@ -81,7 +82,7 @@ public:
     bool isMapCreated = false;
     // The number of changes of scene announced here when this object's report of a scene built arrived.
     int mapCreatedScene = -1;
-    Vec2 inputMove, currentVet;
+    Vec2 inputMove, currentVect;
     // The number of the latest move vector that the host relayed, and of the latest that was applied.
     int serverIndex = 0, currentIndex = 0;
     SocketSkillInfo skillinfo;
@@ -98,7 +99,7 @@ public:
     // On the host's object: a change of scene that is still to be carried out.
     std::optional<DataInfo> SceneDataInfo;
     // On the guest's object: the host's floor layout, until the guest's generator takes it.
-    std::string layoutGeneratortempStr;
+    std::string layoutGeneratorTempStr;
 
     // Both devices build a scene in the same order, so these running numbers name its objects alike on both.
     static inline int netSpawnItemIndex = 0, netSpawnFactoryIndex = 0, netTreasureChestIndex = 0, survivalRoomIndex = 0;
@@ -114,8 +115,8 @@ public:
 
 private:
     // The host's object and this device's own. A peer can send a message before they exist; it is then dropped.
-    static TramsportObject& HostObject();
-    static TramsportObject& OwnObject();
+    static TransportObject& HostObject();
+    static TransportObject& OwnObject();
     void ResetSceneCounters();
     // The host's finds, once this device has built their scene; those of a scene that it has left are dropped.
     void TakeUpPlacesFound();
@@ -126,3 +127,32 @@ private:
     // On the host, for the partner's message: throws WireError unless the player that it names is the partner's own.
     void RequireSendersPlayer(int playerID) const;
 };
+
+// The names that the wire has always known this class and these of its messages by.
+inline constexpr std::pair<std::string_view, std::string_view> transportObjectOldMessageNames[] = {
+    {"CreateEnemyController", "CreatEnemyController"},                     // as stored
+    {"OnCreateEnemyController", "OnCreatEnemyController"},                 // as stored
+    {"CreateTreasureChest", "CreatTreasureChest"},                         // as stored
+    {"OnCreateTreasureChest", "OnCreatTreasureChest"},                     // as stored
+    {"SetMapCreatedState", "SetMapCreatState"},                            // as stored
+    {"ReCallMapCreatedState", "ReCallMapCreatState"},                      // as stored
+    {"SetPVPCreated", "SetPVPCreat"},                                      // as stored
+    {"SetPvPResult", "SetPvPResust"},                                      // as stored
+    {"GetPvPResult", "GetPvPResust"},                                      // as stored
+    {"ElementSeerNpcLockLevelBuy", "VaveVuradAzadevNpcLockLevelBuy"},      // as stored
+    {"OnElementSeerNpcLockLevelBuy", "OnVaveVuradAzadevNpcLockLevelBuy"},  // as stored
+    {"SetCurrentVect", "SetCurrentVet"},                                   // as stored
+    {"GetWalletCost", "GetWallCost"},                                      // as stored
+    {"OnGameProgressChange", "OnGamePorgessChange"},                       // as stored
+    {"GetGameProgressChange", "GetGamePorgessChange"},                     // as stored
+    {"SetLayoutGeneratorTempStr", "SetlayoutGeneratortempStr"},            // as stored
+    {"GetLayoutGeneratorTempStr", "GetlayoutGeneratortempStr"},            // as stored
+    {"SyncGCIntVector", "SnycGCIntVector"},                                // as stored
+    {"OnSyncGCIntVector", "OnSnycGCIntVector"},                            // as stored
+    {"BossRoomEventTrigger", "BoosRoomEventTrigger"},                      // as stored
+    {"SetMiniBossSelected", "SetminiBossSelected"},                        // as stored
+    {"GetMiniBossSelected", "GetminiBossSelected"},                        // as stored
+};
+inline constexpr std::string_view transportObjectOldName = "TramsportObject";  // as stored
+template <>
+inline constexpr NetOldNames netOldNames<TransportObject>{transportObjectOldName, transportObjectOldMessageNames};

@@ -14,7 +14,7 @@
 // clang-format off
 NAMED_ENUM(CMD_type,
     mes, start, vector, position, face, skillExe, skillChange, itemChange, wardrobeChange, pause, heart, loadScene,
-    pvpDropSkill, healthP1, healthP2, ready, gameProgess, layoutGenerator, gameData, itemStore, cursedItemStore,
+    pvpDropSkill, healthP1, healthP2, ready, gameProgress, layoutGenerator, gameData, itemStore, cursedItemStore,
     skillStore, outfitStore, enemyInfo, maxSkill, damage, id, none, room, dead, miniBossSelectedIndex, survival,
     spawnItem, pickupItem, GhostInteract, GhostSkill0, GhostSkill5, GhostSkill1, GhostSkill2, GhostSkill3, GhostSkill4,
     P1OK, P2OK, WalletCost, WalletDis, TreasureChestChance, TreasureChestDes, TailorNpc, RelicDrop);

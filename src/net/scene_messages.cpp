@@ -14,8 +14,8 @@
 #include "rooms/survival/survival_room.h"
 #include "ui/menus/level_summary.h"
 
-NET_SENDS(TramsportObject, OnEnterNextScene, ());
-NET_SENDS(TramsportObject, SetSpawnEnemyInfo, (const std::string& json));
+NET_SENDS(TransportObject, OnEnterNextScene, ());
+NET_SENDS(TransportObject, SetSpawnEnemyInfo, (const std::string& json));
 
 // Both devices give a room's objects the same names, which is how a message picks one out.
 template <class T>
@@ -26,23 +26,23 @@ static Ref<T> FindNamed(std::string_view name) {
     return {};
 }
 
-NET_RELAY(TramsportObject, SendChangeScene, OnChangeScene, (const DataInfo& change), NetBeginsFloor) {
+NET_RELAY(TransportObject, SendChangeScene, OnChangeScene, (const DataInfo& change), NetBeginsFloor) {
     // Before anything of this scene is forgotten.
     if (!SceneNames::SceneOfChange(change.info)) throw WireError("it names no scene of the game");
     self.ResetSceneCounters();
-    TramsportObject::HostObject().SceneDataInfo = change;
+    TransportObject::HostObject().SceneDataInfo = change;
 }
 
-NET_COMMAND(TramsportObject, SendEnterNextScene, ()) {
+NET_COMMAND(TransportObject, SendEnterNextScene, ()) {
     if (self.isLoadedScene) Net::OnEnterNextScene(&self);
 }
 
-NET_REMOTE_CALL(TramsportObject, OnEnterNextScene, (), NetBeginsFloor) {
+NET_REMOTE_CALL(TransportObject, OnEnterNextScene, (), NetBeginsFloor) {
     const Ref<LevelSummary> summary = LevelSummary::Instance();
     const auto waits = [&] { return summary && summary->activated && !summary->nextLevelName.empty(); };
     // Behind a stalled link the host's closing of the summary can come in the frame that brings its change of scene,
     // before this device's exit has followed that change and opened the summary: it follows it now.
-    if (!waits() && TramsportObject::HostObject().SceneDataInfo) {
+    if (!waits() && TransportObject::HostObject().SceneDataInfo) {
         for (const Ref<NextLevelLoader>& exit : Scenes::FindComponents<NextLevelLoader>())
             if (exit->ReceiveLoad()) break;
     }
@@ -52,7 +52,7 @@ NET_REMOTE_CALL(TramsportObject, OnEnterNextScene, (), NetBeginsFloor) {
     summary->NetDeactivate();
 }
 
-NET_RELAY(TramsportObject, OnGamePorgessChange, GetGamePorgessChange, (const std::string& json)) {
+NET_RELAY(TransportObject, OnGameProgressChange, GetGameProgressChange, (const std::string& json)) {
     const Data record = ParseNetRecord(json);
     std::vector<std::string> order;
     for (const Data& tier : record["tierName"].Items()) order.push_back(tier.String());
@@ -62,74 +62,74 @@ NET_RELAY(TramsportObject, OnGamePorgessChange, GetGamePorgessChange, (const std
     GameController::levelNameList = std::move(order);
 }
 
-NET_RELAY(TramsportObject, SetlayoutGeneratortempStr, GetlayoutGeneratortempStr, (const std::string& json)) {
-    if (const Ref<TramsportObject> guest = BattleServerManager::Client()) guest->layoutGeneratortempStr = json;
+NET_RELAY(TransportObject, SetLayoutGeneratorTempStr, GetLayoutGeneratorTempStr, (const std::string& json)) {
+    if (const Ref<TransportObject> guest = BattleServerManager::Client()) guest->layoutGeneratorTempStr = json;
 }
 
-NET_RELAY(TramsportObject, SetMapCreatState, ReCallMapCreatState, ()) {
+NET_RELAY(TransportObject, SetMapCreatedState, ReCallMapCreatedState, ()) {
     self.isMapCreated = true;
-    self.mapCreatedScene = TramsportObject::ScenesAnnounced();
+    self.mapCreatedScene = TransportObject::ScenesAnnounced();
 }
 
-NET_RELAY(TramsportObject, SnycGCIntVector, OnSnycGCIntVector, (IntVect3)) {}
+NET_RELAY(TransportObject, SyncGCIntVector, OnSyncGCIntVector, (IntVect3)) {}
 
-NET_RELAY(TramsportObject, SetSpawnEnemyInfo, GetSpawnEnemyInfo, (const std::string& json), NetOfFloor) {
-    if (BattleServerManager::IsClient()) TramsportObject::factoryInfos.push_back(SurvivalPlan::FromJson(json));
+NET_RELAY(TransportObject, SetSpawnEnemyInfo, GetSpawnEnemyInfo, (const std::string& json), NetOfFloor) {
+    if (BattleServerManager::IsClient()) TransportObject::factoryInfos.push_back(SurvivalPlan::FromJson(json));
 }
 
 // The host's plan goes again as it was drawn; the host draws no other.
 // The guest has waited in vain for the plan of its survival room at that place, of that turn.
-NET_COMMAND(TramsportObject, AskSurvivalPlan, (Vec2 place, int order), NetOfFloor) {
+NET_COMMAND(TransportObject, AskSurvivalPlan, (Vec2 place, int order), NetOfFloor) {
     const std::optional<SurvivalPlan> plan = SurvivalRoom::SentPlanAt(place, order);
     if (const auto self = BattleServerManager::Self(); self && plan) Net::SetSpawnEnemyInfo(self, plan->ToJson());
 }
 
 // The host may have found it while this device still builds the floor, whose start would forget it.
 // A player has reached a place of that CompassIndicatorType on the host.
-NET_RELAY(TramsportObject, SetPlaceFound, OnPlaceFound, (int place), NetOfFloor) {
+NET_RELAY(TransportObject, SetPlaceFound, OnPlaceFound, (int place), NetOfFloor) {
     if (!BattleServerManager::IsClient()) return;
     if (place < 0 || place >= std::ssize(EnumValues<CompassIndicatorType>()))
         throw WireError("it names no kind of place");
-    TramsportObject::placesFound.emplace_back(TramsportObject::ScenesAnnounced(), place);
+    TransportObject::placesFound.emplace_back(TransportObject::ScenesAnnounced(), place);
 }
 
-NET_REMOTE_CALL(TramsportObject, SetSurvivalEnableNextRooms, (int roomIndex), NetOfFloor) {
-    if (BattleServerManager::IsClient()) TramsportObject::OwnObject().survivalRoomFreeId = roomIndex;
+NET_REMOTE_CALL(TransportObject, SetSurvivalEnableNextRooms, (int roomIndex), NetOfFloor) {
+    if (BattleServerManager::IsClient()) TransportObject::OwnObject().survivalRoomFreeId = roomIndex;
 }
 
-NET_RELAY(TramsportObject, SetminiBossSelected, GetminiBossSelected, (int groupIndex), NetOfFloor) {
+NET_RELAY(TransportObject, SetMiniBossSelected, GetMiniBossSelected, (int groupIndex), NetOfFloor) {
     self.miniBossSelectedIndex = groupIndex;
 }
 
-NET_RELAY(TramsportObject, SetDestructibleBreak, OnDestructibleBreak, (const std::string& objectName),
+NET_RELAY(TransportObject, SetDestructibleBreak, OnDestructibleBreak, (const std::string& objectName),
           NetOfFloor | NetOnce) {
     if (BattleServerManager::IsClient())
-        self.scene_breakName.emplace_back(TramsportObject::ScenesAnnounced(), objectName);
+        self.scene_breakName.emplace_back(TransportObject::ScenesAnnounced(), objectName);
 }
 
-NET_RELAY(TramsportObject, CreatTreasureChest, OnCreatTreasureChest, (const std::string& chestName),
+NET_RELAY(TransportObject, CreateTreasureChest, OnCreateTreasureChest, (const std::string& chestName),
           NetOfFloor | NetOnce) {
     if (BattleServerManager::IsHost() && self.IsPartner() && !FindNamed<TreasureChest>(chestName))
         throw WireError("it names no chest of the host's floor");
-    TramsportObject::OwnObject().treasureChestColltion.push_back(chestName);
+    TransportObject::OwnObject().treasureChestColltion.push_back(chestName);
 }
 
-NET_REMOTE_CALL(TramsportObject, AttackTreasureChestElemental, (const std::string& chestName, bool right), NetOfFloor) {
+NET_REMOTE_CALL(TransportObject, AttackTreasureChestElemental, (const std::string& chestName, bool right), NetOfFloor) {
     const auto chest = FindNamed<TreasureChestElemental>(chestName);
     if (!chest) return;
     right ? chest->AdvanceElementSequence() : chest->ResetElementSequence();
 }
 
-NET_REMOTE_CALL(TramsportObject, PortalTeleportPlayer, (const std::string& portalName), NetOfFloor) {
+NET_REMOTE_CALL(TransportObject, PortalTeleportPlayer, (const std::string& portalName), NetOfFloor) {
     if (const auto portal = FindNamed<Portal>(portalName)) portal->TeleportPlayer();
 }
 
-NET_RELAY(TramsportObject, BoosRoomEventTrigger, OnBossRoomEventTrigger, (int playerID), NetOfFloor) {
+NET_RELAY(TransportObject, BossRoomEventTrigger, OnBossRoomEventTrigger, (int playerID), NetOfFloor) {
     self.RequireSendersPlayer(playerID);
     if (const auto room = Scenes::FindComponent<BossRoomEventHandler>()) room->NetBossTrigger(playerID);
 }
 
-NET_RELAY(TramsportObject, SetPvPEnter, GetPvPEnter, (const std::string& exitName)) {
+NET_RELAY(TransportObject, SetPvPEnter, GetPvPEnter, (const std::string& exitName)) {
     // Only a way out of the versus lobby: the name must not close whatever else answers to "Close".
     const Ref<ExitPortal> exit = Globals::IsPvPScene() ? FindNamed<ExitPortal>(exitName) : nullptr;
     if (!exit && BattleServerManager::IsHost() && self.IsPartner()) throw WireError("it names no way out of the lobby");
@@ -138,18 +138,18 @@ NET_RELAY(TramsportObject, SetPvPEnter, GetPvPEnter, (const std::string& exitNam
     exit->Object().Call("Close");
 }
 
-NET_RELAY(TramsportObject, SetGoHome, GetGoHome, ()) {
+NET_RELAY(TransportObject, SetGoHome, GetGoHome, ()) {
     const Ref<EndingAltar> altar = Scenes::FindComponent<EndingAltar>();
     if (!altar) return;
     altar->Deactivate();
     altar->Close();
 }
 
-NET_RELAY(TramsportObject, LevelChange, OnLevelChange, (const std::string& levelName), NetBeginsFloor) {
+NET_RELAY(TransportObject, LevelChange, OnLevelChange, (const std::string& levelName), NetBeginsFloor) {
     if (!SceneNames::IsKnown(levelName)) throw WireError("it names no scene of the game");
     GameController::LoadLevel(levelName);
 }
 
-NET_RELAY(TramsportObject, SetDeathNext, OnSetDeathNext, (int option)) {
-    TramsportObject::HostObject().deathLevelIndex = option;
+NET_RELAY(TransportObject, SetDeathNext, OnSetDeathNext, (int option)) {
+    TransportObject::HostObject().deathLevelIndex = option;
 }

@@ -12,19 +12,19 @@
 #include "ui/dialog/dialog_manager.h"
 #include "ui/menus/character_select.h"
 
-NET_SENDS(TramsportObject, OnGameLevelSet2, (bool isEasyMode, bool difficultySet, bool goldTraded));
-NET_SENDS(TramsportObject, OnSpawnPlayers, (Ref<SceneObject> player, bool isP1));
+NET_SENDS(TransportObject, OnGameLevelSet2, (bool isEasyMode, bool difficultySet, bool goldTraded));
+NET_SENDS(TransportObject, OnSpawnPlayers, (Ref<SceneObject> player, bool isP1));
 
-NET_COMMAND(TramsportObject, SetSdkName, (const std::string& name)) { self.sdkName = name; }
-NET_COMMAND(TramsportObject, SetRoomId, (int64_t id)) { self.roomID = id; }
-NET_COMMAND(TramsportObject, SetLoadedState, (bool loaded)) { self.isLoadedScene = loaded; }
-NET_COMMAND(TramsportObject, SetPVPState, (bool over)) { self.isPVPOver = over; }
-NET_COMMAND(TramsportObject, Ready, ()) { self.IsReady = true; }
-NET_COMMAND(TramsportObject, SendSkillOrder, ()) {}
+NET_COMMAND(TransportObject, SetSdkName, (const std::string& name)) { self.sdkName = name; }
+NET_COMMAND(TransportObject, SetRoomId, (int64_t id)) { self.roomID = id; }
+NET_COMMAND(TransportObject, SetLoadedState, (bool loaded)) { self.isLoadedScene = loaded; }
+NET_COMMAND(TransportObject, SetPVPState, (bool over)) { self.isPVPOver = over; }
+NET_COMMAND(TransportObject, Ready, ()) { self.IsReady = true; }
+NET_COMMAND(TransportObject, SendSkillOrder, ()) {}
 
-NET_COMMAND(TramsportObject, SetPVPCreat, (bool created)) { self.isPVPCreat = created; }
+NET_COMMAND(TransportObject, SetPVPCreated, (bool created)) { self.isPVPCreated = created; }
 
-NET_COMMAND(TramsportObject, SpawnPlayer, (bool isHost)) {
+NET_COMMAND(TransportObject, SpawnPlayer, (bool isHost)) {
     // A device asks only for its own player, and only while that player does not exist.
     if (isHost == self.IsClient) return;
     if (self.selfPlayer) return Log::Warning("the {}'s player exists already", isHost ? "host" : "guest");
@@ -34,7 +34,7 @@ NET_COMMAND(TramsportObject, SpawnPlayer, (bool isHost)) {
     Net::OnSpawnPlayers(&self, player, isHost);
 }
 
-NET_REMOTE_CALL(TramsportObject, OnSpawnPlayers, (Ref<SceneObject> player, bool isP1)) {
+NET_REMOTE_CALL(TransportObject, OnSpawnPlayers, (Ref<SceneObject> player, bool isP1)) {
     const Ref<CharacterSelectUI> screen = CharacterSelectUI::Instance();
     if (!screen || !player || !player->Get<Player>()) return;
     if (!screen->canvas->Enabled()) screen->Activate();
@@ -43,7 +43,7 @@ NET_REMOTE_CALL(TramsportObject, OnSpawnPlayers, (Ref<SceneObject> player, bool 
     panel->Activate(!isP1, self.selfPlayer.Get());
 }
 
-NET_REMOTE_CALL(TramsportObject, SendHostData, (const NetBytes& data)) {
+NET_REMOTE_CALL(TransportObject, SendHostData, (const NetBytes& data)) {
     if (self.IsClient && self.IsLocalPlayer()) {
         GameDataManager::LoadOtherData(data);
         self.willGameStart();
@@ -51,27 +51,27 @@ NET_REMOTE_CALL(TramsportObject, SendHostData, (const NetBytes& data)) {
     self.willGameStart.Clear();
 }
 
-NET_RELAY(TramsportObject, SetPvPResust, GetPvPResust, (int choice)) {
+NET_RELAY(TransportObject, SetPvPResult, GetPvPResult, (int choice)) {
     // Play again (0) or leave (1); the prompt would take any other number for a rematch.
     if (choice != 0 && choice != 1) throw WireError("it is no answer to the rematch question");
-    TramsportObject::HostObject().pvpselectIndex = choice;
+    TransportObject::HostObject().pvpselectIndex = choice;
 }
-NET_RELAY(TramsportObject, GameLevelSet, OnGameLevelSet, (int level, int cost)) {
+NET_RELAY(TransportObject, GameLevelSet, OnGameLevelSet, (int level, int cost)) {
     DifficultyNpc::ApplyLevelSet(level, cost, &self == BattleServerManager::Client().Get());
 }
 
-NET_COMMAND(TramsportObject, GameLevelSet2, ()) {
+NET_COMMAND(TransportObject, GameLevelSet2, ()) {
     if (!BattleServerManager::IsHost()) return;
     Net::OnGameLevelSet2(&self, GameDataManager::gameSettings.isEasyMode, DifficultyNpc::difficultySet,
                          JewelerNpc::goldTraded);
 }
 
-NET_REMOTE_CALL(TramsportObject, OnGameLevelSet2, (bool isEasyMode, bool difficultySet, bool goldTraded)) {
+NET_REMOTE_CALL(TransportObject, OnGameLevelSet2, (bool isEasyMode, bool difficultySet, bool goldTraded)) {
     DifficultyNpc::ApplyHostLevelSet(isEasyMode, difficultySet, goldTraded);
 }
-NET_RELAY(TramsportObject, SetNextDialog, OnSetNextDialog, ()) { DialogManager::OnSetNextDialog(); }
-NET_RELAY(TramsportObject, SetMuseumExit, GetMuseumExit, ()) { MuseumTutorial::BeginAdventure(); }
-NET_RELAY(TramsportObject, SkipCredits, OnSkipCredits, ()) { TramsportObject::OwnObject().isNetSkipCredits = true; }
-NET_RELAY(TramsportObject, NetOnWakeup, OnNetOnWakeup, ()) {
+NET_RELAY(TransportObject, SetNextDialog, OnSetNextDialog, ()) { DialogManager::OnSetNextDialog(); }
+NET_RELAY(TransportObject, SetMuseumExit, GetMuseumExit, ()) { MuseumTutorial::BeginAdventure(); }
+NET_RELAY(TransportObject, SkipCredits, OnSkipCredits, ()) { TransportObject::OwnObject().isNetSkipCredits = true; }
+NET_RELAY(TransportObject, NetOnWakeup, OnNetOnWakeup, ()) {
     if (const auto museum = Scenes::FindComponent<Epilogue>()) museum->NetOnWakeup();
 }

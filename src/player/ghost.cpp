@@ -14,7 +14,7 @@
 #include "ui/dialog/input_words.h"
 #include "ui/hud/overhead_prompt.h"
 
-NET_SENDS(TramsportObject, SetGhostInput, (const std::string& input));
+NET_SENDS(TransportObject, SetGhostInput, (const std::string& input));
 
 REGISTER_COMPONENT(Ghost);
 
@@ -68,7 +68,7 @@ public:
         // which on a pad is the frame in which the same button is let go to rise.
         if (SocketRec()) return;
 
-        VadovEdureDerora& device = *parent->inputDevice;
+        PlayerInput& device = *parent->inputDevice;
         if (parent->resurrect && device.GetButtonUp("Interact")) return Press("Interact");
         if (!parent->resurrect && parent->soulCount >= parent->soulRequired) OfferRevival();
         if (device.GetButtonDown(danceButton)) return Press(danceButton);
@@ -105,14 +105,14 @@ private:
     }
 
     static bool RevivalRelayed() {
-        const Ref<TramsportObject> server = BattleServerManager::Server();
+        const Ref<TransportObject> server = BattleServerManager::Server();
         return server &&
                std::ranges::find(server->emojoList, Format("{}Interact", messagePrefix)) != server->emojoList.end();
     }
 
     // Acts on the oldest relayed button, and says whether that ended this state.
     bool SocketRec() {
-        const Ref<TramsportObject> server = BattleServerManager::Server();
+        const Ref<TransportObject> server = BattleServerManager::Server();
         if (!server || server->emojoList.empty()) return false;
         const std::string message = server->emojoList.front();
         server->emojoList.erase(server->emojoList.begin());
@@ -261,7 +261,7 @@ void Ghost::LateUpdate() {
 void Ghost::DestroyGhost() {
     if (soulBar) soulBar->Destroy();
     // What is still queued was pressed for this ghost; the next one must not act on it.
-    if (const Ref<TramsportObject> server = BattleServerManager::Server()) server->emojoList.clear();
+    if (const Ref<TransportObject> server = BattleServerManager::Server()) server->emojoList.clear();
     std::erase(GameController::ghosts, Ref<SceneObject>(Object()));
     DestroyObject();
 }

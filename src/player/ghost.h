@@ -7,7 +7,7 @@ class Image;
 class OverheadPrompt;
 class Player;
 class Text;
-class VadovEdureDerora;
+class PlayerInput;
 
 // What a fallen player steers while the partner fights on. It gathers souls, and with enough of them brings its player
 // back. Its creator sets `parentPlayer` and `inputDevice`.
@@ -43,7 +43,7 @@ public:
     static inline Ref<Ghost> currentGhost;
 
     Ref<Player> parentPlayer, otherPlayer;
-    Shared<VadovEdureDerora> inputDevice;
+    Shared<PlayerInput> inputDevice;
     Ref<EmoteEmitter> emoteEmitter;
     Ref<SceneObject> emoteTrans;
     float respawnHealthPercentage = 0;

@@ -43,7 +43,7 @@ constexpr float coopDegenInterval = 0.4f;
 
 // In two-device play a player wears what its own device chose, once that has arrived.
 Shared<PlayerData> BuildOf(int playerID) {
-    const Ref<TramsportObject> self = BattleServerManager::Self(), owner = BattleServerManager::ObjectOf(playerID);
+    const Ref<TransportObject> self = BattleServerManager::Self(), owner = BattleServerManager::ObjectOf(playerID);
     if (self && self->selfPlayerData && owner && owner->selfPlayerData) return owner->selfPlayerData;
     // The saved record lasts as long as the process, so nothing needs to own it.
     return {std::shared_ptr<void>(), &GameDataManager::gameData.GetPlayerData(playerID)};
@@ -59,10 +59,10 @@ const Template* Player::PlayerObjectsTemplate() { return &Template::Require("Pla
 
 // -- Joining the game
 
-Ref<Player> Player::Spawn(Shared<VadovEdureDerora> newInputDev, bool ifP2, Player* player) {
+Ref<Player> Player::Spawn(Shared<PlayerInput> newInputDev, bool ifP2, Player* player) {
     const bool isNetworked = BattleServerManager::IsNetworked();
     if (!player) player = Instantiate<Player>(PlayerTemplate());
-    player->inputDevice = newInputDev && !isNetworked ? newInputDev : Shared<VadovEdureDerora>::Make();
+    player->inputDevice = newInputDev && !isNetworked ? newInputDev : Shared<PlayerInput>::Make();
     player->inputDevice->player = player;
 
     const char* areaPath = !isNetworked ? "PlayerSpawnArea" : ifP2 ? "PlayerSpawnArea/p2" : "PlayerSpawnArea/p1";
@@ -157,7 +157,7 @@ void Player::Start() {
     InitWallets();
     lineOfSightLayerMask = ChaosCollisions::layerAllWall;
     if (!inputDevice) inputDevice = InputController::ClaimInputDevice(this);
-    if (!inputDevice) inputDevice = Shared<VadovEdureDerora>::Make(this);
+    if (!inputDevice) inputDevice = Shared<PlayerInput>::Make(this);
     InitInterface();
     InitEffects();
     FigureRing::Around(*this, FigureRing::Kind::Player);
@@ -264,7 +264,7 @@ bool Player::InInterruptState() const {
 bool Player::IsKeyboardInput() const {
     if (!inputDevice) return false;
     inputDevice->InputDev();
-    return inputDevice->inputScheme == VadovEdureDerora::InputScheme::Keyboard;
+    return inputDevice->inputScheme == PlayerInput::InputScheme::Keyboard;
 }
 
 bool Player::IsLocal() const { return BattleServerManager::IsLocalPlayer(playerID); }

@@ -34,7 +34,7 @@ class SpriteTrail;
 class TargetLine;
 class Template;
 class ThrownItem;
-class VadovEdureDerora;
+class PlayerInput;
 
 // The wizard that a person steers; docs/player.md is the guide. There are one or two, and they survive scene loads.
 // One state machine holds the core states and a state for every arcana, and a skill slot only points to one of those.
@@ -83,7 +83,7 @@ public:
 
     // Puts a new player, or the given one, on the scene's spawn area. Follow it with AssignPlayerID and
     // UpdateActivePlayers; the player sets itself up in its first frame.
-    static Ref<Player> Spawn(Shared<VadovEdureDerora> newInputDev = {}, bool ifP2 = false, Player* player = nullptr);
+    static Ref<Player> Spawn(Shared<PlayerInput> newInputDev = {}, bool ifP2 = false, Player* player = nullptr);
     // Takes that place among the game's players, or the first free one.
     void AssignPlayerID(int newPlayerID = -1);
     static void UpdateActivePlayers();
@@ -154,7 +154,7 @@ public:
     Ref<SceneObject> hurtBoxObj, dashTrails;
     Ref<TargetLine> targetLine;
 
-    Shared<VadovEdureDerora> inputDevice;
+    Shared<PlayerInput> inputDevice;
     Ref<PlayerHUD> hud;
     Ref<SceneObject> deathMenu;
     Ref<LowerHUD> lowerHUD;  // Only one player of a device has it.
@@ -289,7 +289,7 @@ public:
     bool overdriveTimedOut = true;      // False from a cast until the meter's expiry has been announced.
     Ref<SkillState> overdriveSkillRef;  // The signature arcana, while it may be or is being cast as the ultimate.
     float overdriveInvincibleTime = 0.25f;
-    RivuzEraviVirezozuv odPauseStopwatch{odPauseValue};
+    Stopwatch odPauseStopwatch{odPauseValue};
     SyncedNumVarStat odPauseValStat{odPauseValue};
     // Points a second, before and after the meter has filled.
     SyncedNumVarStat overdriveBuildDecayRate{4.5f}, overdriveActiveDecayRate{10};
@@ -314,13 +314,13 @@ public:
     BoolVarStat healthRegenStat;
     float regenDelay = 8, regenInterval = 0.05f;
     BoolVarStat degenHealth;
-    RivuzEraviVirezozuv degenStopwatch{0.25f};
+    Stopwatch degenStopwatch{0.25f};
 
     // -- Steering and aim: player_aim.cpp
 
     // The stick snapped to eight directions or four; zero when it is idle.
-    static Vec2 GetDirectionalVector(VadovEdureDerora& inputDev, bool cardinalDirectionsOnly = false);
-    static FacingDirection GetInputDirection(VadovEdureDerora& inputDev);
+    static Vec2 GetDirectionalVector(PlayerInput& inputDev, bool cardinalDirectionsOnly = false);
+    static FacingDirection GetInputDirection(PlayerInput& inputDev);
     // Where to cast: the aim or the stick, turned towards a locked enemy during a cast. With `ignoreZero`, no input
     // gives the way that it faces.
     Vec2 GetInputVector(bool faceInputVector = true, bool useAimVector = true, bool ignoreZero = true);
@@ -472,7 +472,7 @@ private:
 
     int interactionOfferFrame = -2;
     SyncedNumVarStat fallDamage{25};
-    RivuzEraviVirezozuv stuckInWallTimer{1}, emoteStopwatch{0.75f};
+    Stopwatch stuckInWallTimer{1}, emoteStopwatch{0.75f};
 
     // One stretch of regeneration, from the last damage until the health is full.
     bool regenEnabled = false, regenStarted = false, regenCompleted = false, regenEffectPlayed = false;

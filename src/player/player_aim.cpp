@@ -142,7 +142,7 @@ Ref<SceneObject> NearestEnemyIn(Vec2 center, float radius, Vec2 from) {
 
 }  // namespace
 
-Vec2 Player::GetDirectionalVector(VadovEdureDerora& inputDev, bool cardinalDirectionsOnly) {
+Vec2 Player::GetDirectionalVector(PlayerInput& inputDev, bool cardinalDirectionsOnly) {
     const Vec2 stick = inputDev.GetMoveVector();
     if (stick == Vec2::Zero) return Vec2::Zero;
     const Vec2 signs(Math::Sign(stick.x), Math::Sign(stick.y));
@@ -151,7 +151,7 @@ Vec2 Player::GetDirectionalVector(VadovEdureDerora& inputDev, bool cardinalDirec
     return lean < 0 ? Vec2(0, signs.y) : Vec2(signs.x, 0);
 }
 
-FacingDirection Player::GetInputDirection(VadovEdureDerora& inputDev) {
+FacingDirection Player::GetInputDirection(PlayerInput& inputDev) {
     return Globals::GetPrimaryDirection(GetDirectionalVector(inputDev, true));
 }
 

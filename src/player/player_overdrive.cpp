@@ -107,7 +107,7 @@ void Player::ForceOverdriveExpire() {
 bool Player::UltimateIsPressed() {
     if (!overdriveSkillRef) return false;
     if (IsLocal()) return overdriveSkillRef->SetSkillSlot() >= 0 && overdriveSkillRef->IsButtonHeld();
-    const Ref<TramsportObject> partner = BattleServerManager::ObjectOf(playerID);
+    const Ref<TransportObject> partner = BattleServerManager::ObjectOf(playerID);
     return partner && partner->isMaxSkill;
 }
 

@@ -10,7 +10,7 @@
 #include "player/skills/skill_state.h"
 #include "player/states/movement_states.h"
 
-NET_SENDS(TramsportObject, SetPlayersStat, (int playerID, EndStat stat, int value));
+NET_SENDS(TransportObject, SetPlayersStat, (int playerID, EndStat stat, int value));
 
 namespace {
 
@@ -90,7 +90,7 @@ void Player::ShowEmote(int givenIndex) {
 // told, or every kill would count twice there.
 void Player::OnEnemyKill(Entity* givenEntity) {
     if (!BattleServerManager::IsClient()) stats.ModifyValue(PlayerEndStats::Stat::Enemies, 1);
-    const Ref<TramsportObject> self = BattleServerManager::Self();
+    const Ref<TransportObject> self = BattleServerManager::Self();
     if (self && BattleServerManager::IsHost()) Net::SetPlayersStat(self, playerID, PlayerEndStats::Stat::Enemies, 1);
     enemyKillEventHandlers(givenEntity);
 }

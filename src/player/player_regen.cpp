@@ -16,7 +16,7 @@ void Player::OnRegenStatChanged() {
 
 void Player::StopRegenEvent() {
     regenStarted = regenCompleted = regenEffectPlayed = false;
-    VodezUzavaduzu::Stop(regenStopwatchID);
+    TimerService::Stop(regenStopwatchID);
     StopRegenEffect();
 }
 
@@ -29,10 +29,10 @@ void Player::HandleHealthRegen() {
     const int missing = Math::ToInt(health->healthStat.ModifiedValue()) - health->CurrentHealthValue();
     if (missing <= 0) return StopRegenEffect();
     if (!std::exchange(regenStarted, true)) {
-        regenStopwatchID = VodezUzavaduzu::Begin(regenDelay, true, regenInterval, missing);
+        regenStopwatchID = TimerService::Begin(regenDelay, true, regenInterval, missing);
         regenAudioInterval = 0;
     }
-    switch (VodezUzavaduzu::CheckInterval(regenStopwatchID)) {
+    switch (TimerService::CheckInterval(regenStopwatchID)) {
         case StopwatchState::Done: return OnRegenCompleted();
         case StopwatchState::Running: return;
         case StopwatchState::Ready: RegenOnePoint();

@@ -270,7 +270,7 @@ bool Player::IsInteracting() {
 bool Player::TransitionToSkill(int skillNo, bool checkButtonHeld) {
     if (!IsLocal()) return ReceiveSocketSkill();
     if (!inputDevice || (skillNo == 0 && IsInteracting())) return false;
-    const std::string_view button = VadovEdureDerora::SkillButton(skillNo);
+    const std::string_view button = PlayerInput::SkillButton(skillNo);
     const bool fires = checkButtonHeld ? inputDevice->GetButton(button) : inputDevice->GetButtonDown(button);
     return fires && assignedSkills[skillNo] && assignedSkills[skillNo]->Transition();
 }

@@ -26,7 +26,7 @@ void Player::InitFSM() {
 OrderedMap<ElementType, std::vector<std::string>>& Player::ElementSkillDict() {
     using enum ElementType;
     static OrderedMap<ElementType, std::vector<std::string>> elementSkillDict{
-        {Rered, {}}, {Earth, {}}, {Fire, {}}, {Air, {}}, {Water, {}}, {Lightning, {}}};
+        {Chaos, {}}, {Earth, {}}, {Fire, {}}, {Air, {}}, {Water, {}}, {Lightning, {}}};
     return elementSkillDict;
 }
 

@@ -4,12 +4,12 @@
 #include "net/player_sync.h"
 #include "player/skills/skill_state.h"
 
-NET_SENDS(TramsportObject, SetCurrentPos, (Vec2 position));
-NET_SENDS(TramsportObject, SetMaxSkill, (uint32_t drawSeed));
+NET_SENDS(TransportObject, SetCurrentPos, (Vec2 position));
+NET_SENDS(TransportObject, SetMaxSkill, (uint32_t drawSeed));
 
 void Player::ExchangePosition() {
     constexpr float catchUp = 0.2f, snapDistance = 10;
-    const Ref<TramsportObject> own = BattleServerManager::ObjectOf(playerID);
+    const Ref<TransportObject> own = BattleServerManager::ObjectOf(playerID);
     if (!own) return;
     if (IsLocal()) return Net::SetCurrentPos(own, Position());
 
@@ -25,13 +25,13 @@ void Player::ExchangePosition() {
 }
 
 void Player::SendMaxSkill() const {
-    const Ref<TramsportObject> self = BattleServerManager::Self();
+    const Ref<TransportObject> self = BattleServerManager::Self();
     if (!self || !IsLocal()) return;
     Net::SetMaxSkill(self, overdriveSkillRef ? overdriveSkillRef->CastSeed() : 0);
 }
 
 bool Player::ReceiveSocketSkill() {
-    const Ref<TramsportObject> partner = BattleServerManager::ObjectOf(playerID);
+    const Ref<TransportObject> partner = BattleServerManager::ObjectOf(playerID);
     if (!partner || !std::exchange(partner->skillinfo.isNetSend, false)) return false;
     const SocketSkillInfo& cast = partner->skillinfo;
     const Ref<SkillState> skill = GetSkill(cast.skillId);

@@ -13,7 +13,7 @@
 #include "ui/hud/icon_manager.h"
 #include "ui/hud/item_notice.h"
 
-NET_SENDS(TramsportObject, SetRelicSpent, (int playerID, const std::string& relicID));
+NET_SENDS(TransportObject, SetRelicSpent, (int playerID, const std::string& relicID));
 
 namespace {
 
@@ -67,13 +67,13 @@ bool Inventory::SpendItem(std::string_view givenItemID, bool forceOverride) {
     const Ref<Player> holder = parentEntity.As<Player>();
     const std::string id(givenItemID);
     if (!RemoveItem(id, forceOverride, true)) return false;
-    const Ref<TramsportObject> self = BattleServerManager::Self();
+    const Ref<TransportObject> self = BattleServerManager::Self();
     if (holder && self && BattleServerManager::IsHost()) Net::SetRelicSpent(self, holder->playerID, id);
     return true;
 }
 
 // The host's word that a relic of either player is spent.
-NET_REMOTE_CALL(TramsportObject, SetRelicSpent, (int playerID, const std::string& relicID)) {
+NET_REMOTE_CALL(TransportObject, SetRelicSpent, (int playerID, const std::string& relicID)) {
     if (!BattleServerManager::IsClient()) return;
     if (playerID != 0 && playerID != 1) throw WireError("it names no player");
     if (Player* player = GameController::ActivePlayer(playerID); player && player->inventory)

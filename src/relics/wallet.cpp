@@ -4,8 +4,8 @@
 #include "net/player_sync.h"
 #include "player/player.h"
 
-NET_SENDS(TramsportObject, SetWalletCost, (const std::string& json));
-NET_SENDS(TramsportObject, SetWalletDis, (const std::string& json));
+NET_SENDS(TransportObject, SetWalletCost, (const std::string& json));
+NET_SENDS(TransportObject, SetWalletDis, (const std::string& json));
 
 std::string WalletData::ToJson() const {
     return Data::Map({{"cost", cost}, {"walletType", static_cast<int>(walletType)}}).Json();

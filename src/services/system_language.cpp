@@ -3,7 +3,7 @@
 #include "engine/platform/platform.h"
 
 NearestLanguage SystemLanguage() {
-    using enum RavudUvez;
+    using enum Language;
     // The longer tags come first.
     constexpr std::pair<std::string_view, NearestLanguage> byTag[] = {
         {"zh-tw", {ChineseTraditional, LangType::ZH_TW}},

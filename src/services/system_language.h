@@ -5,7 +5,7 @@
 
 // The nearest to the device's language that the game and the publisher's services have.
 struct NearestLanguage {
-    RavudUvez ofGame = RavudUvez::English;
+    Language ofGame = Language::English;
     LangType ofServices = LangType::EN;
 };
 

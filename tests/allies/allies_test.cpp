@@ -256,7 +256,7 @@ TEST_F(Allies, AVoidMonolithFiresFromWhereItStandsUntilItsTimeRunsLow) {
     const Vec2 stand = monolith->Position();
     ASSERT_TRUE(RunUntil([&] { return hitsOnFoe > 0; }, 1.5f));
     EXPECT_NEAR_VEC2(monolith->Position(), stand, 0.05f);
-    ASSERT_TRUE(RunUntil([&] { return VodezUzavaduzu::GetRemainingTime(monolith->durationStopwatchID) < 0.7f; }, 3));
+    ASSERT_TRUE(RunUntil([&] { return TimerService::GetRemainingTime(monolith->durationStopwatchID) < 0.7f; }, 3));
     RunSeconds(0.62f);
     ASSERT_TRUE(monolith);
     EXPECT_TRUE(Scenes::FindComponents<LaserBeam>().empty()) << "no volley in its last three quarters of a second";

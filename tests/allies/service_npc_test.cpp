@@ -240,14 +240,14 @@ TEST_F(ServiceTest, TheRunSellersChargeTenPlatinumOrRefuse) {
 }
 
 TEST_F(ServiceTest, TheSeerForeseesTheLastTiersElementAndFixesItAsTheFirst) {
-    const auto seer = Meet<VaveVuradAzadevNpc>("VaveVuradAzadevNpc", "VaveVuradAzadev-Hub");
+    const auto seer = Meet<ElementSeerNpc>("ElementSeerNpc", "ElementSeer-Hub");
     SetMoney(0, 9);
     EXPECT_EQ(Steps(*seer, 4), (std::vector<int>{0, 1, 2, -1}));
     Rebind(*seer);
     SetMoney(0, 10);
     GameController::lastTierName = "Earth";
     EXPECT_EQ(Steps(*seer, 4), (std::vector<int>{0, 1, 4, 8}));
-    EXPECT_TRUE(VaveVuradAzadevNpc::levelLocked);
+    EXPECT_TRUE(ElementSeerNpc::levelLocked);
     EXPECT_EQ(GameController::NextLevelName(), "Earth");
     EXPECT_EQ(Player::platWallet->balance, 0);
 }

@@ -86,7 +86,7 @@ TEST_F(ChaosObjectsTest, ABeamTellsOfTheFirstCreatureItStrikesOnly) {
 
 // The blade and the shard burst with the arcana's own row, at levels 3 and 2; the elements with a row of their own.
 TEST_F(ChaosObjectsTest, AChaosWeaponEndsInTheBurstOfItsElement) {
-    LoadSkills(R"({"ID": ["Blade"], "damage": [1, 7, 50], "criticalHitChance": [0], "elementType": ["Rered"],
+    LoadSkills(R"({"ID": ["Blade"], "damage": [1, 7, 50], "criticalHitChance": [0], "elementType": ["Chaos"],
                   "targetNames": ["EnemyHurtBox"]},
                  {"ID": ["BladeFire"], "damage": [33], "criticalHitChance": [0], "elementType": ["Fire"],
                   "targetNames": ["EnemyHurtBox"]})",

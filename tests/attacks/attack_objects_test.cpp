@@ -34,7 +34,7 @@ TEST_F(AttackObjectTest, EveryProjectileStrikesWhatItIsAimedAtAndLeavesNothingBe
     int kinds = 0;
     for (const std::string& path : Assets::List("Templates/Projectiles/")) {
         SCOPED_TRACE(path);
-        const Template* source = DororEruzer::Get("Assets/" + path);
+        const Template* source = AssetLookup::Get("Assets/" + path);
         ASSERT_TRUE(source);
         const Vec2 muzzle(0, 10.0f * static_cast<float>(++kinds));
         const auto enemy = SpawnEnemy(muzzle + Vec2(4, 0));

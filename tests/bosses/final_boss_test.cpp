@@ -56,7 +56,7 @@ bool IsChaosSkill(const std::string& state) {
     return state.starts_with("FinalBossChaos") && state != "FinalBossChaosShield";
 }
 
-// Rered form, element form and super form in turn: each with its own maximum health, each death but the last taken
+// Chaos form, element form and super form in turn: each with its own maximum health, each death but the last taken
 // up by the room into a rise, and the last the real defeat.
 TEST_F(FinalBossTest, ItRisesThroughItsThreeFormsEachWithItsOwnHealth) {
     finalRoom->superModeAvailable = finalBoss->superModeAvailable = true;

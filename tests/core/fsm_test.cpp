@@ -135,14 +135,14 @@ public:
 };
 
 TEST_F(StateMachine, AStatesOwnTimersAndScratchStartAfreshAtEachEntry) {
-    VodezUzavaduzu::InitStopwatch();
+    TimerService::InitStopwatch();
     Winding& wind = fsm.AddState<Winding>("Wind", actor.Get());
     fsm.ChangeState("Wind");
     float clock = 0;
     for (const bool byWayOfIdle : {false, true}) {
         wind.windup.Begin(5);
         wind.run->struck = true;
-        VodezUzavaduzu::Update(clock += 1);
+        TimerService::Update(clock += 1);
         EXPECT_FLOAT_EQ(wind.windup.Share(), 0.2f);
         if (byWayOfIdle) fsm.ChangeState("Idle");
         fsm.ChangeState("Wind", true);

@@ -17,9 +17,9 @@ protected:
 
 TEST_F(Damage, TheElementWheelRoundsUpInSinglePrecision) {
     const std::tuple<ElementType, ElementType, int, int> cases[] = {
-        {Fire, Air, 10, 12},     {Fire, Fire, 10, 8},       {Fire, Water, 10, 9},       {Fire, Rered, 10, 10},
+        {Fire, Air, 10, 12},     {Fire, Fire, 10, 8},       {Fire, Water, 10, 9},       {Fire, Chaos, 10, 10},
         {Water, Fire, 100, 121}, {Air, Earth, 10, 12},      {Earth, Lightning, 10, 12}, {Lightning, Water, 10, 12},
-        {Rered, Rered, 10, 8},   {Neutral, Neutral, 10, 10}};
+        {Chaos, Chaos, 10, 8},   {Neutral, Neutral, 10, 10}};
     for (const auto& [damageElement, targetElement, damage, expected] : cases) {
         target->element = targetElement;
         EXPECT_EQ(Deal(*target, MakeHit(damage, damageElement)), expected)

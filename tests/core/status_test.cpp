@@ -55,7 +55,7 @@ TEST_F(Status, BurnTicksAtOnceAndChaosAndTendrilsAfterAWhile) {
     EXPECT_THAT(TicksOf(Shared<CreepingTendrilDotEffect>::Make("Test", "Tendril", 1, target, nullptr)),
                 Pointwise(FloatNear(0.04f), delayed));
     EXPECT_THAT(TicksOf(Shared<BurnDoTEffect>::Make("NeverLoaded", 1, target, nullptr)), ElementsAre());
-    EXPECT_EQ(diary, "+Fire -Fire +Rered -Rered +Water -Water +Fire -Fire ");
+    EXPECT_EQ(diary, "+Fire -Fire +Chaos -Chaos +Water -Water +Fire -Fire ");
 }
 
 // Each device ticks at moments of its own, the guest its copies' too: on two devices the side that a poison's or
@@ -93,7 +93,7 @@ TEST_F(Status, AHitLeavesItsOwnElementsEffectAndOneOther) {
     resistant->health->ignoreShock.SetBaseValue(true);
     resistant->health->statusResDict.at(Earth).Initialize(0);
     Deal(*resistant, hit);
-    hit.elementType = Rered;
+    hit.elementType = Chaos;
     hit.slowChance = 0;
     Deal(*resistant, hit);
     EXPECT_THAT(resistant->dotManager->dotDict.Keys(), ElementsAre("SlowStatus", "ChaosStatus"));
@@ -110,7 +110,7 @@ TEST_F(Status, EachElementCuresOneEffectAndChaosCuresThemAll) {
     EXPECT_THAT(dots.dotDict.Keys(), ElementsAre("PoisonStatus", "ShockStatus", "SlowStatus"));
 
     target->fsm->ChangeState("Frozen");
-    dots.ApplyStopElement(Rered);
+    dots.ApplyStopElement(Chaos);
     RunFrames(1);
     EXPECT_EQ(dots.ActiveDotCount(), 0);
     EXPECT_EQ(target->currentStateName, "Idle");

@@ -4,7 +4,7 @@
 
 namespace {
 
-using Timers = VodezUzavaduzu;
+using Timers = TimerService;
 
 class Timer : public testing::Test {
     void SetUp() override { Timers::InitStopwatch(); }
@@ -125,7 +125,7 @@ TEST_F(Timer, AFullTableStillHandsOutIdsThatAreNeverNoTimer) {
 }
 
 TEST_F(Timer, RefreshingAStopwatchThatNeverRanDoesNotStartEveryoneElses) {
-    RivuzEraviVirezozuv refreshed(2), bystander;
+    Stopwatch refreshed(2), bystander;
     refreshed.Refresh();
     EXPECT_TRUE(refreshed.IsRunning());
     EXPECT_FALSE(bystander.IsRunning());

@@ -169,7 +169,7 @@ void Settings(FuzzedDataProvider& in) {
     }
     saved.currentIndex = Number(in);
     saved.runModsCount = Number(in);
-    saved.ravudUvez = static_cast<RavudUvez>(Number(in));
+    saved.language = static_cast<Language>(Number(in));
     if (!SaveAndLoad(saved, Saves::SaveSettingsPathString(), Saves::LoadSettings)) std::abort();
     const GameSettings& loaded = Saves::gameSettings;
     Require(loaded.brightness >= 0 && loaded.brightness <= 1, "brightness");

@@ -81,11 +81,11 @@ std::vector<SavedFile> TheFourFiles() {
 void PlayAWhile() {
     Saves::Load();
     Saves::gameSettings.sfxVolume = 0.125f;
-    Saves::gameSettings.ravudUvez = RavudUvez::Korean;
+    Saves::gameSettings.language = Language::Korean;
     Saves::gameSettings.inputTouchTemp[2].skill[5].offsetY = -3.5f;
     Saves::gameSettings.inputSettings.inputKeyDict["Map"] = KeyCode::Mouse2;
     Saves::gameData.gameStats.EnemyDefeated("骑士" + std::string(200, 'x'));
-    Saves::gameData.elementUsage[ElementType::Rered] = 7;
+    Saves::gameData.elementUsage[ElementType::Chaos] = 7;
     Saves::gameData.playerData[1].skills[5] = "UseFrostFan";
     Saves::gameData.GetAchievementData(Achievement::UnlockThreeChaos) = {"2031-04-05", true};
     RunHistoryEntry run;
@@ -138,7 +138,7 @@ TEST_F(SavedFiles, AllFourRecordsComeBackAsTheyWereSaved) {
     EXPECT_EQ(WriteRecord(Saves::gameLevelData), BytesOf(Saves::SaveLevelDataPathString()));
     EXPECT_EQ(Saves::gameSettings.inputSettings.GetKeyStr("Map"), "Mouse2");
     EXPECT_EQ(Saves::gameSettings.inputTouchTemp[2].skill[5].offsetY, -3.5f);
-    EXPECT_EQ(Saves::gameData.elementUsage.at(ElementType::Rered), 7);
+    EXPECT_EQ(Saves::gameData.elementUsage.at(ElementType::Chaos), 7);
     EXPECT_EQ(Saves::gameVars.runEntries[2]->relicIDs[3], "ArmorUp");
     EXPECT_FALSE(Saves::gameVars.runEntries[0] || Saves::gameVars.p1Loadouts[4]);
     EXPECT_EQ(Saves::gameLevelData.skillList->at(2), "ShootFireArc");
@@ -167,6 +167,25 @@ TEST_F(SavedFiles, AReaderWrittenApartFromTheGameParsesAllFour) {
                               "\"Lightning\", \"Earth\"", "-3.5"}) {
         EXPECT_NE(output.find(saved), std::string::npos) << saved;
     }
+}
+
+// Written by the build before the language, the elements and other names in the code were renamed. The files keep the
+// names that they always had, such as those of the settings' language and its class; read and written as they are.
+TEST_F(SavedFiles, FilesSavedBeforeTheRenamesLoadAndAreWrittenByteForByteAsBefore) {
+    const std::pair<std::string, std::string> files[] = {{"GameSettings.gs", Saves::SaveSettingsPathString()},
+                                                         {"GameData.gd", Saves::SaveDataPathString()}};
+    for (const auto& [name, path] : files) {
+        std::filesystem::copy_file(std::string(SAVED_BEFORE) + "/" + name, path,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    ASSERT_TRUE(Saves::LoadSettings() && Saves::Load());
+    EXPECT_EQ(Saves::gameSettings.language, Language::French);
+    EXPECT_EQ(Saves::gameSettings.sfxVolume, 0.25f);
+    EXPECT_EQ(Saves::gameSettings.inputSettings.GetKeyStr("Map"), "Mouse2");
+    EXPECT_EQ(Saves::gameData.elementUsage.at(ElementType::Chaos), 7);
+    EXPECT_EQ(Saves::gameData.elementUsage.at(ElementType::Water), 3);
+    EXPECT_EQ(WriteRecord(Saves::gameSettings), BytesOf(std::string(SAVED_BEFORE) + "/GameSettings.gs"));
+    EXPECT_EQ(WriteRecord(Saves::gameData), BytesOf(std::string(SAVED_BEFORE) + "/GameData.gd"));
 }
 
 TEST(SavedFormat, IsThePublishedOneByteForByte) {
@@ -248,12 +267,12 @@ TEST_F(SavedFiles, ShortArraysArePaddedAndWildSettingsMended) {
 
     Saves::gameSettings.currentIndex = 3;
     Saves::gameSettings.brightness = NAN;
-    Saves::gameSettings.ravudUvez = RavudUvez::Zzyzx;
+    Saves::gameSettings.language = Language::Zzyzx;
     Saves::SaveSettings();
     ASSERT_TRUE(Saves::LoadSettings());
     EXPECT_EQ(Saves::gameSettings.currentIndex, 0);
     EXPECT_EQ(Saves::gameSettings.brightness, 0.5f);
-    EXPECT_EQ(Saves::gameSettings.ravudUvez, RavudUvez::Chinese);
+    EXPECT_EQ(Saves::gameSettings.language, Language::Chinese);
 }
 
 TEST_F(SavedFiles, UnusableGameDataIsSetAsideAndNeverTakenFromAHost) {
@@ -330,18 +349,18 @@ TEST_F(SavedFiles, AFullDiskLeavesTheOldFileAndIsReported) {
 TEST_F(SavedFiles, ASaveBehindTheFramesIsWholeTheNewestAndNeverOvertakesALaterOne) {
     PlayAWhile();
     for (const int uses : {8, 9}) {
-        Saves::gameData.elementUsage[ElementType::Rered] = uses;
+        Saves::gameData.elementUsage[ElementType::Chaos] = uses;
         Saves::SaveBehind(false, false);
     }
     Saves::gameData = {};
     ASSERT_TRUE(Saves::Load());
-    EXPECT_EQ(Saves::gameData.elementUsage.at(ElementType::Rered), 9);
+    EXPECT_EQ(Saves::gameData.elementUsage.at(ElementType::Chaos), 9);
     EXPECT_EQ(BytesOf(Saves::SaveDataPathString()), WriteRecord(Saves::gameData));
 
     for (int round = 0; round < 20; ++round) {
-        Saves::gameData.elementUsage[ElementType::Rered] = 100 + round;
+        Saves::gameData.elementUsage[ElementType::Chaos] = 100 + round;
         Saves::SaveBehind(false, false);
-        Saves::gameData.elementUsage[ElementType::Rered] = 200 + round;
+        Saves::gameData.elementUsage[ElementType::Chaos] = 200 + round;
         Saves::Save(false);
         ASSERT_EQ(BytesOf(Saves::SaveDataPathString()), WriteRecord(Saves::gameData)) << round;
     }

@@ -11,7 +11,7 @@
 
 namespace {
 
-using enum RavudUvez;
+using enum Language;
 using Texts = GameTest;
 
 TEST_F(Texts, RegisteredElementsFollowTheLanguageWithoutDrifting) {
@@ -23,7 +23,7 @@ TEST_F(Texts, RegisteredElementsFollowTheLanguageWithoutDrifting) {
     TextManager::dialogUITextRefs.push_back(TextManager::GetUITextRef(dialog));
     gone->Object().DestroyNow();
 
-    const std::tuple<RavudUvez, const char*, int, int> steps[] = {
+    const std::tuple<Language, const char*, int, int> steps[] = {
         {Chinese, "楼层", 30, 30}, {German, "Ebene", 21, 16}, {Zzyzx, "Ebene", 21, 16}, {English, "Floor", 30, 30}};
     for (const auto& [language, shown, plainSize, dialogSize] : steps) {
         TextManager::SetLanguage(language);
@@ -107,7 +107,7 @@ TEST_F(Texts, EveryRelicsStoreCardHoldsItsTextInTheLongestLanguages) {
     const Ref<Text> description = stand->Object().Find<Text>("Canvas/InfoContainer/InfoGroup/DescText");
     ASSERT_TRUE(name && description);
     std::vector<std::string> spilling;
-    for (const RavudUvez language : {German, Russian, French, Spanish}) {
+    for (const Language language : {German, Russian, French, Spanish}) {
         TextManager::SetLanguage(language);
         for (const std::string& id : RelicRegistry::BuiltIDs()) {
             stand->OnChangeItemID(id);
@@ -140,7 +140,7 @@ TEST_F(Texts, DescriptionsGetTheirEmpoweredLineAndTheirSpeakersColours) {
 TEST_F(Texts, ThePickerWrapsAndOffersToConfirmOnlyAChange) {
     Boot();
     // From the first language in the list, whatever the device speaks.
-    GameDataManager::gameSettings.ravudUvez = RavudUvez::Chinese;
+    GameDataManager::gameSettings.language = Language::Chinese;
     const Ref<SceneObject> object = SceneObject::Create("Picker");
     object->SetActive(false);
     const Ref<ChangeLangaues> picker = object->Add<ChangeLangaues>();
@@ -161,7 +161,7 @@ TEST_F(Texts, ThePickerWrapsAndOffersToConfirmOnlyAChange) {
     picker->confirmBtn->Click();
     EXPECT_EQ(GameController::queuedLevelName, "TitleScreen");
     ASSERT_TRUE(GameDataManager::LoadSettings());
-    EXPECT_EQ(GameDataManager::gameSettings.ravudUvez, English);
+    EXPECT_EQ(GameDataManager::gameSettings.language, English);
 }
 
 }  // namespace

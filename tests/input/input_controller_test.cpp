@@ -12,7 +12,7 @@
 #include "input/screen_fitters.h"
 #include "player/player_fixture.h"
 
-class PlayerInput : public PlayerTest {
+class PlayerInputTest : public PlayerTest {
 protected:
     // A touch where there is no control.
     static void UseTouchScreen() {
@@ -30,13 +30,13 @@ protected:
 };
 
 TEST(PadTypes, AreToldByTheDevicesName) {
-    using enum VadovEdureDerora::GamePadType;
-    EXPECT_EQ(VadovEdureDerora::PadTypeOf("DualSense Wireless Controller"), PS);
-    EXPECT_EQ(VadovEdureDerora::PadTypeOf("Switch Pro Controller"), Switch);
-    EXPECT_EQ(VadovEdureDerora::PadTypeOf("Wireless Controller"), XBox);
+    using enum PlayerInput::GamePadType;
+    EXPECT_EQ(PlayerInput::PadTypeOf("DualSense Wireless Controller"), PS);
+    EXPECT_EQ(PlayerInput::PadTypeOf("Switch Pro Controller"), Switch);
+    EXPECT_EQ(PlayerInput::PadTypeOf("Wireless Controller"), XBox);
 }
 
-TEST_F(PlayerInput, TheMouseAimsAndCastsForAKeyboardPlayer) {
+TEST_F(PlayerInputTest, TheMouseAimsAndCastsForAKeyboardPlayer) {
     InputFeed::SetKey(KeyCode::F, true);
     InputFeed::MoveMouse({640, 700});
     RunFrames(1);
@@ -48,7 +48,7 @@ TEST_F(PlayerInput, TheMouseAimsAndCastsForAKeyboardPlayer) {
     EXPECT_EQ(player->facingDirection, FacingDirection::Up);
 }
 
-TEST_F(PlayerInput, OneFingerSteersWhileAnotherCasts) {
+TEST_F(PlayerInputTest, OneFingerSteersWhileAnotherCasts) {
     UseTouchScreen();
     actions.SetSprite(Sprite::Find("UI/Skills/ShootFireball"), 2);
     InputFeed::Touch(0, {200, 200});
@@ -62,7 +62,7 @@ TEST_F(PlayerInput, OneFingerSteersWhileAnotherCasts) {
     EXPECT_EQ(player->GetSkill(standard)->inputVector, Vec2::Left);
 }
 
-TEST_F(PlayerInput, TheControlsFollowTheDeviceInUse) {
+TEST_F(PlayerInputTest, TheControlsFollowTheDeviceInUse) {
     int shows = 0, hides = 0;
     actions.AddAction(
         this, [&] { ++shows; }, [&] { ++hides; });
@@ -81,7 +81,7 @@ TEST_F(PlayerInput, TheControlsFollowTheDeviceInUse) {
 }
 
 // In the museum, before there is a first button, its stand-in shows what a talk's prompt does: a speech bubble.
-TEST_F(PlayerInput, TheInteractStandInShowsTheSpeechBubbleForATalk) {
+TEST_F(PlayerInputTest, TheInteractStandInShowsTheSpeechBubbleForATalk) {
     UseTouchScreen();
     const SpriteRenderer& icon = *actions.interactBtn->Find<SpriteRenderer>("icon");
     const float width = icon.Bounds().width;
@@ -92,7 +92,7 @@ TEST_F(PlayerInput, TheInteractStandInShowsTheSpeechBubbleForATalk) {
     EXPECT_EQ(icon.sprite, actions.handSprite);
 }
 
-TEST_F(PlayerInput, PullingThePadInUseAsksForAPauseUnlessThereIsOne) {
+TEST_F(PlayerInputTest, PullingThePadInUseAsksForAPauseUnlessThereIsOne) {
     InputFeed::Unplug(InputFeed::PlugGamepad("Spare"));
     EXPECT_FALSE(GameController::pauseQueued);
 
@@ -106,7 +106,7 @@ TEST_F(PlayerInput, PullingThePadInUseAsksForAPauseUnlessThereIsOne) {
     EXPECT_TRUE(GameController::pauseQueued);
 }
 
-TEST_F(PlayerInput, MenusHeldByAPlayerWhoHasGoneFollowTheDeviceInUse) {
+TEST_F(PlayerInputTest, MenusHeldByAPlayerWhoHasGoneFollowTheDeviceInUse) {
     const InputController::Device holder = player->inputDevice;
     InputController::HoldMenus(holder);
     player->DestroyObject();
@@ -116,7 +116,7 @@ TEST_F(PlayerInput, MenusHeldByAPlayerWhoHasGoneFollowTheDeviceInUse) {
     InputController::FreeMenus();
 }
 
-TEST_F(PlayerInput, AButtonShowsSecondsAsAShadeAndChargesAsARing) {
+TEST_F(PlayerInputTest, AButtonShowsSecondsAsAShadeAndChargesAsARing) {
     using enum ActionsController::CdValue;
     actions.SetSkillCd(2, "15", Seconds, 20);
     EXPECT_TRUE(Shows("OverMask") && !Shows("ChargeCount"));
@@ -137,7 +137,7 @@ TEST_F(PlayerInput, AButtonShowsSecondsAsAShadeAndChargesAsARing) {
 
 // A partner on its own pad steers only itself: the first player goes on following the keys, the screen and its own
 // pad, never the partner's. A pad pulled while two play leaves its player reading nothing until the next pad comes.
-TEST_F(PlayerInput, APartnerOnItsOwnPadIsNeverTheFirstPlayersInput) {
+TEST_F(PlayerInputTest, APartnerOnItsOwnPadIsNeverTheFirstPlayersInput) {
     InputDevice& partnerPad = InputFeed::PlugGamepad("Partner");
     Player& partner = Party::Join(&partnerPad);
     RunFrames(2);
@@ -166,7 +166,7 @@ TEST_F(PlayerInput, APartnerOnItsOwnPadIsNeverTheFirstPlayersInput) {
 
 // A friend who holds Start on a pad of their own comes in at the first player's side, where both are seen at once:
 // never on top of the first player, who stands at the spawn area, nor in the pit or behind the wall beside them.
-TEST_F(PlayerInput, AFriendWhoJoinsOnAPadAppearsBesideTheFirstPlayerOnOpenFloor) {
+TEST_F(PlayerInputTest, AFriendWhoJoinsOnAPadAppearsBesideTheFirstPlayerOnOpenFloor) {
     const Ref<SceneObject> area = Scenes::Find("PlayerSpawnArea");
     const Vec2 first = area ? area->Position() : Vec2::Zero;
     player->SetPosition(first);

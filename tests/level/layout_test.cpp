@@ -35,13 +35,13 @@ protected:
         BattleServerManager::State = NETWORKSTATE::HOST;
         Start();
         EXPECT_TRUE(Finishes());
-        MakeObjectWith<BattleServerManager>()->ClientObject = guest = MakeObjectWith<TramsportObject>();
+        MakeObjectWith<BattleServerManager>()->ClientObject = guest = MakeObjectWith<TransportObject>();
         BattleServerManager::State = NETWORKSTATE::CLIENT;
         return std::exchange(LayoutGenerator::layoutGeneratorTemp, {}).ToJson();
     }
 
     Ref<Component> owner = MakeObjectWith<Component>();
-    Ref<TramsportObject> guest;
+    Ref<TransportObject> guest;
     std::shared_ptr<TileGrid> grid;
 };
 
@@ -50,7 +50,7 @@ TEST_F(Layouts, TheGuestBuildsTheHostsFloorEvenAfterAnAbortedAttempt) {
     const std::vector<std::string> hostsFloor = PictureOf(*grid);
     Start();
     EXPECT_FALSE(Finishes(2));
-    guest->layoutGeneratortempStr = record;
+    guest->layoutGeneratorTempStr = record;
     // A room a frame, so that the replay is cut off half way.
     const int usual = std::exchange(LayoutGenerator::placementsPerFrame, 1);
     RunFrames(8);
@@ -75,7 +75,7 @@ TEST_F(Layouts, TheGuestRefusesARecordThatIsMalformedOrNamesAnUnknownRoom) {
     Start();
     for (const std::string& bad : {record.substr(10), Replace(record, "ExitRoom", "../Player/Player"),
                                    Replace(record, "\"x\":256", "\"x\":2147483647")}) {
-        guest->layoutGeneratortempStr = bad;
+        guest->layoutGeneratorTempStr = bad;
         RunFrames(3);
         EXPECT_FALSE(LayoutGenerator::ifReceive);
     }

@@ -12,12 +12,12 @@
 #include "support/game_fixture.h"
 #include "support/log_recorder.h"
 
-NET_SENDS(TramsportObject, LevelChange, (const std::string& levelName));
-NET_SENDS(TramsportObject, OnGamePorgessChange, (const std::string& json));
-NET_SENDS(TramsportObject, SendChangeScene, (const DataInfo& change));
-NET_SENDS(TramsportObject, SetFallState, (int playerID));
-NET_SENDS(TramsportObject, SetPlayerOverdriveProgress, (int playerID, float increase));
-NET_SENDS(TramsportObject, SetSkillInfo, (SocketSkillInfo cast));
+NET_SENDS(TransportObject, LevelChange, (const std::string& levelName));
+NET_SENDS(TransportObject, OnGameProgressChange, (const std::string& json));
+NET_SENDS(TransportObject, SendChangeScene, (const DataInfo& change));
+NET_SENDS(TransportObject, SetFallState, (int playerID));
+NET_SENDS(TransportObject, SetPlayerOverdriveProgress, (int playerID, float increase));
+NET_SENDS(TransportObject, SetSkillInfo, (SocketSkillInfo cast));
 
 namespace {
 
@@ -38,7 +38,7 @@ protected:
 };
 
 TEST_F(HostTest, HasItsOwnObjectUntilItStops) {
-    const Ref<TramsportObject> self = BattleServerManager::Self();
+    const Ref<TransportObject> self = BattleServerManager::Self();
     ASSERT_TRUE(self);
     EXPECT_EQ(self, BattleServerManager::Server());
     EXPECT_TRUE(BattleServerManager::IsHost());
@@ -54,11 +54,11 @@ TEST_F(HostTest, HasItsOwnObjectUntilItStops) {
 // What the network code writes to the log, as on closing a room, is written as the rest of the program's lines are,
 // in whatever language the player has chosen: no word of another script.
 TEST_F(HostTest, ItsLogLinesOnClosingAreWrittenAsTheRestOfTheLog) {
-    TextManager::SetLanguage(RavudUvez::Japanese);
+    TextManager::SetLanguage(Language::Japanese);
     const LogRecorder log;
     manager->StopHost();
     RunFrames(1);
-    TextManager::SetLanguage(RavudUvez::English);
+    TextManager::SetLanguage(Language::English);
     EXPECT_THAT(log.text, testing::HasSubstr("the connection is closed"));
     const std::u32string decoded = DecodeUtf8(log.text);
     EXPECT_TRUE(std::ranges::all_of(decoded, [](char32_t c) { return c < 0x2e80; })) << log.text;
@@ -76,12 +76,12 @@ TEST_F(HostTest, ReportsItsMapAgainAfterAWaitThatNeverEnded) {
 }
 
 TEST_F(HostTest, DropsMessagesWithUnknownScenesOrIndices) {
-    const Ref<TramsportObject> self = BattleServerManager::Self();
+    const Ref<TransportObject> self = BattleServerManager::Self();
     const std::vector<std::string> tiers = GameController::levelNameList;
-    TramsportObject::netSpawnItemIndex = 5;
+    TransportObject::netSpawnItemIndex = 5;
     Net::LevelChange(self, "../../etc/passwd");
     Net::SendChangeScene(self, {.info = "../PvPArena"});
-    Net::OnGamePorgessChange(self, R"({"tierName": ["Fire", "../Ice"]})");
+    Net::OnGameProgressChange(self, R"({"tierName": ["Fire", "../Ice"]})");
     Net::SetSkillInfo(self, {.index = 6});
     Net::SetFallState(self, -1);
     Net::SetPlayerOverdriveProgress(self, 7, 50);
@@ -89,7 +89,7 @@ TEST_F(HostTest, DropsMessagesWithUnknownScenesOrIndices) {
     RunFrames(1);
     EXPECT_FALSE(GameController::IsChangingScene());
     EXPECT_FALSE(self->SceneDataInfo);
-    EXPECT_EQ(TramsportObject::netSpawnItemIndex, 5) << "a change to nowhere forgets nothing of this scene";
+    EXPECT_EQ(TransportObject::netSpawnItemIndex, 5) << "a change to nowhere forgets nothing of this scene";
     EXPECT_EQ(GameController::levelNameList, tiers);
     EXPECT_FALSE(self->skillinfo.isNetSend);
     EXPECT_NEAR(player->OverdriveProgress(), 20, 1);
@@ -98,8 +98,8 @@ TEST_F(HostTest, DropsMessagesWithUnknownScenesOrIndices) {
         Net::SendChangeScene(self, {.info = change});
         RunFrames(1);
         EXPECT_EQ(self->SceneDataInfo.value_or(DataInfo()).info, change);
-        EXPECT_EQ(TramsportObject::netSpawnItemIndex, 0);
-        TramsportObject::netSpawnItemIndex = 5;
+        EXPECT_EQ(TransportObject::netSpawnItemIndex, 0);
+        TransportObject::netSpawnItemIndex = 5;
     }
 }
 

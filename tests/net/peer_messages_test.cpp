@@ -39,48 +39,48 @@
 #include "ui/menus/character_select.h"
 #include "ui/menus/level_summary.h"
 
-NET_SENDS(TramsportObject, GetChangeItem, (const std::string& itemID));
-NET_SENDS(TramsportObject, GetChangeSkill, (const std::string& json, int playerID));
-NET_SENDS(TramsportObject, GetGhostInput, (const std::string& input));
-NET_SENDS(TramsportObject, GetPlayersStat, (int playerID, EndStat stat, int value));
-NET_SENDS(TramsportObject, GetPvPEnter, (const std::string& exitName));
-NET_SENDS(TramsportObject, GetPvPResust, (int choice));
-NET_SENDS(TramsportObject, GetWallCost, (const std::string& json));
-NET_SENDS(TramsportObject, GetWalletDis, (const std::string& json));
-NET_SENDS(TramsportObject, OnBossRoomEventTrigger, (int playerID));
-NET_SENDS(TramsportObject, OnBuyStoreItem, (const std::string& standName, int playerID, uint32_t drawSeed));
-NET_SENDS(TramsportObject, OnChangeScene, (const DataInfo& change));
-NET_SENDS(TramsportObject, OnCreatTreasureChest, (const std::string& chestName));
-NET_SENDS(TramsportObject, OnDestructibleBreak, (const std::string& objectName));
-NET_SENDS(TramsportObject, OnEnterNextScene, ());
-NET_SENDS(TramsportObject, OnFallState, (int playerID));
-NET_SENDS(TramsportObject, OnPickupItem, (const PoolInfo& pickup));
-NET_SENDS(TramsportObject, OnPlaceFound, (int place));
-NET_SENDS(TramsportObject, OnPlayer1HealthChange, (int health));
-NET_SENDS(TramsportObject, OnPlayer2HealthChange, (int health));
-NET_SENDS(TramsportObject, OnSetDeathNext, (int option));
-NET_SENDS(TramsportObject, OnSkipCredits, ());
-NET_SENDS(TramsportObject, ReCallMapCreatState, ());
-NET_SENDS(TramsportObject, SetArcanaTaken, (int playerID, const std::string& skillID));
-NET_SENDS(TramsportObject, SetBossPerfect, ());
-NET_SENDS(TramsportObject, SetCurrentPos, (Vec2 position));
-NET_SENDS(TramsportObject, SetDashChargesFreed, (int playerID));
-NET_SENDS(TramsportObject, SetEnemyChest, (const std::string& lootTable, Vec2 position));
-NET_SENDS(TramsportObject, SetKillBurst, (int playerID, const std::string& relicID, Vec2 position));
-NET_SENDS(TramsportObject, SetEvasion,
+NET_SENDS(TransportObject, GetChangeItem, (const std::string& itemID));
+NET_SENDS(TransportObject, GetChangeSkill, (const std::string& json, int playerID));
+NET_SENDS(TransportObject, GetGhostInput, (const std::string& input));
+NET_SENDS(TransportObject, GetPlayersStat, (int playerID, EndStat stat, int value));
+NET_SENDS(TransportObject, GetPvPEnter, (const std::string& exitName));
+NET_SENDS(TransportObject, GetPvPResult, (int choice));
+NET_SENDS(TransportObject, GetWalletCost, (const std::string& json));
+NET_SENDS(TransportObject, GetWalletDis, (const std::string& json));
+NET_SENDS(TransportObject, OnBossRoomEventTrigger, (int playerID));
+NET_SENDS(TransportObject, OnBuyStoreItem, (const std::string& standName, int playerID, uint32_t drawSeed));
+NET_SENDS(TransportObject, OnChangeScene, (const DataInfo& change));
+NET_SENDS(TransportObject, OnCreateTreasureChest, (const std::string& chestName));
+NET_SENDS(TransportObject, OnDestructibleBreak, (const std::string& objectName));
+NET_SENDS(TransportObject, OnEnterNextScene, ());
+NET_SENDS(TransportObject, OnFallState, (int playerID));
+NET_SENDS(TransportObject, OnPickupItem, (const PoolInfo& pickup));
+NET_SENDS(TransportObject, OnPlaceFound, (int place));
+NET_SENDS(TransportObject, OnPlayer1HealthChange, (int health));
+NET_SENDS(TransportObject, OnPlayer2HealthChange, (int health));
+NET_SENDS(TransportObject, OnSetDeathNext, (int option));
+NET_SENDS(TransportObject, OnSkipCredits, ());
+NET_SENDS(TransportObject, ReCallMapCreatedState, ());
+NET_SENDS(TransportObject, SetArcanaTaken, (int playerID, const std::string& skillID));
+NET_SENDS(TransportObject, SetBossPerfect, ());
+NET_SENDS(TransportObject, SetCurrentPos, (Vec2 position));
+NET_SENDS(TransportObject, SetDashChargesFreed, (int playerID));
+NET_SENDS(TransportObject, SetEnemyChest, (const std::string& lootTable, Vec2 position));
+NET_SENDS(TransportObject, SetKillBurst, (int playerID, const std::string& relicID, Vec2 position));
+NET_SENDS(TransportObject, SetEvasion,
           (const std::string& targetName, bool playersBlow, Ref<NetEnemyController> proxy));
-NET_SENDS(TramsportObject, SetFireBomb,
+NET_SENDS(TransportObject, SetFireBomb,
           (int playerID, const std::string& relicID, const std::string& foeName, Ref<NetEnemyController> proxy,
            Vec2 push));
-NET_SENDS(TramsportObject, SetMaxSkill, (uint32_t drawSeed));
-NET_SENDS(TramsportObject, SetSlotsRoll, (int x, int y, int playerID));
-NET_SENDS(TramsportObject, OnSlotsRoll,
+NET_SENDS(TransportObject, SetMaxSkill, (uint32_t drawSeed));
+NET_SENDS(TransportObject, SetSlotsRoll, (int x, int y, int playerID));
+NET_SENDS(TransportObject, OnSlotsRoll,
           (int x, int y, int playerID, int reel0, int reel1, int reel2, int resultMessage));
-NET_SENDS(TramsportObject, SetRelicSpent, (int playerID, const std::string& relicID));
-NET_SENDS(TramsportObject, SetSkillInfo, (SocketSkillInfo cast));
-NET_SENDS(TramsportObject, GetTakeDamage,
+NET_SENDS(TransportObject, SetRelicSpent, (int playerID, const std::string& relicID));
+NET_SENDS(TransportObject, SetSkillInfo, (SocketSkillInfo cast));
+NET_SENDS(TransportObject, GetTakeDamage,
           (const std::string& targetName, const std::string& json, Ref<NetEnemyController> proxy));
-NET_SENDS(TramsportObject, SpawnPlayer, (bool isHost));
+NET_SENDS(TransportObject, SpawnPlayer, (bool isHost));
 
 namespace {
 
@@ -114,7 +114,7 @@ protected:
 
     Ref<Player> host, guest;
     Ref<BattleServerManager> manager;
-    Ref<TramsportObject> partner;
+    Ref<TransportObject> partner;
 };
 
 TEST_F(PeerTest, AShortListOfArcanaChangesNoSlot) {
@@ -138,7 +138,7 @@ TEST_F(PeerTest, AGuestsDepositIsARequestThatTheHostChecks) {
     const auto deposit = [&](int amount) { Net::GetWalletDis.Run(*partner, WalletData{amount}.ToJson()); };
     for (const int amount : {std::numeric_limits<int>::min(), -1000, 0, 10000})
         EXPECT_THROW(deposit(amount), WireError) << amount;
-    EXPECT_THROW(Net::GetWallCost.Run(*partner, WalletData{-500}.ToJson()), WireError);
+    EXPECT_THROW(Net::GetWalletCost.Run(*partner, WalletData{-500}.ToJson()), WireError);
     EXPECT_THROW(Net::GetWalletDis.Run(*partner, R"({"cost": 5, "walletType": 7})"), WireError);
     EXPECT_EQ(Player::goldWallet->balance, 100);
     deposit(50);
@@ -191,9 +191,9 @@ TEST_F(PeerTest, MessagesThatNameNoPlayerSlotOrPoolChangeNothing) {
 
 // The versus arena's question takes only its two answers, and the lobby's word closes only one of its portals.
 TEST_F(PeerTest, AVersusAnswerIsPlayAgainOrLeaveAndAPortalsNameClosesOnlyAPortal) {
-    EXPECT_THROW(Net::GetPvPResust.Run(*partner, 7), WireError);
+    EXPECT_THROW(Net::GetPvPResult.Run(*partner, 7), WireError);
     EXPECT_EQ(BattleServerManager::Server()->pvpselectIndex, -1);
-    Net::GetPvPResust.Run(*partner, 1);
+    Net::GetPvPResult.Run(*partner, 1);
     EXPECT_EQ(BattleServerManager::Server()->pvpselectIndex, 1);
     // Neither the lobby nor a portal.
     EXPECT_THROW(Net::GetPvPEnter.Run(*partner, host->Object().Name()), WireError);
@@ -248,7 +248,7 @@ TEST_F(PeerTest, APartnersSummonsComeUpOnThisDeviceToo) {
 // it.
 TEST_F(PeerTest, APartnersMessageNamesOnlyItsOwnPlayerAndWhatTheHostHas) {
     const std::vector<std::pair<std::string, std::function<void()>>> messages = {
-        {"chest", [&] { Net::OnCreatTreasureChest.Run(*partner, "TreasureChest1"); }},
+        {"chest", [&] { Net::OnCreateTreasureChest.Run(*partner, "TreasureChest1"); }},
         {"fall", [&] { Net::OnFallState.Run(*partner, 0); }},
         {"purchase", [&] { Net::OnBuyStoreItem.Run(*partner, "SkillStoreItem", 0, 0); }},
         {"boss room", [&] { Net::OnBossRoomEventTrigger.Run(*partner, 0); }},
@@ -264,7 +264,7 @@ TEST_F(PeerTest, APartnersMessageNamesOnlyItsOwnPlayerAndWhatTheHostHas) {
 // wall or out of the world.
 TEST_F(PeerTest, AGuestsReportedPlaceIsTakenOnlyOnTheHostsFloor) {
     GameController::LoadLevel("Fire");
-    Net::ReCallMapCreatState.Run(*partner);
+    Net::ReCallMapCreatedState.Run(*partner);
     ASSERT_TRUE(RunUntil([] { return !GameController::IsChangingScene() && Entity::worldTileGrid; }, 60));
     std::optional<Vec2> wall;
     Level::tileGrid->ForEachTile([&](const Tile& tile, int row, int col) {
@@ -310,7 +310,7 @@ TEST_F(PeerTest, AKillOnTheGuestCountsOnceForEitherPlayer) {
 // two frames before loading it. That second step forgot the report, which comes once, and the loading never ended.
 TEST_F(PeerTest, AReportOfTheNewSceneThatComesBeforeItLoadsHereIsKept) {
     GameController::LoadLevel("DevHub");
-    Net::ReCallMapCreatState.Run(*partner);
+    Net::ReCallMapCreatedState.Run(*partner);
     EXPECT_TRUE(RunUntil([] { return !GameController::IsChangingScene(); }, 30));
     EXPECT_TRUE(partner->isMapCreated);
 }
@@ -319,11 +319,11 @@ TEST_F(PeerTest, AReportOfTheNewSceneThatComesBeforeItLoadsHereIsKept) {
 // before it begins to follow. That report is kept; one of the scene before, or the guest's own, is not.
 TEST_F(PeerTest, AGuestKeepsTheHostsReportOfTheSceneItIsAboutToLoad) {
     BattleServerManager::State = NETWORKSTATE::CLIENT;
-    const Ref<TramsportObject> hostObject = BattleServerManager::Server();
-    Net::ReCallMapCreatState.Run(*hostObject);
-    Net::ReCallMapCreatState.Run(*partner);
+    const Ref<TransportObject> hostObject = BattleServerManager::Server();
+    Net::ReCallMapCreatedState.Run(*hostObject);
+    Net::ReCallMapCreatedState.Run(*partner);
     Net::OnChangeScene.Run(*hostObject, {.info = "DevHub"});
-    Net::ReCallMapCreatState.Run(*hostObject);
+    Net::ReCallMapCreatedState.Run(*hostObject);
     GameController::LoadLevel("DevHub");
     EXPECT_TRUE(hostObject->isMapCreated);
     EXPECT_FALSE(partner->isMapCreated);
@@ -340,7 +340,7 @@ TEST_F(PeerTest, AGuestKeepsTheHostsReportOfTheSceneItIsAboutToLoad) {
 // is forgotten with that floor, where it broke a thing of the same name and place on a later one.
 TEST_F(PeerTest, AGuestBreaksAllThatTheHostBrokeAtOnceAndOnlyOnItsFloor) {
     BecomeGuest();
-    const Ref<TramsportObject> hostObject = BattleServerManager::Server();
+    const Ref<TransportObject> hostObject = BattleServerManager::Server();
     const auto pot = [](Vec2 at) {
         return Instantiate<Destructible>("Environment/Destructibles/Pot", {.position = at});
     };
@@ -384,7 +384,7 @@ TEST_F(PeerTest, AFallenEnemysChestStandsOnTheGuestWhereTheHostsFell) {
     chests().front()->Object().DestroyNow();
 
     BecomeGuest();
-    const Ref<TramsportObject> hostObject = BattleServerManager::Server();
+    const Ref<TransportObject> hostObject = BattleServerManager::Server();
     fall({20.6f, 6});
     EXPECT_TRUE(chests().empty()) << "the copy left a chest of its own";
     const Vec2 hostsSpot{19.8f, 6.3f};
@@ -406,15 +406,15 @@ TEST_F(PeerTest, ABlowThatComesWithItsChestSparksOnTheGuestBeforeTheChestOpens) 
     CombatHooks::showHitSpark = [](HitSparkType, Vec2, Vec2 at, bool) { sparks.emplace_back(at, chest->destroyed); };
     const Vec2 spot{19.8f, 6.3f};
     // The host's own chest gives the names that its words use, which the guest's takes alike.
-    const int chestsMade = TramsportObject::netTreasureChestIndex;
+    const int chestsMade = TransportObject::netTreasureChestIndex;
     const Ref<TreasureChest> hosts = TreasureChest::Spawn("TreasureChestMiniBoss", spot);
     RunFrames(1);
     const std::string name = hosts->Name(), key = hosts->NetKey();
     hosts->Object().DestroyNow();
-    TramsportObject::netTreasureChestIndex = chestsMade;
+    TransportObject::netTreasureChestIndex = chestsMade;
 
     BecomeGuest();
-    const Ref<TramsportObject> hostObject = BattleServerManager::Server();
+    const Ref<TransportObject> hostObject = BattleServerManager::Server();
     const Health::DamageInfo blow{
         .d_currentPosition = spot, .e_showHitSpark = true, .attackPos = spot + Vec2::Left, .atkDamage = 40};
     Net::SetEnemyChest.Run(*hostObject, "TreasureChestMiniBoss", spot);
@@ -499,7 +499,7 @@ TEST_F(PeerTest, AGuestTakesTheHostsClosingOfASummaryThatItsExitHasStillToOpen) 
     const Ref<NextLevelLoader> exit = MakeObjectWith<NextLevelLoader>({15, 10});
     exit->showLevelSummary = true;
     BattleServerManager::State = NETWORKSTATE::CLIENT;
-    const Ref<TramsportObject> hostObject = BattleServerManager::Server();
+    const Ref<TransportObject> hostObject = BattleServerManager::Server();
     Net::OnChangeScene.Run(*hostObject, {.info = "DevHub"});
     EXPECT_NO_THROW(Net::OnEnterNextScene.Run(*hostObject));
     EXPECT_FALSE(hostObject->SceneDataInfo);
@@ -562,7 +562,7 @@ TEST_F(PeerTest, AGuestLosesARelicOrAnArcanaAtTheHostsWordAndJudgesNone) {
     ASSERT_TRUE(host->inventory->AddItem(prize));
     EXPECT_FALSE(host->inventory->SpendItem(prize)) << "a guest spends nothing by itself";
     EXPECT_TRUE(host->inventory->ContainsItem(prize));
-    const Ref<TramsportObject> hostObject = BattleServerManager::Server();
+    const Ref<TransportObject> hostObject = BattleServerManager::Server();
     for (const int playerID : {-1, 2})
         EXPECT_THROW(Net::SetRelicSpent.Run(*hostObject, playerID, std::string(prize)), WireError) << playerID;
     Net::SetRelicSpent.Run(*hostObject, 0, std::string(prize));
@@ -610,7 +610,7 @@ TEST_F(PeerTest, AGuestsDashChargesAreFreedAtTheHostsRollAlone) {
     BecomeGuest();
     killMany();
     EXPECT_EQ(charges(), 1) << "a guest rolls for none";
-    const Ref<TramsportObject> hostObject = BattleServerManager::Server();
+    const Ref<TransportObject> hostObject = BattleServerManager::Server();
     for (const int playerID : {-1, 2}) EXPECT_THROW(Net::SetDashChargesFreed.Run(*hostObject, playerID), WireError);
     Net::SetDashChargesFreed.Run(*hostObject, 0);
     EXPECT_EQ(charges(), 1) << "the word was for the other player";
@@ -649,7 +649,7 @@ TEST_F(PeerTest, AGuestsKillBurstsAreTheHostsAlone) {
     EXPECT_EQ(rings(), both) << "the guest makes each of the host's rings where the host made it";
     killMany();
     EXPECT_EQ(rings(), both) << "a guest rolls for none";
-    const Ref<TramsportObject> hostObject = BattleServerManager::Server();
+    const Ref<TransportObject> hostObject = BattleServerManager::Server();
     EXPECT_THROW(Net::SetKillBurst.Run(*hostObject, 2, "FreezeOnKillChance", Vec2()), WireError);
     Net::SetKillBurst.Run(*hostObject, 0, "FreezeOnKillChance", Vec2());
     EXPECT_EQ(rings(), both) << "the word was for a player without the relic";
@@ -689,7 +689,7 @@ TEST_F(PeerTest, AGuestSeesTheBombsThatTheHostsRollsStick) {
     EXPECT_EQ(bombsOn(), both) << "the guest sticks each of the host's bombs to the foe that the host's took";
     strikeMany();
     EXPECT_EQ(bombsOn(), both) << "a guest rolls for none";
-    const Ref<TramsportObject> hostObject = BattleServerManager::Server();
+    const Ref<TransportObject> hostObject = BattleServerManager::Server();
     EXPECT_THROW(Net::SetFireBomb.Run(*hostObject, 2, "FireBombChance", foes[0]->Object().Name(), nullptr, Vec2()),
                  WireError);
     Net::SetFireBomb.Run(*hostObject, 0, "FireBombChance", foes[0]->Object().Name(), nullptr, Vec2());
@@ -1001,14 +1001,14 @@ namespace {
 
 // Found by the guest's fuzzer: a host can send these before it has spawned its own object, or the guest's.
 TEST(PeerMessages, CallsThatArriveBeforeThePlayersObjectsAreDropped) {
-    const Ref<TramsportObject> object = MakeObjectWith<TramsportObject>();
+    const Ref<TransportObject> object = MakeObjectWith<TransportObject>();
     const std::vector<std::pair<std::string, std::function<void()>>> calls = {
-        {"GetPvPResust", [&] { Net::GetPvPResust.Run(*object, 1); }},
+        {"GetPvPResult", [&] { Net::GetPvPResult.Run(*object, 1); }},
         {"OnSetDeathNext", [&] { Net::OnSetDeathNext.Run(*object, 1); }},
         {"OnChangeScene", [&] { Net::OnChangeScene.Run(*object, {.info = "Fire"}); }},
         {"GetGhostInput", [&] { Net::GetGhostInput.Run(*object, "GhostInteract"); }},
         {"OnSkipCredits", [&] { Net::OnSkipCredits.Run(*object); }},
-        {"OnCreatTreasureChest", [&] { Net::OnCreatTreasureChest.Run(*object, "TreasureChest1"); }},
+        {"OnCreateTreasureChest", [&] { Net::OnCreateTreasureChest.Run(*object, "TreasureChest1"); }},
     };
     for (const auto& [name, call] : calls) EXPECT_THROW(call(), WireError) << name;
 }
@@ -1024,8 +1024,8 @@ TEST_F(GuestWithoutItsObjectTest, DoesNotAskForItsPlayer) {
     EnterScene("DevHub");
     GameController::characterSelectUI->SetEnabled(true);
     const Ref<BattleServerManager> manager = Instantiate<BattleServerManager>("Network/SocketManager");
-    for (Ref<TramsportObject>* object : {&manager->ServerObject, &manager->ClientObject}) {
-        *object = MakeObjectWith<TramsportObject>();
+    for (Ref<TransportObject>* object : {&manager->ServerObject, &manager->ClientObject}) {
+        *object = MakeObjectWith<TransportObject>();
         (*object)->isLoadedScene = true;
     }
     BattleServerManager::State = NETWORKSTATE::CLIENT;
@@ -1047,10 +1047,10 @@ TEST_F(PeerTest, AGuestMarksThePlacesFoundOnlyAtTheHostsWordOnTheirFloor) {
     RunFrames(2);
     EXPECT_FALSE(Level::miscRoomFound) << "the guest marked its own find";
 
-    const Ref<TramsportObject> self = BattleServerManager::Self();
+    const Ref<TransportObject> self = BattleServerManager::Self();
     const auto builds = [&] {
         self->isMapCreated = true;
-        self->mapCreatedScene = TramsportObject::ScenesAnnounced();
+        self->mapCreatedScene = TransportObject::ScenesAnnounced();
         RunFrames(2);
     };
     const int nurse = static_cast<int>(CompassIndicatorType::NurseRoom);

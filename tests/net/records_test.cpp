@@ -13,8 +13,8 @@ TEST(NetRecords, HaveTheirFixedLayout) {
 }
 
 TEST(NetRecords, AChangeCarriesOnlyTheMaskAndTheLastValue) {
-    const Ref<TramsportObject> sync = MakeObjectWith<TramsportObject>();
-    sync->isPVPCreat = true;
+    const Ref<TransportObject> sync = MakeObjectWith<TransportObject>();
+    sync->isPVPCreated = true;
     sync->roomID = 4;
     sync->roomID = 5;
     NetWriter change;

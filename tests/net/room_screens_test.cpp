@@ -20,7 +20,7 @@ protected:
         manager->networkDiscovery->broadcastAddress = "127.0.0.1";
         screens = Instantiate("Network/GameRoom");
         join = screens->Find<JoinRoom>("JoinRoom");
-        create = screens->Find<CreateRoom>("CreatRoom");
+        create = screens->Find<CreateRoom>("CreateRoom");
     }
 
     static ServerInfoResponse Answer(const std::string& address, int64_t id, const std::string& name = "PLAYER") {
@@ -88,7 +88,7 @@ TEST_F(RoomScreensTest, AnOpenRoomAdvertisesItsPasswordOnlyAsAFlag) {
     create->passwordInput->SetValue("abcd");
     create->passwordYes->Click();
     ASSERT_EQ(create->isEncrypt, Encrypt::open);
-    create->Creat();
+    create->Create();
     EXPECT_TRUE(BattleServerManager::IsHost());
     const ServerInfoResponse advertised = manager->networkDiscovery->ProcessRequest();
     EXPECT_TRUE(advertised.hasPassword);

@@ -31,16 +31,16 @@ bool Eventually(Done done) {
 
 TEST(UdpMessageLayerTest, ALookupGivesTheLatestOfItsKindAndRemovesThemAll) {
     ReceivedRecords records;
-    records.Store(Record(3, CMD_type::gameProgess, "old"));
+    records.Store(Record(3, CMD_type::gameProgress, "old"));
     records.Store(Record(4, CMD_type::survival, "other"));
-    records.Store(Record(5, CMD_type::gameProgess, "new"));
+    records.Store(Record(5, CMD_type::gameProgress, "new"));
     records.Store(Announcement("10.0.0.2"));
 
     DataInfo last;
-    ASSERT_TRUE(records.Get(CMD_type::gameProgess, last, true));
+    ASSERT_TRUE(records.Get(CMD_type::gameProgress, last, true));
     EXPECT_EQ(last.id, 5);
     EXPECT_EQ(last.info, "new");
-    EXPECT_FALSE(records.Get(CMD_type::gameProgess, false)) << "both records of the kind went";
+    EXPECT_FALSE(records.Get(CMD_type::gameProgress, false)) << "both records of the kind went";
     EXPECT_EQ(records.Get(CMD_type::survival).size(), 1u) << "another kind stays";
 
     EXPECT_FALSE(records.Get(CMD_type::mes, last, false)) << "announcements are apart from the game's lookups";

@@ -97,18 +97,18 @@ TEST_F(PlayerBuilds, AStarterGrowsWithUnlocksAndItsBonusGoesWithIt) {
     EXPECT_EQ(MaxHealth(), 500);
 }
 
-TEST_F(PlayerBuilds, TheChaosOutfitTakesOverTheLinesOfTheLastOne) {
-    EXPECT_FALSE(Outfit::OutfitExists("Rered"));
+TEST_F(PlayerBuilds, TheBorrowedShadowTakesOverTheLinesOfTheLastOne) {
+    EXPECT_FALSE(Outfit::OutfitExists(Outfit::normalID));
     Outfit::SetNormal();
     Wear("Level");
     EXPECT_EQ(MaxHealth(), 250);
-    for (int i = 0; i < 2; ++i) Wear("Rered");
+    for (int i = 0; i < 2; ++i) Wear(Outfit::normalID);
     EXPECT_EQ(MaxHealth(), 250);
     EXPECT_EQ(player->outfitColorIndex, 24);
 }
 
 TEST_F(PlayerBuilds, ALineReadsAsItsDirectionStatAndAmount) {
-    TextManager::SetLanguage(RavudUvez::English);
+    TextManager::SetLanguage(Language::English);
     const OutfitModStat line(OutfitModStat::OutfitModType::Run, 0, -0.3f);
     EXPECT_EQ(line.GetDescription(false), "Lowers time to sprint");
     EXPECT_TRUE(Contains(line.GetDescription(true), "<color=#00dddd>- 30 %</color>"));

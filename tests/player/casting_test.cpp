@@ -59,7 +59,7 @@ TEST_F(Casting, ACastLeavesTheAimLockAsTheSettingHasIt) {
         GameDataManager::gameSettings.lockControllerAim = setting;
         Tap(basicButton);
         ASSERT_TRUE(Reaches("Idle"));
-        EXPECT_EQ(VadovEdureDerora::lockControllerAim, setting);
+        EXPECT_EQ(PlayerInput::lockControllerAim, setting);
     }
 }
 
@@ -192,7 +192,7 @@ protected:
         PlayerTest::SetUp();
         partner = SpawnPlayer({5, 5});
         if (!BattleServerManager::Instance()) Instantiate("Network/SocketManager");
-        link = MakeObjectWith<TramsportObject>();
+        link = MakeObjectWith<TransportObject>();
         link->SetEnabled(false);
         BattleServerManager::Instance()->ClientObject = link;
         BattleServerManager::State = NETWORKSTATE::HOST;
@@ -200,7 +200,7 @@ protected:
     void TearDown() override { BattleServerManager::State = NETWORKSTATE::NONE; }
 
     Ref<Player> partner;
-    Ref<TramsportObject> link;
+    Ref<TransportObject> link;
 };
 
 TEST_F(PartnerCasting, ItFollowsItsDeviceAndNotThisOnesButtons) {

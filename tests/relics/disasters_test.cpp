@@ -14,7 +14,7 @@
 #include "relics/inventory.h"
 #include "support/enemy_fixture.h"
 
-NET_SENDS(TramsportObject, ShowDisaster, (int piece, Vec2 spot, Vec2 direction, float animSpeed));
+NET_SENDS(TransportObject, ShowDisaster, (int piece, Vec2 spot, Vec2 direction, float animSpeed));
 
 namespace {
 
@@ -138,7 +138,7 @@ TEST_F(Disasters, OnTwoDevicesTheHostDecidesWhereTheyFallAndTheGuestShowsThem) {
     RunSeconds(5);
     EXPECT_EQ(Standing(), 0) << "a guest's own almanac lets nothing fall";
 
-    const auto sync = SceneObject::Create("Sync")->Add<TramsportObject>();
+    const auto sync = SceneObject::Create("Sync")->Add<TransportObject>();
     Net::ShowDisaster.Run(*sync, static_cast<int>(RandomDisasters::Piece::PressureWave), {12, 8},
                           Vec2(-1, -1).Normalized(), 1);
     const auto waves = Scenes::FindComponents<PressureWave>();

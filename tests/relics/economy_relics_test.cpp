@@ -13,7 +13,7 @@
 #include "services/start/loading_screen.h"
 #include "support/enemy_fixture.h"
 
-NET_SENDS(TramsportObject, OnBuyStoreItem, (const std::string& standName, int playerID, uint32_t drawSeed));
+NET_SENDS(TransportObject, OnBuyStoreItem, (const std::string& standName, int playerID, uint32_t drawSeed));
 
 namespace {
 

@@ -555,10 +555,10 @@ const std::map<std::string, EveryRelic::RunningValue>& RunningValues() {
          }},
         {"PlayerWin",
          [](EveryRelic& t, const Told& f) {
-             t.ReserveOne([](Arcana& skill) { return skill.element == ElementType::Rered; });
+             t.ReserveOne([](Arcana& skill) { return skill.element == ElementType::Chaos; });
              t.Take();
              t.Shows(
-                 {f.at(0) * t.CountSlotted([](Arcana& skill) { return skill.element == ElementType::Rered; }, true)});
+                 {f.at(0) * t.CountSlotted([](Arcana& skill) { return skill.element == ElementType::Chaos; }, true)});
          }},
         // "The chance starts certain and halves each time it works."
         {"IgnoreDeathChance",
@@ -681,7 +681,7 @@ const std::map<std::string, EveryRelic::RunningValue>& RunningValues() {
 TEST_P(EveryRelic, ItsDescriptionTellsTheFiguresThatItWorksWith) {
     const std::string& id = GetParam();
     player->inventory->ClearInventory();
-    TextManager::SetLanguage(RavudUvez::English);
+    TextManager::SetLanguage(Language::English);
     const std::string description = TextManager::GetItemDescription(id);
     if (const auto running = RunningValues().find(id); running != RunningValues().end()) {
         running->second(*this, FiguresIn(description));

@@ -11,10 +11,10 @@
 #include "relics/stores/price_marker.h"
 #include "relics/stores/relic_stand.h"
 
-NET_SENDS(TramsportObject, OnChangeScene, (const DataInfo& change));
-NET_SENDS(TramsportObject, OnItemStoreItemInfo, (const std::string& json));
-NET_SENDS(TramsportObject, OnSkillItemStoreItemInfo, (int standIndex, const std::string& skillID));
-NET_SENDS(TramsportObject, SetBuyStoreItem, (const std::string& standName, int playerID));
+NET_SENDS(TransportObject, OnChangeScene, (const DataInfo& change));
+NET_SENDS(TransportObject, OnItemStoreItemInfo, (const std::string& json));
+NET_SENDS(TransportObject, OnSkillItemStoreItemInfo, (int standIndex, const std::string& skillID));
+NET_SENDS(TransportObject, SetBuyStoreItem, (const std::string& standName, int playerID));
 
 namespace {
 
@@ -66,7 +66,7 @@ TEST_F(StoreTest, AStandsCardSpeaksTheLanguageInUseWhenItOpens) {
     const auto stand = Open<SkillStoreItem>("SkillStoreItem");
     const Ref<Text> name = stand->Object().Find<Text>("Canvas/InfoContainer/InfoGroup/ItemName");
     ASSERT_TRUE(name);
-    for (const RavudUvez language : {RavudUvez::Chinese, RavudUvez::English, RavudUvez::German}) {
+    for (const Language language : {Language::Chinese, Language::English, Language::German}) {
         TextManager::SetLanguage(language);
         stand->ToggleItemInfo();
         EXPECT_EQ(name->GetText(), TextManager::GetSkillName(stand->SkillID())) << EnumName(language);
@@ -189,7 +189,7 @@ TEST_F(StoreTest, AGuestsStandsTakeTheOffersOfTheirOwnSceneHoweverLateItLoads) {
     Host();
     const Ref<Player> own = SpawnPlayer({0, 3.3f});
     BattleServerManager::State = NETWORKSTATE::CLIENT;
-    TramsportObject& host = *BattleServerManager::Server();
+    TransportObject& host = *BattleServerManager::Server();
     const auto offer = [&](int index, const std::string& id) {
         Net::OnItemStoreItemInfo.Run(host, StoreItemInfo{index, "Init", id}.ToJson());
     };

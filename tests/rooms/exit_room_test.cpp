@@ -728,7 +728,7 @@ TEST_F(ExitRoomTest, AGuestsEscortWaitsForTheHostsPlanAndSpawnsWhatItSays) {
         plan.enemyNames.emplace_back(i == 0 ? "SuperLancer" : "FlameKnight");
         plan.enemySpawnTimes.push_back(0.5f);
     }
-    TramsportObject::factoryInfos.push_back(plan);
+    TransportObject::factoryInfos.push_back(plan);
     // A copy that no proxy of the host's binds soon goes, so they are counted as they come.
     EXPECT_TRUE(RunUntil([&] { return spawned().size() == plan.enemyNames.size(); }, 2));
     std::vector<std::string> kinds = spawned();
@@ -761,10 +761,10 @@ TEST_F(ExitRoomTest, AGuestsEscortThatMissedTheHostsPlanAsksForItAgain) {
     // Then it is the guest, whose room waits for the plan, and whose count gave the room another number.
     BattleServerManager::State = NETWORKSTATE::CLIENT;
     for (const auto& factory : fight->enemyFactories) factory->awaitsHostPlan = true;
-    TramsportObject::factoryInfos.clear();
+    TransportObject::factoryInfos.clear();
     SurvivalPlan elsewhere{fight->survivalRoomIndex, std::vector<std::string>(planned.size(), "Pinata"),
                            std::vector<float>(planned.size(), 0.1f), fight->Position() + Vec2(30, 0)};
-    TramsportObject::factoryInfos.push_back(elsewhere);
+    TransportObject::factoryInfos.push_back(elsewhere);
     fight->survivalRoomIndex += 5;
     const auto spawned = [&] { return SpawnedKinds(*fight); };
     EXPECT_TRUE(RunUntil([&] { return spawned().size() == planned.size(); }, 6)) << "the escort never came";

@@ -140,7 +140,7 @@ TEST_F(HubTest, TheSpellBookMimicAndWardrobeComeOutToAPlayerWhoWalksUpToTheirSto
 
 TEST_F(HubTest, CharactersWearTheirNamePlateUntilTheirPromptComesUp) {
     EnterScene("Hub");
-    TextManager::SetLanguage(RavudUvez::English);
+    TextManager::SetLanguage(Language::English);
     const Ref<Player> player = GameController::ActivePlayer(0) ? Ref(GameController::ActivePlayer(0)) : SpawnPlayer();
     RunFrames(2);
     const Ref<SceneObject> merchant = Scenes::Find("MiddleCourt/ArcanaMerchant");

@@ -81,8 +81,8 @@ TEST_F(StageTest, AnElementalChestWantsItsElementsInOrderAndFromDifferentArcana)
     };
     EXPECT_EQ(strike("Flame", ElementType::Fire), 1u);
     EXPECT_EQ(strike("Gust", ElementType::Air), 0u);
-    EXPECT_EQ(strike("Rift", ElementType::Rered), 1u);
-    EXPECT_EQ(strike("Rift", ElementType::Rered), 1u);
+    EXPECT_EQ(strike("Rift", ElementType::Chaos), 1u);
+    EXPECT_EQ(strike("Rift", ElementType::Chaos), 1u);
     strike("Wave", ElementType::Water);
     EXPECT_TRUE(chest->destroyed);
 }

@@ -52,8 +52,8 @@ TEST_F(VersusOneDeviceTest, OutsideNetworkPlayBothFlagsCountAsSetAndTheSpawnFlag
     EnterScene();
     PvpController::SetLocalOver(false);
     EXPECT_TRUE(PvpController::BothDevicesOver());
-    PvpController::SetLocalCreat(false);
-    EXPECT_FALSE(PvpController::LocalCreat());
-    PvpController::SetLocalCreat(true);
-    EXPECT_TRUE(PvpController::LocalCreat());
+    PvpController::SetLocalCreated(false);
+    EXPECT_FALSE(PvpController::LocalCreated());
+    PvpController::SetLocalCreated(true);
+    EXPECT_TRUE(PvpController::LocalCreated());
 }

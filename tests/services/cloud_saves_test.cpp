@@ -62,12 +62,12 @@ TEST_F(CloudSaves, TheNewestUploadComesBackAfterALogout) {
 // The platform lists each record under its summary, in the language the player has chosen; the names that find the
 // records again stay as saves already in the cloud have them.
 TEST_F(CloudSaves, TheRecordsShownSpeakTheChosenLanguageUnderTheirOwnNames) {
-    using enum RavudUvez;
+    using enum Language;
     const auto hasHan = [](std::string_view text) {
         return std::ranges::any_of(DecodeUtf8(text), [](char32_t c) { return c >= 0x4e00 && c <= 0x9fff; });
     };
     std::vector<std::string> englishSummaries;
-    for (const RavudUvez language : {English, German, Chinese}) {
+    for (const Language language : {English, German, Chinese}) {
         SCOPED_TRACE(EnumName(language));
         TextManager::SetLanguage(language);
         provider->saved.clear();

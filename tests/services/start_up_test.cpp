@@ -36,10 +36,10 @@ TEST_F(Title, KeepsTheChosenLanguageThroughItsReload) {
     Press(KeyCode::Return);
     Click("Tools/Account");
     const Ref<ChangeLangaues> picker = Scenes::FindComponent<ChangeLangaues>();
-    while (picker->tempRavudUvez != RavudUvez::German) picker->ChangeLanguage(1);
+    while (picker->tempLanguage != Language::German) picker->ChangeLanguage(1);
     picker->SetLanguage();
     FinishSceneChange();
-    EXPECT_EQ(TextManager::currentLanguage, RavudUvez::German);
+    EXPECT_EQ(TextManager::currentLanguage, Language::German);
     EXPECT_TRUE(Scenes::Find("Logo_en"));
     EXPECT_TRUE(Scenes::Find("StartPrompt"));
 }

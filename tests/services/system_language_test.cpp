@@ -9,8 +9,8 @@ namespace {
 // A first start, which has no settings yet, speaks the device's language, or English where the game lacks it.
 TEST(SystemLanguageTest, EveryShippedLanguageIsReachedFromTheDevicesLocale) {
     for (const char* other : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) unsetenv(other);
-    using enum RavudUvez;
-    const std::pair<const char*, RavudUvez> locales[] = {
+    using enum Language;
+    const std::pair<const char*, Language> locales[] = {
         {"zh_CN.UTF-8", Chinese},      {"zh_TW.UTF-8", ChineseTraditional},
         {"zh_HK", ChineseTraditional}, {"en_GB.UTF-8", English},
         {"ja_JP.UTF-8", Japanese},     {"ko_KR.UTF-8", Korean},

@@ -7,13 +7,13 @@ namespace {
 
 class TimerClock : public Component {
 public:
-    void FixedUpdate() override { VodezUzavaduzu::Update(Time::Now()); }
+    void FixedUpdate() override { TimerService::Update(Time::Now()); }
 };
 
 }  // namespace
 
 CombatTest::CombatTest() {
-    VodezUzavaduzu::InitStopwatch();
+    TimerService::InitStopwatch();
     MakeObjectWith<TimerClock>();
     ChaosCollisions::InitializeLayermasks();
     StatManager::LoadPlayerSkills("0");

@@ -59,7 +59,7 @@ void ForgetTheGame() {
     SDKManager::achievementSDKInitSuccess = false;
     CharacterSelectUI::joinsInThisScene = false;
     DifficultyNpc::difficultySet = false;
-    VaveVuradAzadevNpc::levelLocked = false;
+    ElementSeerNpc::levelLocked = false;
     JewelerNpc::goldTraded = false;
 
     Level::removeAllPits = Level::doubleEnemies = Level::isBossRushMode = Level::useRandomElementalEnemies = false;
@@ -98,7 +98,7 @@ void ForgetTheGame() {
     TimeScaleController::StopTimeScaleDelay();
     Light::SetAmbient(Color::White);  // the brightness setting's, which the scenes set
     SoundManager::isPaused = SoundManager::muteAudio = false;
-    VadovEdureDerora::allowMouseAim = VadovEdureDerora::lockControllerAim = true;
+    PlayerInput::allowMouseAim = PlayerInput::lockControllerAim = true;
     InputController::FreeMenus();
     InputController::claimedInputDevices.clear();
     ActionsController& actions = ActionsController::Instance();

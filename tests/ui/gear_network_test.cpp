@@ -8,7 +8,7 @@
 #include "ui/hud/game_ui.h"
 #include "ui/hud/lower_hud.h"
 
-NET_SENDS(TramsportObject, OnPlayerDrop, (const std::string& itemID));
+NET_SENDS(TransportObject, OnPlayerDrop, (const std::string& itemID));
 
 // In two-device play a relic dropped from the grid goes through the host, as the drop button's does, and comes back
 // to every device, where an open grid follows it.

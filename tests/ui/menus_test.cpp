@@ -134,10 +134,10 @@ TEST_F(Menu, NoticesTakeTurnsAndDuplicatesAreSkipped) {
 // A notice keeps its text by its key, as the other labels do: a change of language while it shows is the one it speaks.
 TEST_F(Menu, ANoticeOnTheScreenSpeaksALanguageChosenWhileItShows) {
     EnterScene();
-    TextManager::SetLanguage(RavudUvez::Chinese);
+    TextManager::SetLanguage(Language::Chinese);
     GlobalDialog::Display("twoPlayers-joinHint", 6);
     RunFrames(30);
-    TextManager::SetLanguage(RavudUvez::English);
+    TextManager::SetLanguage(Language::English);
     const Ref<Text> shown = GlobalDialog::Instance()->Find<Text>("Banner/Text");
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->GetText(), TextManager::GetUIText("twoPlayers-joinHint"));

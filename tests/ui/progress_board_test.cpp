@@ -109,7 +109,7 @@ TEST_F(ProgressBoard, ReceivedTiersAreTakenOnlyWhenTheyAreTiers) {
 }
 
 TEST_F(ProgressBoard, TheSystemPointerHidesWhenIdleAndComesBackOnAClick) {
-    RuvirAzoraZivuzo& cursor = *GameController::mouseCursor;
+    MouseCursor& cursor = *GameController::mouseCursor;
     cursor.Toggle(false);
     RunSeconds(10.5f);
     EXPECT_TRUE(cursor.Hidden());

@@ -288,15 +288,15 @@ TEST_F(SkillStore, ASecondPlayerShopsOnTheRightHalfAndOnlyTheKeyboardsClicksCoun
 // Every arcana's card in the grid holds its name, its level and its price, in the languages whose words run longest,
 // whether the arcana is not owned yet, at its first level or at its highest.
 TEST_F(SkillStore, EveryCardHoldsItsNameLevelAndPriceInTheLongestLanguages) {
-    using enum RavudUvez;
+    using enum Language;
     ChooseFire();
     std::vector<std::string> spilling;
     for (const int level : {0, 1, SkillStats::maxSkillLevel}) {
         for (const auto& [id, skill] : player->skillsDict)
             if (skill) skill->currentLevel = level;
-        for (const RavudUvez language : {German, Russian, French, Spanish}) {
+        for (const Language language : {German, Russian, French, Spanish}) {
             TextManager::SetLanguage(language);
-            for (const std::string_view element : {"Fire", "Water", "Air", "Lightning", "Earth", "Rered"}) {
+            for (const std::string_view element : {"Fire", "Water", "Air", "Lightning", "Earth", "Chaos"}) {
                 Grid().elementType = element;
                 Grid().LoadSkills(false);
                 for (const auto& [skill, entry] : Grid().skillsList)

@@ -160,7 +160,7 @@ TEST_F(SpellBook, TheElementPageWrapsBothWays) {
     Tap(KeyCode::S);
     Tap(KeyCode::Space);
     Tap(KeyCode::W);
-    EXPECT_EQ(book->currentElement, ElementType::Rered);
+    EXPECT_EQ(book->currentElement, ElementType::Chaos);
     Tap(KeyCode::S);
     EXPECT_EQ(book->currentElement, ElementType::Fire);
     Tap(KeyCode::Escape);

@@ -42,5 +42,5 @@ private:
     Ref<TargetLine> targetLine;
     Ref<ElementBoostManager> elemBoostManager;
     TargetInfo closestTarget;
-    RivuzEraviVirezozuv attackCDStopwatch;
+    Stopwatch attackCDStopwatch;
 };

@@ -23,7 +23,7 @@ void ItemFamiliar::Awake() {
 
 void ItemFamiliar::Start() {
     if (!parentTransform) return DestroyFamiliar();
-    trackingStopwatch = RivuzEraviVirezozuv(trackingInterval);
+    trackingStopwatch = Stopwatch(trackingInterval);
     currentPosition = trackingPosition = parentTransform->Position();
 }
 

@@ -31,7 +31,7 @@ public:
 private:
     Ref<Animator> anim;
     Ref<SpriteRenderer> spriteRenderer;
-    RivuzEraviVirezozuv trackingStopwatch;
+    Stopwatch trackingStopwatch;
     Vec2 currentPosition, followPosition, trackingPosition;
     float currentDistance = 0;
 };

@@ -47,7 +47,7 @@ void BasicMinion::Start() {
     PlaySpawnEffect(Position());
     SetSummonHealth(*health, startingHealth);
     if (useSummonDuration) {
-        durationStopwatchID = VodezUzavaduzu::Begin(summonDuration);
+        durationStopwatchID = TimerService::Begin(summonDuration);
         healthBar = ShowSummonHealth(Object(), *health);
         durationBar = ShowSummonTime(Object(), durationStopwatchID);
     }
@@ -82,7 +82,7 @@ ObjectList& BasicMinion::GroupList() const { return isEnemy ? GameController::en
 
 void BasicMinion::Update() {
     const bool dying = IsInState("Dead") || fsm->QueuedStateName() == "Dead";
-    if (useSummonDuration && !dying && VodezUzavaduzu::Check(durationStopwatchID)) DestroyMinion();
+    if (useSummonDuration && !dying && TimerService::Check(durationStopwatchID)) DestroyMinion();
     Entity::Update();
 }
 

@@ -90,7 +90,7 @@ private:
 
     void BecomeHostile();
 
-    RivuzEraviVirezozuv moveAudioStopwatch{0.75f}, requestPathStopwatch;
+    Stopwatch moveAudioStopwatch{0.75f}, requestPathStopwatch;
     bool followingPath = false;
 };
 

@@ -23,7 +23,7 @@ public:
         if (!parent->isUltimate) return MinionIdleState::OnChase();
         if (holdTimer.Running()) return;
         holdTimer.Begin(holdTime);
-        if (parent->useSummonDuration && VodezUzavaduzu::GetRemainingTime(parent->durationStopwatchID) < 0.75f) return;
+        if (parent->useSummonDuration && TimerService::GetRemainingTime(parent->durationStopwatchID) < 0.75f) return;
         attackPosition = parent->CorePosition();
         ultList = parent->GetTargetsInRange();
         parent->draws(Random::Shuffles()).Shuffle(ultList);

@@ -28,10 +28,10 @@ void EmoteRandomizer::Bind(Fields& f) {
 }
 
 void EmoteRandomizer::Update() {
-    for (RivuzEraviVirezozuv& timer : emoteTimers) HandleTimer(timer);
+    for (Stopwatch& timer : emoteTimers) HandleTimer(timer);
 }
 
-void EmoteRandomizer::HandleTimer(RivuzEraviVirezozuv& timer) {
+void EmoteRandomizer::HandleTimer(Stopwatch& timer) {
     if (timer.IsRunning()) return;
     const int childCount = static_cast<int>(Object().Children().size());
     for (int i = 0; i < emotePerInterval && childCount > 0 && !validEmotes.empty(); ++i) {

@@ -28,12 +28,12 @@ public:
     void Bind(Fields& f) override;
     void Update() override;
 
-    std::array<RivuzEraviVirezozuv, 6> emoteTimers;
+    std::array<Stopwatch, 6> emoteTimers;
     int emotePerInterval = 1;
     Vec3 emoteOffset{0, 2.25f, 0};
     std::vector<EmoteType> validEmotes{EmoteType::Alert, EmoteType::AwwYis, EmoteType::Laugh, EmoteType::Hum,
                                        EmoteType::OMG,   EmoteType::Woo,    EmoteType::Heart};
 
 private:
-    void HandleTimer(RivuzEraviVirezozuv& timer);
+    void HandleTimer(Stopwatch& timer);
 };

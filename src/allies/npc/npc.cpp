@@ -39,7 +39,7 @@ constexpr NamePlate namePlates[] = {
     {"OutfitMerchant-Hub", CityNames::OutfitMerchant, "namePlate-OutfitMerchant"},
     {"Jeweler-Hub", CityNames::Jeweler, "namePlate-Jeweler"},
     {"CardShuffler-RandomBuild", CityNames::CardShuffler, "namePlate-CardShuffler"},
-    {"VaveVuradAzadev-Hub", CityNames::ElementSeer, "namePlate-ElementSeer"},
+    {"ElementSeer-Hub", CityNames::ElementSeer, "namePlate-ElementSeer"},
     {"DifficultyNpc-Hub", CityNames::DifficultySeller, "namePlate-DifficultySeller"},
     {"CursedMerchant-Hub", CityNames::CursedMerchant, "namePlate-CursedMerchant"},
     {"BossRushNpc-Hub", CityNames::BossRushSeller, "namePlate-BossRushSeller"},
@@ -136,8 +136,8 @@ void Npc::Update() {
 }
 
 void Npc::ReadTalkInput() {
-    if (DialogManager::currentDialogID != myDialogID || !VodezUzavaduzu::Check(dialogDelayStopwatchID)) return;
-    VadovEdureDerora* device = player->inputDevice.get();
+    if (DialogManager::currentDialogID != myDialogID || !TimerService::Check(dialogDelayStopwatchID)) return;
+    PlayerInput* device = player->inputDevice.get();
     const auto down = [&](std::string_view action) { return device && device->GetButtonDown(action); };
     const auto cancelled = [&] { return (device && device->GetButtonUp("Cancel")) || DialogManager::ifClickCancelBtn; };
     const auto advance = [&] {
@@ -205,7 +205,7 @@ void Npc::Exiting() {
 
 bool Npc::HandleDialogDelay() {
     const bool wasTyping = DialogManager::EndGhostWrite();
-    if (wasTyping) dialogDelayStopwatchID = VodezUzavaduzu::Begin(dialogDelay);
+    if (wasTyping) dialogDelayStopwatchID = TimerService::Begin(dialogDelay);
     return wasTyping;
 }
 

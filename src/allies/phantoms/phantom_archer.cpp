@@ -42,7 +42,7 @@ void PhantomArcher::StartDash(Vec2 vector, bool reverse) {
         movement->dashInitiated = false;
     }
     dashCompleted = false;
-    delayStopwatchID = VodezUzavaduzu::Begin(0.15f);
+    delayStopwatchID = TimerService::Begin(0.15f);
 }
 
 void PhantomArcher::FixedUpdate() {
@@ -56,12 +56,12 @@ void PhantomArcher::FixedUpdate() {
 void PhantomArcher::Update() {
     Entity::Update();
     if (resetQueued) {
-        if (VodezUzavaduzu::Check(resetStopwatchID)) Reset();
+        if (TimerService::Check(resetStopwatchID)) Reset();
         return;
     }
     if (!dashCompleted) return;
     SetXScale();
-    if (!VodezUzavaduzu::Check(delayStopwatchID)) return;
+    if (!TimerService::Check(delayStopwatchID)) return;
     if (!atkStarted) {
         atkStarted = true;
         if (!FindTarget()) {
@@ -77,14 +77,14 @@ void PhantomArcher::Update() {
         if (anim) anim->Play("AttackWindup", 0);
         AimTowardsTarget(true);
         if (isFirstAtk) {
-            windStopwatchID = VodezUzavaduzu::Begin(0.1f);
+            windStopwatchID = TimerService::Begin(0.1f);
         } else {
             currentProj = CreateProjectile(arrowSpawn->Position(), aimVector, 1, false);
-            windStopwatchID = VodezUzavaduzu::Begin(draws().Range(0.15f, 0.25f));
+            windStopwatchID = TimerService::Begin(draws().Range(0.15f, 0.25f));
         }
     } else if (!atkCompleted) {
         if (!isFirstAtk) AimTowardsTarget(true);
-        if (!VodezUzavaduzu::Check(windStopwatchID)) return;
+        if (!TimerService::Check(windStopwatchID)) return;
         atkCompleted = true;
         AimTowardsTarget(false);
         if (anim) anim->Play("AttackRelease", 0);
@@ -98,7 +98,7 @@ void PhantomArcher::Update() {
         if (draws().Value() < backDashChance) {
             StartDash(PhantomFX::RandomDirection(draws()), true);
         } else {
-            delayStopwatchID = VodezUzavaduzu::Begin(0.1f);
+            delayStopwatchID = TimerService::Begin(0.1f);
         }
     } else {
         EndAttack();
@@ -174,7 +174,7 @@ void PhantomArcher::ReleaseProjectile(Projectile& projectile, Vec2 vector, bool 
 
 void PhantomArcher::EndAttack() {
     if (anim) anim->Play("GroundSlam", 0.3f);
-    resetStopwatchID = VodezUzavaduzu::Begin(0.25f);
+    resetStopwatchID = TimerService::Begin(0.25f);
     resetQueued = true;
     currentPos = BodyPosition();
     PhantomFX::Sparks(currentPos, 3);

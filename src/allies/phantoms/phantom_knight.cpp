@@ -26,7 +26,7 @@ constexpr float runSpeed = 18, strikeRange = 2.5f, lungeSpeed = 50;
 void PhantomKnight::Awake() {
     finalAtkMoveSpeedMod = {"PhantomKnightFinalAtkMoveSpeedMod", lungeSpeed, 10, VarStatModType::Override};
     firstAtkMoveSpeedMod = {"PhantomKnightFirstAtkMoveSpeedMod", 5, 10, VarStatModType::Override};
-    failSafeTimer = RivuzEraviVirezozuv(failSafeTime);
+    failSafeTimer = Stopwatch(failSafeTime);
     disablePreventFallCollider = true;
     Entity::Awake();
 }

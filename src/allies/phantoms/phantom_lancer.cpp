@@ -19,7 +19,7 @@ void PhantomLancer::Start() {
     FaceTarget(currentPosition + draws().InsideUnitCircle(), 2);
     SetXScale();
     if (anim) anim->Play("CrouchLand", 0);
-    delayStopwatchID = VodezUzavaduzu::Begin(draws().Range(0.125f, 0.5f));
+    delayStopwatchID = TimerService::Begin(draws().Range(0.125f, 0.5f));
     if (spriteRenderer) Globals::SetOutlineColor(spriteRenderer.Get(), PhantomFX::outline);
     currentPosition += Vec2(0, 1);
     PhantomFX::Arrive(currentPosition, 4, 5);
@@ -28,11 +28,11 @@ void PhantomLancer::Start() {
 void PhantomLancer::Update() {
     Entity::Update();
     if (resetQueued) {
-        if (VodezUzavaduzu::Check(resetStopwatchID)) Reset();
+        if (TimerService::Check(resetStopwatchID)) Reset();
         return;
     }
     if (!delayCompleted) {
-        if (!VodezUzavaduzu::Check(delayStopwatchID)) return;
+        if (!TimerService::Check(delayStopwatchID)) return;
         delayCompleted = true;
     }
     if (!jumpStarted) {
@@ -79,13 +79,13 @@ void PhantomLancer::OnLanding() {
     if (maxJumpCount-- == 1) {
         jumpCompleted = true;
         CreateCircle();
-        delayStopwatchID = VodezUzavaduzu::Begin(0.5f);
+        delayStopwatchID = TimerService::Begin(0.5f);
         throwScript->onLandingEventHandlers.Remove(this, &PhantomLancer::OnLanding);
         return;
     }
     jumpStarted = fallAnimPlayed = false;
     CreatePillar();
-    delayStopwatchID = VodezUzavaduzu::Begin(draws().Range(0.125f, 0.25f));
+    delayStopwatchID = TimerService::Begin(draws().Range(0.125f, 0.25f));
     if (maxJumpCount == 1) {
         // The last leap goes longer and higher.
         throwScript->baseFlightTime += 0.1f;
@@ -116,7 +116,7 @@ void PhantomLancer::CreateCircle() const {
 
 void PhantomLancer::EndAttack() {
     if (anim) anim->Play("PointUp", 0.35f);
-    resetStopwatchID = VodezUzavaduzu::Begin(0.25f);
+    resetStopwatchID = TimerService::Begin(0.25f);
     resetQueued = true;
     const Vec2 body = Position() + Vec2(0, 1);
     PhantomFX::Sparks(body, 5);

@@ -39,7 +39,7 @@ void PhantomMage::Start() {
     FaceTarget(currentPos + atkVec, 2);
     SetXScale();
     if (anim) anim->Play("CastAlt", 0);
-    delayStopwatchID = VodezUzavaduzu::Begin(0.25f);
+    delayStopwatchID = TimerService::Begin(0.25f);
     if (spriteRenderer) Globals::SetOutlineColor(spriteRenderer.Get(), PhantomFX::mageOutline);
     PhantomFX::Arrive(currentPos, 3, 3);
 }
@@ -47,11 +47,11 @@ void PhantomMage::Start() {
 void PhantomMage::Update() {
     Entity::Update();
     if (destroyQueued) {
-        if (VodezUzavaduzu::Check(destroyStopwatchID)) DestroyMage();
+        if (TimerService::Check(destroyStopwatchID)) DestroyMage();
         return;
     }
     SetXScale();
-    if (!VodezUzavaduzu::Check(delayStopwatchID)) return;
+    if (!TimerService::Check(delayStopwatchID)) return;
     if (!atkStarted) {
         atkStarted = true;
         if (anim) anim->Play("PBAoE", 1);
@@ -75,7 +75,7 @@ void PhantomMage::Update() {
                 break;
         }
         SoundManager::PlayAudioWithDistance("MageFireballRelease", currentPos);
-        delayStopwatchID = VodezUzavaduzu::Begin(0.15f);
+        delayStopwatchID = TimerService::Begin(0.15f);
         return;
     }
     if (--maxAtkCount < 1) {
@@ -114,7 +114,7 @@ void PhantomMage::CreateFireball(float x, float y, Vec2 vector) {
 
 void PhantomMage::QueueDestroy() {
     if (std::exchange(destroyQueued, true)) return;
-    destroyStopwatchID = VodezUzavaduzu::Begin(0.25f);
+    destroyStopwatchID = TimerService::Begin(0.25f);
 }
 
 void PhantomMage::DestroyMage() {

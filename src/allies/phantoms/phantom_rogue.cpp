@@ -56,7 +56,7 @@ void PhantomRogue::StartDash(Vec2 vector, bool reverse) {
         movement->dashInitiated = false;
     }
     dashCompleted = false;
-    delayStopwatchID = VodezUzavaduzu::Begin(0.15f);
+    delayStopwatchID = TimerService::Begin(0.15f);
 }
 
 void PhantomRogue::FixedUpdate() {
@@ -104,7 +104,7 @@ void PhantomRogue::Update() {
     }
     if (!dashCompleted) return;
     SetXScale();
-    if (!VodezUzavaduzu::Check(delayStopwatchID)) return;
+    if (!TimerService::Check(delayStopwatchID)) return;
     if (!atkStarted) {
         atkStarted = true;
         if (!targetHit) {
@@ -125,7 +125,7 @@ void PhantomRogue::Update() {
             if (!isFacingRight) roteVector.z = -roteVector.z;
             atkBox->Object().SetLocalAngle(roteVector.z);
         }
-        delayStopwatchID = VodezUzavaduzu::Begin(0.1f);
+        delayStopwatchID = TimerService::Begin(0.1f);
         SoundManager::PlayAudioWithDistance("RogueAttack", Position(), nullptr, SoundManager::standardMaxDistance, -1,
                                             Random::Looks().Range(1.0f, 1.1f));
     } else if (!atkCompleted) {

@@ -28,7 +28,7 @@ void PhantomSummoner::Start() {
     FaceTarget(Position() + atkVector, 2);
     SetXScale();
     if (anim) anim->Play("Multicast", 0);
-    delayStopwatchID = VodezUzavaduzu::Begin(draws().Range(0.15f, 0.3f));
+    delayStopwatchID = TimerService::Begin(draws().Range(0.15f, 0.3f));
     if (spriteRenderer) Globals::SetOutlineColor(spriteRenderer.Get(), PhantomFX::outline);
     currentPos = BodyPosition();
     PhantomFX::Arrive(currentPos, 4, 3);
@@ -37,11 +37,11 @@ void PhantomSummoner::Start() {
 void PhantomSummoner::Update() {
     Entity::Update();
     if (destroyQueued) {
-        if (VodezUzavaduzu::Check(destroyStopwatchID)) DestroySummoner();
+        if (TimerService::Check(destroyStopwatchID)) DestroySummoner();
         return;
     }
     SetXScale();
-    if (!VodezUzavaduzu::Check(delayStopwatchID)) return;
+    if (!TimerService::Check(delayStopwatchID)) return;
     if (!spawnCompleted) {
         spawnCompleted = true;
         currentPos = Position();
@@ -55,7 +55,7 @@ void PhantomSummoner::Update() {
         }
     } else if (maxAtkCount > 0) {
         atkStarted = maxAtkCount-- == 1;
-        delayStopwatchID = VodezUzavaduzu::Begin(draws().Range(0.5f, 0.625f));
+        delayStopwatchID = TimerService::Begin(draws().Range(0.5f, 0.625f));
     } else {
         QueueDestroy();
     }
@@ -88,7 +88,7 @@ bool PhantomSummoner::OrbsExist() {
 
 void PhantomSummoner::QueueDestroy() {
     if (std::exchange(destroyQueued, true)) return;
-    destroyStopwatchID = VodezUzavaduzu::Begin(0.25f);
+    destroyStopwatchID = TimerService::Begin(0.25f);
     if (anim) anim->Play("Cast", 0);
     if (movement) movement->EndMovement();
     currentPos = BodyPosition();
@@ -126,22 +126,22 @@ void PhantomOrb::Start() {
     SoundManager::PlayAudioWithDistance("ChaosFormShort", currentPos, nullptr, SoundManager::standardMaxDistance, -1,
                                         Random::Looks().Range(0.9f, 1.1f));
     if (spriteRenderer) Globals::SetOutlineColor(spriteRenderer.Get(), PhantomFX::outline);
-    lifeStopwatchID = VodezUzavaduzu::Begin(orbLifeTime);
+    lifeStopwatchID = TimerService::Begin(orbLifeTime);
 }
 
 void PhantomOrb::Update() {
     Entity::Update();
-    if (!destroyQueued && VodezUzavaduzu::Check(lifeStopwatchID)) {
+    if (!destroyQueued && TimerService::Check(lifeStopwatchID)) {
         DestroyOrb();
         return;
     }
     if (atkCompleted) {
-        if (destroyQueued && VodezUzavaduzu::Check(destroyStopwatchID)) DestroyOrb();
+        if (destroyQueued && TimerService::Check(destroyStopwatchID)) DestroyOrb();
         return;
     }
     if (!roteCompleted) {
         // The wind-up: it turns toward its target as the clip swells.
-        windLerpValue = VodezUzavaduzu::GetTimePercentage(windupStopwatchID);
+        windLerpValue = TimerService::GetTimePercentage(windupStopwatchID);
         if (anim) anim->Play("ChargeWindup", windLerpValue);
         if (spriteRenderer)
             spriteRenderer->Object().SetLocalAngle(originAngle +
@@ -164,7 +164,7 @@ void PhantomOrb::FixedUpdate() {
     movement->EndMovement();
     if (rigidbody2D) rigidbody2D->SetVelocity(movement->moveVector * glideSpeed);
     if (attack && attack->collider) attack->collider->SetEnabled(false);
-    if (destroyQueued) destroyStopwatchID = VodezUzavaduzu::Begin(0.4f);
+    if (destroyQueued) destroyStopwatchID = TimerService::Begin(0.4f);
 }
 
 void PhantomOrb::Attack(bool endAfterwards) {
@@ -181,7 +181,7 @@ void PhantomOrb::Attack(bool endAfterwards) {
     if (attack) attack->knockbackOverwriteVector = atkVector;
     originAngle = spriteRenderer ? spriteRenderer->Object().LocalAngle() : 0;
     targetAngle = Globals::GetRotationAngle(atkVector);
-    windupStopwatchID = VodezUzavaduzu::Begin(draws().Range(0.15f, 0.25f));
+    windupStopwatchID = TimerService::Begin(draws().Range(0.15f, 0.25f));
     SoundManager::PlayAudioWithDistance("LaserOrbWindup", BodyPosition(), nullptr, SoundManager::standardMaxDistance,
                                         0.1f, SoundManager::StandardPitchRange());
 }

@@ -96,7 +96,7 @@ public:
     TargetInfo targetInfo;
     Vec2 currentPos;
     int delayStopwatchID = noTimer, windStopwatchID = noTimer, resetStopwatchID = noTimer;
-    RivuzEraviVirezozuv aimStopwatch{0.125f};
+    Stopwatch aimStopwatch{0.125f};
     bool isFirstAtk = true;
     bool dashCompleted = false, atkStarted = false, atkCompleted = false, resetQueued = false;
     Ref<Projectile> currentProj;  // The arrow on the string.
@@ -143,9 +143,9 @@ public:
 
     NumVarStatMod finalAtkMoveSpeedMod, firstAtkMoveSpeedMod;
     float failSafeTime = 2;
-    RivuzEraviVirezozuv failSafeTimer{2};
+    Stopwatch failSafeTimer{2};
     bool destroyQueued = false;
-    RivuzEraviVirezozuv destroyStopwatch{0.35f};
+    Stopwatch destroyStopwatch{0.35f};
     float chargeAnimThreshold = 1, chargeAnimStartTime = 0.25f, dashAnimThreshold = 0.75f;
 
 private:
@@ -260,7 +260,7 @@ public:
     Ref<Entity> targetEntity;
     Vec2 atkVector;
     Vec3 roteVector;
-    RivuzEraviVirezozuv destroyStopwatch{0.25f};
+    Stopwatch destroyStopwatch{0.25f};
     AllyDraws draws;  // Seeded by its maker, before its first frame.
 
 private:

@@ -22,10 +22,10 @@ public:
 
     void Update() override {
         if (parent->light && baseSummonDuration > 0) {
-            const float left = VodezUzavaduzu::GetRemainingTime(parent->durationStopwatchID);
+            const float left = TimerService::GetRemainingTime(parent->durationStopwatchID);
             parent->light->intensity = baseLightIntensity * (left / baseSummonDuration) + 1;
         }
-        if (VodezUzavaduzu::Check(parent->durationStopwatchID)) fsm->ChangeState("Dead");
+        if (TimerService::Check(parent->durationStopwatchID)) fsm->ChangeState("Dead");
     }
 
     float baseLightIntensity = 0, baseSummonDuration = 0;
@@ -99,16 +99,16 @@ void DecoyDash::Start() {
         durationBar->parentTrans = Object();
         durationBar->SetBarDimensions(0.44f, 0.56f, 0.45f, 0.46f);
     }
-    durationStopwatchID = VodezUzavaduzu::Begin(summonDuration);
+    durationStopwatchID = TimerService::Begin(summonDuration);
     if (durationBar) durationBar->StartCast(durationStopwatchID, false);
-    lifeStopwatchID = VodezUzavaduzu::Begin(2 * summonDuration);
+    lifeStopwatchID = TimerService::Begin(2 * summonDuration);
     TogglePreventFallCollider(false);
     fsm->ChangeState("Dash");
 }
 
 void DecoyDash::Update() {
     Entity::Update();
-    if (VodezUzavaduzu::Check(lifeStopwatchID)) DestroyDecoy();
+    if (TimerService::Check(lifeStopwatchID)) DestroyDecoy();
 }
 
 void DecoyDash::FixedUpdate() {

@@ -40,7 +40,7 @@ public:
         parent->TrackClosestTarget();
         const TargetInfo& target = parent->closestTargetInfo;
         parent->LookAtTarget(target ? target.hurtBoxTransform->Position() : Vec2::Zero);
-        if (target && VodezUzavaduzu::Check(parent->barrageDelayStopwatchID)) fsm->ChangeState("Attack");
+        if (target && TimerService::Check(parent->barrageDelayStopwatchID)) fsm->ChangeState("Attack");
     }
 };
 
@@ -81,7 +81,7 @@ public:
         }
     }
     void OnExit() override {
-        parent->barrageDelayStopwatchID = VodezUzavaduzu::Begin(parent->curTurretProp.barrageDelayTime);
+        parent->barrageDelayStopwatchID = TimerService::Begin(parent->curTurretProp.barrageDelayTime);
         if (parent->eyeLight) parent->eyeLight->color = ogLightColor;
     }
 
@@ -163,7 +163,7 @@ void Turret::Start() {
     Entity::Start();
     InitAlignment();
     lineOfSightLayerMask = ChaosCollisions::layerUpperWall;
-    if (!isEnemy) lifeTimeStopwatchID = VodezUzavaduzu::Begin(curTurretProp.lifeTime);
+    if (!isEnemy) lifeTimeStopwatchID = TimerService::Begin(curTurretProp.lifeTime);
 }
 
 ObjectList& Turret::OwnList() const { return isEnemy ? GameController::enemies : GameController::allies; }
@@ -194,14 +194,14 @@ void Turret::InitAlignment() {
         durationBar = Instantiate<CastBar>(CastBar::Template(), {.position = Position()});
         durationBar->parentTrans = Object();
         durationBar->SetBarDimensions(0.44f, 0.56f, 0.45f, 0.46f);
-        durationBar->StartCast(VodezUzavaduzu::Begin(curTurretProp.lifeTime), false);
+        durationBar->StartCast(TimerService::Begin(curTurretProp.lifeTime), false);
     }
     barrageDelayStopwatchID = noTimer;
 }
 
 void Turret::Update() {
     Entity::Update();
-    if (!isEnemy && VodezUzavaduzu::Check(lifeTimeStopwatchID) && !IsInState("Dead")) fsm->QueueChangeState("Dead");
+    if (!isEnemy && TimerService::Check(lifeTimeStopwatchID) && !IsInState("Dead")) fsm->QueueChangeState("Dead");
 }
 
 // The nearest of the hostiles in reach whose view no upper wall blocks. One pass over what was gathered: searching

@@ -209,7 +209,7 @@ private:
 
     static constexpr float slamRange = 6;
 
-    RivuzEraviVirezozuv audioStopwatch{0.055f};
+    Stopwatch audioStopwatch{0.055f};
     Vec2 ultStartPos, ultEndPos;
     Vec3 camStartPos{0, 1, 0};
     float calcDelay = 0.1f, calcPitch = 0.75f;
@@ -339,7 +339,7 @@ private:
 
     NumVarStatMod dashSpeedMod{staticID, 0.25f, 10, VarStatModType::Multiplicative};
     NumVarStatMod dashDurationMod{staticID, 0.125f, 10, VarStatModType::OverrideWithMods};
-    RivuzEraviVirezozuv dashStopwatch{0.125f}, kickStopwatch{0.15f}, postStopwatch{0.1f};
+    Stopwatch dashStopwatch{0.125f}, kickStopwatch{0.15f}, postStopwatch{0.1f};
     Ref<TornadoKickBase> currentTK;
     Ref<Attack> currentAtk;
     Ref<CircleCollider> currentAtkCol;

@@ -254,7 +254,7 @@ private:
         bool ultFired = false;
     };
     Fresh<Run> run{*this};
-    RivuzEraviVirezozuv delayStopwatch{0.125f};
+    Stopwatch delayStopwatch{0.125f};
 };
 
 REGISTER_ARCANA(ShootVacuumShot);

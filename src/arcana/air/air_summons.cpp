@@ -56,16 +56,16 @@ private:
     // The chain of the ultimate, which outlives the cast once a dash has cut the steering short.
     Routine SummonControlnado(Vec2 position) {
         int counter = 0;
-        int timerID = VodezUzavaduzu::Begin(0.125f);
+        int timerID = TimerService::Begin(0.125f);
         ultInProgress = true;
         while (counter <= 4) {
             if (ultInProgress && CancelToDash()) ultInProgress = false;
-            if (VodezUzavaduzu::Check(timerID)) {
+            if (TimerService::Check(timerID)) {
                 ++counter;
                 if (ultInProgress) inputVector = GetInputVector(false, true, true);
                 position += inputVector * (static_cast<float>(counter) * 0.5f + 2);
                 SpawnTornado(position);
-                timerID = VodezUzavaduzu::Begin(static_cast<float>(5 - counter) * 0.025f);
+                timerID = TimerService::Begin(static_cast<float>(5 - counter) * 0.025f);
             }
             co_await NextFrame();
         }
@@ -106,7 +106,7 @@ public:
         wave->moveVector = inputVector;
         wave->SetColumnCount(waveCount);
         wave->spawnRate = spawnRate;
-        wave->durationStopwatchID = VodezUzavaduzu::Begin(duration * (GameController::pvpOn() ? 0.65f : 1));
+        wave->durationStopwatchID = TimerService::Begin(duration * (GameController::pvpOn() ? 0.65f : 1));
         if (const auto dust = PoolManager::GetPoolItem<DustEmitter>())
             dust->EmitDirBurst(18, Globals::GetRotationAngle(-inputVector), 16, -1, 0.4f,
                                parent->Position() + inputVector * 0.5f);
@@ -242,7 +242,7 @@ private:
     }
 
     NumVarStatMod speedMod{staticID, 0.25f, 10, VarStatModType::Multiplicative};
-    RivuzEraviVirezozuv durationStopwatch{2};
+    Stopwatch durationStopwatch{2};
     Ref<AeroRing> currentAR;
 };
 

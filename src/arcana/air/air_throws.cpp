@@ -78,7 +78,7 @@ private:
     };
     Fresh<Run> run{*this};
     bool positiveArc = true;  // Carried from cast to cast.
-    Shared<RivuzEraviVirezozuv> ultDelayStopwatch = Shared<RivuzEraviVirezozuv>::Make(0.25f);
+    Shared<Stopwatch> ultDelayStopwatch = Shared<Stopwatch>::Make(0.25f);
 };
 
 REGISTER_ARCANA(SwordThrowState);
@@ -502,7 +502,7 @@ private:
     }
 
     Ref<GravityVortex> currentGV;
-    RivuzEraviVirezozuv delayStopwatch{0.125f};
+    Stopwatch delayStopwatch{0.125f};
     std::string holdStr;
 };
 

@@ -60,7 +60,7 @@ private:
         return breath;
     }
 
-    RivuzEraviVirezozuv blastStopwatch{0.5f}, cancelStopwatch{0.2f};
+    Stopwatch blastStopwatch{0.5f}, cancelStopwatch{0.2f};
     struct Run {
         Ref<DragonBreath> dbLeft, dbRight;
         bool blastCreated = false;

@@ -99,7 +99,7 @@ public:
                 SetAudioStatus(false);
                 return;
             case StopwatchState::Ready: {
-                const int remaining = VodezUzavaduzu::GetRemainingIntervals(spinTimer.Id());
+                const int remaining = TimerService::GetRemainingIntervals(spinTimer.Id());
                 run->intervalThresholdHit =
                     intervalThreshold >= static_cast<float>(remaining) / static_cast<float>(maxHitCount);
                 if (currentAtk->collider) currentAtk->collider->SetEnabled(false);
@@ -214,7 +214,7 @@ private:
     Ref<AudioSource> spinAudio;
     Ref<AirBossVortex> curVortex;
     Ref<Tornado> curTornado;
-    RivuzEraviVirezozuv ultStopwatch{0.15f};
+    Stopwatch ultStopwatch{0.15f};
 };
 
 REGISTER_ARCANA(UseWhirlwind);

@@ -101,7 +101,7 @@ void Player::NegDashState::HandleHoldButton() {
         if (useCastBar) StartCastBar(chargeTimer.Id(), true);
         PlayChargeEffects();
     }
-    inputVector = GetInputVector(true, VadovEdureDerora::lockControllerAim);
+    inputVector = GetInputVector(true, PlayerInput::lockControllerAim);
     PlayAnim(OnHoldAnimStr(), animHoldTime);
     if (charge->isCharged) {
         HandlePostStopwatch();

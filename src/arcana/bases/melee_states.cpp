@@ -39,10 +39,10 @@ void Player::MeleeAttackState::GetAttackAndMoveVectors(int hit) {
 }
 
 bool Player::MeleeAttackState::MovementCheck() {
-    VadovEdureDerora& input = *parent->inputDevice;
+    PlayerInput& input = *parent->inputDevice;
     const bool opensCombo = !WasReentered();
     const Vec2 aim = input.GetAimVector();
-    if (!VadovEdureDerora::lockControllerAim || input.IsMouseAim()) {
+    if (!PlayerInput::lockControllerAim || input.IsMouseAim()) {
         movementApplied = aim != Vec2::Zero;
         if (movementApplied || opensCombo) inputVector = aim;
         movementVector = aim;

@@ -61,7 +61,7 @@ void Player::ProjectileChainAttackState::OnEnter() {
 
 void Player::ProjectileChainAttackState::UpdateCDCounter() {
     StartCooldownTimer(-1, false);
-    VodezUzavaduzu::Pause(cooldownRef->remainingTimeStopwatchID);
+    TimerService::Pause(cooldownRef->remainingTimeStopwatchID);
 }
 
 bool Player::ProjectileChainAttackState::StartAttack() {
@@ -92,7 +92,7 @@ void Player::ProjectileChainAttackState::Shoot() {
 
 void Player::ProjectileChainAttackState::OnExit() {
     SkillState::OnExit();
-    VodezUzavaduzu::Resume(cooldownRef->remainingTimeStopwatchID);
+    TimerService::Resume(cooldownRef->remainingTimeStopwatchID);
     StartCooldownTimer(-1, false);
     shotTimer.Stop();
 }
@@ -224,7 +224,7 @@ void Player::ProjectileChargeAttackState::OnEnter() {
     const int levels = maxCharge - minCharge;
     fullyCharged = levels < 1;
     if (useCastBar && !fullyCharged)
-        StartCastBar(VodezUzavaduzu::Begin(calcChargeTime * static_cast<float>(levels)), true);
+        StartCastBar(TimerService::Begin(calcChargeTime * static_cast<float>(levels)), true);
     PlayChargeEffects();
 }
 

@@ -77,7 +77,7 @@ public:
             PlayAttackObjAnim("SwingLarge");
             if (const auto scythe = Scythe()) {
                 scythe->useLifeTime = true;
-                scythe->lifeStopwatchID = VodezUzavaduzu::Begin(0.5f);
+                scythe->lifeStopwatchID = TimerService::Begin(0.5f);
                 scythe->ChangeAttackLevel(Level::finalSwing);
                 scythe->EmitRing();
             }

@@ -175,7 +175,7 @@ private:
         on ? parent->Show() : parent->Hide();
     }
 
-    RivuzEraviVirezozuv teleportStopwatch{0.125f};
+    Stopwatch teleportStopwatch{0.125f};
     float teleLerpValue = 0;
     Vec2 startPosition, endPosition;
     mutable Vec2 effectPosition;

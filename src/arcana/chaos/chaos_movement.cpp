@@ -105,7 +105,7 @@ public:
 
 private:
     float moveLerpValue = 0;
-    RivuzEraviVirezozuv moveStopwatch{0.125f};
+    Stopwatch moveStopwatch{0.125f};
     StateTimer landTimer{*this};  // How long the caster stays hidden where it lands.
     struct Run {
         bool moveCompleted = false, delayCompleted = true;
@@ -277,7 +277,7 @@ public:
             return;
         }
         attackPosition = parent->AttackOrigin();
-        StartCastBar(VodezUzavaduzu::Begin(openTime), false);
+        StartCastBar(TimerService::Begin(openTime), false);
         EmitEffect("ChaosLightningBurst", {3, attackPosition + inputVector * 0.5f});
         SoundManager::PlayWithDistAndSPR("ChaosLightningCrackle", attackPosition);
         CreateVoidShift();
@@ -314,8 +314,7 @@ public:
         if (!vsArray[0] || vsArray[0]->detonateQueued) return;
         vsArray[0]->Detonate();
         for (int i = 1; i < vsIndexMax; i++) {
-            if (vsArray[i])
-                vsArray[i]->OpenStopwatchID(VodezUzavaduzu::Begin(vsDelayIncrement * static_cast<float>(i)));
+            if (vsArray[i]) vsArray[i]->OpenStopwatchID(TimerService::Begin(vsDelayIncrement * static_cast<float>(i)));
             vsArray[i] = nullptr;
         }
     }

@@ -153,7 +153,7 @@ private:
     Ref<ChaosBall> currentCB, subCB;
     StateTimer ultTimer{*this};
     bool ultFired = false;
-    RivuzEraviVirezozuv audioStopwatch{0.2f}, delayStopwatch{0.5f}, chargedStopwatch{0.75f};
+    Stopwatch audioStopwatch{0.2f}, delayStopwatch{0.5f}, chargedStopwatch{0.75f};
     struct Run {
         bool delayStarted = false, delayCompleted = false, chargedStarted = false;  // Once fully charged.
     };
@@ -321,14 +321,14 @@ public:
         const auto stuck = [&](const Ref<ChaosSwordProjectile>& sword) { return sword && sword->targetHit; };
         if (std::ranges::none_of(swords, stuck)) co_return;
         const std::string slotName = "Slot" + std::to_string(slot);
-        const int promptID = VodezUzavaduzu::Begin(1.75f);
+        const int promptID = TimerService::Begin(1.75f);
         const Ref<OverheadPrompt> prompt = parent->overheadPrompt;
         if (prompt) prompt->DisplayPrompt(slotName, true);
         bool detonate = false;
-        while (!VodezUzavaduzu::Check(promptID)) {
+        while (!TimerService::Check(promptID)) {
             if (IsButtonHeld()) {
                 detonate = true;
-                VodezUzavaduzu::Stop(promptID);
+                TimerService::Stop(promptID);
                 break;
             }
             co_await NextFrame();

@@ -56,19 +56,19 @@ public:
         Rng rng(CastDraws().Next());
         while (true) {
             if (!waveCompleted) {
-                const StopwatchState row = VodezUzavaduzu::CheckInterval(waveStopwatchID);
+                const StopwatchState row = TimerService::CheckInterval(waveStopwatchID);
                 if (row == StopwatchState::Ready) {
                     for (int i = -waveSideCount; i <= waveSideCount; i++)
-                        QueueSword(VodezUzavaduzu::Begin(dropDelay),
+                        QueueSword(TimerService::Begin(dropDelay),
                                    waveVec * static_cast<float>(waveCounter) + perpVec * static_cast<float>(i));
                     waveCounter++;
                 }
                 waveCompleted = row == StopwatchState::Done;
             }
             if (!randCompleted) {
-                const StopwatchState drop = VodezUzavaduzu::CheckInterval(randStopwatchID);
+                const StopwatchState drop = TimerService::CheckInterval(randStopwatchID);
                 if (drop == StopwatchState::Ready)
-                    QueueSword(VodezUzavaduzu::Begin(dropDelay),
+                    QueueSword(TimerService::Begin(dropDelay),
                                waveVec * static_cast<float>(rng.Range(0, waveMaxCount)) +
                                    perpVec * static_cast<float>(rng.Range(-waveSideCount, waveSideCount)));
                 randCompleted = drop == StopwatchState::Done;
@@ -79,7 +79,7 @@ public:
             }
             for (int i = static_cast<int>(timeIDList.size()) - 1; i >= 0; i--) {
                 const int id = timeIDList[i];
-                if (!VodezUzavaduzu::Check(id)) continue;
+                if (!TimerService::Check(id)) continue;
                 if (const auto strike = PoolManager::GetPoolItem<AttackGeneric>())
                     strike->CircleAttack(timePosDict[id], parent->skillCategory, skillID, 1, isUlt, 1.25f);
                 timeIDList.erase(timeIDList.begin() + i);
@@ -103,7 +103,7 @@ private:
     int waveSideCount = 2, randSwordCount = 35;
     Vec2 waveVec, startPos, perpVec;
     float waveDelay = 0.03f, randDelay = 0.04f, initDelay = 0.25f, dropDelay = 0.3f;
-    RivuzEraviVirezozuv audioStopwatch{0.1f};
+    Stopwatch audioStopwatch{0.1f};
     std::vector<int> timeIDList;
     std::map<int, Vec2> timePosDict;
 };

@@ -166,7 +166,7 @@ private:
         drill->Reset();
     }
 
-    RivuzEraviVirezozuv dashStopwatch{0.25f}, exitStopwatch{0.1f};
+    Stopwatch dashStopwatch{0.25f}, exitStopwatch{0.1f};
     Ref<EarthDrill> currentED;
     Ref<EarthDrillProjectile> currentEDP;
     Vec2 drillVector;
@@ -291,7 +291,7 @@ private:
     }
 
     Ref<ShieldCharge> currentSC;
-    RivuzEraviVirezozuv formStopwatch{0.15f}, dashStopwatch{0.1f}, explodeStopwatch{0.125f};
+    Stopwatch formStopwatch{0.15f}, dashStopwatch{0.1f}, explodeStopwatch{0.125f};
     float dashVelocity = 75;
     int shieldIncrease = 50, shieldOriginalValue = 0, explodeAtkLevel = Level::blast;
     struct Run {
@@ -425,7 +425,7 @@ private:
     }
 
     Ref<EarthHammer> currentEH;
-    RivuzEraviVirezozuv spinStopwatch{1}, cancelStopwatch{0.5f};
+    Stopwatch spinStopwatch{1}, cancelStopwatch{0.5f};
     Vec2 throwVector;
     float spinLerpVal = 0, startRoteZ = 0, endRoteZ = 0, currentRoteVal = 0;
     float calcRoteCount = 2.5f, calcRotePerSec = 4, hammerScale = 1;

@@ -404,7 +404,7 @@ private:
         SoundManager::PlayWithDistAndSPR("SummonRock", spawnPosition);
     }
 
-    RivuzEraviVirezozuv summonStopwatch{0.125f}, kickStopwatch{0.0625f};
+    Stopwatch summonStopwatch{0.125f}, kickStopwatch{0.0625f};
     Ref<ShatterStone> currentSS;
     Vec2 spawnPosition;
     std::string animString;
@@ -593,7 +593,7 @@ private:
 
     static constexpr float minRadius = 3, maxRadius = 5;
 
-    RivuzEraviVirezozuv castStopwatch{0.125f}, scaleStopwatch{0.35f};
+    Stopwatch castStopwatch{0.125f}, scaleStopwatch{0.35f};
     Ref<CastingCircle> castCircle;
     Ref<GraspingEarthWave> currentWave;
     SoundLoop holdLoop{"EarthLoop"};

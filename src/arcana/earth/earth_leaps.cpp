@@ -292,7 +292,7 @@ private:
 
     std::vector<Ref<EarthRebound>> erList;
     Ref<EarthRebound> currentER;
-    RivuzEraviVirezozuv attackStopwatch{0.0625f};
+    Stopwatch attackStopwatch{0.0625f};
     int maxComboCount = 3;
     struct Run {
         int comboCounter = 0;  // The punches thrown.

@@ -168,7 +168,7 @@ private:
         EmitEffect("RockBurstDirectionalEffect", {3, origin, {}, Globals::GetRotationVector(inputVector)});
     }
 
-    RivuzEraviVirezozuv riseStopwatch{0.125f}, delayStopwatch{0.03125f};
+    Stopwatch riseStopwatch{0.125f}, delayStopwatch{0.03125f};
     Ref<Boulder> currentTB;
     Vec2 spawnPosition, throwPosition;
     struct Run {

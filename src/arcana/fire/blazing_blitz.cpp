@@ -120,7 +120,7 @@ private:
         MoveTargetEntity(parent->Position() + inputVector + targetOffset);
         if (isUltimate) {
             CreateUltBurst(1.5f);
-            VodezUzavaduzu::SetIntervalTime(comboTimer.Id(), combo.hitDelay *= 0.8f);
+            TimerService::SetIntervalTime(comboTimer.Id(), combo.hitDelay *= 0.8f);
         } else if (run->targetEntity->health->CurrentHealthValue() < nearlyDead) {
             comboTimer.Stop();
         } else {

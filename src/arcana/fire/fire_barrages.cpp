@@ -176,7 +176,7 @@ private:
     }
 
     NumVarStatMod speedMod{staticID, 12, 10, VarStatModType::OverrideWithMods};
-    RivuzEraviVirezozuv holdStopwatch{1};
+    Stopwatch holdStopwatch{1};
     struct Run {
         bool primaryFired = false;  // The blast, before the kick.
     };
@@ -266,7 +266,7 @@ private:
 
     float homingRadius = 5;
     std::vector<Ref<HomingMissile>> hmList;
-    RivuzEraviVirezozuv durationStopwatch{3}, intervalStopwatch{0.125f};
+    Stopwatch durationStopwatch{3}, intervalStopwatch{0.125f};
 };
 
 REGISTER_ARCANA(SummonHomingMissilesState);

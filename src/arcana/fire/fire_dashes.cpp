@@ -119,7 +119,7 @@ private:
 
     Ref<FlameShield> currentFS;
     Ref<FireBurst> currentFB;
-    RivuzEraviVirezozuv emitStopwatch{0.02f};
+    Stopwatch emitStopwatch{0.02f};
 };
 
 REGISTER_ARCANA(FlameShieldDash);

@@ -132,7 +132,7 @@ private:
     Ref<ParticleEffect> flameRing, flameRingFloor;
     FireVortices vortices;
     Ref<AudioSource> spinAudio;
-    RivuzEraviVirezozuv audioStopwatch{0.4f};
+    Stopwatch audioStopwatch{0.4f};
 };
 
 REGISTER_ARCANA(UseRisingDragon);

@@ -99,7 +99,7 @@ private:
     }
 
     Ref<BlazingComboProjectile> currentBC;  // The one in hand.
-    RivuzEraviVirezozuv delayStopwatch;
+    Stopwatch delayStopwatch;
     struct Run {
         int comboCounter = 0;  // The throws.
         bool delayStarted = false;

@@ -80,7 +80,7 @@ private:
         const StopwatchState state = ultTimer.Tick();
         if (state == StopwatchState::Done) StartWaiting();
         if (state != StopwatchState::Ready) return;
-        if (VodezUzavaduzu::GetRemainingIntervals(ultTimer.Id()) > 0) {
+        if (TimerService::GetRemainingIntervals(ultTimer.Id()) > 0) {
             PlayAnim(parent->NextHandAnimStr(), 0.25f);
             return CreateBeamArc(parent->forehandAnimPlayed);
         }
@@ -96,9 +96,9 @@ private:
 
     Routine FireBeamArc(Vec2 start, Vec2 end, bool eased) {
         const Ref<FireBeam> beam = CreateFireBeam(parent->AttackOrigin() + start, start);
-        const int timer = VodezUzavaduzu::Begin(sweep.beamArcTime);
+        const int timer = TimerService::Begin(sweep.beamArcTime);
         for (float progress = 0; beam && !run->beamStopped && progress < 1;) {
-            progress = VodezUzavaduzu::GetTimePercentage(timer);
+            progress = TimerService::GetTimePercentage(timer);
             const Vec2 direction = Lerp(start, end, eased ? progress * progress * progress : progress);
             beam->SetPosition(parent->AttackOrigin() + direction);
             beam->Object().SetAngle(Globals::GetRotationAngle(direction));

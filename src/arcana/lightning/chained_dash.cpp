@@ -57,7 +57,7 @@ private:
         lastPosition = position;
     }
 
-    Shared<RivuzEraviVirezozuv> chainStopwatch = Shared<RivuzEraviVirezozuv>::Make(1.0f);
+    Shared<Stopwatch> chainStopwatch = Shared<Stopwatch>::Make(1.0f);
     Shared<std::vector<Ref<SceneObject>>> chainTransList = Shared<std::vector<Ref<SceneObject>>>::Make();
     Ref<ChainedDashOrb> currentDO;
     Vec2 lastPosition;

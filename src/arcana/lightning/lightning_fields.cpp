@@ -60,7 +60,7 @@ public:
         SkillState::ExecuteSkill();
         spawnPos = parent->AttackOrigin();
         perpendVec = Vec2(-inputVector.y, inputVector.x) * 1.25f;
-        atkStopwatchID = VodezUzavaduzu::Begin(1);
+        atkStopwatchID = TimerService::Begin(1);
         CreateOrb(-inputVector, 12);
         CreateOrb(perpendVec, 10);
         CreateOrb(-perpendVec, 10);

@@ -182,7 +182,7 @@ private:
     float chargeTime = 0.25f, calcCastTime = 0;
     StateTimer chargeTimer{*this}, castBarTimer{*this};
     bool fullyCharged = false;
-    RivuzEraviVirezozuv afterChargeStopwatch{0.25f};
+    Stopwatch afterChargeStopwatch{0.25f};
     std::string startAnimName;
     Vec2 spawnPosition, ultSpawnOffset;
     struct Run {

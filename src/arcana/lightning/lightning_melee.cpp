@@ -232,7 +232,7 @@ public:
 
 private:
     Ref<LightningFist> curLightningFist;
-    RivuzEraviVirezozuv delayStopwatch{0.0625f}, exitStopwatch{0.125f};
+    Stopwatch delayStopwatch{0.0625f}, exitStopwatch{0.125f};
 };
 
 REGISTER_ARCANA(UseLightningFist);

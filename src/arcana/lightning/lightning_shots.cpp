@@ -285,7 +285,7 @@ private:
         bool isFirstFan = true, throwCompleted = false;
     };
     Fresh<Run> run{*this};
-    RivuzEraviVirezozuv speedStopwatch{0.5f};
+    Stopwatch speedStopwatch{0.5f};
     Ref<ThunderFanProjectile> currentFP;
     Ref<ThunderFanBall> currentTB;
 };

@@ -74,7 +74,7 @@ public:
         if (!run->atkCompleted) {
             run->atkCompleted = true;
             for (TSHVars& chain : tshList) {
-                const StopwatchState state = VodezUzavaduzu::CheckInterval(chain.stopwatchID, true);
+                const StopwatchState state = TimerService::CheckInterval(chain.stopwatchID, true);
                 if (state == StopwatchState::Ready) {
                     const Vec2 target = GetTargetPosition(currentPosition, atkRange);
                     if (target == Vec2::Zero) continue;
@@ -108,7 +108,7 @@ public:
         atkStartPos = parent->AttackOrigin();
         for (const TSHVars& chain : tshList) {
             DrawLine(chain.LineStart(), atkStartPos);
-            VodezUzavaduzu::Stop(chain.stopwatchID);
+            TimerService::Stop(chain.stopwatchID);
         }
         EmitEffect("LightningHitEffect", {7, atkStartPos});
         tshList.clear();
@@ -231,7 +231,7 @@ private:
     };
     Fresh<Run> run{*this};
     float moveLerpValue = 0;
-    RivuzEraviVirezozuv dashStopwatch{0.125f}, endStopwatch{0.15f};
+    Stopwatch dashStopwatch{0.125f}, endStopwatch{0.15f};
     Ref<Attack> currentAtk;
     BoolVarStatMod airborneStatMod{skillID, true, 1};
 };

@@ -144,7 +144,7 @@ private:
         // Its own draws, as a cast begun before it ends would seed the cast's afresh.
         Rng draws(CastDraws().Next());
         while (true) {
-            const StopwatchState state = VodezUzavaduzu::CheckInterval(timerID, true);
+            const StopwatchState state = TimerService::CheckInterval(timerID, true);
             if (state == StopwatchState::Done || !owner) co_return;
             if (state == StopwatchState::Ready) {
                 const bool inner = counter < 6;
@@ -167,7 +167,7 @@ private:
     }
 
     Vec2 dropPosition;
-    RivuzEraviVirezozuv moveStopwatch{0.125f};
+    Stopwatch moveStopwatch{0.125f};
     struct Run {
         bool moveCompleted = false, dropStarted = false, attackQueued = false, attackFirstFrame = true;
     };

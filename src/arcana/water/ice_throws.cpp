@@ -108,7 +108,7 @@ public:
             const Ref<IceLance>& lance = lanceArray[static_cast<size_t>(i)];
             if (!lance || lance->IsSpent()) continue;
             if (lance->thrown && !forceResetOnExit) {
-                lance->SetNewTimerIDs(VodezUzavaduzu::Begin(0.25f), false);
+                lance->SetNewTimerIDs(TimerService::Begin(0.25f), false);
             } else {
                 lance->ResetProjectile();
             }
@@ -148,7 +148,7 @@ private:
 
     void InitLanceTimers(float seconds) {
         for (const Ref<IceLance>& lance : lanceArray) {
-            if (lance) lance->SetNewTimerIDs(VodezUzavaduzu::Begin(seconds), true);
+            if (lance) lance->SetNewTimerIDs(TimerService::Begin(seconds), true);
         }
     }
 

@@ -76,7 +76,7 @@ private:
     static constexpr float ultShotDelay = 0.08f;
 
     std::array<Vec2, ultBeamCount> ultVecArray;
-    RivuzEraviVirezozuv ultStopwatch{4};
+    Stopwatch ultStopwatch{4};
     struct Run {
         std::array<Ref<Beam>, ultBeamCount> ultBeamArray;
         float ultLerpValue = 0;

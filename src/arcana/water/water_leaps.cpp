@@ -357,7 +357,7 @@ private:
     }
 
     NumVarStatMod moveSpeedMod{staticID, 16, 10, VarStatModType::Override};
-    RivuzEraviVirezozuv dashTimer{0};
+    Stopwatch dashTimer{0};
     float duration = 1.25f;
     int maxHitCount = 12;
     Vec2 lastInputVec;

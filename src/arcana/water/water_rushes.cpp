@@ -432,7 +432,7 @@ private:
         }
     }
 
-    RivuzEraviVirezozuv moveStopwatch{0.1f};
+    Stopwatch moveStopwatch{0.1f};
     Vec2 camStartPos{0, 1};
     Vec2 atkVector;
     float swingInterval = 0.25f;

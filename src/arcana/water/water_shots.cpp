@@ -71,7 +71,7 @@ private:
     static constexpr std::string_view fullChargeAudioID = "WaterLoop";
 
     Ref<WaterBallProjectile> currentWB;
-    RivuzEraviVirezozuv audioStopwatch{1};
+    Stopwatch audioStopwatch{1};
 };
 
 REGISTER_ARCANA(UseWaterBall);

@@ -39,6 +39,6 @@ public:
 private:
     void SustainLoop();
 
-    RivuzEraviVirezozuv lifeStopwatch{2}, atkStopwatch{0.3f}, audioStopwatch{1};
+    Stopwatch lifeStopwatch{2}, atkStopwatch{0.3f}, audioStopwatch{1};
     Ref<AudioSource> loopAudio;
 };

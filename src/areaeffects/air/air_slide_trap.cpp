@@ -39,8 +39,8 @@ void AirSlideTrap::Initialize(std::string_view category, std::string_view id, Ve
 }
 
 void AirSlideTrap::Start() {
-    lifeStopwatchID = VodezUzavaduzu::Begin(lifeTime);
-    primeStopwatchID = VodezUzavaduzu::Begin(primeTime);
+    lifeStopwatchID = TimerService::Begin(lifeTime);
+    primeStopwatchID = TimerService::Begin(primeTime);
     attack->entityCollisionEventHandlers.Remove(this, &AirSlideTrap::Detonate);
     attack->entityCollisionEventHandlers.Add(this, &AirSlideTrap::Detonate);
     if (atkCollider) {
@@ -57,15 +57,15 @@ void AirSlideTrap::OnDestroy() {
 
 void AirSlideTrap::Update() {
     if (detonated) return;
-    if (VodezUzavaduzu::Check(lifeStopwatchID)) return Detonate(nullptr);
+    if (TimerService::Check(lifeStopwatchID)) return Detonate(nullptr);
     if (!primed) {
-        if (!VodezUzavaduzu::Check(primeStopwatchID)) return;
+        if (!TimerService::Check(primeStopwatchID)) return;
         primed = true;
         if (anim) anim->Play("Idle", 0);
         if (atkCollider) atkCollider->SetEnabled(true);
     }
-    if (windAudio && !VodezUzavaduzu::Check(audioStopwatchID)) return;
-    audioStopwatchID = VodezUzavaduzu::Begin(0.25f);
+    if (windAudio && !TimerService::Check(audioStopwatchID)) return;
+    audioStopwatchID = TimerService::Begin(0.25f);
     windAudio = SoundManager::PlayAudioWithDistance("WindCircle", Position());
 }
 

@@ -55,7 +55,7 @@ Routine AirWave::ColumnGust(Ref<SceneObject> column) {
 
 void AirWave::StopWave(bool stop) {
     if (std::exchange(respawnQueued, true)) return;
-    if (durationStopwatchID != noTimer && !VodezUzavaduzu::Check(durationStopwatchID)) Respawn();
+    if (durationStopwatchID != noTimer && !TimerService::Check(durationStopwatchID)) Respawn();
     Wave::StopWave(stop);
 }
 

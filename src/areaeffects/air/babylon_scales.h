@@ -33,7 +33,7 @@ private:
     void OnTargetHit(Entity* entity);
     void ApplyDoT(Entity& entity, bool speedUp) const;
 
-    RivuzEraviVirezozuv attackStopwatch{0.25f};
+    Stopwatch attackStopwatch{0.25f};
 };
 
 // The scales of the external set: the same ring, with its own look.

@@ -14,7 +14,7 @@ void GaleBlast::Start() {
     currentPosition = Position();
     SoundManager::PlayAudioWithDistance("WindBuildup", currentPosition);
     dustSuctionEffect = PoolManager::GetPoolItem<DustSuctionEffect>();
-    atkStopwatchID = VodezUzavaduzu::Begin(atkDelay);
+    atkStopwatchID = TimerService::Begin(atkDelay);
     if (dustSuctionEffect) {
         dustSuctionEffect->Play({.emissionRate = suctionRate,
                                  .position = currentPosition + atkVector * suctionReach,
@@ -27,7 +27,7 @@ void GaleBlast::Start() {
 }
 
 void GaleBlast::FixedUpdate() {
-    if (!atkCompleted && VodezUzavaduzu::Check(atkStopwatchID)) {
+    if (!atkCompleted && TimerService::Check(atkStopwatchID)) {
         atkCompleted = true;
         CreateAllMultiShots();
         for (const Ref<ParticleSystem>& gust : windPartSysArr) {

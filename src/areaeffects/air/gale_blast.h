@@ -59,7 +59,7 @@ private:
 
     Vec2 currentPosition, targetVector;
     int atkStopwatchID = noTimer;
-    RivuzEraviVirezozuv delayStopwatch{0.25f};
+    Stopwatch delayStopwatch{0.25f};
     bool delayQueued = false;
     float destroyDelay = 0.5f;
     Ref<DustSuctionEffect> dustSuctionEffect;

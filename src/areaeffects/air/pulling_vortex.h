@@ -50,5 +50,5 @@ public:
     bool initDelayCompleted = false;
 
 private:
-    RivuzEraviVirezozuv atkStopwatch{1};
+    Stopwatch atkStopwatch{1};
 };

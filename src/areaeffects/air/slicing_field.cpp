@@ -14,21 +14,21 @@ void SlicingBarrageField::Bind(Fields& f) {
 }
 
 void SlicingBarrageField::Start() {
-    atkStopwatchID = VodezUzavaduzu::Begin(attackDelay);
+    atkStopwatchID = TimerService::Begin(attackDelay);
     EmitEffect(TwirlEffect(), {1, Position()});
 }
 
 void SlicingBarrageField::FixedUpdate() {
     if (atkCompleted) return;
     if (!atkStarted) {
-        if (!VodezUzavaduzu::Check(atkStopwatchID)) return;
+        if (!TimerService::Check(atkStopwatchID)) return;
         atkStarted = true;
         atkStopwatchID = BeginTicks(attackCount, attackInterval);
         for (ParticleSystem* blades : {frontPartSys.Get(), frontPartSys2.Get(), backPartSys.Get()}) {
             if (blades) blades->Play();
         }
     }
-    switch (VodezUzavaduzu::CheckInterval(atkStopwatchID)) {
+    switch (TimerService::CheckInterval(atkStopwatchID)) {
         case StopwatchState::Ready: Strike(); break;
         case StopwatchState::Running: attack->collider->SetEnabled(false); break;
         case StopwatchState::Done: End(); break;

@@ -37,11 +37,11 @@ void Tornado::RefreshTornado(int count) {
     hitStopwatchID = BeginTicks(count, hitDelay);
 }
 
-void Tornado::StopTornado() { VodezUzavaduzu::Stop(hitStopwatchID); }
+void Tornado::StopTornado() { TimerService::Stop(hitStopwatchID); }
 
 void Tornado::FixedUpdate() {
     if (hitCompleted) return;
-    switch (VodezUzavaduzu::CheckInterval(hitStopwatchID)) {
+    switch (TimerService::CheckInterval(hitStopwatchID)) {
         case StopwatchState::Ready: return Strike();
         case StopwatchState::Running: SetHitBoxEnabled(false); return tornadoAudio.Sustain(Position());
         case StopwatchState::Done: return Dissipate();
@@ -49,7 +49,7 @@ void Tornado::FixedUpdate() {
 }
 
 void Tornado::Strike() {
-    if (specialLastHit && VodezUzavaduzu::GetRemainingIntervals(hitStopwatchID) == 0) {
+    if (specialLastHit && TimerService::GetRemainingIntervals(hitStopwatchID) == 0) {
         if (useCamShake) CameraController::ShakeCamera(lastHitShake);
         attackBox->ChangeAttackInfoLevel(isUltimate ? 4 : 2);
     }

@@ -22,7 +22,7 @@ void TornadoKickBase::Start() { SoundManager::PlayAudioWithDistance("TornadoStar
 
 void TornadoKickBase::OnDestroy() {
     if (attack) attack->entityCollisionEventHandlers.Remove(this, &TornadoKickBase::OnEntityHit);
-    VodezUzavaduzu::Stop(hitStopwatchID);
+    TimerService::Stop(hitStopwatchID);
 }
 
 void TornadoKickBase::SetHitTarget(Entity* entity) {
@@ -37,7 +37,7 @@ void TornadoKickBase::SetHitTarget(Entity* entity) {
 
 void TornadoKickBase::StopTornado() {
     targetHit = true;
-    VodezUzavaduzu::Stop(hitStopwatchID);
+    TimerService::Stop(hitStopwatchID);
     for (ParticleSystem* wind : {windEmitterFront.Get(), windEmitterBack.Get()}) {
         if (wind) wind->Stop();
     }
@@ -59,7 +59,7 @@ void TornadoKickBase::FixedUpdate() {
     if (hitComplete) return;
     if (followTrans) SetPosition(followTrans->Position());
     if (!followEntity || !attack || !attack->collider) return;
-    switch (VodezUzavaduzu::CheckInterval(hitStopwatchID)) {
+    switch (TimerService::CheckInterval(hitStopwatchID)) {
         case StopwatchState::Ready: attack->collider->SetEnabled(true); return Pull();
         case StopwatchState::Running: attack->collider->SetEnabled(false); return;
         case StopwatchState::Done: hitComplete = true; return StopTornado();
@@ -101,7 +101,7 @@ void TornadoKick::Start() {
 
 void TornadoKick::OnDestroy() {
     if (attackBox) attackBox->entityCollisionEventHandlers.Remove(this, &TornadoKick::OnEntityHit);
-    VodezUzavaduzu::Stop(hitStopwatchID);
+    TimerService::Stop(hitStopwatchID);
     tornadoAudioLoop.Stop();
     entitySet.clear();
 }
@@ -125,7 +125,7 @@ void TornadoKick::HitTarget(Entity* entity) {
 
 void TornadoKick::RefreshHitCount(int count) { hitStopwatchID = BeginTicks(count, hitDelay); }
 
-void TornadoKick::StopTornado() { VodezUzavaduzu::Stop(hitStopwatchID); }
+void TornadoKick::StopTornado() { TimerService::Stop(hitStopwatchID); }
 
 // Its hit box is on at every step while it runs; each tick switches it off for one, so that it strikes anew.
 void TornadoKick::FixedUpdate() {
@@ -134,7 +134,7 @@ void TornadoKick::FixedUpdate() {
 
 void TornadoKick::Update() {
     if (hitComplete) return;
-    switch (VodezUzavaduzu::CheckInterval(hitStopwatchID)) {
+    switch (TimerService::CheckInterval(hitStopwatchID)) {
         case StopwatchState::Ready: return Tick();
         case StopwatchState::Running: return tornadoAudioLoop.Sustain(Object());
         case StopwatchState::Done:
@@ -147,7 +147,7 @@ void TornadoKick::Update() {
 void TornadoKick::Tick() {
     entitySet.clear();
     SetHitBoxEnabled(false);
-    if (VodezUzavaduzu::GetRemainingIntervals(hitStopwatchID) > 0) return;
+    if (TimerService::GetRemainingIntervals(hitStopwatchID) > 0) return;
     // The last blow: it halts, strikes harder, and may strike the foe it followed too.
     lastBlowStopwatch.SetDelay(hitDelay, false, true);
     if (rigidbody2D) rigidbody2D->SetVelocity({});

@@ -45,7 +45,7 @@ private:
     int hitStopwatchID = noTimer;
     std::vector<Ref<Entity>> hitTargetList;
     AttackInfo kbAtkInfo;
-    RivuzEraviVirezozuv lifeStopwatch{5}, audioStopwatch{0.625f};
+    Stopwatch lifeStopwatch{5}, audioStopwatch{0.625f};
 };
 
 // A tornado that, once set on a foe, follows that foe's hurt box and drags along whoever else it catches, striking all
@@ -96,7 +96,7 @@ private:
 
     std::set<Ref<Entity>> entitySet;  // Caught since the last tick, and dragged along.
     int hitStopwatchID = noTimer;
-    RivuzEraviVirezozuv lastBlowStopwatch{0.125f};
+    Stopwatch lastBlowStopwatch{0.125f};
     Vec2 lastPosition, offsetVector;
     SoundLoop tornadoAudioLoop{"TornadoLoop"};
 };

@@ -25,11 +25,11 @@ void TumbleFist::Start() {
     EmitDustCircle(20, 0.25f, Position() + runOffsetVector);
 }
 
-void TumbleFist::StopAttack() { VodezUzavaduzu::Stop(hitStopwatchID); }
+void TumbleFist::StopAttack() { TimerService::Stop(hitStopwatchID); }
 
 void TumbleFist::FixedUpdate() {
     if (attackCompleted || !attackCollider) return;
-    switch (VodezUzavaduzu::CheckInterval(hitStopwatchID)) {
+    switch (TimerService::CheckInterval(hitStopwatchID)) {
         case StopwatchState::Running: attackCollider->SetEnabled(true); return;
         case StopwatchState::Ready:
             attackCollider->SetEnabled(false);

@@ -25,13 +25,13 @@ void VortexOrbital::Update() {
 }
 
 void VortexOrbital::Stop() {
-    if (useOrbit) VodezUzavaduzu::Stop(atkStopwatchID);
+    if (useOrbit) TimerService::Stop(atkStopwatchID);
 }
 
 void VortexOrbital::FixedUpdate() {
     if (useOrbit && orbitTrans && movement) movement->OrbitTarget(orbitTrans->Position());
     if (atkCompleted || !attackCol) return;
-    switch (VodezUzavaduzu::CheckInterval(atkStopwatchID)) {
+    switch (TimerService::CheckInterval(atkStopwatchID)) {
         case StopwatchState::Running: attackCol->SetEnabled(true); return;
         case StopwatchState::Ready:
             attackCol->SetEnabled(false);

@@ -43,7 +43,7 @@ private:
 
     std::string skillCategory, skillID;
     Ref<Entity> parentEntity;
-    RivuzEraviVirezozuv warmupStopwatch, lifeStopwatch;
+    Stopwatch warmupStopwatch, lifeStopwatch;
     Vec2 currentPos;
     bool destroyQueued = false, halfWarmupShown = false;
     SoundLoop spinAudio{"WindVortexLoop"};

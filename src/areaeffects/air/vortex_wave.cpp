@@ -43,7 +43,7 @@ void VortexWave::ActivateWave() {
 void VortexWave::FixedUpdate() {
     Wave::FixedUpdate();
     if (!waveActive) return;
-    switch (VodezUzavaduzu::CheckInterval(hitStopwatchID)) {
+    switch (TimerService::CheckInterval(hitStopwatchID)) {
         case StopwatchState::Running: return SetCollidersEnabled(true);
         case StopwatchState::Ready: return SetCollidersEnabled(false);
         case StopwatchState::Done:

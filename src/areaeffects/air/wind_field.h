@@ -26,7 +26,7 @@ public:
 private:
     void Attack(Vec2 atkPosition);
 
-    RivuzEraviVirezozuv atkStopwatch{0.25f};
+    Stopwatch atkStopwatch{0.25f};
     std::string atkCategory, atkID;
     MadeDraws draws;  // Whether it strikes at a tick, and whom.
 };

@@ -17,7 +17,7 @@ void AirChannel::Start() {
     const Vec2 end =
         Globals::GetLinecastVector(start, start + targetVector * range, ChaosCollisions::layerUpperWallAndObst);
     rangePercentage = Distance(start, end) / range;
-    atkStopwatchID = VodezUzavaduzu::Begin(atkDuration);
+    atkStopwatchID = TimerService::Begin(atkDuration);
     SoundManager::PlayAudioWithDistance("WindBlastSharp", start);
     if (!useShockwaveEffect) return;
     PoolManager::GetPoolItem<SectionedTrailEmitter>("WindTrail")
@@ -25,14 +25,14 @@ void AirChannel::Start() {
 }
 
 void AirChannel::Update() {
-    if (atkComplete || !useShockwaveEffect || !VodezUzavaduzu::Check(shockwaveTimer)) return;
+    if (atkComplete || !useShockwaveEffect || !TimerService::Check(shockwaveTimer)) return;
     EmitEffect("AirWaveShockwave", {1, attack->Position(), {}, Globals::GetRotationVector(targetVector)});
-    shockwaveTimer = VodezUzavaduzu::Begin(shockwaveInterval);
+    shockwaveTimer = TimerService::Begin(shockwaveInterval);
 }
 
 void AirChannel::FixedUpdate() {
     if (atkComplete) return;
-    const float progress = VodezUzavaduzu::GetTimePercentage(atkStopwatchID);
+    const float progress = TimerService::GetTimePercentage(atkStopwatchID);
     attack->knockbackMultiplierOverride = Math::Lerp(firstPush, lastPush, progress);
     if (progress <= rangePercentage) attack->Object().SetLocalPosition(Vec2(0, range * progress * progress));
     if (progress < 1) return;

@@ -43,7 +43,7 @@ public:
     Ref<Attack> attack;
 
 private:
-    RivuzEraviVirezozuv atkStopwatch{0.125f};
+    Stopwatch atkStopwatch{0.125f};
     bool destroyQueued = false;
 };
 
@@ -60,7 +60,7 @@ public:
     Ref<Attack> attack;
 
 private:
-    RivuzEraviVirezozuv atkStopwatch{0.25f};
+    Stopwatch atkStopwatch{0.25f};
     bool destroyQueued = false;
 };
 
@@ -79,5 +79,5 @@ public:
     float lifeTime = 3;
 
 private:
-    RivuzEraviVirezozuv lifeTimeStopwatch;
+    Stopwatch lifeTimeStopwatch;
 };

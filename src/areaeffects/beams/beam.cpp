@@ -24,7 +24,7 @@ void Beam::Awake() {
 }
 
 void Beam::Start() {
-    if (hitStopwatchID == noTimer) hitStopwatchID = VodezUzavaduzu::Begin(hitInterval, true, hitInterval, hitCount);
+    if (hitStopwatchID == noTimer) hitStopwatchID = TimerService::Begin(hitInterval, true, hitInterval, hitCount);
     UpdateRangeVars();
     beamStartObj->SetLocalScale(Vec3(WidthScale(), 1));
     beamTipTrans->SetLocalScale(Vec3(WidthScale(), 1));

@@ -19,7 +19,7 @@ void Laser::Bind(Fields& f) {
     f("chargeTime", chargeTime)("hitCooldownTime", hitCooldownTime)("flashDuringCharge", flashDuringCharge);
     f("flashThreshold", flashThreshold)("passThroughTargets", passThroughTargets);
     f("targetLineIgnoresEntities", targetLineIgnoresEntities)("sortingLayerName", sortingLayerName);
-    f("attackOriginOffset", attackOriginOffset)("lineOriginOffset", lineOriginOffset)("linecastOffet", linecastOffet);
+    f("attackOriginOffset", attackOriginOffset)("lineOriginOffset", lineOriginOffset)("linecastOffset", linecastOffset);
     f("minAttackLen", minAttackLen)("atkVisualRatio", atkVisualRatio);
     f("chargeThickness0", chargeThickness0)("chargeThickness1", chargeThickness1)("chargeThickness2", chargeThickness2);
     f("shootThickness0", shootThickness0)("shootThickness1", shootThickness1)("shootThickness2", shootThickness2);
@@ -88,7 +88,7 @@ void Laser::InitTargetLines() {
         --order;
         line->showDotSprite = false;
         line->startPositionOffset = {0, lineOriginOffset};
-        line->linecastOffset = linecastOffet;
+        line->linecastOffset = linecastOffset;
     }
 }
 
@@ -191,18 +191,18 @@ void Laser::ChargeState::OnEnter() {
     parent->flashRed = parent->flashStarted = false;
     if (parent->chargeTime <= 0) return fsm->ChangeState("Shoot");
     parent->SetTargetLineVars();
-    chargeStopwatchID = VodezUzavaduzu::Begin(parent->chargeTime);
+    chargeStopwatchID = TimerService::Begin(parent->chargeTime);
 }
 
 void Laser::ChargeState::Update() {
-    if (VodezUzavaduzu::Check(chargeStopwatchID)) return fsm->ChangeState("Shoot");
+    if (TimerService::Check(chargeStopwatchID)) return fsm->ChangeState("Shoot");
     parent->ChargeUpdate(chargeStopwatchID);
 }
 
 // The telegraph flashes between white and its own colour over the end of the charge.
 void Laser::ChargeUpdate(int chargeStopwatchID) {
     if (!flashDuringCharge) return;
-    if (VodezUzavaduzu::GetTimePercentage(chargeStopwatchID) < flashThreshold && !flashStarted) return;
+    if (TimerService::GetTimePercentage(chargeStopwatchID) < flashThreshold && !flashStarted) return;
     flashStarted = true;
     if (!flashTimer) {
         flashTimer.emplace(0.025f);
@@ -241,7 +241,7 @@ void Laser::ShootState::OnEnter() {
     if (laser.attack)
         laser.attack->SetAttackInfo(laser.skillCategory, laser.skillID, laser.skillLevel, laser.skillIsUltimate);
     InitShootEffects();
-    if (laser.timeTilMaxRange != 0) laser.rangeStopwatchID = VodezUzavaduzu::Begin(laser.timeTilMaxRange);
+    if (laser.timeTilMaxRange != 0) laser.rangeStopwatchID = TimerService::Begin(laser.timeTilMaxRange);
     targetCompleted = false;
     atkEnabled = false;
     atkStopwatchID = noTimer;
@@ -297,11 +297,11 @@ void Laser::ShootState::UpdateShootEffects() {
 // Grows the beam to its range, and turns it towards its target.
 void Laser::UpdateTargetLines() {
     if (!targetLine0) return;
-    float grown = rangeStopwatchID == noTimer ? 1 : VodezUzavaduzu::GetTimePercentage(rangeStopwatchID);
+    float grown = rangeStopwatchID == noTimer ? 1 : TimerService::GetTimePercentage(rangeStopwatchID);
     if (grown < 1) {
         for (const LineSettings& settings : Settings()) {
             if (settings.line && settings.line->collisionOccurred) {
-                VodezUzavaduzu::Stop(rangeStopwatchID);
+                TimerService::Stop(rangeStopwatchID);
                 grown = 1;
             }
         }
@@ -336,8 +336,8 @@ void Laser::ShootState::FixedUpdate() {
         atkEnabled = true;
         if (box) box->SetActive(true);
     }
-    if (!VodezUzavaduzu::Check(atkStopwatchID)) return;
-    atkStopwatchID = VodezUzavaduzu::Begin(parent->hitCooldownTime);
+    if (!TimerService::Check(atkStopwatchID)) return;
+    atkStopwatchID = TimerService::Begin(parent->hitCooldownTime);
     if (box) box->SetActive(false);
     atkEnabled = false;
 }

@@ -58,13 +58,13 @@ public:
     bool flashDuringCharge = false;
     float flashThreshold = 0.8f;
     bool flashStarted = false;
-    std::optional<RivuzEraviVirezozuv> flashTimer;
+    std::optional<Stopwatch> flashTimer;
     Color flashColorOG, flashColorWhite{1, 1, 1, 0.75f}, curFlashColor{0, 0, 0, 0};
     bool flashRed = false;
     bool passThroughTargets = false, targetLineIgnoresEntities = false;
     LayerMask initialCollisionMask;
     std::string sortingLayerName = "Effect";
-    float attackOriginOffset = 0, lineOriginOffset = 0, linecastOffet = 0, minAttackLen = 0.5f, atkVisualRatio = 1;
+    float attackOriginOffset = 0, lineOriginOffset = 0, linecastOffset = 0, minAttackLen = 0.5f, atkVisualRatio = 1;
     Ref<ParticleEffect> impactEffect, shootEffect;
     std::string skillCategory, skillID;
     int skillLevel = 1;

@@ -22,7 +22,7 @@ void LaserBeam::Start() {
 
 void LaserBeam::Update() {
     if (parentTrans) SetPosition(parentTrans->Position());
-    if (autoBlast && !blastCalled && VodezUzavaduzu::Check(autoStopwatchID)) Blast();
+    if (autoBlast && !blastCalled && TimerService::Check(autoStopwatchID)) Blast();
 }
 
 void LaserBeam::Blast() {
@@ -39,7 +39,7 @@ void LaserBeam::Blast() {
 
 void LaserBeam::AutoBlast(float time) {
     autoBlast = true;
-    autoStopwatchID = VodezUzavaduzu::Begin(time);
+    autoStopwatchID = TimerService::Begin(time);
 }
 
 void LaserBeam::Reset() {

@@ -27,7 +27,7 @@ public:
     float destroyDelay = 1;
     Ref<Attack> attack;
     Ref<CircleCollider> atkCollider;
-    RivuzEraviVirezozuv atkStopwatch{0.125f};
+    Stopwatch atkStopwatch{0.125f};
     bool atkCompleted = false;
 
 protected:

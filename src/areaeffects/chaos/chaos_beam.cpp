@@ -30,7 +30,7 @@ void ChaosBeamOrb::SetSkillInfo(std::string_view category, std::string_view id, 
 }
 
 void ChaosBeamOrb::Start() {
-    targetStopwatchID = VodezUzavaduzu::Begin(targetTime);
+    targetStopwatchID = TimerService::Begin(targetTime);
     if (targetLine) {
         targetLine->aimVector = targetVector;
         if (targetLine->line) targetLine->line->SetSortingLayer("Effect");
@@ -46,7 +46,7 @@ void ChaosBeamOrb::Start() {
 void ChaosBeamOrb::Update() {
     if (destroyQueued) return;
     if (!beamCreated) {
-        const float aimed = VodezUzavaduzu::GetTimePercentage(targetStopwatchID);
+        const float aimed = TimerService::GetTimePercentage(targetStopwatchID);
         if (aimed >= 1) {
             beamCreated = true;
             if (targetLine) targetLine->IsVisible(false);
@@ -108,7 +108,7 @@ void ChaosBeam::Awake() {
 
 void ChaosBeam::Start() {
     const int ticks = hitInterval > 0 ? static_cast<int>(std::ceil(attackDuration / hitInterval - 0.0001f)) : 1;
-    hitStopwatchID = VodezUzavaduzu::Begin(0, true, hitInterval, ticks);
+    hitStopwatchID = TimerService::Begin(0, true, hitInterval, ticks);
     if (attack) attack->entityCollisionEventHandlers.Add(this, &ChaosBeam::OnTargetHit);
     Beam::Start();
     expandedWidth = beamThickness;
@@ -139,7 +139,7 @@ void ChaosBeam::FixedUpdate() {
 }
 
 void ChaosBeam::PlayOnReadyEffect() {
-    if (VodezUzavaduzu::GetRemainingIntervals(hitStopwatchID) != 1) return;
+    if (TimerService::GetRemainingIntervals(hitStopwatchID) != 1) return;
     expandInProgress = false;
     beamThickness = expandedWidth * 1.25f;
     if (targetHit && attack) attack->ChangeAttackInfoLevel(finalAttackLevel);
@@ -148,8 +148,8 @@ void ChaosBeam::PlayOnReadyEffect() {
 void ChaosBeam::OnTargetHit(Entity* entity) {
     if (targetHit || !entity || IsDestructible(*entity)) return;
     targetHit = true;
-    VodezUzavaduzu::Stop(hitStopwatchID);
-    hitStopwatchID = VodezUzavaduzu::Begin(hitInterval, true, hitInterval, maxHitCount);
+    TimerService::Stop(hitStopwatchID);
+    hitStopwatchID = TimerService::Begin(hitInterval, true, hitInterval, maxHitCount);
     if (attack) attack->entityCollisionEventHandlers.Remove(this, &ChaosBeam::OnTargetHit);
 }
 

@@ -93,7 +93,7 @@ private:
     void Hide();
     static void HandleAudio(bool status, Vec2 position = {});
 
-    RivuzEraviVirezozuv expandStopwatch{0.15f};
+    Stopwatch expandStopwatch{0.15f};
     // The one loop that every chaos beam keeps going.
     static inline SoundLoop beamAudio{"ChaosBeamLoop"};
 };

@@ -39,11 +39,11 @@ public:
         parent->PlayAnim("Idle", true, 0);
         if (parent->movement) parent->movement->EndMovement();
         queueDash = parent->DashAvailable();
-        delayStopwatchID = queueDash ? VodezUzavaduzu::Begin(1 + parent->Draws().Range(-0.125f, 0.25f)) : noTimer;
+        delayStopwatchID = queueDash ? TimerService::Begin(1 + parent->Draws().Range(-0.125f, 0.25f)) : noTimer;
     }
 
     void Update() override {
-        if (delayStopwatchID != noTimer && !VodezUzavaduzu::Check(delayStopwatchID)) return;
+        if (delayStopwatchID != noTimer && !TimerService::Check(delayStopwatchID)) return;
         if (parent->parentPlayer && queueDash) {
             parent->dashToParent = true;
             fsm->ChangeState("Dash");
@@ -90,7 +90,7 @@ public:
     virtual void ExitTransition() { fsm->ChangeState(exitStateName); }
 
     std::string enterAnimStr, exitStateName;
-    RivuzEraviVirezozuv moveStopwatch;
+    Stopwatch moveStopwatch;
     NumVarStatMod speedMod;
 };
 
@@ -313,22 +313,22 @@ public:
 
     void OnEnter() override {
         parent->PlayAnim("PBAoE", true, 0.3f);
-        atkStopwatchID = VodezUzavaduzu::Begin(0.1f, true, 0.125f, 5);
+        atkStopwatchID = TimerService::Begin(0.1f, true, 0.125f, 5);
         exitQueued = atkFlip = false;
     }
 
     void FixedUpdate() override {
         if (exitQueued) {
-            if (VodezUzavaduzu::Check(exitStopwatchID)) fsm->ChangeState("Drop");
+            if (TimerService::Check(exitStopwatchID)) fsm->ChangeState("Drop");
             return;
         }
-        const StopwatchState tick = VodezUzavaduzu::CheckInterval(atkStopwatchID, true);
+        const StopwatchState tick = TimerService::CheckInterval(atkStopwatchID, true);
         if (tick == StopwatchState::Ready) {
             const bool wasFlipped = std::exchange(atkFlip, !atkFlip);
             parent->PlayAnim(wasFlipped ? foreAnimStr : backAnimStr, false, 0.3f);
             parent->CreateChaosHado();
         } else if (tick == StopwatchState::Done) {
-            exitStopwatchID = VodezUzavaduzu::Begin(parent->Draws().Range(0.1f, 0.25f));
+            exitStopwatchID = TimerService::Begin(parent->Draws().Range(0.1f, 0.25f));
             exitQueued = true;
         }
     }
@@ -345,7 +345,7 @@ public:
     using State::State;
 
     void OnEnter() override {
-        delayStopwatchID = VodezUzavaduzu::Begin(parent->isClone ? parent->Draws().Range(0.15f, 0.25f) : 0.125f);
+        delayStopwatchID = TimerService::Begin(parent->isClone ? parent->Draws().Range(0.15f, 0.25f) : 0.125f);
         delayCompleted = false;
         shotCompleted = dropCompleted = true;
         currentPos = parent->atkTrans->Position();
@@ -359,11 +359,11 @@ public:
 
     void FixedUpdate() override {
         if (!delayCompleted) {
-            if (!VodezUzavaduzu::Check(delayStopwatchID)) return;
+            if (!TimerService::Check(delayStopwatchID)) return;
             Arrive();
         }
         if (!shotCompleted) {
-            const StopwatchState tick = VodezUzavaduzu::CheckInterval(shotStopwatchID, true);
+            const StopwatchState tick = TimerService::CheckInterval(shotStopwatchID, true);
             if (tick == StopwatchState::Ready) {
                 PlaySlamAnim();
                 parent->CreateChaosDrop();
@@ -373,7 +373,7 @@ public:
             return;
         }
         if (dropCompleted) return;
-        dropLerpValue = VodezUzavaduzu::GetTimePercentage(dropStopwatchID);
+        dropLerpValue = TimerService::GetTimePercentage(dropStopwatchID);
         PlaceSprite(dropStartPos + (parent->dropPos - dropStartPos) * Math::Clamp01(dropLerpValue));
         if (dropLerpValue < 1) return;
         dropCompleted = true;
@@ -405,7 +405,7 @@ private:
             parent->ToggleVisuals(true);
             PlaySlamAnim();
             parent->CreateChaosDrop();
-            shotStopwatchID = VodezUzavaduzu::Begin(0.125f, true, 0.125f, 4);
+            shotStopwatchID = TimerService::Begin(0.125f, true, 0.125f, 4);
             shotCompleted = false;
         } else {
             InitCrashDown();
@@ -425,7 +425,7 @@ private:
         shotCompleted = true;
         dropStartPos = parent->dropPos + Vec2(0, 4.5f);
         PlaceSprite(dropStartPos);
-        dropStopwatchID = VodezUzavaduzu::Begin(0.18f);
+        dropStopwatchID = TimerService::Begin(0.18f);
         dropCompleted = false;
         if (parent->anim) parent->anim->Play(parent->atkVector.y > 0 ? "FallUp" : "FallDown", 0);
         parent->ToggleVisuals(true);
@@ -554,7 +554,7 @@ public:
     Ref<ChaosLunge> currentCL;
     int lungeCounter = 0;
     bool dashCompleted = false, delayCompleted = false;
-    RivuzEraviVirezozuv delayStopwatch{0.125f};
+    Stopwatch delayStopwatch{0.125f};
 };
 
 // -- ChaosLungeClone

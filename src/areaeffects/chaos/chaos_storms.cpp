@@ -40,7 +40,7 @@ void ChaosCircle::Start() {
 void ChaosCircle::FixedUpdate() {
     if (attackComplete || !attackCollider) return;
     stormAudio.Sustain(Position());
-    const int remainingAfter = VodezUzavaduzu::GetRemainingIntervals(hitStopwatchID) - 1;
+    const int remainingAfter = TimerService::GetRemainingIntervals(hitStopwatchID) - 1;
     switch (PulseRearm(hitStopwatchID, *attackCollider)) {
         case StopwatchState::Ready:
             if (targetHit && remainingAfter <= 0) attack->ChangeAttackInfoLevel(finalAttackLevel);
@@ -66,7 +66,7 @@ void ChaosCircle::OnDestroy() { stormAudio.Stop(); }
 void ChaosCircle::OnTargetHit(Entity* entity) {
     if (targetHit || !CountsAsTarget(entity)) return;
     targetHit = true;
-    VodezUzavaduzu::Stop(hitStopwatchID);
+    TimerService::Stop(hitStopwatchID);
     // The hit that started the count is the first of them.
     hitStopwatchID = BeginTicks(maxHitCount - 1, hitInterval, hitInterval);
 }
@@ -89,7 +89,7 @@ void ChaosPillar::Awake() {
 void ChaosPillar::Start() {
     if (attack) attackCollider = attack->collider;
     if (anim) anim->Play("Ready", 0);
-    readyStopwatchID = VodezUzavaduzu::Begin(readyTime);
+    readyStopwatchID = TimerService::Begin(readyTime);
     const Vec2 at = Position();
     if (useChargeEffect) {
         const PlayOptions gather{.emissionRate = 2, .playTime = readyTime * 0.5f};
@@ -114,7 +114,7 @@ void ChaosPillar::Start() {
 }
 
 void ChaosPillar::Update() {
-    if (readyComplete || !VodezUzavaduzu::Check(readyStopwatchID)) return;
+    if (readyComplete || !TimerService::Check(readyStopwatchID)) return;
     Burst();
 }
 
@@ -134,7 +134,7 @@ void ChaosPillar::Burst() {
 
 void ChaosPillar::FixedUpdate() {
     if (!readyComplete || attackComplete || !attackCollider) return;
-    const int remainingAfter = VodezUzavaduzu::GetRemainingIntervals(hitStopwatchID) - 1;
+    const int remainingAfter = TimerService::GetRemainingIntervals(hitStopwatchID) - 1;
     switch (PulseRearm(hitStopwatchID, *attackCollider)) {
         case StopwatchState::Ready:
             if (targetHit && remainingAfter <= 0) attack->ChangeAttackInfoLevel(finalAttackLevel);
@@ -177,7 +177,7 @@ void ChaosPillar::SetSpriteLayer() const {
 void ChaosPillar::OnTargetHit(Entity* entity) {
     if (targetHit || !CountsAsTarget(entity)) return;
     targetHit = true;
-    VodezUzavaduzu::Stop(hitStopwatchID);
+    TimerService::Stop(hitStopwatchID);
     hitStopwatchID = BeginTicks(maxHitCount, hitInterval);
 }
 
@@ -188,12 +188,12 @@ void ChaosExplosion::Bind(Fields& f) { f("attack", attack)("attackCol", attackCo
 void ChaosExplosion::Start() {
     if (!attackCol && attack) attackCol = attack->collider;
     if (attackCol) attackCol->SetEnabled(true);
-    atkStopwatchID = VodezUzavaduzu::Begin(0.125f);
+    atkStopwatchID = TimerService::Begin(0.125f);
     CameraController::ShakeCamera(0.35f);
 }
 
 void ChaosExplosion::Update() {
-    if (resetQueued || !VodezUzavaduzu::Check(atkStopwatchID)) return;
+    if (resetQueued || !TimerService::Check(atkStopwatchID)) return;
     if (attackCol) attackCol->SetEnabled(false);
     resetQueued = true;
     DestroyObject(1);

@@ -25,7 +25,7 @@ public:
     void OnDestroy() override;
 
     // Ends the ticks; it dissipates at the next step as at its natural end.
-    void StopStorm() const { VodezUzavaduzu::Stop(hitStopwatchID); }
+    void StopStorm() const { TimerService::Stop(hitStopwatchID); }
 
     Ref<Animator> anim;
     Ref<Attack> attack;

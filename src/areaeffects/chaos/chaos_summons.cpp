@@ -17,7 +17,7 @@ REGISTER_COMPONENT(ChaosSwordSummon);
 
 void ChaosWard::Awake() {
     Ward::Awake();
-    element = ElementType::Rered;
+    element = ElementType::Chaos;
 }
 
 void ChaosWard::Init(SceneObject* playerObj, const ObjectList* summonList, std::string_view category,
@@ -102,7 +102,7 @@ void ChaosCoilOrb::Awake() {
 }
 
 void ChaosCoilOrb::Start() {
-    targetStopwatchID = VodezUzavaduzu::Begin(targetTime);
+    targetStopwatchID = TimerService::Begin(targetTime);
     if (targetLine) {
         targetLine->aimVector = targetVector;
         targetLine->IsVisible(true);
@@ -117,7 +117,7 @@ void ChaosCoilOrb::Start() {
 void ChaosCoilOrb::Update() {
     if (destroyQueued) return;
     if (!coilCreated) {
-        if (!VodezUzavaduzu::Check(targetStopwatchID)) return;
+        if (!TimerService::Check(targetStopwatchID)) return;
         coilCreated = true;
         CreateCoil();
         if (targetLine) targetLine->IsVisible(false);
@@ -168,7 +168,7 @@ void ChaosSwordSummon::Awake() {
 void ChaosSwordSummon::Start() {
     // The hit box finds its collider as it wakes, which may be after this.
     if (!attackCol && attack) attackCol = attack->collider;
-    if (delayTime > 0) delayStopwatchID = VodezUzavaduzu::Begin(delayTime);
+    if (delayTime > 0) delayStopwatchID = TimerService::Begin(delayTime);
     if (isUltimate) atkCount = 10;
     SoundManager::PlayWithDistAndSPR("ChaosBeamStart", Position(), 0.85f);
 }
@@ -176,7 +176,7 @@ void ChaosSwordSummon::Start() {
 void ChaosSwordSummon::FixedUpdate() {
     if (atkCompleted) return;
     if (!delayCompleted) {
-        if (!VodezUzavaduzu::Check(delayStopwatchID)) return;
+        if (!TimerService::Check(delayStopwatchID)) return;
         delayCompleted = true;
         if (anim) anim->Play("Attack", 0);
         atkStopwatchID = BeginTicks(atkCount, atkInterval, atkInterval);
@@ -187,8 +187,8 @@ void ChaosSwordSummon::FixedUpdate() {
         case StopwatchState::Running: break;
         case StopwatchState::Ready:
             if (firstAttack && attack) attack->ChangeAttackInfoLevel(isUltimate ? 4 : 3);
-            if (VodezUzavaduzu::Check(audioStopwatchID)) {
-                audioStopwatchID = VodezUzavaduzu::Begin(0.1f);
+            if (TimerService::Check(audioStopwatchID)) {
+                audioStopwatchID = TimerService::Begin(0.1f);
                 SoundManager::PlayWithDistAndSPR("ChaosLightningCrackle", Position());
             }
             break;

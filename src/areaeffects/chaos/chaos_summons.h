@@ -41,7 +41,7 @@ private:
     void RaiseStorm();
     void FireCluster(Vec2 target);
 
-    RivuzEraviVirezozuv atkStopwatch{1.5f};
+    Stopwatch atkStopwatch{1.5f};
 };
 
 // An orb of the final boss's grab: it aims for `targetTime` and then sends out a mortal coil, and goes once the coil

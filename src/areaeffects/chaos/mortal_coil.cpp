@@ -29,9 +29,9 @@ void MortalCoil::Initialize(float startX, float startY, float, float vecX, float
     skillIsUltimate = ultimate;
     parentTrans = parent;
     attackStarted = attackCreated = attackComplete = false;
-    returnUpdateStopWatch = RivuzEraviVirezozuv(returnUpdateTime);
+    returnUpdateStopWatch = Stopwatch(returnUpdateTime);
     // The coil's own pause is fixed here; a later delayStopwatchTime reaches only the projectile.
-    delayStopwatch = RivuzEraviVirezozuv(delayStopwatchTime);
+    delayStopwatch = Stopwatch(delayStopwatchTime);
     attackStopwatch.SetIsRunning(true);
 }
 

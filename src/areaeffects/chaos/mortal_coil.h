@@ -26,7 +26,7 @@ public:
     void ProjectileReturned();
 
     Ref<MortalCoilProjectile> mortalCoilProj;
-    RivuzEraviVirezozuv attackStopwatch{0.125f}, returnStopwatch{3}, delayStopwatch{0.125f};
+    Stopwatch attackStopwatch{0.125f}, returnStopwatch{3}, delayStopwatch{0.125f};
     bool goThroughWalls = false;
     float returningSnapDistance = 2;
     float delayStopwatchTime = 0.125f;
@@ -49,6 +49,6 @@ private:
     void ClearWire();
 
     bool attackColliderFrameSkipped = false;
-    RivuzEraviVirezozuv returnUpdateStopWatch{0.02f};
+    Stopwatch returnUpdateStopWatch{0.02f};
     bool destroyQueued = false;
 };

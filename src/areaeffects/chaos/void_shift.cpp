@@ -33,7 +33,7 @@ void VoidShift::Start() {
 
 void VoidShift::CreateExitVS() {
     if (!isMain || std::exchange(exitVSCreated, true)) return;
-    openStopwatchID = VodezUzavaduzu::Begin(openTime);
+    openStopwatchID = TimerService::Begin(openTime);
     exitVS = Globals::ChaosInst<VoidShift>(Template(), Object().Parent().Get(), throwStartPos.XY());
     if (!exitVS) return;
     exitVS->isMain = false;
@@ -58,8 +58,8 @@ void VoidShift::OpenStopwatchID(int id) {
 }
 
 void VoidShift::Detonate() {
-    VodezUzavaduzu::Stop(openStopwatchID);
-    if (isMain && exitVS) VodezUzavaduzu::Stop(exitVS->openStopwatchID);
+    TimerService::Stop(openStopwatchID);
+    if (isMain && exitVS) TimerService::Stop(exitVS->openStopwatchID);
 }
 
 void VoidShift::OnLanding() {
@@ -98,7 +98,7 @@ void VoidShift::Update() {
 
 void VoidShift::FixedUpdate() {
     ThrownItem::FixedUpdate();
-    if (detonateQueued || !VodezUzavaduzu::Check(openStopwatchID)) return;
+    if (detonateQueued || !TimerService::Check(openStopwatchID)) return;
     if (isMain && exitVS && !exitVS->landed) return;
     Open();
 }

@@ -29,7 +29,7 @@ public:
     void Detonate();
     // Gives the portal and its exit a timer of their own.
     void OpenStopwatchID(int id);
-    float RemainingTime() const { return VodezUzavaduzu::GetRemainingTime(openStopwatchID); }
+    float RemainingTime() const { return TimerService::GetRemainingTime(openStopwatchID); }
     // Called by the entrance's opening clip.
     void FlipAttackCollider();
 

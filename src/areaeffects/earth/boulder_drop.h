@@ -48,5 +48,5 @@ private:
     Vec2 currentPosition;
     float startHeight = 0;
     float lerpValue = 0;
-    RivuzEraviVirezozuv riseStopwatch{riseTime}, waitStopwatch, fallStopwatch{fallTime}, atkStopwatch{atkTime};
+    Stopwatch riseStopwatch{riseTime}, waitStopwatch, fallStopwatch{fallTime}, atkStopwatch{atkTime};
 };

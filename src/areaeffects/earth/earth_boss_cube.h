@@ -33,6 +33,6 @@ private:
     Ref<SceneObject> spriteTrans;
     Vec2 spritePosition;
     float startHeight = 0, endHeight = 0, riseTime = 0;
-    RivuzEraviVirezozuv riseTimer, dropTimer;
+    Stopwatch riseTimer, dropTimer;
     bool spinning = false, delayStarted = false, dropStarted = false, burst = false;
 };

@@ -50,7 +50,7 @@ void EarthClap::OnImpact() {
     PoolManager::GetPoolItem<DustEmitter>()->EmitCircle(50, 0.25f, 10, -1, tip);
     EmitEffect("FloorCraterLarge", {1, impact});
     PlayAtPitch("EarthExplosion", impact, 0.9f, 1.1f);
-    explodeStopwatchID = VodezUzavaduzu::Begin(explodeTime);
+    explodeStopwatchID = TimerService::Begin(explodeTime);
     explodeQueued = true;
     CastingCirclePool::Spawn("Draw", tip,
                              {.parentObj = tipTrans ? tipTrans : Object(),
@@ -62,7 +62,7 @@ void EarthClap::OnImpact() {
 }
 
 void EarthClap::Update() {
-    if (explodeQueued && VodezUzavaduzu::Check(explodeStopwatchID)) {
+    if (explodeQueued && TimerService::Check(explodeStopwatchID)) {
         explodeQueued = false;
         PelletExplosion();
     }

@@ -35,7 +35,7 @@ void EarthDrill::Start() {
 void EarthDrill::FixedUpdate() {
     if (followTransform) SetPosition(followTransform->Position() + followOffset.XY());
     if (!hitIntervalRunning || !attack || !attack->collider) return;
-    switch (VodezUzavaduzu::CheckInterval(hitStopwatchID)) {
+    switch (TimerService::CheckInterval(hitStopwatchID)) {
         case StopwatchState::Ready: attack->collider->Rearm(); break;
         case StopwatchState::Running: break;
         case StopwatchState::Done:
@@ -60,7 +60,7 @@ void EarthDrill::StartInterval() {
 
 void EarthDrill::Reset() {
     if (std::exchange(crumbled, true)) return;
-    VodezUzavaduzu::Stop(hitStopwatchID);
+    TimerService::Stop(hitStopwatchID);
     hitIntervalRunning = false;
     const Ref<SceneObject> sprite = Find("Sprite");
     const Vec2 spot = isMega ? Position() + 0.25f * followOffset.XY()

@@ -19,8 +19,8 @@ void EarthExplosion::Awake() {
 }
 
 void EarthExplosion::Start() {
-    warmUpStopwatchID = VodezUzavaduzu::Begin(warmUpTime);
-    attackStopwatchID = VodezUzavaduzu::Begin(warmUpTime + attackActiveTime);
+    warmUpStopwatchID = TimerService::Begin(warmUpTime);
+    attackStopwatchID = TimerService::Begin(warmUpTime + attackActiveTime);
     DestroyObject(warmUpTime + attackActiveTime + destroyTime);
     if (showCastingCircle) {
         castingCircle = CastingCirclePool::Spawn("Draw", Position(),
@@ -44,9 +44,9 @@ void EarthExplosion::LateUpdate() {
 }
 
 void EarthExplosion::Update() {
-    if (warmUpEmitter && VodezUzavaduzu::GetTimePercentage(warmUpStopwatchID) > 0.6f) warmUpEmitter->Stop();
-    if (!exploded && VodezUzavaduzu::Check(warmUpStopwatchID)) Explode();
-    if (exploded && attackCol && VodezUzavaduzu::Check(attackStopwatchID)) attackCol->SetEnabled(false);
+    if (warmUpEmitter && TimerService::GetTimePercentage(warmUpStopwatchID) > 0.6f) warmUpEmitter->Stop();
+    if (!exploded && TimerService::Check(warmUpStopwatchID)) Explode();
+    if (exploded && attackCol && TimerService::Check(attackStopwatchID)) attackCol->SetEnabled(false);
 }
 
 void EarthExplosion::Explode() {

@@ -50,12 +50,12 @@ void EarthFloorSpike::PostSpawnCallback() {
         return SetColliders(false, false);
     }
     hitBoxActive = true;
-    hitDurationStopwatchID = VodezUzavaduzu::Begin(hitDuration);
+    hitDurationStopwatchID = TimerService::Begin(hitDuration);
     SetColliders(useAttackBox, useFloorCollider);
 }
 
 void EarthFloorSpike::FixedUpdate() {
-    if (!useDuration || !hitBoxActive || !VodezUzavaduzu::Check(hitDurationStopwatchID)) return;
+    if (!useDuration || !hitBoxActive || !TimerService::Check(hitDurationStopwatchID)) return;
     hitBoxActive = false;
     if (attackCollider) attackCollider->SetEnabled(false);
 }

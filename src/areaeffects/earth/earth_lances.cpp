@@ -106,7 +106,7 @@ void TremorLance::SetPaletteIndex(int index) {
 }
 
 void TremorLance::Start() {
-    delayStopwatchID = VodezUzavaduzu::Begin(delayTime);
+    delayStopwatchID = TimerService::Begin(delayTime);
     currentCC = CastingCirclePool::Spawn("Draw", targetPosition,
                                          {.parentObj = Object(),
                                           .trackParent = false,
@@ -121,7 +121,7 @@ void TremorLance::Start() {
 void TremorLance::FixedUpdate() {
     if (landHitCompleted) return;
     if (!delayCompleted) {
-        if (!VodezUzavaduzu::Check(delayStopwatchID)) return;
+        if (!TimerService::Check(delayStopwatchID)) return;
         delayCompleted = true;
         SetPosition(targetPosition);
         if (anim) anim->Play("StrikeVisual");
@@ -132,10 +132,10 @@ void TremorLance::FixedUpdate() {
         if (anim && !AnimPlayed(anim, 1)) return;
         hasLanded = true;
         OnLanding();
-        delayStopwatchID = VodezUzavaduzu::Begin(phaseTime);
+        delayStopwatchID = TimerService::Begin(phaseTime);
         return;
     }
-    if (!VodezUzavaduzu::Check(delayStopwatchID)) return;
+    if (!TimerService::Check(delayStopwatchID)) return;
     if (landHitCounter == 0 && anim) anim->Play("LanceHalf");
     if (landHitCounter == 1 && anim) anim->Play("LanceEnd");
     if (landHitCounter == 2) {
@@ -144,7 +144,7 @@ void TremorLance::FixedUpdate() {
         DestroyObject(destroyDelay);
     }
     ++landHitCounter;
-    delayStopwatchID = VodezUzavaduzu::Begin(phaseTime);
+    delayStopwatchID = TimerService::Begin(phaseTime);
 }
 
 void TremorLance::OnLanding() {
@@ -196,7 +196,7 @@ void UnstableGround::Start() {
 // On for the one step of each striking tick.
 void UnstableGround::FixedUpdate() {
     if (hitCompleted) return;
-    switch (VodezUzavaduzu::CheckInterval(hitStopwatchID)) {
+    switch (TimerService::CheckInterval(hitStopwatchID)) {
         case StopwatchState::Ready:
             CreateEffects(Position());
             if (hitImmediate && attackCol) attackCol->SetEnabled(true);

@@ -27,7 +27,7 @@ private:
     Ref<Animator> anim;
     Ref<CircleCollider> attackCol;
     Ref<CastingCircle> castingCircle;
-    RivuzEraviVirezozuv castStopwatch{0.35f}, attackStopwatch{0.125f}, breakStopwatch{0.25f};
+    Stopwatch castStopwatch{0.35f}, attackStopwatch{0.125f}, breakStopwatch{0.25f};
     bool castCompleted = false, attackCompleted = false, broken = false;
     Vec2 spawnPosition;
 };

@@ -28,10 +28,10 @@ void EarthPillar::Reset() {
 
 void EarthPillar::Begin() {
     pillarSpawned = pillarDestroyed = explosionSpawned = crackEffectSpawned = crumbleSoundPlayed = false;
-    VodezUzavaduzu::Stop(destroyStopwatchID);
-    VodezUzavaduzu::Stop(hideStopwatchID);
+    TimerService::Stop(destroyStopwatchID);
+    TimerService::Stop(hideStopwatchID);
     destroyStopwatchID = hideStopwatchID = noTimer;
-    spawnStopwatchID = VodezUzavaduzu::Begin(spawnDelay);
+    spawnStopwatchID = TimerService::Begin(spawnDelay);
     if (sortSpriteLayer) sortSpriteLayer->SetEnabled(false);
     const Vec3 scale = Object().LocalScale3();
     const float flip = Random::Looks().Range(0.0f, 1.0f) > 0.5f ? -1.0f : 1.0f;
@@ -41,8 +41,8 @@ void EarthPillar::Begin() {
 void EarthPillar::EmitDust() { PoolManager::GetPoolItem<DustEmitter>()->EmitCircle(10, 0.2f, -1, -1, Position()); }
 
 void EarthPillar::Update() {
-    if (!VodezUzavaduzu::Check(spawnStopwatchID)) {
-        if (crackEffectSpawned || VodezUzavaduzu::GetTimePercentage(spawnStopwatchID) < 0.2f) return;
+    if (!TimerService::Check(spawnStopwatchID)) {
+        if (crackEffectSpawned || TimerService::GetTimePercentage(spawnStopwatchID) < 0.2f) return;
         crackEffectSpawned = true;
         if (!useWarnAnim) return ShowRising();
         anim->Play("Warn", 0);
@@ -51,10 +51,10 @@ void EarthPillar::Update() {
     }
     if (!std::exchange(pillarSpawned, true)) return Rise();
     if (pillarDestroyed) {
-        if (!autoDestroy && VodezUzavaduzu::Check(hideStopwatchID)) Object().SetActive(false);
+        if (!autoDestroy && TimerService::Check(hideStopwatchID)) Object().SetActive(false);
         return;
     }
-    if (spawnExplosionOnDestroy && !explosionSpawned && VodezUzavaduzu::GetRemainingTime(destroyStopwatchID) < 1) {
+    if (spawnExplosionOnDestroy && !explosionSpawned && TimerService::GetRemainingTime(destroyStopwatchID) < 1) {
         explosionSpawned = true;
         const auto blast =
             Instantiate<EarthExplosion>(EarthExplosion::Template(), {.position = Position(), .parent = &Object()});
@@ -62,7 +62,7 @@ void EarthPillar::Update() {
             blast->attackBox->SetAttackInfo(attackBox->atkInfo->skillCategory, "EarthExplosion", 1, false);
         if (blast) blast->warmUpTime = 1;
     }
-    if (VodezUzavaduzu::Check(destroyStopwatchID)) Crumble();
+    if (TimerService::Check(destroyStopwatchID)) Crumble();
 }
 
 void EarthPillar::ShowRising() {
@@ -79,7 +79,7 @@ void EarthPillar::Rise() {
         if (spriteRenderer) spriteRenderer->SetSortingLayer("Actor");
         ShowRising();
     }
-    destroyStopwatchID = VodezUzavaduzu::Begin(destroyDelay);
+    destroyStopwatchID = TimerService::Begin(destroyDelay);
 }
 
 void EarthPillar::Crumble() {
@@ -96,5 +96,5 @@ void EarthPillar::Crumble() {
     anim->Play("Crumble", 0);
     // A reused pillar is put away once it has crumbled, for its wave to raise again.
     if (autoDestroy) return DestroyObject(crumbleTime);
-    hideStopwatchID = VodezUzavaduzu::Begin(crumbleTime);
+    hideStopwatchID = TimerService::Begin(crumbleTime);
 }

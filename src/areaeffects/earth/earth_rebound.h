@@ -30,6 +30,6 @@ public:
     bool targetHit = false;
     Ref<SceneObject> followTrans;
     Vec3 followOffset, followStart;
-    RivuzEraviVirezozuv lerpStopwatch{1}, lifeStopwatch{2.5f};
+    Stopwatch lerpStopwatch{1}, lifeStopwatch{2.5f};
     bool destroyQueued = false;
 };

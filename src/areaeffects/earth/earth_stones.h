@@ -34,7 +34,7 @@ public:
 
 private:
     Vec2 originPosition, risePosition, shatterPosition;
-    RivuzEraviVirezozuv lifeStopwatch{3}, riseStopwatch{0};
+    Stopwatch lifeStopwatch{3}, riseStopwatch{0};
     bool broken = false;
 };
 
@@ -70,5 +70,5 @@ public:
 
 private:
     Vec2 currentPosition;
-    RivuzEraviVirezozuv lifeStopwatch{5};
+    Stopwatch lifeStopwatch{5};
 };

@@ -91,7 +91,7 @@ void EarthWheel::FixedUpdate() {
     }
     if (movement) movement->MoveToMoveVector(std::max(currentSpeed, 0.001f));
     if (entityHit) {
-        const StopwatchState state = VodezUzavaduzu::CheckInterval(hitCDStopwatchID);
+        const StopwatchState state = TimerService::CheckInterval(hitCDStopwatchID);
         if (state == StopwatchState::Done) return Disable();
         if (atkCollider) atkCollider->SetEnabled(state != StopwatchState::Ready);
         return;
@@ -139,7 +139,7 @@ void EarthWheel::EntityHit(Entity* entity) {
     currentSpeed = minMoveSpeed;
     if (attack) attack->entityCollisionEventHandlers.Remove(this, &EarthWheel::EntityHit);
     if (atkCollider) atkCollider->SetSize({atkCollider->Size().x, 3});
-    hitCDStopwatchID = VodezUzavaduzu::Begin(hitDelay, true, hitDelay, maxHitCount);
+    hitCDStopwatchID = TimerService::Begin(hitDelay, true, hitDelay, maxHitCount);
 }
 
 void EarthWheel::Disable() {
@@ -159,6 +159,6 @@ void EarthWheel::Disable() {
 }
 
 void EarthWheel::OnDestroy() {
-    VodezUzavaduzu::Stop(hitCDStopwatchID);
+    TimerService::Stop(hitCDStopwatchID);
     if (wheelAudio) wheelAudio->Stop();
 }

@@ -52,7 +52,7 @@ private:
     void SetTrailInterval(float interval);
 
     std::string animStr;
-    RivuzEraviVirezozuv lifeTimer{2.25f}, speedUpTimer{1}, spinTimer{0.2f}, trailTimer{trailIntervalSlow};
+    Stopwatch lifeTimer{2.25f}, speedUpTimer{1}, spinTimer{0.2f}, trailTimer{trailIntervalSlow};
     float speedUpLerpVal = 0, spinLerpValue = 0, currentSpeed = 0;
     bool speedUpCompleted = false, spinCompleted = false, usingSlowTrailInterval = true;
     int hitCDStopwatchID = noTimer;

@@ -33,11 +33,11 @@ void PlantBarrage::InitOrbit(SceneObject* center, Vec2 direction) {
 }
 
 void PlantBarrage::Start() {
-    hitCDStopwatchID = VodezUzavaduzu::Begin(hitDelay, true, hitDelay, hitCount);
+    hitCDStopwatchID = TimerService::Begin(hitDelay, true, hitDelay, hitCount);
     if (useOrbit) {
         if (cactusAnim) cactusAnim->Play("SpawnAlt", 0);
     } else {
-        moveStopwatchID = VodezUzavaduzu::Begin(moveTime);
+        moveStopwatchID = TimerService::Begin(moveTime);
     }
     EmitEffect("FloorCrackEmitter", {1, Position(), ParticleEffectOverrides::StartLifeTime0p33});
 }
@@ -45,7 +45,7 @@ void PlantBarrage::Start() {
 void PlantBarrage::FixedUpdate() {
     if (destroyQueued) return;
     // Off for the step of each beat and on between, so that every beat strikes whoever is inside anew.
-    const StopwatchState beat = VodezUzavaduzu::CheckInterval(hitCDStopwatchID);
+    const StopwatchState beat = TimerService::CheckInterval(hitCDStopwatchID);
     if (beat == StopwatchState::Done) return Reset();
     if (attackCollider) attackCollider->SetEnabled(beat != StopwatchState::Ready);
 
@@ -54,7 +54,7 @@ void PlantBarrage::FixedUpdate() {
         return;
     }
     if (moveCompleted) return;
-    const float travelled = VodezUzavaduzu::GetTimePercentage(moveStopwatchID) * static_cast<float>(pongCount);
+    const float travelled = TimerService::GetTimePercentage(moveStopwatchID) * static_cast<float>(pongCount);
     moveCompleted = travelled >= static_cast<float>(pongCount);
     moveLerpValue = 1 - std::abs(std::fmod(std::min(travelled, static_cast<float>(pongCount)), 2.0f) - 1);
     SetPosition(startPosition + (endPosition - startPosition) * moveLerpValue);
@@ -74,6 +74,6 @@ void PlantBarrage::Reset() {
 }
 
 void PlantBarrage::OnDestroy() {
-    VodezUzavaduzu::Stop(hitCDStopwatchID);
-    VodezUzavaduzu::Stop(moveStopwatchID);
+    TimerService::Stop(hitCDStopwatchID);
+    TimerService::Stop(moveStopwatchID);
 }

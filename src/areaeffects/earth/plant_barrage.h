@@ -49,5 +49,5 @@ public:
 private:
     int hitCDStopwatchID = noTimer;
     int moveStopwatchID = noTimer;
-    RivuzEraviVirezozuv audioStopwatch{0.2f};
+    Stopwatch audioStopwatch{0.2f};
 };

@@ -26,6 +26,6 @@ public:
     MadeDraws draws;  // Whether it strikes at a tick, and whom.
 
 private:
-    RivuzEraviVirezozuv atkStopwatch{0.25f};
+    Stopwatch atkStopwatch{0.25f};
     ObjectList targetList;
 };

@@ -22,7 +22,7 @@ void RockBarrage::Start() {
     if (attack) attack->Object().SetLocalScale(Vec3(atkRadius, atkRadius, 1));
     lifeTime = hitInterval * static_cast<float>(maxHitCount);
     lifeStopwatch.SetDelay(1.2f * lifeTime, true, true);
-    hitStopwatchID = VodezUzavaduzu::Begin(hitInterval, true, hitInterval, maxHitCount);
+    hitStopwatchID = TimerService::Begin(hitInterval, true, hitInterval, maxHitCount);
     for (int i = 0; i < maxCubeCount; ++i) {
         // Only looks: the barrage's own hit box strikes.
         const float reach = atkRadius * Random::Looks().Range(0.7f, 0.8f);
@@ -44,7 +44,7 @@ void RockBarrage::FixedUpdate() {
     if (disabled) return;
     if (!lifeStopwatch.IsRunning()) return Disable();
     // Off for the step of each beat and on between, so that each beat strikes anew.
-    const StopwatchState beat = VodezUzavaduzu::CheckInterval(hitStopwatchID);
+    const StopwatchState beat = TimerService::CheckInterval(hitStopwatchID);
     if (beat == StopwatchState::Done) return Disable();
     if (attackCollider) attackCollider->SetEnabled(beat != StopwatchState::Ready);
 }
@@ -54,7 +54,7 @@ void RockBarrage::Disable() {
     Object().Destroy();
 }
 
-void RockBarrage::OnDestroy() { VodezUzavaduzu::Stop(hitStopwatchID); }
+void RockBarrage::OnDestroy() { TimerService::Stop(hitStopwatchID); }
 
 // -- The blast
 

@@ -33,7 +33,7 @@ public:
 
 private:
     Ref<Collider> attackCollider;
-    RivuzEraviVirezozuv lifeStopwatch;
+    Stopwatch lifeStopwatch;
     int hitStopwatchID = noTimer;
     bool disabled = false;
 };
@@ -54,5 +54,5 @@ private:
     float sizeLerpValue = 0;
     Vec2 attackBoxSize, attackBoxOffset;
     bool attackEnded = false;
-    RivuzEraviVirezozuv attackStopwatch{0.25f};
+    Stopwatch attackStopwatch{0.25f};
 };

@@ -23,7 +23,7 @@ void StoneWall::Start() {
         }
     }
     SoundManager::PlayAudio("Rumble");
-    deactivationStopwatchID = VodezUzavaduzu::Begin(deactivationTime);
+    deactivationStopwatchID = TimerService::Begin(deactivationTime);
 }
 
 void StoneWall::Update() {
@@ -33,7 +33,7 @@ void StoneWall::Update() {
         // It shoves only while it slides.
         if (attack) attack->Object().SetActive(false);
     }
-    if ((health && health->CurrentHealthValue() <= 0) || VodezUzavaduzu::Check(deactivationStopwatchID)) Disable();
+    if ((health && health->CurrentHealthValue() <= 0) || TimerService::Check(deactivationStopwatchID)) Disable();
 }
 
 void StoneWall::ReleaseRegions() {
@@ -53,5 +53,5 @@ void StoneWall::Disable() {
 void StoneWall::OnDestroy() {
     // Removed by anything else, it leaves no target behind either.
     ReleaseRegions();
-    VodezUzavaduzu::Stop(deactivationStopwatchID);
+    TimerService::Stop(deactivationStopwatchID);
 }

@@ -30,11 +30,11 @@ void VineJumpWhip::OnTargetHit(Entity* entity) {
 
 void VineJumpWhip::SpawnComplete() {
     spawnCompleted = true;
-    delayStopwatchID = VodezUzavaduzu::Begin(0.125f);
+    delayStopwatchID = TimerService::Begin(0.125f);
 }
 
 void VineJumpWhip::FixedUpdate() {
-    if (!spawnCompleted || atkCompleted || !VodezUzavaduzu::Check(delayStopwatchID)) return;
+    if (!spawnCompleted || atkCompleted || !TimerService::Check(delayStopwatchID)) return;
     atkCompleted = true;
     if (attack) {
         attack->entityCollisionEventHandlers.Remove(this, &VineJumpWhip::OnTargetHit);
@@ -52,7 +52,7 @@ void VineJumpWhip::EndAttack() {
 
 void VineJumpWhip::OnDestroy() {
     if (attack) attack->entityCollisionEventHandlers.Remove(this, &VineJumpWhip::OnTargetHit);
-    VodezUzavaduzu::Stop(delayStopwatchID);
+    TimerService::Stop(delayStopwatchID);
 }
 
 // -- The pulling vine

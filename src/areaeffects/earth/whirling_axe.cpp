@@ -26,7 +26,7 @@ public:
     }
 
     void FixedUpdate() override {
-        if (!parent->followTrans || VodezUzavaduzu::Check(parent->lifeStopwatchID)) return fsm->ChangeState("Dead");
+        if (!parent->followTrans || TimerService::Check(parent->lifeStopwatchID)) return fsm->ChangeState("Dead");
         const Vec2 caster = parent->followTrans->Position();
         if (isOrbiting) return parent->movement->OrbitTarget(caster);
         followVector = caster - parent->Position();
@@ -155,7 +155,7 @@ private:
         sprite->SetLocalAngle(turn.z);
     }
 
-    RivuzEraviVirezozuv reposStopwatch{0.08f}, atkStopwatch{0.25f}, delayStopwatch{0.25f}, retStopwatch{0.5f};
+    Stopwatch reposStopwatch{0.08f}, atkStopwatch{0.25f}, delayStopwatch{0.25f}, retStopwatch{0.5f};
     bool reposCompleted = false, atkCompleted = false, delayCompleted = false, retCompleted = false;
     float swLerpValue = 0;
     Vec2 reposOffset;
@@ -209,9 +209,9 @@ void WhirlingAxe::Start() {
     if (isFollowup) {
         atkSpeed *= 1.2f;
         if (spriteRenderer && spriteVariation) spriteRenderer->sprite = spriteVariation;
-        lifeStopwatchID = VodezUzavaduzu::Begin(lifeTime * 1.5f);
+        lifeStopwatchID = TimerService::Begin(lifeTime * 1.5f);
     } else {
-        lifeStopwatchID = VodezUzavaduzu::Begin(lifeTime);
+        lifeStopwatchID = TimerService::Begin(lifeTime);
     }
     if (attack) {
         idleInfo = attack->atkInfo;
@@ -229,7 +229,7 @@ void WhirlingAxe::Update() { fsm->Update(); }
 
 void WhirlingAxe::FixedUpdate() { fsm->FixedUpdate(); }
 
-void WhirlingAxe::OnDestroy() { VodezUzavaduzu::Stop(lifeStopwatchID); }
+void WhirlingAxe::OnDestroy() { TimerService::Stop(lifeStopwatchID); }
 
 void WhirlingAxe::UseRecord(const Shared<AttackInfo>& record) const {
     if (attack && record) attack->SetAttackInfo(*record);
@@ -256,6 +256,6 @@ void WhirlingAxe::FaceAttackVector() {
 }
 
 void WhirlingAxe::Reset() {
-    VodezUzavaduzu::Stop(lifeStopwatchID);
+    TimerService::Stop(lifeStopwatchID);
     lifeStopwatchID = noTimer;
 }

@@ -51,8 +51,8 @@ private:
     Ref<Animator> anim;
     Ref<SpriteRenderer> spriteRenderer;
     Ref<ParticleSystem> vacPartSys, blastPartSys;
-    RivuzEraviVirezozuv lifeStopwatch{4};
-    RivuzEraviVirezozuv blastStopwatch{0.15f};
+    Stopwatch lifeStopwatch{4};
+    Stopwatch blastStopwatch{0.15f};
     int hitStopwatchID = noTimer;
     Vec2 startPosition;
     Ref<AudioSource> currentAudio;

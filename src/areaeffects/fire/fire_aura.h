@@ -25,5 +25,5 @@ public:
 
 private:
     Ref<ParticleSystem> pSys0, pSys1, pSys2;
-    RivuzEraviVirezozuv hitTimer;
+    Stopwatch hitTimer;
 };

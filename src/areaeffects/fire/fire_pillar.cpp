@@ -25,7 +25,7 @@ void FirePillar::Start() {
     attack->Get<CircleCollider>()->SetRadius(attackRadius);
     SizeFlames();
     warningEmitter->Play();
-    delayStopwatchID = VodezUzavaduzu::Begin(delay);
+    delayStopwatchID = TimerService::Begin(delay);
     if (useCastingCircle)
         castingCircle = CastingCirclePool::Spawn(
             "Draw", Position(),
@@ -43,7 +43,7 @@ void FirePillar::Update() {
     if (destroyQueued) return;
     if (delayComplete) {
         Burn();
-    } else if (VodezUzavaduzu::Check(delayStopwatchID)) {
+    } else if (TimerService::Check(delayStopwatchID)) {
         Erupt();
     }
 }
@@ -51,7 +51,7 @@ void FirePillar::Update() {
 void FirePillar::Erupt() {
     delayComplete = true;
     attack->collider->SetEnabled(true);
-    durationStopwatchID = VodezUzavaduzu::Begin(duration);
+    durationStopwatchID = TimerService::Begin(duration);
     warningEmitter->Stop();
     fireEmitter->Play();
     fireBaseEmitter->Play();
@@ -69,7 +69,7 @@ void FirePillar::Burn() {
     if (rearming) atkStopwatch.SetIsRunning(true);
     attack->collider->SetEnabled(!rearming);
     audioSource.Sustain(Position());
-    durationComplete = VodezUzavaduzu::Check(durationStopwatchID);
+    durationComplete = TimerService::Check(durationStopwatchID);
     if (durationComplete) Reset();
 }
 

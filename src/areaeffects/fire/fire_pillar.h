@@ -43,5 +43,5 @@ private:
     SoundLoop audioSource{"FireWallLoop"};
     int delayStopwatchID = noTimer;
     int durationStopwatchID = noTimer;
-    RivuzEraviVirezozuv atkStopwatch;
+    Stopwatch atkStopwatch;
 };

@@ -22,7 +22,7 @@ public:
 
 private:
     Ref<ParticleSystem> flamePartSys;
-    RivuzEraviVirezozuv atkStopwatch{0.125f};
+    Stopwatch atkStopwatch{0.125f};
     bool atkCompleted = false;
 };
 

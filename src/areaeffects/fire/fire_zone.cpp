@@ -19,14 +19,14 @@ void FireZone::Bind(Fields& f) {
 void FireZone::Start() {
     SoundManager::PlayAudioWithDistance("FlameSlam", Position());
     // One tick more than it has hits: the last only waits for the burst.
-    attackStopwatchID = VodezUzavaduzu::Begin(0, true, attackInterval, attackCount + 1);
+    attackStopwatchID = TimerService::Begin(0, true, attackInterval, attackCount + 1);
     expandStopwatch.SetIsRunning(true);
 }
 
 void FireZone::FixedUpdate() {
     if (durationCompleted) return;
     if (PulseRearm(attackStopwatchID, *attackCol) == StopwatchState::Done) return End();
-    if (VodezUzavaduzu::GetRemainingIntervals(attackStopwatchID) == 0) attackCol->SetEnabled(false);
+    if (TimerService::GetRemainingIntervals(attackStopwatchID) == 0) attackCol->SetEnabled(false);
     if (!expandCompleted) Expand();
 }
 
@@ -63,7 +63,7 @@ void FireZone::Burst() const {
 }
 
 void FireZone::Reset() {
-    VodezUzavaduzu::Stop(attackStopwatchID);
+    TimerService::Stop(attackStopwatchID);
     createBurst = false;
     expandCompleted = true;
 }

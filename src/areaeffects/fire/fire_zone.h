@@ -35,6 +35,6 @@ private:
     Ref<ParticleSystem> firePartSys;
     Ref<SceneObject> whirl;  // Drawn for a radius of 3.
     int attackStopwatchID = noTimer;
-    RivuzEraviVirezozuv expandStopwatch{0.75f};
+    Stopwatch expandStopwatch{0.75f};
     bool expandCompleted = false;
 };

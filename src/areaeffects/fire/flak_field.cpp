@@ -24,7 +24,7 @@ void FlakField::Start() {
     }
     attack->Object().SetLocalScale(Vec2(atkRadius, atkRadius));
     attack->attackCollisionEventHandlers.Add(this, &FlakField::OnColHit);
-    hitStopwatchID = VodezUzavaduzu::Begin(hitInterval, true, hitInterval, maxHitCount);
+    hitStopwatchID = TimerService::Begin(hitInterval, true, hitInterval, maxHitCount);
 
     FlameBurst::CreateBurst(Position(), nullptr, 2);
     EmitEffect("FloorCraterLarge", {1, Position()});

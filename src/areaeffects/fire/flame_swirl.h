@@ -25,7 +25,7 @@ public:
 private:
     Ref<SceneObject> lash;
     Ref<ParticleSystem> trailEmitter;
-    RivuzEraviVirezozuv swirlStopwatch;
+    Stopwatch swirlStopwatch;
     float startRoteValue = 0;
     int lastRoteCount = 0;
     bool destroyQueued = false;

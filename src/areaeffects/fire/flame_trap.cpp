@@ -15,7 +15,7 @@ void FlameTrap::SetInfo(std::string_view category, std::string_view id) {
 }
 
 void FlameTrap::Start() {
-    lifeStopwatchID = VodezUzavaduzu::Begin(lifeTime);
+    lifeStopwatchID = TimerService::Begin(lifeTime);
     attack->attackCollisionEventHandlers.Add(this, &FlameTrap::OnTargetHit);
     activePartSys->Emit(8);
     Pop();
@@ -44,7 +44,7 @@ void FlameTrap::Update() {
 void FlameTrap::FixedUpdate() {
     if (destroyQueued) return;
     if (!targetHit) {
-        if (VodezUzavaduzu::Check(lifeStopwatchID)) Reset();
+        if (TimerService::Check(lifeStopwatchID)) Reset();
         return;
     }
     const StopwatchState state = GapRearm(hitStopwatchID, *attack->collider);

@@ -22,17 +22,17 @@ void MagmaBomb::Initialize(std::string_view category, std::string_view id, bool 
 
 void MagmaBomb::Start() {
     circleSprite->Object().SetLocalScale({0.25f * blastRadius, 0.25f * blastRadius, 1});
-    lifeStopwatchID = VodezUzavaduzu::Begin(lifeTime);
-    primeStopwatchID = VodezUzavaduzu::Begin(primeTime);
+    lifeStopwatchID = TimerService::Begin(lifeTime);
+    primeStopwatchID = TimerService::Begin(primeTime);
     anim->Play("Spawn");
     SoundManager::PlayAudioWithDistance("FlameCast", Position());
 }
 
 void MagmaBomb::Update() {
     if (detonated) return;
-    if (VodezUzavaduzu::Check(lifeStopwatchID)) return Detonate();
+    if (TimerService::Check(lifeStopwatchID)) return Detonate();
     if (!primed) {
-        if (!VodezUzavaduzu::Check(primeStopwatchID)) return;
+        if (!TimerService::Check(primeStopwatchID)) return;
         Prime();
     }
     HandleAudio(true);

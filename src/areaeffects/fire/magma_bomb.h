@@ -46,8 +46,8 @@ private:
     Ref<Movement> movement;
     std::string skillCategory, skillID;
     int lifeStopwatchID = noTimer, primeStopwatchID = noTimer;
-    RivuzEraviVirezozuv moveStopwatch{1};
-    RivuzEraviVirezozuv targetStopwatch{0.25f};
+    Stopwatch moveStopwatch{1};
+    Stopwatch targetStopwatch{0.25f};
     bool moveCompleted = true;
     Vec2 currentPosition;
 };

@@ -38,7 +38,7 @@ public:
 private:
     Ref<SpriteRenderer> sprite;
     Ref<CircleCollider> attackCol;
-    RivuzEraviVirezozuv atkStopwatch{0.125f};
+    Stopwatch atkStopwatch{0.125f};
     Ref<AudioSource> currentAudio;
     Ref<CastingCircle> currentCC;
 };

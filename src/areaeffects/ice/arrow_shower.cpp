@@ -27,11 +27,11 @@ void ArrowShower::Start() {
     const float reach = attackCollider ? Object().LocalScale().x * attackCollider->Radius() : 1;
     castingCircle = CastingCirclePool::Spawn(
         "Draw", Position(), {.parentObj = Object(), .unitSizeX = reach, .color = CastingCircle::enemyColor});
-    fallStopwatchID = VodezUzavaduzu::Begin(fallTime);
+    fallStopwatchID = TimerService::Begin(fallTime);
 }
 
 void ArrowShower::Update() {
-    if (fallAnimPlayed || !VodezUzavaduzu::Check(fallStopwatchID)) return;
+    if (fallAnimPlayed || !TimerService::Check(fallStopwatchID)) return;
     fallAnimPlayed = true;
     if (anim) anim->Play("Fall", 0);
 }

@@ -35,7 +35,7 @@ void Blizzard::Start() {
     if (showCastCircle) TakeCircle();
     if (maxHitCount > 0) {
         const float hitDelay = duration / static_cast<float>(maxHitCount);
-        hitCDStopwatchID = VodezUzavaduzu::Begin(hitDelay, true, hitDelay, maxHitCount);
+        hitCDStopwatchID = TimerService::Begin(hitDelay, true, hitDelay, maxHitCount);
     }
     if (disableHitStun && attackBox->atkInfo) attackBox->atkInfo->canHitStun = false;
     if (playSound) SoundManager::PlayAudioWithDistance("Blizzard", {}, &Object());

@@ -40,7 +40,7 @@ private:
     void TakeCircle();
     void End();
 
-    RivuzEraviVirezozuv icicleStopwatch;
+    Stopwatch icicleStopwatch;
     bool initialSpawnInterval = true;
     int hitCDStopwatchID = noTimer;
 };

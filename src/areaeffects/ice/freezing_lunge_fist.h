@@ -42,7 +42,7 @@ private:
     void TargetHit(Collider& other);
     void SpawnIceShards();
 
-    RivuzEraviVirezozuv lifeStopwatch{3}, followStopwatch{0.0625f};
+    Stopwatch lifeStopwatch{3}, followStopwatch{0.0625f};
     std::string skillCategory, skillID;
     int skillLevel = 1;
     bool skillIsUltimate = false;

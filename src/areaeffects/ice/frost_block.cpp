@@ -17,14 +17,14 @@ void FrostBlock::Init(SceneObject* givenTrans, float givenLifeTime, std::string_
     burstRadius = givenRadius;
 }
 
-void FrostBlock::Start() { lifeStopwatchID = VodezUzavaduzu::Begin(lifeTime); }
+void FrostBlock::Start() { lifeStopwatchID = TimerService::Begin(lifeTime); }
 
 void FrostBlock::LateUpdate() {
     if (followTrans) SetPosition(followTrans->Position());
 }
 
 void FrostBlock::Update() {
-    if (!destroyQueued && VodezUzavaduzu::Check(lifeStopwatchID)) Shatter();
+    if (!destroyQueued && TimerService::Check(lifeStopwatchID)) Shatter();
 }
 
 void FrostBlock::Shatter() {

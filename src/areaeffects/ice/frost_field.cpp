@@ -23,9 +23,9 @@ void FrostField::Start() {
 void FrostField::Update() {
     if (!parentEntity || (parentHealth && parentHealth->CurrentHealthValue() <= 0)) return;
     if (parentEntity->IsInState("Dead") || parentEntity->IsInState("Paused")) return;
-    if (!VodezUzavaduzu::Check(freezeDelayStopwatchID)) return;
+    if (!TimerService::Check(freezeDelayStopwatchID)) return;
     Rng& rng = draws.Of(skillCategory, skillID);
-    freezeDelayStopwatchID = VodezUzavaduzu::Begin(freezeDelay * rng.Range(0.8f, 1.2f));
+    freezeDelayStopwatchID = TimerService::Begin(freezeDelay * rng.Range(0.8f, 1.2f));
     const ObjectList validTargets =
         Entity::GetAllTargetsInRange(GameController::enemies, Position(), radius,
                                      {.excludeList = doNotTargetList, .excludeTarget = &parentEntity->Object()});

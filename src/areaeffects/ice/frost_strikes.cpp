@@ -20,10 +20,10 @@ void FrostStab::Awake() {
     attack = Find<Attack>("AttackBox");
 }
 
-void FrostStab::Start() { attackStopwatchID = VodezUzavaduzu::Begin(attackDelay); }
+void FrostStab::Start() { attackStopwatchID = TimerService::Begin(attackDelay); }
 
 void FrostStab::FixedUpdate() {
-    if (attackCompleted || !VodezUzavaduzu::Check(attackStopwatchID)) return;
+    if (attackCompleted || !TimerService::Check(attackStopwatchID)) return;
     attackCompleted = true;
     anim->Play("Stab", 0);
     SoundManager::PlayAudioWithDistance("IceSwordSwing", Position(), nullptr, SoundManager::standardMaxDistance, -1,

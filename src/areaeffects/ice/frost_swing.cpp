@@ -13,7 +13,7 @@ void FrostSwing::Init(SceneObject* givenTrans, bool flip, bool final) {
     if (givenTrans) {
         isFollowing = true;
         followTrans = givenTrans;
-        followStopwatchID = VodezUzavaduzu::Begin(0.0625f);
+        followStopwatchID = TimerService::Begin(0.0625f);
     }
     if (flip) Object().SetLocalScale(Globals::ScaleVecFlipX);
     if (!final) return;
@@ -28,7 +28,7 @@ void FrostSwing::Start() {
 
 void FrostSwing::LateUpdate() {
     if (!isFollowing) return;
-    if (!followTrans || VodezUzavaduzu::Check(followStopwatchID)) {
+    if (!followTrans || TimerService::Check(followStopwatchID)) {
         isFollowing = false;
         return;
     }

@@ -17,7 +17,7 @@ void IceChakram::Awake() {
 }
 
 void IceChakram::Start() {
-    spinDelayStopwatchID = VodezUzavaduzu::Begin(spinDelay);
+    spinDelayStopwatchID = TimerService::Begin(spinDelay);
     spin = rotationsPerSecond * 120;
     movement->orbitSpeed = orbitSpeed;
     snowEmitter = PlayEffect("SnowEmitter", {.followTransform = Object()});
@@ -28,7 +28,7 @@ void IceChakram::Start() {
 void IceChakram::FixedUpdate() {
     if (ended) return;
     Object().SetAngle(Object().Angle() + spin * Time::Delta());
-    if (!spinLerpDone && VodezUzavaduzu::Check(spinDelayStopwatchID)) {
+    if (!spinLerpDone && TimerService::Check(spinDelayStopwatchID)) {
         spinLerpDone = true;
         spin = rotationsPerSecond * 360;
     }
@@ -37,10 +37,10 @@ void IceChakram::FixedUpdate() {
     if (!resetQueued) movement->orbitRadius += (reverse ? -expandRate : expandRate) * Time::Delta();
     if (reverse && movement->orbitRadius <= minReturnRadius) {
         if (!std::exchange(resetQueued, true)) {
-            resetStopwatchID = VodezUzavaduzu::Begin(resetDelay);
+            resetStopwatchID = TimerService::Begin(resetDelay);
             return;
         }
-        if (VodezUzavaduzu::Check(resetStopwatchID)) return ResetChakram();
+        if (TimerService::Check(resetStopwatchID)) return ResetChakram();
     }
     if (movement->orbitRadius < maxRadius) {
         if (increaseMoveSpeed) movement->moveSpeedStat.SetInitialBaseValue(1.6f * movement->orbitRadius);

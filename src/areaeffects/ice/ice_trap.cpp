@@ -30,11 +30,11 @@ void IceTrap::Start() {
 void IceTrap::ArmTrap() {
     if (std::exchange(armCompleted, true)) return;
     if (anim) anim->SetSpeed(1);
-    durationStopwatchID = VodezUzavaduzu::Begin(duration);
+    durationStopwatchID = TimerService::Begin(duration);
 }
 
 void IceTrap::Update() {
-    if (armCompleted && !explodeCompleted && VodezUzavaduzu::Check(durationStopwatchID)) Explode();
+    if (armCompleted && !explodeCompleted && TimerService::Check(durationStopwatchID)) Explode();
 }
 
 void IceTrap::OnTriggerEnter(Collider& other) {

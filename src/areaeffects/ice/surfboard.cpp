@@ -28,20 +28,20 @@ void Surfboard::Bind(Fields& f) {
 void Surfboard::Start() {
     if (spawnDelay <= 0) return BeginSurfing();
     spawnTimer.SetDelay(spawnDelay, false, true);
-    hitStopwatchID = VodezUzavaduzu::Begin(hitDelay, true, hitDelay, spawnMaxHitCount);
+    hitStopwatchID = TimerService::Begin(hitDelay, true, hitDelay, spawnMaxHitCount);
 }
 
 void Surfboard::BeginSurfing() {
     surfStarted = true;
-    VodezUzavaduzu::Stop(hitStopwatchID);
-    hitStopwatchID = VodezUzavaduzu::Begin(hitDelay, true, hitDelay, maxHitCount);
+    TimerService::Stop(hitStopwatchID);
+    hitStopwatchID = TimerService::Begin(hitDelay, true, hitDelay, maxHitCount);
     anim->Play("Idle", 0);
 }
 
 // Off for the step of each hit, so that whatever is under it is struck afresh when it comes back on.
 void Surfboard::FixedUpdate() {
     if (destroyQueued) return;
-    switch (VodezUzavaduzu::CheckInterval(hitStopwatchID, true)) {
+    switch (TimerService::CheckInterval(hitStopwatchID, true)) {
         case StopwatchState::Done: return surfStarted ? DestroySurfboard() : BeginSurfing();
         case StopwatchState::Ready:
             attack->collider->SetEnabled(false);

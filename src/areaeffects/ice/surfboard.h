@@ -46,5 +46,5 @@ private:
     void BeginSurfing();
 
     int hitStopwatchID = -1;
-    RivuzEraviVirezozuv spawnTimer{0};
+    Stopwatch spawnTimer{0};
 };

@@ -30,7 +30,7 @@ void LanceWave::Start() {
         }
     }
     castInterval = initSpawnRate / static_cast<float>(std::max(maxWaveCount, 1));
-    castStopwatchID = VodezUzavaduzu::Begin(0, true, castInterval, maxWaveCount);
+    castStopwatchID = TimerService::Begin(0, true, castInterval, maxWaveCount);
     castVector = moveVector * spacing;
     castCounter = 0;
 }
@@ -38,7 +38,7 @@ void LanceWave::Start() {
 void LanceWave::FixedUpdate() {
     Wave::FixedUpdate();
     if (castCompleted) return;
-    const StopwatchState tick = VodezUzavaduzu::CheckInterval(castStopwatchID);
+    const StopwatchState tick = TimerService::CheckInterval(castStopwatchID);
     if (tick == StopwatchState::Done) {
         castCompleted = true;
     } else if (tick == StopwatchState::Ready) {
@@ -81,12 +81,12 @@ void LanceStab::Start() {
             if (sprite) sprite->GetMaterial().paletteIndex = static_cast<float>(paletteIndex);
         }
     }
-    attackStopwatchID = VodezUzavaduzu::Begin(attackDelay);
+    attackStopwatchID = TimerService::Begin(attackDelay);
     PlayAtPitch("LancerAttackWindup", Position(), SoundManager::StandardPitchRange());
 }
 
 void LanceStab::FixedUpdate() {
-    if (attackCompleted || !VodezUzavaduzu::Check(attackStopwatchID)) return;
+    if (attackCompleted || !TimerService::Check(attackStopwatchID)) return;
     attackCompleted = true;
     if (anim) anim->Play("Strike", 0);
     SoundManager::PlayAudioWithDistance("KnightAttack", Position(), nullptr, SoundManager::standardMaxDistance, -1, 1,

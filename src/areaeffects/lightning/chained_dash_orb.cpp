@@ -20,7 +20,7 @@ void ChainedDashOrb::SetAttackVars(Vec2 target, std::string_view category, std::
 
 void ChainedDashOrb::Start() {
     if (!chainStopwatch) {
-        chainStopwatch = Shared<RivuzEraviVirezozuv>::Make(0.5f);
+        chainStopwatch = Shared<Stopwatch>::Make(0.5f);
         chainStopwatch->SetIsRunning(true);
     }
     SetUpIonBand();

@@ -27,7 +27,7 @@ public:
     // From its clip, as it lands.
     void PlayLandEffect();
 
-    Shared<RivuzEraviVirezozuv> chainStopwatch;
+    Shared<Stopwatch> chainStopwatch;
     Shared<std::vector<Ref<SceneObject>>> parentChainList;
     bool createAttack = true;
     int hitCount = 8;

@@ -18,8 +18,8 @@ void ElectricAura::Init(std::string_view category, std::string_view id, float du
     skillID = id;
     isEmpowered = empowered;
     if (attack) attack->SetAttackInfo(skillCat, skillID, 1, false);
-    VodezUzavaduzu::Stop(durationStopwatchID);
-    durationStopwatchID = VodezUzavaduzu::Begin(duration);
+    TimerService::Stop(durationStopwatchID);
+    durationStopwatchID = TimerService::Begin(duration);
     if (empowered) burstScale = 2.5f;
 }
 
@@ -49,14 +49,14 @@ void ElectricAura::FixedUpdate() {
         atkEnabled = false;
         if (isEmpowered) CreateBurst();
     }
-    if (!isEmpowered && VodezUzavaduzu::Check(audioStopwatchID)) {
-        audioStopwatchID = VodezUzavaduzu::Begin(0.2f);
+    if (!isEmpowered && TimerService::Check(audioStopwatchID)) {
+        audioStopwatchID = TimerService::Begin(0.2f);
         PlayAtPitch(audioID, Position(), 1.1f, 1.25f);
     }
 }
 
 void ElectricAura::Update() {
-    if (atkCompleted || !VodezUzavaduzu::Check(durationStopwatchID)) return;
+    if (atkCompleted || !TimerService::Check(durationStopwatchID)) return;
     atkCompleted = true;
     if (lightEmitter) std::exchange(lightEmitter, nullptr)->Stop();
     Object().Destroy();
@@ -64,6 +64,6 @@ void ElectricAura::Update() {
 
 void ElectricAura::OnDestroy() {
     if (lightEmitter) std::exchange(lightEmitter, nullptr)->Stop();
-    VodezUzavaduzu::Stop(audioStopwatchID);
-    VodezUzavaduzu::Stop(durationStopwatchID);
+    TimerService::Stop(audioStopwatchID);
+    TimerService::Stop(durationStopwatchID);
 }

@@ -37,5 +37,5 @@ public:
 
 private:
     int audioStopwatchID = -1, durationStopwatchID = -1;
-    RivuzEraviVirezozuv atkStopwatch{0.75f};
+    Stopwatch atkStopwatch{0.75f};
 };

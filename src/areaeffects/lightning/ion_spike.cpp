@@ -71,8 +71,8 @@ void IonSpike::Start() {
 }
 
 void IonSpike::Update() {
-    if (attackStarted || !VodezUzavaduzu::Check(delayStopwatchID)) return;
-    intervalStopwatchID = VodezUzavaduzu::Begin(intervalDelay, true, intervalDelay, intervalCount);
+    if (attackStarted || !TimerService::Check(delayStopwatchID)) return;
+    intervalStopwatchID = TimerService::Begin(intervalDelay, true, intervalDelay, intervalCount);
     attackStarted = true;
     if (ionPartSys) ionPartSys->Stop();
     if (lightningEmitter) lightningEmitter->Stop();
@@ -82,18 +82,18 @@ void IonSpike::Update() {
 
 void IonSpike::AbortSpike() {
     attackStarted = true;
-    VodezUzavaduzu::Stop(intervalStopwatchID);
+    TimerService::Stop(intervalStopwatchID);
 }
 
 void IonSpike::FixedUpdate() {
     if (!attackStarted || attackCompleted) return;
-    switch (VodezUzavaduzu::CheckInterval(intervalStopwatchID)) {
+    switch (TimerService::CheckInterval(intervalStopwatchID)) {
         case StopwatchState::Running:
             if (attackCollider) attackCollider->SetEnabled(true);
             break;
         case StopwatchState::Ready:
             if (attackCollider) attackCollider->SetEnabled(false);
-            if (VodezUzavaduzu::IntervalIsActive(intervalStopwatchID)) PlayEffects();
+            if (TimerService::IntervalIsActive(intervalStopwatchID)) PlayEffects();
             break;
         case StopwatchState::Done:
             attackCompleted = true;
@@ -142,7 +142,7 @@ void IonSpike::CreateIonSpike(Vec2 hitPosition, Vec2 direction, const Ref<SceneO
     spike->intervalCount = 5;
     spike->maxRange = empRange;
     spike->intervalDelay = intervalDelay;
-    spike->delayStopwatchID = VodezUzavaduzu::Begin(1.125f);
+    spike->delayStopwatchID = TimerService::Begin(1.125f);
     spike->ignoreWalls = true;
     if (spike->followScript) {
         spike->followScript->followTransform = targetTrans;

@@ -43,6 +43,6 @@ public:
     Vec2 attackVector, localPos;
 
 private:
-    RivuzEraviVirezozuv lifeStopwatch{10}, audioStopwatch{0.125f};
+    Stopwatch lifeStopwatch{10}, audioStopwatch{0.125f};
     Ref<AudioSource> loopAudio;
 };

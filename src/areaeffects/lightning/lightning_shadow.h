@@ -42,7 +42,7 @@ public:
     Ref<SceneObject> targetTrans;
     Vec2 targetVector;
     float dashTime = 0;
-    RivuzEraviVirezozuv dashStopwatch{1};
+    Stopwatch dashStopwatch{1};
     bool dashStarted = false, dashCompleted = false;
     std::string facingDirStr = "Down";
     int burstLevRadius = 2;

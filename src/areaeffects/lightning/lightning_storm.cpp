@@ -29,13 +29,13 @@ bool LightningStorm::OwnerCanStrike() const {
 }
 
 void LightningStorm::Update() {
-    if (overdriveReady || !OwnerCanStrike() || !VodezUzavaduzu::Check(strikeDelayStopwatchID)) return;
+    if (overdriveReady || !OwnerCanStrike() || !TimerService::Check(strikeDelayStopwatchID)) return;
     Attempt();
 }
 
 void LightningStorm::Attempt() {
     Rng& rng = draws.Of(skillCategory, skillID);
-    strikeDelayStopwatchID = VodezUzavaduzu::Begin(strikeDelay * rng.Range(0.8f, 1.2f));
+    strikeDelayStopwatchID = TimerService::Begin(strikeDelay * rng.Range(0.8f, 1.2f));
     ObjectList exclude = doNotTargetList ? *doNotTargetList : ObjectList{};
     exclude.push_back(&parentEntity->Object());
     validTargets = Entity::GetAllTargetsInRange(GameController::enemies, Position(), radius, {.excludeList = &exclude});

@@ -35,7 +35,7 @@ void LightningStream::Start() {
 void LightningStream::Init() {
     if (targetTrans) targetLocation = targetTrans->Position();
     SetAttackBoxVars(targetLocation);
-    hitStopwatchID = VodezUzavaduzu::Begin(0, true, hitInterval, hitCount + 1);
+    hitStopwatchID = TimerService::Begin(0, true, hitInterval, hitCount + 1);
     started = true;
     Object().SetActive(true);
 }
@@ -64,12 +64,12 @@ Ref<SectionedTrailEmitter> LightningStream::GetEmitter(LightningStreamType type)
 
 void LightningStream::StopAttack() {
     hitCount = 0;
-    VodezUzavaduzu::Stop(hitStopwatchID);
+    TimerService::Stop(hitStopwatchID);
 }
 
 void LightningStream::FixedUpdate() {
     if (!started) return;
-    switch (VodezUzavaduzu::CheckInterval(hitStopwatchID)) {
+    switch (TimerService::CheckInterval(hitStopwatchID)) {
         case StopwatchState::Running:
             if (attackCollider) attackCollider->SetEnabled(true);
             break;

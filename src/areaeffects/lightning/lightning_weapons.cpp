@@ -44,7 +44,7 @@ void LightningFist::FixedUpdate() {
     if (!isActivated) return;
     if (!moveStopwatch.IsRunning() && !std::exchange(burstPlayed, true)) Sight(Position(), BurstScale());
     const Ref<Collider> collider = AttackCollider();
-    switch (VodezUzavaduzu::CheckInterval(hitStopwatchID, true)) {
+    switch (TimerService::CheckInterval(hitStopwatchID, true)) {
         case StopwatchState::Running:
             if (collider) collider->SetEnabled(true);
             break;
@@ -202,7 +202,7 @@ void LightningSwordSummon::SetVars(const Ref<SceneObject>& target, Vec2 directio
 
 void LightningSwordSummon::Start() {
     if (attackCol) attackCol->SetEnabled(true);
-    delayStopwatchID = VodezUzavaduzu::Begin(isUlt ? orbitDelay * 6 + atkDelay : orbitDelay * 2.5f);
+    delayStopwatchID = TimerService::Begin(isUlt ? orbitDelay * 6 + atkDelay : orbitDelay * 2.5f);
     const Vec2 box = attack ? attack->Position() : Position();
     EmitEffect("LightningHitEffect", {1, box - attackVec * ((movement ? movement->orbitRadius : 2) - 1)});
     SoundManager::PlayWithDistAndSPR("LightningBurst", Position(), 1.2f);
@@ -223,7 +223,7 @@ void LightningSwordSummon::HandleTargetting() {
     attackVec = (orbitPos - Position()).Normalized();
     Object().SetRotation(Globals::GetRotationQuaternion(attackVec));
     movement->OrbitTarget(orbitPos, true);
-    if (!VodezUzavaduzu::Check(delayStopwatchID)) return;
+    if (!TimerService::Check(delayStopwatchID)) return;
     orbitCompleted = true;
     movement->orbit = false;
     movement->dashVector = attackVec;

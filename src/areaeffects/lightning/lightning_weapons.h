@@ -50,7 +50,7 @@ private:
     Ref<Collider> AttackCollider() const;
     float BurstScale() const { return isUltimate ? 3.5f : isEmpowered ? 1.75f : 1.25f; }
 
-    RivuzEraviVirezozuv lifeStopwatch{5}, moveStopwatch{0.0625f};
+    Stopwatch lifeStopwatch{5}, moveStopwatch{0.0625f};
     int hitStopwatchID = -1;
 };
 

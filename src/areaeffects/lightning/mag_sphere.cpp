@@ -27,16 +27,16 @@ void MagSphere::Awake() {
 }
 
 void MagSphere::Start() {
-    durationStopwatchID = VodezUzavaduzu::Begin(duration);
+    durationStopwatchID = TimerService::Begin(duration);
     CameraController::ShakeCamera(0.8f);
     if (const auto dust = PoolManager::GetPoolItem<DustEmitter>())
         dust->EmitCircle(120, 4, -1, -1, Position(), Vec3(-30, 0, 0));
-    sparkTimer = RivuzEraviVirezozuv(1);
+    sparkTimer = Stopwatch(1);
 }
 
 void MagSphere::Update() {
     if (destroyQueued) return;
-    if (!VodezUzavaduzu::Check(durationStopwatchID)) {
+    if (!TimerService::Check(durationStopwatchID)) {
         magAudio = SoundManager::PlayIfNotPlaying("ElectricField", magAudio.Get(), &Object(), false, 1);
         return;
     }
@@ -53,7 +53,7 @@ void MagSphere::LateUpdate() {
 
 void MagSphere::OnDestroy() {
     if (magAudio && magAudio->IsPlaying()) magAudio->Stop();
-    VodezUzavaduzu::Stop(durationStopwatchID);
+    TimerService::Stop(durationStopwatchID);
 }
 
 bool MagSphere::OtherColIsNull(const Collider* other) { return !other || !other->Object().Parent(); }

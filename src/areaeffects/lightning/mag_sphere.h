@@ -65,6 +65,6 @@ private:
     Projectile* Capturable(Collider& other) const;
 
     int durationStopwatchID = noTimer;
-    RivuzEraviVirezozuv sparkTimer{1};
+    Stopwatch sparkTimer{1};
     Ref<AudioSource> magAudio;
 };

@@ -46,5 +46,5 @@ public:
     std::vector<Vec2> lsList;
 
 private:
-    RivuzEraviVirezozuv lifeStopwatch{8};
+    Stopwatch lifeStopwatch{8};
 };

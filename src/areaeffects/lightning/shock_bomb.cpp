@@ -21,7 +21,7 @@ void ShockBomb::Start() {
     currentPosition = Position();
     currentLF = PlayEffect("LightningField", {.emissionRate = 10, .position = currentPosition});
     lfOverride = {.radius = 0.25f, .simulationSpace = SimulationSpace::Local};
-    delayStopwatchID = VodezUzavaduzu::Begin(delayTime);
+    delayStopwatchID = TimerService::Begin(delayTime);
     if (useCastingCircle) {
         currentCC = CastingCirclePool::Spawn("Draw", currentPosition,
                                              {.disableWithParent = false,
@@ -35,7 +35,7 @@ void ShockBomb::Start() {
 // The sparks spread over the circle in tenths of the fuse.
 void ShockBomb::Update() {
     if (destroyQueued) return;
-    const float lerpValue = VodezUzavaduzu::GetTimePercentage(delayStopwatchID);
+    const float lerpValue = TimerService::GetTimePercentage(delayStopwatchID);
     if (lerpValue >= 1) return Detonate();
     if (lerpValue > lerpThreshold) {
         lerpThreshold += 0.1f;

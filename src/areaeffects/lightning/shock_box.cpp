@@ -35,25 +35,25 @@ void ShockBox::Initialize(LightningBoss* boss, std::string_view id, float range,
                  centerPosition + Vec2(-r, -r)};
 }
 
-void ShockBox::Start() { moveStopwatchID = VodezUzavaduzu::Begin(moveTime); }
+void ShockBox::Start() { moveStopwatchID = TimerService::Begin(moveTime); }
 
 void ShockBox::FixedUpdate() {
     if (destroyQueued) return;
     if (!moveCompleted) {
-        moveLerpValue = Globals::GetSmoothLerpValue(Math::Clamp01(VodezUzavaduzu::GetTimePercentage(moveStopwatchID)));
+        moveLerpValue = Globals::GetSmoothLerpValue(Math::Clamp01(TimerService::GetTimePercentage(moveStopwatchID)));
         for (size_t i = 0; i < transArr.size(); ++i)
             if (transArr[i])
                 transArr[i]->SetPosition(centerPosition +
                                          (cornerArr[i] - centerPosition) * Math::Clamp01(moveLerpValue));
         if (moveLerpValue < 1) return;
         moveCompleted = true;
-        delayStopwatchID = VodezUzavaduzu::Begin(delayTime);
+        delayStopwatchID = TimerService::Begin(delayTime);
         SoundManager::PlayWithDistAndSPR("IonSpike", Position(), 0.9f);
         for (size_t i = 0; i < cornerArr.size(); ++i)
             CreateWarning(cornerArr[i], cornerArr[(i + 1) % cornerArr.size()]);
         return;
     }
-    if (!VodezUzavaduzu::Check(delayStopwatchID)) return;
+    if (!TimerService::Check(delayStopwatchID)) return;
     for (size_t i = 0; i < cornerArr.size(); ++i) {
         CreateStream(cornerArr[i], cornerArr[(i + 1) % cornerArr.size()]);
         if (spriteArr[i] && shockSprite) spriteArr[i]->sprite = shockSprite;

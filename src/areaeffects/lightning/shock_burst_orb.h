@@ -57,7 +57,7 @@ private:
     void SetFlash(float amount) const;
     void SetThrowShape(float flightTime, float height) const;
 
-    RivuzEraviVirezozuv destroyTimer{0.5f}, lifeStopwatch{5}, delayStopwatch{delayTime};
+    Stopwatch destroyTimer{0.5f}, lifeStopwatch{5}, delayStopwatch{delayTime};
     Vec2 currentPosition;
     bool frameSkipped = false, morphPlayed = false, floatPlayed = false;
 };

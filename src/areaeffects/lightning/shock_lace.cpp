@@ -33,7 +33,7 @@ void ShockLace::Start() {
 
 void ShockLace::FixedUpdate() {
     if (!placeCompleted) {
-        switch (VodezUzavaduzu::CheckInterval(placeStopwatchID)) {
+        switch (TimerService::CheckInterval(placeStopwatchID)) {
             case StopwatchState::Ready: PlaceNode(); return;
             case StopwatchState::Running: return;
             case StopwatchState::Done:
@@ -44,7 +44,7 @@ void ShockLace::FixedUpdate() {
         }
     }
     if (!atkCompleted) {
-        switch (VodezUzavaduzu::CheckInterval(atkStopwatchID)) {
+        switch (TimerService::CheckInterval(atkStopwatchID)) {
             case StopwatchState::Ready: FireStream(); return;
             case StopwatchState::Running: return;
             case StopwatchState::Done:

@@ -54,5 +54,5 @@ private:
     void FireStream();
 
     int placeStopwatchID = noTimer, atkStopwatchID = noTimer;
-    RivuzEraviVirezozuv destroyStopwatch{0.75f};
+    Stopwatch destroyStopwatch{0.75f};
 };

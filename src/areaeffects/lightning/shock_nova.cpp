@@ -41,14 +41,14 @@ void ShockNova::Start() {
 
 void ShockNova::FixedUpdate() {
     if (!isReleased) {
-        if (!VodezUzavaduzu::Check(effectStopwatchID)) return;
-        effectStopwatchID = VodezUzavaduzu::Begin(Random::Looks().Range(0.125f, 0.5f));
+        if (!TimerService::Check(effectStopwatchID)) return;
+        effectStopwatchID = TimerService::Begin(Random::Looks().Range(0.125f, 0.5f));
         if (playAudio)
             SoundManager::PlayAudioWithDistance("BallLightningLoop", spawnPosition, nullptr,
                                                 SoundManager::standardMaxDistance, -1, 1.2f);
         return;
     }
-    switch (VodezUzavaduzu::CheckInterval(hitStopwatchID, true)) {
+    switch (TimerService::CheckInterval(hitStopwatchID, true)) {
         case StopwatchState::Running:
             if (attackCollider) attackCollider->SetEnabled(true);
             return;
@@ -66,7 +66,7 @@ void ShockNova::FixedUpdate() {
 void ShockNova::Detonate() {
     CameraController::ShakeCamera(0.8f);
     SoundManager::PlayAudioWithDistance("ThunderClap", spawnPosition);
-    hitStopwatchID = VodezUzavaduzu::Begin(0, true, hitDelay, currentCharge + 1);
+    hitStopwatchID = TimerService::Begin(0, true, hitDelay, currentCharge + 1);
     if (currentCharge == maxCharge) {
         fullyCharged = true;
         if (attack) attack->ChangeAttackInfoLevel(2);
@@ -77,7 +77,7 @@ void ShockNova::Detonate() {
 
 void ShockNova::StopNova() {
     StopChargeEffects();
-    VodezUzavaduzu::Stop(hitStopwatchID);
+    TimerService::Stop(hitStopwatchID);
     isReleased = true;
 }
 

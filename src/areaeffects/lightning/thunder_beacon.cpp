@@ -21,7 +21,7 @@ void ThunderBeacon::Initialize(std::string_view category, std::string_view id, i
 
 void ThunderBeacon::Start() {
     CreateBlast();
-    burstStopwatchID = VodezUzavaduzu::Begin(burstInterval, true, burstInterval, burstCount - 1);
+    burstStopwatchID = TimerService::Begin(burstInterval, true, burstInterval, burstCount - 1);
     currentLF = PlayEffect(
         "LightningField",
         {.emissionRate = 5, .position = Position(), .overrides = {.radius = burstRadius - 0.5f}, .loop = true});
@@ -29,7 +29,7 @@ void ThunderBeacon::Start() {
 
 void ThunderBeacon::Update() {
     if (destroyQueued) return;
-    switch (VodezUzavaduzu::CheckInterval(burstStopwatchID)) {
+    switch (TimerService::CheckInterval(burstStopwatchID)) {
         case StopwatchState::Ready: CreateBlast(); break;
         case StopwatchState::Running: break;
         case StopwatchState::Done:

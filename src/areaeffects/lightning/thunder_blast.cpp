@@ -21,13 +21,13 @@ void ThunderBlast::SetSkillData(std::string_view category, std::string_view id, 
 }
 
 void ThunderBlast::Start() {
-    delayStopwatchID = VodezUzavaduzu::Begin(delayTime);
+    delayStopwatchID = TimerService::Begin(delayTime);
     // The warning fills the circle, short of its rim.
     if (lightPartSys) lightPartSys->shape.radius = atkRadius - 0.5f;
 }
 
 void ThunderBlast::FixedUpdate() {
-    if (!destroyQueued && VodezUzavaduzu::Check(delayStopwatchID)) Strike();
+    if (!destroyQueued && TimerService::Check(delayStopwatchID)) Strike();
 }
 
 void ThunderBlast::Strike() {

@@ -19,7 +19,7 @@ constexpr float lifeTime = 0.25f;
 void ThunderBoom::Bind(Fields& f) { f("attack", attack)("atkCollider", atkCollider); }
 
 void ThunderBoom::Start() {
-    atkStopwatchID = VodezUzavaduzu::Begin(lifeTime);
+    atkStopwatchID = TimerService::Begin(lifeTime);
     currentPos = Position();
     EmitEffect("LightningHitEffect", {10, currentPos});
     if (const auto blast = PoolManager::GetPoolItem<LightningBlastEffect>("LightningBlastEffect"))
@@ -29,7 +29,7 @@ void ThunderBoom::Start() {
 }
 
 void ThunderBoom::FixedUpdate() {
-    if (atkCompleted || !VodezUzavaduzu::Check(atkStopwatchID)) return;
+    if (atkCompleted || !TimerService::Check(atkStopwatchID)) return;
     atkCompleted = true;
     Object().Destroy();
 }

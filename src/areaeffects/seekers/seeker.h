@@ -54,7 +54,7 @@ public:
     Ref<ThrownItem> thrownItem;
     Ref<SceneObject> parentObject, parentTrans, followTrans;
     const ObjectList* targetList = nullptr;
-    RivuzEraviVirezozuv durationStopwatch{1};
+    Stopwatch durationStopwatch{1};
     Ref<HealthBar> healthBar;
     Ref<CastBar> durationBar;
 
@@ -66,7 +66,7 @@ protected:
     Ref<Collider> atkCollider;
     bool atkColActivated = false;  // It has found something to hunt.
     bool atkColEnabled = false;
-    RivuzEraviVirezozuv atkStopwatch{0.25f};
+    Stopwatch atkStopwatch{0.25f};
 
 private:
     void JoinSide();

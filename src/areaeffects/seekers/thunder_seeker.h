@@ -30,6 +30,6 @@ public:
     ObjectList chainTargetList;
 
 private:
-    RivuzEraviVirezozuv lerpStopwatch{0.5f}, delayStopwatch{0.25f};
+    Stopwatch lerpStopwatch{0.5f}, delayStopwatch{0.25f};
     bool hopDone = false, chainEnded = false;
 };

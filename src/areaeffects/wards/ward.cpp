@@ -33,8 +33,8 @@ void Ward::Start() {
     if (attackInfo) element = attackInfo->elementType;
 
     pulseCount = Math::CeilToInt(duration / pulseInterval) + 1;
-    pulseStopwatchID = VodezUzavaduzu::Begin(0, true, pulseInterval, pulseCount);
-    durationStopwatchID = VodezUzavaduzu::Begin(pulseInterval * static_cast<float>(pulseCount));
+    pulseStopwatchID = TimerService::Begin(0, true, pulseInterval, pulseCount);
+    durationStopwatchID = TimerService::Begin(pulseInterval * static_cast<float>(pulseCount));
 
     SetSummonHealth(*health, startingHealth);
     healthBar = ShowSummonHealth(Object(), *health);
@@ -50,20 +50,20 @@ void Ward::FixedUpdate() {
     if (destroyQueued) return;
     if (health->CurrentHealthValue() <= 0) return DestroyWard();
     aoeSprite->color =
-        Lerp(aoeMinColor, aoeMaxColor, Math::PingPong(VodezUzavaduzu::GetRemainingTime(durationStopwatchID), 1));
+        Lerp(aoeMinColor, aoeMaxColor, Math::PingPong(TimerService::GetRemainingTime(durationStopwatchID), 1));
     if (!pulseCompleted) {
         Pulse();
-    } else if (VodezUzavaduzu::Check(pulseStopwatchID)) {
+    } else if (TimerService::Check(pulseStopwatchID)) {
         DestroyWard();
     }
 }
 
 void Ward::Pulse() {
-    const StopwatchState tick = VodezUzavaduzu::CheckInterval(pulseStopwatchID);
+    const StopwatchState tick = TimerService::CheckInterval(pulseStopwatchID);
     if (tick == StopwatchState::Ready) return OnPulseActivate();
     attackCollider->SetEnabled(false);
     pulseCompleted = tick == StopwatchState::Done;
-    if (pulseCompleted) pulseStopwatchID = VodezUzavaduzu::Begin(pulseInterval);
+    if (pulseCompleted) pulseStopwatchID = TimerService::Begin(pulseInterval);
 }
 
 void Ward::OnPulseActivate() { attackCollider->SetEnabled(true); }

@@ -34,7 +34,7 @@ public:
     bool moveCompleted = false;
 
 private:
-    RivuzEraviVirezozuv idleStopwatch{1.25f}, resetStopwatch{2}, moveStopwatch{0.1f};
+    Stopwatch idleStopwatch{1.25f}, resetStopwatch{2}, moveStopwatch{0.1f};
     Vec2 startPosition, atkPosition, atkVector;
     bool destroyQueued = false;
 };

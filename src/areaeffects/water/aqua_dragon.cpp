@@ -41,7 +41,7 @@ public:
 private:
     float sqStartRadius = parent->orbitRadius * parent->orbitRadius;
     float sqExitRadius = (parent->orbitRadius + 4) * (parent->orbitRadius + 4);
-    RivuzEraviVirezozuv targetStopwatch{0.25f};
+    Stopwatch targetStopwatch{0.25f};
     bool isOrbiting = false;
     NumVarStatMod moveSpeedMod{"OrbitSpeedMod", 12, 10, VarStatModType::Override};
 };
@@ -85,7 +85,7 @@ private:
         SoundManager::PlayWithDistAndSPR("AquaWhoosh", parent->Position());
     }
 
-    RivuzEraviVirezozuv targetStopwatch{0.5f}, audioStopwatch{3};
+    Stopwatch targetStopwatch{0.5f}, audioStopwatch{3};
     Vec2 attackVector;
     NumVarStatMod moveSpeedMod{"AtkSpeedMod", 12, 10, VarStatModType::Override};
 };
@@ -141,7 +141,7 @@ void AquaDragon::Start() {
     atkPosAndDirArr.assign(static_cast<size_t>(atkSegCount) + 1, {Position(), currentVector});
     MakeSegments();
     atkStopwatch.SetIsRunning(true);
-    lifeStopwatchID = VodezUzavaduzu::Begin(lifeTime + Random::Looks().Range(0.0f, 1.0f));
+    lifeStopwatchID = TimerService::Begin(lifeTime + Random::Looks().Range(0.0f, 1.0f));
     SoundManager::PlayWithDistAndSPR("AquaWhoosh", Position());
 }
 
@@ -164,7 +164,7 @@ void AquaDragon::FixedUpdate() { fsm->FixedUpdate(); }
 
 void AquaDragon::LateUpdate() {
     if (destroyQueued) return;
-    if (VodezUzavaduzu::Check(lifeStopwatchID)) {
+    if (TimerService::Check(lifeStopwatchID)) {
         destroyQueued = true;
         return fsm->ChangeState("Dead");
     }

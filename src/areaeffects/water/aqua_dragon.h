@@ -55,7 +55,7 @@ private:
     void MakeSegments();
 
     Vec2 targetVector, currentVector, arcVector;
-    RivuzEraviVirezozuv retargetStopwatch{1}, arcStopwatch{1.5f}, atkStopwatch{0.0625f};
+    Stopwatch retargetStopwatch{1}, arcStopwatch{1.5f}, atkStopwatch{0.0625f};
     bool arcFlip = false;
     std::vector<std::pair<Ref<SceneObject>, Ref<Attack>>> atkTransArr;
     std::vector<std::pair<Vec2, Vec2>> atkPosAndDirArr;  // The head's recent path, newest first.

@@ -18,7 +18,7 @@ void AquaVortex::Awake() {
 }
 
 void AquaVortex::Start() {
-    hitStopwatchID = VodezUzavaduzu::Begin(hitInterval, true, hitInterval, hitCount);
+    hitStopwatchID = TimerService::Begin(hitInterval, true, hitInterval, hitCount);
     WaterDropEmitter::EmitCircle(Position(), 1, 18, 3);
     SoundManager::PlayWithDistAndSPR("AquaVortex", Position());
 }

@@ -57,7 +57,7 @@ private:
     FacingDirection parentFacingDir = FacingDirection::Neutral;
     float distToTarget = 0, lockOnNormalizedTime = 0;
     Vec2 targetPos;
-    RivuzEraviVirezozuv expandStopwatch, attackStopwatch;
+    Stopwatch expandStopwatch, attackStopwatch;
     bool attackComplete = false, isFullyExtended = false, queueEndAttack = false;
     Vec3 rotationVector;
     Ref<WaterDropEmitter> waterDropEffect;

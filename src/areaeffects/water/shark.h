@@ -31,7 +31,7 @@ public:
 private:
     void Chomp();
 
-    RivuzEraviVirezozuv durationStopwatch;
+    Stopwatch durationStopwatch;
 };
 
 // A bait of ice that is thrown ahead and, where it lands, raises a decoy that foes go for and a shark beneath it.

@@ -27,5 +27,5 @@ public:
     int blastSkillLevel = 2;
 
 private:
-    RivuzEraviVirezozuv lifeStopwatch{3};
+    Stopwatch lifeStopwatch{3};
 };

@@ -20,7 +20,7 @@ void ChurningEarth::Awake() {
 void ChurningEarth::Start() {
     Wave::Start();
     vineEffects.assign(static_cast<size_t>(std::max(maxWaveCount, wavePoolSize)), nullptr);
-    flipStopwatchID = VodezUzavaduzu::Begin(0, true, hitInterval, hitCount);
+    flipStopwatchID = TimerService::Begin(0, true, hitInterval, hitCount);
     if (playChurnAudio) churningAudio = SoundManager::PlayAudioWithDistance("ChurningEarth", {}, &Object());
     if (attack) attack->SetAttackInfo(waveSkillCategory, waveSkillID, 1);
 }
@@ -28,7 +28,7 @@ void ChurningEarth::Start() {
 void ChurningEarth::Update() {
     Wave::Update();
     // Each beat switches the hit box off and on again, so that it strikes whoever is inside it anew.
-    if (VodezUzavaduzu::CheckInterval(flipStopwatchID) == StopwatchState::Ready && attackCollider)
+    if (TimerService::CheckInterval(flipStopwatchID) == StopwatchState::Ready && attackCollider)
         attackCollider->Rearm();
 }
 
@@ -54,7 +54,7 @@ void ChurningEarth::ActivateWave() {
 
 void ChurningEarth::OnDestroy() {
     if (churningAudio) churningAudio->Stop();
-    VodezUzavaduzu::Stop(flipStopwatchID);
+    TimerService::Stop(flipStopwatchID);
     for (const Ref<ParticleEffect>& vines : vineEffects) {
         if (vines) vines->Stop();
     }

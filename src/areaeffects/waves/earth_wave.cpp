@@ -17,7 +17,7 @@ void EarthWave::Awake() {
 
 void EarthWave::Start() {
     Wave::Start();
-    startStopwatchID = VodezUzavaduzu::Begin(waveStartDelay);
+    startStopwatchID = TimerService::Begin(waveStartDelay);
     started = stopped = false;
     if (!disableCastingCircle) {
         castCircle = CastingCirclePool::Spawn("Draw", Position(),
@@ -43,7 +43,7 @@ void EarthWave::Start() {
 
 void EarthWave::Update() {
     if (!started) {
-        if (!VodezUzavaduzu::Check(startStopwatchID)) return;
+        if (!TimerService::Check(startStopwatchID)) return;
         ChangeInterval(spawnRate, maxWaveCount);
         started = true;
         CastingCirclePool::Release(castCircle, Object());

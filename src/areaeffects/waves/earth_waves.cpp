@@ -50,11 +50,11 @@ void VineTrap::Awake() {
 
 void VineTrap::Start() {
     if (attack) attack->entityCollisionEventHandlers.Add(this, &VineTrap::EntityEventHandler);
-    if (useLifeTime) lifeStopwatchID = VodezUzavaduzu::Begin(lifeTime);
+    if (useLifeTime) lifeStopwatchID = TimerService::Begin(lifeTime);
 }
 
 void VineTrap::Update() {
-    if (useLifeTime && VodezUzavaduzu::Check(lifeStopwatchID)) {
+    if (useLifeTime && TimerService::Check(lifeStopwatchID)) {
         useLifeTime = false;
         DestroyVine();
     }

@@ -17,7 +17,7 @@ void FireWall::Bind(Fields& f) {
 
 void FireWall::Start() {
     Wave::Start();
-    hitStopwatch = VodezUzavaduzu::Begin(hitInterval, true, hitInterval, hitCount);
+    hitStopwatch = TimerService::Begin(hitInterval, true, hitInterval, hitCount);
     middleWave = std::min((wavePoolSize + 1) / 2, wavePoolSize - 1);
     for (const auto& column : wavePoolTrans) {
         fireWallEmitters.push_back(column->Find<ParticleSystem>("FireEmitter"));
@@ -42,13 +42,13 @@ void FireWall::Update() {
 }
 
 void FireWall::KeepRoaring() {
-    if (!VodezUzavaduzu::Check(soundStopwatchID) || audioSource.IsPlaying() || !wavePoolTrans[middleWave]) return;
-    soundStopwatchID = VodezUzavaduzu::Begin(soundInterval);
+    if (!TimerService::Check(soundStopwatchID) || audioSource.IsPlaying() || !wavePoolTrans[middleWave]) return;
+    soundStopwatchID = TimerService::Begin(soundInterval);
     audioSource.Sustain(wavePoolTrans[middleWave]->Position());
 }
 
 void FireWall::KeepRhythm() {
-    const StopwatchState tick = VodezUzavaduzu::CheckInterval(hitStopwatch);
+    const StopwatchState tick = TimerService::CheckInterval(hitStopwatch);
     if (tick == StopwatchState::Ready) {
         colliderFlip = false;
         EnableAttackColliders(false);

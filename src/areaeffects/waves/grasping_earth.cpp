@@ -55,7 +55,7 @@ void GraspingEarth::Start() {
         if (finalAtkInfo)
             finalAtkInfo->damage =
                 static_cast<int>(std::ceil(static_cast<float>(finalAtkInfo->damage) * (isEmpowered ? 2.4f : 2)));
-        dmgStopwatchID = VodezUzavaduzu::Begin(0, true, dmgInteval, 1);
+        dmgStopwatchID = TimerService::Begin(0, true, dmgInteval, 1);
     }
     if (anim) anim->Play("Grab", 0);
     PlaySpawnEffects();
@@ -81,7 +81,7 @@ void GraspingEarth::ApplyFirstHit() {
     if (!firstHit || durationComplete) return;
     ApplyAtkInfo(firstAtkInfo);
     if (GameController::pvp && targetEntity.As<Player>()) intervalCount = 2;
-    dmgStopwatchID = VodezUzavaduzu::Begin(dmgInteval, true, dmgInteval, intervalCount);
+    dmgStopwatchID = TimerService::Begin(dmgInteval, true, dmgInteval, intervalCount);
     firstHit = false;
 }
 
@@ -97,10 +97,10 @@ void GraspingEarth::Update() {
     // A target that cannot be held gets here at once, and takes the last blow with a burst of earth.
     if (CheckTargetState()) {
         if (firstHit) return;
-        const StopwatchState state = VodezUzavaduzu::CheckInterval(dmgStopwatchID);
+        const StopwatchState state = TimerService::CheckInterval(dmgStopwatchID);
         if (state == StopwatchState::Done) return Reset();
         if (state == StopwatchState::Ready) {
-            if (VodezUzavaduzu::IntervalIsActive(dmgStopwatchID)) {
+            if (TimerService::IntervalIsActive(dmgStopwatchID)) {
                 if (anim) anim->Play("Attack", 0);
                 ApplyAtkInfo(baseAtkInfo);
             } else {
@@ -157,7 +157,7 @@ void GraspingEarth::Reset() {
 void GraspingEarth::OnDestroy() {
     ReleaseTarget();
     if (targetHealth) targetHealth->takeDamageEventHandlers.Remove(this, &GraspingEarth::TargetTookDamage);
-    VodezUzavaduzu::Stop(dmgStopwatchID);
+    TimerService::Stop(dmgStopwatchID);
 }
 
 void GraspingEarth::PlaySpawnEffects() {

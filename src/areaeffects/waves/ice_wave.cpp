@@ -29,7 +29,7 @@ void IceWaveBase::Form() {
     ActivateWave();
     ChangeInterval(spawnRate, maxWaveCount, initSpawnRate);
     waveAnimName = originalAnimName;
-    if (lerpSpacing) lerpStopwatchID = VodezUzavaduzu::Begin(lerpSpacingTime + initSpawnRate);
+    if (lerpSpacing) lerpStopwatchID = TimerService::Begin(lerpSpacingTime + initSpawnRate);
 }
 
 void IceWaveBase::ActivateWave() {

@@ -31,7 +31,7 @@ void PressureWave::Start() {
     Wave::Start();
     stopLayerMask = {};
     // It keeps its own pace, one column a step apart.
-    VodezUzavaduzu::Stop(spawnStopwatchID);
+    TimerService::Stop(spawnStopwatchID);
     spawnStopwatchID = noTimer;
     if (useMaxHitCount) {
         HookHits(false);
@@ -49,10 +49,10 @@ void PressureWave::FixedUpdate() {
     if (destroyQueued) return;
     if (wavesElapsed >= maxWaveCount) {
         destroyQueued = true;
-        destroyStopwatchID = VodezUzavaduzu::Begin(destroyDelay);
+        destroyStopwatchID = TimerService::Begin(destroyDelay);
         StopWave(true);
-    } else if (VodezUzavaduzu::Check(spawnStopwatchID)) {
-        spawnStopwatchID = VodezUzavaduzu::Begin(spawnRate);
+    } else if (TimerService::Check(spawnStopwatchID)) {
+        spawnStopwatchID = TimerService::Begin(spawnRate);
         ActivateWave();
     }
 }

@@ -36,7 +36,7 @@ void Wave::Awake() {
 }
 
 bool Wave::LoadTemplate() {
-    if (!columnTemplate && !templateFilePath.empty()) columnTemplate = DororEruzer::Get(templateFilePath);
+    if (!columnTemplate && !templateFilePath.empty()) columnTemplate = AssetLookup::Get(templateFilePath);
     return columnTemplate != nullptr;
 }
 
@@ -78,20 +78,20 @@ void Wave::HookColumns(bool hooked) {
 
 void Wave::InitStartCalculations() {
     calculatedSpacing = lerpSpacing ? initSpacing : spacing;
-    if (lerpSpacing) lerpStopwatchID = VodezUzavaduzu::Begin(lerpSpacingTime + initSpawnRate);
+    if (lerpSpacing) lerpStopwatchID = TimerService::Begin(lerpSpacingTime + initSpawnRate);
     // As if a column stood behind the first.
     const float setBack = spawnAtOrigin ? calculatedSpacing : initSpacing > 0 ? spacing - initSpacing : 0;
     lastWavePosition = Position() - moveVector * setBack;
 
     HookColumns(true);
     SetSkillData(waveSkillCategory, waveSkillID, waveSkillLevel, waveIsUltimate, true);
-    spawnStopwatchID = VodezUzavaduzu::Begin(initSpawnRate, true, spawnRate, maxWaveCount);
+    spawnStopwatchID = TimerService::Begin(initSpawnRate, true, spawnRate, maxWaveCount);
     if (homing && homingBias != 0) InitHomingVars();
 }
 
 void Wave::InitHomingVars() {
     homingVector = moveVector;
-    homingStopwatchID = VodezUzavaduzu::Begin(homingDelay);
+    homingStopwatchID = TimerService::Begin(homingDelay);
 }
 
 void Wave::SetSkillData(std::string_view category, std::string_view id, int level, bool ultimate, bool apply) {
@@ -117,10 +117,10 @@ void Wave::ApplySkillData() {
 void Wave::FixedUpdate() {
     if (destroyQueued) return;
     if (lerpSpacing) HandleLerpSpacing();
-    const StopwatchState tick = VodezUzavaduzu::CheckInterval(spawnStopwatchID);
+    const StopwatchState tick = TimerService::CheckInterval(spawnStopwatchID);
     if (tick == StopwatchState::Done) {
         destroyQueued = true;
-        destroyStopwatchID = VodezUzavaduzu::Begin(destroyDelay);
+        destroyStopwatchID = TimerService::Begin(destroyDelay);
         StopWave(true);
     } else if (tick == StopwatchState::Ready && !stopSpawning) {
         ActivateWave();
@@ -128,15 +128,15 @@ void Wave::FixedUpdate() {
 }
 
 void Wave::HandleLerpSpacing() {
-    lerpSpacing = !VodezUzavaduzu::Check(lerpStopwatchID);
-    const float left = lerpSpacing ? VodezUzavaduzu::GetRemainingTime(lerpStopwatchID) / lerpSpacingTime : 0;
+    lerpSpacing = !TimerService::Check(lerpStopwatchID);
+    const float left = lerpSpacing ? TimerService::GetRemainingTime(lerpStopwatchID) / lerpSpacingTime : 0;
     calculatedSpacing = Math::Lerp(spacing, initSpacing, left * left);
 }
 
 void Wave::ChangeInterval(float interval, int max, float firstDelay) {
     spawnRate = interval;
     const int count = max < 1 ? maxWaveCount - wavesElapsed : max;
-    spawnStopwatchID = VodezUzavaduzu::Begin(std::max(firstDelay, 0.0f), true, spawnRate, count);
+    spawnStopwatchID = TimerService::Begin(std::max(firstDelay, 0.0f), true, spawnRate, count);
 }
 
 void Wave::ActivateWave() {
@@ -150,7 +150,7 @@ void Wave::ActivateWave() {
 }
 
 void Wave::StepForward() {
-    if (homing && homingBias != 0 && VodezUzavaduzu::Check(homingStopwatchID))
+    if (homing && homingBias != 0 && TimerService::Check(homingStopwatchID))
         moveVector = GetHomingVector(lastWavePosition);
     if (spawnTransform) {
         activationPosition = spawnTransform->Position();
@@ -247,15 +247,15 @@ void Wave::RemoveNow() {
 }
 
 void Wave::Update() {
-    if (destroyQueued && VodezUzavaduzu::Check(destroyStopwatchID)) DestroyWave();
+    if (destroyQueued && TimerService::Check(destroyStopwatchID)) DestroyWave();
 }
 
 void Wave::DestroyWave() {
-    VodezUzavaduzu::Stop(destroyStopwatchID);
+    TimerService::Stop(destroyStopwatchID);
     if (destroyInSequence && !std::exchange(destroySequenceStarted, true))
-        destroySequenceStopwatchID = VodezUzavaduzu::Begin(0, true, spawnRate, wavePoolSize);
+        destroySequenceStopwatchID = TimerService::Begin(0, true, spawnRate, wavePoolSize);
 
-    const StopwatchState tick = VodezUzavaduzu::CheckInterval(destroySequenceStopwatchID);
+    const StopwatchState tick = TimerService::CheckInterval(destroySequenceStopwatchID);
     if (tick == StopwatchState::Done) {
         if (!std::exchange(setToDestroy, true)) Vanish();
     } else if (tick == StopwatchState::Ready && !wavePoolTrans.empty()) {

@@ -92,7 +92,7 @@ void EarthAxeBasic::InitThrow(Vec2 direction, bool clockwise) {
 
 void EarthAxeBasic::StartTimer(float seconds) {
     useLifeTime = true;
-    lifeStopwatchID = VodezUzavaduzu::Begin(seconds);
+    lifeStopwatchID = TimerService::Begin(seconds);
 }
 
 void EarthAxeBasic::FixedUpdate() {
@@ -104,7 +104,7 @@ void EarthAxeBasic::FixedUpdate() {
     if (throwStopwatch.IsRunning()) return;
     throwStopwatch.SetIsRunning(true);
     // A wall ends it at the next frame.
-    if (Physics::OverlapCircle(Position(), 1, ChaosCollisions::layerUpperWall)) VodezUzavaduzu::Stop(lifeStopwatchID);
+    if (Physics::OverlapCircle(Position(), 1, ChaosCollisions::layerUpperWall)) TimerService::Stop(lifeStopwatchID);
 }
 
 void EarthAxeBasic::EndAttack() {

@@ -61,7 +61,7 @@ public:
     bool isEmpowered = false;
 
 private:
-    RivuzEraviVirezozuv throwStopwatch{0.125f};  // How often a thrown axe looks for a wall.
+    Stopwatch throwStopwatch{0.125f};  // How often a thrown axe looks for a wall.
     bool throwStarted = false;
     bool ended = false;
 };

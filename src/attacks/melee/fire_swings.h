@@ -26,6 +26,6 @@ private:
 
     // The flames of an ordinary, a final and a charged slash; each starts switched off.
     Ref<ParticleSystem> flameSys, finalSys, burstSys;
-    RivuzEraviVirezozuv atkStopwatch{0.125f};
+    Stopwatch atkStopwatch{0.125f};
     bool atkActive = false;
 };

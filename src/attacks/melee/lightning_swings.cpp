@@ -150,12 +150,12 @@ void LightningFistBasic::EndAttack() {
     }
     useAnimTime = false;
     useLifeTime = true;
-    lifeStopwatchID = VodezUzavaduzu::Begin(hitInterval * static_cast<float>(hitCount) + 0.5f);
+    lifeStopwatchID = TimerService::Begin(hitInterval * static_cast<float>(hitCount) + 0.5f);
 }
 
 void LightningFistBasic::FixedUpdate() {
     if (!burstStarted || destroyQueued) return;
-    switch (VodezUzavaduzu::CheckInterval(hitStopwatchID)) {
+    switch (TimerService::CheckInterval(hitStopwatchID)) {
         case StopwatchState::Running:
             if (attackCol) attackCol->SetEnabled(true);
             break;

@@ -49,7 +49,7 @@ public:
     Vec2 attackPos;
 
 private:
-    RivuzEraviVirezozuv attackStopwatch{atkDelay};
+    Stopwatch attackStopwatch{atkDelay};
     bool attackFinished = false;
     Ref<CircleCollider> circCol;  // The touch.
     Ref<BoxCollider> boxCol;      // The burst's reach.

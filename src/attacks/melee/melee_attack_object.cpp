@@ -24,7 +24,7 @@ void MeleeAttackObject::Awake() {
     attackCol = Find<Collider>("AttackBox");
     negateScript = Find<NegateProjectiles>("AttackBox");
     if (attack) attack->attackCollisionEventHandlers.Add(this, &MeleeAttackObject::CheckCollision);
-    if (useLifeTime) lifeStopwatchID = VodezUzavaduzu::Begin(lifeTime);
+    if (useLifeTime) lifeStopwatchID = TimerService::Begin(lifeTime);
 }
 
 void MeleeAttackObject::Start() {
@@ -32,7 +32,7 @@ void MeleeAttackObject::Start() {
 }
 
 void MeleeAttackObject::Update() {
-    if ((useAnimTime && AnimPlayed(anim, endAnimTime)) || (useLifeTime && VodezUzavaduzu::Check(lifeStopwatchID)))
+    if ((useAnimTime && AnimPlayed(anim, endAnimTime)) || (useLifeTime && TimerService::Check(lifeStopwatchID)))
         EndAttack();
 }
 

@@ -39,7 +39,7 @@ public:
     Ref<Entity> targetEntity;
     Ref<Attack> attack;
     Vec2 attackVector;  // The push of the next hit.
-    RivuzEraviVirezozuv durationStopwatch{3.5f};
+    Stopwatch durationStopwatch{3.5f};
     Ref<SceneObject> orbital;
     std::array<Ref<Movement>, markerLevelMax> orbitalMoveArray;
 

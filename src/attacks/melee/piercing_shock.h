@@ -26,5 +26,5 @@ public:
     bool destroyQueued = false;
 
 private:
-    RivuzEraviVirezozuv lifeStopwatch{5};
+    Stopwatch lifeStopwatch{5};
 };

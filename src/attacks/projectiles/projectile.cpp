@@ -88,8 +88,8 @@ void Projectile::OnEnable() {
 // Timing the flight again replaces the timers held, which would otherwise run on unseen.
 void Projectile::InitTimers() {
     StopTimers();
-    flyStopwatchID = VodezUzavaduzu::Begin(flyTime);
-    lifeStopwatchID = VodezUzavaduzu::Begin(lifeTime);
+    flyStopwatchID = TimerService::Begin(flyTime);
+    lifeStopwatchID = TimerService::Begin(lifeTime);
 }
 
 void Projectile::Start() {
@@ -107,7 +107,7 @@ void Projectile::Update() {
     if (destroyed || (!IsActiveAndEnabled() && IsSpent())) return;
     AnnounceShot();
     if (CheckMaxLifeTime()) return;
-    if (VodezUzavaduzu::Check(flyStopwatchID)) {
+    if (TimerService::Check(flyStopwatchID)) {
         if (!boomerang || !boomerangReturning || !parentObject) return EndFlight();
         FlyHome();
     }
@@ -122,7 +122,7 @@ void Projectile::AnnounceShot() {
 }
 
 bool Projectile::CheckMaxLifeTime() {
-    const bool over = flagForReset || VodezUzavaduzu::Check(lifeStopwatchID);
+    const bool over = flagForReset || TimerService::Check(lifeStopwatchID);
     if (over) ResetProjectile();
     return over;
 }
@@ -156,7 +156,7 @@ void Projectile::HandleBoomerang() {
 
 void Projectile::ForceProjectileToReturn() {
     forcedReturn = true;
-    VodezUzavaduzu::Stop(flyStopwatchID);
+    TimerService::Stop(flyStopwatchID);
     if (parentObject) boomerangReturning = true;
 }
 
@@ -211,8 +211,8 @@ void Projectile::SetArmed(bool armed) {
 
 void Projectile::RefreshFlightTime(bool flyTimeOnly) {
     if (forcedReturn) return;
-    VodezUzavaduzu::Refresh(flyStopwatchID, flyTime);
-    if (!flyTimeOnly) VodezUzavaduzu::Refresh(lifeStopwatchID, lifeTime);
+    TimerService::Refresh(flyStopwatchID, flyTime);
+    if (!flyTimeOnly) TimerService::Refresh(lifeStopwatchID, lifeTime);
 }
 
 Routine Projectile::TimedIgnoreWalls(float seconds) {
@@ -223,8 +223,8 @@ Routine Projectile::TimedIgnoreWalls(float seconds) {
 
 // An id that is let go is forgotten too, so that a kept projectile never stops a timer that has since gone to another.
 void Projectile::StopTimers() {
-    VodezUzavaduzu::Stop(std::exchange(flyStopwatchID, noTimer));
-    VodezUzavaduzu::Stop(std::exchange(lifeStopwatchID, noTimer));
+    TimerService::Stop(std::exchange(flyStopwatchID, noTimer));
+    TimerService::Stop(std::exchange(lifeStopwatchID, noTimer));
 }
 
 void Projectile::ResetProjectile() {

@@ -136,7 +136,7 @@ public:
     void Hide() { SetVisible(false); }
     // Switches the objects of the hit box and the wall collider, as for a shot that is held before it is loosed.
     void SetArmed(bool armed);
-    float GetFlightTime() const { return flyTime - VodezUzavaduzu::GetRemainingTime(flyStopwatchID); }
+    float GetFlightTime() const { return flyTime - TimerService::GetRemainingTime(flyStopwatchID); }
     // Restarts the timers, unless it has been forced back.
     virtual void RefreshFlightTime(bool flyTimeOnly = false);
     virtual void SetTimedIgnoreWalls(float givenTime) { StartRoutine(TimedIgnoreWalls(givenTime)); }

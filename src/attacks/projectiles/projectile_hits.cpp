@@ -57,7 +57,7 @@ void Projectile::HandleCollision(Collider& other) {
         // A wall has reset it already, and the flag must not wait for its next flight.
         flagForReset = !IsSpent();
     } else if (returnOnHit) {
-        VodezUzavaduzu::Stop(flyStopwatchID);
+        TimerService::Stop(flyStopwatchID);
     } else if (ricochet && ricochetAmount >= 1 && !boomerangReturning) {
         Ricochet(*struck);
     }
@@ -78,12 +78,12 @@ void Projectile::Ricochet(SceneObject& struck) {
     nextTargetInfo =
         targetGroup ? Entity::GetClosestTarget(*targetGroup, Position(), ricochetRadius, unhitInSight) : TargetInfo();
     if (!nextTargetInfo || ricochetCounter >= ricochetAmount) {
-        VodezUzavaduzu::Stop(flyStopwatchID);
+        TimerService::Stop(flyStopwatchID);
         ricochetCounter = 0;
         return;
     }
     OnRicochet();
-    VodezUzavaduzu::Refresh(flyStopwatchID, flyTime);
+    TimerService::Refresh(flyStopwatchID, flyTime);
     moveVector = (nextTargetInfo.hurtBoxPosition - Position()).Normalized();
     isPointedAtMoveVector = false;
 }
@@ -93,7 +93,7 @@ void Projectile::Ricochet(SceneObject& struck) {
 void Projectile::HandleWallCollision(Collider& other) {
     const Vec2 contact = wallCollider ? wallCollider->Position() : Position();
     EmitHitSpark(HitSparkType::Small, contact, contact);
-    if (!goThroughWalls) boomerang ? VodezUzavaduzu::Stop(flyStopwatchID) : ResetProjectile();
+    if (!goThroughWalls) boomerang ? TimerService::Stop(flyStopwatchID) : ResetProjectile();
     globalProjectileWallCollisionEvents(*this);
     wallCollisionEvents(*this);
     HandleCollision(other);

@@ -44,6 +44,6 @@ private:
     Ref<ChaosCluster> SpawnCluster(Vec2 from, Vec2 to, bool centre);
     void RaisePillar(Vec2 at);
 
-    RivuzEraviVirezozuv lifeStopwatch{4}, floatStopwatch{0.125f};
+    Stopwatch lifeStopwatch{4}, floatStopwatch{0.125f};
     Vec3 floatPosition, floatOffsetPos;
 };

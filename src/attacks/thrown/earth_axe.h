@@ -48,6 +48,6 @@ private:
 
     Ref<SceneObject> spriteTrans;
     Ref<SpriteRenderer> itemSprite;
-    RivuzEraviVirezozuv audioStopwatch{1};
+    Stopwatch audioStopwatch{1};
     Vec3 spinFrom, spinTo;
 };

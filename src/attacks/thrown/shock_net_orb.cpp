@@ -20,13 +20,13 @@ void ShockNetOrb::SetSkillVars(std::string_view givenCategory, std::string_view 
 
 void ShockNetOrb::Start() {
     ThrownItem::Start();
-    attackStopwatchID = VodezUzavaduzu::Begin(calcFlightTime + initDelay);
+    attackStopwatchID = TimerService::Begin(calcFlightTime + initDelay);
     SoundManager::PlayAudioWithDistance("StaticCrackle", Position(), nullptr, SoundManager::standardMaxDistance, -1,
                                         SoundManager::StandardPitchRange());
 }
 
 void ShockNetOrb::Update() {
-    if (!throwComplete || attackComplete || !VodezUzavaduzu::Check(attackStopwatchID)) return;
+    if (!throwComplete || attackComplete || !TimerService::Check(attackStopwatchID)) return;
     // An orb that was given no points has nothing to strike.
     if (targetLocList.empty()) {
         attackComplete = true;
@@ -38,7 +38,7 @@ void ShockNetOrb::Update() {
         attackComplete = true;
         Object().Destroy(atkHitInterval * static_cast<float>(atkHitCount));
     } else {
-        attackStopwatchID = VodezUzavaduzu::Begin(attackDelay);
+        attackStopwatchID = TimerService::Begin(attackDelay);
     }
 }
 

@@ -30,7 +30,7 @@ void ThrownCoffinBlock::InitThrow() {
 void ThrownCoffinBlock::OnLanding() {
     if (jumpCounter < jumpCountMax) {
         ++jumpCounter;
-        jumpStopwatchID = VodezUzavaduzu::Begin(jumpInterval);
+        jumpStopwatchID = TimerService::Begin(jumpInterval);
         throwInitiated = throwComplete = destroyAfterLanding = false;
         jumpQueued = true;
         destroyTime = 0.25f;
@@ -47,7 +47,7 @@ void ThrownCoffinBlock::OnLanding() {
 
 void ThrownCoffinBlock::Update() {
     if (spriteTrans) spriteRenderer->SetSortingLayer(spriteTrans->LocalPosition().y > 2 ? "OverlayDoodad" : "Actor");
-    if (jumpQueued && VodezUzavaduzu::Check(jumpStopwatchID)) return Hop();
+    if (jumpQueued && TimerService::Check(jumpStopwatchID)) return Hop();
     if (attackEnabled && !attackStopwatch.IsRunning()) {
         if (attackCol) attackCol->SetEnabled(false);
         attackEnabled = false;

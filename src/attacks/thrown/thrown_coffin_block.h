@@ -33,7 +33,7 @@ protected:
 private:
     void Hop();
 
-    RivuzEraviVirezozuv attackStopwatch{0.125f};
+    Stopwatch attackStopwatch{0.125f};
     bool attackEnabled = false;
     int jumpCounter = 0;
     int jumpStopwatchID = noTimer;

@@ -22,7 +22,7 @@ void ThrownBoulder::Awake() {
         landedHeight = spriteTrans->LocalPosition().y;
         debrisEmitter = spriteTrans->Find<ParticleSystem>("DebrisEmitter");
     }
-    attackStopwatch = RivuzEraviVirezozuv(attackActiveTime);
+    attackStopwatch = Stopwatch(attackActiveTime);
     riseComplete = false;
 }
 
@@ -31,7 +31,7 @@ void ThrownBoulder::Start() {
     EmitEffect("FloorCrackEmitter", {1, Position()});
     if (spriteTrans) riseStartPosition = spriteTrans->LocalPosition();
     riseEndPosition = riseStartPosition + Vec2(0, riseHeight);
-    riseStopwatchID = VodezUzavaduzu::Begin(riseTime);
+    riseStopwatchID = TimerService::Begin(riseTime);
 }
 
 void ThrownBoulder::Update() {
@@ -40,7 +40,7 @@ void ThrownBoulder::Update() {
     if (!riseComplete) {
         if (spriteTrans)
             spriteTrans->SetLocalPosition(Lerp(riseStartPosition, riseEndPosition, Math::Clamp01(RisePercentage())));
-        if (!VodezUzavaduzu::Check(riseStopwatchID)) return;
+        if (!TimerService::Check(riseStopwatchID)) return;
         riseComplete = true;
         spriteStartPosition = riseEndPosition;
         InitThrow();
@@ -92,7 +92,7 @@ void ThrownCaltrop::Awake() {
 void ThrownCaltrop::Start() {
     ThrownItem::Start();
     if (attack) attack->Object().SetActive(false);
-    lifeTimeStopwatch = RivuzEraviVirezozuv(lifeTime);
+    lifeTimeStopwatch = Stopwatch(lifeTime);
     if (effectEmitter) effectEmitter->rate = 14;
 }
 

@@ -18,7 +18,7 @@ public:
     void Start() override;
     void Update() override;
 
-    float RisePercentage() const { return VodezUzavaduzu::GetTimePercentage(riseStopwatchID); }
+    float RisePercentage() const { return TimerService::GetTimePercentage(riseStopwatchID); }
     void Break();
 
     float riseHeight = 1;
@@ -33,7 +33,7 @@ protected:
 
 private:
     Ref<ParticleSystem> debrisEmitter;
-    RivuzEraviVirezozuv attackStopwatch{0.1f};
+    Stopwatch attackStopwatch{0.1f};
     int riseStopwatchID = noTimer;
     Vec2 riseStartPosition, riseEndPosition;
     bool landed = false;
@@ -57,6 +57,6 @@ protected:
     void OnLanding() override;
 
 private:
-    RivuzEraviVirezozuv lifeTimeStopwatch{1};
+    Stopwatch lifeTimeStopwatch{1};
     bool lying = false;
 };

@@ -52,7 +52,7 @@ void ThrownItem::InitThrow() {
     PlanArc();
     if (rotateSprite && spriteTrans) PlanSpin();
 
-    flightStopwatchID = VodezUzavaduzu::Begin(calcFlightTime);
+    flightStopwatchID = TimerService::Begin(calcFlightTime);
     throwComplete = throwCompletedLastFrame = isFalling = frameDelayActive = false;
     throwInitiated = true;
 }
@@ -92,7 +92,7 @@ Vec2 ThrownItem::GetLineCastTargetPosition(Vec2 startPos, Vec2 endPos) const {
 
 void ThrownItem::EndThrow(std::optional<Vec2> givenLocation) {
     if (givenLocation) targetPosition = *givenLocation;
-    VodezUzavaduzu::Stop(flightStopwatchID);
+    TimerService::Stop(flightStopwatchID);
 }
 
 void ThrownItem::FixedUpdate() {

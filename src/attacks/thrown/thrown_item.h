@@ -30,8 +30,8 @@ public:
     virtual void InitThrow();
     // Cuts the flight short; it lands three steps later, at the given place if there is one.
     virtual void EndThrow(std::optional<Vec2> givenLocation = {});
-    void PauseThrow() const { VodezUzavaduzu::Pause(flightStopwatchID); }
-    void ResumeThrow() const { VodezUzavaduzu::Resume(flightStopwatchID); }
+    void PauseThrow() const { TimerService::Pause(flightStopwatchID); }
+    void ResumeThrow() const { TimerService::Resume(flightStopwatchID); }
     // Puts the sprite at one height now, and makes it land at another.
     virtual void ForceNewHeights(float givenStart, float givenEnd);
     // Reads those of the two heights that have not been given.
@@ -41,7 +41,7 @@ public:
 
     float GetFlightTime() const { return calcFlightTime; }
     // 1 when it is not in flight.
-    float PercentComplete() const { return VodezUzavaduzu::GetTimePercentage(flightStopwatchID); }
+    float PercentComplete() const { return TimerService::GetTimePercentage(flightStopwatchID); }
 
     // -- Set by the template or the creator
 

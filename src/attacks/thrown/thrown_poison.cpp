@@ -36,8 +36,8 @@ void PoisonBomb::HandleRotateSprite() {
 void PoisonBomb::OnLanding() {
     destroyTime = poisonDuration + explosionDelay;
     ThrownItem::OnLanding();
-    delayStopwatchID = VodezUzavaduzu::Begin(explosionDelay);
-    durationStopwatchID = VodezUzavaduzu::Begin(explosionDelay + poisonDuration);
+    delayStopwatchID = TimerService::Begin(explosionDelay);
+    durationStopwatchID = TimerService::Begin(explosionDelay + poisonDuration);
     if (useCastingCircle) {
         castingCircle = CastingCirclePool::Spawn("Draw", Position(),
                                                  {.parentObj = Object(),
@@ -52,20 +52,20 @@ void PoisonBomb::OnLanding() {
 void PoisonBomb::Update() {
     if (!throwComplete) return;
     if (!poisonStarted) {
-        if (!openAnimPlayed && VodezUzavaduzu::GetRemainingTime(delayStopwatchID) <= 0.15f) {
+        if (!openAnimPlayed && TimerService::GetRemainingTime(delayStopwatchID) <= 0.15f) {
             openAnimPlayed = true;
             if (anim) anim->Play("Open");
             EmitEffect("FallingLeafBurstEmitter", {3, Position() + Vec2::Up});
             poisonEffect = Globals::ChaosInst<PoisonEffect>(PoisonEffect::Template(), nullptr, Position());
             if (poisonEffect) poisonEffect->prewarm = false;
         }
-        if (!VodezUzavaduzu::Check(delayStopwatchID)) return;
+        if (!TimerService::Check(delayStopwatchID)) return;
         poisonStarted = true;
         CameraController::ShakeCamera(0.25f);
         if (poisonEffect) poisonEffect->DestroyObject();
         return StartPoison();
     }
-    if (!poisonComplete && VodezUzavaduzu::Check(durationStopwatchID)) {
+    if (!poisonComplete && TimerService::Check(durationStopwatchID)) {
         poisonComplete = true;
         StopPoison();
     }

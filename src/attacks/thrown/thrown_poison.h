@@ -44,7 +44,7 @@ private:
     Ref<CastingCircle> castingCircle;
     bool castingCircleReset = false, openAnimPlayed = false;
     int delayStopwatchID = noTimer, durationStopwatchID = noTimer;
-    RivuzEraviVirezozuv atkStopwatch{5};
+    Stopwatch atkStopwatch{5};
     Ref<PoisonCircle> poisonCircle;
     Ref<PoisonEffect> poisonEffect;
     Ref<AudioSource> gasAudioSource;

@@ -67,7 +67,7 @@ void ThunderAnchor::FixedUpdate() {
         return;
     }
     if (overPit) return;
-    switch (VodezUzavaduzu::CheckInterval(burstStopwatchID)) {
+    switch (TimerService::CheckInterval(burstStopwatchID)) {
         case StopwatchState::Ready: FireStream(); break;
         case StopwatchState::Running: break;
         case StopwatchState::Done:
@@ -83,13 +83,13 @@ void ThunderAnchor::OnLanding() {
     ElementalBurst::CreateBurst(LightningBurst::Template(), currentPosition, "", "", 1, 1, false);
     Instantiate<LightningStrike>(LightningStrike::Template(), {.position = currentPosition});
     ThrownItem::OnLanding();
-    if (!overPit) burstStopwatchID = VodezUzavaduzu::Begin(startDelayed ? burstDelay : 0, true, burstDelay, burstCount);
+    if (!overPit) burstStopwatchID = TimerService::Begin(startDelayed ? burstDelay : 0, true, burstDelay, burstCount);
 }
 
 void ThunderAnchor::FireStream() {
     currentPosition = Position();
     if (!parentTrans || !parentHealth || parentHealth->CurrentHealthValue() < 1) {
-        VodezUzavaduzu::Stop(burstStopwatchID);
+        TimerService::Stop(burstStopwatchID);
         return;
     }
     const Vec2 end = parentTrans->Position();

@@ -46,7 +46,7 @@ private:
     void FireStream();
     void FinalBurst();
 
-    RivuzEraviVirezozuv lifeStopwatch;
+    Stopwatch lifeStopwatch;
     int burstStopwatchID = -1;
     Vec2 currentPosition;
     bool overPit = false;

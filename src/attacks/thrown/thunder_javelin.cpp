@@ -29,7 +29,7 @@ void ThunderJavelin::InitJavelin(std::string_view givenCat, std::string_view giv
     ForceNewHeights(givenStart, givenEnd);
     ThrowToTargetVector(givenTarget);
     if (delayTime > 0) {
-        delayStopwatchID = VodezUzavaduzu::Begin(delayTime);
+        delayStopwatchID = TimerService::Begin(delayTime);
         PauseThrow();
         delayStarted = true;
         if (anim) anim->Play("Form");
@@ -56,7 +56,7 @@ void ThunderJavelin::InitThrow() {
 }
 
 void ThunderJavelin::Update() {
-    if (delayStarted && !destroyQueued && VodezUzavaduzu::Check(delayStopwatchID)) {
+    if (delayStarted && !destroyQueued && TimerService::Check(delayStopwatchID)) {
         ResumeThrow();
         delayStarted = false;
     }

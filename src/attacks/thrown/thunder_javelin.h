@@ -37,7 +37,7 @@ protected:
     void OnLanding() override;
 
 private:
-    RivuzEraviVirezozuv lifeStopwatch{5}, burstStopwatch{burstDelay};
+    Stopwatch lifeStopwatch{5}, burstStopwatch{burstDelay};
     Vec2 currentPosition, calcRoteVector;
     int delayStopwatchID = -1;
     bool delayStarted = false, destroyQueued = false;

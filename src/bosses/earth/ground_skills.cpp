@@ -108,7 +108,7 @@ void EarthBoss::EarthBossEarthPillarState::ExecuteSkill() {
         CreatePillarWave(behind, ahead + run->perpendVector, true);
     }
     // A guest's copy takes the host's look at the player before it takes the line's tick.
-    if (VodezUzavaduzu::GetRemainingCharges(spawnTimer.Id()) > 0 && parent->WaitsForHostsLook()) return;
+    if (TimerService::GetRemainingCharges(spawnTimer.Id()) > 0 && parent->WaitsForHostsLook()) return;
     switch (spawnTimer.Tick()) {
         case StopwatchState::Done: return BossSkillState::ExecuteSkill();
         case StopwatchState::Running: return;

@@ -626,7 +626,7 @@ Ref<Boss::BossUltimateState> FinalBoss::NextChaosSkill() {
     return chaosPatternList.at(static_cast<size_t>(chaosIndex));
 }
 
-// Rered form: barrier, chaos skill, pause, chaos skill... Element and super forms: a cycle of attacks each after a
+// Chaos form: barrier, chaos skill, pause, chaos skill... Element and super forms: a cycle of attacks each after a
 // dash into range, a finisher, and an evade window.
 void FinalBoss::TransitionToNextState() {
     if (fsm->FollowsHost()) return fsm->ChangeState(fsm->defaultStateName, true);

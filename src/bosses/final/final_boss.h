@@ -88,7 +88,7 @@ public:
     // In a cycle's order, its form's: the element attack, or the signature that replaces the last.
     const std::string& NextAttackName() const { return nextAttackName; }
 
-    // Rered skills: the laser orbs of its summons go, as a form falls.
+    // Chaos skills: the laser orbs of its summons go, as a form falls.
     void CleanChaosMinions();
     // What the barrier holds: the given modifier, or without one its own.
     void SetChaosShieldMod(const NumVarStatMod* mod);
@@ -104,7 +104,7 @@ public:
     bool superMode = false;
     bool superModeAvailable = false;  // The room's word: whether the element form's death is final.
     bool evadeMode = false;
-    RivuzEraviVirezozuv evadeStopwatch{1};
+    Stopwatch evadeStopwatch{1};
 
     Ref<BossSkillState> bossDashState;
     std::vector<Ref<BossSkillState>> standardPatternList, superPatternList;

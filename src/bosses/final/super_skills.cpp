@@ -102,7 +102,7 @@ private:
         if (!held) return;
         if (parent->bossObjects) held->Object().SetParent(parent->bossObjects);
         held->useLifeTime = true;
-        held->lifeStopwatchID = VodezUzavaduzu::Begin(0.5f);
+        held->lifeStopwatchID = TimerService::Begin(0.5f);
         held->EmitRing();
         SoundManager::PlayAudioWithDistance("ChaosLightningCrackle", held->Position());
         held->EndAttack();

@@ -100,9 +100,9 @@ Routine FireBoss::FireBossHeelDropState::MeteorRain(FacingDirection facing) {
     constexpr int aimedEvery = 6;
     const bool sideways = facing == FacingDirection::Left || facing == FacingDirection::Right;
     const int count = Math::ToInt(Math::Lerp(21, 30, currentDiffValue));
-    const int timer = VodezUzavaduzu::Begin(0, true, std::max(0.3f * windupTime, 0.05f), count);
+    const int timer = TimerService::Begin(0, true, std::max(0.3f * windupTime, 0.05f), count);
     for (int dropped = 0; dropped < count; co_await NextFrame()) {
-        const StopwatchState tick = VodezUzavaduzu::CheckInterval(timer);
+        const StopwatchState tick = TimerService::CheckInterval(timer);
         if (tick == StopwatchState::Done) break;
         if (tick == StopwatchState::Running) continue;
         const bool aimed = dropped++ % aimedEvery == 0;

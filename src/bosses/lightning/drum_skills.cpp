@@ -38,7 +38,7 @@ void LightningBoss::LightningBossThunderDrumState::OnEnter() {
 void LightningBoss::LightningBossThunderDrumState::ExecuteSkill() {
     if (!std::exchange(run->atkStarted, true)) beatTimer.BeginTicks(atkCount, windupTime);
     // Each wave goes at a fresh look at the target, which a guest's copy takes from the host.
-    if (VodezUzavaduzu::GetRemainingCharges(beatTimer.Id()) > 0 && parent->WaitsForHostsLook()) return;
+    if (TimerService::GetRemainingCharges(beatTimer.Id()) > 0 && parent->WaitsForHostsLook()) return;
     LightningGirl& partner = parent->Partner();
     switch (beatTimer.Tick()) {
         case StopwatchState::Running:

@@ -133,7 +133,7 @@ void LightningBoss::LightningBossTeleStrikeState::ExecuteSkill() {
     }
     // Each plain orb is aimed at a fresh look at the target, which a guest's copy takes from the host.
     const bool awaitsLook =
-        !isUltimate && VodezUzavaduzu::GetRemainingCharges(orbTimer.Id()) > 0 && parent->WaitsForHostsLook();
+        !isUltimate && TimerService::GetRemainingCharges(orbTimer.Id()) > 0 && parent->WaitsForHostsLook();
     if (!run->orbCompleted && !awaitsLook) {
         switch (orbTimer.Tick()) {
             case StopwatchState::Done: run->orbCompleted = true; break;
@@ -353,7 +353,7 @@ void LightningBoss::LightningBossSkyJavelinState::ExecuteSkill() {
     }
     // Each throw aims at a fresh look at the target, which a guest's copy takes from the host.
     const bool throwsNow = !run->throwStarted && run->curOrbIndex < atkCount;
-    if (throwsNow && VodezUzavaduzu::GetRemainingCharges(atkTimer.Id()) > 0 && parent->WaitsForHostsLook()) return;
+    if (throwsNow && TimerService::GetRemainingCharges(atkTimer.Id()) > 0 && parent->WaitsForHostsLook()) return;
     LightningGirl& partner = parent->Partner();
     switch (atkTimer.Tick()) {
         case StopwatchState::Done:

@@ -15,36 +15,36 @@ std::string_view ArchivePath(std::string_view assetPath) { return WithoutPrefix(
 
 }  // namespace
 
-std::string DororEruzer::BundlePath() { return Assets::Folder() + "/"; }
+std::string AssetLookup::BundlePath() { return Assets::Folder() + "/"; }
 
-void DororEruzer::LoadBundle() {
+void AssetLookup::LoadBundle() {
     if (const auto missing = Assets::MountAll()) Log::Error("Cannot open the archive {}", *missing);
 }
 
-std::string_view DororEruzer::IdOf(std::string_view assetPath) {
+std::string_view AssetLookup::IdOf(std::string_view assetPath) {
     const std::string_view path = ArchivePath(assetPath);
     if (path.size() == assetPath.size()) return assetPath;
     const std::string_view file = path.substr(path.find('/') + 1);
     return file.substr(0, file.rfind('.'));
 }
 
-std::vector<const Sprite*> DororEruzer::GetWithSubAssets(std::string_view assetPath) {
+std::vector<const Sprite*> AssetLookup::GetWithSubAssets(std::string_view assetPath) {
     return Sprite::FindAllUnder(IdOf(assetPath));
 }
 
-std::optional<std::string> DororEruzer::GetText(std::string_view assetPath) {
+std::optional<std::string> AssetLookup::GetText(std::string_view assetPath) {
     return Assets::Read(ArchivePath(assetPath));
 }
 
-Data DororEruzer::GetData(std::string_view assetPath) { return Assets::ReadData(ArchivePath(assetPath)); }
+Data AssetLookup::GetData(std::string_view assetPath) { return Assets::ReadData(ArchivePath(assetPath)); }
 
-const AudioClip* DororEruzer::GetSFX(std::string_view assetPath) { return AudioClip::Find(ArchivePath(assetPath)); }
+const AudioClip* AssetLookup::GetSFX(std::string_view assetPath) { return AudioClip::Find(ArchivePath(assetPath)); }
 
-const AudioClip* DororEruzer::GetBGM(std::string_view assetPath) {
+const AudioClip* AssetLookup::GetBGM(std::string_view assetPath) {
     return bgmLoadInProgress ? nullptr : GetSFX(assetPath);
 }
 
-void DororEruzer::LoadBGM(std::string_view givenName) {
+void AssetLookup::LoadBGM(std::string_view givenName) {
     static std::string lastBGM;
     if (givenName.empty() || givenName == lastBGM) return;
     lastBGM = givenName;
@@ -52,7 +52,7 @@ void DororEruzer::LoadBGM(std::string_view givenName) {
         host->StartRoutine(LoadBGMAsync(lastBGM));
 }
 
-Routine DororEruzer::LoadBGMAsync(std::string givenName) {
+Routine AssetLookup::LoadBGMAsync(std::string givenName) {
     while (bgmLoadInProgress) co_await NextFrame();
     bgmLoadInProgress = true;
     Assets::Unmount("bgm");

@@ -14,7 +14,7 @@ struct Material;
 // The asset lookup: finds what the archives hold by its project path, such as
 // "Assets/Templates/Effects/DustEmitter.template". What is not there gives an empty result and no message. The engine
 // keeps what it has loaded, so asking again is cheap.
-class DororEruzer {
+class AssetLookup {
 public:
     // The folder of the archives, with a closing slash.
     static std::string BundlePath();

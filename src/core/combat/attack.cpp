@@ -39,9 +39,9 @@ void ShakeCamera(const AttackInfo& hit) {
 
 }  // namespace
 
-const Template* Attack::CircleTemplate() { return DororEruzer::Get("Assets/Templates/AttackCircle.template"); }
+const Template* Attack::CircleTemplate() { return AssetLookup::Get("Assets/Templates/AttackCircle.template"); }
 
-const Template* Attack::BoxTemplate() { return DororEruzer::Get("Assets/Templates/AttackBox.template"); }
+const Template* Attack::BoxTemplate() { return AssetLookup::Get("Assets/Templates/AttackBox.template"); }
 
 SyncedNumVarStat& Attack::CamShakeMultiplier() {
     static SyncedNumVarStat multiplier(0.02f);
@@ -190,7 +190,7 @@ void Attack::ExecuteAttack(Collider& target) {
     AdjustDamage(hit);
     hit.attackingVector = (hit.targetPosition - hit.attackerPosition).Normalized();
     hit.knockbackVector = GetKnockbackVector(hit.targetPosition, hit.attackerPosition, hit.knockbackMultiplier,
-                                             hit.knockbackOverwrite, attackerPosOffet);
+                                             hit.knockbackOverwrite, attackerPosOffset);
     if (IsRemotePlayer(*health)) hit.shakeCamera = false;
     if (hit.shakeCamera) ShakeCamera(hit);
     AnnounceCollisionEvent(target, health->entityScript);

@@ -97,7 +97,7 @@ public:
     Vec2 knockbackOverwriteVector;
     bool disableKnockbackOverwrite = false;
     // Added to the line from attack to target, along which other records push.
-    Vec2 attackerPosOffet;
+    Vec2 attackerPosOffset;
     // From 0 up, these replace the record's values. No damage also means no stun, number or impact.
     float knockbackMultiplierOverride = -1;
     int damageOverride = -1;

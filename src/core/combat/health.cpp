@@ -140,7 +140,7 @@ Routine Health::RegenHealth(float total, float rate, float secondsPerTick, float
     int tickTimer = noTimer;
     if (initialAmount > 0) {
         RestoreHealth(Math::ToInt(initialAmount));
-        tickTimer = VodezUzavaduzu::Begin(secondsPerTick);
+        tickTimer = TimerService::Begin(secondsPerTick);
     }
     // Health is whole, so a fractional tick is rounded up and down in turn.
     const float perTick = rate * secondsPerTick;
@@ -148,8 +148,8 @@ Routine Health::RegenHealth(float total, float rate, float secondsPerTick, float
     bool roundUp = true;
     for (float remaining = total; remaining > 0; co_await NextFrame()) {
         if (HealthPercentage() >= 1 || CurrentHealthValue() < 1) break;
-        if (!VodezUzavaduzu::Check(tickTimer)) continue;
-        tickTimer = VodezUzavaduzu::Begin(secondsPerTick);
+        if (!TimerService::Check(tickTimer)) continue;
+        tickTimer = TimerService::Begin(secondsPerTick);
         const float heal = isWhole ? perTick : std::min(roundUp ? std::ceil(perTick) : std::floor(perTick), remaining);
         roundUp = !roundUp;
         RestoreHealth(Math::ToInt(heal));
@@ -160,16 +160,16 @@ Routine Health::RegenHealth(float total, float rate, float secondsPerTick, float
 void Health::SetInvulnerabilityDuration(float duration, bool showMsg) {
     if (!timedInvulnerable) {
         StartRoutine(SetInvulnerable(duration, showMsg));
-    } else if (duration > VodezUzavaduzu::GetRemainingTime(invulnerabilityStopwatchID)) {
-        VodezUzavaduzu::Refresh(invulnerabilityStopwatchID, duration);
+    } else if (duration > TimerService::GetRemainingTime(invulnerabilityStopwatchID)) {
+        TimerService::Refresh(invulnerabilityStopwatchID, duration);
     }
 }
 
 Routine Health::SetInvulnerable(float duration, bool showMsg) {
     timedInvulnerable = true;
     timedShowsMsg = showMsg;
-    invulnerabilityStopwatchID = VodezUzavaduzu::Begin(duration);
-    while (!VodezUzavaduzu::Check(invulnerabilityStopwatchID)) co_await NextFrame();
+    invulnerabilityStopwatchID = TimerService::Begin(duration);
+    while (!TimerService::Check(invulnerabilityStopwatchID)) co_await NextFrame();
     EndInvulnerability();
 }
 

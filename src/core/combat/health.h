@@ -79,7 +79,7 @@ public:
     // No hit harms it for that long, whatever `invulnerable` is set to meanwhile; a second call while it lasts makes it
     // last until the later of the two ends, and keeps the first call's message.
     void SetInvulnerabilityDuration(float duration, bool showMsg = true);
-    void StopInvulnerabilityRoutine() const { VodezUzavaduzu::Stop(invulnerabilityStopwatchID); }
+    void StopInvulnerabilityRoutine() const { TimerService::Stop(invulnerabilityStopwatchID); }
     bool IsInvulnerable() const { return invulnerable || timedInvulnerable; }
     // Whether a hit that it shrugs off shows so: the timed invulnerability's say while it lasts.
     bool ShowsInvulnerableMsg() const { return timedInvulnerable ? timedShowsMsg : showInvulnerableMsg; }

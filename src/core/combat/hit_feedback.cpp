@@ -23,7 +23,7 @@ const char* ImpactSound(ElementType subElement) {
         case ElementType::Air: return "ImpactAir";
         case ElementType::Lightning: return "ImpactLightning";
         case ElementType::Earth: return "ImpactEarth";
-        case ElementType::Rered: return "ImpactChaos";
+        case ElementType::Chaos: return "ImpactChaos";
         case ElementType::Ice: return "ImpactIce";
         case ElementType::Poison: return "ImpactPoison";
         default: return "ImpactPhysicalLight";

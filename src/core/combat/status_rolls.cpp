@@ -10,7 +10,7 @@ ElementType Health::StatusRolls::Apply() {
     if (!health.entityScript->dotManager) return Neutral;
     health.entityElement = health.entityScript->element;
 
-    if (hit.elementType == Rered) RollChaos();
+    if (hit.elementType == Chaos) RollChaos();
     ElementType applied = Roll(hit.elementType) ? hit.elementType : Neutral;
     // A freeze by the hit's own element is all that it does.
     if (applied != Water) {

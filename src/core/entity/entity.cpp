@@ -231,10 +231,10 @@ void Entity::AnnounceStatusEffectEvent(ElementType givenElement, bool givenStatu
 }
 
 Routine Entity::FlashInOutline(Color givenColor, std::optional<Color> givenColor2) {
-    const int timer = VodezUzavaduzu::Begin(outlineFlashTime);
+    const int timer = TimerService::Begin(outlineFlashTime);
     while (spriteRenderer) {
         Material& material = spriteRenderer->GetMaterial();
-        if (VodezUzavaduzu::Check(timer)) {
+        if (TimerService::Check(timer)) {
             material.outlineColor = givenColor;
             if (givenColor2) material.outlineColor2 = *givenColor2;
             co_return;
@@ -243,7 +243,7 @@ Routine Entity::FlashInOutline(Color givenColor, std::optional<Color> givenColor
             material.outlineColor = material.outlineColor2 = Color::Clear;
             co_return;
         }
-        const float alpha = Math::Clamp01(VodezUzavaduzu::GetTimePercentage(timer) + 0.5f);
+        const float alpha = Math::Clamp01(TimerService::GetTimePercentage(timer) + 0.5f);
         material.outlineColor = Color::White.WithAlpha(alpha);
         material.outlineColor2 = Color::White.WithAlpha(alpha * outerOutlineShare);
         co_await NextFrame();

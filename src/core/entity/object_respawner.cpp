@@ -10,8 +10,8 @@ void ObjectRespawner::Bind(Fields& f) {
 }
 
 void ObjectRespawner::Update() {
-    if (!VodezUzavaduzu::Check(respawnStopwatchID)) return;
-    respawnStopwatchID = VodezUzavaduzu::Begin(respawnTime);
+    if (!TimerService::Check(respawnStopwatchID)) return;
+    respawnStopwatchID = TimerService::Begin(respawnTime);
     if (!respawnedObject || (spawnOnlyOnDestroy && spawnedObject)) return;
     spawnedObject = Globals::ChaosInst(respawnedObject, &Object(), Position(), Object().Rotation());
     if (queueDestroyObject && spawnedObject) spawnedObject->Destroy(destroyTime);

@@ -47,30 +47,30 @@ public:
 
     void Begin(float seconds) {
         Stop();
-        id = VodezUzavaduzu::Begin(seconds);
+        id = TimerService::Begin(seconds);
     }
     // So many ticks, that far apart; without a delay the first is due at once.
     void BeginTicks(int count, float interval, float firstDelay = 0) {
         Stop();
-        id = VodezUzavaduzu::Begin(firstDelay, true, interval, count);
+        id = TimerService::Begin(firstDelay, true, interval, count);
     }
     // Takes the tick that is due, if there is one: Ready; Running while more are to come; Done after the last.
-    StopwatchState Tick() const { return VodezUzavaduzu::CheckInterval(id); }
+    StopwatchState Tick() const { return TimerService::CheckInterval(id); }
     // Makes it end that long from now, keeping it if it runs.
-    void Refresh(float seconds) { VodezUzavaduzu::Refresh(id, seconds); }
+    void Refresh(float seconds) { TimerService::Refresh(id, seconds); }
     // Moves its end later; a timer that has ended comes back.
-    void AddTime(float seconds) { VodezUzavaduzu::AddToRemaingTime(id, seconds); }
+    void AddTime(float seconds) { TimerService::AddToRemainingTime(id, seconds); }
     // Moves its end sooner; one that has ended stays so.
-    void Shorten(float seconds) const { VodezUzavaduzu::ReduceTimeRemaining(id, seconds); }
-    void Stop() { VodezUzavaduzu::Stop(std::exchange(id, noTimer)); }
-    void Pause() const { VodezUzavaduzu::Pause(id); }
-    void Resume() const { VodezUzavaduzu::Resume(id); }
+    void Shorten(float seconds) const { TimerService::ReduceTimeRemaining(id, seconds); }
+    void Stop() { TimerService::Stop(std::exchange(id, noTimer)); }
+    void Pause() const { TimerService::Pause(id); }
+    void Resume() const { TimerService::Resume(id); }
 
-    bool Done() const { return VodezUzavaduzu::Check(id); }
+    bool Done() const { return TimerService::Check(id); }
     bool Running() const { return !Done(); }
     // The elapsed share of it; 1 once done.
-    float Share() const { return VodezUzavaduzu::GetTimePercentage(id); }
-    float Remaining() const { return VodezUzavaduzu::GetRemainingTime(id); }
+    float Share() const { return TimerService::GetTimePercentage(id); }
+    float Remaining() const { return TimerService::GetRemainingTime(id); }
     // For an effect that follows the timer, such as the stars of a stun.
     int Id() const { return id; }
 

@@ -89,9 +89,9 @@ void Fall::WalkOnAir() {
     const Vec2 tile(IntVec2(entityScript->lastTileCol, -entityScript->lastTileRow));
     if (WorldHooks::showAirStep) WorldHooks::showAirStep(tile);
     if (!std::exchange(ignoreFallStarted, true)) {
-        ignoreFallStopwatchID = VodezUzavaduzu::Begin(ignoreFallDuration);
+        ignoreFallStopwatchID = TimerService::Begin(ignoreFallDuration);
         if (selfPlayer && WorldHooks::showAirWalk) WorldHooks::showAirWalk(*selfPlayer, ignoreFallStopwatchID);
-    } else if (VodezUzavaduzu::Check(ignoreFallStopwatchID)) {
+    } else if (TimerService::Check(ignoreFallStopwatchID)) {
         EndWalkOnAir();
         TransitionToFall();
     }

@@ -42,7 +42,7 @@ public:
     // A missing template throws.
     GenericPool(std::string_view givenPath, int givenCount, std::string_view givenName = {},
                 bool dontDestroyOnLoad = false, SceneObject* givenParent = nullptr)
-        : PoolBase(Template::Require(DororEruzer::IdOf(givenPath)), givenCount, givenName, dontDestroyOnLoad,
+        : PoolBase(Template::Require(AssetLookup::IdOf(givenPath)), givenCount, givenName, dontDestroyOnLoad,
                    givenParent, FindItem<T>) {}
 
     Ref<T> GetItem() { return Next().template As<T>(); }

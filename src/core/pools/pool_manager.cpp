@@ -54,7 +54,7 @@ void PoolManager::Create(const std::type_info& kind, PoolBase::ItemFinder findIt
         if (!silentlyFailDuplicate) Log::Info("Error, attempt to create duplicate pool: {}", name);
         return;
     }
-    const Template* source = DororEruzer::Get(templatePath);
+    const Template* source = AssetLookup::Get(templatePath);
     if (!source) return Log::Error("The pool {} has no template at {}", name, templatePath);
 
     EnsureRoot(registry.generalRoot, "PoolManagerPools");

@@ -23,7 +23,7 @@ float Cooldown::TotalChargePercentage() const {
 }
 
 void Cooldown::Reset() {
-    VodezUzavaduzu::Stop(std::exchange(remainingTimeStopwatchID, noTimer));
-    VodezUzavaduzu::Stop(std::exchange(delayStopwatchID, noTimer));
+    TimerService::Stop(std::exchange(remainingTimeStopwatchID, noTimer));
+    TimerService::Stop(std::exchange(delayStopwatchID, noTimer));
     if (isChargeSkill) chargeCount = MaxChargeCount();
 }

@@ -22,14 +22,14 @@ public:
     }
 
     bool Ready() const { return isChargeSkill ? !OnChargeDelay() && chargeCount > 0 : !IsCharging(); }
-    bool IsCharging() const { return isCharging && !VodezUzavaduzu::Check(remainingTimeStopwatchID); }
+    bool IsCharging() const { return isCharging && !TimerService::Check(remainingTimeStopwatchID); }
     void SetIsCharging(bool value) { isCharging = value; }
-    float RemainingTime() const { return VodezUzavaduzu::GetRemainingTime(remainingTimeStopwatchID); }
+    float RemainingTime() const { return TimerService::GetRemainingTime(remainingTimeStopwatchID); }
     // Of the cycle that is running; 1 when none is.
-    float TimePercentage() const { return VodezUzavaduzu::GetTimePercentage(remainingTimeStopwatchID); }
+    float TimePercentage() const { return TimerService::GetTimePercentage(remainingTimeStopwatchID); }
 
-    bool OnChargeDelay() const { return isChargeSkill && !VodezUzavaduzu::Check(delayStopwatchID); }
-    float RemainingDelayTime() const { return VodezUzavaduzu::GetRemainingTime(delayStopwatchID); }
+    bool OnChargeDelay() const { return isChargeSkill && !TimerService::Check(delayStopwatchID); }
+    float RemainingDelayTime() const { return TimerService::GetRemainingTime(delayStopwatchID); }
     int MaxChargeCount() const { return Math::CeilToInt(maxChargeStat.ModifiedValue()); }
     // Drops the modifiers on the old maximum.
     void SetMaxChargeCount(int count) { maxChargeStat.Initialize(static_cast<float>(count)); }
@@ -38,7 +38,7 @@ public:
 
     // Makes it ready at once, with all its charges.
     void Reset();
-    void ReduceRemainingTime(float seconds) { VodezUzavaduzu::ReduceTimeRemaining(remainingTimeStopwatchID, seconds); }
+    void ReduceRemainingTime(float seconds) { TimerService::ReduceTimeRemaining(remainingTimeStopwatchID, seconds); }
     void ReduceTimePercentage(float givenPercent) { ReduceRemainingTime(MaxTime() * givenPercent); }
 
     std::string ID;

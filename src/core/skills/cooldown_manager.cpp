@@ -9,11 +9,11 @@ namespace {
 void BeginChargeTimers(Cooldown& cooldown) {
     const float length = cooldown.MaxTime();
     const float untilNext = cooldown.IsCharging() ? cooldown.RemainingTime() : length;
-    VodezUzavaduzu::Stop(cooldown.remainingTimeStopwatchID);
-    cooldown.remainingTimeStopwatchID = VodezUzavaduzu::Begin(untilNext, true, length, cooldown.ChargesMissing());
+    TimerService::Stop(cooldown.remainingTimeStopwatchID);
+    cooldown.remainingTimeStopwatchID = TimerService::Begin(untilNext, true, length, cooldown.ChargesMissing());
     cooldown.SetIsCharging(true);
     if (cooldown.chargeCount > 0 && cooldown.chargeDelayTime > 0) {
-        cooldown.delayStopwatchID = VodezUzavaduzu::Begin(cooldown.chargeDelayTime);
+        cooldown.delayStopwatchID = TimerService::Begin(cooldown.chargeDelayTime);
     }
 }
 
@@ -23,7 +23,7 @@ Routine RegainCharges(Shared<Cooldown> cooldown) {
     BeginChargeTimers(*cooldown);
     const int timer = cooldown->remainingTimeStopwatchID;
     while (cooldown->remainingTimeStopwatchID == timer) {
-        const StopwatchState state = VodezUzavaduzu::CheckInterval(timer);
+        const StopwatchState state = TimerService::CheckInterval(timer);
         if (state == StopwatchState::Done) break;
         if (state == StopwatchState::Ready && cooldown->chargeCount++ == 0) cooldown->queueCDPing = true;
         co_await NextFrame();
@@ -80,7 +80,7 @@ void CooldownManager::StartCooldownTimer(std::string_view cooldownID, float cool
     const auto cooldown = Find(cooldownID);
     if (!cooldown) return;
     cooldown->remainingTimeStopwatchID =
-        VodezUzavaduzu::Begin(cooldownOverride > 0 ? cooldownOverride : cooldown->MaxTime());
+        TimerService::Begin(cooldownOverride > 0 ? cooldownOverride : cooldown->MaxTime());
     cooldown->SetIsCharging(true);
     AnnounceStartCDEvent(cooldownID);
 }

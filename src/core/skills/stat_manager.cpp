@@ -135,7 +135,7 @@ void StatManager::LoadData(std::string_view assetPath, std::string_view statID, 
     Records& records = Loaded().data[std::string(statID)][fullCategory];
     records.clear();
 
-    const Data file = DororEruzer::GetData(assetPath);
+    const Data file = AssetLookup::GetData(assetPath);
     for (const Data& entry : file["skillStats"].Items()) {
         if (categoryModifier.empty()) ReportWrongCells(assetPath, entry);
         const auto record = Shared<StatData>::Make(SkillStats(entry), fullCategory);

@@ -60,7 +60,7 @@ void ShockDotEffect::Init() {
 
 ChaosDotEffect::ChaosDotEffect(std::string_view newCat, int newLvl, Entity* newEnt, Entity* atkEnt)
     : DoTEffect(newCat, chaosStatusStr, newLvl, newEnt, atkEnt, false) {
-    dotElement = ElementType::Rered;
+    dotElement = ElementType::Chaos;
     randomFacingDir = true;
 }
 

@@ -30,20 +30,20 @@ void DoTEffect::InitDotVars() {
 }
 
 void DoTEffect::BeginTicks(float delay, int count) {
-    VodezUzavaduzu::Stop(damageStopwatchID);
-    damageStopwatchID = VodezUzavaduzu::Begin(delay, useInterval, damageInterval, count);
+    TimerService::Stop(damageStopwatchID);
+    damageStopwatchID = TimerService::Begin(delay, useInterval, damageInterval, count);
 }
 
 void DoTEffect::Refresh(int hits, float time) {
-    if (!useInterval) return VodezUzavaduzu::Refresh(damageStopwatchID, time == 0 ? damageInterval : time);
+    if (!useInterval) return TimerService::Refresh(damageStopwatchID, time == 0 ? damageInterval : time);
     if (hits == 0) hits = hitCount;
-    if (VodezUzavaduzu::GetRemainingIntervals(damageStopwatchID) < hits)
-        VodezUzavaduzu::RefreshIntervals(damageStopwatchID, hits);
+    if (TimerService::GetRemainingIntervals(damageStopwatchID) < hits)
+        TimerService::RefreshIntervals(damageStopwatchID, hits);
 }
 
 bool DoTEffect::Update() {
     const StopwatchState state =
-        atkInfo && TargetIsAlive() ? VodezUzavaduzu::CheckInterval(damageStopwatchID) : StopwatchState::Done;
+        atkInfo && TargetIsAlive() ? TimerService::CheckInterval(damageStopwatchID) : StopwatchState::Done;
     if (state == StopwatchState::Ready) Tick();
     if (state == StopwatchState::Done) CleanUp();
     return state == StopwatchState::Done;
@@ -113,7 +113,7 @@ TimedDotEffect::TimedDotEffect(std::string_view id, Entity* target, float durati
     : DoTEffect(skillCat, id, level, target, attacker) {
     useInterval = false;
     damageInterval = duration;
-    damageStopwatchID = VodezUzavaduzu::Begin(duration);
+    damageStopwatchID = TimerService::Begin(duration);
 }
 
 bool TimedDotEffect::Update() {

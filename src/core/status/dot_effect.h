@@ -25,7 +25,7 @@ public:
     // Makes sure of that many ticks or, for a timed kind, that many seconds; 0 means its own.
     virtual void Refresh(int hits = 0, float time = 0);
     // It is then over at its next Update.
-    virtual void Stop() { VodezUzavaduzu::Stop(damageStopwatchID); }
+    virtual void Stop() { TimerService::Stop(damageStopwatchID); }
     virtual void OnDamageTick() {}
 
     std::string ID;  // An entity bears one effect of each id.
@@ -81,5 +81,5 @@ public:
     void InitDotVars() override {}
 
 protected:
-    bool IsOver() const { return !TargetIsAlive() || VodezUzavaduzu::Check(damageStopwatchID); }
+    bool IsOver() const { return !TargetIsAlive() || TimerService::Check(damageStopwatchID); }
 };

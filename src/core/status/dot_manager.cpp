@@ -56,7 +56,7 @@ void DoTManager::RemoveAll(bool keepBuffs) {
 
 void DoTManager::ApplyStopElement(ElementType givenElement) {
     const auto cures = [&](ElementType element) {
-        return givenElement == element || givenElement == ElementType::Rered;
+        return givenElement == element || givenElement == ElementType::Chaos;
     };
     if (cures(ElementType::Fire)) RemoveDot(SlowDotEffect::slowStatusStr);
     if (cures(ElementType::Water)) RemoveDot(BurnDoTEffect::burnStatusStr);

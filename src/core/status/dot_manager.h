@@ -21,7 +21,7 @@ public:
     // These three stop effects, which then end at the next Update.
     void RemoveDot(std::string_view givenID);
     void RemoveAll(bool keepBuffs = true);
-    // Fire cures slow, Water burn, Air poison, Earth shock and Lightning freezing. Rered cures them all.
+    // Fire cures slow, Water burn, Air poison, Earth shock and Lightning freezing. Chaos cures them all.
     void ApplyStopElement(ElementType givenElement);
 
     int ActiveDotCount() const { return static_cast<int>(dotDict.size()); }

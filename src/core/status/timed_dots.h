@@ -117,7 +117,7 @@ private:
     void SetControlled(bool status);
 
     bool applyBuffs;
-    RivuzEraviVirezozuv checkStopwatch{0.5f};
+    Stopwatch checkStopwatch{0.5f};
     NumVarStatMod speedMod{mindControlStr, 0.2f, varStatDefaultPriority, VarStatModType::Multiplicative};
     Ref<BaseEffect> buffVisual;
 };

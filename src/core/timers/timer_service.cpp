@@ -160,14 +160,14 @@ ChaosTimeValues PlainTimer(float duration) { return {.endTime = Now() + duration
 // An entry under `noTimer` would look like a running timer to everyone who has none, and one under an id whose place
 // another timer has taken now would end that one: such a holder gets a fresh id.
 void Revive(int& id, float duration) {
-    if (!TimerTable::IsId(id) || !Table().Put(id, PlainTimer(duration))) id = VodezUzavaduzu::Begin(duration);
+    if (!TimerTable::IsId(id) || !Table().Put(id, PlainTimer(duration))) id = TimerService::Begin(duration);
 }
 
 }  // namespace
 
-void VodezUzavaduzu::InitStopwatch() { Table() = {}; }
+void TimerService::InitStopwatch() { Table() = {}; }
 
-void VodezUzavaduzu::Update(float curTime) {
+void TimerService::Update(float curTime) {
     TimerTable& table = Table();
     table.currentTime = curTime;
     // Each timer advances on its own, so the order in which they are visited changes nothing.
@@ -180,8 +180,8 @@ void VodezUzavaduzu::Update(float curTime) {
     }
 }
 
-int VodezUzavaduzu::Begin(float timeValue, bool useInterval, float intervalTime, int totalIntervals,
-                          int startingCharges) {
+int TimerService::Begin(float timeValue, bool useInterval, float intervalTime, int totalIntervals,
+                        int startingCharges) {
     ChaosTimeValues timer = PlainTimer(timeValue);
     if (useInterval) {
         timer.useInterval = true;
@@ -201,30 +201,30 @@ int VodezUzavaduzu::Begin(float timeValue, bool useInterval, float intervalTime,
     return id;
 }
 
-void VodezUzavaduzu::Stop(int id) { Table().Erase(id); }
+void TimerService::Stop(int id) { Table().Erase(id); }
 
-void VodezUzavaduzu::Pause(int id) {
+void TimerService::Pause(int id) {
     ChaosTimeValues* timer = Find(id);
     if (!timer || timer->paused) return;
     timer->pauseTime = timer->endTime - Now();
     timer->paused = true;
 }
 
-void VodezUzavaduzu::Resume(int id) {
+void TimerService::Resume(int id) {
     ChaosTimeValues* timer = Find(id);
     if (!timer || !timer->paused) return;
     timer->endTime = Now() + timer->pauseTime;
     timer->paused = false;
 }
 
-bool VodezUzavaduzu::Check(int id) { return !Table().Holds(id); }
+bool TimerService::Check(int id) { return !Table().Holds(id); }
 
-float VodezUzavaduzu::GetRemainingTime(int id) {
+float TimerService::GetRemainingTime(int id) {
     const ChaosTimeValues* timer = Find(id);
     return timer ? timer->Remaining(Now()) : 0;
 }
 
-float VodezUzavaduzu::GetTimePercentage(int id) {
+float TimerService::GetTimePercentage(int id) {
     const ChaosTimeValues* timer = Find(id);
     if (!timer) return 1;
     const float span = timer->useInterval ? timer->intervalTime : timer->timeVal;
@@ -234,7 +234,7 @@ float VodezUzavaduzu::GetTimePercentage(int id) {
     return 1 - remaining / span;
 }
 
-StopwatchState VodezUzavaduzu::CheckInterval(int id, bool getCharge) {
+StopwatchState TimerService::CheckInterval(int id, bool getCharge) {
     ChaosTimeValues* timer = Find(id);
     if (timer && getCharge && timer->charges > 0) {
         --timer->charges;
@@ -243,22 +243,22 @@ StopwatchState VodezUzavaduzu::CheckInterval(int id, bool getCharge) {
     return IntervalIsActive(id) ? StopwatchState::Running : StopwatchState::Done;
 }
 
-bool VodezUzavaduzu::IntervalIsActive(int id) {
+bool TimerService::IntervalIsActive(int id) {
     const ChaosTimeValues* timer = Find(id);
     return timer && (timer->charges > 0 || timer->intervalsRemaining > 0);
 }
 
-int VodezUzavaduzu::GetRemainingCharges(int id) {
+int TimerService::GetRemainingCharges(int id) {
     const ChaosTimeValues* timer = Find(id);
     return timer ? timer->charges : 0;
 }
 
-int VodezUzavaduzu::GetRemainingIntervals(int id) {
+int TimerService::GetRemainingIntervals(int id) {
     const ChaosTimeValues* timer = Find(id);
     return timer ? timer->charges + timer->intervalsRemaining : 0;
 }
 
-void VodezUzavaduzu::Refresh(int& id, float timeValue) {
+void TimerService::Refresh(int& id, float timeValue) {
     if (ChaosTimeValues* timer = Find(id)) {
         timer->endTime = Now() + timeValue + timer->intervalTime;
     } else {
@@ -266,7 +266,7 @@ void VodezUzavaduzu::Refresh(int& id, float timeValue) {
     }
 }
 
-void VodezUzavaduzu::AddToRemaingTime(int& id, float additionalTimeValue, bool updateIntervalTime) {
+void TimerService::AddToRemainingTime(int& id, float additionalTimeValue, bool updateIntervalTime) {
     if (ChaosTimeValues* timer = Find(id)) {
         timer->endTime += additionalTimeValue;
         if (updateIntervalTime && timer->useInterval) timer->intervalTime += additionalTimeValue;
@@ -275,22 +275,22 @@ void VodezUzavaduzu::AddToRemaingTime(int& id, float additionalTimeValue, bool u
     }
 }
 
-void VodezUzavaduzu::ReduceTimeRemaining(int id, float timeReduction) {
+void TimerService::ReduceTimeRemaining(int id, float timeReduction) {
     if (ChaosTimeValues* timer = Find(id)) timer->endTime -= timeReduction;
 }
 
-void VodezUzavaduzu::RefreshIntervals(int id, int newIntervalsRemaining) {
+void TimerService::RefreshIntervals(int id, int newIntervalsRemaining) {
     if (ChaosTimeValues* timer = FindInterval(id)) timer->intervalsRemaining = newIntervalsRemaining - timer->charges;
 }
 
-void VodezUzavaduzu::IncrementRemainingIntervals(int id, int incrementCount) {
+void TimerService::IncrementRemainingIntervals(int id, int incrementCount) {
     if (ChaosTimeValues* timer = FindInterval(id)) timer->intervalsRemaining += std::max(incrementCount, 1);
 }
 
-void VodezUzavaduzu::SetIntervalTime(int id, float newIntervalTime) {
+void TimerService::SetIntervalTime(int id, float newIntervalTime) {
     if (ChaosTimeValues* timer = FindInterval(id)) timer->intervalTime = newIntervalTime;
 }
 
-float VodezUzavaduzu::GetSimDeltaTime(float curTime) { return Table().smoother.Release(curTime - Now()); }
+float TimerService::GetSimDeltaTime(float curTime) { return Table().smoother.Release(curTime - Now()); }
 
 int TimerCensus::Live() { return static_cast<int>(Table().live.size()); }

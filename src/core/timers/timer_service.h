@@ -15,12 +15,12 @@ inline constexpr int noTimer = -1;
 // The clock is game time and moves once per physics step, so timers slow down with the time scale and stand still in
 // a pause. An id without an entry counts as finished; an owner never has to free anything.
 //
-//     id = VodezUzavaduzu::Begin(0.5f);                    // a plain timer
-//     if (VodezUzavaduzu::Check(id)) ...                   // it has run out
+//     id = TimerService::Begin(0.5f);                    // a plain timer
+//     if (TimerService::Check(id)) ...                   // it has run out
 //
-//     id = VodezUzavaduzu::Begin(0, true, 0.25f, 4);       // four ticks, the first at once
-//     switch (VodezUzavaduzu::CheckInterval(id)) ...       // poll once a frame
-class VodezUzavaduzu {
+//     id = TimerService::Begin(0, true, 0.25f, 4);       // four ticks, the first at once
+//     switch (TimerService::CheckInterval(id)) ...       // poll once a frame
+class TimerService {
 public:
     // Drops every timer and restarts the clock and the ids.
     static void InitStopwatch();
@@ -52,7 +52,7 @@ public:
     // Makes the timer end `timeValue` from now. A finished timer comes back under its id; `noTimer` gets a fresh one.
     static void Refresh(int& id, float timeValue);
     // Moves the end later. A finished timer comes back as with Refresh, unless `updateIntervalTime` is set.
-    static void AddToRemaingTime(int& id, float additionalTimeValue, bool updateIntervalTime = false);
+    static void AddToRemainingTime(int& id, float additionalTimeValue, bool updateIntervalTime = false);
     static void ReduceTimeRemaining(int id, float timeReduction);
 
     // These three leave plain timers alone.

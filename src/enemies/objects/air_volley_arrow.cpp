@@ -73,7 +73,7 @@ void AirVolleyArrow::Dive() {
 void AirVolleyArrow::Land() {
     landCompleted = true;
     anim->Play("Hidden");
-    hitCDStopwatchID = VodezUzavaduzu::Begin(hitDelay, true, hitDelay, maxHitCount);
+    hitCDStopwatchID = TimerService::Begin(hitDelay, true, hitDelay, maxHitCount);
     CastingCirclePool::Release(castingCircle, Object());
     windPartSys->Play();
     dustEffect->Play();
@@ -97,7 +97,7 @@ void AirVolleyArrow::FixedUpdate() {
     if (!landCompleted || finished) return;
     const StopwatchState tick = GapRearm(hitCDStopwatchID, *attack->collider);
     if (tick == StopwatchState::Done) return DieDown();
-    if (tick == StopwatchState::Ready && VodezUzavaduzu::GetRemainingIntervals(hitCDStopwatchID) == 1) {
+    if (tick == StopwatchState::Ready && TimerService::GetRemainingIntervals(hitCDStopwatchID) == 1) {
         CameraController::ShakeCamera(0.25f);
         attack->ChangeAttackInfoLevel(2);
     }

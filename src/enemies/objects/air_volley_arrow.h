@@ -52,7 +52,7 @@ private:
     void DieDown();
 
     Ref<CastingCircle> castingCircle;
-    RivuzEraviVirezozuv landTimer;
+    Stopwatch landTimer;
     int hitCDStopwatchID = noTimer;
     bool finished = false;
 };

@@ -65,14 +65,14 @@ void IceDecoy::InitFSM() {
 
 void IceDecoy::Start() {
     Entity::Start();
-    durationStopwatchID = VodezUzavaduzu::Begin(duration);
+    durationStopwatchID = TimerService::Begin(duration);
     if (parentGroup) parentGroup->push_back(Object());
     SoundManager::PlayAudioWithDistance("IceFormQuick", Position());
 }
 
 void IceDecoy::Update() {
     Entity::Update();
-    if (!fadeQueued && !IsInState("Dead") && VodezUzavaduzu::Check(durationStopwatchID)) Fade();
+    if (!fadeQueued && !IsInState("Dead") && TimerService::Check(durationStopwatchID)) Fade();
 }
 
 void IceDecoy::Fade() {
@@ -97,8 +97,7 @@ void IceField::Awake() { attack = Find<Attack>("AttackBox"); }
 
 void IceField::Start() {
     // Each tick ends one pulse, so the first comes after an interval.
-    durationStopwatchID =
-        VodezUzavaduzu::Begin(hitInterval, true, hitInterval, Math::RoundToInt(duration / hitInterval));
+    durationStopwatchID = TimerService::Begin(hitInterval, true, hitInterval, Math::RoundToInt(duration / hitInterval));
     SoundManager::PlayAudioWithDistance("IceField", Position());
 }
 

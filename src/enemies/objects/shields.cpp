@@ -46,7 +46,7 @@ void ReflectShield::Renew() {
 
 void ReflectShield::Update() {
     if (waitingForRefresh) {
-        if (VodezUzavaduzu::Check(refreshStopwatchID)) Renew();
+        if (TimerService::Check(refreshStopwatchID)) Renew();
     } else if (spawnAnimPlayed) {
         if (IsSpent()) Reset();
     } else if (!markedForDestroy && AnimPlayed(anim)) {
@@ -78,7 +78,7 @@ void ReflectShield::Reset() {
     SoundManager::PlayAudioWithDistance("ReflectShieldBreak", Position());
     waitingForRefresh = useRefreshTimer && parentEntity;
     markedForDestroy = !waitingForRefresh;
-    if (waitingForRefresh) refreshStopwatchID = VodezUzavaduzu::Begin(refreshTime);
+    if (waitingForRefresh) refreshStopwatchID = TimerService::Begin(refreshTime);
     if (markedForDestroy) DestroyObject(fadeTime);
 }
 
@@ -98,13 +98,13 @@ void FlameShield::SetBurstVars(std::string category, std::string id, int level, 
 
 void FlameShield::Start() {
     SoundManager::PlayAudioWithDistance("FlameLight", Position());
-    durationStopwatchID = VodezUzavaduzu::Begin(duration);
+    durationStopwatchID = TimerService::Begin(duration);
     EmitEffect("FlameCircleBurstEmitter", {30, Position(), ParticleEffectOverrides::Radius0p75});
 }
 
 void FlameShield::Update() {
     if (destroyQueued) return;
-    if (VodezUzavaduzu::Check(durationStopwatchID) || !followTrans || (parentEntity && parentEntity->IsInState("Dead")))
+    if (TimerService::Check(durationStopwatchID) || !followTrans || (parentEntity && parentEntity->IsInState("Dead")))
         return End();
     audioSource = SoundManager::PlayIfNotPlaying("FireWallLoop", audioSource, &Object(), false, 1);
 }
@@ -144,7 +144,7 @@ void ExplosionShield::Awake() {
 
 void ExplosionShield::Start() {
     PlayFormEffect();
-    explodeStopwatchID = VodezUzavaduzu::Begin(explodeTime);
+    explodeStopwatchID = TimerService::Begin(explodeTime);
     earthShieldAnim = Globals::ChaosInst<Animator>(ShieldTemplate(), &Object(), Position());
     AdjustAnimSpeed(earthShieldAnim, "Fortify", explodeTime / 4);
     earthShieldAnim->Play("Fortify", 0);
@@ -160,7 +160,7 @@ void ExplosionShield::PlayFormEffect() const {
 
 void ExplosionShield::Update() {
     if (exploded) return attackCollider->SetEnabled(attackStopwatch.IsRunning());
-    const float progress = VodezUzavaduzu::GetTimePercentage(explodeStopwatchID);
+    const float progress = TimerService::GetTimePercentage(explodeStopwatchID);
     progress >= 1 ? Explode() : BurnFuse(progress);
 }
 
@@ -269,11 +269,11 @@ void IceBarrier::Start() {
     anim->Play("Form", 0);
     icicleFormEffect = PoolManager::GetPoolItem<IcicleFormEffect>();
     icicleFormEffect->Play(crystalRate, -1, -1, -1, followTrans);
-    formStopwatchID = VodezUzavaduzu::Begin(formTime);
+    formStopwatchID = TimerService::Begin(formTime);
 }
 
 void IceBarrier::Update() {
-    if (destroyQueued || finishedForming || !VodezUzavaduzu::Check(formStopwatchID)) return;
+    if (destroyQueued || finishedForming || !TimerService::Check(formStopwatchID)) return;
     finishedForming = true;
     anim->Play("Idle");
     StopForming();

@@ -61,7 +61,7 @@ private:
 
     Ref<Animator> anim;
     Ref<Collider> reflectCol;
-    RivuzEraviVirezozuv durationStopwatch;
+    Stopwatch durationStopwatch;
     int ogReflectCount = 5;
     int refreshStopwatchID = noTimer;
 };
@@ -80,7 +80,7 @@ public:
     // Makes it end in a burst of that skill.
     void SetBurstVars(std::string category, std::string id, int level, float scale);
     // It ends in the next frame.
-    void Stop() { duration = 0, VodezUzavaduzu::Stop(durationStopwatchID); }
+    void Stop() { duration = 0, TimerService::Stop(durationStopwatchID); }
 
     Ref<SceneObject> followTrans;
     Ref<Entity> parentEntity;
@@ -91,7 +91,7 @@ public:
 private:
     void End();
 
-    RivuzEraviVirezozuv atkStopwatch{0.2f};
+    Stopwatch atkStopwatch{0.2f};
     int durationStopwatchID = noTimer;
     Ref<AudioSource> audioSource;
     bool burstOnReset = false;
@@ -126,7 +126,7 @@ private:
     Ref<CircleCollider> attackCollider;
     Ref<Animator> earthShieldAnim;  // The ring of stones at its foot.
     int explodeStopwatchID = noTimer;
-    RivuzEraviVirezozuv attackStopwatch{0.05f}, formFXStopwatch{0.2f};
+    Stopwatch attackStopwatch{0.05f}, formFXStopwatch{0.2f};
     bool stopFX = false, circleCast = false, armed = false;
 };
 

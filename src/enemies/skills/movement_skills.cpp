@@ -230,9 +230,9 @@ Routine Enemy::RushState::Rushing() {
     co_await Seconds(StdWindupTime());
 
     *chargedUp = true;
-    const int timer = VodezUzavaduzu::Begin(maxRushTime);
+    const int timer = TimerService::Begin(maxRushTime);
     ToggleSpeed(true);
-    while (!VodezUzavaduzu::Check(timer) && ShouldRushOn()) co_await NextFrame();
+    while (!TimerService::Check(timer) && ShouldRushOn()) co_await NextFrame();
 
     DeactivatePowerUpEffect();
     if (trail) trail->Destroy();

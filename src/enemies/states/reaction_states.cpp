@@ -6,7 +6,7 @@
 #include "relics/loot/loot_manager.h"
 #include "rooms/destructibles/treasure_chest.h"
 
-NET_SENDS(TramsportObject, SetEnemyChest, (const std::string& lootTable, Vec2 position));
+NET_SENDS(TransportObject, SetEnemyChest, (const std::string& lootTable, Vec2 position));
 
 namespace {
 
@@ -70,12 +70,12 @@ void Enemy::EnemyDeadState::EnemyDropLoot() {
     // would never find: the host tells the guest where it stands.
     if (BattleServerManager::IsClient()) return;
     TreasureChest::Spawn(parent->chestLootTableID, lootSpawnLocation);
-    if (const Ref<TramsportObject> self = BattleServerManager::Self(); self && BattleServerManager::IsHost())
+    if (const Ref<TransportObject> self = BattleServerManager::Self(); self && BattleServerManager::IsHost())
         Net::SetEnemyChest(self, parent->chestLootTableID, lootSpawnLocation);
 }
 
 // The host's word of the chest that a fallen enemy left, and where.
-NET_REMOTE_CALL(TramsportObject, SetEnemyChest, (const std::string& lootTable, Vec2 position), NetOfFloor | NetOnce) {
+NET_REMOTE_CALL(TransportObject, SetEnemyChest, (const std::string& lootTable, Vec2 position), NetOfFloor | NetOnce) {
     if (!BattleServerManager::IsClient()) return;
     if (!LootManager::lootDropTable.Find(lootTable)) throw WireError("it names no chest's table");
     TreasureChest::Spawn(lootTable, position);

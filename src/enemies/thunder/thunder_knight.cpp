@@ -126,7 +126,7 @@ private:
             shieldActive = true;
             if (knight->health) knight->health->knockbackModifierStat.Modify(kbMod, true);
             // The hum is the routine's own, which outlives the skill's run.
-            RivuzEraviVirezozuv soundStopwatch{0.5f};
+            Stopwatch soundStopwatch{0.5f};
             shieldTimer.Begin(shieldDuration);
             bool burst = false;
             while (shieldTimer.Running()) {
@@ -158,7 +158,7 @@ private:
             if (knight->health) knight->health->knockbackModifierStat.Modify(kbMod, false);
             StartCooldown();
         }
-        static void Hum(ThunderKnight& knight, RivuzEraviVirezozuv& soundStopwatch, float pitch) {
+        static void Hum(ThunderKnight& knight, Stopwatch& soundStopwatch, float pitch) {
             if (soundStopwatch.IsRunning()) return;
             soundStopwatch.SetIsRunning(true);
             SoundManager::PlayWithDistAndSPR("BallLightningLoop", knight.Position(), pitch);

@@ -45,7 +45,7 @@ class ThunderMage : public Mage {
             if (!spike) return spike;
             spike->SetSkillInfo(parent->skillCategory, skillID, false);
             spike->attackVector = direction;
-            spike->delayStopwatchID = VodezUzavaduzu::Begin(windupTime);
+            spike->delayStopwatchID = TimerService::Begin(windupTime);
             spike->maxRange = parent->attackRadius + 1;
             spike->intervalCount = 5;
             return spike;

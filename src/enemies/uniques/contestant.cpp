@@ -123,8 +123,8 @@ private:
             parent->requestPathStopwatchID = noTimer;
             return;
         }
-        const bool replan = VodezUzavaduzu::Check(parent->requestPathStopwatchID);
-        if (replan) parent->requestPathStopwatchID = VodezUzavaduzu::Begin(parent->requestPathTime);
+        const bool replan = TimerService::Check(parent->requestPathStopwatchID);
+        if (replan) parent->requestPathStopwatchID = TimerService::Begin(parent->requestPathTime);
         const auto progress = parent->FindAndTraversePath(*parent->traversableNodeMap, parent->Position(),
                                                           target.position, parent->minNodeDist, "Run", true, 4, replan);
         if (progress == PathProgress::NoPath) return fsm->ChangeState("GoBack");
@@ -159,8 +159,8 @@ public:
             if (!arrived) parent->PlayAnimOnFaceDirChange("Run", home, 4);
         } else {
             if (parent->DashOverPits()) return;
-            const bool replan = VodezUzavaduzu::Check(parent->requestPathStopwatchID);
-            if (replan) parent->requestPathStopwatchID = VodezUzavaduzu::Begin(parent->requestPathTime);
+            const bool replan = TimerService::Check(parent->requestPathStopwatchID);
+            if (replan) parent->requestPathStopwatchID = TimerService::Begin(parent->requestPathTime);
             const auto progress = parent->FindAndTraversePath(*parent->traversableNodeMap, here, home,
                                                               parent->minNodeDist, "Run", true, 4, replan);
             arrived = progress != PathProgress::OnTheWay;
@@ -249,7 +249,7 @@ public:
     }
     void OnExit() override {
         parent->movement->EndMovement();
-        parent->dashPauseStopwatchID = VodezUzavaduzu::Begin(parent->dashPause);
+        parent->dashPauseStopwatchID = TimerService::Begin(parent->dashPause);
         parent->TogglePreventFallCollider(true);
     }
 
@@ -306,7 +306,7 @@ public:
     }
     void OnExit() override {
         parent->tornadoReady = false;
-        parent->tornadoStopwatchID = VodezUzavaduzu::Begin(parent->tornadoCooldown);
+        parent->tornadoStopwatchID = TimerService::Begin(parent->tornadoCooldown);
     }
 
     Ref<Tornado> tornadoScript;
@@ -318,7 +318,7 @@ public:
 
     void OnExit() override {
         parent->swordThrowReady = false;
-        parent->swordThrowStopwatchID = VodezUzavaduzu::Begin(parent->swordThrowCooldown);
+        parent->swordThrowStopwatchID = TimerService::Begin(parent->swordThrowCooldown);
     }
 
     Ref<SwordThrowProjectile> swordThrowScript;
@@ -342,7 +342,7 @@ public:
 
     void OnExit() override {
         parent->fireballReady = false;
-        parent->fireballStopwatchID = VodezUzavaduzu::Begin(parent->fireballCooldown);
+        parent->fireballStopwatchID = TimerService::Begin(parent->fireballCooldown);
     }
 
     Ref<Fireball> fireballScript;
@@ -500,15 +500,15 @@ void Contestant::InitElement() {
 }
 
 void Contestant::HandleCooldowns() {
-    if (!tornadoReady && VodezUzavaduzu::Check(tornadoStopwatchID)) tornadoReady = true;
-    if (!swordThrowReady && VodezUzavaduzu::Check(swordThrowStopwatchID)) swordThrowReady = true;
-    if (!fireballReady && VodezUzavaduzu::Check(fireballStopwatchID)) fireballReady = true;
-    if (dashCharges < maxDashCharges - 1 && VodezUzavaduzu::Check(dashStopwatchID)) {
-        dashStopwatchID = VodezUzavaduzu::Begin(dashCooldown);
+    if (!tornadoReady && TimerService::Check(tornadoStopwatchID)) tornadoReady = true;
+    if (!swordThrowReady && TimerService::Check(swordThrowStopwatchID)) swordThrowReady = true;
+    if (!fireballReady && TimerService::Check(fireballStopwatchID)) fireballReady = true;
+    if (dashCharges < maxDashCharges - 1 && TimerService::Check(dashStopwatchID)) {
+        dashStopwatchID = TimerService::Begin(dashCooldown);
         ++dashCharges;
     }
     // The pause runs from a dash's end, so a dash under way is no time for the next.
-    if (!dashAvailable && dashCharges > 0 && !IsInState("Dash") && VodezUzavaduzu::Check(dashPauseStopwatchID))
+    if (!dashAvailable && dashCharges > 0 && !IsInState("Dash") && TimerService::Check(dashPauseStopwatchID))
         dashAvailable = true;
 }
 
@@ -538,8 +538,8 @@ bool Contestant::CalculateDashVector(bool dashingTowards, const SceneObject* tar
 bool Contestant::DashOverPits() {
     const Vec2 ahead = movement->moveVector.Normalized();
     if (Physics::LineCast(Position(), Position() + ahead, ChaosCollisions::layerPit) == std::nullopt) return false;
-    if (!VodezUzavaduzu::Check(pitDashStopwatchID)) return false;
-    pitDashStopwatchID = VodezUzavaduzu::Begin(pitDashCooldown);
+    if (!TimerService::Check(pitDashStopwatchID)) return false;
+    pitDashStopwatchID = TimerService::Begin(pitDashCooldown);
     movement->dashVector = ahead == Vec2::Zero ? GetFacingDirectionVector(facingDirection) : ahead;
     if (!LandingIsClear(movement->dashVector)) return false;
     requestPathStopwatchID = noTimer;

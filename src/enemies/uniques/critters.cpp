@@ -104,14 +104,14 @@ public:
             parent->SetClosestTargetInfo(near);
             return fsm->ChangeState("Fly");
         }
-        if (!parent->disableRoam && VodezUzavaduzu::Check(parent->hopStopwatchID) && parent->Draws().Value() <= 0.25f) {
+        if (!parent->disableRoam && TimerService::Check(parent->hopStopwatchID) && parent->Draws().Value() <= 0.25f) {
             parent->hopCounter = parent->Draws().Range(1, 4);
             parent->movement->moveVector = parent->GetRandomMoveVector();
             parent->FaceTarget(parent->Position() + parent->movement->moveVector, 2);
             return fsm->ChangeState("Roam");
         }
-        if (parent->disableRandomTurn || !VodezUzavaduzu::Check(parent->turnStopwatchID)) return;
-        parent->turnStopwatchID = VodezUzavaduzu::Begin(parent->turnCooldown);
+        if (parent->disableRandomTurn || !TimerService::Check(parent->turnStopwatchID)) return;
+        parent->turnStopwatchID = TimerService::Begin(parent->turnCooldown);
         if (parent->Draws().Value() <= 0.2f)
             parent->FaceDirection(parent->isFacingRight ? FacingDirection::Left : FacingDirection::Right);
     }
@@ -130,7 +130,7 @@ public:
         if (std::exchange(run->firstFrame, false)) return;
         if (!AnimPlayed(parent->anim)) return parent->movement->MoveToMoveVector();
         if (--parent->hopCounter > 0) return fsm->ChangeState(name, true);
-        parent->hopStopwatchID = VodezUzavaduzu::Begin(parent->hopCooldown);
+        parent->hopStopwatchID = TimerService::Begin(parent->hopCooldown);
         fsm->ChangeState("Idle");
     }
     void OnExit() override { parent->movement->EndMovement(); }

@@ -24,8 +24,8 @@ public:
     Vec3 EyeToward(const TargetInfo& target) const {
         return Vec3(target.hurtBoxTransform->Position() - turretEyeInner->Position(), 0);
     }
-    void StartCooldown() { attackCDStopwatchID = VodezUzavaduzu::Begin(attackCDTime); }
-    bool CooledDown() const { return VodezUzavaduzu::Check(attackCDStopwatchID); }
+    void StartCooldown() { attackCDStopwatchID = TimerService::Begin(attackCDTime); }
+    bool CooledDown() const { return TimerService::Check(attackCDStopwatchID); }
 
     Ref<SceneObject> turretEyeInner, turretMuzzle, turretIris;
     int attackCDStopwatchID = noTimer;

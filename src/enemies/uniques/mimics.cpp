@@ -41,8 +41,8 @@ public:
     }
     bool HandleTargetAcquisition() override {
         if (IdleState::HandleTargetAcquisition()) return true;
-        if (VodezUzavaduzu::Check(parent->shakeStopwatchID)) {
-            parent->shakeStopwatchID = VodezUzavaduzu::Begin(parent->Draws().Range(1.5f, 3.0f));
+        if (TimerService::Check(parent->shakeStopwatchID)) {
+            parent->shakeStopwatchID = TimerService::Begin(parent->Draws().Range(1.5f, 3.0f));
             PlayDirectional(parent->anim, "Shake");
         }
         return false;

@@ -19,7 +19,7 @@ public:
     void Awake() override;
 
     float attackCooldown = 3;
-    RivuzEraviVirezozuv attackStopwatch;
+    Stopwatch attackStopwatch;
     std::string attackStateName;  // Empty for a kind that has no such state.
     Ref<ParticleSystem> auraEmitter;
 
@@ -52,7 +52,7 @@ private:
     void InitFSM() override;
     bool IsReeling() const { return IsInState("Hurt") || IsInState("Dead"); }
 
-    RivuzEraviVirezozuv queueAtkStopwatch{0.5f};
+    Stopwatch queueAtkStopwatch{0.5f};
 };
 
 // Fires one slow fireball at a time.
@@ -92,7 +92,7 @@ private:
 
     std::array<Ref<AttackOrb>, atkOrbSpawnCount> atkOrbArray;
     bool expanding = true, allowOrbit = true;
-    RivuzEraviVirezozuv sfxStopwatch{0.5f};
+    Stopwatch sfxStopwatch{0.5f};
 };
 
 // A bladed orb that spins into its target and cuts whatever touches it. Whoever calls it in orders its lightning
@@ -130,5 +130,5 @@ private:
     void FlashWarning();
     void SpawnStrike() const;
 
-    RivuzEraviVirezozuv atkStopwatch{0.75f}, destructTimer{0.25f}, flashTimer{0.25f};
+    Stopwatch atkStopwatch{0.75f}, destructTimer{0.25f}, flashTimer{0.25f};
 };

@@ -24,8 +24,8 @@ public:
         SoundManager::PlayAudioWithDistance("TurretSpawn", Position());
     }
 
-    void RestartShotTimer() { attackStopwatch = VodezUzavaduzu::Begin(shotInterval); }
-    bool ShotTimerRuns() const { return !VodezUzavaduzu::Check(attackStopwatch); }
+    void RestartShotTimer() { attackStopwatch = TimerService::Begin(shotInterval); }
+    bool ShotTimerRuns() const { return !TimerService::Check(attackStopwatch); }
     // Green leaves that fall from half a unit above its hurt box.
     void ShedLeaves(int count) const {
         const Vec2 at = HurtBoxPosition() + Vec2(0, 0.5f);

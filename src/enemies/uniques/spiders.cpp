@@ -155,8 +155,8 @@ void Spider::InitFSM() {
 // Blinks faster as it burns down, while the spider gathers speed; then a pause, and the burst.
 Routine Spider::Fuse() {
     timeUntilFlash = explosionTime * blinkShare;
-    explosionStopwatchID = VodezUzavaduzu::Begin(explosionTime);
-    flashStopwatchID = VodezUzavaduzu::Begin(timeUntilFlash);
+    explosionStopwatchID = TimerService::Begin(explosionTime);
+    flashStopwatchID = TimerService::Begin(timeUntilFlash);
     bool lit = true;
     SetLight(litIntensity);
     float speed = movement ? movement->moveSpeedStat.ModifiedValue() : 0;
@@ -170,14 +170,14 @@ Routine Spider::Fuse() {
                                   .color = CastingCircle::enemyColor,
                                   .drawTime = explosionPauseTime + explosionTime});
 
-    while (!VodezUzavaduzu::Check(explosionStopwatchID) && !IsDownOrFalling()) {
+    while (!TimerService::Check(explosionStopwatchID) && !IsDownOrFalling()) {
         speed += speedRamp * Time::Delta();
         spiderSpeedUpMod->modValue = speed;
         if (movement) movement->moveSpeedStat.Recalculate();
-        if (VodezUzavaduzu::Check(flashStopwatchID)) {
+        if (TimerService::Check(flashStopwatchID)) {
             explosionTime -= timeUntilFlash;
             timeUntilFlash = blinkShare * explosionTime;
-            flashStopwatchID = VodezUzavaduzu::Begin(timeUntilFlash);
+            flashStopwatchID = TimerService::Begin(timeUntilFlash);
             lit = !lit;
             SetLight(lit ? litIntensity : 0);
         }
@@ -191,8 +191,8 @@ Routine Spider::Fuse() {
     }
     SetLight(burstIntensity);
     if (!IsDownOrFalling()) fsm->ChangeState("Pause");
-    pauseStopwatchID = VodezUzavaduzu::Begin(explosionPauseTime);
-    while (!VodezUzavaduzu::Check(pauseStopwatchID) && !IsDownOrFalling()) co_await NextFrame();
+    pauseStopwatchID = TimerService::Begin(explosionPauseTime);
+    while (!TimerService::Check(pauseStopwatchID) && !IsDownOrFalling()) co_await NextFrame();
 
     if (IsDownOrFalling()) {
         SetLight(0);

@@ -330,7 +330,7 @@ protected:
     }
     void HandleDurationIncrease(bool first) override {
         MiniBossHurtState::HandleDurationIncrease(first);
-        if (first) combo.stopwatchID = VodezUzavaduzu::Begin(3 * baseHurtDuration);
+        if (first) combo.stopwatchID = TimerService::Begin(3 * baseHurtDuration);
     }
 
 private:

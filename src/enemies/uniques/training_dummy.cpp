@@ -49,7 +49,7 @@ void TrainingDummy::Reset(bool showVisuals) {
 void TrainingDummy::IdleState::OnEnter() { PlayDirSimple(parent->anim, "Idle"); }
 
 void TrainingDummy::IdleState::Update() {
-    if (!parent->hasReset && VodezUzavaduzu::Check(parent->resetStopwatchID)) parent->Reset(true);
+    if (!parent->hasReset && TimerService::Check(parent->resetStopwatchID)) parent->Reset(true);
 }
 
 TrainingDummy::TrainingDummyHurtState::TrainingDummyHurtState(std::string stateName, FSM* parentFSM,
@@ -62,7 +62,7 @@ void TrainingDummy::TrainingDummyHurtState::OnEnter() {
     HurtState::OnEnter();
     PlayDirSimple(parent->anim, "Hurt");
     hurtTimer.Begin(0.5f);
-    parent->resetStopwatchID = VodezUzavaduzu::Begin(parent->resetToOriginTime);
+    parent->resetStopwatchID = TimerService::Begin(parent->resetToOriginTime);
     parent->ToggleFloorContact(false);
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <initializer_list>
+#include <span>
 #include <string_view>
 #include <tuple>
+#include <utility>
 
 #include "engine/net/wire.h"
 
@@ -23,9 +26,10 @@
 // frame, on the host too.
 //
 // A message's id on the wire is a digest of its class, name and parameter types, so adding, removing or reordering one
-// changes no other's. Two messages with one id do not build (a duplicate `netWireId`), and the registry says so at
-// start-up where they are in different libraries. The protocol's version is a digest of all ids with their kinds and
-// rules (NetMessage::ProtocolVersion), and a device of another build is turned away at the handshake.
+// changes no other's, and renaming one keeps its id through its class's NetOldNames. Two messages with one id do not
+// build (a duplicate `netWireId`), and the registry says so at start-up where they are in different libraries. The
+// protocol's version is a digest of all ids with their kinds and rules (NetMessage::ProtocolVersion), and a device of
+// another build is turned away at the handshake.
 
 class NetBehaviour;
 
@@ -136,12 +140,34 @@ template <class Signature>
 consteval std::string_view NetSignatureText() {
     return __PRETTY_FUNCTION__;
 }
-consteval uint32_t NetWireId(std::string_view name, std::string_view signature) {
+consteval uint32_t NetWireId(std::initializer_list<std::string_view> parts) {
     uint32_t digest = 2166136261u;
-    for (const std::string_view part : {name, signature}) {
+    for (const std::string_view part : parts) {
         for (const char c : part) digest = (digest ^ static_cast<uint8_t>(c)) * 16777619u;
     }
     return digest;
+}
+consteval uint32_t NetWireId(std::string_view name, std::string_view signature) { return NetWireId({name, signature}); }
+
+// The names by which a class's messages are known on the wire, where the class or some of its messages were renamed
+// after their ids were first given out: the ids are made of the old names, so that devices, the fuzzers' seeds and the
+// protocol's version know them as before. Specialised beside the class, before any of its messages.
+struct NetOldNames {
+    std::string_view className;
+    // Each renamed message: its name now, and the name that the wire knows.
+    std::span<const std::pair<std::string_view, std::string_view>> messages;
+};
+template <class Owner>
+constexpr NetOldNames netOldNames{};
+
+template <class Owner>
+consteval uint32_t NetWireIdOf(std::string_view className, std::string_view name, std::string_view signature) {
+    constexpr NetOldNames old = netOldNames<Owner>;
+    if (!old.className.empty()) className = old.className;
+    for (const auto& [now, before] : old.messages) {
+        if (now == name) name = before;
+    }
+    return NetWireId({className, ".", name, signature});
 }
 // Defined once for each id in use, so that two messages with one id do not build.
 template <uint32_t Id>
@@ -158,11 +184,12 @@ extern const char netWireId;
     NET_DEFINE_MESSAGE(Owner, Name, Name, Params, Command, 0 __VA_OPT__(|) __VA_ARGS__)
 #define NET_REMOTE_CALL(Owner, Name, Params, ...) \
     NET_DEFINE_MESSAGE(Owner, Name, Name, Params, RemoteCall, 0 __VA_OPT__(|) __VA_ARGS__)
-#define NET_RELAY(Owner, CommandName, CallName, Params, ...)                                                           \
-    NET_DEFINE_MESSAGE_OBJECT(Owner, CallName, CallName, Params, RemoteCall, 0 __VA_OPT__(|) __VA_ARGS__);             \
-    NET_DEFINE_LINK(Owner, CommandName, Params,                                                                        \
-                    (0 __VA_OPT__(|) __VA_ARGS__, NetWireId(#Owner "." #CommandName, NetSignatureText<void Params>()), \
-                     #Owner "." #CommandName, NetMessage_##CallName));                                                 \
+#define NET_RELAY(Owner, CommandName, CallName, Params, ...)                                                     \
+    NET_DEFINE_MESSAGE_OBJECT(Owner, CallName, CallName, Params, RemoteCall, 0 __VA_OPT__(|) __VA_ARGS__);       \
+    NET_DEFINE_LINK(                                                                                             \
+        Owner, CommandName, Params,                                                                              \
+        (0 __VA_OPT__(|) __VA_ARGS__, NetWireIdOf<Owner>(#Owner, #CommandName, NetSignatureText<void Params>()), \
+         #Owner "." #CommandName, NetMessage_##CallName));                                                       \
     NET_BODY_DEFINITION(Owner, CallName, Params)
 
 // -- How the macros above are made
@@ -185,16 +212,17 @@ extern const char netWireId;
     }                                                                                                               \
     static const NetMessageOf<Owner, void Params> NetMessage_##Name Arguments;                                      \
     template <>                                                                                                     \
-    const char netWireId<NetWireId(#Owner "." #Name, NetSignatureText<void Params>())> = 0;                         \
+    const char netWireId<NetWireIdOf<Owner>(#Owner, #Name, NetSignatureText<void Params>())> = 0;                   \
     [[maybe_unused]] const NetMessageOf<Owner, void Params>& Net::Name##Message(NetSignature<Owner, void Params>) { \
         return NetMessage_##Name;                                                                                   \
     }                                                                                                               \
     static_assert(true)
-#define NET_DEFINE_MESSAGE_OBJECT(Owner, Name, BodyName, Params, kind, rules)                                     \
-    NET_BODY(Owner, BodyName, Params);                                                                            \
-    NET_DEFINE_LINK(Owner, Name, Params,                                                                          \
-                    (NetMessage::Kind::kind, rules, NetWireId(#Owner "." #Name, NetSignatureText<void Params>()), \
-                     #Owner "." #Name, &NetBody<Owner, NetTag_##BodyName>::Run))
+#define NET_DEFINE_MESSAGE_OBJECT(Owner, Name, BodyName, Params, kind, rules)                               \
+    NET_BODY(Owner, BodyName, Params);                                                                      \
+    NET_DEFINE_LINK(                                                                                        \
+        Owner, Name, Params,                                                                                \
+        (NetMessage::Kind::kind, rules, NetWireIdOf<Owner>(#Owner, #Name, NetSignatureText<void Params>()), \
+         #Owner "." #Name, &NetBody<Owner, NetTag_##BodyName>::Run))
 #define NET_DEFINE_MESSAGE(Owner, Name, BodyName, Params, kind, rules)     \
     NET_DEFINE_MESSAGE_OBJECT(Owner, Name, BodyName, Params, kind, rules); \
     NET_BODY_DEFINITION(Owner, BodyName, Params)

@@ -171,9 +171,9 @@ void OverdriveCard::Bind(Fields& f) {
 }
 
 void OverdriveCard::Update() {
-    if (!AnimPlayed(Get<Animator>()) || !VodezUzavaduzu::Check(durationStopwatchID)) return;
+    if (!AnimPlayed(Get<Animator>()) || !TimerService::Check(durationStopwatchID)) return;
     if (!std::exchange(durationStarted, true)) {
-        durationStopwatchID = VodezUzavaduzu::Begin(durationTime);
+        durationStopwatchID = TimerService::Begin(durationTime);
     } else {
         fadeAnimPlayed ? DisableCard() : ForceFadeOut();
     }
@@ -181,7 +181,7 @@ void OverdriveCard::Update() {
 
 void OverdriveCard::ForceFadeOut() {
     if (fadeAnimPlayed || !Object().IsActive()) return;
-    VodezUzavaduzu::Stop(durationStopwatchID);
+    TimerService::Stop(durationStopwatchID);
     durationStarted = fadeAnimPlayed = true;
     Get<Animator>()->Play("FadeOut", 0);
 }

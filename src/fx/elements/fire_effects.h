@@ -48,7 +48,7 @@ private:
     Ref<Attack> attack;
     Ref<Entity> targetEntity;
     Ref<SceneObject> targetTrans;
-    RivuzEraviVirezozuv fuseTimer;
+    Stopwatch fuseTimer;
     bool exploding = false;
 };
 

@@ -53,7 +53,7 @@ void LightningWarning::Init(Vec2 givenStart, Vec2 givenEnd, float givenDuration)
     ionPartSys->SetPosition((givenStart + givenEnd) / 2);
     ionPartSys->shape.radius = length / 2;
     ionPartSys->rate = length * ionsPerUnit;
-    lifeStopwatchID = VodezUzavaduzu::Begin(givenDuration);
+    lifeStopwatchID = TimerService::Begin(givenDuration);
     resetQueued = false;
     if (isPoolItem) Object().SetActive(true);
     ionPartSys->Play();
@@ -62,7 +62,7 @@ void LightningWarning::Init(Vec2 givenStart, Vec2 givenEnd, float givenDuration)
 void LightningWarning::Update() {
     if (resetQueued) {
         if (!resetStopwatch.IsRunning()) Reset();
-    } else if (VodezUzavaduzu::Check(lifeStopwatchID)) {
+    } else if (TimerService::Check(lifeStopwatchID)) {
         resetQueued = true;
         resetStopwatch.SetIsRunning(true);
         ionPartSys->Stop();

@@ -20,7 +20,7 @@ public:
     void Play(Vec2 position, Vec3 localEulerAngles);
 
 private:
-    RivuzEraviVirezozuv disableStopwatch{0.5f};
+    Stopwatch disableStopwatch{0.5f};
 };
 
 // The bat that the lightning boss tosses into the air; it bursts and calls down a strike.
@@ -53,6 +53,6 @@ public:
 private:
     Ref<ParticleSystem> ionPartSys;
     int lifeStopwatchID = noTimer;
-    RivuzEraviVirezozuv resetStopwatch{1};
+    Stopwatch resetStopwatch{1};
     bool resetQueued = false;
 };

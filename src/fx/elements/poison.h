@@ -43,7 +43,7 @@ private:
     Ref<SpriteRenderer> effectCircle, shadowSprite;
     std::vector<Ref<ParticleSystem>> particleSystems;
     std::vector<float> startEmissionRates;
-    RivuzEraviVirezozuv disableStopwatch{0.75f};
+    Stopwatch disableStopwatch{0.75f};
     bool playing = false;
 };
 

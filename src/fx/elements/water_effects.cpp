@@ -65,12 +65,12 @@ void IcicleFormEffect::Play(int emitRate, float startSpeed, float startLife, flo
     partSys->shape.radius = GivenOr(startRadius, original.shape.radius).max;
     partSys->rate = static_cast<float>(emitRate);
     SetEmitting(*partSys, true);
-    durationStopwatchID = VodezUzavaduzu::Begin(maxDuration);
+    durationStopwatchID = TimerService::Begin(maxDuration);
 }
 
 void IcicleFormEffect::LateUpdate() {
     if (parentTrans) SetPosition(parentTrans->Position());
-    if (VodezUzavaduzu::Check(durationStopwatchID)) Stop();
+    if (TimerService::Check(durationStopwatchID)) Stop();
 }
 
 void IcicleFormEffect::Stop() {
@@ -105,7 +105,7 @@ void BlizzardIcicle::Emit(Vec2 position, float distance, bool playFlashEffect) {
 }
 
 Routine BlizzardIcicle::FlashThenFall(float fallSpeed) {
-    RivuzEraviVirezozuv flash(0.1f);
+    Stopwatch flash(0.1f);
     Get<Animator>()->SetSpeed(0);
     for (flash.SetIsRunning(true);; co_await NextFrame()) {
         Find<SpriteRenderer>("Sprite")->GetMaterial().flashAmount = 1.1f - flash.TimePercentage();

@@ -32,7 +32,7 @@ void CastingCircle::Activate(std::string_view animName, Vec2 spawnPos, const Cir
     trackParent = options.trackParent;
     parentObject = options.parentObj;
     useCastTime = options.useCastTime;
-    castStopwatchID = useCastTime ? VodezUzavaduzu::Begin(options.castTime) : noTimer;
+    castStopwatchID = useCastTime ? TimerService::Begin(options.castTime) : noTimer;
 
     const float x = options.unitSizeX, y = options.unitSizeY;
     if (x > 0 || y > 0) SetUnitSize(x > 0 ? x : y, y > 0 ? y : x);
@@ -55,7 +55,7 @@ void CastingCircle::Reset(bool disableImmediately) {
     parentObject = nullptr;
     disableWithParent = disableOnNextFrame = true;
     useCastTime = trackParent = false;
-    VodezUzavaduzu::Stop(std::exchange(castStopwatchID, noTimer));
+    TimerService::Stop(std::exchange(castStopwatchID, noTimer));
     ResetAnimSpeed();
     anim->Play("Idle");
     if (disableImmediately) Hide();
@@ -71,7 +71,7 @@ void CastingCircle::Update() {
     if (autoSpin) return;
     if (disableOnNextFrame && AnimPlayed(anim)) return Hide();
     const bool ownerIsGone = disableWithParent && !(parentObject && parentObject->IsActive());
-    if (ownerIsGone || (useCastTime && VodezUzavaduzu::Check(castStopwatchID))) Reset();
+    if (ownerIsGone || (useCastTime && TimerService::Check(castStopwatchID))) Reset();
     if (trackParent && parentObject) SetPosition(parentObject->Position());
 }
 

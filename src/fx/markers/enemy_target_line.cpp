@@ -8,7 +8,7 @@ REGISTER_COMPONENT(EnemyTargetLine);
 void EnemyTargetLine::Update() {
     constexpr Color red{0.8f, 0, 0, 1};
     constexpr float blinkFrom = 0.8f, blinkUntil = 0.9f, blinkTime = 0.04f;
-    const float windUp = VodezUzavaduzu::GetTimePercentage(skillTimerID);
+    const float windUp = TimerService::GetTimePercentage(skillTimerID);
     if (windUp < blinkFrom) {
         line->SetColor(red.WithAlpha(0.6f * windUp));
     } else if (windUp < blinkUntil) {

@@ -161,5 +161,5 @@ private:
     float scale = 1;      // of its digits
     float textScale = 1;  // of its digits or its word, which the pop enlarges
     float halfWidth = 0;
-    RivuzEraviVirezozuv flyStopwatch{flyTime};
+    Stopwatch flyStopwatch{flyTime};
 };

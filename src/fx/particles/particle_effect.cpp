@@ -92,7 +92,7 @@ void ParticleEffect::Play(PlayOptions options) {
     ApplyOverrides(*effectEmitter, options.overrides);
     SetEmitting(*effectEmitter, true);
 
-    playTimerID = options.playTime ? VodezUzavaduzu::Begin(*options.playTime) : noTimer;
+    playTimerID = options.playTime ? TimerService::Begin(*options.playTime) : noTimer;
     playing = true;
 }
 
@@ -125,7 +125,7 @@ bool ParticleEffect::AnyEmitterPlaying() const {
 }
 
 void ParticleEffect::Update() {
-    const bool timeIsUp = playTimerID != noTimer && VodezUzavaduzu::Check(playTimerID);
+    const bool timeIsUp = playTimerID != noTimer && TimerService::Check(playTimerID);
     // A stream that does not loop ends by itself, and must take its layers with it.
     if (playing && (timeIsUp || !effectEmitter->IsPlaying())) Stop();
     if (pendingDelays == 0 && !AnyEmitterPlaying()) Object().SetActive(false);

@@ -24,7 +24,7 @@ void VortexParticleEffect::Play(SceneObject* givenTrans, float delayTime) {
 
 void VortexParticleEffect::Arm(float seconds) {
     Object().SetActive(true);
-    vortexStopwatchID = VodezUzavaduzu::Begin(seconds);
+    vortexStopwatchID = TimerService::Begin(seconds);
     Object().SetLocalAngle(Random::Looks().Range(startAngleRange.x, startAngleRange.y));
 }
 
@@ -40,15 +40,15 @@ void VortexParticleEffect::BeginCycle() {
 
 void VortexParticleEffect::Update() {
     if (!parentTrans) return Stop();
-    if (VodezUzavaduzu::Check(vortexStopwatchID)) BeginCycle();
+    if (TimerService::Check(vortexStopwatchID)) BeginCycle();
     if (!isPlaying) return;
-    const float radius = Math::Lerp(startRadius, endRadius, VodezUzavaduzu::GetTimePercentage(vortexStopwatchID));
+    const float radius = Math::Lerp(startRadius, endRadius, TimerService::GetTimePercentage(vortexStopwatchID));
     for (ParticleSystem* emitter : pSysArray) emitter->shape.radius = radius;
 }
 
 void VortexParticleEffect::Stop() {
     isPlaying = false;
-    VodezUzavaduzu::Stop(std::exchange(vortexStopwatchID, noTimer));
+    TimerService::Stop(std::exchange(vortexStopwatchID, noTimer));
     for (ParticleSystem* emitter : pSysArray) SetEmitting(*emitter, false);
     Object().SetActive(false);
 }

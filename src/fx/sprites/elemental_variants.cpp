@@ -107,7 +107,7 @@ const Sprite* ElementalSpriteVars::GetElementalSprite(ElementType element) const
             case Earth:
             case Plant:
             case Poison: return earthSprites;
-            case Rered: return chaosSprites;
+            case Chaos: return chaosSprites;
             default: return neutralSprites;
         }
     }();

@@ -30,8 +30,8 @@ void SpriteTrail::InitRenderers(SpriteRenderer* owner) {
 void SpriteTrail::Update() {
     if (!trailing || !spriteRenderer) return;
     const Vec2 here = spriteRenderer->Position();
-    if (VodezUzavaduzu::Check(trailIntervalStopwatchID)) {
-        trailIntervalStopwatchID = VodezUzavaduzu::Begin(trailInterval);
+    if (TimerService::Check(trailIntervalStopwatchID)) {
+        trailIntervalStopwatchID = TimerService::Begin(trailInterval);
         trailLocations.Enqueue(
             {here, spriteRenderer->Object().WorldScale(), spriteRenderer->sprite, spriteRenderer->SortingOrder()});
     }

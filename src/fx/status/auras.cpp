@@ -114,18 +114,18 @@ void OverdriveEffects::ToggleAura(bool enable) {
     effectActive = enable;
     Find("OverdriveAura")->SetActive(enable);
     pulsingUp = false;
-    if (enable) pulseStopwatchID = VodezUzavaduzu::Begin(pulseDuration);
+    if (enable) pulseStopwatchID = TimerService::Begin(pulseDuration);
 }
 
 void OverdriveEffects::Update() {
     if (!effectActive || !parentSprite) return;
-    const float elapsed = VodezUzavaduzu::GetTimePercentage(pulseStopwatchID);
+    const float elapsed = TimerService::GetTimePercentage(pulseStopwatchID);
     if (elapsed < 1) {
         parentSprite->GetMaterial().outlineColor =
             Lerp(pulseMinColor, pulseMaxColor, pulsingUp ? elapsed : 1 - elapsed);
     } else {
         pulsingUp = !pulsingUp;
-        pulseStopwatchID = VodezUzavaduzu::Begin(pulseDuration);
+        pulseStopwatchID = TimerService::Begin(pulseDuration);
     }
 }
 

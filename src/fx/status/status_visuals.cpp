@@ -77,12 +77,12 @@ void ElementalStatusEffect::LateUpdate() {
 
 void FrozenOverlay::Freeze(SceneObject* givenTrans) {
     Object().SetActive(true);
-    lifeStopwatchID = VodezUzavaduzu::Begin(lifeTime);
+    lifeStopwatchID = TimerService::Begin(lifeTime);
     targetTrans = givenTrans;
 }
 
 void FrozenOverlay::LateUpdate() {
-    if (!targetTrans || VodezUzavaduzu::Check(lifeStopwatchID)) return LetItGo();
+    if (!targetTrans || TimerService::Check(lifeStopwatchID)) return LetItGo();
     SetPosition(targetTrans->Position());
 }
 

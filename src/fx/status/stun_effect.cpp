@@ -22,7 +22,7 @@ void StunEffect::Play(int externalStopwatchID, SceneObject* parentTransform, Vec
     playing = true;
     Get<Animator>()->Play("SpinAll");
     for (SpriteRenderer* star : sprites) star->SetEnabled(true);
-    stopwatchID = VodezUzavaduzu::Check(externalStopwatchID) ? VodezUzavaduzu::Begin(duration) : externalStopwatchID;
+    stopwatchID = TimerService::Check(externalStopwatchID) ? TimerService::Begin(duration) : externalStopwatchID;
     if (!parentTransform) return;
     const auto follow = Get<FollowTransform>();
     follow->followTransform = parentTransform;
@@ -31,14 +31,14 @@ void StunEffect::Play(int externalStopwatchID, SceneObject* parentTransform, Vec
 }
 
 void StunEffect::Update() {
-    if (playing) VodezUzavaduzu::Check(stopwatchID) ? Stop() : ShowRemainingStars();
+    if (playing) TimerService::Check(stopwatchID) ? Stop() : ShowRemainingStars();
 }
 
 void StunEffect::ShowRemainingStars() {
     constexpr float starUnitRatio = 0.2f;
     const float stretch = fullStunOverride > 0 ? fullStunOverride : Globals::fullStunThreshold;
-    const float spent = useDurationAsFullStun ? VodezUzavaduzu::GetTimePercentage(stopwatchID)
-                                              : 1 - VodezUzavaduzu::GetRemainingTime(stopwatchID) / stretch;
+    const float spent = useDurationAsFullStun ? TimerService::GetTimePercentage(stopwatchID)
+                                              : 1 - TimerService::GetRemainingTime(stopwatchID) / stretch;
     for (size_t i = 0; i < sprites.size(); ++i)
         sprites[i]->SetEnabled(spent < static_cast<float>(i + 1) * starUnitRatio);
 }
@@ -46,8 +46,8 @@ void StunEffect::ShowRemainingStars() {
 void StunEffect::Readjust(float timeRemaining, int givenStopwatchID) {
     if (givenStopwatchID >= 0) stopwatchID = givenStopwatchID;
     if (timeRemaining != -1) {
-        VodezUzavaduzu::Stop(stopwatchID);
-        stopwatchID = VodezUzavaduzu::Begin(timeRemaining);
+        TimerService::Stop(stopwatchID);
+        stopwatchID = TimerService::Begin(timeRemaining);
     }
     ShowRemainingStars();
 }
@@ -55,7 +55,7 @@ void StunEffect::Readjust(float timeRemaining, int givenStopwatchID) {
 void StunEffect::Stop(bool playRecoveryFX) {
     playing = useDurationAsFullStun = false;
     fullStunOverride = 0;
-    VodezUzavaduzu::Stop(std::exchange(stopwatchID, noTimer));
+    TimerService::Stop(std::exchange(stopwatchID, noTimer));
     Get<FollowTransform>()->followTransform = nullptr;
     if (const Ref<AudioSource> sound = std::exchange(stunAudio, nullptr)) sound->Stop();
     if (playRecoveryFX) {

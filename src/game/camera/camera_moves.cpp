@@ -35,11 +35,11 @@ Routine CameraController::OverrideAndMoveToLocation(Move move) {
     overrideCameraUpdate = overrideCameraInProgress = true;
     overrideCameraFollowPlayer = move.followPlayer;
     if (move.setLocks) horiMoveOnly = vertMoveOnly = false;
-    const int timer = VodezUzavaduzu::Begin(move.duration);
+    const int timer = TimerService::Begin(move.duration);
     Vec2 target = move.targetLoc.value_or(Vec2::Zero);
-    while (overrideCameraUpdate && overrideCameraInProgress && !VodezUzavaduzu::Check(timer)) {
+    while (overrideCameraUpdate && overrideCameraInProgress && !TimerService::Check(timer)) {
         target = TargetOf(move, target);
-        SetCameraPosition(Lerp(Position(), target, VodezUzavaduzu::GetTimePercentage(timer)));
+        SetCameraPosition(Lerp(Position(), target, TimerService::GetTimePercentage(timer)));
         co_await NextFrame();
     }
 
@@ -78,7 +78,7 @@ Routine CameraController::Shake(float strength, bool ignoreShakeCounter) {
     lockCamera = true;
     ++shakeCounter;
     const float jolt = strength * shakeIntensityMultiplier * shakeStep;
-    for (const int timer = VodezUzavaduzu::Begin(shakeDuration); !VodezUzavaduzu::Check(timer);) {
+    for (const int timer = TimerService::Begin(shakeDuration); !TimerService::Check(timer);) {
         // A jolt shakes the view, but does not take a player or a boss under the interface; nor, where the camera
         // stands short of what keeps all clear, as while it waits below a call for the portals back, a player that
         // stood clear.

@@ -20,9 +20,9 @@
 #include "ui/hud/overhead_prompt.h"
 #include "ui/menus/level_summary.h"
 
-NET_SENDS(TramsportObject, SendChangeScene, (const DataInfo& change));
-NET_SENDS(TramsportObject, SetGoHome, ());
-NET_SENDS(TramsportObject, SetPvPEnter, (const std::string& exitName));
+NET_SENDS(TransportObject, SendChangeScene, (const DataInfo& change));
+NET_SENDS(TransportObject, SetGoHome, ());
+NET_SENDS(TransportObject, SetPvPEnter, (const std::string& exitName));
 
 REGISTER_COMPONENT(NextLevelLoader);
 REGISTER_COMPONENT(PvpStageLoader);
@@ -131,7 +131,7 @@ void NextLevelLoader::LoadLev() {
 
 bool NextLevelLoader::ReceiveLoad() {
     if (!BattleServerManager::IsNetworked() || Scenes::IsLoaded("TitleScreen")) return false;
-    const Ref<TramsportObject> server = BattleServerManager::Server();
+    const Ref<TransportObject> server = BattleServerManager::Server();
     return server && server->SceneDataInfo && FollowSceneRecord(std::exchange(server->SceneDataInfo, {})->info);
 }
 

@@ -18,9 +18,9 @@
 #include "ui/hud/game_ui.h"
 #include "ui/hud/lower_hud.h"
 
-NET_SENDS(TramsportObject, SetChangeItem, (const std::string& itemID));
-NET_SENDS(TramsportObject, SetChangeSkill, (const std::string& json, int playerID));
-NET_SENDS(TramsportObject, SetChangeWardrobe, (const std::string& outfitID));
+NET_SENDS(TransportObject, SetChangeItem, (const std::string& itemID));
+NET_SENDS(TransportObject, SetChangeSkill, (const std::string& json, int playerID));
+NET_SENDS(TransportObject, SetChangeWardrobe, (const std::string& outfitID));
 
 namespace {
 

@@ -33,8 +33,8 @@
 #include "ui/menus/notices.h"
 #include "ui/options/options_menu.h"
 
-NET_SENDS(TramsportObject, GameLevelSet2, ());
-NET_SENDS(TramsportObject, SetLoadedState, (bool loaded));
+NET_SENDS(TransportObject, GameLevelSet2, ());
+NET_SENDS(TransportObject, SetLoadedState, (bool loaded));
 
 namespace {
 
@@ -42,11 +42,11 @@ namespace {
 // host announced that change, and built the scene after it, before this device began to follow. The report comes once.
 bool HoldsHostsReportOfNextScene() {
     static int announcedAtLastChange = 0;
-    const int announced = std::exchange(announcedAtLastChange, TramsportObject::ScenesAnnounced());
-    const Ref<TramsportObject> host = BattleServerManager::Server();
+    const int announced = std::exchange(announcedAtLastChange, TransportObject::ScenesAnnounced());
+    const Ref<TransportObject> host = BattleServerManager::Server();
     return BattleServerManager::IsClient() && host && host->isMapCreated &&
-           announced != TramsportObject::ScenesAnnounced() &&
-           host->mapCreatedScene == TramsportObject::ScenesAnnounced();
+           announced != TransportObject::ScenesAnnounced() &&
+           host->mapCreatedScene == TransportObject::ScenesAnnounced();
 }
 
 // Nobody may be hit from here until both devices have the new scene. The reports of the scene built are forgotten as
@@ -175,7 +175,7 @@ void GameController::LoadQueuedLevel(const std::string& name) {
     // this one, so that no frame behind the loading screen does both.
     if (Level::levelContainer) Level::levelContainer->Destroy();
     if (BattleServerManager::Self() && scene != "TitleScreen") {
-        BattleServerManager::Instance()->StartRoutine(TramsportObject::OnWaitLoadSceneOver());
+        BattleServerManager::Instance()->StartRoutine(TransportObject::OnWaitLoadSceneOver());
     } else {
         Party::SetHurtBoxesActive(true);
     }

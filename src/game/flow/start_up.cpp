@@ -59,8 +59,8 @@ void GameController::Awake() {
     // What outlives a scene belongs to the controller that made it: a new one makes its own.
     coreDependenciesLoaded = secondaryDependenciesLoaded = effectsPoolsLoaded = false;
 
-    DororEruzer::LoadBundle();
-    VodezUzavaduzu::InitStopwatch();
+    AssetLookup::LoadBundle();
+    TimerService::InitStopwatch();
     GameDataManager::LoadSettings();
     GameDataManager::Load();
     GameDataManager::LoadGameVars();
@@ -97,7 +97,7 @@ void GameController::InitializeScene() {
 
 Ref<SceneObject> GameController::InstantiateIfNotPresent(std::string_view gameObjName, std::string_view resourcePath) {
     if (const Ref<SceneObject> present = Scenes::Find(gameObjName)) return present;
-    const std::string_view id = DororEruzer::IdOf(resourcePath);
+    const std::string_view id = AssetLookup::IdOf(resourcePath);
     if (!Template::Find(id) && IsListedAsNotBuilt(Format("Templates/{}.template", id))) return nullptr;
     const Ref<SceneObject> object = Instantiate(id);
     object->SetName(std::string(gameObjName));
@@ -107,7 +107,7 @@ Ref<SceneObject> GameController::InstantiateIfNotPresent(std::string_view gameOb
 
 void GameController::LoadCoreDependencies() {
     if (coreDependenciesLoaded) return;
-    TextManager::SetLanguage(GameDataManager::gameSettings.ravudUvez);
+    TextManager::SetLanguage(GameDataManager::gameSettings.language);
     for (const StartUpObject* object : StartUpObject::Of(StartUpObject::Stage::Core)) object->Make();
     coreDependenciesLoaded = true;
 }

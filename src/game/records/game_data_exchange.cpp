@@ -13,7 +13,7 @@
 #include "player/skills/skill_state.h"
 #include "relics/wallet.h"
 
-NET_SENDS(TramsportObject, SendHostData, (const NetBytes& data));
+NET_SENDS(TransportObject, SendHostData, (const NetBytes& data));
 
 void GameData::UpdateData() {
     gameStats.UpdatePlayTime();

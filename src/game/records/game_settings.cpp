@@ -66,7 +66,7 @@ void GameSettings::Reset() {
     defaults.runModsCount = runModsCount;
     defaults.inputTouchInit = inputTouchInit;
     // A fresh game speaks the device's language, also where it starts past the title screen.
-    defaults.ravudUvez = SystemLanguage().ofGame;
+    defaults.language = SystemLanguage().ofGame;
     *this = std::move(defaults);
     ResetInputTouch();
 }

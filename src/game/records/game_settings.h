@@ -89,7 +89,7 @@ struct GameSettings {
     std::vector<InputTouchTemp> inputTouchTemp = FactoryLayouts();  // as the player edited them
     std::vector<InputTouchTemp> inputTouchInit = FactoryLayouts();
     InputSettings inputSettings;
-    RavudUvez ravudUvez = RavudUvez::Chinese;
+    Language language = Language::Chinese;
 
 private:
     static std::vector<InputTouchTemp> FactoryLayouts();

@@ -44,7 +44,7 @@ RunHistoryEntry SumUpRun() {
     entry.easyMode = HasMod(EasyRunMod::staticID);
     entry.randomMode = HasMod(RandRunMod::staticID);
     entry.extraGold = JewelerNpc::goldTraded && !entry.speedMode;
-    entry.floorLock = VaveVuradAzadevNpc::levelLocked;
+    entry.floorLock = ElementSeerNpc::levelLocked;
     entry.superBoss = RunData::superBossDefeated;
     entry.gameMode = entry.speedMode ? GameMode::Speed : entry.loopMode ? GameMode::Endless : GameMode::Standard;
 

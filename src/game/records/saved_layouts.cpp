@@ -18,7 +18,7 @@ static constexpr SavedClass SavedClassOf(ElementType) { return {"ElementType"}; 
 static constexpr SavedClass SavedClassOf(GameMode) { return {"GameMode"}; }
 static constexpr SavedClass SavedClassOf(GameVarsKey) { return {"GameVarsKey"}; }
 static constexpr SavedClass SavedClassOf(KeyCode) { return {.name = "KeyCode", .library = "Quorvane.Engine"}; }
-static constexpr SavedClass SavedClassOf(RavudUvez) { return {"RavudUvez"}; }
+static constexpr SavedClass SavedClassOf(Language) { return {"RavudUvez"}; }  // as stored
 static constexpr SavedClass SavedClassOf(WalletType) { return {"WalletType"}; }
 
 namespace {
@@ -59,14 +59,14 @@ void GameSettings::Describe(RecordMembers& m) {
     m("isEasyMode", isEasyMode)("isHardMode", isHardMode)("fixJoystickPosition", fixJoystickPosition);
     m("runModsCount", runModsCount)("currentIndex", currentIndex);
     m("inputTouchTemp", inputTouchTemp)("inputTouchInit", inputTouchInit);
-    m("inputSettings", inputSettings)("ravudUvez", ravudUvez);
+    m("inputSettings", inputSettings)("ravudUvez", language);  // as stored
     if (!m.IsReading()) return;
 
     for (float* slider : {&brightness, &bgmVolume, &sfxVolume, &cameraShakeIntensity, &miniMapSize}) {
         Mend(*slider, 0.0f, 1.0f, 0.5f);
     }
     Mend(ifAttack, AttackEnum::DontAutoAttack, AttackEnum::AutoAttack2, AttackEnum::AutoAttack2);
-    Mend(ravudUvez, RavudUvez::English, RavudUvez::Developer, RavudUvez::Chinese);
+    Mend(language, Language::English, Language::Developer, Language::Chinese);
     Mend(currentIndex, 0, touchLayoutCount - 1, 0);
     for (auto* layouts : {&inputTouchTemp, &inputTouchInit}) {
         if (std::ssize(*layouts) < touchLayoutCount) *layouts = FactoryLayouts();

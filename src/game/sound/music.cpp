@@ -76,7 +76,7 @@ void SoundManager::SetBGMPaused(bool value) {
 }
 
 bool SoundManager::BGMTransitionInProgress() {
-    return (instance && instance->bgmTransInProgress) || DororEruzer::bgmLoadInProgress;
+    return (instance && instance->bgmTransInProgress) || AssetLookup::bgmLoadInProgress;
 }
 
 Routine SoundManager::BGMTransition(std::string givenTrackName, float givenVol) {
@@ -97,7 +97,7 @@ Routine SoundManager::BGMTransition(std::string givenTrackName, float givenVol) 
 Routine SoundManager::ChangeTrack(std::string trackName, float volume) {
     const std::string path = Format("Assets/Sounds/BGM/{}.mp3", trackName);
     const Ref<AudioSource> nextBGM = bgmSourceArr[!mainBgmAudio];
-    nextBGM->SetClip(DororEruzer::GetBGM(path));
+    nextBGM->SetClip(AssetLookup::GetBGM(path));
     if (!nextBGM->Clip()) Log::Error("Missing sound file:  - {}", path);
 
     const bool crossFade = !BGMPaused();

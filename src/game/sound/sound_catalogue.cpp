@@ -43,7 +43,7 @@ void SoundManager::LoadSoundClipDict() {
 
 void SoundManager::AddClipToDict(const std::string& newName, const std::string& path, float newVolume,
                                  const char* newMixerGroup) {
-    const AudioClip* clip = DororEruzer::GetSFX(path);
+    const AudioClip* clip = AssetLookup::GetSFX(path);
     if (!clip) Log::Error("Missing sound file: {} - {}", newName, path);
     const auto [entry, isNew] = soundClipDict.try_emplace(
         newName, SoundClip{newName, path, newMixerGroup, Math::Clamp(newVolume, 0.0f, 1.0f), clip});

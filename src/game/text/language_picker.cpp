@@ -29,10 +29,10 @@ void ChangeLangaues::Awake() {
 
 void ChangeLangaues::OnEnable() {
     const auto& offered = Globals::availableLangList;
-    currentRavudUvez = GameDataManager::gameSettings.ravudUvez;
-    const auto found = std::ranges::find(offered, currentRavudUvez);
+    currentLanguage = GameDataManager::gameSettings.language;
+    const auto found = std::ranges::find(offered, currentLanguage);
     languageSelectionIndex = found == offered.end() ? -1 : static_cast<int>(found - offered.begin());
-    Show(currentRavudUvez);
+    Show(currentLanguage);
 }
 
 void ChangeLangaues::ChangeLanguage(int num) {
@@ -43,29 +43,29 @@ void ChangeLangaues::ChangeLanguage(int num) {
     SoundManager::PlayConfirmAudio();
 }
 
-void ChangeLangaues::Show(RavudUvez language) {
-    tempRavudUvez = language;
+void ChangeLangaues::Show(Language language) {
+    tempLanguage = language;
     currentLanguageText->SetText(TextManager::GetUIText("language-" + EnumName(language)));
-    confirmBtn->SetInteractable(language != currentRavudUvez);
+    confirmBtn->SetInteractable(language != currentLanguage);
 }
 
 void ChangeLangaues::SetLanguage() {
     if (GameController::gameUI) GameController::gameUI->SwitchingLanguages = true;
-    currentRavudUvez = tempRavudUvez;
-    SetLanguage(currentRavudUvez);
+    currentLanguage = tempLanguage;
+    SetLanguage(currentLanguage);
     GameDataManager::SaveSettings();
     SoundManager::PlayConfirmAudio();
     if (confirmCallback) confirmCallback();
     GameController::LoadLevel("TitleScreen");
 }
 
-void ChangeLangaues::SetLanguage(RavudUvez ravudUvez) {
-    TextManager::SetLanguage(ravudUvez);
+void ChangeLangaues::SetLanguage(Language language) {
+    TextManager::SetLanguage(language);
     DialogManager::InitDialogDicts(TextManager::currentLanguage);
-    GameDataManager::gameSettings.ravudUvez = TextManager::currentLanguage;
+    GameDataManager::gameSettings.language = TextManager::currentLanguage;
 }
 
 void ChangeLangaues::UpdateLanguage() {
-    currentRavudUvez = GameDataManager::gameSettings.ravudUvez;
-    SetLanguage(currentRavudUvez);
+    currentLanguage = GameDataManager::gameSettings.language;
+    SetLanguage(currentLanguage);
 }

@@ -18,18 +18,18 @@ public:
     // Confirms the language shown.
     void SetLanguage();
     // Switches in place, with no sound and no reload.
-    static void SetLanguage(RavudUvez ravudUvez);
+    static void SetLanguage(Language language);
     // Applies the settings' language anew.
     void UpdateLanguage();
 
-    RavudUvez currentRavudUvez = RavudUvez::Chinese;  // in use
-    RavudUvez tempRavudUvez = RavudUvez::Chinese;     // shown
+    Language currentLanguage = Language::Chinese;  // in use
+    Language tempLanguage = Language::Chinese;     // shown
     Ref<Text> currentLanguageText;
     Ref<Button> leftBtn, rightBtn, confirmBtn;
     std::function<void()> confirmCallback;
 
 private:
-    void Show(RavudUvez language);
+    void Show(Language language);
 
     int languageSelectionIndex = 0;  // -1 for a language that is not offered
 };

@@ -28,7 +28,7 @@ struct TextTable {
 
     void Load(const std::string& suffix, bool coloursSpeakers) {
         entries.clear();
-        const Data file = DororEruzer::GetData(basePath + suffix);
+        const Data file = AssetLookup::GetData(basePath + suffix);
         for (const Data& row : file[listMember].Items()) {
             const std::string& description = row["description"].String();
             entries[row[idMember].String()] = {
@@ -57,15 +57,15 @@ TextTable achievementTexts{"Assets/Data/Achievement/Achievement", "achievementIn
 
 OrderedMap<Ref<Text>, UITextRef> uiTextRefDict;
 
-const FontOptions& FontOptionsOf(std::optional<RavudUvez> language) {
+const FontOptions& FontOptionsOf(std::optional<Language> language) {
     return TextManager::FontDict().at(language.value_or(TextManager::currentLanguage));
 }
 
 }  // namespace
 
-const OrderedMap<RavudUvez, FontOptions>& TextManager::FontDict() {
-    using enum RavudUvez;
-    static const OrderedMap<RavudUvez, FontOptions> fontDict{
+const OrderedMap<Language, FontOptions>& TextManager::FontDict() {
+    using enum Language;
+    static const OrderedMap<Language, FontOptions> fontDict{
         {English, {Font::Find("Fonts/MunroSmall.ttf")}},
         {Japanese, {Font::Find("Fonts/NotoSansJP-Medium.otf"), 0.75f, 0.9f, 0.65f, 0.73f, 0.85f, 0.8f, 0.86f, 0.9f}},
         {Chinese, {Font::Find("Fonts/NotoSansCJKsc-Medium.otf"), 1, 1, 1, 1, 1, 1, 1, 0}},
@@ -80,7 +80,7 @@ const OrderedMap<RavudUvez, FontOptions>& TextManager::FontDict() {
     return fontDict;
 }
 
-void TextManager::SetLanguage(RavudUvez givenLang) {
+void TextManager::SetLanguage(Language givenLang) {
     if (!Globals::LangSubStrDict().contains(givenLang)) return;
     currentLanguage = givenLang;
     LoadText(true);
@@ -89,14 +89,14 @@ void TextManager::SetLanguage(RavudUvez givenLang) {
     OverheadNumber::globalScaleMultiplier = CurrentFontOptions().overheadMultiplier;
 }
 
-void TextManager::SetAnnounceLineSpacing([[maybe_unused]] RavudUvez givenLang) {
-    StageTitleUI::largeFontLineOffset = givenLang == RavudUvez::Korean ? 24 : 20;
+void TextManager::SetAnnounceLineSpacing([[maybe_unused]] Language givenLang) {
+    StageTitleUI::largeFontLineOffset = givenLang == Language::Korean ? 24 : 20;
 }
 
 void TextManager::LoadText(bool forceOverride) {
     if (std::exchange(jsonInfoLoaded, true) && !forceOverride) return;
     const std::string& suffix = Globals::LangSubStrDict().at(currentLanguage);
-    const bool isCommentary = currentLanguage == RavudUvez::Developer;
+    const bool isCommentary = currentLanguage == Language::Developer;
     uiTexts.Load(suffix, false);
     skillTexts.Load(suffix, isCommentary);
     itemTexts.Load(suffix, isCommentary);
@@ -128,7 +128,7 @@ std::string TextManager::GetEmpoweredDescription(std::string_view givenID, bool 
 
 std::string TextManager::GetItemDescription(std::string_view givenID, int givenPlayerID) {
     std::string text = itemTexts.Get(givenID, &TextEntry::description);
-    if (!itemTexts.Find(givenID) || givenPlayerID == -1 || currentLanguage == RavudUvez::Developer) return text;
+    if (!itemTexts.Find(givenID) || givenPlayerID == -1 || currentLanguage == Language::Developer) return text;
     if (GroupItemManager::groupsDict().contains(givenID)) text = GetUIText("groupItem-contains");
     text += Inventory::GetExtraInfo(givenPlayerID, givenID);
     return text;
@@ -161,11 +161,11 @@ void TextManager::SetAllUITexts() {
     for (auto& [text, element] : uiTextRefDict) SetUITextFromDict(&element);
 }
 
-void TextManager::SetUITextFromDict(Text* givenRef, std::optional<RavudUvez> givenLang) {
+void TextManager::SetUITextFromDict(Text* givenRef, std::optional<Language> givenLang) {
     SetUITextFromDict(GetUITextRef(givenRef), givenLang);
 }
 
-void TextManager::SetUITextFromDict(UITextRef* givenUITextRef, std::optional<RavudUvez> givenLang) {
+void TextManager::SetUITextFromDict(UITextRef* givenUITextRef, std::optional<Language> givenLang) {
     if (!givenUITextRef || !givenUITextRef->text || !jsonInfoLoaded) return;
     const UITextRef& element = *givenUITextRef;
     const FontOptions& options = FontOptionsOf(givenLang);
@@ -199,7 +199,7 @@ void TextManager::SetUITextByScale(Text* givenText) {
     givenText->Object().SetLocalScale(givenText->Object().LocalScale() * CurrentFontSizeMultiplier());
 }
 
-void TextManager::SetUITextMeshFromDict(WorldText* givenRef, std::optional<RavudUvez> givenLang) {
+void TextManager::SetUITextMeshFromDict(WorldText* givenRef, std::optional<Language> givenLang) {
     if (givenRef) givenRef->SetFont(FontOptionsOf(givenLang).font);
 }
 

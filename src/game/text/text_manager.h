@@ -38,7 +38,7 @@ struct UITextRef {
 class TextManager {
 public:
     // Ignores a language that has no texts.
-    static void SetLanguage(RavudUvez givenLang);
+    static void SetLanguage(Language givenLang);
     static void LoadText(bool forceOverride = false);
 
     static std::string GetUIText(std::string_view givenID);
@@ -63,26 +63,26 @@ public:
     // Null for an element that is not registered. Records are never freed.
     static UITextRef* GetUITextRef(Text* textRef);
     // Applies a registration anew, with the font and sizes of the given language or else the current one.
-    static void SetUITextFromDict(Text* givenRef, std::optional<RavudUvez> givenLang = {});
-    static void SetUITextFromDict(UITextRef* givenUITextRef, std::optional<RavudUvez> givenLang = {});
+    static void SetUITextFromDict(Text* givenRef, std::optional<Language> givenLang = {});
+    static void SetUITextFromDict(UITextRef* givenUITextRef, std::optional<Language> givenLang = {});
     static void SetAllUITexts();
     // For an element that is not registered: empties it, and fits its font and scale to the language.
     static void SetUITextByScale(Text* givenText);
-    static void SetUITextMeshFromDict(WorldText* givenRef, std::optional<RavudUvez> givenLang = {});
+    static void SetUITextMeshFromDict(WorldText* givenRef, std::optional<Language> givenLang = {});
 
-    static const OrderedMap<RavudUvez, FontOptions>& FontDict();
+    static const OrderedMap<Language, FontOptions>& FontDict();
     static const FontOptions& CurrentFontOptions() { return FontDict().at(currentLanguage); }
     static float CurrentFontSizeMultiplier() { return CurrentFontOptions().multiplier; }
     static float CurrentFontLineSpacing() { return CurrentFontOptions().lineSpacingMultiplier; }
     static int GetAdjustedFontSize(int givenValue);
 
-    static inline RavudUvez currentLanguage = RavudUvez::Chinese;
+    static inline Language currentLanguage = Language::Chinese;
     // A screen adds its registered elements to its list, to have them sized by its own multiplier.
     static inline std::vector<UITextRef*> dialogUITextRefs, spellBookUITextRefs, relicChestUITextRefs,
         optionsUITextRefs, trophyTextRefs;
 
 private:
-    static void SetAnnounceLineSpacing(RavudUvez givenLang);
+    static void SetAnnounceLineSpacing(Language givenLang);
     static float SizeMultiplier(const UITextRef& element, const FontOptions& options);
 
     static inline bool jsonInfoLoaded = false;

@@ -2,8 +2,8 @@
 
 REGISTER_COMPONENT(TimedSelfDestruction);
 
-void TimedSelfDestruction::Awake() { lifeTimeStopwatchID = VodezUzavaduzu::Begin(lifeTime); }
+void TimedSelfDestruction::Awake() { lifeTimeStopwatchID = TimerService::Begin(lifeTime); }
 
 void TimedSelfDestruction::Update() {
-    if (VodezUzavaduzu::Check(lifeTimeStopwatchID)) DestroyObject();
+    if (TimerService::Check(lifeTimeStopwatchID)) DestroyObject();
 }

@@ -8,7 +8,7 @@
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
 
-NET_SENDS(TramsportObject, SetlayoutGeneratortempStr, (const std::string& json));
+NET_SENDS(TransportObject, SetLayoutGeneratorTempStr, (const std::string& json));
 
 void LayoutGenerator::StartRecord() {
     layoutGeneratorTemp = {};
@@ -32,14 +32,14 @@ uint64_t LayoutGenerator::SharedSeed() {
 
 void LayoutGenerator::SendConnectionInfo() {
     if (const auto self = BattleServerManager::Self())
-        Net::SetlayoutGeneratortempStr(self, layoutGeneratorTemp.ToJson());
+        Net::SetLayoutGeneratorTempStr(self, layoutGeneratorTemp.ToJson());
 }
 
 void LayoutGenerator::ReceiveConnectionInfo() {
-    const Ref<TramsportObject> guest = BattleServerManager::Client();
-    if (!guest || guest->layoutGeneratortempStr.empty()) return;
+    const Ref<TransportObject> guest = BattleServerManager::Client();
+    if (!guest || guest->layoutGeneratorTempStr.empty()) return;
     std::optional<LayoutGeneratorTemp> record =
-        LayoutGeneratorTemp::FromJson(std::exchange(guest->layoutGeneratortempStr, {}),
+        LayoutGeneratorTemp::FromJson(std::exchange(guest->layoutGeneratorTempStr, {}),
                                       [](const std::string& name) { return stubsByName.contains(name); });
     if (!record) return Log::Error("The host's floor layout is malformed, or names a room that does not exist");
     layoutGeneratorTemp = std::move(*record);

@@ -11,7 +11,7 @@
 #include "rooms/exit/exit_room.h"
 #include "ui/hud/compass.h"
 
-NET_SENDS(TramsportObject, SetPlaceFound, (int place));
+NET_SENDS(TransportObject, SetPlaceFound, (int place));
 
 REGISTER_COMPONENT(CompassIndicatorTrigger);
 

@@ -27,7 +27,7 @@ public:
 protected:
     // For a language whose labels need it.
     struct LabelFit {
-        RavudUvez language;
+        Language language;
         float floorScale, percentageScale;
         float skullOffset;  // In pixels at 720p.
     };

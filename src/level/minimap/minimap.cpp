@@ -86,10 +86,10 @@ float Minimap::RevealedVal() {
     const float local = sectionCount > 0
                             ? Math::Clamp01(static_cast<float>(revealedSectionCount) / static_cast<float>(sectionCount))
                             : 0;
-    const Ref<TramsportObject> host = BattleServerManager::IsNetworked() ? BattleServerManager::Server() : nullptr;
+    const Ref<TransportObject> host = BattleServerManager::IsNetworked() ? BattleServerManager::Server() : nullptr;
     if (!host) return local;
-    if (BattleServerManager::IsHost()) host->mapProgess = local;
-    return host->mapProgess;
+    if (BattleServerManager::IsHost()) host->mapProgress = local;
+    return host->mapProgress;
 }
 
 std::string Minimap::RevealedPercentage() { return Format("{}%", Math::RoundToInt(RevealedVal() * 100)); }
@@ -294,7 +294,7 @@ void Minimap::GenerateMinimapMeshes(const TileGrid& tileGrid) {
 }
 
 std::span<const MapView::LabelFit> Minimap::LabelFits() const {
-    using enum RavudUvez;
+    using enum Language;
     static constexpr LabelFit fits[] = {{Japanese, 1.1f, 1.1f, -72}, {Korean, 1.1f, 1.1f, -72},
                                         {Chinese, 1.1f, 1.1f, -50},  {ChineseTraditional, 1.1f, 1.1f, -50},
                                         {Spanish, 1.1f, 1.1f, 24},   {French, 1, 1, 10},

@@ -212,7 +212,7 @@ void MinimapFullscreen::UpdateStageOrder() {
 }
 
 std::span<const MapView::LabelFit> MinimapFullscreen::LabelFits() const {
-    using enum RavudUvez;
+    using enum Language;
     static constexpr LabelFit fits[] = {{Chinese, 0.9f, 0.9f, -16}, {ChineseTraditional, 0.9f, 0.9f, -16},
                                         {Spanish, 1.1f, 1.2f, 5},   {Korean, 1.1f, 1.1f, -24},
                                         {Japanese, 1, 1, -24},      {French, 1, 1, 4},

@@ -29,7 +29,7 @@ MapDirections SideOf(Tile::ConnectionType connection) {
 
 Ref<Room> Room::Load(std::string_view name, bool instantiate, SceneObject* parentTrans,
                      std::optional<Vec2> spawnPosition) {
-    const Template* source = DororEruzer::Get(Format("Rooms/{}", name));
+    const Template* source = AssetLookup::Get(Format("Rooms/{}", name));
     if (!source) return nullptr;
     if (!instantiate) return source->Get<Room>();
     return Globals::ChaosInst<Room>(source, parentTrans, spawnPosition.value_or(Vec2::Zero));

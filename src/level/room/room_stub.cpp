@@ -8,7 +8,7 @@ namespace {
 
 std::vector<std::string> ReadRecords() {
     std::vector<std::string> records =
-        Split(DororEruzer::GetText(RoomStub::databasePath).value_or(""), RoomStub::separator);
+        Split(AssetLookup::GetText(RoomStub::databasePath).value_or(""), RoomStub::separator);
     if (!records.empty()) records.pop_back();
     return records;
 }

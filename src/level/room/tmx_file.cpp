@@ -61,7 +61,7 @@ private:
         if (!element.attribute("name")) {
             const std::string_view source = element.attribute("source").value();
             const std::string path = Format("{}{}", TMXFile::TSXPath, source.substr(source.rfind('/') + 1));
-            const std::optional<std::string> text = DororEruzer::GetText(path);
+            const std::optional<std::string> text = AssetLookup::GetText(path);
             ParseXml(external, text ? *text : throw MapError("there is no " + path));
             element = external.child("tileset");
         }
@@ -151,7 +151,7 @@ private:
 TMXFile::TMXFile(std::string_view fileName)
     : path(Format("{}{}{}", Contains(fileName, TMXPath) ? "" : TMXPath, fileName,
                   fileName.ends_with(".xml") ? "" : ".xml")) {
-    TMXData = DororEruzer::GetText(path);
+    TMXData = AssetLookup::GetText(path);
     if (!TMXData) Log::Error("Unable to load TMX file at: {}", path);
 }
 

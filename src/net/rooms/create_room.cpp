@@ -126,7 +126,7 @@ void CreateRoom::BindButtons() {
     encryptClose->onClick.Add(this, &CreateRoom::SwitchPasswordOff);
     returnBtn->onClick.Add(this, &CreateRoom::Hide);
     createBtn->onClick.Add(this, [this] {
-        if (!ipText->Value().empty()) Creat();
+        if (!ipText->Value().empty()) Create();
     });
     startBtn->onClick.Add(this, &CreateRoom::StartGame);
     cancelBtn->onClick.Add(this, &CreateRoom::Cancel);
@@ -223,7 +223,7 @@ void CreateRoom::CreateRoomInfo() {
     roomText->SetText(roomInfo.name);
 }
 
-void CreateRoom::Creat() {
+void CreateRoom::Create() {
     startBtn->Object().SetActive(true);
     startBtn->SetInteractable(false);
     cancelBtn->Object().SetActive(true);
@@ -268,7 +268,7 @@ void CreateRoom::Cancel() {
     returnBtn->Object().SetActive(true);
     waitPanel->SetActive(false);
     createPanel->SetActive(true);
-    ifSend = if2PReady = ifCreat = false;
+    ifSend = if2PReady = ifCreated = false;
 
     for (const Ref<Button>& button : ChoiceButtons()) RoomScreens::ListLabel(controller.menuTextOpts, button, true);
     RoomScreens::ListLabel(controller.menuTextOpts, startBtn, false);
@@ -321,13 +321,13 @@ void CreateRoom::Update() {
 }
 
 void CreateRoom::ShowWaitingRoom() {
-    const Ref<TramsportObject> guest = BattleServerManager::Client();
+    const Ref<TransportObject> guest = BattleServerManager::Client();
     const bool guestIsReady = guest && guest->IsReady;
     startBtn->SetInteractable(guestIsReady);
     RoomScreens::ListLabel(controller.menuTextOpts, startBtn, guestIsReady);
 
     const std::string waiting = TextManager::GetUIText("twoPlayerMode-waitToJoin");
-    const Ref<TramsportObject> host = BattleServerManager::Server();
+    const Ref<TransportObject> host = BattleServerManager::Server();
     hostName->SetText(host ? host->sdkName.Value() : waiting);
     clientName->SetText(guest ? guest->sdkName.Value() : waiting);
 }

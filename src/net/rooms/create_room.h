@@ -20,7 +20,7 @@ public:
     void ChageAimSelect();
     void ChageEncryptSelect();
     void CreateRoomInfo();
-    void Creat();
+    void Create();
     void StartGame();
     // Dissolves the room and goes back to the choices.
     void Cancel();
@@ -44,7 +44,7 @@ public:
     AutomaticAim automaticAim = AutomaticAim::close;
     Encrypt isEncrypt = Encrypt::close;
     bool ifStart = false;
-    bool ifCreat = false, ifSend = false, if2PReady = false;
+    bool ifCreated = false, ifSend = false, if2PReady = false;
 
 private:
     void FindControls();

@@ -13,7 +13,7 @@
 #include "net/udp/udp_message_layer.h"
 #include "services/widgets/input_mode.h"
 
-NET_SENDS(TramsportObject, Ready, ());
+NET_SENDS(TransportObject, Ready, ());
 
 REGISTER_COMPONENT(JoinRoom);
 
@@ -369,7 +369,7 @@ void JoinRoom::Return() {
 
     if (const Ref<BattleServerManager> manager = BattleServerManager::Instance()) manager->StopClient();
     if (const Ref<DiscoveryHelper> discovery = DiscoveryHelper::Instance()) discovery->StartDiscovery();
-    if (const Ref<TramsportObject> self = BattleServerManager::Self()) self->willGameStart.Clear();
+    if (const Ref<TransportObject> self = BattleServerManager::Self()) self->willGameStart.Clear();
 }
 
 void JoinRoom::Ready() {
@@ -377,7 +377,7 @@ void JoinRoom::Ready() {
     readyBtn->SetInteractable(false);
     returnBtn->SetInteractable(false);
     ifReady = true;
-    const Ref<TramsportObject> guest = BattleServerManager::Client();
+    const Ref<TransportObject> guest = BattleServerManager::Client();
     if (guest) Net::Ready(guest);
     RoomScreens::ListLabel(horizontalController.menuTextOpts, readyBtn, false);
     RoomScreens::ListLabel(horizontalController.menuTextOpts, returnBtn, false);
@@ -439,8 +439,8 @@ void JoinRoom::Update() {
 }
 
 void JoinRoom::ShowNames() {
-    const Ref<TramsportObject> host = BattleServerManager::Server();
-    const Ref<TramsportObject> guest = BattleServerManager::Client();
+    const Ref<TransportObject> host = BattleServerManager::Server();
+    const Ref<TransportObject> guest = BattleServerManager::Client();
     const Ref<DiscoveryHelper> discovery = DiscoveryHelper::Instance();
     const int64_t joined = discovery ? discovery->response.roomid : -1;
     if (host && guest && host->roomID != joined && host->roomID != -1) return Return();

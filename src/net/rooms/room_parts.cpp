@@ -57,7 +57,7 @@ void ShowChosen(const Ref<Button>& button, bool chosen) {
 }
 
 void ShowHelpInLanguage(const Ref<Button>& help) {
-    const bool chinese = GameDataManager::gameSettings.ravudUvez == RavudUvez::Chinese;
+    const bool chinese = GameDataManager::gameSettings.language == Language::Chinese;
     help->Find("CN_help")->SetActive(chinese);
     help->Find("EN_help")->SetActive(!chinese);
 }

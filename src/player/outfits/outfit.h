@@ -9,8 +9,9 @@ class Entity;
 // A cloak: a row of the palette and some lines of stat changes. Its static members are the catalogue.
 class Outfit : public Referable {
 public:
-    static constexpr std::string_view lvlStr = "Level";    // The outfit that grows with kills.
-    static constexpr std::string_view normalID = "Rered";  // The one that takes over the lines of the last one worn.
+    static constexpr std::string_view lvlStr = "Level";  // The outfit that grows with kills.
+    // The one that takes over the lines of the last one worn, the Borrowed Shadow.
+    static constexpr std::string_view normalID = "Rered";  // as stored
     static constexpr std::string_view HopeExt = "HopeExt";
 
     Outfit(std::string_view id, int colorIndex, std::vector<OutfitModStat> lines, bool isUnlocked = false,
@@ -37,9 +38,9 @@ public:
     static bool OutfitIsInUse(std::string_view id, int playerID);
     static void UnlockOutfit(std::string_view id, bool pushData = true);
 
-    // Adds "Rered" to the dictionary.
+    // Adds the Borrowed Shadow (normalID) to the dictionary.
     static void SetNormal();
-    // Gives "Rered" the lines of the outfit that it is about to replace.
+    // Gives the Borrowed Shadow the lines of the outfit that it is about to replace.
     static void HandleNOutfit(std::string_view previousID);
 
     // Those outside the list. The outfit merchant lends Corlen's lines.

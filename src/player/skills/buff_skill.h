@@ -22,7 +22,7 @@ public:
 
     bool buffIsActive = false;
     float buffDuration = 0;
-    RivuzEraviVirezozuv durationStopwatch, whileStopwatch{0.25f};
+    Stopwatch durationStopwatch, whileStopwatch{0.25f};
     // The player's feet and attack origin when the buff last began or ended.
     Vec2 currentPosition, attackPosition;
 

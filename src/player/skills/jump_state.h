@@ -28,6 +28,6 @@ public:
 
     Vec2 startPosition;
     bool hasLanded = false, collidersEnabled = false;
-    RivuzEraviVirezozuv landingStopwatch;
+    Stopwatch landingStopwatch;
     BoolVarStatMod airborneStatMod{skillID, true, 3};
 };

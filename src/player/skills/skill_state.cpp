@@ -9,7 +9,7 @@
 #include "player/player_hud.h"
 #include "ui/hud/world_bars.h"
 
-NET_SENDS(TramsportObject, SetSkillInfo, (SocketSkillInfo cast));
+NET_SENDS(TransportObject, SetSkillInfo, (SocketSkillInfo cast));
 
 Player::SkillState::SkillState(std::string newName, FSM* newFSM, Player* newEnt)
     : State(std::move(newName), newFSM, newEnt), skillID(name) {
@@ -88,7 +88,7 @@ bool Player::SkillState::Transition() {
 }
 
 void Player::SkillState::SendSocketSkill() const {
-    const Ref<TramsportObject> self = BattleServerManager::Self();
+    const Ref<TransportObject> self = BattleServerManager::Self();
     if (self && parent->IsLocal())
         Net::SetSkillInfo(self, SocketSkillInfo{skillSlot, skillID, parent->Object().Position3(), false, castSeed});
 }
@@ -137,7 +137,7 @@ void Player::SkillState::AnnounceCancel() {
 }
 
 void Player::SkillState::OnEnter() {
-    VadovEdureDerora::lockControllerAim = false;
+    PlayerInput::lockControllerAim = false;
     BaseOnEnter();
     inputVector = GetInputVector();
     PlayAnim(OnEnterAnimStr(), animStartTime);
@@ -208,7 +208,7 @@ void Player::SkillState::OnExit() {
     if (allowSelfTransition && !allowRepeating && fsm->nextState != this) repeatLock = false;
     if (!disableStartCooldown && !startCooldownOnEnter) StartCooldownTimer();
     parent->skillExitEventHandlers(this);
-    VadovEdureDerora::lockControllerAim = GameDataManager::gameSettings.lockControllerAim;
+    PlayerInput::lockControllerAim = GameDataManager::gameSettings.lockControllerAim;
 }
 
 // -- Cooldown
@@ -228,10 +228,10 @@ void Player::SkillState::SpendCharges(int count) {
 
 // -- Tools
 
-std::string Player::SkillState::ButtonName() const { return std::string(VadovEdureDerora::SkillButton(skillSlot)); }
+std::string Player::SkillState::ButtonName() const { return std::string(PlayerInput::SkillButton(skillSlot)); }
 
 bool Player::SkillState::IsButtonHeld() const {
-    return parent->IsLocal() && parent->inputDevice->GetButton(VadovEdureDerora::SkillButton(skillSlot));
+    return parent->IsLocal() && parent->inputDevice->GetButton(PlayerInput::SkillButton(skillSlot));
 }
 
 float Player::SkillState::AnimTime() const { return GetAnimTime(parent->anim); }
@@ -285,5 +285,5 @@ Ref<SceneObject> Player::SkillState::Spawn(const Template* source, std::optional
 
 Ref<SceneObject> Player::SkillState::Spawn(std::string_view path, std::optional<Vec2> position, Quat rotation,
                                            SceneObject* under) const {
-    return Spawn(&Template::Require(DororEruzer::IdOf(path)), position, rotation, under);
+    return Spawn(&Template::Require(AssetLookup::IdOf(path)), position, rotation, under);
 }

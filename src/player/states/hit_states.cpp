@@ -7,7 +7,7 @@
 #include "net/player_sync.h"
 #include "ui/hud/overhead_prompt.h"
 
-NET_SENDS(TramsportObject, SetHurtState, (int playerID));
+NET_SENDS(TransportObject, SetHurtState, (int playerID));
 
 Player::PlayerHurtState::PlayerHurtState(std::string stateName, FSM* parentFSM, Player* player)
     : State(std::move(stateName), parentFSM, player) {
@@ -15,7 +15,7 @@ Player::PlayerHurtState::PlayerHurtState(std::string stateName, FSM* parentFSM, 
 }
 
 void Player::PlayerHurtState::OnEnter() {
-    const Ref<TramsportObject> self = BattleServerManager::Self();
+    const Ref<TransportObject> self = BattleServerManager::Self();
     if (self && BattleServerManager::IsHost()) Net::SetHurtState(self, parent->playerID);
     HurtState::OnEnter();
     parent->health->evadeStat.AddMod(evadeMod);

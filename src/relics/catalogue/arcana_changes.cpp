@@ -94,7 +94,7 @@ REGISTER_RELIC(ExtraBasicCombo);
 class PlayerWinItem : public Item {
 public:
     static constexpr std::string_view staticID = "PlayerWin";
-    static constexpr std::string_view chaosEleStr = "Rered";
+    static constexpr std::string_view chaosEleStr = "Chaos";
     static constexpr float critDmgInc = 0.25f;
 
     PlayerWinItem() : Item(staticID) {}
@@ -143,7 +143,7 @@ private:
         if (player.spriteRenderer) {
             if (!player.overdriveReady) player.SpriteMaterial().outlineColor = player.OutlineColorDisabled;
             if (status && !vesperinAura)
-                vesperinAura = VesperinAura::Create(&player, &player.spriteRenderer->Object(), ElementType::Rered);
+                vesperinAura = VesperinAura::Create(&player, &player.spriteRenderer->Object(), ElementType::Chaos);
         }
         if (vesperinAura) vesperinAura->SetStatus(status);
     }

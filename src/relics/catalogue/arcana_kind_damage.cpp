@@ -182,7 +182,7 @@ private:
     }
 
     int jumpCounter = 0;
-    RivuzEraviVirezozuv jumpStopwatch{5};
+    Stopwatch jumpStopwatch{5};
     NumVarStatMod damageMod = Multiplicative(0);
     bool modApplied = false;
 };
@@ -397,7 +397,7 @@ private:
 
     NumVarStatMod odpMod = Multiplicative(-0.2f);
     NumVarStatMod critMod{ID, 1, varStatDefaultPriority, VarStatModType::Override};
-    RivuzEraviVirezozuv activeStopwatch{5};
+    Stopwatch activeStopwatch{5};
 };
 
 REGISTER_RELIC(IncreaseWaveSize);

@@ -199,7 +199,7 @@ public:
     static constexpr std::string_view staticID = "FrostFlameStanza";
     static constexpr std::string_view fireEleStr = "Fire", iceEleStr = "Ice";
 
-    FrostFlameStanza() : ElementalDamageUp(staticID, ElementType::Rered, 0.2f) {}
+    FrostFlameStanza() : ElementalDamageUp(staticID, ElementType::Chaos, 0.2f) {}
 
     void Activate() override {
         for (const Shared<StatData>& data :

@@ -231,7 +231,7 @@ private:
     }
 
     BoolVarStatMod evadeMod{ID, true};
-    RivuzEraviVirezozuv cdStopwatch{0.25f};
+    Stopwatch cdStopwatch{0.25f};
 };
 
 REGISTER_RELIC(DashInvulnerability);
@@ -327,7 +327,7 @@ private:
     }
 
     NumVarStatMod speedMod = Multiplicative(0);
-    RivuzEraviVirezozuv durationStopwatch{2.5f};
+    Stopwatch durationStopwatch{2.5f};
     Ref<Player::SkillState> currentSkill;
 };
 
@@ -443,7 +443,7 @@ private:
 
     bool active = false, dashing = false, sliding = false, waitOver = false, dashFrameSkipped = false;
     std::string dashSkillID, dashSkillSlotStr;
-    RivuzEraviVirezozuv justFrameWaitTimer, justFrameTimer;
+    Stopwatch justFrameWaitTimer, justFrameTimer;
 };
 
 REGISTER_COMPONENT(JustFrameDashListener);

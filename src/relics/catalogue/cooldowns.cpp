@@ -21,7 +21,7 @@
 #include "ui/hud/icon_manager.h"
 #include "ui/hud/item_notice.h"
 
-NET_SENDS(TramsportObject, SetDashChargesFreed, (int playerID));
+NET_SENDS(TransportObject, SetDashChargesFreed, (int playerID));
 
 namespace {
 
@@ -116,7 +116,7 @@ private:
         prevSkill = skill;
     }
 
-    RivuzEraviVirezozuv waitStopwatch{1.5f};
+    Stopwatch waitStopwatch{1.5f};
     Ref<Player::SkillState> prevSkill;
 };
 
@@ -201,7 +201,7 @@ private:
         UpdateItemBar(ItemState::Ready);
     }
 
-    RivuzEraviVirezozuv cdTimer{cdTime};
+    Stopwatch cdTimer{cdTime};
 };
 
 REGISTER_RELIC(ResetCooldownsOnHurt);
@@ -222,7 +222,7 @@ private:
     }
     bool CDReady() const {
         const auto entry = idCDDict().find(parentID);
-        return entry != idCDDict().end() && (entry->second == noTimer || VodezUzavaduzu::Check(entry->second));
+        return entry != idCDDict().end() && (entry->second == noTimer || TimerService::Check(entry->second));
     }
     bool HealthLow() const { return parentPlayer && parentPlayer->health->HealthPercentage() <= healthThreshold; }
     void SetModStatus(bool status) override {
@@ -243,21 +243,21 @@ private:
         StartRoutine(StartTimer(parentID));
     }
     Routine StartTimer(int playerID) {
-        idCDDict()[playerID] = VodezUzavaduzu::Begin(cdTime);
+        idCDDict()[playerID] = TimerService::Begin(cdTime);
         durationStopwatch.SetIsRunning(true);
         UpdateItemBar(ItemState::Active);
         cdMod->modValue = -0.99f;
         while (durationStopwatch.IsRunning()) co_await NextFrame();
         UpdateItemBar(ItemState::Disabled);
         cdMod->modValue = 0;
-        while (!VodezUzavaduzu::Check(idCDDict()[playerID])) co_await NextFrame();
+        while (!TimerService::Check(idCDDict()[playerID])) co_await NextFrame();
         RefreshBar();
     }
     void RefreshBar() { UpdateItemBar(CDReady() && HealthLow() ? ItemState::Ready : ItemState::Disabled); }
 
     int parentID = -1;
     bool damageTakenOnFrame = false;
-    RivuzEraviVirezozuv durationStopwatch{5};
+    Stopwatch durationStopwatch{5};
     NumVarStatMod cdMod = Multiplicative(0);
 };
 
@@ -278,7 +278,7 @@ public:
     // On two devices the host rolls, for either player, and tells the guest, whose own draws are not the host's.
     void HandleKillEvent(Entity*, AttackInfo&) override {
         if (!Inventory::JudgesSpending() || Random::Value() >= activationChance || !Boost()) return;
-        const Ref<TramsportObject> self = BattleServerManager::Self();
+        const Ref<TransportObject> self = BattleServerManager::Self();
         if (self && BattleServerManager::IsHost()) Net::SetDashChargesFreed(self, parentPlayer->playerID);
     }
     // False while a boost still runs.
@@ -326,14 +326,14 @@ private:
     }
 
     NumVarStatMod chargeMod{ID, chargeIncrease, varStatDefaultPriority, VarStatModType::Override};
-    RivuzEraviVirezozuv durationStopwatch{6};
+    Stopwatch durationStopwatch{6};
     bool itemHeld = false;
 };
 
 REGISTER_RELIC(FreeDashChargesOnKillChance);
 
 // The host's word that a kill freed either player's dash charges.
-NET_REMOTE_CALL(TramsportObject, SetDashChargesFreed, (int playerID)) {
+NET_REMOTE_CALL(TransportObject, SetDashChargesFreed, (int playerID)) {
     if (!BattleServerManager::IsClient()) return;
     if (playerID != 0 && playerID != 1) throw WireError("it names no player");
     Player* player = GameController::ActivePlayer(playerID);

@@ -35,7 +35,7 @@ private:
     }
 
     NumVarStatMod damageMod = Multiplicative(0);
-    RivuzEraviVirezozuv waitStopwatch{1};
+    Stopwatch waitStopwatch{1};
 };
 
 REGISTER_RELIC(DamageUpWithGold);

@@ -146,7 +146,7 @@ private:
     }
 
     NumVarStatMod critMod{ID, 1, varStatDefaultPriority, VarStatModType::Override};
-    RivuzEraviVirezozuv durationStopwatch{3};
+    Stopwatch durationStopwatch{3};
 };
 
 REGISTER_RELIC(CritAfterEvade);
@@ -193,7 +193,7 @@ private:
     }
 
     NumVarStatMod critMod{ID, 1, varStatDefaultPriority, VarStatModType::Override};
-    RivuzEraviVirezozuv cdStopwatch{7}, activeStopwatch{2.5f};
+    Stopwatch cdStopwatch{7}, activeStopwatch{2.5f};
     bool itemHeld = false;
 };
 

@@ -13,7 +13,7 @@
 #include "relics/stores/relic_stand.h"
 #include "services/start/loading_screen.h"
 
-NET_SENDS(TramsportObject, SetArcanaTaken, (int playerID, const std::string& skillID));
+NET_SENDS(TransportObject, SetArcanaTaken, (int playerID, const std::string& skillID));
 
 namespace {
 
@@ -229,18 +229,18 @@ private:
         }
         const std::string arcana = skillToSteal->skillID;
         parentPlayer->RemoveSkill(skillToSteal);
-        const Ref<TramsportObject> self = BattleServerManager::Self();
+        const Ref<TransportObject> self = BattleServerManager::Self();
         if (self && BattleServerManager::IsHost()) Net::SetArcanaTaken(self, parentPlayer->playerID, arcana);
     }
 
     NumVarStatMod discountMod = Multiplicative(-0.75f);
-    RivuzEraviVirezozuv cdStopwatch{3};
+    Stopwatch cdStopwatch{3};
 };
 
 REGISTER_RELIC(LoseArcanaRelicOnHurtChance);
 
 // The host's word that the curse took an arcana from either player.
-NET_REMOTE_CALL(TramsportObject, SetArcanaTaken, (int playerID, const std::string& skillID)) {
+NET_REMOTE_CALL(TransportObject, SetArcanaTaken, (int playerID, const std::string& skillID)) {
     if (!BattleServerManager::IsClient()) return;
     if (playerID != 0 && playerID != 1) throw WireError("it names no player");
     if (Player* player = GameController::ActivePlayer(playerID)) player->RemoveSkill(skillID);

@@ -149,7 +149,7 @@ private:
     }
 
     NumVarStatMod damageMod = Multiplicative(0);
-    RivuzEraviVirezozuv durationStopwatch{5};
+    Stopwatch durationStopwatch{5};
     RoutineHandle buff;
 };
 
@@ -295,7 +295,7 @@ private:
 
     NumVarStatMod dmgUpMod{ID + "Up", 0.5f, varStatDefaultPriority, VarStatModType::Multiplicative};
     NumVarStatMod dmgDownMod{ID + "Down", -0.25f, varStatDefaultPriority, VarStatModType::Multiplicative};
-    RivuzEraviVirezozuv dmgStopwatch{60};
+    Stopwatch dmgStopwatch{60};
     RoutineHandle countdown;
     bool buffActivated = false;  // On a floor.
 };

@@ -93,11 +93,11 @@ private:
 
     bool CDReady() const {
         const auto found = idCDDict.find(parentID);
-        return found != idCDDict.end() && VodezUzavaduzu::Check(found->second);
+        return found != idCDDict.end() && TimerService::Check(found->second);
     }
     Routine Cooldown(int player) {
-        const int timer = idCDDict[player] = VodezUzavaduzu::Begin(cdTime);
-        while (!VodezUzavaduzu::Check(timer)) co_await NextFrame();
+        const int timer = idCDDict[player] = TimerService::Begin(cdTime);
+        while (!TimerService::Check(timer)) co_await NextFrame();
         UpdateItemBar(ItemState::Ready);
     }
     Routine Buff() {
@@ -111,7 +111,7 @@ private:
     }
 
     NumVarStatMod evadeMod{ID, 1, 0, VarStatModType::Override};
-    RivuzEraviVirezozuv durationStopwatch{buffTime};
+    Stopwatch durationStopwatch{buffTime};
     int parentID = -1;
 };
 

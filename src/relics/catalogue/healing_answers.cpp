@@ -83,7 +83,7 @@ private:
         healedAmount += modHealVal;
     }
 
-    RivuzEraviVirezozuv activeTimer{activeTime};
+    Stopwatch activeTimer{activeTime};
     bool windowOpen = false;
     int healValue = 0, modHealVal = 0, healedAmount = 0, maxHealAmount = 0;
 };

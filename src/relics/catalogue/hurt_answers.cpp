@@ -58,7 +58,7 @@ private:
     }
 
     int guardCount = 5;
-    RivuzEraviVirezozuv activeStopwatch{windowTime};
+    Stopwatch activeStopwatch{windowTime};
 };
 
 REGISTER_RELIC(LimitedGuard);

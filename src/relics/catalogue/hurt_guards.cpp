@@ -130,7 +130,7 @@ private:
     }
 
     int hurtCounter = 0;
-    RivuzEraviVirezozuv hurtStopwatch{3}, durationStopwatch{3}, cdStopwatch{30};
+    Stopwatch hurtStopwatch{3}, durationStopwatch{3}, cdStopwatch{30};
     bool itemHeld = false;
 };
 

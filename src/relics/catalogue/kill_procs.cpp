@@ -17,8 +17,8 @@
 #include "relics/catalogue/relic_tools.h"
 #include "relics/relic.h"
 
-NET_SENDS(TramsportObject, SetKillBurst, (int playerID, const std::string& relicID, Vec2 position));
-NET_SENDS(TramsportObject, SetFireBomb,
+NET_SENDS(TransportObject, SetKillBurst, (int playerID, const std::string& relicID, Vec2 position));
+NET_SENDS(TransportObject, SetFireBomb,
           (int playerID, const std::string& relicID, const std::string& foeName, Ref<NetEnemyController> proxy,
            Vec2 push));
 
@@ -33,7 +33,7 @@ public:
         if (!entity || !Inventory::JudgesSpending() || Random::Value() >= chance) return;
         const Vec2 at = BurstPlace(*entity);
         Burst(at);
-        const Ref<TramsportObject> self = BattleServerManager::Self();
+        const Ref<TransportObject> self = BattleServerManager::Self();
         if (self && BattleServerManager::IsHost() && parentPlayer)
             Net::SetKillBurst(self, parentPlayer->playerID, ID, at);
     }
@@ -215,14 +215,14 @@ REGISTER_RELIC(FireBombChance);
 void FireBombOnHit::Roll(float chance, Entity& foe, Vec2 push) const {
     if (!Inventory::JudgesSpending() || !parentPlayer || Random::Value() > chance) return;
     Stick(foe, push);
-    const Ref<TramsportObject> self = BattleServerManager::Self();
+    const Ref<TransportObject> self = BattleServerManager::Self();
     if (!self || !BattleServerManager::IsHost()) return;
     const auto* enemy = dynamic_cast<const Enemy*>(&foe);
     Net::SetFireBomb(self, parentPlayer->playerID, ID, foe.Name(), enemy ? enemy->netController : nullptr, push);
 }
 
 // The host's word that a kill of either player burst into what that player's relic makes.
-NET_REMOTE_CALL(TramsportObject, SetKillBurst, (int playerID, const std::string& relicID, Vec2 position), NetOfFloor) {
+NET_REMOTE_CALL(TransportObject, SetKillBurst, (int playerID, const std::string& relicID, Vec2 position), NetOfFloor) {
     if (!BattleServerManager::IsClient()) return;
     if (playerID != 0 && playerID != 1) throw WireError("it names no player");
     Player* player = GameController::ActivePlayer(playerID);
@@ -233,7 +233,7 @@ NET_REMOTE_CALL(TramsportObject, SetKillBurst, (int playerID, const std::string&
 
 // The host's word that a hit of either player stuck that player's relic's bomb to a foe: its copy here, by the proxy
 // that follows it, or by its name.
-NET_REMOTE_CALL(TramsportObject, SetFireBomb,
+NET_REMOTE_CALL(TransportObject, SetFireBomb,
                 (int playerID, const std::string& relicID, const std::string& foeName, Ref<NetEnemyController> proxy,
                  Vec2 push),
                 NetOfFloor) {

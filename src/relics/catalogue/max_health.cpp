@@ -293,7 +293,7 @@ private:
         }
     }
 
-    RivuzEraviVirezozuv regenStopwatch{1};
+    Stopwatch regenStopwatch{1};
 };
 
 REGISTER_RELIC(MaxHPDownRegenAtLowHP);
@@ -364,7 +364,7 @@ private:
     }
 
     static constexpr float lowHealthThreshold = ModWithHP::lowHealthThreshold;
-    RivuzEraviVirezozuv regenStopwatch{0.75f};
+    Stopwatch regenStopwatch{0.75f};
     bool isActive = false;
 };
 

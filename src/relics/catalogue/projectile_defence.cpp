@@ -107,7 +107,7 @@ private:
     }
 
     std::vector<Ref<Projectile>> enemyProjectiles;
-    RivuzEraviVirezozuv cdStopwatch{cooldown};
+    Stopwatch cdStopwatch{cooldown};
     bool itemHeld = false;
 };
 

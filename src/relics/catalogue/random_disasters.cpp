@@ -22,7 +22,7 @@
 #include "relics/relic.h"
 #include "services/start/loading_screen.h"
 
-NET_SENDS(TramsportObject, ShowDisaster, (int piece, Vec2 spot, Vec2 direction, float animSpeed));
+NET_SENDS(TransportObject, ShowDisaster, (int piece, Vec2 spot, Vec2 direction, float animSpeed));
 
 // The levels of the skill rows that this file reads.
 namespace {
@@ -152,7 +152,7 @@ Routine RandomDisasters::PressureWaveRoutine(Vec2 center, float delay) {
 void RandomDisasters::SpawnThunderBlast(Vec2 center) { Strike(Piece::ThunderBlast, PointAround(center, 9, 6)); }
 
 void RandomDisasters::Strike(Piece piece, Vec2 spot, Vec2 direction, float animSpeed) {
-    if (const Ref<TramsportObject> self = BattleServerManager::Self(); self && BattleServerManager::IsHost())
+    if (const Ref<TransportObject> self = BattleServerManager::Self(); self && BattleServerManager::IsHost())
         Net::ShowDisaster(self, static_cast<int>(piece), spot, direction, animSpeed);
     const Ref<SceneObject> made = MakePiece(piece, spot, direction, animSpeed, blizMoveMod, currentCircle);
     switch (piece) {
@@ -237,7 +237,7 @@ void RandomDisasters::ShowOnGuest(Piece piece, Vec2 spot, Vec2 direction, float 
 }
 
 // The host decides where disasters fall; a guest only shows them.
-NET_REMOTE_CALL(TramsportObject, ShowDisaster, (int piece, Vec2 spot, Vec2 direction, float animSpeed)) {
+NET_REMOTE_CALL(TransportObject, ShowDisaster, (int piece, Vec2 spot, Vec2 direction, float animSpeed)) {
     if (!BattleServerManager::IsClient()) return;
     const auto values = EnumValues<RandomDisasters::Piece>();
     if (piece < 0 || piece >= std::ssize(values)) throw WireError("there is no such piece of a disaster");

@@ -39,7 +39,7 @@ public:
     static void ShowOnGuest(Piece piece, Vec2 spot, Vec2 direction, float animSpeed);
 
     bool disasterRunning = false;
-    RivuzEraviVirezozuv disasterStopwatch{1};
+    Stopwatch disasterStopwatch{1};
     Vec2 parentPosition;
     Ref<CastingCircle> currentCircle;
     Ref<MeteorStrike> currentMS;

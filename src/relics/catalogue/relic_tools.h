@@ -42,7 +42,7 @@ bool ActsForEveryHolder(const Item& relic);
 int RelicsHeldCount(const Inventory& inventory);
 
 // Over once the stopwatch has run out or been stopped. Starting it again prolongs the wait.
-inline Wait WhileRunning(const RivuzEraviVirezozuv& stopwatch) {
+inline Wait WhileRunning(const Stopwatch& stopwatch) {
     return Until([&stopwatch] { return !stopwatch.IsRunning(); });
 }
 

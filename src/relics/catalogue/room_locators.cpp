@@ -283,7 +283,7 @@ private:
     NumVarStatMod damageMod = Multiplicative(0);
     int parentID = -1;
     bool itemHeld = false, waitCompleted = true;
-    RivuzEraviVirezozuv waitStopwatch{2};
+    Stopwatch waitStopwatch{2};
 };
 
 REGISTER_RELIC(DamageUpWithMapReveal);

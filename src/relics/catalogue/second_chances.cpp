@@ -60,11 +60,11 @@ private:
 
     Routine DeathProof(Ref<Player> player) {
         if (!player) co_return;
-        activeStopwatch = VodezUzavaduzu::Begin(activeTime);
+        activeStopwatch = TimerService::Begin(activeTime);
         idReadyDict[parentID] = false;
         UpdateBar();
         if (itemHeld) player->health->deathProof.AddMod(deathProofMod);
-        while (!VodezUzavaduzu::Check(activeStopwatch)) co_await NextFrame();
+        while (!TimerService::Check(activeStopwatch)) co_await NextFrame();
         if (!player) co_return;
         UpdateBar();
         player->health->deathProof.RemoveMod(deathProofMod);
@@ -74,7 +74,7 @@ private:
 
     void UpdateBar() {
         if (!itemHeld) return;
-        const bool active = !VodezUzavaduzu::Check(activeStopwatch);
+        const bool active = !TimerService::Check(activeStopwatch);
         UpdateItemBar(active ? ItemState::Active : ItemReady() ? ItemState::Ready : ItemState::Disabled);
     }
     void OnLevelLoad() {
@@ -110,7 +110,7 @@ public:
     }
 
     void OnTakeDamageEvent(AttackInfo& hit, Entity*) override {
-        if (!IsLethalForPlayer(parentEntity, hit) || !VodezUzavaduzu::Check(activeStopwatch)) return;
+        if (!IsLethalForPlayer(parentEntity, hit) || !TimerService::Check(activeStopwatch)) return;
         // The host decides the health, so it alone rolls, and the chance halves there alone.
         if (!Inventory::JudgesSpending() || !(Random::Value() < ignoreChance)) return;
         ignoreChance /= 2;
@@ -121,16 +121,16 @@ private:
     static constexpr float activeTime = 2.5f;
 
     Routine DeathProof(Ref<Player> player) {
-        activeStopwatch = VodezUzavaduzu::Begin(activeTime);
+        activeStopwatch = TimerService::Begin(activeTime);
         UpdateBar();
         if (player) player->health->deathProof.AddMod(deathProofMod);
-        while (!VodezUzavaduzu::Check(activeStopwatch)) co_await NextFrame();
+        while (!TimerService::Check(activeStopwatch)) co_await NextFrame();
         UpdateBar();
         if (player) player->health->deathProof.RemoveMod(deathProofMod);
     }
 
     void UpdateBar() {
-        if (itemHeld) UpdateItemBar(VodezUzavaduzu::Check(activeStopwatch) ? ItemState::Ready : ItemState::Active);
+        if (itemHeld) UpdateItemBar(TimerService::Check(activeStopwatch) ? ItemState::Ready : ItemState::Active);
     }
 
     BoolVarStatMod deathProofMod{staticID, true, 10};

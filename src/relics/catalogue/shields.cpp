@@ -44,7 +44,7 @@ private:
     }
 
     NumVarStatMod armorMod = Additive(0.2f);
-    RivuzEraviVirezozuv buffStopwatch{3};
+    Stopwatch buffStopwatch{3};
 };
 
 REGISTER_RELIC(DefenseUpOnTakeDamage);

@@ -387,7 +387,7 @@ private:
     }
 
     bool activated = false, buffActive = false;
-    RivuzEraviVirezozuv noDamageTimer{noDamageThreshold};
+    Stopwatch noDamageTimer{noDamageThreshold};
     NumVarStatMod moveSpeedMod = Multiplicative(moveSpeedIncrease), damageUpMod = Multiplicative(damageIncrease);
 };
 

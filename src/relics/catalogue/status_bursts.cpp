@@ -97,7 +97,7 @@ private:
         }
     }
 
-    RivuzEraviVirezozuv cdStopwatch{0.25f};
+    Stopwatch cdStopwatch{0.25f};
     Ref<PoisonBomb> currentPB;
 };
 
@@ -155,7 +155,7 @@ private:
         }
     }
 
-    RivuzEraviVirezozuv cdStopwatch{3};
+    Stopwatch cdStopwatch{3};
 };
 
 REGISTER_RELIC(BurstOnDotItem);

@@ -173,7 +173,7 @@ private:
         if (itemHeld) UpdateItemBar(ItemState::Active);
     }
 
-    RivuzEraviVirezozuv cooldownStopwatch{cooldown};
+    Stopwatch cooldownStopwatch{cooldown};
     bool itemHeld = false;
 };
 

@@ -49,7 +49,7 @@ void LootManager::ResetAvailableSkills() {
     }
     if (!players.empty()) {
         for (const auto& [id, skill] : players.front()->skillsDict) {
-            if (skill->element != ElementType::Rered && HasLockedSignature(*skill)) lockedSigList.push_back(id);
+            if (skill->element != ElementType::Chaos && HasLockedSignature(*skill)) lockedSigList.push_back(id);
         }
     }
 

@@ -18,7 +18,7 @@ LootManager::IDs IDsOf(const Data& list) {
 }
 
 const Data& TiersFile() {
-    static const Data file = DororEruzer::GetData(tiersPath);
+    static const Data file = AssetLookup::GetData(tiersPath);
     return file;
 }
 

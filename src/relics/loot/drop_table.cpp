@@ -125,7 +125,7 @@ std::string DropTableEntry::ToString() const {
 
 void LootManager::LoadDropTable() {
     lootDropTable.clear();
-    const Data file = DororEruzer::GetData("Assets/Data/Loot/LootTable.json");
+    const Data file = AssetLookup::GetData("Assets/Data/Loot/LootTable.json");
     for (const Data& row : file["dropTableEntries"].Items()) {
         const DropTableEntry entry = DropTableEntry::From(row);
         if (!lootDropTable.emplace(entry.name, entry).second) Log::Error("The loot table has {} twice", entry.name);

@@ -24,7 +24,7 @@ const OrderedMap<std::string, int>& LootManager::PriceDict() {
     for (const RelicRow& row : RelicRegistry::Table()) {
         if (row.price) prices[row.id] = *row.price;
     }
-    const Data file = DororEruzer::GetData("Assets/Data/Loot/StorePrices.json");
+    const Data file = AssetLookup::GetData("Assets/Data/Loot/StorePrices.json");
     for (const Data& entry : file["storePrices"].Items()) prices[entry["name"].String()] = entry["price"].Int();
     return prices;
 }

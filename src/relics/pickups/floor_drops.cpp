@@ -50,7 +50,7 @@ void FloorDrop::Awake() {
 }
 
 void FloorDrop::Present(const Sprite* icon, CompassIndicatorType markerType) {
-    enableStopwatchID = VodezUzavaduzu::Begin(spawnEnableTime);
+    enableStopwatchID = TimerService::Begin(spawnEnableTime);
     pickupCollider->SetEnabled(false);
     noPickUpMode = true;
 
@@ -65,7 +65,7 @@ void FloorDrop::Present(const Sprite* icon, CompassIndicatorType markerType) {
 
 void FloorDrop::Update() {
     PickupItem::Update();
-    if (noPickUpMode && VodezUzavaduzu::Check(enableStopwatchID)) {
+    if (noPickUpMode && TimerService::Check(enableStopwatchID)) {
         pickupCollider->SetEnabled(true);
         noPickUpMode = false;
     }

@@ -11,7 +11,7 @@
 #include "relics/pickups/floor_drops.h"
 #include "rooms/portals/portal.h"
 
-NET_SENDS(TramsportObject, SetSpawnItemInfo, (const std::string& json));
+NET_SENDS(TransportObject, SetSpawnItemInfo, (const std::string& json));
 
 REGISTER_COMPONENT(ItemSpawner);
 START_UP_OBJECT(Later, 20, "ItemSpawner", "Assets/Templates/Items/ItemSpawner.template", GameController::itemSpawner);
@@ -152,7 +152,7 @@ Ref<PickupItem> ItemSpawner::SpawnItem(PoolType poolType, Vec2 spawnLocation, co
     const bool isShared = !IsMoney(poolType) || BattleServerManager::IsHost();
     if (isShared && BattleServerManager::IsClient()) return nullptr;
 
-    if (isShared) ++TramsportObject::netSpawnItemIndex;
+    if (isShared) ++TransportObject::netSpawnItemIndex;
     const Vec2 offset = DistantOffset(options.randomRange);
     SpawnOptions chosen = options;
     // One that would lie on a teleporter flies off it like any other.
@@ -162,7 +162,7 @@ Ref<PickupItem> ItemSpawner::SpawnItem(PoolType poolType, Vec2 spawnLocation, co
                         Math::RoundToInt(spawnLocation.x),
                         Math::RoundToInt(spawnLocation.y),
                         chosen,
-                        TramsportObject::netSpawnItemIndex,
+                        TransportObject::netSpawnItemIndex,
                         NudgePoint(spawnLocation),
                         offset.x,
                         offset.y};
@@ -273,8 +273,8 @@ void ItemRespawner::Update() {
 
     if (std::exchange(itemExists, false)) {
         currentItem = nullptr;
-        respawnStopwatchID = VodezUzavaduzu::Begin(respawnTime);
-    } else if (VodezUzavaduzu::Check(respawnStopwatchID) && ItemSpawner::Instance()) {
+        respawnStopwatchID = TimerService::Begin(respawnTime);
+    } else if (TimerService::Check(respawnStopwatchID) && ItemSpawner::Instance()) {
         currentItem = ItemSpawner::Instance()->SpawnItem(itemType, Position(),
                                                          {.randomizeSpawnLocation = false,
                                                           .useLifeTime = useLifeTime,

@@ -6,7 +6,7 @@
 #include "net/player_sync.h"
 #include "player/skills/skill_state.h"
 
-NET_SENDS(TramsportObject, SetPickupItem, (const PoolInfo& pickup));
+NET_SENDS(TransportObject, SetPickupItem, (const PoolInfo& pickup));
 
 namespace {
 
@@ -38,8 +38,8 @@ void PickupItem::Awake() {
 void PickupItem::Activate(bool) {
     Object().SetActive(true);
     if (itemFloorCollider) itemFloorCollider->SetEnabled(true);
-    movingStopwatchID = VodezUzavaduzu::Begin(maxMovingTime);
-    if (useLifeTime) lifeStopwatchID = VodezUzavaduzu::Begin(lifeTime);
+    movingStopwatchID = TimerService::Begin(maxMovingTime);
+    if (useLifeTime) lifeStopwatchID = TimerService::Begin(lifeTime);
 }
 
 void PickupItem::Disable() {
@@ -70,7 +70,7 @@ void PickupItem::OnInteract(Player* player) {
 }
 
 void PickupItem::Update() {
-    if (useLifeTime && VodezUzavaduzu::Check(lifeStopwatchID)) return Disable();
+    if (useLifeTime && TimerService::Check(lifeStopwatchID)) return Disable();
     if (Player* player = HandleInteractRequirement()) OnInteract(player);
 }
 
@@ -93,7 +93,7 @@ void PickupItem::SetInitDistance() {
 
 void PickupItem::FixedUpdate() {
     if (!finishedMoving) {
-        if (movement && !VodezUzavaduzu::Check(movingStopwatchID)) return FlyArc();
+        if (movement && !TimerService::Check(movingStopwatchID)) return FlyArc();
         Land();
     }
     if (autoPickupDelayTimer > 0) {

@@ -34,7 +34,7 @@ public:
     // Begins the arc towards `targetVector`.
     void SetInitDistance();
     void ResetMovement();
-    float LifeTimeRemaining() const { return VodezUzavaduzu::GetRemainingTime(lifeStopwatchID); }
+    float LifeTimeRemaining() const { return TimerService::GetRemainingTime(lifeStopwatchID); }
 
     bool useLifeTime = true;
     float lifeTime = 10;

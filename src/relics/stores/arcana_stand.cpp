@@ -14,7 +14,7 @@
 #include "relics/loot/loot_manager.h"
 #include "ui/hud/icon_manager.h"
 
-NET_SENDS(TramsportObject, SetSkillItemStoreItemInfo, (int standIndex, const std::string& skillID));
+NET_SENDS(TransportObject, SetSkillItemStoreItemInfo, (int standIndex, const std::string& skillID));
 
 REGISTER_COMPONENT(SkillStoreItem);
 

@@ -17,7 +17,7 @@
 #include "ui/hud/icon_manager.h"
 #include "ui/hud/unlock_notifier.h"
 
-NET_SENDS(TramsportObject, SetItemStoreItemInfo, (const StoreItemInfo& offer));
+NET_SENDS(TransportObject, SetItemStoreItemInfo, (const StoreItemInfo& offer));
 
 REGISTER_COMPONENT(ItemStoreItem);
 

@@ -17,7 +17,7 @@
 #include "relics/stores/price_marker.h"
 #include "relics/wallet.h"
 
-NET_SENDS(TramsportObject, SetBuyStoreItem, (const std::string& standName, int playerID));
+NET_SENDS(TransportObject, SetBuyStoreItem, (const std::string& standName, int playerID));
 
 namespace {
 
@@ -41,7 +41,7 @@ void StoreItem::Bind(Fields& f) {
 }
 
 void StoreItem::Awake() {
-    offerScene = TramsportObject::ScenesAnnounced();
+    offerScene = TransportObject::ScenesAnnounced();
     anim = Get<Animator>();
     itemSpriteRenderer = Find<SpriteRenderer>("ItemIcon");
     itemBGSpriteRenderer = Find<SpriteRenderer>("ItemSprite");

@@ -12,8 +12,8 @@
 #include "ui/dialog/dialog_manager.h"
 #include "ui/hud/stage_title.h"
 
-NET_SENDS(TramsportObject, OnBossRoomEventTrigger, (int playerID));
-NET_SENDS(TramsportObject, SetBossPerfect, ());
+NET_SENDS(TransportObject, OnBossRoomEventTrigger, (int playerID));
+NET_SENDS(TransportObject, SetBossPerfect, ());
 
 REGISTER_COMPONENT(BossRoomEventHandler);
 
@@ -34,13 +34,13 @@ void BossRoomEventHandler::Start() {
     exitPosition = Find("ExitPosition")->Position();
     bossSpawnPosition = Find("BossSpawnPosition")->Position();
     playBossDialog = !GameController::IsBossRush() && GameController::loopCount < 1;
-    DororEruzer::LoadBGM(bossMusic);
+    AssetLookup::LoadBGM(bossMusic);
 }
 
 void BossRoomEventHandler::OnTriggerEnter(Collider& other) {
     const Ref<Player> player = Player::CheckForPlayer(other);
     if (!player || BattleServerManager::IsClient()) return;
-    if (const Ref<TramsportObject> self = BattleServerManager::Self())
+    if (const Ref<TransportObject> self = BattleServerManager::Self())
         return Net::OnBossRoomEventTrigger(self, player->playerID);
     NetBossTrigger(player->playerID);
 }
@@ -160,11 +160,11 @@ void BossRoomEventHandler::CheckForPerfectFight() {
     if (players.empty() || !std::all_of(players.begin(), players.end(), unscathed)) return;
     AchievementManager::UnlockAchievement(Achievement::PerfectBoss);
     bossPerfectEventHandlers();
-    if (const Ref<TramsportObject> self = BattleServerManager::Self(); self && BattleServerManager::IsHost())
+    if (const Ref<TransportObject> self = BattleServerManager::Self(); self && BattleServerManager::IsHost())
         Net::SetBossPerfect(self);
 }
 
-NET_REMOTE_CALL(TramsportObject, SetBossPerfect, (), NetOfFloor) {
+NET_REMOTE_CALL(TransportObject, SetBossPerfect, (), NetOfFloor) {
     if (!BattleServerManager::IsClient()) return;
     AchievementManager::UnlockAchievement(Achievement::PerfectBoss);
     BossRoomEventHandler::bossPerfectEventHandlers();

@@ -108,7 +108,7 @@ void FinalBossRoomEventHandler::SetPlayerInvulStatus(bool status) {
 }
 
 Routine FinalBossRoomEventHandler::BossIntro() {
-    DororEruzer::LoadBGM("FinalBoss");
+    AssetLookup::LoadBGM("FinalBoss");
     const Ref<CameraController> camera = CameraController::Instance();
     const bool horiOnly = overrideCameraLocks ? !overrideHoriLockValue : camera->HoriMoveOnly();
     const bool vertOnly = overrideCameraLocks ? !overrideVertLockValue : camera->VertMoveOnly();

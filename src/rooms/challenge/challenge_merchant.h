@@ -9,7 +9,7 @@ class CircleCollider;
 class Image;
 class SurvivalRoom;
 class Text;
-class VadovEdureDerora;
+class PlayerInput;
 
 // A stranger who offers the players a fight in the room behind it. Asked at the stand and accepted, it steps away and
 // the room's waves begin: beat them all, or do it without a scratch, or without arcana, for a chest of its own.
@@ -48,7 +48,7 @@ public:
     Ref<SceneObject> spriteObject, questionBox, minimapBox, challengeRoom;
     Ref<Image> acceptIconImage, refuseIconImage;
     std::vector<Ref<CircleCollider>> circColliders;
-    Shared<VadovEdureDerora> currentInput;
+    Shared<PlayerInput> currentInput;
     Ref<Player> playerScript;
     std::vector<Ref<SurvivalRoom>> survivalRooms;
     // By slot index plus six times the player's id.

@@ -10,7 +10,7 @@
 #include "net/player_sync.h"
 #include "relics/loot/loot_manager.h"
 
-NET_SENDS(TramsportObject, SetDestructibleBreak, (const std::string& objectName));
+NET_SENDS(TransportObject, SetDestructibleBreak, (const std::string& objectName));
 
 REGISTER_COMPONENT(Destructible);
 
@@ -38,7 +38,7 @@ void Destructible::Bind(Fields& f) {
 }
 
 void Destructible::Awake() {
-    netScene = TramsportObject::ScenesAnnounced();
+    netScene = TransportObject::ScenesAnnounced();
     entityKind = EntityKind::Destructible;
     disablePreventFallCollider = true;
     Entity::Awake();

@@ -46,7 +46,7 @@ public:
     // Its name and whole-unit place, which tell it apart on the other device, where a torch has the same name as
     // every other torch.
     std::string NetKey() const;
-    // The thing of that key among those made since that change of scene (TramsportObject::ScenesAnnounced), one still
+    // The thing of that key among those made since that change of scene (TransportObject::ScenesAnnounced), one still
     // whole first; none if there is none. A guest still leaving a scene has heard of the next.
     static Ref<Destructible> FindByNetKey(std::string_view key, int scene);
 

@@ -39,9 +39,9 @@ void KnockbackWall::InitFSM() {
 
 void KnockbackWall::Start() {
     Destructible::Start();
-    lifeStopwatchID = VodezUzavaduzu::Begin(lifeTime);
-    rootStopwatchID = VodezUzavaduzu::Begin(rootTime);
-    castStopwatchID = VodezUzavaduzu::Begin(castTime);
+    lifeStopwatchID = TimerService::Begin(lifeTime);
+    rootStopwatchID = TimerService::Begin(rootTime);
+    castStopwatchID = TimerService::Begin(castTime);
     SetIgnoreWallToWallCollisions(ignoreWallToWallCollisions);
     SoundManager::PlayAudioWithDistance("EarthCrumble", Position());
     if (attack && attack->collider) attack->collider->SetEnabled(false);
@@ -67,13 +67,13 @@ void KnockbackWall::Update() {
         emitTimer.SetIsRunning(true);
     }
     if (!summoned) {
-        if (VodezUzavaduzu::Check(castStopwatchID)) Rise();
+        if (TimerService::Check(castStopwatchID)) Rise();
         return;
     }
-    if (isRooted && VodezUzavaduzu::Check(rootStopwatchID)) SetIsRooted(false);
+    if (isRooted && TimerService::Check(rootStopwatchID)) SetIsRooted(false);
     Destructible::Update();
     HandleDecay();
-    if (destroyed || !VodezUzavaduzu::Check(lifeStopwatchID) || Contains(fsm->CurrentStateName(), "Fall")) return;
+    if (destroyed || !TimerService::Check(lifeStopwatchID) || Contains(fsm->CurrentStateName(), "Fall")) return;
     fsm->ChangeState("Dead");
     if (spawnExplosionOnDestroy && !std::exchange(explosionSpawned, true))
         EarthBurst::CreateBurst(Position(), currentSkillCategory, skillID, 1, 2.5f);
@@ -103,7 +103,7 @@ void KnockbackWall::LeaveList() {
 }
 
 void KnockbackWall::HandleDecay() {
-    if (!removedFromList && VodezUzavaduzu::GetRemainingTime(lifeStopwatchID) < 1) LeaveList();
+    if (!removedFromList && TimerService::GetRemainingTime(lifeStopwatchID) < 1) LeaveList();
     if (!isMoving) {
         if (attack && attack->collider) attack->collider->SetEnabled(false);
         return;
@@ -180,9 +180,9 @@ Ref<KnockbackWall> KnockbackWall::GetClosestWall(Vec2 position, float range) {
 void KnockbackWall::ClaimWall() { StartRoutine(HandleClaimDuration()); }
 
 Routine KnockbackWall::HandleClaimDuration() {
-    const int claim = VodezUzavaduzu::Begin(claimDuration);
+    const int claim = TimerService::Begin(claimDuration);
     wallClaimed = true;
-    while (wallClaimed && !VodezUzavaduzu::Check(claim)) co_await NextFrame();
+    while (wallClaimed && !TimerService::Check(claim)) co_await NextFrame();
     wallClaimed = false;
 }
 

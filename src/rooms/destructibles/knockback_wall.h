@@ -56,7 +56,7 @@ private:
     void LeaveList();
     Routine HandleClaimDuration();
 
-    RivuzEraviVirezozuv emitTimer{emitInterval};
+    Stopwatch emitTimer{emitInterval};
     Ref<SpriteRenderer> rootSprite, wallSprite;
     int lifeStopwatchID = noTimer, rootStopwatchID = noTimer, castStopwatchID = noTimer;
     bool isRooted = false, ignoreWallToWallCollisions = false;

@@ -12,8 +12,8 @@
 #include "net/player_sync.h"
 #include "relics/loot/loot_manager.h"
 
-NET_SENDS(TramsportObject, AttackTreasureChestElemental, (const std::string& chestName, bool right));
-NET_SENDS(TramsportObject, CreatTreasureChest, (const std::string& chestName));
+NET_SENDS(TransportObject, AttackTreasureChestElemental, (const std::string& chestName, bool right));
+NET_SENDS(TransportObject, CreateTreasureChest, (const std::string& chestName));
 
 REGISTER_COMPONENT(TreasureChest);
 REGISTER_COMPONENT(TreasureChestElemental);
@@ -46,7 +46,7 @@ void TreasureChest::Start() {
     SetChestType();
     SendInfo();
     if (const auto self = BattleServerManager::Self(); self && BattleServerManager::IsHost())
-        Net::CreatTreasureChest(self, Name());
+        Net::CreateTreasureChest(self, Name());
     if (!opened && RollChange()) return DestroyObject();
     Destructible::Start();
     Appear();
@@ -65,7 +65,7 @@ void TreasureChest::SetChestType() {
 
 void TreasureChest::SendInfo() {
     if (BattleServerManager::IsNetworked())
-        Object().SetName(Format("TreasureChest{}", TramsportObject::netTreasureChestIndex++));
+        Object().SetName(Format("TreasureChest{}", TransportObject::netTreasureChestIndex++));
 }
 
 bool TreasureChest::RollChange() {
@@ -148,7 +148,7 @@ void TreasureChestElemental::OnDamageTaken(AttackInfo& hit, Entity*) {
     if (destroyed || BattleServerManager::IsClient() || hit.isStatusEffect) return;
     currentSkillKey = hit.skillCategory + hit.skillID;
     if (Contains(skillUseHistory, currentSkillKey)) return;
-    const bool right = hit.elementType == ElementType::Rered || hit.elementType == eleReqArray[currentReqIndex];
+    const bool right = hit.elementType == ElementType::Chaos || hit.elementType == eleReqArray[currentReqIndex];
     if (const auto self = BattleServerManager::Self()) return Net::AttackTreasureChestElemental(self, Name(), right);
     right ? AdvanceElementSequence() : ResetElementSequence();
 }

@@ -24,7 +24,7 @@
 #include "ui/hud/clear_of_hud.h"
 #include "ui/hud/stage_title.h"
 
-NET_SENDS(TramsportObject, SetminiBossSelected, (int groupIndex));
+NET_SENDS(TransportObject, SetMiniBossSelected, (int groupIndex));
 
 REGISTER_COMPONENT(ExitRoomEventHandler);
 REGISTER_COMPONENT(FinalBossExitRoom);
@@ -165,7 +165,7 @@ void ExitRoomEventHandler::ChooseGroup(bool ifRec) {
         if (index != miniBossSelectedIndex) others.push_back(index);
     }
     miniBossSelectedIndex = Random::Pick(others);
-    if (const auto self = BattleServerManager::Self()) Net::SetminiBossSelected(self, miniBossSelectedIndex);
+    if (const auto self = BattleServerManager::Self()) Net::SetMiniBossSelected(self, miniBossSelectedIndex);
 }
 
 void ExitRoomEventHandler::CreateEscort() const {

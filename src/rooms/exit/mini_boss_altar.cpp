@@ -134,7 +134,7 @@ void MiniBossActivationCircle::Update() {
 }
 
 void MiniBossActivationCircle::FollowPartner() {
-    const Ref<TramsportObject> partner = BattleServerManager::Partner(), self = BattleServerManager::Self();
+    const Ref<TransportObject> partner = BattleServerManager::Partner(), self = BattleServerManager::Self();
     if (!partner || !self || partner->miniBossSelectedIndex == -1) return;
     GameController::Instance()->miniBossSelectedIndex = partner->miniBossSelectedIndex;
     partner->miniBossSelectedIndex = self->miniBossSelectedIndex = -1;

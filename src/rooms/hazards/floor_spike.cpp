@@ -26,7 +26,7 @@ void FloorSpike::Start() {
 }
 
 void FloorSpike::Update() {
-    if (!VodezUzavaduzu::Check(stopwatchID)) return;
+    if (!TimerService::Check(stopwatchID)) return;
     if (currentState == FloorSpikeState::Primed) {
         Activate();
     } else if (currentState == FloorSpikeState::Disabled) {
@@ -57,7 +57,7 @@ void FloorSpike::Activate() {
 
 void FloorSpike::Enter(FloorSpikeState state, float duration, std::string_view clip) {
     currentState = state;
-    stopwatchID = VodezUzavaduzu::Begin(duration);
+    stopwatchID = TimerService::Begin(duration);
     Get<SortSpriteLayer>()->SetEnabled(state == FloorSpikeState::Activated);
     Get<Animator>()->Play(clip, 0);
 }

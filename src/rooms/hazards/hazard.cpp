@@ -44,10 +44,10 @@ const SharedCycle& CycleOf(Hazard::TimerType type) { return cycles[static_cast<i
 
 void Hazard::HandleGlobalTime() {
     for (SharedCycle& cycle : cycles) {
-        if (!VodezUzavaduzu::Check(cycle.stopwatchID)) continue;
+        if (!TimerService::Check(cycle.stopwatchID)) continue;
         cycle.current = cycle.phases[cycle.next];
         cycle.next = (cycle.next + 1) % cycle.phases.size();
-        cycle.stopwatchID = VodezUzavaduzu::Begin(cycle.current.length);
+        cycle.stopwatchID = TimerService::Begin(cycle.current.length);
     }
 }
 
@@ -73,7 +73,7 @@ void Hazard::Initialize() {
         case ActivationType::Timer:
             if (timerType == TimerType::Local) {
                 currentState = Deactivated;
-                instStopwatchID = VodezUzavaduzu::Begin(deactivatedTime);
+                instStopwatchID = TimerService::Begin(deactivatedTime);
             }
             return OnDeactivated();
         case ActivationType::Trigger:
@@ -103,15 +103,15 @@ void Hazard::FixedUpdate() {
 
 // Off for a single step, so that it strikes again whoever stays in it.
 void Hazard::Pulse() {
-    if (atkTimerStarted && !VodezUzavaduzu::Check(atkStopwatch)) return;
+    if (atkTimerStarted && !TimerService::Check(atkStopwatch)) return;
     atkTimerStarted = !atkTimerStarted;
-    if (atkTimerStarted) atkStopwatch = VodezUzavaduzu::Begin(pulseTime);
+    if (atkTimerStarted) atkStopwatch = TimerService::Begin(pulseTime);
     SetAtkColEnabled(atkTimerStarted);
 }
 
 void Hazard::HandleTimer() {
     if (timerType == TimerType::Local) {
-        if (VodezUzavaduzu::Check(instStopwatchID))
+        if (TimerService::Check(instStopwatchID))
             QueueState(currentState == Deactivated ? Windup : currentState == Windup ? Activated : Deactivated);
         return;
     }
@@ -131,7 +131,7 @@ void Hazard::HandleStateChange(ActivationState state) {
     SetAtkColEnabled(state == Activated);
     if (timerType == TimerType::Local) {
         const float length = state == Activated ? activatedTime : state == Windup ? windupTime : deactivatedTime;
-        instStopwatchID = VodezUzavaduzu::Begin(length);
+        instStopwatchID = TimerService::Begin(length);
     }
     if (state != Deactivated) return;
     hazardTriggered = false;

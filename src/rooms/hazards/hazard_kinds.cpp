@@ -150,8 +150,8 @@ void HazardIce::Disable() {
 
 void HazardIce::FixedUpdate() {
     if (activationType != ActivationType::Always) return Hazard::FixedUpdate();
-    if (!VodezUzavaduzu::Check(recastStopwatch)) return;
-    recastStopwatch = VodezUzavaduzu::Begin(recastTime);
+    if (!TimerService::Check(recastStopwatch)) return;
+    recastStopwatch = TimerService::Begin(recastTime);
     CreateBlizzard();
 }
 
@@ -281,13 +281,13 @@ void HazardIceShard::OnWindup() {
     currentIS->attackBox->knockbackOverwriteVector = attackVector;
     currentIS->PointIceShard(Vec3(attackVector, 0), true);
     currentIS->Show();
-    VodezUzavaduzu::Pause(currentIS->flyStopwatchID);
+    TimerService::Pause(currentIS->flyStopwatchID);
     altSkillLevel = !altSkillLevel;
 }
 
 void HazardIceShard::OnActivated() {
     if (!currentIS) return;
-    VodezUzavaduzu::Resume(currentIS->flyStopwatchID);
+    TimerService::Resume(currentIS->flyStopwatchID);
     currentIS->ReleaseIceShard(attackVector);
     currentIS->moveSpeed = attackSpeed;
     currentIS->flyTime = attackRange / attackSpeed;

@@ -18,7 +18,7 @@
 #include "ui/hud/game_ui.h"
 #include "ui/hud/icon_manager.h"
 
-NET_SENDS(TramsportObject, NetOnWakeup, ());
+NET_SENDS(TransportObject, NetOnWakeup, ());
 
 REGISTER_COMPONENT(Epilogue);
 
@@ -174,7 +174,7 @@ void Epilogue::SetRunTimeClock() const {
 void Epilogue::Update() {
     if (wakeUpEventDone) return SetEnabled(false);
     if (BattleServerManager::IsNetworked()) {
-        const Ref<TramsportObject> host = BattleServerManager::Server(), guest = BattleServerManager::Client();
+        const Ref<TransportObject> host = BattleServerManager::Server(), guest = BattleServerManager::Client();
         if (!host || !guest || !host->isLoadedScene || !guest->isLoadedScene) return;
         if (GameController::LivePlayers().size() != 2) return;
     }
@@ -182,7 +182,7 @@ void Epilogue::Update() {
     if (BattleServerManager::IsClient()) return;
     wakeUpEventStarted = true;
     if (BattleServerManager::IsNetworked()) {
-        if (const Ref<TramsportObject> self = BattleServerManager::Self()) Net::NetOnWakeup(self);
+        if (const Ref<TransportObject> self = BattleServerManager::Self()) Net::NetOnWakeup(self);
         return;
     }
     StartRoutine(WakeUpPlayers());

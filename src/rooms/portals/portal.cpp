@@ -16,7 +16,7 @@
 #include "ui/dialog/dialog_manager.h"
 #include "ui/hud/clear_of_hud.h"
 
-NET_SENDS(TramsportObject, PortalTeleportPlayer, (const std::string& portalName));
+NET_SENDS(TransportObject, PortalTeleportPlayer, (const std::string& portalName));
 
 REGISTER_COMPONENT(Portal);
 REGISTER_COMPONENT(SpawnPortal);

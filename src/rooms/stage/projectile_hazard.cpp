@@ -41,7 +41,7 @@ void ProjectileHazard::Awake() {
     baseSprite = Object().Find<SpriteRenderer>("BaseSprite");
     downSprite = Object().Find<SpriteRenderer>("DownBaseSprite");
     rightSprite = Object().Find<SpriteRenderer>("RightBaseSprite");
-    attackStopwatchID = VodezUzavaduzu::Begin(initAttackCooldown);
+    attackStopwatchID = TimerService::Begin(initAttackCooldown);
 }
 
 void ProjectileHazard::Start() {
@@ -81,12 +81,12 @@ void ProjectileHazard::Update() {
         if (targetLine->Enabled() && targetPosTrans)
             targetLine->SetPoint(1, targetPosTrans->Position() - targetLine->Object().Position());
     }
-    if (fireType == FireType::OnTime && attackReady && VodezUzavaduzu::Check(attackStopwatchID))
+    if (fireType == FireType::OnTime && attackReady && TimerService::Check(attackStopwatchID))
         StartRoutine(ShootProj(targetPosTrans));
 }
 
 void ProjectileHazard::OnTriggerStay(Collider& other) {
-    if (fireType != FireType::OnTrigger || !attackReady || !VodezUzavaduzu::Check(attackStopwatchID)) return;
+    if (fireType != FireType::OnTrigger || !attackReady || !TimerService::Check(attackStopwatchID)) return;
     if (other.Object().Name() != targetTransName) return;
     StartRoutine(ShootProj(targetTriggerCollider ? Ref<SceneObject>(other.Object()) : targetPosTrans));
     if (!triggeredAudioID.empty())
@@ -107,7 +107,7 @@ void ProjectileHazard::Aim(const SceneObject& target) {
 
 void ProjectileHazard::EndVolley() {
     SetLineVisible(alwaysShowTargetLine);
-    attackStopwatchID = VodezUzavaduzu::Begin(attackCooldown);
+    attackStopwatchID = TimerService::Begin(attackCooldown);
     attackReady = true;
 }
 
@@ -116,22 +116,22 @@ void ProjectileHazard::EndVolley() {
 Routine ProjectileHazard::ShootProj(Ref<SceneObject> target) {
     if (!target || !attackReady) co_return;
     attackReady = false;
-    chargeUpStopwatchID = VodezUzavaduzu::Begin(attackChargeUpTime);
-    while (!VodezUzavaduzu::Check(chargeUpStopwatchID) && showTargetLineOnChargeUp) {
+    chargeUpStopwatchID = TimerService::Begin(attackChargeUpTime);
+    while (!TimerService::Check(chargeUpStopwatchID) && showTargetLineOnChargeUp) {
         SetLineVisible(true);
         co_await NextFrame();
         if (!target) co_return EndVolley();
     }
-    while (!VodezUzavaduzu::Check(chargeUpStopwatchID)) {
+    while (!TimerService::Check(chargeUpStopwatchID)) {
         co_await NextFrame();
         if (!target) co_return EndVolley();
     }
     SetLineVisible(alwaysShowTargetLine);
     Aim(*target);
-    shotDelayStopwatchID = VodezUzavaduzu::Begin(0, true, shotDelay, shotCount);
+    shotDelayStopwatchID = TimerService::Begin(0, true, shotDelay, shotCount);
     for (;;) {
         if (!target) co_return EndVolley();
-        const StopwatchState shot = VodezUzavaduzu::CheckInterval(shotDelayStopwatchID);
+        const StopwatchState shot = TimerService::CheckInterval(shotDelayStopwatchID);
         if (shot == StopwatchState::Ready) {
             if (targetTriggerCollider && lockOnToTriggerCollider) Aim(*target);
             InstantiateProjectile(targetPosition);

@@ -27,7 +27,7 @@ void EnemyFactory::Awake() {
     InitEnemyContainer();
     wasActivated = spawning;
     if (BattleServerManager::IsNetworked())
-        Object().SetName(Format("enemyFactoryIndex{}", TramsportObject::netSpawnFactoryIndex++));
+        Object().SetName(Format("enemyFactoryIndex{}", TransportObject::netSpawnFactoryIndex++));
 }
 
 void EnemyFactory::InitEnemyContainer() {
@@ -62,11 +62,11 @@ void EnemyFactory::Update() {
     }
     if (!std::exchange(wasSpawning, true)) {
         const bool drawn = randomSpawnTimer && !planned;
-        spawnStopwatchID = VodezUzavaduzu::Begin(drawn ? Draws().Range(1.0f, spawnTimer) : spawnTimer);
+        spawnStopwatchID = TimerService::Begin(drawn ? Draws().Range(1.0f, spawnTimer) : spawnTimer);
     }
     if (maxSpawnCycles >= 0 && currentSpawnCycle >= maxSpawnCycles) {
         spawning = false;
-    } else if (VodezUzavaduzu::Check(spawnStopwatchID)) {
+    } else if (TimerService::Check(spawnStopwatchID)) {
         SpawnCycle();
     }
 }
@@ -84,7 +84,7 @@ void EnemyFactory::SpawnCycle() {
         spawnedEnemies->push_back(enemy);
         enemy->parentFactoryList = spawnedEnemies;
     }
-    spawnStopwatchID = VodezUzavaduzu::Begin(randomSpawnTimer ? Draws().Range(1.0f, spawnInterval) : spawnInterval);
+    spawnStopwatchID = TimerService::Begin(randomSpawnTimer ? Draws().Range(1.0f, spawnInterval) : spawnInterval);
     ++currentSpawnCycle;
 }
 
@@ -131,12 +131,12 @@ void PvpEnemySpawner::Start() {
 void PvpEnemySpawner::Update() {
     if (isSpawning != GameController::pvp) return SetFactoryStatus(GameController::pvp);
     if (!isSpawning) return;
-    if (VodezUzavaduzu::Check(diffStopwatch)) {
-        diffStopwatch = VodezUzavaduzu::Begin(tierTime);
+    if (TimerService::Check(diffStopwatch)) {
+        diffStopwatch = TimerService::Begin(tierTime);
         Log::Info("++++++++++++++++++++ GameController.tierCount{}", ++GameController::tierCount);
     }
-    if (!VodezUzavaduzu::Check(enemyStopwatch)) return;
-    enemyStopwatch = VodezUzavaduzu::Begin(restartTime);
+    if (!TimerService::Check(enemyStopwatch)) return;
+    enemyStopwatch = TimerService::Begin(restartTime);
     for (const Ref<EnemyFactory>& factory : enemyFactories) {
         if (!factory->AllEnemiesCleared()) continue;
         factory->ResetFactory();
@@ -148,8 +148,8 @@ void PvpEnemySpawner::OnDisable() { GameController::tierCount = 0; }
 
 void PvpEnemySpawner::SetFactoryStatus(bool status) {
     isSpawning = status;
-    enemyStopwatch = status ? VodezUzavaduzu::Begin(restartTime) : noTimer;
-    diffStopwatch = status ? VodezUzavaduzu::Begin(tierTime) : noTimer;
+    enemyStopwatch = status ? TimerService::Begin(restartTime) : noTimer;
+    diffStopwatch = status ? TimerService::Begin(tierTime) : noTimer;
     for (const Ref<EnemyFactory>& factory : enemyFactories) {
         factory->ResetFactory();
         factory->spawning = status;

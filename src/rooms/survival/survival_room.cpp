@@ -14,10 +14,10 @@
 #include "rooms/survival/barriers.h"
 #include "rooms/survival/enemy_factory.h"
 
-NET_SENDS(TramsportObject, AskSurvivalPlan, (Vec2 place, int order));
-NET_SENDS(TramsportObject, SetSpawnEnemyInfo, (const std::string& json));
-NET_SENDS(TramsportObject, SetSurvivalEnableNextRooms, (int roomIndex));
-NET_SENDS(TramsportObject, SnycGCIntVector, (IntVect3 position));
+NET_SENDS(TransportObject, AskSurvivalPlan, (Vec2 place, int order));
+NET_SENDS(TransportObject, SetSpawnEnemyInfo, (const std::string& json));
+NET_SENDS(TransportObject, SetSurvivalEnableNextRooms, (int roomIndex));
+NET_SENDS(TransportObject, SyncGCIntVector, (IntVect3 position));
 
 REGISTER_COMPONENT(SurvivalRoom);
 
@@ -36,7 +36,7 @@ void SurvivalRoom::Awake() {
     hazardRoom = Get<HazardRoom>();
     checkpointTrans = Find("Checkpoint");
     if (BattleServerManager::IsNetworked()) {
-        survivalRoomIndex = TramsportObject::survivalRoomIndex++;
+        survivalRoomIndex = TransportObject::survivalRoomIndex++;
         Object().SetName(Format("survivalRoom{}", survivalRoomIndex));
     }
 }
@@ -95,7 +95,7 @@ bool SurvivalRoom::IsPlanFor(const SendInfo& other) const {
 
 void SurvivalRoom::TakeHostsPlan() {
     if (planTaken) return;
-    std::vector<SendInfo>& plans = TramsportObject::factoryInfos;
+    std::vector<SendInfo>& plans = TransportObject::factoryInfos;
     const auto plan = std::ranges::find_if(plans, [this](const SendInfo& sent) { return IsPlanFor(sent); });
     if (plan == plans.end()) return;
     planTaken = true;
@@ -136,8 +136,8 @@ void SurvivalRoom::FollowHost() {
 void SurvivalRoom::Update() {
     if (BattleServerManager::IsClient()) FollowHost();
     if (!triggered || roomCleared) return;
-    if (VodezUzavaduzu::Check(intervalStopwatchID)) {
-        intervalStopwatchID = VodezUzavaduzu::Begin(checkPlayerStatusInterval);
+    if (TimerService::Check(intervalStopwatchID)) {
+        intervalStopwatchID = TimerService::Begin(checkPlayerStatusInterval);
         if (!CheckPlayers()) return ResetSurvivalRooms();
     }
     if (!CheckSpawners()) return;
@@ -179,7 +179,7 @@ void SurvivalRoom::Activate(const Gates* heldGates, const Walls* wallScripts) {
 
 void SurvivalRoom::SocketSend() const {
     const auto self = BattleServerManager::Self();
-    if (self && targetPlayer) Net::SnycGCIntVector(self, IntVect3::From(targetPlayer->Position()));
+    if (self && targetPlayer) Net::SyncGCIntVector(self, IntVect3::From(targetPlayer->Position()));
 }
 
 // An enemy that has wandered into another room could keep this one locked.

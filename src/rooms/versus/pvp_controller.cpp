@@ -18,9 +18,9 @@
 #include "rooms/stage/stage_camera_effects.h"
 #include "ui/hud/game_ui.h"
 
-NET_SENDS(TramsportObject, SetPVPState, (bool over));
-NET_SENDS(TramsportObject, SetPVPCreat, (bool created));
-NET_SENDS(TramsportObject, SetPvPResust, (int choice));
+NET_SENDS(TransportObject, SetPVPState, (bool over));
+NET_SENDS(TransportObject, SetPVPCreated, (bool created));
+NET_SENDS(TransportObject, SetPvPResult, (int choice));
 
 REGISTER_COMPONENT(PvpController);
 
@@ -60,26 +60,26 @@ std::pair<float, float> PvpController::TokenAnchors(int playerID, int winCount) 
 
 bool PvpController::BothDevicesOver() {
     if (!BattleServerManager::IsNetworked()) return true;
-    const Ref<TramsportObject> host = BattleServerManager::Server(), guest = BattleServerManager::Client();
+    const Ref<TransportObject> host = BattleServerManager::Server(), guest = BattleServerManager::Client();
     return host && guest && host->isPVPOver && guest->isPVPOver;
 }
 
 void PvpController::SetLocalOver(bool over) {
     localOver = over;
     if (!BattleServerManager::IsNetworked()) return;
-    if (const Ref<TramsportObject> self = BattleServerManager::Self()) Net::SetPVPState(self, over);
+    if (const Ref<TransportObject> self = BattleServerManager::Self()) Net::SetPVPState(self, over);
 }
 
-void PvpController::SetLocalCreat(bool created) {
+void PvpController::SetLocalCreated(bool created) {
     localCreat = created;
     if (!BattleServerManager::IsNetworked()) return;
-    if (const Ref<TramsportObject> self = BattleServerManager::Self()) Net::SetPVPCreat(self, created);
+    if (const Ref<TransportObject> self = BattleServerManager::Self()) Net::SetPVPCreated(self, created);
 }
 
-bool PvpController::LocalCreat() {
+bool PvpController::LocalCreated() {
     if (!BattleServerManager::IsNetworked()) return localCreat;
-    const Ref<TramsportObject> self = BattleServerManager::Self();
-    return self && self->isPVPCreat;
+    const Ref<TransportObject> self = BattleServerManager::Self();
+    return self && self->isPVPCreated;
 }
 
 void PvpController::Bind(Fields& f) {
@@ -90,7 +90,7 @@ void PvpController::Bind(Fields& f) {
 void PvpController::Awake() {
     p1WinCountArea = Find("PvPUI/P1WinCount");
     p2WinCountArea = Find("PvPUI/P2WinCount");
-    winCountToken = DororEruzer::Get(winCountTokenPath);
+    winCountToken = AssetLookup::Get(winCountTokenPath);
     buttonPrompts = Find("PvPUI/ButtonPrompts");
     if (buttonPrompts) {
         confirmImage = buttonPrompts->Find<Image>("Confirm/Image");
@@ -196,7 +196,7 @@ void PvpController::NetSendResult(int choice) {
         pendingChoice = choice;
         return;
     }
-    if (const Ref<TramsportObject> self = BattleServerManager::Self()) Net::SetPvPResust(self, choice);
+    if (const Ref<TransportObject> self = BattleServerManager::Self()) Net::SetPvPResult(self, choice);
 }
 
 bool PvpController::DroppedEmpowered() const { return forceEmpowerDrop || Random::Value() < empoweredRate; }
@@ -204,5 +204,5 @@ bool PvpController::DroppedEmpowered() const { return forceEmpowerDrop || Random
 void PvpController::OnDestroy() {
     RemoveRoomBuffs();
     GameController::TogglePvpMode(false);
-    VodezUzavaduzu::Stop(std::exchange(skillSpawnStopwatchID, -1));
+    TimerService::Stop(std::exchange(skillSpawnStopwatchID, -1));
 }

@@ -58,8 +58,8 @@ public:
     // This device's round-end and spawn flags: through its synchronisation object in network play, and kept here
     // otherwise.
     static void SetLocalOver(bool over);
-    static void SetLocalCreat(bool created);
-    static bool LocalCreat();
+    static void SetLocalCreated(bool created);
+    static bool LocalCreated();
 
     void Bind(Fields& f) override;
     void Awake() override;
@@ -78,7 +78,7 @@ public:
     float skillSpawnTime = 5;
     float empoweredRate = 0.25f;
     PvPMode pvpMode = PvPMode::Round;
-    RivuzEraviVirezozuv resetSkillStopwatch{60};
+    Stopwatch resetSkillStopwatch{60};
     NumVarStatMod airCDMod{PvpModID, -0.5f, 10, VarStatModType::Multiplicative};
     NumVarStatMod airMoveMod{PvpModID, 0.4f, 10, VarStatModType::Multiplicative};
     NumVarStatMod earthStunMod{PvpModID, -0.9f, 10, VarStatModType::Multiplicative};

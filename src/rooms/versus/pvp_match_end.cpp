@@ -39,7 +39,7 @@ void PvpController::AddWinToken(const Player& winner) {
 
 void PvpController::ShowButtonPrompts(const Player* winner) {
     if (!buttonPrompts) return;
-    VadovEdureDerora* device = winner ? winner->inputDevice.get() : nullptr;
+    PlayerInput* device = winner ? winner->inputDevice.get() : nullptr;
     if (confirmImage) confirmImage->sprite = GameUI::GetInputSprite(device, "Confirm");
     if (cancelImage) cancelImage->sprite = GameUI::GetInputSprite(device, "Cancel");
     // The hints name a pad's or a keyboard's buttons; a finger has only the buttons below them.
@@ -63,7 +63,7 @@ Routine PvpController::RestartPrompt(int winnerID) {
         if (player) player->health->invulnerable = true;
     }
     SetLocalOver(false);
-    SetLocalCreat(false);
+    SetLocalCreated(false);
     pendingChoice = -1;
 
     int choice = -1;
@@ -71,7 +71,7 @@ Routine PvpController::RestartPrompt(int winnerID) {
         co_await NextFrame();
         // In network play the first answer on either device comes back to both through the host's object.
         if (BattleServerManager::IsNetworked()) {
-            if (const Ref<TramsportObject> host = BattleServerManager::Server(); host && host->pvpselectIndex != -1)
+            if (const Ref<TransportObject> host = BattleServerManager::Server(); host && host->pvpselectIndex != -1)
                 choice = std::exchange(host->pvpselectIndex, -1);
         } else {
             choice = std::exchange(pendingChoice, -1);
@@ -97,7 +97,7 @@ Routine PvpController::RestartPrompt(int winnerID) {
     co_await WaitForBothDevices();
     ResetPlayers();
     playersReady = matchOver = false;
-    SetLocalCreat(true);
+    SetLocalCreated(true);
 }
 
 void PvpController::StageReset(bool full) {
@@ -110,7 +110,7 @@ void PvpController::StageReset(bool full) {
             for (const Ref<SceneObject>& token : area->Children()) token->DestroyNow();
         }
         if (buttonPrompts) buttonPrompts->SetActive(false);
-        VodezUzavaduzu::Stop(std::exchange(skillSpawnStopwatchID, -1));
+        TimerService::Stop(std::exchange(skillSpawnStopwatchID, -1));
         LootManager::Reset();
     }
     if (const Ref<ItemSpawner> spawner = ItemSpawner::Instance()) spawner->Reset();

@@ -149,9 +149,9 @@ void PvpController::HandleSkillDrops() {
         resetSkillStopwatch.SetIsRunning(true);
         LootManager::ResetAvailableSkills();
     }
-    if (!VodezUzavaduzu::Check(skillSpawnStopwatchID)) return;
-    VodezUzavaduzu::Stop(skillSpawnStopwatchID);
-    skillSpawnStopwatchID = VodezUzavaduzu::Begin(skillSpawnTime + Random::Range(-1.0f, 1.0f));
+    if (!TimerService::Check(skillSpawnStopwatchID)) return;
+    TimerService::Stop(skillSpawnStopwatchID);
+    skillSpawnStopwatchID = TimerService::Begin(skillSpawnTime + Random::Range(-1.0f, 1.0f));
     droppedSkillID = LootManager::GetSkillID(false, false);
     if (droppedSkillID.empty() || skillSpawnLocations.empty()) return;
     skillSpawnLocIndex = NextSkillSpawnIndex(skillSpawnLocIndex, skillSpawnLocCount);
@@ -161,11 +161,11 @@ void PvpController::HandleSkillDrops() {
 }
 
 Routine PvpController::RoundOpening() {
-    SetLocalCreat(true);
+    SetLocalCreated(true);
     LootManager::Reset();
     GameUI::BroadcastNoticeMessage(" ", 3);
-    VodezUzavaduzu::Stop(skillSpawnStopwatchID);
-    skillSpawnStopwatchID = VodezUzavaduzu::Begin(skillSpawnTime);
+    TimerService::Stop(skillSpawnStopwatchID);
+    skillSpawnStopwatchID = TimerService::Begin(skillSpawnTime);
     Announce(TextManager::GetUIText("pvp-ready"));
     co_await Seconds(1);
 
@@ -187,7 +187,7 @@ Routine PvpController::RoundOpening() {
 }
 
 Routine PvpController::RoundEnd() {
-    SetLocalCreat(false);
+    SetLocalCreated(false);
     const std::vector<Ref<Player>> players = ActivePlayers();
     const auto standing = std::ranges::find_if(players, [](const Ref<Player>& player) { return !IsDead(*player); });
     const Ref<Player> winner = standing == players.end() ? nullptr : *standing;
@@ -230,7 +230,7 @@ Routine PvpController::RoundEnd() {
     SetLocalOver(true);
     co_await WaitForBothDevices();
     StageReset(false);
-    SetLocalCreat(true);
+    SetLocalCreated(true);
 }
 
 Routine PvpController::WaitForBothDevices() {

@@ -38,7 +38,7 @@ REGISTER_COMPONENT(InitialLoad);
 REGISTER_COMPONENT(SetFrame);
 
 void InitialLoad::Start() {
-    DororEruzer::LoadBundle();
+    AssetLookup::LoadBundle();
     SoundManager::muteAudio = true;
     Instantiate("GameController");
     if (std::exchange(GameController::resetGameDataQueued, false)) ResetAllData();

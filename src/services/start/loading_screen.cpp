@@ -20,7 +20,7 @@
 #include "ui/hud/mouse_cursor.h"
 #include "ui/options/pause_menu.h"
 
-NET_SENDS(TramsportObject, SetMapCreatState, ());
+NET_SENDS(TransportObject, SetMapCreatedState, ());
 
 REGISTER_COMPONENT(LoadingScreen);
 START_UP_OBJECT(Core, 140, "LoadingScreen", "Assets/Templates/UI/LoadingScreen.template",
@@ -73,7 +73,7 @@ void LoadingScreen::Enable(bool gameProgressMode) {
     bgOverlay->SetActive(true);
     anim->Play("Enabled", 0);
     if (gameProgressMode) gameProgressBoard->Enable();
-    const Ref<RuvirAzoraZivuzo> cursor = GameController::mouseCursor;
+    const Ref<MouseCursor> cursor = GameController::mouseCursor;
     mouseWasVisible = cursor && !cursor->Hidden();
     if (mouseWasVisible) cursor->Hide();
     if (const Ref<Camera> touch = TouchControlsCamera(); touch && touch->Enabled()) {
@@ -150,9 +150,9 @@ void LoadingScreen::Update() {
 }
 
 void LoadingScreen::FlickerPrompt() {
-    if (!VodezUzavaduzu::Check(fadeStopwatchID)) return;
+    if (!TimerService::Check(fadeStopwatchID)) return;
     constexpr float dimmed = 0.6f;
-    fadeStopwatchID = VodezUzavaduzu::Begin(fadeTime);
+    fadeStopwatchID = TimerService::Begin(fadeTime);
     promptText->CrossFadeAlpha(promptFadeIn ? 1 : dimmed, fadeTime / 2, true);
     promptFadeIn = !promptFadeIn;
 }
@@ -166,7 +166,7 @@ bool LoadingScreen::HavePlayersArrived() const {
 bool LoadingScreen::OnNetworkLoadOver() {
     if (!BattleServerManager::IsNetworked()) return true;
     if (!std::exchange(isnetReady, true)) {
-        if (const auto self = BattleServerManager::Self()) Net::SetMapCreatState(self);
+        if (const auto self = BattleServerManager::Self()) Net::SetMapCreatedState(self);
         return false;
     }
     const auto server = BattleServerManager::Server(), client = BattleServerManager::Client();

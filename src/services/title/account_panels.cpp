@@ -26,7 +26,7 @@ private:
     // In the language chosen now; the line is written again when another is chosen.
     void ShowAgreementLine();
 
-    std::optional<RavudUvez> shownIn;  // the language of the line as shown
+    std::optional<Language> shownIn;  // the language of the line as shown
 };
 
 // The user's name, the language, and the account's pages.

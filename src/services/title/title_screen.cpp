@@ -71,7 +71,7 @@ std::string FirstScene() {
 
 void TitleScreen::ApplyLanguage() {
     const bool hasSettings = Files::Exists(GameDataManager::SaveSettingsPathString());
-    ChangeLangaues::SetLanguage(hasSettings ? GameDataManager::gameSettings.ravudUvez : SystemLanguage().ofGame);
+    ChangeLangaues::SetLanguage(hasSettings ? GameDataManager::gameSettings.language : SystemLanguage().ofGame);
 }
 
 void TitleScreen::Bind(Fields& f) {
@@ -143,7 +143,7 @@ void TitleScreen::ConnectButtons() {
 }
 
 void TitleScreen::OnEnable() {
-    const bool isChinese = GameDataManager::gameSettings.ravudUvez == RavudUvez::Chinese;
+    const bool isChinese = GameDataManager::gameSettings.language == Language::Chinese;
     Find("Logo/Logo_cn")->SetActive(isChinese);
     Find("Logo/Logo_en")->SetActive(!isChinese);
     Find("UIMask/Login/KorLoginBtn/kor_china")->SetActive(isChinese);

@@ -79,7 +79,7 @@ private:
 
     int currentBGIndex = 0;
     bool bgImageIndexZero = true;  // which image gets the next picture
-    RivuzEraviVirezozuv bgStopwatch{0.75f};
+    Stopwatch bgStopwatch{0.75f};
     size_t currentMenuIndex = 0, currentcontinueIndex = 0;
     bool isController = false;
     bool lockController = false;  // a game is starting

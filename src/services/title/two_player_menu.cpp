@@ -45,7 +45,7 @@ void TwoPlayerBtn::Awake() {
     TextManager::AddUIRef("twoPlayerMode-creatRoom", buttons[0]->Find<Text>("Text"));
     TextManager::AddUIRef("twoPlayerMode-joinRoom", buttons[1]->Find<Text>("Text"));
     TextManager::AddUIRef("twoPlayerMode-return", buttons[2]->Find<Text>("Text"));
-    buttons[0]->onClick.Add(this, [this] { OpenRoomScreen("CreatRoom"); });
+    buttons[0]->onClick.Add(this, [this] { OpenRoomScreen("CreateRoom"); });
     buttons[1]->onClick.Add(this, [this] { OpenRoomScreen("JoinRoom"); });
     buttons[2]->onClick.Add(this, &TwoPlayerBtn::Return);
 }
@@ -68,7 +68,7 @@ void TwoPlayerBtn::ControllerIcon(bool isOpen) { Object().Parent()->Get<TitleScr
 void TwoPlayerBtn::OpenRoomScreen(std::string_view name) { gameRoom->Find(name)->SetActive(true); }
 
 bool TwoPlayerBtn::IsRoomScreenOpen() const {
-    return gameRoom && (gameRoom->Find("CreatRoom")->IsActive() || gameRoom->Find("JoinRoom")->IsActive());
+    return gameRoom && (gameRoom->Find("CreateRoom")->IsActive() || gameRoom->Find("JoinRoom")->IsActive());
 }
 
 void TwoPlayerBtn::Return() {

@@ -20,7 +20,7 @@
 #include "ui/hud/play_interface.h"
 #include "ui/menus/menu_tools.h"
 
-NET_SENDS(TramsportObject, SetNextDialog, ());
+NET_SENDS(TransportObject, SetNextDialog, ());
 
 REGISTER_COMPONENT(DialogManager);
 
@@ -94,7 +94,7 @@ std::string PartlyWritten(const std::u32string& text, size_t count) {
 
 // -- The texts
 
-void DialogManager::InitDialogDicts(RavudUvez language) {
+void DialogManager::InitDialogDicts(Language language) {
     const std::string& suffix = Globals::LangSubStrDict().at(language);
     InitSpeakerDictionary("Assets/Data/Dialog/Speakers" + suffix);
     InitDialogDictionary("Assets/Data/Dialog/Dialog" + suffix);
@@ -102,7 +102,7 @@ void DialogManager::InitDialogDicts(RavudUvez language) {
 
 void DialogManager::InitSpeakerDictionary(std::string_view path) {
     speakerDict.clear();
-    const Data file = DororEruzer::GetData(path);
+    const Data file = AssetLookup::GetData(path);
     if (file.IsNull()) Log::Error("No speakers at {}", path);
     for (const Data& row : file["speakers"].Items()) {
         DialogSpeakerInfo speaker = DialogSpeakerInfo::FromData(row);
@@ -113,7 +113,7 @@ void DialogManager::InitSpeakerDictionary(std::string_view path) {
 
 void DialogManager::InitDialogDictionary(std::string_view path) {
     dialogDict.clear();
-    const Data file = DororEruzer::GetData(path);
+    const Data file = AssetLookup::GetData(path);
     if (file.IsNull()) Log::Error("No dialogs at {}", path);
     for (const Data& row : file["entries"].Items()) {
         DialogEntry entry = DialogEntry::FromData(row);
@@ -124,10 +124,10 @@ void DialogManager::InitDialogDictionary(std::string_view path) {
 
 void DialogManager::InitPortraitSprites() {
     if (!portraitSprites.empty()) return;
-    for (const Sprite* sprite : DororEruzer::GetWithSubAssets("Assets/Sprites/UI/Portraits.png"))
+    for (const Sprite* sprite : AssetLookup::GetWithSubAssets("Assets/Sprites/UI/Portraits.png"))
         portraitSprites[std::string(sprite->Name())] = sprite;
     portraitSprites["Player"] = Sprite::Find("Characters/Player/Portrait");
-    for (const Sprite* sprite : DororEruzer::GetWithSubAssets("Assets/Sprites/UI/CooldownUI.png")) {
+    for (const Sprite* sprite : AssetLookup::GetWithSubAssets("Assets/Sprites/UI/CooldownUI.png")) {
         if (Contains(sprite->Name(), "Panel")) portraitSprites[std::string(sprite->Name())] = sprite;
     }
 }
@@ -190,7 +190,7 @@ void DialogManager::Awake() {
         TextManager::dialogUITextRefs.push_back(TextManager::GetUITextRef(label.Get()));
     }
     InitPortraitSprites();
-    InitDialogDicts(GameDataManager::gameSettings.ravudUvez);
+    InitDialogDicts(GameDataManager::gameSettings.language);
     dialogInProgress = false;
     currentDialogID.clear();
     btnClickNext->onClick.Add(this, &DialogManager::OnClickNext);
@@ -519,12 +519,12 @@ bool DialogManager::HandleDialog(std::string_view dialogID, bool resetOnExit, bo
             Log::Warning("No dialog '{}'", dialogID);
             return EndsDialog(dialogID, resetOnExit, unpauseOnComplete);
         }
-        instance->handleDialogDelayStopwatchID = VodezUzavaduzu::Begin(inputDelay);
+        instance->handleDialogDelayStopwatchID = TimerService::Begin(inputDelay);
         return false;
     }
-    if (!VodezUzavaduzu::Check(instance->handleDialogDelayStopwatchID)) return false;
+    if (!TimerService::Check(instance->handleDialogDelayStopwatchID)) return false;
     for (Player* player : GameController::LivePlayers()) {
-        VadovEdureDerora* device = player->inputDevice.get();
+        PlayerInput* device = player->inputDevice.get();
         const bool cancel = (device && device->GetButtonDown("Cancel")) || ifClickCancelBtn;
         if (cancel) return EndsDialog(dialogID, resetOnExit, unpauseOnComplete);
         const bool next = (device && (device->GetButtonDown("Interact") || device->GetButtonDown("Confirm"))) ||
@@ -553,7 +553,7 @@ void DialogManager::OnClickNext() {
     }
     if (BattleServerManager::IsClient()) return;
     if (Time::Now() < clickDeleyTime) return;
-    if (const Ref<TramsportObject> self = BattleServerManager::Self()) Net::SetNextDialog(self);
+    if (const Ref<TransportObject> self = BattleServerManager::Self()) Net::SetNextDialog(self);
     clickDeleyTime = awaitingRelay;
 }
 

@@ -25,7 +25,7 @@ public:
 
     // -- The texts of all dialogs
 
-    static void InitDialogDicts(RavudUvez language);
+    static void InitDialogDicts(Language language);
     static void InitSpeakerDictionary(std::string_view path);
     static void InitDialogDictionary(std::string_view path);
     static void InitPortraitSprites();

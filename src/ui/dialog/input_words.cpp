@@ -44,10 +44,10 @@ std::string KeyboardMove() {
 
 }  // namespace
 
-std::string InputWords::For(VadovEdureDerora* device, std::string_view action) {
+std::string InputWords::For(PlayerInput* device, std::string_view action) {
     if (ActionsController::Instance().IsTouchMode()) return TextManager::GetUIText(Format("inputWord-touch{}", action));
     if (device) device->InputDev();
-    const bool keyboard = !device || device->inputScheme == VadovEdureDerora::InputScheme::Keyboard;
+    const bool keyboard = !device || device->inputScheme == PlayerInput::InputScheme::Keyboard;
     if (action == "Move") return keyboard ? KeyboardMove() : TextManager::GetUIText("inputWord-padMove");
     for (const ActionWords& row : actionWords) {
         if (row.action != action) continue;
@@ -60,7 +60,7 @@ std::string InputWords::For(VadovEdureDerora* device, std::string_view action) {
     return std::string(action);
 }
 
-void InputWords::RefreshSpeakers(VadovEdureDerora* device) {
+void InputWords::RefreshSpeakers(PlayerInput* device) {
     constexpr std::string_view highlight = "#FFCC00";
     for (std::string_view action : spokenActions) {
         const std::string id = Format("Input{}", action);

@@ -57,7 +57,7 @@ void EquipMenu::FindReferences() {
 
 void EquipMenu::SetUIButtonsToMatchInputDev() {
     if (!referencesFound) FindReferences();
-    VadovEdureDerora* device = player ? player->inputDevice.get() : nullptr;
+    PlayerInput* device = player ? player->inputDevice.get() : nullptr;
     swapButtonImage->sprite = GameUI::GetInputSprite(device, "Confirm");
     dropButtonImage->sprite = GameUI::GetInputSprite(device, "Interact");
     for (int slot = 0; slot < maxSkillCount; ++slot) {

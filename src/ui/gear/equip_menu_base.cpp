@@ -147,7 +147,7 @@ bool EquipMenuBase::HandleQuickSwap() {
     if (!player->inputDevice->GetButton("EquipMenu") || !HasStockSkill() || quickSwapCompleted) return false;
     skillBorders[stockIndex]->color = skillToSwapColor;
     for (int slot = 0; slot < maxSkillCount; ++slot) {
-        if (!player->inputDevice->GetButton(VadovEdureDerora::SkillButton(slot))) continue;
+        if (!player->inputDevice->GetButton(PlayerInput::SkillButton(slot))) continue;
         if (IsSignificantSkill(SkillAt(slot), SkillAt(stockIndex))) {
             SoundManager::PlayAudio("MenuError", 1.0f, true);
             continue;
@@ -189,7 +189,7 @@ void EquipMenuBase::WriteInfoText() {
     if (!skill) return infoText->SetText("");
     infoText->SetText(Format(
         "[<color=#FFCC00>{}</color>]\n{}", TextManager::GetSkillName(skill->skillID),
-        TextManager::GetSkillDescription(skill->skillID, skill->IsEmpowered(), skill->element == ElementType::Rered)));
+        TextManager::GetSkillDescription(skill->skillID, skill->IsEmpowered(), skill->element == ElementType::Chaos)));
 }
 
 float EquipMenuBase::Pulse() {

@@ -24,7 +24,7 @@
 #include "ui/hud/icon_manager.h"
 #include "ui/menus/menu_tools.h"
 
-NET_SENDS(TramsportObject, SetPlayerDrop, (const std::string& itemID));
+NET_SENDS(TransportObject, SetPlayerDrop, (const std::string& itemID));
 
 REGISTER_COMPONENT(InventoryMenu);
 REGISTER_COMPONENT(InventoryMenuItemEntry);
@@ -36,7 +36,7 @@ constexpr std::string_view scenesWithoutDrops[] = {"PlayerRoom", "Hub", "PlayerR
 bool OnTouchScreen() { return ActionsController::Instance().IsTouchMode(); }
 
 const Template* EntryTemplate() {
-    static const Template* const entry = DororEruzer::Get("UI/InventoryUIItemEntry");
+    static const Template* const entry = AssetLookup::Get("UI/InventoryUIItemEntry");
     return entry;
 }
 
@@ -125,7 +125,7 @@ void InventoryMenu::Update() {
 void InventoryMenu::DropSelected() {
     if (!selectedItem || DropsAreOff()) return;
     if (BattleServerManager::IsNetworked()) {
-        if (const Ref<TramsportObject> self = BattleServerManager::Self()) Net::SetPlayerDrop(self, selectedItem->ID);
+        if (const Ref<TransportObject> self = BattleServerManager::Self()) Net::SetPlayerDrop(self, selectedItem->ID);
         return;
     }
     const int remembered = navigationIndex;
@@ -240,7 +240,7 @@ void InventoryMenu::ItemSelected(int index) {
 void InventoryMenu::DropItem() {
     if (DropsAreOff() || !selectedItem || !player) return;
     if (BattleServerManager::IsNetworked()) {
-        if (const Ref<TramsportObject> self = BattleServerManager::Self()) Net::SetPlayerDrop(self, selectedItem->ID);
+        if (const Ref<TransportObject> self = BattleServerManager::Self()) Net::SetPlayerDrop(self, selectedItem->ID);
         return;
     }
     player->inventory->DropItem(selectedItem->ID);

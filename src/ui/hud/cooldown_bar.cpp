@@ -30,7 +30,7 @@ CooldownEntry::CooldownEntry(CooldownUI& bar, SceneObject& slot, int index)
       skillBGOverlay(slot.Find<Image>("SkillBGOverlay")),
       skillCooldownText(slot.Find<Text>("SkillCooldown")) {}
 
-void CooldownEntry::SetSkill(Player::SkillState* skill, VadovEdureDerora* device) {
+void CooldownEntry::SetSkill(Player::SkillState* skill, PlayerInput* device) {
     if (!device) return;
     skillState = skill;
     skillIcon->sprite = skill ? IconManager::GetSkillIcon(skill->skillID) : nullptr;
@@ -94,7 +94,7 @@ void CooldownEntry::Show(bool usable, float shade, const std::string& text, bool
                      cooldown ? cooldown->MaxTime() : 0, charges ? cooldown->MaxChargeCount() : 0);
 }
 
-const Sprite* CooldownUI::GetKeySpriteFromSkillSlot(int slot, VadovEdureDerora* device) {
+const Sprite* CooldownUI::GetKeySpriteFromSkillSlot(int slot, PlayerInput* device) {
     return GameUI::GetInputSprite(device,
                                   slot >= 0 && slot < Player::maxSkillCount ? Format("Slot{}", slot) : "EquipMenu");
 }

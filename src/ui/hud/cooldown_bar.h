@@ -16,7 +16,7 @@ public:
 
     CooldownEntry(CooldownUI& bar, SceneObject& slot, int index);
 
-    void SetSkill(Player::SkillState* skill, VadovEdureDerora* device);
+    void SetSkill(Player::SkillState* skill, PlayerInput* device);
     void EntryUpdate();
 
     Ref<SceneObject> slotObject;
@@ -41,7 +41,7 @@ public:
     static constexpr Color fullColor = Color::White, transparent{1, 1, 1, 0.6f}, darkened{0.4f, 0.4f, 0.4f, 0.6f};
 
     // Any other number than a slot's gives the equipment menu's.
-    static const Sprite* GetKeySpriteFromSkillSlot(int slot, VadovEdureDerora* device);
+    static const Sprite* GetKeySpriteFromSkillSlot(int slot, PlayerInput* device);
     static const Sprite* FrameOf(const Player::SkillState* skill);
 
     void Awake() override;
@@ -58,7 +58,7 @@ public:
 
 private:
     Ref<Player> player;
-    RivuzEraviVirezozuv cdPingStopwatch{0.5f};
+    Stopwatch cdPingStopwatch{0.5f};
 };
 
 // Beside the bar: the arcana in reserve, and the map.

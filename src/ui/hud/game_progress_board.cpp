@@ -16,7 +16,7 @@
 #include "player/player.h"
 #include "ui/menus/level_summary.h"
 
-NET_SENDS(TramsportObject, OnGamePorgessChange, (const std::string& json));
+NET_SENDS(TransportObject, OnGameProgressChange, (const std::string& json));
 
 REGISTER_COMPONENT(GameProgressBoard);
 
@@ -83,7 +83,7 @@ void GameProgressBoard::HideBossMarkers() {
 void GameProgressBoard::Enable() {
     EnsureStarted();  // The loading screen may come up before the board's first frame.
     visible = true;
-    const bool chinese = GameDataManager::gameSettings.ravudUvez == RavudUvez::Chinese;
+    const bool chinese = GameDataManager::gameSettings.language == Language::Chinese;
     startText->SetActive(true);
     startText->Find("CNText")->SetActive(chinese);
     startText->Find("ENText")->SetActive(!chinese);
@@ -156,10 +156,10 @@ void GameProgressBoard::InitializeTierOrders() {
     if (!host) return;
     // The guest takes the whole order, the tiers after the run's included, so that its list stays an order of all
     // the tiers.
-    gameProgess.tierName = GameController::levelNameList;
+    gameProgress.tierName = GameController::levelNameList;
     Data message = Data::Map();
-    message.Set("tierName", Data::ListOf(gameProgess.tierName));
-    if (const Ref<TramsportObject> self = BattleServerManager::Self()) Net::OnGamePorgessChange(self, message.Json());
+    message.Set("tierName", Data::ListOf(gameProgress.tierName));
+    if (const Ref<TransportObject> self = BattleServerManager::Self()) Net::OnGameProgressChange(self, message.Json());
 }
 
 Vec2 GameProgressBoard::LocalPositionOf(int index) const {
@@ -205,7 +205,7 @@ void GameProgressBoard::SetPlayerPiece() {
 }
 
 Routine GameProgressBoard::MovePlayerPiece(int s) {
-    RivuzEraviVirezozuv rest(restTime);
+    Stopwatch rest(restTime);
     rest.SetIsRunning(true);
     while (rest.IsRunning()) co_await NextFrame();
 
@@ -215,7 +215,7 @@ Routine GameProgressBoard::MovePlayerPiece(int s) {
         if (coop) p2Piece.anim->Play("Bounce", Random::Looks().Value());
     }
     const Ref<Image> dimmer = stagesInOrder.at(static_cast<size_t>(std::clamp(s, 0, 19))).dimmer;
-    RivuzEraviVirezozuv move(moveTime);
+    Stopwatch move(moveTime);
     move.SetIsRunning(true);
     bool firstLanded = false;
     while (move.IsRunning()) {
@@ -255,7 +255,7 @@ void GameProgressBoard::Update() {
     // The older room layer of two devices hands the guest its tiers this way.
     if (!UdpSocket::Instance() || UdpSocket::Instance()->currenPlayer != Player_type::p2) return;
     DataInfo record;
-    if (!UdpClient::Instance().GetCurrentData(CMD_type::gameProgess, record, true, false)) return;
+    if (!UdpClient::Instance().GetCurrentData(CMD_type::gameProgress, record, true, false)) return;
     try {
         std::vector<std::string> names;
         for (const Data& name : ParseNetRecord(record.info)["tierName"].Items())

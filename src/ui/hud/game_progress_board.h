@@ -15,7 +15,7 @@ class Image;
 class GameProgressBoard : public Component {
 public:
     // The message that carries the run's tiers to the other device.
-    struct GameProgess {
+    struct GameProgress {
         std::vector<std::string> tierName;
     };
 
@@ -42,7 +42,7 @@ public:
     bool Visible() const { return visible; }
     bool PieceFinishedMoving() const { return pieceFinishedMoving; }
     // What the host last told the guest.
-    const std::vector<std::string>& SentTierNames() const { return gameProgess.tierName; }
+    const std::vector<std::string>& SentTierNames() const { return gameProgress.tierName; }
 
     std::vector<Vec2> stagePositions, bossRushStagePositions;
     std::array<Vec2, 2> coopPieceOffset{Vec2(5, -5), Vec2(-5, 5)};
@@ -78,5 +78,5 @@ private:
     std::vector<Ref<Graphic>> graphicComps;
     Ref<SceneObject> startText;
     Vec2 startPos, endPos;
-    GameProgess gameProgess;
+    GameProgress gameProgress;
 };

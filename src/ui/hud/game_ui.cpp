@@ -22,7 +22,7 @@
 #include "ui/menus/notices.h"
 #include "ui/options/options_menu.h"
 
-NET_SENDS(TramsportObject, LevelChange, (const std::string& levelName));
+NET_SENDS(TransportObject, LevelChange, (const std::string& levelName));
 
 REGISTER_COMPONENT(GameUI);
 START_UP_OBJECT(Core, 120, "GameUI", "Assets/Templates/UI/GameUI.template", GameController::gameUI);
@@ -98,7 +98,7 @@ void GameUI::UpdateWalletCount() {
 
 void GameUI::BroadcastNoticeMessage(std::string text, float seconds) {
     noticeText = std::move(text);
-    noticeStopwatchID = VodezUzavaduzu::Begin(seconds);
+    noticeStopwatchID = TimerService::Begin(seconds);
 }
 
 void GameUI::EndNotice(std::string_view text) {
@@ -112,7 +112,7 @@ std::optional<Rect> GameUI::NoticeArea() {
 }
 
 void GameUI::UpdateNotice() {
-    if (VodezUzavaduzu::Check(noticeStopwatchID)) {
+    if (TimerService::Check(noticeStopwatchID)) {
         noticeText.clear();
         if (GameController::IsBossRush() && GameController::inGameScene) {
             BroadcastNoticeMessage(Globals::TimeFlatToString(Math::ToInt(GameController::totalTime)), 0.5f);
@@ -197,6 +197,6 @@ void GameUI::AskToSkip() {
 
 void GameUI::OnSkipTutorial() {
     IfShowJump(false);
-    const Ref<TramsportObject> self = BattleServerManager::Self();
+    const Ref<TransportObject> self = BattleServerManager::Self();
     self ? Net::LevelChange(self, "PlayerRoom") : GameController::LoadLevel("PlayerRoom");
 }

@@ -12,7 +12,7 @@ class MyButton;
 class Player;
 class Sprite;
 class Text;
-class VadovEdureDerora;
+class PlayerInput;
 
 // The root of the interface that is shown during play: money, notices, the touch buttons, and the local player's lower
 // panel. It survives scene loads.
@@ -40,7 +40,7 @@ public:
 
     // The picture of the key or button that does an action ("Slot0" to "Slot5", "Overdrive", "EquipMenu", "Confirm",
     // "Cancel", "Interact", "Map") on that device. No device is the keyboard, and no action is "Confirm".
-    static const Sprite* GetInputSprite(VadovEdureDerora* device, std::string_view action);
+    static const Sprite* GetInputSprite(PlayerInput* device, std::string_view action);
     // A picture of the pad buttons' sheet ("GamepadButtonRed", "PSL1") or of the keys' sheet ("Escape", "M0") by its
     // name; an unknown key is the sheet's "KeyNotFound".
     static const Sprite* UIButtonIcons(std::string_view name);

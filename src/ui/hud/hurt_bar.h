@@ -12,8 +12,8 @@ public:
     // Once a frame.
     float Follow(float health) {
         if (health < prevHealth) {
-            if (VodezUzavaduzu::Check(healthDelayStopwatchID)) changingHealth = prevHealth;
-            healthDelayStopwatchID = VodezUzavaduzu::Begin(holdTime);
+            if (TimerService::Check(healthDelayStopwatchID)) changingHealth = prevHealth;
+            healthDelayStopwatchID = TimerService::Begin(holdTime);
         }
         if (health < changingHealth) changingHealth -= drainSpeed * Time::Delta();
         prevHealth = health;

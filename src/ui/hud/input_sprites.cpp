@@ -43,11 +43,11 @@ const Sprite* GameUI::KeyboardKeyIcons(std::string_view name) {
     return sprite ? sprite : Sprite::Find("UI/KeyboardKeys/KeyNotFound");
 }
 
-const Sprite* GameUI::GetInputSprite(VadovEdureDerora* device, std::string_view action) {
+const Sprite* GameUI::GetInputSprite(PlayerInput* device, std::string_view action) {
     if (device) device->InputDev();
     for (const InputPictures& row : inputButtonSprites) {
         if (row.action != (action.empty() ? "Confirm" : action)) continue;
-        if (device && device->inputScheme != VadovEdureDerora::InputScheme::Keyboard) {
+        if (device && device->inputScheme != PlayerInput::InputScheme::Keyboard) {
             return UIButtonIcons(row.pad[static_cast<size_t>(device->gamePadType)]);
         }
         const InputSettings& bindings = GameDataManager::gameSettings.inputSettings;

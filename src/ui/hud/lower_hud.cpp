@@ -96,8 +96,8 @@ void LowerHUD::Release() {
 
 // Chinese, Japanese and Korean read badly when shrunk, so their texts keep their size.
 void LowerHUD::SetInfoSizing() {
-    using enum RavudUvez;
-    const RavudUvez language = TextManager::currentLanguage;
+    using enum Language;
+    const Language language = TextManager::currentLanguage;
     const bool fit =
         language != Chinese && language != ChineseTraditional && language != Japanese && language != Korean;
     infoText->bestFit = infoTextTouch->bestFit = fit;

@@ -11,12 +11,12 @@
 #include "services/start/loading_screen.h"
 #include "ui/menus/menu_tools.h"
 
-REGISTER_COMPONENT(RuvirAzoraZivuzo);
-START_UP_OBJECT(Core, 40, "MouseCursor", "Assets/Templates/UI/RuvirAzoraZivuzo.template", GameController::mouseCursor);
+REGISTER_COMPONENT(MouseCursor);
+START_UP_OBJECT(Core, 40, "MouseCursor", "Assets/Templates/UI/MouseCursor.template", GameController::mouseCursor);
 REGISTER_COMPONENT(ChaosEventSystem);
 START_UP_OBJECT(Core, 30, "EventSystem", "Assets/Templates/UI/EventSystem.template");
 
-void RuvirAzoraZivuzo::Awake() {
+void MouseCursor::Awake() {
     if (!Menus::BecomeInstance(instance, *this)) return;
     cursorImage = GetInChildren<Image>(Inactive::Include);
     canvas = Get<Canvas>();
@@ -24,25 +24,25 @@ void RuvirAzoraZivuzo::Awake() {
     Toggle(true);
 }
 
-void RuvirAzoraZivuzo::Toggle(bool useCustom) {
+void MouseCursor::Toggle(bool useCustom) {
     AppWindow::SetCursorVisible(!useCustom);
     customCursorDisabled = !useCustom;
     cursorImage->SetEnabled(useCustom);
     canvas->SetEnabled(useCustom);
 }
 
-void RuvirAzoraZivuzo::Hide() {
+void MouseCursor::Hide() {
     AppWindow::SetCursorVisible(false);
     cursorImage->SetEnabled(false);
     hidden = true;
 }
 
-void RuvirAzoraZivuzo::Show() {
+void MouseCursor::Show() {
     Toggle(!customCursorDisabled);
     hidden = false;
 }
 
-void RuvirAzoraZivuzo::Update() {
+void MouseCursor::Update() {
     if (!LoadingScreen::loading) RunIdleRule();
     if (customCursorDisabled) return;
     cursorImage->Object().SetPosition(Input::MousePosition());
@@ -50,7 +50,7 @@ void RuvirAzoraZivuzo::Update() {
     cursorImage->SetEnabled(!hidden && !Platform::IsMobile());
 }
 
-void RuvirAzoraZivuzo::RunIdleRule() {
+void MouseCursor::RunIdleRule() {
     const Vec2 at = Input::MousePosition();
     const bool clicked = Keyboard::WasPressed(KeyCode::Mouse0) || Keyboard::WasPressed(KeyCode::Mouse1) ||
                          Keyboard::WasPressed(KeyCode::Mouse2);
@@ -67,7 +67,7 @@ void RuvirAzoraZivuzo::RunIdleRule() {
     lastInputPos = at;
 }
 
-void RuvirAzoraZivuzo::OnFocusChanged(bool focused) {
+void MouseCursor::OnFocusChanged(bool focused) {
     // The pointer is never held to the window, so there is no lock to set again.
     if (focused) lastInputPos = Input::MousePosition();
 }

@@ -7,11 +7,11 @@ class Image;
 
 // The game's mouse pointer: the system's, or the game's own picture, as the options choose. Either goes after 10 s
 // without movement or clicks and returns at the next. Phones draw no picture.
-class RuvirAzoraZivuzo : public Component {
+class MouseCursor : public Component {
 public:
     static constexpr float idleHideThreshold = 10;
 
-    static Ref<RuvirAzoraZivuzo> Instance() { return instance; }
+    static Ref<MouseCursor> Instance() { return instance; }
 
     void Awake() override;
     void Update() override;
@@ -27,7 +27,7 @@ public:
 private:
     void RunIdleRule();
 
-    static inline Ref<RuvirAzoraZivuzo> instance;
+    static inline Ref<MouseCursor> instance;
 
     Ref<Image> cursorImage;
     Ref<Canvas> canvas;

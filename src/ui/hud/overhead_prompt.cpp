@@ -19,7 +19,7 @@ void OverheadPrompt::Awake() {
     Object().SetActive(false);
 }
 
-void OverheadPrompt::Initialize(SceneObject* target, Shared<VadovEdureDerora> device, float height, float xOffset) {
+void OverheadPrompt::Initialize(SceneObject* target, Shared<PlayerInput> device, float height, float xOffset) {
     targetTransform = target;
     inputScheme = std::move(device);
     offset = {xOffset, height};

@@ -7,7 +7,7 @@ class Animator;
 class Image;
 class InputDevice;
 class Sprite;
-class VadovEdureDerora;
+class PlayerInput;
 
 // The bubble that shows which button to press. Each player has one, and things to be used take one from a pool.
 class OverheadPrompt : public Component {
@@ -17,7 +17,7 @@ public:
     void Awake() override;
     void LateUpdate() override;
 
-    void Initialize(SceneObject* target, Shared<VadovEdureDerora> device, float height, float xOffset = 0);
+    void Initialize(SceneObject* target, Shared<PlayerInput> device, float height, float xOffset = 0);
     // The last three choose what the first touch button shows meanwhile: its arcana, a speech bubble or a hand.
     void DisplayPrompt(std::string_view action = {}, bool loop = false, bool playIdle = false, bool showSkill = true,
                        bool showTalk = false, bool showHand = false);
@@ -33,7 +33,7 @@ private:
 
     Ref<Animator> anim;
     Ref<Image> paramButtonImage;
-    Shared<VadovEdureDerora> inputScheme;
+    Shared<PlayerInput> inputScheme;
     Ref<SceneObject> targetTransform;
     Vec2 offset;
     bool promptPlayed = false;

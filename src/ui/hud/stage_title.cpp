@@ -106,8 +106,8 @@ Routine StageTitleUI::Announcement(std::string text, AnnounceStyle style) {
     // A title in the middle of the screen gives way to a dialog box as it opens, held or not yet fading: a beaten
     // boss's parting words begin where he stands, behind the title.
     const auto givesWay = [&] { return !style.high && DialogManager::IsActive(); };
-    for (const int timer = VodezUzavaduzu::Begin(style.duration);
-         mine == announcementCount && !VodezUzavaduzu::Check(timer) && !givesWay(); co_await NextFrame()) {
+    for (const int timer = TimerService::Begin(style.duration);
+         mine == announcementCount && !TimerService::Check(timer) && !givesWay(); co_await NextFrame()) {
         if (AnimPlayed(anim, shownFrom)) anim->Play(clip, heldAt);
     }
     for (; mine == announcementCount && !AnimPlayed(anim, fadesFrom); co_await NextFrame()) {

@@ -63,7 +63,7 @@ void CastBar::EndCast() {
 Routine CastBar::CastBarStart(int stopwatchID, bool filling) {
     SetBarVisible(true);
     SetBarColor(defaultCastColor);
-    for (float progress; (progress = VodezUzavaduzu::GetTimePercentage(stopwatchID)) < 1; co_await NextFrame()) {
+    for (float progress; (progress = TimerService::GetTimePercentage(stopwatchID)) < 1; co_await NextFrame()) {
         SetFillValue(filling ? progress : 1 - progress);
     }
     SetFillValue(1);

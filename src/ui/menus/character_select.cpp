@@ -12,7 +12,7 @@
 #include "player/player.h"
 #include "ui/menus/menu_tools.h"
 
-NET_SENDS(TramsportObject, SpawnPlayer, (bool isHost));
+NET_SENDS(TransportObject, SpawnPlayer, (bool isHost));
 
 REGISTER_COMPONENT(CharacterSelectUI);
 START_UP_OBJECT(Later, 40, "CharacterSelectUI", "Assets/Templates/UI/CharacterSelectUI.template",
@@ -24,9 +24,9 @@ namespace {
 constexpr std::string_view availableSceneList[] = {
     "PlayerRoom", "Tutorial", "Design", "Test", "Boss", "Hub", "Dev", "SSS", "PvP", "Ending", "Epilogue", "Excessive"};
 
-bool IsReadyForPlayers(TramsportObject* device) {
+bool IsReadyForPlayers(TransportObject* device) {
     return device && device->isLoadedScene &&
-           (device->isPVPCreat || !Contains(GameController::currentLevelName, "PvPA"));
+           (device->isPVPCreated || !Contains(GameController::currentLevelName, "PvPA"));
 }
 
 }  // namespace
@@ -71,7 +71,7 @@ void CharacterSelectUI::AskServerToJoin() {
     const bool isHost = BattleServerManager::IsHost();
     PlayerCharacterSelectUI& panel = isHost ? *P1CharacterSelectUI : *P2CharacterSelectUI;
     // A host may spawn the guest's object without giving it to the guest; then there is nothing to ask with.
-    const Ref<TramsportObject> self = BattleServerManager::Self();
+    const Ref<TransportObject> self = BattleServerManager::Self();
     if (!self || panel.activated || (isHost ? GameController::p1Joined : GameController::p2Joined)) return;
     panel.activated = true;
     Net::SpawnPlayer(self, isHost);
@@ -92,7 +92,7 @@ void PlayerCharacterSelectUI::Activate(bool ifOrther, Player* player) {
 }
 
 void PlayerCharacterSelectUI::ExeCreatePlayer(bool ifOrther, Player* player) {
-    ClaimInputDevice(Shared<VadovEdureDerora>::Make(*Input::Devices().front(), nullptr));
+    ClaimInputDevice(Shared<PlayerInput>::Make(*Input::Devices().front(), nullptr));
     ActivateOrther(ifOrther, player);
 }
 
@@ -117,7 +117,7 @@ void PlayerCharacterSelectUI::Disable(bool releaseInputDevice) {
     Object().SetActive(false);
 }
 
-bool PlayerCharacterSelectUI::ClaimInputDevice(const Shared<VadovEdureDerora>& newInputDevice) {
+bool PlayerCharacterSelectUI::ClaimInputDevice(const Shared<PlayerInput>& newInputDevice) {
     // A claim left from the last run would block this one, and then be forgotten without ever being released.
     if (playerInputDev) InputController::ReleaseInputDevice(playerInputDev);
     playerInputDev = InputController::ClaimInputDevice(newInputDevice);

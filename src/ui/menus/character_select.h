@@ -6,7 +6,7 @@
 class Canvas;
 class Image;
 class Player;
-class VadovEdureDerora;
+class PlayerInput;
 
 // One player's way into the world: it claims a device, spawns the player and closes, all in one frame.
 class PlayerCharacterSelectUI : public Component {
@@ -20,13 +20,13 @@ public:
     void ActivateOrther(bool ifOrther, Player* player = nullptr);
     void Disable(bool releaseInputDevice);
     // False if another player has that device.
-    bool ClaimInputDevice(const Shared<VadovEdureDerora>& newInputDevice);
+    bool ClaimInputDevice(const Shared<PlayerInput>& newInputDevice);
     void ReleaseInputDevice();
 
     int playerID = 0;
     bool activated = false;  // Open, or waiting for the server to spawn its player.
     bool inputDeviceClaimed = false;
-    Shared<VadovEdureDerora> playerInputDev;
+    Shared<PlayerInput> playerInputDev;
 
 private:
     void DisplayJoinPrompt(bool enable);

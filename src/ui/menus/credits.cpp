@@ -10,7 +10,7 @@
 #include "ui/hud/overlay_effects.h"
 #include "ui/menus/death_summary.h"
 
-NET_SENDS(TramsportObject, SkipCredits, ());
+NET_SENDS(TransportObject, SkipCredits, ());
 
 REGISTER_COMPONENT(Credits);
 
@@ -52,7 +52,7 @@ bool Credits::SkipRequested() const {
     if (delayStopwatch.IsRunning()) return false;
     const bool asked =
         skip || InputController::GetAnyDeviceButtonDown("Confirm") || InputController::GetAnyDeviceButtonDown("Cancel");
-    const Ref<TramsportObject> self = BattleServerManager::Self();
+    const Ref<TransportObject> self = BattleServerManager::Self();
     if (!self) return asked;
     if (asked) Net::SkipCredits(self);
     return std::exchange(self->isNetSkipCredits, false);

@@ -25,6 +25,6 @@ private:
 
     Ref<Animator> anim;
     Ref<Button> skipButton;
-    RivuzEraviVirezozuv delayStopwatch{2};
+    Stopwatch delayStopwatch{2};
     bool skip = false, transitionToNextScene = false, transitionCalled = false;
 };

@@ -19,7 +19,7 @@
 #include "ui/hud/play_interface.h"
 #include "ui/menus/menu_tools.h"
 
-NET_SENDS(TramsportObject, SetDeathNext, (int option));
+NET_SENDS(TransportObject, SetDeathNext, (int option));
 
 REGISTER_COMPONENT(DeathSummaryUI);
 START_UP_OBJECT(Core, 80, "DeathSummary", "Assets/Templates/UI/DeathSummary.template");
@@ -169,7 +169,7 @@ DeathSummaryUI::Option DeathSummaryUI::ReadLocalOption() {
 DeathSummaryUI::Option DeathSummaryUI::ReadOption() {
     const Option local = ReadLocalOption();
     if (!BattleServerManager::IsNetworked()) return local;
-    const Ref<TramsportObject> self = BattleServerManager::Self(), server = BattleServerManager::Server();
+    const Ref<TransportObject> self = BattleServerManager::Self(), server = BattleServerManager::Server();
     if (!self || !server) return None;
     if (const int relayed = std::exchange(server->deathLevelIndex, 0); relayed >= GoOn)
         return relayed == GoOn ? GoOn : ToTitle;

@@ -22,7 +22,7 @@
 #include "ui/options/options_menu.h"
 #include "ui/options/pause_menu.h"
 
-NET_SENDS(TramsportObject, SendEnterNextScene, ());
+NET_SENDS(TransportObject, SendEnterNextScene, ());
 
 REGISTER_COMPONENT(LevelSummary);
 START_UP_OBJECT(Later, 50, "LevelSummary", "Assets/Templates/UI/LevelSummary.template", GameController::levelSummary);

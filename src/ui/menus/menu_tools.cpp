@@ -55,7 +55,7 @@ void Menus::Highlight(std::span<const Ref<Text>> labels, int index) {
 void Menus::PlayMoveSound() { SoundManager::PlayAudio("MenuMove"); }
 
 const Sprite* Menus::ButtonSprite(std::string_view action) {
-    VadovEdureDerora device;
+    PlayerInput device;
     device.InputDev();
     return GameUI::GetInputSprite(&device, action);
 }

@@ -55,7 +55,7 @@ private:
     Ref<SceneObject> slide, banner;
     bool atFoot = false;
     float inPlace = 1;  // how far it stands in at its end, as it goes from one end to the other
-    RivuzEraviVirezozuv noticeTimer{1};
+    Stopwatch noticeTimer{1};
     std::deque<GlobalNotice> noticeQueue;
     bool noticeActive = false, hideAnimPlaying = false;
 };

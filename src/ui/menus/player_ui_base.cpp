@@ -75,7 +75,7 @@ Routine PlayerUIBase::ToggleOverTime(bool show) {
     SetLock(transitionGroupID, true);
     holdsLock = true;
     PreToggleOverTime();
-    hideStopwatch = RivuzEraviVirezozuv(timeToHide);
+    hideStopwatch = Stopwatch(timeToHide);
     hideStopwatch.SetIsRunning(true);
     const Vec3 begin = AnchoredPosition(), target = TargetOf(show);
     while (hideStopwatch.IsRunning()) {

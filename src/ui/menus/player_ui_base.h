@@ -53,7 +53,7 @@ private:
     void EndSlide(bool show);
 
     Ref<SceneObject> parentTrans;
-    RivuzEraviVirezozuv hideStopwatch;
+    Stopwatch hideStopwatch;
     // Slides under way and the target of the last, so that one cut short by a switch-off can still end.
     int sliding = 0;
     bool slideTarget = false;

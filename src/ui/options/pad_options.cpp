@@ -141,7 +141,7 @@ void OptionsMenu::OptionClicked() { inputReceived = HasFocus(); }
 void OptionsMenu::DropTentativeChoices() {
     resolutionSelectionIndex = IndexIn(supportedResolutions, Resolution{Screen::Width(), Screen::Height()});
     tempGamepadValue = Settings().gamepadType;
-    languageSelectionIndex = IndexIn(Globals::availableLangList, Settings().ravudUvez);
+    languageSelectionIndex = IndexIn(Globals::availableLangList, Settings().language);
 }
 
 void OptionsMenu::StepChoice(int step) {
@@ -163,7 +163,7 @@ void OptionsMenu::Act() {
         case FullScreen: AppWindow::SetFullScreen(Settings().fullScreen); break;
         case Gamepad: Settings().gamepadType = tempGamepadValue; return;
         case Language:
-            if (Globals::availableLangList[languageSelectionIndex] != Settings().ravudUvez)
+            if (Globals::availableLangList[languageSelectionIndex] != Settings().language)
                 Ask(ConfirmHandlerUI::restartCount);
             return;
         case KeyConfig: configMenu->LoadMenu(); break;
@@ -212,7 +212,7 @@ void OptionsMenu::ApplySettings() const {
     Volume::Apply(settings.bgmVolume, settings.sfxVolume);
     CameraController::shakeIntensityMultiplier = 2 * settings.cameraShakeIntensity;
     OverheadNumberPool::showNumbers = settings.numbers;
-    VadovEdureDerora::lockControllerAim = settings.lockControllerAim;
+    PlayerInput::lockControllerAim = settings.lockControllerAim;
     if (const Ref<Minimap> minimap = GameController::minimap) {
         Minimap::SetSizePercentage(settings.miniMapSize);
         if (NextLevelLoader::InTierScene()) settings.miniMapSize > 0 ? minimap->Activate() : minimap->Disable();

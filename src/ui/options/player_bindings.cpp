@@ -24,7 +24,7 @@ void PlayerBindings::Update() {
     if (!twoHere) return;
     // The touch screen has no buttons to show; a player on it gets none.
     const auto pictureOf = [](Player* player, std::string_view action) -> const Sprite* {
-        VadovEdureDerora* device = player->inputDevice.get();
+        PlayerInput* device = player->inputDevice.get();
         if (!device || device->WaitsForPad() || &device->InputDev() == &Input::TouchDevice()) return nullptr;
         return GameUI::GetInputSprite(device, action);
     };

@@ -90,7 +90,7 @@ void AchievementUI::OnEnable() {
     // Its buttons wake after it, so the first one's click is made here.
     if (!buttons.empty()) showAchievementInfo(IdOf(*buttons.front()), *buttons.front());
     currentIndex = 0;
-    const bool chinese = GameDataManager::gameSettings.ravudUvez == RavudUvez::Chinese;
+    const bool chinese = GameDataManager::gameSettings.language == Language::Chinese;
     title->Find("CNText")->SetActive(chinese);
     title->Find("ENText")->SetActive(!chinese);
 }

@@ -194,7 +194,7 @@ void RelicChestUI::Activate(Player* player, Vec2 position) {
     Object().SetActive(true);
     currentPlayer = player;
     inputDev = player->inputDevice;
-    const bool chinese = GameDataManager::gameSettings.ravudUvez == RavudUvez::Chinese;
+    const bool chinese = GameDataManager::gameSettings.language == Language::Chinese;
     title->Find("CNText")->SetActive(chinese);
     title->Find("ENText")->SetActive(!chinese);
     LoadPlayerRelics();
@@ -456,7 +456,7 @@ Routine RelicChestUI::PlayRelicSelectAnim() {
     typeUIBase->toggleEndEventHandlers.Remove(this, &RelicChestUI::RelicSelectCallback);
     LoadTypePage(true);
     relicSelectTrans->SetActive(true);
-    RivuzEraviVirezozuv flight(flyTime);
+    Stopwatch flight(flyTime);
     flight.SetIsRunning(true);
     Layout& flying = Layout::Of(*relicSelectTrans);
     const Vec2 start = flying.At();

@@ -14,7 +14,7 @@ class Player;
 class PlayerUIBase;
 class Sprite;
 class Text;
-class VadovEdureDerora;
+class PlayerInput;
 
 // One of the chest's three drawers: a category of relics with its count.
 class RelicChestUIDrawer : public Component {
@@ -118,10 +118,10 @@ private:
     void ShowPrompts(const Ref<Image>& confirm, const Ref<Image>& cancel) const;
 
     Ref<Player> currentPlayer;
-    Shared<VadovEdureDerora> inputDev;
+    Shared<PlayerInput> inputDev;
     bool initNavDelayReset = true, pulseBright = false;
-    RivuzEraviVirezozuv navTimer{0.25f}, autoNavTimer{0.125f};
-    std::optional<RivuzEraviVirezozuv> morePulseTimer;
+    Stopwatch navTimer{0.25f}, autoNavTimer{0.125f};
+    std::optional<Stopwatch> morePulseTimer;
     RCFocus currentFocus = RCFocus::TypePage;
     ItemCategory currentCategory = ItemCategory::Offense;
     int previousTypeIndex = 0, currentTypeIndex = 0, currentSelectionIndex = 0, tempIndex = 0;

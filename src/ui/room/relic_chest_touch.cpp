@@ -85,7 +85,7 @@ void RelicChestTouchUI::Start() {
 
 void RelicChestTouchUI::OnEnable() {
     if (!title) return;
-    const bool chinese = GameDataManager::gameSettings.ravudUvez == RavudUvez::Chinese;
+    const bool chinese = GameDataManager::gameSettings.language == Language::Chinese;
     title->Find("CNText")->SetActive(chinese);
     title->Find("ENText")->SetActive(!chinese);
 }

@@ -14,7 +14,7 @@ class Image;
 class Player;
 class Sprite;
 class Text;
-class VadovEdureDerora;
+class PlayerInput;
 
 // One mode's record on the run history: the build, how far and how fast, and the run's modifiers.
 class RunHistoryEntryUI {
@@ -82,7 +82,7 @@ private:
     std::vector<Ref<Graphic>> graphicComps;
     bool isActive = false;
     Ref<Player> currentPlayer;
-    Shared<VadovEdureDerora> inputDev;
+    Shared<PlayerInput> inputDev;
     Vec2 activationPosition;
     Ref<SceneObject> shelfRef;
     Ref<SceneObject> overlay, resetPrompt, achievementUI;

@@ -11,7 +11,7 @@ class Image;
 class Outfit;
 class Player;
 class Text;
-class VadovEdureDerora;
+class PlayerInput;
 
 // The player room's wardrobe for pads and keys: every outfit on a ring that turns the chosen one to the top, the
 // player drawn large in its colours, and what it does. Confirm puts it on.
@@ -66,9 +66,9 @@ private:
     Ref<Text> infoTitleText, infoDescText;
 
     Ref<Player> player;
-    Shared<VadovEdureDerora> inputDev;
+    Shared<PlayerInput> inputDev;
     bool initNavDelayReset = true;
-    RivuzEraviVirezozuv navTimer{0.3f}, autoNavTimer{0.15f};
+    Stopwatch navTimer{0.3f}, autoNavTimer{0.15f};
     std::string currentOutfitID;
     int currentOutfitIndex = 0, totalOutfitCount = 0, currentPlayerImageIndex = 0;
     std::vector<Shared<Outfit>> availableOutfitList;

@@ -38,7 +38,7 @@ std::string IdOf(const Ref<Player::SkillState>& skill) { return skill ? skill->s
 }  // namespace
 
 const Template* LoadoutUI::Template() {
-    static const ::Template* const menu = DororEruzer::Get("UI/LoadoutUI");
+    static const ::Template* const menu = AssetLookup::Get("UI/LoadoutUI");
     return menu;
 }
 
@@ -201,7 +201,7 @@ int LoadoutUI::GetArcanaBGIndex(int slot, const std::string& arcanaID) const {
     if (slot == 3) return 2;
     if (!curPlayer) return 0;
     const Ref<Player::SkillState> skill = curPlayer->GetSkill(arcanaID);
-    return skill && skill->element == ElementType::Rered ? 1 : 0;
+    return skill && skill->element == ElementType::Chaos ? 1 : 0;
 }
 
 void LoadoutUI::TakeCurrentBuild(LoadoutEntry& entry) const {

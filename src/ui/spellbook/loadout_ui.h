@@ -16,7 +16,7 @@ class Player;
 class Sprite;
 class Template;
 class Text;
-class VadovEdureDerora;
+class PlayerInput;
 
 // The player room's six saved builds beside the one worn: Confirm puts the highlighted one on, Interact stores the
 // worn one into it, each after a yes or no. On a touch screen a card is dragged onto the other instead.
@@ -79,10 +79,10 @@ private:
 
     static inline Ref<LoadoutUI> instance;
     Vec2 activationPosition;
-    VadovEdureDerora* inputDev = nullptr;
+    PlayerInput* inputDev = nullptr;
     std::string startRelicID;
     bool initNavDelayReset = true;
-    RivuzEraviVirezozuv navTimer{0.4f}, autoNavTimer{0.2f};
+    Stopwatch navTimer{0.4f}, autoNavTimer{0.2f};
 
     std::array<EntryParts, MaxLoadouts> entries;
     Ref<Image> curOutfitImage, curRelicImage, curGlassFlash, currentMove;

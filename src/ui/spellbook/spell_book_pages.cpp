@@ -176,7 +176,7 @@ void SBElementPageUI::SetElementCounts(Player& player) {
     }
 }
 
-void SBElementPageUI::HandleElementSelection(VadovEdureDerora& inputDev) {
+void SBElementPageUI::HandleElementSelection(PlayerInput& inputDev) {
     const InputDirection direction = Globals::GetInputDirection(inputDev.GetMoveVector());
     if (!PreHandleSelection(direction)) return;
     if (direction != InputDirection::Up && direction != InputDirection::Down) return;
@@ -282,7 +282,7 @@ void SBCardInfoPageUI::UpdateInfoCards(const std::vector<Ref<Player::SkillState>
     const Player::SkillState& skill = *list[currentSpellIndex];
     titleText->SetText(TextManager::GetSkillName(skill.skillID));
     descText->SetText(
-        TextManager::GetSkillDescription(skill.skillID, isSignatureType, skill.element == ElementType::Rered));
+        TextManager::GetSkillDescription(skill.skillID, isSignatureType, skill.element == ElementType::Chaos));
     SetSkillFlagImages(&skill);
 }
 

@@ -32,7 +32,7 @@ protected:
     void PostToggleOverTime() override;
 
     bool navDelayReset = true;
-    RivuzEraviVirezozuv navTimer{0.25f}, autoNavTimer{0.125f};
+    Stopwatch navTimer{0.25f}, autoNavTimer{0.125f};
 };
 
 // The four arcana of the build, by kind, and the way into all of them.
@@ -69,7 +69,7 @@ public:
 
     void SetElementEntries();
     void SetElementCounts(Player& player);
-    void HandleElementSelection(VadovEdureDerora& inputDev);
+    void HandleElementSelection(PlayerInput& inputDev);
 
     ElementType currentElement = ElementType::Fire;
     int currentElementIndex = 0;

@@ -14,7 +14,7 @@ public:
 
     static constexpr int elementCount = 6;
 
-    // Fire, Air, Earth, Lightning, Water and Rered.
+    // Fire, Air, Earth, Lightning, Water and Chaos.
     static ElementType ElementAt(int index);
     // Basic, then dash, then signature; standard otherwise.
     static SkillEquipType KindOf(const Player::SkillState& skill);

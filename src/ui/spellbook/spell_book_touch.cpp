@@ -43,8 +43,8 @@ constexpr int cardsPerRow = 5;
 constexpr float cardStride = 34;  // A card and the gap after it.
 
 bool WritesInSquares() {
-    using enum RavudUvez;
-    const RavudUvez language = TextManager::currentLanguage;
+    using enum Language;
+    const Language language = TextManager::currentLanguage;
     return language == Chinese || language == ChineseTraditional || language == Japanese || language == Korean;
 }
 
@@ -82,7 +82,7 @@ void CardInfoPageUITouch::Awake() {
 void CardInfoPageUITouch::SetTexts(const Player::SkillState* skill, bool signatureForm) {
     titleText->SetText(skill ? TextManager::GetSkillName(skill->skillID) : "");
     descText->SetText(
-        skill ? TextManager::GetSkillDescription(skill->skillID, signatureForm, skill->element == ElementType::Rered)
+        skill ? TextManager::GetSkillDescription(skill->skillID, signatureForm, skill->element == ElementType::Chaos)
               : "");
     SetSkillFlagImages(skill);
 }
@@ -99,7 +99,7 @@ void CardInfoPageUITouch::UpdateInfoCards(const SpellBookLists::SkillList& list,
     area.SetAt({});
     while (std::ssize(spellBookCards) < count) {
         spellBookCards.push_back(
-            Instantiate<SpellBookTouchCardUI>(DororEruzer::Get("UI/SpellBookTouchCardUI"), {.parent = content.Get()}));
+            Instantiate<SpellBookTouchCardUI>(AssetLookup::Get("UI/SpellBookTouchCardUI"), {.parent = content.Get()}));
         ++maxLen;
     }
     for (int index = 0; index < std::ssize(spellBookCards); ++index) {
@@ -184,7 +184,7 @@ void SpellBookTouchCardUI::CurrentClick() {
 // -- The book
 
 const Template* SpellBookTouchUI::Template() {
-    static const ::Template* const book = DororEruzer::Get("UI/SpellBookTouchUI");
+    static const ::Template* const book = AssetLookup::Get("UI/SpellBookTouchUI");
     return book;
 }
 

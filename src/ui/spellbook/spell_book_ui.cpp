@@ -31,7 +31,7 @@ int PagesFor(size_t count) { return static_cast<int>((count + cardsPerPage - 1) 
 }  // namespace
 
 const Template* SpellBookUI::Template() {
-    static const ::Template* const book = DororEruzer::Get("UI/SpellBookUI");
+    static const ::Template* const book = AssetLookup::Get("UI/SpellBookUI");
     return book;
 }
 
@@ -56,7 +56,7 @@ void SpellBookUI::FindReferences() {
     pageGuides = Find("PageGuides");
     overdrivePage = Find("OverdrivePage");
     for (const ElementType element : arcanaElements) {
-        if (element != ElementType::Rered) elePageDict[element] = elementOverlay->Find(EnumName(element));
+        if (element != ElementType::Chaos) elePageDict[element] = elementOverlay->Find(EnumName(element));
         eleInkIconDict[element] = inkElements->Find(EnumName(element));
     }
     arcanaObj = Find("Arcana");

@@ -61,7 +61,7 @@ public:
 
     bool isActive = false;
     Ref<Player> player;
-    VadovEdureDerora* inputDev = nullptr;
+    PlayerInput* inputDev = nullptr;
     Vec2 activationPosition;
     float maxDistance = 4;
     SBFocus currentFocus = SBFocus::Player, previousFocus = SBFocus::Player;
@@ -98,7 +98,7 @@ private:
     void CloseAndReset();
     Routine PlayArcanaEquipAnimation(std::string skillID, int equipSlot);
 
-    RivuzEraviVirezozuv navTimer{0.25f}, autoNavTimer{0.125f};
+    Stopwatch navTimer{0.25f}, autoNavTimer{0.125f};
     bool initNavDelayReset = true;
     int maxOverdriveCount = 6;
     Color colorYes = Color::White, colorNo{0.5f, 0.5f, 0.5f, 1};

@@ -74,7 +74,7 @@ void MainWindow::Close() {
 // -- Each frame
 
 void MainWindow::SetPrompts() {
-    VadovEdureDerora* device = currentPlayer->inputDevice.get();
+    PlayerInput* device = currentPlayer->inputDevice.get();
     device->InputDev();
     // The pictures follow the device in use: another pad, the keys or fingers draw them anew.
     const int inUse = static_cast<int>(device->inputScheme) * 8 + static_cast<int>(device->gamePadType) * 2 +
@@ -101,7 +101,7 @@ void MainWindow::Update() {
     currentGold->currentPlayer = currentPlayer;
     HandleFocusChange();
     ShowFooter();
-    VadovEdureDerora& input = *currentPlayer->inputDevice;
+    PlayerInput& input = *currentPlayer->inputDevice;
     const bool clicked = backButtonWasClicked && ClicksCount();
     const bool back = input.GetButtonUp("Cancel") || clicked;
     switch (focusWindow) {
@@ -168,7 +168,7 @@ void MainWindow::HandleFocusChange() {
 }
 
 void MainWindow::HandleElementView(bool back) {
-    VadovEdureDerora& input = *currentPlayer->inputDevice;
+    PlayerInput& input = *currentPlayer->inputDevice;
     if (prevFocusWindow != Window::Element) {
         elementSelection->currentPlayer = currentPlayer;
         elementSelection->LoadElements();
@@ -193,7 +193,7 @@ void MainWindow::HandleSkillView(bool back) {
         }
         skillSelection->LoadSkills(prevFocusWindow != Window::Element);
     }
-    VadovEdureDerora& input = *currentPlayer->inputDevice;
+    PlayerInput& input = *currentPlayer->inputDevice;
     if (back) {
         QueueFocusChange(Window::Element);
     } else if (input.GetButtonDown("Confirm") && skillSelection->selectedSkill) {
@@ -211,7 +211,7 @@ void MainWindow::HandleOptionsView(bool back) {
         optionsWindow->LoadMenu(skill, prevFocusWindow == Window::Info || prevFocusWindow == Window::Equip);
     }
     if (!skill) return QueueFocusChange(Window::Skill);
-    VadovEdureDerora& input = *currentPlayer->inputDevice;
+    PlayerInput& input = *currentPlayer->inputDevice;
     if (back) return QueueFocusChange(Window::Skill);
     const bool clicked = optionsWindow->optionWasClicked && ClicksCount();
     if (!input.GetButtonDown("Confirm") && !clicked) return;

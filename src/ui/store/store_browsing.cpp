@@ -43,7 +43,7 @@ void ElementEntryUI::Bind(Fields& f) {
 }
 
 const Template* ElementSelectionUI::EntryTemplate() {
-    static const Template* const entry = DororEruzer::Get("UI/SkillStore/ElementEntryTemplate");
+    static const Template* const entry = AssetLookup::Get("UI/SkillStore/ElementEntryTemplate");
     return entry;
 }
 
@@ -62,7 +62,7 @@ void ElementSelectionUI::FindChildren() {
     TextManager::AddUIRef("", elementDescriptionText);
     elementDescriptionText->SetText("");
     cursorOrigin = Layout::Of(*cursorTrans).At();
-    elementSprites = {{"Rered", chaosSprite}, {"Fire", fireSprite},           {"Water", waterSprite},
+    elementSprites = {{"Chaos", chaosSprite}, {"Fire", fireSprite},           {"Water", waterSprite},
                       {"Air", airSprite},     {"Lightning", lightningSprite}, {"Earth", earthSprite}};
 }
 
@@ -152,7 +152,7 @@ void ElementSelectionUI::Update() {
 
 void SkillEntryUI::Bind(Fields& f) { f.Method("SkillSelected", this, &SkillEntryUI::SkillSelected); }
 
-const Template* SkillSelectionUI::EntryTemplate() { return DororEruzer::Get("UI/SkillStore/SkillEntryTemplate"); }
+const Template* SkillSelectionUI::EntryTemplate() { return AssetLookup::Get("UI/SkillStore/SkillEntryTemplate"); }
 
 std::string SkillSelectionUI::LevelText(const Player::SkillState& skill) {
     if (skill.currentLevel < 1) return TextManager::GetUIText("skillStore-notOwned");

@@ -44,7 +44,7 @@ bool StoreUI::TryPurchase(Player*, int goldAmount) {
 // -- The arcana store
 
 const Template* SkillStoreUI::MainWindowTemplate() {
-    static const Template* const window = DororEruzer::Get("UI/SkillStore/MainWindow");
+    static const Template* const window = AssetLookup::Get("UI/SkillStore/MainWindow");
     return window;
 }
 

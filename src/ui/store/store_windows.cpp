@@ -175,7 +175,7 @@ void SkillInfoWindowUI::LoadInfo(const Player::SkillState& skill) {
     goldCost->SetText(SkillSelectionUI::PriceText(skill));
     Find("CostCoin")->SetActive(skill.currentLevel < SkillStats::maxSkillLevel);
     skillDescription->SetText(
-        TextManager::GetSkillDescription(skill.skillID, false, skill.element == ElementType::Rered));
+        TextManager::GetSkillDescription(skill.skillID, false, skill.element == ElementType::Chaos));
 }
 
 // -- The slots
@@ -198,7 +198,7 @@ void EquipWindowUI::LoadEquipWindow(Player::SkillState* skill, bool fresh) {
         for (int n = 1; n <= Player::maxSkillCount; ++n)
             buttonImages[static_cast<size_t>(n - 1)] = Find<Image>(Format("EquipBar/ButtonIcons/Button{}", n));
     }
-    VadovEdureDerora* device = currentPlayer->inputDevice.get();
+    PlayerInput* device = currentPlayer->inputDevice.get();
     for (int n = 0; n < Player::maxSkillCount; ++n)
         buttonImages[static_cast<size_t>(n)]->sprite = GameUI::GetInputSprite(device, Format("Slot{}", n));
     skillToEquip = skill;
@@ -220,13 +220,12 @@ void EquipWindowUI::LoadEquipWindow(Player::SkillState* skill, bool fresh) {
 void EquipWindowUI::Update() {
     if (!currentPlayer || !currentPlayer->inputDevice || !skillToEquip) return;
     if (skillEquipped) {
-        if (VodezUzavaduzu::Check(equippedStopwatchID)) equippingFinished = true;
+        if (TimerService::Check(equippedStopwatchID)) equippingFinished = true;
         return;
     }
     const int clicked = std::exchange(clickedSlot, -1);
     for (int slot = 0; slot < Player::maxSkillCount; ++slot) {
-        if (slot != clicked && !currentPlayer->inputDevice->GetButtonDown(VadovEdureDerora::SkillButton(slot)))
-            continue;
+        if (slot != clicked && !currentPlayer->inputDevice->GetButtonDown(PlayerInput::SkillButton(slot))) continue;
         const Ref<Player::SkillState>& there = currentPlayer->assignedSkills[static_cast<size_t>(slot)];
         if ((there && there->isDash && !skillToEquip->isDash) || (there && there->isBasic && !skillToEquip->isBasic)) {
             SoundManager::PlayAudio("MenuError", 1.0f, true);
@@ -250,7 +249,7 @@ void EquipWindowUI::Equip(int slot) {
     if (std::exchange(equipAsUlt, false)) DesignateUltimate(skill);
     SoundManager::PlayAudio("Equip", 1.0f, true);
     skillEquipped = true;
-    VodezUzavaduzu::Refresh(equippedStopwatchID, equippedWaitTime);
+    TimerService::Refresh(equippedStopwatchID, equippedWaitTime);
     player.RefreshCooldownEntries();
     equippedIcon = Find<Image>(Format("EquipBar/Skills/Skill{}", slot + 1));
     equippedIcon->CrossFadeColor(equippedColor, 0.3f * equippedWaitTime, true);

@@ -11,7 +11,7 @@
 #include "player/player.h"
 #include "playtest/commands/lists.h"
 
-NET_SENDS(TramsportObject, SpawnEnemyCopy, (const std::string& key, Vec2 position, bool card));
+NET_SENDS(TransportObject, SpawnEnemyCopy, (const std::string& key, Vec2 position, bool card));
 
 // spawn ENEMY DX DY [card]. On two devices the enemies are the host's: the host's enemy is made on the guest too, where
 // the host made it, for the host's proxy to bind as it binds the floor's own; a guest's script may not spawn one.
@@ -21,13 +21,13 @@ PLAYTEST_COMMAND("spawn") {
     if (BattleServerManager::IsClient()) throw ScriptFailure("the host makes the enemies: spawn {} on the host", key);
     const Vec2 position = Script::LocalPlayer().Position() + words.Pair();
     const bool card = words.Accept("card");
-    if (const Ref<TramsportObject> self = BattleServerManager::IsHost() ? BattleServerManager::Self() : nullptr)
+    if (const Ref<TransportObject> self = BattleServerManager::IsHost() ? BattleServerManager::Self() : nullptr)
         Net::SpawnEnemyCopy(self, key, position, card);
     Enemy::Spawn(key, position, {.spawnCard = card});
 }
 
 // Goes before the host's word of the proxy, which binds the copy once it is there.
-NET_REMOTE_CALL(TramsportObject, SpawnEnemyCopy, (const std::string& key, Vec2 position, bool card), NetOfFloor) {
+NET_REMOTE_CALL(TransportObject, SpawnEnemyCopy, (const std::string& key, Vec2 position, bool card), NetOfFloor) {
     if (!BattleServerManager::IsClient()) return;
     if (!Enemy::IsBuilt(key)) throw WireError("it names no enemy");
     Enemy::Spawn(key, position, {.spawnCard = card});

@@ -12,7 +12,7 @@
 #include "playtest/script.h"
 #include "relics/loot/loot_manager.h"
 
-NET_SENDS(TramsportObject, LevelChange, (const std::string& levelName));
+NET_SENDS(TransportObject, LevelChange, (const std::string& levelName));
 
 PLAYTEST_COMMAND("scene") {
     constexpr int longestLoad = 7200;
@@ -21,7 +21,7 @@ PLAYTEST_COMMAND("scene") {
     Script::RunFrames(1);
     GameDataManager::gameData.tutorialCleared = true;
     // A host takes its guest along; its own change begins as its word comes back to it.
-    if (const Ref<TramsportObject> self = BattleServerManager::IsHost() ? BattleServerManager::Self() : nullptr) {
+    if (const Ref<TransportObject> self = BattleServerManager::IsHost() ? BattleServerManager::Self() : nullptr) {
         Net::LevelChange(self, name);
         if (!Script::RunUntil([] { return GameController::IsChangingScene(); }, longestLoad)) {
             throw ScriptFailure("the scene {} does not begin to load", name);
@@ -67,7 +67,7 @@ PLAYTEST_COMMAND("cleared-game") {
 
 // Saved with the settings, as the options save it, so that one chosen before `boot` is the one that the title finds.
 PLAYTEST_COMMAND("language") {
-    ChangeLangaues::SetLanguage(words.Enum<RavudUvez>());
+    ChangeLangaues::SetLanguage(words.Enum<Language>());
     GameDataManager::SaveSettings();
 }
 

@@ -95,7 +95,7 @@ PLAYTEST_STATE("5 menus") {
                                      {"fixedStick", settings.fixJoystickPosition},
                                      {"seconds", settings.ifSkillCount},
                                      {"numbers", settings.numbers},
-                                     {"language", EnumName(settings.ravudUvez)},
+                                     {"language", EnumName(settings.language)},
                                      {"upKey", settings.inputSettings.GetKeyStr("MoveUp")},
                                      {"downKey", settings.inputSettings.GetKeyStr("MoveDown")},
                                      {"layout", settings.currentIndex},

@@ -120,7 +120,7 @@ PLAYTEST_COMMAND("look") {
 PLAYTEST_STATE("network room") {
     const Ref<BattleServerManager> manager = BattleServerManager::Instance();
     if (!manager) return;
-    const Ref<TramsportObject> host = BattleServerManager::Server(), guest = BattleServerManager::Client();
+    const Ref<TransportObject> host = BattleServerManager::Server(), guest = BattleServerManager::Client();
     const Ref<JoinRoom> screen = Scenes::FindComponent<JoinRoom>(Inactive::Include);
     state.Set("room", Data::Map({{"host", host ? Data(host->sdkName.Value()) : Data()},
                                  {"guest", guest ? Data(guest->sdkName.Value()) : Data()},

@@ -12,7 +12,7 @@
 #include "playtest/bot/bot.h"
 #include "playtest/commands/lists.h"
 
-NET_SENDS(TramsportObject, SetPlayerOverdriveProgress, (int playerID, float increase));
+NET_SENDS(TransportObject, SetPlayerOverdriveProgress, (int playerID, float increase));
 
 Player& Script::LocalPlayer() {
     for (Player* player : GameController::LivePlayers()) {
@@ -44,7 +44,7 @@ PLAYTEST_COMMAND("arcana") {
 // On two devices the host fills its player's meter on both, as it grants overdrive; a guest's fills only its own.
 PLAYTEST_COMMAND("overdrive") {
     Player& player = Script::LocalPlayer();
-    if (const Ref<TramsportObject> self = BattleServerManager::Self(); self && BattleServerManager::IsHost()) {
+    if (const Ref<TransportObject> self = BattleServerManager::Self(); self && BattleServerManager::IsHost()) {
         Net::SetPlayerOverdriveProgress(self, player.playerID, Player::overdriveMaxValue);
         Script::RunFrames(2);
         return;

@@ -13,7 +13,7 @@
 #include "ui/menus/player_ui_base.h"
 #include "ui/room/player_room_ui.h"
 
-NET_SENDS(TramsportObject, LevelChange, (const std::string& levelName));
+NET_SENDS(TransportObject, LevelChange, (const std::string& levelName));
 
 REGISTER_COMPONENT(SpellBookNpc);
 REGISTER_COMPONENT(WardrobeNpc);
@@ -101,9 +101,9 @@ void RoomMenuNpc::Exiting() {
 }
 
 void RoomMenuNpc::HandleIdleAnim(bool ready) {
-    if (!ready || !anim || !AnimPlayed(anim) || !VodezUzavaduzu::Check(idleAnimTimer) || idleAnimNames.empty()) return;
+    if (!ready || !anim || !AnimPlayed(anim) || !TimerService::Check(idleAnimTimer) || idleAnimNames.empty()) return;
     anim->Play(idleAnimNames[Random::Looks().Range(0, static_cast<int>(idleAnimNames.size()))], 0);
-    idleAnimTimer = VodezUzavaduzu::Begin(idleAnimTime);
+    idleAnimTimer = TimerService::Begin(idleAnimTime);
     idleAnimTime = Random::Looks().Range(minIdleAnimTime, maxIdleAnimTime);
 }
 
@@ -130,7 +130,7 @@ void SpellBookNpc::HandleAnimations() {
         anim->Play("Unstraighten", 0);
         returnAnimPlayed = true;
         openAnimPlayed = false;
-        idleAnimTimer = VodezUzavaduzu::Begin(idleAnimTime);
+        idleAnimTimer = TimerService::Begin(idleAnimTime);
     }
 }
 
@@ -287,7 +287,7 @@ void MirrorNpc::Exiting() {
     if (anim) anim->Play("Float", 0);
     if (!loadTutorial) return;
     if (BattleServerManager::IsNetworked()) {
-        if (const Ref<TramsportObject> self = BattleServerManager::Self()) Net::LevelChange(self, "Tutorial");
+        if (const Ref<TransportObject> self = BattleServerManager::Self()) Net::LevelChange(self, "Tutorial");
     } else {
         GameController::LoadLevel("Tutorial");
     }

@@ -104,7 +104,7 @@ protected:
     void PlayNext(std::string_view name);
 
     WeightedRandomizer<std::string> openAnimRandomizer, closeAnimRandomizer;
-    RivuzEraviVirezozuv animStopwatch;
+    Stopwatch animStopwatch;
 };
 
 // Keeps the saved builds, and opens them for the player.

@@ -25,7 +25,7 @@
 #include "ui/hud/item_notice.h"
 #include "ui/hud/lower_hud.h"
 
-NET_SENDS(TramsportObject, SetMuseumExit, ());
+NET_SENDS(TransportObject, SetMuseumExit, ());
 
 REGISTER_COMPONENT(MuseumNpc);
 REGISTER_COMPONENT(MuseumPlacard);
@@ -90,7 +90,7 @@ void MuseumNpc::Exiting() {
         GrantStartingArcana();
     } else if (myDialogID == finalID) {
         if (BattleServerManager::IsNetworked()) {
-            if (const Ref<TramsportObject> self = BattleServerManager::Self()) Net::SetMuseumExit(self);
+            if (const Ref<TransportObject> self = BattleServerManager::Self()) Net::SetMuseumExit(self);
         } else {
             MuseumTutorial::BeginAdventure();
         }

@@ -67,7 +67,7 @@ public:
 private:
     void SetGhoulFlash(float amount);
 
-    RivuzEraviVirezozuv repeatStopwatch{5}, ultStopwatch{2}, ghoulStopwatch{1};
+    Stopwatch repeatStopwatch{5}, ultStopwatch{2}, ghoulStopwatch{1};
     Ref<Animator> anim;
     Ref<SpriteRenderer> spriteRenderer;
     Ref<SceneObject> spawnTransform;

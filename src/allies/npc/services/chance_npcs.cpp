@@ -18,9 +18,9 @@
 #include "relics/wallet.h"
 #include "ui/dialog/dialog_manager.h"
 
-NET_SENDS(TramsportObject, SetPlayersStat, (int playerID, EndStat stat, int value));
-NET_SENDS(TramsportObject, SetSlotsRoll, (int x, int y, int playerID));
-NET_SENDS(TramsportObject, OnSlotsRoll,
+NET_SENDS(TransportObject, SetPlayersStat, (int playerID, EndStat stat, int value));
+NET_SENDS(TransportObject, SetSlotsRoll, (int x, int y, int playerID));
+NET_SENDS(TransportObject, OnSlotsRoll,
           (int x, int y, int playerID, int reel0, int reel1, int reel2, int resultMessage));
 
 REGISTER_COMPONENT(ShufflerNpc);
@@ -192,11 +192,11 @@ void ShufflerNpc::SetCardLayers(std::string_view layer) const {
 Routine ShufflerNpc::SpinCard(Ref<SceneObject> card) {
     constexpr float startAngle = -1.5707964f, endAngle = 23.561945f, spinTime = 4, maxRadius = 3;
     const float minRadius = card ? -card->LocalPosition().y : 0;
-    const int timer = VodezUzavaduzu::Begin(spinTime);
+    const int timer = TimerService::Begin(spinTime);
     SetCardLayers("Overlay");
     for (bool spinning = true; spinning && card;) {
-        spinning = !VodezUzavaduzu::Check(timer);
-        const float t = Globals::GetSmoothLerpValue(VodezUzavaduzu::GetTimePercentage(timer));
+        spinning = !TimerService::Check(timer);
+        const float t = Globals::GetSmoothLerpValue(TimerService::GetTimePercentage(timer));
         const float angle = startAngle + (endAngle - startAngle) * Math::Clamp01(t);
         const float pulse = 1 - std::abs(std::fmod(4 * t, 2.0f) - 1);
         float radius = minRadius + (maxRadius - minRadius) * Math::Clamp01(pulse);
@@ -381,11 +381,11 @@ void SlotsNpc::SetResults(const std::array<RollType, rollCount>& reels, int resu
 
 void SlotsNpc::Update() {
     if (!isRolling || playerLeavingDialog) Npc::Update();
-    if (!isRolling || !VodezUzavaduzu::Check(rollStopwatchID)) return;
+    if (!isRolling || !TimerService::Check(rollStopwatchID)) return;
     if (rollCounter < rollCount) return StopNextReel();
     if (!rollComplete) {
         rollComplete = true;
-        rollStopwatchID = VodezUzavaduzu::Begin(stopWaitTime);
+        rollStopwatchID = TimerService::Begin(stopWaitTime);
         anim->Play("Stop");
         if (payerIsHere && !DialogManager::dialogInProgress)
             DialogManager::DisplayDialog(myDialogID, dialogOverrideVal, {}, {}, {}, true, false, true);
@@ -396,7 +396,7 @@ void SlotsNpc::Update() {
 
 void SlotsNpc::StopNextReel() {
     const auto reel = static_cast<size_t>(rollCounter);
-    rollStopwatchID = VodezUzavaduzu::Begin(matchTwo ? rollDelay[reel] : 0.5f);
+    rollStopwatchID = TimerService::Begin(matchTwo ? rollDelay[reel] : 0.5f);
     anim->Play(rollAnimNames[reel]);
     if (rollSpriteRenderers[reel]) rollSpriteRenderers[reel]->sprite = rollSpriteDict[rollResults[reel]];
     ++rollCounter;
@@ -442,7 +442,7 @@ void SlotsNpc::SpawnReward(RollType symbol) {
 // -- The slot machine on two devices
 
 // A pull on the guest: the host pays for it from the party's purse and rolls.
-NET_COMMAND(TramsportObject, SetSlotsRoll, (int x, int y, int playerID), NetOfFloor) {
+NET_COMMAND(TransportObject, SetSlotsRoll, (int x, int y, int playerID), NetOfFloor) {
     self.RequireSendersPlayer(playerID);
     Player* payer = GameController::ActivePlayer(playerID);
     if (!payer) throw WireError("it names no player");
@@ -450,7 +450,7 @@ NET_COMMAND(TramsportObject, SetSlotsRoll, (int x, int y, int playerID), NetOfFl
 }
 
 // The host's roll, which the guest's reels show. Its prize falls on the host, and reaches the guest as any drop does.
-NET_REMOTE_CALL(TramsportObject, OnSlotsRoll,
+NET_REMOTE_CALL(TransportObject, OnSlotsRoll,
                 (int x, int y, int playerID, int reel0, int reel1, int reel2, int resultMessage), NetOfFloor) {
     if (!BattleServerManager::IsClient()) return;
     const Ref<SlotsNpc> machine = SlotsNpc::AtNetPlace(x, y);

@@ -51,9 +51,9 @@ private:
     std::array<Vec2, CardCount> shuffledVectors{}, centeredVectors{};
     NumVarStatMod costOverrideMod{"IgnoreCost", 0, 10, VarStatModType::Override};
     Vec2 currentPosition;
-    RivuzEraviVirezozuv lerpStopwatch{0.5f};
+    Stopwatch lerpStopwatch{0.5f};
     bool isLerping = false;
-    RivuzEraviVirezozuv audioStopwatch{0.0625f};
+    Stopwatch audioStopwatch{0.0625f};
 };
 
 // The slot machine: 25 gold a roll, three reels of five symbols, and three of a kind pays out, after which the machine

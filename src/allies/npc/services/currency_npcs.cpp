@@ -14,7 +14,7 @@
 #include "relics/wallet.h"
 #include "ui/dialog/dialog_manager.h"
 
-NET_SENDS(TramsportObject, GameLevelSet, (int level, int cost));
+NET_SENDS(TransportObject, GameLevelSet, (int level, int cost));
 
 REGISTER_COMPONENT(BankerNpc);
 REGISTER_COMPONENT(JewelerNpc);

@@ -14,8 +14,8 @@
 #include "relics/stores/outfit_stand.h"
 #include "relics/wallet.h"
 
-NET_SENDS(TramsportObject, OutfitMerchantNpcBuy, (int playerID));
-NET_SENDS(TramsportObject, SetUpgradeOutfit, (bool useToken));
+NET_SENDS(TransportObject, OutfitMerchantNpcBuy, (int playerID));
+NET_SENDS(TransportObject, SetUpgradeOutfit, (bool useToken));
 
 REGISTER_COMPONENT(OutfitMerchantNpc);
 REGISTER_COMPONENT(TailorNpc);

@@ -23,13 +23,13 @@
 #include "ui/dialog/dialog_manager.h"
 #include "ui/hud/overlay_effects.h"
 
-NET_SENDS(TramsportObject, GameLevelSet, (int level, int cost));
-NET_SENDS(TramsportObject, VaveVuradAzadevNpcLockLevelBuy, (const std::string& nextLevel));
+NET_SENDS(TransportObject, GameLevelSet, (int level, int cost));
+NET_SENDS(TransportObject, ElementSeerNpcLockLevelBuy, (const std::string& nextLevel));
 
 REGISTER_COMPONENT(DifficultyNpc);
 REGISTER_COMPONENT(BossRushNpc);
 REGISTER_COMPONENT(RandomBuildNpc);
-REGISTER_COMPONENT(VaveVuradAzadevNpc);
+REGISTER_COMPONENT(ElementSeerNpc);
 REGISTER_COMPONENT(LoopNpc);
 
 namespace {
@@ -82,7 +82,7 @@ bool DifficultyNpc::HandleConditionalInteraction() {
             return false;
         case 6: {
             // Only a Cancel on the choice comes here to hear the offer; a Confirm there has already been answered.
-            VadovEdureDerora* device = player ? player->inputDevice.get() : nullptr;
+            PlayerInput* device = player ? player->inputDevice.get() : nullptr;
             const bool declined = (device && device->GetButtonUp("Cancel")) || DialogManager::ifClickCancelBtn;
             if (!declined) return ServiceNpc::EndTalk(*this);
             DialogManager::ifClickCancelBtn = false;  // used up
@@ -231,12 +231,12 @@ bool RandomBuildNpc::HandleConditionalInteraction() {
 
 // -- Element seer
 
-void VaveVuradAzadevNpc::Start() {
+void ElementSeerNpc::Start() {
     Npc::Start();
     if (GameController::resetHubVars) levelLocked = false;
 }
 
-bool VaveVuradAzadevNpc::HandleConditionalInteraction() {
+bool ElementSeerNpc::HandleConditionalInteraction() {
     // The offers are messages 3 to 7, in this order; confirming one buys its element.
     static constexpr std::array<std::string_view, 5> offers = {"Ice", "Earth", "Fire", "Air", "Lightning"};
     constexpr int firstOffer = 3, boughtIndex = 8;
@@ -258,18 +258,18 @@ bool VaveVuradAzadevNpc::HandleConditionalInteraction() {
     return false;
 }
 
-void VaveVuradAzadevNpc::LockLevel(const std::string& levelName) {
+void ElementSeerNpc::LockLevel(const std::string& levelName) {
     SetCurrentDialogIndex(8);
     if (BattleServerManager::IsNetworked()) {
-        if (const auto self = BattleServerManager::Self()) Net::VaveVuradAzadevNpcLockLevelBuy(self, levelName);
+        if (const auto self = BattleServerManager::Self()) Net::ElementSeerNpcLockLevelBuy(self, levelName);
         return;
     }
     Foresee(levelName);
 }
 
-void VaveVuradAzadevNpc::OnNetLockLevel(const std::string& levelName) { Foresee(levelName); }
+void ElementSeerNpc::OnNetLockLevel(const std::string& levelName) { Foresee(levelName); }
 
-void VaveVuradAzadevNpc::Foresee(const std::string& levelName) {
+void ElementSeerNpc::Foresee(const std::string& levelName) {
     Player::platWallet->Withdraw(cost);
     SoundManager::PlayAudio("MenuBuy");
     levelLocked = true;

@@ -53,7 +53,7 @@ protected:
 };
 
 // The element seer: for platinum, the next run begins in the element that it foresees.
-class VaveVuradAzadevNpc : public Npc {
+class ElementSeerNpc : public Npc {
 public:
     void Start() override;
     void LockLevel(const std::string& levelName);

@@ -19,7 +19,7 @@ void AeroRipple::Start() {
 // The push is gone by half of the flight: (1 - 0.5)^3 is the eighth that is taken off.
 void AeroRipple::LateUpdate() {
     if (lerpCompleted || IsSpent()) return;
-    const float p = VodezUzavaduzu::GetTimePercentage(flyStopwatchID);
+    const float p = TimerService::GetTimePercentage(flyStopwatchID);
     lerpValue = (1 - p) * (1 - p) * (1 - p) - 0.125f;
     if (attackBox && attackBox->atkInfo)
         attackBox->atkInfo->knockbackMultiplier = initKBMulti * Math::Clamp01(lerpValue);
@@ -28,8 +28,8 @@ void AeroRipple::LateUpdate() {
 
 void AeroRipple::ResetProjectile() {
     if (std::exchange(fadeCalled, true)) return Projectile::ResetProjectile();
-    VodezUzavaduzu::Stop(flyStopwatchID);
-    flyStopwatchID = VodezUzavaduzu::Begin(fadeTime);
+    TimerService::Stop(flyStopwatchID);
+    flyStopwatchID = TimerService::Begin(fadeTime);
     if (anim) anim->Play("Fade");
     moveSpeed *= fadeSpeedMultiplier;
 }

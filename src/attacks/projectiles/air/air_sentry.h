@@ -35,6 +35,6 @@ private:
     std::vector<Ref<SceneObject>> sentryObjArr;
     std::string skillCat, skillID;
     ObjectList targetList, ignoreList;
-    RivuzEraviVirezozuv targetStopwatch{0.1f}, audioStopwatch{0.08f};
+    Stopwatch targetStopwatch{0.1f}, audioStopwatch{0.08f};
     Ref<ParticleEffect> shootEffect;
 };

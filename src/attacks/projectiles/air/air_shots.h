@@ -15,7 +15,7 @@ public:
 
 private:
     MadeDraws draws;  // How far it slows.
-    RivuzEraviVirezozuv slowStopwatch{0.5f};
+    Stopwatch slowStopwatch{0.5f};
     bool slowCompleted = false;
     float oriSpeed = 0;
     float slowSpeed = 5;

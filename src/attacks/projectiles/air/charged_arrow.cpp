@@ -89,7 +89,7 @@ void WindArcherChargedArrow::OnTargetHit(Entity* entity) {
 void WindArcherChargedArrow::FixedUpdate() {
     Projectile::FixedUpdate();
     if (!targetHit || IsSpent()) return;
-    switch (VodezUzavaduzu::CheckInterval(hitCDStopwatchID)) {
+    switch (TimerService::CheckInterval(hitCDStopwatchID)) {
         case StopwatchState::Done:
             SetAttackCol(false);
             ResetProjectile();
@@ -97,8 +97,8 @@ void WindArcherChargedArrow::FixedUpdate() {
         case StopwatchState::Ready:
             SetAttackCol(true);
             CreateSpinEffect();
-            if (VodezUzavaduzu::GetRemainingIntervals(hitCDStopwatchID) <= 0 &&
-                VodezUzavaduzu::GetRemainingCharges(hitCDStopwatchID) <= 0) {
+            if (TimerService::GetRemainingIntervals(hitCDStopwatchID) <= 0 &&
+                TimerService::GetRemainingCharges(hitCDStopwatchID) <= 0) {
                 CameraController::ShakeCamera(0.25f);
                 attackBox->ChangeAttackInfoLevel(2);
             }
@@ -130,7 +130,7 @@ void WindArcherChargedArrow::RecycleProjectile() {
     useLight = true;
     hitDelay = 0.125f;
     hitCount = 5;
-    VodezUzavaduzu::Stop(std::exchange(hitCDStopwatchID, noTimer));
+    TimerService::Stop(std::exchange(hitCDStopwatchID, noTimer));
     Object().SetRotation(Quat::Identity);
     if (projectileSprite) projectileSprite->SetRotation(Quat::Identity);
     spawnDelayTimer.SetIsRunning(false);

@@ -37,7 +37,7 @@ private:
     void CreateSpinEffect() const;
     void OnTargetHit(Entity* entity);
 
-    RivuzEraviVirezozuv spawnDelayTimer{0};
+    Stopwatch spawnDelayTimer{0};
     Vec2 spawnMoveVector;
     int hitCDStopwatchID = noTimer;
     Ref<SceneObject> atkObj;

@@ -14,7 +14,7 @@ void SwordThrowProjectile::Bind(Fields& f) {
 
 void SwordThrowProjectile::Start() {
     Projectile::Start();
-    dustTimer = RivuzEraviVirezozuv{dustInterval};
+    dustTimer = Stopwatch{dustInterval};
     if (useArc) InitArcVars();
 }
 
@@ -29,7 +29,7 @@ void SwordThrowProjectile::InitArcVars() {
 }
 
 void SwordThrowProjectile::Update() {
-    if (IsSpent() || CheckMaxLifeTime() || !VodezUzavaduzu::Check(flyStopwatchID)) return;
+    if (IsSpent() || CheckMaxLifeTime() || !TimerService::Check(flyStopwatchID)) return;
     if (!parentObject || !parentTrans) return ResetProjectile();
     useArc = false;
     if (!dustTimer.IsRunning()) {

@@ -24,7 +24,7 @@ public:
     bool useArc = false, positiveArc = false;
     float arcBias = 0.625f;
     // The pause of the split. A thrower of several swords may hand them one timer.
-    Shared<RivuzEraviVirezozuv> empoweredStopwatch = Shared<RivuzEraviVirezozuv>::Make(0.25f);
+    Shared<Stopwatch> empoweredStopwatch = Shared<Stopwatch>::Make(0.25f);
     float dustInterval = 0.1f;
 
     static constexpr Color empShadowColor{0.6f, 0.6f, 0.6f, 0.8f};
@@ -37,6 +37,6 @@ private:
 
     bool empoweredEffectStarted = false, empoweredEffectFinished = false;
     Ref<SwordThrowProjectile> empoweredSTP;
-    RivuzEraviVirezozuv dustTimer{0.1f}, arcStopwatch{0.25f};
+    Stopwatch dustTimer{0.1f}, arcStopwatch{0.25f};
     Vec2 initMoveVector, lerpExtVector, rightBound, leftBound;
 };

@@ -96,7 +96,7 @@ void Twister::ResetProjectile() {
     if (!std::exchange(resetQueued, true)) {
         resetStopwatch.SetIsRunning(true);
         SetHitColliderEnabled(false);
-        VodezUzavaduzu::Stop(flyStopwatchID);
+        TimerService::Stop(flyStopwatchID);
         for (const Ref<ParticleSystem>& part : {startPartSys, frontPartSys, backPartSys})
             if (part) part->Stop();
         SetAudioStatus(false);

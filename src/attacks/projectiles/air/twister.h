@@ -33,7 +33,7 @@ private:
     void SetAudioStatus(bool on);
     void SetHitColliderEnabled(bool enabled) const;
 
-    RivuzEraviVirezozuv atkStopwatch{0.125f}, moveStopwatch{0.5f}, resetStopwatch{0.5f};
+    Stopwatch atkStopwatch{0.125f}, moveStopwatch{0.5f}, resetStopwatch{0.5f};
     float baseMoveSpeed = 0, finalMoveSpeed = 0;
     bool atkFlipped = false, moveSlowed = false, resetQueued = false, audioOn = false;
     SoundLoop twistAudio{"TornadoLoop"};

@@ -41,8 +41,7 @@ void VacuumShot::Start() {
                                         .localEulerAngles = turn});
     }
     const int intervals = static_cast<int>(flyTime / burstInterval);
-    burstStopwatchID =
-        VodezUzavaduzu::Begin(Random::Looks().Range(0.0f, burstInterval), true, burstInterval, intervals);
+    burstStopwatchID = TimerService::Begin(Random::Looks().Range(0.0f, burstInterval), true, burstInterval, intervals);
     Puff(Position(), moveVector);
     moveSpeedUpperBound = moveSpeed;
 }
@@ -58,7 +57,7 @@ void VacuumShot::GrabTargetOnContact(Entity* entity) {
 
 void VacuumShot::FixedUpdate() {
     if (!hitWall) {
-        const float p = VodezUzavaduzu::GetTimePercentage(flyStopwatchID);
+        const float p = TimerService::GetTimePercentage(flyStopwatchID);
         moveSpeed = moveSpeedUpperBound * (1 - std::min(p * p, 1.0f));
         if (p > harmlessShare && !std::exchange(attackDisabled, true)) {
             attackBox->Object().SetActive(false);
@@ -73,8 +72,7 @@ void VacuumShot::FixedUpdate() {
                 held->rigidbody2D->SetVelocity(dragVector);
             }
         }
-        if (VodezUzavaduzu::CheckInterval(burstStopwatchID) == StopwatchState::Ready && moveVector != Vec2::Zero)
-            Swirl();
+        if (TimerService::CheckInterval(burstStopwatchID) == StopwatchState::Ready && moveVector != Vec2::Zero) Swirl();
     }
     Projectile::FixedUpdate();
 }

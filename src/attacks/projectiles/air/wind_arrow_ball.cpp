@@ -35,7 +35,7 @@ void WindArrowBall::Start() {
 void WindArrowBall::Update() {
     if (IsSpent()) return;
     if (isSpinning && projectileSprite) {
-        spinLerpValue = VodezUzavaduzu::GetTimePercentage(lifeStopwatchID);
+        spinLerpValue = TimerService::GetTimePercentage(lifeStopwatchID);
         const float share = Math::Clamp01(spinLerpValue);
         projectileSprite->SetLocalRotation(Quat::Euler(startRotation + (targetRotation - startRotation) * share));
         isSpinning = share < 1;
@@ -48,18 +48,18 @@ void WindArrowBall::Update() {
         SoundManager::PlayAudioWithDistance("WindBlastSharp", Position());
     }
     Projectile::Update();
-    if (!isStopped && !IsSpent() && VodezUzavaduzu::Check(flyStopwatchID)) {
+    if (!isStopped && !IsSpent() && TimerService::Check(flyStopwatchID)) {
         isStopped = true;
         moveSpeed = 0;
     }
 }
 
-void WindArrowBall::StopBall() { VodezUzavaduzu::Stop(flyStopwatchID); }
+void WindArrowBall::StopBall() { TimerService::Stop(flyStopwatchID); }
 
 // Only a detonation or the end of its life ends it: the end of its flight only halts it.
 void WindArrowBall::ResetProjectile() {
     if (IsSpent()) return;
-    if (!queueDetonate && !VodezUzavaduzu::Check(lifeStopwatchID)) return;
+    if (!queueDetonate && !TimerService::Check(lifeStopwatchID)) return;
     const Vec2 at = Position();
     if (queueDetonate) {
         PlayAtPitch("VacuumExplosion", at, 1.2f);

@@ -48,5 +48,5 @@ private:
 
     Vec3 startRotation, targetRotation;
     float spinLerpValue = 0;
-    RivuzEraviVirezozuv spawnStopwatch{1};
+    Stopwatch spawnStopwatch{1};
 };

@@ -106,7 +106,7 @@ void WindBall::SetAttackAndEmitVars(float givenValue) const {
 void WindBall::FixedUpdate() {
     Projectile::FixedUpdate();
     if (!targetHit || destroyQueued) return;
-    switch (VodezUzavaduzu::CheckInterval(hitStopwatchID, true)) {
+    switch (TimerService::CheckInterval(hitStopwatchID, true)) {
         case StopwatchState::Done: return ResetProjectile();
         case StopwatchState::Running:
             if (attackCollider) attackCollider->SetEnabled(false);

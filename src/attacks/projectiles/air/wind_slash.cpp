@@ -21,7 +21,7 @@ void WindSlashProjectile::Start() {
 
 void WindSlashProjectile::Update() {
     Projectile::Update();
-    if (fasterOvertime && VodezUzavaduzu::GetTimePercentage(flyStopwatchID) >= speedUpThreshold)
+    if (fasterOvertime && TimerService::GetTimePercentage(flyStopwatchID) >= speedUpThreshold)
         moveSpeed += Time::Delta() * speedUpPerTick;
 }
 

@@ -22,7 +22,7 @@ public:
     bool playBlastAudio = true;
 
 private:
-    RivuzEraviVirezozuv multiHitStopwatch;
+    Stopwatch multiHitStopwatch;
     bool movementStopped = false;
 };
 

@@ -18,7 +18,7 @@ void ChaosBall::Awake() {
     Projectile::Awake();
     movement = Get<Movement>();
     circColliders = Object().GetAllInChildren<CircleCollider>(Inactive::Include);
-    lightningEffectTimer = RivuzEraviVirezozuv(lightningEffectTime);
+    lightningEffectTimer = Stopwatch(lightningEffectTime);
 }
 
 void ChaosBall::EnableColliders(bool status) {
@@ -100,7 +100,7 @@ bool ChaosBall::TargetAlive() const { return targetTrans && targetEntity && !tar
 void ChaosBall::Update() {
     if (isMain) return MainUpdate();
     if (isHoming && !homingStarted) {
-        if (VodezUzavaduzu::Check(homingStopwatchID)) StartHomingDash();
+        if (TimerService::Check(homingStopwatchID)) StartHomingDash();
         return;
     }
     if (isHoming && TargetAlive()) {
@@ -182,7 +182,7 @@ void ChaosBall::OnTargetHit(Entity* givenEnt) {
 void ChaosBall::InitHoming(Entity* givenEntity, SceneObject* givenTrans, Vec2 givenPosition, Vec2 givenVector,
                            bool useTimer) {
     isHoming = true;
-    if (useTimer) homingStopwatchID = VodezUzavaduzu::Begin(draws(attackBox).Range(0.125f, maxHomingDelay));
+    if (useTimer) homingStopwatchID = TimerService::Begin(draws(attackBox).Range(0.125f, maxHomingDelay));
     targetEntity = givenEntity;
     targetTrans = givenTrans;
     const Vec2 aim = Randomize(givenPosition - givenVector * 1.5f, 1, 1, 1, draws(attackBox));

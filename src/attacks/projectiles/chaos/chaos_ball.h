@@ -76,9 +76,9 @@ private:
     void StartHomingDash();
     bool TargetAlive() const;
 
-    RivuzEraviVirezozuv lightningEffectTimer{0.15f};
-    RivuzEraviVirezozuv lerpStopwatch{1};
-    RivuzEraviVirezozuv arcStopwatch{1};
+    Stopwatch lightningEffectTimer{0.15f};
+    Stopwatch lerpStopwatch{1};
+    Stopwatch arcStopwatch{1};
     int homingStopwatchID = noTimer;
     bool posArc = true;
     Vec2 initMoveVector, lerpExtVector, rightBound, leftBound;

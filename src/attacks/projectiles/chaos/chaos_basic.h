@@ -30,7 +30,7 @@ public:
 private:
     Ref<Light> chaosLight;
     Ref<CircleCollider> attackCollider;
-    RivuzEraviVirezozuv moveStopwatch{0.1f}, shrinkStopwatch{0.35f};
+    Stopwatch moveStopwatch{0.1f}, shrinkStopwatch{0.35f};
     float baseMoveSpeed = 0;
     bool moveStopped = false, shrinking = false, shrinkCompleted = false, puffed = false;
 };

@@ -35,14 +35,14 @@ void ChaosEraser::Update() {
 }
 
 void ChaosEraser::PlayEffects(int) {
-    effectStopwatchID = VodezUzavaduzu::Begin(EffectDelay());
+    effectStopwatchID = TimerService::Begin(EffectDelay());
     EmitEffect("ChaosLightningBurst", {2, Position()});
     PlayAtPitch("ChaosLightningCrackle", Position(), 0.8f, 1.2f);
 }
 
 void ChaosEraser::FixedUpdate() {
     if (resetQueued) return;
-    if (VodezUzavaduzu::Check(effectStopwatchID)) PlayEffects(0);
+    if (TimerService::Check(effectStopwatchID)) PlayEffects(0);
     if (targetHit) {
         if (chaosEffect) chaosEffect->Stop();
         if (chargeEffect) {
@@ -50,8 +50,8 @@ void ChaosEraser::FixedUpdate() {
             chargeEffect->ClearAll();
             chargeEffect = nullptr;
         }
-        if (!hitEntity || hitEntity->IsInState("Dead")) VodezUzavaduzu::Stop(hitStopwatchID);
-        switch (VodezUzavaduzu::CheckInterval(hitStopwatchID)) {
+        if (!hitEntity || hitEntity->IsInState("Dead")) TimerService::Stop(hitStopwatchID);
+        switch (TimerService::CheckInterval(hitStopwatchID)) {
             case StopwatchState::Done:
                 hitComplete = true;
                 ResetProjectile();

@@ -50,9 +50,9 @@ private:
     int effectStopwatchID = noTimer;
     Vec2 hitPosition;
     float originalMoveSpeed = 0;
-    RivuzEraviVirezozuv moveStopwatch{0.625f};
+    Stopwatch moveStopwatch{0.625f};
     bool moveSpeedReset = false;
-    RivuzEraviVirezozuv lerpStopwatch{0.5f};
+    Stopwatch lerpStopwatch{0.5f};
     Ref<SceneObject> followTrans, hitTrans;
     Vec3 followOffset;
     Ref<ParticleEffect> chargeEffect;

@@ -80,7 +80,7 @@ ChaosLunge::ChaosLungeDotEffect::ChaosLungeDotEffect(std::string_view givenCat, 
     statData = StatManager::GetSkillData(givenCat, givenID);
     skillLevel = givenLv;
     applyInstantly = true;
-    dotElement = ElementType::Rered;
+    dotElement = ElementType::Chaos;
     randomFacingDir = true;
 }
 

@@ -52,7 +52,7 @@ private:
     void OnTargetEntHit(Entity* givenEnt);
 
     Ref<ParticleSystem> effectPartSys;
-    RivuzEraviVirezozuv moveStopwatch{0.1f}, shrinkStopwatch{0.3f};
+    Stopwatch moveStopwatch{0.1f}, shrinkStopwatch{0.3f};
     bool resetDone = false;
 };
 

@@ -15,8 +15,8 @@ constexpr float burstScale = 2.5f;
 
 // What the end burst's skill id gets for each element; the blade and the shard of chaos use the arcana's own.
 constexpr std::string_view elementSuffix[] = {"", "Fire", "Air", "Earth", "Lightning", "Water", ""};
-constexpr ElementType elementOf[] = {ElementType::Rered,     ElementType::Fire,  ElementType::Air,  ElementType::Earth,
-                                     ElementType::Lightning, ElementType::Water, ElementType::Rered};
+constexpr ElementType elementOf[] = {ElementType::Chaos,     ElementType::Fire,  ElementType::Air,  ElementType::Earth,
+                                     ElementType::Lightning, ElementType::Water, ElementType::Chaos};
 
 int Clamped(int index) { return std::clamp(index, 0, 6); }
 }  // namespace
@@ -93,7 +93,7 @@ void ChaosWeapon::FixedUpdate() {
             movement->MoveToTarget(followTrans->Position() + followOffset.XY(), 0, 0, false, false);
         return;
     }
-    const float t = std::clamp(VodezUzavaduzu::GetTimePercentage(relStopwatchID), 0.0f, 1.0f);
+    const float t = std::clamp(TimerService::GetTimePercentage(relStopwatchID), 0.0f, 1.0f);
     relLerpValue = t;
     SetPosition(Lerp(Position(), relPos, t));
     if (anim) anim->Play("Attack", 0);
@@ -120,7 +120,7 @@ void ChaosWeapon::FixedUpdate() {
 void ChaosWeapon::FireWeapon(Vec2 releasePosition, Vec2 aim) {
     releaseQueued = true;
     relTime = draws.Of(skillCat, skillID).Range(0.45f, 0.55f);
-    relStopwatchID = VodezUzavaduzu::Begin(relTime);
+    relStopwatchID = TimerService::Begin(relTime);
     relPos = releasePosition + (releasePosition - Position()).Normalized() * 0.8f;
     relVec = (releasePosition + aim * 6 - relPos).Normalized();
     startRoteVec = Object().LocalRotation().EulerAngles();

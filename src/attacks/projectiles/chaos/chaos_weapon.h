@@ -47,7 +47,7 @@ public:
     Ref<ParticleEffect> lightningEffect, iceEffect;
     Ref<SceneObject> fireEffectObj, windEffectObj;
     bool isBladeRight = true;
-    ElementType currentElement = ElementType::Rered;
+    ElementType currentElement = ElementType::Chaos;
     Ref<Movement> movement;
 
 private:

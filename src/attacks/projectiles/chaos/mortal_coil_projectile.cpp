@@ -14,7 +14,7 @@ void MortalCoilProjectile::Start() {
     lifeTime = delayStopwatchTime + 1.25f;
     Projectile::Start();
     if (attackBox) attackBox->entityCollisionEventHandlers.Add(this, &MortalCoilProjectile::OnTargetHit);
-    delayStopwatch = RivuzEraviVirezozuv(delayStopwatchTime);
+    delayStopwatch = Stopwatch(delayStopwatchTime);
     if (parentObject) SoundManager::PlayAudioWithDistance("MortalCoil", parentObject->Position());
 }
 

@@ -30,6 +30,6 @@ public:
     std::vector<Vec2> hitPositionList;
 
 private:
-    RivuzEraviVirezozuv delayStopwatch{0.125f};
+    Stopwatch delayStopwatch{0.125f};
     bool resetDone = false;
 };

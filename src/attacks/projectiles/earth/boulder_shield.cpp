@@ -32,9 +32,9 @@ void BoulderShield::Start() {
         attack->attackCollisionEventHandlers.Remove(this, &BoulderShield::OnAttack);
         attack->attackCollisionEventHandlers.Add(this, &BoulderShield::OnAttack);
     }
-    audioStopwatchID = VodezUzavaduzu::Begin(Random::Looks().Range(0.0f, 0.8f * maxOrbitTime));
+    audioStopwatchID = TimerService::Begin(Random::Looks().Range(0.0f, 0.8f * maxOrbitTime));
     if (!disableOrbit && movement) {
-        orbitStopwatchID = VodezUzavaduzu::Begin(maxOrbitTime);
+        orbitStopwatchID = TimerService::Begin(maxOrbitTime);
         movement->InitOrbitAngle(spawnAngle, true);
         movement->orbit = true;
         movement->orbitSpeed = initOrbitSpeed;
@@ -46,9 +46,9 @@ void BoulderShield::Start() {
 
 void BoulderShield::Update() {
     if (destroyQueued) return;
-    const bool timeUp = !disableOrbit && VodezUzavaduzu::Check(orbitStopwatchID);
+    const bool timeUp = !disableOrbit && TimerService::Check(orbitStopwatchID);
     if (timeUp || (health && health->CurrentHealthValue() < 1)) return Reset();
-    if (audioPlayed || !VodezUzavaduzu::Check(audioStopwatchID)) return;
+    if (audioPlayed || !TimerService::Check(audioStopwatchID)) return;
     audioPlayed = true;
     SoundManager::PlayWithDistAndSPR("EarthDust", Position());
     EmitEffect("RockDebrisEmitter", {5, Position()});
@@ -56,7 +56,7 @@ void BoulderShield::Update() {
 
 void BoulderShield::FixedUpdate() {
     if (!parentTrans || disableOrbit || !movement || destroyQueued) return;
-    const float p = VodezUzavaduzu::GetTimePercentage(orbitStopwatchID);
+    const float p = TimerService::GetTimePercentage(orbitStopwatchID);
     if (p > 0.8f) movement->orbitSpeed = initOrbitSpeed + Math::Clamp01(p) * (minOrbitSpeed - initOrbitSpeed);
     movement->OrbitTarget(parentTrans->Position());
     knockbackVector = movement->orbitVector;

@@ -60,5 +60,5 @@ private:
     int orbitStopwatchID = noTimer, audioStopwatchID = noTimer;
     bool audioPlayed = false;
     float initOrbitRadius = 0, extOrbitRadius = 0;
-    RivuzEraviVirezozuv bashStopwatch{0.5f};
+    Stopwatch bashStopwatch{0.5f};
 };

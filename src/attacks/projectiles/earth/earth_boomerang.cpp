@@ -22,7 +22,7 @@ void EarthBoomerang::PlayEffects(Vec2 point) {
 // In place of the base's: it turns by itself, and only once it is done spinning does it fly home.
 void EarthBoomerang::Update() {
     if (IsSpent() || CheckMaxLifeTime()) return;
-    if (VodezUzavaduzu::Check(flyStopwatchID)) {
+    if (TimerService::Check(flyStopwatchID)) {
         if (!parentObject || !parentTrans) return ResetProjectile();
         if (!boomerangReturning) {
             ReturnBoomerang();
@@ -47,7 +47,7 @@ void EarthBoomerang::ReturnBoomerang() {
     SoundManager::PlayWithDistAndSPR("VineWaveEnd", Position());
     if (!isUltimate) return;
     ultPos = Position();
-    expandStopwatchID = VodezUzavaduzu::Begin(0.25f);
+    expandStopwatchID = TimerService::Begin(0.25f);
     fxList.clear();
     AddFlowerRing(2.25f, 8, 45, 0.75f, 0.875f, 2);
 }
@@ -75,7 +75,7 @@ void EarthBoomerang::FixedUpdate() {
     Projectile::FixedUpdate();
     if (!boomerangReturning || IsSpent()) return;
     if (isUltimate && !expandCompleted) {
-        expandLerpValue = VodezUzavaduzu::GetTimePercentage(expandStopwatchID);
+        expandLerpValue = TimerService::GetTimePercentage(expandStopwatchID);
         attackBox->Object().SetLocalScale(Lerp(oriScaleVec, ultScaleVec, Math::Clamp01(expandLerpValue)));
         expandCompleted = expandLerpValue >= 1;
     }
@@ -88,7 +88,7 @@ void EarthBoomerang::FixedUpdate() {
 
 // Off for one step at each tick, so that whatever stands in it is struck again.
 void EarthBoomerang::Spin() {
-    switch (VodezUzavaduzu::CheckInterval(hitStopwatchID, true)) {
+    switch (TimerService::CheckInterval(hitStopwatchID, true)) {
         case StopwatchState::Done:
             spinDone = true;
             moveSpeed = 30;

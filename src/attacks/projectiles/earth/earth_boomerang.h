@@ -41,5 +41,5 @@ private:
     void Spin();
     void AddFlowerRing(float radius, int count, float stepDegrees, float scale, float speed, int spriteIndex);
 
-    RivuzEraviVirezozuv audioStopwatch{hitDelay};
+    Stopwatch audioStopwatch{hitDelay};
 };

@@ -15,7 +15,7 @@ void EarthCascade::Start() {
     released = broken = false;
     releaseSpeed = moveSpeed;
     moveSpeed = 0;
-    waitStopwatchID = VodezUzavaduzu::Begin(releaseDelay);
+    waitStopwatchID = TimerService::Begin(releaseDelay);
     if (const auto grit = PoolManager::GetPoolItem<RockDebrisEmitter>())
         grit->EmitSingle({2, Position(), RockDebrisEmitter::SmallCircleSlowExplosionOverride});
 }
@@ -24,7 +24,7 @@ void EarthCascade::SetReleaseVars(Vec2 direction, float delay) {
     if (direction != Vec2::Zero) releaseVector = direction.Normalized();
     if (delay > 0) {
         releaseDelay = delay;
-        if (!released) waitStopwatchID = VodezUzavaduzu::Begin(releaseDelay);
+        if (!released) waitStopwatchID = TimerService::Begin(releaseDelay);
     }
 }
 
@@ -38,7 +38,7 @@ void EarthCascade::Release() {
 }
 
 void EarthCascade::FixedUpdate() {
-    if (!IsSpent() && !released && VodezUzavaduzu::Check(waitStopwatchID)) Release();
+    if (!IsSpent() && !released && TimerService::Check(waitStopwatchID)) Release();
     Projectile::FixedUpdate();
 }
 

@@ -47,7 +47,7 @@ void EarthDrillProjectile::FixedUpdate() {
                 flyTime = atkInterval * static_cast<float>(atkCount) * 1.5f;
                 RefreshFlightTime(true);
             }
-            switch (VodezUzavaduzu::CheckInterval(atkStopwatchID)) {
+            switch (TimerService::CheckInterval(atkStopwatchID)) {
                 case StopwatchState::Done:
                     atkCompleted = true;
                     ResetProjectile();

@@ -28,7 +28,7 @@ private:
     void Respin();
 
     float originalSpeed = 0;
-    RivuzEraviVirezozuv speedStopwatch{1};
+    Stopwatch speedStopwatch{1};
     bool speedCompleted = false;
     int atkStopwatchID = noTimer;
     Ref<ParticleSystem> partSys;

@@ -45,7 +45,7 @@ void EarthHammer::Start() {
 void EarthHammer::InitThrow(int level) {
     atkStarted = true;
     updateVelocity = true;
-    atkStopwatchID = VodezUzavaduzu::Begin(0, true, atkInterval, atkCount);
+    atkStopwatchID = TimerService::Begin(0, true, atkInterval, atkCount);
     if (wallCollider) wallCollider->SetEnabled(true);
     burstAtkLevel = level;
     SoundManager::PlayWithDistAndSPR("ThrowBoulder", Position());
@@ -63,10 +63,10 @@ void EarthHammer::ToggleTrail(bool on) {
 void EarthHammer::FixedUpdate() {
     Projectile::FixedUpdate();
     if (!atkStarted || atkCompleted || IsSpent()) return;
-    const StopwatchState state = VodezUzavaduzu::CheckInterval(atkStopwatchID);
+    const StopwatchState state = TimerService::CheckInterval(atkStopwatchID);
     if (state == StopwatchState::Done) {
         atkCompleted = true;
-        VodezUzavaduzu::Stop(flyStopwatchID);
+        TimerService::Stop(flyStopwatchID);
         return;
     }
     ToggleAttack(state != StopwatchState::Ready);

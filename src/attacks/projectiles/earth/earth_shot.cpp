@@ -14,8 +14,8 @@ void EarthShot::Start() {
     Projectile::Start();
     spawnPosition = Position();
     spawnOffset += Position();
-    riseStopwatchID = VodezUzavaduzu::Begin(riseTime);
-    delayStopwatchID = VodezUzavaduzu::Begin(delayTime);
+    riseStopwatchID = TimerService::Begin(riseTime);
+    delayStopwatchID = TimerService::Begin(delayTime);
     if (targetVector != Vec2::Zero) RotateTowardsTarget(Position() + targetVector);
     Show();
 }
@@ -27,8 +27,8 @@ void EarthShot::Update() {
 // It rises without a velocity of its own, and shoots the step its wait is over.
 void EarthShot::FixedUpdate() {
     if (delayCompleted) return Projectile::FixedUpdate();
-    delayCompleted = VodezUzavaduzu::Check(delayStopwatchID);
-    const float risen = Math::Clamp01(VodezUzavaduzu::GetTimePercentage(riseStopwatchID));
+    delayCompleted = TimerService::Check(delayStopwatchID);
+    const float risen = Math::Clamp01(TimerService::GetTimePercentage(riseStopwatchID));
     if (rigidbody2D)
         rigidbody2D->MoveTo(Lerp(spawnPosition, spawnOffset, risen));
     else

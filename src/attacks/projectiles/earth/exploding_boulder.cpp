@@ -63,7 +63,7 @@ void ExplodingBoulder::OnTargetHit(Entity* entity) {
     rolling.Stop();
     moveSpeed = 3;
     --currentCharge;
-    hitStopwatchID = VodezUzavaduzu::Begin(hitDelay, true, hitDelay, std::max(currentCharge, 0));
+    hitStopwatchID = TimerService::Begin(hitDelay, true, hitDelay, std::max(currentCharge, 0));
     flyTime = hitDelay * static_cast<float>(std::max(currentCharge, 0)) + 1;
     RefreshFlightTime();
     PlayPop(Position());
@@ -72,7 +72,7 @@ void ExplodingBoulder::OnTargetHit(Entity* entity) {
 void ExplodingBoulder::FixedUpdate() {
     Projectile::FixedUpdate();
     if (!targetHit || IsSpent()) return;
-    const StopwatchState state = VodezUzavaduzu::CheckInterval(hitStopwatchID, true);
+    const StopwatchState state = TimerService::CheckInterval(hitStopwatchID, true);
     if (state == StopwatchState::Done) return ResetProjectile();
     if (state == StopwatchState::Running) return attackBox->Object().SetActive(false);
     Grind();

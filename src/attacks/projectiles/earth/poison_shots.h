@@ -85,7 +85,7 @@ private:
     Ref<SceneObject> spriteObject;
     std::array<Ref<SceneObject>, 3> poisonEffectArray;
     std::vector<Ref<PoisonEffect>> poisonEffectList;
-    RivuzEraviVirezozuv moveLerpStopwatch{0.125f}, scaleLerpStopwatch{0.25f}, resetStopwatch{0.75f};
+    Stopwatch moveLerpStopwatch{0.125f}, scaleLerpStopwatch{0.25f}, resetStopwatch{0.75f};
     Ref<AudioSource> spinAudio;
     bool attackCompleted = false;
     bool released = false;

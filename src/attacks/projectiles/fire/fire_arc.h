@@ -27,7 +27,7 @@ public:
 private:
     void OnTargetHit(Entity*);
 
-    RivuzEraviVirezozuv arcStopwatch, wallStopwatch{0.25f};
+    Stopwatch arcStopwatch, wallStopwatch{0.25f};
     Vec2 initMoveVector, boundVector;
     Quat spriteRotation;
 };

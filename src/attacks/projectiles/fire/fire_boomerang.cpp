@@ -8,7 +8,7 @@ void FireBoomerang::Start() {
     Projectile::Start();
     returningSnapDistance = 1;
     originalMoveSpeed = moveSpeed;
-    speedStopwatchID = VodezUzavaduzu::Begin(moveSpeedLerpTime);
+    speedStopwatchID = TimerService::Begin(moveSpeedLerpTime);
 }
 
 void FireBoomerang::Update() {
@@ -17,7 +17,7 @@ void FireBoomerang::Update() {
 }
 
 void FireBoomerang::FixedUpdate() {
-    moveSpeed = Math::Lerp(baseMoveSpeed, originalMoveSpeed, VodezUzavaduzu::GetTimePercentage(speedStopwatchID));
+    moveSpeed = Math::Lerp(baseMoveSpeed, originalMoveSpeed, TimerService::GetTimePercentage(speedStopwatchID));
     Projectile::FixedUpdate();
     if (boomerangReturning && parentTrans) targetLocation = parentTrans->Position();
     const Vec2 targetVector = (targetLocation - Position()).Normalized();

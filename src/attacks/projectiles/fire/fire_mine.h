@@ -21,7 +21,7 @@ private:
     void Swing();
 
     Vec2 originalVector;
-    RivuzEraviVirezozuv changeStopwatch{0.75f};
+    Stopwatch changeStopwatch{0.75f};
     float changeLerpValue = 0;
     bool changeCompleted = false;
     Ref<ParticleSystem> firePartSys;

@@ -138,7 +138,7 @@ void IgnitionOrb::Start() {
     FlameBurst::CreateBurst(Position(), nullptr);
     if (!lerpMoveSpeed) return;
     baseMoveSpeed = std::exchange(moveSpeed, 0.0f);
-    lerpStopwatchID = VodezUzavaduzu::Begin(lerpTime);
+    lerpStopwatchID = TimerService::Begin(lerpTime);
 }
 
 void IgnitionOrb::Update() {
@@ -149,7 +149,7 @@ void IgnitionOrb::Update() {
 void IgnitionOrb::FixedUpdate() {
     Projectile::FixedUpdate();
     if (!lerpMoveSpeed) return;
-    const float lerpValue = VodezUzavaduzu::GetTimePercentage(lerpStopwatchID);
+    const float lerpValue = TimerService::GetTimePercentage(lerpStopwatchID);
     lerpMoveSpeed = lerpValue < 1;
     moveSpeed = Math::Lerp(0, baseMoveSpeed, lerpValue);
 }

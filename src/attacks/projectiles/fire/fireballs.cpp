@@ -36,7 +36,7 @@ void Fireball::Update() {
 
 bool Fireball::SmokeIsDue() const {
     return autoEmitSmoke && !smokeEmitStarted && !flagForReset && !smokeTimer.IsRunning() &&
-           !VodezUzavaduzu::Check(flyStopwatchID) && !VodezUzavaduzu::Check(lifeStopwatchID);
+           !TimerService::Check(flyStopwatchID) && !TimerService::Check(lifeStopwatchID);
 }
 
 void Fireball::ResetProjectile() {

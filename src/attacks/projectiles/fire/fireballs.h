@@ -30,7 +30,7 @@ private:
     void StopSmoke() { smokeEmitter.Stop(); }
 
     SmokeTrail smokeEmitter;
-    RivuzEraviVirezozuv smokeTimer{smokeDelay};
+    Stopwatch smokeTimer{smokeDelay};
     bool smokeEmitStarted = false;
 };
 

@@ -26,7 +26,7 @@ void FlameReturner::Update() {
     if (IsSpent() || CheckMaxLifeTime()) return;
     attackBox->knockbackOverwriteVector = moveVector;
     Object().SetAngle(Globals::GetRotationAngle(moveVector));
-    if (!VodezUzavaduzu::Check(flyStopwatchID)) return;
+    if (!TimerService::Check(flyStopwatchID)) return;
     boomerangReturning = true;
     if (!parentTrans || Distance(Position(), parentTrans->Position()) < returningSnapDistance) ResetProjectile();
 }

@@ -30,7 +30,7 @@ private:
     void SteerHome();
     void OnTargetHit(Collider&);
 
-    RivuzEraviVirezozuv arcStopwatch{0};
+    Stopwatch arcStopwatch{0};
     Vec2 initMoveVector;
     float initMoveSpeed = 0, finalMoveSpeed = 0;
     bool arcSign = false;  // It is past the turn.

@@ -31,5 +31,5 @@ private:
     void OnTargetHit(Entity*);
 
     Ref<Movement> movement;
-    RivuzEraviVirezozuv homingStopwatch{0.25f};
+    Stopwatch homingStopwatch{0.25f};
 };

@@ -40,13 +40,13 @@ void IceBoomerang::Start() {
 void IceBoomerang::OnTargetHit(Entity* entity) {
     if (targetHit || boomerangReturning || !entity || IsDestructible(*entity)) return;
     targetHit = true;
-    VodezUzavaduzu::Refresh(flyStopwatchID, 0.05f);
-    VodezUzavaduzu::Refresh(lifeStopwatchID, lifeTime);
+    TimerService::Refresh(flyStopwatchID, 0.05f);
+    TimerService::Refresh(lifeStopwatchID, lifeTime);
 }
 
 void IceBoomerang::Update() {
     if (IsSpent() || CheckMaxLifeTime()) return;
-    if (VodezUzavaduzu::Check(flyStopwatchID)) {
+    if (TimerService::Check(flyStopwatchID)) {
         if (!boomerangReturning) TurnAbout();
         const bool home = !parentTrans || (std::abs(parentTrans->Position().x - Position().x) < returningSnapDistance &&
                                            std::abs(parentTrans->Position().y - Position().y) < returningSnapDistance);
@@ -86,7 +86,7 @@ void IceBoomerang::FixedUpdate() {
 }
 
 void IceBoomerang::SteerHome() {
-    const float progress = std::min(Squared(VodezUzavaduzu::GetTimePercentage(lifeStopwatchID)), 1.0f);
+    const float progress = std::min(Squared(TimerService::GetTimePercentage(lifeStopwatchID)), 1.0f);
     moveSpeed = Math::Lerp(minSpeed, maxSpeed, progress);
     rotationVector = Lerp(minRoteVec, maxRoteVec, progress);
     if (!isUltimate || ultCompleted) {

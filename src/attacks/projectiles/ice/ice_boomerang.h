@@ -33,13 +33,13 @@ private:
     void OnTargetHit(Entity* entity);
 
     // All of them share one spin sound at a time.
-    static inline RivuzEraviVirezozuv audioStopwatch{0.125f};
+    static inline Stopwatch audioStopwatch{0.125f};
 
     float minSpeed = 0, maxSpeed = 1;
     Vec3 minRoteVec, maxRoteVec;
-    RivuzEraviVirezozuv retStopwatch{0.75f};  // It must be on its way back this long before it may end.
-    RivuzEraviVirezozuv atkStopwatch{0.125f};
-    RivuzEraviVirezozuv ultStopwatch{1.5f};
+    Stopwatch retStopwatch{0.75f};  // It must be on its way back this long before it may end.
+    Stopwatch atkStopwatch{0.125f};
+    Stopwatch ultStopwatch{1.5f};
     bool atkActive = false;
     bool ultStarted = false, ultCompleted = false;
 };

@@ -57,7 +57,7 @@ void BallLightning::Update() {
         return;
     }
     if (targetHit) {
-        switch (VodezUzavaduzu::CheckInterval(hitStopwatchID, true)) {
+        switch (TimerService::CheckInterval(hitStopwatchID, true)) {
             case StopwatchState::Done: return ResetProjectile();
             case StopwatchState::Ready:
                 --currentCharge;
@@ -103,7 +103,7 @@ void BallLightning::OnTargetHit(Entity* hitEntity) {
         attackBox->knockbackOverwriteVector = {};
     }
     const int charges = currentCharge--;
-    hitStopwatchID = VodezUzavaduzu::Begin(hitDelay, true, hitDelay, charges - 1);
+    hitStopwatchID = TimerService::Begin(hitDelay, true, hitDelay, charges - 1);
     EnableColliders(false);
 }
 
@@ -113,7 +113,7 @@ void BallLightning::LateUpdate() {
 
 void BallLightning::CreateSecondaryBallLightnings(SceneObject* givenTrans) {
     const Vec2 centre = givenTrans ? givenTrans->Position() : Position();
-    convergeStopwatchID = VodezUzavaduzu::Begin(convergeDelay);
+    convergeStopwatchID = TimerService::Begin(convergeDelay);
     for (int i = 0; i < secondaryCount; ++i) {
         const Vec2 v = Globals::GetCirclePositionVector(secondaryCount, i);
         const auto ball =
@@ -136,8 +136,8 @@ void BallLightning::CreateSecondaryBallLightnings(SceneObject* givenTrans) {
 
 void BallLightning::HandleConverge() {
     if (secondaryPrimed) return;
-    HandleChargeProgress(VodezUzavaduzu::GetTimePercentage(convergeStopwatchID));
-    if (!VodezUzavaduzu::Check(convergeStopwatchID)) return;
+    HandleChargeProgress(TimerService::GetTimePercentage(convergeStopwatchID));
+    if (!TimerService::Check(convergeStopwatchID)) return;
     secondaryPrimed = true;
     moveVector = (convergePosition - Position()).Normalized();
     SetReleaseVars();

@@ -36,8 +36,8 @@ void BoltClaymore::Start() {
 void BoltClaymore::Update() {
     if (detonated) return;
     Projectile::Update();
-    if (!VodezUzavaduzu::Check(idleAudioStopwatchID)) return;
-    idleAudioStopwatchID = VodezUzavaduzu::Begin(Random::Looks().Range(0.25f, 0.5f));
+    if (!TimerService::Check(idleAudioStopwatchID)) return;
+    idleAudioStopwatchID = TimerService::Begin(Random::Looks().Range(0.25f, 0.5f));
     SoundManager::PlayWithDistAndSPR("BallLightningLoop", Position());
 }
 

@@ -45,7 +45,7 @@ private:
     Ref<CircleCollider> atkCollider;
     Ref<Light> strikeLight;
     Ref<ParticleEffect> lightningAuraEffect;
-    RivuzEraviVirezozuv expandStopwatch{0.5f};
+    Stopwatch expandStopwatch{0.5f};
     int idleAudioStopwatchID = -1;
     float slideSpeed = 0;
     Vec2 strikePosition;

@@ -25,7 +25,7 @@ public:
     int burstLevel = 2;
     float burstScale = 1;
     Vec2 kbVector;
-    RivuzEraviVirezozuv flipStopwatch{1};
+    Stopwatch flipStopwatch{1};
     Vec2 currentPosition;
     int maxBounceCount = 4, bounceCounter = 0;
     bool resetQueued = false, resetExec = false;

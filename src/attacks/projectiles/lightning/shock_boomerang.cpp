@@ -32,7 +32,7 @@ void ShockBoomerang::Update() {
         if (!parentTrans || Distance(Position(), parentTrans->Position()) < returningSnapDistance) ResetProjectile();
         return;
     }
-    if (!VodezUzavaduzu::Check(flyStopwatchID)) return;
+    if (!TimerService::Check(flyStopwatchID)) return;
     if (isPrimary) {
         CreatePartnerBoom();
         atkStopwatch.SetIsRunning(true);

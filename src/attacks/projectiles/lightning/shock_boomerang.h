@@ -34,5 +34,5 @@ public:
     bool isEmpowered = false, isPrimary = false;
 
 private:
-    RivuzEraviVirezozuv retStopwatch{0.75f}, atkStopwatch{0.15f};
+    Stopwatch retStopwatch{0.75f}, atkStopwatch{0.15f};
 };

@@ -109,7 +109,7 @@ void ShockDragon::Update() {
     if (CheckMaxLifeTime()) return;
     if (!riseStarted) return Rise();
     if (!riseCompleted) {
-        if (VodezUzavaduzu::Check(dropStopwatchID) && AnimDone("Rise")) ChooseDropPoint();
+        if (TimerService::Check(dropStopwatchID) && AnimDone("Rise")) ChooseDropPoint();
         return;
     }
     if (!dropCompleted && AnimDone("Land")) Drop();
@@ -136,7 +136,7 @@ void ShockDragon::Rise() {
         renderer->SetSortingOrder(10);
     }
     if (lightEmitter) lightEmitter->Emit(emitCount);
-    if (isUltimate) dropStopwatchID = VodezUzavaduzu::Begin(shotIndex * 0.15f);
+    if (isUltimate) dropStopwatchID = TimerService::Begin(shotIndex * 0.15f);
     SoundManager::PlayWithDistAndSPR("Shockwave", Position());
 }
 

@@ -33,7 +33,7 @@ public:
     bool isEmpowered = false, isUltimate = false;
     ObjectList excludeList;  // Its own copy: the caster's list may be gone before it falls.
 
-    RivuzEraviVirezozuv arcStopwatch{1};
+    Stopwatch arcStopwatch{1};
     float arcLerpValue = 0;
     bool arcPositive = true, arcCompleted = false;
     Vec2 initMoveVector, lerpExtVector, boundVector;

@@ -34,7 +34,7 @@ void ShockLine::Awake() {
 void ShockLine::Start() {
     Projectile::Start();
     originalMoveSpeed = moveSpeed;
-    expandStopwatchID = VodezUzavaduzu::Begin(expandTime);
+    expandStopwatchID = TimerService::Begin(expandTime);
     attackStopwatchID = BeginTicks(static_cast<int>(std::ceil(flyTime / attackInterval)), attackInterval);
     for (auto [effect, end] :
          {std::pair{&lightningAuraEffect0, spriteTransLeft}, {&lightningAuraEffect1, spriteTransRight}})
@@ -55,9 +55,9 @@ void ShockLine::Update() {
 void ShockLine::FixedUpdate() {
     Projectile::FixedUpdate();
     if (IsSpent()) return;
-    atkCol->SetEnabled(VodezUzavaduzu::CheckInterval(attackStopwatchID) != StopwatchState::Ready);
+    atkCol->SetEnabled(TimerService::CheckInterval(attackStopwatchID) != StopwatchState::Ready);
     if (!isMoving && !isExpanding) return;
-    const float e = 1 - VodezUzavaduzu::GetTimePercentage(expandStopwatchID);
+    const float e = 1 - TimerService::GetTimePercentage(expandStopwatchID);
     const float lerpValue = 2 * (1 - e * e);
     const float b = Math::Clamp01(lerpValue);
     if (isMoving) {

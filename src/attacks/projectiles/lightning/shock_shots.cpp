@@ -46,7 +46,7 @@ void ShockDart::HandleCollision(Collider& other) {
     }
     if (!ricochet || ricochetAmount < 1) return;
     if (++ricochetCounter >= ricochetAmount) {
-        VodezUzavaduzu::Stop(flyStopwatchID);
+        TimerService::Stop(flyStopwatchID);
         return;
     }
     const TargetFilter ahead{
@@ -59,7 +59,7 @@ void ShockDart::HandleCollision(Collider& other) {
                          : Entity::GetTargetInfoFromObject(
                                targetList[draws(attackBox).Range(0, static_cast<int>(targetList.size()))]);
     OnRicochet();
-    VodezUzavaduzu::Refresh(flyStopwatchID, flyTime);
+    TimerService::Refresh(flyStopwatchID, flyTime);
     isPointedAtMoveVector = false;
     moveVector = nextTargetInfo ? (nextTargetInfo.hurtBoxPosition - Position()).Normalized()
                                 : (draws(attackBox).InsideUnitCircle() - moveVector * 2).Normalized();

@@ -19,7 +19,7 @@ void ThunderFanProjectile::Start() {
 void ThunderFanProjectile::FixedUpdate() {
     Projectile::FixedUpdate();
     if (!lerpSpeed || speedLerpComplete) return;
-    const float p = speedStopwatchID < 0 ? 1 : VodezUzavaduzu::GetTimePercentage(speedStopwatchID);
+    const float p = speedStopwatchID < 0 ? 1 : TimerService::GetTimePercentage(speedStopwatchID);
     speedLerpComplete = p >= 1;
     moveSpeed = maxSpeed + std::min(p * p, 1.0f) * (minSpeed - maxSpeed);
 }

@@ -53,6 +53,6 @@ public:
     Ref<ThunderFanProjectile> currentFP;
 
 private:
-    RivuzEraviVirezozuv atkStopwatch{0.125f}, shootStopwatch{0.125f};
+    Stopwatch atkStopwatch{0.125f}, shootStopwatch{0.125f};
     bool atkDisabled = false;
 };

@@ -41,7 +41,7 @@ void ThunderOrbProjectile::OnRicochet() {
 void ThunderOrbProjectile::HandleWallCollision(Collider& other) {
     CreateBurst(Position());
     globalProjectileWallCollisionEvents(*this);
-    if (ricochetCounter >= ricochetAmount) VodezUzavaduzu::Stop(flyStopwatchID);
+    if (ricochetCounter >= ricochetAmount) TimerService::Stop(flyStopwatchID);
     HandleCollision(other);
 }
 

@@ -23,7 +23,7 @@ protected:
     virtual void HandleSpeedUp();
     virtual void HandleHomingMovement();
 
-    RivuzEraviVirezozuv durationStopwatch;
+    Stopwatch durationStopwatch;
     float baseMoveSpeed = 0;
     bool homingCompleted = false;
 };

@@ -21,7 +21,7 @@ public:
 private:
     void ShedDrops(Vec2 at, float spreadAlong);
 
-    RivuzEraviVirezozuv dropTimer{0.15f};
+    Stopwatch dropTimer{0.15f};
     Ref<WaterDropEmitter> currentWD;
     Vec2 currentPosition;
     bool splashed = false;

@@ -28,7 +28,7 @@ void AquaPrisonProjectile::Start() {
         // The strike itself is the weakest hit.
         attackBox->ChangeAttackInfoLevel(1);
     }
-    waterDropEffectTimer = VodezUzavaduzu::Begin(waterDropInterval);
+    waterDropEffectTimer = TimerService::Begin(waterDropInterval);
     currentPosition = Position();
     PlayAtPitch("WaterArcBasic", currentPosition, 0.8f);
     EmitDrops(5, currentPosition + moveVector * 0.25f, WaterDropEmitter::MedWaterExplosionOverride);
@@ -39,8 +39,8 @@ void AquaPrisonProjectile::Start() {
 void AquaPrisonProjectile::Update() {
     if (IsSpent()) return;
     if (!targetHit) {
-        if (VodezUzavaduzu::Check(waterDropEffectTimer)) {
-            waterDropEffectTimer = VodezUzavaduzu::Begin(waterDropInterval);
+        if (TimerService::Check(waterDropEffectTimer)) {
+            waterDropEffectTimer = TimerService::Begin(waterDropInterval);
             EmitDrops(2, Position() - moveVector * 0.25f);
         }
         return Projectile::Update();
@@ -66,7 +66,7 @@ void AquaPrisonProjectile::OnTargetHit(Entity* hitEntity) {
         hitDelay *= 0.5f;
         hitCount -= 2;
     }
-    prisonStopwatchID = VodezUzavaduzu::Begin(hitDelay, true, hitDelay, hitCount - 1);
+    prisonStopwatchID = TimerService::Begin(hitDelay, true, hitDelay, hitCount - 1);
     // What shrugs off hits is at least slowed by each of them.
     if (baseAtkInfo && hitEntity->health && hitEntity->health->IgnoreHurtState()) baseAtkInfo->slowChance = 1;
     updateVelocity = false;
@@ -81,7 +81,7 @@ void AquaPrisonProjectile::HoldPrisoner() {
     rigidbody2D->MoveTo(targetEntity->HurtBoxPosition());
     Health& health = *targetEntity->health;
     health.ignoreKnockbackVarStat.AddMod(ignoreKnockbackMod);
-    const StopwatchState state = VodezUzavaduzu::CheckInterval(prisonStopwatchID, true);
+    const StopwatchState state = TimerService::CheckInterval(prisonStopwatchID, true);
     if (state == StopwatchState::Done) {
         prisonDone = true;
         health.ignoreKnockbackVarStat.RemoveMod(ignoreKnockbackMod);
@@ -91,7 +91,7 @@ void AquaPrisonProjectile::HoldPrisoner() {
     // Its own hits may push the prisoner, and stun it afresh.
     targetEntity->ignorePrevHitStunDuration = true;
     health.ignoreKnockbackVarStat.RemoveMod(ignoreKnockbackMod);
-    const bool last = VodezUzavaduzu::GetRemainingIntervals(prisonStopwatchID) <= 0;
+    const bool last = TimerService::GetRemainingIntervals(prisonStopwatchID) <= 0;
     if (!last) SoundManager::PlayAudioWithDistance("AquaPrisonLoop", {}, &Object());
     if (const Shared<AttackInfo>& hit = last ? finalAtkInfo : baseAtkInfo) {
         AttackInfo copy = *hit;

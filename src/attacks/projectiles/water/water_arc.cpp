@@ -19,14 +19,14 @@ void WaterArcProjectile::Start() {
     }
     initMoveVector = targetVector;
     moveSpeed = std::max(moveSpeed, 1.0f);
-    targetStopwatchID = VodezUzavaduzu::Begin(arcRange / moveSpeed);
+    targetStopwatchID = TimerService::Begin(arcRange / moveSpeed);
     // The sides of the aim: its right, and its left.
     const Vec2 aim = initMoveVector.Normalized();
     float angle = aim == Vec2::Zero ? 0 : std::acos(std::clamp(aim.y, -1.0f, 1.0f));
     if (aim.x > 0) angle = -angle;
     rightBound = Vec2(std::cos(angle), std::sin(angle));
     leftBound = -rightBound;
-    if (!isEmpowered) waterDropEffectTimer = VodezUzavaduzu::Begin(waterDropInterval);
+    if (!isEmpowered) waterDropEffectTimer = TimerService::Begin(waterDropInterval);
 }
 
 bool WaterArcProjectile::CheckRemoval() {
@@ -41,7 +41,7 @@ bool WaterArcProjectile::CheckRemoval() {
 void WaterArcProjectile::Update() {
     if (CheckRemoval()) return;
     if (timePercentage < 1) {
-        timePercentage = VodezUzavaduzu::GetTimePercentage(targetStopwatchID);
+        timePercentage = TimerService::GetTimePercentage(targetStopwatchID);
         const float q = std::clamp(positiveApproach ? timePercentage : 1 - timePercentage, 0.0f, 1.0f);
         const Vec2 lerpExtVector = (rightBound + (leftBound - rightBound) * q) * accuracyOffset;
         moveVector = (initMoveVector + lerpExtVector).Normalized();
@@ -49,8 +49,8 @@ void WaterArcProjectile::Update() {
     Projectile::Update();
     if (markForDestroy) return;
     attackBox->knockbackOverwriteVector = moveVector;
-    if (!isEmpowered && VodezUzavaduzu::Check(waterDropEffectTimer)) {
-        waterDropEffectTimer = VodezUzavaduzu::Begin(waterDropInterval);
+    if (!isEmpowered && TimerService::Check(waterDropEffectTimer)) {
+        waterDropEffectTimer = TimerService::Begin(waterDropInterval);
         if (const auto drops = PoolManager::GetPoolItem<WaterDropEmitter>()) drops->Emit({2, Position()});
     }
 }
@@ -71,8 +71,8 @@ void WaterArcProjectile::ResetProjectile() {
 
 void WaterArcProjectile::End() {
     if (std::exchange(markForDestroy, true)) return;
-    VodezUzavaduzu::Stop(flyStopwatchID);
-    VodezUzavaduzu::Stop(lifeStopwatchID);
+    TimerService::Stop(flyStopwatchID);
+    TimerService::Stop(lifeStopwatchID);
     flagForReset = forcedReturn = false;
     moveSpeed = 0;
     if (rigidbody2D) rigidbody2D->SetVelocity(Vec2::Zero);

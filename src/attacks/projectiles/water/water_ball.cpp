@@ -74,7 +74,7 @@ void WaterBallProjectile::SetReleaseVars() {
 void WaterBallProjectile::OnTargetHit(Entity* entity) {
     if (!std::exchange(targetHit, true)) {
         --currentCharge;
-        hitStopwatchID = VodezUzavaduzu::Begin(hitDelay, true, hitDelay, currentCharge);
+        hitStopwatchID = TimerService::Begin(hitDelay, true, hitDelay, currentCharge);
         if (isUltimate) {
             attackBox->Object().SetActive(false);
             CreateWaterBurst(Position(), 3.5f);
@@ -91,7 +91,7 @@ void WaterBallProjectile::OnTargetHit(Entity* entity) {
 void WaterBallProjectile::FixedUpdate() {
     Projectile::FixedUpdate();
     if (!targetHit || IsSpent()) return;
-    const StopwatchState state = VodezUzavaduzu::CheckInterval(hitStopwatchID, true);
+    const StopwatchState state = TimerService::CheckInterval(hitStopwatchID, true);
     if (state == StopwatchState::Done) return ResetProjectile();
     if (state == StopwatchState::Running) return attackBox->Object().SetActive(false);
     Pulse();

@@ -36,8 +36,8 @@ void WaterBarrage::Start() {
 void WaterBarrage::BeginWindup() {
     if (followTrans && movement)
         movement->InitOrbitAngle((Position() - followTrans->Position()).Normalized(), clockwise);
-    VodezUzavaduzu::Stop(windupStopwatchID);
-    windupStopwatchID = VodezUzavaduzu::Begin(windupTime);
+    TimerService::Stop(windupStopwatchID);
+    windupStopwatchID = TimerService::Begin(windupTime);
     if (isUltimate && anim) anim->Play("Frozen", 0);
     PlaySpawnEffect();
 }
@@ -57,8 +57,8 @@ void WaterBarrage::Update() {
 
 void WaterBarrage::FixedUpdate() {
     if (released || windupComplete) return Projectile::FixedUpdate();
-    windupComplete = VodezUzavaduzu::Check(windupStopwatchID);
-    const float share = Math::Clamp01(VodezUzavaduzu::GetTimePercentage(windupStopwatchID));
+    windupComplete = TimerService::Check(windupStopwatchID);
+    const float share = Math::Clamp01(TimerService::GetTimePercentage(windupStopwatchID));
     if (!movement) return;
     movement->orbitSpeed = Math::Lerp(minOrbitSpeed, maxOrbitSpeed, share);
     movement->orbitRadius = Math::Lerp(minOrbitRadius, maxOrbitRadius, share);

@@ -34,7 +34,7 @@ void WaterBounceProjectile::HandleWallCollision(Collider&) {
 }
 
 void WaterBounceProjectile::CountBounce() {
-    if (++ricochetCounter >= ricochetAmount) VodezUzavaduzu::Stop(flyStopwatchID);
+    if (++ricochetCounter >= ricochetAmount) TimerService::Stop(flyStopwatchID);
 }
 
 void WaterBounceProjectile::HandleCollision(Collider& other) {
@@ -42,7 +42,7 @@ void WaterBounceProjectile::HandleCollision(Collider& other) {
     if (!struck || IsParentObject(other.Object())) return;
     if (!impactAudioID.empty()) SoundManager::PlayAudioWithDistance(impactAudioID, Position());
     if (calculatedDamage == 0) flagForReset = true;
-    if (++ricochetCounter >= ricochetAmount) return VodezUzavaduzu::Stop(flyStopwatchID);
+    if (++ricochetCounter >= ricochetAmount) return TimerService::Stop(flyStopwatchID);
     TargetsHitList().push_back(struck);
     const TargetFilter unhitInSight{
         .excludeList = &TargetsHitList(), .requireLOS = true, .LOSLayerMask = ChaosCollisions::layerUpperWallAndObst};
