@@ -1,9 +1,8 @@
 // How renderers put quads into the draw list: the brush, single sprites, rectangles and loose quads, and runs of
 // sprites (a particle system's) and of rectangles (a mesh's tiles) placed four at a time. A sprite of the brush's
-// texture, palette use and look keeps the brush and the open batch
-// (docs/performance.md#brushes-kept-from-sprite-to-sprite-and-particles-tested-a-list-at-a-time). Every step of a quad,
-// the list's room, batch and style included, lies in this file, where the compiler works it out in the loops that add
-// quads rather than calling it for each (docs/performance.md#fewer-steps-for-each-quad-and-each-light).
+// texture, palette use and look keeps the brush and the open batch. Every step of a quad, the list's room, batch and
+// style included, lies in this file, where the compiler works it out in the loops that add quads rather than calling it
+// for each (docs/performance.md#drawing-the-frame).
 
 #include "engine/render/draw_list.h"
 

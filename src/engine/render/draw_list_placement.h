@@ -1,13 +1,11 @@
 #pragma once
 
-// The draw list's helpers for placing quads and writing their entries, for draw_list.cpp and draw_list_add.cpp
-// alone, hence the unnamed namespace. Most work on four quads at once, each in a lane of its own, with the sums of
-// placing them one by one in the same order, so every corner is the float it would be
-// (docs/performance.md#quads-placed-four-at-a-time-and-rectangles-texels-and-colours-in-lanes). An upright quad takes
-// the short entry only where that gives the same corners, to a zero's sign
-// (docs/performance.md#a-quad-in-32-bytes-where-it-stands-upright-and-one-style-for-a-pages-whole-sprites). They stay
-// inline, the hot ones always: the adding loops call nothing for a quad, as saving the registers around a call cost
-// as much as its sums.
+// The draw list's helpers for placing quads and writing their entries, for draw_list.cpp and draw_list_add.cpp alone,
+// hence the unnamed namespace. Most work on four quads at once, each in a lane of its own, with the sums of placing
+// them one by one in the same order, so every corner is the float it would be. An upright quad takes the short entry
+// only where that gives the same corners, to a zero's sign (docs/performance.md#drawing-the-frame). They stay inline,
+// the hot ones always: the adding loops call nothing for a quad, as saving the registers around a call cost as much as
+// its sums.
 
 #include <algorithm>
 #include <array>
