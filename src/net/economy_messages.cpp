@@ -1,27 +1,54 @@
 // The messages that keep pickups, wallets, stores and loadouts in step. Each arrives on both devices, the sender's too.
 
+#include "allies/npc/home/player_room_npcs.h"
+#include "allies/npc/services/currency_npcs.h"
 #include "allies/npc/services/outfit_npcs.h"
 #include "allies/npc/services/run_setup_npcs.h"
 #include "core/combat/health.h"
+#include "core/globals.h"
 #include "engine/engine.h"
 #include "game/game_controller.h"
 #include "game/save/game_data_manager.h"
 #include "net/player_sync.h"
+#include "player/ghost.h"
+#include "player/outfits/outfit.h"
 #include "player/own_draws.h"
 #include "player/player.h"
+#include "player/skills/skill_state.h"
 #include "relics/inventory.h"
+#include "relics/item.h"
+#include "relics/loot/loot_manager.h"
 #include "relics/pickups/item_spawner.h"
+#include "relics/pickups/pickup_item.h"
 #include "relics/stores/store_item.h"
 #include "relics/wallet.h"
 #include "ui/gear/inventory_menu.h"
 
 NET_SENDS(TransportObject, OnBuyStoreItem, (const std::string& standName, int playerID, uint32_t drawSeed));
 NET_SENDS(TransportObject, OnItemStoreItemInfo, (const std::string& json));
+NET_SENDS(TransportObject, OnPickupItem, (const PoolInfo& pickup));
+NET_SENDS(TransportObject, GetChangeSkill, (const std::string& json, int playerID));
+NET_SENDS(TransportObject, GetChangeItem, (const std::string& itemID));
+NET_SENDS(TransportObject, GetChangeWardrobe, (const std::string& outfitID));
 
 namespace {
 
 // More than any player's health, so the restore fills it.
 constexpr int fullHeal = 9999;
+// How far the host's copy of a player may stand from where its device saw it take or use something: the copy follows a
+// moment late, and snaps to the reported place only from ten units off.
+constexpr float reachOfACopy = 10;
+
+bool Within(Vec2 a, Vec2 b, float reach) { return Distance(a, b) <= reach; }
+
+// Whether the player stands by one of the characters of that kind in this scene, as at home by the relic chest.
+template <class Character>
+bool StandsBy(const Player& player) {
+    const auto characters = Scenes::FindComponents<Character>();
+    return std::ranges::any_of(characters, [&](const Ref<Character>& character) {
+        return character->Object().IsActive() && Within(character->Position(), player.Position(), reachOfACopy);
+    });
+}
 
 }  // namespace
 
@@ -34,7 +61,26 @@ NET_RELAY(TransportObject, SetSpawnItemInfo, SpawnItemInfo, (const std::string& 
     if (spawner && BattleServerManager::IsClient()) spawner->SpawnItem(ItemSpawner::ItemInfo::FromJson(json));
 }
 
-NET_RELAY(TransportObject, SetPickupItem, OnPickupItem, (const PoolInfo& pickup), NetOfFloor | NetOnce) {
+// Either device reports what either player touches, as it sees it; the host passes on only a pickup that is out on its
+// floor within reach of the player, or of the ghost that gathers souls. Its money is its own to hand out.
+NET_COMMAND(TransportObject, SetPickupItem, (const PoolInfo& pickup), NetOfFloor | NetOnce) {
+    if (self.IsPartner()) {
+        const Ref<ItemSpawner> spawner = ItemSpawner::Instance();
+        const Ref<PickupItem> found = spawner ? spawner->PickupOut(pickup) : nullptr;
+        if (!found || pickup.poolType == PickupPool::Gold || pickup.poolType == PickupPool::Platinum)
+            throw WireError("it names no pickup that is out on the host's floor");
+        const Player* taker = GameController::ActivePlayer(pickup.givePlayerID);
+        const Entity* toucher = pickup.poolType == PickupPool::SoulPowerup && Ghost::currentGhost &&
+                                        Ghost::currentGhost->parentPlayer.Get() == taker
+                                    ? static_cast<const Entity*>(Ghost::currentGhost.Get())
+                                    : taker;
+        if (!toucher || !Within(toucher->Position(), found->Position(), reachOfACopy))
+            throw WireError("the pickup lies out of the player's reach");
+    }
+    Net::OnPickupItem(&self, pickup);
+}
+
+NET_REMOTE_CALL(TransportObject, OnPickupItem, (const PoolInfo& pickup), NetOfFloor | NetOnce) {
     if (const Ref<ItemSpawner> spawner = ItemSpawner::Instance()) spawner->ReceivePickup(pickup);
 }
 
@@ -45,7 +91,23 @@ NET_RELAY(TransportObject, SetPlayerDrop, OnPlayerDrop, (const std::string& item
     if (const Ref<InventoryMenu> menu = InventoryMenu::OpenFor(*player)) menu->LoadMenu(player);
 }
 
-NET_RELAY(TransportObject, SetChangeSkill, GetChangeSkill, (const std::string& json, int playerID)) {
+// Between runs a player takes any arcana from the spell book; on a floor it only moves those that it holds between
+// its slots, in the touch menu, and the host passes on no arcana that its copy of the player does not hold.
+NET_COMMAND(TransportObject, SetChangeSkill, (const std::string& json, int playerID)) {
+    if (const Player* player = self.SendingPartner(); player && Globals::InGameScene()) {
+        const auto slots = GameController::SkillChangeInfo::FromJson(json);
+        for (int slot = 0; slot < Player::maxSkillCount; ++slot) {
+            if (slots.id[slot].empty()) continue;
+            const bool held = std::ranges::any_of(player->assignedSkills, [&](const auto& skill) {
+                return skill && skill->skillID == slots.id[slot] && skill->isSignature == slots.isSig[slot];
+            });
+            if (!held) throw WireError("it puts an arcana in a slot that the player does not hold");
+        }
+    }
+    Net::GetChangeSkill(&self, json, playerID);
+}
+
+NET_REMOTE_CALL(TransportObject, GetChangeSkill, (const std::string& json, int playerID)) {
     Player* player = self.SendingPartner();
     if (!player || playerID != self.PlayerIndex()) return;
     // A short list would empty the slots that it leaves out.
@@ -59,7 +121,21 @@ NET_RELAY(TransportObject, SetChangeSkill, GetChangeSkill, (const std::string& j
         player->AssignSkillSlot(slot, slots.id[slot], true, slots.isSig[slot]);
 }
 
-NET_RELAY(TransportObject, SetChangeItem, GetChangeItem, (const std::string& itemID)) {
+// The relic chest at home gives a player one relic that the party has unlocked for the one that it holds, and fills
+// its health: the host passes that on only for a partner's player who stands at the chest.
+NET_COMMAND(TransportObject, SetChangeItem, (const std::string& itemID)) {
+    if (const Player* player = self.SendingPartner()) {
+        if (!StandsBy<MimicNpc>(*player)) throw WireError("the player does not stand at the relic chest");
+        if (!LootManager::completeItemDict().contains(itemID) || Item::IsCursedItem(itemID) ||
+            !Item::IsUnlocked(itemID, false))
+            throw WireError("it asks the relic chest for a relic that is not unlocked");
+        if (!player->inventory->ContainsItem(player->designatedItemID))
+            throw WireError("the player has no relic of the chest's to give back");
+    }
+    Net::GetChangeItem(&self, itemID);
+}
+
+NET_REMOTE_CALL(TransportObject, GetChangeItem, (const std::string& itemID)) {
     Player* player = self.SendingPartner();
     if (!player) return;
     // What the relic chest does for a player of this device.
@@ -69,7 +145,16 @@ NET_RELAY(TransportObject, SetChangeItem, GetChangeItem, (const std::string& ite
     player->health->RestoreHealth(fullHeal, false, false, true);
 }
 
-NET_RELAY(TransportObject, SetChangeWardrobe, GetChangeWardrobe, (const std::string& outfitID)) {
+// The wardrobe at home dresses a player in an outfit that the party has.
+NET_COMMAND(TransportObject, SetChangeWardrobe, (const std::string& outfitID)) {
+    if (const Player* player = self.SendingPartner()) {
+        if (!StandsBy<WardrobeNpc>(*player)) throw WireError("the player does not stand at the wardrobe");
+        if (!Outfit::OutfitIsAvailable(outfitID)) throw WireError("it asks for an outfit that the party does not have");
+    }
+    Net::GetChangeWardrobe(&self, outfitID);
+}
+
+NET_REMOTE_CALL(TransportObject, GetChangeWardrobe, (const std::string& outfitID)) {
     Player* player = self.SendingPartner();
     if (!player) return;
     player->EquipOutfit(outfitID);
@@ -83,11 +168,12 @@ NET_RELAY(TransportObject, SetWalletCost, GetWalletCost, (const std::string& jso
     WalletData::FromJson(json).Apply();
 }
 
+// The host makes every deposit, for either player, and tells the guest: a coin, a relic's gold and a trader's change
+// are all paid in on the host, so a guest's word of one would be one that the host did not see.
 NET_RELAY(TransportObject, SetWalletDis, GetWalletDis, (const std::string& json)) {
     if (!self.IsPartner()) return;
     const WalletData deposit = WalletData::FromJson(json);
-    if (BattleServerManager::IsHost() && !deposit.IsFairDeposit())
-        throw WireError("it is no deposit that a guest makes");
+    if (BattleServerManager::IsHost()) throw WireError("only the host's deposits count");
     deposit.Apply();
 }
 
@@ -112,6 +198,10 @@ NET_REMOTE_CALL(TransportObject, OnItemStoreItemInfo, (const std::string& json),
 // The host draws the seed of what the purchase rolls, so that both devices roll it alike (StoreItem::PurchaseDraws).
 NET_COMMAND(TransportObject, SetBuyStoreItem, (const std::string& standName, int playerID), NetOfFloor) {
     self.RequireSendersPlayer(playerID);
+    if (const Player* buyer = self.SendingPartner()) {
+        if (!StoreItem::SellsTo(standName, *buyer, reachOfACopy))
+            throw WireError("no stand of that name sells to the player there at a price that the party can pay");
+    }
     Net::OnBuyStoreItem(&self, standName, playerID, OwnDraws().Next());
 }
 
@@ -119,6 +209,21 @@ NET_REMOTE_CALL(TransportObject, OnBuyStoreItem, (const std::string& standName, 
                 NetOfFloor) {
     self.RequireSendersPlayer(playerID);
     StoreItem::ReceivePurchase(standName, playerID, drawSeed);
+}
+
+// A banker trades the party's gold for the player who talks with it: a partner's player must stand by one that has yet
+// to trade, with the token for the bonus that it asks for.
+NET_COMMAND(TransportObject, SetBankerTrade, (int playerID, bool givenBonus), NetOfFloor) {
+    self.RequireSendersPlayer(playerID);
+    Player* trader = self.SendingPartner();
+    if (!trader) return;
+    for (const Ref<BankerNpc>& banker : Scenes::FindComponents<BankerNpc>()) {
+        if (!Within(banker->Position(), trader->Position(), reachOfACopy) || !banker->TradesWith(*trader, givenBonus))
+            continue;
+        banker->goldTraded = true;
+        return banker->PayOut(trader, givenBonus);
+    }
+    throw WireError("no banker here trades with the player");
 }
 
 // The host's own object carries the host player's purchases.

@@ -12,6 +12,7 @@
 #include "ui/dialog/dialog_manager.h"
 #include "ui/menus/character_select.h"
 
+NET_SENDS(TransportObject, OnGameLevelSet, (int level, int cost));
 NET_SENDS(TransportObject, OnGameLevelSet2, (bool isEasyMode, bool difficultySet, bool goldTraded));
 NET_SENDS(TransportObject, OnSpawnPlayers, (Ref<SceneObject> player, bool isP1));
 
@@ -56,8 +57,14 @@ NET_RELAY(TransportObject, SetPvPResult, GetPvPResult, (int choice)) {
     if (choice != 0 && choice != 1) throw WireError("it is no answer to the rematch question");
     TransportObject::HostObject().pvpselectIndex = choice;
 }
-NET_RELAY(TransportObject, GameLevelSet, OnGameLevelSet, (int level, int cost)) {
-    DifficultyNpc::ApplyLevelSet(level, cost, &self == BattleServerManager::Client().Get());
+// The host passes on only what the party has paid for.
+NET_COMMAND(TransportObject, GameLevelSet, (int level, int cost)) {
+    if (&self == BattleServerManager::Client().Get()) DifficultyNpc::ChargeGuest(level, cost);
+    Net::OnGameLevelSet(&self, level, cost);
+}
+
+NET_REMOTE_CALL(TransportObject, OnGameLevelSet, (int level, [[maybe_unused]] int cost)) {
+    DifficultyNpc::ApplyLevelSet(level);
 }
 
 NET_COMMAND(TransportObject, GameLevelSet2, ()) {

@@ -28,11 +28,6 @@ void WalletData::Apply() const {
     if (Wallet* wallet = WalletOf(walletType)) wallet->Deposit(cost, false);
 }
 
-bool WalletData::IsFairDeposit() const {
-    const Wallet* wallet = WalletOf(walletType);
-    return wallet && cost > 0 && cost <= wallet->maxBalance;
-}
-
 bool Wallet::Withdraw(int withdrawAmount) {
     if (balance < withdrawAmount) return false;
     if (!FollowsHost()) {
@@ -51,6 +46,8 @@ bool Wallet::WithdrawIfAny(int withdrawAmount) {
 }
 
 bool Wallet::Deposit(int depositAmount, bool ifSend) {
+    // The host pays in whatever a guest's player earns, and the guest books it at the host's word.
+    if (ifSend && FollowsHost()) return balance != maxBalance || depositAmount <= 0;
     AnnouncePreDepositEvent(depositAmount);
     if (balance == maxBalance && depositAmount > 0) return false;
     if (ifSend) DisSocketSend(depositAmount);

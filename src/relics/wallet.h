@@ -13,15 +13,14 @@ struct WalletData {
     static WalletData FromJson(std::string_view json);
     // Makes the change in this device's wallet of that type, without sending it back.
     void Apply() const;
-    // What a guest may ask the host to put into the party's purse: more than nothing, and no more than it holds.
-    bool IsFairDeposit() const;
 
     int cost = 0;
     WalletType walletType = WalletType::gold;
 };
 
-// A currency account. The players of a device share three, on Player. In two-device play each device tells the other
-// of its deposits, and only the host's withdrawals count. A refused operation raises no event.
+// A currency account. The players of a device share three, on Player. In two-device play the host makes every change
+// of the party's purse and tells the guest, whose own deposits and withdrawals book nothing. A refused operation raises
+// no event.
 class Wallet {
 public:
     using WithdrawEventHandler = Event<int>;
@@ -34,7 +33,8 @@ public:
     virtual bool Withdraw(int withdrawAmount);
     // Takes what there is, up to the amount. False if there is nothing.
     virtual bool WithdrawIfAny(int withdrawAmount);
-    // False if it is full. The amount may be negative; the balance stays between none and the most.
+    // False if it is full. The amount may be negative; the balance stays between none and the most. A deposit that is
+    // not sent is the other device's, told to this one.
     virtual bool Deposit(int depositAmount, bool ifSend = true);
 
     void AnnounceWithdrawEvent(int amount) const { withdrawEventHandlers(amount); }

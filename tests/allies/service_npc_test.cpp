@@ -175,13 +175,10 @@ TEST_F(ServiceTest, AGuestsServiceCostsTheHostsOwnPrice) {
     const auto wizard = Meet<DifficultyNpc>("DifficultyNpc", "DifficultyNpc-Hub");
     BattleServerManager::State = NETWORKSTATE::HOST;
     SetMoney(0, 30);
-    for (const int asked : {0, wizard->cost + 5})
-        EXPECT_THROW(DifficultyNpc::ApplyLevelSet(hardRun, asked, true), WireError);
+    for (const int asked : {0, wizard->cost + 5}) EXPECT_THROW(DifficultyNpc::ChargeGuest(hardRun, asked), WireError);
     EXPECT_EQ(Player::platWallet->balance, 30);
-    EXPECT_FALSE(DifficultyNpc::difficultySet);
-    DifficultyNpc::ApplyLevelSet(hardRun, wizard->cost, true);
+    DifficultyNpc::ChargeGuest(hardRun, wizard->cost);
     EXPECT_EQ(Player::platWallet->balance, 30 - wizard->cost);
-    EXPECT_TRUE(DifficultyNpc::difficultySet);
     BattleServerManager::State = NETWORKSTATE::NONE;
 }
 

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <random>
 #include <set>
 #include <thread>
 
@@ -12,6 +13,7 @@
 #include "engine/net/net_manager.h"
 #include "engine/net/transport.h"
 #include "support/engine_fixture.h"
+#include "support/log_recorder.h"
 
 using testing::ElementsAre;
 
@@ -33,6 +35,10 @@ REGISTER_COMPONENT(Lantern);
 }  // namespace
 
 NET_COMMAND(Lantern, Refill, (float amount)) { self.oil = self.oil + amount; }
+NET_COMMAND(Lantern, Pour, (float amount)) {
+    if (amount <= 0) throw WireError("it is no amount to pour");
+    self.oil = self.oil + amount;
+}
 NET_RELAY(Lantern, Say, OnSay, (const std::string& text)) { self.heard.push_back(text); }
 NET_REMOTE_CALL(Lantern, Show, (Ref<Lantern> other, const NetBytes& picture)) {
     self.shown = other;
@@ -372,6 +378,46 @@ TEST_F(NetTest, RandomPacketsChangeNothingThatIsNotTheGuests) {
     EXPECT_EQ(host->LanternWithId(1)->oil, 1.0f);
     EXPECT_TRUE(host->LanternWithId(1)->heard.empty());
     EXPECT_EQ(host->LanternWithId(2)->pictureSize, 0u);
+}
+
+// A peer can neither fill the log nor hold up a frame with what it sends amiss: a message that cannot be read ends its
+// packet with one line, one that its body refuses lets the rest of its packet through, and what is dropped is said a
+// few lines a second, each kind at most once, with the count of those like it that went unsaid.
+TEST_F(NetTest, WhatAPeerSendsAmissIsSaidAFewLinesASecondAndEndsOnlyAPacketThatCannotBeRead) {
+    const NetWriter hello =
+        NetEnvelope::Write<NetEnvelope::Hello>(0, NetMessage::ProtocolVersion(), std::string("open"));
+    host->ReceivePacket(NetWriter()(static_cast<uint32_t>(hello.Bytes().size())).Bytes() + hello.Bytes());
+    ASSERT_TRUE(host->HasGuest());
+    const auto framed = [](const NetWriter& message) {
+        return NetWriter()(static_cast<uint32_t>(message.Bytes().size())).Bytes() + message.Bytes();
+    };
+    const auto pour = [&](float amount) {
+        const auto all = NetMessage::All();
+        const auto found = std::ranges::find(all, "Lantern.Pour", &NetMessage::name);
+        return framed(NetEnvelope::Write<NetEnvelope::Message>(2, uint8_t{0}, (*found)->id)(amount));
+    };
+    const std::string unreadable = framed(NetWriter()(uint8_t{200}));
+    Log::SetThreshold(Log::Level::Error);
+    const LogRecorder log;
+
+    std::mt19937 bytes(7);
+    std::string noise(4 << 20, '\0');
+    for (char& c : noise) c = static_cast<char>(bytes());
+    for (const std::string& packet : {std::string(4 << 20, '\0'), noise}) host->ReceivePacket(packet);
+    EXPECT_LE(log.lines, 10) << log.text;
+
+    host->ReceivePacket(pour(-1) + pour(2) + unreadable + pour(4));
+    EXPECT_EQ(host->LanternWithId(2)->oil, 3.0f);
+
+    // Ten thousand a second for ten seconds.
+    const int before = log.lines;
+    for (int frame = 0; frame < 600; ++frame) {
+        for (int i = 0; i < 167; ++i) host->ReceivePacket(i % 2 ? unreadable : pour(-1));
+        RunFrames(1);
+    }
+    EXPECT_LE(log.lines - before, 100);
+    EXPECT_THAT(log.text, testing::HasSubstr("like it went unsaid"));
+    EXPECT_EQ(host->LanternWithId(2)->oil, 3.0f);
 }
 
 TEST(Wire, TellsNullFromEmptyAndRefusesWhatIsTooLongOrShort) {

@@ -1,7 +1,9 @@
 #include <set>
 
 #include "allies/minions/basic_minion.h"
+#include "allies/npc/home/player_room_npcs.h"
 #include "allies/npc/services/chance_npcs.h"
+#include "allies/npc/services/currency_npcs.h"
 #include "areaeffects/ice/frost_nova.h"
 #include "core/combat/combat_hooks.h"
 #include "core/combat/damage_info.h"
@@ -26,9 +28,12 @@
 #include "player/skills/skill_state.h"
 #include "relics/bases/hook_items.h"
 #include "relics/inventory.h"
+#include "relics/item.h"
+#include "relics/loot/loot_manager.h"
 #include "relics/pickups/currency.h"
 #include "relics/pickups/floor_drops.h"
 #include "relics/pickups/item_spawner.h"
+#include "relics/stores/relic_stand.h"
 #include "relics/wallet.h"
 #include "rooms/boss/boss_room.h"
 #include "rooms/destructibles/destructible.h"
@@ -39,7 +44,15 @@
 #include "ui/menus/character_select.h"
 #include "ui/menus/level_summary.h"
 
+NET_SENDS(TransportObject, GameLevelSet, (int level, int cost));
 NET_SENDS(TransportObject, GetChangeItem, (const std::string& itemID));
+NET_SENDS(TransportObject, SetBankerTrade, (int playerID, bool givenBonus));
+NET_SENDS(TransportObject, SetBuyStoreItem, (const std::string& standName, int playerID));
+NET_SENDS(TransportObject, SetChangeItem, (const std::string& itemID));
+NET_SENDS(TransportObject, SetChangeSkill, (const std::string& json, int playerID));
+NET_SENDS(TransportObject, SetChangeWardrobe, (const std::string& outfitID));
+NET_SENDS(TransportObject, SetPickupItem, (const PoolInfo& pickup));
+NET_SENDS(TransportObject, SetWalletDis, (const std::string& json));
 NET_SENDS(TransportObject, GetChangeSkill, (const std::string& json, int playerID));
 NET_SENDS(TransportObject, GetGhostInput, (const std::string& input));
 NET_SENDS(TransportObject, GetPlayersStat, (int playerID, EndStat stat, int value));
@@ -131,18 +144,17 @@ TEST_F(PeerTest, AShortListOfArcanaChangesNoSlot) {
     EXPECT_EQ(ArcanaOf(*guest), (std::vector<std::string>{"WindSlashBasic", "Dash", "", "", "", ""}));
 }
 
-// The host decides the purse. What a guest puts in is a request that the host checks, and a guest's withdrawal counts
-// for nothing: a deposit of INT_MIN overflowed the purse, and -1000 and then a cost of -500 took 100 gold to 9499.
+// The host decides the purse, and makes every deposit itself: a guest's word of one, or of a withdrawal, counts for
+// nothing. A deposit of INT_MIN overflowed the purse, -1000 and then a cost of -500 took 100 gold to 9499, and one of
+// 9999 filled it.
 TEST_F(PeerTest, AGuestsDepositIsARequestThatTheHostChecks) {
     Player::goldWallet->balance = 100;
     const auto deposit = [&](int amount) { Net::GetWalletDis.Run(*partner, WalletData{amount}.ToJson()); };
-    for (const int amount : {std::numeric_limits<int>::min(), -1000, 0, 10000})
+    for (const int amount : {std::numeric_limits<int>::min(), -1000, 0, 50, 9999, 10000})
         EXPECT_THROW(deposit(amount), WireError) << amount;
     EXPECT_THROW(Net::GetWalletCost.Run(*partner, WalletData{-500}.ToJson()), WireError);
     EXPECT_THROW(Net::GetWalletDis.Run(*partner, R"({"cost": 5, "walletType": 7})"), WireError);
     EXPECT_EQ(Player::goldWallet->balance, 100);
-    deposit(50);
-    EXPECT_EQ(Player::goldWallet->balance, 150);
 
     // What the host tells a guest, it books within the purse's bounds.
     BecomeGuest();
@@ -152,6 +164,101 @@ TEST_F(PeerTest, AGuestsDepositIsARequestThatTheHostChecks) {
         EXPECT_EQ(Player::goldWallet->balance, balance) << amount;
     }
     BattleServerManager::State = NETWORKSTATE::HOST;
+}
+
+// A guest asks, and the host passes on only what its own state bears out. Each claim here is one that the host did not
+// see: money paid in, a relic from a chest that the guest's player does not stand at, or one that is locked or cursed,
+// an outfit from afar, a purchase at a stand across the room, a pickup out of reach or never made, a trade with a
+// banker or a jeweler that is not here, and an arcana in a slot that the player does not hold. The host's purse and
+// both players' relics and health stay as they were; the same asks where the host sees them are taken.
+TEST_F(PeerTest, AGuestsClaimThatTheHostDidNotSeeIsRefused) {
+    GameController::LoadLevel("Fire");
+    Net::ReCallMapCreatedState.Run(*partner);
+    ASSERT_TRUE(RunUntil([] { return !GameController::IsChangingScene() && Entity::worldTileGrid; }, 60));
+    guest = GameController::ActivePlayer(1);
+    ASSERT_TRUE(guest);
+    const Vec2 here = guest->Position(), across = here + Vec2(30, 0);
+    const Ref<MimicNpc> chest = Instantiate<MimicNpc>(MimicNpc::Template(), {.position = across});
+    const Ref<ItemStoreItem> stand = Instantiate<ItemStoreItem>("Items/ItemStoreItem", {.position = across});
+    const Ref<PickupItem> heart = ItemSpawner::Instance()->SpawnItem(PickupPool::HealthPowerup, across);
+    ASSERT_TRUE(heart);
+    RunFrames(4);
+    std::string locked, unlocked, cursed;
+    for (const auto& [id, relic] : LootManager::completeItemDict()) {
+        if (id == guest->designatedItemID) continue;
+        std::string& kind = Item::IsCursedItem(id) ? cursed : Item::IsUnlocked(id, false) ? unlocked : locked;
+        if (kind.empty()) kind = id;
+    }
+    ASSERT_FALSE(locked.empty() || unlocked.empty() || cursed.empty());
+    Player::goldWallet->balance = 500;
+    Player::platWallet->balance = 50;
+    guest->health->SetCurrentHealthValue(50);
+    const auto shared = [&] {
+        return std::tuple{Player::goldWallet->balance,
+                          Player::platWallet->balance,
+                          host->inventory->GetItemIDList(),
+                          guest->inventory->GetItemIDList(),
+                          guest->designatedItemID,
+                          ArcanaOf(*guest),
+                          host->health->CurrentHealthValue(),
+                          guest->health->CurrentHealthValue()};
+    };
+    const auto before = shared();
+    const std::string held = ArcanaOf(*guest)[0];
+    const std::vector<std::pair<std::string, std::function<void()>>> claims = {
+        {"gold paid in", [&] { Net::SetWalletDis(partner.Get(), WalletData{100}.ToJson()); }},
+        {"platinum paid in",
+         [&] {
+             Net::SetWalletDis(partner.Get(), WalletData{999, WalletType::plat}.ToJson());
+         }},
+        {"a relic from a chest across the room", [&] { Net::SetChangeItem.Run(*partner, unlocked); }},
+        {"a locked relic at the chest", [&] { Net::SetChangeItem.Run(*partner, locked); }},
+        {"a cursed relic at the chest", [&] { Net::SetChangeItem.Run(*partner, cursed); }},
+        {"an outfit from afar", [&] { Net::SetChangeWardrobe.Run(*partner, "Normal"); }},
+        {"a purchase across the room", [&] { Net::SetBuyStoreItem.Run(*partner, stand->Name(), 1); }},
+        {"a pickup out of reach",
+         [&] {
+             Net::SetPickupItem.Run(*partner, {PickupPool::HealthPowerup, "", heart->netspwanId, 1});
+         }},
+        {"a pickup never made",
+         [&] {
+             Net::SetPickupItem.Run(*partner, {PickupPool::HealthPowerup, "", 9999, 1});
+         }},
+        {"a trade with no banker", [&] { Net::SetBankerTrade.Run(*partner, 1, true); }},
+        {"a jeweler's sale with no jeweler", [&] { Net::GameLevelSet.Run(*partner, 5, 20); }},
+        {"an arcana that is not held",
+         [&] {
+             GameController::SkillChangeInfo slots;
+             slots.id = {held, "Dash", "MeteorShower", "", "", ""};
+             Net::SetChangeSkill.Run(*partner, slots.Json(), 1);
+         }},
+    };
+    for (const auto& [name, claim] : claims) {
+        SCOPED_TRACE(name);
+        if (name == "a locked relic at the chest") chest->Object().SetPosition(here);
+        try {
+            claim();
+        } catch (const WireError&) {
+            // The host turned it away at once.
+        }
+        RunFrames(2);
+        EXPECT_EQ(shared(), before);
+    }
+
+    // At the chest an unlocked relic is exchanged, a heart at the player's feet taken, and a banker beside it trades
+    // the party's gold on the host.
+    Net::SetChangeItem.Run(*partner, unlocked);
+    const Ref<PickupItem> near = ItemSpawner::Instance()->SpawnItem(PickupPool::HealthPowerup, here);
+    ASSERT_TRUE(Instantiate<BankerNpc>("Npcs/BankerNpc", {.position = here + Vec2(1.2f, 0)}));
+    RunFrames(2);
+    Net::SetPickupItem.Run(*partner, {PickupPool::HealthPowerup, "", near->netspwanId, 1});
+    Net::SetBankerTrade.Run(*partner, 1, false);
+    RunFrames(2);
+    EXPECT_EQ(guest->designatedItemID, unlocked);
+    EXPECT_GT(guest->health->CurrentHealthValue(), 50);
+    EXPECT_EQ(Player::goldWallet->balance, 0);
+    EXPECT_EQ(Player::platWallet->balance, 50 + 45);
+    EXPECT_THROW(Net::SetBankerTrade.Run(*partner, 1, false), WireError) << "it trades once";
 }
 
 TEST_F(PeerTest, MessagesThatNameNoPlayerSlotOrPoolChangeNothing) {
@@ -489,7 +596,7 @@ TEST_F(PeerTest, AHostTellsOfABrokenWoodenPropOnce) {
     barrel->health->TakeDamage(blow, nullptr);
     RunFrames(2);
     EXPECT_TRUE(!barrel || barrel->destroyed);
-    EXPECT_EQ(log.text.find("refused a repeat"), std::string::npos) << log.text;
+    EXPECT_EQ(log.text.find("came once already"), std::string::npos) << log.text;
 }
 
 // Behind a stalled link the host's change of scene and its closing of the floor's summary reach the guest in one frame,

@@ -20,6 +20,9 @@ constexpr size_t mostHeardOnce = 8192;
 // A peer can neither hold up a frame nor fill the memory.
 constexpr int maxPacketsPerFrame = 512;
 constexpr size_t maxObjects = 4096;
+// What is dropped is said at most this often in all, and once a second for each kind of it.
+constexpr int droppedLinesPerSecond = 4;
+constexpr size_t droppedKindsKept = 256;
 
 std::vector<Ref<NetManager>>& Managers() {
     static auto& managers = *new std::vector<Ref<NetManager>>;
@@ -268,8 +271,7 @@ void NetManager::ReceivePacket(std::string_view packet) {
         for (NetReader reader(packet); !reader.AtEnd() && link && link == transport.get();) {
             const uint64_t marksBefore = marksReached;
             const std::string_view message = reader.Take(reader.Read<NetEnvelope::Length>());
-            Deliver(message, true);
-            if (!peerAccepted) break;
+            if (!Deliver(message, true) || !peerAccepted) break;
             // What follows a mark waits until the mark is passed, first of all that has arrived.
             if (marksReached != marksBefore) {
                 const size_t taken = static_cast<size_t>(message.data() + message.size() - packet.data());
@@ -279,11 +281,11 @@ void NetManager::ReceivePacket(std::string_view packet) {
             }
         }
     } catch (const WireError& error) {
-        Log::Warning("dropped a malformed packet: {}", error.what());
+        SayDropped(true, "packet", Format("dropped the rest of a packet that cannot be read: {}", error.what()));
     }
 }
 
-void NetManager::Deliver(std::string_view message, bool fromPeer) {
+bool NetManager::Deliver(std::string_view message, bool fromPeer) {
     try {
         NetReader reader(message, this);
         const auto [kind, id] = NetEnvelope::ReadAddress(reader);
@@ -303,10 +305,34 @@ void NetManager::Deliver(std::string_view message, bool fromPeer) {
             throw WireError("it is not a guest's to send");
         }
     } catch (const WireError& error) {
-        Log::Warning("dropped a malformed message: {}", error.what());
+        SayDropped(true, Format("message: {}", error.what()),
+                   Format("dropped a message that cannot be read, and the rest of its packet: {}", error.what()));
+        return false;
     } catch (const std::exception& error) {
         Log::Error("handling a network message: {}", error.what());
     }
+    return true;
+}
+
+void NetManager::SayDropped(bool warning, std::string kind, std::string line) {
+    const float now = Time::Real();
+    if (now < dropLog.secondBegan || now - dropLog.secondBegan >= 1) {
+        dropLog.secondBegan = now;
+        dropLog.lines = 0;
+        if (dropLog.kinds.size() > droppedKindsKept)
+            std::erase_if(dropLog.kinds, [&](const auto& each) { return now - each.second.saidAt >= 1; });
+    }
+    const auto [at, first] = dropLog.kinds.try_emplace(std::move(kind));
+    DropLog::Kind& said = at->second;
+    if ((!first && now >= said.saidAt && now - said.saidAt < 1) || dropLog.lines >= droppedLinesPerSecond) {
+        ++said.unsaid;
+        return;
+    }
+    said.saidAt = now;
+    ++dropLog.lines;
+    if (const int unsaid = std::exchange(said.unsaid, 0); unsaid > 0)
+        line += Format(" ({} more like it went unsaid)", unsaid);
+    warning ? Log::Warning("{}", line) : Log::Info("{}", line);
 }
 
 // -- Letting a guest in
@@ -323,7 +349,7 @@ void NetManager::HearCandidate(uint32_t number, std::string_view packet) {
         candidate.hello.emplace(version, credentials);
         candidate.afterHello = std::string(packet.substr(packet.size() - reader.Remaining().size()));
     } catch (const WireError& error) {
-        Log::Warning("turned away a device that connected: {}", error.what());
+        SayDropped(true, "hello", Format("turned away a device that connected: {}", error.what()));
         Refuse(number, NetFarewell::Refused);
         return;
     }
@@ -442,28 +468,32 @@ void NetManager::ReadMessage(const NetObject& object, NetReader& reader, bool fr
     if (!behaviour || !found) throw WireError("its object has no such message");
 
     const NetMessage& message = *found;
+    const auto refuse = [&](bool warning, std::string_view why) {
+        SayDropped(warning, Format("{} {}", message.name, why), Format("refused {}: {}", message.name, why));
+    };
     if (message.kind == NetMessage::Kind::Command) {
-        if (role != Role::Host) return Log::Warning("Command {} called on client.", message.name);
+        if (role != Role::Host) return refuse(true, "it is a command, and this device is no host");
         if (fromPeer && object.owner != NetOwner::Guest) return;
     } else if (fromPeer && role == Role::Host) {
-        return Log::Warning("RPC {} called on server.", message.name);
+        return refuse(true, "it is a call that only the host makes");
     }
     if (message.rules & NetOfFloor) {
         const auto sentOn = reader.Read<uint32_t>();
-        if (sentOn != floor)
-            return Log::Info("refused {}: it was sent on floor {}, and this device is on {}", message.name, sentOn,
-                             floor);
+        if (sentOn != floor) return refuse(false, "it was sent on another floor than this device's");
     }
     if (message.rules & NetOnce) {
         if (std::exchange(heardOnceFloor, Floor()) != Floor()) heardOnce.clear();
         NetWriter key = NetWriter()(object.id, behaviour->index, message.id);
         key.Append(reader.Remaining());
-        if (heardOnce.size() >= mostHeardOnce)
-            return Log::Warning("refused {}: too many came on this floor", message.name);
-        if (!heardOnce.insert(key.Bytes()).second) return Log::Warning("refused a repeat of {}", message.name);
+        if (heardOnce.size() >= mostHeardOnce) return refuse(true, "too many came on this floor");
+        if (!heardOnce.insert(key.Bytes()).second) return refuse(true, "it came once already");
     }
     message.Arrive(*behaviour);
-    message.Receive(*behaviour, reader);
+    try {
+        message.Receive(*behaviour, reader);
+    } catch (const NetRefusal& refusal) {
+        refuse(true, refusal.what());
+    }
 }
 
 // -- Objects

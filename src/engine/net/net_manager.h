@@ -129,7 +129,11 @@ private:
     void SendMessage(NetBehaviour& behaviour, const NetMessage& message, const NetWriter& arguments);
     void PostSpawn(const NetObject& object);
 
-    void Deliver(std::string_view message, bool fromPeer);
+    // False where the message cannot be read, which ends its packet.
+    bool Deliver(std::string_view message, bool fromPeer);
+    // Says why something that the peer sent was dropped or refused, at most once a second for each kind and a few
+    // lines a second in all, so that a peer cannot fill the log: a line tells how many like it went unsaid.
+    void SayDropped(bool warning, std::string kind, std::string line);
     // A device that has connected to the host and is yet to be let in.
     struct Candidate {
         std::string address;
@@ -181,4 +185,14 @@ private:
     std::optional<uint64_t> peerBeats, silentAt;
     uint64_t marksReached = 0, marksPassed = 0;
     std::deque<std::string> toSelf;
+    struct DropLog {
+        float secondBegan = 0;
+        int lines = 0;
+        // Each kind's last line, and those of its kind unsaid since.
+        struct Kind {
+            float saidAt = 0;
+            int unsaid = 0;
+        };
+        std::map<std::string, Kind, std::less<>> kinds;
+    } dropLog;
 };

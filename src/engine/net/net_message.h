@@ -55,7 +55,8 @@ public:
     // "Class.Name", for the log.
     const std::string_view name;
 
-    // Reads the arguments and runs the body, or passes a relay on. Throws WireError for an object of another class.
+    // Reads the arguments and runs the body, or passes a relay on. Throws WireError for an object of another class or
+    // arguments that cannot be read, and NetRefusal where the body throws WireError.
     virtual void Receive(NetBehaviour& to, NetReader& reader) const = 0;
 
     // None for an id that no message has.
@@ -105,7 +106,12 @@ public:
         // Braces read from left to right, and the body runs only once all of it has been read.
         std::tuple<std::decay_t<Params>...> arguments{reader.Read<std::decay_t<Params>>()...};
         if (relay) return std::apply([&](const auto&... each) { (*relay)(owner, each...); }, arguments);
-        std::apply([&](auto&... each) { body(*owner, each...); }, arguments);
+        try {
+            std::apply([&](auto&... each) { body(*owner, each...); }, arguments);
+        } catch (const WireError& error) {
+            // It was read whole: what the body turns away is a refusal.
+            throw NetRefusal(error.what());
+        }
     }
 
 private:

@@ -31,6 +31,13 @@ public:
     using runtime_error::runtime_error;
 };
 
+// A message that was read whole and that its body turns away: the peer asks for what is not its to have. What follows
+// it in the packet is still taken in, where a message that cannot be read ends its packet.
+class NetRefusal : public WireError {
+public:
+    using WireError::WireError;
+};
+
 class NetWriter {
 public:
     static constexpr size_t StringLimit = 32768;

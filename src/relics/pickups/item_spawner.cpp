@@ -247,15 +247,20 @@ void ItemSpawner::SpawnGoldValue(int value, Vec2 spawnOrigin, bool randomizeSpaw
 }
 
 void ItemSpawner::ReceivePickup(const PoolInfo& report) {
+    const Ref<PickupItem> found = PickupOut(report);
+    if (!found) return;
+    for (Player* player : GameController::LivePlayers()) {
+        if (player->playerID == report.givePlayerID) found->OnNetInteract(player);
+    }
+}
+
+Ref<PickupItem> ItemSpawner::PickupOut(const PoolInfo& report) const {
     const ItemPoolEntry* pool = itemPoolDict.Find(report.poolType);
-    if (!pool) return;
+    if (!pool) return nullptr;
     const auto found = std::ranges::find_if(pool->itemArray, [&](const Ref<PickupItem>& pickup) {
         return pickup->Object().IsActive() && pickup->netspwanId == report.spawnId;
     });
-    if (found == pool->itemArray.end()) return;
-    for (Player* player : GameController::LivePlayers()) {
-        if (player->playerID == report.givePlayerID) (*found)->OnNetInteract(player);
-    }
+    return found == pool->itemArray.end() ? nullptr : *found;
 }
 
 void ItemRespawner::Bind(Fields& f) {

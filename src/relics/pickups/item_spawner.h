@@ -67,6 +67,8 @@ public:
     void SpawnGoldValue(int value, Vec2 spawnOrigin, bool randomizeSpawnLocation = true, float spawnRange = 1.5f);
     // On both devices: gives the pickup that one of them has reported to its player.
     void ReceivePickup(const PoolInfo& report);
+    // The pickup that a report names, if it is out on the floor.
+    Ref<PickupItem> PickupOut(const PoolInfo& report) const;
     // Clears the floor.
     void Reset();
 

@@ -114,6 +114,14 @@ void StoreItem::ReceivePurchase(std::string_view standName, int playerID, uint32
     }
 }
 
+bool StoreItem::SellsTo(std::string_view standName, const Player& buyer, float reach) {
+    const auto stands = Scenes::FindComponents<StoreItem>();
+    return std::ranges::any_of(stands, [&](const Ref<StoreItem>& stand) {
+        return stand->Name() == standName && !stand->sold && stand->HasStarted() && stand->HasOffer() &&
+               stand->PlayerIsValid(&buyer) && Distance(stand->Position(), buyer.Position()) <= reach;
+    });
+}
+
 Rng& StoreItem::PurchaseDraws() { return purchaseDraws ? *purchaseDraws : Random::Game(); }
 
 bool StoreItem::PlayerIsValid(const Player* givenPlayer) const {

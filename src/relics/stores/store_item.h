@@ -27,6 +27,9 @@ public:
     // On both devices, with the seed of what the purchase draws, which the host drew. It is ignored unless it names an
     // unsold stand and an active player who may shop there.
     static void ReceivePurchase(std::string_view standName, int playerID, uint32_t drawSeed);
+    // Whether a stand of that name has something to sell, unsold, to that player standing within reach of it: what the
+    // host asks of a guest's purchase before it passes it on.
+    static bool SellsTo(std::string_view standName, const Player& buyer, float reach);
     // What a purchase being paid draws that both devices must see alike, as whether a relic lets it go for nothing:
     // on two devices a generator seeded by the host for that purchase; otherwise the game's.
     static Rng& PurchaseDraws();

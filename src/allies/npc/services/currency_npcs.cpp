@@ -15,6 +15,7 @@
 #include "ui/dialog/dialog_manager.h"
 
 NET_SENDS(TransportObject, GameLevelSet, (int level, int cost));
+NET_SENDS(TransportObject, SetBankerTrade, (int playerID, bool givenBonus));
 
 REGISTER_COMPONENT(BankerNpc);
 REGISTER_COMPONENT(JewelerNpc);
@@ -63,20 +64,34 @@ bool BankerNpc::HandleConditionalInteraction() {
 
 void BankerNpc::TradeGold(bool givenBonus) {
     goldTraded = true;
+    if (!BattleServerManager::IsClient()) {
+        PayOut(player, givenBonus);
+    } else if (const auto self = BattleServerManager::Self(); self && player) {
+        // The host trades the party's gold, and takes the token, at the guest's word.
+        Net::SetBankerTrade(self, player->playerID, givenBonus);
+    }
+    SoundManager::PlayAudio("MenuBuy");
+    ServiceNpc::Emote(*this, EmoteType::AwwYis);
+    ServiceNpc::PlayVoice("Banker0", "Banker1");
+    SetCurrentDialogIndex(3);
+    RunData::miscBankerRoomFound = true;
+}
+
+void BankerNpc::PayOut(Player* trader, bool givenBonus) {
     const float share = Inventory::EitherPlayerHasItem(bankerToken) ? tokenRate : rate;
     const int platinum = Math::CeilToInt(share * static_cast<float>(Player::goldWallet->balance));
     Player::platWallet->Deposit(std::max(1, std::min(platinum, Player::platWallet->maxBalance)), true);
     GameController::levelPlat += platinum;
     GameController::totalPlat += platinum;
     Player::goldWallet->Withdraw(Player::goldWallet->balance);
-    SoundManager::PlayAudio("MenuBuy");
-    ServiceNpc::Emote(*this, EmoteType::AwwYis);
-    ServiceNpc::PlayVoice("Banker0", "Banker1");
-    SetCurrentDialogIndex(3);
-    RunData::miscBankerRoomFound = true;
-    if (!givenBonus || !player) return;
-    player->inventory->RemoveItem(bankerToken, false, true);
+    if (!givenBonus || !trader) return;
+    trader->inventory->SpendItem(bankerToken);
     LootManager::DropPlat(Position(), bonusAmount);
+}
+
+bool BankerNpc::TradesWith(const Player& trader, bool givenBonus) const {
+    if (goldTraded) return false;
+    return givenBonus ? ServiceNpc::Holds(&trader, bankerToken) : Player::goldWallet->balance >= 1;
 }
 
 // -- Jeweler

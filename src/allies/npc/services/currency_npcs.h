@@ -5,6 +5,7 @@
 
 #include "allies/npc/npc.h"
 
+class Player;
 class RelicWell;
 
 // Turns all of the party's gold into platinum, once per visit of its room. A "TokenBanker" raises the rate, and pays a
@@ -12,7 +13,12 @@ class RelicWell;
 class BankerNpc : public Npc {
 public:
     void Start() override;
+    // Trades for the player who talks with it; a guest's device asks the host to.
     void TradeGold(bool givenBonus);
+    // The money of the trade, and the token's bonus: on the host, or on a device alone.
+    void PayOut(Player* trader, bool givenBonus);
+    // Whether it has yet to trade, and the player has the token for the bonus or the party has gold to trade.
+    bool TradesWith(const Player& trader, bool givenBonus) const;
 
     bool goldTraded = false;
     bool useBonus = false;

@@ -137,13 +137,16 @@ static std::optional<int> HostsPrice(int code) {
     }
 }
 
-void DifficultyNpc::ApplyLevelSet(int code, int cost, bool fromGuest) {
-    // A guest's own withdrawal changes nothing, so the host takes the price from the shared wallet: its own trader's.
-    if (BattleServerManager::IsHost() && fromGuest) {
-        const std::optional<int> price = HostsPrice(code);
-        if (!price || cost != *price) throw WireError("it asks for a service at a price that no trader here asks");
-        if (*price > 0 && !Player::platWallet->Withdraw(*price)) throw WireError("the party cannot pay for it");
-    }
+// A guest's own withdrawal changes nothing, so the host takes the price from the shared wallet: its own trader's.
+void DifficultyNpc::ChargeGuest(int code, int cost) {
+    const std::optional<int> price = HostsPrice(code);
+    if (!price || cost != *price) throw WireError("it asks for a service at a price that no trader here asks");
+    if (code == jewelerSale && JewelerNpc::goldTraded) throw WireError("the jeweler has sold already");
+    if (*price > 0 && !Player::platWallet->Withdraw(*price)) throw WireError("the party cannot pay for it");
+    if (code == jewelerSale) Player::goldWallet->Deposit(Scenes::FindComponent<JewelerNpc>()->goldReturn);
+}
+
+void DifficultyNpc::ApplyLevelSet(int code) {
     switch (code) {
         case easyOff: SetEasyMode(false); break;
         case easyOn: SetEasyMode(true); break;

@@ -10,9 +10,13 @@ class ParticleEffect;
 class DifficultyNpc : public Npc {
 public:
     void Start() override;
-    // What the other device asked for, as both devices apply it: 1 easy mode off, 2 on, 3 the hard run, 4 the random
-    // build, 5 the jeweler's sale. The host charges the shared wallet for the guest's purchases.
-    static void ApplyLevelSet(int code, int cost, bool fromGuest);
+    // What a device asked for, as both devices apply it once the host has passed it on: 1 easy mode off, 2 on, 3 the
+    // hard run, 4 the random build, 5 the jeweler's sale.
+    static void ApplyLevelSet(int code);
+    // On the host, for the guest's ask: charges the party's platinum the host's own trader's price, and pays the
+    // jeweler's gold in. Throws WireError where no trader here asks that price, the party cannot pay it or the jeweler
+    // has sold already.
+    static void ChargeGuest(int code, int cost);
     // The host's choices, as the guest takes them after each load.
     static void ApplyHostLevelSet(bool isEasyMode, bool hardRunBought, bool jewelerSold);
 
