@@ -380,6 +380,23 @@ TEST_F(NetTest, RandomPacketsChangeNothingThatIsNotTheGuests) {
     EXPECT_EQ(host->LanternWithId(2)->pictureSize, 0u);
 }
 
+// Two devices with nothing to say still tell each other that they are there, once a second; one that falls silent is
+// let go at the other's word, and its slot is free for another device.
+TEST_F(NetTest, ADeviceWithNothingToSaySaysSoAndASilentOneCanBeLetGo) {
+    const Ref<Device> guest = Knock("open");
+    for (int frame = 0; frame < 15 * 60; ++frame) {
+        RunFrames(1);
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+        ASSERT_LT(host->PartnerSilence(), 2.5f) << frame;
+        ASSERT_LT(guest->PartnerSilence(), 2.5f) << frame;
+    }
+    host->StopWaitingForPartner();
+    EXPECT_FALSE(host->HasGuest());
+    EXPECT_EQ(host->PartnerSilence(), 0);
+    EXPECT_TRUE(Knock("open")->LanternWithId(1));
+    EXPECT_TRUE(host->HasGuest());
+}
+
 // A peer can neither fill the log nor hold up a frame with what it sends amiss: a message that cannot be read ends its
 // packet with one line, one that its body refuses lets the rest of its packet through, and what is dropped is said a
 // few lines a second, each kind at most once, with the count of those like it that went unsaid.

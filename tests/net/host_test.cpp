@@ -1,16 +1,21 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "engine/base/strings.h"
+#include "engine/net/envelopes.h"
+#include "engine/net/transport.h"
 #include "engine/scene/template.h"
 #include "game/text/text_manager.h"
+#include "game/time/time_scale_controller.h"
 #include "net/player_sync.h"
 #include "net/room_discovery.h"
 #include "player/player.h"
 #include "services/start/loading_screen.h"
 #include "support/game_fixture.h"
 #include "support/log_recorder.h"
+#include "ui/menus/notices.h"
 
 NET_SENDS(TransportObject, LevelChange, (const std::string& levelName));
 NET_SENDS(TransportObject, OnGameProgressChange, (const std::string& json));
@@ -62,6 +67,72 @@ TEST_F(HostTest, ItsLogLinesOnClosingAreWrittenAsTheRestOfTheLog) {
     EXPECT_THAT(log.text, testing::HasSubstr("the connection is closed"));
     const std::u32string decoded = DecodeUtf8(log.text);
     EXPECT_TRUE(std::ranges::all_of(decoded, [](char32_t c) { return c < 0x2e80; })) << log.text;
+}
+
+// A guest's device over the loopback, that says hello and then as much as a test makes it.
+struct RawGuest {
+    explicit RawGuest(int port) : link(Transport::Connect("127.0.0.1", port, 300000)) {
+        const auto givesUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        for (std::optional<Transport::Notice> notice; !(notice && notice->kind == Transport::Notice::Kind::Connected) &&
+                                                      std::chrono::steady_clock::now() < givesUpAt;
+             notice = link->Poll()) {
+            RunFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        const NetWriter hello = NetEnvelope::Write<NetEnvelope::Hello>(0, NetMessage::ProtocolVersion(), std::string());
+        link->Send(NetWriter()(static_cast<uint32_t>(hello.Bytes().size())).Bytes() + hello.Bytes());
+    }
+    void Listen() const {
+        while (link->Poll()) {
+        }
+    }
+    void Beat() const {
+        const NetWriter beat = NetEnvelope::Write<NetEnvelope::Beat>(0, uint64_t{0});
+        link->Send(NetWriter()(static_cast<uint32_t>(beat.Bytes().size())).Bytes() + beat.Bytes());
+    }
+    std::unique_ptr<Transport> link;
+};
+
+// A partner that falls off the network says nothing, and the transport would wait five minutes for it. Within twelve
+// seconds the host's player is told that it is not answering, and the game waits, unless the player goes on alone: then
+// the partner's slot is free at once, and another device can join.
+TEST_F(HostTest, APartnerThatFallsSilentIsShownAsNotAnsweringAndTheOtherCanGoOnAlone) {
+    const Ref<DisconnectUI> notice = GameController::disconnectUI;
+    ASSERT_TRUE(notice);
+    const RawGuest first(manager->ListeningPort());
+    ASSERT_TRUE(RunUntil([&] {
+        first.Listen();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return manager->HasGuest();
+    }));
+    // While it says something each second, it is answering.
+    for (int second = 0; second < 11; ++second) {
+        first.Beat();
+        EXPECT_FALSE(RunUntil(
+            [&] {
+                first.Listen();
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                return notice->ShowsPartnerSilent();
+            },
+            1));
+    }
+
+    const float fellSilentAt = Time::Real();
+    EXPECT_TRUE(RunUntil([&] { return notice->ShowsPartnerSilent(); }, 12));
+    EXPECT_LE(Time::Real() - fellSilentAt, 12);
+    EXPECT_TRUE(manager->HasGuest()) << "the transport still waits for it";
+    EXPECT_TRUE(TimeScaleController::paused) << "the game waits";
+
+    notice->GoOnAlone();
+    EXPECT_FALSE(manager->HasGuest());
+    EXPECT_FALSE(notice->ShowsPartnerSilent());
+    RunFrames(1);
+    const RawGuest second(manager->ListeningPort());
+    EXPECT_TRUE(RunUntil([&] {
+        second.Listen();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return manager->HasGuest();
+    }));
 }
 
 TEST_F(HostTest, ReportsItsMapAgainAfterAWaitThatNeverEnded) {

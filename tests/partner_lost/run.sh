@@ -6,6 +6,9 @@
 #   run.sh PLAYTEST DIE_WHILE_SAVING_LIBRARY [OUT_DIR [CASE...]]
 # A case is STAGE-VICTIM: STAGE is room, home or floor, VICTIM host or guest; or saving-host, as the guest keeps the
 # host's game data unsaved; or loading-guest, the guest killed while both load the hub and the host waits for its map.
+# A case silent-STAGE-VICTIM, with STAGE room or floor, stops the victim's process instead, as a device that drops off
+# the network says nothing more: the other must show it as not answering and go on alone, and in the room a third
+# device then joins.
 set -u
 here=$(dirname "$(realpath "$0")")
 playtest=$(realpath "$1")
@@ -27,12 +30,16 @@ script() {
 
 # One case, inside its namespace.
 play_case() {
-    stage=${1%-*} victim=${1#*-}
+    silent=$(case $1 in silent-*) echo yes ;; esac)
+    name=${1#silent-}
+    stage=${name%-*} victim=${name#*-}
     dir=$out/$1
     rm -rf "$dir" && mkdir -p "$dir/host" "$dir/guest" && cd "$dir" || return 1
     ip link set lo up
     survivor=$([ "$victim" = host ] && echo guest || echo host)
-    case $stage-$victim in
+    case $silent$stage-$victim in
+        yesroom-*) doomed=victim lost=silent_in_${survivor}_room ;;
+        yes*) doomed=victim lost=silent_in_game ;;
         room-*) doomed=victim lost=lost_in_${survivor}_room ;;
         saving-host) doomed=victim_leaving_home lost=lost_in_game ;;
         loading-guest) doomed=victim_loading lost="leaving_home lost_in_game" ;;
@@ -47,6 +54,13 @@ play_case() {
     doomedPid=$!
     timeout 900 "$playtest" --seed 3 --data "$dir/$survivor" "$survivor.play" > "$survivor.out" 2> "$survivor.log" &
     survivorPid=$!
+    # A newcomer joins the room that a silent guest has left, once the host has gone on alone.
+    if [ "$silent$stage" = yesroom ]; then
+        mkdir -p "$dir/newcomer"
+        sed 's|^click "ListPanel/Buttons/Join"|heard alone 600s\n&|' "$here/guest_room.play" > newcomer.play
+        timeout 900 "$playtest" --seed 3 --data "$dir/newcomer" newcomer.play > newcomer.out 2> newcomer.log &
+        newcomerPid=$!
+    fi
 
     # The doomed side says when it has arrived; in the middle of a save it is only armed, and dies by itself. It waits
     # for the word that it is armed before it goes on to the save.
@@ -54,6 +68,9 @@ play_case() {
     if [ "$stage" = saving ]; then
         { pkill -USR1 -P $doomedPid || kill -USR1 $doomedPid; } 2> /dev/null
         touch armed.told
+    elif [ "$silent" ]; then
+        { pkill -STOP -P $doomedPid || kill -STOP $doomedPid; } 2> /dev/null
+        touch stopped.told
     else
         { pkill -KILL -P $doomedPid || kill -KILL $doomedPid; } 2> /dev/null
     fi
@@ -62,6 +79,10 @@ play_case() {
     # One that was not killed as it should have been is not waited for.
     { pkill -KILL -P $doomedPid || kill -KILL $doomedPid; } 2> /dev/null
     wait $doomedPid 2> /dev/null
+    if [ "${newcomerPid:-}" ]; then
+        { pkill -KILL -P $newcomerPid || kill -KILL $newcomerPid; } 2> /dev/null
+        wait $newcomerPid 2> /dev/null
+    fi
 
     status=0
     fail() { echo "$1: $2"; status=1; }

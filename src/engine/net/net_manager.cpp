@@ -23,6 +23,8 @@ constexpr size_t maxObjects = 4096;
 // What is dropped is said at most this often in all, and once a second for each kind of it.
 constexpr int droppedLinesPerSecond = 4;
 constexpr size_t droppedKindsKept = 256;
+// A device that has sent nothing for this long sends a beat, so that its partner knows that it is there.
+constexpr float keepAliveSeconds = 1;
 
 std::vector<Ref<NetManager>>& Managers() {
     static auto& managers = *new std::vector<Ref<NetManager>>;
@@ -118,6 +120,7 @@ void NetManager::EndRole() {
     heldNotices.clear();
     ResetBeats();
     peerAccepted = false;
+    partnerHeardAt.reset();
     floor = 0;
     candidates.clear();
     heardOnce.clear();
@@ -140,6 +143,7 @@ void NetManager::DropPeer(NetFarewell farewell) {
 
 void NetManager::OnPeerGone(NetFarewell farewell) {
     const bool wasAccepted = std::exchange(peerAccepted, false);
+    partnerHeardAt.reset();
     ResetBeats();
     floor = 0;
     heardOnce.clear();
@@ -181,6 +185,7 @@ void NetManager::Pump() {
         if (notice->kind == Transport::Notice::Kind::Received) {
             const uint64_t marksBefore = marksReached;
             fromCandidate ? HearCandidate(notice->from, notice->bytes) : ReceivePacket(notice->bytes);
+            if (!fromCandidate || HasGuest()) partnerHeardAt = Time::Real();
             if (marksReached != marksBefore) break;
         } else if (notice->kind == Transport::Notice::Kind::Disconnected) {
             fromCandidate ? void(candidates.erase(notice->from)) : OnPeerGone(static_cast<NetFarewell>(notice->reason));
@@ -209,8 +214,23 @@ void NetManager::Pump() {
 void NetManager::Flush() {
     if (keepsPace && peerAccepted && transport) Post(NetEnvelope::Write<NetEnvelope::Beat>(0, ++beatsSent));
     PostChangedStates();
+    if (peerAccepted && transport && outgoing.Bytes().empty() && Time::Real() - sentAt >= keepAliveSeconds)
+        Post(NetEnvelope::Write<NetEnvelope::Beat>(0, beatsSent));
     const NetWriter packet = std::exchange(outgoing, {});
-    if (transport && !packet.Bytes().empty()) transport->Send(packet.Bytes());
+    if (transport && !packet.Bytes().empty()) {
+        transport->Send(packet.Bytes());
+        sentAt = Time::Real();
+    }
+}
+
+float NetManager::PartnerSilence() const {
+    return peerAccepted && partnerHeardAt ? std::max(0.0f, Time::Real() - *partnerHeardAt) : 0.0f;
+}
+
+void NetManager::StopWaitingForPartner() {
+    if (!peerAccepted || !transport) return;
+    Log::Info("stopped waiting for a partner that said nothing for {:.0f} s", PartnerSilence());
+    DropPeer(NetFarewell::Lost);
 }
 
 void NetManager::PostChangedStates() {
@@ -558,6 +578,7 @@ void NetManager::ListenForBeats() {
         std::optional<Transport::Notice> notice = transport->Poll();
         if (!notice) return;
         if (notice->kind == Transport::Notice::Kind::Received) {
+            if (peerAccepted) partnerHeardAt = Time::Real();
             try {
                 for (NetReader reader(notice->bytes); !reader.AtEnd();) {
                     NetReader message(reader.Take(reader.Read<NetEnvelope::Length>()));

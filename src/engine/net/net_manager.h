@@ -45,6 +45,11 @@ public:
     bool IsClientConnected() const { return role == Role::Host || peerAccepted; }
     bool HasGuest() const { return role == Role::Host && peerAccepted; }
     NetFarewell LastFarewell() const { return lastFarewell; }
+    // How long, in real seconds, the partner at the other end of the link has sent nothing; 0 without one. A device
+    // that has nothing else to send says so once a second, so a partner is silent only when it or the wire is.
+    float PartnerSilence() const;
+    // Lets a silent partner go, as if the link had timed out: its slot is free, and the handlers of a lost partner run.
+    void StopWaitingForPartner();
     int RoundTripMs() const;
     int ListeningPort() const;
     // The floors begun since the guest came in (NetBeginsFloor), which both devices count alike: a message of a floor
@@ -75,6 +80,9 @@ public:
     // and no more. Only the other device's frame count still comes through, so that devices that keep pace go on. A
     // device heeds marks only while `heedsMarks` is set, and otherwise drops them.
     void PostMark();
+    // Sends what has changed of the objects' variables since this frame's packet went, ahead of what is sent next, so
+    // that a message after it finds the partner with the same.
+    void SettleStates() { PostChangedStates(); }
     static inline bool heedsMarks = false;
     // The partner's marks that this device has reached so far, and whether it is held at the last of them.
     uint64_t MarksReached() const { return marksReached; }
@@ -182,6 +190,9 @@ private:
     NetWriter outgoing;
     std::deque<Transport::Notice> heldNotices;
     uint64_t beatsSent = 0;
+    // When the partner was last heard over the link, and when this device last sent anything.
+    std::optional<float> partnerHeardAt;
+    float sentAt = 0;
     std::optional<uint64_t> peerBeats, silentAt;
     uint64_t marksReached = 0, marksPassed = 0;
     std::deque<std::string> toSelf;

@@ -231,11 +231,16 @@ void SelectDialogManager::Update() {
     }
 }
 
-void DisconnectUI::Bind(Fields& f) { f("showPanel", showPanel)("disconnectedText", disconnectedText); }
+void DisconnectUI::Bind(Fields& f) {
+    f("showPanel", showPanel)("disconnectedText", disconnectedText)("silentPanel", silentPanel);
+    f("goOnAloneBtn", goOnAloneBtn);
+}
 
 void DisconnectUI::Awake() {
     TextManager::AddUIRef("twoPlayerMode-connectionDisconnected", disconnectedText);
     showPanel->SetActive(false);
+    silentPanel->SetActive(false);
+    goOnAloneBtn->onClick.Add(this, &DisconnectUI::GoOnAlone);
 }
 
 void DisconnectUI::ShowDisconnect() {
@@ -247,9 +252,39 @@ void DisconnectUI::ShowDisconnect() {
 }
 
 void DisconnectUI::Update() {
+    WatchPartner();
     if (!showPanel->IsActiveSelf()) return;
     if (Input::PrimaryPointer().contact.WasPressed() || InputController::MenuDevice().IsHeld(ControlType::Action1))
         BackToTitle();
+}
+
+void DisconnectUI::WatchPartner() {
+    const Ref<BattleServerManager> network = BattleServerManager::Instance();
+    const float silence = network ? network->PartnerSilence() : 0;
+    const bool silent = silence >= partnerSilentSeconds && !showPanel->IsActiveSelf();
+    if (silent != ShowsPartnerSilent()) {
+        if (silent) Log::Info("the partner has said nothing for {:.0f} s", silence);
+        ShowPartnerSilent(silent);
+    }
+    if (!silent) return;
+    goOnAloneBtn->Find<Image>("Glyph")->sprite = Menus::IsController() ? Menus::ButtonSprite("Confirm") : nullptr;
+    if (InputController::MenuDevice().WasReleased(ControlType::Action1)) goOnAloneBtn->Click();
+}
+
+void DisconnectUI::ShowPartnerSilent(bool shown) {
+    silentPanel->SetActive(shown);
+    // A game waits for the partner; the rooms' screens go on as they are.
+    if (shown && !TimeScaleController::paused && Scenes::Active() != "TitleScreen") {
+        Menus::FreezeGame(true);
+        frozeForSilence = true;
+    } else if (!shown && std::exchange(frozeForSilence, false)) {
+        Menus::FreezeGame(false);
+    }
+}
+
+void DisconnectUI::GoOnAlone() {
+    ShowPartnerSilent(false);
+    if (const Ref<BattleServerManager> network = BattleServerManager::Instance()) network->StopWaitingForPartner();
 }
 
 void DisconnectUI::BackToTitle() {

@@ -81,22 +81,35 @@ private:
     bool displayed = false;
 };
 
-// Says that the other device is lost. Any press then leads to the title screen.
+// Says that the other device is lost. Any press then leads to the title screen. While the partner says nothing for
+// a while, it says that the partner is not answering, and the game waits until it answers again or the player chooses
+// to go on alone, which lets the partner go as if it were lost.
 class DisconnectUI : public Component {
 public:
+    // How long a partner may say nothing before it is shown as not answering, in real seconds.
+    static constexpr float partnerSilentSeconds = 10;
+
     void Bind(Fields& f) override;
     void Awake() override;
     void Update() override;
 
     void ShowDisconnect();
     void BackToTitle();
+    // Stops waiting for a partner that is not answering.
+    void GoOnAlone();
+    bool ShowsPartnerSilent() const { return silentPanel->IsActiveSelf(); }
 
     // This device's role at the last scene change; the role itself is gone by the time that the notice shows.
     static inline NETWORKSTATE lastState = NETWORKSTATE::NONE;
 
 private:
-    Ref<SceneObject> showPanel;
+    void WatchPartner();
+    void ShowPartnerSilent(bool shown);
+
+    Ref<SceneObject> showPanel, silentPanel;
     Ref<Text> disconnectedText;
+    Ref<Button> goOnAloneBtn;
+    bool frozeForSilence = false;
 };
 
 // A scroll view that only code, its bar and the wheel move.
