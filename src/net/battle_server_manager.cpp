@@ -4,6 +4,7 @@
 #include "engine/net/transport.h"
 #include "game/game_controller.h"
 #include "net/room_discovery.h"
+#include "net/shared_digest.h"
 #include "player/player.h"
 #include "services/manager/sdk_manager.h"
 #include "ui/menus/notices.h"
@@ -71,7 +72,9 @@ void BattleServerManager::OnStopClient() {
 }
 
 void BattleServerManager::OnClientConnect() {
-    if (State == NETWORKSTATE::NONE) State = NETWORKSTATE::CLIENT;
+    if (State != NETWORKSTATE::NONE) return;
+    State = NETWORKSTATE::CLIENT;
+    DigestRecord::OfThisGame() = {};
 }
 
 void BattleServerManager::OnClientDisconnect() {

@@ -23,6 +23,7 @@
 #include "net/enemy_proxy.h"
 #include "net/player_sync.h"
 #include "net/room_discovery.h"
+#include "net/shared_digest.h"
 #include "player/ghost.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
@@ -259,6 +260,41 @@ TEST_F(PeerTest, AGuestsClaimThatTheHostDidNotSeeIsRefused) {
     EXPECT_EQ(Player::goldWallet->balance, 0);
     EXPECT_EQ(Player::platWallet->balance, 50 + 45);
     EXPECT_THROW(Net::SetBankerTrade.Run(*partner, 1, false), WireError) << "it trades once";
+}
+
+// The host digests what both devices share once a second of play, and the guest compares it with its own as it comes:
+// the two are the same here, where one process is both, until the purse and a relic are changed behind the host's back,
+// and then the guest says at which frame of the host's and in what they differ.
+TEST_F(PeerTest, TheGuestComparesTheHostsDigestOfWhatBothShareAndSaysWhereTheyDiffer) {
+    const SharedDigest now = SharedDigest::Take();
+    EXPECT_EQ(SharedDigest::FromText(now.ToText()).parts, now.parts);
+    EXPECT_THROW(SharedDigest::FromText("1: 500/500\n"), WireError);
+
+    BattleServerManager::Server()->isLoadedScene = partner->isLoadedScene = true;
+    DigestRecord::OfThisGame() = {};
+    BattleServerManager::State = NETWORKSTATE::CLIENT;
+    RunSeconds(3.1f);
+    BattleServerManager::State = NETWORKSTATE::HOST;
+    EXPECT_EQ(DigestRecord::OfThisGame().compared, 3);
+    EXPECT_EQ(DigestRecord::OfThisGame().apart, 0) << DigestRecord::OfThisGame().firstApart;
+
+    // Apart for a moment is not apart: a difference counts once it still holds half a second later.
+    DigestRecord record;
+    Player::goldWallet->balance += 7;
+    ASSERT_TRUE(guest->inventory->AddItem("DamageUp"));
+    const LogRecorder log;
+    const int since = Time::Frame();
+    record.Compare(180, now, SharedDigest::Take());
+    RunFrames(10);
+    record.Compare(190, now, SharedDigest::Take());
+    EXPECT_EQ(record.apart, 0);
+    RunFrames(30);
+    record.Compare(240, now, SharedDigest::Take());
+    EXPECT_EQ(record.apart, 2);
+    EXPECT_THAT(record.firstApart, testing::HasSubstr(Format("from the host's frame 180 (this device's {})", since)));
+    EXPECT_THAT(record.firstApart, testing::HasSubstr("in the purses: the host has \"0 gold"));
+    EXPECT_THAT(log.text, testing::HasSubstr("in the relics"));
+    EXPECT_THAT(log.text, testing::HasSubstr("DamageUp"));
 }
 
 TEST_F(PeerTest, MessagesThatNameNoPlayerSlotOrPoolChangeNothing) {

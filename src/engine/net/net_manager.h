@@ -83,6 +83,9 @@ public:
     // Sends what has changed of the objects' variables since this frame's packet went, ahead of what is sent next, so
     // that a message after it finds the partner with the same.
     void SettleStates() { PostChangedStates(); }
+    // Whether the host has messages of its own that it has yet to take in, as the command of a withdrawal that a
+    // purchase of this frame made, whose call to both devices goes out only once it is taken in.
+    bool HasOwnMessagesQueued() const { return !toSelf.empty(); }
     static inline bool heedsMarks = false;
     // The partner's marks that this device has reached so far, and whether it is held at the last of them.
     uint64_t MarksReached() const { return marksReached; }

@@ -12,6 +12,7 @@
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
 #include "net/rooms/join_room.h"
+#include "net/shared_digest.h"
 #include "player/ghost.h"
 #include "player/player.h"
 #include "playtest/script.h"
@@ -126,7 +127,17 @@ PLAYTEST_STATE("network room") {
                                  {"guest", guest ? Data(guest->sdkName.Value()) : Data()},
                                  {"guestReady", guest && guest->IsReady},
                                  {"listed", screen ? static_cast<int>(screen->roomInfoList.size()) : 0},
+                                 {"silentFor", manager->PartnerSilence()},
                                  {"farewell", FarewellName(manager->LastFarewell())}}));
+}
+
+// On a guest: how many of the host's digests of what both share it has compared with its own, how many differed, and
+// the first difference.
+PLAYTEST_STATE("network digest") {
+    if (!BattleServerManager::IsClient()) return;
+    const DigestRecord& record = DigestRecord::OfThisGame();
+    state.Set("digest",
+              Data::Map({{"compared", record.compared}, {"apart", record.apart}, {"firstApart", record.firstApart}}));
 }
 
 PLAYTEST_STATE("network floor") {
