@@ -7,9 +7,9 @@
 #include <cstdlib>
 
 #include "core/combat/health.h"
-#include "engine/platform/files.h"
 #include "game/flow/next_level_loader.h"
 #include "game/flow/party.h"
+#include "game/save/checked_file.h"
 #include "game/save/record_codec.h"
 #include "net_fuzz_game.h"
 #include "player/player.h"
@@ -55,7 +55,7 @@ int Amount(FuzzedDataProvider& in) { return std::max(Number(in), 0); }
 
 template <class Record>
 bool SaveAndLoad(Record& record, const std::string& path, bool (*load)()) {
-    Files::Replace(path, WriteRecord(record));
+    CheckedFile::Replace(path, WriteRecord(record));
     return load();
 }
 

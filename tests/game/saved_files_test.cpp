@@ -4,9 +4,11 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <random>
 
 #include "engine/platform/files.h"
 #include "engine/platform/platform.h"
+#include "game/save/checked_file.h"
 #include "game/save/record_codec.h"
 #include "game/save/save_writer.h"
 #include "support/game_fixture.h"
@@ -64,18 +66,23 @@ NrbfValue& MemberOf(NrbfGraph& graph, std::string_view className, std::string_vi
     throw std::logic_error("no such member");
 }
 
-// One of the four files, with what loads and saves it.
+// One of the four files, with what loads and saves it, and the bytes of its record in memory.
 struct SavedFile {
     std::string path;
     bool (*load)();
     void (*save)();
+    Bytes (*held)();
 };
 
 std::vector<SavedFile> TheFourFiles() {
-    return {{Saves::SaveSettingsPathString(), Saves::LoadSettings, Saves::SaveSettings},
-            {Saves::SaveDataPathString(), Saves::Load, [] { Saves::Save(false); }},
-            {Saves::SaveVarsPathString(), Saves::LoadGameVars, Saves::SaveGameVars},
-            {Saves::SaveLevelDataPathString(), Saves::LoadGameLevelData, Saves::SaveGameLevelData}};
+    return {{Saves::SaveSettingsPathString(), Saves::LoadSettings, Saves::SaveSettings,
+             [] { return WriteRecord(Saves::gameSettings); }},
+            {Saves::SaveDataPathString(), Saves::Load, [] { Saves::Save(false); },
+             [] { return WriteRecord(Saves::gameData); }},
+            {Saves::SaveVarsPathString(), Saves::LoadGameVars, Saves::SaveGameVars,
+             [] { return WriteRecord(Saves::gameVars); }},
+            {Saves::SaveLevelDataPathString(), Saves::LoadGameLevelData, Saves::SaveGameLevelData,
+             [] { return WriteRecord(Saves::gameLevelData); }}};
 }
 
 void PlayAWhile() {
@@ -108,6 +115,26 @@ void PlayAWhile() {
     Saves::Save(false);
     Saves::SaveGameVars();
     Saves::SaveGameLevelData();
+}
+
+// The files as a run saved them twice leaves them, each with a copy of its first save kept beside it.
+struct SavedTwice {
+    std::vector<Bytes> first, second;
+};
+
+SavedTwice PlayAWhileAndSaveAgain() {
+    PlayAWhile();
+    SavedTwice saved;
+    for (const SavedFile& file : TheFourFiles()) saved.first.push_back(BytesOf(file.path));
+    Saves::gameSettings.sfxVolume = 0.25f;
+    Saves::gameData.elementUsage[ElementType::Chaos] = 8;
+    Saves::gameVars.SetValue(GameVarsKey::TitleBG, 2);
+    Saves::gameLevelData.goldWallet = 78;
+    for (const SavedFile& file : TheFourFiles()) {
+        file.save();
+        saved.second.push_back(BytesOf(file.path));
+    }
+    return saved;
 }
 
 TEST_F(SavedFiles, AFirstStartWritesOnlyTheGameDataWithTheStartingUnlocks) {
@@ -288,6 +315,8 @@ TEST_F(SavedFiles, UnusableGameDataIsSetAsideAndNeverTakenFromAHost) {
         Saves::LoadOtherData(bytes);
         EXPECT_TRUE(Saves::gameData.tutorialCleared);
 
+        // With no copy of it to go back to.
+        std::filesystem::remove(CheckedFile::LastCopyOf(path));
         Files::Replace(path, bytes);
         EXPECT_FALSE(Saves::Load());
         EXPECT_FALSE(Saves::gameData.tutorialCleared);
@@ -367,17 +396,121 @@ TEST_F(SavedFiles, ASaveBehindTheFramesIsWholeTheNewestAndNeverOvertakesALaterOn
     EXPECT_FALSE(Files::Exists(Saves::SaveDataPathString() + ".tmp"));
 }
 
-TEST_F(SavedFiles, ASaveSurvivesAKillAtAnyInstant) {
+TEST_F(SavedFiles, ASaveSurvivesAKillAtAnyInstantAndTheNextStartLeavesNoDraft) {
     PlayAWhile();
-    const Bytes bytes = Saves::GetLocalData();
-    for (int round = 0; round < 30; ++round) {
+    const std::string path = Saves::SaveDataPathString();
+    std::array<Bytes, 2> versions;
+    for (int uses = 0; Bytes & version : versions) {
+        Saves::gameData.elementUsage[ElementType::Chaos] = ++uses;
+        version = WriteRecord(Saves::gameData);
+    }
+    CheckedFile::Replace(path, versions[0]);
+    std::minstd_rand random(66);
+    int draftsLeft = 0, draftsTaken = 0;
+    for (int round = 0; round < 300; ++round) {
         const pid_t saver = fork();
         ASSERT_GE(saver, 0);
-        while (saver == 0) Files::Replace(Saves::SaveDataPathString(), bytes);
-        usleep(500 + round * 170);
+        if (saver == 0) {
+            for (size_t turn = 0;; ++turn) CheckedFile::Replace(path, versions[turn % 2]);
+        }
+        usleep(random() % 4000);
         kill(saver, SIGKILL);
         waitpid(saver, nullptr, 0);
-        ASSERT_EQ(Saves::GetLocalData(), bytes);
+
+        const bool drafted = Files::Exists(Files::DraftOf(path));
+        const Bytes before = BytesOf(path);
+        const LogRecorder log;
+        ASSERT_TRUE(Saves::Load()) << round;
+        draftsLeft += drafted;
+        draftsTaken += drafted && BytesOf(path) != before;
+        ASSERT_TRUE(BytesOf(path) == versions[0] || BytesOf(path) == versions[1]) << round;
+        ASSERT_EQ(WriteRecord(Saves::gameData), BytesOf(path)) << round;
+        ASSERT_EQ(log.text.find("damaged"), std::string::npos) << round << log.text;
+        for (const std::string& draft : {Files::DraftOf(path), Files::DraftOf(CheckedFile::DigestsOf(path)),
+                                         Files::DraftOf(CheckedFile::LastCopyOf(path))}) {
+            ASSERT_FALSE(Files::Exists(draft)) << round << ": " << draft;
+        }
+    }
+    RecordProperty("draftsLeft", draftsLeft);
+    RecordProperty("draftsTaken", draftsTaken);
+}
+
+TEST_F(SavedFiles, AWholeNewerDraftIsTakenAtTheNextStartAndAnyOtherCleared) {
+    PlayAWhile();
+    const std::string path = Saves::SaveVarsPathString();
+    const Bytes older = BytesOf(path);
+    Saves::gameVars.SetValue(GameVarsKey::TitleBG, 3);
+    Saves::SaveGameVars();
+    const Bytes newer = BytesOf(path);
+    // As a kill leaves it once the digests are written, before the draft takes the file's place.
+    std::filesystem::rename(path, Files::DraftOf(path));
+    std::filesystem::copy_file(CheckedFile::LastCopyOf(path), path);
+    Saves::gameVars = {};
+    ASSERT_TRUE(Saves::LoadGameVars());
+    EXPECT_EQ(Saves::gameVars.GetIntValue(GameVarsKey::TitleBG), 3);
+    EXPECT_EQ(BytesOf(path), newer);
+
+    // A draft cut short, and one older than the file.
+    for (const Bytes& draft : {Bytes(newer.begin(), newer.begin() + newer.size() / 2), older}) {
+        Files::WriteDraft(path, draft);
+        ASSERT_TRUE(Saves::LoadGameVars());
+        EXPECT_EQ(BytesOf(path), newer);
+        EXPECT_FALSE(Files::Exists(Files::DraftOf(path)));
+    }
+}
+
+TEST_F(SavedFiles, ABitFlippedAnywhereIsFoundAndTheCopyFromBeforeTheLastSaveComesBack) {
+    const SavedTwice saved = PlayAWhileAndSaveAgain();
+    for (size_t f = 0; f < 4; ++f) {
+        const SavedFile file = TheFourFiles()[f];
+        const Bytes& second = saved.second[f];
+        constexpr size_t flips = 210;
+        for (size_t i = 0; i < flips; ++i) {
+            // Spread over the whole file, each bit of a byte in turn.
+            const size_t bit = i * second.size() * 8 / flips + i % 8;
+            Bytes flipped = second;
+            flipped[bit / 8] ^= static_cast<uint8_t>(1 << bit % 8);
+            Files::Replace(file.path, flipped);
+            std::filesystem::remove(file.path + ".damaged");
+
+            ASSERT_TRUE(file.load()) << file.path << " bit " << bit;
+            ASSERT_EQ(BytesOf(file.path + ".damaged"), flipped) << file.path << " bit " << bit;
+            ASSERT_EQ(file.held(), saved.first[f]) << file.path << " bit " << bit;
+            ASSERT_EQ(BytesOf(file.path), saved.first[f]) << file.path << " bit " << bit;
+            Files::Replace(file.path, second);
+        }
+        // The digests themselves damaged: the file is read as it is, unproved.
+        const std::string digests = CheckedFile::DigestsOf(file.path);
+        const Bytes sums = BytesOf(digests);
+        for (size_t bit = 3; bit < sums.size() * 8; bit += 29) {
+            Bytes flipped = sums;
+            flipped[bit / 8] ^= static_cast<uint8_t>(1 << bit % 8);
+            Files::Replace(digests, flipped);
+            ASSERT_TRUE(file.load()) << digests << " bit " << bit;
+            ASSERT_EQ(file.held(), second) << digests << " bit " << bit;
+            ASSERT_FALSE(Files::Exists(file.path + ".damaged2")) << digests << " bit " << bit;
+        }
+        Files::Replace(digests, sums);
+    }
+}
+
+TEST_F(SavedFiles, FilesOfAnEarlierBuildLoadAndGainTheirDigestsAtTheirNextSave) {
+    Boot();
+    for (const SavedFile& file : TheFourFiles()) {
+        const std::string name = std::filesystem::path(file.path).filename();
+        const Bytes earlier = BytesOf(EARLIER_SAVES "/" + name);
+        std::filesystem::remove(CheckedFile::DigestsOf(file.path));
+        Files::Replace(file.path, earlier);
+        // What an interrupted save of that build left: it cannot be proved whole, and goes.
+        Files::WriteDraft(file.path, {earlier.data(), earlier.size() / 2});
+        ASSERT_TRUE(file.load()) << name;
+        EXPECT_EQ(BytesOf(file.path), earlier) << name;
+        EXPECT_FALSE(Files::Exists(Files::DraftOf(file.path))) << name;
+
+        file.save();
+        EXPECT_EQ(BytesOf(CheckedFile::LastCopyOf(file.path)), earlier) << name;
+        EXPECT_EQ(CheckedFile::Check(file.path, BytesOf(file.path)), CheckedFile::Proof::whole) << name;
+        EXPECT_TRUE(file.load()) << name;
     }
 }
 
@@ -385,6 +518,7 @@ TEST_F(SavedFiles, AnUnusableFileOfAnyKindIsKeptAsideUnderTheNameThatTheLogGives
     PlayAWhile();
     const Bytes junk{0, 1, 2, 3, 4, 5, 6, 7};
     for (const SavedFile& file : TheFourFiles()) {
+        std::filesystem::remove(CheckedFile::LastCopyOf(file.path));
         Files::Replace(file.path, junk);
         const LogRecorder log;
         EXPECT_FALSE(file.load()) << file.path;

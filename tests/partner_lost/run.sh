@@ -92,7 +92,7 @@ play_case() {
         ls "$victim"/*.tmp > /dev/null 2>&1 || fail "$1" "the $victim was not killed in the middle of a save"
     fi
     for side in host guest; do
-        saved=$(find "$side" -maxdepth 1 -type f ! -name '*.tmp' | sort)
+        saved=$(find "$side" -maxdepth 1 -type f ! -name '*.tmp' ! -name '*.sum' | sort)
         [ -n "$saved" ] || { fail "$1" "the $side saved nothing"; continue; }
         # shellcheck disable=SC2086
         python3 "$here/../game/independent_nrbf_reader.py" $saved > "$side.saved" 2>&1 ||

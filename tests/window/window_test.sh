@@ -120,7 +120,7 @@ sleep 1
 close
 
 # Starting again reads what was saved and reaches the title.
-saved=$(find "$work/data/Quorvane" -maxdepth 1 -type f | sort)
+saved=$(find "$work/data/Quorvane" -maxdepth 1 -type f ! -name '*.sum' | sort)
 [ -n "$saved" ] || fail "nothing was saved"
 # shellcheck disable=SC2086
 python3 "$here/../game/independent_nrbf_reader.py" $saved >/dev/null || fail "a saved file cannot be read"

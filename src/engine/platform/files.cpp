@@ -78,17 +78,31 @@ std::vector<uint8_t> Files::Read(const std::string& path, size_t maxSize) {
 }
 
 void Files::Replace(const std::string& path, std::span<const uint8_t> bytes) {
+    WriteDraft(path, bytes);
+    PutDraftInPlace(path);
+}
+
+void Files::WriteDraft(const std::string& path, std::span<const uint8_t> bytes) {
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder);
     const std::string draft = DraftOf(path);
     try {
         OpenFile(draft, O_WRONLY | O_CREAT | O_TRUNC).WriteDurably(bytes);
+    } catch (const std::system_error&) {
+        unlink(draft.c_str());
+        throw;
+    }
+}
+
+void Files::PutDraftInPlace(const std::string& path) {
+    const std::string draft = DraftOf(path);
+    try {
         std::filesystem::rename(draft, path);
     } catch (const std::system_error&) {
         unlink(draft.c_str());
         throw;
     }
-    FlushFolder(folder);
+    FlushFolder(std::filesystem::path(path).parent_path());
 }
 
 std::string Files::SetAside(const std::string& path, const std::string& suffix) {

@@ -16,6 +16,10 @@ public:
     // The new bytes are first written to DraftOf(path).
     static void Replace(const std::string& path, std::span<const uint8_t> bytes);
     static std::string DraftOf(const std::string& path) { return path + ".tmp"; }
+    // Replace in two steps, for a caller that does more between them: the bytes, lasting, in DraftOf(path); then the
+    // draft in the file's place.
+    static void WriteDraft(const std::string& path, std::span<const uint8_t> bytes);
+    static void PutDraftInPlace(const std::string& path);
     // Moves the file (or a folder) to the first free name of "<path><suffix>", "<path><suffix>2" and so on, and returns
     // that.
     static std::string SetAside(const std::string& path, const std::string& suffix);

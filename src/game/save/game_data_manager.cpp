@@ -6,6 +6,7 @@
 #include "engine/base/log.h"
 #include "engine/platform/files.h"
 #include "engine/platform/platform.h"
+#include "game/save/checked_file.h"
 #include "game/save/record_codec.h"
 #include "game/save/save_writer.h"
 
@@ -39,13 +40,14 @@ struct SavedFile {
     std::optional<Record> Read() {
         SaveWriter::Finish();
         leftAlone = false;
+        if (CheckedFile::Tidy(Path())) Log::Info("{} is taken from the whole draft that a save left", Path());
         if (!Files::Exists(Path())) {
             Log::Info("{}", whenMissing);
             return {};
         }
         if (Files::IsFolder(Path())) {
             SetAside("A folder stands where the file should be");
-            return {};
+            return LastCopy();
         }
         std::vector<uint8_t> bytes;
         try {
@@ -62,15 +64,43 @@ struct SavedFile {
             }
             Log::Warning("{}{}", readErrorPrefix, error.what());
             SetAside(whenUnusable);
-            return {};
+            return LastCopy();
         }
+        if (CheckedFile::Check(Path(), bytes) == CheckedFile::Proof::damaged) {
+            Log::Warning("{}its digest is not that of its last save", readErrorPrefix);
+            SetAside(whenUnusable);
+            return LastCopy();
+        }
+        if (std::optional<Record> record = Decode(bytes)) return record;
+        SetAside(whenUnusable);
+        return LastCopy();
+    }
+
+    std::optional<Record> Decode(std::span<const uint8_t> bytes) const {
         try {
             if (Record record = ReadRecord<Record>(bytes); IsValid(record)) return record;
+            Log::Warning("{}essential members are missing", readErrorPrefix);
         } catch (const std::runtime_error& error) {
             Log::Warning("{}{}", readErrorPrefix, error.what());
         }
-        SetAside(whenUnusable);
         return {};
+    }
+
+    // Once the file was set aside: the copy kept before its last save, when that is whole, in its place.
+    std::optional<Record> LastCopy() {
+        if (leftAlone) return {};
+        try {
+            const auto bytes = CheckedFile::WholeLastCopy(Path(), NrbfGraph::maxStreamSize);
+            std::optional<Record> record = bytes ? Decode(*bytes) : std::nullopt;
+            if (!record) return {};
+            Files::Replace(Path(), *bytes);
+            Log::Warning("{} is restored from the copy kept before its last save, {}", Path(),
+                         CheckedFile::LastCopyOf(Path()));
+            return record;
+        } catch (const std::system_error& error) {
+            Log::Error("The last copy of {} could not be put back: {}", Path(), error.what());
+            return {};
+        }
     }
 
     bool Load(Record& record) {
@@ -97,7 +127,7 @@ struct SavedFile {
                 SaveWriter::Replace(Path(),
                                     [snapshot = std::make_shared<Record>(record)] { return WriteRecord(*snapshot); });
             } else {
-                Files::Replace(Path(), WriteRecord(record));
+                CheckedFile::Replace(Path(), WriteRecord(record));
             }
         } catch (const std::system_error& error) {
             Log::Error("Could not save {}: {}", name, error.what());
@@ -111,8 +141,8 @@ struct SavedFile {
     // The damage may be slight, and the file may hold much of the player's progress.
     void SetAside(const char* why) {
         try {
-            Log::Warning("{}: {} {}. To go back to it, close the game and rename it to {}", why, Path(),
-                         MoveAside(Path()), name + 1);
+            Log::Warning("{}: {} {}. To go back to it, close the game, delete {}.sum and rename it to {}", why, Path(),
+                         MoveAside(Path()), name + 1, name + 1);
         } catch (const std::system_error& error) {
             leftAlone = true;
             Log::Error("{}, and could not be set aside: {}. Nothing is saved over it", why, error.what());

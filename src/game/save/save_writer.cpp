@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "engine/base/log.h"
-#include "engine/platform/files.h"
 #include "engine/scene/frame.h"
+#include "game/save/checked_file.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ struct Writer {
             writing = true;
             lock.unlock();
             try {
-                Files::Replace(file.path, file.makeBytes());
+                CheckedFile::Replace(file.path, file.makeBytes());
             } catch (const std::exception& error) {
                 Log::Error("Could not save {}: {}", file.path, error.what());
             }

@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/net/web_request.h"
 #include "engine/platform/files.h"
+#include "game/save/checked_file.h"
 #include "game/save/game_data_manager.h"
 #include "game/save/record_codec.h"
 #include "game/save/save_writer.h"
@@ -43,7 +44,7 @@ bool Restore(GamedataName name, const std::string& download) {
     SaveWriter::Finish();
     try {
         slot.check(bytes);
-        Files::Replace(slot.path(), bytes);
+        CheckedFile::Replace(slot.path(), bytes);
     } catch (const std::runtime_error& failure) {
         Log::Error("The cloud copy of {} was not restored: {}", name, failure.what());
         return false;
