@@ -1,18 +1,26 @@
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <random>
 
 #include "engine/platform/files.h"
 #include "engine/platform/platform.h"
+#include "engine/ui/text.h"
 #include "game/save/checked_file.h"
 #include "game/save/record_codec.h"
+#include "game/save/save_notices.h"
 #include "game/save/save_writer.h"
+#include "game/text/text_manager.h"
 #include "support/game_fixture.h"
 #include "support/log_recorder.h"
+#include "ui/menus/saved_files_notice.h"
 
 namespace {
 
@@ -627,3 +635,166 @@ TEST_F(SavedFiles, ACheckpointOutOfRangeIsMendedOrRefusedWithALineThatSaysWhich)
 }
 
 }  // namespace
+
+namespace {
+
+// Runs `fault` in a process of its own, as a player without root's rights and, where asked, with the folder of saved
+// files mounted read-only; true if it returned true. Its process sees the game as it stood.
+bool InAChild(const std::function<bool()>& fault, bool readOnlyFolder = false) {
+    const pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        const std::string folder = Platform::PersistentDataPath();
+        if (readOnlyFolder) {
+            const uid_t uid = geteuid();
+            // Root needs only a mount namespace; anyone else gets one of a user namespace of its own.
+            if (unshare(uid == 0 ? CLONE_NEWNS : CLONE_NEWUSER | CLONE_NEWNS) != 0) _exit(3);
+            if (uid != 0) {
+                std::ofstream("/proc/self/setgroups") << "deny";
+                std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+            }
+            if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+                mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+                _exit(3);
+            }
+        } else if (geteuid() == 0 && setresuid(65534, 65534, 65534) != 0) {
+            _exit(3);  // nothing is denied to root
+        }
+        _exit(fault() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The notice on the screen, in the language of the moment, is the text of that id.
+testing::AssertionResult Shows(std::string_view textID) {
+    RunFrames(2);
+    const Ref<SavedFilesNotice> notice = SavedFilesNotice::Instance();
+    if (!notice) return testing::AssertionFailure() << "no notice";
+    if (notice->Shown() != textID) return testing::AssertionFailure() << "shown: '" << notice->Shown() << "'";
+    if (textID.empty()) return testing::AssertionSuccess();
+    if (notice->Message().GetText() != TextManager::GetUIText(textID) || notice->Message().GetText().empty()) {
+        return testing::AssertionFailure() << "reads: " << notice->Message().GetText();
+    }
+    return testing::AssertionSuccess();
+}
+
+// No file can grow past a few bytes while it lives, as on a full disk.
+struct FullDisk {
+    FullDisk() {
+        getrlimit(RLIMIT_FSIZE, &unlimited);
+        const rlimit small{16, unlimited.rlim_max};
+        signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FullDisk() { setrlimit(RLIMIT_FSIZE, &unlimited); }
+    rlimit unlimited;
+};
+
+}  // namespace
+
+TEST_F(SavedFiles, EachFaultIsToldOnScreenOnceInThePlayersLanguage) {
+    ExpectError("Could not save");
+    Boot();
+    PlayAWhileAndSaveAgain();
+    const std::string folder = Platform::PersistentDataPath();
+    struct Case {
+        const char* fault;
+        std::function<void()> make;
+        const char* textID;
+    };
+    const Case cases[] = {
+        {"a full disk",
+         [] {
+             const FullDisk full;
+             Saves::Save(false);
+         },
+         "saves-diskFull"},
+        {"a damaged file with a whole copy before it",
+         [] {
+             Files::Replace(Saves::SaveDataPathString(), Bytes{1, 2, 3});
+             Saves::Load();
+         },
+         "saves-restored-GameData"},
+        {"a damaged file with none",
+         [] {
+             std::filesystem::remove(CheckedFile::LastCopyOf(Saves::SaveVarsPathString()));
+             Files::Replace(Saves::SaveVarsPathString(), Bytes{1, 2, 3});
+             Saves::LoadGameVars();
+         },
+         "saves-setAside-GameVars"},
+        {"no folder for saved files",
+         [] {
+             Platform::SetPersistentDataPath("/proc/no such folder");
+             Saves::LoadSettings();
+             Saves::SaveSettings();
+         },
+         "saves-noFolder"},
+    };
+    for (const bool again : {false, true}) {
+        for (const auto& [fault, make, textID] : cases) {
+            Platform::SetPersistentDataPath(folder);
+            make();
+            if (!again) {
+                EXPECT_TRUE(Shows(textID)) << fault;
+                RunSeconds(SavedFilesNotice::showFor + 1);
+            }
+            EXPECT_TRUE(Shows("")) << fault << (again ? ", told again" : ", after its time");
+        }
+    }
+    EXPECT_FALSE(Files::Exists("GameSettings.gs") || Files::Exists("/GameSettings.gs"));
+    Platform::SetPersistentDataPath(folder);
+
+    // In the player's language.
+    TextManager::SetLanguage(Language::Japanese);
+    SaveNotices::Forget();
+    {
+        const FullDisk full;
+        Saves::SaveGameVars();
+    }
+    EXPECT_TRUE(Shows("saves-diskFull"));
+    EXPECT_NE(SavedFilesNotice::Instance()->Message().GetText().find("ディスク"), std::string::npos);
+}
+
+TEST_F(SavedFiles, AFolderThatMayNotBeWrittenOrReadIsToldAtTheStart) {
+    Boot();
+    PlayAWhileAndSaveAgain();
+    const std::string folder = Platform::PersistentDataPath();
+    struct Case {
+        const char* fault;
+        bool readOnly;
+        void (*make)(const std::string& folder);
+        const char* textID;
+    };
+    const Case cases[] = {
+        {"a read-only folder", true, [](const std::string&) {}, "saves-readOnly"},
+        {"a folder that may not be written", false, [](const std::string& f) { chmod(f.c_str(), 0555); },
+         "saves-denied"},
+        {"a file that may not be read", false,
+         [](const std::string& f) {
+             chmod(f.c_str(), 0777);  // anyone may write the others
+             chmod(Saves::SaveVarsPathString().c_str(), 0);
+         },
+         "saves-unreadable"},
+    };
+    for (const auto& [fault, readOnly, make, textID] : cases) {
+        make(folder);
+        SaveNotices::Forget();
+        // The next start, then a save.
+        EXPECT_TRUE(InAChild(
+            [&] {
+                ExpectError("cannot be written");
+                ExpectError("Could not save");
+                const bool told =
+                    Saves::LoadSettings() && Saves::Load() && (Saves::LoadGameVars() || true) && Shows(textID);
+                Saves::Save(false);
+                return told && !Files::Exists(Files::DraftOf(Saves::SaveDataPathString()));
+            },
+            readOnly))
+            << fault;
+        chmod(folder.c_str(), 0755);
+        chmod(Saves::SaveVarsPathString().c_str(), 0644);
+    }
+}

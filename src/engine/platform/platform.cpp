@@ -12,15 +12,20 @@
 
 namespace {
 
-std::string& DataFolder() {
-    static std::string folder;
+struct DataFolder {
+    std::string path;
+    bool chosen = false;
+};
+
+DataFolder& TheDataFolder() {
+    static DataFolder folder;
     return folder;
 }
 
 std::string UsersDataFolder() {
     char* path = SDL_GetPrefPath(nullptr, "Quorvane");
-    if (!path) Log::Warning("There is no folder for saved files ({}); using the current one", SDL_GetError());
-    std::string folder = path ? path : ".";
+    if (!path) Log::Warning("There is no folder for saved files ({}): nothing is saved", SDL_GetError());
+    std::string folder = path ? path : "";
     SDL_free(path);
     return folder;
 }
@@ -28,16 +33,20 @@ std::string UsersDataFolder() {
 }  // namespace
 
 const std::string& Platform::PersistentDataPath() {
-    if (DataFolder().empty()) SetPersistentDataPath(UsersDataFolder());
-    return DataFolder();
+    if (!TheDataFolder().chosen) SetPersistentDataPath(UsersDataFolder());
+    return TheDataFolder().path;
 }
 
 void Platform::SetPersistentDataPath(std::string folder) {
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) Log::Warning("Could not make the folder for saved files, {}: {}", folder, error.message());
-    DataFolder() = std::move(folder);
+    if (!folder.empty()) std::filesystem::create_directories(folder, error);
+    if (error || (!folder.empty() && !std::filesystem::is_directory(folder, error))) {
+        Log::Warning("Could not make the folder for saved files, {}: {}. Nothing is saved", folder,
+                     error ? error.message() : "a file stands in its place");
+        folder.clear();
+    }
+    TheDataFolder() = {std::move(folder), true};
 }
 
 std::string Platform::Version() { return QUORVANE_VERSION; }

@@ -6,7 +6,8 @@
 // Facts about the machine, and the few things that the game asks of the operating system.
 class Platform {
 public:
-    // The folder for saved files, without a closing slash. It exists.
+    // The folder for saved files, without a closing slash. It exists; or it is empty when the platform gives none, or
+    // it could not be made, and then nothing may be saved.
     static const std::string& PersistentDataPath();
     // Tools and tests keep their saved files elsewhere.
     static void SetPersistentDataPath(std::string folder);

@@ -1,5 +1,8 @@
 #include "game/save/game_data_manager.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <memory>
 #include <system_error>
 
@@ -8,6 +11,7 @@
 #include "engine/platform/platform.h"
 #include "game/save/checked_file.h"
 #include "game/save/record_codec.h"
+#include "game/save/save_notices.h"
 #include "game/save/save_writer.h"
 
 GameSettings GameDataManager::gameSettings;
@@ -40,14 +44,17 @@ struct SavedFile {
     std::optional<Record> Read() {
         SaveWriter::Finish();
         leftAlone = false;
+        if (!FolderUsable()) {
+            leftAlone = true;
+            return {};
+        }
         if (CheckedFile::Tidy(Path())) Log::Info("{} is taken from the whole draft that a save left", Path());
         if (!Files::Exists(Path())) {
             Log::Info("{}", whenMissing);
             return {};
         }
         if (Files::IsFolder(Path())) {
-            SetAside("A folder stands where the file should be");
-            return LastCopy();
+            return SetAsideForLastCopy("A folder stands where the file should be");
         }
         std::vector<uint8_t> bytes;
         try {
@@ -60,20 +67,18 @@ struct SavedFile {
                     "{} could not be read ({}). It is not damaged: it stays where it is, and nothing is saved "
                     "over it until it can be read",
                     Path(), error.code().message());
+                SaveNotices::Tell("saves-unreadable");
                 return {};
             }
             Log::Warning("{}{}", readErrorPrefix, error.what());
-            SetAside(whenUnusable);
-            return LastCopy();
+            return SetAsideForLastCopy(whenUnusable);
         }
         if (CheckedFile::Check(Path(), bytes) == CheckedFile::Proof::damaged) {
             Log::Warning("{}its digest is not that of its last save", readErrorPrefix);
-            SetAside(whenUnusable);
-            return LastCopy();
+            return SetAsideForLastCopy(whenUnusable);
         }
         if (std::optional<Record> record = Decode(bytes)) return record;
-        SetAside(whenUnusable);
-        return LastCopy();
+        return SetAsideForLastCopy(whenUnusable);
     }
 
     std::optional<Record> Decode(std::span<const uint8_t> bytes) const {
@@ -84,6 +89,21 @@ struct SavedFile {
             Log::Warning("{}{}", readErrorPrefix, error.what());
         }
         return {};
+    }
+
+    // The player is told what came back, or that nothing could.
+    std::optional<Record> SetAsideForLastCopy(const char* why) {
+        SetAside(why);
+        if (leftAlone) return {};
+        std::optional<Record> record = LastCopy();
+        SaveNotices::Tell(Format("saves-{}-{}", record ? "restored" : "setAside", RecordName()));
+        return record;
+    }
+
+    // "GameData" for "/GameData.gd".
+    std::string_view RecordName() const {
+        const std::string_view file = name + 1;
+        return file.substr(0, file.find('.'));
     }
 
     // Once the file was set aside: the copy kept before its last save, when that is whole, in its place.
@@ -116,6 +136,7 @@ struct SavedFile {
             Log::Warning("Not saved: {} could not be read, and is kept as it is", Path());
             return;
         }
+        if (Platform::PersistentDataPath().empty()) return;
         try {
             // A folder that is in the way would fail every save.
             for (const std::string& path : {Path(), Files::DraftOf(Path())}) {
@@ -131,6 +152,7 @@ struct SavedFile {
             }
         } catch (const std::system_error& error) {
             Log::Error("Could not save {}: {}", name, error.what());
+            SaveNotices::TellSaveFailed(error.code());
         }
     }
 
@@ -147,6 +169,22 @@ struct SavedFile {
             leftAlone = true;
             Log::Error("{}, and could not be set aside: {}. Nothing is saved over it", why, error.what());
         }
+    }
+
+    // Told at the start of the session, before any play that could not be kept: there is no folder, or it cannot be
+    // written. Only with no folder at all is nothing read.
+    static bool FolderUsable() {
+        const std::string& folder = Platform::PersistentDataPath();
+        if (folder.empty()) {
+            SaveNotices::Tell("saves-noFolder");
+            return false;
+        }
+        if (access(folder.c_str(), W_OK) != 0) {
+            const std::error_code error(errno, std::generic_category());
+            Log::Error("The folder for saved files, {}, cannot be written: {}", folder, error.message());
+            SaveNotices::TellSaveFailed(error);
+        }
+        return true;
     }
 
     static bool IsValid(const Record& record) {
@@ -228,6 +266,7 @@ void GameDataManager::ResetAllData() {
 }
 
 std::vector<uint8_t> GameDataManager::GetLocalData() {
+    if (Platform::PersistentDataPath().empty()) return {};
     try {
         return dataFile.Bytes();
     } catch (const std::system_error& error) {

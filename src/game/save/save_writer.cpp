@@ -10,6 +10,7 @@
 #include "engine/base/log.h"
 #include "engine/scene/frame.h"
 #include "game/save/checked_file.h"
+#include "game/save/save_notices.h"
 
 namespace {
 
@@ -46,8 +47,12 @@ struct Writer {
             lock.unlock();
             try {
                 CheckedFile::Replace(file.path, file.makeBytes());
+            } catch (const std::system_error& error) {
+                Log::Error("Could not save {}: {}", file.path, error.what());
+                SaveNotices::TellSaveFailed(error.code());
             } catch (const std::exception& error) {
                 Log::Error("Could not save {}: {}", file.path, error.what());
+                SaveNotices::Tell("saves-failed");
             }
             lock.lock();
             writing = false;

@@ -57,6 +57,7 @@ const SoundClip* SoundManager::FindClip(std::string_view audioID) {
 }
 
 void SoundManager::LoadExternal(const std::string& givenName) {
+    if (Platform::PersistentDataPath().empty()) return;
     const std::string file = ExternalFolder() + givenName + ".wav";
     if (const AudioClip* clip = AudioClip::LoadFile(file)) {
         soundClipDict[givenName] = {givenName, file, gameMixerGroup, standardVolume, clip};

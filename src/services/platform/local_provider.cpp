@@ -20,6 +20,8 @@ constexpr size_t maxStateSize = 1 << 20;
 constexpr size_t recordsKept = 5;  // of each name
 
 fs::path Folder() { return fs::absolute(Platform::PersistentDataPath()) / "Account"; }
+// Without a folder for saved files the account lives in memory only, never in the working folder.
+bool NoFolder() { return Platform::PersistentDataPath().empty(); }
 std::string StatePath() { return Folder() / "account.json"; }
 
 // Drawn apart from the game's generators, which a seed must be able to repeat.
@@ -31,6 +33,7 @@ std::string RandomHex() {
 // A record's file is named by its serial number, with leading zeros. The oldest comes first.
 std::vector<fs::path> RecordFiles(const std::string& name) {
     std::vector<fs::path> files;
+    if (NoFolder()) return files;
     std::error_code noFolder;
     for (const fs::directory_entry& entry : fs::directory_iterator(Folder() / name, noFolder)) {
         if (entry.path().extension() == ".save") files.push_back(entry.path());
@@ -44,7 +47,7 @@ std::vector<fs::path> RecordFiles(const std::string& name) {
 Data& LocalProvider::State() {
     if (state) return *state;
     state = Data::Map();
-    if (!Files::Exists(StatePath())) return *state;
+    if (NoFolder() || !Files::Exists(StatePath())) return *state;
     try {
         const std::vector<uint8_t> bytes = Files::Read(StatePath(), maxStateSize);
         state = Data::Parse(std::string(bytes.begin(), bytes.end())).value_or(Data::Map());
@@ -58,6 +61,7 @@ void LocalProvider::Store(std::string_view section, std::string_view key, Data v
     Data entries = State()[section];
     entries.Set(key, std::move(value));
     State().Set(section, std::move(entries));
+    if (NoFolder()) return;
     try {
         fs::create_directories(Folder());
         const std::string json = State().Json(2);
@@ -126,7 +130,7 @@ void LocalProvider::ShowUserCenter() {
 
 void LocalProvider::DeleteAccount() {
     std::error_code failure;
-    fs::remove_all(Folder(), failure);
+    if (!NoFolder()) fs::remove_all(Folder(), failure);
     if (failure) return Log::Error("Could not delete the local account: {}", failure.message());
     state.reset();
     authData = {};
@@ -164,6 +168,7 @@ void LocalProvider::OpenNewsSplash(Done done, std::function<void()> closed) {
 
 void LocalProvider::SaveGameRecord(const GameSaveRecord& record, Done done) {
     if (!currentUser) return done(PlatformError{Answer::errorCode, "nobody is logged in"});
+    if (NoFolder()) return done(PlatformError{Answer::errorCode, "there is no folder for saved files"});
     try {
         const std::vector<fs::path> earlier = RecordFiles(record.name);
         const int serial = earlier.empty() ? 0 : ParseInt(earlier.back().stem().string()).value_or(0) + 1;

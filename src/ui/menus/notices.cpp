@@ -23,6 +23,7 @@
 #include "ui/menus/death_summary.h"
 #include "ui/menus/level_summary.h"
 #include "ui/menus/menu_tools.h"
+#include "ui/menus/saved_files_notice.h"
 #include "ui/options/options_menu.h"
 
 REGISTER_COMPONENT(GlobalDialog);
@@ -179,8 +180,11 @@ void GlobalDialog::Place() {
     // pause its time stands still with the game's) and comes back as it closes.
     const Ref<OptionsMenuSetting_New> options = OptionsMenuSetting_New::Instance();
     const Ref<LowerHUD> gear = GameUI::P1Hud;
+    // A notice of the saved files stands in its place meanwhile.
+    const Ref<SavedFilesNotice> saves = SavedFilesNotice::Instance();
     const bool behindMenu = noticeActive && ((options && options->IsOpen()) || PlayInterface::HidesNotices() ||
-                                             (gear && (gear->equipMenuActive || gear->TouchMesOpen())));
+                                             (gear && (gear->equipMenuActive || gear->TouchMesOpen())) ||
+                                             (saves && !saves->Shown().empty()));
     const float step = Time::UnscaledDelta() * endRate;
     if (wanted != atFoot || behindMenu) {
         inPlace = std::max(0.f, inPlace - step);
