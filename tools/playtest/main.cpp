@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "engine/assets/assets.h"
 #include "engine/net/net_manager.h"
 #include "engine/platform/platform.h"
 #include "engine/render/screen.h"
@@ -71,6 +72,8 @@ private:
 
 bool Play(const Options& options) {
     if (const auto missing = Assets::MountAll()) throw ScriptFailure("the archive {} is missing or damaged", *missing);
+    // As the game does, behind its first frames.
+    Assets::CheckEveryEntryBehind();
     std::ifstream file(options.script);
     if (!options.script.empty() && !file) throw ScriptFailure("cannot read {}", options.script);
 
@@ -84,6 +87,7 @@ bool Play(const Options& options) {
     Engine::AnnounceQuit();
     // What quitting saved is written before a made-up folder is removed under it.
     SaveWriter::Finish();
+    if (const auto damaged = Assets::Damaged()) throw ScriptFailure("the archive {} is missing or damaged", *damaged);
     return passed;
 }
 

@@ -1,11 +1,15 @@
 #include "engine/assets/assets.h"
 
 #include <SDL_filesystem.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 #include "engine/base/log.h"
 
@@ -22,6 +26,7 @@ struct Library {
     std::string folder;
     std::map<std::string, zip_t*, std::less<>> archives;
     std::map<std::string, Entry, std::less<>> entries;
+    std::optional<std::string> damaged;  // the file of the first archive found damaged
 };
 
 Library& TheLibrary() {
@@ -31,6 +36,8 @@ Library& TheLibrary() {
 
 std::string ArchiveFile(std::string_view name) { return Format("{}/{}.zip", Assets::Folder(), name); }
 
+// The entry's bytes, checked against its CRC, which the archive's reader works out as it reads and tests once it is
+// asked for more than the entry holds.
 std::optional<std::string> Extract(const Entry& entry) {
     zip_stat_t stat;
     if (zip_stat_index(entry.archive, entry.index, 0, &stat) != 0) return std::nullopt;
@@ -38,7 +45,31 @@ std::optional<std::string> Extract(const Entry& entry) {
                                                                   zip_fclose);
     std::string bytes(stat.size, '\0');
     if (!file || zip_fread(file.get(), bytes.data(), stat.size) != std::ssize(bytes)) return std::nullopt;
+    char past;
+    if (zip_fread(file.get(), &past, 1) != 0) return std::nullopt;
     return bytes;
+}
+
+void FoundDamaged(Library& library, std::string file) {
+    if (!library.damaged) library.damaged = std::move(file);
+}
+
+// Reads every entry of the archive through a handle of its own, and says whether each matched its CRC.
+bool EveryEntryIsWhole(const std::string& file) {
+    zip_t* archive = zip_open(file.c_str(), ZIP_RDONLY, nullptr);
+    if (!archive) return false;
+    std::vector<char> buffer(1 << 20);
+    bool whole = true;
+    const auto count = static_cast<zip_uint64_t>(zip_get_num_entries(archive, 0));
+    for (zip_uint64_t index = 0; whole && index < count; ++index) {
+        zip_file_t* entry = zip_fopen_index(archive, index, 0);
+        zip_int64_t got = entry ? 1 : -1;
+        while (got > 0) got = zip_fread(entry, buffer.data(), buffer.size());
+        whole = got == 0;
+        if (entry) zip_fclose(entry);
+    }
+    zip_discard(archive);
+    return whole;
 }
 
 }  // namespace
@@ -78,6 +109,35 @@ std::optional<std::string> Assets::MountAll() {
     return missing;
 }
 
+std::optional<std::string> Assets::CheckEveryEntry() {
+    std::vector<std::string> files;
+    {
+        const std::lock_guard lock(TheLibrary().mutex);
+        for (const auto& [name, archive] : TheLibrary().archives) files.push_back(ArchiveFile(name));
+    }
+    for (const std::string& file : files) {
+        if (EveryEntryIsWhole(file)) continue;
+        Library& library = TheLibrary();
+        const std::lock_guard lock(library.mutex);
+        FoundDamaged(library, file);
+        return file;
+    }
+    return std::nullopt;
+}
+
+void Assets::CheckEveryEntryBehind() {
+    std::thread([] {
+        // Below the game's own threads, so that the frames keep their cores.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
+        CheckEveryEntry();
+    }).detach();
+}
+
+std::optional<std::string> Assets::Damaged() {
+    const std::lock_guard lock(TheLibrary().mutex);
+    return TheLibrary().damaged;
+}
+
 void Assets::Unmount(std::string_view name) {
     Library& library = TheLibrary();
     const std::lock_guard lock(library.mutex);
@@ -94,6 +154,7 @@ void Assets::UnmountAll() {
     for (const auto& [name, archive] : library.archives) zip_discard(archive);
     library.archives.clear();
     library.entries.clear();
+    library.damaged.reset();
 }
 
 bool Assets::Exists(std::string_view path) {
@@ -108,7 +169,12 @@ std::optional<std::string> Assets::Read(std::string_view path) {
     if (found == library.entries.end()) return std::nullopt;
     if (!found->second.archive) return found->second.provided;
     std::optional<std::string> bytes = Extract(found->second);
-    if (!bytes) Log::Error("{} is damaged in its archive", path);
+    if (!bytes) {
+        Log::Error("{} is damaged in its archive", path);
+        for (const auto& [name, archive] : library.archives) {
+            if (archive == found->second.archive) FoundDamaged(library, ArchiveFile(name));
+        }
+    }
     return bytes;
 }
 

@@ -19,10 +19,19 @@ public:
     static bool Mount(std::string_view name);
     // Mounts "core", "sfx" and "bgm". Returns the file of the first that could not be opened, if any.
     static std::optional<std::string> MountAll();
+    // Reads every entry of the mounted archives against its CRC, as Read does with the entries that it reads, each
+    // archive through a handle of its own, so that it may run on a thread of its own. Returns the file of the first
+    // archive with a damaged entry, which Damaged tells from then on.
+    static std::optional<std::string> CheckEveryEntry();
+    // The same on a thread of its own, below the others.
+    static void CheckEveryEntryBehind();
+    // The file of the first archive that an entry of it was found damaged in, by Read or by CheckEveryEntry.
+    static std::optional<std::string> Damaged();
     static void Unmount(std::string_view name);
     static void UnmountAll();
 
     static bool Exists(std::string_view path);
+    // Nothing for a path that no archive holds, or whose bytes do not match their CRC.
     static std::optional<std::string> Read(std::string_view path);
     // A JSON file. Null if it is missing; a malformed one is also logged.
     static Data ReadData(std::string_view path);

@@ -44,14 +44,18 @@ int Refuse(const std::string& title, const std::string& reason) {
     return EXIT_FAILURE;
 }
 
+std::string MissingOrDamaged(const std::string& archive) {
+    return Format("The archive {} is missing or damaged.", archive);
+}
+
 }  // namespace
 
 int RunApplication(const std::string& title, const std::function<void()>& boot) {
     HeapPages::Prepare();
     CodePages::Prepare();
-    if (const auto missing = Assets::MountAll()) {
-        return Refuse(title, Format("The archive {} is missing or damaged.", *missing));
-    }
+    if (const auto missing = Assets::MountAll()) return Refuse(title, MissingOrDamaged(*missing));
+    // Behind the first frames, which read the entries that they need through the same check.
+    Assets::CheckEveryEntryBehind();
     try {
         AppWindow::Open(title);
     } catch (const GraphicsError& error) {
@@ -63,14 +67,16 @@ int RunApplication(const std::string& title, const std::function<void()>& boot) 
     boot();
     FramePacer pacer;
     FrameTimes frameTimes;
-    while (!Engine::QuitRequested()) {
+    std::optional<std::string> damaged;
+    while (!Engine::QuitRequested() && !damaged) {
         const float frameLength = pacer.WaitForFrame();
         if (const auto summary = frameTimes.Count(Clock::now())) Log::Info("{}", *summary);
         AppWindow::PumpEvents();
         Engine::RunFrame(frameLength);
+        damaged = Assets::Damaged();
     }
     Engine::AnnounceQuit();
     AudioDevice::Close();
     AppWindow::Close();
-    return EXIT_SUCCESS;
+    return damaged ? Refuse(title, MissingOrDamaged(*damaged)) : EXIT_SUCCESS;
 }
