@@ -70,4 +70,18 @@ if all(frames.values()):
     for label, index in (("40/3200 over its linear growth", 0), ("320/3200 over its two parts", 1)):
         each = ", ".join(f"{bounds[index]:.3f}" for bounds in rounds)
         print(f"{label}: {medians[index]:.3f} by the medians (at most 1.2), by round {each}")
+
+# Each tier's crowd beside the neutral one of its size, by the medians and round by round.
+def milliseconds(entry):
+    return entry["real_time"] * {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[entry["time_unit"]]
+neutral = next((entries for name, entries in runs.items() if name.startswith("CombatFrame/40/200/")), None)
+tiers = [(name.split("/")[1], entries) for name, entries in runs.items()
+         if name.startswith("TierCombatFrame/") and "/40/200/" in name]
+if neutral and tiers:
+    base = statistics.median(milliseconds(entry) for entry in neutral)
+    for tier, entries in tiers:
+        count = min(len(entries), len(neutral))
+        each = ", ".join(f"{milliseconds(entries[i]) / milliseconds(neutral[i]):.3f}" for i in range(count))
+        median = statistics.median(milliseconds(entry) for entry in entries)
+        print(f"{tier} over CombatFrame/40/200: {median / base:.3f} by the medians (at most 1.2), by round {each}")
 EOF

@@ -14,8 +14,6 @@
 namespace {
 
 constexpr float artPixelsPerUnit = Sprite::defaultPixelsPerUnit;
-// A third of a pixel of the art is fine enough for smooth motion, and bounds the cost on a large screen.
-constexpr int maxCanvasScale = 3;
 // Outlines reach past a renderer's bounds.
 constexpr float cullMargin = 0.25f;
 
@@ -40,9 +38,9 @@ void ChooseCanvas(CameraPass& pass, const Camera& camera) {
         pass.canvasScale = 1;
         return;
     }
-    const float scale = camera.PixelsPerUnit() / artPixelsPerUnit;
-    const bool drawsDirectly = scale <= 1 || (scale == Math::Round(scale) && scale <= maxCanvasScale);
-    if (!drawsDirectly) pass.canvasScale = std::min(Math::FloorToInt(scale), maxCanvasScale);
+    // A screen with more pixels than the art has gets the art's own pixels, enlarged: drawn straight to the screen,
+    // each of them took four to nine of the screen's pixels through every shader, where the enlarging takes one.
+    if (camera.PixelsPerUnit() > artPixelsPerUnit) pass.canvasScale = 1;
 }
 
 float WorldPixelsPerUnit(const CameraPass& pass) {

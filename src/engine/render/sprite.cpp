@@ -34,6 +34,7 @@ Sprite ReadSprite(const std::string& id, const Data& entry, const Texture& page)
     Sprite sprite(id, page, region, pivot, entry["ppu"].Float(Sprite::defaultPixelsPerUnit));
     const Data& border = entry["border"];
     sprite.SetBorder({border[0].Float(), border[1].Float(), border[2].Float(), border[3].Float()});
+    sprite.SetHollow(entry["hollow"].Bool());
     // Searching the pixels would decode the whole page at the sprite's first draw.
     sprite.SetHasPalettePixels(entry["palette"].Bool());
     return sprite;

@@ -55,6 +55,9 @@ public:
     const Rect& Bounds() const { return bounds; }
     const Border& GetBorder() const { return border; }
     void SetBorder(const Border& value) { border = value; }
+    // Whether every pixel within the border is clear, so that a sliced image of it shows nothing in its middle.
+    bool IsHollow() const { return hollow; }
+    void SetHollow(bool value) { hollow = value; }
 
     // Whether any pixel takes its colour from a palette. Asked for every quad drawn. The baker tells it for the atlas's
     // sprites; for others the pixels are searched once.
@@ -75,6 +78,7 @@ private:
     float pixelsPerUnit;
     mutable std::optional<bool> hasPalettePixels;
     bool regionIsWhole;
+    bool hollow = false;
     Vec2 pivot;
     // Read by the few that slice, name or seek a sprite.
     Border border;

@@ -131,8 +131,14 @@ void Image::Draw(DrawList& list, const FlatPose& exactPose, const Rect& fullArea
     }
     const Axis across{area.x, area.width, region.width, border.left, border.right, filled.x, filled.Max().x};
     const Axis upwards{area.y, area.height, region.height, border.bottom, border.top, filled.y, filled.Max().y};
+    // The texels of a hollow sprite's middle are all clear, and drawing them leaves every pixel as it was.
+    const auto inMiddle = [&](Span x, Span y) {
+        return shown->IsHollow() && x.texelFrom >= border.left && x.texelTo <= region.width - border.right &&
+               y.texelFrom >= border.bottom && y.texelTo <= region.height - border.top;
+    };
     upwards.ForSpans(UnitsPerTexel(*shown), tiled, [&](Span y) {
         across.ForSpans(UnitsPerTexel(*shown), tiled, [&](Span x) {
+            if (inMiddle(x, y)) return;
             const Rect texels = Rect::FromCorners({region.x + x.texelFrom, region.Max().y - y.texelTo},
                                                   {region.x + x.texelTo, region.Max().y - y.texelFrom});
             list.AddRect(pose, Rect::FromCorners({x.from, y.from}, {x.to, y.to}), texels, color * tint);

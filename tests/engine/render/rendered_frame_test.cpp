@@ -107,6 +107,25 @@ TEST_F(RenderedFrameTest, AMaskedSpriteShowsOnlyInsideAMask) {
     EXPECT_THAT(At({0.75f, 0}), Looks(Color::Black));
 }
 
+// The light map is painted only under the quads that read it: masks alone where none of them is lit, and the lights
+// too under a lit one far from them.
+TEST_F(RenderedFrameTest, AnUnlitMaskedSpriteAndALitOneFarFromItShowAsTheyWould) {
+    Light::SetAmbient(Color::Gray);
+    Show(gray)->Object().Add<SpriteMask>();
+    Material& masked = Show(white, {0.5f, 0}, Color::Red)->GetMaterial();
+    masked.masked = true;
+    masked.lit = false;
+    Shoot();
+    EXPECT_THAT(At({0.25f, 0}), Looks(Color::Red));
+    EXPECT_THAT(At({0.75f, 0}), Looks(Color::Black));
+
+    Show(white, {-3, 2});
+    Shoot();
+    EXPECT_THAT(At({-3, 2}), Looks(Color::Gray));
+    EXPECT_THAT(At({0.25f, 0}), Looks(Color::Red));
+    EXPECT_THAT(At({0.75f, 0}), Looks(Color::Black));
+}
+
 TEST_F(RenderedFrameTest, SpritesTilesAndLinesAreTheRightWayUpAndFollowTheirTexture) {
     Show(white, {-2, 0})->flipX = true;
     const auto floor = MakeObjectWith<MeshRenderer>();

@@ -1,4 +1,5 @@
 #include "engine/render/render_frame.h"
+#include "engine/render/sprite.h"
 #include "engine/ui/layout_areas.h"
 #include "engine/ui/ui_fixture.h"
 
@@ -49,6 +50,25 @@ TEST_F(LayoutTest, AGraphicOrLayoutAddedOrRemovedCountsFromTheNextFrame) {
     holding->OnFieldsSet();
     RunFrames(1);
     EXPECT_NEAR(inner->WorldArea().width, 5 * Canvas::ScreenScale(), 0.01f);
+}
+
+// The border that reddens a hurt player's screen is nine pieces of one sprite, whose middle the baker finds clear: the
+// image leaves that piece out, and draws it where the sprite is not marked.
+TEST_F(LayoutTest, ASlicedImageOfAHollowSpriteLeavesItsMiddleOut) {
+    const Ref<Image> image = AddBox(R"({"anchor": "fill"})")->Object().Add<Image>();
+    const Sprite* hollow = Sprite::Find("UI/Hurt/Full");
+    ASSERT_TRUE(hollow);
+    EXPECT_TRUE(hollow->IsHollow());
+    Sprite filled = *hollow;
+    filled.SetHollow(false);
+    RenderFrame frame;
+    const auto quads = [&](const Sprite& shown) {
+        image->sprite = &shown;
+        RunFrames(1);
+        frame.Build();
+        return frame.List().QuadCount();
+    };
+    EXPECT_EQ(quads(filled), quads(*hollow) + 1);
 }
 
 // Rectangles worked out once for a run of questions are those that each layout gives alone, whichever is asked first:

@@ -62,6 +62,14 @@ std::string IndexEntry(const Sprite& sprite, const Slot& slot) {
     if (std::ranges::any_of(sprite.image.Pixels(), &Rgba::IsRole)) entry.Set("palette", true);
     if (const auto& border = sprite.border; border != Sprite().border) {
         entry.Set("border", Node::List({border[0], border[1], border[2], border[3]}));
+        // A frame round nothing: a sliced image of it need not cover its middle, however large.
+        const Image& image = sprite.image;
+        bool hollow = true;
+        for (int y = int(border[1]); hollow && y < image.Height() - int(border[3]); ++y) {
+            for (int x = int(border[0]); hollow && x < image.Width() - int(border[2]); ++x)
+                hollow = image.Get(x, y).IsClear();
+        }
+        if (hollow) entry.Set("hollow", true);
     }
     return Node(sprite.id).Json() + ":" + entry.Json();
 }

@@ -71,6 +71,96 @@ bool NeedsLightMap(const DrawList& list, DrawList::Section section) {
                        [](const DrawList::Batch& batch) { return batch.shading != DrawList::Shading::Plain; });
 }
 
+// Texels of a target, from the lowest corner up to the highest, which is not in it.
+struct TexelBox {
+    int x0, y0, x1, y1;
+
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+// What of a pass's light map its lit and masked quads read: the texels under them, and one more round them, and
+// whether any is lit, or only masked, which reads the map's masks alone. A quad reads the map only under its own
+// pixels, so the rest need neither be summed nor painted. An interface camera's map has a texel for each pixel of the
+// screen, of which its few masked sprites read a share; the world's camera reads all of its map, as its floor's first
+// few quads show. The screen's canvases, drawn after every camera, read one camera's map over the whole screen.
+struct LightReaders {
+    // Apart from one another, so that the map is painted under a few scattered buttons and not between them.
+    std::vector<TexelBox> boxes;
+    bool lit = false;
+};
+
+LightReaders ReadersOfLightMap(const DrawList& list, const CameraPass& pass, const DrawList::Section* overlay,
+                               const Rect& screen) {
+    // More boxes than this are painted as the one that holds them all.
+    constexpr size_t mostBoxes = 8;
+    const TexelBox whole{0, 0, pass.lightMapWidth, pass.lightMapHeight};
+    const Vec2 size{static_cast<float>(pass.lightMapWidth), static_cast<float>(pass.lightMapHeight)};
+    LightReaders readers;
+    const auto overlaps = [](const TexelBox& a, const TexelBox& b) {
+        return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+    };
+    const auto join = [](TexelBox& into, const TexelBox& box) {
+        into = {std::min(into.x0, box.x0), std::min(into.y0, box.y0), std::max(into.x1, box.x1),
+                std::max(into.y1, box.y1)};
+    };
+    const auto texel = [](float value, int limit) {
+        return static_cast<int>(std::clamp(value, 0.0f, static_cast<float>(limit)));
+    };
+    // The quads of a section whose corners `area` maps onto the whole map. True once a box takes in the whole map and
+    // one of the quads is lit.
+    const auto take = [&](DrawList::Section section, const Rect& area) {
+        const Vec2 scale{size.x / area.width, size.y / area.height};
+        for (const DrawList::Batch& batch : list.Batches(section)) {
+            if (batch.shading == DrawList::Shading::Plain) continue;
+            for (size_t quad = batch.firstQuad; quad < batch.firstQuad + batch.quadCount; ++quad) {
+                readers.lit = readers.lit || list.StyleOf(quad).lit != 0;
+                Vec2 low{Math::Infinity, Math::Infinity}, high{-Math::Infinity, -Math::Infinity};
+                for (const DrawList::Vertex& corner : list.Corners(quad)) {
+                    const Vec2 at = (corner.position - area.Min()) * scale;
+                    low = {std::min(low.x, at.x), std::min(low.y, at.y)};
+                    high = {std::max(high.x, at.x), std::max(high.y, at.y)};
+                }
+                const TexelBox box{texel(std::floor(low.x) - 1, whole.x1), texel(std::floor(low.y) - 1, whole.y1),
+                                   texel(std::ceil(high.x) + 1, whole.x1), texel(std::ceil(high.y) + 1, whole.y1)};
+                if (box.Empty()) continue;
+                auto joined = std::find_if(readers.boxes.begin(), readers.boxes.end(),
+                                           [&](const TexelBox& each) { return overlaps(each, box); });
+                if (joined == readers.boxes.end()) {
+                    readers.boxes.push_back(box);
+                    joined = readers.boxes.end() - 1;
+                } else {
+                    join(*joined, box);
+                }
+                if (readers.lit && joined->x0 == 0 && joined->y0 == 0 && joined->x1 == whole.x1 &&
+                    joined->y1 == whole.y1)
+                    return true;
+            }
+        }
+        return false;
+    };
+    if (take(pass.world, pass.area) || take(pass.fine, pass.area) || (overlay && take(*overlay, screen)))
+        return {{whole}, true};
+    // Boxes that grew into one another become one.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < readers.boxes.size() && !merged; ++i) {
+            for (size_t k = i + 1; k < readers.boxes.size() && !merged; ++k) {
+                if (!overlaps(readers.boxes[i], readers.boxes[k])) continue;
+                join(readers.boxes[i], readers.boxes[k]);
+                readers.boxes.erase(readers.boxes.begin() + static_cast<ptrdiff_t>(k));
+                merged = true;
+            }
+        }
+    }
+    if (readers.boxes.size() > mostBoxes) {
+        for (size_t i = 1; i < readers.boxes.size(); ++i) join(readers.boxes.front(), readers.boxes[i]);
+        readers.boxes.resize(1);
+    }
+    return readers;
+}
+
+void Scissor(const TexelBox& box) { glScissor(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0); }
+
 }  // namespace
 
 GlDevice::GlDevice()
@@ -92,6 +182,7 @@ GlDevice::GlDevice()
       fillProgram("", shaders::coverVertex, shaders::fillFragment, {}),
       lightMapProgram("", shaders::coverVertex, shaders::lightMapFragment, {{"lightSum", pictureUnit}}),
       enlargeProgram("", shaders::coverVertex, shaders::enlargeFragment, {{"picture", pictureUnit}}),
+      enlargeWholeProgram("", shaders::coverVertex, shaders::enlargeWholeFragment, {{"picture", pictureUnit}}),
       blurProgram("", shaders::coverVertex, shaders::blurFragment, {{"picture", pictureUnit}}) {
     static unsigned devicesMade = 0;
     Texture::liveDevice = ++devicesMade;
@@ -233,8 +324,15 @@ void GlDevice::Paint(const RenderFrame& frame, unsigned framebuffer) {
     const bool covered = !passes.empty() && passes.front().viewport == whole && passes.front().clearColor.a >= 1;
     if (!covered) PaintBackground({0, 0, 0, 1}, screen);
 
-    for (const CameraPass& pass : passes) PaintPass(list, pass, framebuffer);
-    PaintSection(list, frame.Overlay(), screen, whole);
+    // The screen's canvases read the map of the last camera that paints one for its own quads.
+    const DrawList::Section overlay = frame.Overlay();
+    const auto reader = std::find_if(passes.rbegin(), passes.rend(), [&](const CameraPass& pass) {
+        return NeedsLightMap(list, pass.world) || NeedsLightMap(list, pass.fine);
+    });
+    for (const CameraPass& pass : passes)
+        PaintPass(list, pass, framebuffer, reader != passes.rend() && &pass == &*reader ? &overlay : nullptr);
+
+    PaintSection(list, overlay, screen, whole);
 }
 
 void GlDevice::Upload(const DrawList& list) {
@@ -279,8 +377,16 @@ void GlDevice::Upload(Table& table, const void* words, size_t texels) {
     }
 }
 
-void GlDevice::PaintPass(const DrawList& list, const CameraPass& pass, unsigned framebuffer) {
-    if (NeedsLightMap(list, pass.world) || NeedsLightMap(list, pass.fine)) PaintLightMap(list, pass);
+void GlDevice::PaintPass(const DrawList& list, const CameraPass& pass, unsigned framebuffer,
+                         const DrawList::Section* overlay) {
+    const Rect wholeScreen{0, 0, Screen::Size().x, Screen::Size().y};
+    const LightReaders readers = ReadersOfLightMap(list, pass, overlay, wholeScreen);
+    for (const TexelBox& box : readers.boxes) {
+        glEnable(GL_SCISSOR_TEST);
+        Scissor(box);
+        PaintLightMap(list, pass, readers.lit);
+        glDisable(GL_SCISSOR_TEST);
+    }
 
     const Surface screen{framebuffer, pass.viewport, pass.view};
     Surface world = screen;
@@ -304,17 +410,23 @@ void GlDevice::SumLights(const DrawList& list, const CameraPass& pass) {
     for (const auto& batch : list.Batches(pass.lights)) DrawQuads(batch);
 }
 
-void GlDevice::PaintLightMap(const DrawList& list, const CameraPass& pass) {
-    SumLights(list, pass);
-
-    lightMap.Begin(pass.lightMapWidth, pass.lightMapHeight);
-    lightSum.BindTexture(pictureUnit, false);
-    lightMapProgram.Use();
-    lightMapProgram.Set("ambient", pass.ambient.r, pass.ambient.g, pass.ambient.b, pass.vignette);
-    lightMapProgram.Set("source", -1, -1, 2, 2);
-    glDisable(GL_BLEND);
-    Cover();
-    glEnable(GL_BLEND);
+void GlDevice::PaintLightMap(const DrawList& list, const CameraPass& pass, bool lit) {
+    if (lit) {
+        SumLights(list, pass);
+        lightMap.Begin(pass.lightMapWidth, pass.lightMapHeight);
+        lightSum.BindTexture(pictureUnit, false);
+        lightMapProgram.Use();
+        lightMapProgram.Set("ambient", pass.ambient.r, pass.ambient.g, pass.ambient.b, pass.vignette);
+        lightMapProgram.Set("source", -1, -1, 2, 2);
+        glDisable(GL_BLEND);
+        Cover();
+        glEnable(GL_BLEND);
+    } else {
+        // Masked quads that are not lit read only the masks, which start from none.
+        lightMap.Begin(pass.lightMapWidth, pass.lightMapHeight);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
 
     glBlendFuncSeparate(GL_ZERO, GL_ONE, GL_ONE, GL_ONE);
     maskProgram.Use();
@@ -391,10 +503,15 @@ void GlDevice::Enlarge(const GlTarget& source, const CameraPass& pass, const Sur
     source.BindTexture(pictureUnit, true);
     const float perUnit = source.Width() / pass.area.width;
     const float sharpness = pass.blurRadius > 0 ? 1 : pass.viewport.width / (pass.view.width * perUnit);
-    enlargeProgram.Use();
-    enlargeProgram.Set("source", (pass.view.x - pass.area.x) * perUnit, (pass.view.y - pass.area.y) * perUnit,
-                       pass.view.width * perUnit, pass.view.height * perUnit);
-    enlargeProgram.Set("texelSize", source.TexelWidth(), source.TexelHeight(), sharpness);
+    // At a whole number of screen pixels to one of the canvas, each screen pixel takes the one that it lies in, as it
+    // would have been drawn straight to the screen; between them, the pixels that straddle a border are blended.
+    constexpr float nearlyWhole = 0.001f;
+    const bool whole = pass.blurRadius == 0 && std::abs(sharpness - std::round(sharpness)) < nearlyWhole;
+    const GlProgram& program = whole ? enlargeWholeProgram : enlargeProgram;
+    program.Use();
+    program.Set("source", (pass.view.x - pass.area.x) * perUnit, (pass.view.y - pass.area.y) * perUnit,
+                pass.view.width * perUnit, pass.view.height * perUnit);
+    program.Set("texelSize", source.TexelWidth(), source.TexelHeight(), sharpness);
     glDisable(GL_BLEND);
     Cover();
     glEnable(GL_BLEND);

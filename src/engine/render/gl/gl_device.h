@@ -40,9 +40,12 @@ private:
 
     void Upload(const DrawList& list);
     static void Upload(Table& table, const void* words, size_t texels);
-    void PaintPass(const DrawList& list, const CameraPass& pass, unsigned framebuffer);
+    // The light map of one pass is also the screen's canvases', which `overlay` then is.
+    void PaintPass(const DrawList& list, const CameraPass& pass, unsigned framebuffer,
+                   const DrawList::Section* overlay);
     void SumLights(const DrawList& list, const CameraPass& pass);
-    void PaintLightMap(const DrawList& list, const CameraPass& pass);
+    // Only the masks where no quad that reads the map is lit.
+    void PaintLightMap(const DrawList& list, const CameraPass& pass, bool lit);
     void PaintBackground(Color color, const Surface& surface);
     void PaintSection(const DrawList& list, DrawList::Section section, const Surface& surface, const Rect& litArea);
     const GlTarget& BlurCanvas(const CameraPass& pass);
@@ -63,6 +66,7 @@ private:
     GlProgram fillProgram;
     GlProgram lightMapProgram;
     GlProgram enlargeProgram;
+    GlProgram enlargeWholeProgram;
     GlProgram blurProgram;
 
     GlTarget lightSum{GlTarget::Depth::TenBits};

@@ -279,6 +279,16 @@ void main() {
 }
 )";
 
+// Enlarges the canvas by a whole number of screen pixels to each of its own, as they are, without sampling between
+// them.
+inline constexpr std::string_view enlargeWholeFragment = R"(
+uniform sampler2D picture;
+in vec2 vPoint;
+out vec4 result;
+
+void main() { result = vec4(texelFetch(picture, ivec2(floor(vPoint)), 0).rgb, 1.0); }
+)";
+
 // One direction of a Gaussian blur.
 inline constexpr std::string_view blurFragment = R"(
 uniform sampler2D picture;
