@@ -9,7 +9,7 @@
 #include "player/skills/skill_state.h"
 
 Rng& MadeDraws::operator()(const Shared<AttackInfo>& armedWith) {
-    if (!armedWith) return Random::Game();
+    if (!armedWith) return Random::Of(Purpose::Combat);
     if (forkedFor != armedWith) {
         Forget();
         forkedFor = armedWith;
@@ -17,10 +17,12 @@ Rng& MadeDraws::operator()(const Shared<AttackInfo>& armedWith) {
     return Of(armedWith->skillCategory, armedWith->skillID);
 }
 
-Rng& MadeDraws::operator()(const Attack* hitBox) { return hitBox ? (*this)(hitBox->atkInfo) : Random::Game(); }
+Rng& MadeDraws::operator()(const Attack* hitBox) {
+    return hitBox ? (*this)(hitBox->atkInfo) : Random::Of(Purpose::Combat);
+}
 
 Rng& MadeDraws::Of(std::string_view skillCategory, std::string_view skillID) {
-    if (!BattleServerManager::IsNetworked()) return Random::Game();
+    if (!BattleServerManager::IsNetworked()) return Random::Of(Purpose::Combat);
     if (own) return *own;
     for (const Ref<Player>& player : GameController::activePlayers) {
         if (!player || player->skillCategory != skillCategory) continue;
@@ -29,7 +31,7 @@ Rng& MadeDraws::Of(std::string_view skillCategory, std::string_view skillID) {
         // A relic's, which both devices run for the player alike: from a seed that names the two.
         return own.emplace(StableHash(skillID, stableHashBasis ^ static_cast<uint64_t>(player->playerID)));
     }
-    return Random::Game();
+    return Random::Of(Purpose::Combat);
 }
 
 void MadeDraws::Forget() {

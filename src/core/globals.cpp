@@ -31,9 +31,9 @@ bool Globals::IsMuseum() { return IsTutorial() || Scenes::Active() == "Epilogue"
 
 bool Globals::IsPvPScene() { return Contains(Scenes::Active(), "PvP"); }
 
-bool Globals::RandBool() { return Roll(0.5f); }
+bool Globals::RandBool(Rng& draws) { return Roll(0.5f, draws); }
 
-bool Globals::Roll(float chance) { return Random::Value() < chance || chance >= 1; }
+bool Globals::Roll(float chance, Rng& draws) { return draws.Value() < chance || chance >= 1; }
 
 const Material* Globals::SpriteUnlitMaterial() {
     return AssetLookup::Get<Material>("Assets/Materials/Basic/Sprite-Unlit.mat");

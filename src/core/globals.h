@@ -10,6 +10,8 @@
 #include "core/grid_types.h"
 #include "core/language.h"
 
+class Rng;
+
 class NumVarStatMod;
 class SpriteRenderer;
 
@@ -47,9 +49,9 @@ public:
 
     // -- Chance
 
-    static bool RandBool();
+    static bool RandBool(Rng& draws);
     // True with that probability: never at 0, always at 1. It draws one number either way.
-    static bool Roll(float chance);
+    static bool Roll(float chance, Rng& draws);
 
     // -- Looks and texts
 

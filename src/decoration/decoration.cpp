@@ -44,7 +44,7 @@ Decoration::GroupPositions& Decoration::GlobalSpawnPositions() {
     return positions;
 }
 
-Decoration::Draws::Draws() : game(BattleServerManager::IsNetworked() ? nullptr : &Random::Game()) {}
+Decoration::Draws::Draws() : dressing(BattleServerManager::IsNetworked() ? nullptr : &Random::Of(Purpose::Dressing)) {}
 
 float Decoration::Draws::Shared() { return LayoutGenerator::NextSharedRandomValue(); }
 
@@ -75,11 +75,12 @@ bool Decoration::ChooseGroup(const DecoSite& site) {
         if (Fits(site, size)) fitting.push_back(size);
     }
     if (fitting.empty()) return false;
-    const IntVec2 size = ListExtension::GetRandomValue(fitting);
+    Rng& draws = Random::Of(Purpose::Dressing);
+    const IntVec2 size = ListExtension::GetRandomValue(fitting, draws);
     const std::vector<const GridDecoGroup*> groups = gridDecoGroups.GroupsOfSize(size);
     // Variants that all have one size differ only in looks, so two devices need not agree on them.
-    curGridDecoGroup =
-        sizes.size() == 1 ? ArrayExtension::GetRandomValue(groups) : ListExtension::GetRandomValue(groups);
+    curGridDecoGroup = sizes.size() == 1 ? ArrayExtension::GetRandomValue(groups, Random::Looks())
+                                         : ListExtension::GetRandomValue(groups, draws);
     curHeight = size.x;
     curWidth = size.y;
     return true;
@@ -153,7 +154,7 @@ Ref<SceneObject> Decoration::SpawnTemplate(const DecoSite& site) {
 void Decoration::SpawnAuxDecos(const DecoSite& site) {
     std::vector<AuxDeco> order = auxDecos;
     // Two devices would shuffle differently, and so disagree about obstacles.
-    if (shuffleAuxDecos && !BattleServerManager::IsNetworked()) Shuffle(order);
+    if (shuffleAuxDecos && !BattleServerManager::IsNetworked()) Random::Of(Purpose::Dressing).Shuffle(order);
     for (const auto& [deco, offset] : order) {
         deco->spawnPositions.clear();
         deco->spawnOrigins.clear();

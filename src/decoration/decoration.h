@@ -41,12 +41,12 @@ public:
     public:
         Draws();
         // A value in 0..1 that both devices agree on.
-        float Next() { return game ? game->Value() : Shared(); }
+        float Next() { return dressing ? dressing->Value() : Shared(); }
 
     private:
         static float Shared();
 
-        Rng* game;  // None on two devices, which draw from the layout's shared values.
+        Rng* dressing;  // None on two devices, which draw from the layout's shared values.
     };
 
     bool Roll(Draws& draws) const { return spawnChance >= 1 || draws.Next() <= spawnChance; }

@@ -50,7 +50,7 @@ void Enemy::Awake() {
     if (floorContact) originalFloorContactLayermask = floorContact->GetLayer();
 
     fsm = Shared<FSM>::Make("Idle");
-    SeedDraws(PlaceSeed(Position()));
+    SeedDraws(BattleServerManager::IsNetworked() ? PlaceSeed(Position()) : Random::Of(Purpose::Enemies).Next());
     // Each has a period of its own, so that a group does not ask for its paths in one frame.
     requestPathTime = Draws().Range(1.5f, 2.0f);
     InitAudio();
@@ -162,10 +162,10 @@ void Enemy::OnDestroy() {
     Entity::OnDestroy();
 }
 
-// With two devices an enemy that no proxy has bound yet, as a copy is while the guest still peoples its floor, draws
-// from its own numbers too: from the game's, it would put the guest out of step with the host in the rest of the build.
-// Those begin from the place where it was made, so that no two make the same first choices.
-Rng& Enemy::Draws() { return netController || BattleServerManager::IsNetworked() ? draws : Random::Game(); }
+// An enemy draws from its own numbers, so that what one foe draws never moves another's. Alone, each begins from a
+// number that the enemies' stream gives it as it is made. With two devices, where the guest makes its copies at
+// moments of its own, they begin from the place where it was made, so that no two make the same first choices.
+Rng& Enemy::Draws() { return draws; }
 
 void Enemy::SeedDraws(uint32_t seed) {
     drawSeed = seed;

@@ -120,7 +120,7 @@ const OrderedMap<std::string, std::string>& Enemy::baseEnemyName() {
 std::string Enemy::GetRandomElementalEnemyTemplate(std::string_view neutralKey) {
     std::vector<std::string> built = enemyElementalVars().at(neutralKey);
     std::erase_if(built, std::not_fn(IsBuilt));
-    return built.empty() ? std::string(neutralKey) : Random::Pick(built);
+    return built.empty() ? std::string(neutralKey) : Random::Of(Purpose::People).PickByID(built);
 }
 
 CONTENT_CHECK(EnemiesHaveTemplatesAndLoot) {

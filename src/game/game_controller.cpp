@@ -79,8 +79,12 @@ std::string GameController::CurrentSceneName() {
 }
 
 void GameController::SetNextLevelName(std::string value) {
-    // A guest gets its order from the host.
-    if (!BattleServerManager::IsClient()) Shuffle(levelNameList);
+    // A guest gets its order from the host. The order is drawn from the tiers' names in one order, so that it is the
+    // run's stream's alone, whatever order an earlier run left.
+    if (!BattleServerManager::IsClient()) {
+        std::ranges::sort(levelNameList);
+        Random::Of(Purpose::TierOrder).Shuffle(levelNameList);
+    }
     if (const auto chosen = std::ranges::find(levelNameList, value); chosen != levelNameList.end()) {
         std::rotate(levelNameList.begin(), chosen, chosen + 1);
     }

@@ -7,6 +7,7 @@
 #include "decoration/decorator.h"
 #include "decoration/enemies/enemy_decorator.h"
 #include "engine/animation/animator.h"
+#include "engine/base/stable_hash.h"
 #include "engine/engine.h"
 #include "engine/render/camera.h"
 #include "game/game_controller.h"
@@ -170,23 +171,20 @@ Routine LevelGenerator::Generate(Ref<Component> inst, int width, int height) {
     co_await LayOutFloor(inst, width, height, Scenes::Active());
     if (LayoutGenerator::forceQuitGenerate) co_return;
     // The two devices have drawn apart until now. From the shared layout on they draw alike, so that both dress the
-    // floor and people its rooms in the same way, and each enemy of the host finds its copy on the guest. The stages
-    // draw from the floor's own generator, put in the place of the game's for each stage alone, so that what one
-    // device alone draws between them (a fall, a teleport, a menu) cannot shift the floor's draws on that device. The
-    // looks of its tiles (which of a tile's kinds, which way it faces) come from a generator of the floor's too, as
-    // each device's effects draw looks in every frame between the stages.
-    std::optional<Rng> floorDraws, floorLooks;
+    // floor and people its rooms in the same way, and each enemy of the host finds its copy on the guest: the floor's
+    // streams begin again from the host's layout record. What one device alone draws between the stages (a fall, a
+    // teleport, a menu) draws for other purposes, and cannot shift them. The looks of the floor's tiles (which of a
+    // tile's kinds, which way it faces) come from a generator of the floor's, put in the place of the looks' for each
+    // stage alone, as each device's effects draw looks in every frame between the stages.
+    std::optional<Rng> floorLooks;
     if (BattleServerManager::IsNetworked()) {
-        Random::Seed(LayoutGenerator::SharedSeed());
-        floorDraws = Random::Game();
-        floorLooks = Random::Looks();
+        Random::ShareFloor(LayoutGenerator::SharedSeed());
+        floorLooks = Random::For(Purpose::Dressing, StableHash("TileLooks"));
         GetEnemyDecorator().InitializeDecorator();
     }
-    const auto drawingForTheFloor = [&floorDraws, &floorLooks](const std::function<void()>& stage) {
+    const auto drawingForTheFloor = [&floorLooks](const std::function<void()>& stage) {
         const auto exchange = [&] {
-            if (!floorDraws) return;
-            std::swap(Random::Game(), *floorDraws);
-            std::swap(Random::Looks(), *floorLooks);
+            if (floorLooks) std::swap(Random::Looks(), *floorLooks);
         };
         exchange();
         Guarded("LevelGenerator", stage);
@@ -240,7 +238,7 @@ Routine LevelGenerator::Generate(Ref<Component> inst, int width, int height) {
     if (BattleServerManager::IsNetworked()) co_await WaitForOtherDevice();
     if (!container) co_return;
     // What the floor's pieces draw as they play starts alike on both devices too, once both have built it.
-    if (floorDraws) Random::Game() = *floorDraws;
+    if (floorLooks) Random::ShareFloor(LayoutGenerator::SharedSeed() ^ StableHash("Play"));
     if (const Ref<LoadingScreen> screen = LoadingScreen::Instance()) {
         screen->SetPromptText("");
         screen->FadeOut();

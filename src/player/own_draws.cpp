@@ -6,7 +6,7 @@
 
 Rng& OwnDraws() {
     static Rng own(0x0dd5eed);
-    return BattleServerManager::IsNetworked() ? own : Random::Game();
+    return BattleServerManager::IsNetworked() ? own : Random::Of(Purpose::Casts);
 }
 
 Vec2 OwnSpotNear(Vec2 origin, bool excludeOrigin, bool randomize) {

@@ -148,7 +148,9 @@ void Player::RandomizeArcana() {
     const auto slotToDraw = [&](SkillState* held, SkillEquipType kind) {
         return held && !randSkillsDict[kind].empty() ? held->SetSkillSlot() : -1;
     };
-    const auto draw = [&](SkillEquipType kind) { return ListExtension::GetRandomValue(randSkillsDict[kind]); };
+    const auto draw = [&](SkillEquipType kind) {
+        return ListExtension::GetRandomValue(randSkillsDict[kind], Random::Of(Purpose::Services));
+    };
     const int basicSlot = slotToDraw(GetBasicSkill(), SkillEquipType::Basic);
     const int dashSlot = slotToDraw(GetDashSkill(), SkillEquipType::Dash);
     const int standardSlot = slotToDraw(GetAnyStandardSkill(), SkillEquipType::Optional);
@@ -165,5 +167,6 @@ void Player::RandomizeArcana() {
     if (standardSlot < 0) return;
     std::vector<std::string> standards = randSkillsDict[SkillEquipType::Optional];
     if (const Ref<SkillState> signature = GetSignatureSkill()) std::erase(standards, signature->skillID);
-    if (!standards.empty()) AssignSkillSlot(standardSlot, ListExtension::GetRandomValue(standards));
+    if (!standards.empty())
+        AssignSkillSlot(standardSlot, ListExtension::GetRandomValue(standards, Random::Of(Purpose::Services)));
 }

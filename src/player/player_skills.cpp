@@ -229,7 +229,7 @@ bool Player::SkillStateExists(std::string_view skillID) {
 }
 
 int Player::GetRandomForRand(int rand) const {
-    if (!BattleServerManager::IsNetworked()) return Random::Range(0, rand);
+    if (!BattleServerManager::IsNetworked()) return Random::Of(Purpose::Relics).Range(0, rand);
     int agreed = playerID;
     agreed += platWallet->balance + goldWallet->balance;
     return rand > 0 ? std::abs(agreed) % rand : agreed;

@@ -136,7 +136,8 @@ Shared<Item> Inventory::GetRandomItem(bool excludeCursed) const {
     std::vector<Shared<Item>> items = itemDict.Values();
     if (excludeCursed) std::erase_if(items, [](const Shared<Item>& item) { return item->isCursed; });
     if (items.empty()) return nullptr;
-    return excludeCursed ? ListExtension::GetRandomValue(items) : ArrayExtension::GetRandomValue(items);
+    Rng& draws = Random::Of(Purpose::Relics);
+    return excludeCursed ? ListExtension::GetRandomValue(items, draws) : ArrayExtension::GetRandomValue(items, draws);
 }
 
 ResurrectItem* Inventory::GetResurrectItem() const {

@@ -396,14 +396,14 @@ TEST_F(ServiceTest, TheSlotMachineTakesTwentyFiveGoldARollAndVanishesAfterAWin) 
 TEST_F(ServiceTest, OnTwoDevicesTheReelsLeaveTheGamesNumbersAlone) {
     const auto slots = Meet<SlotsNpc>("SlotsNpc");
     BattleServerManager::State = NETWORKSTATE::HOST;
-    const Rng untouched = Random::Game();
+    const uint64_t untouched = Random::RulesDigest();
     int matches = 0;
     for (int roll = 0; roll < 40; ++roll) {
         slots->SetRollResults();
         matches += slots->matchTwo;
     }
     BattleServerManager::State = NETWORKSTATE::NONE;
-    EXPECT_EQ(Random::Game().Next(), Rng(untouched).Next());
+    EXPECT_EQ(Random::RulesDigest(), untouched);
     EXPECT_GT(matches, 0);
     EXPECT_LT(matches, 40);
 }

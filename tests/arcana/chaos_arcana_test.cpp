@@ -223,7 +223,7 @@ TEST_F(ChaosArcanaTest, OnTwoDevicesACastPlacesWhatItsSeedSaysAndDrawsNothingOfT
             Equip(c.id, false, c.ultimate);
             player->SetPosition({-4, 1});
             Random::Seed(deviceSeed);
-            Rng game = Random::Game();
+            const uint64_t game = Random::RulesDigest();
             skill->SeedCastDraws(77);
             skill->isUltimate = c.ultimate;
             player->fsm->ChangeState(skill->skillID);
@@ -241,7 +241,7 @@ TEST_F(ChaosArcanaTest, OnTwoDevicesACastPlacesWhatItsSeedSaysAndDrawsNothingOfT
                 }
                 showing = now;
             }
-            EXPECT_EQ(Random::Game().Next(), game.Next()) << "the cast drew from the game's numbers";
+            EXPECT_EQ(Random::RulesDigest(), game) << "the cast drew from the game's numbers";
             EXPECT_TRUE(
                 RunUntil([&] { return State() == "Idle" && Scenes::FindComponents<Attack>().size() <= 1; }, 15));
             skill->isUltimate = false;

@@ -135,7 +135,7 @@ TEST_P(EveryArcana, OnTwoDevicesLeavesTheGamesNumbersAlone) {
         player->SetPosition({-4, 1});
         player->FaceTarget({100, 1});
         Equip(GetParam(), cast != Cast::Plain, cast == Cast::Ultimate);
-        Rng game = Random::Game();
+        const uint64_t game = Random::RulesDigest();
         Tap(button);
         EXPECT_TRUE(RunUntil([&] { return State() == "Idle" && skill->IsReady(); }, 2 * longestEffect));
         (void)RunUntil(
@@ -145,7 +145,7 @@ TEST_P(EveryArcana, OnTwoDevicesLeavesTheGamesNumbersAlone) {
                 });
             },
             longestEffect);
-        EXPECT_EQ(Random::Game().Next(), game.Next()) << "the cast drew from the game's numbers";
+        EXPECT_EQ(Random::RulesDigest(), game) << "the cast drew from the game's numbers";
     }
     BattleServerManager::State = NETWORKSTATE::NONE;
 }

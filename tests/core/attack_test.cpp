@@ -169,9 +169,9 @@ TEST_F(HitBox, OnlyTheHostDecidesAnEvasionAndTellsTheGuest) {
 
     BattleServerManager::State = NETWORKSTATE::CLIENT;
     target->health->evadeStat.Initialize(0.5f);
-    Rng untouched = Random::Game();
+    const uint64_t untouched = Random::RulesDigest();
     Touch(*attack);
-    EXPECT_EQ(Random::Game().Next(), untouched.Next()) << "the guest drew for it";
+    EXPECT_EQ(Random::RulesDigest(), untouched) << "the guest drew for it";
     EXPECT_EQ(contacts, 1) << "a chance that the guest cannot judge is a contact there";
     target->health->evadeStat.Initialize(1);
     Touch(*attack);

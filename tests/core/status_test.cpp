@@ -62,9 +62,9 @@ TEST_F(Status, BurnTicksAtOnceAndChaosAndTendrilsAfterAWhile) {
 // chaos's tick comes from is drawn apart from the game's numbers, which both devices keep in step.
 TEST_F(Status, OnTwoDevicesATicksSideLeavesTheGamesNumbersAlone) {
     DeviceRole::state = NETWORKSTATE::HOST;
-    const Rng untouched = Random::Game();
+    const uint64_t untouched = Random::RulesDigest();
     EXPECT_EQ(TicksOf(Shared<ChaosDotEffect>::Make("Test", 1, target, nullptr)).size(), 4u);
-    EXPECT_EQ(Random::Game().Next(), Rng(untouched).Next());
+    EXPECT_EQ(Random::RulesDigest(), untouched);
     DeviceRole::state = NETWORKSTATE::NONE;
     EXPECT_LE(Distance(target->health->lastAttack->attackerPosition, target->HurtBoxPosition()), 1);
 }

@@ -64,28 +64,50 @@ TEST(Toolbox, CompassDirectionsAgreeBetweenAnglesVectorsAndGrids) {
 }
 
 TEST(Toolbox, DrawsFollowTheirWeightsButAreFixedBetweenTwoDevices) {
+    Rng draws(7);
     WeightedRandomizer<char> table;
-    EXPECT_EQ(table.GetRandomItem(), nullptr);
+    EXPECT_EQ(table.GetRandomItem(draws), nullptr);
     table.Add('a', 5, "a");
     table.Add('b', 0);
     table.Add('c', 15);
     std::map<char, int> counts;
-    for (int i = 0; i < 2000; ++i) ++counts[table.GetRandomItem()->item];
+    for (int i = 0; i < 2000; ++i) ++counts[table.GetRandomItem(draws)->item];
     EXPECT_NEAR(counts['a'], 500, 80);
     EXPECT_EQ(counts['b'], 0);
 
     const std::vector<int> numbers = {0, 1, 2, 3};
     std::set<int> picked;
-    for (int i = 0; i < 100; ++i) picked.insert(ArrayExtension::GetRandomValue(numbers, 1, 2));
+    for (int i = 0; i < 100; ++i) picked.insert(ArrayExtension::GetRandomValue(numbers, draws, 1, 2));
     EXPECT_THAT(picked, ElementsAre(1, 3));
 
     BattleServerManager::State = NETWORKSTATE::HOST;
     for (int i = 0; i < 20; ++i) {
-        EXPECT_EQ(table.GetRandomItem()->item, 'a');
-        EXPECT_EQ(ListExtension::GetRandomValue(numbers, 1), 1);
+        EXPECT_EQ(table.GetRandomItem(draws)->item, 'a');
+        EXPECT_EQ(ListExtension::GetRandomValue(numbers, draws, 1), 1);
     }
     table.Remove(table.Get("a"));
-    EXPECT_EQ(table.GetRandomGroupID(), 1);
+    EXPECT_EQ(table.GetRandomGroupID(draws), 1);
+}
+
+// A table that a catalogue fills draws by its entries' names: each wins in proportion to its weight, and an entry that
+// joins the table changes only the draws that it wins.
+TEST(Toolbox, DrawsByNameFollowTheWeightsAndMoveOnlyForANewcomersWins) {
+    WeightedRandomizer<char> table, grown;
+    for (const auto& [item, weight] : {std::pair{'a', 1}, {'b', 3}, {'c', 6}}) {
+        table.Add(item, weight, std::string(1, item));
+        grown.Add(item, weight, std::string(1, item));
+        if (item == 'a') grown.Add('n', 2, "n");
+    }
+    Rng before(3), after(3);
+    std::map<char, int> counts;
+    for (int i = 0; i < 3000; ++i) {
+        const char old = table.GetItemByName(before)->item, now = grown.GetItemByName(after)->item;
+        ++counts[now];
+        if (now != 'n') ASSERT_EQ(now, old) << "draw " << i;
+    }
+    EXPECT_NEAR(counts['n'], 500, 90);
+    EXPECT_NEAR(counts['c'], 1500, 120);
+    EXPECT_NEAR(counts['a'], 250, 60);
 }
 
 TEST(Toolbox, ARingOverwritesItsOldestAndKeepsItsPlaceThroughAClear) {

@@ -199,10 +199,10 @@ TEST_F(EnemyBase, ACopyThatNoProxyHasBoundLeavesTheGamesNumbersAlone) {
     BattleServerManager::State = NETWORKSTATE::CLIENT;
     Random::Seed(7);
     for (int turn = 0; turn < 3; ++turn) rat->fsm->ChangeState("Roam", true);
-    const uint32_t next = Random::Game().Next();
+    const uint64_t next = Random::RulesDigest();
     BattleServerManager::State = NETWORKSTATE::NONE;
     Random::Seed(7);
-    EXPECT_EQ(next, Random::Game().Next());
+    EXPECT_EQ(next, Random::RulesDigest());
 }
 
 // A copy that the guest makes in a fight, as a summons or a wave, comes at a moment of the guest's own: what it draws
@@ -215,9 +215,9 @@ TEST_F(EnemyBase, WhatACopyDrawsAsItComesAndLooksAboutLeavesTheGamesNumbersAlone
         const Ref<Enemy> copy = SpawnEnemy(kind, {8, 0});
         copy->RandomizeExtraSkillCDs();
         RunSeconds(1.5f);
-        const uint32_t next = Random::Game().Next();
+        const uint64_t next = Random::RulesDigest();
         Random::Seed(7);
-        EXPECT_EQ(next, Random::Game().Next()) << kind;
+        EXPECT_EQ(next, Random::RulesDigest()) << kind;
         copy->DestroyObject();
         RunFrames(1);
     }

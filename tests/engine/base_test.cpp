@@ -106,3 +106,79 @@ TEST(Strings, Utf8RoundTripsAndSurvivesTruncation) {
 }
 
 }  // namespace
+
+// A draw over a catalogue takes one number whatever the catalogue's size, and an entry that joins it changes only the
+// draws that it wins itself: the others' choices and orders are as they were, and the generator goes on alike.
+TEST(Streams, AnEntryThatJoinsACatalogueChangesOnlyTheDrawsThatItWins) {
+    std::vector<std::string> catalogue;
+    for (int i = 0; i < 200; ++i) catalogue.push_back(Format("Entry{}", i));
+    std::vector<std::string> grown = catalogue;
+    grown.insert(grown.begin() + 57, "Newcomer");
+
+    Rng before(11), after(11);
+    int won = 0;
+    for (int draw = 0; draw < 2000; ++draw) {
+        const std::string& old = before.PickByID(catalogue);
+        const std::string& now = after.PickByID(grown);
+        if (now == "Newcomer") {
+            ++won;
+        } else {
+            ASSERT_EQ(now, old) << "draw " << draw;
+        }
+    }
+    EXPECT_GT(won, 0);
+    EXPECT_LT(won, 40);  // about one in 201
+    EXPECT_EQ(before, after);
+
+    before.OrderByID(catalogue);
+    after.OrderByID(grown);
+    std::erase(grown, "Newcomer");
+    EXPECT_EQ(grown, catalogue);
+
+    // A draw by place moves every choice after the newcomer's place: the fault that the draws by id mend.
+    Rng byPlace(11), byPlaceGrown(11);
+    std::vector<std::string> placed = catalogue;
+    placed.insert(placed.begin(), "Newcomer");
+    int moved = 0;
+    for (int draw = 0; draw < 100; ++draw) moved += byPlace.Pick(catalogue) != byPlaceGrown.Pick(placed);
+    EXPECT_GT(moved, 25);
+}
+
+// Each purpose draws from a stream of its own: what one draws never moves another, a floor begins from its own key
+// whatever was drawn before it, and a floor that two devices share begins alike whatever their runs' seeds.
+TEST(Streams, APurposesDrawsMoveNoOtherAndAFloorBeginsFromItsKey) {
+    const auto firstLayoutDraws = [] {
+        std::vector<uint32_t> draws;
+        for (int i = 0; i < 4; ++i) draws.push_back(Random::Of(Purpose::Layout).Next());
+        return draws;
+    };
+    Random::Seed(5);
+    Random::BeginFloor(3);
+    const std::vector<uint32_t> floor3 = firstLayoutDraws();
+
+    Random::Seed(5);
+    for (int i = 0; i < 50; ++i) Random::Of(Purpose::Loot).Next(), Random::Of(Purpose::Combat).Next();
+    Random::Of(Purpose::TierOrder).Next();
+    Random::BeginFloor(3);
+    EXPECT_EQ(firstLayoutDraws(), floor3);
+    const uint64_t rules = Random::RulesDigest();
+    for (int i = 0; i < 50; ++i) Random::Looks().Next();
+    EXPECT_EQ(Random::RulesDigest(), rules) << "a look moved a rule";
+    Random::Of(Purpose::People).Next();
+    EXPECT_NE(Random::RulesDigest(), rules);
+
+    Random::BeginFloor(4);
+    EXPECT_NE(firstLayoutDraws(), floor3);
+    Random::Seed(6);
+    Random::BeginFloor(3);
+    EXPECT_NE(firstLayoutDraws(), floor3);
+
+    const auto sharedFloor = [](uint64_t runSeed) {
+        Random::Seed(runSeed);
+        Random::ShareFloor(99);
+        return Random::For(Purpose::Chests, 12).Next();
+    };
+    EXPECT_EQ(sharedFloor(1), sharedFloor(2));
+    EXPECT_NE(Random::For(Purpose::Chests, 12).Next(), Random::For(Purpose::Chests, 13).Next());
+    EXPECT_NE(Random::For(Purpose::Chests, 12).Next(), Random::For(Purpose::Stores, 12).Next());
+}

@@ -368,10 +368,11 @@ TEST_F(NetTest, RandomPacketsChangeNothingThatIsNotTheGuests) {
     Log::SetThreshold(Log::Level::Error);
     for (int i = 0; i < 20000; ++i) {
         NetWriter message;
-        message(static_cast<uint8_t>(Random::Range(0, 8)), Random::Range(0, 3));
-        for (int n = Random::Range(0, 10); n > 0; --n) message(static_cast<uint8_t>(Random::Range(0, 4)));
+        message(static_cast<uint8_t>(Random::Looks().Range(0, 8)), Random::Looks().Range(0, 3));
+        for (int n = Random::Looks().Range(0, 10); n > 0; --n)
+            message(static_cast<uint8_t>(Random::Looks().Range(0, 4)));
         NetWriter packet;
-        packet(static_cast<int>(message.Bytes().size()) + Random::Range(0, 2)).Append(message.Bytes());
+        packet(static_cast<int>(message.Bytes().size()) + Random::Looks().Range(0, 2)).Append(message.Bytes());
         host->ReceivePacket(packet.Bytes());
     }
     RunFrames(2);

@@ -257,10 +257,10 @@ TEST(Particles, CurvesAndGradientsLookedUpTogetherGiveWhatEachGivesAlone) {
 }
 
 TEST(Particles, NeverDrawFromTheGamesGenerator) {
-    Rng untouched = Random::Game();
+    const uint64_t untouched = Random::RulesDigest();
     MakeEffect(R"("rate": 100, "speed": [1, 2])");
     RunFrames(10);
-    EXPECT_EQ(Random::Game().Next(), untouched.Next());
+    EXPECT_EQ(Random::RulesDigest(), untouched);
 }
 
 TEST(Particles, AreDrawnInOneBatchWithTheColoursAndSizesOfTheirAge) {

@@ -1,6 +1,7 @@
 #include <map>
 
 #include "bosses/mini_boss.h"
+#include "core/util/collections.h"
 #include "decoration/rules/tile_tests.h"
 #include "engine/input/input_feed.h"
 #include "engine/physics/collider.h"
@@ -21,6 +22,13 @@
 #include "level/room/placed_room.h"
 #include "level/tilesets/tile_set.h"
 #include "player/player.h"
+#include "player/skills/arcana_stand_ins.h"
+#include "player/skills/skill_state.h"
+#include "relics/item.h"
+#include "relics/loot/loot_manager.h"
+#include "relics/relic_registry.h"
+#include "relics/relic_stand_ins.h"
+#include "relics/stores/arcana_stand.h"
 #include "relics/stores/relic_stand.h"
 #include "support/game_fixture.h"
 #include "ui/dialog/dialog_manager.h"
@@ -120,6 +128,63 @@ TEST_F(Floors, AFloorAndItsOffersAreTheSameHoweverManyRoomsAFramePlaces) {
     }
     LayoutGenerator::placementsPerFrame = usual;
     EXPECT_TRUE(floors[0] == floors[1]);
+}
+
+// A seed deals the same run whatever joins the catalogues: the tier order, the floor's rooms and foes, its stands'
+// offers and the next relics and arcana to be drawn, where the newcomer is not itself drawn. (A kind of foe takes part
+// in a floor only once the populator's tables name it, and the draws over kinds go by their keys too.)
+TEST_F(Floors, ARelicOrArcanaThatJoinsTheCataloguesLeavesTheRunThatASeedDeals) {
+    // Their rows are in the tables from the first; only the second run has them registered.
+    const RelicStandIns relics;
+    const ArcanaStandIns arcana;
+    Data relicTable = Assets::ReadData("Data/Loot/Relics.json");
+    std::vector<Data> rows = relicTable["relics"].Items();
+    rows.push_back(*Data::Parse(R"({"id": "TestOnlyRelic", "category": "Misc", "source": "Tiered", "tier": 0,
+                                    "price": 4})"));
+    relicTable.Set("relics", Data::List(rows));
+    Assets::Provide("Data/Loot/Relics.json", relicTable.Json());
+    Data skillTable = Assets::ReadData("Data/Player/Skills.json");
+    std::vector<Data> skills = skillTable["skillStats"].Items();
+    skills.push_back(*Data::Parse(
+        R"({"ID": ["TestOnlyArcana"], "elementType": ["Fire"], "damage": [100], "duration": [1], "cooldown": [2]})"));
+    skillTable.Set("skillStats", Data::List(skills));
+    Assets::Provide("Data/Player/Skills.json", skillTable.Json());
+    LootManager::IDs& firstTier = LootManager::SkillTierDict()[0];
+    firstTier.insert(firstTier.begin(), "TestOnlyArcana");
+
+    bool offered = false;
+    const auto deal = [&] {
+        Generate(7);
+        std::vector<std::string> lines = Description();
+        for (const Ref<ItemStoreItem>& stand : Scenes::FindComponents<ItemStoreItem>())
+            lines.push_back(stand->ItemID());
+        for (const Ref<SkillStoreItem>& stand : Scenes::FindComponents<SkillStoreItem>())
+            lines.push_back(stand->SkillID());
+        LootManager::Reset();
+        offered = Contains(LootManager::availableItemIDList, std::string_view("TestOnlyRelic")) &&
+                  Contains(LootManager::availableSkillList, std::string_view("TestOnlyArcana"));
+        for (int i = 0; i < 8; ++i) {
+            lines.push_back(LootManager::GetAvailableItemID(0));
+            lines.push_back(LootManager::GetSkillID());
+        }
+        Random::BeginRun();
+        GameController::SetNextLevelName("");
+        for (const std::string& tier : GameController::levelNameList) lines.push_back(tier);
+        return lines;
+    };
+    const std::vector<std::string> before = deal();
+    EXPECT_FALSE(offered);
+
+    RelicRegistry::Add("TestOnlyRelic", [] { return Shared<Item>::Make("TestOnlyRelic"); });
+    Item::IsUnlocked("TestOnlyRelic", true);
+    ArcanaRegistry::Add("TestOnlyArcana", [](std::string name, FSM* fsm, Player* player) {
+        return std::make_unique<Player::SkillState>(std::move(name), fsm, player);
+    });
+    const std::vector<std::string> after = deal();
+    std::erase(firstTier, "TestOnlyArcana");
+    EXPECT_TRUE(offered);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(after[i], before[i]) << "line " << i;
 }
 
 TEST_F(Floors, ALayoutThatTakesTooLongIsTriedAgainWithMoreTime) {

@@ -1096,10 +1096,10 @@ TEST_F(PeerTest, RelicsThatAnswerAWoundRollOnlyOnTheHost) {
     BecomeGuest();
     for (const char* relic : {"MindControlOnHurt", "IgnoreDeathChance", "GoldOnTakeDamage"}) {
         ASSERT_TRUE(guest->inventory->AddItem(relic)) << relic;
-        Rng untouched = Random::Game();
+        const uint64_t untouched = Random::RulesDigest();
         const Health::DamageInfo report{.atkDamage = 100000};
         Net::GetTakeDamage.Run(*partner, guest->health->Name(), report.ToJson(), nullptr);
-        EXPECT_EQ(Random::Game().Next(), untouched.Next()) << relic;
+        EXPECT_EQ(Random::RulesDigest(), untouched) << relic;
         guest->inventory->RemoveItem(relic);
     }
     BattleServerManager::State = NETWORKSTATE::HOST;
@@ -1109,9 +1109,9 @@ TEST_F(PeerTest, RelicsThatAnswerAWoundRollOnlyOnTheHost) {
 TEST_F(PeerTest, AGuestsMapRevealsRollForNoPlatinum) {
     BecomeGuest();
     ASSERT_TRUE(guest->inventory->AddItem("PlatFinderItem"));
-    const Rng untouched = Random::Game();
+    const uint64_t untouched = Random::RulesDigest();
     for (int i = 0; i < 10; ++i) MinimapSection::minimapRevealEventHandlers(true);
-    EXPECT_EQ(Random::Game().Next(), Rng(untouched).Next());
+    EXPECT_EQ(Random::RulesDigest(), untouched);
     guest->inventory->RemoveItem("PlatFinderItem");
     BattleServerManager::State = NETWORKSTATE::HOST;
 }
@@ -1119,10 +1119,10 @@ TEST_F(PeerTest, AGuestsMapRevealsRollForNoPlatinum) {
 // A guest's pool of coins grows at moments of its own; a coin made there draws its speed apart from the game's numbers.
 TEST_F(PeerTest, ACoinMadeOnTheGuestLeavesTheGamesNumbersAlone) {
     BecomeGuest();
-    const Rng untouched = Random::Game();
+    const uint64_t untouched = Random::RulesDigest();
     const Ref<Gold> coin = Instantiate<Gold>("Items/Gold");
     ASSERT_TRUE(coin);
-    EXPECT_EQ(Random::Game().Next(), Rng(untouched).Next());
+    EXPECT_EQ(Random::RulesDigest(), untouched);
     coin->Object().Destroy();
     BattleServerManager::State = NETWORKSTATE::HOST;
 }

@@ -84,6 +84,9 @@ TEST_F(BotTest, ItFollowsADriftingDropButNotOntoAPortal) {
     chest->Object().Destroy();
     constexpr float slide = 0.04f;
     PlacePortal(start + Vec2(5, 0), {15, -9});
+    // Where it lands is drawn from the loot's stream: from this floor's, beside the portal's line, from where the bot
+    // follows it round the portal.
+    Random::BeginFloor(5);
     const Ref<PickupItem> drop =
         ItemSpawner::Instance()->SpawnItem(PickupPool::ItemDrop, start + Vec2(2.5f, 0), {.otherValue = "DamageUp"});
     RunFrames(2);

@@ -135,7 +135,7 @@ TEST_F(Catalogue, TwoDevicesReplaceOrdinaryRelicsByTheSameCurses) {
     const auto cursesAfter = [&](int ownDraws, int cursesOffered) {
         for (const std::string& id : Held().GetItemIDList()) Held().RemoveItem(id, true);
         LootManager::Reset();
-        for (int i = 0; i < ownDraws; ++i) Random::Value();
+        for (int i = 0; i < ownDraws; ++i) Random::Of(Purpose::Relics).Value();
         for (int i = 0; i < cursesOffered; ++i) LootManager::GetAvailableItemID(1);
         for (const char* id : {"BurnChanceUp", "SlowChanceUp", "EvadeUp", "ReplaceNonCursedRelics"}) Give(id);
         std::vector<std::string> held = Held().GetItemIDList();
@@ -171,7 +171,7 @@ TEST_F(Catalogue, TwoDevicesFamiliarsGoOneWayAndDrawNothingOfTheGames) {
     const auto path = [&](uint64_t deviceSeed) {
         player->SetPosition({});
         Random::Seed(deviceSeed);
-        Rng game = Random::Game();
+        const uint64_t game = Random::RulesDigest();
         Give("FireChargeFamiliarItem");
         std::vector<std::pair<long, long>> places;  // each quarter of a second, in sixteenths of a unit
         for (int quarter = 0; quarter < 24; ++quarter) {
@@ -179,7 +179,7 @@ TEST_F(Catalogue, TwoDevicesFamiliarsGoOneWayAndDrawNothingOfTheGames) {
             for (const Ref<ChargeFamiliar>& familiar : Scenes::FindComponents<ChargeFamiliar>())
                 places.emplace_back(std::lround(familiar->Position().x * 16), std::lround(familiar->Position().y * 16));
         }
-        EXPECT_EQ(Random::Game().Next(), game.Next()) << "the familiar drew from the game's numbers";
+        EXPECT_EQ(Random::RulesDigest(), game) << "the familiar drew from the game's numbers";
         Held().ClearInventory();
         RunSeconds(1);
         return places;

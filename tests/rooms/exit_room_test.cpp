@@ -785,10 +785,10 @@ TEST_F(ExitRoomTest, OnTwoDevicesAFactoryDrawsItsSpotsFromItsOwnNumbersAlikeOnBo
         factory->spawnArea = {8, 8};
         factory->invalidSpawnArea = {2, 2};
         factory->SetSpawnAreaExtents();
-        const Rng untouched = Random::Game();
+        const uint64_t untouched = Random::RulesDigest();
         spots.emplace_back();
         for (int i = 0; i < 4; ++i) spots.back().push_back(factory->GetRandomLocation());
-        EXPECT_EQ(Random::Game().Next(), Rng(untouched).Next()) << device;
+        EXPECT_EQ(Random::RulesDigest(), untouched) << device;
         factory->Object().Destroy();
     }
     BattleServerManager::State = NETWORKSTATE::NONE;

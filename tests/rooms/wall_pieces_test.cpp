@@ -56,13 +56,13 @@ TEST_F(WallPieces, OnTwoDevicesATrapsSpreadIsItsOwnAndAlikeOnBoth) {
         const auto trap = Trap(ProjectileHazard::FireType::Disable);
         trap->spreadModifier = 0.5f;
         RunFrames(1);
-        const Rng untouched = Random::Game();
+        const uint64_t untouched = Random::RulesDigest();
         volleys.emplace_back();
         for (int shot = 0; shot < 3; ++shot) {
             trap->InstantiateProjectile({0, -1, 0});
             volleys.back().push_back(trap->spreadVector);
         }
-        EXPECT_EQ(Random::Game().Next(), Rng(untouched).Next()) << device;
+        EXPECT_EQ(Random::RulesDigest(), untouched) << device;
         trap->Object().Destroy();
         RunFrames(1);
     }

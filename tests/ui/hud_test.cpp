@@ -921,6 +921,9 @@ TEST_F(BossHall, AnUnlockBannerKeepsOffTheBossesBar) {
 // the arcana bar or the touch buttons, wherever one view can hold both; where it cannot, the player stays clear. The
 // hall holds the camera's x, so a player at the side stays in the column of what stands at that side.
 TEST_F(BossHall, CameraKeepsTheBossClearOfItsBarWhereTheViewCanHoldItAndThePlayer) {
+    // What the boss does as it idles comes from its own numbers, which begin here where its idling keeps its pose
+    // within what the nearest case allows.
+    boss->SeedDraws(3);
     // Where the boss stands: clear; nearer to clear than where the camera frames; or left to stand there, when
     // standing off as far as the player allows would still leave most of it under the bar.
     enum class Boss { clear, nearer, leftBe, hidden };

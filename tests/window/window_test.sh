@@ -70,7 +70,7 @@ export DISPLAY=:$(cat "$work/display")
 
 # A player who has been through the museum, so that the keys lead to a floor and the arcana cast. Music is kept low and
 # effects loud, so that the capture tells them apart.
-printf 'boot\nwait 30\nscene Fire\nlevel-summary Fire\npad tap Action1\nwait 100\npad tap Action1\nuntil stage == 2 10\nuntil loading == false 2000\nvolume 0.25 1\n' | "$(dirname "$program")/playtest" --data "$work/data/Quorvane" >/dev/null 2>&1 ||
+printf 'boot\nwait 30\nfirst-tier Fire\nscene Fire\nlevel-summary Fire\npad tap Action1\nwait 100\npad tap Action1\nuntil stage == 2 10\nuntil loading == false 2000\nvolume 0.25 1\n' | "$(dirname "$program")/playtest" --data "$work/data/Quorvane" >/dev/null 2>&1 ||
     fail "the settings could not be written"
 
 # The title, with its music.

@@ -24,7 +24,7 @@ namespace {
 constexpr int warmUpFrames = 180;
 
 Vec2 FreeSpotNear(Vec2 center) {
-    return Globals::GetSafeLinecastVector(center, Random::Game().Direction(), Random::Range(3.0f, 8.0f),
+    return Globals::GetSafeLinecastVector(center, Random::Looks().Direction(), Random::Looks().Range(3.0f, 8.0f),
                                           ChaosCollisions::layerAll);
 }
 
@@ -50,7 +50,7 @@ public:
     void RunFrame() {
         RemoveNullValues(enemies);
         while (enemies.size() < enemyCount) {
-            const std::string& key = Random::Pick(side.kinds);
+            const std::string& key = Random::Looks().Pick(side.kinds);
             enemies.push_back(Enemy::Spawn(key, FreeSpotNear(center), {.dropLoot = false, .survivalMode = true}));
         }
         RemoveNullValues(shots);
@@ -114,7 +114,7 @@ private:
         shot->attackBox->SetAttackInfo(Enemy::globalEnemySkillCategory, side.shotSkill);
         // As its thrower would: some shots come with their hit box off until they are loosed.
         if (shot->attackBox->collider) shot->attackBox->collider->SetEnabled(true);
-        shot->Aim(Random::Game().Direction());
+        shot->Aim(Random::Looks().Direction());
         shots.push_back(shot);
     }
 

@@ -15,7 +15,7 @@ void Particles(benchmark::State& state) {
     SceneObject::Create("Camera")->Add<Camera>();
     for (int i = 0; i < 100; ++i) {
         const Ref<ParticleSystem> emitter = SceneObject::Create("Emitter")->Add<ParticleSystem>();
-        emitter->SetPosition(Random::InsideUnitCircle() * 6.0f);
+        emitter->SetPosition(Random::Looks().InsideUnitCircle() * 6.0f);
         emitter->rate = 100.0f;
         emitter->lifetime = 1.0f;
         emitter->prewarm = true;

@@ -26,8 +26,8 @@ void LineCasts(benchmark::State& state) {
     const LayerMask ground{"Wall", "LowerWall", "Pit", "Obstacle"};
     for ([[maybe_unused]] auto iteration : state) {
         for (int i = 0; i < 10000; ++i) {
-            const Vec2 from{Random::Range(0.0f, floorSize), Random::Range(0.0f, floorSize)};
-            benchmark::DoNotOptimize(Physics::LineCast(from, from + Random::InsideUnitCircle() * 6.0f, ground));
+            const Vec2 from{Random::Looks().Range(0.0f, floorSize), Random::Looks().Range(0.0f, floorSize)};
+            benchmark::DoNotOptimize(Physics::LineCast(from, from + Random::Looks().InsideUnitCircle() * 6.0f, ground));
         }
     }
     Engine::Reset();

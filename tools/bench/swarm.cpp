@@ -34,8 +34,8 @@ void Release(int count, Layer layer, float radius, float speed) {
     for (int i = 0; i < count; ++i) {
         const Ref<SceneObject> object = SceneObject::Create("Flyer");
         object->SetLayer(layer);
-        object->SetPosition(Vec2{Random::Range(0.0f, fieldSize), Random::Range(0.0f, fieldSize)});
-        object->Add<T>()->velocity = Random::Game().Direction() * speed;
+        object->SetPosition(Vec2{Random::Looks().Range(0.0f, fieldSize), Random::Looks().Range(0.0f, fieldSize)});
+        object->Add<T>()->velocity = Random::Looks().Direction() * speed;
         const Ref<CircleCollider> circle = object->Add<CircleCollider>();
         circle->SetRadius(radius);
         circle->SetTrigger(true);

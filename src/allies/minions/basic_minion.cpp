@@ -129,7 +129,7 @@ bool BasicMinion::HandleTeleportToPlayer(Vec2 position, bool forceMove) {
     if (!forceMove && Distance(Position(), position) <= teleportToPlayerRange) return false;
     PlaySpawnEffect(Position());
     const Vec2 landing =
-        Globals::GetLinecastVector(position, Randomize(position, 1, teleportDiff), lineOfSightLayerMask);
+        Globals::GetLinecastVector(position, Randomize(position, 1, teleportDiff, 1, draws()), lineOfSightLayerMask);
     SetPosition(position);
     rigidbody2D->MoveTo(landing);
     PlaySpawnEffect(landing);

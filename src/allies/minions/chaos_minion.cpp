@@ -26,7 +26,7 @@ public:
         if (parent->useSummonDuration && TimerService::GetRemainingTime(parent->durationStopwatchID) < 0.75f) return;
         attackPosition = parent->CorePosition();
         ultList = parent->GetTargetsInRange();
-        parent->draws(Random::Shuffles()).Shuffle(ultList);
+        parent->draws().Shuffle(ultList);
         const float reach = parent->maxDistToParent + parent->attackRadius;
         for (auto target = ultList.rbegin(); target != ultList.rend(); ++target) {
             if (!*target) continue;

@@ -86,7 +86,8 @@ void Npc::Start() {
     SpawnCompassTrigger();
     if (useObjectNameAsDialogID) myDialogID = Object().Name();
     if (appendSceneNameToDialogID) myDialogID += "-" + Scenes::Active();
-    if (randomizeDialog) randomDialogIndex = Random::Range(0, std::max(randomizeCount, 1)) * randomDialogMsgLength;
+    if (randomizeDialog)
+        randomDialogIndex = Random::Looks().Range(0, std::max(randomizeCount, 1)) * randomDialogMsgLength;
 }
 
 void Npc::SpawnCompassTrigger() {

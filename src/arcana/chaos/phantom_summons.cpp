@@ -91,7 +91,7 @@ public:
             SyncUltSkillData();
             // Shuffled afresh from the table's order, so that a copy that missed a cast still draws the caster's.
             std::iota(skillLevelList.begin(), skillLevelList.end(), 1);
-            CastDraws(Random::Shuffles()).Shuffle(skillLevelList);
+            CastDraws().Shuffle(skillLevelList);
         } else {
             calcSkillID = skillID;
         }

@@ -57,7 +57,7 @@ public:
         abList.clear();
         swingTimer.BeginTicks(atkCount, atkInterval);
         for (int i = 0; i < atkCount; ++i) CreateAquaBlitz(i);
-        CastDraws(Random::Shuffles()).Shuffle(abList);
+        CastDraws().Shuffle(abList);
         useEmpowered = IsEmpowered();
         if (!useEmpowered) return;
         CreateShield();

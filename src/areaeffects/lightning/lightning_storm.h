@@ -14,7 +14,7 @@ class SpriteRenderer;
 namespace VectorExtension {
 // A point in a random direction from the origin, at a distance drawn between `minRadius` and `radius`; `range` from 0
 // to 1 narrows the draw towards `minRadius`.
-Vec2 Randomize(Vec2 origin, float range, float radius, float minRadius = 0, Rng& rng = Random::Game());
+Vec2 Randomize(Vec2 origin, float range, float radius, float minRadius, Rng& rng);
 }  // namespace VectorExtension
 
 // A storm cloud that rides over its owner and, at each attempt, may call a bolt down on one of the foes under it. In a

@@ -48,7 +48,8 @@ void ThrownItem::InitThrow() {
 
     if (useLineCastPosition) targetPosition = GetLineCastTargetPosition(startPosition, targetPosition);
     if (randomOffset > 0)
-        targetPosition = Randomize(targetPosition, 1, randomOffset, 1, offsetDraws ? *offsetDraws : Random::Game());
+        targetPosition =
+            Randomize(targetPosition, 1, randomOffset, 1, offsetDraws ? *offsetDraws : Random::Of(Purpose::Combat));
     PlanArc();
     if (rotateSprite && spriteTrans) PlanSpin();
 

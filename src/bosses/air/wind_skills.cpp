@@ -137,7 +137,7 @@ void AirBoss::AirBossTwisterSlideState::CreateTwister(Vec2 position, Vec2 direct
     currentTW->moveSpeed = twisterSpeed;
     currentTW->isEmpowered = true;
     currentTW->empStopTime = twisterTime;
-    const float twirl = Random::Looks().Range(-30.0f, 30.0f) + (Globals::RandBool() ? 0.0f : 180.0f);
+    const float twirl = Random::Looks().Range(-30.0f, 30.0f) + (Globals::RandBool(Random::Looks()) ? 0.0f : 180.0f);
     EmitEffect("WindTwirlEffect", {.particleCount = 1,
                                    .position = position + direction * 0.5f,
                                    .overrides = ParticleEffectOverrides::FlipX,

@@ -183,7 +183,7 @@ void Attack::ExecuteAttack(Collider& target) {
     const float evasion = health->evadeStat.CurrentValue();
     if (DeviceRole::IsClient()) {
         if (evasion >= 1) return UpdateAttackHistory(hit.attackInfoKey, hit);
-    } else if (Globals::Roll(evasion)) {
+    } else if (Globals::Roll(evasion, Random::Of(Purpose::Combat))) {
         return EvadeAttack(hit, target, *health);
     }
 
@@ -197,7 +197,8 @@ void Attack::ExecuteAttack(Collider& target) {
 
     // The host decides whether a hit is critical, and a guest shows it as reported. Rolling here, a guest would also
     // heal by its own reckoning whoever heals on a critical hit, until the host's word put the health back.
-    if (!DeviceRole::IsClient() && !health->IsInvulnerable() && Globals::Roll(hit.critHitChance)) {
+    if (!DeviceRole::IsClient() && !health->IsInvulnerable() &&
+        Globals::Roll(hit.critHitChance, Random::Of(Purpose::Combat))) {
         if (health->evadeCrit) return EvadeAttack(hit, target, *health);
         health->MakeCritical(hit);
     }

@@ -94,7 +94,8 @@ bool Health::Hit::WorkOutDamage(bool critPreCalculated) {
     info.knockbackVector *= health.knockbackModifierStat.CurrentValue();
     info.knockbackMultiplier *= health.knockbackModifierStat.CurrentValue();
     const bool dealsDamage = info.damage > 0;
-    if (!critPreCalculated && !health.IsInvulnerable() && Globals::Roll(info.critHitChance)) {
+    if (!critPreCalculated && !health.IsInvulnerable() &&
+        Globals::Roll(info.critHitChance, Random::Of(Purpose::Combat))) {
         if (health.evadeCrit) return false;
         health.MakeCritical(info);
     }

@@ -96,8 +96,8 @@ void Health::RestoreHealth(int restoredHealth, bool showDisplayText, bool playSo
                            bool useHealEnterEvent) {
     const float missing = healthStat.ModifiedValue() - healthStat.CurrentValue();
     // The host's heal is the one that counts, so a guest rolls for no doubling, which would move its game numbers.
-    const bool critical =
-        !fullyRestoreHealth && !DeviceRole::IsClient() && Globals::Roll(critHealModStat.CurrentValue());
+    const bool critical = !fullyRestoreHealth && !DeviceRole::IsClient() &&
+                          Globals::Roll(critHealModStat.CurrentValue(), Random::Of(Purpose::Combat));
     int amount = Math::CeilToInt(
         fullyRestoreHealth ? missing : healModifierStat.CurrentValue() * static_cast<float>(restoredHealth));
     if (critical) amount *= 2;

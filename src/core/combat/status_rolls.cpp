@@ -52,7 +52,7 @@ bool Health::StatusRolls::IsExposed(ElementType element, const BoolVarStat& immu
 }
 
 bool Health::StatusRolls::RollChance(ElementType element, float chance) const {
-    return Globals::Roll(chance * health.statusResDict.at(element).CurrentValue());
+    return Globals::Roll(chance * health.statusResDict.at(element).CurrentValue(), Random::Of(Purpose::Combat));
 }
 
 template <class Effect>
@@ -75,7 +75,7 @@ bool Health::StatusRolls::CheckFreezeChance() const {
 
 // Nothing resists chaos, and it is not announced.
 void Health::StatusRolls::RollChaos() {
-    if (hit.chaosChance <= 0 || !Globals::Roll(hit.chaosChance)) return;
+    if (hit.chaosChance <= 0 || !Globals::Roll(hit.chaosChance, Random::Of(Purpose::Combat))) return;
     health.entityScript->dotManager->AddDot<ChaosDotEffect>(hit.skillCategory, hit.chaosLevel, health.entityScript,
                                                             attacker);
 }

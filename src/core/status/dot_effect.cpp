@@ -52,10 +52,10 @@ bool DoTEffect::Update() {
 namespace {
 
 // Each device ticks at moments of its own, the guest its copies' too: on two devices the side that a tick comes from
-// is drawn apart from the game's numbers, which both devices keep in step. Alone, it is the game's.
+// is drawn apart from the rules' streams, which both devices keep in step. Alone, it is the combat's.
 Rng& TickDraws() {
     static Rng own(0xd07);
-    return DeviceRole::IsNetworked() ? own : Random::Game();
+    return DeviceRole::IsNetworked() ? own : Random::Of(Purpose::Combat);
 }
 
 }  // namespace

@@ -39,12 +39,6 @@ void RemoveNullValues(std::vector<T>& list) {
     std::erase_if(list, [](const T& entry) { return !entry; });
 }
 
-// Draws from the generator for shuffles, which two devices do not share.
-template <class Items>
-void Shuffle(Items& items) {
-    Random::Shuffles().Shuffle(items);
-}
-
 // The two ways to pick at random differ in two-device play, so the caller names the one that it means. Both throw
 // std::out_of_range when there is nothing to pick.
 
@@ -52,12 +46,12 @@ namespace ArrayExtension {
 
 // Any item from `startIndex` on, other than the one at `excludeIndex`. Each device draws for itself.
 template <class Items>
-auto GetRandomValue(const Items& items, int startIndex = 0, int excludeIndex = -1) {
+auto GetRandomValue(const Items& items, Rng& draws, int startIndex = 0, int excludeIndex = -1) {
     const int count = static_cast<int>(std::size(items));
     const bool excludes = excludeIndex >= startIndex && excludeIndex < count;
     const int top = excludes ? count - 1 : count;
     if (startIndex >= top) throw std::out_of_range("nothing to pick from");
-    const int index = Random::Range(startIndex, top);
+    const int index = draws.Range(startIndex, top);
     return *std::next(std::begin(items), excludes && index >= excludeIndex ? index + 1 : index);
 }
 
@@ -67,9 +61,9 @@ namespace ListExtension {
 
 // Any item from `startIndex` on; in two-device play always that first one, so that both devices agree.
 template <class T>
-T GetRandomValue(const std::vector<T>& list, int startIndex = 0) {
+T GetRandomValue(const std::vector<T>& list, Rng& draws, int startIndex = 0) {
     if (DeviceRole::IsNetworked()) return list.at(static_cast<size_t>(startIndex));
-    return ArrayExtension::GetRandomValue(list, startIndex);
+    return ArrayExtension::GetRandomValue(list, draws, startIndex);
 }
 
 }  // namespace ListExtension

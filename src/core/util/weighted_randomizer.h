@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/device_role.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 
@@ -23,7 +24,7 @@ struct WeightedItem {
 
 // The number that selects an entry from a table of that total weight, drawn from the given numbers. In two-device play
 // it depends on the table alone, so that both devices choose alike.
-int DrawWeight(int weightedRange, int entryCount, Rng& draws = Random::Game());
+int DrawWeight(int weightedRange, int entryCount, Rng& draws);
 
 // A table from which entries are drawn in proportion to their weights.
 //
@@ -60,15 +61,32 @@ public:
 
     // None when no entry has any weight. Good until the table next changes. Pass Random::Looks() for a draw that only
     // changes what is shown.
-    const Item* GetRandomItem(Rng& draws = Random::Game()) const {
+    const Item* GetRandomItem(Rng& draws) const {
         const int draw = DrawWeight(weightedRange, static_cast<int>(weightedItems.size()), draws);
         for (const Item& entry : weightedItems) {
             if (entry.upperBound >= draw) return &entry;
         }
         return nullptr;
     }
+    // As GetRandomItem, but drawn by the entries' names, for a table that a catalogue fills: one number is drawn
+    // whatever the count, and an entry that joins the table changes a draw only where it wins that draw itself. Each
+    // unit of an entry's weight is a ticket ranked by that number, the entry's name and the ticket's place, and the
+    // first ticket wins, so each entry wins in proportion to its weight. On two devices it draws as GetRandomItem.
+    const Item* GetItemByName(Rng& draws) const {
+        if (DeviceRole::IsNetworked()) return GetRandomItem(draws);
+        const uint64_t salt = draws.Next();
+        const Item* best = nullptr;
+        uint64_t bestRank = 0;
+        for (const Item& entry : weightedItems) {
+            for (int ticket = 0; ticket < entry.weight; ++ticket) {
+                const uint64_t rank = Rng::Rank(salt + static_cast<uint64_t>(ticket), entry.name);
+                if (!best || rank < bestRank) best = &entry, bestRank = rank;
+            }
+        }
+        return best;
+    }
     // The place of a drawn entry; 0 when there is none.
-    int GetRandomGroupID(Rng& draws = Random::Game()) const {
+    int GetRandomGroupID(Rng& draws) const {
         const Item* entry = GetRandomItem(draws);
         return entry ? entry->groupID : 0;
     }

@@ -12,7 +12,7 @@ namespace {
 // A field of spikes. Once one field has come out automatic, all later ones are.
 class SpikeField : public Decoration {
     void Place(const DecoSite& site) override {
-        autoSpikes |= Random::Value() > 0.5f;
+        autoSpikes |= Random::Of(Purpose::Dressing).Value() > 0.5f;
         Decoration::Place(site);
     }
     Ref<SceneObject> SpawnTemplate(const DecoSite& site) override {

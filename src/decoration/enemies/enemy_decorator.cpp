@@ -21,7 +21,8 @@ constexpr float scatterSpacing = 0.25f, doubleSpread = 1.5f;
 constexpr float footRadius = 0.4f;
 
 bool IsSurvivalPass(const TileGrid& grid) {
-    return BattleServerManager::IsNetworked() ? grid.ColCount() % 7 == 1 : Random::Value() < survivalRoomChance;
+    return BattleServerManager::IsNetworked() ? grid.ColCount() % 7 == 1
+                                              : Random::Of(Purpose::People).Value() < survivalRoomChance;
 }
 
 bool DecoIsAvailable(EnemyDecoration& deco, const TileGrid& grid) {
@@ -37,9 +38,10 @@ bool DecoIsAvailable(EnemyDecoration& deco, const TileGrid& grid) {
 EnemyDecoration* ChooseFootprint(const EnemyDecorator::GroupDict& dict, const TileGrid& grid) {
     WeightedRandomizer<EnemyDecoration*> available;
     for (const auto& [deco, groups] : dict) {
-        if (!groups.empty() && DecoIsAvailable(*deco, grid)) available.Add(deco, static_cast<int>(groups.size()));
+        if (!groups.empty() && DecoIsAvailable(*deco, grid))
+            available.Add(deco, static_cast<int>(groups.size()), deco->name);
     }
-    return available.Items().empty() ? nullptr : available.GetRandomItem()->item;
+    return available.Items().empty() ? nullptr : available.GetItemByName(Random::Of(Purpose::People))->item;
 }
 
 // The corners of a formation, and doubles, can reach past the footprint, which may end at a pit. Such a spot, in the
@@ -82,7 +84,9 @@ float EnemyDecorator::GetRoomValue(const TileGrid& tileGrid) const {
     return static_cast<float>(floorTiles) * calcSizeValueRatio;
 }
 
-int EnemyDecorator::AddCountRange() { return GameController::coopOn ? Random::Range(1, 5) : Random::Range(0, 3); }
+int EnemyDecorator::AddCountRange() {
+    return GameController::coopOn ? Random::Of(Purpose::People).Range(1, 5) : Random::Of(Purpose::People).Range(0, 3);
+}
 
 void EnemyDecorator::Decorate(const TileGrid& tileGrid, const Room& room) {
     if (initialize) InitializeDecorator();
@@ -93,7 +97,10 @@ void EnemyDecorator::Decorate(const TileGrid& tileGrid, const Room& room) {
     if (!deco) return PopulateWithAddsAlone(tileGrid, room);
 
     // The core is taken whatever it costs; the budget limits only the adds.
-    EnemyGroup group = ListExtension::GetRandomValue(dict.at(deco));
+    const std::vector<EnemyGroup>& groups = dict.at(deco);
+    EnemyGroup group = BattleServerManager::IsNetworked()
+                           ? groups.front()
+                           : Random::Of(Purpose::People).PickByID(groups, &EnemyGroup::Name);
     if (group.allowAdds) {
         const float budget = GetRoomValue(tileGrid), spent = group.GroupValue();
         const int draws =
@@ -107,7 +114,7 @@ void EnemyDecorator::PopulateWithAddsAlone(const TileGrid& tileGrid, const Room&
     if (BattleServerManager::IsNetworked()) return;
     const EnemyGroup group{.enemyList = DrawAdds(tileGrid, addsAloneDraws, GetRoomValue(tileGrid), false),
                            .allowAdds = false,
-                           .isSurvivalRoom = Random::Value() < addsAloneSurvivalChance};
+                           .isSurvivalRoom = Random::Of(Purpose::People).Value() < addsAloneSurvivalChance};
     if (group.GroupCount() > 0) PlaceEnemyGroup(EnemyAddsDecoration::Adds4x4(), group, tileGrid, room, false);
 }
 
@@ -115,15 +122,16 @@ std::vector<EnemyKind> EnemyDecorator::DrawAdds(const TileGrid& tileGrid, int dr
                                                 bool mayStopAtOnce) const {
     EnemyDecoration* slot = ChooseFootprint(enemyAddsGroupDict, tileGrid);
     if (!slot) return {};
+    // Drawn by the members' names, so that a kind that is built from now on changes only the draws that it wins.
     WeightedRandomizer<const EnemyGroup*> table;
     for (const EnemyGroup& add : enemyAddsGroupDict.at(slot))
-        table.Add(&add, static_cast<int>(std::abs(maxSingleAddValue - add.GroupValue())));
+        table.Add(&add, static_cast<int>(std::abs(maxSingleAddValue - add.GroupValue())), add.Name());
 
     EnemyGroup adds;
     for (int draw = 0; draw < draws; ++draw) {
         const bool mayStop = !BattleServerManager::IsNetworked() && (draw > 0 || mayStopAtOnce);
-        if (mayStop && Random::Value() < addsStopChance) break;
-        const EnemyGroup& add = *table.GetRandomItem()->item;
+        if (mayStop && Random::Of(Purpose::People).Value() < addsStopChance) break;
+        const EnemyGroup& add = *table.GetItemByName(Random::Of(Purpose::People))->item;
         budget -= add.GroupValue();
         if (budget < 0) break;
         adds.Add(add.enemyList, false);
@@ -157,7 +165,8 @@ std::optional<IntVec2> EnemyDecorator::GetValidPosition(const TileGrid& tileGrid
         IntVec2(tileGrid.RowCount() - deco.dimensions.MaxRows, tileGrid.ColCount() - deco.dimensions.MaxCols) * 0.5f;
     if (spawnAtCenter && deco.CanPlace({tileGrid, center})) return center;
     const std::vector<IntVec2> cells = GetValidPositionList(tileGrid, deco);
-    return cells.empty() ? std::nullopt : std::optional(ListExtension::GetRandomValue(cells));
+    return cells.empty() ? std::nullopt
+                         : std::optional(ListExtension::GetRandomValue(cells, Random::Of(Purpose::People)));
 }
 
 // Within the room's border, and outside a window that reaches `excludeRange` from its middle.
@@ -187,7 +196,8 @@ void EnemyDecorator::SpawnEnemies(const DecoSite& site, Vec2 size, const EnemyGr
         if (!spot) continue;
         currentEnemyPositions.push_back(*spot);
         for (int copy = 0; copy <= doubles; ++copy) {
-            const Vec2 wanted = copy == 0 ? *spot : *spot + Random::InsideUnitCircle() * doubleSpread;
+            const Vec2 wanted =
+                copy == 0 ? *spot : *spot + Random::Of(Purpose::People).InsideUnitCircle() * doubleSpread;
             const Ref<Enemy> enemy = Enemy::Spawn(group.enemyList[index], origin + KeptOnFloor(wanted, site, size),
                                                   {.parent = site.parentTrans});
             if (!enemy) continue;
@@ -210,7 +220,8 @@ std::optional<Vec2> EnemyDecorator::ChooseSpot(Vec2 center, Vec2 size, int cente
     const float inset = scatters ? 0.5f : formation == EnemyGroup::maxCenterEnemies ? 0.0f : 1.0f;
     const auto along = [&](float side) {
         const float reach = side * 0.5f - inset;
-        return scatters ? Random::Range(-reach, reach) : Random::Value() < 0.5f ? -reach : reach;
+        Rng& draws = Random::Of(Purpose::People);
+        return scatters ? draws.Range(-reach, reach) : draws.Value() < 0.5f ? -reach : reach;
     };
     for (int attempt = 0; attempt < maxAttempts; ++attempt) {
         const Vec2 spot = center + Vec2{along(size.x), along(size.y)};

@@ -15,6 +15,8 @@ public:
         static constexpr int maxCenterEnemies = 4;
 
         float GroupValue() const;
+        // Its members' keys.
+        std::string Name() const;
         int GroupCount() const { return static_cast<int>(enemyList.size()); }
         void Add(const std::vector<EnemyKind>& members, bool isAdd);
         bool IsAllowed(const std::vector<EnemyKind>& allowed) const;

@@ -187,6 +187,12 @@ const OrderedMap<EnemyKind, float>& EnemyDecorator::EnemyValuesDict() {
     return enemyValuesDict;
 }
 
+std::string EnemyDecorator::EnemyGroup::Name() const {
+    std::string name;
+    for (const EnemyKind kind : enemyList) name.append(kind.Key()).push_back(' ');
+    return name;
+}
+
 float EnemyDecorator::EnemyGroup::GroupValue() const {
     float sum = 0;
     for (const EnemyKind kind : enemyList) sum += EnemyValuesDict().at(kind);
@@ -235,13 +241,18 @@ void EnemyDecorator::LoadElementalEnemies() {
     }
 }
 
+// Each member draws from numbers of its own, by its place in the tables, so that a kind built from now on, which gives
+// some members substitutes, moves no other member's draws.
 void EnemyDecorator::UpdateEnemyDictWithElements(GroupDict& dict) const {
+    const uint64_t salt = Random::Of(Purpose::People).Next();
+    uint64_t place = 0;
     for (auto& [slot, groups] : dict) {
         for (Group& group : groups) {
             for (EnemyKind& member : group.enemyList) {
                 const Kinds* substitutes = eeDict.Find(member);
-                if (substitutes && (Level::useRandomElementalEnemies || Random::Value() < elementalReplacementChance))
-                    member = Random::Pick(*substitutes);
+                Rng draws(Rng::Mix(salt ^ Rng::Mix(++place)));
+                if (substitutes && (Level::useRandomElementalEnemies || draws.Value() < elementalReplacementChance))
+                    member = draws.PickByID(*substitutes, &EnemyKind::Key);
             }
         }
     }

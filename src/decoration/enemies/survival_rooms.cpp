@@ -61,13 +61,13 @@ void EnemyDecorator::SpawnSurvivalRoom(const TileGrid& tileGrid, const EnemyGrou
     Ref<SurvivalRoom> wave;
     for (int index = 0; index < members && !freeCells.empty(); ++index) {
         if (index % waveSize == 0) wave = MakeWave(tileGrid, room, index / waveSize);
-        const IntVec2 cell = ListExtension::GetRandomValue(freeCells);
+        const IntVec2 cell = ListExtension::GetRandomValue(freeCells, Random::Of(Purpose::People));
         RemoveFirst(freeCells, cell);
         slot.Claim({tileGrid, cell});
         const float delay = index == 0 ? firstDelay : static_cast<float>(index % waveSize) * delayBetweenMembers;
         MakeFactory(*wave, room.GetWorldOrigin(tileGrid) + CellCenter(cell), group.enemyList[index], delay);
     }
-    if (wave && (BattleServerManager::IsNetworked() || Random::Value() < survivalRoomChestChance)) {
+    if (wave && (BattleServerManager::IsNetworked() || Random::Of(Purpose::People).Value() < survivalRoomChestChance)) {
         wave->spawnTreasureChest = true;
         wave->treasureChestLootID = "TreasureChestSmall";
     }

@@ -39,7 +39,7 @@ bool AirVolleyArrow::SetLandingPosition() {
     constexpr int maxTries = 5;
     constexpr float tipRadius = 0.125f;
     if (targetTransform) targetPosition = targetTransform->Position();
-    Rng& draws = offsetDraws ? *offsetDraws : Random::Game();
+    Rng& draws = offsetDraws ? *offsetDraws : Random::Of(Purpose::Combat);
     for (int attempt = 0; attempt < maxTries; ++attempt) {
         // An arrow that lands on its aim draws nothing.
         const Vec2 spot =

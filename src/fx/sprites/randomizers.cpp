@@ -3,6 +3,7 @@
 #include "core/core.h"
 #include "core/util/weighted_randomizer.h"
 #include "engine/animation/animator.h"
+#include "engine/base/place_seed.h"
 #include "engine/render/light.h"
 #include "engine/render/sprite_renderer.h"
 #include "fx/sprites/sorting.h"
@@ -21,7 +22,7 @@ namespace {
 
 // There must be at least one.
 template <class Entry>
-const Entry& DrawByWeight(const std::vector<Entry>& entries, Rng& draws = Random::Game()) {
+const Entry& DrawByWeight(const std::vector<Entry>& entries, Rng& draws) {
     WeightedRandomizer<const Entry*> table;
     for (const Entry& entry : entries) table.Add(&entry, entry.weight);
     return entries[static_cast<size_t>(table.GetRandomGroupID(draws))];
@@ -96,7 +97,9 @@ void SpawnableWeightedTemplate::Bind(Fields& f) {
 
 void SpawnRandomTemplate::Start() {
     if (templates.empty()) return;
-    const SpawnableWeightedTemplate& entry = DrawByWeight(templates);
+    // It starts at a moment of each device's own, so it draws from where it stands.
+    Rng draws = PiecesDraws(Position(), BattleServerManager::IsNetworked());
+    const SpawnableWeightedTemplate& entry = DrawByWeight(templates, draws);
     if (!entry.source) return;
     const auto spawned = Globals::ChaosInst(entry.source, nullptr, Position() + entry.spawnLocation);
     spawned->SetLocalScale(entry.localScale);
@@ -115,7 +118,7 @@ void SpawnRandomTemplate::Start() {
 
 void SpriteColorRandomizer::Awake() {
     const auto renderer = Get<SpriteRenderer>();
-    if (renderer && !colorVariations.empty()) renderer->color = DrawByWeight(colorVariations).color;
+    if (renderer && !colorVariations.empty()) renderer->color = DrawByWeight(colorVariations, Random::Looks()).color;
 }
 
 void SpriteRandomizer::Awake() {

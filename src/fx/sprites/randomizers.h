@@ -91,7 +91,7 @@ public:
     void Awake() override;
     // From the game's numbers, as a floor's dressing draws; a sprite that only comes and goes, as a scorch mark, draws
     // from Random::Looks().
-    void Randomize(Rng& draws = Random::Game());
+    void Randomize(Rng& draws = Random::Of(Purpose::Dressing));
 
     bool randomizeOnAwake = true;
     std::vector<SpriteWeightedItem> spriteVariations;

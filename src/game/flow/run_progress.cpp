@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "enemies/global_stats.h"
+#include "engine/base/stable_hash.h"
 #include "engine/engine.h"
 #include "game/camera/camera_controller.h"
 #include "game/flow/next_level_loader.h"
@@ -42,6 +43,8 @@ bool KeepsRunRecord(std::string_view scene) {
 }
 
 void ForgetRun() {
+    // A new run deals from a seed of its own, from its tier order on.
+    Random::BeginRun();
     GameController::tierCount = GameController::loopCount = GameController::stageCount = 0;
     // A run won and left by way of the epilogue reaches the title no more, whose clearing would have done this.
     GameController::totalTime = 0;
@@ -104,6 +107,10 @@ void RunProgress::Advance(const std::string& scene) {
     GameController::p2Joined = GameController::playerScripts[1];
     const bool isStage = Globals::InGameScene(scene);
     if (isStage) EnterStage(scene);
+    // Each scene of the run deals from streams of its own, whatever the scenes before it drew.
+    Random::BeginFloor(StableHash(scene, static_cast<uint64_t>(GameController::loopCount) << 40 |
+                                             static_cast<uint64_t>(GameController::tierCount) << 20 |
+                                             static_cast<uint64_t>(GameController::stageCount)));
     LootManager::SetCoopGoldMod(GameController::coopOn);
 
     // These halls are laid out along x = 0.

@@ -95,7 +95,7 @@ PlayerRunData* RunData::GetWinnerData() {
     PlayerRunData* winner = nullptr;
     for (auto& [id, data] : prdDict) {
         const int lead = winner ? data.winTokenCount - winner->winTokenCount : 1;
-        if (lead > 0 || (lead == 0 && Globals::RandBool())) winner = &data;
+        if (lead > 0 || (lead == 0 && Globals::RandBool(Random::Of(Purpose::Versus)))) winner = &data;
     }
     return winner;
 }

@@ -90,7 +90,7 @@ private:
             if (IsPath(cell + step.aside) && IsFree(cell + step.ahead) && IsFree(cell + step.ahead + step.aside))
                 possible.push_back(step);
         }
-        return possible.empty() ? std::nullopt : std::optional(Random::Pick(possible));
+        return possible.empty() ? std::nullopt : std::optional(Random::Of(Purpose::Dressing).Pick(possible));
     }
 
     bool KeepsShape(IntVec2 first, IntVec2 second, Step step) const {
@@ -104,7 +104,8 @@ private:
         if (!step) return;
         const IntVec2 first = cell + step->ahead, second = first + step->aside;
         if (!KeepsShape(first, second, *step)) return;
-        if (Random::Value() < StopChance(CountAround(first, &Tile::IsPath) + CountAround(second, &Tile::IsPath)))
+        if (Random::Of(Purpose::Dressing).Value() <
+            StopChance(CountAround(first, &Tile::IsPath) + CountAround(second, &Tile::IsPath)))
             return;
         Mark(first);
         Mark(second);
@@ -158,8 +159,8 @@ void OrganicPathGenerator::GenerateOrganicPaths(const TileGrid& tileGrid, const 
     Paths paths;
     tileGrid.ForEachTile([&](const Tile& tile, int row, int col) {
         if (!IsBareFloor(tile) || tile.IsPath()) return;
-        const auto* drawn = kinds.GetRandomItem();
-        if (!drawn || Random::Value() > drawn->item->newPathSpawnChance) return;
+        const auto* drawn = kinds.GetRandomItem(Random::Of(Purpose::Dressing));
+        if (!drawn || Random::Of(Purpose::Dressing).Value() > drawn->item->newPathSpawnChance) return;
         const auto isTooClose = [&](const std::vector<IntVec2>& path) {
             return IntVec2::Distance(path.front(), {row, col}) < static_cast<float>(drawn->item->minPathDist);
         };

@@ -46,7 +46,7 @@ LayoutGenerator::Stub LayoutGenerator::GetAvailableRoom(MapDirections incomingDi
     std::erase_if(candidates, [=](const Stub& stub) {
         return (!isRandom && RoomPlaced(stub)) || (stub->type == RoomType::Treasure && treasureRoomCreated);
     });
-    return candidates.empty() ? nullptr : Random::Pick(candidates);
+    return candidates.empty() ? nullptr : Random::Of(Purpose::Layout).Pick(candidates);
 }
 
 // By the development setting, or else by a token that a player holds.
@@ -73,8 +73,8 @@ LayoutGenerator::Stub LayoutGenerator::GetMiscRoom(bool cursedDisabled) {
     if (Stub askedFor = MiscRoomAskedFor(cursedDisabled)) return askedFor;
     PruneMiscRooms();
     if (availableMiscList.empty()) return cursedDisabled ? collectorRoom : cursedStoreRoom;
-    if (!cursedDisabled && Random::Value() <= cursedRoomChance) return cursedStoreRoom;
-    return Random::Pick(availableMiscList);
+    if (!cursedDisabled && Random::Of(Purpose::Layout).Value() <= cursedRoomChance) return cursedStoreRoom;
+    return Random::Of(Purpose::Layout).Pick(availableMiscList);
 }
 
 // Every side that has a connection is as likely as any other, however many it has.
@@ -83,18 +83,18 @@ LayoutGenerator::ConnectionInfo LayoutGenerator::GetRandomConnection() {
         std::vector<MapDirections> sides = lists.Keys();
         std::erase_if(sides, [&](MapDirections side) { return lists.at(side).empty(); });
         if (sides.empty()) return {};
-        const MapDirections side = Random::Pick(sides);
-        return {side, Random::Pick(lists.at(side))};
+        const MapDirections side = Random::Of(Purpose::Layout).Pick(sides);
+        return {side, Random::Of(Purpose::Layout).Pick(lists.at(side))};
     };
     const ConnectionInfo priority =
-        Random::Value() < priorityConnectionChance ? drawFrom(priorityConnDict) : ConnectionInfo();
+        Random::Of(Purpose::Layout).Value() < priorityConnectionChance ? drawFrom(priorityConnDict) : ConnectionInfo();
     return priority.direction != MapDirections::None ? priority : drawFrom(connectionDict);
 }
 
 LayoutGenerator::ConnectionInfo LayoutGenerator::GetDirectionConnection(MapDirections direction) {
     for (const SideLists<IntVec2>* lists : {&priorityConnDict, &connectionDict}) {
         const std::vector<IntVec2>* positions = lists->Find(direction);
-        if (positions && !positions->empty()) return {direction, Random::Pick(*positions)};
+        if (positions && !positions->empty()) return {direction, Random::Of(Purpose::Layout).Pick(*positions)};
     }
     return {};
 }
@@ -120,7 +120,7 @@ void LayoutGenerator::AddDeadEndRooms() {
         const std::vector<Stub> candidates = ForThisTier(mainEndRoomDict.at(GetOppositeDirection(side)));
         const int count = static_cast<int>(candidates.size());
         for (IntVec2 position : positions) {
-            const int first = Random::Range(0, count);
+            const int first = Random::Of(Purpose::Layout).Range(0, count);
             for (int tries = 1; tries <= count; ++tries) {
                 if (PlaceRoom({side, position}, candidates[(first + tries) % count])) break;
             }

@@ -168,7 +168,7 @@ Routine LayoutGenerator::GrowFloor() {
     selectedMiscRoom = GetMiscRoom(false);
     co_await PlacePriorityRooms({selectedMiscRoom}, GetRandomConnection());
     co_await PlacePriorityRooms({exitRoom}, GetFurthestConnectionInfo(mapStart));
-    if (!RoomPlaced(partyRoom) && Random::Value() < partyRoomChance)
+    if (!RoomPlaced(partyRoom) && Random::Of(Purpose::Layout).Value() < partyRoomChance)
         co_await PlacePriorityRooms({partyRoom}, GetRandomConnection());
 
     if (forceQuitGenerate || BattleServerManager::IsNetworked()) co_return;
@@ -219,8 +219,8 @@ Routine LayoutGenerator::StartArchitect(ConnectionInfo at) {
         }
         const Stub priorityRoom = priorityRoomGenList.empty() ? nullptr : priorityRoomGenList.front();
         bool placed = false;
-        if (Random::Value() < placeRoomChance || priorityRoom) {
-            const bool isRandom = Level::doubleEnemies || Random::Value() < randomRoomChance;
+        if (Random::Of(Purpose::Layout).Value() < placeRoomChance || priorityRoom) {
+            const bool isRandom = Level::doubleEnemies || Random::Of(Purpose::Layout).Value() < randomRoomChance;
             if (PlaceRoom(at, priorityRoom, isRandom)) {
                 if (priorityRoom) priorityRoomGenList.pop_front();
                 CloseConnection(at);

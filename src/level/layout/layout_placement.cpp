@@ -21,7 +21,7 @@ constexpr std::string_view storePhaseRooms[] = {"ItemStore", "SkillStore", "Tail
 // In two-device play the connection decides, so that no draw is needed.
 template <class T>
 const T& ChooseAt(IntVec2 position, const std::vector<T>& choices) {
-    if (!BattleServerManager::IsNetworked()) return Random::Pick(choices);
+    if (!BattleServerManager::IsNetworked()) return Random::Of(Purpose::Layout).Pick(choices);
     return choices[static_cast<size_t>(position.x + position.y) % choices.size()];
 }
 
@@ -32,9 +32,9 @@ MapDirections DrawSidesToOpen(MapDirections facing) {
     MapDirections opened = MapDirections::None;
     float chance = 1;
     for (size_t tries = 0; tries < sides.size(); ++tries) {
-        if (Random::Value() > chance) continue;
+        if (Random::Of(Purpose::Layout).Value() > chance) continue;
         chance *= 1 - connectionSpawnChanceDecrement;
-        const MapDirections side = Random::Pick(sides);
+        const MapDirections side = Random::Of(Purpose::Layout).Pick(sides);
         opened |= side;
         std::erase(sides, side);
     }
@@ -144,7 +144,7 @@ void LayoutGenerator::CreateRoomObject(const RoomStub& stub, const TileGrid& pla
 
 // However wide a doorway is, it opens one connection. False when the guest's record has run out.
 bool LayoutGenerator::RegisterConnection(MapDirections side, IntVec2 runStart, int runLength, bool isPriority) {
-    int slot = floorBlockSize * Random::Range(0, runLength / floorBlockSize);
+    int slot = floorBlockSize * Random::Of(Purpose::Layout).Range(0, runLength / floorBlockSize);
     if (BattleServerManager::IsHost()) layoutGeneratorTemp.connStartIndex.push_back(slot);
     if (IsReplaying() && !TakeFirst(slotsToReplay, slot)) return false;
 

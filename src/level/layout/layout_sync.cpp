@@ -13,12 +13,12 @@ NET_SENDS(TransportObject, SetLayoutGeneratorTempStr, (const std::string& json))
 void LayoutGenerator::StartRecord() {
     layoutGeneratorTemp = {};
     for (int i = 0; i < LayoutGeneratorTemp::randomValueCount; ++i)
-        layoutGeneratorTemp.randomValue.push_back(Random::Value());
+        layoutGeneratorTemp.randomValue.push_back(Random::Of(Purpose::Layout).Value());
 }
 
 float LayoutGenerator::NextSharedRandomValue() {
     const std::vector<float>& values = layoutGeneratorTemp.randomValue;
-    if (values.empty()) return Random::Value();
+    if (values.empty()) return Random::Of(Purpose::Dressing).Value();
     int& index = layoutGeneratorTemp.currentRandomIndex;
     return values[std::exchange(index, (index + 1) % static_cast<int>(values.size()))];
 }

@@ -7,6 +7,7 @@
 #include "decoration/enemies/enemy_decorator.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
+#include "engine/base/stable_hash.h"
 #include "level/builders/collider_generators.h"
 #include "level/builders/mesh_generator.h"
 #include "level/builders/organic_path_generator.h"
@@ -29,33 +30,33 @@ bool DrawsBeyondTheWalls(const std::string& tileSetName) {
     return tileSet && !tileSet->overlayTiles.empty() && !tileSet->overlayTiles.Has(tileSet->blackTile);
 }
 
-// On two devices a room built by itself, as a boss's arena, is dressed alike on both: while it is built, the game's
-// and the looks' generators give way to ones seeded from what names the room, and go on afterwards as they were.
+// A room built by itself, as a boss's arena, draws its dressing and its people from generators of its own, seeded from
+// what names it, which go in the place of the floor's while it is built; the floor's go on afterwards as they were.
+// On two devices the seed is the name's alone, and its looks are drawn so too, so that both dress it alike.
 class DrawsOfTheRoom {
 public:
     explicit DrawsOfTheRoom(std::string_view room) {
-        if (!BattleServerManager::IsNetworked()) return;
-        constexpr uint64_t offset = 1469598103934665603u, prime = 1099511628211u;
-        uint64_t seed = offset;
-        for (const char letter : room) seed = (seed ^ static_cast<uint8_t>(letter)) * prime;
-        Rng seeds(seed);
-        game.emplace(seeds.Next());
-        looks.emplace(seeds.Next());
+        const uint64_t name = StableHash(room);
+        const bool shared = BattleServerManager::IsNetworked();
+        Rng seeds = shared ? Rng(name) : Random::For(Purpose::Dressing, name);
+        dressing = Rng(seeds.Next());
+        people = Rng(seeds.Next());
+        if (shared) looks.emplace(seeds.Next());
         Swap();
     }
     DrawsOfTheRoom(const DrawsOfTheRoom&) = delete;
     DrawsOfTheRoom& operator=(const DrawsOfTheRoom&) = delete;
-    ~DrawsOfTheRoom() {
-        if (game) Swap();
-    }
+    ~DrawsOfTheRoom() { Swap(); }
 
 private:
     void Swap() {
-        std::swap(Random::Game(), *game);
-        std::swap(Random::Looks(), *looks);
+        std::swap(Random::Of(Purpose::Dressing), dressing);
+        std::swap(Random::Of(Purpose::People), people);
+        if (looks) std::swap(Random::Looks(), *looks);
     }
 
-    std::optional<Rng> game, looks;
+    Rng dressing, people;
+    std::optional<Rng> looks;
 };
 
 }  // namespace

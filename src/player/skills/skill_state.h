@@ -79,7 +79,7 @@ public:
     // What a cast draws that both devices must see alike, as which knight of a ring takes which level: on two
     // devices a generator seeded for this cast by the caster's device, which sends the seed with its cast; alone, the
     // given one.
-    Rng& CastDraws(Rng& alone = Random::Game());
+    Rng& CastDraws(Rng& alone = Random::Of(Purpose::Casts));
     // On two devices, what the caster's device drew for the cast that begins; alone, nothing.
     void SeedCastDraws(std::optional<uint32_t> seed);
     uint32_t CastSeed() const { return castSeed; }

@@ -22,7 +22,7 @@ std::string ItemRecipe::GetMissingRecipeItem(std::string_view givenID, bool getC
     for (size_t i = ingredients->size(); i-- > 0;) {
         const std::string& id = (*ingredients)[i];
         if (id == givenID) continue;
-        if (i == 0 || (getCursed && Item::IsCursedItem(id)) || Random::Value() <= chance) return id;
+        if (i == 0 || (getCursed && Item::IsCursedItem(id)) || Random::Of(Purpose::Loot).Value() <= chance) return id;
     }
     return {};
 }

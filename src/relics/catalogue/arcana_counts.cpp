@@ -71,8 +71,8 @@ protected:
     // A cast that is neither a basic nor a dash, and that the draw favours. The cast's own draws are the same on both
     // devices, whose copies of a cooldown must agree.
     bool Rolls(Player::SkillState* skill) const {
-        return (skill ? skill->CastDraws() : Random::Game()).Value() < Chance() && skill && skill->skillData &&
-               !skill->isBasic && !skill->isDash;
+        return (skill ? skill->CastDraws() : Random::Of(Purpose::Relics)).Value() < Chance() && skill &&
+               skill->skillData && !skill->isBasic && !skill->isDash;
     }
 
     ElementType element;
@@ -180,7 +180,7 @@ private:
         parentPlayer->health->takeDamageEnterHandlers.Set(status, this, &EarthArcanaCountItem::OnTakeDamageEnter);
     }
     void OnTakeDamageEnter(AttackInfo& hit, Entity*) {
-        if (Random::Value() >= Chance() || !parentPlayer || hit.isStatusEffect) return;
+        if (Random::Of(Purpose::Relics).Value() >= Chance() || !parentPlayer || hit.isStatusEffect) return;
         Player& player = *parentPlayer;
         const std::string& state = player.fsm->CurrentStateName();
         if (player.health->guardNextAtk || state == Player::ParryState::staticID || Contains(state, "Hurt")) return;

@@ -277,7 +277,7 @@ public:
     }
     // On two devices the host rolls, for either player, and tells the guest, whose own draws are not the host's.
     void HandleKillEvent(Entity*, AttackInfo&) override {
-        if (!Inventory::JudgesSpending() || Random::Value() >= activationChance || !Boost()) return;
+        if (!Inventory::JudgesSpending() || Random::Of(Purpose::Relics).Value() >= activationChance || !Boost()) return;
         const Ref<TransportObject> self = BattleServerManager::Self();
         if (self && BattleServerManager::IsHost()) Net::SetDashChargesFreed(self, parentPlayer->playerID);
     }
@@ -401,8 +401,9 @@ private:
             });
         }
         if (pool.empty()) return;
-        const std::string newID =
-            BattleServerManager::IsNetworked() ? pool.front() : ListExtension::GetRandomValue(pool, 0);
+        const std::string newID = BattleServerManager::IsNetworked()
+                                      ? pool.front()
+                                      : ListExtension::GetRandomValue(pool, Random::Of(Purpose::Relics));
         player.AssignSkillSlot(slot, newID, false);
         const Ref<Player::SkillState> newSkill = player.GetSkill(newID);
         if (player.newItemNoticeUI) {

@@ -264,7 +264,7 @@ public:
     SuperCritChance() : PlayerItem(staticID) {}
     void OnCritEvent(AttackInfo& hit, Entity*, Entity* target) {
         if (!parentPlayer || hit.skillCategory != parentSkillCategory || dynamic_cast<Destructible*>(target)) return;
-        if (Random::Value() > superCritChance) return;
+        if (Random::Of(Purpose::Relics).Value() > superCritChance) return;
         hit.critDmgModifier = 1;
         hit.damage += superDamage;
         TimeScaleController::SetTimeScaleDelayOverRealTime(0.2f, 0.01f, true, true);

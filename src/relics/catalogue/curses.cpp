@@ -24,7 +24,7 @@ std::string DrawCurse() {
                                               : LootManager::GetAvailableItemID(1, false);
 }
 
-// In two-device play both devices run a relic's effect for the same player, so while one of these lives the game's
+// In two-device play both devices run a relic's effect for the same player, so while one of these lives the loot's
 // draws come from a seed that both share: the player, the floor and the relics it holds, through a digest that every
 // build makes alike. The device's own draws go on afterwards as they would have.
 class SharedDraws {
@@ -35,12 +35,13 @@ public:
         std::ranges::sort(held);
         const std::string shared = Format("{} {} {} {}", player.playerID, GameController::tierCount,
                                           GameController::stageCount, Join(held, " "));
-        saved = std::exchange(Random::Game(), Rng(StableHash(shared)));
+        // The curses are drawn through the loot's draws.
+        saved = std::exchange(Random::Of(Purpose::Loot), Rng(StableHash(shared)));
     }
     SharedDraws(const SharedDraws&) = delete;
     SharedDraws& operator=(const SharedDraws&) = delete;
     ~SharedDraws() {
-        if (saved) Random::Game() = *saved;
+        if (saved) Random::Of(Purpose::Loot) = *saved;
     }
 
 private:
@@ -217,13 +218,13 @@ private:
     // On two devices the host rolls and tells the guest what went, as the two devices' draws differ.
     void OnHurt() {
         if (!Inventory::JudgesSpending() || cdStopwatch.IsRunning() || !IsAliveAndWell(parentEntity) ||
-            Random::Value() > stealChance)
+            Random::Of(Purpose::Relics).Value() > stealChance)
             return;
         const Ref<Player::SkillState> skillToSteal = parentPlayer->GetRandomStandardSkill();
         const Shared<Item> itemToSteal = parentPlayer->inventory->GetRandomItem();
         if (!skillToSteal && !itemToSteal) return;
         cdStopwatch.SetIsRunning(true);
-        if (itemToSteal && (!skillToSteal || Random::Value() < 0.5f)) {
+        if (itemToSteal && (!skillToSteal || Random::Of(Purpose::Relics).Value() < 0.5f)) {
             parentPlayer->inventory->SpendItem(itemToSteal->ID, false);
             return;
         }

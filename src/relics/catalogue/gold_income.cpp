@@ -37,7 +37,7 @@ public:
     // The gold is the host's to drop.
     void OnTakeDamageActual(AttackInfo& hit, Entity*) override {
         if (!parentEntity || !Inventory::JudgesSpending()) return;
-        goldDropAmount = static_cast<int>(Random::Range(minRatio, maxRatio) * hit.damage);
+        goldDropAmount = static_cast<int>(Random::Of(Purpose::Relics).Range(minRatio, maxRatio) * hit.damage);
         if (goldDropAmount > 0) LootManager::DropGold(parentEntity->Position(), goldDropAmount);
     }
 

@@ -88,7 +88,7 @@ private:
     }
     // The guest sees the host's blows again, and would roll again: the host alone charms.
     void OnTakeDamageActual(AttackInfo&, Entity* attacker) {
-        if (!Inventory::JudgesSpending() || Random::Value() > charmChance) return;
+        if (!Inventory::JudgesSpending() || Random::Of(Purpose::Relics).Value() > charmChance) return;
         auto* enemy = dynamic_cast<Enemy*>(attacker);
         if (!enemy || dynamic_cast<Boss*>(enemy) || dynamic_cast<MiniBoss*>(enemy) || !enemy->dotManager) return;
         enemy->dotManager->AddDot<MindControlCloudDotEffect>(enemy, charmDuration);

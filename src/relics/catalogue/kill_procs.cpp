@@ -30,7 +30,7 @@ namespace {
 class BurstOnKillChance : public ModWithKills {
 public:
     void HandleKillEvent(Entity* entity, AttackInfo&) override {
-        if (!entity || !Inventory::JudgesSpending() || Random::Value() >= chance) return;
+        if (!entity || !Inventory::JudgesSpending() || Random::Of(Purpose::Relics).Value() >= chance) return;
         const Vec2 at = BurstPlace(*entity);
         Burst(at);
         const Ref<TransportObject> self = BattleServerManager::Self();
@@ -213,7 +213,7 @@ REGISTER_RELIC(FireBombChance);
 }  // namespace
 
 void FireBombOnHit::Roll(float chance, Entity& foe, Vec2 push) const {
-    if (!Inventory::JudgesSpending() || !parentPlayer || Random::Value() > chance) return;
+    if (!Inventory::JudgesSpending() || !parentPlayer || Random::Of(Purpose::Relics).Value() > chance) return;
     Stick(foe, push);
     const Ref<TransportObject> self = BattleServerManager::Self();
     if (!self || !BattleServerManager::IsHost()) return;

@@ -48,28 +48,29 @@ Ref<CastingCircle> DrawWarning(Vec2 spot, float castTime, float unitSize, float 
                                      .drawTime = drawTime});
 }
 
-float RandomSign() { return Globals::RandBool() ? 1.0f : -1.0f; }
+float RandomSign() { return Globals::RandBool(Random::Of(Purpose::Relics)) ? 1.0f : -1.0f; }
 
 // Far out from the middle, on a side drawn at random for each axis.
 Vec2 OffScreenPoint(Vec2 center, float minX, float maxX, float minY, float maxY) {
-    const float x = Random::Range(minX, maxX) * RandomSign();
-    const float y = Random::Range(minY, maxY) * RandomSign();
+    const float x = Random::Of(Purpose::Relics).Range(minX, maxX) * RandomSign();
+    const float y = Random::Of(Purpose::Relics).Range(minY, maxY) * RandomSign();
     return center + Vec2(x, y);
 }
 
 Vec2 PointAround(Vec2 center, float reachX, float reachY) {
-    return center + Vec2(Random::Range(-reachX, reachX), Random::Range(-reachY, reachY));
+    return center +
+           Vec2(Random::Of(Purpose::Relics).Range(-reachX, reachX), Random::Of(Purpose::Relics).Range(-reachY, reachY));
 }
 
 // From `from` towards somewhere within 3 units of the middle.
 Vec2 TowardsTheMiddle(Vec2 from, Vec2 center) {
-    const Vec2 way = center + Random::InsideUnitCircle() * 3.0f - from;
+    const Vec2 way = center + Random::Of(Purpose::Relics).InsideUnitCircle() * 3.0f - from;
     return way.Length() > 0.00001f ? way.Normalized() : Vec2::Zero;
 }
 
 }  // namespace
 
-float RandomDisasters::CooldownDelay() { return Random::Range(2.5f, 4.0f); }
+float RandomDisasters::CooldownDelay() { return Random::Of(Purpose::Relics).Range(2.5f, 4.0f); }
 
 bool RandomDisasters::DiasterAllowed() { return !LoadingScreen::loading && NextLevelLoader::InTierScene(); }
 
@@ -97,7 +98,7 @@ void RandomDisasters::SpawnDisaster() {
         disasterRunning = false;
         return;
     }
-    SpawnDisaster(Random::Pick(EnumValues<Disaster>()));
+    SpawnDisaster(Random::Of(Purpose::Relics).Pick(EnumValues<Disaster>()));
 }
 
 void RandomDisasters::SpawnDisaster(Disaster kind) {
@@ -108,15 +109,15 @@ void RandomDisasters::SpawnDisaster(Disaster kind) {
         case Disaster::Boulders:
             StartRoutine(BoulderRoutine(parentPosition, 0));
             StartRoutine(BoulderRoutine(parentPosition, 0.25f));
-            if (Globals::RandBool()) StartRoutine(BoulderRoutine(parentPosition, 0.75f));
+            if (Globals::RandBool(Random::Of(Purpose::Relics))) StartRoutine(BoulderRoutine(parentPosition, 0.75f));
             break;
         case Disaster::Meteors:
             StartRoutine(MeteorRoutine(parentPosition, 0));
-            if (Globals::RandBool()) StartRoutine(MeteorRoutine(parentPosition, 0.75f));
+            if (Globals::RandBool(Random::Of(Purpose::Relics))) StartRoutine(MeteorRoutine(parentPosition, 0.75f));
             break;
         case Disaster::PressureWaves:
             StartRoutine(PressureWaveRoutine(parentPosition, 0));
-            if (Globals::RandBool()) StartRoutine(PressureWaveRoutine(parentPosition, 1));
+            if (Globals::RandBool(Random::Of(Purpose::Relics))) StartRoutine(PressureWaveRoutine(parentPosition, 1));
             break;
         case Disaster::ThunderBlast: SpawnThunderBlast(parentPosition); break;
     }
@@ -140,7 +141,7 @@ Routine RandomDisasters::BoulderRoutine(Vec2 center, float delay) {
 Routine RandomDisasters::MeteorRoutine(Vec2 center, float delay) {
     if (delay > 0) co_await Seconds(delay);
     const Vec2 spot = PointAround(center, 10, 6);
-    Strike(Piece::Meteor, spot, {}, Random::Range(1.0f, 2.0f));
+    Strike(Piece::Meteor, spot, {}, Random::Of(Purpose::Relics).Range(1.0f, 2.0f));
 }
 
 Routine RandomDisasters::PressureWaveRoutine(Vec2 center, float delay) {

@@ -112,7 +112,7 @@ public:
     void OnTakeDamageEvent(AttackInfo& hit, Entity*) override {
         if (!IsLethalForPlayer(parentEntity, hit) || !TimerService::Check(activeStopwatch)) return;
         // The host decides the health, so it alone rolls, and the chance halves there alone.
-        if (!Inventory::JudgesSpending() || !(Random::Value() < ignoreChance)) return;
+        if (!Inventory::JudgesSpending() || !(Random::Of(Purpose::Relics).Value() < ignoreChance)) return;
         ignoreChance /= 2;
         StartRoutine(DeathProof(parentPlayer));
     }

@@ -67,7 +67,7 @@ private:
     // Each device reveals its own map, at moments of its own, and only the host's drops are real: the host alone rolls.
     void OnReveal(bool byPlayer) {
         if (Level::isBossRushMode || !byPlayer || !parentEntity || !Inventory::JudgesSpending() ||
-            Random::Value() > findChance)
+            Random::Of(Purpose::Relics).Value() > findChance)
             return;
         const Vec2 position = parentEntity->Position();
         LootManager::DropPlat(position, 1);

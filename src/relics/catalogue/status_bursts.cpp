@@ -34,7 +34,7 @@ private:
     void OnDoTEvent(AttackInfo& hit, ElementType element, Entity*, Entity* hurt) {
         if (cdStopwatch.IsRunning() || !parentPlayer || hit.skillCategory != parentPlayer->skillCategory) return;
         if (!hurt || !hurt->dotManager || hit.skillID.starts_with(staticID) || hit.isStatusEffect) return;
-        if (Random::Value() > activationChance) return;
+        if (Random::Of(Purpose::Relics).Value() > activationChance) return;
         cdStopwatch.SetIsRunning(true);
 
         AttackInfo spread;

@@ -12,9 +12,9 @@ bool HasLockedSignature(const Player::SkillState& skill) {
     return skill.hasSignatureVariant && !skill.signatureUnlocked;
 }
 
-// Shuffles the ids, and gives the first for which some player's arcana passes the test.
+// Orders the ids at random, and gives the first for which some player's arcana passes the test.
 std::string FindAtRandom(LootManager::IDs& ids, bool (*test)(const Player::SkillState&)) {
-    Shuffle(ids);
+    Random::Of(Purpose::Loot).OrderByID(ids);
     for (const std::string& id : ids) {
         for (Player* player : GameController::LivePlayers()) {
             if (const auto skill = player->GetSkill(id); skill && test(*skill)) return id;
@@ -54,7 +54,7 @@ void LootManager::ResetAvailableSkills() {
     }
 
     for (auto& [tier, ids] : SkillTierDict()) {
-        Shuffle(ids);
+        Random::Of(Purpose::Loot).OrderByID(ids);
         for (const std::string& id : ids) {
             if (!ArcanaRegistry::IsBuilt(id) || Contains(currentPlayerSkills, id)) continue;
             availableSkillList.push_back(id);

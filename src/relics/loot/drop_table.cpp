@@ -32,8 +32,8 @@ std::string Describe(auto number) { return Format("{}", number); }
 std::string Describe(bool flag) { return flag ? "True" : "False"; }
 std::string Describe(const std::vector<std::string>& list) { return list.empty() ? "" : "[" + Join(list, ",") + ",]"; }
 
-bool Happens(float rate) { return Random::Value() < rate; }
-int Between(int least, int most) { return Random::Range(least, most + 1); }
+bool Happens(float rate) { return Random::Of(Purpose::Loot).Value() < rate; }
+int Between(int least, int most) { return Random::Of(Purpose::Loot).Range(least, most + 1); }
 
 int RollCount(int least, int most, float rate) {
     int count = least;
@@ -98,7 +98,7 @@ std::string DropTableEntry::SkillID() const {
     std::vector<std::string> ids = CalcSkillDropList();
     std::erase_if(
         ids, [](const std::string& id) { return Player::AllPlayersHaveSkill(id) || !Player::SkillStateExists(id); });
-    if (!ids.empty()) return Random::Pick(ids);
+    if (!ids.empty()) return Random::Of(Purpose::Loot).PickByID(ids);
     return SkillElementSet().empty() ? std::string(LootManager::noDropID) : "";
 }
 
@@ -107,7 +107,7 @@ std::string DropTableEntry::ItemID() const {
     std::vector<std::string> ids = CalcItemDropList();
     std::erase_if(
         ids, [](const std::string& id) { return !RelicRegistry::IsBuilt(id) || Inventory::EitherPlayerHasItem(id); });
-    return ids.empty() ? std::string(LootManager::noDropID) : Random::Pick(ids);
+    return ids.empty() ? std::string(LootManager::noDropID) : Random::Of(Purpose::Loot).PickByID(ids);
 }
 
 std::set<ElementType> DropTableEntry::SkillElementSet() const {

@@ -23,7 +23,7 @@ int Scaled(int amount, float factor) { return Math::CeilToInt(factor * static_ca
 
 std::string DrawSkill(float lockedSkillDropRate, bool signature) {
     std::string id;
-    if (Random::Value() > lockedSkillDropRate) id = LootManager::GetSkillID(true, signature);
+    if (Random::Of(Purpose::Loot).Value() > lockedSkillDropRate) id = LootManager::GetSkillID(true, signature);
     if (id.empty()) id = LootManager::GetSkillID(false, signature);
     return id.empty() ? LootManager::GetSkillID() : id;
 }
@@ -74,7 +74,7 @@ void LootManager::DropHealth(Vec2 spawnLocation, int amount) {
 void LootManager::DropSkill(Vec2 spawnLocation, int amount, std::string_view skillID, float lockedSkillDropRate,
                             float signatureSkillDropRate, bool useLifeTime, bool isEmpowered) {
     if (!Spawner()) return;
-    const bool signature = signatureSkillDropRate > 0 && Random::Value() < signatureSkillDropRate;
+    const bool signature = signatureSkillDropRate > 0 && Random::Of(Purpose::Loot).Value() < signatureSkillDropRate;
     for (int i = 0; i < amount; ++i) {
         std::string id = skillID.empty() ? DrawSkill(lockedSkillDropRate, signature) : std::string(skillID);
         const auto skill = AnyPlayersSkill(id);

@@ -38,7 +38,7 @@ LootManager::IDs HeldRelics() {
 LootManager::IDs LockedRelicsOfLowestTiers() {
     LootManager::IDs locked;
     for (auto& [tier, ids] : LootManager::itemTierDict()) {
-        Shuffle(ids);
+        Random::Of(Purpose::Loot).OrderByID(ids);
         for (const std::string& id : ids) {
             if (RelicRegistry::IsBuilt(id) && !Item::IsUnlocked(id)) locked.push_back(id);
         }
@@ -88,13 +88,13 @@ int LootManager::GetItemTier(std::string_view givenID) {
 
 std::string LootManager::Draw(IDs& source) {
     if (source.empty()) return {};
-    std::string id = Random::Pick(source);
+    std::string id = Random::Of(Purpose::Loot).PickByID(source);
     RemoveFirst(source, id);
     return id;
 }
 
 std::string LootManager::GetAvailableItemID(float givenCursedChance, bool hubOnly) {
-    if (givenCursedChance < Random::Value()) return Draw(availableItemIDList);
+    if (givenCursedChance < Random::Of(Purpose::Loot).Value()) return Draw(availableItemIDList);
     return Draw(hubOnly ? cursedHubOnlyItemIDList : cursedItemIDList);
 }
 
@@ -107,7 +107,7 @@ std::string LootManager::GetSharedCurseID() {
         if (relic->isCursed && !relic->hubOnly && !IsWithheld(id, *relic, held)) curses.push_back(id);
     }
     if (curses.empty()) return {};
-    const std::string id = Random::Pick(curses);
+    const std::string id = Random::Of(Purpose::Loot).PickByID(curses);
     RemoveIDFromAvailableList(id);
     return id;
 }

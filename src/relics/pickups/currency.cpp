@@ -26,8 +26,8 @@ void Currency::Awake() {
     sprite = GetInChildren<SpriteRenderer>();
     particleSystem = Find<ParticleSystem>("Particle System");
     // A guest makes its coins as its pool grows, at moments of its own: there the speed comes from this device's own
-    // numbers, and the game's, which both devices keep in step, stay put. Alone and on the host, from the game's.
-    Rng& draws = BattleServerManager::IsClient() ? OwnDraws() : Random::Game();
+    // numbers, and the loot's, which both devices keep in step, stay put. Alone and on the host, from the loot's.
+    Rng& draws = BattleServerManager::IsClient() ? OwnDraws() : Random::Of(Purpose::Loot);
     movement->moveSpeedStat.SetInitialBaseValue(draws.Range(12.0f, 15.0f));
     Reset();
 }

@@ -25,13 +25,14 @@ bool IsMoney(PickupPool kind) { return kind == PickupPool::Gold || kind == Picku
 // At least a unit away along each axis.
 Vec2 DistantOffset(float range) {
     const auto alongAxis = [range] {
-        return Random::Range(0, 2) == 1 ? Random::Range(1.0f, range) : Random::Range(-range, -1.0f);
+        return Random::Of(Purpose::Loot).Range(0, 2) == 1 ? Random::Of(Purpose::Loot).Range(1.0f, range)
+                                                          : Random::Of(Purpose::Loot).Range(-range, -1.0f);
     };
     const float x = alongAxis();
     return {x, alongAxis()};
 }
 
-Vec2 NudgePoint(Vec2 origin) { return Randomize(origin, 1, 0.125f, 1); }
+Vec2 NudgePoint(Vec2 origin) { return Randomize(origin, 1, 0.125f, 1, Random::Of(Purpose::Loot)); }
 
 void Nudge(PickupItem& pickup, Vec2 point) {
     if (pickup.body && pickup.finishedMoving) pickup.body->MoveTo(point);
@@ -51,7 +52,7 @@ bool NearATeleporter(Vec2 spot) {
 Vec2 RestingSpotNear(Vec2 spot) {
     std::vector<Vec2> spots = Entity::GetAvailableNearbyLocations(spot);
     std::erase_if(spots, NearATeleporter);
-    if (!spots.empty()) return Random::Pick(spots);
+    if (!spots.empty()) return Random::Of(Purpose::Loot).Pick(spots);
     for (const float reach : {2.0f, 3.0f}) {
         for (const Vec2 direction : Globals::Vector2DirectionalArray) {
             const Vec2 further = spot + direction * reach;
@@ -217,7 +218,7 @@ void ItemSpawner::SocketItem(const ItemInfo& itemInfo) {
 }
 
 Vec2 ItemSpawner::GetRandomSpawnLocation(Vec2 spawnOrigin, float range, bool useMinDist, Vec2 sharedOffset) {
-    const Vec2 drawn = useMinDist ? DistantOffset(range) : GetRandom(range);
+    const Vec2 drawn = useMinDist ? DistantOffset(range) : GetRandom(range, Random::Of(Purpose::Loot));
     const Vec2 point = spawnOrigin + (BattleServerManager::IsNetworked() ? sharedOffset : drawn);
     return Physics::OverlapPoint(point, ChaosCollisions::layerUpperWall) ? spawnOrigin : point;
 }
@@ -228,11 +229,11 @@ void ItemSpawner::SpawnItemWithCount(PoolType poolType, Vec2 spawnLocation, int 
 }
 
 void ItemSpawner::SpawnItemBetweenMinMax(PoolType poolType, Vec2 spawnOrigin, int minCount, int maxCount) {
-    SpawnItemWithCount(poolType, spawnOrigin, Random::Range(minCount, maxCount));
+    SpawnItemWithCount(poolType, spawnOrigin, Random::Of(Purpose::Loot).Range(minCount, maxCount));
 }
 
 void ItemSpawner::SpawnItemWithChance(PoolType poolType, Vec2 spawnOrigin, float spawnChance) {
-    if (Random::Value() > 1 - spawnChance) SpawnItem(poolType, spawnOrigin);
+    if (Random::Of(Purpose::Loot).Value() > 1 - spawnChance) SpawnItem(poolType, spawnOrigin);
 }
 
 void ItemSpawner::SpawnGoldValue(int value, Vec2 spawnOrigin, bool randomizeSpawnLocation, float spawnRange) {

@@ -109,7 +109,9 @@ void PickupItem::FlyArc() {
         return Land();
     }
     movement->MoveToTarget(targetVector, arcArrivalRadius, simGrav);
-    const bool rising = std::abs(targetVector.x - Position().x) > initXDistance;
+    // It rises over the first half of the way across, and to the spot's height if that lies above: one that flies up
+    // to a spot nearly straight above would otherwise fall back at once where it started.
+    const bool rising = std::abs(targetVector.x - Position().x) > initXDistance || Position().y < initHeight;
     const float step = rising ? Time::Delta() : -Time::Delta();
     simGrav -= arcAcceleration * step;
     targetVector.y += arcClimbRate * step;

@@ -90,6 +90,7 @@ bool SkillStoreItem::PlayerIsInRange() const {
 // -- The offer
 
 void SkillStoreItem::RollOffer() {
+    const StreamInPlace stock(Purpose::Loot, OwnDraws());
     lockedSkillSelected = usePlatinumCost && SetSkillIDFromList(true);
     if (!lockedSkillSelected && SetSkillIDFromList(false)) isOnSale = RollSale(currentIndex);
     if (skillID.empty()) Remove();
@@ -111,8 +112,9 @@ bool SkillStoreItem::SetSkillIDFromList(bool locked) {
 }
 
 std::string SkillStoreItem::TryChaosOffer() {
-    const bool tries = (Inventory::EitherPlayerHasItem("PlayerWin") && Random::Value() < winItemChance) ||
-                       (GameController::loopCount >= chaosLoopReq && Random::Value() < chaosChance);
+    const bool tries =
+        (Inventory::EitherPlayerHasItem("PlayerWin") && Random::Of(Purpose::Loot).Value() < winItemChance) ||
+        (GameController::loopCount >= chaosLoopReq && Random::Of(Purpose::Loot).Value() < chaosChance);
     if (!tries) return {};
     std::vector<std::string> empIDList = LootManager::ChaosSkillList();
     std::erase_if(empIDList, [](const std::string& id) {
@@ -123,16 +125,16 @@ std::string SkillStoreItem::TryChaosOffer() {
     if (empIDList.empty()) return {};
     isChaosSpell = true;
     if (isShufflerItem) shufflerHasChaos = true;
-    return Random::Pick(empIDList);
+    return Random::Of(Purpose::Loot).PickByID(empIDList);
 }
 
 std::string SkillStoreItem::TryOwnedOffer() {
-    if (Random::Value() >= ownedEmpowerChance) return {};
+    if (Random::Of(Purpose::Loot).Value() >= ownedEmpowerChance) return {};
     auto held = HeldSkills();
     std::erase_if(held,
                   [](const auto& skill) { return skill->IsEmpowered() || Contains(currentSkillIDs, skill->skillID); });
     isOwnedEmpowered = !held.empty();
-    return isOwnedEmpowered ? Random::Pick(held)->skillID : "";
+    return isOwnedEmpowered ? Random::Of(Purpose::Loot).Pick(held)->skillID : "";
 }
 
 void SkillStoreItem::SetSkillID(std::string_view value) {

@@ -70,6 +70,7 @@ void ItemStoreItem::Start() {
     if (BattleServerManager::IsClient()) {
         itemID = awaitedOffer;
     } else {
+        const StreamInPlace stock(Purpose::Loot, OwnDraws());
         OnChangeItemID(ChooseOffer());
     }
 }
@@ -117,7 +118,7 @@ std::string ItemStoreItem::ChooseCurse() const {
 }
 
 std::string ItemStoreItem::GetCombinedID(bool findCursed) const {
-    if (Random::Value() > CombinedItemChance) return {};
+    if (Random::Of(Purpose::Loot).Value() > CombinedItemChance) return {};
     for (Player* player : GameController::LivePlayers()) {
         for (const auto& [id, relic] : player->inventory->itemDict) {
             const std::string part = ItemRecipe::GetMissingRecipeItem(id, findCursed);

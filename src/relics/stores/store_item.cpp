@@ -3,6 +3,7 @@
 #include "allies/npc/npc.h"
 #include "core/core.h"
 #include "engine/animation/animator.h"
+#include "engine/base/place_seed.h"
 #include "engine/physics/collider.h"
 #include "engine/render/light.h"
 #include "engine/render/sprite_renderer.h"
@@ -122,7 +123,9 @@ bool StoreItem::SellsTo(std::string_view standName, const Player& buyer, float r
     });
 }
 
-Rng& StoreItem::PurchaseDraws() { return purchaseDraws ? *purchaseDraws : Random::Game(); }
+Rng& StoreItem::PurchaseDraws() { return purchaseDraws ? *purchaseDraws : Random::Of(Purpose::Stores); }
+
+Rng StoreItem::OwnDraws() const { return Random::For(Purpose::Stores, PlaceSeed(Position())); }
 
 bool StoreItem::PlayerIsValid(const Player* givenPlayer) const {
     return givenPlayer && (allowedShopperID < 0 || allowedShopperID == givenPlayer->playerID);
@@ -238,7 +241,8 @@ Ref<StoreItem> StoreItem::MakeSuccessor(const Template* source) const {
 }
 
 bool StoreItem::RollSale(int netIndex) const {
-    return BattleServerManager::IsNetworked() ? netIndex == netIndexOnSale : Random::Value() < saleChance;
+    return BattleServerManager::IsNetworked() ? netIndex == netIndexOnSale
+                                              : Random::Of(Purpose::Loot).Value() < saleChance;
 }
 
 void StoreItem::BringInCharacter(std::string_view templateID, Vec2 spot, float blastScale) {

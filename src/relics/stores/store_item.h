@@ -31,8 +31,10 @@ public:
     // host asks of a guest's purchase before it passes it on.
     static bool SellsTo(std::string_view standName, const Player& buyer, float reach);
     // What a purchase being paid draws that both devices must see alike, as whether a relic lets it go for nothing:
-    // on two devices a generator seeded by the host for that purchase; otherwise the game's.
+    // on two devices a generator seeded by the host for that purchase; otherwise the stores' stream.
     static Rng& PurchaseDraws();
+    // The stand's own numbers, from where it stands, from which it stocks its offer.
+    Rng OwnDraws() const;
 
     void Bind(Fields& f) override;
     void Awake() override;

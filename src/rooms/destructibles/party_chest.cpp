@@ -96,9 +96,9 @@ DropSet Offered(DropSet set) {
 }
 
 // Three to five of them.
-IDs Draw(IDs ids, size_t most) {
-    Shuffle(ids);
-    ids.resize(std::min({ids.size(), most, static_cast<size_t>(Random::Range(3, 6))}));
+IDs Draw(IDs ids, size_t most, Rng& draws) {
+    draws.OrderByID(ids);
+    ids.resize(std::min({ids.size(), most, static_cast<size_t>(draws.Range(3, 6))}));
     return ids;
 }
 
@@ -111,11 +111,12 @@ void TreasureChestParty::Start() {
 }
 
 void TreasureChestParty::DropContents() {
-    const DropSet set = Offered(Random::Pick(DropSets()));
-    const IDs arcana = Draw(set.arcana, maxDropCount);
+    Rng draws = Draws("Contents");
+    const DropSet set = Offered(draws.Pick(DropSets()));
+    const IDs arcana = Draw(set.arcana, maxDropCount, draws);
     for (const std::string_view id : arcana)
-        LootManager::DropSkill(Position(), 1, id, 0, 0, false, Random::Value() < empChance);
-    for (const std::string_view id : Draw(set.relics, maxDropCount - arcana.size()))
+        LootManager::DropSkill(Position(), 1, id, 0, 0, false, draws.Value() < empChance);
+    for (const std::string_view id : Draw(set.relics, maxDropCount - arcana.size(), draws))
         LootManager::DropItem(Position(), 1, id);
     LootManager::DropHealth(Position(), healthDropCount);
 }

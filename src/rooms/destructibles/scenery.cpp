@@ -163,7 +163,7 @@ void TallGrass::Awake() {
     if (const Ref<Health> health = Get<Health>()) health->takeDamageEventHandlers.Add(this, &TallGrass::CutGrass);
     spriteRenderer = Find<SpriteRenderer>("GrassSprite");
     if (spriteVars.empty() || !spriteRenderer) return;
-    spriteIndex = Random::Range(0, static_cast<int>(spriteVars.size()));
+    spriteIndex = Random::Of(Purpose::Dressing).Range(0, static_cast<int>(spriteVars.size()));
     spriteRenderer->sprite = spriteVars[static_cast<size_t>(spriteIndex)];
 }
 

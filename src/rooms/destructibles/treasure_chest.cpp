@@ -3,6 +3,8 @@
 #include "core/core.h"
 #include "enemies/enemy.h"
 #include "engine/animation/animator.h"
+#include "engine/base/place_seed.h"
+#include "engine/base/stable_hash.h"
 #include "engine/render/sprite_renderer.h"
 #include "fx/fx.h"
 #include "fx/sprites/elemental_variants.h"
@@ -68,17 +70,23 @@ void TreasureChest::SendInfo() {
         Object().SetName(Format("TreasureChest{}", TransportObject::netTreasureChestIndex++));
 }
 
-bool TreasureChest::RollChange() {
-    // So that both devices draw alike.
+Rng TreasureChest::Draws(std::string_view part) {
+    // On two devices the place alone seeds it, as a chest may change before both have built the floor.
     if (BattleServerManager::IsNetworked())
-        Random::Game() = Rng(static_cast<uint64_t>(Math::ToInt(Position().x + Position().y)));
+        return Rng(Rng::Mix(uint64_t{PlaceSeed(Position())} << 32 ^ StableHash(part)));
+    if (!ownSeed) ownSeed = Random::Of(Purpose::Chests).Next();
+    return Rng(Rng::Mix(*ownSeed ^ StableHash(part)));
+}
+
+bool TreasureChest::RollChange() {
+    Rng draws = Draws("Change");
     const bool standard = chestType == TreasureChestType::Standard;
-    if (const float rarity = Random::Value(); standard && !preventElemental && rarity < elementalChance) {
+    if (const float rarity = draws.Value(); standard && !preventElemental && rarity < elementalChance) {
         Globals::ChaosInst(rarity < partyChance ? TreasureChestParty::Template() : TreasureChestElemental::Template(),
                            Object().Parent(), Position());
         return true;
     }
-    if (preventMimic || !Globals::InGameScene() || Random::Value() >= mimicChance) return false;
+    if (preventMimic || !Globals::InGameScene() || draws.Value() >= mimicChance) return false;
     if (!standard && chestType != TreasureChestType::Mini) return false;
     const std::string_view mimic = standard ? "MimicEnemyLarge" : "MimicEnemy";
     return Enemy::IsBuilt(mimic) && Enemy::Spawn(mimic, Position(), {.parent = Object().Parent()});
@@ -133,8 +141,9 @@ void TreasureChestElemental::Start() {
     TreasureChest::Start();
     const int wanted = GameController::CurrentDifficulty() + (GameController::coopOn ? 2 : 1);
     const size_t count = std::min<size_t>(std::max(wanted, 1), std::size(iconRowPositions));
+    Rng draws = Draws("Elements");
     for (size_t i = 0; i < count; ++i) {
-        const int element = Random::Range(0, static_cast<int>(std::size(availableElements)));
+        const int element = draws.Range(0, static_cast<int>(std::size(availableElements)));
         eleReqArray.push_back(availableElements[element]);
         Slot(i)->SetActive(true);
         Slot(i)->Find<SpriteRenderer>("ElementIcon")->sprite = spriteArray[element];

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <span>
+#include <string_view>
 
 #include "engine/scene/template.h"
 #include "rooms/destructibles/destructible.h"
@@ -8,6 +11,7 @@
 class CompassIndicatorTrigger;
 class ElementalSpriteSelector;
 class Player;
+class Rng;
 class Sprite;
 
 // The names end those of the chest's clips.
@@ -45,8 +49,12 @@ protected:
     // Numbers it in two-device play.
     void SendInfo();
     void Appear() const;
+    // The chest's own numbers for one part of it. On two devices they begin from where it stands, alike on both; alone,
+    // from a number that the chests' stream gives it as it first draws.
+    Rng Draws(std::string_view part);
 
 private:
+    std::optional<uint64_t> ownSeed;
     class TreasureDeadState;
 
     // True if something else has taken its place.

@@ -62,7 +62,7 @@ OrderedMap<std::string, std::string> ElementVersions() {
 
 std::string RollForElemental(std::string_view name, float elementSwapChance) {
     const auto versions = ElementVersions();
-    const bool swaps = versions.contains(name) && Random::Value() <= elementSwapChance;
+    const bool swaps = versions.contains(name) && Random::Of(Purpose::ExitRoom).Value() <= elementSwapChance;
     return swaps && Enemy::IsBuilt(versions.at(name)) ? versions.at(name) : std::string(name);
 }
 
@@ -114,7 +114,7 @@ void ExitRoomEventHandler::Awake() {
     RunData::runResetEventHandlers.Remove(&ForgetTheLastGroup);
     RunData::runResetEventHandlers.Add(&ForgetTheLastGroup);
     if (miniBossSelectedIndex == -1 && !BattleServerManager::IsClient())
-        miniBossSelectedIndex = Random::Range(0, miniBossGroupCount);
+        miniBossSelectedIndex = Random::Of(Purpose::ExitRoom).Range(0, miniBossGroupCount);
 }
 
 void ExitRoomEventHandler::Start() {
@@ -164,7 +164,7 @@ void ExitRoomEventHandler::ChooseGroup(bool ifRec) {
     for (int index = 0; index < miniBossGroupCount; ++index) {
         if (index != miniBossSelectedIndex) others.push_back(index);
     }
-    miniBossSelectedIndex = Random::Pick(others);
+    miniBossSelectedIndex = Random::Of(Purpose::ExitRoom).Pick(others);
     if (const auto self = BattleServerManager::Self()) Net::SetMiniBossSelected(self, miniBossSelectedIndex);
 }
 
@@ -173,7 +173,8 @@ void ExitRoomEventHandler::CreateEscort() const {
     if (Inventory::EitherPlayerHasItem("ExitRoomLocatorItem")) {
         const std::vector<std::string> troops = ElementVersions().Values();
         const int count = static_cast<int>(troops.size());
-        for (int i = 0; i < count; ++i) AddEscort(troops[i], count + 1, i + 1, Random::Range(0.125f, 0.25f));
+        for (int i = 0; i < count; ++i)
+            AddEscort(troops[i], count + 1, i + 1, Random::Of(Purpose::ExitRoom).Range(0.125f, 0.25f));
         return;
     }
     const float difficultyValue = 1 - Level::EnemyDefeatedPercentage();
@@ -182,10 +183,10 @@ void ExitRoomEventHandler::CreateEscort() const {
               count, Level::enemiesDefeatedCount, Level::totalEnemyCount);
     const auto first = miniBossGroupList[miniBossSelectedIndex].begin() + 1;
     std::vector<std::string_view> escort(first, first + count);
-    Shuffle(escort);
+    Random::Of(Purpose::ExitRoom).Shuffle(escort);
     for (int i = 0; i < count; ++i) {
         const std::string name = RollForElemental(escort[i], difficultyValue * 0.5f);
-        AddEscort(name, count + 1, i + 1, Random::Range(0.1f, 0.5f));
+        AddEscort(name, count + 1, i + 1, Random::Of(Purpose::ExitRoom).Range(0.1f, 0.5f));
     }
 }
 
@@ -281,12 +282,14 @@ void FinalBossExitRoom::Start() {
         const Vec2 outward = Globals::GetCirclePositionVector(orbCount, i);
         const Vec2 edge =
             Globals::GetLinecastVector(Position(), Position() + outward * spawnRange, ChaosCollisions::layerAll);
-        CreateEnemyFactory("LaserOrb", edge - outward * wallClearance, Random::Range(0.1f, 0.25f), *orbs);
+        CreateEnemyFactory("LaserOrb", edge - outward * wallClearance, Random::Of(Purpose::ExitRoom).Range(0.1f, 0.25f),
+                           *orbs);
     }
     constexpr std::string_view miniBosses[] = {"SuperKnight", "SuperMage",   "SuperRogue",
                                                "SuperArcher", "SuperLancer", "SuperSummoner"};
     currentSRoom = CreateSurvivalRoom(1);
-    CreateEnemyFactory(Random::Pick(miniBosses), Position() + bossSpawnOffset, 0.75f, *currentSRoom);
+    CreateEnemyFactory(Random::Of(Purpose::ExitRoom).Pick(miniBosses), Position() + bossSpawnOffset, 0.75f,
+                       *currentSRoom);
 }
 
 Ref<SurvivalRoom> FinalBossExitRoom::CreateSurvivalRoom(int index) {

@@ -159,7 +159,6 @@ void ProjectileHazard::InstantiateProjectile(Vec3 attackVector) {
 }
 
 Rng& ProjectileHazard::SpreadDraws() {
-    if (!BattleServerManager::IsNetworked()) return Random::Game();
-    if (!spreadDraws) spreadDraws.emplace(PlaceSeed(Position()));
+    if (!spreadDraws) spreadDraws.emplace(PiecesDraws(Position(), BattleServerManager::IsNetworked()));
     return *spreadDraws;
 }

@@ -32,7 +32,7 @@ void RetractableWall::SetRaised(bool raised) {
     for (const Ref<Collider>& collider : GetAllInChildren<Collider>()) collider->SetEnabled(raised);
 }
 
-void Archway::Awake() { barricaded = barricadeChance != 0 && Random::Value() <= barricadeChance; }
+void Archway::Awake() { barricaded = barricadeChance != 0 && Random::Of(Purpose::Dressing).Value() <= barricadeChance; }
 
 void Archway::Start() {
     if (barricaded) Globals::ChaosInst(BarricadeTemplate(), nullptr, Position() + Vec2(0, 0.375f));

@@ -89,8 +89,7 @@ void EnemyFactory::SpawnCycle() {
 }
 
 Rng& EnemyFactory::Draws() {
-    if (!BattleServerManager::IsNetworked()) return Random::Game();
-    if (!draws) draws.emplace(PlaceSeed(Position()));
+    if (!draws) draws.emplace(PiecesDraws(Position(), BattleServerManager::IsNetworked()));
     return *draws;
 }
 

@@ -68,7 +68,8 @@ void SurvivalRoom::Start() {
 void SurvivalRoom::SendPlan() {
     SendInfo drawn{survivalRoomIndex};
     for (const Ref<EnemyFactory>& factory : enemyFactories) {
-        if (factory->randomSpawnTimer) factory->spawnTimer = Random::Range(1.0f, factory->spawnTimer);
+        if (factory->randomSpawnTimer)
+            factory->spawnTimer = Random::Of(Purpose::People).Range(1.0f, factory->spawnTimer);
         factory->planned = true;
         drawn.enemyNames.push_back(factory->enemyTemplateKey);
         drawn.enemySpawnTimes.push_back(factory->spawnTimer);

@@ -48,7 +48,7 @@ float PvpController::LightIntensityOf(ElementType element) {
 
 int PvpController::NextSkillSpawnIndex(int index, int count) {
     if (count <= 1) return 0;
-    return (index + Random::Range(1, count)) % count;
+    return (index + Random::Of(Purpose::Versus).Range(1, count)) % count;
 }
 
 std::pair<float, float> PvpController::TokenAnchors(int playerID, int winCount) {
@@ -134,7 +134,7 @@ void PvpController::Start() {
     skillSpawnLocations = positionsUnder("SkillSpawnLocations");
     skillSpawnLocCount = static_cast<int>(skillSpawnLocations.size());
     // Only the host drops arcana: a guest, which sets up its arena at a moment of its own, draws no spot for them.
-    skillSpawnLocIndex = BattleServerManager::IsClient() ? 0 : Random::Range(0, skillSpawnLocCount);
+    skillSpawnLocIndex = BattleServerManager::IsClient() ? 0 : Random::Of(Purpose::Versus).Range(0, skillSpawnLocCount);
     LootManager::ResetAvailableSkills();
     pvpMode = PvPMode::Round;
     roundCounter = 1;
@@ -199,7 +199,9 @@ void PvpController::NetSendResult(int choice) {
     if (const Ref<TransportObject> self = BattleServerManager::Self()) Net::SetPvPResult(self, choice);
 }
 
-bool PvpController::DroppedEmpowered() const { return forceEmpowerDrop || Random::Value() < empoweredRate; }
+bool PvpController::DroppedEmpowered() const {
+    return forceEmpowerDrop || Random::Of(Purpose::Versus).Value() < empoweredRate;
+}
 
 void PvpController::OnDestroy() {
     RemoveRoomBuffs();

@@ -151,7 +151,7 @@ void PvpController::HandleSkillDrops() {
     }
     if (!TimerService::Check(skillSpawnStopwatchID)) return;
     TimerService::Stop(skillSpawnStopwatchID);
-    skillSpawnStopwatchID = TimerService::Begin(skillSpawnTime + Random::Range(-1.0f, 1.0f));
+    skillSpawnStopwatchID = TimerService::Begin(skillSpawnTime + Random::Of(Purpose::Versus).Range(-1.0f, 1.0f));
     droppedSkillID = LootManager::GetSkillID(false, false);
     if (droppedSkillID.empty() || skillSpawnLocations.empty()) return;
     skillSpawnLocIndex = NextSkillSpawnIndex(skillSpawnLocIndex, skillSpawnLocCount);

@@ -198,7 +198,7 @@ TEST(Bodies, NothingLeavesAConcaveRoomAtTopSpeedEvenMirroredAndMoved) {
     cave->SetPosition({266, -266});
     const auto speck = MakeBall(cave->Object().ToWorld({2, 2}), 0.05f);
     for (int dash = 0; dash < 100; ++dash) {
-        const Vec2 velocity = Random::Game().Direction() * 75;
+        const Vec2 velocity = Random::Looks().Direction() * 75;
         for (int step = 0; step < 20; ++step) {
             speck->SetVelocity(velocity);
             RunSteps(1);
@@ -276,9 +276,9 @@ TEST(Bodies, RefuseAVelocityThatIsNoNumber) {
 TEST(Bodies, ASteadyStepAllocatesNextToNothing) {
     MakeCave();
     for (int i = 0; i < 10; ++i) {
-        const auto ball = MakeBall(Vec2(2.5f, 2.5f) + Random::InsideUnitCircle() * 2);
+        const auto ball = MakeBall(Vec2(2.5f, 2.5f) + Random::Looks().InsideUnitCircle() * 2);
         ball->SetBounce(1);
-        ball->SetVelocity(Random::Game().Direction() * 10);
+        ball->SetVelocity(Random::Looks().Direction() * 10);
         MakeTrigger("Aura", {}, {}, &ball->Object());
     }
     for (ContactLog* log : Scenes::FindComponents<ContactLog>()) log->DestroyComponentNow();

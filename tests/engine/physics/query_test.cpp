@@ -90,7 +90,7 @@ TEST(Queries, PolygonsAreFilledByTheEvenOddRule) {
     const auto corner = [](int x, int y) { return Vec2(static_cast<float>(x), static_cast<float>(y)); };
     for (int i = 0; i < side * side; ++i) {
         const int x = i % side, y = i / side;
-        if ((cut[x][y] = Random::Value() < 0.5f)) paths.push_back(Square(corner(x, y), corner(x + 1, y + 1)));
+        if ((cut[x][y] = Random::Looks().Value() < 0.5f)) paths.push_back(Square(corner(x, y), corner(x + 1, y + 1)));
     }
     const auto pits = MakeTrigger<PolygonCollider>("Pits", {}, "Pit");
     pits->SetPaths(paths);

@@ -131,17 +131,17 @@ public:
             digest.Add(shot->Position());
             digest.Add(uint64_t(shot->stays));
         }
-        digest.Add(Random::Game().Value());
+        digest.Add(Random::RulesDigest());
         return digest.Value();
     }
 
 private:
     void AddChaser(int i) {
         const Ref<SceneObject> chaser = SceneObject::Create(Format("Chaser{}", i));
-        chaser->SetPosition(Vec2(Random::Range(-15.0f, 15.0f), Random::Range(-15.0f, 15.0f)));
+        chaser->SetPosition(Vec2(Random::Looks().Range(-15.0f, 15.0f), Random::Looks().Range(-15.0f, 15.0f)));
         const Ref<Chaser> steering = chaser->Add<Chaser>();
-        steering->phase = Random::Range(0.0f, 6.0f);
-        steering->speed = Random::Range(2.0f, 4.0f);
+        steering->phase = Random::Looks().Range(0.0f, 6.0f);
+        steering->speed = Random::Looks().Range(2.0f, 4.0f);
         chaser->Add<Body>()->SetDrag(4);
         const Ref<SceneObject> feet = SceneObject::Create("Feet", &*chaser);
         feet->SetLayer("EnemyFloorContact");
@@ -158,14 +158,14 @@ private:
     void AddShot() {
         const Ref<SceneObject> shot = SceneObject::Create(Format("Shot{}", shotsFired));
         shot->SetLayer("Attack");
-        shot->SetPosition(Vec2(Random::Range(-16.0f, 16.0f), Random::Range(-16.0f, 16.0f)));
+        shot->SetPosition(Vec2(Random::Looks().Range(-16.0f, 16.0f), Random::Looks().Range(-16.0f, 16.0f)));
         const Ref<Shot> flight = shot->Add<Shot>();
         flight->age = shotsFired++;
         const Ref<Body> body = shot->Add<Body>();
         body->SetKind(Body::Kind::Kinematic);
-        body->SetVelocity(Random::Game().Direction() * Random::Range(4.0f, 14.0f));
+        body->SetVelocity(Random::Looks().Direction() * Random::Looks().Range(4.0f, 14.0f));
         const Ref<CircleCollider> circle = shot->Add<CircleCollider>();
-        circle->SetRadius(Random::Range(0.1f, 0.4f));
+        circle->SetRadius(Random::Looks().Range(0.1f, 0.4f));
         circle->SetTrigger(true);
         shots.push_back(flight);
     }

@@ -192,10 +192,10 @@ TEST(Triggers, ACrowdHasExactlyTheContactsThatTestingEveryPairFinds) {
     std::vector<Ref<Collider>> crowd;
     std::vector<Vec2> strides;
     for (int i = 0; i < 40; ++i) {
-        const Vec2 place = Random::InsideUnitCircle() * 5;
+        const Vec2 place = Random::Looks().InsideUnitCircle() * 5;
         crowd.push_back(i % 2 ? Ref<Collider>(MakeTrigger("Disc", place))
                               : Ref<Collider>(MakeTrigger<BoxCollider>("Box", place)));
-        strides.push_back(i % 5 ? Random::InsideUnitCircle() * 0.3f : Vec2::Zero);
+        strides.push_back(i % 5 ? Random::Looks().InsideUnitCircle() * 0.3f : Vec2::Zero);
     }
     for (int step = 0; step < 200; ++step) {
         for (size_t i = 0; i < crowd.size(); ++i) {
@@ -229,9 +229,9 @@ TEST(Triggers, ShotsAmongAFigureOfManyPiecesTouchItExactlyWhenTheyOverlapIt) {
     std::vector<Ref<CircleCollider>> shots;
     std::vector<Vec2> strides;
     for (int i = 0; i < 20; ++i) {
-        shots.push_back(MakeTrigger("Shot", Random::InsideUnitCircle() * 5, "PlayerDetector"));
+        shots.push_back(MakeTrigger("Shot", Random::Looks().InsideUnitCircle() * 5, "PlayerDetector"));
         shots.back()->SetRadius(0.2f);
-        strides.push_back(Random::InsideUnitCircle() * 0.08f);
+        strides.push_back(Random::Looks().InsideUnitCircle() * 0.08f);
     }
     for (int step = 0; step < 300; ++step) {
         // The hall moves now and then, between the shots' steps, and changes its shape where it stands between.
@@ -255,10 +255,10 @@ TEST(Triggers, AGroupHidesItsOwnPairsAndAChangeOfGroupCarriesOnWhereTheyStood) {
     std::vector<Ref<Collider>> crowd;
     std::vector<Vec2> strides;
     for (int i = 0; i < 30; ++i) {
-        const Vec2 place = Random::InsideUnitCircle() * 3;
+        const Vec2 place = Random::Looks().InsideUnitCircle() * 3;
         crowd.push_back(i % 3 ? Ref<Collider>(MakeTrigger("Disc", place))
                               : Ref<Collider>(MakeTrigger<BoxCollider>("Box", place)));
-        strides.push_back(Random::InsideUnitCircle() * 0.25f);
+        strides.push_back(Random::Looks().InsideUnitCircle() * 0.25f);
     }
     const size_t count = crowd.size();
     const auto overlaps = [&] {
@@ -281,7 +281,7 @@ TEST(Triggers, AGroupHidesItsOwnPairsAndAChangeOfGroupCarriesOnWhereTheyStood) {
         for (size_t i = 0; i < count; ++i) {
             if (crowd[i]->Position().Length() > 4) strides[i] = -strides[i];
             crowd[i]->Object().Translate(strides[i]);
-            if (Random::Value() < 0.1f) crowd[i]->SetGroup(static_cast<uint32_t>(Random::Range(0, 3)));
+            if (Random::Looks().Value() < 0.1f) crowd[i]->SetGroup(static_cast<uint32_t>(Random::Looks().Range(0, 3)));
             LogOf(crowd[i]).entered.clear();
             LogOf(crowd[i]).stays = LogOf(crowd[i]).exits = 0;
         }
@@ -395,8 +395,8 @@ TEST(Triggers, ASeekerIsToldOnlyOfTheKindsItSeeksAndOfThoseThatHear) {
     std::vector<Ref<SceneObject>> actors;          // Above each hurt box, the body that may come to hear.
     std::vector<Vec2> strides;
     for (int i = 0; i < 30; ++i) {
-        const Vec2 place = Random::InsideUnitCircle() * 3;
-        strides.push_back(Random::InsideUnitCircle() * 0.25f);
+        const Vec2 place = Random::Looks().InsideUnitCircle() * 3;
+        strides.push_back(Random::Looks().InsideUnitCircle() * 0.25f);
         if (i % 2) {
             crowd.push_back(MakeTrigger("Seeker", place));
             seeks.push_back(choices[i % 4]);
@@ -436,10 +436,11 @@ TEST(Triggers, ASeekerIsToldOnlyOfTheKindsItSeeksAndOfThoseThatHear) {
             SceneObject& moved = actors[i] ? *actors[i] : crowd[i]->Object();
             if (moved.Position().Length() > 4) strides[i] = -strides[i];
             moved.Translate(strides[i]);
-            if (Random::Value() < 0.08f) {
+            if (Random::Looks().Value() < 0.08f) {
                 if (!actors[i]) {
-                    seeks[i] = choices[Random::Range(0, 4)];
-                    if (told[i] != 0 && Random::Value() < 0.5f) told[i] = told[i] == own ? ColliderKinds::plain : own;
+                    seeks[i] = choices[Random::Looks().Range(0, 4)];
+                    if (told[i] != 0 && Random::Looks().Value() < 0.5f)
+                        told[i] = told[i] == own ? ColliderKinds::plain : own;
                 } else if (const Ref<ContactLog> log = listener(i)) {
                     log->DestroyComponentNow();
                 } else {

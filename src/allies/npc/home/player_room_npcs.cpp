@@ -202,7 +202,8 @@ void MimicNpc::HandleAnimations() {
     if (animStopwatch.IsRunning() || !AnimPlayed(anim)) return;
     nextAnim = "Closed";
     for (int draw = 0; draw < 5; ++draw) {
-        const auto* drawn = (closed ? closeAnimRandomizer : openAnimRandomizer).GetRandomItem();
+        const auto* drawn =
+            (closed ? closeAnimRandomizer : openAnimRandomizer).GetRandomItem(Random::Of(Purpose::Services));
         if (!drawn) break;
         nextAnim = drawn->item;
         // A chest that is being talked to does not shut on the talker.

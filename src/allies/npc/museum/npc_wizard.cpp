@@ -210,7 +210,7 @@ public:
         if (!arc) return;
         arc->targetVector = parent->inputVector;
         arc->positiveApproach = std::exchange(positiveArc, !positiveArc);
-        arc->arcRange = Random::Range(3.0f, 8.0f);
+        arc->arcRange = Random::Of(Purpose::Services).Range(3.0f, 8.0f);
         arc->flyTime = 0.75f;
         arc->attackBox->knockbackOverwriteVector = parent->inputVector;
         if (const Ref<FireBurst> burst = PoolManager::GetPoolItem<FireBurst>("FireBurst")) {

@@ -164,7 +164,7 @@ Routine ShufflerNpc::ShuffleCards(bool useToken) {
     const Ref<SkillStoreItem> last = skillItems.back();
     if (last) co_await StartRoutine(SpinCard(&last->Object()));
 
-    Shuffle(shuffledVectors);
+    Random::Of(Purpose::Services).Shuffle(shuffledVectors);
     co_await MoveCards(centeredVectors, shuffledVectors);
 
     for (const Ref<SkillStoreItem>& card : skillItems) {
@@ -359,9 +359,15 @@ void SlotsNpc::TurnReels() {
 }
 
 // The reels turn on the device that decides the roll, at a moment of its own, so on two devices they come from the
-// host's own numbers, not the game's, which both devices keep in step. Alone they are the game's.
+// host's own numbers, not the services' stream, which both devices keep in step. Alone they are the services'.
+namespace {
+
+Rng& RollDraws() { return BattleServerManager::IsNetworked() ? OwnDraws() : Random::Of(Purpose::Services); }
+
+}  // namespace
+
 void SlotsNpc::SetRollResults() {
-    Rng& draws = OwnDraws();
+    Rng& draws = RollDraws();
     std::array<RollType, rollCount> reels{};
     for (RollType& reel : reels) reel = rollTypeList[static_cast<size_t>(draws.Range(0, rollTypeListCount))];
     if (draws.Value() < chanceToMatchTwo) reels[1] = reels[0];
@@ -425,7 +431,7 @@ void SlotsNpc::SpawnReward(RollType symbol) {
         case RollType::Jackpot:
             LootManager::DropGold(spot, 100);
             LootManager::DropHealth(spot, 1);
-            if (OwnDraws().Value() < 0.5f) {
+            if (RollDraws().Value() < 0.5f) {
                 LootManager::DropSkill(spot, 1, {}, 0, 0, false, false);
             } else {
                 LootManager::DropItem(spot, 1, {}, true, 0.1f);

@@ -208,7 +208,7 @@ void DoctorNpc::WritePrescription(bool useToken) {
 
 bool DoctorNpc::AddDoctorItemFromList(std::vector<std::string>* list) {
     if (!list || !player) return false;
-    Shuffle(*list);
+    Random::Of(Purpose::Services).OrderByID(*list);
     for (const std::string& id : *list) {
         if (player->inventory->ContainsItem(id)) continue;
         // A refusal (a full inventory of cursed relics, say) is no prescription.

@@ -251,8 +251,9 @@ bool ElementSeerNpc::HandleConditionalInteraction() {
     if (index == 2) {
         if (!CanPay(cost)) return false;
         const auto foreseen = std::ranges::find(offers, GameController::lastTierName);
-        const int offer = foreseen != offers.end() ? static_cast<int>(foreseen - offers.begin())
-                                                   : Random::Range(0, static_cast<int>(offers.size()));
+        const int offer = foreseen != offers.end()
+                              ? static_cast<int>(foreseen - offers.begin())
+                              : Random::Of(Purpose::Services).Range(0, static_cast<int>(offers.size()));
         SetCurrentDialogIndex(firstOffer + offer);
         return false;
     }
