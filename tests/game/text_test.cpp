@@ -1,3 +1,6 @@
+#include <functional>
+#include <regex>
+
 #include "core/globals.h"
 #include "engine/base/data.h"
 #include "engine/base/strings.h"
@@ -13,6 +16,23 @@ namespace {
 
 using enum Language;
 using Texts = GameTest;
+
+// Every string of every text table of one language, with the table it comes from.
+void ForEachText(const std::string& suffix, const std::function<void(const std::string&, const std::string&)>& visit) {
+    constexpr const char* tables[] = {"Data/UI/UITexts",     "Data/UI/SkillsInfo",           "Data/UI/ItemsInfo",
+                                      "Data/UI/OutfitsInfo", "Data/Achievement/Achievement", "Data/Dialog/Speakers",
+                                      "Data/Dialog/Dialog"};
+    const std::function<void(const Data&, const std::string&)> walk = [&](const Data& data, const std::string& where) {
+        if (data.IsString()) visit(data.String(), where);
+        for (const Data& item : data.Items()) walk(item, where);
+        for (const auto& [key, value] : data.Members()) walk(value, where);
+    };
+    for (const char* table : tables) {
+        const std::optional<std::string> json = Assets::Read(table + suffix);
+        ASSERT_TRUE(json) << table << suffix;
+        walk(Data::Parse(*json).value_or(Data()), table + suffix);
+    }
+}
 
 TEST_F(Texts, RegisteredElementsFollowTheLanguageWithoutDrifting) {
     const Ref<Text> plain = MakeObjectWith<Text>(), dialog = MakeObjectWith<Text>(), gone = MakeObjectWith<Text>();
@@ -51,9 +71,6 @@ TEST_F(Texts, AnElementWithoutAKeyKeepsItsOwnersTextThroughAChangeOfLanguage) {
 // labels. A character that neither has would show as a box.
 TEST_F(Texts, EveryLanguageHasEveryGlyphOfItsTexts) {
     ASSERT_EQ(Font::Default().GlyphOf(U'\U0001F56F').index, 0u) << "a glyph that no face has is told apart";
-    constexpr const char* tables[] = {"Data/UI/UITexts",     "Data/UI/SkillsInfo",           "Data/UI/ItemsInfo",
-                                      "Data/UI/OutfitsInfo", "Data/Achievement/Achievement", "Data/Dialog/Speakers",
-                                      "Data/Dialog/Dialog"};
     std::vector<std::string> missing;
     int checked = 0;
     for (const auto& [language, suffix] : Globals::LangSubStrDict()) {
@@ -80,20 +97,37 @@ TEST_F(Texts, EveryLanguageHasEveryGlyphOfItsTexts) {
                 }
             }
         };
-        const std::function<void(const Data&, const std::string&)> walk = [&](const Data& data,
-                                                                              const std::string& where) {
-            if (data.IsString()) check(data.String(), where);
-            for (const Data& item : data.Items()) walk(item, where);
-            for (const auto& [key, value] : data.Members()) walk(value, where);
-        };
-        for (const char* table : tables) {
-            const std::optional<std::string> json = Assets::Read(table + suffix);
-            ASSERT_TRUE(json) << table << suffix;
-            walk(Data::Parse(*json).value_or(Data()), table + suffix);
-        }
+        ForEachText(suffix, check);
     }
     EXPECT_GT(checked, 100000);
     EXPECT_THAT(missing, testing::IsEmpty());
+}
+
+// A language that writes a decimal comma reads "0,04 %" where English reads "0.04%", in its texts and in the numbers
+// and times that the game works out.
+TEST_F(Texts, ALanguageThatWritesADecimalCommaShowsNoDecimalPoint) {
+    static const std::regex point("[0-9]\\.[0-9]");
+    std::vector<std::string> pointed;
+    int commaLanguages = 0;
+    for (const auto& [language, suffix] : Globals::LangSubStrDict()) {
+        if (!WritesDecimalComma(language)) continue;
+        ++commaLanguages;
+        ForEachText(suffix, [&](const std::string& text, const std::string& where) {
+            if (std::regex_search(text, point))
+                pointed.push_back(Format("{} {}: \"{}\"", EnumName(language), where, text));
+        });
+    }
+    EXPECT_EQ(commaLanguages, 4);
+    EXPECT_THAT(pointed, testing::IsEmpty());
+
+    const std::tuple<Language, const char*> times[] = {{German, "3:00,50"}, {English, "3:00.50"}, {Russian, "3:00,50"}};
+    for (const auto& [language, shown] : times) {
+        TextManager::SetLanguage(language);
+        EXPECT_EQ(TextManager::LocalNumber(Globals::TimeToString(180.5f)), shown) << EnumName(language);
+    }
+    TextManager::SetLanguage(French);
+    EXPECT_EQ(TextManager::LocalNumber("Étage 2. 4.5 %"), "Étage 2. 4,5 %");
+    TextManager::SetLanguage(English);
 }
 
 // A store stand's card, in the languages whose words run longest, holds the name and description of every relic on

@@ -105,6 +105,15 @@ void TextManager::LoadText(bool forceOverride) {
 }
 
 std::string TextManager::GetUIText(std::string_view givenID) { return uiTexts.Get(givenID); }
+
+std::string TextManager::LocalNumber(std::string shown) {
+    if (!WritesDecimalComma(currentLanguage)) return shown;
+    const auto digit = [&](size_t at) { return at < shown.size() && shown[at] >= '0' && shown[at] <= '9'; };
+    for (size_t at = 1; at + 1 < shown.size(); ++at) {
+        if (shown[at] == '.' && digit(at - 1) && digit(at + 1)) shown[at] = ',';
+    }
+    return shown;
+}
 std::string TextManager::GetSkillName(std::string_view givenID) { return skillTexts.Get(givenID); }
 std::string TextManager::GetItemName(std::string_view givenID) { return itemTexts.Get(givenID); }
 std::string TextManager::GetOutfitName(std::string_view givenID) { return outfitTexts.Get(givenID); }

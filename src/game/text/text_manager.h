@@ -42,6 +42,8 @@ public:
     static void LoadText(bool forceOverride = false);
 
     static std::string GetUIText(std::string_view givenID);
+    // A number or time worked out as "2.5" or "3:00.55", with the decimal mark of the chosen language.
+    static std::string LocalNumber(std::string shown);
     static std::string GetSkillName(std::string_view givenID);
     // Followed by the empowered line, which is lit or grey. Chaos arcana have none.
     static std::string GetSkillDescription(std::string_view givenID, bool empowered = false, bool isChaos = false);

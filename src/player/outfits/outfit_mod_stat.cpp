@@ -113,10 +113,10 @@ void OutfitModStat::SetModStatus(Player* player, bool status, bool allowUpdate) 
 
 std::string OutfitModStat::AmountText() const {
     if (modType == Kind::Platinum) return Format(" + {} ", Math::FloorToInt(addModifier->modValue));
-    if (modType == Kind::Gold) return Globals::PercentToStr(multiModifier, "+");
+    if (modType == Kind::Gold) return TextManager::LocalNumber(Globals::PercentToStr(multiModifier, "+"));
     const std::string_view sign = isIncrease ? "+" : "-";
-    if (hasAddValue) return Globals::PercentToStr(addModifier, sign);
-    if (hasMultiValue) return Globals::PercentToStr(multiModifier, sign);
+    if (hasAddValue) return TextManager::LocalNumber(Globals::PercentToStr(addModifier, sign));
+    if (hasMultiValue) return TextManager::LocalNumber(Globals::PercentToStr(multiModifier, sign));
     return hasOverrideValue ? std::to_string(Math::ToInt(overrideModifier->modValue)) : "";
 }
 

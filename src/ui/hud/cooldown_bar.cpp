@@ -16,7 +16,9 @@ REGISTER_COMPONENT(StockSkillUI);
 
 namespace {
 
-std::string SecondsText(float seconds) { return seconds < 10 ? Format("{:.1f}", seconds) : Format("{:.0f}", seconds); }
+std::string SecondsText(float seconds) {
+    return seconds < 10 ? TextManager::LocalNumber(Format("{:.1f}", seconds)) : Format("{:.0f}", seconds);
+}
 
 }  // namespace
 

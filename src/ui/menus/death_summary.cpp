@@ -107,7 +107,7 @@ Routine DeathSummaryUI::ShowDeathSummary(float fadeInOverride) {
     co_await ShowRow("title", TextManager::GetUIText(gameWon ? "bossRoom-victory" : "deathSummary-title"));
     co_await ShowRow("stage", StageReached());
     co_await ShowRow("plat", std::to_string(GameController::totalPlat));
-    co_await ShowRow("time", Globals::TimeToString(GameController::totalTime));
+    co_await ShowRow("time", TextManager::LocalNumber(Globals::TimeToString(GameController::totalTime)));
     if (GameController::IsBossRush()) co_await ShowBreakdown();
 
     ArrangeBuilds();
@@ -137,7 +137,7 @@ Routine DeathSummaryUI::ShowBreakdown() {
     for (size_t i = 0; i < RunData::timestampList.size(); ++i) {
         const RunData::TimeStamp& stamp = RunData::timestampList[i];
         names->SetText(Format("{}{}. {}\n", names->GetText(), i + 1, stamp.stageName));
-        times->SetText(Format("{}{}\n", times->GetText(), stamp.totalTime));
+        times->SetText(Format("{}{}\n", times->GetText(), TextManager::LocalNumber(stamp.totalTime)));
         co_await Seconds(shortDelay);
     }
 }

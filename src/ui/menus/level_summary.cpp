@@ -132,7 +132,7 @@ void LevelSummary::PlayIdleAnim() {
 }
 
 void LevelSummary::SetValues(float givenTime, std::string_view givenMap, int givenGold, int givenPlat) {
-    timeValue->SetText(Globals::TimeToString(givenTime));
+    timeValue->SetText(TextManager::LocalNumber(Globals::TimeToString(givenTime)));
     mapValue->SetText(GameController::minimap && GameController::minimap->IsActive() ? givenMap : "--");
     goldValue->SetText(std::to_string(givenGold));
     platValue->SetText(std::to_string(givenPlat));

@@ -89,7 +89,7 @@ void RunHistoryEntryUI::Load(const RunHistoryEntry& runEntry, const RunHistoryUI
     coopCrownImage->Object().SetActive(runEntry.coop && gameMode != GameMode::Speed);
     stageText->SetText(Format("{}-{}", runEntry.tierCount + runEntry.loopCount * GameController::maxBaseTierCount + 1,
                               runEntry.stageCount));
-    timeText->SetText(runEntry.timeText);
+    timeText->SetText(TextManager::LocalNumber(runEntry.timeText));
 
     for (size_t i = 0; i < arcanaIcons.size(); ++i) {
         const std::optional<std::string>& id = runEntry.arcanaIDs[i];

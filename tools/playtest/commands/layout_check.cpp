@@ -1,6 +1,7 @@
 // A look over every label on screen for what a player would wince at: a text key showing in place of its text, words
 // that run out of their box, or words in another script than the chosen language's.
 
+#include <algorithm>
 #include <iostream>
 #include <regex>
 
@@ -76,10 +77,22 @@ bool InAnotherScript(const std::string& shown, Language language) {
     return !latinLanguage && latin && !own;
 }
 
+// A number written with a decimal point in a language that writes a decimal comma, as "0.04%" in German; a version,
+// "0.1.0", has two points and is no number.
+bool DecimalPointInCommaLanguage(const std::string& shown, Language language) {
+    if (!WritesDecimalComma(language)) return false;
+    static const std::regex dotted("[0-9]+(\\.[0-9]+)+");
+    for (auto match = std::sregex_iterator(shown.begin(), shown.end(), dotted); match != std::sregex_iterator();
+         ++match) {
+        if (std::ranges::count(match->str(), '.') == 1) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-// text-check [strict]: prints each label that shows a key, overflows its box or is written in another script than the
-// language's; with strict, any of them fails.
+// text-check [strict]: prints each label that shows a key, overflows its box, is written in another script than the
+// language's or writes a decimal point where the language writes a comma; with strict, any of them fails.
 PLAYTEST_COMMAND("text-check") {
     const bool strict = words.Accept("strict");
     Data found = Data::List();
@@ -96,6 +109,8 @@ PLAYTEST_COMMAND("text-check") {
             fault = "key";
         else if (InAnotherScript(text->GetText(), TextManager::currentLanguage))
             fault = "script";
+        else if (DecimalPointInCommaLanguage(text->GetText(), TextManager::currentLanguage))
+            fault = "decimal";
         else if (!text->truncate && (size.x > box.width + 1 || size.y > box.height + 1))
             fault = "overflow";
         if (fault.empty()) continue;
@@ -107,5 +122,7 @@ PLAYTEST_COMMAND("text-check") {
     }
     std::cout << found.Json() << std::endl;
     if (strict && found.Size() > 0)
-        throw ScriptFailure("{} labels show a key, spill out of their box or speak another script", found.Size());
+        throw ScriptFailure(
+            "{} labels show a key, spill out of their box, speak another script or mark decimals wrongly",
+            found.Size());
 }
