@@ -71,7 +71,7 @@ public:
     // Runs the one that suits the mode, once.
     void ShowAndHideAction(const std::function<void()>& show, const std::function<void()>& hide) const;
 
-    DeviceClass currentDeviceClass = DeviceClass::TouchScreen;
+    DeviceClass currentDeviceClass = DeviceClass::Controller;
     Event<> showAction, hideAction;
 
     // -- Showing the controls. Nothing shows in controller mode.

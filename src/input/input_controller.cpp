@@ -4,6 +4,7 @@
 #include "engine/input/input.h"
 #include "engine/input/keyboard.h"
 #include "engine/input/touch_controls.h"
+#include "engine/platform/platform.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/clock.h"
 #include "engine/ui/widgets/widget.h"
@@ -80,7 +81,8 @@ void InputController::Awake() {
     touchStick = Find("TouchManager/TouchStick");
     HandOverControls();
     clickTouch->onClick.Add(this, &InputController::OnClickTouch);
-    clickTouch->Object().SetActive(false);
+    // Away from a touch screen, its button brings the controls on the screen.
+    clickTouch->Object().SetActive(!ActionsController::Instance().IsTouchMode());
 }
 
 void InputController::HandOverControls() {
@@ -91,7 +93,9 @@ void InputController::HandOverControls() {
     actions.talkSprite = talkSprite;
     actions.handSprite = handSprite;
     actions.splitBg = splitBg;
-    actions.currentDeviceClass = DeviceClass::TouchScreen;
+    // A phone starts with the controls on its screen; a desktop with the keys in hand, and its controls show only
+    // once a finger touches it.
+    actions.currentDeviceClass = Platform::IsMobile() ? DeviceClass::TouchScreen : DeviceClass::Controller;
     actions.AddAction(
         this, [] { ActionsController::Instance().ShowUI(true); }, [] { ActionsController::Instance().ShowUI(false); });
     actions.ApplySavedLayout();
@@ -121,6 +125,15 @@ void InputController::Update() {
     actions.PressSkill();
     LetSecondPlayerJoin();
     RemindHowToJoin();
+    // A finger that lands anywhere, on a control or not, takes the interface up for touch.
+    const auto pointers = Input::Pointers();
+    if (!actions.IsTouchMode() && std::ranges::any_of(pointers, [](const Pointer& pointer) {
+            return !pointer.IsMouse() && pointer.contact.WasPressed();
+        })) {
+        Input::SetActiveDevice(Input::TouchDevice());
+        EnterTouchMode();
+        clickTouch->Object().SetActive(false);
+    }
     for (const InputDevice* device : Input::DevicesUsedThisFrame()) {
         // The mode is the first player's: a partner's own pad leaves a touch player's controls and screens be.
         if (PlayerInput::IsHeldByAnother(*device, nullptr) || device == joiningPad) continue;
@@ -142,10 +155,11 @@ void InputController::EnterControllerMode() {
     clickTouch->Object().SetActive(!Menus::CornerButtonsPutAway());
 }
 
+// The screens that a finger works stay open: the touch that opened one may be the first of the machine.
 void InputController::EnterTouchMode() {
     ActionsController& actions = ActionsController::Instance();
     actions.currentDeviceClass = DeviceClass::TouchScreen;
-    ResetUI();
+    DialogManager::RefreshForDevice();
     actions.showAction();
 }
 

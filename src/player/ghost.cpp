@@ -38,7 +38,8 @@ void ShowEmote(const Ghost& ghost, EmoteType emote) {
 // device can answer; the partner's tells only that the ghost may rise.
 std::string RiseHint(const Ghost& ghost) {
     if (!ghost.parentPlayer->IsLocal()) return TextManager::GetUIText("ghost-readyPartner");
-    const bool touch = ActionsController::Instance().IsTouchMode();
+    const bool touch = ghost.inputDevice ? ghost.inputDevice->InputDev().Class() == DeviceClass::TouchScreen
+                                         : ActionsController::Instance().IsTouchMode();
     const std::string control = InputWords::For(ghost.inputDevice.get(), touch ? "Slot0" : "Interact");
     return Replace(TextManager::GetUIText(touch ? "ghost-readyTouch" : "ghost-ready"), "{0}", control);
 }

@@ -277,6 +277,11 @@ class TouchGear : public Gear {
 protected:
     TouchGear() {
         player->AssignSkillSlot(5, "UseFlameWolf");
+        // A touch where nothing is puts the desktop's interface in the hands of the finger.
+        InputFeed::Touch(0, {700, 420});
+        RunFrames(1);
+        InputFeed::Lift(0);
+        RunFrames(2);
         Tap(GameController::playerStatusBars[0]->Find("HealthBar/PlayerPortrait"));
         RunFrames(2);
     }

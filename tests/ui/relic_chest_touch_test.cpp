@@ -18,6 +18,10 @@ protected:
     TouchChest() {
         player = SpawnPlayer();
         RunFrames(5);
+        InputFeed::Touch(0, {700, 420});
+        RunFrames(1);
+        InputFeed::Lift(0);
+        RunFrames(2);
         PlayerRoomUI::CurrentUI();
         RunFrames(2);
         chest = RelicChestTouchUI::Instance();

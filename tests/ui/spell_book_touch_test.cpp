@@ -16,6 +16,11 @@ protected:
     TouchBook() {
         player = SpawnPlayer();
         RunFrames(5);
+        // A finger takes up the desktop's interface.
+        InputFeed::Touch(0, {700, 420});
+        RunFrames(1);
+        InputFeed::Lift(0);
+        RunFrames(2);
         for (const auto& [id, skill] : player->skillsDict) skill->isUnlocked = skill->signatureUnlocked = true;
         const char* build[] = {"WindSlashBasic", "Dash", "ShootFireball", "UseFlameSlash", "", ""};
         for (int slot = 0; slot < Player::maxSkillCount; ++slot)

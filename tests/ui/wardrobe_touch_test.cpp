@@ -14,6 +14,11 @@ protected:
     TouchWardrobe() {
         player = SpawnPlayer();
         RunFrames(5);
+        // A finger takes up the desktop's interface.
+        InputFeed::Touch(0, {700, 420});
+        RunFrames(1);
+        InputFeed::Lift(0);
+        RunFrames(2);
         Outfit::UnlockOutfit("Vigor", false);
         PlayerRoomUI::CurrentUI();
         RunFrames(2);

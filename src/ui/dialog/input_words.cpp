@@ -45,8 +45,10 @@ std::string KeyboardMove() {
 }  // namespace
 
 std::string InputWords::For(PlayerInput* device, std::string_view action) {
-    if (ActionsController::Instance().IsTouchMode()) return TextManager::GetUIText(Format("inputWord-touch{}", action));
-    if (device) device->InputDev();
+    // The words of the device in hand: a player's own, or else what the interface is in.
+    const bool touch =
+        device ? device->InputDev().Class() == DeviceClass::TouchScreen : ActionsController::Instance().IsTouchMode();
+    if (touch) return TextManager::GetUIText(Format("inputWord-touch{}", action));
     const bool keyboard = !device || device->inputScheme == PlayerInput::InputScheme::Keyboard;
     if (action == "Move") return keyboard ? KeyboardMove() : TextManager::GetUIText("inputWord-padMove");
     for (const ActionWords& row : actionWords) {

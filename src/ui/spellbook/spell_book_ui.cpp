@@ -508,12 +508,13 @@ void SpellBookUI::ExternalSkillsUpdate() {
         isExternal = true;
         return Change();
     }
-    const DeviceStyle style = Input::ActiveDevice().Style();
-    const bool ps = style == DeviceStyle::PlayStation;
-    defaultPS->SetActive(ps);
-    externalPS->SetActive(ps);
-    defaultXbox->SetActive(!ps);
-    externalXbox->SetActive(!ps);
+    // The glyphs of the device in hand, a key or a pad's button, drawn on the first picture of each pair.
+    defaultPS->SetActive(false);
+    externalPS->SetActive(false);
+    defaultXbox->SetActive(true);
+    externalXbox->SetActive(true);
+    defaultXbox->Get<Image>()->sprite = GameUI::GetInputSprite(inputDev, "Slot0");
+    externalXbox->Get<Image>()->sprite = GameUI::GetInputSprite(inputDev, "Slot2");
 }
 
 void SpellBookUI::Change() {

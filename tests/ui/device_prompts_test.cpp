@@ -1,0 +1,130 @@
+// Each device's own prompts: a player on the keys reads keys, one on a pad reads its buttons and one on a touch screen
+// reads the buttons on the screen, in the spell book, in the tutorial's hints and on the death screen, and the
+// buttons on the screen show only once a finger has touched it.
+
+#include "engine/input/input_feed.h"
+#include "engine/input/touch_controls.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/ui.h"
+#include "game/text/language_picker.h"
+#include "input/actions_controller.h"
+#include "input/player_input.h"
+#include "support/game_fixture.h"
+#include "ui/dialog/input_words.h"
+#include "ui/menus/death_summary.h"
+#include "ui/spellbook/spell_book_ui.h"
+
+namespace {
+
+enum class Hand { Keys, Pad, Touch };
+
+class DevicePrompts : public GameTest {
+protected:
+    void SetUp() override {
+        ChangeLangaues::SetLanguage(Language::English);
+        player = SpawnPlayer();
+        RunFrames(5);
+    }
+    void TearDown() override { InputFeed::ReleaseAll(); }
+
+    static void Use(Hand hand) {
+        if (hand == Hand::Keys) InputFeed::SetKey(KeyCode::Q, true);
+        if (hand == Hand::Pad) InputFeed::VirtualPad().SetButton(ControlType::LeftStickButton, true);
+        if (hand == Hand::Touch) InputFeed::Touch(0, {700, 420});
+        RunFrames(2);
+        InputFeed::ReleaseAll();
+        RunFrames(2);
+    }
+
+    // Which set a prompt's picture comes from: a key's, a pad's, or neither.
+    static std::string SetOf(const Image& image) {
+        if (!image.IsActiveAndEnabled() || !image.sprite) return "none";
+        const std::string name(image.sprite->Name());
+        if (Sprite::Find("UI/KeyboardKeys/" + name) == image.sprite) return "keys";
+        if (Sprite::Find("UI/Gamepad/" + name) == image.sprite) return "pad";
+        return "other";
+    }
+
+    Ref<Player> player;
+};
+
+struct Expected {
+    Hand hand;
+    const char* glyphs;  // The set of the pictures.
+    const char* move;    // The tutorial's word for moving, and for the first arcana.
+    const char* attack;
+};
+
+constexpr Expected hands[] = {
+    {Hand::Keys, "keys", "W A S D", "the left mouse button"},
+    {Hand::Pad, "pad", "the left stick", "X"},
+    {Hand::Touch, "none", "the stick at the left of the screen", "the attack button"},
+};
+
+}  // namespace
+
+TEST_F(DevicePrompts, ADesktopShowsNoButtonsOnTheScreenUntilAFingerTouchesIt) {
+    ActionsController& actions = ActionsController::Instance();
+    EXPECT_FALSE(actions.IsTouchMode());
+    EXPECT_FALSE(actions.Stick()->IsActiveAndEnabled());
+    EXPECT_EQ(actions.skills[0]->Offset(), ActionsController::hiddenOffset);
+    Use(Hand::Keys);
+    Use(Hand::Pad);
+    EXPECT_FALSE(actions.Stick()->IsActiveAndEnabled());
+    Use(Hand::Touch);
+    EXPECT_TRUE(actions.IsTouchMode());
+    EXPECT_TRUE(actions.Stick()->IsActiveAndEnabled());
+    EXPECT_NE(actions.skills[0]->Offset(), ActionsController::hiddenOffset);
+}
+
+// The tutorial's hints name the controls through the dialogs' speakers, which InputWords fills for the player.
+TEST_F(DevicePrompts, TheTutorialsHintsNameTheControlsOfTheDeviceInHand) {
+    for (const Expected& expected : hands) {
+        Use(expected.hand);
+        InputWords::RefreshSpeakers(player->inputDevice.get());
+        EXPECT_EQ(InputWords::For(player->inputDevice.get(), "Move"), expected.move) << expected.glyphs;
+        EXPECT_EQ(InputWords::For(player->inputDevice.get(), "Slot0"), expected.attack) << expected.glyphs;
+    }
+}
+
+// Every prompt of a page of the spell book comes from one set: the choice between an arcana and its variants too,
+// which showed a pad's buttons beside the keys.
+TEST_F(DevicePrompts, EveryPromptOfTheSpellBookIsOfTheDeviceInHand) {
+    const Ref<SpellBookUI> book = Instantiate<SpellBookUI>(SpellBookUI::Template());
+    RunFrames(1);
+    for (const Expected& expected : hands) {
+        if (expected.hand == Hand::Touch) continue;  // A finger has the book of its own, which has no prompts.
+        Use(expected.hand);
+        player->fsm->ChangeState("Paused");
+        book->Activate(player, player->Position());
+        RunSeconds(1.2f);
+        book->SetFocus(SpellBookUI::SBFocus::Info);
+        RunSeconds(1.2f);
+        std::vector<std::string> sets;
+        for (const char* prompt : {"CardInfoPage/SwapPrompt", "CardInfoPage/BackPrompt", "CardInfoPage/Default/xbox",
+                                   "CardInfoPage/External/xbox"}) {
+            const Ref<Image> image = book->Find<Image>(prompt);
+            ASSERT_TRUE(image) << prompt;
+            sets.push_back(SetOf(*image));
+        }
+        EXPECT_THAT(sets, testing::Each(std::string(expected.glyphs)));
+        for (const char* other : {"CardInfoPage/Default/ps", "CardInfoPage/External/ps"})
+            EXPECT_FALSE(book->Find(other)->IsActive()) << other;
+        book->Deactivate();
+        RunSeconds(1.2f);
+    }
+}
+
+// The death screen's prompt to go home, and the words over a fallen player's ghost in a game for two.
+TEST_F(DevicePrompts, TheDeathScreenPromptsWithTheDeviceInHand) {
+    for (const Expected& expected : hands) {
+        Use(expected.hand);
+        DeathSummaryUI& summary = *DeathSummaryUI::Instance();
+        summary.Activate(0.01f);
+        RunFrames(120);
+        EXPECT_EQ(SetOf(*summary.Find<Image>("ButtonPrompts/Confirm/Image")), expected.glyphs);
+        EXPECT_EQ(summary.Find<Text>("ButtonPrompts/Confirm/Text")->GetText(), "Go home");
+        summary.Deactivate();
+        RunFrames(2);
+    }
+}
