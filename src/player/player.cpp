@@ -3,6 +3,7 @@
 #include "attacks/target_line.h"
 #include "attacks/thrown/thrown_item.h"
 #include "core/core.h"
+#include "core/pools/players_effects.h"
 #include "engine/physics/collider.h"
 #include "engine/render/light.h"
 #include "engine/render/sprite_renderer.h"
@@ -233,8 +234,10 @@ void Player::InitOutfitAndRelic() {
 
 // -- Every frame
 
+// What the player's casts make is the player's own (PlayersEffects).
 void Player::Update() {
     if (!EnsureSetUp()) return;
+    const PlayersEffects mine;
     HandleHealthRegen();
     HandleOverdrive();
     Entity::Update();
@@ -243,11 +246,13 @@ void Player::Update() {
 }
 
 void Player::FixedUpdate() {
+    const PlayersEffects mine;
     if (EnsureSetUp()) fsm->FixedUpdate();
 }
 
 void Player::LateUpdate() {
     if (!isStarted || !playerMarker->Enabled()) return;
+    const PlayersEffects mine;
     Entity::LateUpdate();
     if (BattleServerManager::IsNetworked()) ExchangePosition();
 }

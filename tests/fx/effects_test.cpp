@@ -1,3 +1,8 @@
+#include <set>
+
+#include "attacks/projectiles/fire/fireballs.h"
+#include "attacks/projectiles/projectile.h"
+#include "core/pools/players_effects.h"
 #include "enemies/enemy.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -628,3 +633,46 @@ TEST_F(Effects, TwoDevicesFlipByAFixedRound) {
 }
 
 }  // namespace
+
+// What a player's cast or shot sets off gives way over a boss, and the same pooled blast handed to a foe does not; a
+// foe's casting circle, a warning, reads above every effect, where a player's lies under its own flames.
+TEST_F(Effects, APlayersBlastsGiveWayAndAFoesCirclesWarnAboveThem) {
+    const auto givesWay = [](const Component& effect) {
+        std::vector<bool> ways;
+        for (const Renderer* renderer : effect.GetAllInChildren<Renderer>(Inactive::Include))
+            if (renderer->SortingLayer() == "Actor" || renderer->SortingLayer() == "Effect")
+                ways.push_back(renderer->GivesWay());
+        return ways;
+    };
+    Ref<FireExplosion> blast;
+    {
+        const PlayersEffects mine;
+        blast = PoolManager::GetPoolItem<FireExplosion>();
+    }
+    ASSERT_TRUE(blast);
+    EXPECT_THAT(givesWay(*blast), testing::AllOf(testing::Not(testing::IsEmpty()), testing::Each(true)));
+    for (int turn = 0; turn < 100 && PoolManager::GetPoolItem<FireExplosion>() != blast; ++turn) {
+    }
+    EXPECT_THAT(givesWay(*blast), testing::Each(false)) << "handed out again outside a player's doing";
+
+    const Ref<Entity> thrower = SpawnDummy();
+    thrower->entityKind = EntityKind::Player;
+    const Ref<Projectile> shot = Projectile::CreateProjectile(thrower, Fireball::Template(), {2, 0});
+    EXPECT_THAT(givesWay(*shot), testing::AllOf(testing::Not(testing::IsEmpty()), testing::Each(true)));
+
+    const auto layersOf = [](const CastingCircle& circle) {
+        std::set<std::string> layers;
+        for (const SpriteRenderer* part : circle.GetAllInChildren<SpriteRenderer>(Inactive::Include))
+            layers.insert(part->SortingLayer());
+        return layers;
+    };
+    const Ref<CastingCircle> foes = CastingCirclePool::Spawn("Draw", {0, 0}, {.color = CastingCircle::enemyColor});
+    EXPECT_EQ(layersOf(*foes), std::set<std::string>{"Warning"});
+    foes->Reset(true);
+    Ref<CastingCircle> players;
+    {
+        const PlayersEffects mine;
+        players = CastingCirclePool::Spawn("Draw", {0, 0});
+    }
+    EXPECT_EQ(layersOf(*players), std::set<std::string>{"TargetLineGround"});
+}

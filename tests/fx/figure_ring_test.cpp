@@ -143,3 +143,19 @@ TEST_F(FigureRingTest, AFadedFigureFadesWithItsRing) {
 }
 
 }  // namespace
+
+// A player's flames over a boss fade there and keep their look beyond her; a foe's flame, which does not give way,
+// keeps it everywhere. Each quad fades by where its middle lies, as a particle's does.
+TEST_F(FigureRingTest, APlayersFlameFadesOverABossAndKeepsItsLookBeyondHer) {
+    Figure(Color::Gray, 0, FigureRing::Kind::Boss);
+    const Ref<SpriteRenderer> beside = OnLayer(white, "Effect", 0, Color::Red, {1, 0});
+    const Ref<SpriteRenderer> beyond = OnLayer(white, "Effect", 0, Color::Red, {3.2f, 0});
+    for (SpriteRenderer* flame : {beside.Get(), beyond.Get()}) flame->SetGivesWay(true);
+    Play();
+    EXPECT_THAT(At({}), Looks(Color::Gray));
+    EXPECT_LT(At({1, 0}).r, 0.5f) << "beside her, within her clearing";
+    EXPECT_THAT(At({3.2f, 0}), Looks(Color::Red)) << "well beyond her";
+    beside->SetGivesWay(false);
+    Play();
+    EXPECT_THAT(At({1, 0}), Looks(Color::Red));
+}

@@ -4,6 +4,7 @@
 
 #include "attacks/attack_tools.h"
 #include "core/core.h"
+#include "core/pools/players_effects.h"
 #include "engine/animation/animator.h"
 #include "engine/particles/particle_system.h"
 #include "engine/physics/physics.h"
@@ -25,8 +26,11 @@ Ref<Projectile> Projectile::Spawn(Entity* parentEntity, const Template* source, 
     const Ref<Projectile> projectile = Instantiate<Projectile>(source, placement);
     projectile->parentEntity = parentEntity;
     if (parentEntity) projectile->parentObject = parentEntity->Object();
+    if (projectile->IsPlayers()) PlayersEffects::Mark(projectile->Object(), true);
     return projectile;
 }
+
+bool Projectile::IsPlayers() const { return parentEntity && parentEntity->entityKind == EntityKind::Player; }
 
 void Projectile::Bind(Fields& f) {
     f("moveVector", moveVector)("moveSpeed", moveSpeed)("updateVelocity", updateVelocity);
@@ -105,6 +109,7 @@ void Projectile::Start() {
 void Projectile::Update() {
     // Called while live, so while its object is active: that object is read only once it no longer is.
     if (destroyed || (!IsActiveAndEnabled() && IsSpent())) return;
+    const PlayersEffects mine(IsPlayers());
     AnnounceShot();
     if (CheckMaxLifeTime()) return;
     if (TimerService::Check(flyStopwatchID)) {
@@ -161,6 +166,7 @@ void Projectile::ForceProjectileToReturn() {
 }
 
 void Projectile::FixedUpdate() {
+    const PlayersEffects mine(IsPlayers());
     const bool sideStood = SideStands();
     if (!sideStood) KeepToItsSide();
     if (updateVelocity) FlightBody(sideStood).SetVelocity(moveVector * moveSpeed);

@@ -152,6 +152,8 @@ public:
     virtual void ForceProjectileToReturn();
     // It has been reset, and waits to be destroyed or to be used again.
     bool IsSpent() const { return destroyed || !Object().IsActiveSelf(); }
+    // Whether a player threw it, so that its looks are a player's (PlayersEffects).
+    bool IsPlayers() const;
 
     // -- Contacts
 

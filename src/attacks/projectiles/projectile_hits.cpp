@@ -7,6 +7,7 @@
 #include "attacks/attack_tools.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/core.h"
+#include "core/pools/players_effects.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collider_kinds.h"
@@ -130,6 +131,7 @@ void Projectile::UpdateCalculatedDamage(bool initDamageOverride) {
 void Projectile::HandleProjectileCollision(Collider& other) {
     colProj = other.GetInParents<Projectile>();
     if (!colProj || !ClashesWith(*colProj)) return;
+    const PlayersEffects mine(IsPlayers());
     Projectile& rival = *colProj;
     OnProjectileCollision(other, rival, true);
     globalProjectileCollisionEvents(*this, rival);

@@ -2,6 +2,7 @@
 #include "core/core.h"
 #include "core/device_role.h"
 #include "core/feedback.h"
+#include "core/pools/players_effects.h"
 #include "core/util/fixed_size_queue.h"
 #include "engine/physics/collider.h"
 
@@ -169,6 +170,8 @@ void Attack::ExecuteAttack(Collider& target) {
     const int armedDamage = atkInfo->damage;
     const Shared<AttackInfo> copy = atkInfo->Copy();
     AttackInfo& hit = *copy;
+    // What a player's blow sets off, its bursts and sparks, is the player's.
+    const PlayersEffects mine(hit.entity && hit.entity->entityKind == EntityKind::Player);
     hit.time = Time::Now();
     hit.targetObjID = target.Object().InstanceId();
     hit.attackerPosition = Position();

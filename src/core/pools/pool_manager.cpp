@@ -3,6 +3,7 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include "core/pools/players_effects.h"
 #include "engine/engine.h"
 
 namespace {
@@ -75,15 +76,22 @@ void PoolManager::CreatePool(const ComponentType& type, std::string_view templat
     Create(type.type, findItem, templatePath, itemCount, {}, true);
 }
 
+// Each item is marked afresh for whoever asks for it now, as the one before may have been the other side.
+Ref<Component> PoolManager::HandOut(PoolBase& pool) {
+    Ref<Component> item = pool.Next();
+    if (item) PlayersEffects::Mark(item->Object(), PlayersEffects::Standing());
+    return item;
+}
+
 Ref<Component> PoolManager::Next(std::string_view poolName) {
     if (!FindPool(poolName) && fillMissingPool) fillMissingPool(poolName);
     PoolBase* pool = FindPool(poolName);
-    return pool ? pool->Next() : NoSuchPool(poolName);
+    return pool ? HandOut(*pool) : NoSuchPool(poolName);
 }
 
 Ref<Component> PoolManager::Next(const std::type_info& kind) {
     const auto& poolOfKind = Pools().poolOfKind;
     if (!poolOfKind.contains(kind) && fillMissingPool) fillMissingPool(ClassNameOf(kind));
     const auto found = poolOfKind.find(kind);
-    return found == poolOfKind.end() ? NoSuchPool(ClassNameOf(kind)) : found->second->Next();
+    return found == poolOfKind.end() ? NoSuchPool(ClassNameOf(kind)) : HandOut(*found->second);
 }

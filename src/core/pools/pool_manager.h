@@ -40,6 +40,7 @@ public:
 private:
     static void Create(const std::type_info& kind, PoolBase::ItemFinder findItem, std::string_view templatePath,
                        int itemCount, std::string_view poolName, bool silentlyFailDuplicate);
+    static Ref<Component> HandOut(PoolBase& pool);
     static Ref<Component> Next(std::string_view poolName);
     static Ref<Component> Next(const std::type_info& kind);
 };

@@ -5,9 +5,12 @@
 
 #include "engine/render/draw_list.h"
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
+#include "engine/base/math.h"
 #include "engine/render/draw_list_placement.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
@@ -42,6 +45,52 @@ std::array<DrawList::Vertex, 4> DrawList::Corners(size_t quad) const {
              {second, entry.high, entry.color},
              {second + entry.up, {entry.high.x, entry.low.y}, entry.color},
              {entry.corner + entry.up, entry.low, entry.color}}};
+}
+
+namespace {
+
+// How much of a quad stays whose middle lies there: the least that any clearing leaves.
+float KeptAt(Vec2 middle, std::span<const DrawList::Clearing> clearings) {
+    float kept = 1;
+    for (const DrawList::Clearing& clearing : clearings) {
+        const float x = (middle.x - clearing.center.x) / clearing.radii.x;
+        const float y = (middle.y - clearing.center.y) / clearing.radii.y;
+        const float out = Math::Clamp01((std::sqrt(x * x + y * y) - 1) / std::max(clearing.soft - 1, 0.001f));
+        kept = std::min(kept, clearing.opacity + (1 - clearing.opacity) * out * out * (3 - 2 * out));
+    }
+    return kept;
+}
+
+void Fade(std::array<uint16_t, 4>& color, float kept) {
+    color[3] = static_cast<uint16_t>(static_cast<float>(color[3]) * kept + 0.5f);
+}
+
+}  // namespace
+
+void DrawList::FadeWithin(size_t firstQuad, std::span<const Clearing> clearings) {
+    if (clearings.empty()) return;
+    const auto fadeEntry = [&]<class Kind>(size_t at, auto middleOf) {
+        Kind entry;
+        std::memcpy(&entry, &entries[at], sizeof(Kind));
+        if (const float kept = KeptAt(middleOf(entry), clearings); kept < 1) {
+            Fade(entry.color, kept);
+            std::memcpy(&entries[at], &entry, sizeof(Kind));
+        }
+    };
+    for (size_t quad = firstQuad; quad < quadCount; ++quad) {
+        if (const uint32_t look = looks[quad]; look & looseLook) {
+            LooseQuad& loose = looseQuads[look & ~looseLook];
+            Vec2 middle{0, 0};
+            for (const auto& corner : loose.corners) middle = middle + corner[0] * 0.25f;
+            if (const float kept = KeptAt(middle, clearings); kept < 1) {
+                for (auto& color : loose.colors) Fade(color, kept);
+            }
+        } else if (const auto [at, turned] = EntryOf(quad); turned) {
+            fadeEntry.operator()<Entry>(at, [](const Entry& e) { return e.corner + (e.across + e.up) * 0.5f; });
+        } else {
+            fadeEntry.operator()<UprightEntry>(at, [](const UprightEntry& e) { return e.corner + e.size * 0.5f; });
+        }
+    }
 }
 
 std::vector<DrawList::Vertex> DrawList::Corners() const {

@@ -129,6 +129,17 @@ public:
     // Cuts the following rectangles to a window. A turned one is not cut, only left out when wholly outside.
     void SetClip(const std::optional<Rect>& window) { clip = window; }
 
+    // An ellipse within which the quads of renderers that give way fade, to `opacity` at its middle and wholly back
+    // by `soft` times its radii.
+    struct Clearing {
+        Vec2 center;
+        Vec2 radii;
+        float opacity = 1;
+        float soft = 1.5f;
+    };
+    // Fades the quads from `firstQuad` on by where each one's middle lies, the faintest clearing counting.
+    void FadeWithin(size_t firstQuad, std::span<const Clearing> clearings);
+
     static constexpr float outlineMargin = 2;
 
     // ---- For the frame builder and the device

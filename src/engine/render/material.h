@@ -33,6 +33,7 @@ struct Material {
     bool masked = false;        // Only shows inside a SpriteMask.
     bool fillInverted = false;  // The filled part is the hidden one, as on a cooldown shade.
     bool ringOnly = false;      // Only the outline shows: a figure's ring, drawn again above what would hide it.
+    bool givesWay = false;      // Fades within the frame's clearings (Renderer::GivesWay); kept by its renderer.
 
     const Texture* texture = nullptr;  // "_Texture": what meshes, lines and trails show.
     const Texture* palette = nullptr;  // "_Palette": a row for each look, a column for each role.

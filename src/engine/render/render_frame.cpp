@@ -283,7 +283,9 @@ DrawList::Section RenderFrame::DrawSection(std::span<const Entry> entries, const
         // The places run on over the frame's queues, so that each sort finds those of its own renderers apart.
         entry.renderer->queuePlace = static_cast<uint16_t>(std::min<uint32_t>(placesGiven++, Renderer::unqueued));
         if (std::exchange(layer, entry.order >> layerShift) != entry.order >> layerShift) list.AllowShadingChange();
+        const size_t firstQuad = list.QuadCount();
         Guarded("Drawing", [&] { entry.renderer->Draw(list); });
+        if (entry.renderer->material.givesWay && !clearings.empty()) list.FadeWithin(firstQuad, clearings);
     }
     return list.EndSection();
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "engine/render/draw_list.h"
@@ -48,12 +49,16 @@ public:
     // time, so what a renderer's Bounds works out may be kept for its Draw.
     static uint32_t FrameBeingBuilt() { return frameBeingBuilt; }
 
+    // Where the renderers that give way fade in the frames to come, until others are given.
+    static void SetClearings(std::vector<DrawList::Clearing> given) { clearings = std::move(given); }
+
     const DrawList& List() const { return list; }
     const std::vector<CameraPass>& Passes() const { return passes; }
     DrawList::Section Overlay() const { return overlay; }
 
 private:
     static inline uint32_t frameBeingBuilt = 0;
+    static inline std::vector<DrawList::Clearing> clearings;
     static inline uint32_t framesBuilt = 0;
 
     struct Entry {

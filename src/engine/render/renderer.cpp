@@ -13,7 +13,11 @@ void Renderer::SetSortingLayer(std::string_view name) {
     sortingLayer = SortingLayerId::Named(name).value_or(SortingLayerId());
 }
 
-void Renderer::SetMaterial(const Material* shared) { material = shared ? *shared : Material::Lit(); }
+void Renderer::SetMaterial(const Material* shared) {
+    const bool gives = material.givesWay;
+    material = shared ? *shared : Material::Lit();
+    material.givesWay = gives;
+}
 
 void Renderer::OnEnable() {
     JoinLive();

@@ -38,6 +38,11 @@ public:
     int SortingOrder() const { return sortingOrder; }
     void SetSortingOrder(int order) { sortingOrder = order; }
 
+    // Whether its quads fade within the frame's clearings (RenderFrame::SetClearings), as the effects of one side do
+    // over a figure that must read through them.
+    bool GivesWay() const { return material.givesWay; }
+    void SetGivesWay(bool gives) { material.givesWay = gives; }
+
     // This renderer's own copy, to read and to change.
     Material& GetMaterial() { return material; }
     const Material& GetMaterial() const { return material; }

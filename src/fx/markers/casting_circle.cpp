@@ -1,6 +1,7 @@
 #include "fx/markers/casting_circle.h"
 
 #include "core/animation/animation_tools.h"
+#include "core/pools/players_effects.h"
 #include "engine/animation/animator.h"
 #include "engine/engine.h"
 #include "engine/render/sprite_renderer.h"
@@ -37,6 +38,9 @@ void CastingCircle::Activate(std::string_view animName, Vec2 spawnPos, const Cir
     const float x = options.unitSizeX, y = options.unitSizeY;
     if (x > 0 || y > 0) SetUnitSize(x > 0 ? x : y, y > 0 ? y : x);
     SetColor(options.color);
+    // A foe's circle says where a blow will land, and reads above every effect; a player's lies under its own flames.
+    const std::string_view layer = PlayersEffects::Standing() ? "TargetLineGround" : "Warning";
+    for (SpriteRenderer* image : castingCircleImages) image->SetSortingLayer(layer);
     SetPosition(spawnPos);
     // Turning the picture inside the scaled object keeps an oval level, and quarter turns keep it crisp.
     Find("CastingCircleCanvas")->SetLocalAngle(90 * static_cast<float>(Random::Looks().Range(0, 4)));

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/entity/entity.h"
+#include "engine/render/render_frame.h"
+#include "engine/scene/frame.h"
 
 REGISTER_COMPONENT(FigureRing);
 REGISTER_COMPONENT(FigureGlimpse);
@@ -29,6 +31,25 @@ void DrawAgain(DrawList& list, const SpriteRenderer& sprite, float opacity) {
     look.flashAmount = std::min(look.flashAmount, mostFlash);
     list.AddSprite(*sprite.sprite, sprite.SpritePose(), sprite.color.WithAlpha(sprite.color.a * opacity), look);
 }
+
+// A player's effects over a boss who shows fade to a third on her figure and come back by her size again around it
+// (PlayersEffects), so that she and the warnings about her read through a player's flames; elsewhere they keep their
+// look.
+constexpr float keptOverBoss = 0.3f, clearedMargin = 0.75f, clearingSoftness = 1.8f;
+
+void ClearTheBosses() {
+    std::vector<DrawList::Clearing> clearings;
+    for (const FigureRing* ring : FigureRing::All()) {
+        if (ring->Is() != FigureRing::Kind::Boss || !ring->Shows()) continue;
+        const Rect area = ring->Bounds();
+        clearings.push_back({.center = area.Center(),
+                             .radii = area.Size() * 0.5f + Vec2(clearedMargin, clearedMargin),
+                             .opacity = keptOverBoss,
+                             .soft = clearingSoftness});
+    }
+    RenderFrame::SetClearings(std::move(clearings));
+}
+ENGINE_HOOK(Phase::Draw, 0, ClearTheBosses);
 
 }  // namespace
 

@@ -788,3 +788,30 @@ TEST_F(DrawListTest, ATemplatesOwnValuesLieOverItsMaterialAndStayWithOneRenderer
 }
 
 }  // namespace
+
+// A renderer that gives way fades within a clearing, most at its middle and not at all past its soft edge; one that
+// does not give way, and the same renderer once no clearing is set, keep their colour.
+TEST_F(DrawListTest, WhatGivesWayFadesWithinTheClearingsAlone) {
+    const Ref<SpriteRenderer> middle = Show(white, {0, 0}), rim = Show(white, {1.25f, 0}), far = Show(white, {3, 0});
+    const Ref<SpriteRenderer> standing = Show(white, {0, 0.1f});
+    for (SpriteRenderer* giving : {middle.Get(), rim.Get(), far.Get()}) giving->SetGivesWay(true);
+    RenderFrame::SetClearings({{.center = {0, 0}, .radii = {1, 1}, .opacity = 0.25f, .soft = 1.5f}});
+    const auto alphaOf = [&](const SpriteRenderer& sprite) {
+        frame.Build();
+        const DrawList& list = frame.List();
+        for (size_t quad = 0; quad < list.QuadCount(); ++quad) {
+            const auto corners = list.Corners(quad);
+            const Vec2 at = (corners[0].position + corners[2].position) * 0.5f;
+            if (Distance(at, sprite.Position()) < 0.05f) return corners[0].color[3] / DrawList::colorOne;
+        }
+        return -1.0f;
+    };
+    EXPECT_NEAR(alphaOf(*middle), 0.25f, 0.01f);
+    const float rimAlpha = alphaOf(*rim);
+    EXPECT_GT(rimAlpha, 0.3f);
+    EXPECT_LT(rimAlpha, 0.95f);
+    EXPECT_FLOAT_EQ(alphaOf(*far), 1);
+    EXPECT_FLOAT_EQ(alphaOf(*standing), 1);
+    RenderFrame::SetClearings({});
+    EXPECT_FLOAT_EQ(alphaOf(*middle), 1);
+}
