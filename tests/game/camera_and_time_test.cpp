@@ -118,10 +118,16 @@ TEST_F(SlowDown, StandsStillInAPauseWheneverThatBegins) {
     }
 }
 
+// Three frames of a quarter second end a half-second slow-down. The frame in which one begins counts at its real
+// length too: begun after a frame of a quarter second, one of 0.7 s ends with three more.
 TEST_F(SlowDown, CountsTheRealTimeOfLongFrames) {
-    TimeScaleController::SetTimeScaleDelayOverRealTime(0.5f, 0.01f, false, true);
-    for (int i = 0; i < 3; ++i) Engine::RunFrame(0.25f);
-    EXPECT_EQ(Time::Scale(), 1) << "three frames of a quarter second end a half-second slow-down";
+    for (const float before : {Time::FrameLength, 0.25f}) {
+        Engine::RunFrame(before);
+        TimeScaleController::SetTimeScaleDelayOverRealTime(before == Time::FrameLength ? 0.5f : 0.7f, 0.01f, false,
+                                                           true);
+        for (int i = 0; i < 3; ++i) Engine::RunFrame(0.25f);
+        EXPECT_EQ(Time::Scale(), 1) << before;
+    }
 }
 
 }  // namespace

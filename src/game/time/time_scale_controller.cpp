@@ -8,6 +8,20 @@
 REGISTER_COMPONENT(TimeScaleController);
 START_UP_OBJECT(Later, 10, "TimeScaleController", "Assets/Templates/TimeScaleController.template");
 
+namespace {
+
+// The real clock as the frame before this one began: this frame's real length runs from there to Time::Real(), where
+// UnscaledDelta stops at the longest frame that the game counts.
+float previousFrameReal = 0, thisFrameReal = 0;
+
+void NoteFrameStart() { previousFrameReal = std::exchange(thisFrameReal, Time::Real()); }
+void ForgetFrames() { previousFrameReal = thisFrameReal = 0; }
+
+}  // namespace
+
+ENGINE_HOOK(Phase::Input, 0, NoteFrameStart);
+ENGINE_HOOK(Phase::Reset, 0, ForgetFrames);
+
 void TimeScaleController::Awake() {
     if (instance && instance != this) return DestroyObject();
     instance = this;
@@ -43,9 +57,9 @@ void TimeScaleController::SetTimeScaleDelayOverRealTime(float realTime, float ti
 
 Routine TimeScaleController::TimeScaleDelayOverRealTime(float targetTimeScale) {
     delayInProgress = true;
-    // The real time that passed, not the frame as the game counts it: a long frame is cut short there, and a slow-down
-    // would outlast its span on a slow machine.
-    float lastReal = Time::Real() - Time::UnscaledDelta();
+    // The real time that passed, from the frame in which it began, not the frame as the game counts it: a long frame
+    // is cut short there, and a slow-down would outlast its span on a slow machine.
+    float lastReal = previousFrameReal;
     while (realTimeDelay > 0 && Time::Scale() < originalTimeScale) {
         const float now = Time::Real();
         if (!paused) {
