@@ -4,6 +4,8 @@
 #include "core/core.h"
 #include "game/run/run_data.h"
 #include "game/save/game_data_manager.h"
+#include "relics/bases/resurrect_item.h"
+#include "relics/inventory.h"
 #include "rooms/boss/final_boss_room.h"
 #include "rooms/destructibles/torch.h"
 #include "support/boss_fixture.h"
@@ -98,6 +100,18 @@ TEST_F(FinalBossTest, WithoutTheLampsTheElementFormsDeathEndsTheFight) {
     EXPECT_TRUE(finalRoom->bossDefeated);
     EXPECT_TRUE(RunData::lastBossDefeated);
     RunData::Reset();
+}
+
+// A fallen player who holds a resurrection relic is down, not standing: the boss's next form waits for the revival.
+TEST_F(FinalBossTest, TheNextFormWaitsForAFallenPlayerToRise) {
+    ASSERT_TRUE(player->inventory->AddItem("ResurrectRing"));
+    player->fsm->ChangeState("Dead");
+    Fell();
+    RunSeconds(4);
+    EXPECT_FALSE(finalRoom->secondFormStarted);
+    EXPECT_TRUE(finalBoss->IsInState("Dead"));
+    player->inventory->GetResurrectItem()->ResurrectPlayer();
+    EXPECT_TRUE(RiseAgain());
 }
 
 // Behind its barrier it alternates chaos skills, never the same twice running, with pauses; breaking the barrier

@@ -268,10 +268,16 @@ Routine FinalBossRoomEventHandler::SummonArena() {
     if (boss) PlayDirectional(boss->anim, "StandUpHoodless");
 }
 
+// Unlike the other halls, a fallen player with a resurrection relic is down here: the next form, or the victory,
+// waits until the player has risen.
+static bool AnyPlayerUp() {
+    return std::ranges::any_of(GameController::LivePlayers(), [](Player* player) { return !player->IsDead(); });
+}
+
 // Nothing happens while a change of form runs: the boss is in "Intro" until the room sends it on.
 void FinalBossRoomEventHandler::Update() {
     if (!bossSpawned || exitSpawned || (boss && !boss->IsInState("Dead") && !bossDefeated)) return;
-    if (!bossDefeated && AnyPlayerStanding()) {
+    if (!bossDefeated && AnyPlayerUp()) {
         if (finalBoss && finalBoss->chaosMode) {
             if (!std::exchange(secondFormStarted, true)) StartRoutine(ChaosIntro());
             return;
