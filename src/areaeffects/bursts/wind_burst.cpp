@@ -13,7 +13,7 @@ void WindBurst::Awake() {
 void WindBurst::Start() {
     ElementalBurst::Start();
     if (!partSys || !emitParticles) return;
-    partSys->size = 2 * scaleValue;
+    partSys->size = 3 * scaleValue;
     partSys->Emit(static_cast<int>(std::ceil(0.75f * scaleValue)));
     if (curlPartSys) {
         curlPartSys->speed = FloatRange(scaleValue * 6, scaleValue * 10);
