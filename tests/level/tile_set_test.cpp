@@ -149,7 +149,8 @@ using TileAtlases = GameTest;
 
 TEST_F(TileAtlases, EveryTileOfARoomShowsAPaintedCell) {
     const TileGrid grid = GridOf(hall);
-    for (const char* name : {"CastleBaseTileSet", "FireTileSet", "HomeTileSet", "MuseumTileSet", "PlazaTileSet"}) {
+    for (const char* name : {"CastleBaseTileSet", "FireTileSet", "HomeTileSet", "MuseumTileSet", "PlazaTileSet",
+                             "PrisonTileSet", "CastleTileSet"}) {
         const TileSet& tileSet = *TileSet::GetTileSet(name);
         const bool hasPits = !tileSet.pitTiles.Has(tileSet.blackTile);
         grid.ForEachTile([&](Tile& tile, int row, int col) {
