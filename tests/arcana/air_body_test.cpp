@@ -1,9 +1,7 @@
 #include "arcana/arcana_fixture.h"
 #include "areaeffects/air/air_slide_trap.h"
-#include "areaeffects/air/air_trail.h"
 #include "areaeffects/air/tornado.h"
 #include "areaeffects/air/wind_strikes.h"
-#include "attacks/projectiles/air/gravity_vortex.h"
 #include "attacks/projectiles/air/vacuum_shot.h"
 #include "core/combat/attack.h"
 #include "core/combat/health.h"
@@ -209,50 +207,6 @@ TEST_F(AirBody, ASnareGlideThrowsItsShotOnlyWhenAFoeSetsItOff) {
         for (const auto& target : std::exchange(targets, {})) target->DestroyObject();
         RunSeconds(1.5f);
     }
-}
-
-// The knot cannot be opened in its first eighth of a second, nor cast again while it is out; a press after that opens
-// it, and it strikes and bursts on what it has drawn in.
-TEST_F(AirBody, AGravityKnotOpensOnlyToALaterPressAndIsNotReadyWhileOut) {
-    Equip("ShootGravityVortex");
-    const auto foe = AddTarget({5, 1.5f});
-    Tap(button);
-    std::vector<Ref<GravityVortex>> knots;
-    ASSERT_TRUE(RunUntil([&] { return !(knots = Scenes::FindComponents<GravityVortex>()).empty(); }, 1));
-    const Ref<GravityVortex> knot = knots.front();
-    Tap(button);
-    EXPECT_FALSE(knot->detonated) << "too soon to open it";
-    EXPECT_FALSE(skill->IsReady());
-    RunSeconds(0.3f);
-    Tap(button);
-    RunFrames(2);
-    EXPECT_TRUE(knot->detonated);
-    ASSERT_TRUE(RunUntil([&] { return !knot; }, 2));
-    EXPECT_GT(DamageDealt(), 0);
-    (void)foe;
-}
-
-// The lane lies ahead of the hop, five and a half units long along it, and it holds two charges and no more.
-TEST_F(AirBody, AGustLaneLiesAheadAndHoldsTwoCharges) {
-    Equip("UseAirTrail");
-    InputFeed::VirtualPad().SetLeftStick({0, 1});
-    for (int cast = 0; cast < 2; ++cast) {
-        ASSERT_TRUE(skill->IsReady()) << cast;
-        const Vec2 from = player->Position();
-        Tap(button);
-        ASSERT_EQ(State(), "UseAirTrail");
-        const auto lanes = Scenes::FindComponents<AirTrail>();
-        ASSERT_EQ(lanes.size(), static_cast<size_t>(cast + 1));
-        const Ref<AirTrail> lane = lanes.back();
-        EXPECT_LT(Distance(lane->Position(), from), 0.3f);
-        EXPECT_NEAR(lane->Object().LocalScale3().y, 5.5f, 0.01f);
-        EXPECT_GT(lane->Object().Up().y, 0.99f);
-        ASSERT_TRUE(RunUntil([&] { return State() != "UseAirTrail"; }, 1));
-    }
-    InputFeed::VirtualPad().SetLeftStick({});
-    EXPECT_FALSE(skill->IsReady());
-    Tap(button);
-    EXPECT_NE(State(), "UseAirTrail");
 }
 
 }  // namespace

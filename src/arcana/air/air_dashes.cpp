@@ -173,7 +173,7 @@ REGISTER_ARCANA(AirTrapDash);
 
 // A hop of wind that lays a lane of wind five and a half units long ahead along its way, which strikes whoever is in it
 // eight times while it lasts, pushing them along it. It is cast from an arcana slot, not the dash's, and holds the
-// row's charges.
+// row's charges. The spell book has no page for it, so no player's machine holds it.
 class UseAirTrailState : public Player::BaseDashState {
 public:
     static constexpr std::string_view staticID = "UseAirTrail";
@@ -207,5 +207,3 @@ public:
 
     void ExitTransition() override { ExitToSkillOrRunOrIdle(); }
 };
-
-REGISTER_ARCANA(UseAirTrailState);

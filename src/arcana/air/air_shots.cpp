@@ -276,6 +276,7 @@ protected:
 REGISTER_ARCANA(ExternalOptionalSigWind_Test2);
 
 // A great wind arrow drawn while the button is held, charge by charge; the fuller, the faster and stronger it leaves.
+// The spell book has no page for it, so no player's machine holds it.
 class ShootChargedArrowState : public Player::ProjectileChargeAttackState {
 public:
     static constexpr std::string_view staticID = "ShootChargedArrow";
@@ -313,8 +314,6 @@ public:
 private:
     Ref<ChargedArrow> currentCA;
 };
-
-REGISTER_ARCANA(ShootChargedArrowState);
 
 // A ball of wind held before the caster while the button is down, filling charge by charge. Loosed, it flies the
 // faster the fuller it is, and where it stops it spins up a tornado that strikes once for each charge; a full one ends

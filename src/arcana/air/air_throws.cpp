@@ -460,7 +460,8 @@ REGISTER_ARCANA(UseAirSentry);
 
 // Sends a knot of wind drifting along the aim that draws in the foes about it. A second press opens it: it holds and
 // strikes all it has drawn in, then bursts, harder than when it opens by itself at the end of its drift. It can be
-// cast again only once it is gone. Empowered, its reach is wider.
+// cast again only once it is gone. Empowered, its reach is wider. The spell book has no page for it, so no player's
+// machine holds it.
 class ShootGravityVortex : public Player::ProjectileAttackState {
 public:
     static constexpr std::string_view staticID = "ShootGravityVortex";
@@ -506,4 +507,4 @@ private:
     std::string holdStr;
 };
 
-REGISTER_ARCANA(ShootGravityVortex);
+READS_SKILL_LEVELS(ShootGravityVortex::staticID, ShootGravityVortex::Level);
