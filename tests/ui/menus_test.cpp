@@ -61,8 +61,8 @@ TEST_F(Menu, TheFloorSummaryScoresBothPlayersAndRewardsTheBetter) {
     summary.Activate("DevHub");
     EXPECT_EQ(summary.Find<Text>("P1StatNumbers/ValueTotal")->GetText(), "465");
     EXPECT_EQ(summary.Find<Text>("P2StatNumbers/ValueTotal")->GetText(), "0");
-    EXPECT_THAT(summary.Find<Text>("P1StatNumbers/Value")->GetText(), testing::StartsWith("40\n0\n2 (+"))
-        << "each count comes first, and the points that it scores follow it";
+    EXPECT_THAT(summary.Find<Text>("P1StatNumbers/Value")->GetText(), testing::StartsWith("40\n0\n50 (2)\n0 (0)\n"))
+        << "each line's points come first, and what was counted follows in brackets";
     EXPECT_EQ(RunData::prdDict.at(0).winTokenCount, 1);
     EXPECT_EQ(RunData::prdDict.at(1).winTokenCount, 0);
 }

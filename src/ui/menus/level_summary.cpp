@@ -169,10 +169,11 @@ void LevelSummary::FillColumn(Player& player, const Score& score) {
     const auto stat = [&](Stat which) { return player.stats.GetStatValue(which); };
     const PlayerStatRef& refs = playerStatRefs.at(player.playerID);
     refs.buildName->SetText(TextManager::GetUIText(player.playerID == 0 ? "playerName-0" : "playerName-1"));
-    // What was counted, then in brackets the points that it adds to the total or takes from it.
-    refs.baseStat->SetText(Format("{}\n{}\n{} ({:+})\n{} ({:+})\n{} ({:+})", stat(Stat::Basic), stat(Stat::Spell),
-                                  stat(Stat::Enemies), score.enemies, stat(Stat::Taken), score.health,
-                                  stat(Stat::Spent), score.gold));
+    // The points that each line adds to the total or takes from it, then in brackets what was counted, as the
+    // headings read: "Thrift (gold spent)".
+    refs.baseStat->SetText(Format("{}\n{}\n{} ({})\n{} ({})\n{} ({})", stat(Stat::Basic), stat(Stat::Spell),
+                                  score.enemies, stat(Stat::Enemies), score.health, stat(Stat::Taken), score.gold,
+                                  stat(Stat::Spent)));
     refs.pvpStat->SetText(!showPvpStat ? "" : score.versus > 0 ? std::to_string(score.versus) : "--");
     refs.totalStat->SetText(std::to_string(score.Total()));
 }
