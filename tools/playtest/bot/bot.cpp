@@ -17,6 +17,7 @@
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "playtest/script.h"
+#include "relics/inventory.h"
 #include "relics/pickups/floor_drops.h"
 #include "relics/pickups/orbs.h"
 #include "relics/stores/heal_stand.h"
@@ -90,6 +91,7 @@ void Bot::Think() {
     if (!player || !player->isStarted || player->IsDead() || Time::Scale() == 0) return TapEvery(20, confirmButton);
     Accompany();
     NoteHurt();
+    NoteStandingStill();
     // No step, dash or blow carries the player this far in a frame.
     constexpr float leap = 6;
     if (Distance(player->Position(), lastPosition) > leap) teleportedFrom = lastPosition;
@@ -120,6 +122,22 @@ void Bot::Think() {
     if (way.Length() > reach || (fighting && !inSight)) return Walk();
     if (fighting) CloseIn(way);
     TapEvery(6, fighting ? basicButton : interactButton);
+}
+
+// A player that stays within a unit of one spot for a minute of game time has got stuck, whatever it is after: a soak
+// counts these lines.
+void Bot::NoteStandingStill() {
+    constexpr float aside = 1, longest = 60;
+    if (Distance(player->Position(), stillAt) > aside) {
+        stillAt = player->Position();
+        stillFor = 0;
+        return;
+    }
+    const float before = stillFor;
+    stillFor += Time::Delta();
+    if (before < longest && stillFor >= longest)
+        Log::Info("{}: bot has stood still at ({}, {}) for {} s, after {}", Time::Frame(), stillAt.x, stillAt.y,
+                  longest, goal ? goal->Name() : "nothing");
 }
 
 // Within reach, it steps up to a foe and cuts at it, the aim finding the foe by itself. A boss or an exit's guard fills
@@ -388,15 +406,17 @@ void Bot::ChooseGoal() {
                true, meleeRange, longestDetour))
         return;
     // An arcana only into a free slot: swapping drops the old one, to be taken again. A basic or a dash always swaps,
-    // since its slot is never empty.
+    // since its slot is never empty. A relic likewise only while there is room for it: with every place taken, the
+    // first relic held goes to the floor at the player's feet, and taking that back drops the next, for ever.
     const bool slotFree = player->GetEmptySkillSlot() >= 0;
     const auto takesAFreeSlot = [&](const SkillDrop& drop) {
         const Ref<Player::SkillState> skill = player->GetSkill(drop.skillID);
         return slotFree && !(skill && (skill->isBasic || skill->isDash));
     };
+    const bool relicRoom = !player->inventory->IsFull();
     if (Pursue(NearestOf<FloorDrop>([&](FloorDrop& drop) {
                    const auto* skillDrop = dynamic_cast<SkillDrop*>(&drop);
-                   return drop.requireInteract && (!skillDrop || takesAFreeSlot(*skillDrop));
+                   return drop.requireInteract && (skillDrop ? takesAFreeSlot(*skillDrop) : relicRoom);
                }),
                false, touchRange, longestDetour))
         return;

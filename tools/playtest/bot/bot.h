@@ -34,6 +34,7 @@ private:
 
     void Accompany();
     void NoteHurt();
+    void NoteStandingStill();
     void TapEvery(int period, ControlType button);
     // Dashes away from a foe's blow or shot that is about to land, and says whether it did.
     bool Evade();
@@ -75,6 +76,8 @@ private:
     float circling = 1;     // The way round that it circles a boss: 1 or -1.
     int circlingSince = 0, lastCircled = -2, closeInUntil = 0;
     Vec2 evasion, lastPosition;
+    Vec2 stillAt;
+    float stillFor = 0;                  // Seconds of game time within a unit of `stillAt`.
     std::optional<Vec2> teleportedFrom;  // Where the player stood when a teleporter carried it off this frame.
     int lastProgress = 0;
     OrderedMap<Ref<SceneObject>, int> shunnedUntil;
