@@ -13,7 +13,7 @@ void StaggerCombo::CountHit(bool first, const AttackInfo* hit) {
     if (first) {
         hitCounter = 1;
     } else {
-        if (hit && !hit->isStatusEffect) ++hitCounter;
+        if (!hit || !hit->isStatusEffect) ++hitCounter;
         duration =
             std::min(maxDuration, increaseMultiplier * baseDuration / static_cast<float>(hitCounter) + RemainingTime());
     }

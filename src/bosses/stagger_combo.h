@@ -19,8 +19,8 @@ public:
         : baseDuration(baseDuration), maxDuration(maxDuration), increaseMultiplier(increaseMultiplier) {}
 
     void SetDurations(float base, float max) { baseDuration = base, maxDuration = max; }
-    // A fresh stagger counts one hit; a continued one counts the hit unless it is a status effect's tick or has no
-    // record of what dealt it, and adds a share of the base time that shrinks with the count.
+    // A fresh stagger counts one hit; a continued one counts the hit unless it is a status effect's tick, and adds a
+    // share of the base time that shrinks with the count.
     void CountHit(bool first, const AttackInfo* hit);
     // Stars that last as long as the stagger, or those that show already, set to its new end.
     void ShowStars(Ref<StunEffect>& stars, SceneObject& victim, float height, float fullStunOverride) const;

@@ -92,16 +92,12 @@ void Inventory::Release(const Shared<Item>& item) {
 
 bool Inventory::DropItem(std::string_view givenItemID) {
     if (Contains(scenesWithoutDrops, Scenes::Active())) return false;
-    // Without an id, the first uncursed relic that lets itself be taken off.
-    const auto firstRemoved = [&] {
-        for (const std::string& id : GetItemIDList()) {
-            const Shared<Item> item = GetItem(id);
-            if (item && !item->isCursed && RemoveItem(id)) return item;
-        }
-        return Shared<Item>();
+    const auto firstUncursed = [&] {
+        const auto found = std::ranges::find_if(itemDict, [](const auto& entry) { return !entry.second->isCursed; });
+        return found == itemDict.end() ? Shared<Item>() : found->second;
     };
-    const Shared<Item> item = givenItemID.empty() ? firstRemoved() : GetItem(givenItemID);
-    if (!item || (!givenItemID.empty() && !RemoveItem(givenItemID))) return false;
+    const Shared<Item> item = givenItemID.empty() ? firstUncursed() : GetItem(givenItemID);
+    if (!item || !RemoveItem(item->ID)) return false;
     if (!item->destroyOnDrop) LootManager::DropItem(parentEntity->Position(), 1, item->ID, false);
     return true;
 }

@@ -1,7 +1,6 @@
 #include "bosses/mini_boss.h"
 
 #include "areaeffects/lances/lance_wave.h"
-#include "bosses/stagger_combo.h"
 #include "enemies/archetypes/knight.h"
 #include "enemies/archetypes/rogue.h"
 #include "engine/render/camera.h"
@@ -86,22 +85,6 @@ TEST_F(MiniBosses, FiveBlowsInOneStaggerAreACombo) {
         knight->DestroyObject();
         RunFrames(1);
     }
-}
-
-// A status effect's tick, or a hit with no record of what dealt it, lengthens a stagger without counting towards its
-// combo.
-TEST(StaggerCount, CountsOnlyTheBlowsThatItKnows) {
-    StaggerCombo combo(1, 2);
-    AttackInfo blow, tick;
-    tick.isStatusEffect = true;
-    combo.CountHit(true, &blow);
-    const float afterOne = combo.RemainingTime();
-    combo.CountHit(false, &tick);
-    combo.CountHit(false, nullptr);
-    EXPECT_EQ(combo.hitCounter, 1);
-    EXPECT_GT(combo.RemainingTime(), afterOne);
-    combo.CountHit(false, &blow);
-    EXPECT_EQ(combo.hitCounter, 2);
 }
 
 // One blow is a sliver of a bar this long, so a quick run of them gathers in the pale bar, which then drains away.

@@ -64,12 +64,8 @@ void CloseOpening(std::span<const TilePtr> tiles, const Side& side, Vec2 roomPos
     const Vec2 start = roomPos + OffsetOf(tiles.front());
     std::vector<Vec2> spots;
     if (side.IsHorizontal()) {
-        // A unit reaches back over the three tiles before its own: one on every fourth tile, and one on the last
-        // where the opening is no multiple of four wide, so that none juts past the opening's end.
-        for (size_t i = 0; i < tiles.size(); i += horizontalUnitWidth) {
-            const size_t tile = std::min(i + horizontalUnitWidth - 1, tiles.size() - 1);
-            spots.push_back(start + Vec2::Right * static_cast<float>(tile));
-        }
+        for (size_t i = 0; i < tiles.size(); i += horizontalUnitWidth)
+            spots.push_back(start + Vec2::Right * static_cast<float>(i + horizontalUnitWidth - 1));
     } else {
         for (int up = 1; up < TileGrid::wallHeight; ++up) spots.push_back(start + Vec2::Up * static_cast<float>(up));
         for (const TilePtr& tile : tiles) spots.push_back(roomPos + OffsetOf(tile));
