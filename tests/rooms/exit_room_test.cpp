@@ -44,6 +44,15 @@ struct AtTheCircle {
 
 class ExitRoomTest : public GameTest {
 protected:
+    // A finger that lands where nothing is takes the interface up for touch, whose on-screen buttons stand at the
+    // screen's foot and right, and whose layout the walks below were measured in: a desktop starts without them.
+    static void TakeUpTouch() {
+        InputFeed::Touch(0, Screen::Size() * Vec2(0.5f, 0.6f));
+        RunFrames(1);
+        InputFeed::Lift(0);
+        RunFrames(1);
+    }
+
     static AtTheCircle StandAtTheCircle() {
         EnterScene("Fire");
         const Ref<Player> player =
@@ -76,6 +85,7 @@ protected:
     };
     static PastTheCornerMap TowardsAWayPastTheCornerMap() {
         EnterScene("Fire");
+        TakeUpTouch();
         const Ref<Player> player =
             GameController::ActivePlayer(0) ? Ref(GameController::ActivePlayer(0)) : SpawnPlayer();
         player->health->invulnerable = true;
@@ -348,8 +358,7 @@ TEST_F(ExitRoomTest, AWayCarriedInPastTheOnScreenButtonsGoesRoundThemBeforeThePl
 
 // The same walk, as far as the camera carries the teleporter in across the corner map's rows: the map gives way, out
 // whole by the time the teleporter reaches it, and comes back once it is clear, going out and back in once each.
-// Disabled until re-tuned: the floor that its seed deals moved when rule draws took streams of their own.
-TEST_F(ExitRoomTest, DISABLED_TheCornerMapGivesWayToAWayThatPassesBehindIt) {
+TEST_F(ExitRoomTest, TheCornerMapGivesWayToAWayThatPassesBehindIt) {
     PastTheCornerMap walk = TowardsAWayPastTheCornerMap();
     ASSERT_TRUE(walk.camera);
     const Ref<Minimap> map = Minimap::Instance();
@@ -591,11 +600,13 @@ TEST_F(ExitRoomTest, AsShakesLetGoAfterThePortalsBackOpenedTheViewEasesToWhereIt
 // all: no way between keeps the player clear, and the short way out of the bar for the portals carried the view
 // straight down at a rush, the player under the call for up to ten frames and 147 pixels. The view waits below the
 // call, the player clear throughout and the view never leaping, and brings the portals out once the call has gone.
-// Disabled until re-tuned: the floor that its seed deals moved when rule draws took streams of their own.
-TEST_F(ExitRoomTest, DISABLED_AWonRoomsPortalsBackDoNotTakeTheGuestsPlayerUnderTheCallOfItsCombo) {
+// Measured in the touch layout: in a desktop's, without the buttons at the foot, the call comes over the player
+// where it stands, from its first frame.
+TEST_F(ExitRoomTest, AWonRoomsPortalsBackDoNotTakeTheGuestsPlayerUnderTheCallOfItsCombo) {
     for (const Vec2 spot : {Vec2(0, 8.5f), Vec2(3, 8.5f)}) {
         SCOPED_TRACE(spot.x);
         BeforeThePortalsBack room = GuestBeforeThePortalsBack(false);
+        TakeUpTouch();
         ASSERT_TRUE(GameController::stageTitleUI);
         const auto hold = [&](float seconds, const std::function<void()>& eachFrame) {
             std::ignore = RunUntil(
