@@ -156,6 +156,9 @@ void Boss::BossHurtState::OnExit() {
 }
 
 void Boss::BossHurtState::Reset() {
+    // A boss who falls while staggered takes the count of its blows down with her, where it would hang over the
+    // players through her parting words.
+    if (Contains(fsm->NextStateName(), "Dead")) GameUI::EndNotice(StaggerCombo::CountText(hitCounter));
     hitCounter = 0;
     parent->AllowHurtState(false);
     const bool recovers = !Contains(fsm->NextStateName(), "Dead") && !Contains(fsm->NextStateName(), "Fall");

@@ -5,6 +5,7 @@
 #include "enemies/enemies.h"
 #include "game/run/achievement_manager.h"
 #include "ui/hud/enemy_health_bar.h"
+#include "ui/hud/game_ui.h"
 
 REGISTER_COMPONENT(MiniBoss);
 
@@ -181,6 +182,7 @@ void MiniBoss::MiniBossHurtState::OnExit() {
     if (Contains(next, "Hurt")) return;
     if (fsm->isNetEnemy && !Contains(next, "Dead") && !Contains(next, "Fall") && !Contains(next, "Frozen"))
         TellOfCombo();
+    if (Contains(next, "Dead")) GameUI::EndNotice(StaggerCombo::CountText(combo.hitCounter));
     Reset();
 }
 

@@ -1,6 +1,9 @@
 // The relics of rooms, gold and platinum, the stores, chests, the bank and wagers.
 
+#include <gmock/gmock.h>
+
 #include "engine/scene/scenes.h"
+#include "fx/markers/overhead_number.h"
 #include "game/game_controller.h"
 #include "level/level.h"
 #include "level/minimap/compass_indicator_trigger.h"
@@ -104,6 +107,11 @@ TEST_F(EconomyRelics, TheBloodBankSlipTakesATenthOfHealthForAsMuchGold) {
         Give("HealthToGold");
         EXPECT_EQ(Health(), start - taken) << start;
         EXPECT_EQ(Player::goldWallet->balance, taken) << start;
+        // The gold shows beside the blow's number, which would otherwise come with nothing to say why.
+        RunFrames(1);
+        std::vector<std::string> shown;
+        for (const OverheadNumber* number : Scenes::FindComponents<OverheadNumber>()) shown.push_back(number->Text());
+        EXPECT_THAT(shown, testing::IsSupersetOf({std::to_string(taken), "+" + std::to_string(taken)})) << start;
         Held().RemoveItem("HealthToGold", true);
         RunSeconds(1);
     }

@@ -5,12 +5,15 @@
 #include "bosses/mini_boss.h"
 #include "core/globals.h"
 #include "core/pools/pool_manager.h"
+#include "engine/render/sprite_renderer.h"
+#include "fx/markers/overhead_number.h"
 #include "fx/particles/emitters.h"
 #include "game/flow/next_level_loader.h"
 #include "game/game_controller.h"
 #include "game/sound/sound_manager.h"
 #include "relics/catalogue/relic_tools.h"
 #include "relics/loot/loot_manager.h"
+#include "relics/pickups/currency.h"
 #include "relics/relic.h"
 #include "services/start/loading_screen.h"
 
@@ -242,7 +245,15 @@ private:
         const int damage =
             Math::CeilToInt(healthPercentage * static_cast<float>(parentPlayer->health->CurrentHealthValue()));
         HurtByRelic(*this, *parentPlayer, damage);
-        if (parentPlayer && parentPlayer->goldWallet) parentPlayer->goldWallet->Deposit(damage);
+        if (!parentPlayer || !parentPlayer->goldWallet) return;
+        parentPlayer->goldWallet->Deposit(damage);
+        // The gold rises over the holder as a coin's does, beside the blow's number, so that a blow on arriving at a
+        // floor reads as what it bought.
+        SceneObject* figure =
+            parentPlayer->spriteRenderer ? &parentPlayer->spriteRenderer->Object() : &parentPlayer->Object();
+        OverheadNumberPool::DisplayOverheadNumber(Format("+{}", damage), parentPlayer->Position(), Gold::goldTextColor,
+                                                  OverheadNumber::defaultBorderColor, parentPlayer->Position(), figure);
+        SoundManager::PlayAudio("Coin");
     }
     void OnLoadComplete() {
         if (!GameScene()) return;

@@ -3,6 +3,7 @@
 #include "bosses/final/final_boss.h"
 #include "core/status/dot_manager.h"
 #include "enemies/enemies.h"
+#include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "fx/sprites/animated_effects.h"
 #include "game/records/run_history_entry.h"
@@ -83,6 +84,16 @@ bool FinalBossRoomEventHandler::AllLampsBroken() const {
            });
 }
 
+bool FinalBossRoomEventHandler::InView(const SceneObject& object) {
+    const Ref<Camera> camera = Camera::Main();
+    return !camera || camera->View().Contains(object.Position());
+}
+
+Routine FinalBossRoomEventHandler::ShowBarOnceInView() {
+    while (boss && !InView(boss->Object())) co_await NextFrame();
+    if (boss && boss->healthBar) boss->healthBar->FadeIn();
+}
+
 void FinalBossRoomEventHandler::GatherTorches() {
     rowTorches.clear();
     finalTorches.clear();
@@ -136,16 +147,26 @@ Routine FinalBossRoomEventHandler::BossIntro() {
                                                  .setLocks = true,
                                                  .vertLockStatus = true,
                                                  .horiLockStatus = true});
+        // The view stays on her throne while the players walk up the aisle far below it and she speaks.
+        camera->disablePlayerTracking = true;
         for (Player* player : GameController::LivePlayers()) PlayDirectional(player->anim, "RunUp");
         co_await LightTorches();
         co_await WalkUp();
     }
-    if (!boss) co_return;
+    if (!boss) {
+        camera->disablePlayerTracking = false;
+        co_return;
+    }
     ProtectBoss(true);
     boss->healthBar->SetName(boss->BossDisplayName());
     boss->healthBar->FadeIn();
     co_await NextFrame();
     boss->fsm->ChangeState("Intro");
+    // Met without her words, she is still out of sight on her throne above the players: her bar waits for her.
+    if (!playBossDialog && !InView(boss->Object())) {
+        boss->healthBar->Object().SetActive(false);
+        StartRoutine(ShowBarOnceInView());
+    }
     co_await Seconds(bossSpawnDelay);
     if (playBossDialog) {
         co_await ShowDialog(bossIntroDialogID, false, 0.25f);
@@ -159,6 +180,7 @@ Routine FinalBossRoomEventHandler::BossIntro() {
                                                  .vertLockStatus = horiOnly,
                                                  .horiLockStatus = vertOnly});
         while (camera->overrideCameraUpdate) co_await NextFrame();
+        camera->disablePlayerTracking = false;
         GameController::PauseAllPlayers(false);
     } else {
         camera->SetHoriMoveOnly(horiOnly);

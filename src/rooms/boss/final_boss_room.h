@@ -35,6 +35,9 @@ private:
     Routine ChaosIntro();
     Routine SuperIntro();
     Routine SummonArena();
+    // Whether the point where the object stands is in the camera's view.
+    static bool InView(const SceneObject& object);
+    Routine ShowBarOnceInView();
     // Row by row from the far end, and then the four by the throne.
     Routine LightTorches();
     Routine WalkUp();

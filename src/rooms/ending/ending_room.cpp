@@ -122,6 +122,9 @@ Routine EndingRoomEventHandler::SpawnBosses() {
                                              .setLocks = true,
                                              .vertLockStatus = true,
                                              .horiLockStatus = true});
+    // The stage holds the view until the talk is over: the players wait below it, behind the dialog's box, where
+    // following them would leave the keepers cut off at the screen's top.
+    camera->disablePlayerTracking = true;
     co_await Seconds(0.25f);
     if (finalBoss) finalBoss->Play("Shield");
     co_await Seconds(0.5f);
@@ -187,7 +190,9 @@ Routine EndingRoomEventHandler::SpawnBosses() {
     if (playAllDialog) co_await WaitForDialog("FinalBoss-Ending3");
 
     camera->OverrideAndMoveCameraToLocation(back);
+    co_await NextFrame();
     while (camera->overrideCameraUpdate) co_await NextFrame();
+    camera->disablePlayerTracking = false;
     if (altar) altar->SetInPlay(true);
     co_await Seconds(0.15f);
     GameController::PauseAllPlayers(false);
