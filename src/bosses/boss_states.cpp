@@ -113,7 +113,7 @@ void Boss::BossHurtState::HandleDurationIncrease(bool first) {
     if (first) {
         hitCounter = 1;
     } else {
-        if (!lastAttackInfo || !lastAttackInfo->isStatusEffect) ++hitCounter;
+        if (StaggerCombo::Counts(lastAttackInfo.get(), fsm->isNetEnemy)) ++hitCounter;
         duration =
             std::min(maxHurtDuration,
                      durationIncreaseMultiplier * baseHurtDuration / static_cast<float>(hitCounter) + RemainingTime());

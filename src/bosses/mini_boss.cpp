@@ -151,7 +151,9 @@ void MiniBoss::MiniBossHurtState::OnEnter() {
     combo.BroadcastCount();
 }
 
-void MiniBoss::MiniBossHurtState::HandleDurationIncrease(bool first) { combo.CountHit(first, lastAttackInfo.get()); }
+void MiniBoss::MiniBossHurtState::HandleDurationIncrease(bool first) {
+    combo.CountHit(first, lastAttackInfo.get(), fsm->isNetEnemy);
+}
 
 void MiniBoss::MiniBossHurtState::HandleStunEffect() {
     combo.ShowStars(stunEffect, parent->Object(), 3.25f, stunOverrideValue);

@@ -1,5 +1,6 @@
 #include "bosses/stagger_combo.h"
 
+#include "core/combat/attack_info.h"
 #include "core/core.h"
 #include "fx/status/stun_effect.h"
 #include "game/game_controller.h"
@@ -8,12 +9,14 @@
 #include "ui/hud/game_ui.h"
 #include "ui/hud/stage_title.h"
 
-void StaggerCombo::CountHit(bool first, const AttackInfo* hit) {
+bool StaggerCombo::Counts(const AttackInfo* hit, bool hostsWord) { return hit ? !hit->isStatusEffect : hostsWord; }
+
+void StaggerCombo::CountHit(bool first, const AttackInfo* hit, bool hostsWord) {
     float duration = baseDuration;
     if (first) {
         hitCounter = 1;
     } else {
-        if (!hit || !hit->isStatusEffect) ++hitCounter;
+        if (Counts(hit, hostsWord)) ++hitCounter;
         duration =
             std::min(maxDuration, increaseMultiplier * baseDuration / static_cast<float>(hitCounter) + RemainingTime());
     }

@@ -19,9 +19,13 @@ public:
         : baseDuration(baseDuration), maxDuration(maxDuration), increaseMultiplier(increaseMultiplier) {}
 
     void SetDurations(float base, float max) { baseDuration = base, maxDuration = max; }
-    // A fresh stagger counts one hit; a continued one counts the hit unless it is a status effect's tick, and adds a
-    // share of the base time that shrinks with the count.
-    void CountHit(bool first, const AttackInfo* hit);
+    // A fresh stagger counts one hit; a continued one counts the hit if `Counts` says so, and adds a share of the base
+    // time that shrinks with the count.
+    void CountHit(bool first, const AttackInfo* hit, bool hostsWord);
+    // A blow counts towards a combo; a status effect's tick does not, nor a stagger that no record of a hit came
+    // with, as where the game sends a foe reeling by itself. A guest's copy reels at the host's word, which stands
+    // for the host's hit: the record of that may come after it, or not at all.
+    static bool Counts(const AttackInfo* hit, bool hostsWord);
     // Stars that last as long as the stagger, or those that show already, set to its new end.
     void ShowStars(Ref<StunEffect>& stars, SceneObject& victim, float height, float fullStunOverride) const;
     // The stars go, with their recovery puff if asked.

@@ -1,6 +1,8 @@
 #include "bosses/mini_boss.h"
 
 #include "areaeffects/lances/lance_wave.h"
+#include "bosses/stagger_combo.h"
+#include "core/combat/attack_info.h"
 #include "enemies/archetypes/knight.h"
 #include "enemies/archetypes/rogue.h"
 #include "engine/render/camera.h"
@@ -84,6 +86,31 @@ TEST_F(MiniBosses, FiveBlowsInOneStaggerAreACombo) {
         MiniBoss::miniBossComboEventHandlers.RemoveAll(this);
         knight->DestroyObject();
         RunFrames(1);
+    }
+}
+
+// A status effect's tick, or a stagger that came with no record of a hit, lengthens a stagger without counting towards
+// its combo; on a guest's copy, which reels at the host's word, a stagger without a record is the host's hit.
+TEST(StaggerCount, CountsTheBlowsThatItKnowsOf) {
+    AttackInfo blow, tick;
+    tick.isStatusEffect = true;
+    const struct {
+        const AttackInfo* hit;
+        bool hostsWord;
+        int count;
+    } cases[] = {{&blow, false, 2}, {&tick, false, 1}, {nullptr, false, 1},
+                 {&blow, true, 2},  {&tick, true, 1},  {nullptr, true, 2}};
+    for (const auto& [hit, hostsWord, count] : cases) {
+        SCOPED_TRACE(testing::Message() << (hit == &blow ? "blow"
+                                            : hit        ? "tick"
+                                                         : "no record")
+                                        << ", host's word " << hostsWord);
+        StaggerCombo combo(1, 2);
+        combo.CountHit(true, &blow, hostsWord);
+        const float afterOne = combo.RemainingTime();
+        combo.CountHit(false, hit, hostsWord);
+        EXPECT_EQ(combo.hitCounter, count);
+        EXPECT_GT(combo.RemainingTime(), afterOne);
     }
 }
 

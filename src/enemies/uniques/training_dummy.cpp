@@ -111,7 +111,9 @@ void BossDummy::BossDummyHurtState::OnEnter() {
     combo.BroadcastCount();
 }
 
-void BossDummy::BossDummyHurtState::HandleDurationIncrease(bool first) { combo.CountHit(first, lastAtkInfo.get()); }
+void BossDummy::BossDummyHurtState::HandleDurationIncrease(bool first) {
+    combo.CountHit(first, lastAtkInfo.get(), fsm->isNetEnemy);
+}
 
 void BossDummy::BossDummyHurtState::HandleStunEffect() {
     combo.ShowStars(stunEffect, parent->Object(), 2.75f, stunOverrideValue);
