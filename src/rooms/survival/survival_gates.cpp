@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <span>
 
 #include "core/core.h"
@@ -64,8 +65,12 @@ void CloseOpening(std::span<const TilePtr> tiles, const Side& side, Vec2 roomPos
     const Vec2 start = roomPos + OffsetOf(tiles.front());
     std::vector<Vec2> spots;
     if (side.IsHorizontal()) {
-        for (size_t i = 0; i < tiles.size(); i += horizontalUnitWidth)
-            spots.push_back(start + Vec2::Right * static_cast<float>(i + horizontalUnitWidth - 1));
+        // A unit stands on the last of the four tiles that it spans. One on every fourth tile, and where the opening
+        // is no multiple of four wide, one more on its last tile, so that none juts past its end over the wall.
+        for (size_t i = 0; i < tiles.size(); i += horizontalUnitWidth) {
+            const size_t tile = std::min(i + horizontalUnitWidth, tiles.size()) - 1;
+            spots.push_back(start + Vec2::Right * static_cast<float>(tile));
+        }
     } else {
         for (int up = 1; up < TileGrid::wallHeight; ++up) spots.push_back(start + Vec2::Up * static_cast<float>(up));
         for (const TilePtr& tile : tiles) spots.push_back(roomPos + OffsetOf(tile));
