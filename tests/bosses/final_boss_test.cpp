@@ -2,6 +2,7 @@
 
 #include "bosses/boss_skill.h"
 #include "core/core.h"
+#include "engine/input/input_feed.h"
 #include "game/run/run_data.h"
 #include "game/save/game_data_manager.h"
 #include "relics/bases/resurrect_item.h"
@@ -146,6 +147,33 @@ TEST_F(FinalBossTest, TheChaosFormAlternatesChaosSkillsWithPausesBehindItsBarrie
     EXPECT_GE(finalBoss->health->CurrentHealthValue(), health - 1);
     RunSeconds(1);
     EXPECT_EQ(finalBoss->health->CurrentShieldValue(), 300);
+}
+
+// The blow that fells the chaos form breaks its barrier too. The barrier's break staggered her out of her fall while
+// her room's talk went on before her rise, so that she rose in the chaos form again, and at her second fall her room,
+// which takes up each form once, left her lying for good.
+TEST_F(FinalBossTest, ABarrierBrokenByTheFellingBlowLeavesHerToRiseInHerNextForm) {
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return !finalBoss->IsInState("Intro") && !finalBoss->health->IsInvulnerable() && finalBoss->chaosBarrier &&
+                   finalBoss->health->CurrentShieldValue() > 0;
+        },
+        10));
+    finalRoom->playBossDialog = true;
+    Hit(finalBoss->health->CurrentShieldValue() + finalBoss->health->CurrentHealthValue() + 1);
+    RunSeconds(0.5f);
+    EXPECT_TRUE(finalBoss->IsInState("Dead"));
+    // Through her words.
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            InputFeed::VirtualPad().SetButton(ControlType::Action1, Time::Frame() % 2 == 0);
+            return finalBoss->IsInState("Intro");
+        },
+        20));
+    InputFeed::VirtualPad().SetButton(ControlType::Action1, false);
+    ASSERT_TRUE(RiseAgain());
+    EXPECT_FALSE(finalBoss->chaosMode);
+    EXPECT_EQ(finalBoss->health->CurrentHealthValue(), 1750);
 }
 
 // At difficulty 0 a cycle of the hooded form is two element attacks and the signature of the third's element, each

@@ -256,7 +256,11 @@ void ChaosBarrier::BreakShield() {
     Get<Animator>()->Play("Break");
     if (!finalBoss) return;
     if (const auto boss = finalBoss.As<FinalBoss>()) boss->ToggleShieldHurtBox(false);
-    if (!finalBoss->IsInState("Hurt")) finalBoss->fsm->QueueChangeState("Hurt");
+    // The blow that breaks it may fell her too: she is then down, not staggered, and her room takes her up into her
+    // next form, which a stagger out of her fall would keep from ever coming.
+    const bool fallen =
+        finalBoss->IsInState("Dead") || (finalBoss->health && finalBoss->health->CurrentHealthValue() <= 0);
+    if (!fallen && !finalBoss->IsInState("Hurt")) finalBoss->fsm->QueueChangeState("Hurt");
 }
 
 // -- Ice barrier
