@@ -134,10 +134,17 @@ void Bot::NoteStandingStill() {
         return;
     }
     const float before = stillFor;
+    if (before == 0) stillSince = Time::Frame();
     stillFor += Time::Delta();
+    if (stillFor > longestStill) longestStill = stillFor, longestStillFrom = stillSince, longestStillAt = stillAt;
     if (before < longest && stillFor >= longest)
         Log::Info("{}: bot has stood still at ({}, {}) for {} s, after {}", Time::Frame(), stillAt.x, stillAt.y,
                   longest, goal ? goal->Name() : "nothing");
+}
+
+void Bot::ReportStandingStill() const {
+    Log::Info("{}: bot stood still for {:.1f} s at most, from frame {} at ({}, {})", Time::Frame(), longestStill,
+              longestStillFrom, longestStillAt.x, longestStillAt.y);
 }
 
 // Within reach, it steps up to a foe and cuts at it, the aim finding the foe by itself. A boss or an exit's guard fills

@@ -21,6 +21,8 @@ public:
 
     // Sets the pad for the next frame.
     void Think();
+    // Logs the longest that the player stood within a unit of one spot, in seconds of game time, and where.
+    void ReportStandingStill() const;
 
 private:
     static constexpr int replanFrames = 30, patience = 900, shunFrames = 1800;
@@ -77,7 +79,11 @@ private:
     int circlingSince = 0, lastCircled = -2, closeInUntil = 0;
     Vec2 evasion, lastPosition;
     Vec2 stillAt;
-    float stillFor = 0;                  // Seconds of game time within a unit of `stillAt`.
+    float stillFor = 0;  // Seconds of game time within a unit of `stillAt`.
+    int stillSince = 0;
+    float longestStill = 0;
+    int longestStillFrom = 0;
+    Vec2 longestStillAt;
     std::optional<Vec2> teleportedFrom;  // Where the player stood when a teleporter carried it off this frame.
     int lastProgress = 0;
     OrderedMap<Ref<SceneObject>, int> shunnedUntil;

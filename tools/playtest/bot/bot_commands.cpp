@@ -20,6 +20,7 @@ PLAYTEST_COMMAND("bot") {
     const auto reachedGoal = [&] { return goal && frame++ % testEvery == 0 && goal->Holds(); };
     const bool reached = Script::RunUntil([&] { return leftScene || reachedGoal() || (bot.Think(), false); }, frames);
     ReleasePad();
+    bot.ReportStandingStill();
     if (goal && !reached) throw goal->Failure();
 }
 
