@@ -2,14 +2,19 @@
 #include "areaeffects/fire/vacuum_explosion.h"
 #include "core/core.h"
 #include "core/device_role.h"
+#include "core/status/dot_manager.h"
+#include "core/status/timed_dots.h"
+#include "enemies/enemy.h"
 #include "engine/input/input_feed.h"
 #include "engine/physics/collider.h"
+#include "game/game_controller.h"
 #include "input/player_input.h"
 #include "player/player.h"
 #include "relics/pickups/item_spawner.h"
 #include "relics/pickups/pickup_item.h"
 #include "rooms/destructibles/treasure_chest.h"
 #include "rooms/portals/portal.h"
+#include "rooms/survival/survival_room.h"
 #include "support/boss_fixture.h"
 #include "support/game_fixture.h"
 
@@ -134,6 +139,21 @@ TEST_F(BotTest, ItLeavesABlastsCircleBeforeItGoesOff) {
 }
 
 // The bot against the Fire boss, whose fixture makes the player hard to kill but not unhurt.
+// Shut in a locked room whose last foe a charm has put on the player's side: the charm lasts minutes, and the gates
+// stay shut until that foe falls, so the bot fights it rather than wait for foes that will not come.
+TEST_F(BotTest, LockedInWithACharmedFoeItFightsThatFoe) {
+    chest->Object().Destroy();
+    const Ref<SurvivalRoom> room = SceneObject::Create("LockedRoom")->Add<SurvivalRoom>();
+    room->SetEnabled(false);
+    room->triggered = true;
+    const Ref<Enemy> foe = Enemy::Spawn("Ghoul", start + Vec2(6, 4));
+    RunFrames(2);
+    foe->dotManager->AddDot<MindControlCloudDotEffect>(foe.Get(), 300.0f);
+    RunFrames(2);
+    ASSERT_FALSE(Contains(GameController::enemies, &foe->Object()));
+    EXPECT_TRUE(RunUntil([&] { return !foe || foe->IsInState("Dead") || (Think(), false); }, 20));
+}
+
 class BotAtABoss : public BossLevelTest {
 protected:
     BotAtABoss() : BossLevelTest("FireBossLevel") {}

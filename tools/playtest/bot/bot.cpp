@@ -10,6 +10,8 @@
 #include "core/collisions.h"
 #include "core/combat/attack.h"
 #include "core/combat/health.h"
+#include "core/status/dot_manager.h"
+#include "core/status/timed_dots.h"
 #include "engine/input/input_feed.h"
 #include "engine/physics/physics.h"
 #include "game/flow/next_level_loader.h"
@@ -441,6 +443,9 @@ void Bot::ChooseGoal() {
     // A locked room's gates may shut before its first foes come: there is no way out to look for until it is won.
     if (LockedIn()) {
         if (Pursue(NearestFoe(Math::Infinity), true, meleeRange)) return;
+        // A foe charmed to the player's side keeps the gates shut as long as its charm, which the cloud's is for five
+        // minutes; a blow reaches it as any other.
+        if (Pursue(NearestCharmed(), true, meleeRange)) return;
         if (std::exchange(goal, nullptr)) Log::Info("{}: bot waits in a locked room for its foes", Time::Frame());
         return;
     }
@@ -571,6 +576,20 @@ SceneObject* Bot::BossInTheFight() const {
             return object;
     }
     return nullptr;
+}
+
+SceneObject* Bot::NearestCharmed() const {
+    SceneObject* nearest = nullptr;
+    float range = Math::Infinity;
+    for (const Ref<SceneObject>& object : GameController::allies) {
+        const Ref<Enemy> foe = object && object->IsActive() ? object->Get<Enemy>() : nullptr;
+        if (!foe || !foe->health || !foe->dotManager || foe->IsInState("Dead") || IsShunned(*object) ||
+            !foe->dotManager->HasDot(MindControlCloudDotEffect::mindControlStr))
+            continue;
+        const float distance = Distance(object->Position(), player->Position());
+        if (distance < range) nearest = object, range = distance;
+    }
+    return nearest;
 }
 
 SceneObject* Bot::NearestFoe(float range) const {

@@ -58,6 +58,8 @@ private:
     template <class T>
     SceneObject* NearestOf(const std::function<bool(T&)>& wanted, float range = noticeRange) const;
     SceneObject* NearestFoe(float range) const;
+    // A foe that a charm has put on the players' side for now.
+    SceneObject* NearestCharmed() const;
     SceneObject* BossInTheFight() const;
     SceneObject* PotionWorthBuying() const;
 
