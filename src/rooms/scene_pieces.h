@@ -53,9 +53,10 @@ public:
     Ref<Npc> currentNPC;
 
 private:
-    // Far enough apart that the price tags do not overlap.
-    static constexpr std::array<Vec2, 5> spawnPosArr{Vec2{-4.5f, -1}, Vec2{-2.25f, -1}, Vec2{0, -1}, Vec2{2.25f, -1},
-                                                     Vec2{4.5f, -1}};
+    // Far enough apart that the price tags do not overlap, and far enough before the merchant that the middle one's
+    // relic does not hide it nor its prompt lie over the merchant's.
+    static constexpr std::array<Vec2, 5> spawnPosArr{Vec2{-4.5f, -2}, Vec2{-2.25f, -2}, Vec2{0, -2}, Vec2{2.25f, -2},
+                                                     Vec2{4.5f, -2}};
     static constexpr Vec2 healPotionLoc{-6.5f, 1.5f}, healPotionFinal{2, 2};
 
     Vec2 currentPosition;

@@ -15,6 +15,7 @@
 #include "ui/gear/touch_equip_menu.h"
 #include "ui/hud/cooldown_bar.h"
 #include "ui/hud/game_ui.h"
+#include "ui/hud/item_status_bar.h"
 #include "ui/hud/lower_hud.h"
 #include "ui/hud/player_status_bar.h"
 
@@ -77,6 +78,20 @@ TEST_F(Gear, TheMenuPutsTheTouchButtonAwayWhileItIsOpen) {
         ASSERT_FALSE(hud->equipMenuActive);
         EXPECT_TRUE(touchButtonShown());
     }
+}
+
+// The row of relics that charge or run hangs below the player's bar, over the menu's arcana.
+TEST_F(Gear, TheRowOfRelicsUnderThePlayersBarWaitsWhileTheMenuIsOpen) {
+    player->inventory->AddItem("ProjectileDamageUp");
+    RunFrames(2);
+    ItemStatusBar* row = PlayerStatusBar::ItemWindowOf(player->playerID);
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(row->Object().IsActive());
+    OpenByKeyboard();
+    EXPECT_FALSE(row->Object().IsActive());
+    Tap(KeyCode::Tab);
+    ASSERT_FALSE(hud->equipMenuActive);
+    EXPECT_TRUE(row->Object().IsActive());
 }
 
 TEST_F(Gear, OnlyBasicArcanaReplaceBasicOnesAndNothingReplacesTheFixedKinds) {

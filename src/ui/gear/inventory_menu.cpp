@@ -22,6 +22,8 @@
 #include "ui/gear/outfit_menu.h"
 #include "ui/gear/touch_equip_menu.h"
 #include "ui/hud/icon_manager.h"
+#include "ui/hud/item_status_bar.h"
+#include "ui/hud/player_status_bar.h"
 #include "ui/menus/menu_tools.h"
 
 NET_SENDS(TransportObject, SetPlayerDrop, (const std::string& itemID));
@@ -95,6 +97,7 @@ void InventoryMenu::LoadMenu(Player* givenPlayer) {
         if (shown) entry.image->sprite = IconManager::GetItemIcon(entry.itemID);
     }
     Object().SetActive(true);
+    ShowStatusRow(false);
     if (const Ref<SceneObject> empty = Find("EmptyText")) empty->SetActive(itemCount == 0);
     ifShowDropItemBtn(false);
     if (itemCount == 0) {
@@ -102,6 +105,14 @@ void InventoryMenu::LoadMenu(Player* givenPlayer) {
         return SwapFocus(false, false);
     }
     SelectItem(std::min(navigationIndex, itemCount - 1));
+}
+
+void InventoryMenu::OnDisable() { ShowStatusRow(true); }
+
+// The row of the relics that charge or run hangs below the player's bar, where this screen lays out its arcana.
+void InventoryMenu::ShowStatusRow(bool shown) const {
+    if (!player) return;
+    if (ItemStatusBar* row = PlayerStatusBar::ItemWindowOf(player->playerID)) row->Object().SetActive(shown);
 }
 
 void InventoryMenu::ExitMenu() {

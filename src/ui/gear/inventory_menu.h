@@ -39,6 +39,7 @@ public:
 
     void Awake() override;
     void Update() override;
+    void OnDisable() override;
 
     void LoadMenu(Player* givenPlayer);
     void ExitMenu();
@@ -61,6 +62,8 @@ public:
 
 private:
     static bool DropsAreOff();
+    // While this screen is open, the player's row of relics under its bar waits out of sight.
+    void ShowStatusRow(bool shown) const;
     void Navigate();
     void Pulse();
     void DropSelected();
