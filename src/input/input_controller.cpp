@@ -1,5 +1,7 @@
 #include "input/input_controller.h"
 
+#include <span>
+
 #include "core/util/collections.h"
 #include "engine/input/input.h"
 #include "engine/input/keyboard.h"
@@ -16,10 +18,12 @@
 #include "game/time/time_scale_controller.h"
 #include "input/actions_controller.h"
 #include "net/battle_server_manager.h"
+#include "player/player.h"
 #include "services/start/loading_screen.h"
 #include "ui/dialog/dialog_manager.h"
 #include "ui/hud/game_ui.h"
 #include "ui/hud/lower_hud.h"
+#include "ui/hud/store_view.h"
 #include "ui/menus/menu_tools.h"
 #include "ui/menus/notices.h"
 #include "ui/options/options_menu.h"
@@ -268,7 +272,11 @@ void InputController::RemindHowToJoin() {
     const std::string& scene = GameController::currentLevelName;
     if (scene != "Hub") return remindedIn.clear();
     const bool alone = GameController::activePlayers.size() == 1 && GameController::activePlayers.front();
-    if (!alone || DialogManager::IsActive()) {
+    // Nor over a store's cards, which a shopper among its stands reads at the top of the screen.
+    constexpr float storeNearness = 3.5f;
+    const Vec2 shopper = alone ? GameController::activePlayers.front()->Position() : Vec2::Zero;
+    const bool shopping = alone && !StoreView::StoreAround(std::span(&shopper, 1), storeNearness).empty();
+    if (!alone || DialogManager::IsActive() || shopping) {
         if (GlobalDialog::Withdraw(hint) && alone) remindedIn.clear();
         return;
     }
