@@ -23,11 +23,8 @@ add_link_options(-fuse-ld=mold -Wl,--thread-count=2 -Wl,--no-as-needed)
 
 find_program(CCACHE ccache)
 if(CCACHE)
-    # Without timestamps, files built on a precompiled header can be cached too. Paths are taken relative to the
-    # source folder. A header changed while a file that includes it compiles leaves that object out of the cache, since
-    # the cache would file it under the header's new text.
-    set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_DEPEND=1 CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}
-        CCACHE_SLOPPINESS=pch_defines,time_macros ${CCACHE})
+    # A checkout in any folder compiles from what another filled (cmake/cached_compile.sh).
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_SOURCE_DIR}/cmake/cached_compile.sh ${CMAKE_SOURCE_DIR} ${CCACHE})
     add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
 endif()
 
