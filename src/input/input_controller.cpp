@@ -100,9 +100,6 @@ void InputController::HandOverControls() {
     // A phone starts with the controls on its screen; a desktop with the keys in hand, and its controls show only
     // once a finger touches it.
     actions.currentDeviceClass = Platform::IsMobile() ? DeviceClass::TouchScreen : DeviceClass::Controller;
-    // Until something is pressed the prompts show the keys there, not a pad's buttons.
-    if (!Platform::IsMobile() && &Input::ActiveDevice() == &Input::TouchDevice())
-        Input::SetActiveDevice(Input::KeyboardDevice());
     actions.AddAction(
         this, [] { ActionsController::Instance().ShowUI(true); }, [] { ActionsController::Instance().ShowUI(false); });
     actions.ApplySavedLayout();

@@ -3,6 +3,7 @@
 #include "bosses/boss_skill.h"
 #include "core/core.h"
 #include "engine/input/input_feed.h"
+#include "engine/render/camera.h"
 #include "game/run/run_data.h"
 #include "game/save/game_data_manager.h"
 #include "relics/bases/resurrect_item.h"
@@ -10,6 +11,8 @@
 #include "rooms/boss/final_boss_room.h"
 #include "rooms/destructibles/torch.h"
 #include "support/boss_fixture.h"
+#include "ui/dialog/dialog_manager.h"
+#include "ui/hud/enemy_health_bar.h"
 
 namespace {
 
@@ -254,6 +257,34 @@ TEST_F(FinalHallTest, EveryLampBrokenTurnsTheDarkTorchesVioletAndPromisesTheThir
     const std::vector<Ref<Torch>> torches = Scenes::Find("Lights")->GetAllInChildren<Torch>(Inactive::Include);
     ASSERT_EQ(torches.size(), 18u);
     for (const Ref<Torch>& torch : torches) EXPECT_EQ(torch->torchColor, Torch::TorchColor::Purple) << torch->Name();
+}
+
+// She sits on her throne far above the foot of the aisle. With her words the view goes up to her and stays while she
+// speaks; met without them, her bar waits until she comes into view.
+TEST_F(FinalHallTest, SheIsSeenWhileSheSpeaksAndHerBarWaitsUntilSheIs) {
+    for (const bool words : {true, false}) {
+        const Ref<Player> player = SpawnPlayer();
+        EnterScene("FinalBossLevel");
+        const Ref<FinalBossRoomEventHandler> room = Scenes::FindComponent<FinalBossRoomEventHandler>();
+        ASSERT_TRUE(room);
+        room->playBossDialog = words;
+        player->health->healthStat.Initialize(100000);
+        const Ref<SceneObject> bossRoom = Scenes::Find("BossRoom");
+        player->SetPosition(bossRoom->Position() + bossRoom->Get<Collider>()->Offset());
+        const auto inView = [&] { return Camera::Main()->View().Contains(room->boss->Position()); };
+        if (words) {
+            ASSERT_TRUE(RunUntil([] { return DialogManager::IsActive(); }));
+            RunSeconds(1);
+            EXPECT_TRUE(inView()) << "she speaks out of sight";
+        } else {
+            RunSeconds(0.5f);
+            ASSERT_FALSE(inView());
+            EXPECT_FALSE(room->boss->healthBar->Object().IsActive()) << "her bar shows while she is out of sight";
+            ASSERT_TRUE(RunUntil([&] { return room->bossSpawned; }));
+            EXPECT_TRUE(inView());
+            EXPECT_TRUE(room->boss->healthBar->Object().IsActive());
+        }
+    }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Which picture shows an action on which device.
 
+#include "engine/input/input.h"
 #include "engine/render/sprite.h"
 #include "game/save/game_data_manager.h"
+#include "input/actions_controller.h"
 #include "input/player_input.h"
 #include "ui/hud/game_ui.h"
 
@@ -44,10 +46,13 @@ const Sprite* GameUI::KeyboardKeyIcons(std::string_view name) {
 }
 
 const Sprite* GameUI::GetInputSprite(PlayerInput* device, std::string_view action) {
-    if (device) device->InputDev();
+    // Until something is pressed, a desktop's device in hand is the touch screen that it has not been touched on: its
+    // prompts show the keys there, not a pad's buttons.
+    const bool untouched =
+        device && &device->InputDev() == &Input::TouchDevice() && !ActionsController::Instance().IsTouchMode();
     for (const InputPictures& row : inputButtonSprites) {
         if (row.action != (action.empty() ? "Confirm" : action)) continue;
-        if (device && device->inputScheme != PlayerInput::InputScheme::Keyboard) {
+        if (device && device->inputScheme != PlayerInput::InputScheme::Keyboard && !untouched) {
             return UIButtonIcons(row.pad[static_cast<size_t>(device->gamePadType)]);
         }
         const InputSettings& bindings = GameDataManager::gameSettings.inputSettings;
