@@ -2,6 +2,7 @@
 
 #include "core/element_table.h"
 #include "enemies/enemies.h"
+#include "enemies/enemy_stand_ins.h"
 #include "engine/assets/content_check.h"
 #include "fx/cards/card.h"
 #include "relics/card/arcana_card.h"
@@ -54,6 +55,26 @@ bool EnemyKinds::Register(std::string_view key) { return RegisteredKeys().emplac
 bool EnemyKinds::IsRegistered(std::string_view key) { return RegisteredKeys().contains(key); }
 
 std::vector<std::string> EnemyKinds::Keys() { return {RegisteredKeys().begin(), RegisteredKeys().end()}; }
+
+struct EnemyStandIns::Saved {
+    std::set<std::string, std::less<>> keys = RegisteredKeys();
+};
+
+EnemyStandIns::EnemyStandIns() : saved(std::make_unique<Saved>()) {}
+EnemyStandIns::~EnemyStandIns() {
+    RegisteredKeys() = std::move(saved->keys);
+    ForgetEnemyTemplates();
+}
+
+void EnemyStandIns::Add(std::string_view key) {
+    EnemyKinds::Register(key);
+    ForgetEnemyTemplates();
+}
+
+void EnemyStandIns::Remove(std::string_view key) {
+    if (const auto found = RegisteredKeys().find(key); found != RegisteredKeys().end()) RegisteredKeys().erase(found);
+    ForgetEnemyTemplates();
+}
 
 const OrderedMap<std::string, const Template*>& Enemy::EnemyTemplateObjects() {
     if (!enemyTemplates.empty()) return enemyTemplates;

@@ -3,6 +3,8 @@
 #include "bosses/mini_boss.h"
 #include "core/util/collections.h"
 #include "decoration/rules/tile_tests.h"
+#include "enemies/enemy.h"
+#include "enemies/enemy_stand_ins.h"
 #include "engine/input/input_feed.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
@@ -131,12 +133,20 @@ TEST_F(Floors, AFloorAndItsOffersAreTheSameHoweverManyRoomsAFramePlaces) {
 }
 
 // A seed deals the same run whatever joins the catalogues: the tier order, the floor's rooms and foes, its stands'
-// offers and the next relics and arcana to be drawn, where the newcomer is not itself drawn. (A kind of foe takes part
-// in a floor only once the populator's tables name it, and the draws over kinds go by their keys too.)
-TEST_F(Floors, ARelicOrArcanaThatJoinsTheCataloguesLeavesTheRunThatASeedDeals) {
-    // Their rows are in the tables from the first; only the second run has them registered.
+// offers and the next relics and arcana to be drawn, where the newcomer is not itself drawn. A kind of foe takes part
+// in a floor only once the populator's tables name it, as an element's kin of an archetype does once it is built:
+// then it stands where it was drawn, and every other foe stands as it did. Each room drew from the floor's one stream,
+// so a group of another size in one room moved every later room's foes, and a room's draw of a group ranked it by its
+// members as its element's kin had turned them.
+TEST_F(Floors, ARelicArcanaOrEnemyThatJoinsTheCataloguesLeavesTheRunThatASeedDeals) {
+    // Their rows and templates are in the assets from the first; only the second run has them registered.
     const RelicStandIns relics;
     const ArcanaStandIns arcana;
+    EnemyStandIns enemies;
+    Assets::Provide("Templates/Enemies/TestOnlyFoe.template",
+                    Assets::ReadData("Templates/Enemies/Knight.template").Json());
+    const std::string kin = "FlameRogue";
+    enemies.Remove(kin);
     Data relicTable = Assets::ReadData("Data/Loot/Relics.json");
     std::vector<Data> rows = relicTable["relics"].Items();
     rows.push_back(*Data::Parse(R"({"id": "TestOnlyRelic", "category": "Misc", "source": "Tiered", "tier": 0,
@@ -180,11 +190,22 @@ TEST_F(Floors, ARelicOrArcanaThatJoinsTheCataloguesLeavesTheRunThatASeedDeals) {
     ArcanaRegistry::Add("TestOnlyArcana", [](std::string name, FSM* fsm, Player* player) {
         return std::make_unique<Player::SkillState>(std::move(name), fsm, player);
     });
+    enemies.Add("TestOnlyFoe");
+    enemies.Add(kin);
+    ASSERT_TRUE(Enemy::EnemyTemplateObjects().contains("TestOnlyFoe"));
     const std::vector<std::string> after = deal();
     std::erase(firstTier, "TestOnlyArcana");
     EXPECT_TRUE(offered);
     ASSERT_EQ(after.size(), before.size());
-    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(after[i], before[i]) << "line " << i;
+    int kinStands = 0;
+    for (size_t i = 0; i < before.size(); ++i) {
+        if (after[i].starts_with(kin + "(")) {
+            kinStands += after[i] != before[i];
+            continue;
+        }
+        EXPECT_EQ(after[i], before[i]) << "line " << i;
+    }
+    EXPECT_GT(kinStands, 0) << "the kin was never drawn";
 }
 
 TEST_F(Floors, ALayoutThatTakesTooLongIsTriedAgainWithMoreTime) {

@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/util/collections.h"
 #include "enemies/enemy.h"
+#include "engine/base/place_seed.h"
 #include "game/game_controller.h"
 #include "level/level.h"
 #include "level/room/placed_room.h"
@@ -88,8 +89,17 @@ int EnemyDecorator::AddCountRange() {
     return GameController::coopOn ? Random::Of(Purpose::People).Range(1, 5) : Random::Of(Purpose::People).Range(0, 3);
 }
 
+// Each room draws its foes from numbers of its own, named by its place, and each group spawns from numbers of its
+// own, named by where it stands: what one room's choices take (a group of more members, a kind that joined the tables)
+// moves no other room's foes.
+Rng EnemyDecorator::RoomDraws(const TileGrid& tileGrid, const Room& room, std::optional<IntVec2> cell) {
+    const Vec2 origin = room.GetWorldOrigin(tileGrid);
+    return Random::For(Purpose::People, cell ? PlaceSeed(origin + CellCenter(*cell)) : PlaceSeed(origin));
+}
+
 void EnemyDecorator::Decorate(const TileGrid& tileGrid, const Room& room) {
     if (initialize) InitializeDecorator();
+    const StreamInPlace own(Purpose::People, RoomDraws(tileGrid, room));
     currentEnemyPositions.clear();
     const bool isSurvivalPass = IsSurvivalPass(tileGrid);
     const GroupDict& dict = isSurvivalPass ? enemySurvGroupDict : enemyCoreGroupDict;
@@ -100,7 +110,7 @@ void EnemyDecorator::Decorate(const TileGrid& tileGrid, const Room& room) {
     const std::vector<EnemyGroup>& groups = dict.at(deco);
     EnemyGroup group = BattleServerManager::IsNetworked()
                            ? groups.front()
-                           : Random::Of(Purpose::People).PickByID(groups, &EnemyGroup::Name);
+                           : Random::Of(Purpose::People).PickByID(groups, &EnemyGroup::tableName);
     if (group.allowAdds) {
         const float budget = GetRoomValue(tileGrid), spent = group.GroupValue();
         const int draws =
@@ -154,6 +164,7 @@ bool EnemyDecorator::PlaceEnemyGroup(EnemyDecoration& deco, const EnemyGroup& gr
 
 void EnemyDecorator::SpawnGroup(EnemyDecoration& deco, const EnemyGroup& group, const TileGrid& tileGrid,
                                 const Room& room, IntVec2 cell) {
+    const StreamInPlace own(Purpose::People, RoomDraws(tileGrid, room, cell));
     if (group.isSurvivalRoom) return SpawnSurvivalRoom(tileGrid, group, room);
     const Vec2 size(IntVec2(deco.dimensions.MaxCols, deco.dimensions.MaxRows));
     SpawnEnemies({tileGrid, cell, room.EnemiesTrans().Get(), &room}, size, group);

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "core/util/weighted_randomizer.h"
 #include "decoration/enemies/enemy_decoration.h"
 #include "enemies/enemy_kind.h"
+#include "engine/base/random.h"
 
 struct PlacedRoom;
 
@@ -26,6 +30,9 @@ public:
         std::vector<EnemyKind> enemyList = {};
         bool allowAdds = true, isSurvivalRoom = false;
         int addsCount = 0;  // The last members.
+        // What the tables call it, its members as they name them, whichever take their element's kin on a floor: a
+        // room's draw ranks the groups by it, so that a kind built from now on changes no group's chances.
+        std::string tableName = {};
     };
     using GroupDict = OrderedMap<EnemyDecoration*, std::vector<EnemyGroup>>;
 
@@ -58,6 +65,7 @@ private:
     void BringOutOwnKinds();
 
     // enemy_decorator.cpp
+    static Rng RoomDraws(const TileGrid& tileGrid, const Room& room, std::optional<IntVec2> cell = {});
     static int AddCountRange();
     std::vector<EnemyKind> DrawAdds(const TileGrid& tileGrid, int draws, float budget, bool mayStopAtOnce) const;
     void PopulateWithAddsAlone(const TileGrid& tileGrid, const Room& room);

@@ -62,11 +62,15 @@ const std::vector<Family>& Families() {
 // Named before main like the others, so that `bake --check` holds them to the registrations too.
 [[maybe_unused]] const std::vector<Family>& familiesNamed = Families();
 
+Group Named(Group group) {
+    group.tableName = group.Name();
+    return group;
+}
 // Open groups take adds.
-Group Open(int centerCount, Kinds members) { return {centerCount, std::move(members), true, false}; }
-Group Closed(int centerCount, Kinds members) { return {centerCount, std::move(members), false, false}; }
-Group OpenWaves(int waveSize, Kinds members) { return {waveSize, std::move(members), true, true}; }
-Group Waves(int waveSize, Kinds members) { return {waveSize, std::move(members), false, true}; }
+Group Open(int centerCount, Kinds members) { return Named({centerCount, std::move(members), true, false}); }
+Group Closed(int centerCount, Kinds members) { return Named({centerCount, std::move(members), false, false}); }
+Group OpenWaves(int waveSize, Kinds members) { return Named({waveSize, std::move(members), true, true}); }
+Group Waves(int waveSize, Kinds members) { return Named({waveSize, std::move(members), false, true}); }
 
 // clang-format off
 EnemyDecorator::GroupDict CoreGroups() {
