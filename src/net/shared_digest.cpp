@@ -16,6 +16,7 @@
 #include "relics/pickups/pickup_item.h"
 #include "relics/wallet.h"
 #include "rooms/destructibles/destructible.h"
+#include "rooms/destructibles/knockback_wall.h"
 #include "services/start/loading_screen.h"
 
 NET_SENDS(TransportObject, OnSharedDigest, (int hostFrame, const std::string& digest));
@@ -86,7 +87,9 @@ std::string DropsPart() {
 }
 
 // Many props stand on a floor: their count, and a digest of which. A guest breaks what the host's words name in its
-// frame's update, after the digest has come: a word that has come counts as taken.
+// frame's update, after the digest has come: a word that has come counts as taken. A prop that a scene puts away
+// unbroken, as the last hall's candelabras go as its arena rises, still stands: each device plays that entrance on its
+// own clock. The walls that the Earth boss raises are in no part, since its copy raises and moves them on the guest's.
 std::string PropsPart() {
     std::vector<std::string> named;
     for (const Ref<TransportObject>& object : {BattleServerManager::Server(), BattleServerManager::Client()}) {
@@ -94,8 +97,9 @@ std::string PropsPart() {
         for (const auto& [scene, key] : object->scene_breakName) named.push_back(key);
     }
     std::vector<std::string> standing;
-    for (const Ref<Destructible>& thing : Scenes::FindComponents<Destructible>()) {
-        if (!thing->destroyed && std::ranges::find(named, thing->NetKey()) == named.end())
+    for (const Ref<Destructible>& thing : Scenes::FindComponents<Destructible>(Inactive::Include)) {
+        if (!thing->destroyed && !thing->Get<KnockbackWall>() &&
+            std::ranges::find(named, thing->NetKey()) == named.end())
             standing.push_back(thing->NetKey());
     }
     const size_t count = standing.size();
