@@ -15,6 +15,7 @@
 #include "ui/menus/level_summary.h"
 
 NET_SENDS(TransportObject, OnEnterNextScene, ());
+NET_SENDS(TransportObject, SetRunSeed, (uint64_t runSeed));
 NET_SENDS(TransportObject, SetSpawnEnemyInfo, (const std::string& json));
 
 // Both devices give a room's objects the same names, which is how a message picks one out.
@@ -26,9 +27,26 @@ static Ref<T> FindNamed(std::string_view name) {
     return {};
 }
 
+// The host's run seed, which the guest takes up as a change of scene begins, so that each scene's streams begin alike
+// on both devices from there on, whatever runs each dealt before: home, the hub and the halls, which no layout record
+// seeds, deal from them. The host sends it with its word of the change, so it comes before the guest has loaded the
+// scene. The guest's looks stay its own.
+NET_REMOTE_CALL(TransportObject, SetRunSeed, (uint64_t runSeed)) {
+    if (!BattleServerManager::IsClient()) return;
+    const Rng looks = Random::Looks();
+    Random::Seed(runSeed);
+    Random::Looks() = looks;
+}
+
+static void TellRunSeed() {
+    if (!BattleServerManager::IsHost()) return;
+    if (const Ref<TransportObject> self = BattleServerManager::Self()) Net::SetRunSeed(self, Random::RunSeed());
+}
+
 NET_RELAY(TransportObject, SendChangeScene, OnChangeScene, (const DataInfo& change), NetBeginsFloor) {
     // Before anything of this scene is forgotten.
     if (!SceneNames::SceneOfChange(change.info)) throw WireError("it names no scene of the game");
+    TellRunSeed();
     self.ResetSceneCounters();
     TransportObject::HostObject().SceneDataInfo = change;
 }
@@ -48,6 +66,7 @@ NET_REMOTE_CALL(TransportObject, OnEnterNextScene, (), NetBeginsFloor) {
     }
     // Only a summary that an exit opened knows where to go.
     if (!waits()) throw WireError("no level summary waits for it");
+    TellRunSeed();
     self.ResetSceneCounters();
     summary->NetDeactivate();
 }
@@ -147,6 +166,7 @@ NET_RELAY(TransportObject, SetGoHome, GetGoHome, ()) {
 
 NET_RELAY(TransportObject, LevelChange, OnLevelChange, (const std::string& levelName), NetBeginsFloor) {
     if (!SceneNames::IsKnown(levelName)) throw WireError("it names no scene of the game");
+    TellRunSeed();
     GameController::LoadLevel(levelName);
 }
 

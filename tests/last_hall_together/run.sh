@@ -4,6 +4,7 @@
 # their scripts look. It runs in a network namespace of its own, which has nothing but loopback.
 #   run.sh PLAYTEST [OUT_DIR [third]]
 # With "third" the two have beaten it before and break the aisle's lamps, and it rises a third time.
+# SEED=N plays another seed than 7, and GUEST_SEED=N gives the guest a seed of its own.
 set -u
 here=$(dirname "$(realpath "$0")")
 playtest=$(realpath "$1")
@@ -17,10 +18,10 @@ fi
 ip link set lo up
 cd "$out" || exit 1
 limit=${QUORVANE_TIME_LIMIT:-600}
-play() { timeout "$limit" "$playtest" --seed "${SEED:-7}" "$here/$1.play" > "$1.out" 2> "$1.log"; }
+play() { timeout "$limit" "$playtest" --seed "$2" "$here/$1.play" > "$1.out" 2> "$1.log"; }
 rm -f ./*.told
-play host$variant & host=$!
-play guest$variant
+play host$variant "${SEED:-7}" & host=$!
+play guest$variant "${GUEST_SEED:-${SEED:-7}}"
 guest=$?
 wait $host; host=$?
 

@@ -91,6 +91,7 @@ NET_SENDS(TransportObject, SetSlotsRoll, (int x, int y, int playerID));
 NET_SENDS(TransportObject, OnSlotsRoll,
           (int x, int y, int playerID, int reel0, int reel1, int reel2, int resultMessage));
 NET_SENDS(TransportObject, SetRelicSpent, (int playerID, const std::string& relicID));
+NET_SENDS(TransportObject, SetRunSeed, (uint64_t runSeed));
 NET_SENDS(TransportObject, SetSkillInfo, (SocketSkillInfo cast));
 NET_SENDS(TransportObject, GetTakeDamage,
           (const std::string& targetName, const std::string& json, Ref<NetEnemyController> proxy));
@@ -1272,6 +1273,24 @@ TEST_F(PeerTest, AGuestsPullThatComesWhileTheHostsReelsStillTurnIsTakenAsTheySto
     ASSERT_TRUE(RunUntil([&] { return !slots->isRolling; }, 6));
     RunFrames(30);
     EXPECT_EQ(Player::goldWallet->balance, 950) << "one pull kept, taken once";
+}
+
+// The scenes that no layout record seeds, home, the hub and the halls, deal from the run's seed: a guest takes up the
+// host's as the host tells of a change of scene, so that both deal alike from there on whatever seed each began from.
+// It dressed the last hall and drew the hub's offers from its own. A host takes no run from its guest.
+TEST_F(PeerTest, AGuestTakesUpTheHostsRunAsTheHostTellsOfAChangeOfScene) {
+    Random::Seed(5);
+    const uint64_t hostsRun = Random::RunSeed();
+    Net::SetRunSeed.Run(*partner, 77);
+    EXPECT_EQ(Random::RunSeed(), hostsRun) << "the guest's word";
+    DataInfo change;
+    change.info = "Hub";
+    Net::OnChangeScene.Run(*BattleServerManager::Server(), change);
+    BattleServerManager::Server()->SceneDataInfo.reset();  // no change is followed here
+    Random::Seed(9);                                       // the guest's own
+    BecomeGuest();
+    EXPECT_EQ(Random::RunSeed(), hostsRun);
+    BattleServerManager::State = NETWORKSTATE::HOST;
 }
 
 TEST_F(PeerTest, AGuestsPullOfTheSlotMachineIsTheHostsRollOnBothDevices) {

@@ -4,7 +4,8 @@
 # machine. With "apart", the guest has a second namespace, joined to the host's by a virtual cable, so that it finds the
 # room by a real broadcast.
 #   run.sh PLAYTEST SCRIPTS_DIR [OUT_DIR] [apart]
-# SIZE=WxH gives all three devices a screen of that size (playtest's own by default), SEED=N another seed than 7.
+# SIZE=WxH gives all three devices a screen of that size (playtest's own by default), SEED=N another seed than 7, and
+# GUEST_SEED=N the guest a seed of its own.
 set -u
 playtest=$(realpath "$1")
 scripts=$(realpath "$2")
@@ -25,9 +26,8 @@ rm -f ./*.told
 # namespace that it has joined to this one itself.
 limit=${QUORVANE_TIME_LIMIT:-600}
 flags="${QUORVANE_PLAYTEST_FLAGS:-}${SIZE:+ --size $SIZE}"
-# Both devices start from one seed. With a seed of its own the guest builds the host's floor and enemies, but its
-# revived player can stand where the host's copy of it does not, out of reach of a relic dropped at that copy's feet.
-seedOf() { echo "${SEED:-7}"; }
+# Both devices start from one seed, unless the guest is given its own: the host tells it what both share.
+seedOf() { if [ "$1" = join_room ]; then echo "${GUEST_SEED:-${SEED:-7}}"; else echo "${SEED:-7}"; fi; }
 play() { timeout "$limit" "$playtest" $flags --seed $(seedOf $1) "$scripts/$1.play" > "$1.out" 2> "$1.log"; }
 guestSide=${QUORVANE_GUEST_SIDE:-}
 if [ "$apart" = apart ] && [ -z "$guestSide" ]; then

@@ -1,5 +1,6 @@
 #include "net/rooms/create_room.h"
 
+#include "engine/base/random.h"
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
 #include "game/game_controller.h"
@@ -10,6 +11,8 @@
 #include "net/rooms/room_parts.h"
 #include "net/udp/udp_message_layer.h"
 #include "services/widgets/input_mode.h"
+
+NET_SENDS(TransportObject, SetRunSeed, (uint64_t runSeed));
 
 REGISTER_COMPONENT(CreateRoom);
 
@@ -290,6 +293,8 @@ void CreateRoom::StartGame() {
     Object().SetActive(false);
     GameController::coopOn = true;
     const std::string firstScene = model_Type == Model_Type::pve ? "PlayerRoom" : "PvP";
+    // The guest's scenes deal from the host's run from the first.
+    if (const Ref<TransportObject> self = BattleServerManager::Self()) Net::SetRunSeed(self, Random::RunSeed());
     GameDataManager::gameData.SendGameData([firstScene] { GameController::LoadLevel(firstScene); });
 }
 
