@@ -1,9 +1,13 @@
+#include <cmath>
+#include <map>
+#include <numbers>
 #include <set>
 
 #include "allies/minions/basic_minion.h"
 #include "allies/npc/home/player_room_npcs.h"
 #include "allies/npc/services/chance_npcs.h"
 #include "allies/npc/services/currency_npcs.h"
+#include "allies/phantoms/phantoms.h"
 #include "areaeffects/ice/frost_nova.h"
 #include "core/combat/combat_hooks.h"
 #include "core/combat/damage_info.h"
@@ -14,6 +18,7 @@
 #include "engine/input/input_feed.h"
 #include "engine/net/envelopes.h"
 #include "engine/physics/collider.h"
+#include "engine/render/sprite_renderer.h"
 #include "fx/elements/fire_effects.h"
 #include "game/flow/next_level_loader.h"
 #include "level/grid/tile_grid.h"
@@ -1273,6 +1278,40 @@ TEST_F(PeerTest, AGuestsPullThatComesWhileTheHostsReelsStillTurnIsTakenAsTheySto
     ASSERT_TRUE(RunUntil([&] { return !slots->isRolling; }, 6));
     RunFrames(30);
     EXPECT_EQ(Player::goldWallet->balance, 950) << "one pull kept, taken once";
+}
+
+// The partner's signature comes with the seed that its device drew for the cast, and this device's copy gives its five
+// knights the levels, and so the tints, of that seed, round the ring as the caster's, whatever this device's own
+// streams have drawn: the tints differed between the two screens.
+TEST_F(PeerTest, APartnersSignatureKnightsTakeTheTintsOfTheSeedThatItsWordCarries) {
+    const auto foe = Globals::ChaosInst<Entity>("Actors/Enemy", nullptr, guest->Position() + Vec2(3, 0));
+    foe->health->invulnerable = true;
+    GameController::enemies.push_back(foe->Object());
+    if (const auto old = guest->GetSignatureSkill()) guest->AssignSkillSlot(old->skillSlot, old->skillID, true, false);
+    const auto tintsRoundTheRing = [&](uint64_t deviceSeed, uint32_t castSeed) {
+        guest->AssignSkillSlot(4, "UsePhantomKnights", true, true);
+        guest->RefreshCooldownEntries();
+        guest->SetOverdriveProgress(Player::overdriveMaxValue);
+        RunFrames(1);
+        Random::Seed(deviceSeed);
+        Net::SetMaxSkill.Run(*partner, castSeed);
+        EXPECT_TRUE(RunUntil([&] { return guest->IsInState("UsePhantomKnights"); }, 1));
+        std::map<int, std::string> tints;  // by the knight's bearing from the caster, in whole degrees
+        std::ignore = RunUntil([] { return !Scenes::FindComponents<PhantomKnight>().empty(); }, 1);
+        RunFrames(1);
+        for (const Ref<PhantomKnight>& knight : Scenes::FindComponents<PhantomKnight>()) {
+            const Vec2 way = knight->Position() - guest->Position();
+            const Color tint = knight->spriteRenderer->color;
+            tints[static_cast<int>(std::lround(std::atan2(way.y, way.x) * 180 / std::numbers::pi_v<float>))] =
+                Format("{} {:.3f} {:.3f} {:.3f}", knight->skillLevel, tint.r, tint.g, tint.b);
+        }
+        EXPECT_TRUE(RunUntil([] { return Scenes::FindComponents<PhantomKnight>().empty(); }, 12));
+        return tints;
+    };
+    const std::map<int, std::string> first = tintsRoundTheRing(1, 77);
+    ASSERT_EQ(first.size(), 5u);
+    EXPECT_EQ(tintsRoundTheRing(2, 77), first) << "this device's own draws moved them";
+    EXPECT_NE(tintsRoundTheRing(1, 78), first) << "the cast's seed gave nothing";
 }
 
 // The scenes that no layout record seeds, home, the hub and the halls, deal from the run's seed: a guest takes up the
