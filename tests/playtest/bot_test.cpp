@@ -154,6 +154,18 @@ TEST_F(BotTest, LockedInWithACharmedFoeItFightsThatFoe) {
     EXPECT_TRUE(RunUntil([&] { return !foe || foe->IsInState("Dead") || (Think(), false); }, 20));
 }
 
+// Both players stand once a boss has gone, so they duel before the way on opens: the bot fights its partner down
+// rather than stand at the arena's middle for good.
+TEST_F(BotTest, InADuelItFightsItsPartner) {
+    chest->Object().Destroy();
+    const Ref<Player> partner = SpawnPlayer(start + Vec2(5, 3));
+    RunFrames(2);
+    partner->health->SetCurrentHealthValue(100);
+    GameController::TogglePvpMode(true);
+    EXPECT_TRUE(RunUntil([&] { return partner->IsDead() || (Think(), false); }, 20));
+    GameController::TogglePvpMode(false);
+}
+
 class BotAtABoss : public BossLevelTest {
 protected:
     BotAtABoss() : BossLevelTest("FireBossLevel") {}

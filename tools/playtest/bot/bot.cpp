@@ -25,6 +25,7 @@
 #include "relics/stores/heal_stand.h"
 #include "relics/wallet.h"
 #include "rooms/destructibles/treasure_chest.h"
+#include "rooms/survival/enemy_factory.h"
 #include "rooms/survival/survival_room.h"
 #include "ui/dialog/dialog_manager.h"
 
@@ -410,6 +411,8 @@ void Bot::ChooseGoal() {
     // A boss whose fight has begun is fought wherever she goes: walking off to the middle of her room would only
     // meet what she sends there.
     if (Pursue(BossInTheFight(), true, meleeRange)) return;
+    // In the duel after a boss the partner is the foe, and the way on opens only once one of the two is down.
+    if (Pursue(DuellingPartner(), true, meleeRange)) return;
     if (Pursue(NearestFoe(noticeRange), true, meleeRange, longestDetour)) return;
     if (Pursue(NearestOf<TreasureChest>([](TreasureChest& chest) { return !chest.opened && !chest.IsInState("Dead"); }),
                true, meleeRange, longestDetour))
@@ -442,11 +445,20 @@ void Bot::ChooseGoal() {
     if (Pursue(NearestToHear(), false, talkRange)) return;
     // A locked room's gates may shut before its first foes come: there is no way out to look for until it is won.
     if (LockedIn()) {
-        if (Pursue(NearestFoe(Math::Infinity), true, meleeRange)) return;
+        SceneObject* const foe = NearestFoe(Math::Infinity);
+        if (Pursue(foe, true, meleeRange)) return;
         // A foe charmed to the player's side keeps the gates shut as long as its charm, which the cloud's is for five
         // minutes; a blow reaches it as any other.
         if (Pursue(NearestCharmed(), true, meleeRange)) return;
-        if (std::exchange(goal, nullptr)) Log::Info("{}: bot waits in a locked room for its foes", Time::Frame());
+        if (std::exchange(goal, nullptr)) {
+            Log::Info("{}: bot waits in a locked room for its foes", Time::Frame());
+            // One that it cannot walk to, or that its room still counts though it is no foe, would keep it waiting
+            // for good: the log says which and where.
+            if (foe)
+                Log::Info("{}: bot finds no way to {} at ({}, {}) from ({}, {})", Time::Frame(), foe->Name(),
+                          foe->Position().x, foe->Position().y, player->Position().x, player->Position().y);
+            NoteWhatKeepsTheRoomLocked();
+        }
         return;
     }
     if (sweeps && Pursue(NearestFoe(Math::Infinity), true, meleeRange)) return;
@@ -482,6 +494,26 @@ void Bot::Accompany() {
     const Vec2 heading = partnerRoute.Heading(from);
     secondPad->SetLeftStick(heading == Vec2::Zero ? (player->Position() - from).Normalized() : heading);
     ClearTheWay(*secondPad, from, heading);
+}
+
+void Bot::NoteWhatKeepsTheRoomLocked() const {
+    for (const Ref<SurvivalRoom>& room : Scenes::FindComponents<SurvivalRoom>()) {
+        if (!room->triggered || room->roomCleared) continue;
+        for (const Ref<EnemyFactory>& factory : room->enemyFactories) {
+            if (!factory || factory->AllEnemiesCleared()) continue;
+            Log::Info("{}: {} waits on its spawner of {}: {} cycles, {}spawning{}", Time::Frame(), room->Name(),
+                      factory->enemyTemplateKey, factory->currentSpawnCycle, factory->spawning ? "" : "not ",
+                      factory->awaitsHostPlan ? ", awaiting the host's plan" : "");
+            for (const Ref<Enemy>& enemy : *factory->spawnedEnemies) {
+                if (!enemy) continue;
+                Log::Info("{}:   {} at ({}, {}) in {}, {} health, {}", Time::Frame(), enemy->Name(),
+                          enemy->Position().x, enemy->Position().y,
+                          enemy->fsm ? enemy->fsm->CurrentStateName() : "no state",
+                          enemy->health ? enemy->health->CurrentHealthValue() : 0,
+                          enemy->Object().IsActive() ? "active" : "inactive");
+            }
+        }
+    }
 }
 
 bool Bot::LockedIn() const {
@@ -590,6 +622,14 @@ SceneObject* Bot::NearestCharmed() const {
         if (distance < range) nearest = object, range = distance;
     }
     return nearest;
+}
+
+SceneObject* Bot::DuellingPartner() const {
+    if (!GameController::pvpOn()) return nullptr;
+    for (Player* other : GameController::LivePlayers()) {
+        if (other != player.Get() && !other->IsDead() && !IsShunned(other->Object())) return &other->Object();
+    }
+    return nullptr;
 }
 
 SceneObject* Bot::NearestFoe(float range) const {

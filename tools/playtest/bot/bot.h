@@ -60,6 +60,8 @@ private:
     SceneObject* NearestFoe(float range) const;
     // A foe that a charm has put on the players' side for now.
     SceneObject* NearestCharmed() const;
+    SceneObject* DuellingPartner() const;
+    void NoteWhatKeepsTheRoomLocked() const;
     SceneObject* BossInTheFight() const;
     SceneObject* PotionWorthBuying() const;
 
