@@ -88,6 +88,7 @@ NET_SENDS(TransportObject, SetEnemyChest, (const std::string& lootTable, Vec2 po
 NET_SENDS(TransportObject, SetKillBurst, (int playerID, const std::string& relicID, Vec2 position));
 NET_SENDS(TransportObject, SetEvasion,
           (const std::string& targetName, bool playersBlow, Ref<NetEnemyController> proxy));
+NET_SENDS(TransportObject, SetHalfGlassKills, (int playerID, int kills));
 NET_SENDS(TransportObject, SetFireBomb,
           (int playerID, const std::string& relicID, const std::string& foeName, Ref<NetEnemyController> proxy,
            Vec2 push));
@@ -765,6 +766,36 @@ TEST_F(PeerTest, AGuestsDashChargesAreFreedAtTheHostsRollAlone) {
     EXPECT_EQ(charges(), 1) << "the word was for the other player";
     Net::SetDashChargesFreed.Run(*hostObject, 1);
     EXPECT_EQ(charges(), 99);
+}
+
+// A half glass wins back its holder's health kill by kill. The guest's copies of the blows that fell a foe do not all
+// name who struck, so its count fell behind the host's, and the two devices showed the same player with a maximum
+// apart: the host counts for either player and tells the guest.
+TEST_F(PeerTest, AGuestsHalfGlassCountsTheHostsKills) {
+    const float whole = guest->health->healthStat.ModifiedValue();
+    ASSERT_TRUE(guest->inventory->AddItem("HalfGlass"));
+    auto* relic = dynamic_cast<ModWithKills*>(guest->inventory->GetItem("HalfGlass").get());
+    ASSERT_TRUE(relic);
+    const auto share = [&] { return guest->health->healthStat.ModifiedValue() / whole; };
+    ASSERT_FLOAT_EQ(share(), 0.5f);
+    AttackInfo blow;
+    const auto kill = [&](int kills) {
+        for (int each = 0; each < kills; ++each) relic->HandleKillEvent(nullptr, blow);
+    };
+    kill(10);
+    EXPECT_FLOAT_EQ(share(), 0.6f) << "the host counts its guest's player's kills";
+
+    BecomeGuest();
+    EXPECT_FLOAT_EQ(share(), 0.6f) << "the guest takes the host's count";
+    kill(5);
+    EXPECT_FLOAT_EQ(share(), 0.6f) << "a guest counts none of its own";
+    const Ref<TransportObject> hostObject = BattleServerManager::Server();
+    for (const auto& [playerID, kills] : {std::pair{2, 30}, {1, -1}, {1, 101}})
+        EXPECT_THROW(Net::SetHalfGlassKills.Run(*hostObject, playerID, kills), WireError) << playerID << " " << kills;
+    Net::SetHalfGlassKills.Run(*hostObject, 0, 30);
+    EXPECT_FLOAT_EQ(share(), 0.6f) << "the word was for a player without the relic";
+    Net::SetHalfGlassKills.Run(*hostObject, 1, 30);
+    EXPECT_FLOAT_EQ(share(), 0.8f);
 }
 
 // Half of a holder's kills break into frost. Each device rolled for itself, so one showed a ring where the other
