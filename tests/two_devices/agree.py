@@ -104,6 +104,9 @@ def disagreements(host, guest):
         # A boss whose state differs is one the host moved on just as it looked, and a new state can set her down
         # elsewhere at once (the dragon line starts at one end of the hall), as for an enemy that is CHANGING.
         same_move = h["boss"]["state"] == g["boss"]["state"] if place(h) and place(g) else False
+        # A leap flies on each device's own clock from when it set out, the copy's a moment after the host's boss and
+        # for as long: only where it lands is the host's.
+        same_move = same_move and not h["boss"].get("airborne") and not g["boss"].get("airborne")
         if same_move and math.dist(place(h), place(g)) > BOSS_NEAR:
             yield differs("the boss's place", (place(h), h["boss"]["state"]), (place(g), g["boss"]["state"]))
         if len(h["players"]) != len(g["players"]):

@@ -61,6 +61,8 @@ void BossRoomEventHandler::NetBossTrigger(int playerID) {
     StartRoutine(BossIntro());
 }
 
+bool BossRoomEventHandler::Triggered() const { return triggerCollider && !triggerCollider->Enabled(); }
+
 Routine BossRoomEventHandler::BossIntro() {
     const Ref<CameraController> camera = CameraController::Instance();
     CameraController::Move back{

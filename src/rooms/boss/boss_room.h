@@ -24,6 +24,8 @@ public:
 
     // Seals the arena, once, and begins the intro. In two-device play it runs on both.
     void NetBossTrigger(int playerID);
+    // Whether the arena has been sealed and its boss's entrance begun.
+    bool Triggered() const;
 
     // Raised when no player ends the fight with less health than at its start.
     static inline BossPerfectEventHandler bossPerfectEventHandlers;

@@ -37,10 +37,11 @@ std::deque<std::string> hostLooks;
 int framesAtMark = 0;
 
 // Whether a boss's entrance, or the opening of the way on once the exit room is won, still plays. Each runs on the
-// guest's own clock from when it hears of the boss or of the win.
+// guest's own clock from when it hears of the boss or of the win. The last boss sits on her throne from the first,
+// and her entrance plays only once the players have come up the aisle.
 bool ArenaStillOpening() {
     const Ref<BossRoomEventHandler> arena = Scenes::FindComponent<BossRoomEventHandler>();
-    if (arena && arena->boss && !arena->bossSpawned) return true;
+    if (arena && arena->boss && arena->Triggered() && !arena->bossSpawned) return true;
     const Ref<ExitRoomEventHandler> exit = Scenes::FindComponent<ExitRoomEventHandler>();
     return exit && exit->CheckCleared() && !exit->exitSpawned;
 }
@@ -54,14 +55,43 @@ bool StillPlayingOut() {
     return ArenaStillOpening() && framesAtMark < mostFrames;
 }
 
+// This device's own players where they stood as the mark came, by their place in the state's list. The host's copies
+// of them stand where they were last reported before its look; the hold plays out what the host moves, and a player
+// of this device that a blow still carries on would be units further on by then.
+std::vector<std::pair<size_t, Vec2>> ownPlacesAtMark;
+
+Data WithOwnPlacesAtMark(Data state) {
+    const Data* players = state.Find("players");
+    if (!players || !players->IsList()) return state;
+    Data placed = Data::List();
+    for (size_t index = 0; index < players->Items().size(); ++index) {
+        Data player = players->Items()[index];
+        for (const auto& [own, place] : ownPlacesAtMark) {
+            if (own != index) continue;
+            player.Set("x", place.x);
+            player.Set("y", place.y);
+        }
+        placed.Add(std::move(player));
+    }
+    state.Set("players", std::move(placed));
+    return state;
+}
+
 void TakeTheHostsLook() {
     const Ref<BattleServerManager> manager = BattleServerManager::Instance();
     if (!manager || manager->IsServerActive() || !manager->HeldAtMark()) return;
+    if (framesAtMark == 0) {
+        ownPlacesAtMark.clear();
+        const std::vector<Player*> players = GameController::LivePlayers();
+        for (size_t index = 0; index < players.size(); ++index) {
+            if (players[index]->IsLocal()) ownPlacesAtMark.emplace_back(index, players[index]->Position());
+        }
+    }
     if (StillPlayingOut()) {
         ++framesAtMark;
         return;
     }
-    hostLooks.push_back(Script::State().Json());
+    hostLooks.push_back(WithOwnPlacesAtMark(Script::State()).Json());
     Log::Info("held {} frames at the host's look", framesAtMark);
     framesAtMark = 0;
     manager->PassMark();
