@@ -4,17 +4,20 @@
 # direction (5), and checks all that the two-device test checks. The link is a virtual switch and a wire filter between
 # two network namespaces of its own, so nothing leaves the machine. It takes as long as the game takes on a screen, so
 # CI does not run it. Needs root, and the packages vde-switch and vde-wirefilter. SIZE=WxH sets the devices' screens.
-#   tools/lossy_link/run.sh PLAYTEST [OUT_DIR]
+#   tools/lossy_link/run.sh PLAYTEST [OUT_DIR [SCRIPTS_DIR]]
+# SCRIPTS_DIR is a folder of two-device scripts, tests/two_devices by default (tests/two_devices/whole_run plays the
+# whole run); SEED=N plays another seed than 7.
 set -u
 root=$(cd "$(dirname "$0")/../.." && pwd)
 playtest=$(realpath "$1")
 out=$(realpath -m "${2:-$(mktemp -d)}")
+games=$(realpath "${3:-$root/tests/two_devices}")
 delay=${DELAY_MS:-100}
 loss=${LOSS:-5}
 mkdir -p "$out"
 
 if [ "${QUORVANE_IN_NAMESPACE:-}" != 1 ]; then
-    QUORVANE_IN_NAMESPACE=1 exec unshare --net "$0" "$playtest" "$out"
+    QUORVANE_IN_NAMESPACE=1 exec unshare --net "$0" "$playtest" "$out" "$games"
 fi
 ip link set lo up
 
@@ -51,7 +54,7 @@ echo "the guest is $delay ms away each way, and $loss% of datagrams are lost in 
 # the guest looks at its state a second later than they say, and the host holds still for two seconds after each look,
 # before it changes what the guest's look must agree on.
 scripts=$out/scripts
-mkdir -p "$scripts" && cp "$root"/tests/two_devices/*.play "$scripts"/ || exit 1
+mkdir -p "$scripts" && cp "$games"/*.play "$scripts"/ || exit 1
 sed -i '/^look$/a wait 120' "$scripts/open_room.play"
 sed -i '/^look$/i wait 60' "$scripts/join_room.play"
 QUORVANE_GUEST_SIDE="nsenter -t $apartment -n" QUORVANE_PLAYTEST_FLAGS=--real-time QUORVANE_TIME_LIMIT=5400 \
