@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <optional>
 
 #include "core/assets/asset_lookup.h"
 #include "core/globals.h"
@@ -97,7 +99,7 @@ std::string_view WrongKind(const Data& value, const SkillStats::Value& fallback)
 
 // The loader would quietly give such a cell its default: a value of the wrong kind, or an empty list. A null is a level
 // left out, which repeats the one before it.
-void ReportWrongCells(std::string_view file, const Data& entry) {
+void FindWrongCells(std::string_view file, const Data& entry, std::vector<std::string>& problems) {
     static const SkillStats blank{Data()};
     const std::string row =
         entry[StatData::idStr].IsList() ? entry[StatData::idStr][0].String() : entry[StatData::idStr].String();
@@ -105,7 +107,7 @@ void ReportWrongCells(std::string_view file, const Data& entry) {
         const int field = SkillStats::FieldIndex(key);
         if (field < 0 || key == StatData::idStr) continue;
         const auto report = [&](std::string_view problem) {
-            Log::Error("{}: row '{}', field '{}': {}", file, row, key, problem);
+            problems.push_back(Format("{}: row '{}', field '{}': {}", file, row, key, problem));
         };
         if (cell.IsList() && cell.Items().empty()) report("an empty list");
         const std::vector<Data> levels = cell.IsList() ? cell.Items() : std::vector{cell};
@@ -116,6 +118,37 @@ void ReportWrongCells(std::string_view file, const Data& entry) {
             report(Format("{}{} where {} belongs", levels[level].Json(), place, wanted));
         }
     }
+}
+
+// The rows of a skill file as read, kept while its bytes stay the same: the game loads each file for several categories
+// as it starts, and again for each player who joins, and reading a row from the file's text is most of that work.
+struct ReadFile {
+    std::string bytes;
+    std::vector<SkillStats> rows;
+    std::vector<std::string> wrongCells;  // logged again with each load of the file's base category
+};
+
+const ReadFile& Read(std::string_view assetPath) {
+    static std::map<std::string, ReadFile, std::less<>> files;
+    std::optional<std::string> bytes = AssetLookup::GetText(assetPath);
+    const auto known = files.find(assetPath);
+    if (bytes && known != files.end() && known->second.bytes == *bytes) return known->second;
+
+    ReadFile read;
+    std::string error;
+    const std::optional<Data> file = bytes ? Data::Parse(*bytes, &error) : Data();
+    if (!file) {
+        // Read again next time, so that each load reports it.
+        Log::Error("{}: {}", assetPath.substr(assetPath.starts_with("Assets/") ? 7 : 0), error);
+        static ReadFile unreadable;
+        return unreadable;
+    }
+    for (const Data& entry : (*file)["skillStats"].Items()) {
+        FindWrongCells(assetPath, entry, read.wrongCells);
+        read.rows.emplace_back(entry);
+    }
+    read.bytes = std::move(bytes).value_or("");
+    return files.insert_or_assign(std::string(assetPath), std::move(read)).first->second;
 }
 
 }  // namespace
@@ -135,10 +168,12 @@ void StatManager::LoadData(std::string_view assetPath, std::string_view statID, 
     Records& records = Loaded().data[std::string(statID)][fullCategory];
     records.clear();
 
-    const Data file = AssetLookup::GetData(assetPath);
-    for (const Data& entry : file["skillStats"].Items()) {
-        if (categoryModifier.empty()) ReportWrongCells(assetPath, entry);
-        const auto record = Shared<StatData>::Make(SkillStats(entry), fullCategory);
+    const ReadFile& file = Read(assetPath);
+    if (categoryModifier.empty()) {
+        for (const std::string& problem : file.wrongCells) Log::Error("{}", problem);
+    }
+    for (const SkillStats& row : file.rows) {
+        const auto record = Shared<StatData>::Make(row, fullCategory);
         AddFreeForAllTargets(record->targetNames);
         if (category == enemyBaseCategory) {
             AimEnemySkill(record->targetNames, categoryModifier);
