@@ -237,6 +237,8 @@ void FindFloor(Ref<SceneObject>& container, Shared<TileGrid>& grid) {
         return;
     }
     grid = nullptr;
+    // Each actor asks in each frame until it finds one: a scene without a room is not walked for it.
+    if (Room::Live() == 0) return;
     for (const Ref<SceneObject>& object : Scenes::FindAllWithTag("Room")) {
         const Ref<Room> room = object->Get<Room>();
         if (!room || !room->IsActiveAndEnabled()) continue;

@@ -43,6 +43,11 @@ public:
     void OnFieldsSet() override;
     void Awake() override;
     void Start() override;
+    void OnEnable() override { ++live; }
+    void OnDisable() override { --live; }
+
+    // How many rooms are enabled on active objects. Where there is none, no actor need look for one.
+    static int Live() { return live; }
 
     int Width() const { return tileGrid ? tileGrid->ColCount() : 0; }
     int Height() const { return tileGrid ? tileGrid->RowCount() : 0; }
@@ -80,4 +85,6 @@ public:
 
 private:
     void Decorate();
+
+    static inline int live = 0;
 };
