@@ -1,6 +1,7 @@
 #include "game/text/text_manager.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/globals.h"
 #include "engine/engine.h"
@@ -25,10 +26,19 @@ struct TextTable {
     const char* idMember;
     const char* nameMember;
     OrderedMap<std::string, TextEntry> entries{};
+    // The text that the entries were read from: a game that starts again in the same language parses nothing again.
+    std::optional<std::string> readFrom{};
+    bool readColoured = false;
 
     void Load(const std::string& suffix, bool coloursSpeakers) {
+        const std::string path = basePath + suffix;
+        std::optional<std::string> bytes = AssetLookup::GetText(path);
+        if (bytes && bytes == readFrom && coloursSpeakers == readColoured) return;
         entries.clear();
-        const Data file = AssetLookup::GetData(basePath + suffix);
+        readFrom.reset();
+        const Data file = AssetLookup::GetData(path);
+        if (bytes && !file.IsNull()) readFrom = std::move(bytes);
+        readColoured = coloursSpeakers;
         for (const Data& row : file[listMember].Items()) {
             const std::string& description = row["description"].String();
             entries[row[idMember].String()] = {
