@@ -126,9 +126,11 @@ struct ReadFile {
     std::string bytes;
     std::vector<SkillStats> rows;
     std::vector<std::string> wrongCells;  // logged again with each load of the file's base category
+    // The rows with the targets that each category aims them at, by category and modifier.
+    std::map<std::string, std::vector<SkillStats>, std::less<>> aimed;
 };
 
-const ReadFile& Read(std::string_view assetPath) {
+ReadFile& Read(std::string_view assetPath) {
     static std::map<std::string, ReadFile, std::less<>> files;
     std::optional<std::string> bytes = AssetLookup::GetText(assetPath);
     const auto known = files.find(assetPath);
@@ -151,6 +153,17 @@ const ReadFile& Read(std::string_view assetPath) {
     return files.insert_or_assign(std::string(assetPath), std::move(read)).first->second;
 }
 
+const std::vector<SkillStats>& AimedRows(ReadFile& file, std::string_view category, std::string_view categoryModifier) {
+    const std::string key = Format("{}/{}", category, categoryModifier);
+    if (const auto known = file.aimed.find(key); known != file.aimed.end()) return known->second;
+    std::vector<SkillStats> rows = file.rows;
+    for (SkillStats& row : rows) {
+        AddFreeForAllTargets(row.targetNames);
+        if (category == StatManager::enemyBaseCategory) AimEnemySkill(row.targetNames, categoryModifier);
+    }
+    return file.aimed.emplace(key, std::move(rows)).first->second;
+}
+
 }  // namespace
 
 void StatManager::LoadPlayerSkills(std::string_view categoryModifier) {
@@ -168,17 +181,13 @@ void StatManager::LoadData(std::string_view assetPath, std::string_view statID, 
     Records& records = Loaded().data[std::string(statID)][fullCategory];
     records.clear();
 
-    const ReadFile& file = Read(assetPath);
+    ReadFile& file = Read(assetPath);
     if (categoryModifier.empty()) {
         for (const std::string& problem : file.wrongCells) Log::Error("{}", problem);
     }
-    for (const SkillStats& row : file.rows) {
+    for (const SkillStats& row : AimedRows(file, category, categoryModifier)) {
         const auto record = Shared<StatData>::Make(row, fullCategory);
-        AddFreeForAllTargets(record->targetNames);
-        if (category == enemyBaseCategory) {
-            AimEnemySkill(record->targetNames, categoryModifier);
-            record->currentLevel = 1;
-        }
+        if (category == enemyBaseCategory) record->currentLevel = 1;
         const auto id = record->GetValue<std::string>(StatData::idStr, 1);
         records[id] = Loaded().globalSkillData[id] = record;
     }
