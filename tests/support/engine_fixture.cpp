@@ -1,5 +1,6 @@
 #include "support/engine_fixture.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/render/screen.h"
@@ -72,6 +73,10 @@ std::string MakeTemporaryFolder() {
 
 int main(int argc, char** argv) {
     EndOnStopSignals();
+    // The archives are opened again after each test, and the reader of zip files works out the time of each entry in
+    // the local zone, which the C library, with no zone named, looks up again in the system's file for every entry:
+    // some four thousand reads of it a test. Named, it is read once.
+    setenv("TZ", ":/etc/localtime", 0);
     testing::InitGoogleTest(&argc, argv);
     Log::SetThreshold(Log::Level::Warning);
     Assets::MountAll();
