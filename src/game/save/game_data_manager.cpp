@@ -9,6 +9,7 @@
 #include "engine/base/log.h"
 #include "engine/platform/files.h"
 #include "engine/platform/platform.h"
+#include "engine/scene/frame.h"
 #include "game/save/checked_file.h"
 #include "game/save/record_codec.h"
 #include "game/save/save_notices.h"
@@ -203,6 +204,12 @@ constinit SavedFile<GameVars> varsFile{"/GameVars.gv", "Game Vars file not found
 constinit SavedFile<GameLevelData> levelDataFile{"/GameLevelData.gld", "Game Level Data file not found",
                                                  "Error in reading saved level data:\n",
                                                  "Game level data file error. Resetting the checkpoint"};
+
+// A file that could not be read is left alone until it is read again; a new session has read none.
+void ForgetFilesLeftAlone() {
+    settingsFile.leftAlone = dataFile.leftAlone = varsFile.leftAlone = levelDataFile.leftAlone = false;
+}
+ENGINE_HOOK(Phase::Reset, 0, ForgetFilesLeftAlone);
 
 }  // namespace
 
