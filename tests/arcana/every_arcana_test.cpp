@@ -1,5 +1,7 @@
 // Every arcana that is registered goes through these.
 
+#include <set>
+
 #include "arcana/arcana_fixture.h"
 #include "arcana/bases/melee_states.h"
 #include "engine/physics/collider.h"
@@ -9,8 +11,30 @@ namespace {
 
 enum class Cast { Plain, Empowered, Ultimate };
 
+// Which of the registered arcana are basics and which dashes, as the first of these tests in the process found them.
+struct Kinds {
+    bool known = false;
+    std::set<std::string> basics, dashes;
+};
+
+Kinds& KnownKinds() {
+    static Kinds kinds;
+    return kinds;
+}
+
 class EveryArcana : public ArcanaTest, public testing::WithParamInterface<std::string> {
 protected:
+    void SetUp() override {
+        ArcanaTest::SetUp();
+        Kinds& kinds = KnownKinds();
+        if (std::exchange(kinds.known, true)) return;
+        for (const std::string& id : ArcanaRegistry::RegisteredIDs()) {
+            const Ref<Player::SkillState> state = player->GetSkill(id);
+            if (state && state->isBasic) kinds.basics.insert(id);
+            if (state && state->isDash) kinds.dashes.insert(id);
+        }
+    }
+
     std::vector<Cast> Casts() const {
         if (!player->GetSkill(GetParam())->hasSignatureVariant) return {Cast::Plain, Cast::Empowered};
         return {Cast::Plain, Cast::Empowered, Cast::Ultimate};
@@ -150,8 +174,20 @@ TEST_P(EveryArcana, OnTwoDevicesLeavesTheGamesNumbersAlone) {
     BattleServerManager::State = NETWORKSTATE::NONE;
 }
 
+// A test of what one kind of arcana does, which the others skip: once the kinds are known, before the game starts.
+template <std::set<std::string> Kinds::*kind>
+class EveryArcanaOfAKind : public EveryArcana {
+protected:
+    void SetUp() override {
+        if (KnownKinds().known && !(KnownKinds().*kind).contains(GetParam())) GTEST_SKIP() << "not of the kind";
+        EveryArcana::SetUp();
+    }
+};
+using EveryArcanaBasic = EveryArcanaOfAKind<&Kinds::basics>;
+using EveryArcanaDash = EveryArcanaOfAKind<&Kinds::dashes>;
+
 // A basic, held or tapped through, plays each of its hits, and each one strikes; one that charges charges its last.
-TEST_P(EveryArcana, ABasicPlaysItsWholeCombo) {
+TEST_P(EveryArcanaBasic, ABasicPlaysItsWholeCombo) {
     if (!player->GetSkill(GetParam())->isBasic) GTEST_SKIP() << "not a basic";
     // The damage dealt when each hit first executes; a hit may execute more than once.
     std::vector<int> damageAtHits;
@@ -193,7 +229,7 @@ TEST_P(EveryArcana, ABasicPlaysItsWholeCombo) {
 }
 
 // Once past its cancel point a hit gives way to a dash.
-TEST_P(EveryArcana, ABasicGivesWayToADash) {
+TEST_P(EveryArcanaBasic, ABasicGivesWayToADash) {
     if (!player->GetSkill(GetParam())->isBasic) GTEST_SKIP() << "not a basic";
     player->AssignSkillSlot(1, "Dash", true);
     ASSERT_NO_FATAL_FAILURE(Begin(Cast::Plain));
@@ -204,7 +240,7 @@ TEST_P(EveryArcana, ABasicGivesWayToADash) {
 }
 
 // Over a pit of three tiles just ahead, with the rim that keeps walkers out of it.
-TEST_P(EveryArcana, ADashCrossesAThreeTilePit) {
+TEST_P(EveryArcanaDash, ADashCrossesAThreeTilePit) {
     if (!player->GetSkill(GetParam())->isDash) GTEST_SKIP() << "not a dash";
     for (const std::string_view layer : {"Pit", "PreventFallPitCollider"}) {
         const Ref<BoxCollider> box = MakeObjectWith<BoxCollider>(Vec2(-1.7f, 1));
@@ -224,6 +260,10 @@ TEST_P(EveryArcana, ADashCrossesAThreeTilePit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Built, EveryArcana, testing::ValuesIn(ArcanaRegistry::RegisteredIDs()),
+                         [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Built, EveryArcanaBasic, testing::ValuesIn(ArcanaRegistry::RegisteredIDs()),
+                         [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Built, EveryArcanaDash, testing::ValuesIn(ArcanaRegistry::RegisteredIDs()),
                          [](const auto& info) { return info.param; });
 
 }  // namespace
