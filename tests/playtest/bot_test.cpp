@@ -166,6 +166,27 @@ TEST_F(BotTest, InADuelItFightsItsPartner) {
     GameController::TogglePvpMode(false);
 }
 
+// A foe behind a barrier loses none of its health while the bot wears the barrier down: that is progress too, where
+// the bot took it for none and, after fifteen seconds, let the foe be and stood by it doing nothing.
+TEST_F(BotTest, ItFightsOnWhileItWearsDownAFoesBarrier) {
+    chest->Object().Destroy();
+    KeepFromHarm(*player->health, true);
+    const Ref<Enemy> foe = Enemy::Spawn("Ghoul", start + Vec2(2, 0));
+    RunFrames(2);
+    const NumVarStatMod barrier{"Barrier", 1e6f, 10, VarStatModType::Override, true};
+    foe->health->shieldStat.AddMod(barrier);
+    ASSERT_GT(foe->health->CurrentShieldValue(), 100000);
+    const auto fightFor = [&](float seconds) {
+        const int before = foe->health->CurrentShieldValue();
+        EXPECT_FALSE(RunUntil([&] { return (Think(), false); }, seconds));
+        return before - foe->health->CurrentShieldValue();
+    };
+    fightFor(20);
+    EXPECT_GT(fightFor(5), 0) << "it stopped striking";
+    EXPECT_EQ(foe->health->healthStat.CurrentValue(), foe->health->healthStat.ModifiedValue());
+    KeepFromHarm(*player->health, false);
+}
+
 class BotAtABoss : public BossLevelTest {
 protected:
     BotAtABoss() : BossLevelTest("FireBossLevel") {}

@@ -540,12 +540,12 @@ bool Bot::Pursue(SceneObject* target, bool isFoe, float range, float longestWalk
     return true;
 }
 
-// Progress is coming nearer than ever, or hurting it.
+// Progress is coming nearer than ever, or hurting it: wearing down the barrier that shields it is hurting it too.
 void Bot::ShunGoalIfFruitless() {
     if (!goal) return;
     const Ref<Entity> foe = goal->Get<Entity>();
-    const float score =
-        Distance(goal->Position(), player->Position()) + (foe ? foe->health->healthStat.CurrentValue() : 0);
+    const float left = foe ? foe->health->healthStat.CurrentValue() + foe->health->CurrentShieldValue() : 0;
+    const float score = Distance(goal->Position(), player->Position()) + left;
     if (score < bestScore - 1 || frame - lastProgress <= replanFrames) {
         if (score < bestScore - 1) lastProgress = frame;
         bestScore = score;
