@@ -122,7 +122,7 @@ void Boss::BossDashSkillState::FixedUpdate() {
 }
 
 bool Boss::BossDashSkillState::StartDash() {
-    if (useRetargetting) UpdateMovementVars();
+    if (useRetargeting) UpdateMovementVars();
     FaceAlong(targetVector);
     ++dashes->counter;
     return true;

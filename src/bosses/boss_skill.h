@@ -87,7 +87,7 @@ protected:
     float dashSpeed = 40, dashDuration = 0.15f, dashInterval = 0.5f;
     float endDashSpeed = 0;  // Above 0, it glides on after each dash.
     int maxDashCount = 1;
-    bool useRetargetting = true;
+    bool useRetargeting = true;
     Vec2 dashVector;
 
     // Each dash's own steps, which ResetReadyVars puts back between dashes.

@@ -182,8 +182,8 @@ void Enemy::LeaveEnemyList(SceneObject& object) {
 
 void Enemy::WatchProxy() {
     if (!fsm->isNetEnemy) return;
-    deleyNoConnectTime = netController ? proxyGraceTime : deleyNoConnectTime - Time::Delta();
-    if (deleyNoConnectTime < 0) DestroyObject();
+    delayNoConnectTime = netController ? proxyGraceTime : delayNoConnectTime - Time::Delta();
+    if (delayNoConnectTime < 0) DestroyObject();
 }
 
 void Enemy::InitAudio() {

@@ -308,7 +308,7 @@ public:
     static void LeaveEnemyList(SceneObject& object);
     // How long a guest's copy may yet live without its proxy.
     static constexpr float proxyGraceTime = 3;
-    float deleyNoConnectTime = proxyGraceTime;
+    float delayNoConnectTime = proxyGraceTime;
 
 protected:
     // Fills `fsm`, whose default state is "Idle".

@@ -81,7 +81,7 @@ constexpr EffectPools::Entry catalogue[] = {
     {"Effects/FireExplosion", 20, "FireExplosion"},
     {"Effects/Fire/FireExplosionEffect", 10, "FireExplosionEffect"},
     {"Effects/Fire/FireVortexEffect", 20, "VortexParticleEffect"},
-    {"Effects/Fire/FlameGeiser", 6},
+    {"Effects/Fire/FlameGeiser", 6},  // as stored
     {"Effects/TallGrassEmitter", 5},
     {"Effects/EarthJumpPlatformEmitter", 3},
     {"Effects/RockFormEffect", 10},
@@ -148,7 +148,7 @@ constexpr EffectPools::Entry catalogue[] = {
     {"AreaEffects/ChaosSwordStraight", 3},
     {"AreaEffects/ChaosSwordRight", 3},
     {"AreaEffects/ChaosSwordLeft", 3},
-    {"Effects/ChaosGeiser", 4},
+    {"Effects/ChaosGeiser", 4},  // as stored
     {"Effects/UI/StunRecoverEmote", 4, "ParticleEffect", withPrevious},
     {"Effects/UI/AlertEmote", 4, "ParticleEffect", withPrevious},
 };

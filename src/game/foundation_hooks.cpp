@@ -129,7 +129,7 @@ void SendHealth(const Health& owner) {
 
 void SendDeathToRoom(const std::string& name) {
     if (!UdpSocket::Instance()) return;
-    if (UdpSocket::Instance()->currenPlayer == Player_type::p1)
+    if (UdpSocket::Instance()->currentPlayer == Player_type::p1)
         UdpServer::Instance().ServerSend(CMD_type::dead, name, true);
     else
         UdpClient::Instance().ClientSend(CMD_type::dead, name, true);

@@ -221,7 +221,7 @@ public:
     int skillIndex = 0, cursedIndex = 0, itemIndex = 0, outfitIndex = 0;
     int miniBossSelectedIndex = 0;
     // From 0 up, forces the floor's special room.
-    int spwanRoom = -1;
+    int spawnRoom = -1;
 
 private:
     static void InitData();
@@ -235,8 +235,8 @@ private:
     static void QueueLevel(const std::string& name);
     static void LoadQueuedLevel(const std::string& name);
     static void OnLoadComplete();
-    static Routine WaitForDependiesToLoad();
-    static Routine WaitForDependiesToLoadDontFadeOut();
+    static Routine WaitForDependenciesToLoad();
+    static Routine WaitForDependenciesToLoadDontFadeOut();
 
     static inline int curSkipLevelLoadFrame = 0;
 };

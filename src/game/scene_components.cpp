@@ -19,7 +19,7 @@ void Qvn2Linker::OpenLink() { Platform::OpenUrl(Globals::QuorvaneTwoURL); }
 
 void HideHubNpc::Bind(Fields& f) {
     f("itemMerchant", itemMerchant)("skillMerchant", skillMerchant)("outfitMerchant", outfitMerchant);
-    f("difficultyNpc", difficultyNpc)("bossRush", bossRush)("hubDiffcultNpcAlet", hubDiffcultNpcAlet);
+    f("difficultyNpc", difficultyNpc)("bossRush", bossRush)("hubDifficultyNpcAlert", hubDifficultyNpcAlert);
 }
 
 void IOSRate::Start() { AppWindow::SetTargetFrameRate(60); }

@@ -17,7 +17,7 @@ class HideHubNpc : public Component {
 public:
     void Bind(Fields& f) override;
 
-    Ref<SceneObject> itemMerchant, skillMerchant, outfitMerchant, difficultyNpc, bossRush, hubDiffcultNpcAlet;
+    Ref<SceneObject> itemMerchant, skillMerchant, outfitMerchant, difficultyNpc, bossRush, hubDifficultyNpcAlert;
 };
 
 // Asks for 60 frames a second, which is not every phone's default.

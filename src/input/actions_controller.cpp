@@ -228,11 +228,12 @@ void ActionsController::ShowPress(int slot) {
     auto effect = std::ranges::find_if(effects, [](const Ref<Animator>& e) { return !e->Object().IsActiveSelf(); });
     if (effect == effects.end()) {
         if (effects.size() == maxPressEffects) return;
-        effect = effects.insert(effect, Instantiate<Animator>("UI/AnjianAnim", {.parent = &skills[slot]->Object()}));
+        effect = effects.insert(
+            effect, Instantiate<Animator>("UI/AnjianAnim", {.parent = &skills[slot]->Object()}));  // as stored
     }
     (*effect)->Object().SetActive(true);
     (*effect)->Object().SetLocalScale(Vec2::One * DiameterOf(*skills[slot]));
-    (*effect)->Play("anjian", 0);
+    (*effect)->Play("anjian", 0);  // as stored
 }
 
 // -- Layouts
@@ -280,10 +281,10 @@ void ActionsController::SetButtonLook(int slot, float size, float fade) const {
     PartOf(slot, "SkillTypeText")->SetLocalPosition(Vec2::Down * diameter / 2);
     SetIcon(slot, PictureOf(slot, "icon")->sprite);
     SetIconColor(slot, PartOf(slot, "OverMask")->IsActiveSelf() ? LowTransparencyColor : Color::White);
-    ChangeSplitSacle(slot);
+    ChangeSplitScale(slot);
 }
 
-void ActionsController::ChangeSplitSacle(int slot) const {
+void ActionsController::ChangeSplitScale(int slot) const {
     constexpr float ringScale = 1.25f;
     const Vec2 scale = PartOf(slot, "OverMask")->LocalScale() * ringScale;
     for (const char* name : {"ChargeCount", "SplitBg"}) PartOf(slot, name)->SetLocalScale(scale);

@@ -29,7 +29,7 @@ public:
 
     // -- Actions
 
-    InputAction& Confrim = CreateAction("Confrim").Bind(ControlType::Button13);
+    InputAction& Confirm = CreateAction("Confirm").Bind(ControlType::Button13);
     InputAction& Cancel = CreateAction("Cancel").Bind(ControlType::Menu);
     InputAction& Menu = CreateAction("Menu").Bind(ControlType::Menu);
     InputAction& Interact = CreateAction("Interact").Bind(ControlType::Button10);
@@ -152,7 +152,7 @@ private:
     void PlaceButtons(bool emptyOnesToo) const;
     void ShowCooldownMask(int slot, bool shown) const;
     void ShowChargeRing(int slot, int maxCount, float fill) const;
-    void ChangeSplitSacle(int slot) const;
+    void ChangeSplitScale(int slot) const;
     void ShowPress(int slot);
 
     std::array<std::vector<Ref<Animator>>, buttonCount> pressAnimator;

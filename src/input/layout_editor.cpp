@@ -18,7 +18,8 @@ REGISTER_COMPONENT(DIYKeyMenu);
 START_UP_OBJECT(Core, 110, "DIYKeyMenu", "Assets/Templates/UI/DIYKeyMenu.template");
 REGISTER_COMPONENT(LeftStickController);
 REGISTER_COMPONENT(SkillController);
-REGISTER_COMPONENT(AnjianAnimEvent);
+[[maybe_unused]] static const bool buttonRippleEventRegistered =
+    ComponentType::Register("AnjianAnimEvent", ComponentType::Of<ButtonRippleEvent>());  // as stored
 
 namespace {
 
@@ -164,11 +165,11 @@ void DIYKeyMenu::MarkSelected(std::optional<selectChange> selected) {
     for (const Which which : allControls) {
         Color& tint = PictureOf(which).idleColor;
         tint = (which == selected ? selectedColor : Color::White).WithAlpha(tint.a);
-        ControlOf(which).Find("bg/guangquan")->SetActive(which == selected);
+        ControlOf(which).Find("bg/guangquan")->SetActive(which == selected);  // as stored
     }
 }
 
-void DIYKeyMenu::Movement(ChangeVctr direction) {
+void DIYKeyMenu::Movement(ChangeVector direction) {
     const Vec2 steps[] = {Vec2::Left, Vec2::Right, Vec2::Down, Vec2::Up};
     MoveTo(ControlOf(currentSelect).Offset() + steps[static_cast<int>(direction)]);
 }

@@ -14,7 +14,7 @@ class TouchControl;
 class DIYKeyMenu : public Component {
 public:
     NESTED_ENUM(selectChange, LeftStick, Skill0, Skill1, Skill2, Skill3, Skill4, Skill5);
-    NESTED_ENUM(ChangeVctr, Left, Right, Down, Up);
+    NESTED_ENUM(ChangeVector, Left, Right, Down, Up);
 
     static Ref<DIYKeyMenu> Instance() { return instance; }
     static bool IsOpen() { return instance && instance->Object().IsActive(); }
@@ -31,7 +31,7 @@ public:
     void ChangeTemp(int index);
     void Select(selectChange which);
     // These four act on the selected control.
-    void Movement(ChangeVctr direction);
+    void Movement(ChangeVector direction);
     void MoveTo(Vec2 offset);
     void ChangeSize(float size);
     void ChangeFade(float fade);
@@ -90,9 +90,9 @@ public:
 };
 
 // On the ripple of a pressed button. It hides the ripple at its end, and when the editor opens.
-class AnjianAnimEvent : public Component {
+class ButtonRippleEvent : public Component {
 public:
-    void Bind(Fields& f) override { f.Method("Hide", this, &AnjianAnimEvent::Hide); }
-    void Awake() override { DIYKeyMenu::DIYMenuOpen.Add(this, &AnjianAnimEvent::Hide); }
+    void Bind(Fields& f) override { f.Method("Hide", this, &ButtonRippleEvent::Hide); }
+    void Awake() override { DIYKeyMenu::DIYMenuOpen.Add(this, &ButtonRippleEvent::Hide); }
     void Hide() { Object().SetActive(false); }
 };

@@ -13,7 +13,7 @@ void ScrollPageTool::Bind(Fields& f) {
 }
 
 void ScrollPageTool::InitManager(int itemCount, Vec2 perPage, bool resizeContent, int page) {
-    if (!std::exchange(isRegistEvent, true)) {
+    if (!std::exchange(isEventRegistered, true)) {
         pageLastButton->onClick.Add(this, [this] { Paging(-1); });
         pageNextButton->onClick.Add(this, [this] { Paging(1); });
     }

@@ -48,6 +48,6 @@ private:
     bool isNeedChangeSize = false;
     int pageNumber = 0;
 
-    bool isRegistEvent = false, scrollNeedMove = false;
+    bool isEventRegistered = false, scrollNeedMove = false;
     float scrollMoveSpeed = 0, autoTempTime = 0;
 };

@@ -79,12 +79,12 @@ void BattleServerManager::OnClientConnect() {
 
 void BattleServerManager::OnClientDisconnect() {
     Log::Info("the connection to the host is lost");
-    onClicentDisconnect();
+    onClientDisconnect();
 }
 
 void BattleServerManager::OnServerDisconnect() {
     Log::Info("the connection to the guest is lost");
-    onClicentDisconnect();
+    onClientDisconnect();
 }
 
 void BattleServerManager::OnClientError(const std::string& message) {

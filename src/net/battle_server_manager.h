@@ -39,7 +39,7 @@ public:
     Ref<TransportObject> ServerObject, ClientObject, SelfObject;
     Ref<DiscoveryHelper> networkDiscovery;
     // Raised when the other device is lost.
-    Event<> onClicentDisconnect;
+    Event<> onClientDisconnect;
     const Template* enemyCtrl = nullptr;
     const Template* cur_playerTemplate = nullptr;
     std::string localIP = "localhost";

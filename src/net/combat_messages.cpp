@@ -86,7 +86,7 @@ NET_COMMAND(TransportObject, SetInteract, (bool trigger)) { self.Interact = trig
 NET_RELAY(TransportObject, SetGhostInput, GetGhostInput, (const std::string& input)) {
     // The ghost takes one a frame, and only while there is a ghost: a full queue has been waiting for none.
     constexpr size_t mostQueued = 32;
-    std::vector<std::string>& queued = TransportObject::HostObject().emojoList;
+    std::vector<std::string>& queued = TransportObject::HostObject().emojiList;
     if (queued.size() >= mostQueued) queued.erase(queued.begin());
     queued.push_back(input);
 }

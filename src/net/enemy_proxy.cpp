@@ -6,8 +6,8 @@
 #include "game/game_controller.h"
 #include "net/battle_server_manager.h"
 
-NET_SENDS(NetEnemyController, DestorySelf, ());
-NET_SENDS(NetEnemyController, NetConnent, ());
+NET_SENDS(NetEnemyController, DestroySelf, ());
+NET_SENDS(NetEnemyController, NetConnect, ());
 NET_SENDS(NetEnemyController, SetEnemyPos, ());
 NET_SENDS(NetEnemyController, SetNextState, (const std::string& stateName, uint32_t drawSeed, int volleysLoosed));
 NET_SENDS(NetEnemyController, SetP2Connect, ());
@@ -72,9 +72,9 @@ void NetEnemyController::TryToBind() {
 }
 
 void NetEnemyController::Lead() {
-    if (!trackTarget) return Net::DestorySelf(this);
+    if (!trackTarget) return Net::DestroySelf(this);
     KeepCopyAlive();
-    if (!isP2Connect && (downtimeToSpaw -= Time::Delta()) < 0) return Net::DestorySelf(this);
+    if (!isP2Connect && (downtimeToSpawn -= Time::Delta()) < 0) return Net::DestroySelf(this);
     hostEnemyName = trackTarget->Name();
     Net::SetEnemyPos(this);
     if (trackTarget->currentSurroundPoint != surroundPlace)
@@ -105,7 +105,7 @@ void NetEnemyController::KeepCopyAlive() {
     constexpr float interval = 0.5f;
     if ((keepAliveDue -= Time::UnscaledDelta()) > 0) return;
     keepAliveDue = interval;
-    Net::NetConnent(this);
+    Net::NetConnect(this);
 }
 
 void NetEnemyController::Follow() {
@@ -190,10 +190,10 @@ NET_RELAY(NetEnemyController, SetSurroundPlace, OnSurroundPlace, (Vec2 offset)) 
     if (self.IsServer()) return;
     (self.trackTarget ? self.trackTarget->currentSurroundPoint : self.tempSurroundPlace) = offset;
 }
-NET_COMMAND(NetEnemyController, DestorySelf, ()) { self.DestroyObject(); }
+NET_COMMAND(NetEnemyController, DestroySelf, ()) { self.DestroyObject(); }
 
-NET_REMOTE_CALL(NetEnemyController, NetConnent, ()) {
-    if (self.trackTarget) self.trackTarget->deleyNoConnectTime = Enemy::proxyGraceTime;
+NET_REMOTE_CALL(NetEnemyController, NetConnect, ()) {
+    if (self.trackTarget) self.trackTarget->delayNoConnectTime = Enemy::proxyGraceTime;
 }
 
 // A boss's choice of the skill to come, just before its word to move on to it (Boss::FollowHostsPlan).

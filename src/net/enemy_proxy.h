@@ -69,9 +69,17 @@ private:
     // The host has reported a place of its enemy, or its health.
     bool placeHeard = false, healthHeard = false;
     // How long the host still waits for the binding to be confirmed.
-    float downtimeToSpaw = 5.0f;
+    float downtimeToSpawn = 5.0f;
     // The confirmation has come, and the copy is yet to hear which state the host's enemy is in.
     bool stateOwed = false;
     // Until the next sign of life for the guest's copy.
     float keepAliveDue = 0;
 };
+
+// The names that the wire has always known these of its messages by.
+inline constexpr std::pair<std::string_view, std::string_view> netEnemyControllerOldMessageNames[] = {
+    {"DestroySelf", "DestorySelf"},  // as stored
+    {"NetConnect", "NetConnent"},    // as stored
+};
+template <>
+inline constexpr NetOldNames netOldNames<NetEnemyController>{{}, netEnemyControllerOldMessageNames};

@@ -106,7 +106,7 @@ void TransportObject::ResetSceneCounters() {
 
 void TransportObject::ClearScene() {
     ResetSceneCounters();
-    treasureChestColltion.clear();
+    treasureChestCollection.clear();
 }
 
 Routine TransportObject::OnWaitLoadSceneOver() {

@@ -91,11 +91,11 @@ public:
     int miniBossSelectedIndex = -1, survivalRoomFreeId = -1, pvpselectIndex = -1;
     int deathLevelIndex = 0;
     // The ghost's inputs, queued on the host's object.
-    std::vector<std::string> emojoList;
+    std::vector<std::string> emojiList;
     std::vector<StoreItemInfo> skillStoreItemInfo, itemStoreItemInfo;
     // What the host has broken and the guest has not yet: the change of scene that it came after, and its key.
     std::vector<std::pair<int, std::string>> scene_breakName;
-    std::vector<std::string> treasureChestColltion;
+    std::vector<std::string> treasureChestCollection;
     // On the host's object: a change of scene that is still to be carried out.
     std::optional<DataInfo> SceneDataInfo;
     // On the guest's object: the host's floor layout, until the guest's generator takes it.

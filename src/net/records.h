@@ -92,7 +92,7 @@ struct StoreItemInfo {
 };
 
 // A name and a level.
-struct BaseInfomation {
+struct BaseInformation {
     std::string name, level;
 
     void Wire(auto& io) { io(name, level); }
@@ -109,14 +109,14 @@ struct ServerInfoResponse {
     // Sent absent; the guest fills in where the answer came from.
     std::optional<std::string> url;
     Model_Type gameMode = Model_Type::pvp;
-    AutomaticAim autioMatic = AutomaticAim::close;
+    AutomaticAim automatic = AutomaticAim::close;
     Encrypt encrypt = Encrypt::open;
     std::string name;
     bool hasPassword = false;
     // Always empty on the wire: anyone may ask.
     std::string password;
 
-    void Wire(auto& io) { io(roomid, url, gameMode, autioMatic, encrypt, name, hasPassword, password); }
+    void Wire(auto& io) { io(roomid, url, gameMode, automatic, encrypt, name, hasPassword, password); }
 };
 
 // A JSON record from the other device. Anything but an object throws WireError, which drops its message.

@@ -44,7 +44,7 @@ struct CreateRoomInfo {
     int delaytime = 0;
     std::string roomip;
     // The seconds left until the entry leaves the list.
-    float autoDelect = 0.0f;
+    float autoDeleteIn = 0.0f;
     std::shared_ptr<NetPing> ping;
     bool hasPassword = false;
     std::string password;

@@ -130,7 +130,7 @@ NET_RELAY(TransportObject, CreateTreasureChest, OnCreateTreasureChest, (const st
           NetOfFloor | NetOnce) {
     if (BattleServerManager::IsHost() && self.IsPartner() && !FindNamed<TreasureChest>(chestName))
         throw WireError("it names no chest of the host's floor");
-    TransportObject::OwnObject().treasureChestColltion.push_back(chestName);
+    TransportObject::OwnObject().treasureChestCollection.push_back(chestName);
 }
 
 NET_REMOTE_CALL(TransportObject, AttackTreasureChestElemental, (const std::string& chestName, bool right), NetOfFloor) {

@@ -78,8 +78,8 @@ std::string DropsPart() {
         for (const auto& [pool, entry] : spawner->itemPoolDict) {
             if (pool == PickupPool::Gold || pool == PickupPool::Platinum || pool == PickupPool::SoulPowerup) continue;
             for (const Ref<PickupItem>& drop : entry.itemArray) {
-                if (drop && drop->Object().IsActive() && drop->netspwanId >= 0)
-                    drops.push_back(Format("{}#{}", static_cast<int>(pool), drop->netspwanId));
+                if (drop && drop->Object().IsActive() && drop->netSpawnId >= 0)
+                    drops.push_back(Format("{}#{}", static_cast<int>(pool), drop->netSpawnId));
             }
         }
     }

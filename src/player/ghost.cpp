@@ -108,15 +108,15 @@ private:
     static bool RevivalRelayed() {
         const Ref<TransportObject> server = BattleServerManager::Server();
         return server &&
-               std::ranges::find(server->emojoList, Format("{}Interact", messagePrefix)) != server->emojoList.end();
+               std::ranges::find(server->emojiList, Format("{}Interact", messagePrefix)) != server->emojiList.end();
     }
 
     // Acts on the oldest relayed button, and says whether that ended this state.
     bool SocketRec() {
         const Ref<TransportObject> server = BattleServerManager::Server();
-        if (!server || server->emojoList.empty()) return false;
-        const std::string message = server->emojoList.front();
-        server->emojoList.erase(server->emojoList.begin());
+        if (!server || server->emojiList.empty()) return false;
+        const std::string message = server->emojiList.front();
+        server->emojiList.erase(server->emojiList.begin());
         if (message.starts_with(messagePrefix)) OnInputInfo(std::string_view(message).substr(messagePrefix.size()));
         return fsm->currentState.Get() != static_cast<IState*>(this);
     }
@@ -262,7 +262,7 @@ void Ghost::LateUpdate() {
 void Ghost::DestroyGhost() {
     if (soulBar) soulBar->Destroy();
     // What is still queued was pressed for this ghost; the next one must not act on it.
-    if (const Ref<TransportObject> server = BattleServerManager::Server()) server->emojoList.clear();
+    if (const Ref<TransportObject> server = BattleServerManager::Server()) server->emojiList.clear();
     std::erase(GameController::ghosts, Ref<SceneObject>(Object()));
     DestroyObject();
 }

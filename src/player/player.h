@@ -330,7 +330,7 @@ public:
     static constexpr float diagonalInputDiffRange = 0.35f;
 
     // Of the latest GetInputVector: its result, the same without the lock, and the way to the locked enemy.
-    Vec2 tempInputVec, dushVec, skillVector;
+    Vec2 tempInputVec, dashVec, skillVector;
     Ref<SceneObject> currentLockEnemy;
     bool ifHaveEnemy = false;
     Ref<SceneObject> selectObject;  // The marker on the locked enemy.

@@ -159,13 +159,13 @@ bool Player::WantsToMove() const { return inputDevice && inputDevice->GetMoveVec
 
 Vec2 Player::GetInputVector(bool faceInputVector, bool useAimVector, bool ignoreZero) {
     if (!inputDevice) return Vec2::Zero;
-    dushVec = tempInputVec = useAimVector ? inputDevice->GetAimVector() : inputDevice->GetMoveVector();
+    dashVec = tempInputVec = useAimVector ? inputDevice->GetAimVector() : inputDevice->GetMoveVector();
     LockAttackEnemy();
     skillVector = SkillVector();
     if (skillVector != Vec2::Zero && currentSkill != "UseWhirlwind") tempInputVec = skillVector;
 
     if (tempInputVec == Vec2::Zero) {
-        if (ignoreZero) dushVec = tempInputVec = DirectionVector(facingDirection);
+        if (ignoreZero) dashVec = tempInputVec = DirectionVector(facingDirection);
     } else if (faceInputVector) {
         FaceTarget(Position() + tempInputVec);
     }
@@ -199,7 +199,7 @@ void Player::ShowLockMarker(SceneObject* enemy) {
 Vec2 Player::SkillVector() {
     if (!ifHaveEnemy || currentSkill.empty()) return Vec2::Zero;
     const Ref<SkillState> skill = GetSkill(currentSkill);
-    if (skill && skill->isDash) return dushVec;
+    if (skill && skill->isDash) return dashVec;
     if (skill && ifExeSkill) FaceTarget(currentLockEnemy->Position());
     return (currentLockEnemy->Position() - Position()).Normalized();
 }

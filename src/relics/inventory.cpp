@@ -44,7 +44,7 @@ bool Inventory::AddItem(Shared<Item> givenItem, bool showNotice, bool ignoreMax)
 }
 
 bool Inventory::Admits(const Item& item, bool ignoreMax) {
-    if (ContainsItem(item.ID) || !CheckForMutallyExclusiveItems(item.ID)) return false;
+    if (ContainsItem(item.ID) || !CheckForMutuallyExclusiveItems(item.ID)) return false;
     return !IsFull() || CheckItemCombine(item) || ignoreMax || DropItem();
 }
 
@@ -156,7 +156,7 @@ std::string Inventory::GetNpcTokenItemID() const {
     return {};
 }
 
-bool Inventory::CheckForMutallyExclusiveItems(std::string_view givenItemID) {
+bool Inventory::CheckForMutuallyExclusiveItems(std::string_view givenItemID) {
     const auto isHeldCurse = [&](const std::string& id) { return ContainsItem(id) && GetItem(id)->isCursed; };
     for (const LootManager::IDs& rivals : LootManager::mutuallyExclusiveItems()) {
         if (!Contains(rivals, givenItemID)) continue;

@@ -60,7 +60,7 @@ public:
     std::string GetNpcTokenItemID() const;
 
     // Drops the held relics that exclude this one. False if one of them is cursed.
-    bool CheckForMutallyExclusiveItems(std::string_view givenItemID);
+    bool CheckForMutuallyExclusiveItems(std::string_view givenItemID);
     // Whether the relic would complete a set or join a group, and so needs no slot.
     bool CheckItemCombine(const Item& newItem) const;
     void AnnounceItemEvent(Item* givenItem, bool status) const;

@@ -34,7 +34,7 @@ protected:
         const auto watch = [&] {
             // The host's proxy keeps its copy and tells it where its target stands.
             if (wordAfter) {
-                boss->deleyNoConnectTime = Enemy::proxyGraceTime;
+                boss->delayNoConnectTime = Enemy::proxyGraceTime;
                 boss->SetClosestTargetInfo(Entity::GetTargetInfoFromObject(&player->Object(), 5));
             }
             std::vector<MeteorStrike*> now;

@@ -106,7 +106,7 @@ TEST_P(CopiesLoose, WhatTheHostsEnemyLoosedAndNothingElse) {
         const bool copyPassed = row.lag >= 0 || copysSkill->volleys > row.cutAfter;
         if (frame > hostEnters && host->IsInState(row.skill) && hostsSkill->volleys == row.cutAfter && copyPassed)
             host->fsm->ChangeState("Hurt");
-        copy->deleyNoConnectTime = Enemy::proxyGraceTime;  // The proxy's sign of life.
+        copy->delayNoConnectTime = Enemy::proxyGraceTime;  // The proxy's sign of life.
         RunFrames(1);
         hosts.Watch(*host, frame);
         copys.Watch(*copy, frame);
@@ -246,7 +246,7 @@ TEST_P(CopiesStrike, AsTheHostsEnemyDidAndOnlyOnce) {
     ASSERT_TRUE(copy->fsm->ChangeNetState(row.state));
     std::set<int> copys;
     const auto watchCopy = [&] {
-        copy->deleyNoConnectTime = Enemy::proxyGraceTime;
+        copy->delayNoConnectTime = Enemy::proxyGraceTime;
         RunFrames(1);
         for (const int id : row.made()) {
             if (seen.insert(id).second) copys.insert(id);

@@ -296,7 +296,8 @@ TEST(SavedFormat, RefusesHostileStreams) {
 TEST_F(SavedFiles, ShortArraysArePaddedAndWildSettingsMended) {
     PlayAWhile();
     NrbfGraph graph = GraphOfGameData();
-    graph.objects[std::get<NrbfLink>(MemberOf(graph, "GameData", "achievementDatas")).index].values.resize(2);
+    const NrbfLink achievements = std::get<NrbfLink>(MemberOf(graph, "GameData", "achievementDatas"));  // as stored
+    graph.objects[achievements.index].values.resize(2);
     Saves::LoadOtherData(graph.Serialize());
     EXPECT_FALSE(Saves::gameData.GetAchievementData(Achievement::UnlockThreeChaos).isUnlock);
 

@@ -177,7 +177,7 @@ TEST_F(Texts, ThePickerWrapsAndOffersToConfirmOnlyAChange) {
     GameDataManager::gameSettings.language = Language::Chinese;
     const Ref<SceneObject> object = SceneObject::Create("Picker");
     object->SetActive(false);
-    const Ref<ChangeLangaues> picker = object->Add<ChangeLangaues>();
+    const Ref<ChangeLanguages> picker = object->Add<ChangeLanguages>();
     for (Ref<Button>* button : {&picker->leftBtn, &picker->rightBtn, &picker->confirmBtn})
         *button = MakeObjectWith<Button>();
     picker->confirmBtn->Object().Add<Text>();

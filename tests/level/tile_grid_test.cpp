@@ -25,7 +25,7 @@ TEST(TileGrid, ASectionSharesItsParentsCellsWhileACopyHasBareTilesOfItsOwn) {
     EXPECT_TRUE(copy(5, 7)->IsPit() && copy(5, 7)->obstacle);
     EXPECT_FALSE(copy(5, 7)->hasEnemy || copy(5, 7)->HasDoodad());
 
-    EXPECT_EQ(grid.Padd(2, 1, 3, 4)(7, 11), tile);
+    EXPECT_EQ(grid.Padded(2, 1, 3, 4)(7, 11), tile);
     EXPECT_EQ(IntVec2(tile->row, tile->col), IntVec2(7, 11));
 }
 
@@ -55,7 +55,7 @@ TEST(TileGrid, AFloorSizedGridHoldsThePagesOfItsTilesAloneAndLetsItsTilesGo) {
         EXPECT_EQ(grid.ValidTileCount(), 2);
         EXPECT_EQ(grid.Find(3, 499), nullptr);
         EXPECT_TRUE(grid(400, 7)->IsWall());
-        const TileGrid padded = grid.Padd(1, 0, 0, 2);
+        const TileGrid padded = grid.Padded(1, 0, 0, 2);
         EXPECT_EQ(padded(4, 502), far.lock().get());
         EXPECT_EQ(padded.ValidTileCount(), 2);
     }
@@ -69,7 +69,7 @@ TEST(TileGrid, WallsRiseAboveFloorsAndLowGapsAreFlooredOver) {
 }
 
 TEST(TileGrid, TheOverlayRingsARoomAndBlackensWhatLiesBeyond) {
-    TileGrid grid = GridOf({"===", "...", "..."}).Padd(3, 3, 3, 3);
+    TileGrid grid = GridOf({"===", "...", "..."}).Padded(3, 3, 3, 3);
     OverlayGenerator::GenerateOverlay(grid, 2);
     Picture overlays(grid.RowCount(), std::string(grid.ColCount(), ' '));
     grid.ForEachTile([&](const Tile& tile, int row, int col) {

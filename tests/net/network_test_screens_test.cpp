@@ -13,7 +13,7 @@ TEST_F(NetworkTestScreensTest, TheChatAndTheMarkersFollowThisDevicesPlayer) {
     const Ref<SceneObject> screen = SceneObject::Create("TestScreens");
     const Ref<TalkRoom> talk = screen->Add<TalkRoom>();
     talk->info = SceneObject::Create("Info")->Add<Text>();
-    const Ref<MoveMent> move = screen->Add<MoveMent>();
+    const Ref<TestScreenMover> move = screen->Add<TestScreenMover>();
     move->p1 = SceneObject::Create("P1");
     move->p2 = SceneObject::Create("P2");
     RunFrames(1);
@@ -37,7 +37,7 @@ TEST_F(NetworkTestScreensTest, TheChatAndTheMarkersFollowThisDevicesPlayer) {
     EXPECT_NEAR(move->p1->Position().x, 0, 1e-5f);
     EXPECT_EQ(move->p2->Position(), Vec2());
 
-    socket->currenPlayer = Player_type::p2;
+    socket->currentPlayer = Player_type::p2;
     InputFeed::SetKey(KeyCode::UpArrow, false);
     RunFrames(1);
     EXPECT_NEAR(move->p2->Position().x, -0.1f, 1e-5f);

@@ -226,7 +226,7 @@ TEST_F(PeerTest, AGuestsClaimThatTheHostDidNotSeeIsRefused) {
         {"a purchase across the room", [&] { Net::SetBuyStoreItem.Run(*partner, stand->Name(), 1); }},
         {"a pickup out of reach",
          [&] {
-             Net::SetPickupItem.Run(*partner, {PickupPool::HealthPowerup, "", heart->netspwanId, 1});
+             Net::SetPickupItem.Run(*partner, {PickupPool::HealthPowerup, "", heart->netSpawnId, 1});
          }},
         {"a pickup never made",
          [&] {
@@ -259,7 +259,7 @@ TEST_F(PeerTest, AGuestsClaimThatTheHostDidNotSeeIsRefused) {
     const Ref<PickupItem> near = ItemSpawner::Instance()->SpawnItem(PickupPool::HealthPowerup, here);
     ASSERT_TRUE(Instantiate<BankerNpc>("Npcs/BankerNpc", {.position = here + Vec2(1.2f, 0)}));
     RunFrames(2);
-    Net::SetPickupItem.Run(*partner, {PickupPool::HealthPowerup, "", near->netspwanId, 1});
+    Net::SetPickupItem.Run(*partner, {PickupPool::HealthPowerup, "", near->netSpawnId, 1});
     Net::SetBankerTrade.Run(*partner, 1, false);
     RunFrames(2);
     EXPECT_EQ(guest->designatedItemID, unlocked);
@@ -668,7 +668,7 @@ TEST_F(PeerTest, RepeatedRequestsGrowNothingWithoutBound) {
     EXPECT_TRUE(partner->selfPlayer);
 
     for (int i = 0; i < 1000; ++i) Net::GetGhostInput.Run(*partner, Format("press {}", i));
-    const std::vector<std::string>& queued = BattleServerManager::Server()->emojoList;
+    const std::vector<std::string>& queued = BattleServerManager::Server()->emojiList;
     EXPECT_LE(queued.size(), 32u);
     EXPECT_EQ(queued.back(), "press 999");
 }
@@ -890,7 +890,7 @@ TEST_F(PeerTest, ADropThatFliesComesDownWhereTheHostsDoes) {
         BattleServerManager::State = NETWORKSTATE::HOST;
         const Ref<ItemDrop> guests = [&] {
             for (const Ref<ItemDrop>& drop : Scenes::FindComponents<ItemDrop>())
-                if (drop != hosts && drop->netspwanId == hosts->netspwanId) return drop;
+                if (drop != hosts && drop->netSpawnId == hosts->netSpawnId) return drop;
             return Ref<ItemDrop>();
         }();
         ASSERT_TRUE(guests) << point.x << ", " << point.y;
@@ -912,7 +912,7 @@ TEST_F(PeerTest, ADropThatLiesWhereItFallsLiesOnTheGuestWithinHalfAUnitOfTheHost
         BattleServerManager::State = NETWORKSTATE::HOST;
         const Ref<PickupItem> guests = [&] {
             for (const Ref<PickupItem>& drop : Scenes::FindComponents<PickupItem>())
-                if (drop != hosts && drop->netspwanId == hosts->netspwanId) return drop;
+                if (drop != hosts && drop->netSpawnId == hosts->netSpawnId) return drop;
             return Ref<PickupItem>();
         }();
         ASSERT_TRUE(guests) << point.x << ", " << point.y;
@@ -992,7 +992,7 @@ TEST_F(PeerTest, APartnerRisenFromItsGhostGoesStraightToWhereItsDeviceSaysItStan
     ghost->SetPosition(host->Position() + Vec2(-8, 0));
     const Vec2 reported = host->Position() + Vec2(3, 0);
     BattleServerManager::Server()->currentPos = reported;
-    BattleServerManager::Server()->emojoList.push_back("GhostInteract");
+    BattleServerManager::Server()->emojiList.push_back("GhostInteract");
     RunFrames(2);
 
     Net::OnPlayer1HealthChange.Run(*partner, 250);
@@ -1024,7 +1024,7 @@ TEST_F(PeerTest, AGuestRevivedInTheFrameItsButtonReturnsIsStillPlacedByItsGhost)
     const Vec2 floating = {2, 3};
     ghost->SetPosition(floating);
 
-    BattleServerManager::Server()->emojoList = {"GhostSkill0", "GhostInteract"};
+    BattleServerManager::Server()->emojiList = {"GhostSkill0", "GhostInteract"};
     Net::OnPlayer2HealthChange.Run(*partner, 125);
     RunFrames(5);
     EXPECT_FALSE(Ghost::currentGhost);
@@ -1048,7 +1048,7 @@ TEST_F(PeerTest, AGhostThatTheHostRevivesInTheFrameItsSoulsArriveWasReadyAndLeav
     RunFrames(2);
 
     ghost->ModifySoulCount(ghost->soulRequired);
-    BattleServerManager::Server()->emojoList = {"GhostSkill0", "GhostInteract"};
+    BattleServerManager::Server()->emojiList = {"GhostSkill0", "GhostInteract"};
     Net::OnPlayer1HealthChange.Run(*partner, 250);
     bool sawReady = false;
     ASSERT_TRUE(RunUntil(
@@ -1059,7 +1059,7 @@ TEST_F(PeerTest, AGhostThatTheHostRevivesInTheFrameItsSoulsArriveWasReadyAndLeav
         10));
     EXPECT_TRUE(sawReady);
     EXPECT_FALSE(host->IsDead());
-    EXPECT_TRUE(BattleServerManager::Server()->emojoList.empty());
+    EXPECT_TRUE(BattleServerManager::Server()->emojiList.empty());
 
     const Ref<Ghost> next = KillHost();
     ASSERT_TRUE(next);
@@ -1081,7 +1081,7 @@ TEST_F(PeerTest, SoulsThatComeWithTheFallReachTheGuestsGhost) {
     BecomeGuest();
     Net::OnPlayer2HealthChange.Run(*partner, 0);
     for (const Ref<PickupItem>& soul : souls)
-        GameController::itemSpawner->ReceivePickup({PickupPool::SoulPowerup, "", soul->netspwanId, guest->playerID});
+        GameController::itemSpawner->ReceivePickup({PickupPool::SoulPowerup, "", soul->netSpawnId, guest->playerID});
     RunFrames(3);
     const Ref<Ghost> ghost = Ghost::currentGhost;
     ASSERT_TRUE(ghost);

@@ -47,9 +47,9 @@ TEST_F(RoomScreensTest, AnswersAreMergedByAddressAndANewRoomGoesLast) {
     EXPECT_EQ(Listed(), (std::vector<std::string>{"10.0.0.1#1", "10.0.0.2#5"}));
 
     // The same room again only lives longer: the row keeps what the first answer said.
-    join->roomInfoList[0].autoDelect = 0.5f;
+    join->roomInfoList[0].autoDeleteIn = 0.5f;
     join->OnFlushRoomInfo(Answer("10.0.0.1", 1, "Renamed"));
-    EXPECT_FLOAT_EQ(join->roomInfoList[0].autoDelect, 3);
+    EXPECT_FLOAT_EQ(join->roomInfoList[0].autoDeleteIn, 3);
     EXPECT_EQ(RowName(0), "Ash");
 
     // A new room at a known address takes the old one's place at the end.
@@ -67,7 +67,7 @@ TEST_F(RoomScreensTest, RoomsExpireOneAStepAndTheSelectionWrapsRound) {
     join->SelectNextRoom(1);
     EXPECT_EQ(join->currentSelectIndex, 0) << "down from the last row is the first";
 
-    join->roomInfoList[0].autoDelect = join->roomInfoList[1].autoDelect = 0.001f;
+    join->roomInfoList[0].autoDeleteIn = join->roomInfoList[1].autoDeleteIn = 0.001f;
     join->FixedUpdate();
     EXPECT_EQ(Listed(), (std::vector<std::string>{"10.0.0.2#2", "10.0.0.3#3"}));
     join->FixedUpdate();
@@ -83,7 +83,7 @@ TEST_F(RoomScreensTest, AnOpenRoomAdvertisesItsPasswordOnlyAsAFlag) {
     create->encryptOpen->Click();
     create->passwordYes->Click();
     EXPECT_EQ(create->isEncrypt, Encrypt::close) << "three characters are too few";
-    EXPECT_FALSE(create->passworldWaring->GetText().empty());
+    EXPECT_FALSE(create->passwordWarning->GetText().empty());
 
     create->passwordInput->SetValue("abcd");
     create->passwordYes->Click();
@@ -157,17 +157,17 @@ TEST_F(RoomScreensTest, TheHostDecidesOnTheTypedPasswordAndARefusalAsksAgainWith
     join->OnFlushRoomInfo(answer);
     RunFrames(1);
     join->joinBtn->Click();
-    ASSERT_TRUE(RunUntil([&] { return join->passworldPanel->IsActiveSelf(); }, 3));
-    EXPECT_EQ(join->passworldTipsWaring->GetText(), "");
+    ASSERT_TRUE(RunUntil([&] { return join->passwordPanel->IsActiveSelf(); }, 3));
+    EXPECT_EQ(join->passwordTipsWarning->GetText(), "");
 
     join->passwordInput->SetValue("zzzz");
     join->passwordYes->Click();
     ASSERT_TRUE(Eventually([&] { return manager->LastFarewell() == NetFarewell::Refused; }));
     RunFrames(1);
-    EXPECT_TRUE(join->passworldPanel->IsActiveSelf()) << "asked again";
+    EXPECT_TRUE(join->passwordPanel->IsActiveSelf()) << "asked again";
     const std::string warning = TextManager::GetUIText("twoPlayerMode-PasswordError");
     EXPECT_FALSE(warning.empty());
-    EXPECT_EQ(join->passworldTipsWaring->GetText(), warning);
+    EXPECT_EQ(join->passwordTipsWarning->GetText(), warning);
     EXPECT_EQ(join->passwordInput->Value(), "");
     EXPECT_FALSE(BattleServerManager::IsNetworked());
 
@@ -176,7 +176,7 @@ TEST_F(RoomScreensTest, TheHostDecidesOnTheTypedPasswordAndARefusalAsksAgainWith
     join->passwordYes->Click();
     ASSERT_TRUE(Eventually([] { return BattleServerManager::IsClient(); }));
     RunFrames(1);
-    EXPECT_FALSE(join->connecntwaitPanel->IsActiveSelf());
+    EXPECT_FALSE(join->connectWaitPanel->IsActiveSelf());
     EXPECT_TRUE(join->waitPanel->IsActive());
     manager->StopClient();
 }

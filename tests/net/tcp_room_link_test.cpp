@@ -87,7 +87,7 @@ TEST_F(TcpRoomLinkGameTest, OnLoopbackAHostTakesOneGuestAndTheyTalkAndBeat) {
     ASSERT_NE(host->ListeningPort(), 0) << host->CurrentMes();
     guest->TcpPort = host->ListeningPort();
     guest->IfSendHeart = true;
-    guest->SocketClientConnetn("127.0.0.1");
+    guest->SocketClientConnect("127.0.0.1");
     ASSERT_TRUE(Eventually([&] { return host->IfJoin() && guest->IfCanStart(); }));
     EXPECT_EQ(host->Role(), Player_type::p1);
     EXPECT_EQ(guest->Role(), Player_type::p2);

@@ -136,7 +136,7 @@ TEST_F(GhostTest, IsDrawnOverTheWorldWhereverItFloats) {
 // over it, and its soul bar and the hint under it. (At a corner of the leash no view of this size holds both clear,
 // and the partner comes first.)
 TEST_F(GhostTest, CameraKeepsTheGhostsPromptBarAndHintOnScreenAndClearOfTheInterface) {
-    ChangeLangaues::SetLanguage(Language::English);
+    ChangeLanguages::SetLanguage(Language::English);
     InputFeed::TapKey(KeyCode::Q);  // The keyboard shows the bar of arcana slots.
     ghost->ModifySoulCount(ghost->soulRequired);
     // On the screen, in pixels; a label as wide as its words.
@@ -174,7 +174,7 @@ TEST_F(GhostTest, CameraKeepsTheGhostsPromptBarAndHintOnScreenAndClearOfTheInter
 // The label names the control that the device in use really has; the partner's device of a two-device game only tells
 // that the ghost may rise, since nothing there answers it.
 TEST_F(GhostTest, TellsWhichControlOfTheDeviceInUseBringsItsPlayerBack) {
-    ChangeLangaues::SetLanguage(Language::English);
+    ChangeLanguages::SetLanguage(Language::English);
     ghost->ModifySoulCount(ghost->soulRequired);
     ASSERT_TRUE(RunUntil([&] { return ghost->resurrect; }, 10));
     const auto use = [](std::string_view device) {
@@ -189,10 +189,10 @@ TEST_F(GhostTest, TellsWhichControlOfTheDeviceInUseBringsItsPlayerBack) {
     EXPECT_EQ(RiseHint(), "Press X to rise");
     use("touch");
     EXPECT_EQ(RiseHint(), "Tap the attack button to rise");
-    ChangeLangaues::SetLanguage(Language::Chinese);
+    ChangeLanguages::SetLanguage(Language::Chinese);
     RunFrames(2);
     EXPECT_EQ(RiseHint(), "点击攻击按钮复活");
-    ChangeLangaues::SetLanguage(Language::English);
+    ChangeLanguages::SetLanguage(Language::English);
     use("keys");
     EXPECT_EQ(RiseHint(), "Press F to rise");
 

@@ -210,7 +210,7 @@ TEST_F(DefenceRelics, AVengefulHeartHealsATenthOfEachHitUpToThreeQuartersOfTheBl
     EXPECT_EQ(healOfAHit(), 0);
 }
 
-TEST_F(DefenceRelics, TheAscetisFetterCancelsHealsAndRestoresEveryoneAsAFloorLoads) {
+TEST_F(DefenceRelics, TheAsceticsFetterCancelsHealsAndRestoresEveryoneAsAFloorLoads) {
     const float fullMax = health().healthStat.ModifiedValue();
     Give("FullHPOnStartNoHeals");
     EXPECT_FLOAT_EQ(health().healthStat.ModifiedValue(), fullMax * 0.8f);

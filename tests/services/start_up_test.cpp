@@ -35,7 +35,7 @@ TEST_F(Title, KeepsTheChosenLanguageThroughItsReload) {
     Launch();
     Press(KeyCode::Return);
     Click("Tools/Account");
-    const Ref<ChangeLangaues> picker = Scenes::FindComponent<ChangeLangaues>();
+    const Ref<ChangeLanguages> picker = Scenes::FindComponent<ChangeLanguages>();
     while (picker->tempLanguage != Language::German) picker->ChangeLanguage(1);
     picker->SetLanguage();
     FinishSceneChange();
@@ -227,7 +227,7 @@ TEST(HyperlinkText, UnderlinesEachLineOfALinkInStrokes) {
     ASSERT_GT(last.line, first.line);
 
     for (const float ratio : {1.0f, 0.5f}) {
-        *text->FindField("m_HrefLineRario").As<float>() = ratio;
+        *text->FindField("m_HrefLineRario").As<float>() = ratio;  // as stored
         DrawList list;
         list.BeginSection({-200, -200, 400, 400}, 3);
         text->Draw(list, {}, Layout::AreaOf(text->Object()), Color::White);

@@ -86,7 +86,7 @@ void ForgetTheGame() {
     HealStoreItem::healBuyCount = 0;
     SkillStoreItem::empoweredBuyCount = 0;
     HubEventHandler::cursePurchased = false;
-    HubDiffcultNpcAlet::cursePurchased = false;
+    HubDifficultyNpcAlert::cursePurchased = false;
     EnemyGlobalStatManager::useDiffScaling = false;
     EnemyGlobalStatManager::ResetScaling();
     Health::globalDamageTakenModifier = 1;

@@ -123,9 +123,9 @@ TEST_F(Developer, TheTouchPanelShowsAfterATwoSecondHoldAndForcesTheSpecialRoom) 
     EXPECT_TRUE(buttons->IsActiveSelf());
 
     panel->btnPinataRoom->Click();
-    EXPECT_EQ(GameController::Instance()->spwanRoom, 5);
+    EXPECT_EQ(GameController::Instance()->spawnRoom, 5);
     panel->btnResetRoom->Click();
-    EXPECT_EQ(GameController::Instance()->spwanRoom, -1);
+    EXPECT_EQ(GameController::Instance()->spawnRoom, -1);
     hold(2.2f);
     EXPECT_FALSE(buttons->IsActiveSelf());
 }

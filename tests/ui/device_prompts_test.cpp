@@ -21,7 +21,7 @@ enum class Hand { Keys, Pad, Touch };
 class DevicePrompts : public GameTest {
 protected:
     void SetUp() override {
-        ChangeLangaues::SetLanguage(Language::English);
+        ChangeLanguages::SetLanguage(Language::English);
         player = SpawnPlayer();
         RunFrames(5);
     }

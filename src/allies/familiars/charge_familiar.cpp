@@ -86,9 +86,9 @@ private:
         if (!owner || owner->IsInState("Dead") || owner->IsInState("Paused")) return false;
         if (!parent->IsWithin(attackFollowRadius) || parent->attackCDStopwatch.IsRunning()) return false;
         const TargetInfo& target = parent->closestTarget =
-            GetClosestTarget(GameController::enemies, parent->parentTransform->Position(), targettingRadius,
+            GetClosestTarget(GameController::enemies, parent->parentTransform->Position(), targetingRadius,
                              {.excludeList = parent->doNotTargetList});
-        return target && HasLineOfSight(parent->Position(), target.hurtBoxPosition, targettingRadius,
+        return target && HasLineOfSight(parent->Position(), target.hurtBoxPosition, targetingRadius,
                                         ChaosCollisions::layerUpperWall);
     }
 

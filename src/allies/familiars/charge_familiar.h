@@ -32,7 +32,7 @@ public:
     AllyDraws draws;                        // Where it keeps by its owner, and how long it rests between dashes.
 
 private:
-    static constexpr float attackFollowRadius = 7, targettingRadius = 7, attackRadius = 7;
+    static constexpr float attackFollowRadius = 7, targetingRadius = 7, attackRadius = 7;
     static constexpr float chargeUpTime = 0.5f, attackCooldown = 2;
 
     void InitFSM();

@@ -5,16 +5,16 @@
 
 void AlertingNpc::InitAlertEffect(std::initializer_list<std::string_view> alertingIDs) {
     if (std::ranges::find(alertingIDs, std::string_view(myDialogID)) != alertingIDs.end()) AlertCanOpen = true;
-    StartRoutine(WaitAlet());
+    StartRoutine(WaitAlert());
 }
 
-Routine AlertingNpc::WaitAlet() {
+Routine AlertingNpc::WaitAlert() {
     while (AlertCanOpen) {
-        while (detime < alertInterval) {
+        while (waited < alertInterval) {
             co_await NextFrame();
-            detime += Time::Delta();
+            waited += Time::Delta();
         }
-        detime = 0;
+        waited = 0;
         if (const Ref<EmoteEmitter> emitter = PoolManager::GetPoolItem<EmoteEmitter>())
             emitter->Emit(EmoteType::Alert, {.particleCount = 1, .position = Position() + alertOffset.XY()});
     }

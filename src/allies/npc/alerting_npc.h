@@ -14,11 +14,11 @@ public:
     bool AlertCanOpen = false;
 
 protected:
-    Routine WaitAlet();
+    Routine WaitAlert();
 
     static constexpr float alertInterval = 1;
 
-    float detime = 0;
+    float waited = 0;
     // Where the bubble shows, over the character's head.
     Vec3 alertOffset{0.7f, 2.2f, 0};
 };

@@ -43,8 +43,8 @@ constexpr NamePlate namePlates[] = {
     {"DifficultyNpc-Hub", CityNames::DifficultySeller, "namePlate-DifficultySeller"},
     {"CursedMerchant-Hub", CityNames::CursedMerchant, "namePlate-CursedMerchant"},
     {"BossRushNpc-Hub", CityNames::BossRushSeller, "namePlate-BossRushSeller"},
-    {"Wardrobe-Hub", CityNames::ShuGui, "namePlate-Wardrobe"},
-    {"Mimic-Hub", CityNames::BaoXiang, "namePlate-Mimic"},
+    {"Wardrobe-Hub", CityNames::Wardrobe, "namePlate-Wardrobe"},
+    {"Mimic-Hub", CityNames::Mimic, "namePlate-Mimic"},
     {"ItemMerchant-Hub", CityNames::ItemMerchant, "namePlate-ItemMerchant"},
 };
 

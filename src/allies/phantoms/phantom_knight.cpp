@@ -70,7 +70,7 @@ void PhantomKnight::Update() {
         if (!std::exchange(frameSkipped, true)) return;
         dashStarted = true;
         failSafeTimer.SetIsRunning(true);
-        AquireTarget();
+        AcquireTarget();
         if (!targetEntity) {
             DestroyKnight();
             return;
@@ -83,7 +83,7 @@ void PhantomKnight::Update() {
         return;
     }
     if (!targetEntity) {
-        AquireTarget();
+        AcquireTarget();
         if (!targetEntity) {
             DestroyKnight();
             return;
@@ -122,7 +122,7 @@ void PhantomKnight::FixedUpdate() {
     if (rigidbody2D) rigidbody2D->SetVelocity(movement->moveVector * movement->moveSpeedStat.CurrentValue());
 }
 
-void PhantomKnight::AquireTarget() {
+void PhantomKnight::AcquireTarget() {
     if (targetEntity) return;
     const Vec2 from = parentObj ? parentObj->Position() : Position();
     targetEntity = GetClosestTarget(

@@ -120,7 +120,7 @@ public:
     void Update() override;
     void FixedUpdate() override;
 
-    void AquireTarget();
+    void AcquireTarget();
     void DestroyKnight();
     // The tint, the dash count and the rhythm of a level, counted from 0.
     void SetElementParams(int index);

@@ -479,7 +479,7 @@ private:
         currentPos = parent->Position();
         currentEA = Place<EarthAxe>(currentPos + inputVector * 0.25f);
         if (!currentEA) return;
-        currentEA->useRedusedEffects = isUltimate && !final;
+        currentEA->useReducedEffects = isUltimate && !final;
         currentEA->SetVars(parent->skillCategory, skillID, level, isUltimate, empowered, range, inputVector, offset);
         currentEA->ThrowToTargetVector(currentPos + inputVector * 2.5f);
         if (currentRB) currentRB->EmitSingle({2, currentPos, {}, Vec3(0, 1, 0)});

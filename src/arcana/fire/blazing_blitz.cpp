@@ -145,12 +145,12 @@ private:
         if (isUltimate) {
             CreateUltBurst(1.75f);
             CreateFlamePillar(spot, 3);
-            EmitEffect("FlameGeiser", {10, spot, {}, Globals::Vector3Angle45CW});
+            EmitEffect("FlameGeiser", {10, spot, {}, Globals::Vector3Angle45CW});  // as stored
         } else {
             SetRadius(2.5f);
             currentAtk->Object().SetActive(true);
             FireExplosion::SpawnExplosion(parent->AttackOrigin(), 1.25f, 1, 50, 50);
-            EmitEffect("FlameGeiser", {16, spot, {}, Globals::GetRotationVector(ahead + Vec2::Up)});
+            EmitEffect("FlameGeiser", {16, spot, {}, Globals::GetRotationVector(ahead + Vec2::Up)});  // as stored
         }
         SoundManager::PlayAudioWithDistance("BlazingBlitzEnd", spot);
         Recover();
@@ -181,7 +181,7 @@ private:
         const Vec2 spot = currentAtk->Position();
         FlameBurst::CreateBurst(spot, currentAtk->atkInfo.get(), scale)->attack->knockbackOverwriteVector = inputVector;
         FireExplosion::SpawnExplosion(spot, scale, 1, 50, 25);
-        EmitEffect("FlameGeiser", {10, spot});
+        EmitEffect("FlameGeiser", {10, spot});  // as stored
     }
 
     void CreateFlamePillar(Vec2 position, float radius) const {

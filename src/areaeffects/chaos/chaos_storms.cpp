@@ -213,5 +213,5 @@ void ChaosDrop::Start() {
 
 void ChaosDrop::EndAttack() {
     ChaoticBurst::CreateBurst(Position(), attack ? attack->atkInfo.get() : nullptr, atkSize);
-    EmitEffect("ChaosGeiser", {4, Position()});
+    EmitEffect("ChaosGeiser", {4, Position()});  // as stored
 }

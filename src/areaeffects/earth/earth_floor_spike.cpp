@@ -6,7 +6,8 @@ REGISTER_COMPONENT(EarthFloorSpike);
 
 void EarthFloorSpike::Bind(Fields& f) {
     f("shakeOnSpawn", shakeOnSpawn)("useAttackBox", useAttackBox)("useFloorCollider", useFloorCollider);
-    f("breakPrimaryParticleCount", breakPrimaryParticleCount)("breakSeconaryParticleCount", breakSeconaryParticleCount);
+    f("breakPrimaryParticleCount", breakPrimaryParticleCount)("breakSecondaryParticleCount",
+                                                              breakSecondaryParticleCount);
     f("spawnParticleCount", spawnParticleCount)("hitDuration", hitDuration)("useDuration", useDuration);
     f("breakDelay", breakDelay)("autoDestroy", autoDestroy);
     f.Method("PostSpawnCallback", this, &EarthFloorSpike::PostSpawnCallback);
@@ -62,8 +63,8 @@ void EarthFloorSpike::FixedUpdate() {
 
 void EarthFloorSpike::Break() {
     if (const auto rubble = PoolManager::GetPoolItem<RockDebrisEmitter>()) {
-        if (breakSeconaryParticleCount > 0)
-            rubble->EmitSingle({breakSeconaryParticleCount, Position() + Vec2(0, 0.5f)});
+        if (breakSecondaryParticleCount > 0)
+            rubble->EmitSingle({breakSecondaryParticleCount, Position() + Vec2(0, 0.5f)});
         if (breakPrimaryParticleCount > 0) rubble->EmitSingle({breakPrimaryParticleCount, Position() + Vec2(0, 1)});
     }
     if (autoDestroy) DestroyObject(0.3f);

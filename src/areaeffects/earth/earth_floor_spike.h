@@ -24,7 +24,7 @@ public:
     Ref<Collider> floorCollider, attackCollider;
     bool shakeOnSpawn = true;
     bool useAttackBox = true, useFloorCollider = true;
-    int breakPrimaryParticleCount = 0, breakSeconaryParticleCount = 0;
+    int breakPrimaryParticleCount = 0, breakSecondaryParticleCount = 0;
     int spawnParticleCount = 1;
     float hitDuration = 0.1f;
     bool useDuration = true;

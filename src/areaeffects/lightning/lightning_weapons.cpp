@@ -210,7 +210,7 @@ void LightningSwordSummon::Start() {
 
 void LightningSwordSummon::FixedUpdate() {
     if (!movement) return;
-    if (!orbitCompleted) return HandleTargetting();
+    if (!orbitCompleted) return HandleTargeting();
     if (moveCompleted) return;
     if (movement->DashToTarget()) {
         moveCompleted = true;
@@ -218,7 +218,7 @@ void LightningSwordSummon::FixedUpdate() {
     }
 }
 
-void LightningSwordSummon::HandleTargetting() {
+void LightningSwordSummon::HandleTargeting() {
     if (targetTrans) orbitPos = targetTrans->Position();
     attackVec = (orbitPos - Position()).Normalized();
     Object().SetRotation(Globals::GetRotationQuaternion(attackVec));

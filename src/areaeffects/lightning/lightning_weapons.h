@@ -99,7 +99,7 @@ public:
 
     void SetVars(const Ref<SceneObject>& target, Vec2 direction, float givenDelay, float range, float speed,
                  float orbitSpeed, bool ultimate);
-    void HandleTargetting();
+    void HandleTargeting();
 
     Ref<Movement> movement;
     Ref<Attack> attack;

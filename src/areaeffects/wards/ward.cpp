@@ -74,7 +74,7 @@ void Ward::OnTargetHit(Entity* entity) {
         entity->dotManager->AddDot<ElementalWeaknessDotEffect>(entity, weakness, eleDmgBoost, dotDuration);
     };
     weakenTo(element);
-    for (const auto& [own, added] : addedWeakenessDict) {
+    for (const auto& [own, added] : addedWeaknessDict) {
         if (isEmpowered && own == element) weakenTo(added);
     }
 }

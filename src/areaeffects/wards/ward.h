@@ -21,7 +21,7 @@ class Ward : public Component {
 public:
     static constexpr Color aoeMinColor{1, 1, 1, 0.05f}, aoeMaxColor{1, 1, 1, 0.2f};
     // The second weakness that an empowered ward of each element leaves.
-    static constexpr std::pair<ElementType, ElementType> addedWeakenessDict[] = {
+    static constexpr std::pair<ElementType, ElementType> addedWeaknessDict[] = {
         {ElementType::Fire, ElementType::Water},      {ElementType::Air, ElementType::Fire},
         {ElementType::Earth, ElementType::Air},       {ElementType::Lightning, ElementType::Earth},
         {ElementType::Water, ElementType::Lightning},

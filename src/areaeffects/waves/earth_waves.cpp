@@ -16,7 +16,7 @@ void QuietSpikes(Wave& wave, std::vector<Ref<EarthFloorSpike>>& spikes) {
         if (!spike) continue;
         spike->shakeOnSpawn = spike->autoDestroy = spike->useFloorCollider = spike->useDuration = false;
         spike->breakDelay = -1;
-        spike->breakPrimaryParticleCount = spike->breakSeconaryParticleCount = spike->spawnParticleCount = 0;
+        spike->breakPrimaryParticleCount = spike->breakSecondaryParticleCount = spike->spawnParticleCount = 0;
         spike->lifeTimeOverride = 0.7f;
         spike->floorCrackLifeTimeOverride = 0.8f;
     }

@@ -26,7 +26,7 @@ void GraspingEarth::Awake() {
 
 void GraspingEarth::Start() {
     if (isEmpowered) {
-        dmgInteval *= 0.75f;
+        dmgInterval *= 0.75f;
         intervalCount *= 2;
     }
     intervalCount += 1;
@@ -55,7 +55,7 @@ void GraspingEarth::Start() {
         if (finalAtkInfo)
             finalAtkInfo->damage =
                 static_cast<int>(std::ceil(static_cast<float>(finalAtkInfo->damage) * (isEmpowered ? 2.4f : 2)));
-        dmgStopwatchID = TimerService::Begin(0, true, dmgInteval, 1);
+        dmgStopwatchID = TimerService::Begin(0, true, dmgInterval, 1);
     }
     if (anim) anim->Play("Grab", 0);
     PlaySpawnEffects();
@@ -81,7 +81,7 @@ void GraspingEarth::ApplyFirstHit() {
     if (!firstHit || durationComplete) return;
     ApplyAtkInfo(firstAtkInfo);
     if (GameController::pvp && targetEntity.As<Player>()) intervalCount = 2;
-    dmgStopwatchID = TimerService::Begin(dmgInteval, true, dmgInteval, intervalCount);
+    dmgStopwatchID = TimerService::Begin(dmgInterval, true, dmgInterval, intervalCount);
     firstHit = false;
 }
 

@@ -38,7 +38,7 @@ public:
     Ref<Entity> targetEntity;
     bool isEmpowered = false;
     bool durationComplete = false, firstHit = true, finalHitApplied = false, isInstantFinal = false;
-    float dmgInteval = 0.5f;
+    float dmgInterval = 0.5f;
     int intervalCount = 5;
 
 private:

@@ -161,7 +161,7 @@ public:
     virtual void HandleCollision(Collider& other);
     virtual void HandleWallCollision(Collider& other);
     // Takes a reflector's direction and damage factor, or refuses to.
-    virtual bool OnReflect(Vec2 reflectedMoveVector, float damageModifer);
+    virtual bool OnReflect(Vec2 reflectedMoveVector, float damageModifier);
     // Settles a clash for this projectile and, with `doCalculations`, for the other one too.
     virtual void OnProjectileCollision(Collider& other, Projectile& otherProjectile, bool doCalculations);
     // Works out the clash damage from the hit record; the flag first undoes what earlier clashes have cost it.

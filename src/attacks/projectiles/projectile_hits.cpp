@@ -301,12 +301,12 @@ void Projectile::OnProjectileCollision(Collider& other, Projectile& otherProject
 
 // -- Reflectors
 
-bool Projectile::OnReflect(Vec2 reflectedMoveVector, float damageModifer) {
+bool Projectile::OnReflect(Vec2 reflectedMoveVector, float damageModifier) {
     if (ignoreReflect) return false;
     Aim(reflectedMoveVector.Normalized());
     parentObject = nullptr;
     parentEntity = nullptr;
-    attackBox->damageModifier = damageModifer;
+    attackBox->damageModifier = damageModifier;
     if (attackBox->atkInfo) attackBox->atkInfo->knockbackVector = moveVector;
     return true;
 }

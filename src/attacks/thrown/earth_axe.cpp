@@ -104,7 +104,7 @@ void EarthAxe::OnLanding() {
 void EarthAxe::Burst(Vec2 point, int level, float radius) {
     earthBurst = EarthBurst::CreateBurst(point, "", "", 1, radius);
     if (!earthBurst) return;
-    if (useRedusedEffects) {
+    if (useReducedEffects) {
         // Many axes strike at once: fewer rocks fly.
         earthBurst->skipParticleEmit = true;
         if (const auto rubble = PoolManager::GetPoolItem<RockDebrisEmitter>())

@@ -36,7 +36,7 @@ public:
     bool skillUlt = false, isEmpowered = false;
     Vec2 atkVector, atkOffset;
     float atkRange = 4, atkRadius = 2.5f;
-    bool isFirstDrop = true, hitPit = false, useRedusedEffects = false, isFinal = false;
+    bool isFirstDrop = true, hitPit = false, useReducedEffects = false, isFinal = false;
 
 protected:
     void OnLanding() override;

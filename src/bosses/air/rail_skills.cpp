@@ -325,7 +325,7 @@ AirBoss::AirBossTornadoDashState::AirBossTornadoDashState(std::string stateName,
     maxDashCount = 2;
     dashSpeed = 50;
     dashDuration = 0.2f;
-    useRetargetting = false;
+    useRetargeting = false;
 }
 
 void AirBoss::AirBossTornadoDashState::OnEnter() {

@@ -88,15 +88,15 @@ bool Mage::BaseSpreadShotState::TargetFound() {
 }
 
 void Mage::BaseSpreadShotState::ExecuteSkill() {
-    if (!waves->attackInitalized) {
+    if (!waves->attackInitialized) {
         if (trackTarget && !TargetFound()) return SkillState::ExecuteSkill();
-        waves->attackInitalized = true;
-        InitalizeAttack();
+        waves->attackInitialized = true;
+        InitializeAttack();
     }
     if (!AdvanceWave()) return;
     if (waveCountdown < 1) return SkillState::ExecuteSkill();
     if (waveTimer.Running()) return;
-    waves->attackInitalized = false;
+    waves->attackInitialized = false;
     --waveCountdown;
 }
 
@@ -129,12 +129,12 @@ void Mage::BaseSpreadShotState::LooseOwedWaves() {
     // Bounds a fan and its rows, should a kind's creation never finish at once.
     constexpr int creationSteps = 16;
     for (int owed = std::min(VolleysOwed(), waveCount - volleys); owed > 0; --owed) {
-        if (!waves->attackInitalized || waves->projectilesFired) {
+        if (!waves->attackInitialized || waves->projectilesFired) {
             // Each wave goes where the last went, as the host's did unless its target moved meanwhile.
             if (targetVector == Vec2::Zero && parent->closestTargetInfo()) targetVector = parent->AimAtTarget();
             if (targetVector == Vec2::Zero) targetVector = Vec2(parent->isFacingRight ? 1.0f : -1.0f, 0);
-            waves->attackInitalized = true;
-            InitalizeAttack();
+            waves->attackInitialized = true;
+            InitializeAttack();
         }
         conjureAtOnce = true;
         for (int step = 0; !projectilesCreated && step < creationSteps; ++step)
@@ -145,7 +145,7 @@ void Mage::BaseSpreadShotState::LooseOwedWaves() {
     }
 }
 
-void Mage::BaseSpreadShotState::InitalizeAttack() {
+void Mage::BaseSpreadShotState::InitializeAttack() {
     projectileList.clear();
     projectilesCreated = waves->projectilesFired = false;
     BeginFan(projectileCount);
@@ -238,8 +238,8 @@ void Mage::MageDelayShotState::OnEnter() {
     castTime = 0.7f * StdWindupTime();
 }
 
-void Mage::MageDelayShotState::InitalizeAttack() {
-    MageSpreadShotState::InitalizeAttack();
+void Mage::MageDelayShotState::InitializeAttack() {
+    MageSpreadShotState::InitializeAttack();
     delayProjCount = projectileCount;
     delayVector = targetVector;
     spawnRange = 1.5f;

@@ -47,7 +47,7 @@ public:
     // Aims at a target in sight or, with none, leaves the state.
     virtual bool TargetFound();
     // Begins a wave.
-    virtual void InitalizeAttack();
+    virtual void InitializeAttack();
     // Called every frame; true once the wave is complete.
     virtual bool CreateAllProjectiles();
     virtual Ref<Projectile> CreateProjectile(Vec2 direction);
@@ -77,7 +77,7 @@ public:
     StateTimer castTimer{*this}, holdTimer{*this}, waveTimer{*this};
     // Of one run, which begins once a target is in sight: whether the wave in hand is begun and loosed.
     struct Waves {
-        bool attackInitalized = false, projectilesFired = false;
+        bool attackInitialized = false, projectilesFired = false;
     };
     Fresh<Waves> waves{*this, Fresh<Waves>::AsItBegins{}};
 
@@ -115,7 +115,7 @@ public:
     using MageSpreadShotState::MageSpreadShotState;
 
     void OnEnter() override;
-    void InitalizeAttack() override;
+    void InitializeAttack() override;
     bool CreateAllProjectiles() override;
 
     int extraWaveCount = 1;

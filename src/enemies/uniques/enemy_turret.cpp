@@ -18,8 +18,8 @@ public:
     // The iris sits this far from the eye's centre, towards what it looks at, and the muzzle where the iris would be
     // if the clips left the picture still.
     void LookAlong(Vec3 direction) const {
-        turretIris->SetLocalPosition(direction * eyeOffsetMultipler);
-        turretMuzzle->SetLocalPosition(direction * eyeOffsetMultipler);
+        turretIris->SetLocalPosition(direction * eyeOffsetMultiplier);
+        turretMuzzle->SetLocalPosition(direction * eyeOffsetMultiplier);
     }
     Vec3 EyeToward(const TargetInfo& target) const {
         return Vec3(target.hurtBoxTransform->Position() - turretEyeInner->Position(), 0);
@@ -30,7 +30,7 @@ public:
     Ref<SceneObject> turretEyeInner, turretMuzzle, turretIris;
     int attackCDStopwatchID = noTimer;
     float attackCDTime = 1.5f;
-    float eyeOffsetMultipler = 0.0825f;
+    float eyeOffsetMultiplier = 0.0825f;
 
 protected:
     void InitFSM() override;

@@ -26,10 +26,10 @@ class WindMage : public Mage {
             spawnRange = 0.125f;
         }
         // The five gather together over the whole cast, where the base would make them one by one.
-        void InitalizeAttack() override {
+        void InitializeAttack() override {
             gatherTime = 1.75f * StdWindupTime();
             castTime = 0;
-            BaseSpreadShotState::InitalizeAttack();
+            BaseSpreadShotState::InitializeAttack();
             gatherTimer.Begin(gatherTime);
             const Vec2 effectPos = parent->HurtBoxPosition() + targetVector * 0.5f;
             const Vec3 turn = Globals::GetRotationVector(targetVector);

@@ -112,7 +112,7 @@ void NextLevelLoader::OnEnable() { ClearOfHud::MarkWay(*this, true); }
 void NextLevelLoader::OnDisable() { ClearOfHud::MarkWay(*this, false); }
 
 void NextLevelLoader::Update() {
-    if (ReceiveLoad() || !player || portalEntered || Decative()) return;
+    if (ReceiveLoad() || !player || portalEntered || ReleaseDepartedPlayer()) return;
     LoadNextLev();
 }
 
@@ -155,7 +155,7 @@ bool NextLevelLoader::FollowSceneRecord(std::string_view info) {
     return true;
 }
 
-bool NextLevelLoader::Decative() {
+bool NextLevelLoader::ReleaseDepartedPlayer() {
     if (!player->IsLocal()) return false;
     constexpr float reach = 2;
     if (!player->IsDead() && Distance(player->Position(), Position()) <= reach) return false;

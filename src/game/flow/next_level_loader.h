@@ -50,7 +50,7 @@ public:
 
 private:
     // Lets go of an owner that has died or is too far away, and says whether it did.
-    bool Decative();
+    bool ReleaseDepartedPlayer();
     void LoadNextLev();
     void Release();
     Ref<OverheadPrompt> CurrentOverheadPrompt();

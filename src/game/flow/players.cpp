@@ -158,7 +158,7 @@ void GameController::SocketRecSurvivalRoom() {
     // The older room layer names the survival room's place as whole units, and every player goes there.
     if (!UdpSocket::Instance()) return;
     DataInfo record;
-    const bool found = UdpSocket::Instance()->currenPlayer == Player_type::p1
+    const bool found = UdpSocket::Instance()->currentPlayer == Player_type::p1
                            ? UdpServer::Instance().GetCurrentData(CMD_type::survival, record, true)
                            : UdpClient::Instance().GetCurrentData(CMD_type::survival, record, true, false);
     if (!found) return;

@@ -95,7 +95,7 @@ void RunProgress::Reset(const std::string& scene) {
         GameDataManager::gameLevelData.goldWallet = 0;
     }
     HubEventHandler::cursePurchased = false;
-    HubDiffcultNpcAlet::cursePurchased = false;
+    HubDifficultyNpcAlert::cursePurchased = false;
     if (!KeepsRunRecord(scene)) ForgetRun();
     EnemyGlobalStatManager::ResetScaling();
     GameController::resetHubVars = true;

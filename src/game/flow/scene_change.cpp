@@ -56,8 +56,8 @@ void AnnounceSceneChangeToNetwork(bool begins) {
     DisconnectUI::lastState = BattleServerManager::State;
     if (const auto self = BattleServerManager::Self()) Net::SetLoadedState(self, false);
     if (BattleServerManager* network = BattleServerManager::Instance()) {
-        network->onClicentDisconnect.Clear();
-        network->onClicentDisconnect.Add(network, &BattleServerManager::OpenDisconnectPanel);
+        network->onClientDisconnect.Clear();
+        network->onClientDisconnect.Add(network, &BattleServerManager::OpenDisconnectPanel);
     }
     if (begins) {
         const bool keepsHostsReport = HoldsHostsReportOfNextScene();
@@ -209,19 +209,19 @@ void GameController::OnSceneLoaded(const std::string& scene) {
         loadingScreen->FadeOut();
     } else if (scene == "Excessive") {
         TitleScreen::firstInGame = false;
-        StartRoutine(WaitForDependiesToLoadDontFadeOut());
+        StartRoutine(WaitForDependenciesToLoadDontFadeOut());
     } else {
-        StartRoutine(WaitForDependiesToLoad());
+        StartRoutine(WaitForDependenciesToLoad());
     }
 }
 
-Routine GameController::WaitForDependiesToLoad() {
+Routine GameController::WaitForDependenciesToLoad() {
     co_await Until([] { return coreDependenciesLoaded && secondaryDependenciesLoaded && effectsPoolsLoaded; });
     loadingScreen->FadeOut();
 }
 
 // Continues a saved run. The player joins in this empty scene, unseen, and is then taken to the right floor.
-Routine GameController::WaitForDependiesToLoadDontFadeOut() {
+Routine GameController::WaitForDependenciesToLoadDontFadeOut() {
     constexpr float joinTime = 1, arrivalTime = 3;
     loadingScreen->StopLoading();
     co_await Seconds(joinTime);

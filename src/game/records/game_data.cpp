@@ -124,7 +124,7 @@ void GameData::ResetPlayerData() { playerData = {}; }
 void GameData::ResetNPCData() {
     npcDataDictionary = {{"Wardrobe", true}};
     difficultyNpcSelectDialogueIsOpen = false;
-    difficultyNpcAletDialogueIsOver = false;
+    difficultyNpcAlertDialogueIsOver = false;
 }
 
 void GameData::ResetSkillData() {
@@ -143,7 +143,7 @@ void GameData::ResetItemData() {
         UpdateItemDataEntry(id, true);
 }
 
-void GameData::ResetAchievementData() { achievementDatas = {}; }
+void GameData::ResetAchievementData() { achievementData = {}; }
 
 bool GameData::CheckSkillDataEntry(const std::string& id, bool signature) {
     const StoredSkillData& skill = skillDataDictionary[id];

@@ -124,7 +124,7 @@ struct GameData {
     void ResetAchievementData();
 
     PlayerData& GetPlayerData(int playerID) { return playerData.at(static_cast<size_t>(playerID)); }
-    AchievementData& GetAchievementData(Achievement which) { return achievementDatas.at(static_cast<size_t>(which)); }
+    AchievementData& GetAchievementData(Achievement which) { return achievementData.at(static_cast<size_t>(which)); }
     int GetPlatinumBalance() const { return platinumWallet.balance; }
 
     // The Check functions store an unknown id as locked.
@@ -164,7 +164,7 @@ struct GameData {
 
     bool tutorialCleared = false;
     bool chaosSpellsAvailable = false;
-    std::array<AchievementData, achievementCount> achievementDatas;
+    std::array<AchievementData, achievementCount> achievementData;
     GameStats gameStats;
     std::array<PlayerData, 2> playerData;
     OrderedMap<ElementType, int> elementUsage;
@@ -175,7 +175,7 @@ struct GameData {
     OrderedMap<std::string, StoredItemData> itemDataDictionary;
     bool hitSpellComboIsShow = false;  // that achievement's notice has been shown
     bool difficultyNpcSelectDialogueIsOpen = false;
-    bool difficultyNpcAletDialogueIsOver = false;
+    bool difficultyNpcAlertDialogueIsOver = false;
 
 private:
     bool isComplete = true;

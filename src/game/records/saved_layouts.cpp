@@ -104,13 +104,13 @@ void GameData::GameStats::Describe(RecordMembers& m) {
 
 void GameData::Describe(RecordMembers& m) {
     m("tutorialCleared", tutorialCleared)("chaosSpellsAvailable", chaosSpellsAvailable);
-    m("achievementDatas", achievementDatas)("gameStats", gameStats)("playerData", playerData);
+    m("achievementDatas", achievementData)("gameStats", gameStats)("playerData", playerData);  // as stored
     m("elementUsage", elementUsage)("skillDataDictionary", skillDataDictionary);
     m("outfitDataDictionary", outfitDataDictionary)("npcDataDictionary", npcDataDictionary);
     m("platinumWallet", platinumWallet)("itemDataDictionary", itemDataDictionary);
     m("hitSpellComboIsShow", hitSpellComboIsShow);
     m("difficultyNpcSelectDialogueIsOpen", difficultyNpcSelectDialogueIsOpen);
-    m("difficultyNpcAletDialogueIsOver", difficultyNpcAletDialogueIsOver);
+    m("difficultyNpcAletDialogueIsOver", difficultyNpcAlertDialogueIsOver);  // as stored
     if (!m.IsReading()) return;
 
     Clamp(platinumWallet.balance, 0, PlatWallet::capacity, "platinum");

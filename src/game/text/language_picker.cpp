@@ -13,13 +13,14 @@
 #include "ui/dialog/dialog_manager.h"
 #include "ui/hud/game_ui.h"
 
-REGISTER_COMPONENT(ChangeLangaues);
+[[maybe_unused]] static const bool changeLanguagesRegistered =
+    ComponentType::Register("ChangeLangaues", ComponentType::Of<ChangeLanguages>());  // as stored
 
-void ChangeLangaues::Bind(Fields& f) {
+void ChangeLanguages::Bind(Fields& f) {
     f("currentLanguageText", currentLanguageText)("leftBtn", leftBtn)("rightBtn", rightBtn)("confirmBtn", confirmBtn);
 }
 
-void ChangeLangaues::Awake() {
+void ChangeLanguages::Awake() {
     leftBtn->onClick.Add(this, [this] { ChangeLanguage(-1); });
     rightBtn->onClick.Add(this, [this] { ChangeLanguage(1); });
     confirmBtn->onClick.Add(this, [this] { SetLanguage(); });
@@ -27,7 +28,7 @@ void ChangeLangaues::Awake() {
     TextManager::AddUIRef("", currentLanguageText);
 }
 
-void ChangeLangaues::OnEnable() {
+void ChangeLanguages::OnEnable() {
     const auto& offered = Globals::availableLangList;
     currentLanguage = GameDataManager::gameSettings.language;
     const auto found = std::ranges::find(offered, currentLanguage);
@@ -35,7 +36,7 @@ void ChangeLangaues::OnEnable() {
     Show(currentLanguage);
 }
 
-void ChangeLangaues::ChangeLanguage(int num) {
+void ChangeLanguages::ChangeLanguage(int num) {
     const int count = static_cast<int>(Globals::availableLangList.size());
     const int index = languageSelectionIndex + num;
     languageSelectionIndex = index < 0 ? count - 1 : index >= count ? 0 : index;
@@ -43,13 +44,13 @@ void ChangeLangaues::ChangeLanguage(int num) {
     SoundManager::PlayConfirmAudio();
 }
 
-void ChangeLangaues::Show(Language language) {
+void ChangeLanguages::Show(Language language) {
     tempLanguage = language;
     currentLanguageText->SetText(TextManager::GetUIText("language-" + EnumName(language)));
     confirmBtn->SetInteractable(language != currentLanguage);
 }
 
-void ChangeLangaues::SetLanguage() {
+void ChangeLanguages::SetLanguage() {
     if (GameController::gameUI) GameController::gameUI->SwitchingLanguages = true;
     currentLanguage = tempLanguage;
     SetLanguage(currentLanguage);
@@ -59,13 +60,13 @@ void ChangeLangaues::SetLanguage() {
     GameController::LoadLevel("TitleScreen");
 }
 
-void ChangeLangaues::SetLanguage(Language language) {
+void ChangeLanguages::SetLanguage(Language language) {
     TextManager::SetLanguage(language);
     DialogManager::InitDialogDicts(TextManager::currentLanguage);
     GameDataManager::gameSettings.language = TextManager::currentLanguage;
 }
 
-void ChangeLangaues::UpdateLanguage() {
+void ChangeLanguages::UpdateLanguage() {
     currentLanguage = GameDataManager::gameSettings.language;
     SetLanguage(currentLanguage);
 }

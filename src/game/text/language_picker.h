@@ -7,7 +7,7 @@ class Button;
 class Text;
 
 // The language picker: two buttons step through the languages, and a third switches and reloads the title screen.
-class ChangeLangaues : public Component {
+class ChangeLanguages : public Component {
 public:
     void Bind(Fields& f) override;
     void Awake() override;

@@ -84,7 +84,7 @@ int TileGrid::CountTilesInDir(int row, int col, const std::function<bool(const T
     return count;
 }
 
-TileGrid TileGrid::Padd(int topPadding, int rightPadding, int botPadding, int leftPadding) const {
+TileGrid TileGrid::Padded(int topPadding, int rightPadding, int botPadding, int leftPadding) const {
     TileGrid padded(RowCount() + topPadding + botPadding, ColCount() + leftPadding + rightPadding);
     ForEachTile([&](Tile&, int row, int col) { padded.Set(row + topPadding, col + leftPadding, Row(row)[col]); });
     return padded;

@@ -109,7 +109,7 @@ public:
                         bool excludeFirstTile = true, int maxTiles = 40, bool endOnFailure = true) const;
 
     // A larger grid around the same tiles, which then give their places in the new one.
-    TileGrid Padd(int topPadding = 0, int rightPadding = 0, int botPadding = 0, int leftPadding = 0) const;
+    TileGrid Padded(int topPadding = 0, int rightPadding = 0, int botPadding = 0, int leftPadding = 0) const;
     // Raises a wall face above every floor and pit, and floors over the gaps that are too low for one.
     void FinalizeTerrain();
 

@@ -55,7 +55,7 @@ LayoutGenerator::Stub LayoutGenerator::MiscRoomAskedFor(bool cursedDisabled) {
                                                          {"TokenCollector", collectorRoom}, {"TokenTailor", tailorRoom},
                                                          {"TokenBanker", bankerRoom},       {"TokenPinata", pinataRoom},
                                                          {"TokenCursed", cursedStoreRoom}};
-    const int forced = GameController::Instance() ? GameController::Instance()->spwanRoom : -1;
+    const int forced = GameController::Instance() ? GameController::Instance()->spawnRoom : -1;
     if (forced >= 0 && forced < std::ssize(choices)) return choices[forced].second;
     const std::string held = HeldNpcToken();
     for (const auto& [token, room] : choices) {

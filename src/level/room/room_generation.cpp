@@ -77,7 +77,7 @@ void Room::Generate() {
     if (!tileGrid) return Log::Error("The room {} has no map to generate from", name);
     if (generateWalls || generateOverlay) {
         tileGrid = std::make_shared<TileGrid>(
-            tileGrid->Padd(levelPadding.top, levelPadding.right, levelPadding.bottom, levelPadding.left));
+            tileGrid->Padded(levelPadding.top, levelPadding.right, levelPadding.bottom, levelPadding.left));
         tileGrid->FinalizeTerrain();
         if (generateOverlay) {
             OverlayGenerator::GenerateOverlay(*tileGrid);

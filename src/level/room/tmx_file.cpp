@@ -81,7 +81,7 @@ private:
         const int width = IntAttribute(image, "width"), height = IntAttribute(image, "height");
         if (!tileSet->material || (width == tileSet->imageWidth && height == tileSet->imageHeight)) return;
         Log::Warning(
-            "Warning: TileSet image width and height from TMX file does not match with loaded material resourse\n"
+            "Warning: TileSet image width and height from TMX file does not match with loaded material resource\n"
             "Resource: {0} ({1}x{2})\nTMX Image: {0} ({3}x{4})",
             name, tileSet->imageWidth, tileSet->imageHeight, width, height);
     }

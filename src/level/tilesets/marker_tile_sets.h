@@ -28,7 +28,7 @@ class MetaDataTileSet : public TileSet {
 public:
     enum class DisplayMode { Doodad, Terrain, Overlay, Obstacle, Connection };
 
-    static constexpr int floorTile = 9, wallTile = 10, impassibleTile = 11, obstacleTile = 11, pitTile = 12;
+    static constexpr int floorTile = 9, wallTile = 10, impassableTile = 11, obstacleTile = 11, pitTile = 12;
     static constexpr int overlayTile = 13, doodadTile = 17;
 
     explicit MetaDataTileSet(DisplayMode displayMode = DisplayMode::Doodad) : displayMode(displayMode) {}

@@ -57,15 +57,15 @@ void CreateRoom::FindControls() {
     createPanel = self.Find("Window/CreatePanel");
     waitPanel = self.Find("Window/WaitPanel");
     kickOut = self.Find("KickOut");
-    passworldPanel = self.Find("PasswordPanel");
+    passwordPanel = self.Find("PasswordPanel");
     createRoomCode = self.Find("CreateRoomCode");
     disbandTheRoom = self.Find("DisbandTheRoom");
     ipText = self.Find<InputField>("Window/CreatePanel/Name/Field");
     passwordInput = self.Find<InputField>("PasswordPanel/Window/Input");
     passwordYes = ChildButton(self, "PasswordPanel/Window/Yes");
     passwordNo = ChildButton(self, "PasswordPanel/Window/No");
-    passworldWaring = self.Find<Text>("PasswordPanel/Window/Warning");
-    passworldTip = self.Find<Text>("PasswordPanel/Window/Tip");
+    passwordWarning = self.Find<Text>("PasswordPanel/Window/Warning");
+    passwordTip = self.Find<Text>("PasswordPanel/Window/Tip");
     roomText = self.Find<Text>("Window/WaitPanel/Room/Value");
     hostName = self.Find<Text>("Window/WaitPanel/Host/Name");
     clientName = self.Find<Text>("Window/WaitPanel/Guest/Name");
@@ -90,7 +90,7 @@ void CreateRoom::BindTexts() {
         for (const Ref<Text>& text : texts) TextManager::AddUIRef(key, text.Get());
     };
     const auto at = [&](std::string_view path) { return self.Find<Text>(path); };
-    bind("twoPlayerMode-creatRoom", {at("Window/Title/Text")});
+    bind("twoPlayerMode-creatRoom", {at("Window/Title/Text")});  // as stored
     bind("twoPlayerMode-roomName", {at("Window/CreatePanel/Name/Label"), at("Window/WaitPanel/Room/Label")});
     bind("twoPlayerMode-internetGamemode", {at("Window/CreatePanel/Mode/Label")});
     bind("twoPlayerMode-isEncrypted", {at("Window/CreatePanel/Encrypt/Label")});
@@ -102,14 +102,14 @@ void CreateRoom::BindTexts() {
     bind("optionsMenu-traditionalSpell", {automaticAimCloseText});
     bind("optionsMenu-assistSpell1", {automaticAimOpenText});
     bind("optionsMenu-assistSpell2", {automaticAimOpen2Text});
-    bind("twoPlayerMode-creatroomButton", {createText});
+    bind("twoPlayerMode-creatroomButton", {createText});  // as stored
     bind("twoPlayerMode-return", {returnText});
     bind("twoPlayerMode-hostPlayer", {at("Window/WaitPanel/Host/Label")});
     bind("twoPlayerMode-secondaryPlayer", {at("Window/WaitPanel/Guest/Label")});
     bind("twoPlayerMode-dissolveRoomButton", {cancelText});
     bind("twoPlayerMode-startButton", {startText});
     bind("twoPlayerMode-createAPasswordTitle", {at("CreateRoomCode/Window/Title")});
-    bind("twoPlayerMode-EnterThePassword", {at("CreateRoomCode/Window/Input/Area/Placeholder"), passworldTip});
+    bind("twoPlayerMode-EnterThePassword", {at("CreateRoomCode/Window/Input/Area/Placeholder"), passwordTip});
     bind("twoPlayerMode-confirm", {at("CreateRoomCode/Window/Yes/Text"), at("DisbandTheRoom/Window/Yes/Text"),
                                    at("KickOut/Window/Yes/Text"), RoomScreens::LabelOf(passwordYes)});
     bind("twoPlayerMode-cancel", {at("CreateRoomCode/Window/No/Text"), at("DisbandTheRoom/Window/No/Text"),
@@ -142,7 +142,7 @@ void CreateRoom::BindButtons() {
 
 void CreateRoom::OnEnable() {
     SetMode(Model_Type::pve);
-    ChageAimSelect();
+    ChangeAimSelect();
     SwitchPasswordOff();
     kickOut->SetActive(false);
     if (const Ref<BattleServerManager> manager = BattleServerManager::Instance())
@@ -156,28 +156,28 @@ void CreateRoom::OnEnable() {
 
 void CreateRoom::SetMode(Model_Type mode) {
     model_Type = mode;
-    ChageSelet();
+    ChangeSelect();
 }
 
 void CreateRoom::SetAim(AutomaticAim aim) {
     automaticAim = aim;
-    ChageAimSelect();
+    ChangeAimSelect();
 }
 
-void CreateRoom::ChageSelet() {
+void CreateRoom::ChangeSelect() {
     if (model_Type != Model_Type::pve && model_Type != Model_Type::pvp) return;
     RoomScreens::ShowChosen(pveBtn, model_Type == Model_Type::pve);
     RoomScreens::ShowChosen(pvpBtn, model_Type == Model_Type::pvp);
 }
 
-void CreateRoom::ChageAimSelect() {
+void CreateRoom::ChangeAimSelect() {
     if (automaticAim < AutomaticAim::close || automaticAim > AutomaticAim::open2) return;
     RoomScreens::ShowChosen(automaticAimClose, automaticAim == AutomaticAim::close);
     RoomScreens::ShowChosen(automaticAimOpen, automaticAim == AutomaticAim::open);
     RoomScreens::ShowChosen(automaticAimOpen2, automaticAim == AutomaticAim::open2);
 }
 
-void CreateRoom::ChageEncryptSelect() {
+void CreateRoom::ChangeEncryptSelect() {
     if (isEncrypt != Encrypt::open && isEncrypt != Encrypt::close) return;
     RoomScreens::ShowChosen(encryptOpen, isEncrypt == Encrypt::open);
     RoomScreens::ShowChosen(encryptClose, isEncrypt == Encrypt::close);
@@ -186,30 +186,30 @@ void CreateRoom::ChageEncryptSelect() {
 void CreateRoom::OpenPasswordEntry() {
     if (isEncrypt == Encrypt::open) return;
     passwordInput->SetValue("");
-    passworldPanel->SetActive(true);
-    passworldWaring->SetText("");
+    passwordPanel->SetActive(true);
+    passwordWarning->SetText("");
     passwordYes->onClick.Clear();
     passwordNo->onClick.Clear();
     passwordYes->onClick.Add(this, &CreateRoom::ConfirmPassword);
     passwordNo->onClick.Add(this, [this] {
-        passworldPanel->SetActive(false);
+        passwordPanel->SetActive(false);
         SwitchPasswordOff();
     });
 }
 
 void CreateRoom::ConfirmPassword() {
     if (Utf16Length(passwordInput->Value()) != passwordLength) {
-        passworldWaring->SetText(TextManager::GetUIText("twoPlayerMode-PasswordError"));
+        passwordWarning->SetText(TextManager::GetUIText("twoPlayerMode-PasswordError"));
         return;
     }
     isEncrypt = Encrypt::open;
-    ChageEncryptSelect();
-    passworldPanel->SetActive(false);
+    ChangeEncryptSelect();
+    passwordPanel->SetActive(false);
 }
 
 void CreateRoom::SwitchPasswordOff() {
     isEncrypt = Encrypt::close;
-    ChageEncryptSelect();
+    ChangeEncryptSelect();
     passwordInput->SetValue("");
 }
 
@@ -239,7 +239,7 @@ void CreateRoom::Create() {
     CreateRoomInfo();
     if (const Ref<DiscoveryHelper> discovery = DiscoveryHelper::Instance()) {
         ServerInfoResponse& answer = discovery->response;
-        answer.autioMatic = automaticAim;
+        answer.automatic = automaticAim;
         answer.gameMode = model_Type;
         answer.encrypt = isEncrypt;
         answer.name = roomInfo.name;

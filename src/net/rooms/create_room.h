@@ -16,9 +16,9 @@ public:
     void Update() override;
 
     // The mode, aim and password buttons take the chosen look of the current value.
-    void ChageSelet();
-    void ChageAimSelect();
-    void ChageEncryptSelect();
+    void ChangeSelect();
+    void ChangeAimSelect();
+    void ChangeEncryptSelect();
     void CreateRoomInfo();
     void Create();
     void StartGame();
@@ -34,9 +34,9 @@ public:
 
     Ref<Button> pveBtn, pvpBtn, automaticAimClose, automaticAimOpen, automaticAimOpen2, encryptOpen, encryptClose;
     Ref<Button> createBtn, returnBtn, cancelBtn, startBtn, help;
-    Ref<SceneObject> infoTips, createPanel, waitPanel, kickOut, passworldPanel, createRoomCode, disbandTheRoom;
+    Ref<SceneObject> infoTips, createPanel, waitPanel, kickOut, passwordPanel, createRoomCode, disbandTheRoom;
     Ref<InputField> ipText, passwordInput;
-    Ref<Text> roomText, hostName, clientName, passworldWaring, passworldTip;
+    Ref<Text> roomText, hostName, clientName, passwordWarning, passwordTip;
     Ref<Button> passwordYes, passwordNo;
     ControllerCursorSelection controller;
 

@@ -36,7 +36,7 @@ void JoinRoom::FindControls() {
     listPanel = self.Find("Window/ListPanel");
     waitPanel = self.Find("Window/WaitPanel");
     content = self.Find("Window/ListPanel/List/Viewport/Content");
-    contenetGroup = content->Get<ToggleGroup>();
+    contentGroup = content->Get<ToggleGroup>();
     RefreshBtn = self.Find<Button>("Window/ListPanel/ListInfo/Refresh");
     joinBtn = self.Find<Button>("Window/ListPanel/Buttons/Join");
     quitBtn = self.Find<Button>("Window/ListPanel/Buttons/Quit");
@@ -48,15 +48,15 @@ void JoinRoom::FindControls() {
     roomInfotitle = self.Find<Text>("Window/WaitPanel/Title");
     hostName = self.Find<Text>("Window/WaitPanel/Host/Name");
     clientName = self.Find<Text>("Window/WaitPanel/Guest/Name");
-    connecntwaitPanel = self.Find("ConnectWait");
+    connectWaitPanel = self.Find("ConnectWait");
     inwaitTips = self.Find("ConnectWait/Window/InWait");
     errorTips = self.Find("ConnectWait/Window/Error");
-    passworldPanel = self.Find("PasswordPanel");
+    passwordPanel = self.Find("PasswordPanel");
     passwordInput = self.Find<InputField>("PasswordPanel/Window/Input");
     passwordYes = self.Find<Button>("PasswordPanel/Window/Yes");
     passwordNo = self.Find<Button>("PasswordPanel/Window/No");
-    passworldTipsWaring = self.Find<Text>("PasswordPanel/Window/Warning");
-    passworldTips = self.Find<Text>("PasswordPanel/Window/Tip");
+    passwordTipsWarning = self.Find<Text>("PasswordPanel/Window/Warning");
+    passwordTips = self.Find<Text>("PasswordPanel/Window/Tip");
     readyText = RoomScreens::LabelOf(readyBtn);
     joinText = RoomScreens::LabelOf(joinBtn);
     quitText = RoomScreens::LabelOf(quitBtn);
@@ -85,7 +85,7 @@ void JoinRoom::BindTexts() {
     bind("twoPlayerMode-joinroomButton", {joinText});
     bind("twoPlayerMode-return", {quitText, returnText});
     bind("twoPlayerMode-cancel", {RoomScreens::LabelOf(passwordNo)});
-    bind("twoPlayerMode-EnterThePassword", {passworldTips});
+    bind("twoPlayerMode-EnterThePassword", {passwordTips});
 }
 
 void JoinRoom::BindButtons() {
@@ -116,7 +116,7 @@ void JoinRoom::OnEnable() {
     OnFlushUI();
     if (const Ref<DiscoveryHelper> discovery = DiscoveryHelper::Instance()) discovery->StartDiscovery();
     Listen(true);
-    connecntwaitPanel->SetActive(false);
+    connectWaitPanel->SetActive(false);
     horizontalController.isQuit = false;
     RoomScreens::ShowHelpInLanguage(help);
 }
@@ -138,8 +138,8 @@ void JoinRoom::Listen(bool on) {
 void JoinRoom::ListenForDisconnect(bool on) {
     const Ref<BattleServerManager> manager = BattleServerManager::Instance();
     if (!manager) return;
-    manager->onClicentDisconnect.Remove(this, &JoinRoom::OnClicentDisconnect);
-    if (on) manager->onClicentDisconnect.Add(this, &JoinRoom::OnClicentDisconnect);
+    manager->onClientDisconnect.Remove(this, &JoinRoom::OnClientDisconnect);
+    if (on) manager->onClientDisconnect.Add(this, &JoinRoom::OnClientDisconnect);
 }
 
 // -- The list
@@ -149,16 +149,16 @@ void JoinRoom::OnFlushRoomInfo(const ServerInfoResponse& answer) {
     const auto known = std::ranges::find(roomInfoList, address, &CreateRoomInfo::roomip);
     if (known != roomInfoList.end()) {
         if (known->roomid == answer.roomid) {
-            known->autoDelect = entryLifetime;
+            known->autoDeleteIn = entryLifetime;
             return;
         }
         known->StopPing();
         roomInfoList.erase(known);
     }
     CreateRoomInfo& room = roomInfoList.emplace_back();
-    room.autoDelect = entryLifetime;
+    room.autoDeleteIn = entryLifetime;
     room.roomip = address;
-    room.isauto = answer.autioMatic;
+    room.isauto = answer.automatic;
     room.isEncrypt = answer.encrypt;
     room.model_Type = answer.gameMode;
     room.name = answer.name;
@@ -180,8 +180,8 @@ void JoinRoom::StepRoomList() {
                 row->Find<Text>("speed")->SetText(Format("{}ms", room.delaytime));
             room.StartPing();
         }
-        room.autoDelect -= Time::Delta();
-        if (room.autoDelect <= 0) {
+        room.autoDeleteIn -= Time::Delta();
+        if (room.autoDeleteIn <= 0) {
             room.StopPing();
             roomInfoList.erase(roomInfoList.begin() + static_cast<std::ptrdiff_t>(i));
             OnFlushUI();
@@ -227,7 +227,7 @@ void JoinRoom::FlushUINewList() {
     // Hidden rows come back only when a room is added, replaced or expires, and a room that goes on answering does none
     // of these: the list starts afresh and asks at once, so that each room that still answers is shown again as soon
     // as its answer arrives. Not while a room is being joined, whose entry the connection still looks for.
-    if (!listPanel->IsActiveSelf() || connecntwaitPanel->IsActiveSelf()) return;
+    if (!listPanel->IsActiveSelf() || connectWaitPanel->IsActiveSelf()) return;
     for (CreateRoomInfo& room : roomInfoList) room.StopPing();
     roomInfoList.clear();
     if (const Ref<DiscoveryHelper> discovery = DiscoveryHelper::Instance()) discovery->StartDiscovery();
@@ -268,7 +268,7 @@ const CreateRoomInfo* JoinRoom::FindRoom(int64_t roomid) const {
 // -- Joining
 
 Routine JoinRoom::OnConnectServer() {
-    connecntwaitPanel->SetActive(true);
+    connectWaitPanel->SetActive(true);
     errorTips->SetActive(false);
     inwaitTips->SetActive(true);
     co_await Seconds(connectPause);
@@ -280,8 +280,8 @@ Routine JoinRoom::OnConnectServer() {
 }
 
 void JoinRoom::OpenPasswordEntry(const CreateRoomInfo& room, bool refused) {
-    passworldPanel->SetActive(true);
-    passworldTipsWaring->SetText(refused ? TextManager::GetUIText("twoPlayerMode-PasswordError") : "");
+    passwordPanel->SetActive(true);
+    passwordTipsWarning->SetText(refused ? TextManager::GetUIText("twoPlayerMode-PasswordError") : "");
     if (refused) passwordInput->SetValue("");
     passwordYes->onClick.Clear();
     passwordNo->onClick.Clear();
@@ -290,12 +290,12 @@ void JoinRoom::OpenPasswordEntry(const CreateRoomInfo& room, bool refused) {
         const bool stillListed =
             std::ranges::find(roomInfoList, address, &CreateRoomInfo::roomip) != roomInfoList.end();
         stillListed ? Join() : ShowConnectFailure();
-        passworldPanel->SetActive(false);
+        passwordPanel->SetActive(false);
     });
     passwordNo->onClick.Add(this, [this] {
-        passworldPanel->SetActive(false);
+        passwordPanel->SetActive(false);
         inwaitTips->SetActive(false);
-        connecntwaitPanel->SetActive(false);
+        connectWaitPanel->SetActive(false);
     });
 }
 
@@ -320,7 +320,7 @@ void JoinRoom::Join() {
         discovery->response = {.roomid = currentSelectInfo.roomid,
                                .url = currentSelectInfo.roomip,
                                .gameMode = currentSelectInfo.model_Type,
-                               .autioMatic = currentSelectInfo.isauto,
+                               .automatic = currentSelectInfo.isauto,
                                .encrypt = currentSelectInfo.isEncrypt,
                                .name = currentSelectInfo.name};
     }
@@ -335,15 +335,15 @@ void JoinRoom::Join() {
     ListenForDisconnect(true);
 }
 
-void JoinRoom::OnClicentDisconnect() {
+void JoinRoom::OnClientDisconnect() {
     const Ref<BattleServerManager> manager = BattleServerManager::Instance();
     const bool refused = manager && manager->LastFarewell() == NetFarewell::Refused;
-    if (!connecntwaitPanel->IsActiveSelf()) return Return();
+    if (!connectWaitPanel->IsActiveSelf()) return Return();
     if (refused && gavePassword) {
         // The host turned the password down: ask again over the list.
         const CreateRoomInfo room = currentSelectInfo;
         Return();
-        connecntwaitPanel->SetActive(true);
+        connectWaitPanel->SetActive(true);
         inwaitTips->SetActive(false);
         errorTips->SetActive(false);
         return OpenPasswordEntry(room, true);
@@ -356,7 +356,7 @@ void JoinRoom::OnClicentDisconnect() {
 void JoinRoom::Return() {
     listPanel->SetActive(true);
     waitPanel->SetActive(false);
-    connecntwaitPanel->SetActive(false);
+    connectWaitPanel->SetActive(false);
     ifReady = false;
     SetRowsOff();
     joinBtn->SetInteractable(false);
@@ -427,8 +427,8 @@ void JoinRoom::Update() {
         }
     }
 
-    if (connecntwaitPanel->IsActiveSelf() && BattleServerManager::IsClient()) {
-        connecntwaitPanel->SetActive(false);
+    if (connectWaitPanel->IsActiveSelf() && BattleServerManager::IsClient()) {
+        connectWaitPanel->SetActive(false);
     } else if (waitPanel->IsActive()) {
         ShowNames();
     }

@@ -34,16 +34,16 @@ public:
     void Ready();
     void StartGame();
     void Hide();
-    void OnClicentDisconnect();
+    void OnClientDisconnect();
     // The older message layer's road, which nothing opens.
     void RecStart();
-    void OnReciveRoomInfomation(const std::string& text) { recRoomInfo.push_back(text); }
+    void OnReceiveRoomInformation(const std::string& text) { recRoomInfo.push_back(text); }
 
-    Ref<SceneObject> listPanel, waitPanel, content, infoTips, connecntwaitPanel, inwaitTips, errorTips, passworldPanel;
-    Ref<ToggleGroup> contenetGroup;
+    Ref<SceneObject> listPanel, waitPanel, content, infoTips, connectWaitPanel, inwaitTips, errorTips, passwordPanel;
+    Ref<ToggleGroup> contentGroup;
     Ref<Button> RefreshBtn, joinBtn, quitBtn, returnBtn, readyBtn, help, passwordYes, passwordNo;
     Ref<InputField> iptextField, passwordInput;
-    Ref<Text> roomInfotitle, hostName, clientName, passworldTipsWaring, passworldTips;
+    Ref<Text> roomInfotitle, hostName, clientName, passwordTipsWarning, passwordTips;
     ControllerCursorSelection horizontalController;
 
     std::vector<CreateRoomInfo> roomInfoList;

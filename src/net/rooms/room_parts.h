@@ -32,7 +32,7 @@ class RoomItemInfo : public Component {
 public:
     void Show(const CreateRoomInfo& room);
 
-    Ref<Text> model, nameHost, contect;
+    Ref<Text> model, nameHost, content;
 };
 
 // What both room screens share.

@@ -86,7 +86,7 @@ void SocketTcpManager::SetCurrentMes(std::string text) {
 
 // -- Host
 
-void SocketTcpManager::CreateRomm(Model_Type mode) {
+void SocketTcpManager::OpenRoom(Model_Type mode) {
     createType = mode;
     const std::optional<std::string> own = LocalNetworkAddress();
     if (!own) return Log::Info("no room is opened: this device has no local network address");
@@ -145,7 +145,7 @@ void SocketTcpManager::HostRoutine(std::unique_ptr<StreamSocket> listener) {
     }
     ifJoin = true;
     Log::Info(" ifJoin:True");
-    currenPlayer = Player_type::p1;
+    currentPlayer = Player_type::p1;
     ReceiveOn(server, connection);
     ifJoin = false;
 }
@@ -165,8 +165,8 @@ bool SocketTcpManager::SetServerTemp(CMD_type command, Temp& record, bool remove
 
 // -- Guest
 
-void SocketTcpManager::JoinRomm() {
-    Log::Info("--- JoinRomm");
+void SocketTcpManager::EnterRoom() {
+    Log::Info("--- EnterRoom");
     Log::Info("looking for rooms");
     SetCurrentMes("looking for rooms");
     roomListener.End();
@@ -190,7 +190,7 @@ void SocketTcpManager::ListenForRooms() {
     }
 }
 
-void SocketTcpManager::SocketClientConnetn(const std::string& address) {
+void SocketTcpManager::SocketClientConnect(const std::string& address) {
     Log::Info("joining the room at {}", address);
     client.worker.End();
     hostIp = address;
@@ -210,7 +210,7 @@ void SocketTcpManager::GuestRoutine() {
         std::lock_guard lock(client.lock);
         client.connection = std::move(connected);
     }
-    currenPlayer = Player_type::p2;
+    currentPlayer = Player_type::p2;
     ifCanStart = true;
     Log::Info("True");
     ReceiveOn(client, connection);
@@ -313,7 +313,7 @@ void SocketTcpManager::Heartbeat() {
     currentTime += Time::Delta();
     if (currentTime >= heartbeatPeriod) {
         currentTime = 0;
-        if (currenPlayer == Player_type::p2 && ifCanStart && IfSendHeart) {
+        if (currentPlayer == Player_type::p2 && ifCanStart && IfSendHeart) {
             const HeartInfo beat{HeartInfoIndex, Clock::now(), false};
             ClientSend(CMD_type::heart,
                        Data::Map({{"id", beat.id}, {"timeNow", IsoText(beat.timeNow)}, {"ifRec", false}}).Json());
@@ -322,7 +322,7 @@ void SocketTcpManager::Heartbeat() {
         }
     }
     Temp record;
-    if (currenPlayer == Player_type::p1 && ifJoin && SetServerTemp(CMD_type::heart, record, true)) {
+    if (currentPlayer == Player_type::p1 && ifJoin && SetServerTemp(CMD_type::heart, record, true)) {
         try {
             const Data beat = ParseNetRecord(record.content);
             ServerSend(
@@ -332,7 +332,7 @@ void SocketTcpManager::Heartbeat() {
             Log::Warning("a heartbeat is dropped: {}", error.what());
         }
     }
-    if (currenPlayer == Player_type::p2 && ifCanStart && SetClientTemp(CMD_type::heart, record, true)) {
+    if (currentPlayer == Player_type::p2 && ifCanStart && SetClientTemp(CMD_type::heart, record, true)) {
         int id = 0;
         bool answered = false;
         try {

@@ -44,7 +44,7 @@ public:
     void OnDestroy() override;
 
     // Host.
-    void CreateRomm(Model_Type mode);
+    void OpenRoom(Model_Type mode);
     // The rest of creating a room, at an address of this device.
     void HostAt(const std::string& address);
     void CancelCreateRoom(bool closeServerSocket);
@@ -52,8 +52,8 @@ public:
     bool SetServerTemp(CMD_type command, Temp& record, bool remove);
 
     // Guest.
-    void JoinRomm();
-    void SocketClientConnetn(const std::string& address);
+    void EnterRoom();
+    void SocketClientConnect(const std::string& address);
     void CloseClientReceive(bool closeUdp, bool closeTcp);
     // False when there is no connection or the send failed.
     bool ClientSend(CMD_type command, std::string_view content);
@@ -65,7 +65,7 @@ public:
     // milliseconds; none when it cannot be told so.
     static std::optional<int> HeartLatency(Clock::time_point sent, Clock::time_point now);
 
-    Player_type Role() const { return currenPlayer; }
+    Player_type Role() const { return currentPlayer; }
     bool IfJoin() const { return ifJoin; }
     bool IfCanStart() const { return ifCanStart; }
     std::string CurrentMes() const;
@@ -110,7 +110,7 @@ private:
 
     static inline Ref<SocketTcpManager> instance;
 
-    std::atomic<Player_type> currenPlayer = Player_type::none;
+    std::atomic<Player_type> currentPlayer = Player_type::none;
     std::atomic<bool> ifJoin = false, ifCanStart = false;
     std::atomic<int> listeningPort = 0;
     // The host takes a guest while set; cancelling the room clears it.

@@ -12,14 +12,14 @@
 
 REGISTER_COMPONENT(TalkRoom);
 REGISTER_COMPONENT(TestUdp);
-REGISTER_COMPONENT(MoveMent);
+REGISTER_COMPONENT(TestScreenMover);
 REGISTER_COMPONENT(TestInput);
 
 namespace {
 
 using namespace std::chrono_literals;
 
-Player_type Role() { return UdpSocket::Instance() ? UdpSocket::Instance()->currenPlayer : Player_type::none; }
+Player_type Role() { return UdpSocket::Instance() ? UdpSocket::Instance()->currentPlayer : Player_type::none; }
 
 }  // namespace
 
@@ -95,9 +95,9 @@ void TestUdp::Receive() {
 
 // -- Two markers
 
-void MoveMent::Bind(Fields& f) { f("p1", p1)("p2", p2)("speed", speed); }
+void TestScreenMover::Bind(Fields& f) { f("p1", p1)("p2", p2)("speed", speed); }
 
-void MoveMent::Update() {
+void TestScreenMover::Update() {
     const Player_type role = Role();
     if (role == Player_type::none) return;
     Vec2 direction;

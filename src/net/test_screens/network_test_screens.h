@@ -58,7 +58,7 @@ private:
 };
 
 // Two markers, each steered with the arrow keys by its own device's player.
-class MoveMent : public Component {
+class TestScreenMover : public Component {
 public:
     static constexpr float Speed = 0.1f;
 

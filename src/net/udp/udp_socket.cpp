@@ -7,7 +7,7 @@
 
 REGISTER_COMPONENT(UdpSocket);
 
-void UdpSocket::Bind(Fields& f) { f("currenPlayer", currenPlayer)("mask", mask); }
+void UdpSocket::Bind(Fields& f) { f("currentPlayer", currentPlayer)("mask", mask); }
 
 void UdpSocket::Awake() {
     if (!Menus::BecomeInstance(instance, *this)) return;

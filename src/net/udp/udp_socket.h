@@ -17,7 +17,7 @@ public:
     void Bind(Fields& f) override;
     void Awake() override;
 
-    Player_type currenPlayer = Player_type::p1;
+    Player_type currentPlayer = Player_type::p1;
     bool ifP1Ok = false, ifP2Ok = false;
 
 private:

@@ -19,23 +19,23 @@ public:
     static constexpr float bodyRate = 15;
 
     void Make(Entity& owner) {
-        if (!rbteBody) {
+        if (!bodyTrail) {
             SceneObject* body = owner.hurtBoxTransform ? &*owner.hurtBoxTransform : &owner.Object();
-            rbteBody = Globals::ChaosInst(EmitterTemplate(), body, body->Position());
-            if (rbteBody) {
-                if (const auto particles = rbteBody->Get<ParticleSystem>()) particles->rate = bodyRate;
+            bodyTrail = Globals::ChaosInst(EmitterTemplate(), body, body->Position());
+            if (bodyTrail) {
+                if (const auto particles = bodyTrail->Get<ParticleSystem>()) particles->rate = bodyRate;
             }
         }
-        if (!rbteFloor) rbteFloor = Globals::ChaosInst(EmitterTemplate(), &owner.Object(), owner.Position());
+        if (!floorTrail) floorTrail = Globals::ChaosInst(EmitterTemplate(), &owner.Object(), owner.Position());
     }
     void Destroy() {
-        if (rbteBody) rbteBody->Destroy();
-        if (rbteFloor) rbteFloor->Destroy();
-        rbteBody = rbteFloor = nullptr;
+        if (bodyTrail) bodyTrail->Destroy();
+        if (floorTrail) floorTrail->Destroy();
+        bodyTrail = floorTrail = nullptr;
     }
 
 private:
-    Ref<SceneObject> rbteBody, rbteFloor;
+    Ref<SceneObject> bodyTrail, floorTrail;
 };
 
 // A pop of confetti and a horn, for a player who has just put on a rainbow.

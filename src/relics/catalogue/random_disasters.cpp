@@ -72,7 +72,7 @@ Vec2 TowardsTheMiddle(Vec2 from, Vec2 center) {
 
 float RandomDisasters::CooldownDelay() { return Random::Of(Purpose::Relics).Range(2.5f, 4.0f); }
 
-bool RandomDisasters::DiasterAllowed() { return !LoadingScreen::loading && NextLevelLoader::InTierScene(); }
+bool RandomDisasters::DisasterAllowed() { return !LoadingScreen::loading && NextLevelLoader::InTierScene(); }
 
 void RandomDisasters::Activate() {
     if (!parentEntity) return;
@@ -88,7 +88,7 @@ Routine RandomDisasters::DisasterRoutine() {
         disasterStopwatch.SetDelay(CooldownDelay());
         disasterStopwatch.SetIsRunning(true);
         // On two devices the host decides where they fall, and shows the guest.
-        if (DiasterAllowed() && !BattleServerManager::IsClient()) SpawnDisaster();
+        if (DisasterAllowed() && !BattleServerManager::IsClient()) SpawnDisaster();
         co_await NextFrame();
     }
 }
@@ -234,7 +234,7 @@ const NumVarStatMod& GuestBlizzardSpeed() {
 }  // namespace
 
 void RandomDisasters::ShowOnGuest(Piece piece, Vec2 spot, Vec2 direction, float animSpeed) {
-    if (DiasterAllowed()) MakePiece(piece, spot, direction, animSpeed, GuestBlizzardSpeed(), guestCircle);
+    if (DisasterAllowed()) MakePiece(piece, spot, direction, animSpeed, GuestBlizzardSpeed(), guestCircle);
 }
 
 // The host decides where disasters fall; a guest only shows them.

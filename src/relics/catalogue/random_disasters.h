@@ -30,7 +30,7 @@ public:
     // A new draw each time.
     static float CooldownDelay();
     // In a floor of a run, once it has loaded.
-    static bool DiasterAllowed();
+    static bool DisasterAllowed();
 
     // Strikes around the camera now: a disaster drawn at random, or the one given.
     void SpawnDisaster();

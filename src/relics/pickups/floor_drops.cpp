@@ -120,12 +120,12 @@ bool ItemDrop::IsOfUseTo(const Player& player) const { return !player.inventory-
 void ItemDrop::OnInteract(Player* player) { Claim(player, PickupPool::ItemDrop, itemID); }
 
 void ItemDrop::OnNetInteract(Player* player) {
-    isNetSended = false;
+    isNetSent = false;
     // Taking it may put another relic on the floor, and the pool may hand out this very drop for that.
-    const int ownSpawnId = netspwanId;
+    const int ownSpawnId = netSpawnId;
     const std::string id = itemID;
     if (!player->inventory->AddItem(id, true)) return;
-    if (netspwanId == ownSpawnId) Disable();
+    if (netSpawnId == ownSpawnId) Disable();
 }
 
 SkillDrop::SkillDrop() {
@@ -153,7 +153,7 @@ void SkillDrop::SetFromMarkedID(std::string_view markedID) {
     isSignature = TakeSuffix(markedID, "Signature");
     isEmpowered = TakeSuffix(markedID, "Empowered");
     skillID = markedID;
-    if (skillID.empty()) Log::Info("ERROR____________SKILLDROP{}", netspwanId);
+    if (skillID.empty()) Log::Info("ERROR____________SKILLDROP{}", netSpawnId);
 }
 
 void SkillDrop::Activate(bool) {

@@ -184,8 +184,8 @@ Ref<PickupItem> ItemSpawner::Launch(const ItemInfo& info, Vec2 origin, bool from
     // It may still be lying somewhere, with its clip running or its report under way.
     pickup->Object().SetActive(false);
     pickup->Reset();
-    pickup->isNetSended = false;
-    pickup->netspwanId = info.spawnIndex;
+    pickup->isNetSent = false;
+    pickup->netSpawnId = info.spawnIndex;
     pickup->heldByHost = fromHost;
     pickup->useLifeTime = options.useLifeTime || info.poolType == PoolType::SoulPowerup;
     if (const auto relic = pickup.As<ItemDrop>()) relic->itemID = options.otherValue;
@@ -259,7 +259,7 @@ Ref<PickupItem> ItemSpawner::PickupOut(const PoolInfo& report) const {
     const ItemPoolEntry* pool = itemPoolDict.Find(report.poolType);
     if (!pool) return nullptr;
     const auto found = std::ranges::find_if(pool->itemArray, [&](const Ref<PickupItem>& pickup) {
-        return pickup->Object().IsActive() && pickup->netspwanId == report.spawnId;
+        return pickup->Object().IsActive() && pickup->netSpawnId == report.spawnId;
     });
     return found == pool->itemArray.end() ? nullptr : *found;
 }

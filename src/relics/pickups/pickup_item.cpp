@@ -44,7 +44,7 @@ void PickupItem::Activate(bool) {
 
 void PickupItem::Disable() {
     Reset();
-    isNetSended = false;
+    isNetSent = false;
     Object().SetActive(false);
 }
 
@@ -52,7 +52,7 @@ void PickupItem::Reset() {
     ResetMovement();
     targetPlayerInfo = {};
     autoPickupDelayTimer = autoPickupDelay;
-    netspwanId = -1;
+    netSpawnId = -1;
     heldByHost = false;
     prompt.Hide();
     players.clear();
@@ -163,6 +163,5 @@ void PickupItem::Claim(Player* player, PickupPool poolType, const std::string& i
 
 void PickupItem::SocketSend(PickupPool poolType, const std::string& id, int playerID) {
     const auto self = BattleServerManager::Self();
-    if (self && !std::exchange(isNetSended, true))
-        Net::SetPickupItem(self, PoolInfo{poolType, id, netspwanId, playerID});
+    if (self && !std::exchange(isNetSent, true)) Net::SetPickupItem(self, PoolInfo{poolType, id, netSpawnId, playerID});
 }

@@ -38,8 +38,8 @@ public:
 
     bool useLifeTime = true;
     float lifeTime = 10;
-    int netspwanId = 0;  // Names it on both devices; -1 in its pool.
-    bool isNetSended = false;
+    int netSpawnId = 0;  // Names it on both devices; -1 in its pool.
+    bool isNetSent = false;
     bool heldByHost = false;  // On a guest: the host's, which only the host's word of who took it takes away.
     bool requireInteract = false;
 

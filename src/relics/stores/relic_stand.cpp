@@ -37,7 +37,7 @@ void ItemStoreItem::ResetSpawnedItems() {
     currentItemIDs.clear();
     currentItems.clear();
     cursedItems.clear();
-    mimicNpcSpawned = audioPlayed = brdtSpawned = false;
+    mimicNpcSpawned = audioPlayed = firstBossRushCurseOffered = false;
 }
 
 void ItemStoreItem::SpawnMimicNpc() { BringInCharacter("Npcs/MimicNpc", {-14, 8}, 4); }
@@ -109,7 +109,8 @@ std::string ItemStoreItem::ChooseRunModifier() {
 std::string ItemStoreItem::ChooseCurse() const {
     const bool beginsBossRush =
         Level::isBossRushMode && GameController::tierCount == 0 && GameController::stageCount == 1;
-    if (beginsBossRush && RelicRegistry::IsBuilt(firstBossRushCurse) && !std::exchange(brdtSpawned, true)) {
+    if (beginsBossRush && RelicRegistry::IsBuilt(firstBossRushCurse) &&
+        !std::exchange(firstBossRushCurseOffered, true)) {
         LootManager::RemoveIDFromAvailableList(firstBossRushCurse);
         return std::string(firstBossRushCurse);
     }

@@ -50,7 +50,7 @@ public:
     static inline std::vector<std::string> currentItemIDs;
     static inline std::vector<Ref<ItemStoreItem>> currentItems, cursedItems;
     static inline bool mimicNpcSpawned = false, audioPlayed = false;
-    static inline bool brdtSpawned = false;  // The boss rush's first curse has been offered.
+    static inline bool firstBossRushCurseOffered = false;  // The boss rush's first curse has been offered.
 
 private:
     void SetNetIndex();

@@ -345,7 +345,7 @@ Routine FinalBossRoomEventHandler::SuperIntro() {
         heldOneHP |= player->inventory && player->inventory->ContainsItem(oneHPOneDamage);
     for (Player* player : GameController::LivePlayers()) {
         if (!player->health) continue;
-        player->health->evadeStat.AddMod(devadeMod);
+        player->health->evadeStat.AddMod(evadeDownMod);
         if (player->inventory) {
             player->inventory->RemoveItem(oneHPOneDamage, true, true);
             player->inventory->RemoveItem(flatDamage, true, true);
@@ -390,7 +390,7 @@ Routine FinalBossRoomEventHandler::BossOutro() {
     RunData::superBossDefeated = superModeAvailable;
     RunData::lastBossDefeated = true;
     for (Player* player : GameController::LivePlayers()) {
-        if (player->health) player->health->evadeStat.RemoveMod(devadeMod);
+        if (player->health) player->health->evadeStat.RemoveMod(evadeDownMod);
     }
     co_await Seconds(0.25f);
     if (playBossDialog) GameController::PauseAllPlayers(false);

@@ -52,5 +52,5 @@ private:
 
     std::vector<Ref<Torch>> rowTorches, finalTorches;
     // Evade is worth a fifth while the super form fights.
-    NumVarStatMod devadeMod{"SuperBoss", -0.8f, 10, VarStatModType::LateMultiplicative};
+    NumVarStatMod evadeDownMod{"SuperBoss", -0.8f, 10, VarStatModType::LateMultiplicative};
 };

@@ -13,7 +13,8 @@
 REGISTER_COMPONENT(RockDestructible);
 REGISTER_COMPONENT(HealthCrystal);
 REGISTER_COMPONENT(Planter);
-REGISTER_COMPONENT(Blockcade);
+[[maybe_unused]] static const bool blockadeRegistered =
+    ComponentType::Register("Blockcade", ComponentType::Of<Blockade>());  // as stored
 REGISTER_COMPONENT(TallGrass);
 REGISTER_COMPONENT(Statue);
 
@@ -101,37 +102,37 @@ void Planter::EmitLeaves(int count) const {
     for (const Vec2 offset : LeafPositions(planterType)) leaves->EmitSingle({count, Position() + offset});
 }
 
-class Blockcade::BlockcadeDeadState : public State<Blockcade> {
+class Blockade::BlockadeDeadState : public State<Blockade> {
 public:
     using State::State;
     void OnEnter() override {
         parent->Die();
         const Ref<SceneObject> group = parent->Object().Parent();
         if (!parent->breakAsGroup || !group) return;
-        for (const Ref<Blockcade>& other : group->GetAllInChildren<Blockcade>()) {
+        for (const Ref<Blockade>& other : group->GetAllInChildren<Blockade>()) {
             if (!other->destroyed) other->fsm->ChangeState("Dead");
         }
     }
 };
 
-void Blockcade::Bind(Fields& f) {
+void Blockade::Bind(Fields& f) {
     WoodDestructible::Bind(f);
     f("breakAsGroup", breakAsGroup)("ignoreActivation", ignoreActivation)("autoResetActivation", autoResetActivation);
 }
 
-void Blockcade::InitComponents() {
+void Blockade::InitComponents() {
     WoodDestructible::InitComponents();
     if (ignoreActivation) Find("ActivationCollider")->SetActive(false);
 }
 
-void Blockcade::InitFSM() {
+void Blockade::InitFSM() {
     fsm = Shared<FSM>::Make("Idle");
-    fsm->AddState<State<Blockcade>>("Idle", this);
-    fsm->AddState<BlockcadeDeadState>("Dead", this);
+    fsm->AddState<State<Blockade>>("Idle", this);
+    fsm->AddState<BlockadeDeadState>("Dead", this);
     fsm->ChangeState(fsm->defaultStateName);
 }
 
-void Blockcade::OnTriggerEnter(Collider& other) {
+void Blockade::OnTriggerEnter(Collider& other) {
     if (ignoreActivation || isActivated || !ChaosCollisions::layerPlayer.Has(other.Object().GetLayer())) return;
     isActivated = true;
     if (!autoResetActivation) Find("ActivationCollider")->SetActive(false);
@@ -139,18 +140,18 @@ void Blockcade::OnTriggerEnter(Collider& other) {
     Enemy::AddEnemy(&Object());
 }
 
-void Blockcade::OnTriggerExit(Collider& other) {
+void Blockade::OnTriggerExit(Collider& other) {
     if (!autoResetActivation || !isActivated || !ChaosCollisions::layerPlayer.Has(other.Object().GetLayer())) return;
     isActivated = false;
     Withdraw();
 }
 
-void Blockcade::Withdraw() {
+void Blockade::Withdraw() {
     RemoveFirst(GameController::enemies, &Object());
     RemoveFirst(GameController::allies, &Object());
 }
 
-void Blockcade::Break() {
+void Blockade::Break() {
     if (std::exchange(destroyed, true)) return;
     Withdraw();
     WoodDestructible::Break();

@@ -58,7 +58,7 @@ private:
 };
 
 // A barrier that counts as a foe once a player has come near, until it is broken.
-class Blockcade : public WoodDestructible {
+class Blockade : public WoodDestructible {
 public:
     void Bind(Fields& f) override;
     void InitComponents() override;
@@ -73,7 +73,7 @@ public:
     bool isActivated = false;
 
 private:
-    class BlockcadeDeadState;
+    class BlockadeDeadState;
 
     void Withdraw();
 };

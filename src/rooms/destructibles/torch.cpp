@@ -43,8 +43,8 @@ void Torch::SetColor() {
     if (const Ref<ParticleSystem> motes = GetInChildren<ParticleSystem>(Inactive::Include)) motes->color = darkColor;
     if (torchColor != TorchColor::Purple) return;
     const auto faint = [](Color tone) { return Color{tone.r, tone.g, tone.b, 40.0f / 255}; };
-    Find<SpriteRenderer>("OutterHalo")->color = faint(darkColor);
-    Find<SpriteRenderer>("OutterHalo/InnerHalo")->color = faint(lightColor);
+    Find<SpriteRenderer>("OutterHalo")->color = faint(darkColor);             // as stored
+    Find<SpriteRenderer>("OutterHalo/InnerHalo")->color = faint(lightColor);  // as stored
 }
 
 void Torch::Toggle(bool light) {

@@ -109,7 +109,7 @@ void TreasureChest::Update() {
 
 void TreasureChest::Break() {
     if (std::exchange(destroyed, true)) return;
-    if (const auto self = BattleServerManager::Self()) RemoveFirst(self->treasureChestColltion, Name());
+    if (const auto self = BattleServerManager::Self()) RemoveFirst(self->treasureChestCollection, Name());
     if (!dropLoot) return;
     DropContents();
     PoolManager::GetPoolItem<ConfettiEffect>()->EmitSingle({50, Position() + lidOffset});

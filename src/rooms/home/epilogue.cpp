@@ -25,7 +25,8 @@ REGISTER_COMPONENT(Epilogue);
 void Epilogue::Bind(Fields& f) {
     f("outfitSpriteTrans", outfitSpriteTrans)("relicSpriteTrans", relicSpriteTrans);
     f("startBasicSpriteTrans", startBasicSpriteTrans)("startDashSpriteTrans", startDashSpriteTrans);
-    f("startStandardSpriteTrans", startStandardSpriteTrans)("startSigntaureSpriteTrans", startSigntaureSpriteTrans);
+    f("startStandardSpriteTrans", startStandardSpriteTrans);
+    f("startSigntaureSpriteTrans", startSignatureSpriteTrans);  // as stored
     f("paintingCoveredSprite", paintingCoveredSprite)("spellCoveredSprite", spellCoveredSprite);
     f("otherStatuesTrans", otherStatuesTrans)("otherDataTrans", otherDataTrans);
     f("otherOutfitSpriteTrans", otherOutfitSpriteTrans)("otherRelicSpriteTrans", otherRelicSpriteTrans);
@@ -82,7 +83,7 @@ void Epilogue::LoadStartSpells() const {
     LoadSprite(startBasicSpriteTrans, winnerData->startSpellBasic, false);
     LoadSprite(startDashSpriteTrans, winnerData->startSpellDash, false);
     LoadSprite(startStandardSpriteTrans, winnerData->startSpellStandard, false);
-    LoadSprite(startSigntaureSpriteTrans, winnerData->startSpellSignature, false);
+    LoadSprite(startSignatureSpriteTrans, winnerData->startSpellSignature, false);
 }
 
 // One painting for each special character met on the way, in a fixed order; the rest of the gallery is covered.

@@ -46,7 +46,7 @@ private:
 
     // -- Set by the scene
     Ref<SceneObject> outfitSpriteTrans, relicSpriteTrans, startBasicSpriteTrans, startDashSpriteTrans,
-        startStandardSpriteTrans, startSigntaureSpriteTrans;
+        startStandardSpriteTrans, startSignatureSpriteTrans;
     std::vector<Ref<SpriteRenderer>> npcPaintingSprites;
     const Sprite* paintingCoveredSprite = nullptr;
     std::vector<Ref<SpriteRenderer>> spellRoomGlassSprites, spellRoomIconSprites;

@@ -48,7 +48,7 @@ void MuseumTutorial::Start() {
     playCrowdAudio = true;
     if (!GameDataManager::gameData.tutorialCleared) {
         HubEventHandler::playCutSceneOverride = true;
-        HubDiffcultNpcAlet::playCutDiffcultNpcAlet = true;
+        HubDifficultyNpcAlert::playCutDifficultyNpcAlert = true;
     }
 }
 

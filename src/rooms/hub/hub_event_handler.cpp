@@ -9,7 +9,8 @@
 #include "ui/dialog/dialog_manager.h"
 
 REGISTER_COMPONENT(HubEventHandler);
-REGISTER_COMPONENT(HubDiffcultNpcAlet);
+[[maybe_unused]] static const bool hubDifficultyNpcAlertRegistered =
+    ComponentType::Register("HubDiffcultNpcAlet", ComponentType::Of<HubDifficultyNpcAlert>());  // as stored
 
 namespace {
 
@@ -104,49 +105,49 @@ Routine HubEventHandler::Introduction() {
     DisableTrigger();
 }
 
-void HubDiffcultNpcAlet::Awake() { deleyTime = Time::Now() + alertStartDelay; }
+void HubDifficultyNpcAlert::Awake() { delayTime = Time::Now() + alertStartDelay; }
 
-void HubDiffcultNpcAlet::Start() {
+void HubDifficultyNpcAlert::Start() {
     boxCollider2D = Get<BoxCollider>();
-    if (CameFromTutorialRoom() || playCutDiffcultNpcAlet) return;
+    if (CameFromTutorialRoom() || playCutDifficultyNpcAlert) return;
     if (GameDataManager::gameData.difficultyNpcSelectDialogueIsOpen) Disable();
 }
 
-void HubDiffcultNpcAlet::Disable() {
-    if (playCutDiffcultNpcAlet) return;
+void HubDifficultyNpcAlert::Disable() {
+    if (playCutDifficultyNpcAlert) return;
     SetEnabled(false);
     Object().SetActive(false);
 }
 
-void HubDiffcultNpcAlet::EmitAlert() const { EmitAlertAt(emoteOffset + difficultySellerOffset); }
+void HubDifficultyNpcAlert::EmitAlert() const { EmitAlertAt(emoteOffset + difficultySellerOffset); }
 
-void HubDiffcultNpcAlet::OnTriggerEnter(Collider& other) {
-    if (!Enabled() || !IsHubPlayerContact(other) || Time::Now() < deleyTime) return;
+void HubDifficultyNpcAlert::OnTriggerEnter(Collider& other) {
+    if (!Enabled() || !IsHubPlayerContact(other) || Time::Now() < delayTime) return;
     if (boxCollider2D) boxCollider2D->SetEnabled(false);
-    if (!GameDataManager::gameData.difficultyNpcAletDialogueIsOver) StartRoutine(FirstVisitDialog());
+    if (!GameDataManager::gameData.difficultyNpcAlertDialogueIsOver) StartRoutine(FirstVisitDialog());
     StartRoutine(WaitForSellerDialog());
 }
 
-Routine HubDiffcultNpcAlet::FirstVisitDialog() {
+Routine HubDifficultyNpcAlert::FirstVisitDialog() {
     EmitAlert();
     GameController::PauseAllPlayers(true);
     co_await waitForBubbles;
     while (!DialogManager::HandleDialog("DifficultyNpc-Hub2", true, false, 0)) co_await NextFrame();
     GameController::PauseAllPlayers(false);
-    GameDataManager::gameData.difficultyNpcAletDialogueIsOver = true;
+    GameDataManager::gameData.difficultyNpcAlertDialogueIsOver = true;
     GameDataManager::Save(true, true);
 }
 
-Routine HubDiffcultNpcAlet::WaitForSellerDialog() {
+Routine HubDifficultyNpcAlert::WaitForSellerDialog() {
     const auto opened = [] { return GameDataManager::gameData.difficultyNpcSelectDialogueIsOpen; };
     while (!opened()) {
         co_await NextFrame();
-        detime += Time::Delta();
-        if (detime < 1) continue;
-        detime = 0;
+        waited += Time::Delta();
+        if (waited < 1) continue;
+        waited = 0;
         EmitAlert();
     }
-    playCutDiffcultNpcAlet = false;
+    playCutDifficultyNpcAlert = false;
     GameDataManager::Save(true, true);
     Disable();
 }

@@ -46,14 +46,14 @@ private:
 
 // Points a new player at the difficulty seller: a short word on the first visit, then an alert bubble over the seller
 // every second until its dialog has been opened.
-class HubDiffcultNpcAlet : public Component {
+class HubDifficultyNpcAlert : public Component {
 public:
     void Awake() override;
     void Start() override;
     void OnTriggerEnter(Collider& other) override;
 
     // Keeps the alert on even when the saved flags say it is no longer needed.
-    static inline bool playCutDiffcultNpcAlet = false;
+    static inline bool playCutDifficultyNpcAlert = false;
     // Forgotten with the run, as the hub's own flag is.
     static inline bool cursePurchased = false;
 
@@ -65,8 +65,8 @@ private:
 
     Vec3 emoteOffset{-38, 33, 0};
     Ref<BoxCollider> boxCollider2D;
-    float deleyTime = 0;
-    float detime = 0;
+    float delayTime = 0;
+    float waited = 0;
 };
 
 // A hub trigger counts a player's feet only.

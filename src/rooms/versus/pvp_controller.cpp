@@ -71,13 +71,13 @@ void PvpController::SetLocalOver(bool over) {
 }
 
 void PvpController::SetLocalCreated(bool created) {
-    localCreat = created;
+    localCreated = created;
     if (!BattleServerManager::IsNetworked()) return;
     if (const Ref<TransportObject> self = BattleServerManager::Self()) Net::SetPVPCreated(self, created);
 }
 
 bool PvpController::LocalCreated() {
-    if (!BattleServerManager::IsNetworked()) return localCreat;
+    if (!BattleServerManager::IsNetworked()) return localCreated;
     const Ref<TransportObject> self = BattleServerManager::Self();
     return self && self->isPVPCreated;
 }

@@ -132,5 +132,5 @@ private:
     std::vector<std::string> cooledCategories;  // The skill tables whose cooldowns the Air room halved.
     int pendingChoice = -1;  // A tap on the prompt outside network play, where no synchronisation object relays it.
 
-    static inline bool localOver = false, localCreat = true;
+    static inline bool localOver = false, localCreated = true;
 };

@@ -64,7 +64,7 @@ void LogIn(const UserRequest& request, Data args, ZoGAccount::UserCallback onUse
         onError(error);
         ZoGCommon::LoginFailEvent(error.error_msg);
     };
-    const auto activate = [=](const std::optional<ZoGUser>& user) { ActiveTavelinToken(user, succeed, fail); };
+    const auto activate = [=](const std::optional<ZoGUser>& user) { BeginLoginSync(user, succeed, fail); };
     AskForUser(request, args, activate, fail);
 }
 
@@ -124,7 +124,7 @@ void ZoGAccount::Logout() {
 void ZoGAccount::AddUserStatusChangeCallback(std::function<void(ZoGUserStatusCodeType, const std::string&)> callback) {
     using enum ZoGUserStatusCodeType;
     const auto onStatus = [=](const Answer& answer) {
-        if (!ZoGTool::checkResultSuccess(answer)) return callback(ERROR, "Unknow error");
+        if (!ZoGTool::checkResultSuccess(answer)) return callback(ERROR, "Unknown error");
         const ZoGUserStatusChangeWrapper status(answer.Content());
         const auto code = static_cast<ZoGUserStatusCodeType>(status.code);
         if (code == LOGOUT) return LogPlatformOut([=] { callback(LOGOUT, status.message); });

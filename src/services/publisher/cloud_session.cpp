@@ -129,9 +129,9 @@ void OnTokenUpdated(const ZoGUser& user, bool updated) {
 
 }  // namespace
 
-void ActiveTavelinToken(const std::optional<ZoGUser>& user, ZoGAccount::UserCallback onUser,
-                        ZoGAccount::ErrorCallback onError) {
-    ZoGTool::Log("LoginSync: ActiveTavelinToken begins");
+void BeginLoginSync(const std::optional<ZoGUser>& user, ZoGAccount::UserCallback onUser,
+                    ZoGAccount::ErrorCallback onError) {
+    ZoGTool::Log("LoginSync: BeginLoginSync begins");
     if (!user || ZoGTool::IsEmpty(user->userId)) {
         onError({noUserCode, "user is null"});
         return ZoGTool::LogError("LoginSync failed: there is no user");

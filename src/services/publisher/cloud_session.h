@@ -3,8 +3,8 @@
 #include "services/publisher/account.h"
 
 // Makes the account's user the cloud storage's current user on this device, and only then delivers it.
-void ActiveTavelinToken(const std::optional<ZoGUser>& user, ZoGAccount::UserCallback onUser,
-                        ZoGAccount::ErrorCallback onError);
+void BeginLoginSync(const std::optional<ZoGUser>& user, ZoGAccount::UserCallback onUser,
+                    ZoGAccount::ErrorCallback onError);
 
 // Keeps the cloud user's copy of a bound Facebook token fresh. It tells the game nothing, and only logs.
 class ZoGTokenManager {

@@ -13,10 +13,10 @@ void ZoGTool::Print(const std::string& message) {
 
 void ZoGTool::LogError(const std::string& message) {
     const auto print = [message](const std::string& deviceId) {
-        zodid = deviceId;
-        Print(Format("userId:【{}】, did: 【{}】, msg:{}", userId, zodid, message));
+        loggedDeviceId = deviceId;
+        Print(Format("userId:【{}】, did: 【{}】, msg:{}", userId, loggedDeviceId, message));
     };
-    if (!zodid.empty()) return print(zodid);
+    if (!loggedDeviceId.empty()) return print(loggedDeviceId);
     try {
         ZoGCommon::GetDid(print);
     } catch (const std::exception& failure) {

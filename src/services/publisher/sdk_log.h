@@ -16,5 +16,5 @@ public:
         return answer.code == Answer::successCode && !answer.content.empty();
     }
 
-    static inline std::string userId, zodid;
+    static inline std::string userId, loggedDeviceId;
 };

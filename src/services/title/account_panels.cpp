@@ -48,7 +48,7 @@ private:
     void SelectOption(int index);
 
     Ref<Text> title, languageTitle, userNickName;
-    Ref<ChangeLangaues> changeLangaues;
+    Ref<ChangeLanguages> changeLanguages;
     Ref<Button> userCenterBtn, logOutBtn, AccountCancellationBtn;
 
     std::array<Ref<Button>, 5> rows;  // The first is the language, which has no button.
@@ -100,12 +100,13 @@ int ZoUserSettingPanel::StickAxis::Step(float deflection) {
 }
 
 void ZoUserSettingPanel::Bind(Fields& f) {
-    f("title", title)("languageTitle", languageTitle)("userNickName", userNickName)("changeLangaues", changeLangaues);
+    f("title", title)("languageTitle", languageTitle)("userNickName", userNickName);
+    f("changeLangaues", changeLanguages);  // as stored
     f("userCenterBtn", userCenterBtn)("logOutBtn", logOutBtn)("AccountCancellationBtn", AccountCancellationBtn);
 }
 
 void ZoUserSettingPanel::Awake() {
-    rows = {nullptr, changeLangaues->confirmBtn, userCenterBtn, logOutBtn, AccountCancellationBtn};
+    rows = {nullptr, changeLanguages->confirmBtn, userCenterBtn, logOutBtn, AccountCancellationBtn};
     for (const char* closer : {".", "Window/Close"}) {
         Find<Button>(closer)->onClick.Add(this, [this] { Object().SetActive(false); });
     }
@@ -140,7 +141,8 @@ void ZoUserSettingPanel::Update() {
     }
 
     const Vec2 stick = Input::ActiveDevice().Direction();
-    if (const int step = horizontal.Step(stick.x); step != 0 && currentIndex == 0) changeLangaues->ChangeLanguage(step);
+    if (const int step = horizontal.Step(stick.x); step != 0 && currentIndex == 0)
+        changeLanguages->ChangeLanguage(step);
     if (const int step = vertical.Step(-stick.y)) {
         const int count = static_cast<int>(rows.size());
         SelectOption((currentIndex + step + count) % count);
@@ -152,7 +154,7 @@ void ZoUserSettingPanel::SelectOption(int index) {
     currentIndex = index;
     for (size_t i = 0; i < rows.size(); ++i) {
         const bool isSelected = static_cast<int>(i) == index;
-        const Ref<Text> text = rows[i] ? rows[i]->Find<Text>("Text") : changeLangaues->currentLanguageText;
+        const Ref<Text> text = rows[i] ? rows[i]->Find<Text>("Text") : changeLanguages->currentLanguageText;
         text->color = isSelected ? Globals::uiSelectedColor : Globals::uiNotSelectedColor;
         if (rows[i]) rows[i]->SetHighlighted(isSelected);
     }

@@ -71,7 +71,7 @@ std::string FirstScene() {
 
 void TitleScreen::ApplyLanguage() {
     const bool hasSettings = Files::Exists(GameDataManager::SaveSettingsPathString());
-    ChangeLangaues::SetLanguage(hasSettings ? GameDataManager::gameSettings.language : SystemLanguage().ofGame);
+    ChangeLanguages::SetLanguage(hasSettings ? GameDataManager::gameSettings.language : SystemLanguage().ofGame);
 }
 
 void TitleScreen::Bind(Fields& f) {
@@ -161,7 +161,7 @@ void TitleScreen::Start() {
     UseSnapshot("TitleScreen", 0);
     ParkCamera(true);
     LeaveTheGameBehind();
-    SetectBGIndex(GameDataManager::gameVars.GetIntValue(GameVarsKey::TitleBG));
+    SelectBGIndex(GameDataManager::gameVars.GetIntValue(GameVarsKey::TitleBG));
 }
 
 void TitleScreen::LeaveTheGameBehind() {
@@ -222,7 +222,7 @@ void TitleScreen::HandleMenuStates() {
 void TitleScreen::HandleBGChange() {
     if (bgStopwatch.IsRunning()) return;
     bgStopwatch.SetIsRunning(true);
-    SetectBGIndex(currentBGIndex + PressedSideways());
+    SelectBGIndex(currentBGIndex + PressedSideways());
     FadeLogoAndExtra(true);
 }
 
@@ -354,7 +354,7 @@ void TitleScreen::OpenUserSettings() {
     });
 }
 
-void TitleScreen::SetectBGIndex(int givenIndex) {
+void TitleScreen::SelectBGIndex(int givenIndex) {
     currentBGIndex = (givenIndex % bgCount + bgCount) % bgCount;
     GameDataManager::gameVars.SetValue(GameVarsKey::TitleBG, currentBGIndex);
     const Ref<Image> incoming = bgImages[bgImageIndexZero ? 0 : 1], outgoing = bgImages[bgImageIndexZero ? 1 : 0];

@@ -62,7 +62,7 @@ private:
     void OpenUserSettings();
 
     // Stores the index, and fades to a picture drawn at random.
-    void SetectBGIndex(int givenIndex);
+    void SelectBGIndex(int givenIndex);
     void FadeLogoAndExtra(bool fadeOut);
 
     int disabledFontSize = 0, enabledFontSize = 0;

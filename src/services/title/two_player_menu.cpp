@@ -42,7 +42,7 @@ void TipAnima::OnHide() {
 
 void TwoPlayerBtn::Awake() {
     buttons = {Find<Button>("Createbtn/create"), Find<Button>("JoinBtn/join"), Find<Button>("ReturnBtn/return")};
-    TextManager::AddUIRef("twoPlayerMode-creatRoom", buttons[0]->Find<Text>("Text"));
+    TextManager::AddUIRef("twoPlayerMode-creatRoom", buttons[0]->Find<Text>("Text"));  // as stored
     TextManager::AddUIRef("twoPlayerMode-joinRoom", buttons[1]->Find<Text>("Text"));
     TextManager::AddUIRef("twoPlayerMode-return", buttons[2]->Find<Text>("Text"));
     buttons[0]->onClick.Add(this, [this] { OpenRoomScreen("CreateRoom"); });

@@ -32,7 +32,7 @@ size_t DrawnCount(const std::string& markup) {
 void HyperlinkText::Bind(Fields& f) {
     Text::Bind(f);
     f("m_HrefLineOffset", m_HrefLineOffset)("m_HrefLineHeight", m_HrefLineHeight);
-    f("m_HrefLineLength", m_HrefLineLength)("m_HrefLineRario", m_HrefLineRario);
+    f("m_HrefLineLength", m_HrefLineLength)("m_HrefLineRario", m_HrefLineRatio);  // as stored
 }
 
 void HyperlinkText::ReadLinks() {
@@ -98,7 +98,7 @@ void HyperlinkText::DrawUnderlines(DrawList& list, const FlatPose& pose, Color t
                 const float rest = box.width - stroke * static_cast<float>(strokes - 1);
                 if (i == strokes - 1 && stroke > rest) stroke = rest - endGap * scale * pixel;
                 const float left = box.x + drawn - stroke * shift;
-                const float width = m_HrefLineRario * scale * stroke;
+                const float width = m_HrefLineRatio * scale * stroke;
                 if (width > 0) {
                     if (!std::exchange(brushSet, true)) list.SetBrush(Texture::White(), material);
                     list.AddRect(pose, {left, top - height, width, height}, {0, 0, 1, 1}, link.color * tint);
@@ -135,14 +135,14 @@ void HyperlinkText::OnPointerClick(const PointerEvent& event) {
 
 void TextVerticalComponent::Bind(Fields& f) {
     Text::Bind(f);
-    f("m_Virtical", m_Virtical);
+    f("m_Vertical", m_Vertical);
 }
 
 void TextVerticalComponent::EditGlyphs(std::vector<TextGlyph>& glyphs) {
     const Rect area = Layout::AreaOf(Object());
     const float em = static_cast<float>(FontSize()) / fontSizePerUnit;
     const float height = area.Max().y - area.Min().y;
-    if (!m_Virtical || height < em) return;
+    if (!m_Vertical || height < em) return;
 
     const Vec2 first = area.Max() - Vec2(em, em) / 2;
     float column = 0, row = 0;

@@ -8,7 +8,7 @@
 //     <a=Method#argument&what is shown#color|ffb238/>
 //
 // of which only the method is needed. Whatever is given to SetText is read for links before it is next used. The
-// underline is laid in strokes of `m_HrefLineLength`, each `m_HrefLineRario` of a stroke long, so that a ratio below
+// underline is laid in strokes of `m_HrefLineLength`, each `m_HrefLineRatio` of a stroke long, so that a ratio below
 // one dashes it; lengths are pixels of a 1280 x 720 screen, as font sizes are.
 class HyperlinkText : public Text, public PressHandler {
 public:
@@ -39,7 +39,7 @@ private:
 
     std::string outputText;
     std::vector<HrefInfo> hrefInfos;
-    float m_HrefLineOffset = 1, m_HrefLineHeight = 4, m_HrefLineLength = 10, m_HrefLineRario = 1;
+    float m_HrefLineOffset = 1, m_HrefLineHeight = 4, m_HrefLineLength = 10, m_HrefLineRatio = 1;
 };
 
 // A text that is set in columns, from the top right. A line feed begins a new column.
@@ -51,5 +51,5 @@ protected:
     void EditGlyphs(std::vector<TextGlyph>& glyphs) override;
 
 private:
-    bool m_Virtical = true;
+    bool m_Vertical = true;
 };

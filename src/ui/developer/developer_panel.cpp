@@ -29,7 +29,8 @@ void LoadDevHub() { GameController::LoadLevel("DevHub"); }
 }  // namespace
 
 void DebugManager::Bind(Fields& f) {
-    f("btnGod", btnGod)("btnMoney", btnMoney)("btnBoss", btnBoss)("misPor", misPor)("multilingual", multilingual);
+    f("btnGod", btnGod)("btnMoney", btnMoney)("btnBoss", btnBoss)("multilingual", multilingual);
+    f("misPor", miscPortalBtn);  // as stored
     f("btnShufflerRoom", btnShufflerRoom)("btnDoctorRoom", btnDoctorRoom)("btnCollectorRoom", btnCollectorRoom);
     f("btnTailorRoom", btnTailorRoom)("btnBankerRoom", btnBankerRoom)("btnPinataRoom", btnPinataRoom);
     f("btnCursedStoreRoom", btnCursedStoreRoom)("btnResetRoom", btnResetRoom)("btnItemDrop", btnItemDrop);
@@ -44,7 +45,7 @@ void DebugManager::Awake() {
     btnGod->onClick.Add(&OnMenu<&DebugMenu::GodMode>);
     btnMoney->onClick.Add(&OnMenu<&DebugMenu::Money>);
     btnBoss->onClick.Add(&OnMenu<&DebugMenu::SkipStage>);
-    misPor->onClick.Add(&DebugManager::GoToMiscPortal);
+    miscPortalBtn->onClick.Add(&DebugManager::GoToMiscPortal);
     btnShufflerRoom->onClick.Add(&ForceRoom<0>);
     btnDoctorRoom->onClick.Add(&ForceRoom<1>);
     btnCollectorRoom->onClick.Add(&ForceRoom<2>);
@@ -79,7 +80,7 @@ void DebugManager::IfShow() {
 }
 
 void DebugManager::ShowRoom(int temp) {
-    if (const Ref<GameController> controller = GameController::Instance()) controller->spwanRoom = temp;
+    if (const Ref<GameController> controller = GameController::Instance()) controller->spawnRoom = temp;
 }
 
 void DebugManager::GoToMiscPortal() {

@@ -23,7 +23,7 @@ public:
     // Puts the players by the special room's way in, on a floor of a tier.
     static void GoToMiscPortal();
 
-    Ref<Button> btnGod, btnMoney, btnBoss, misPor, btnItemDrop, btnSkillDrop, btnUnlockEverything, devMenu;
+    Ref<Button> btnGod, btnMoney, btnBoss, miscPortalBtn, btnItemDrop, btnSkillDrop, btnUnlockEverything, devMenu;
     Ref<Button> btnShufflerRoom, btnDoctorRoom, btnCollectorRoom, btnTailorRoom, btnBankerRoom, btnPinataRoom,
         btnCursedStoreRoom, btnResetRoom;
     Ref<MyButton> btnGodShow;

@@ -552,12 +552,12 @@ void DialogManager::OnClickNext() {
         return;
     }
     if (BattleServerManager::IsClient()) return;
-    if (Time::Now() < clickDeleyTime) return;
+    if (Time::Now() < clickDelayTime) return;
     if (const Ref<TransportObject> self = BattleServerManager::Self()) Net::SetNextDialog(self);
-    clickDeleyTime = awaitingRelay;
+    clickDelayTime = awaitingRelay;
 }
 
 void DialogManager::OnSetNextDialog() {
     ifClickNext = true;
-    clickDeleyTime = Time::Now() + nextRelayLockout;
+    clickDelayTime = Time::Now() + nextRelayLockout;
 }

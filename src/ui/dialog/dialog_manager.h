@@ -76,7 +76,7 @@ public:
     bool closedWithScene = false;  // Until the scene that it closed with has been replaced.
     // The next message is typed in the guide's way: tagged words light up as they come.
     static inline bool isMuseumWorkerCourse = false;
-    static inline float clickDeleyTime = 0;
+    static inline float clickDelayTime = 0;
     static inline float waitForDialogDelay = 0.02f;
 
     static constexpr Color solid{1, 1, 1, 1}, darkened{0.3f, 0.3f, 0.3f, 1};

@@ -7,9 +7,9 @@
 class Text;
 class Template;
 
-// The hub's characters that wear a name plate. JingZi and MoFaShu have plates that nobody wears.
+// The hub's characters that wear a name plate. Mirror and Tome have plates that nobody wears.
 NAMED_ENUM(CityNames, SpellMerchant, SpellBook, OutfitMerchant, Jeweler, CardShuffler, ElementSeer, DifficultySeller,
-           CursedMerchant, BossRushSeller, ShuGui, BaoXiang, ItemMerchant, JingZi, MoFaShu, Max);
+           CursedMerchant, BossRushSeller, Wardrobe, Mimic, ItemMerchant, Mirror, Tome, Max);
 
 // One name plate over a character's head.
 class NpcName : public Component {

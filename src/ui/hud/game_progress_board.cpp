@@ -253,7 +253,7 @@ Routine GameProgressBoard::MovePlayerPiece(int s) {
 
 void GameProgressBoard::Update() {
     // The older room layer of two devices hands the guest its tiers this way.
-    if (!UdpSocket::Instance() || UdpSocket::Instance()->currenPlayer != Player_type::p2) return;
+    if (!UdpSocket::Instance() || UdpSocket::Instance()->currentPlayer != Player_type::p2) return;
     DataInfo record;
     if (!UdpClient::Instance().GetCurrentData(CMD_type::gameProgress, record, true, false)) return;
     try {

@@ -61,7 +61,7 @@ void NewItemNoticeUI::Show(const NoticeObject& notice) {
                                : notice.isEmpowered ? arcanaFrontEmpoweredSprite
                                                     : arcanaFrontSprite;
     }
-    if (notice.acquired) return anim->Play(notice.isSkill ? "SkillAcquired" : "ItemAquired", 0);
+    if (notice.acquired) return anim->Play(notice.isSkill ? "SkillAcquired" : "ItemAquired", 0);  // as stored
     anim->Play(notice.isSkill ? "SkillLost" : "ItemLost", 0);
     SoundManager::PlayAudio(notice.isSkill ? "LostArcana" : "LostRelic");
 }

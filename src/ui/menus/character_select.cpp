@@ -84,25 +84,25 @@ void PlayerCharacterSelectUI::Awake() {
     Object().SetActive(false);
 }
 
-void PlayerCharacterSelectUI::Activate(bool ifOrther, Player* player) {
+void PlayerCharacterSelectUI::Activate(bool ifOther, Player* player) {
     DisplayJoinPrompt(!playerInputDev);
     Object().SetActive(true);
     activated = true;
-    ExeCreatePlayer(ifOrther, player);
+    ExeCreatePlayer(ifOther, player);
 }
 
-void PlayerCharacterSelectUI::ExeCreatePlayer(bool ifOrther, Player* player) {
+void PlayerCharacterSelectUI::ExeCreatePlayer(bool ifOther, Player* player) {
     ClaimInputDevice(Shared<PlayerInput>::Make(*Input::Devices().front(), nullptr));
-    ActivateOrther(ifOrther, player);
+    ActivateOther(ifOther, player);
 }
 
-void PlayerCharacterSelectUI::ActivateOrther(bool ifOrther, Player* player) {
-    SpawnPlayer(ifOrther, player);
+void PlayerCharacterSelectUI::ActivateOther(bool ifOther, Player* player) {
+    SpawnPlayer(ifOther, player);
     Disable(false);
 }
 
-void PlayerCharacterSelectUI::SpawnPlayer(bool ifOrther, Player* given) {
-    const Ref<Player> player = Player::Spawn(playerInputDev, ifOrther, given);
+void PlayerCharacterSelectUI::SpawnPlayer(bool ifOther, Player* given) {
+    const Ref<Player> player = Player::Spawn(playerInputDev, ifOther, given);
     player->AssignPlayerID(playerID);
     Player::UpdateActivePlayers();
     SoundManager::PlayAudio("Equip");

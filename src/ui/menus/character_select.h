@@ -14,10 +14,10 @@ public:
     void Bind(Fields& f) override { f("playerID", playerID); }
     void Awake() override;
 
-    // `ifOrther` marks the second player. In two-device play the server has made the player already.
-    void Activate(bool ifOrther, Player* player = nullptr);
+    // `ifOther` marks the second player. In two-device play the server has made the player already.
+    void Activate(bool ifOther, Player* player = nullptr);
     // The same without claiming a device.
-    void ActivateOrther(bool ifOrther, Player* player = nullptr);
+    void ActivateOther(bool ifOther, Player* player = nullptr);
     void Disable(bool releaseInputDevice);
     // False if another player has that device.
     bool ClaimInputDevice(const Shared<PlayerInput>& newInputDevice);
@@ -30,8 +30,8 @@ public:
 
 private:
     void DisplayJoinPrompt(bool enable);
-    void ExeCreatePlayer(bool ifOrther, Player* player);
-    void SpawnPlayer(bool ifOrther, Player* player);
+    void ExeCreatePlayer(bool ifOther, Player* player);
+    void SpawnPlayer(bool ifOther, Player* player);
 
     Ref<SceneObject> joinPrompt;
     Ref<Image> joinPromptImage, joinPromptBG;

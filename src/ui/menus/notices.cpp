@@ -293,7 +293,7 @@ void DisconnectUI::GoOnAlone() {
 
 void DisconnectUI::BackToTitle() {
     if (const Ref<BattleServerManager> network = BattleServerManager::Instance()) {
-        network->onClicentDisconnect.Clear();
+        network->onClientDisconnect.Clear();
         network->Shutdown();
     }
     showPanel->SetActive(false);

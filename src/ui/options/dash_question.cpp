@@ -14,7 +14,7 @@ void SetSprintInvincibility::SetSprint(bool invulnerable) {
 }
 
 void SetSprintInvincibility::Awake() {
-    buttons = {Find<Button>("Background/ComfirmButton"), Find<Button>("Background/CancelButton")};
+    buttons = {Find<Button>("Background/ComfirmButton"), Find<Button>("Background/CancelButton")};  // as stored
     optionTexts = {buttons[0]->Find<Text>("Text"), buttons[1]->Find<Text>("Text")};
     buttons[0]->onClick.Add(this, &SetSprintInvincibility::Confirm);
     buttons[1]->onClick.Add(this, &SetSprintInvincibility::Cancel);

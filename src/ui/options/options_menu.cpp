@@ -155,7 +155,7 @@ void OptionsMenuSetting_New::HandleConfirmationProgress() {
 void OptionsMenuSetting_New::BackHome() {
     SetShown(false);
     if (const Ref<BattleServerManager> network = BattleServerManager::Instance(); network && network->IsNetworked()) {
-        network->onClicentDisconnect.Clear();
+        network->onClientDisconnect.Clear();
         network->Shutdown();
     }
     GameController::LoadLevel("TitleScreen");

@@ -48,7 +48,7 @@ void OptionsMenuSetting_New::GameSetInit() {
     sprintInvincibility->OnCancel.Add(this, [this] { sprintInvincibilityFrame->SetValue(0); });
     sprintInvincibility->OnClose.Add(this, [this] { lockPanel = false; });
 
-    page.Find<ChangeLangaues>("Languages")->confirmCallback = [this] { Close(); };
+    page.Find<ChangeLanguages>("Languages")->confirmCallback = [this] { Close(); };
 }
 
 void OptionsMenuSetting_New::BindVolume(Slider& slider, Button& reset) {

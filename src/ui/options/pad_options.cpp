@@ -192,7 +192,7 @@ void OptionsMenu::HandleConfirmationProgress() {
 }
 
 void OptionsMenu::ChangeLanguage() {
-    ChangeLangaues::SetLanguage(Globals::availableLangList[languageSelectionIndex]);
+    ChangeLanguages::SetLanguage(Globals::availableLangList[languageSelectionIndex]);
     releaseControlToParent = true;
     GameController::LoadLevel("TitleScreen");
 }

@@ -12,7 +12,8 @@
 #include "ui/menus/menu_tools.h"
 #include "ui/options/options_menu.h"
 
-REGISTER_COMPONENT(OptonsMusic);
+[[maybe_unused]] static const bool optionsMusicRegistered =
+    ComponentType::Register("OptonsMusic", ComponentType::Of<OptionsMusic>());  // as stored
 
 float Volume::Decibels(float volume) {
     constexpr float span = 30, atStandard = -5;
@@ -32,14 +33,14 @@ void Volume::Save(float music, float sounds) {
     GameDataManager::SaveSettings();
 }
 
-void OptonsMusic::Bind(Fields& f) { f("btnReturn", btnReturn)("btnResetConfig", btnResetConfig); }
+void OptionsMusic::Bind(Fields& f) { f("btnReturn", btnReturn)("btnResetConfig", btnResetConfig); }
 
-void OptonsMusic::Awake() {
+void OptionsMusic::Awake() {
     bgmVolume = Find<Slider>("AudioSettings/Music/Slider");
     sfxVolume = Find<Slider>("AudioSettings/SFX/Slider");
     settingsTextList = {Find<Text>("AudioSettings/Music/Text"), Find<Text>("AudioSettings/SFX/Text"),
                         btnResetConfig->Find<Text>("Text"), btnReturn->Find<Text>("Text")};
-    btnResetConfig->onClick.Add(this, &OptonsMusic::ResetAllValuesToDefault);
+    btnResetConfig->onClick.Add(this, &OptionsMusic::ResetAllValuesToDefault);
     btnReturn->onClick.Add(this, [this] {
         Object().Parent()->SetActive(false);
         OptionsMenuSetting_New::Instance()->Open();
@@ -47,7 +48,7 @@ void OptonsMusic::Awake() {
     Object().Parent()->SetActive(false);
 }
 
-void OptonsMusic::OnEnable() {
+void OptionsMusic::OnEnable() {
     bgmVolume->SetValue(GameDataManager::gameSettings.bgmVolume);
     sfxVolume->SetValue(GameDataManager::gameSettings.sfxVolume);
     currentIndex = Music;
@@ -56,7 +57,7 @@ void OptonsMusic::OnEnable() {
     Menus::FreezeGame(true);
 }
 
-void OptonsMusic::OnDisable() {
+void OptionsMusic::OnDisable() {
     // It is being destroyed, as the program ends.
     if (Object().Parent() && Object().Parent()->IsActiveSelf()) return;
     SaveSettings();
@@ -64,7 +65,7 @@ void OptonsMusic::OnDisable() {
     OptionsButton::Show(true);
 }
 
-void OptonsMusic::Update() {
+void OptionsMusic::Update() {
     if (Menus::IsController()) {
         ControllerHandle();
     } else {
@@ -73,7 +74,7 @@ void OptonsMusic::Update() {
     Volume::Apply(bgmVolume->Value(), sfxVolume->Value());
 }
 
-void OptonsMusic::ControllerHandle() {
+void OptionsMusic::ControllerHandle() {
     if (currentIndex < Defaults) {
         MenuStick::Slide(currentIndex == Music ? *bgmVolume : *sfxVolume);
     } else if (InputController::GetAnyDeviceButtonDown("Confirm")) {
@@ -84,7 +85,7 @@ void OptonsMusic::ControllerHandle() {
     Menus::Highlight(settingsTextList, currentIndex);
 }
 
-void OptonsMusic::ResetAllValuesToDefault() {
+void OptionsMusic::ResetAllValuesToDefault() {
     bgmVolume->SetValue(Volume::standard);
     sfxVolume->SetValue(Volume::standard);
     OverheadNumberPool::showNumbers = GameDataManager::gameSettings.numbers = true;
@@ -92,4 +93,4 @@ void OptonsMusic::ResetAllValuesToDefault() {
     SoundManager::PlayConfirmAudio();
 }
 
-void OptonsMusic::SaveSettings() const { Volume::Save(bgmVolume->Value(), sfxVolume->Value()); }
+void OptionsMusic::SaveSettings() const { Volume::Save(bgmVolume->Value(), sfxVolume->Value()); }

@@ -19,7 +19,7 @@ public:
 };
 
 // A page with only the two volumes. It freezes the game while its parent is shown, and saves when that is hidden.
-class OptonsMusic : public Component {
+class OptionsMusic : public Component {
 public:
     void Bind(Fields& f) override;
     void Awake() override;

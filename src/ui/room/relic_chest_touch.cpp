@@ -28,18 +28,18 @@ constexpr std::pair<ItemCategory, const char*> categoryButtonNames[] = {
 
 void RelicItem::Awake() {
     btnClick = Get<Button>();
-    cusor = Find("Cursor");
-    icnogBg = Find<Image>("BG/Icon");
+    cursor = Find("Cursor");
+    iconBg = Find<Image>("BG/Icon");
     newMarker = Find<Image>("BG/NewMarker");
-    btnClick->onClick.Add(this, &RelicItem::ClickBtnFuc);
-    cusor->SetActive(false);
+    btnClick->onClick.Add(this, &RelicItem::ClickBtnFunc);
+    cursor->SetActive(false);
 }
 
-void RelicItem::ClickBtnFuc() {
+void RelicItem::ClickBtnFunc() {
     if (const Ref<RelicChestTouchUI> chest = RelicChestTouchUI::Instance()) chest->OutClick(index, *this);
 }
 
-void RelicItem::SetSelected(bool selected) { cusor->SetActive(selected); }
+void RelicItem::SetSelected(bool selected) { cursor->SetActive(selected); }
 
 // -- The chest
 
@@ -145,7 +145,7 @@ void RelicChestTouchUI::ConfirmSelected() {
     const int listed = static_cast<int>(CurrentList().size());
     for (RelicItem* entry : entries) {
         entry->Object().SetActive(entry->index < listed);
-        entry->icnogBg->sprite = nullptr;
+        entry->iconBg->sprite = nullptr;
         entry->newMarker->Object().SetActive(false);
     }
     LoadDefault();
@@ -166,7 +166,7 @@ void RelicChestTouchUI::LoadSelectionPage(int temp) {
         entry.Object().SetActive(shown);
         if (!shown) continue;
         const std::string& id = list[static_cast<size_t>(index)];
-        entry.icnogBg->sprite = IconManager::GetItemIcon(Item::IsUnlocked(id, false) ? id : "");
+        entry.iconBg->sprite = IconManager::GetItemIcon(Item::IsUnlocked(id, false) ? id : "");
         entry.newMarker->Object().SetActive(RelicChestUI::IsNewRelic(currentCategory, id));
     }
     selectTitle->SetText(RelicChestUI::CategoryTitle(currentCategory));
@@ -200,7 +200,7 @@ void RelicChestTouchUI::HandleNavigation() {
 void RelicChestTouchUI::ShowBtnSelectBg() {
     for (const auto& [category, button] : categoryButtons)
         button->Find("Select")->SetActive(category == currentCategory);
-    selectInfoBG->sprite = entries.front()->icnogBg->sprite;
+    selectInfoBG->sprite = entries.front()->iconBg->sprite;
     HandleNavigation();
     if (scrollPageTool) scrollPageTool->ChangePage();
 }
@@ -212,7 +212,7 @@ void RelicChestTouchUI::OutClick(int index, RelicItem& relicItem) {
         relicItem.SetSelected(true);
         currentSelectionIndex = index;
         HandleNavigation();
-        selectInfoBG->sprite = relicItem.icnogBg->sprite;
+        selectInfoBG->sprite = relicItem.iconBg->sprite;
         return;
     }
     AssignPlayerItem();

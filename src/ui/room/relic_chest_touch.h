@@ -69,13 +69,13 @@ private:
 class RelicItem : public Component {
 public:
     void Awake() override;
-    void ClickBtnFuc();
+    void ClickBtnFunc();
     void SetSelected(bool selected);
 
     int index = 0;
-    Ref<Image> icnogBg, newMarker;
+    Ref<Image> iconBg, newMarker;
 
 private:
     Ref<Button> btnClick;
-    Ref<SceneObject> cusor;
+    Ref<SceneObject> cursor;
 };

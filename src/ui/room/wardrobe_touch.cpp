@@ -24,10 +24,10 @@ REGISTER_COMPONENT(WardrobeUIOutfitTouch);
 
 void WardrobeUIOutfitTouch::Awake() {
     btnClick = Get<Button>();
-    btnClick->onClick.Add(this, &WardrobeUIOutfitTouch::ClickBtnFuc);
+    btnClick->onClick.Add(this, &WardrobeUIOutfitTouch::ClickBtnFunc);
 }
 
-void WardrobeUIOutfitTouch::ClickBtnFuc() {
+void WardrobeUIOutfitTouch::ClickBtnFunc() {
     if (const Ref<WardrobeTouchUI> wardrobe = WardrobeTouchUI::Instance()) wardrobe->OutClick(index, *this);
 }
 
@@ -38,8 +38,8 @@ bool WardrobeTouchUI::IfSame(const std::string& outfitID) {
 
 void WardrobeTouchUI::Awake() {
     if (!instance) instance = this;
-    cancleBtn = Find<Button>("CloseButton");
-    cancleBtn->onClick.Add(this, &WardrobeTouchUI::Deactivate);
+    cancelBtn = Find<Button>("CloseButton");
+    cancelBtn->onClick.Add(this, &WardrobeTouchUI::Deactivate);
 }
 
 void WardrobeTouchUI::Start() {

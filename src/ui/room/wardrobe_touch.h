@@ -56,7 +56,7 @@ private:
     std::vector<OutfitItem> items;
     std::vector<Ref<Image>> playerImages;
     Ref<Text> infoTitleText, infoDescText;
-    Ref<Button> cancleBtn;
+    Ref<Button> cancelBtn;
     Ref<WardrobeUIOutfitTouch> currentClick;
     int currentPlayerImageIndex = 0;
 };
@@ -65,7 +65,7 @@ private:
 class WardrobeUIOutfitTouch : public Component {
 public:
     void Awake() override;
-    void ClickBtnFuc();
+    void ClickBtnFunc();
 
     int index = 0;
 

@@ -288,7 +288,7 @@ void SpellBookTouchUI::Change() {
     infoPage->UpdateArcanaType();
     for (int kind = 0; kind < 4; ++kind)
         kindTabs[kind]->Find("SelectBg")->SetActive(kind == static_cast<int>(playerInfoSelectedType));
-    ShowBgEviroMent();
+    ShowBgEnvironment();
     infoPage->SetSkillFlagImages(currentSkill);
     SetElementCounts();
 }
@@ -331,7 +331,7 @@ void SpellBookTouchUI::ChangeElementType() {
         Select(nullptr);
         infoPage->spellBookCards.front()->CurrentClick();
     }
-    ShowBgEviroMent();
+    ShowBgEnvironment();
     infoPage->SetSkillFlagImages(currentSkill);
     SetElementCounts();
 }
@@ -354,7 +354,7 @@ void SpellBookTouchUI::SetElementCounts() {
     currentElementCount->SetText(Format("{}/{}", owned, total));
 }
 
-void SpellBookTouchUI::ShowBgEviroMent() {
+void SpellBookTouchUI::ShowBgEnvironment() {
     static constexpr std::pair<ElementType, const char*> backgrounds[] = {{ElementType::Fire, "fire"},
                                                                           {ElementType::Water, "ice"},
                                                                           {ElementType::Air, "wind"},

@@ -100,7 +100,7 @@ private:
     void ChangeElementType();
     void SetInfoElementType();
     void SetElementCounts();
-    void ShowBgEviroMent();
+    void ShowBgEnvironment();
     void ChangeShow();
     void BgActive(bool shown);
     void SkillTagHigh(SkillEquipType kind);

@@ -67,7 +67,7 @@ PLAYTEST_COMMAND("cleared-game") {
 
 // Saved with the settings, as the options save it, so that one chosen before `boot` is the one that the title finds.
 PLAYTEST_COMMAND("language") {
-    ChangeLangaues::SetLanguage(words.Enum<Language>());
+    ChangeLanguages::SetLanguage(words.Enum<Language>());
     GameDataManager::SaveSettings();
 }
 

@@ -206,7 +206,7 @@ PLAYTEST_STATE("network furniture") {
     state.Set("chestsNear", chestsNear);
     Data& drops = state.Set("drops", Data::List());
     for (const Ref<PickupItem>& drop : Scenes::FindComponents<PickupItem>()) {
-        if (drop->netspwanId < 0) continue;
+        if (drop->netSpawnId < 0) continue;
         // Money that a player has taken lies on a moment, for its sparkle, and is gone from the floor already: the
         // guest's copy, taken at the host's word, may have sparkled and gone by the look.
         if (const auto coin = drop.As<Currency>(); coin && coin->isCollected) continue;

@@ -49,7 +49,7 @@ void RoomMenuNpc::Bind(Fields& f) {
 
 void RoomMenuNpc::Start() {
     AlertingNpc::Start();
-    PlayerRoomTutorialNpc::AletAction.Add(this, [this] { InitAlertEffect(tutorialRoomIDs); });
+    PlayerRoomTutorialNpc::AlertAction.Add(this, [this] { InitAlertEffect(tutorialRoomIDs); });
 }
 
 void RoomMenuNpc::Update() {
@@ -254,7 +254,7 @@ void LoadoutNpc::OpenMenu(Player& user) { PlayerRoomUI::CurrentUI()->OpenLoadout
 void MirrorNpc::Start() {
     AlertingNpc::Start();
     overheadPromptHeight = 3.5f;
-    PlayerRoomTutorialNpc::AletAction.Add(this, [this] { InitAlertEffect(tutorialRoomIDs); });
+    PlayerRoomTutorialNpc::AlertAction.Add(this, [this] { InitAlertEffect(tutorialRoomIDs); });
 }
 
 void MirrorNpc::OnTriggerStay(Collider& other) {
@@ -297,12 +297,12 @@ void MirrorNpc::Exiting() {
 // -- The greeter
 
 void PlayerRoomTutorialNpc::Awake() {
-    AletAction.Clear();
+    AlertAction.Clear();
     Npc::Awake();
 }
 
 void PlayerRoomTutorialNpc::Exiting() {
     Npc::Exiting();
     SoundManager::PlayBGM("PlayerRoom");
-    if (++exitNum == 2 && AletAction.HasHandlers()) AletAction();
+    if (++exitNum == 2 && AlertAction.HasHandlers()) AlertAction();
 }

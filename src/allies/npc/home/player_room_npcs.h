@@ -144,7 +144,7 @@ protected:
 class PlayerRoomTutorialNpc : public Npc {
 public:
     // Each of the room's other characters adds its alert here on its first frame.
-    static inline Event<> AletAction;
+    static inline Event<> AlertAction;
 
     void Awake() override;
     void Exiting() override;

@@ -70,9 +70,9 @@ void EarthDrillProjectile::HandleWallCollision(Collider& other) {
     SoundManager::PlayWithDistAndSPR("ImpactEarth", Position());
 }
 
-bool EarthDrillProjectile::OnReflect(Vec2 reflectedMoveVector, float damageModifer) {
+bool EarthDrillProjectile::OnReflect(Vec2 reflectedMoveVector, float damageModifier) {
     pointTowardMoveVector = true;
-    return Projectile::OnReflect(reflectedMoveVector, damageModifer);
+    return Projectile::OnReflect(reflectedMoveVector, damageModifier);
 }
 
 // It goes on grinding until its pulses are done, unless it is called back.

@@ -14,7 +14,7 @@ public:
     void Start() override;
     void FixedUpdate() override;
     void HandleWallCollision(Collider& other) override;
-    bool OnReflect(Vec2 reflectedMoveVector, float damageModifer) override;
+    bool OnReflect(Vec2 reflectedMoveVector, float damageModifier) override;
     void ResetProjectile() override;
 
     bool isEmpowered = false;

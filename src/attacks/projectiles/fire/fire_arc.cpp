@@ -52,9 +52,9 @@ void FireArc::ResetProjectile() {
     Projectile::ResetProjectile();
 }
 
-bool FireArc::OnReflect(Vec2 reflectedMoveVector, float damageModifer) {
+bool FireArc::OnReflect(Vec2 reflectedMoveVector, float damageModifier) {
     const Vec2 direction = reflectedMoveVector.Normalized();
-    if (!Projectile::OnReflect(direction, damageModifer)) return false;
+    if (!Projectile::OnReflect(direction, damageModifier)) return false;
     initMoveVector = direction;
     FlipSprite(direction);
     return true;

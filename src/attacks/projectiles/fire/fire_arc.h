@@ -13,7 +13,7 @@ public:
     void Update() override;
     void FixedUpdate() override;
     void ResetProjectile() override;
-    bool OnReflect(Vec2 reflectedMoveVector, float damageModifer) override;
+    bool OnReflect(Vec2 reflectedMoveVector, float damageModifier) override;
     // Starts one of a pool afresh where it is; it passes through walls for a moment.
     void RecycleProjectile() override;
     // Keeps its head the right way up when it flies left.

@@ -40,8 +40,8 @@ void BubbleProjectile::OnCollisionEnter(const Collision& collision) {
     globalProjectileWallCollisionEvents(*this);
 }
 
-bool BubbleProjectile::OnReflect(Vec2 reflectedMoveVector, float damageModifer) {
-    if (!Projectile::OnReflect(reflectedMoveVector, damageModifer)) return false;
+bool BubbleProjectile::OnReflect(Vec2 reflectedMoveVector, float damageModifier) {
+    if (!Projectile::OnReflect(reflectedMoveVector, damageModifier)) return false;
     rigidbody2D->SetVelocity(reflectedMoveVector.Normalized() * moveSpeed);
     return true;
 }

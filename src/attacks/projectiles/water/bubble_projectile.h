@@ -14,7 +14,7 @@ public:
     void FixedUpdate() override;
     void OnCollisionEnter(const Collision& collision) override;
     void HandleWallCollision(Collider&) override {}
-    bool OnReflect(Vec2 reflectedMoveVector, float damageModifer) override;
+    bool OnReflect(Vec2 reflectedMoveVector, float damageModifier) override;
     void ResetProjectile() override;
 
     float minVelocity = 1.5f;

@@ -59,8 +59,8 @@ void WaterBounceProjectile::HandleCollision(Collider& other) {
     rigidbody2D->SetVelocity(moveVector * moveSpeed);
 }
 
-bool WaterBounceProjectile::OnReflect(Vec2 reflectedMoveVector, float damageModifer) {
-    if (!Projectile::OnReflect(reflectedMoveVector, damageModifer)) return false;
+bool WaterBounceProjectile::OnReflect(Vec2 reflectedMoveVector, float damageModifier) {
+    if (!Projectile::OnReflect(reflectedMoveVector, damageModifier)) return false;
     rigidbody2D->SetVelocity(reflectedMoveVector * moveSpeed);
     return true;
 }

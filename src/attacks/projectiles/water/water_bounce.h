@@ -14,7 +14,7 @@ public:
     void OnCollisionEnter(const Collision& collision) override;
     void HandleWallCollision(Collider& other) override;
     void HandleCollision(Collider& other) override;
-    bool OnReflect(Vec2 reflectedMoveVector, float damageModifer) override;
+    bool OnReflect(Vec2 reflectedMoveVector, float damageModifier) override;
     void ResetProjectile() override;
 
     // Leaves it a harmless sight.
