@@ -97,7 +97,9 @@ def disagreements(host, guest):
         machine = lambda state: {k: v for k, v in (state.get("slots") or {}).items() if k in SLOTS}
         if machine(h) != machine(g):
             yield differs("the slot machine", machine(h), machine(g))
-        fight = lambda state: {k: v for k, v in (state.get("boss") or {}).items() if k not in ("x", "y", "state")}
+        # Whether she is in the air goes with her place: each device flies a leap on its own clock.
+        fight = lambda state: {k: v for k, v in (state.get("boss") or {}).items()
+                               if k not in ("x", "y", "state", "airborne")}
         if fight(h) != fight(g):
             yield differs("boss", fight(h), fight(g))
         place = lambda state: (state["boss"]["x"], state["boss"]["y"]) if (state.get("boss") or {}).get("x") is not None else None
