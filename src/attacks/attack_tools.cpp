@@ -1,8 +1,11 @@
 #include "attacks/attack_tools.h"
 
+#include <algorithm>
+
 #include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
 #include "fx/fx.h"
+#include "fx/sprites/sorting.h"
 #include "game/sound/sound_manager.h"
 
 namespace {
@@ -48,8 +51,16 @@ void EmitSmallExplosion(Vec2 position, ElementType element, std::optional<int> c
 void LeaveToFade(ParticleSystem* particles, float seconds, SceneObject* newParent) {
     if (!particles) return;
     particles->Stop();
-    particles->Object().SetParent(newParent);
-    particles->DestroyObject(seconds);
+    SceneObject& object = particles->Object();
+    object.SetParent(newParent);
+    object.Destroy(seconds);
+    // Where the particles are all that it shows, it goes with the last of them: a crowd's spent trails would otherwise
+    // be walked, bounded and sorted in every frame until the delay ends.
+    const auto showsNothingElse = [&](const Component* component) {
+        return component == particles || dynamic_cast<const SortGenericLayer*>(component);
+    };
+    if (object.ChildList().empty() && std::ranges::all_of(object.AllComponents(), showsNothingElse))
+        particles->GoWhenSpent();
 }
 
 void SmokeTrail::Follow(SceneObject& object) {

@@ -3,13 +3,16 @@
 #include <functional>
 
 #include "areaeffects/fire/flak_field.h"
+#include "attacks/attack_tools.h"
 #include "attacks/projectiles/fire/fire_boomerang.h"
 #include "attacks/projectiles/fire/fire_shots.h"
 #include "attacks/projectiles/fire/fireballs.h"
 #include "attacks/projectiles/ice/ice_shard.h"
 #include "attacks/projectiles/negate_projectiles.h"
 #include "core/timers/timer_census.h"
+#include "engine/particles/particle_system.h"
 #include "engine/physics/body.h"
+#include "engine/render/light.h"
 #include "engine/render/sprite_renderer.h"
 #include "support/attack_fixture.h"
 
@@ -34,6 +37,30 @@ protected:
         return shield;
     }
 };
+
+// A spent shot's trail fades out where it was left; once its last particle has died it is gone, unless its object
+// shows something else, which stays for the whole delay.
+TEST_F(ProjectileTest, ATrailLeftToFadeGoesWithItsLastParticleUnlessItShowsMore) {
+    const auto trailWith = [](bool lit) {
+        const auto system = SceneObject::Create("Trail")->Add<ParticleSystem>();
+        system->rate = 40;
+        system->lifetime = 0.3f;
+        if (lit) system->Object().Add<Light>();
+        return system;
+    };
+    const Ref<ParticleSystem> plain = trailWith(false), lit = trailWith(true);
+    RunSeconds(0.5f);
+    ASSERT_GT(plain->ParticleCount(), 0);
+    LeaveToFade(plain, 1), LeaveToFade(lit, 1);
+    RunSeconds(0.2f);
+    ASSERT_TRUE(plain) << "it goes only once its particles have died";
+    EXPECT_GT(plain->ParticleCount(), 0);
+    RunSeconds(0.2f);
+    EXPECT_FALSE(plain);
+    EXPECT_TRUE(lit);
+    RunSeconds(0.7f);
+    EXPECT_FALSE(lit);
+}
 
 TEST_F(ProjectileTest, AppearsOnceTurnedAndFliesForTheTimeThatItsCreatorSet) {
     const auto shot = Shoot({}, Vec2::Right);

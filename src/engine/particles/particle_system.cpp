@@ -361,7 +361,10 @@ void ParticleSystem::SimulateAll() {
         askForSystem(at + systemsAhead);
         askForParticles(at + listsAhead);
         ParticleSystem* const system = systems[at];
-        if (!system->IsPlaying()) continue;
+        if (!system->IsPlaying()) {
+            if (system->goesWhenSpent) system->DestroyObject();
+            continue;
+        }
         if (std::exchange(system->mustPrewarm, false) && system->prewarm && system->loop) system->Prewarm();
         system->Simulate(Time::Delta() * std::max(system->simulationSpeed, 0.0f));
     }

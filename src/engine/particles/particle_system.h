@@ -45,9 +45,11 @@ public:
 
     size_t Capacity() const { return capacity; }
     // Room for `wanted` in each run, the first `kept` values of each kept. Each run grows at least half again, so that
-    // one at a time costs a copy now and then.
+    // one at a time costs a copy now and then, and a small one doubles: a trail born a particle at a time moved its
+    // block nine times on its way to thirty.
     void Reserve(size_t wanted, size_t kept) {
-        if (wanted > capacity) Move(std::max<size_t>(wanted, capacity + capacity / 2), kept);
+        if (wanted > capacity)
+            Move(std::max<size_t>(wanted, capacity < smallRoom ? 2 * capacity : capacity + capacity / 2), kept);
     }
     // The k-th run, which stays where it is until the block grows. Its place is worked out as a number: runs that the
     // compiler sees as one block at distances that it cannot know, it takes to overlap, and then works on one particle
@@ -87,6 +89,7 @@ private:
         return true;
     }());
     static constexpr size_t line = 64;
+    static constexpr size_t smallRoom = 32;
 
     template <class Holder, size_t... k>
     Holder RunsOf(std::index_sequence<k...>) const {
@@ -230,6 +233,9 @@ public:
     void SetPlaybackTime(float value) { time = value; }
     // Every system starts with a seed of its own.
     void SetSeed(int seed) { rng = Rng(static_cast<uint64_t>(seed)); }
+    // Once it emits no more and its last particle has died, its object is destroyed at the frame's end, sooner than
+    // any delay that it was given: for a system left to fade whose object holds nothing else that shows or sounds.
+    void GoWhenSpent() { goesWhenSpent = true; }
 
     // The engine calls these.
     static void SimulateAll();
@@ -300,7 +306,7 @@ private:
     // the settings of a step on two lines of their own, then the growth, which placing alone reads, and what only a
     // birth reads after all of that. A step reads four lines of a system from its state on, placing three and drawing
     // three beside its material.
-    bool running = false, mustPrewarm = false;
+    bool running = false, mustPrewarm = false, goesWhenSpent = false;
     float time = 0.0f;
     float owed = 0.0f;  // The fraction of a particle that the rates have run up.
     // Where the emitter was when it last ran.

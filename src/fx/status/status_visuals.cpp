@@ -42,12 +42,21 @@ void PoisonEffect::Start() {
     }
 }
 
+// Asked again in every frame once what it followed has gone, which changes nothing after the first.
 void PoisonEffect::Disable() {
-    for (ParticleSystem* emitter : GetAllInChildren<ParticleSystem>()) SetEmitting(*emitter, false);
+    if (std::exchange(clearing, true)) return;
+    for (ParticleSystem* emitter : GetAllInChildren<ParticleSystem>()) {
+        SetEmitting(*emitter, false);
+        // Each fume goes with its last particle.
+        if (emitter->Object().ChildList().empty() && emitter->Object().AllComponents().size() == 1)
+            emitter->GoWhenSpent();
+    }
     DestroyObject(destroyDelay);
 }
 
-void PoisonEffect::DisableSkullEmitter() { SetEmitting(*skullEmitter, false); }
+void PoisonEffect::DisableSkullEmitter() {
+    if (skullEmitter) SetEmitting(*skullEmitter, false);
+}
 
 static Color StatusColor(ElementType element) {
     switch (element) {

@@ -57,6 +57,7 @@ public:
 
 private:
     Ref<ParticleSystem> bgEmitter, fgEmitter, skullEmitter;
+    bool clearing = false;
 };
 
 // The flash that marks a status of another element than the hit's own.
