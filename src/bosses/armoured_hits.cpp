@@ -1,8 +1,11 @@
 #include "bosses/armoured_hits.h"
 
+#include <memory>
+
 #include "core/combat/health.h"
 #include "core/core.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/clock.h"
 
 namespace {
 
@@ -15,7 +18,7 @@ Routine ArmouredFlash(Health& health) {
         Material& look = sprite->GetMaterial();
         look.flashAmount = std::max(look.flashAmount, armouredFlash);
     }
-    co_await Seconds(flashSeconds);
+    co_await RealSeconds(flashSeconds);
     RemoveNullValues(health.entitySprites);
     for (const Ref<SpriteRenderer>& sprite : health.entitySprites) sprite->GetMaterial().flashAmount = 0;
 }
@@ -23,10 +26,19 @@ Routine ArmouredFlash(Health& health) {
 }  // namespace
 
 void FlashArmouredHits(Health& health) {
-    health.takeDamageEventHandlers.Add(&health, [&health](AttackInfo& hit, Entity*) {
+    // Each light is followed by as long dark, in which a blow shows by its number alone: under a stream of blows, as a
+    // lightning field's ten a second, the flash would otherwise never go out, and the figure would read as a pale
+    // silhouette for as long as the stream lasts. Both are timed on the real clock, so that a blow that lands as an
+    // ultimate slows time blinks as briefly, rather than holding her pale through the slow-down.
+    const auto nextLight = std::make_shared<float>(0.0f);
+    health.takeDamageEventHandlers.Add(&health, [&health, nextLight](AttackInfo& hit, Entity*) {
         if (health.flashRedOnHit || !hit.showDamageEffect || health.attackShielded || health.guardNextAtk ||
             health.IsInvulnerable())
             return;
+        const float now = Time::Real();
+        // A clock set back, as a new game's, lets the next blow light at once.
+        if (now < *nextLight && now >= *nextLight - 2 * flashSeconds) return;
+        *nextLight = now + 2 * flashSeconds;
         health.StartRoutine(ArmouredFlash(health));
     });
 }

@@ -10,6 +10,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/ui.h"
 #include "game/game_controller.h"
+#include "game/time/time_scale_controller.h"
 #include "support/enemy_fixture.h"
 #include "ui/hud/clear_of_hud.h"
 #include "ui/hud/enemy_health_bar.h"
@@ -320,6 +321,33 @@ TEST_F(MiniBosses, EveryBlowThatLandsLightsItUpLessInItsArmour) {
         expectFlash(0.5f, "a blow on its armour");
         RunSeconds(0.5f);
         expectFlash(0, "over");
+
+        // A stream of blows, one each tenth of a second as a lightning field's: the figure flickers, and shows its
+        // own colours as often as not, where the flash used to stay lit all through.
+        int lit = 0, frames = 0;
+        for (int blow = 0; blow < 12; ++blow) {
+            Strike(*elite, PlayerHit(1));
+            for (int frame = 0; frame < 6; ++frame, ++frames) {
+                RunFrames(1);
+                lit += elite->spriteRenderer->GetMaterial().flashAmount > 0;
+            }
+        }
+        EXPECT_GE(lit, frames / 3);
+        EXPECT_LE(lit, frames * 3 / 5);
+        RunSeconds(0.5f);
+
+        // An ultimate slows time nearly to a stop: a blow as it does still blinks, and does not hold the figure pale
+        // through the slow-down.
+        TimeScaleController::StandardFreezeIntoEaseOutTimeScale();
+        RunFrames(1);
+        ASSERT_LT(Time::Scale(), 0.1f);
+        Strike(*elite, PlayerHit(1));
+        RunFrames(1);
+        expectFlash(0.5f, "a blow as time stands nearly still");
+        RunFrames(10);
+        ASSERT_LT(Time::Scale(), 0.1f);
+        expectFlash(0, "over by the real clock");
+        RunSeconds(1.5f);
 
         elite->health->invulnerable = true;
         Strike(*elite, PlayerHit(1));
