@@ -181,10 +181,10 @@ public:
     }
 
     void CreateLungeClone(Vec2 position, std::vector<Vec2> directions) {
-        ultCLC = ChaosInst<ChaosLungeClone>(ChaosLungeClone::Template(), position);
-        if (!ultCLC) return;
-        ultCLC->Initialize(parent, skillID, inputVector, parent->facingDirection);
-        ultCLC->dashVecArray = std::move(directions);
+        ultimateClone = ChaosInst<ChaosLungeClone>(ChaosLungeClone::Template(), position);
+        if (!ultimateClone) return;
+        ultimateClone->Initialize(parent, skillID, inputVector, parent->facingDirection);
+        ultimateClone->dashVecArray = std::move(directions);
     }
 
     void FixedUpdate() override {
@@ -219,7 +219,7 @@ private:
     Fresh<Run> run{*this};
     Ref<ChaosLunge> currentCL;
     Vec3 holdOffset;
-    Ref<ChaosLungeClone> ultCLC;
+    Ref<ChaosLungeClone> ultimateClone;
     Vec2 currentPos;
 };
 

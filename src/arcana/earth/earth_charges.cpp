@@ -137,16 +137,16 @@ private:
     void CreateEarthProjDrill(float delay) {
         const Vec2 origin = parent->AttackOrigin();
         const Vec2 spot = origin + drillVector + CastDraws().InsideUnitCircle();
-        currentEDP = Projectile::CreateProjectile<EarthDrillProjectile>(parent, EarthDrillProjectile::Template(), spot,
-                                                                        Globals::GetRotationQuaternion(drillVector));
-        if (!currentEDP) return;
-        Arm(currentEDP->attackBox, Level::flyingDrill, true);
-        currentEDP->attackBox->knockbackOverwriteVector = currentEDP->moveVector = drillVector;
-        currentEDP->speedTime = delay;
-        currentEDP->moveSpeed = 28;
-        currentEDP->flyTime = currentEDP->lifeTime = 1.5f;
+        currentDrill = Projectile::CreateProjectile<EarthDrillProjectile>(
+            parent, EarthDrillProjectile::Template(), spot, Globals::GetRotationQuaternion(drillVector));
+        if (!currentDrill) return;
+        Arm(currentDrill->attackBox, Level::flyingDrill, true);
+        currentDrill->attackBox->knockbackOverwriteVector = currentDrill->moveVector = drillVector;
+        currentDrill->speedTime = delay;
+        currentDrill->moveSpeed = 28;
+        currentDrill->flyTime = currentDrill->lifeTime = 1.5f;
         if (const auto burst = PoolManager::GetPoolItem<DashAirBurst>())
-            burst->Burst(currentEDP->Position() + drillVector, drillVector);
+            burst->Burst(currentDrill->Position() + drillVector, drillVector);
         EmitEffect("RockBurstDirectionalEffect",
                    {3, origin + drillVector * 0.25f, {}, Globals::GetRotationVector(drillVector)});
     }
@@ -168,7 +168,7 @@ private:
 
     Stopwatch dashStopwatch{0.25f}, exitStopwatch{0.1f};
     Ref<EarthDrill> currentED;
-    Ref<EarthDrillProjectile> currentEDP;
+    Ref<EarthDrillProjectile> currentDrill;
     Vec2 drillVector;
     float veloMultiplier = 60, atkInterval = 0.1f, dashPercentage = 0, ultDelay = 0.5f;
     StateTimer volleyTimer{*this};  // The ultimate's four drills, then its pause.

@@ -17,8 +17,8 @@ public:
     static constexpr float atkRange = 9, hitInterval = 0.1f;
 
     // One chain of echoes: where its last strike was, and the timer of its next.
-    struct TSHVars {
-        TSHVars(Vec2 position, float delay, int count, float firstTime, Rng& draws)
+    struct EchoChain {
+        EchoChain(Vec2 position, float delay, int count, float firstTime, Rng& draws)
             : lastPos(position),
               animIndex(draws.Range(0, 4)),
               stopwatchID(BeginTicks(count, delay, draws.Range(firstTime, delay))) {}
@@ -73,7 +73,7 @@ public:
         currentPosition = parent->Position();
         if (!run->atkCompleted) {
             run->atkCompleted = true;
-            for (TSHVars& chain : tshList) {
+            for (EchoChain& chain : echoChains) {
                 const StopwatchState state = TimerService::CheckInterval(chain.stopwatchID, true);
                 if (state == StopwatchState::Ready) {
                     const Vec2 target = GetTargetPosition(currentPosition, atkRange);
@@ -106,12 +106,12 @@ public:
         parent->playerMarker->ReleasePositionLock(!playerMarkerStatus);
         ToggleObjects(true);
         atkStartPos = parent->AttackOrigin();
-        for (const TSHVars& chain : tshList) {
+        for (const EchoChain& chain : echoChains) {
             DrawLine(chain.LineStart(), atkStartPos);
             TimerService::Stop(chain.stopwatchID);
         }
         EmitEffect("LightningHitEffect", {7, atkStartPos});
-        tshList.clear();
+        echoChains.clear();
         RemoveNullValues(parent->playerSummonsList);
         CleanUpAtkObj();
     }
@@ -142,16 +142,16 @@ private:
         CleanUpAtkObj();
         endPosition = parent->Position();
         DrawLine(atkStartPos, entity->HurtBoxPosition());
-        tshList.clear();
+        echoChains.clear();
         playerMarkerStatus = parent->playerMarker->isActive;
         parent->playerMarker->SetLockPosition(startPosition, true);
         if (isUltimate) {
             SetSkillLevel(Level::ultimateEcho);
             for (int i = 0; i < ultCloneCount; ++i)
-                tshList.emplace_back(endPosition, hitInterval, hitCount - 1, 0.0f, CastDraws());
+                echoChains.emplace_back(endPosition, hitInterval, hitCount - 1, 0.0f, CastDraws());
         } else {
             SetSkillLevel(Level::echo);
-            tshList.emplace_back(endPosition, hitInterval, hitCount, hitInterval, CastDraws());
+            echoChains.emplace_back(endPosition, hitInterval, hitCount, hitInterval, CastDraws());
         }
     }
 
@@ -169,7 +169,7 @@ private:
         return targetEntity->HurtBoxPosition();
     }
 
-    void SpawnNewTeleStrike(TSHVars& chain, Vec2 position) {
+    void SpawnNewTeleStrike(EchoChain& chain, Vec2 position) {
         if (chain.nextPos != Vec2::Zero) chain.lastPos = chain.nextPos;
         chain.atkObj = ChaosInst(TsTemplate(), parent->HurtBoxPosition(), {}, parent->playerObjTrans.Get());
         parent->playerSummonsList.push_back(chain.atkObj);
@@ -223,7 +223,7 @@ private:
     ObjectList targetsInArea;
     Ref<SceneObject> targetObj;
     Ref<Entity> targetEntity;
-    std::vector<TSHVars> tshList;
+    std::vector<EchoChain> echoChains;
     int hitCount = 4;
     Vec2 startPosition, endPosition, atkStartPos, currentPosition;
     struct Run {

@@ -250,7 +250,7 @@ public:
     float calcMoveSpeed = 1, calcFlyTime = 1, diffMultiplier = 1, spawnDelay = 0.5f, distLerpValue = 1;
 
 private:
-    Ref<WindArrowBall> currentWAB;
+    Ref<WindArrowBall> currentWindArrowBall;
     Ref<WindArcherChargedArrow> currentCA;
     Vec2 spawnPosition, perpendVec;
     StateTimer throwTimer{*this};

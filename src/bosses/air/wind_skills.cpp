@@ -360,20 +360,20 @@ void AirBoss::AirBossWindArrowBallState::ExecuteSkill() {
 }
 
 Ref<WindArrowBall> AirBoss::AirBossWindArrowBallState::CreateWindArrowBall(Vec2 position, Vec2 direction) {
-    currentWAB = ChaosInst<WindArrowBall>(WindArrowBall::Template(), position + direction * 2,
-                                          Globals::GetRotationQuaternion(direction));
-    if (!currentWAB) return nullptr;
-    currentWAB->parentEntity = parent;
-    currentWAB->parentObject = parent->Object();
-    currentWAB->attackBox->SetAttackInfo(parent->skillCategory, skillID, 1, false);
-    currentWAB->attackBox->knockbackOverwriteVector = direction;
-    currentWAB->moveVector = direction;
-    currentWAB->moveSpeed = calcMoveSpeed;
-    currentWAB->flyTime = calcFlyTime;
-    currentWAB->lifeTime = 2 * calcFlyTime;
-    currentWAB->parentTransform = parent->bossObjects;
-    currentWAB->spawnDelay = spawnDelay;
-    return currentWAB;
+    currentWindArrowBall = ChaosInst<WindArrowBall>(WindArrowBall::Template(), position + direction * 2,
+                                                    Globals::GetRotationQuaternion(direction));
+    if (!currentWindArrowBall) return nullptr;
+    currentWindArrowBall->parentEntity = parent;
+    currentWindArrowBall->parentObject = parent->Object();
+    currentWindArrowBall->attackBox->SetAttackInfo(parent->skillCategory, skillID, 1, false);
+    currentWindArrowBall->attackBox->knockbackOverwriteVector = direction;
+    currentWindArrowBall->moveVector = direction;
+    currentWindArrowBall->moveSpeed = calcMoveSpeed;
+    currentWindArrowBall->flyTime = calcFlyTime;
+    currentWindArrowBall->lifeTime = 2 * calcFlyTime;
+    currentWindArrowBall->parentTransform = parent->bossObjects;
+    currentWindArrowBall->spawnDelay = spawnDelay;
+    return currentWindArrowBall;
 }
 
 // A fast arrow at a ball, which bursts it into its ring.

@@ -28,7 +28,7 @@ void Entity::DeadState::Update() {
 void Entity::FrozenState::OnEnter() {
     const Ref<Health> health = parent->health;
     if (!health || !health->IgnoreHurtState()) PlayDirectional(parent->anim, HurtClipName(*parent));
-    if (CombatHooks::encaseInIce) currentFO = CombatHooks::encaseInIce(parent->Object());
+    if (CombatHooks::encaseInIce) currentFrozenOverlay = CombatHooks::encaseInIce(parent->Object());
     parent->ApplyLastKnockback();
     freezeDuration = health && health->lastAttack ? health->lastAttack->freezeDuration : 1;
     freezeTimer.Begin(freezeDuration * durationMultiplier);
@@ -43,7 +43,7 @@ void Entity::FrozenState::Update() {
 }
 
 void Entity::FrozenState::OnExit() {
-    if (currentFO) CombatHooks::letIceGo(*currentFO, Contains(fsm->NextStateName(), "Frozen"));
+    if (currentFrozenOverlay) CombatHooks::letIceGo(*currentFrozenOverlay, Contains(fsm->NextStateName(), "Frozen"));
     parent->TogglePreventFallCollider(true);
     parent->AnnounceStatusEffectEvent(ElementType::Water, false);
 }

@@ -81,7 +81,7 @@ public:
     float durationMultiplier = 1.5f;
     float freezeDuration = 1;
     StateTimer freezeTimer{*this};
-    Ref<FrozenOverlay> currentFO;
+    Ref<FrozenOverlay> currentFrozenOverlay;
 };
 
 // Hit-stun. It lasts `hitStunDurationModifier` plays of the hurt clip, and a new hit never shortens it.

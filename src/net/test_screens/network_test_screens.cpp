@@ -112,7 +112,7 @@ void TestScreenMover::Update() {
     if (direction == Vec2()) return;
     speed = Speed;
     const bool first = role == Player_type::p1;
-    Log::Info("{}", first ? "ControP1" : "ControP2");
+    Log::Info("{}", first ? "Moving P1" : "Moving P2");
     (first ? movep1 : movep2) = direction;
     const Ref<SceneObject>& marker = first ? p1 : p2;
     if (marker) marker->Translate(direction * speed);

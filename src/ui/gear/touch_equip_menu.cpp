@@ -160,7 +160,7 @@ TouchEquipMenu* TouchSkillDrag::Menu() const { return Object().GetInParents<Touc
 void TouchSkillDrag::Start() {
     currentName = Object().Name();
     currentSelectOriginal = Object().LocalPosition3();
-    ptTra = Object().Parent();
+    raisedObject = Object().Parent();
 }
 
 void TouchSkillDrag::OnEnable() { currentSelectOriginal = Object().LocalPosition3(); }
@@ -174,7 +174,8 @@ void TouchSkillDrag::OnPointerDown(const PointerEvent& event) {
     pointerId = event.pointerId;
     ifCanMove = true;
     menu->SkillClicked(TouchEquipMenu::SlotOfName(currentName));
-    if (currentName != "StockSkill" && ptTra) ptTra->SetSiblingIndex(ptTra->Parent()->ChildCount() - 1);
+    if (currentName != "StockSkill" && raisedObject)
+        raisedObject->SetSiblingIndex(raisedObject->Parent()->ChildCount() - 1);
     ifSwap = true;
 }
 

@@ -65,6 +65,6 @@ private:
     bool ifSwap = false;
     Vec3 currentSelectOriginal;
     std::string currentName;
-    Ref<SceneObject> ptTra;
+    Ref<SceneObject> raisedObject;
     int pointerId = -1;
 };

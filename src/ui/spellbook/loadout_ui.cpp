@@ -395,8 +395,8 @@ void LoadOutBtnTouch::OnPointerDown(const PointerEvent&) {
     ifCanMove = true;
     currentSelectOriginal = Object().Parent()->LocalPosition3();
     menu->BeginEquipConfig(index);
-    ptTra = Object().Parent()->Parent();
-    if (ptTra && ptTra->Parent()) ptTra->SetSiblingIndex(ptTra->Parent()->ChildCount() - 1);
+    raisedObject = Object().Parent()->Parent();
+    if (raisedObject && raisedObject->Parent()) raisedObject->SetSiblingIndex(raisedObject->Parent()->ChildCount() - 1);
 }
 
 void LoadOutBtnTouch::OnDrag(const PointerEvent& event) {

@@ -108,7 +108,7 @@ public:
 
 private:
     Vec3 currentSelectOriginal;
-    Ref<SceneObject> ptTra;
+    Ref<SceneObject> raisedObject;
     bool ifCanMove = false;
 };
 

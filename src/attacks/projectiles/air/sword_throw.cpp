@@ -58,18 +58,18 @@ void SwordThrowProjectile::Split() {
     empoweredEffectStarted = true;
     moveVector = Vec2::Zero;
     empoweredStopwatch->SetIsRunning(true);
-    empoweredSTP =
+    empoweredThrow =
         Globals::ChaosInst<SwordThrowProjectile>(Template(), Object().Parent(), Position(), Object().Rotation());
-    if (!empoweredSTP) return;
-    empoweredSTP->flyTime = 0;
-    empoweredSTP->parentObject = parentObject;
-    empoweredSTP->parentEntity = parentEntity;
-    empoweredSTP->parentTrans = parentTrans;
-    empoweredSTP->boomerangReturning = true;
+    if (!empoweredThrow) return;
+    empoweredThrow->flyTime = 0;
+    empoweredThrow->parentObject = parentObject;
+    empoweredThrow->parentEntity = parentEntity;
+    empoweredThrow->parentTrans = parentTrans;
+    empoweredThrow->boomerangReturning = true;
     UpdateCalculatedDamage(false);
-    if (attackBox->atkInfo) empoweredSTP->attackBox->SetAttackInfo(*attackBox->atkInfo, 2);
+    if (attackBox->atkInfo) empoweredThrow->attackBox->SetAttackInfo(*attackBox->atkInfo, 2);
     attackBox->ChangeAttackInfoLevel(3);
-    if (empoweredSTP->projectileSpriteRenderer) empoweredSTP->projectileSpriteRenderer->color = empActualColor;
+    if (empoweredThrow->projectileSpriteRenderer) empoweredThrow->projectileSpriteRenderer->color = empActualColor;
     if (projectileSpriteRenderer) projectileSpriteRenderer->color = empShadowColor;
 }
 

@@ -36,7 +36,7 @@ private:
     void Steer();
 
     bool empoweredEffectStarted = false, empoweredEffectFinished = false;
-    Ref<SwordThrowProjectile> empoweredSTP;
+    Ref<SwordThrowProjectile> empoweredThrow;
     Stopwatch dustTimer{0.1f}, arcStopwatch{0.25f};
     Vec2 initMoveVector, lerpExtVector, rightBound, leftBound;
 };
