@@ -3,7 +3,8 @@
 # the player kept from harm, twenty foes of the six neutral kinds four to six units round it, then FRAMES frames
 # (1,800 by default). Prints the frames' times by the clock and by the game's thread, and the processor time that the
 # whole process, the game's thread and the graphics driver's threads took, each for one frame, and the memory that the
-# process held. It needs Xvfb; CI does not run it.
+# process held, in all and by part (the heap, the driver's shader compiler, memory mapped without a file, and the
+# rest). It needs Xvfb; CI does not run it.
 #   tools/bench/window.sh                         1280x720, this tree's build
 #   SIZE=2560x1080 PLAYTEST=/other/bin/playtest tools/bench/window.sh
 #   KEEP_LOG=fight.log tools/bench/window.sh    keeps the game's log
@@ -76,6 +77,7 @@ until [ -e "$work/end.told" ]; do
 done
 threads "$game" >"$work/after.txt"
 grep -E '^(VmRSS|VmHWM)' "/proc/$game/status" >"$work/memory.txt"
+cp "/proc/$game/smaps" "$work/smaps.txt"
 touch "$work/done.told"
 wait "$game" || { tail -20 "$work/log.txt" >&2; exit 1; }
 [ -z "${KEEP_LOG:-}" ] || cp "$work/log.txt" "$KEEP_LOG"
@@ -99,4 +101,20 @@ print(f"frames {times['frames']}: median {times['median']:.2f} ms, p99 {times['p
 print(f"cpu a frame: process {ms(whole):.2f} ms, game thread {ms(own):.2f}, driver threads {ms(driver):.2f}, "
       f"other threads {ms(whole - own - driver):.2f}")
 print(f"memory: resident {memory['VmRSS'].strip()}, peak {memory['VmHWM'].strip()}")
+# Where the resident memory lies, by mapping: the heap, the driver's shader compiler, the driver, the game's own code,
+# and the memory mapped without a file (the threads' heaps and stacks, and the blocks too large for the heap).
+parts = {}
+name = ""
+for line in (work / "smaps.txt").read_text().splitlines():
+    fields = line.split()
+    if "-" in fields[0] and len(fields) >= 5:
+        name = fields[5] if len(fields) > 5 else "[anonymous]"
+    elif fields[0] == "Rss:":
+        own = "libgame" in name or "libengine" in name or name.endswith("/playtest")
+        part = ("heap" if name == "[heap]" else "shader compiler" if "libLLVM" in name
+                else "driver" if "/dri/" in name or "gallium" in name else "game's code" if own
+                else "anonymous" if name == "[anonymous]" else "other")
+        parts[part] = parts.get(part, 0) + int(fields[1])
+largest = sorted(parts.items(), key=lambda item: -item[1])
+print("resident by part: " + ", ".join(f"{part} {kb / 1024:.1f} MB" for part, kb in largest))
 PYTHON

@@ -6,6 +6,7 @@
 // The C library's heap settings and the system's advice, where both are to be had.
 #if defined(__linux__) && defined(__GLIBC__)
 #if __GLIBC_PREREQ(2, 33)
+#define HEAP_PAGES_TRIMMED 1
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -61,5 +62,11 @@ bool HeapPages::Prepare() {
     return advised;
 #else
     return false;
+#endif
+}
+
+void HeapPages::GiveBackFreed() {
+#if defined(HEAP_PAGES_TRIMMED)
+    if (!sanitizerHeap) malloc_trim(0);
 #endif
 }

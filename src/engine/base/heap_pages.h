@@ -19,4 +19,9 @@ inline constexpr size_t room = 128u << 20;
 // free, or a second call.
 bool Prepare();
 
+// Gives the system back the pages that the heap holds free, in every thread's heap, for a moment when large blocks have
+// been freed that the heap would otherwise keep: a picture's pixels once the graphics device holds its own copy, or
+// what the driver's shader compiler used. Takes a few milliseconds; does nothing where the C library has no such call.
+void GiveBackFreed();
+
 }  // namespace HeapPages

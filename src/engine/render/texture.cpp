@@ -12,11 +12,16 @@
 #include <system_error>
 
 #include "engine/assets/assets.h"
+#include "engine/base/heap_pages.h"
 #include "engine/base/log.h"
 
 namespace {
 
 constexpr int rgbaChannels = 4;
+
+// A picture from a file of at least this many bytes is kept by the graphics device alone: the pages of sprites and
+// the tile sets, where the palettes that the rules read stay.
+constexpr size_t leastBytesLetGo = 1u << 20;
 
 const stbi_uc* AsBytes(const std::string& file) { return reinterpret_cast<const stbi_uc*>(file.data()); }
 
@@ -125,6 +130,7 @@ void Texture::SetPixel(int column, int row, Color color) {
 
 void Texture::Write(int column, int row, int blockWidth, int blockHeight, const uint8_t* source, int stride) {
     if (blockWidth <= 0 || blockHeight <= 0) return;
+    if (pixels.empty()) Bytes();
     if (column < 0 || row < 0 || blockWidth > width - column || blockHeight > height - row) {
         throw std::out_of_range("A block of pixels lies outside its texture");
     }
@@ -136,6 +142,7 @@ void Texture::Write(int column, int row, int blockWidth, int blockHeight, const 
 }
 
 void Texture::Clear() {
+    if (pixels.empty()) Bytes();
     std::fill(pixels.begin(), pixels.end(), uint8_t{0});
     MarkStale(0, height);
 }
@@ -146,6 +153,13 @@ bool Texture::SavePng(const std::string& file) const {
 
 size_t Texture::Offset(int column, int row) const {
     return (static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(column)) * BytesPerPixel();
+}
+
+void Texture::LetGoOfPixels() const {
+    if (assetPath.empty() || decoding || pixels.size() < leastBytesLetGo) return;
+    std::vector<uint8_t>().swap(pixels);
+    // The heap keeps what is freed in it, and a page of sprites is tens of megabytes.
+    HeapPages::GiveBackFreed();
 }
 
 void Texture::MarkStale(int beginRow, int endRow) {

@@ -16,7 +16,8 @@ constexpr uint8_t UnitToByte(float value) {
 }
 
 // A picture in memory, its origin at the top left. The graphics device takes a copy when the texture is first drawn and
-// again after every change, so textures work without a device.
+// again after every change, so textures work without a device. A large picture from a file is then kept by the device
+// alone, and decoded again if its pixels are asked for.
 class Texture {
 public:
     enum class Format {
@@ -63,6 +64,9 @@ private:
     size_t BytesPerPixel() const { return format == Format::Rgba ? 4 : 1; }
     size_t Offset(int column, int row) const;
     void MarkStale(int beginRow, int endRow);
+    // Once the device holds a copy of a large picture read from a file, the pixels here go: they are read again from
+    // the file if anybody asks for them. A picture made in memory keeps its own.
+    void LetGoOfPixels() const;
 
     int width;
     int height;

@@ -1,11 +1,15 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "engine/platform/gl_window.h"
 #include "engine/platform/screenshot.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
 #include "engine/ui/ui.h"
 #include "render_fixture.h"
 
@@ -193,6 +197,26 @@ TEST_F(RenderedFrameTest, ANewDeviceDrawsTheTexturesThatTheLastOneDrew) {
     Shoot();
     EXPECT_THAT(At({-1, 0}), Looks(Color::White));
     EXPECT_THAT(At({1, 0}), Looks(Color::Gray));
+}
+
+// A large picture from the game's files is kept by the device alone once drawn: its pixels, asked for afterwards, and a
+// device made later, as the player's window after the one for pictures, have it decoded from the file again.
+TEST_F(RenderedFrameTest, APageLetGoOfOnceDrawnIsReadAgainFromItsFile) {
+    const Sprite* border = Sprite::Find("UI/Hurt/Full");
+    ASSERT_NE(border, nullptr);
+    const Texture& page = border->GetTexture();
+    ASSERT_GE(page.Bytes().size(), size_t{1} << 20) << "a page small enough to keep";
+    const std::vector<uint8_t> decoded(page.Bytes().begin(), page.Bytes().end());
+    camera->size = 12;
+    Show(*border);
+    Shoot();
+    const std::vector<uint8_t> first(picture->Bytes().begin(), picture->Bytes().end());
+    ASSERT_TRUE(std::ranges::any_of(first, [](uint8_t byte) { return byte != 0; }));
+
+    EXPECT_TRUE(std::ranges::equal(page.Bytes(), decoded));
+    GlWindow::Close();
+    Shoot();
+    EXPECT_TRUE(std::ranges::equal(picture->Bytes(), first));
 }
 
 TEST_F(RenderedFrameTest, ABlurSoftensItsOwnCameraAndASecondCameraDrawsOverIt) {

@@ -540,6 +540,7 @@ void GlDevice::BindTexture(int unit, const Texture& texture) {
         }
         glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, texture.Width(), texture.Height(), 0, layout,
                      GL_UNSIGNED_BYTE, texture.Bytes().data());
+        texture.LetGoOfPixels();
     } else if (copy.staleBegin < copy.staleEnd) {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, copy.staleBegin, texture.Width(), copy.staleEnd - copy.staleBegin, layout,
                         GL_UNSIGNED_BYTE, texture.Bytes().data() + texture.Offset(0, copy.staleBegin));
