@@ -29,8 +29,14 @@ for argument in "$@"; do
 done
 
 export CCACHE_BASEDIR=$source_folder CCACHE_DEPEND=1
-# The objects hold no path of the build folder (-fdebug-compilation-dir), but a precompiled header does.
-[[ $output == *.pch ]] || export CCACHE_NOHASHDIR=1
+# The objects hold no path of the build folder (-fdebug-compilation-dir), but a precompiled header does, and the cache
+# leaves the folder out of its key wherever no debug information is asked for: a precompiled header is never taken
+# from the cache, lest one folder's be used in another.
+if [[ $output == *.pch ]]; then
+    export CCACHE_DISABLE=1
+else
+    export CCACHE_NOHASHDIR=1
+fi
 # Without timestamps, files built on a precompiled header can be cached too. A header changed while a file that
 # includes it compiles leaves that object out of the cache, since the cache would file it under the header's new text.
 export CCACHE_SLOPPINESS=pch_defines,time_macros CCACHE_PCH_EXTSUM=1
