@@ -2,8 +2,23 @@
 // has no page for it, so no player's machine holds it.
 
 #include "allies/summons/decoy_dash.h"
-#include "arcana/arcana.h"
+#include "core/combat/attack.h"
+#include "core/combat/health.h"
+#include "core/fsm/fsm.h"
+#include "core/fsm/state_owned.h"
+#include "core/skills/stat_data.h"
+#include "core/stats/var_stat.h"
+#include "core/util/collections.h"
+#include "engine/base/ref.h"
 #include "engine/render/light.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
+#include "game/game_controller.h"
+#include "player/player.h"
+#include "player/skills/skill_state.h"
 
 class SummonDecoyDash : public Player::SkillState {
 public:

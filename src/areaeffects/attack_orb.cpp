@@ -1,6 +1,8 @@
 #include "areaeffects/attack_orb.h"
-
-#include "core/core.h"
+#include "core/combat/attack.h"
+#include "core/motion/movement.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
 
 REGISTER_COMPONENT(AttackOrb);
 

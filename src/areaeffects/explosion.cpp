@@ -1,8 +1,10 @@
 #include "areaeffects/explosion.h"
 
-#include "core/core.h"
+#include "core/globals.h"
 #include "engine/animation/animator.h"
 #include "engine/render/light.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
 #include "fx/particles/dust_emitter.h"
 
 REGISTER_COMPONENT(Explosion);

@@ -1,7 +1,15 @@
 #include "areaeffects/overdrive_zone.h"
 
-#include "attacks/attack_kit.h"
+#include "core/timers/timer_service.h"
+#include "engine/base/ref.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/layer.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
+#include "game/sound/sound_manager.h"
 #include "player/player.h"
 #include "relics/pickups/orbs.h"
 

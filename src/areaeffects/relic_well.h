@@ -4,6 +4,9 @@
 
 #include "core/timers/stopwatch.h"
 #include "engine/base/event.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
 #include "engine/scene/template.h"
 
 class ItemDrop;

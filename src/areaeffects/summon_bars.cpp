@@ -2,6 +2,10 @@
 
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
+#include "core/stats/var_stat.h"
+#include "engine/base/ref.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "ui/hud/world_bars.h"
 
 void SetSummonHealth(Health& health, int amount) {

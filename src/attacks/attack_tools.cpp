@@ -1,10 +1,26 @@
 #include "attacks/attack_tools.h"
 
-#include <algorithm>
+#include "areaeffects/bursts/elemental_burst.h"
+#include "core/combat/health.h"
+#include "core/entity/entity.h"
+#include "core/globals.h"
+#include "core/pools/pool_manager.h"
 
+#include "core/combat/effect_kinds.h"
+#include "core/element_type.h"
+#include "core/timers/timer_service.h"
+#include "core/util/particle_settings.h"
+#include "engine/base/random.h"
+#include "engine/base/vector.h"
 #include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
-#include "fx/fx.h"
+#include "engine/scene/scene_object.h"
+#include "fx/elements/fire_effects.h"
+#include "fx/particles/dust_emitter.h"
+#include "fx/particles/emitters.h"
+#include "fx/particles/particle_effect.h"
+#include <algorithm>
+
 #include "fx/sprites/sorting.h"
 #include "game/sound/sound_manager.h"
 
@@ -113,3 +129,10 @@ bool SoundLoop::IsPlaying() const {
     const SoundClip* entry = SoundManager::FindClip(audioID);
     return entry && source->Clip() == entry->audioClip;
 }
+
+void EmitMuzzleBurst(int count, Vec2 position, Vec2 direction) {
+    if (const auto burst = PoolManager::GetPoolItem<FireBurst>())
+        burst->EmitSingle({count, position, {}, Globals::GetRotationVector(direction)});
+}
+
+bool IsDestructible(const Entity& entity) { return entity.health && entity.health->destructibleEntity; }

@@ -5,9 +5,12 @@
 #include "core/combat/effect_kinds.h"
 #include "core/element_type.h"
 #include "core/timers/timer_service.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
 
 class AudioSource;
+class Entity;
 class ParticleEffect;
 class ParticleSystem;
 struct ParticleSystemOverride;
@@ -28,6 +31,8 @@ void EmitDustCircle(int count, float radius, Vec2 position);
 void EmitFireBurst(int count, Vec2 position);
 void EmitDoubleFireBurst(int count, Vec2 position);
 void EmitSmallExplosion(Vec2 position, ElementType element, std::optional<int> count = {});
+// A spray of flames along a direction, as from a caster's hand.
+void EmitMuzzleBurst(int count, Vec2 position, Vec2 direction);
 
 // Stops a particle system, if there is one, and moves it out of its owner so that its particles can finish their lives.
 void LeaveToFade(ParticleSystem* particles, float seconds = 1, SceneObject* newParent = nullptr);
@@ -74,3 +79,6 @@ private:
     std::string_view audioID;
     Ref<AudioSource> source;
 };
+
+// A barrel or a pot, as against a creature.
+bool IsDestructible(const Entity& entity);

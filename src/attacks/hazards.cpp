@@ -1,6 +1,10 @@
 #include "attacks/hazards.h"
 
 #include "attacks/projectiles/projectile.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 
 Ref<Projectile> MakeShot(Entity* owner, const Template* source, Vec2 position, Quat rotation, SceneObject* parent,
                          HazardLedger* ledger) {

@@ -3,6 +3,11 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 
 class Entity;
 class HazardLedger;

@@ -2,7 +2,11 @@
 
 #include "core/combat/attack.h"
 #include "core/combat/attack_info.h"
+#include "core/util/shared.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
 #include "engine/base/stable_hash.h"
+#include "engine/physics/collider_kinds.h"
 #include "game/game_controller.h"
 #include "net/battle_server_manager.h"
 #include "player/player.h"

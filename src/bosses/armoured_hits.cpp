@@ -1,10 +1,16 @@
 #include "bosses/armoured_hits.h"
 
+#include "core/combat/attack_info.h"
 #include <memory>
 
 #include "core/combat/health.h"
-#include "core/core.h"
+#include "core/entity/entity.h"
+#include "core/util/collections.h"
+#include "engine/base/ref.h"
+#include "engine/render/material.h"
+#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/routine.h"
 #include "engine/scene/clock.h"
 
 namespace {

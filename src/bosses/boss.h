@@ -6,6 +6,13 @@
 #include "core/pools/generic_pool.h"
 #include "core/util/generic_dictionary.h"
 #include "enemies/enemy.h"
+#include "engine/base/event.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 
 class EnemyHealthBar;
 class FireWall;

@@ -1,6 +1,24 @@
 #include "bosses/boss_skill.h"
-
-#include "enemies/enemies.h"
+#include "attacks/hazards.h"
+#include "bosses/boss.h"
+#include "core/animation/animation_tools.h"
+#include "core/entity/target_info.h"
+#include "core/fsm/fsm.h"
+#include "core/fsm/state.h"
+#include "core/fsm/state_owned.h"
+#include "core/motion/movement.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
+#include "enemies/skill_rules.h"
+#include "engine/base/log.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
+#include "fx/status/auras.h"
+#include "game/sound/sound_manager.h"
 
 Boss::BossSkillState::BossSkillState(std::string stateName, FSM* parentFSM, Boss* owner)
     : State(std::move(stateName), parentFSM, owner, SkillRules::Scripted()) {

@@ -2,6 +2,11 @@
 
 #include "bosses/boss.h"
 #include "enemies/skills/skill_state.h"
+#include "engine/base/math.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 
 // The base of every boss skill. Patterns choose it, so it has no cooldown, and it ends in the pattern's next skill.
 class Boss::BossSkillState : public State<Boss, Enemy::SkillState> {

@@ -4,6 +4,10 @@
 #include "core/animation/animation_tools.h"
 #include "enemies/skills/utility_skills.h"
 #include "enemies/states/reaction_states.h"
+#include "engine/base/event.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/fields.h"
 
 class EnemyHealthBar;
 class MiniBossAura;

@@ -1,7 +1,11 @@
 #include "bosses/stagger_combo.h"
 
 #include "core/combat/attack_info.h"
-#include "core/core.h"
+#include "core/pools/pool_manager.h"
+#include "core/timers/timer_service.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/scene/scene_object.h"
 #include "fx/status/stun_effect.h"
 #include "game/game_controller.h"
 #include "game/run/achievement_manager.h"

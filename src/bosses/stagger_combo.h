@@ -4,6 +4,8 @@
 #include <string>
 
 #include "core/timers/timer_service.h"
+#include "engine/base/ref.h"
+#include "engine/scene/scene_object.h"
 
 class SceneObject;
 class StunEffect;

@@ -1,4 +1,5 @@
 #include "core/collisions.h"
+#include "engine/scene/layer.h"
 
 void ChaosCollisions::InitializeLayermasks() {
     layerAll = {"Wall", "LowerWall", "Pit", "Obstacle"};

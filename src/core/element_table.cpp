@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "core/element_type.h"
 #include "engine/base/strings.h"
+#include "engine/scene/scene_object.h"
 
 namespace {
 

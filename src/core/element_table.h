@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/element_type.h"
+#include "engine/base/named_enum.h"
 
 // Everything that an element is called across the game, and how the floors of its tier look and sound. An element
 // goes by up to three names: its own ("Water", in skill rows and on the spell book), its tier's scene ("Ice") and its

@@ -1,8 +1,21 @@
 #include "core/globals.h"
 
+#include "core/assets/asset_lookup.h"
+#include "core/element_type.h"
+#include "core/language.h"
 #include "core/stats/stat_mod.h"
-#include "engine/engine.h"
+#include "engine/base/color.h"
+#include "engine/base/math.h"
+#include "engine/base/named_enum.h"
+#include "engine/base/ordered_map.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/scenes.h"
+#include "engine/scene/template.h"
 
 Ref<SceneObject> Globals::Spawn(const Template* source, const Placement& placement) {
     return Instantiate(source, placement);

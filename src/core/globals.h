@@ -9,6 +9,16 @@
 #include "core/element_type.h"
 #include "core/grid_types.h"
 #include "core/language.h"
+#include "engine/base/color.h"
+#include "engine/base/math.h"
+#include "engine/base/ordered_map.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 
 class Rng;
 

@@ -1,4 +1,8 @@
+#include "core/directions.h"
 #include "core/globals.h"
+#include "core/grid_types.h"
+#include "engine/base/math.h"
+#include "engine/base/vector.h"
 
 namespace {
 

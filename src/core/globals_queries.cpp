@@ -1,5 +1,10 @@
 #include "core/globals.h"
 #include "core/kept_lines.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/scene_object.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "core/grid_types.h"
+#include "engine/base/strings.h"
 
 #include <stdexcept>
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/directions.h"
+#include "engine/base/math.h"
 #include "engine/base/vector.h"
 
 // A pair of whole numbers. As a grid cell, x is the row (growing southwards) and y the column.

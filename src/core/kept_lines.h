@@ -5,8 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/base/random.h"
+#include "engine/base/vector.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/standing_layers.h"
+#include "engine/scene/layer.h"
 
 // Whether the lines asked about lately are clear, each kept in a slot by its ends and layers with the changes of those
 // layers when it was cast. A line is cast again once either end has moved by a bit or a collider on its layers has

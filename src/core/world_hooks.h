@@ -5,6 +5,11 @@
 #include "core/element_type.h"
 #include "core/entity/target_info.h"
 #include "core/util/shared.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/scene_object.h"
 
 class Body;
 class Component;

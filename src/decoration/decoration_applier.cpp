@@ -1,8 +1,19 @@
 #include "decoration/decoration_applier.h"
 
 #include "core/globals.h"
+#include "core/grid_types.h"
 #include "decoration/catalogue/catalogue.h"
-#include "engine/engine.h"
+#include "decoration/decoration.h"
+#include "engine/base/log.h"
+#include "engine/base/math.h"
+#include "engine/base/ordered_map.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "level/grid/tile_grid.h"
 
 namespace {
 

@@ -1,7 +1,13 @@
 #include "decoration/decorator.h"
 
+#include "decoration/decoration.h"
+#include "engine/base/ref.h"
+#include "engine/scene/scene_object.h"
+#include "level/grid/tile.h"
+#include "level/grid/tile_grid.h"
 #include "level/level.h"
 #include "level/room/placed_room.h"
+#include "level/room/room.h"
 
 Decorator::Decorator(List firstPass, List rooms, List secondPass)
     : globalDecorations0(std::move(firstPass)),

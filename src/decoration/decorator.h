@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "decoration/decoration.h"
+#include "engine/base/ordered_map.h"
 
 struct PlacedRoom;
 

@@ -2,9 +2,19 @@
 
 #include <sstream>
 
+#include "core/directions.h"
 #include "core/globals.h"
+#include "core/grid_types.h"
 #include "core/util/collections.h"
+#include "decoration/rules/grid_test.h"
 #include "engine/base/log.h"
+#include "engine/base/named_enum.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
+#include "engine/scene/layer.h"
+#include "level/grid/grid.h"
+#include "level/grid/tile.h"
+#include "level/grid/tile_grid.h"
 
 namespace {
 

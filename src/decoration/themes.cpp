@@ -3,9 +3,14 @@
 #include <optional>
 
 #include "decoration/catalogue/catalogue.h"
+#include "decoration/decoration.h"
 #include "decoration/decorator.h"
+#include "engine/assets/assets.h"
 #include "engine/assets/content_check.h"
-#include "engine/engine.h"
+#include "engine/base/data.h"
+#include "engine/base/ordered_map.h"
+#include "engine/base/strings.h"
+#include "engine/scene/frame.h"
 
 namespace {
 

@@ -5,7 +5,18 @@
 #include "core/entity/entity.h"
 #include "enemies/enemy_spawn.h"
 #include "enemies/skill_rules.h"
+#include "engine/base/color.h"
+#include "engine/base/event.h"
+#include "engine/base/math.h"
+#include "engine/base/ordered_map.h"
 #include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 
 class CooldownManager;
 class NetEnemyController;

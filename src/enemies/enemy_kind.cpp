@@ -1,4 +1,5 @@
 #include "enemies/enemy_kind.h"
+#include "engine/scene/scene_object.h"
 
 #include <map>
 #include <memory>

@@ -1,7 +1,11 @@
 #include "enemies/global_stats.h"
 
 #include "bosses/boss.h"
-#include "core/core.h"
+#include "core/skills/stat_data.h"
+#include "core/skills/stat_manager.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
+#include "enemies/enemy.h"
 #include "enemies/skills/skill_state.h"
 
 void EnemyGlobalStatManager::CalculateScaling() {

@@ -2,7 +2,12 @@
 
 #include "core/pools/pool_manager.h"
 #include "engine/assets/content_check.h"
-#include "engine/engine.h"
+#include "engine/base/log.h"
+#include "engine/base/strings.h"
+#include "engine/scene/component.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scenes.h"
+#include "engine/scene/template.h"
 
 namespace {
 

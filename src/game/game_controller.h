@@ -1,6 +1,13 @@
 #pragma once
 
+#include "engine/base/color.h"
 #include "engine/base/event.h"
+#include "engine/base/math.h"
+#include "engine/base/ordered_map.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 
 class CameraController;

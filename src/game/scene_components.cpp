@@ -3,6 +3,9 @@
 #include "core/globals.h"
 #include "engine/platform/app_window.h"
 #include "engine/platform/platform.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 
 REGISTER_COMPONENT(Qvn2Linker);
 REGISTER_COMPONENT(HideHubNpc);

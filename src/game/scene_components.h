@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/base/ref.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 
 // The title screen's banner for the sequel. It hides itself while there is no link to open.

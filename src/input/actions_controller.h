@@ -5,8 +5,12 @@
 
 #include "engine/base/color.h"
 #include "engine/base/event.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/input/action_set.h"
 #include "engine/input/input_device.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 #include "player/player.h"
 
 class Sprite;

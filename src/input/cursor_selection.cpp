@@ -1,8 +1,14 @@
 #include "input/cursor_selection.h"
 
-#include "engine/engine.h"
+#include "engine/base/color.h"
+#include "engine/base/log.h"
+#include "engine/base/ref.h"
+#include "engine/input/control.h"
 #include "engine/input/input.h"
-#include "engine/ui/ui.h"
+#include "engine/input/input_device.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/text.h"
+#include "engine/ui/widgets/widget.h"
 #include "input/input_controller.h"
 #include "ui/menus/menu_tools.h"
 

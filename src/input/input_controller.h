@@ -3,7 +3,10 @@
 #include <array>
 
 #include "core/util/shared.h"
+#include "engine/base/ref.h"
 #include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "input/player_input.h"
 
 class Button;

@@ -1,6 +1,11 @@
 #pragma once
 
 #include "engine/base/event.h"
+#include "engine/base/named_enum.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "game/records/game_settings.h"
 

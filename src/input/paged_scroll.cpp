@@ -1,7 +1,18 @@
 #include "input/paged_scroll.h"
-
-#include "engine/engine.h"
-#include "engine/ui/ui.h"
+#include "engine/base/math.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/layout_rules.h"
+#include "engine/ui/pointer_events.h"
+#include "engine/ui/text.h"
+#include "engine/ui/widgets/scroll_view.h"
+#include "engine/ui/widgets/widget.h"
 
 REGISTER_COMPONENT(ScrollPageTool);
 

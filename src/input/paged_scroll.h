@@ -1,5 +1,9 @@
 #pragma once
 
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/ui/pointer_events.h"
 
 class Button;

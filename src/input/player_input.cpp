@@ -2,9 +2,17 @@
 
 #include <algorithm>
 
+#include "core/directions.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
+#include "engine/input/control.h"
 #include "engine/input/input.h"
+#include "engine/input/input_device.h"
+#include "engine/net/net_message.h"
 #include "engine/render/camera.h"
 #include "input/input_controller.h"
+#include "net/battle_server_manager.h"
 #include "net/player_sync.h"
 #include "player/player.h"
 

@@ -3,7 +3,9 @@
 #include <string_view>
 
 #include "core/directions.h"
+#include "engine/base/named_enum.h"
 #include "engine/base/ref.h"
+#include "engine/base/vector.h"
 
 class InputControl;
 class InputDevice;

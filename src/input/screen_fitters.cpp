@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/base/vector.h"
 #include "engine/platform/platform.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "engine/ui/layout.h"
 
 REGISTER_COMPONENT(SafeAreaFitter);

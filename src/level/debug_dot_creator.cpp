@@ -1,7 +1,12 @@
 #include "level/debug_dot_creator.h"
 
-#include "engine/engine.h"
+#include "core/grid_types.h"
+#include "engine/base/color.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "level/grid/grid.h"
 
 Ref<SceneObject> DebugDotCreator::CreateDot(Vec2 position, Color color) {

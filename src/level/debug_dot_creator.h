@@ -1,6 +1,9 @@
 #pragma once
 
 #include "core/grid_types.h"
+#include "engine/base/color.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
 
 // Marks places with coloured dots, for use while developing.

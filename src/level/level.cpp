@@ -1,5 +1,7 @@
 #include "level/level.h"
 
+#include "engine/base/math.h"
+#include "engine/base/vector.h"
 #include "level/room/placed_room.h"
 
 float Level::EnemyDefeatedPercentage() {

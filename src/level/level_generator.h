@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/base/event.h"
+#include "engine/base/ref.h"
 #include "engine/scene/component.h"
+#include "engine/scene/routine.h"
 
 class EnemyDecorator;
 

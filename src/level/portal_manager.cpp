@@ -1,9 +1,13 @@
 #include "level/portal_manager.h"
 
 #include "core/globals.h"
+#include "engine/base/color.h"
 #include "engine/base/log.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "game/flow/next_level_loader.h"
 #include "level/level.h"
+#include "level/portal_type.h"
 #include "rooms/portals/portal.h"
 #include "rooms/portals/way_opening.h"
 

@@ -2,7 +2,10 @@
 
 #include "core/device_role.h"
 #include "engine/base/event.h"
+#include "engine/base/ref.h"
 #include "engine/net/net_manager.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/template.h"
 
 class DiscoveryHelper;
 class TransportObject;

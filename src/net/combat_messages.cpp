@@ -1,15 +1,29 @@
 // The messages of movement and combat. Each device reports its own player's input, place, casts and falls; the host
 // decides every hit.
 
-#include "core/core.h"
-#include "engine/engine.h"
+#include "core/combat/health.h"
+#include "core/entity/entity.h"
+#include "core/grid_types.h"
+#include "core/motion/fall.h"
+#include "core/util/shared.h"
+#include "engine/base/log.h"
+#include "engine/base/math.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/net/net_manager.h"
+#include "engine/net/net_message.h"
 #include "engine/physics/body.h"
+#include "engine/scene/scene_object.h"
 #include "game/flow/next_level_loader.h"
 #include "game/game_controller.h"
+#include "level/grid/tile.h"
 #include "level/grid/tile_grid.h"
+#include "net/battle_server_manager.h"
 #include "net/enemy_proxy.h"
 #include "net/player_sync.h"
+#include "net/records.h"
 #include "player/player.h"
+#include "player/player_end_stats.h"
 #include "player/skills/skill_state.h"
 
 NET_SENDS(TransportObject, GetCurrentVect, (int number, Vec2 move));

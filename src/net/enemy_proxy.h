@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/net/net_behaviour.h"
 
 class Enemy;

@@ -1,8 +1,12 @@
 #pragma once
 
 #include "core/directions.h"
+#include "engine/base/event.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/net/net_behaviour.h"
 #include "engine/net/net_message.h"
+#include "engine/scene/routine.h"
 #include "net/battle_server_manager.h"
 #include "net/records.h"
 

@@ -1,5 +1,6 @@
 #include "net/records.h"
 
+#include "engine/base/data.h"
 #include "engine/net/wire.h"
 
 Data ParseNetRecord(std::string_view json) {

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "engine/base/data.h"
+#include "engine/base/math.h"
 #include "engine/base/named_enum.h"
+#include "engine/base/strings.h"
 #include "engine/base/vector.h"
 
 // The records that travel between two devices in binary. `Wire` names their members in the order on the wire. The

@@ -1,6 +1,9 @@
 #include "net/room_discovery.h"
 
 #include "engine/base/log.h"
+#include "engine/net/wire.h"
+#include "engine/scene/component.h"
+#include "net/records.h"
 
 REGISTER_COMPONENT(DiscoveryHelper);
 

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/base/event.h"
+#include "engine/base/ref.h"
 #include "engine/net/discovery.h"
 #include "net/records.h"
 

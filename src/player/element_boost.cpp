@@ -1,7 +1,12 @@
 #include "player/element_boost.h"
 
-#include "engine/engine.h"
+#include "core/element_type.h"
+#include "engine/base/color.h"
 #include "engine/particles/particle_system.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 
 REGISTER_COMPONENT(ElementBoostManager);
 

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "core/element_type.h"
+#include "engine/base/ref.h"
 #include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 
 class ParticleSystem;
 class Template;

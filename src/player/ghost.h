@@ -1,6 +1,10 @@
 #pragma once
 
 #include "core/entity/entity.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 
 class EmoteEmitter;
 class Image;

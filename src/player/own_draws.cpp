@@ -2,6 +2,7 @@
 
 #include "core/entity/entity.h"
 #include "engine/base/random.h"
+#include "engine/base/vector.h"
 #include "net/battle_server_manager.h"
 
 Rng& OwnDraws() {

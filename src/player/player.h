@@ -5,7 +5,17 @@
 
 #include "core/entity/entity.h"
 #include "core/timers/stopwatch.h"
+#include "engine/base/color.h"
+#include "engine/base/event.h"
+#include "engine/base/math.h"
+#include "engine/base/ordered_map.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/scene/clock.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "player/player_end_stats.h"
 #include "player/skills/skill_equip_type.h"
 

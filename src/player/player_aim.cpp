@@ -1,12 +1,27 @@
 // Where the player is steering and aiming, and the lock that turns casts towards an enemy.
 
-#include "core/core.h"
+#include "core/collisions.h"
+#include "core/combat/attack_info.h"
+#include "core/combat/health.h"
+#include "core/directions.h"
+#include "core/entity/entity.h"
+#include "core/globals.h"
+#include "core/util/object_tools.h"
+#include "engine/base/math.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/collider_kinds.h"
 #include "engine/physics/physics.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "game/game_controller.h"
+#include "game/records/game_settings.h"
 #include "game/save/game_data_manager.h"
 #include "input/player_input.h"
+#include "player/player.h"
 #include "player/skills/skill_state.h"
 
 namespace {

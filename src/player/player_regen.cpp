@@ -1,7 +1,13 @@
 // Health that comes back by itself after a while unhurt, and health that drains away. Relics and outfits switch both.
 
-#include "core/core.h"
-#include "fx/fx.h"
+#include "core/combat/health.h"
+#include "core/stats/var_stat.h"
+#include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
+#include "engine/base/math.h"
+#include "engine/base/ref.h"
+#include "engine/scene/template.h"
+#include "fx/particles/particle_effect.h"
 #include "game/game_controller.h"
 #include "game/sound/sound_manager.h"
 #include "player/player.h"

@@ -1,6 +1,14 @@
 // The player's state machine, and the names of its clips.
 
+#include "core/directions.h"
+#include "core/element_type.h"
+#include "core/fsm/fsm.h"
+#include "core/util/shared.h"
+#include "engine/base/ordered_map.h"
+#include "engine/base/strings.h"
+#include "game/records/game_data.h"
 #include "game/save/game_data_manager.h"
+#include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "player/states/hit_states.h"
 #include "player/states/movement_states.h"

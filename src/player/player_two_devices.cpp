@@ -1,7 +1,17 @@
 // Both devices run both players. Each steers its own, and moves the partner by what arrives.
 
+#include "engine/base/log.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/net/net_message.h"
 #include "engine/physics/body.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/scene_object.h"
+#include "net/battle_server_manager.h"
 #include "net/player_sync.h"
+#include "net/records.h"
+#include "player/player.h"
 #include "player/skills/skill_state.h"
 
 NET_SENDS(TransportObject, SetCurrentPos, (Vec2 position));

@@ -7,6 +7,7 @@
 #include "core/util/shared.h"
 #include "engine/base/event.h"
 #include "engine/base/ordered_map.h"
+#include "engine/base/ref.h"
 
 class Entity;
 class Item;

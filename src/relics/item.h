@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "core/skills/stat_manager.h"
+#include "engine/base/ref.h"
+#include "engine/scene/routine.h"
 #include "player/player.h"
 #include "relics/item_category.h"
 

@@ -4,12 +4,22 @@
 #include <optional>
 #include <set>
 
+#include "core/util/shared.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/content_check.h"
-#include "engine/engine.h"
+#include "engine/base/color.h"
+#include "engine/base/data.h"
+#include "engine/base/log.h"
+#include "engine/base/named_enum.h"
+#include "engine/base/ordered_map.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
+#include "engine/scene/frame.h"
+#include "engine/scene/scene_object.h"
 #include "relics/item.h"
+#include "relics/item_category.h"
 #include "relics/loot/loot_manager.h"
 #include "relics/relic_stand_ins.h"
 

@@ -1,8 +1,13 @@
 #include "relics/wallet.h"
 
-#include "engine/engine.h"
+#include "engine/base/data.h"
+#include "engine/net/net_message.h"
+#include "engine/net/wire.h"
+#include "net/battle_server_manager.h"
 #include "net/player_sync.h"
+#include "net/records.h"
 #include "player/player.h"
+#include "relics/wallet_type.h"
 
 NET_SENDS(TransportObject, SetWalletCost, (const std::string& json));
 NET_SENDS(TransportObject, SetWalletDis, (const std::string& json));

@@ -1,8 +1,16 @@
 #include "rooms/scene_pieces.h"
 
 #include "allies/npc/npc.h"
-#include "core/core.h"
+#include "core/globals.h"
+#include "engine/base/ordered_map.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
+#include "game/records/game_settings.h"
 #include "game/save/game_data_manager.h"
 #include "game/sound/sound_manager.h"
 #include "player/player.h"
@@ -10,6 +18,7 @@
 #include "relics/stores/heal_stand.h"
 #include "relics/stores/outfit_stand.h"
 #include "relics/stores/relic_stand.h"
+#include "relics/stores/store_item.h"
 
 REGISTER_COMPONENT(BgmChanger);
 REGISTER_COMPONENT(EasySelection);

@@ -1,6 +1,9 @@
 #include "services/system_language.h"
 
+#include "core/language.h"
+#include "engine/base/strings.h"
 #include "engine/platform/platform.h"
+#include "services/publisher/common.h"
 
 NearestLanguage SystemLanguage() {
     using enum Language;

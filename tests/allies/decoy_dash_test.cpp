@@ -2,10 +2,14 @@
 
 #include "allies/summons/decoy_dash.h"
 #include "arcana/arcana_fixture.h"
-#include "core/core.h"
+#include "core/globals.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/render/light.h"
 #include "engine/scene/scenes.h"
 #include "game/game_controller.h"
+#include "player/player.h"
+#include "support/engine_fixture.h"
 #include "ui/hud/world_bars.h"
 
 namespace {

@@ -1,8 +1,15 @@
 #include "allies/npc/npc.h"
+#include "engine/base/named_enum.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/scenes.h"
 #include "level/level.h"
 #include "level/minimap/compass_indicator_trigger.h"
+#include "level/minimap/compass_indicator_type.h"
 #include "player/player.h"
 #include "rooms/portals/portal.h"
+#include "support/engine_fixture.h"
 #include "support/game_fixture.h"
 
 using FloorCharacters = GameTest;

@@ -1,8 +1,13 @@
 #include "allies/npc/museum/museum_npcs.h"
+#include "engine/base/ref.h"
+#include "engine/scene/scene_object.h"
+#include "game/game_controller.h"
+#include "game/records/game_data.h"
 #include "game/save/game_data_manager.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "relics/wallet.h"
+#include "support/engine_fixture.h"
 #include "support/game_fixture.h"
 
 using HomeCharacters = GameTest;

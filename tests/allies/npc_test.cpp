@@ -3,9 +3,20 @@
 #include <tuple>
 
 #include "allies/npc/npc.h"
+#include "engine/base/data.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
+#include "engine/input/control.h"
+#include "engine/input/input_device.h"
 #include "engine/input/input_feed.h"
+#include "engine/input/key_code.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "player/player.h"
+#include "support/engine_fixture.h"
 #include "support/game_fixture.h"
+#include "ui/dialog/dialog_data.h"
 #include "ui/dialog/dialog_manager.h"
 
 namespace {

@@ -1,7 +1,21 @@
 #include "allies/familiars/projectile_familiar.h"
 #include "attacks/projectiles/ice/ice_shots.h"
+#include "attacks/projectiles/projectile.h"
+#include "core/combat/attack.h"
+#include "core/combat/health.h"
+#include "core/entity/entity.h"
 #include "core/motion/movement.h"
+#include "core/stats/var_stat.h"
+#include "enemies/enemy.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/scenes.h"
+#include "engine/scene/template.h"
+#include "player/player.h"
 #include "support/enemy_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

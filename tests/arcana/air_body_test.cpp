@@ -5,7 +5,20 @@
 #include "attacks/projectiles/air/vacuum_shot.h"
 #include "core/combat/attack.h"
 #include "core/combat/health.h"
+#include "core/fsm/state.h"
+#include "core/motion/movement.h"
+#include "core/stats/var_stat.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/input/input_device.h"
+#include "engine/input/input_feed.h"
+#include "engine/physics/collider_kinds.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
+#include "player/player.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

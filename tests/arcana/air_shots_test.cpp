@@ -4,11 +4,21 @@
 #include "attacks/projectiles/air/twister.h"
 #include "attacks/projectiles/air/wind_arrow.h"
 #include "attacks/projectiles/air/wind_falcon.h"
+#include "attacks/projectiles/projectile.h"
 #include "core/combat/health.h"
+#include "core/entity/entity.h"
+#include "core/fsm/state.h"
 #include "core/status/dot_manager.h"
 #include "core/status/timed_dots.h"
 #include "enemies/enemy.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider_kinds.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
+#include "player/player.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

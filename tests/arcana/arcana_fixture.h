@@ -1,6 +1,15 @@
 #pragma once
 
-#include "core/core.h"
+#include "core/combat/health.h"
+#include "core/entity/entity.h"
+#include "core/fsm/state.h"
+#include "core/globals.h"
+#include "core/skills/stat_data.h"
+#include "core/skills/stat_manager.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/input/input_feed.h"
 #include "player/skills/skill_state.h"
 #include "support/game_fixture.h"

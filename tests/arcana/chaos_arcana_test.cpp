@@ -6,8 +6,21 @@
 #include "attacks/projectiles/chaos/chaos_ball.h"
 #include "attacks/projectiles/chaos/chaos_lunge.h"
 #include "core/combat/attack.h"
+#include "core/device_role.h"
+#include "core/directions.h"
+#include "core/fsm/state.h"
+#include "core/globals.h"
+#include "core/motion/movement.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "net/battle_server_manager.h"
+#include "player/player.h"
+#include "support/engine_fixture.h"
 
 #include <set>
 

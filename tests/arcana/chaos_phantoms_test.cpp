@@ -11,10 +11,22 @@
 #include "arcana/arcana_fixture.h"
 #include "arcana/bases/summon_states.h"
 #include "attacks/projectiles/fire/fireballs.h"
+#include "attacks/projectiles/projectile.h"
+#include "core/device_role.h"
+#include "core/entity/entity.h"
+#include "core/fsm/state.h"
+#include "core/globals.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "net/battle_server_manager.h"
+#include "player/player.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

@@ -1,5 +1,9 @@
 #include "arcana/arcana_fixture.h"
 #include "attacks/projectiles/fire/fire_bounce.h"
+#include "attacks/projectiles/projectile.h"
+#include "engine/base/vector.h"
+#include "player/player.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

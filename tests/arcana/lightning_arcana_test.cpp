@@ -3,9 +3,22 @@
 #include "arcana/arcana_fixture.h"
 #include "areaeffects/lightning/lightning_stream.h"
 #include "core/combat/health.h"
+#include "core/entity/entity.h"
+#include "core/fsm/state.h"
+#include "core/grid_types.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/input/input_device.h"
+#include "engine/input/input_feed.h"
 #include "engine/particles/particle_system.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
+#include "fx/particles/particle_effect.h"
 #include "fx/particles/trails.h"
+#include "game/game_controller.h"
+#include "player/player.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

@@ -1,6 +1,10 @@
 #include "allies/minions/chaos_minion.h"
 #include "arcana/arcana_fixture.h"
 #include "arcana/bases/summon_states.h"
+#include "engine/base/ref.h"
+#include "engine/scene/scenes.h"
+#include "player/player.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

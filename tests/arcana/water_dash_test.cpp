@@ -1,5 +1,7 @@
 #include "arcana/arcana_fixture.h"
 #include "core/combat/health.h"
+#include "core/fsm/state.h"
+#include "player/player.h"
 
 namespace {
 

@@ -1,5 +1,9 @@
 #include "arcana/arcana_fixture.h"
 #include "core/combat/health.h"
+#include "core/fsm/state.h"
+#include "player/player.h"
+#include "player/skills/skill_state.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

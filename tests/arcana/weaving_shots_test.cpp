@@ -5,7 +5,13 @@
 #include "attacks/projectiles/lightning/lightning_x_strike.h"
 #include "attacks/projectiles/lightning/shock_dragon.h"
 #include "core/combat/attack.h"
+#include "core/timers/stopwatch.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/clock.h"
 #include "engine/scene/scenes.h"
+#include "player/player.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

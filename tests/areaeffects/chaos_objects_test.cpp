@@ -9,9 +9,21 @@
 #include "attacks/projectiles/chaos/chaos_sword.h"
 #include "attacks/projectiles/chaos/chaos_weapon.h"
 #include "attacks/projectiles/chaos/mortal_coil_projectile.h"
+#include "attacks/projectiles/projectile.h"
 #include "attacks/thrown/chaos_cluster.h"
+#include "core/combat/attack.h"
+#include "core/combat/health.h"
+#include "core/entity/entity.h"
+#include "core/globals.h"
 #include "core/status/dot_manager.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/scenes.h"
 #include "support/attack_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

@@ -1,5 +1,9 @@
 #include "areaeffects/ice/frost_field.h"
+#include "core/combat/health.h"
+#include "core/globals.h"
+#include "engine/scene/fields.h"
 #include "support/attack_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

@@ -1,9 +1,18 @@
 #include "areaeffects/air/gale_blast.h"
 #include "areaeffects/air/pulling_vortex.h"
 #include "attacks/projectiles/air/charged_arrow.h"
+#include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
+#include "core/combat/health.h"
+#include "core/globals.h"
+#include "core/stats/var_stat.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/physics/body.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/scenes.h"
 #include "support/attack_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

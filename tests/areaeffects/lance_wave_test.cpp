@@ -1,8 +1,14 @@
 #include "areaeffects/lances/lance_wave.h"
 
-#include "core/core.h"
+#include "areaeffects/waves/wave.h"
+#include "core/globals.h"
+#include "enemies/enemy.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
 #include "fx/markers/casting_circle.h"
 #include "support/enemy_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

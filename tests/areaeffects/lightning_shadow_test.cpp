@@ -1,10 +1,23 @@
 #include "areaeffects/lightning/lightning_shadow.h"
 #include "areaeffects/lightning/lightning_strikes.h"
 #include "attacks/projectiles/lightning/lightning_combo.h"
+#include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
 #include "core/combat/health.h"
+#include "core/directions.h"
+#include "core/globals.h"
+#include "core/stats/var_stat.h"
+#include "enemies/enemy.h"
+#include "engine/base/color.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
+#include "player/player.h"
 #include "support/enemy_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

@@ -4,11 +4,21 @@
 #include "areaeffects/lightning/lightning_strikes.h"
 #include "attacks/melee/mobius_ignition.h"
 #include "attacks/target_line.h"
+#include "core/collisions.h"
 #include "core/combat/attack.h"
 #include "core/combat/health.h"
+#include "core/entity/entity.h"
+#include "core/globals.h"
+#include "core/motion/movement.h"
+#include "core/timers/stopwatch.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "support/attack_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

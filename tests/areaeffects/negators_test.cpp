@@ -3,8 +3,16 @@
 #include "areaeffects/waves/wave.h"
 #include "attacks/projectiles/negate_projectiles.h"
 #include "attacks/projectiles/projectile.h"
+#include "core/combat/attack.h"
+#include "core/combat/health.h"
+#include "core/globals.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "support/attack_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

@@ -1,6 +1,11 @@
 #include "areaeffects/overdrive_zone.h"
 
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "player/player.h"
+#include "support/engine_fixture.h"
 #include "support/game_fixture.h"
 
 namespace {

@@ -1,7 +1,17 @@
 #include "areaeffects/lightning/thunder_beacon.h"
 #include "areaeffects/lightning/telestrike_object.h"
 #include "areaeffects/lightning/thunder_blast.h"
+#include "core/combat/health.h"
+#include "core/entity/entity.h"
+#include "core/globals.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/scenes.h"
+#include "game/game_controller.h"
 #include "support/attack_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

@@ -23,7 +23,21 @@
 #include "attacks/target_line.h"
 #include "attacks/thrown/thrown_coffin_block.h"
 #include "attacks/thrown/thrown_fire.h"
+#include "attacks/thrown/thrown_item.h"
+#include "core/assets/asset_lookup.h"
+#include "core/combat/attack.h"
+#include "core/combat/health.h"
+#include "core/directions.h"
+#include "core/entity/entity.h"
+#include "core/globals.h"
+#include "engine/assets/assets.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/scenes.h"
+#include "engine/scene/template.h"
 #include "support/attack_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

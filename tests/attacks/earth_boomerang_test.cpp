@@ -1,9 +1,16 @@
 #include "attacks/projectiles/earth/earth_boomerang.h"
 
+#include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
+#include "core/combat/health.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "fx/elements/earth_effects.h"
 #include "support/attack_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

@@ -1,8 +1,17 @@
 #include "attacks/projectiles/earth/exploding_boulder.h"
 
+#include "attacks/projectiles/projectile.h"
 #include "attacks/thrown/thrown_earth.h"
+#include "core/combat/attack.h"
+#include "core/combat/health.h"
+#include "core/stats/var_stat.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "support/attack_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

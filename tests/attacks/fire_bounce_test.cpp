@@ -1,7 +1,16 @@
 #include "attacks/projectiles/fire/fire_bounce.h"
 
+#include "attacks/projectiles/projectile.h"
 #include "attacks/thrown/thrown_item.h"
+#include "core/combat/attack.h"
+#include "core/combat/health.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/scene_object.h"
 #include "support/attack_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

@@ -1,9 +1,19 @@
 #include "areaeffects/water/aqua_vortex.h"
 #include "attacks/projectiles/ice/ice_lance.h"
+#include "attacks/projectiles/projectile.h"
 #include "attacks/projectiles/water/aqua_prison.h"
 #include "attacks/projectiles/water/water_ball.h"
+#include "core/combat/attack.h"
 #include "core/combat/health.h"
+#include "core/entity/entity.h"
+#include "core/globals.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/scene_object.h"
+#include "game/game_controller.h"
 #include "support/attack_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

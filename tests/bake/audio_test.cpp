@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 
+#include "bake/audio/common/dsp.h"
 #include "bake/audio/common/encode.h"
 #include "bake/audio/music/performance.h"
+#include "bake/audio/music/score.h"
+#include "bake/audio/sounds/sound_recipe.h"
 #include "bake/audio/sounds/sound_synth.h"
 #include "bake/kit/error.h"
 #include "engine/audio/audio_decoder.h"

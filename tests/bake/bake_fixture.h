@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "bake/driver/content.h"
+#include "engine/base/vector.h"
 
 namespace bake {
 

@@ -1,4 +1,10 @@
+#include "bake/driver/content.h"
+#include "bake/kit/node.h"
+#include "bake/paint/color.h"
+#include "bake/paint/image.h"
 #include "bake_fixture.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
 
 namespace bake {
 namespace {

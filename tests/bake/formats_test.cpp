@@ -1,6 +1,11 @@
 #include <algorithm>
 
+#include "bake/driver/content.h"
+#include "bake/kit/node.h"
+#include "bake/paint/color.h"
+#include "bake/paint/image.h"
 #include "bake_fixture.h"
+#include "engine/base/vector.h"
 
 namespace bake {
 namespace {

@@ -1,3 +1,5 @@
+#include "bake/driver/content.h"
+#include "bake/kit/node.h"
 #include "bake_fixture.h"
 
 namespace bake {

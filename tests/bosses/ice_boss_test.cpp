@@ -2,13 +2,24 @@
 
 #include "areaeffects/ice/blizzard.h"
 #include "attacks/projectiles/ice/ice_shard.h"
+#include "attacks/projectiles/projectile.h"
 #include "attacks/projectiles/water/water_barrage.h"
 #include "attacks/thrown/water_bomb.h"
+#include "bosses/boss.h"
+#include "bosses/boss_skill.h"
 #include "bosses/boss_states.h"
-#include "core/core.h"
+#include "core/combat/health.h"
 #include "engine/animation/animator.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/scenes.h"
+#include "game/game_controller.h"
 #include "level/level.h"
+#include "player/player.h"
+#include "rooms/boss/boss_room.h"
 #include "support/boss_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

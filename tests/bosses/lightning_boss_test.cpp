@@ -1,13 +1,26 @@
 #include "bosses/lightning/lightning_boss.h"
 
 #include "areaeffects/lightning/shock_box.h"
+#include "bosses/boss.h"
+#include "bosses/boss_skill.h"
 #include "bosses/boss_states.h"
 #include "bosses/lightning/lightning_boss_skills.h"
 #include "bosses/lightning/lightning_girl.h"
-#include "core/core.h"
+#include "core/combat/attack_info.h"
+#include "core/combat/health.h"
 #include "enemies/uniques/orb_familiars.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/scenes.h"
 #include "fx/sprites/figure_ring.h"
+#include "player/player.h"
+#include "rooms/boss/boss_room.h"
 #include "support/boss_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

@@ -1,10 +1,21 @@
+#include "attacks/hazards.h"
 #include "bosses/boss.h"
+#include "bosses/boss_skill.h"
 #include "bosses/boss_states.h"
-#include "core/core.h"
+#include "core/combat/health.h"
+#include "core/stats/var_stat.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/sprites/figure_ring.h"
+#include "game/game_controller.h"
 #include "level/level.h"
 #include "player/player.h"
 #include "support/boss_fixture.h"
+#include "support/engine_fixture.h"
+#include "support/game_fixture.h"
 
 namespace {
 

@@ -1,9 +1,12 @@
 #include <gmock/gmock.h>
 
 #include "core/element_table.h"
+#include "core/element_type.h"
 #include "enemies/enemy.h"
+#include "engine/assets/assets.h"
 #include "engine/assets/content_check.h"
-#include "engine/engine.h"
+#include "engine/base/named_enum.h"
+#include "engine/base/strings.h"
 #include "game/flow/next_level_loader.h"
 #include "game/flow/scene_names.h"
 #include "level/level.h"

@@ -1,5 +1,11 @@
-#include "core/core.h"
+#include "core/fsm/fsm.h"
+#include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
+#include "core/timers/timer_service.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
 #include "support/engine_fixture.h"
 
 namespace {

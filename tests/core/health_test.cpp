@@ -1,8 +1,26 @@
 #include <gmock/gmock.h>
 
+#include "core/combat/attack_info.h"
 #include "core/combat/damage_info.h"
+#include "core/combat/effect_kinds.h"
+#include "core/combat/health.h"
+#include "core/device_role.h"
+#include "core/element_type.h"
+#include "core/entity/entity.h"
+#include "core/grid_types.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
+#include "core/status/dot_manager.h"
+#include "engine/base/color.h"
+#include "engine/base/data.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 #include "net/battle_server_manager.h"
 #include "support/combat_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

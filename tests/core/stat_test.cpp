@@ -1,6 +1,16 @@
 #include <gmock/gmock.h>
 
+#include "core/entity/entity.h"
+#include "core/skills/cooldown.h"
+#include "core/skills/cooldown_manager.h"
+#include "core/skills/stat_data.h"
+#include "core/skills/stat_manager.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
 #include "support/combat_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

@@ -1,10 +1,26 @@
 #include <gmock/gmock.h>
 
+#include "core/combat/attack_info.h"
+#include "core/combat/health.h"
 #include "core/device_role.h"
+#include "core/element_type.h"
+#include "core/entity/entity.h"
+#include "core/grid_types.h"
+#include "core/motion/movement.h"
+#include "core/stats/var_stat.h"
 #include "core/status/damage_dots.h"
+#include "core/status/dot_effect.h"
+#include "core/status/dot_manager.h"
 #include "core/status/timed_dots.h"
+#include "core/util/shared.h"
 #include "engine/animation/animator.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
+#include "engine/scene/clock.h"
 #include "support/combat_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
 
 namespace {
 

@@ -1,8 +1,18 @@
+#include "core/grid_types.h"
 #include "decoration/decorator.h"
+#include "engine/base/random.h"
+#include "engine/base/vector.h"
+#include "engine/input/control.h"
+#include "engine/input/input_device.h"
 #include "engine/input/input_feed.h"
+#include "engine/scene/scene_object.h"
+#include "level/grid/grid.h"
+#include "level/grid/tile.h"
+#include "level/grid/tile_grid.h"
 #include "level/level.h"
 #include "level/room/placed_room.h"
 #include "player/player.h"
+#include "support/engine_fixture.h"
 #include "support/game_fixture.h"
 
 namespace {

@@ -1,7 +1,11 @@
 // The divider strips across the mouth of a hallway, on each side that a room may lie on.
 
+#include "core/grid_types.h"
 #include "decoration/catalogue/catalogue.h"
 #include "decoration/decoration.h"
+#include "engine/base/vector.h"
+#include "level/grid/tile.h"
+#include "level/grid/tile_grid.h"
 #include "level/map_fixture.h"
 #include "level/room/room_stub.h"
 #include "support/game_fixture.h"

@@ -1,8 +1,15 @@
 // The pieces of the Air and Lightning floors: the columns on the dark beyond their southern caps, what stands against
 // their walls and keeps the rest off, and the grates of their hallways.
 
+#include "core/grid_types.h"
 #include "decoration/catalogue/catalogue.h"
 #include "decoration/decoration.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
+#include "level/grid/tile.h"
+#include "level/grid/tile_grid.h"
 #include "level/map_fixture.h"
 #include "level/room/room_stub.h"
 #include "support/game_fixture.h"

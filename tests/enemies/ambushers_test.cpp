@@ -1,8 +1,14 @@
 // The enemies that wait where they stand: the coffin, the mimics and the turret.
 
 #include "attacks/projectiles/fire/fireballs.h"
+#include "core/entity/entity.h"
+#include "enemies/enemy.h"
 #include "enemies/uniques/coffins.h"
+#include "engine/base/ref.h"
+#include "engine/scene/scenes.h"
+#include "player/player.h"
 #include "support/enemy_fixture.h"
+#include "support/engine_fixture.h"
 
 using Ambushers = EnemyTest;
 

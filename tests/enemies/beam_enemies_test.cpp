@@ -3,9 +3,21 @@
 
 #include "areaeffects/beams/laser.h"
 #include "areaeffects/beams/laser_beam.h"
+#include "core/combat/attack_info.h"
+#include "core/combat/health.h"
+#include "core/directions.h"
+#include "core/entity/entity.h"
+#include "enemies/enemy.h"
 #include "enemies/uniques/cyclops.h"
 #include "enemies/uniques/laser_orb.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/scenes.h"
+#include "player/player.h"
 #include "support/enemy_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

@@ -1,7 +1,18 @@
 #include "enemies/uniques/blobs.h"
 
-#include "engine/ui/ui.h"
+#include "core/animation/animation_tools.h"
+#include "core/combat/attack.h"
+#include "enemies/enemy.h"
+#include "engine/animation/animator.h"
+#include "engine/base/ref.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/scenes.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout.h"
+#include "player/player.h"
 #include "support/enemy_fixture.h"
+#include "support/engine_fixture.h"
 #include "ui/hud/world_bars.h"
 
 using Blobs = EnemyTest;

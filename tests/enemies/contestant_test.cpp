@@ -1,9 +1,21 @@
 #include "enemies/uniques/contestant.h"
 
 #include "core/combat/health.h"
+#include "core/entity/entity.h"
+#include "core/motion/movement.h"
+#include "core/stats/var_stat.h"
+#include "core/util/collections.h"
+#include "enemies/enemy.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
+#include "game/game_controller.h"
 #include "support/enemy_fixture.h"
+#include "support/engine_fixture.h"
 #include "ui/hud/world_bars.h"
 
 namespace {

@@ -1,4 +1,12 @@
+#include "core/util/collections.h"
+#include "enemies/enemy.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
+#include "game/game_controller.h"
+#include "player/player.h"
 #include "support/enemy_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

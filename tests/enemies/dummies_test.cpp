@@ -1,6 +1,14 @@
 #include "enemies/uniques/training_dummy.h"
 
+#include "core/combat/attack_info.h"
+#include "core/combat/health.h"
+#include "core/stats/var_stat.h"
+#include "enemies/enemy.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
 #include "support/enemy_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

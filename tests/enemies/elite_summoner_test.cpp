@@ -1,5 +1,11 @@
+#include "enemies/enemy.h"
 #include "enemies/uniques/orb_familiars.h"
+#include "engine/base/ref.h"
+#include "engine/physics/collider_kinds.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scenes.h"
 #include "support/enemy_fixture.h"
+#include "support/engine_fixture.h"
 
 class EliteSummoner : public EnemyTest {
 protected:

@@ -5,10 +5,35 @@
 
 #include <map>
 
+#include "core/animation/animation_tools.h"
+#include "core/combat/attack_info.h"
+#include "core/combat/health.h"
+#include "core/element_type.h"
+#include "core/entity/entity.h"
+#include "core/entity/target_info.h"
+#include "core/grid_types.h"
+#include "core/motion/fall.h"
+#include "core/stats/var_stat.h"
+#include "core/util/collections.h"
+#include "enemies/enemy.h"
+#include "enemies/enemy_spawn.h"
+#include "enemies/skills/movement_skills.h"
+#include "enemies/skills/skill_state.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/scenes.h"
+#include "engine/scene/template.h"
 #include "fx/markers/casting_circle.h"
+#include "game/game_controller.h"
 #include "level/level.h"
+#include "player/player.h"
 #include "relics/pickups/pickup_item.h"
 #include "support/enemy_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

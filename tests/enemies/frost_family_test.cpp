@@ -1,10 +1,21 @@
 #include "areaeffects/ice/frost_strikes.h"
 #include "areaeffects/ice/ice_bomb.h"
 #include "attacks/projectiles/ice/ice_shard.h"
+#include "attacks/projectiles/projectile.h"
 #include "attacks/target_line.h"
 #include "core/combat/health.h"
+#include "core/entity/entity.h"
 #include "enemies/archetypes/zone_enemy.h"
+#include "enemies/enemy.h"
+#include "enemies/skills/skill_state.h"
+#include "engine/base/math.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/scenes.h"
+#include "player/player.h"
 #include "support/enemy_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

@@ -1,6 +1,12 @@
 #include "areaeffects/lightning/lightning_strikes.h"
+#include "core/combat/health.h"
+#include "core/entity/entity.h"
+#include "enemies/enemy.h"
 #include "enemies/uniques/orb_familiars.h"
+#include "engine/base/ref.h"
+#include "engine/scene/scenes.h"
 #include "support/enemy_fixture.h"
+#include "support/engine_fixture.h"
 
 class MetalOrbs : public EnemyTest {
 protected:

@@ -1,8 +1,19 @@
 #include "enemies/uniques/pinata.h"
 
+#include "core/combat/health.h"
+#include "core/entity/entity.h"
+#include "core/stats/var_stat.h"
+#include "enemies/enemy.h"
+#include "engine/base/math.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/scenes.h"
+#include "player/player.h"
 #include "relics/inventory.h"
 #include "relics/pickups/pickup_item.h"
 #include "support/enemy_fixture.h"
+#include "support/engine_fixture.h"
 #include "ui/dialog/dialog_manager.h"
 
 using Pinatas = EnemyTest;

@@ -2,8 +2,24 @@
 
 #include "areaeffects/ice/ice_bomb.h"
 #include "attacks/projectiles/earth/poison_shots.h"
+#include "core/combat/attack.h"
+#include "core/combat/attack_info.h"
+#include "core/directions.h"
+#include "core/grid_types.h"
+#include "core/motion/movement.h"
+#include "core/stats/var_stat.h"
+#include "enemies/enemy.h"
+#include "engine/animation/animator.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
 #include "engine/render/light.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/scenes.h"
+#include "player/player.h"
 #include "support/enemy_fixture.h"
+#include "support/engine_fixture.h"
 
 using QuarryEnemies = EnemyTest;
 

@@ -3,8 +3,20 @@
 // its class; a longer name may carry such a word only if its state is of that kind: a skill called "FallingStars"
 // would be taken for a fall, one called "RuneCircle" for a walk.
 
+#include "core/entity/entity.h"
 #include "core/entity/entity_states.h"
+#include "core/fsm/state.h"
+#include "core/util/collections.h"
+#include "enemies/enemy.h"
+#include "enemies/enemy_spawn.h"
+#include "enemies/states/travel_states.h"
 #include "engine/assets/assets.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "support/enemy_fixture.h"
 
 namespace {

@@ -1,8 +1,16 @@
 #include "enemies/uniques/moving_statue.h"
 
+#include "core/combat/attack.h"
+#include "core/combat/attack_info.h"
+#include "core/entity/entity.h"
+#include "enemies/enemy.h"
+#include "engine/base/ref.h"
 #include "engine/physics/collider.h"
-#include "engine/ui/ui.h"
+#include "engine/scene/scenes.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout.h"
 #include "support/enemy_fixture.h"
+#include "support/engine_fixture.h"
 #include "ui/hud/world_bars.h"
 
 namespace {

@@ -4,7 +4,16 @@
 #include "attacks/projectiles/lightning/shock_shots.h"
 #include "attacks/thrown/thunder_javelin.h"
 #include "core/combat/health.h"
+#include "core/entity/entity.h"
+#include "core/stats/var_stat.h"
+#include "enemies/enemy.h"
+#include "enemies/skills/skill_state.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scenes.h"
+#include "player/player.h"
 #include "support/enemy_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

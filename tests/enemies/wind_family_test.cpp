@@ -1,9 +1,19 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/health.h"
+#include "core/entity/entity.h"
+#include "core/stats/var_stat.h"
 #include "enemies/archetypes/zone_enemy.h"
+#include "enemies/enemy.h"
+#include "enemies/skills/movement_skills.h"
+#include "enemies/skills/skill_state.h"
+#include "engine/base/math.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/scene/scenes.h"
 #include "fx/markers/casting_circle.h"
+#include "player/player.h"
 #include "support/enemy_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

@@ -2,7 +2,16 @@
 
 #include <map>
 
+#include "engine/animation/clip.h"
+#include "engine/assets/assets.h"
+#include "engine/base/color.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "support/engine_fixture.h"
 
 namespace {

@@ -1,7 +1,13 @@
+#include "engine/assets/assets.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_decoder.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
+#include "engine/base/ref.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "support/engine_fixture.h"
 
 namespace {

@@ -1,6 +1,15 @@
 #include <gmock/gmock.h>
 
+#include "engine/base/data.h"
+#include "engine/base/event.h"
+#include "engine/base/math.h"
+#include "engine/base/named_enum.h"
+#include "engine/base/ordered_map.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
 #include "engine/base/stable_hash.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
 #include "support/engine_fixture.h"
 
 using testing::ElementsAre;

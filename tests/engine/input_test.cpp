@@ -1,10 +1,15 @@
 #include "engine/input/input.h"
 
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/input/action_set.h"
+#include "engine/input/control.h"
+#include "engine/input/input_device.h"
 #include "engine/input/input_feed.h"
+#include "engine/input/key_code.h"
 #include "engine/input/keyboard.h"
 #include "engine/input/touch_controls.h"
-#include "engine/ui/ui.h"
+#include "engine/scene/template.h"
 #include "support/engine_fixture.h"
 
 namespace {

@@ -8,10 +8,23 @@
 #include <set>
 #include <thread>
 
+#include "engine/assets/assets.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
 #include "engine/net/discovery.h"
 #include "engine/net/envelopes.h"
+#include "engine/net/net_behaviour.h"
 #include "engine/net/net_manager.h"
+#include "engine/net/net_message.h"
 #include "engine/net/transport.h"
+#include "engine/net/wire.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "support/engine_fixture.h"
 #include "support/log_recorder.h"
 

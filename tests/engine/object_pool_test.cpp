@@ -5,7 +5,10 @@
 #include <initializer_list>
 #include <vector>
 
+#include "engine/base/ref.h"
+#include "engine/scene/component.h"
 #include "engine/scene/object_pool.h"
+#include "engine/scene/scene_object.h"
 #include "support/engine_fixture.h"
 
 namespace {

@@ -1,9 +1,21 @@
 #include <bit>
 #include <limits>
 
+#include "engine/assets/assets.h"
+#include "engine/base/color.h"
+#include "engine/base/data.h"
+#include "engine/base/named_enum.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
 #include "engine/particles/particle_system.h"
+#include "engine/particles/particle_values.h"
 #include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/render_frame.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "support/engine_fixture.h"
 
 namespace {

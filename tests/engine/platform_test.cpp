@@ -1,7 +1,9 @@
 #include "engine/platform/platform.h"
 
+#include "engine/assets/assets.h"
 #include "engine/platform/application.h"
 #include "engine/platform/frame_times.h"
+#include "engine/scene/frame.h"
 #include "support/engine_fixture.h"
 
 namespace {

@@ -1,3 +1,9 @@
+#include "engine/scene/routine.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
 #include "support/engine_fixture.h"
 
 namespace {

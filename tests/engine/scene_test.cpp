@@ -6,6 +6,18 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/assets/assets.h"
+#include "engine/base/data.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/scenes.h"
+#include "engine/scene/template.h"
 #include "support/engine_fixture.h"
 
 using testing::ElementsAre;

@@ -3,7 +3,13 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "engine/base/named_enum.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/input/control.h"
 #include "engine/input/input.h"
+#include "engine/input/input_device.h"
+#include "engine/input/key_code.h"
 #include "engine/input/keyboard.h"
 #include "engine/platform/app_window.h"
 #include "engine/platform/screenshot.h"

@@ -1,6 +1,11 @@
 // Feeds any datagram to a device that advertises a room and to one that is looking for rooms, with or without the
 // game's handshake in front.
 
+#include "engine/base/ref.h"
+#include "engine/net/wire.h"
+#include "engine/scene/frame.h"
+#include "net/battle_server_manager.h"
+#include "net/room_discovery.h"
 #include "net_fuzz_game.h"
 
 namespace {

@@ -7,6 +7,14 @@
 
 #include <cstdlib>
 
+#include "engine/base/ref.h"
+#include "engine/net/envelopes.h"
+#include "engine/net/net_message.h"
+#include "engine/net/wire.h"
+#include "engine/scene/frame.h"
+#include "engine/scene/scenes.h"
+#include "game/flow/scene_names.h"
+#include "net/battle_server_manager.h"
 #include "net_fuzz_game.h"
 #include "player/player.h"
 #include "relics/wallet.h"

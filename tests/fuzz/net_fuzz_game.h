@@ -4,9 +4,13 @@
 
 #include <filesystem>
 
-#include "engine/engine.h"
+#include "engine/assets/assets.h"
+#include "engine/base/log.h"
+#include "engine/base/ref.h"
 #include "engine/net/envelopes.h"
 #include "engine/platform/platform.h"
+#include "engine/scene/frame.h"
+#include "engine/scene/template.h"
 #include "game/flow/scene_names.h"
 #include "game/game_controller.h"
 #include "game/save/game_data_manager.h"

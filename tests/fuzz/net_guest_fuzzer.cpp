@@ -1,7 +1,13 @@
 // Plays a host that sends the guest any packet: spawns, variables, remote calls. The guest must take all of it without
 // a crash, a hang or a large allocation, and load no scene that the game does not have.
 
+#include "engine/base/ref.h"
 #include "engine/net/transport.h"
+#include "engine/net/wire.h"
+#include "engine/scene/frame.h"
+#include "engine/scene/scenes.h"
+#include "game/flow/scene_names.h"
+#include "net/battle_server_manager.h"
 #include "net_fuzz_game.h"
 
 namespace {

@@ -2,6 +2,13 @@
 // that only the host may make, and malformed bytes. The host must take all of it without a crash, a hang or a large
 // allocation, and load no scene that the game does not have.
 
+#include "engine/base/ref.h"
+#include "engine/net/envelopes.h"
+#include "engine/net/net_message.h"
+#include "engine/scene/frame.h"
+#include "engine/scene/scenes.h"
+#include "game/flow/scene_names.h"
+#include "net/battle_server_manager.h"
 #include "net_fuzz_game.h"
 
 namespace {

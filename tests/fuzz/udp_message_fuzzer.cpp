@@ -1,5 +1,6 @@
 // Feeds any datagram to the older message layer's guest side, as its receive loop would, and polls what it kept.
 
+#include "net/records.h"
 #include "net/udp/udp_message_layer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,6 +1,21 @@
+#include "fx/effect_pools.h"
+#include "core/entity/component_base.h"
+#include "core/entity/entity.h"
+#include "core/pools/pool_manager.h"
+#include "core/status/status_look.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/particles/particle_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
+#include "fx/elements/earth_effects.h"
+#include "fx/markers/emote_emitter.h"
 #include "play_any.h"
 #include "support/combat_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

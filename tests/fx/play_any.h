@@ -1,7 +1,30 @@
 #pragma once
 
+#include "core/combat/effect_kinds.h"
+#include "core/timers/timer_service.h"
+#include "engine/base/color.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/particles/particle_system.h"
+#include "engine/scene/component.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 #include "fx/effect_pools.h"
-#include "fx/fx.h"
+#include "fx/elements/earth_effects.h"
+#include "fx/elements/fire_effects.h"
+#include "fx/elements/lightning_effects.h"
+#include "fx/elements/poison.h"
+#include "fx/elements/water_effects.h"
+#include "fx/markers/emote_emitter.h"
+#include "fx/particles/dust_emitter.h"
+#include "fx/particles/emitters.h"
+#include "fx/particles/particle_effect.h"
+#include "fx/particles/trails.h"
+#include "fx/particles/vortex_effects.h"
+#include "fx/sprites/animated_effects.h"
+#include "fx/status/auras.h"
+#include "fx/status/status_visuals.h"
+#include "fx/status/stun_effect.h"
 
 // Sets off a pool's item in the way of its class. What would last is tied to `owner`, or is ended by the result.
 // None for a class that is no visual effect.

@@ -1,8 +1,14 @@
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/frame.h"
+#include "engine/scene/scene_object.h"
 #include "game/camera/camera_controller.h"
 #include "game/time/time_scale_controller.h"
 #include "player/player.h"
+#include "support/engine_fixture.h"
 #include "support/game_fixture.h"
 
 namespace {

@@ -1,6 +1,10 @@
+#include "engine/scene/scene_object.h"
+#include "engine/scene/scenes.h"
 #include "game/camera/camera_controller.h"
 #include "game/flow/start_up.h"
+#include "game/game_controller.h"
 #include "game/text/text_manager.h"
+#include "support/engine_fixture.h"
 #include "support/game_fixture.h"
 
 using Smoke = GameTest;

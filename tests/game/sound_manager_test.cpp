@@ -3,9 +3,19 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/assets/assets.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_source.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/scenes.h"
+#include "engine/scene/template.h"
 #include "support/engine_fixture.h"
 
 namespace {

@@ -1,11 +1,25 @@
 #include <set>
 
+#include "core/device_role.h"
+#include "core/directions.h"
+#include "core/grid_types.h"
+#include "engine/base/data.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "level/grid/tile_grid.h"
 #include "level/layout/layout_generator.h"
 #include "level/layout/layout_grids.h"
 #include "level/level.h"
 #include "level/map_fixture.h"
+#include "level/room/placed_room.h"
+#include "level/room/room.h"
+#include "level/room/room_stub.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

@@ -1,4 +1,12 @@
+#include "level/grid/tile_grid.h"
+#include "core/directions.h"
+#include "core/grid_types.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/base/zeroed_pages.h"
+#include "engine/scene/scene_object.h"
 #include "level/builders/overlay_generator.h"
+#include "level/grid/tile.h"
 #include "level/grid/tile_grid_extension.h"
 #include "level/map_fixture.h"
 

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "core/grid_types.h"
+#include "engine/base/vector.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
+#include "level/grid/tile.h"
+#include "level/grid/tile_grid.h"
 #include "level/map_fixture.h"
 #include "level/tilesets/marker_tile_sets.h"
+#include "level/tilesets/tile_set.h"
 #include "support/game_fixture.h"
 
 namespace {

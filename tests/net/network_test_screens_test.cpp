@@ -1,8 +1,13 @@
 #include "net/test_screens/network_test_screens.h"
 
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/input/input_feed.h"
-#include "engine/ui/ui.h"
+#include "engine/input/key_code.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/text.h"
 #include "net/udp/udp_socket.h"
+#include "support/engine_fixture.h"
 #include "support/game_fixture.h"
 
 using NetworkTestScreensTest = GameTest;

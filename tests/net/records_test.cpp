@@ -1,5 +1,7 @@
 #include "net/records.h"
 
+#include "engine/base/ref.h"
+#include "engine/net/wire.h"
 #include "net/player_sync.h"
 #include "net/room_discovery.h"
 #include "support/engine_fixture.h"

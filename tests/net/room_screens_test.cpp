@@ -1,11 +1,23 @@
 #include <thread>
 
-#include "engine/engine.h"
-#include "engine/ui/ui.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/net/discovery.h"
+#include "engine/net/net_manager.h"
+#include "engine/net/wire.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/text.h"
+#include "engine/ui/widgets/input_field.h"
+#include "engine/ui/widgets/toggle.h"
 #include "game/text/text_manager.h"
 #include "net/battle_server_manager.h"
+#include "net/records.h"
+#include "net/room_discovery.h"
 #include "net/rooms/create_room.h"
 #include "net/rooms/join_room.h"
+#include "support/engine_fixture.h"
 #include "support/game_fixture.h"
 
 namespace {

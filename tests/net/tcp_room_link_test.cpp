@@ -2,9 +2,14 @@
 
 #include <thread>
 
+#include "engine/base/ref.h"
+#include "engine/scene/scene_object.h"
+#include "net/records.h"
 #include "net/tcp/socket_tcp_manager.h"
 #include "net/tcp/stream_socket.h"
 #include "net/tcp/tcp_frames.h"
+#include "net/udp/udp_socket.h"
+#include "support/engine_fixture.h"
 #include "support/game_fixture.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/net/transport.h"
+#include "net/records.h"
 
 namespace {
 

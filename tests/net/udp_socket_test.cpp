@@ -1,7 +1,13 @@
 #include "net/udp/udp_socket.h"
 
 #include "enemies/enemy.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
+#include "game/records/game_settings.h"
 #include "game/save/game_data_manager.h"
+#include "support/engine_fixture.h"
 #include "support/game_fixture.h"
 
 using UdpSocketTest = GameTest;

@@ -1,7 +1,23 @@
+#include "core/combat/health.h"
+#include "core/language.h"
+#include "core/skills/stat_data.h"
+#include "core/stats/var_stat.h"
+#include "core/util/collections.h"
+#include "core/util/shared.h"
+#include "engine/base/color.h"
+#include "engine/base/math.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/scene/scene_object.h"
+#include "game/records/game_data.h"
 #include "game/run/player_build.h"
+#include "game/save/game_data_manager.h"
 #include "game/text/text_manager.h"
 #include "player/outfits/outfit.h"
+#include "player/outfits/outfit_mod_stat.h"
+#include "player/player.h"
 #include "player/player_fixture.h"
+#include "player/skills/skill_state.h"
 
 class PlayerBuilds : public PlayerTest {
 protected:

@@ -1,8 +1,24 @@
 #include "player/player_fixture.h"
 
+#include "core/combat/attack_info.h"
+#include "core/fsm/fsm.h"
+#include "core/fsm/state.h"
+#include "engine/assets/assets.h"
+#include "engine/base/data.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
+#include "engine/input/control.h"
+#include "engine/input/input_device.h"
+#include "engine/input/input_feed.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/scene_object.h"
+#include "player/player.h"
 #include "player/skills/buff_skill.h"
 #include "player/skills/jump_state.h"
+#include "player/skills/skill_state.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

@@ -1,7 +1,12 @@
 #pragma once
 
-#include "core/core.h"
+#include "core/combat/attack_info.h"
+#include "core/combat/health.h"
+#include "core/fsm/state.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/input/input_feed.h"
+#include "engine/scene/layer.h"
 #include "player/skills/arcana_stand_ins.h"
 #include "player/skills/skill_state.h"
 #include "support/game_fixture.h"

@@ -1,6 +1,10 @@
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
 #include "engine/scene/scenes.h"
 #include "player/player.h"
 #include "playtest/script.h"
+#include "support/engine_fixture.h"
 #include "support/game_fixture.h"
 
 namespace {

@@ -1,12 +1,30 @@
 // The relics that guard their holder: resistances, glass, maximum health and hurt guards.
 
 #include "attacks/projectiles/fire/fire_arc.h"
+#include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
+#include "core/combat/attack_info.h"
+#include "core/combat/health.h"
+#include "core/element_type.h"
+#include "core/grid_types.h"
+#include "core/stats/var_stat.h"
+#include "core/util/shared.h"
+#include "enemies/enemy.h"
+#include "engine/base/math.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collider_kinds.h"
+#include "engine/scene/scene_object.h"
 #include "game/game_controller.h"
 #include "game/run/run_data.h"
-#include "relics/relic.h"
+#include "player/player.h"
+#include "player/skills/skill_state.h"
+#include "relics/inventory.h"
+#include "relics/item.h"
 #include "services/start/loading_screen.h"
 #include "support/enemy_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

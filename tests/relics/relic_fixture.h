@@ -1,9 +1,22 @@
 #pragma once
 
+#include "core/combat/health.h"
+#include "core/entity/entity.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
+#include "core/util/shared.h"
+#include "engine/base/math.h"
+#include "engine/base/ref.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/scenes.h"
+#include "player/player.h"
+#include "relics/bases/group_item.h"
+#include "relics/inventory.h"
+#include "relics/item.h"
 #include "relics/loot/loot_manager.h"
 #include "relics/pickups/floor_drops.h"
 #include "relics/pickups/item_spawner.h"
-#include "relics/relic.h"
+#include "relics/relic_registry.h"
 #include "relics/relic_stand_ins.h"
 #include "support/enemy_fixture.h"
 

@@ -1,9 +1,26 @@
 // The relics of arcana counts, cooldowns, the basic and the dash, the signature meter and empowering.
 
 #include "arcana/bases/summon_states.h"
+#include "core/combat/attack_info.h"
+#include "core/combat/health.h"
+#include "core/element_type.h"
+#include "core/entity/entity.h"
+#include "core/skills/stat_data.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
+#include "enemies/enemy.h"
+#include "enemies/skills/movement_skills.h"
+#include "enemies/skills/skill_state.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
 #include "fx/sprites/elemental_variants.h"
-#include "relics/relic.h"
+#include "player/player.h"
+#include "player/skills/skill_state.h"
+#include "relics/inventory.h"
+#include "relics/item.h"
 #include "support/enemy_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

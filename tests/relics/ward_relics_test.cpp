@@ -2,11 +2,25 @@
 
 #include "areaeffects/waves/earth_waves.h"
 #include "attacks/projectiles/fire/fire_arc.h"
+#include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
+#include "core/combat/attack_info.h"
+#include "core/combat/health.h"
 #include "core/motion/movement.h"
+#include "core/skills/stat_manager.h"
+#include "core/stats/var_stat.h"
+#include "core/util/shared.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/scenes.h"
+#include "engine/scene/template.h"
+#include "player/player.h"
 #include "relics/bases/glass_item.h"
-#include "relics/relic.h"
+#include "relics/inventory.h"
 #include "support/enemy_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

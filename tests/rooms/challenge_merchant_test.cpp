@@ -1,9 +1,16 @@
 #include "rooms/challenge/challenge_merchant.h"
 #include "core/combat/health.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/input/control.h"
+#include "engine/input/input_device.h"
 #include "engine/input/input_feed.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "rooms/survival/survival_room.h"
+#include "support/engine_fixture.h"
 #include "support/game_fixture.h"
 
 namespace {

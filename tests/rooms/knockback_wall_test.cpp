@@ -1,8 +1,17 @@
 #include "rooms/destructibles/knockback_wall.h"
 
-#include "core/core.h"
+#include "core/combat/attack.h"
+#include "core/combat/attack_info.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/physics/body.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
+#include "player/player.h"
 #include "support/enemy_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

@@ -1,9 +1,16 @@
+#include "engine/base/color.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/render/camera.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
+#include "engine/scene/template.h"
 #include "game/camera/camera_controller.h"
+#include "game/game_controller.h"
 #include "level/minimap/minimap_fullscreen.h"
 #include "player/player.h"
 #include "rooms/stage/stage_camera_effects.h"
+#include "support/engine_fixture.h"
 #include "support/game_fixture.h"
 
 namespace {

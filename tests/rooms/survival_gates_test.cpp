@@ -1,9 +1,14 @@
 #include <algorithm>
 
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/scene_object.h"
 #include "level/grid/tile.h"
+#include "level/grid/tile_grid.h"
 #include "level/room/room.h"
 #include "rooms/survival/survival_room.h"
+#include "support/engine_fixture.h"
 #include "support/game_fixture.h"
 
 namespace {

@@ -1,12 +1,21 @@
 #include "attacks/projectiles/projectile.h"
+#include "core/device_role.h"
+#include "core/directions.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/physics/collider.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/clock.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "net/battle_server_manager.h"
+#include "player/player.h"
 #include "rooms/stage/projectile_hazard.h"
 #include "rooms/stage/railing.h"
 #include "support/enemy_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

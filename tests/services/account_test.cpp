@@ -2,10 +2,23 @@
 
 #include <filesystem>
 
-#include "engine/ui/ui.h"
+#include "engine/base/data.h"
+#include "engine/platform/platform.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/scenes.h"
+#include "engine/ui/widgets/widget.h"
+#include "game/records/game_data.h"
+#include "game/save/game_data_manager.h"
+#include "services/manager/sdk_manager.h"
+#include "services/platform/bridge.h"
+#include "services/platform/local_provider.h"
+#include "services/platform/provider.h"
 #include "services/publisher/cloud_session.h"
 #include "services/publisher/common.h"
+#include "services/publisher/records.h"
 #include "services_fixture.h"
+#include "support/engine_fixture.h"
+#include "support/log_recorder.h"
 
 using testing::ElementsAre;
 

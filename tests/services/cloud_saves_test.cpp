@@ -1,8 +1,18 @@
 #include <fstream>
 
+#include "core/language.h"
+#include "engine/base/named_enum.h"
+#include "engine/base/strings.h"
 #include "engine/net/web_request.h"
+#include "game/records/game_data.h"
+#include "game/records/game_vars.h"
+#include "game/save/game_data_manager.h"
 #include "game/text/text_manager.h"
+#include "services/manager/sdk_manager.h"
+#include "services/platform/provider.h"
 #include "services_fixture.h"
+#include "support/engine_fixture.h"
+#include "support/log_recorder.h"
 
 class CloudSaves : public ServicesTest {
 protected:

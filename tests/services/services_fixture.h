@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/ordered_map.h"
+#include "engine/base/ref.h"
 #include "engine/platform/platform.h"
 #include "services/manager/sdk_manager.h"
 #include "services/platform/local_provider.h"

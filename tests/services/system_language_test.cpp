@@ -1,4 +1,5 @@
 #include "services/system_language.h"
+#include "core/language.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,11 @@
 
 #include <thread>
 
+#include "engine/base/data.h"
+#include "engine/base/strings.h"
 #include "services_fixture.h"
+#include "support/engine_fixture.h"
+#include "support/log_recorder.h"
 
 using testing::HasSubstr;
 

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "core/combat/health.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/scene_object.h"
 #include "game/game_controller.h"
 #include "support/combat_fixture.h"
 

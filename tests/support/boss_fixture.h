@@ -1,8 +1,14 @@
 #pragma once
 
 #include "bosses/boss.h"
-#include "core/core.h"
+#include "core/combat/attack_info.h"
+#include "core/combat/health.h"
+#include "core/stats/var_stat.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/scenes.h"
 #include "player/player.h"
 #include "rooms/boss/boss_room.h"
 #include "support/game_fixture.h"

@@ -1,6 +1,11 @@
 #pragma once
 
-#include "core/core.h"
+#include "core/combat/attack_info.h"
+#include "core/element_type.h"
+#include "core/entity/entity.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/layer.h"
 #include "support/engine_fixture.h"
 
 // The engine with the timers running, the layer masks made and the skill tables loaded, but no game controller. A

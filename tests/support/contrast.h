@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/engine.h"
+#include "engine/base/color.h"
 
 // How far apart two colours read, from 1 (the same) to 21 (black on white), by their relative luminance. Small text
 // wants 4.5, large or bold text 3.

@@ -1,4 +1,16 @@
 #include "support/enemy_fixture.h"
+#include "core/combat/attack_info.h"
+#include "core/combat/health.h"
+#include "core/entity/entity.h"
+#include "core/stats/var_stat.h"
+#include "enemies/enemy.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/scene_object.h"
+#include "player/player.h"
+#include "support/engine_fixture.h"
 
 EnemyTest::EnemyTest() : player(SpawnPlayer()) {
     player->health->healthStat.Initialize(playerHealth);

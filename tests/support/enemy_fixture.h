@@ -1,6 +1,13 @@
 #pragma once
 
-#include "enemies/enemies.h"
+#include "core/combat/attack_info.h"
+#include "core/combat/health.h"
+#include "core/entity/entity.h"
+#include "enemies/enemy.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
+#include "game/game_controller.h"
 #include "player/player.h"
 #include "support/game_fixture.h"
 

@@ -3,7 +3,14 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/assets/assets.h"
+#include "engine/base/log.h"
+#include "engine/base/math.h"
+#include "engine/base/random.h"
+#include "engine/base/strings.h"
 #include "engine/render/screen.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/frame.h"
 #include "support/fresh_game.h"
 #include "support/stop_signals.h"
 

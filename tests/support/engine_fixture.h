@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/engine.h"
+#include "engine/base/color.h"
+#include "engine/base/data.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
 
 // In every test the archives are mounted, the generators are seeded and a logged error is a failure. After each, the
 // engine is reset and the game forgets what it kept, so that tests can share a process in any order.

@@ -1,8 +1,15 @@
 #include "support/game_fixture.h"
 
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/platform/platform.h"
+#include "engine/scene/template.h"
 #include "game/flow/party.h"
+#include "game/game_controller.h"
+#include "game/records/game_data.h"
+#include "game/save/game_data_manager.h"
 #include "player/player.h"
+#include "support/engine_fixture.h"
 #include "ui/menus/character_select.h"
 
 GameTest::GameTest() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "game/game_controller.h"
 #include "game/save/game_data_manager.h"
 #include "support/engine_fixture.h"

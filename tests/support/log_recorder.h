@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/engine.h"
+#include "engine/base/log.h"
 
 // Collects every line that is logged while it lives.
 class LogRecorder {

@@ -2,13 +2,22 @@
 // reads the buttons on the screen, in the spell book, in the tutorial's hints and on the death screen, and the
 // buttons on the screen show only once a finger has touched it.
 
+#include "core/language.h"
+#include "engine/base/ref.h"
+#include "engine/input/control.h"
+#include "engine/input/input_device.h"
 #include "engine/input/input_feed.h"
+#include "engine/input/key_code.h"
 #include "engine/input/touch_controls.h"
 #include "engine/render/sprite.h"
-#include "engine/ui/ui.h"
+#include "engine/scene/template.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/text/language_picker.h"
 #include "input/actions_controller.h"
 #include "input/player_input.h"
+#include "player/player.h"
+#include "support/engine_fixture.h"
 #include "support/game_fixture.h"
 #include "ui/dialog/input_words.h"
 #include "ui/menus/death_summary.h"

@@ -1,12 +1,21 @@
 #include <filesystem>
 
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/input/input_feed.h"
+#include "engine/input/key_code.h"
+#include "engine/render/material.h"
 #include "engine/scene/template.h"
-#include "engine/ui/ui.h"
+#include "engine/ui/image.h"
+#include "engine/ui/pointer_events.h"
+#include "game/records/game_data.h"
+#include "game/records/game_vars.h"
 #include "game/save/game_data_manager.h"
 #include "player/outfits/outfit.h"
+#include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "relics/inventory.h"
+#include "support/engine_fixture.h"
 #include "support/game_fixture.h"
 #include "ui/spellbook/loadout_ui.h"
 

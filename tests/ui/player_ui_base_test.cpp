@@ -1,5 +1,10 @@
 #include "ui/menus/player_ui_base.h"
-#include "engine/ui/ui.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
+#include "engine/ui/layout.h"
+#include "support/engine_fixture.h"
 #include "support/game_fixture.h"
 
 namespace {

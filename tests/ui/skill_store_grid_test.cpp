@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/directions.h"
 #include "ui/store/skill_store_grid.h"
 
 namespace {

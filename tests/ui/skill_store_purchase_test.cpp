@@ -1,6 +1,10 @@
 #include "ui/store/skill_store_purchase.h"
+#include "core/skills/stat_data.h"
+#include "engine/base/ref.h"
+#include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "relics/wallet.h"
+#include "support/engine_fixture.h"
 #include "support/game_fixture.h"
 
 namespace {

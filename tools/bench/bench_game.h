@@ -8,8 +8,11 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "engine/engine.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
 #include "engine/platform/platform.h"
+#include "engine/scene/frame.h"
+#include "engine/scene/template.h"
 #include "game/game_controller.h"
 #include "level/level.h"
 #include "level/pathfinding/pathfinder.h"

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/base/data.h"
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -7,8 +7,19 @@
 #include <bit>
 
 #include "bench_game.h"
+#include "core/grid_types.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/scenes.h"
+#include "game/game_controller.h"
+#include "level/grid/tile.h"
 #include "level/grid/tile_grid.h"
+#include "level/level.h"
 #include "level/pathfinding/node_map.h"
+#include "level/pathfinding/pathfinder.h"
 #include "relics/stores/relic_stand.h"
 
 namespace {

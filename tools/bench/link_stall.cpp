@@ -13,6 +13,7 @@
 #include <random>
 #include <thread>
 
+#include "engine/base/vector.h"
 #include "engine/net/transport.h"
 
 namespace {

@@ -3,9 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "engine/assets/assets.h"
 #include "engine/base/code_pages.h"
 #include "engine/base/heap_pages.h"
-#include "engine/engine.h"
+#include "engine/base/log.h"
 
 int main(int argc, char** argv) {
     // As the game's own start does.

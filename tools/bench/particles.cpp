@@ -2,10 +2,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/engine.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/render_frame.h"
+#include "engine/scene/frame.h"
+#include "engine/scene/scene_object.h"
 
 namespace {
 

@@ -2,8 +2,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/engine.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/frame.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/scene_object.h"
 
 namespace {
 

@@ -5,9 +5,14 @@
 #include <iostream>
 
 #include "engine/assets/assets.h"
+#include "engine/base/data.h"
+#include "engine/base/random.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
 #include "engine/net/net_manager.h"
 #include "engine/platform/platform.h"
 #include "engine/render/screen.h"
+#include "engine/scene/frame.h"
 #include "game/save/save_writer.h"
 #include "playtest/script.h"
 

@@ -9,9 +9,19 @@
 #include <thread>
 #include <utility>
 
+#include "engine/base/data.h"
+#include "engine/base/log.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
+#include "engine/input/input_device.h"
 #include "engine/input/input_feed.h"
 #include "engine/net/net_manager.h"
 #include "engine/platform/app_window.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/frame.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/scenes.h"
 
 namespace {
 

@@ -3,6 +3,9 @@
 #include "allies/ally_draws.h"
 #include "core/entity/entity.h"
 #include "core/timers/stopwatch.h"
+#include "engine/base/ref.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class ElementBoostManager;

@@ -1,8 +1,14 @@
 #include "allies/familiars/item_familiar.h"
 
+#include "core/timers/stopwatch.h"
 #include "engine/animation/animator.h"
+#include "engine/base/math.h"
 #include "engine/base/random.h"
+#include "engine/base/vector.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 
 REGISTER_COMPONENT(ItemFamiliar);
 

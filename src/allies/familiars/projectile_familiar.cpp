@@ -1,13 +1,26 @@
 #include "allies/familiars/projectile_familiar.h"
 
 #include "attacks/projectiles/ice/ice_shots.h"
-#include "core/core.h"
+#include "attacks/projectiles/projectile.h"
+#include "core/animation/animation_tools.h"
+#include "core/combat/attack.h"
+#include "core/entity/entity.h"
 #include "core/entity/entity_states.h"
+#include "core/fsm/fsm.h"
+#include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
+#include "core/motion/movement.h"
+#include "core/util/shared.h"
 #include "enemies/enemy.h"
 #include "engine/animation/animator.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/particles/particle_system.h"
-#include "fx/fx.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "fx/particles/particle_effect.h"
+#include "fx/particles/particle_override.h"
 
 REGISTER_COMPONENT(ProjectileFamiliar);
 

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "core/entity/entity.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 // A small companion that forms beside its owner, follows it about and, when asked, goes to a spot and throws one

@@ -4,6 +4,11 @@
 #include "core/entity/entity_states.h"
 #include "core/fsm/state_owned.h"
 #include "core/timers/stopwatch.h"
+#include "engine/base/color.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 
 class CastBar;
 class HealthBar;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "allies/minions/basic_minion.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class SpriteRenderer;

@@ -1,7 +1,25 @@
 #include "allies/minions/fire_minion.h"
 
-#include "attacks/attack_kit.h"
+#include "allies/minions/basic_minion.h"
+#include "areaeffects/bursts/elemental_burst.h"
+#include "attacks/attack_tools.h"
 #include "attacks/projectiles/fire/fire_shots.h"
+#include "attacks/projectiles/projectile.h"
+#include "core/combat/attack.h"
+#include "core/entity/target_info.h"
+#include "core/fsm/state.h"
+#include "core/fsm/state_owned.h"
+#include "core/globals.h"
+#include "engine/animation/animator.h"
+#include "engine/base/vector.h"
+#include "engine/particles/particle_system.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "fx/elements/fire_effects.h"
+#include "fx/particles/emitters.h"
+#include "fx/particles/particle_effect.h"
+#include "game/sound/sound_manager.h"
 
 class FireMinion::FireMinionAttackState : public State<FireMinion> {
 public:

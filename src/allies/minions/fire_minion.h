@@ -1,6 +1,7 @@
 #pragma once
 
 #include "allies/minions/basic_minion.h"
+#include "engine/base/vector.h"
 #include "engine/scene/template.h"
 
 // An imp of living flame that spits bolts. An enemy's are slow, and reach farther.

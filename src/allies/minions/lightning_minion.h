@@ -1,6 +1,10 @@
 #pragma once
 
 #include "allies/minions/basic_minion.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class ParticleEffect;

@@ -1,5 +1,14 @@
 #include "allies/minions/basic_minion.h"
-#include "attacks/attack_kit.h"
+#include "core/animation/animation_tools.h"
+#include "core/directions.h"
+#include "core/entity/target_info.h"
+#include "core/fsm/state_owned.h"
+#include "core/globals.h"
+#include "core/motion/movement.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
+#include "game/sound/sound_manager.h"
 #include "ui/hud/world_bars.h"
 
 // -- Idle

@@ -1,6 +1,17 @@
 #include "allies/minions/vine_minion.h"
-
-#include "attacks/attack_kit.h"
+#include "allies/minions/basic_minion.h"
+#include "core/animation/animation_tools.h"
+#include "core/combat/attack.h"
+#include "core/directions.h"
+#include "core/entity/target_info.h"
+#include "core/fsm/fsm.h"
+#include "core/fsm/state.h"
+#include "core/globals.h"
+#include "core/util/shared.h"
+#include "engine/animation/animator.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 
 REGISTER_COMPONENT(VineMinion);
 

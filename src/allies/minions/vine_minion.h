@@ -1,6 +1,8 @@
 #pragma once
 
 #include "allies/minions/basic_minion.h"
+#include "engine/base/vector.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 // A thorny vine that roots where it is summoned and lashes at whatever comes within its reach. It never walks, and is

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "allies/minions/basic_minion.h"
+#include "engine/base/vector.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 // A sprite of living water that spits a fan of bolts and springs back from its own shot. Ice does not hold it, and

@@ -3,6 +3,8 @@
 #include <initializer_list>
 
 #include "allies/npc/npc.h"
+#include "engine/base/vector.h"
+#include "engine/scene/routine.h"
 
 // A character of the player's room or of the museum that pops an alert bubble over itself once a second, for as long
 // as nobody has talked to it.

@@ -1,10 +1,19 @@
 #include "allies/npc/boss_npc.h"
 
+#include "allies/npc/npc.h"
 #include "bosses/ice/ice_boss.h"
 #include "enemies/enemy.h"
 #include "engine/animation/animator.h"
+#include "engine/animation/clip.h"
+#include "engine/base/vector.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
-#include "fx/fx.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "fx/particles/particle_effect.h"
 #include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(BossNpc);

@@ -1,8 +1,19 @@
 #include "allies/npc/crowd.h"
 
 #include "core/pools/pool_manager.h"
-#include "engine/engine.h"
+#include "core/timers/stopwatch.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/particles/particle_system.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "fx/markers/emote_emitter.h"
+#include "fx/particles/particle_effect.h"
 
 REGISTER_COMPONENT(NpcRandomizer);
 REGISTER_COMPONENT(EmoteRandomizer);

@@ -3,8 +3,14 @@
 #include <algorithm>
 
 #include "core/globals.h"
-#include "engine/engine.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/scenes.h"
+#include "engine/scene/template.h"
 #include "input/player_input.h"
 #include "player/player.h"
 #include "ui/hud/overhead_prompt.h"

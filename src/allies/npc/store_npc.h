@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/ref.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 
 class Player;

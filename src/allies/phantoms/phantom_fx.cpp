@@ -1,6 +1,18 @@
+#include "allies/ally_draws.h"
 #include "allies/phantoms/phantoms.h"
-
-#include "attacks/attack_kit.h"
+#include "core/entity/entity.h"
+#include "core/entity/target_info.h"
+#include "core/pools/pool_manager.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/scene_object.h"
+#include "fx/particles/emitters.h"
+#include "fx/particles/particle_effect.h"
+#include "fx/particles/particle_override.h"
+#include "fx/sprites/animated_effects.h"
+#include "game/sound/sound_manager.h"
 
 namespace PhantomFX {
 

@@ -1,6 +1,25 @@
 #include "allies/phantoms/phantoms.h"
-
-#include "attacks/attack_kit.h"
+#include "core/animation/animation_tools.h"
+#include "core/collisions.h"
+#include "core/combat/attack.h"
+#include "core/entity/entity.h"
+#include "core/globals.h"
+#include "core/motion/movement.h"
+#include "core/pools/pool_manager.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
+#include "core/timers/stopwatch.h"
+#include "engine/animation/animator.h"
+#include "engine/base/color.h"
+#include "engine/base/random.h"
+#include "engine/base/vector.h"
+#include "engine/physics/body.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "fx/sprites/animated_effects.h"
+#include "game/game_controller.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(PhantomKnight);
 

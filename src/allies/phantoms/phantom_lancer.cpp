@@ -1,8 +1,24 @@
 #include "allies/phantoms/phantoms.h"
 
+#include "allies/ally_draws.h"
 #include "areaeffects/chaos/chaos_storms.h"
-#include "attacks/attack_kit.h"
 #include "attacks/thrown/thrown_item.h"
+#include "core/collisions.h"
+#include "core/combat/attack.h"
+#include "core/entity/entity.h"
+#include "core/entity/target_info.h"
+#include "core/globals.h"
+#include "core/pools/pool_manager.h"
+#include "core/timers/timer_service.h"
+#include "engine/animation/animator.h"
+#include "engine/base/random.h"
+#include "engine/base/vector.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "fx/particles/dust_emitter.h"
+#include "game/game_controller.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(PhantomLancer);
 

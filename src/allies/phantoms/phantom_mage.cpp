@@ -1,7 +1,21 @@
 #include "allies/phantoms/phantoms.h"
 
-#include "attacks/attack_kit.h"
 #include "attacks/projectiles/fire/fireballs.h"
+#include "attacks/projectiles/projectile.h"
+#include "core/combat/attack.h"
+#include "core/directions.h"
+#include "core/entity/entity.h"
+#include "core/globals.h"
+#include "core/timers/timer_service.h"
+#include "engine/animation/animator.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/template.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(PhantomMage);
 

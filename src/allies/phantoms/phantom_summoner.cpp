@@ -1,6 +1,26 @@
+#include "allies/ally_draws.h"
 #include "allies/phantoms/phantoms.h"
-
-#include "attacks/attack_kit.h"
+#include "core/collisions.h"
+#include "core/combat/attack.h"
+#include "core/entity/entity.h"
+#include "core/entity/target_info.h"
+#include "core/globals.h"
+#include "core/motion/movement.h"
+#include "core/timers/timer_service.h"
+#include "engine/animation/animator.h"
+#include "engine/base/math.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/physics/body.h"
+#include "engine/physics/collider.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "fx/particles/emitters.h"
+#include "game/game_controller.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(PhantomSummoner);
 REGISTER_COMPONENT(PhantomOrb);

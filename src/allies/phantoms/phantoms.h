@@ -7,6 +7,13 @@
 #include "core/entity/entity.h"
 #include "core/stats/stat_mod.h"
 #include "core/timers/stopwatch.h"
+#include "engine/base/color.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class EnemyFireball;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "core/entity/entity.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 #include "fx/elements/earth_effects.h"
 

@@ -2,6 +2,9 @@
 
 #include "core/entity/entity.h"
 #include "core/timers/timer_service.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class CastBar;

@@ -3,6 +3,11 @@
 #include "allies/ally_draws.h"
 #include "core/entity/entity.h"
 #include "core/timers/timer_service.h"
+#include "engine/base/color.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class CastBar;

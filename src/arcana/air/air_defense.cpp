@@ -1,9 +1,27 @@
 // The air arcana that strengthen the caster instead of striking.
 
-#include "arcana/arcana.h"
 #include "areaeffects/air/babylon_scales.h"
+#include "attacks/attack_tools.h"
+#include "core/combat/attack.h"
 #include "core/combat/health.h"
+#include "core/fsm/fsm.h"
+#include "core/globals.h"
+#include "core/motion/fall.h"
+#include "core/motion/movement.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
+#include "core/util/particle_settings.h"
+#include "engine/base/color.h"
+#include "engine/base/ref.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
+#include "fx/particles/particle_effect.h"
+#include "fx/particles/particle_override.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
+#include "player/player.h"
 #include "player/skills/buff_skill.h"
+#include "player/skills/skill_state.h"
 #include "ui/hud/overhead_prompt.h"
 
 // Sets a pair of scales at the caster's feet whose swelling ring of wind throws back and slows foes; its first strike

@@ -1,6 +1,21 @@
-#include "arcana/arcana.h"
+#include "arcana/bases/dash_states.h"
+#include "core/combat/health.h"
+#include "core/fsm/fsm.h"
+#include "core/fsm/state_owned.h"
+#include "core/globals.h"
+#include "core/motion/movement.h"
+#include "core/pools/pool_manager.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
+#include "engine/scene/scene_object.h"
+#include "fx/particles/dust_emitter.h"
+#include "fx/sprites/animated_effects.h"
+#include "game/records/game_settings.h"
 #include "game/save/game_data_manager.h"
+#include "game/sound/sound_manager.h"
 #include "input/player_input.h"
+#include "player/player.h"
+#include "player/skills/skill_state.h"
 
 // -- BaseDashState
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/scene_object.h"
 #include "player/skills/skill_state.h"
 
 // The base of the dash arcana: an eighth of a second through the air, over pits and through enemies, and then a slide.

@@ -1,6 +1,18 @@
-#include "arcana/arcana.h"
+#include "arcana/bases/melee_states.h"
 #include "attacks/melee/melee_attack_object.h"
+#include "core/directions.h"
+#include "core/fsm/fsm.h"
+#include "core/fsm/state_owned.h"
+#include "core/globals.h"
+#include "core/motion/movement.h"
+#include "core/stats/var_stat.h"
+#include "engine/animation/animator.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
+#include "game/sound/sound_manager.h"
 #include "input/player_input.h"
+#include "player/player.h"
+#include "player/skills/skill_state.h"
 
 // -- MeleeAttackState
 

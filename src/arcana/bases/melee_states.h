@@ -1,5 +1,9 @@
 #pragma once
 
+#include "engine/base/event.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/template.h"
 #include "player/skills/skill_state.h"
 
 class MeleeAttackObject;

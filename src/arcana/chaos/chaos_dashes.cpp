@@ -2,11 +2,31 @@
 // through a portal.
 
 #include "allies/phantoms/phantoms.h"
-#include "arcana/arcana.h"
 #include "arcana/bases/dash_states.h"
 #include "areaeffects/chaos/chaos_clones.h"
+#include "core/collisions.h"
 #include "core/combat/attack.h"
+#include "core/directions.h"
+#include "core/fsm/fsm.h"
+#include "core/globals.h"
+#include "core/grid_types.h"
+#include "core/motion/fall.h"
+#include "core/skills/skill_levels.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
+#include "core/timers/stopwatch.h"
+#include "engine/base/math.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/physics/body.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/scene_object.h"
+#include "fx/particles/emitters.h"
+#include "game/sound/sound_manager.h"
 #include "level/pathfinding/pathfinder.h"
+#include "player/player.h"
+#include "player/skills/skill_state.h"
 
 // Dashes behind a slash of chaos. With its cooldown ready, two doubles slide out at either side, dash ahead of the
 // caster, and then copy its dashes, three dashes each, before they vanish.

@@ -1,12 +1,26 @@
 // The chaos dragon strike, which takes in the elemental dragon arcana that its caster holds.
 
 #include "areaeffects/chaos/dragon_grade.h"
-#include "arcana/arcana.h"
 #include "areaeffects/fire/dragon_breath.h"
 #include "areaeffects/water/aqua_dragon.h"
 #include "areaeffects/waves/dragon_stomp.h"
 #include "attacks/projectiles/fire/fire_arc.h"
 #include "attacks/projectiles/lightning/shock_dragon.h"
+#include "attacks/projectiles/projectile.h"
+#include "core/combat/attack.h"
+#include "core/fsm/fsm.h"
+#include "core/fsm/state_owned.h"
+#include "core/globals.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/scene_object.h"
+#include "game/camera/camera_controller.h"
+#include "game/game_controller.h"
+#include "player/player.h"
+#include "player/skills/skill_state.h"
 
 // Drops a dragon of chaos ahead of the caster. Each elemental dragon arcana the caster holds when casting it in a level
 // is taken in, out of its slot unless it is the signature, and from then on every cast strikes with it too, a frame

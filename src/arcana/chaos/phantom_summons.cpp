@@ -3,8 +3,26 @@
 
 #include <numeric>
 
+#include "allies/ally_draws.h"
 #include "allies/phantoms/phantoms.h"
-#include "arcana/arcana.h"
+#include "core/collisions.h"
+#include "core/fsm/fsm.h"
+#include "core/globals.h"
+#include "core/skills/skill_levels.h"
+#include "core/skills/stat_data.h"
+#include "core/skills/stat_manager.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
+#include "core/util/shared.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
+#include "fx/particles/emitters.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
+#include "player/player.h"
+#include "player/skills/skill_state.h"
 
 namespace {
 

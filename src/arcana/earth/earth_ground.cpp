@@ -1,7 +1,6 @@
 // The earth arcana that strike through the floor round or ahead of the caster: rows of vines, stomping dragons,
 // rolling wheels, rings of spikes, churning ground, grasping earth, a kicked stone and thrown stone axes.
 
-#include "arcana/arcana.h"
 #include "areaeffects/earth/earth_stones.h"
 #include "areaeffects/earth/earth_wheel.h"
 #include "areaeffects/waves/churning_earth.h"
@@ -9,10 +8,35 @@
 #include "areaeffects/waves/earth_waves.h"
 #include "areaeffects/waves/grasping_earth.h"
 #include "areaeffects/waves/spike_ring.h"
+#include "attacks/attack_tools.h"
 #include "attacks/thrown/earth_axe.h"
 #include "core/collisions.h"
+#include "core/combat/attack.h"
+#include "core/directions.h"
+#include "core/entity/entity.h"
+#include "core/entity/target_info.h"
+#include "core/fsm/fsm.h"
+#include "core/fsm/state_owned.h"
+#include "core/globals.h"
+#include "core/motion/movement.h"
+#include "core/pools/pool_manager.h"
+#include "core/skills/skill_levels.h"
+#include "core/stats/stat_mod.h"
+#include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
+#include "engine/base/math.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
+#include "fx/elements/earth_effects.h"
 #include "fx/markers/casting_circle.h"
 #include "fx/particles/dust_emitter.h"
+#include "fx/particles/particle_effect.h"
+#include "game/camera/camera_controller.h"
+#include "game/game_controller.h"
+#include "game/sound/sound_manager.h"
+#include "player/player.h"
+#include "player/skills/skill_state.h"
 
 // Two rows of vines spring up across the aim, 1.4 and 2.8 ahead, spreading sideways a column each tenth of a second,
 // and hold the first foe that each one touches. Empowered, the rows are wider.

@@ -1,10 +1,31 @@
 // The fire arcana that keep shooting for a while.
 
-#include "arcana/arcana.h"
+#include "arcana/bases/projectile_states.h"
+#include "attacks/attack_tools.h"
 #include "attacks/projectiles/fire/fire_arc.h"
 #include "attacks/projectiles/fire/flame_buster.h"
 #include "attacks/projectiles/fire/homing_missile.h"
 #include "attacks/projectiles/fire/vacuum_flame.h"
+#include "attacks/projectiles/projectile.h"
+#include "core/combat/attack.h"
+#include "core/fsm/fsm.h"
+#include "core/fsm/state_owned.h"
+#include "core/globals.h"
+#include "core/motion/movement.h"
+#include "core/skills/skill_levels.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
+#include "core/timers/stopwatch.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
+#include "player/player.h"
+#include "player/skills/skill_state.h"
 
 // A weaving bolt for each charge. Empowered, they leave in pairs; the ultimate refills the charges and fires threes.
 class ShootFireArc : public Player::ProjectileChainAttackState {

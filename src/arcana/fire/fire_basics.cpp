@@ -1,12 +1,32 @@
 // The fire school's basic arcana: combos whose hits throw flames, bowl skipping fire, send a cross of fire, or slash
 // and can be charged.
 
-#include "arcana/arcana.h"
+#include "arcana/bases/melee_states.h"
+#include "areaeffects/bursts/elemental_burst.h"
 #include "areaeffects/waves/fire_waves.h"
+#include "attacks/attack_tools.h"
 #include "attacks/melee/fire_swings.h"
+#include "attacks/melee/melee_attack_object.h"
 #include "attacks/projectiles/fire/fire_bounce.h"
 #include "attacks/projectiles/fire/flame_returner.h"
+#include "attacks/projectiles/projectile.h"
 #include "core/collisions.h"
+#include "core/fsm/fsm.h"
+#include "core/fsm/state_owned.h"
+#include "core/globals.h"
+#include "core/motion/movement.h"
+#include "core/skills/skill_levels.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
+#include "fx/elements/fire_effects.h"
+#include "fx/particles/particle_effect.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
+#include "player/player.h"
+#include "player/skills/skill_state.h"
 
 namespace {
 

@@ -1,10 +1,22 @@
 // The fire arcana that place something and leave it to burn.
 
-#include "arcana/arcana.h"
 #include "areaeffects/fire/circle_burner.h"
 #include "areaeffects/fire/flame_trap.h"
 #include "areaeffects/waves/combustion_wave.h"
 #include "areaeffects/waves/fire_waves.h"
+#include "areaeffects/waves/wave.h"
+#include "core/collisions.h"
+#include "core/fsm/fsm.h"
+#include "core/globals.h"
+#include "core/skills/skill_levels.h"
+#include "engine/base/random.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider_kinds.h"
+#include "engine/scene/scene_object.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
+#include "player/player.h"
+#include "player/skills/skill_state.h"
 
 // A wall of flames across the aim. Empowered, it grows from the middle and curves round the caster.
 class SummonFireWall : public Player::SkillState {

@@ -1,6 +1,9 @@
 #pragma once
 
-#include "attacks/attack_kit.h"
+#include "core/globals.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "fx/elements/fire_effects.h"
 
 // The flames that a rushing caster leaves behind, fewer with each step.
 class RushTrail {

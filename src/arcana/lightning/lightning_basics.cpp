@@ -1,10 +1,31 @@
 // The lightning school's basic arcana: a rail of lightning, a touch that sparks, and orbs that burst.
 
-#include "arcana/arcana.h"
+#include "arcana/bases/melee_states.h"
 #include "attacks/melee/lightning_swings.h"
+#include "attacks/melee/melee_attack_object.h"
 #include "attacks/projectiles/lightning/thunder_orb.h"
+#include "attacks/projectiles/projectile.h"
+#include "core/combat/attack.h"
+#include "core/fsm/fsm.h"
+#include "core/globals.h"
+#include "core/motion/movement.h"
+#include "core/pools/pool_manager.h"
+#include "core/skills/skill_levels.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/particles/particle_system.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collider_kinds.h"
+#include "engine/scene/scene_object.h"
 #include "fx/elements/lightning_effects.h"
+#include "fx/particles/particle_effect.h"
+#include "fx/particles/particle_override.h"
 #include "fx/particles/trails.h"
+#include "game/camera/camera_controller.h"
+#include "player/player.h"
+#include "player/skills/skill_state.h"
 
 namespace {
 

@@ -1,13 +1,25 @@
 // The lightning arcana that lay their lightning on the floor or about the caster: marching strikes, ion orbs, a
 // magnetic field, a lace of posts and anchors.
 
-#include "arcana/arcana.h"
 #include "areaeffects/lightning/ion_spike.h"
 #include "areaeffects/lightning/lightning_strikes.h"
 #include "areaeffects/lightning/mag_sphere.h"
 #include "areaeffects/lightning/shock_lace.h"
 #include "areaeffects/waves/thunder_wave.h"
 #include "attacks/thrown/thunder_anchor.h"
+#include "core/collisions.h"
+#include "core/fsm/fsm.h"
+#include "core/globals.h"
+#include "core/skills/skill_levels.h"
+#include "core/skills/stat_data.h"
+#include "core/stats/stat_mod.h"
+#include "core/timers/timer_service.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
+#include "game/camera/camera_controller.h"
+#include "player/player.h"
+#include "player/skills/skill_state.h"
 
 // A line of six lightning strikes that marches away along the aim, each bursting at its foot. Empowered, they fall
 // all but at once, with a single clap.

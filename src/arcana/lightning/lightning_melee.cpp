@@ -1,11 +1,32 @@
 // The lightning arcana that strike at arm's length: a whip, a fist and a sword.
 
-#include "arcana/arcana.h"
 #include "areaeffects/lightning/lightning_stream.h"
 #include "areaeffects/lightning/lightning_strikes.h"
 #include "areaeffects/lightning/lightning_weapons.h"
 #include "areaeffects/lightning/thunder_blast.h"
+#include "attacks/attack_tools.h"
+#include "core/combat/attack.h"
+#include "core/directions.h"
+#include "core/entity/entity.h"
+#include "core/entity/target_info.h"
+#include "core/fsm/fsm.h"
+#include "core/fsm/state_owned.h"
+#include "core/globals.h"
+#include "core/motion/movement.h"
+#include "core/skills/skill_levels.h"
+#include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/scene_object.h"
+#include "fx/particles/particle_effect.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
 #include "input/player_input.h"
+#include "player/player.h"
+#include "player/skills/skill_state.h"
 
 // A lunge with a whip of lightning. Whoever it catches is struck from the ground three times over, a crooked bolt
 // from the caster to each; empowered, a bolt falls on each afterwards and pulls it towards the caster.

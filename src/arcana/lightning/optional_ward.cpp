@@ -1,5 +1,8 @@
 #include "arcana/bases/summon_states.h"
 #include "areaeffects/wards/lightning_ward.h"
+#include "core/fsm/fsm.h"
+#include "player/player.h"
+#include "player/skills/skill_state.h"
 
 // The optional lightning ward: the storm rod again, a variant of its own in the spell book.
 class ExternalOptionalLightningWard : public Player::BaseWardState {

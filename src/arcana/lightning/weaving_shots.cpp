@@ -1,9 +1,21 @@
 // The lightning arcana whose shots weave: dragons that sweep from side to side, and strikes that zigzag across each
 // other.
 
-#include "arcana/arcana.h"
+#include "arcana/bases/projectile_states.h"
 #include "attacks/projectiles/lightning/lightning_x_strike.h"
 #include "attacks/projectiles/lightning/shock_dragon.h"
+#include "attacks/projectiles/projectile.h"
+#include "core/combat/attack.h"
+#include "core/fsm/fsm.h"
+#include "core/globals.h"
+#include "core/skills/skill_levels.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/scene_object.h"
+#include "game/camera/camera_controller.h"
+#include "player/player.h"
+#include "player/skills/skill_state.h"
 
 // A dragon of lightning that weaves ahead, turns back striking harder, then rears up and drops on the nearest foe in a
 // burst. Two charges; the ultimate spends both on eight dragons all round that fly through walls and fall one after

@@ -1,9 +1,24 @@
 // The ice school's basic arcana: stabs of a dagger of ice, and slashes of a sword of ice that can be charged.
 
-#include "arcana/arcana.h"
 #include "arcana/bases/melee_states.h"
+#include "areaeffects/bursts/elemental_burst.h"
 #include "attacks/melee/ice_swings.h"
 #include "attacks/projectiles/ice/ice_shots.h"
+#include "attacks/projectiles/projectile.h"
+#include "core/combat/attack.h"
+#include "core/directions.h"
+#include "core/fsm/fsm.h"
+#include "core/globals.h"
+#include "core/skills/skill_levels.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/scene_object.h"
+#include "game/camera/camera_controller.h"
+#include "player/player.h"
+#include "player/skills/skill_state.h"
 
 // Four quick stabs with a dagger of ice, each a little longer than the last, lunging a step. Empowered, two daggers
 // stab side by side, and the last pair flies on as piercing shards.

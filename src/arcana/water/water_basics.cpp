@@ -1,10 +1,28 @@
 // The water school's basic arcana that throw water.
 
-#include "arcana/arcana.h"
+#include "arcana/bases/melee_states.h"
+#include "attacks/projectiles/projectile.h"
 #include "attacks/projectiles/water/aqua_crest.h"
 #include "attacks/projectiles/water/water_arc.h"
+#include "core/combat/attack.h"
+#include "core/directions.h"
+#include "core/fsm/fsm.h"
+#include "core/fsm/state_owned.h"
+#include "core/globals.h"
+#include "core/pools/pool_manager.h"
+#include "core/skills/skill_levels.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 #include "fx/elements/water_effects.h"
+#include "fx/particles/particle_effect.h"
 #include "fx/sprites/sorting.h"
+#include "player/player.h"
+#include "player/skills/skill_state.h"
 
 // Three crests of water thrown one after another in one cast, each stronger than the last. Empowered, two more fan
 // out with the third.

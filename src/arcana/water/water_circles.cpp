@@ -1,6 +1,6 @@
 // The water arcana that call a storm, a vortex, a block of ice or serpents of water about the caster.
 
-#include "arcana/arcana.h"
+#include "areaeffects/bursts/elemental_burst.h"
 #include "areaeffects/ice/blizzard.h"
 #include "areaeffects/ice/frost_block.h"
 #include "areaeffects/ice/ice_trap.h"
@@ -8,9 +8,29 @@
 #include "areaeffects/water/aqua_vortex.h"
 #include "areaeffects/water/shark.h"
 #include "attacks/projectiles/ice/sword_storm.h"
+#include "attacks/projectiles/projectile.h"
 #include "attacks/thrown/thrown_item.h"
+#include "core/collisions.h"
+#include "core/combat/attack.h"
 #include "core/combat/health.h"
+#include "core/fsm/fsm.h"
+#include "core/fsm/state_owned.h"
+#include "core/globals.h"
+#include "core/motion/movement.h"
+#include "core/skills/skill_levels.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/scene_object.h"
+#include "fx/elements/fire_effects.h"
 #include "fx/markers/casting_circle.h"
+#include "fx/particles/particle_effect.h"
+#include "fx/particles/particle_override.h"
+#include "game/camera/camera_controller.h"
+#include "game/game_controller.h"
+#include "game/sound/sound_manager.h"
+#include "player/player.h"
+#include "player/skills/skill_state.h"
 
 // A ring of swirling water about the caster that strikes three times; empowered, it freezes into a frost nova. Two
 // charges, which may follow one another at once.

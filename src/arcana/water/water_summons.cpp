@@ -1,6 +1,8 @@
-#include "arcana/arcana.h"
 #include "arcana/bases/summon_states.h"
 #include "areaeffects/wards/water_ward.h"
+#include "core/fsm/fsm.h"
+#include "player/player.h"
+#include "player/skills/skill_state.h"
 
 REGISTER_SUMMON(UseBaseMinion, "UseWaterMinion", "Allies/WaterMinion");
 REGISTER_SUMMON(BaseWardState, "UseWaterWard", "AreaEffects/WaterWard");

@@ -1,10 +1,21 @@
 #include "areaeffects/air/aero_ring.h"
 
-#include "attacks/attack_kit.h"
+#include "attacks/attack_tools.h"
 #include "core/combat/attack.h"
+#include "core/timers/stopwatch.h"
+#include "core/util/particle_settings.h"
+#include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/physics/collider.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(AeroRing);
 

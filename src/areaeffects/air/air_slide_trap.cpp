@@ -1,10 +1,25 @@
 #include "areaeffects/air/air_slide_trap.h"
 
 #include "areaeffects/bursts/wind_burst.h"
-#include "attacks/attack_kit.h"
+#include "attacks/attack_tools.h"
 #include "attacks/projectiles/air/vacuum_shot.h"
+#include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
+#include "core/entity/entity.h"
+#include "core/globals.h"
+#include "core/timers/timer_service.h"
+#include "engine/animation/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/physics/collider.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "fx/particles/particle_effect.h"
+#include "fx/particles/particle_override.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(AirSlideTrap);
 

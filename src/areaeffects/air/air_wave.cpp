@@ -1,6 +1,20 @@
 #include "areaeffects/air/air_wave.h"
-
-#include "attacks/attack_kit.h"
+#include "areaeffects/waves/wave.h"
+#include "core/collisions.h"
+#include "core/globals.h"
+#include "core/timers/timer_service.h"
+#include "engine/animation/animator.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
+#include "fx/particles/particle_effect.h"
+#include "fx/particles/particle_override.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(AirWave);
 

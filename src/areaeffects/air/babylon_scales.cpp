@@ -1,12 +1,22 @@
 #include "areaeffects/air/babylon_scales.h"
 
-#include "attacks/attack_kit.h"
+#include "attacks/attack_tools.h"
 #include "core/combat/attack.h"
 #include "core/combat/health.h"
+#include "core/entity/entity.h"
+#include "core/pools/pool_manager.h"
 #include "core/skills/cooldown_manager.h"
 #include "core/status/dot_manager.h"
 #include "core/status/timed_dots.h"
+#include "core/timers/stopwatch.h"
+#include "engine/animation/animator.h"
+#include "engine/base/math.h"
+#include "engine/base/vector.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "fx/particles/dust_emitter.h"
+#include "game/game_controller.h"
 #include "player/player.h"
 
 REGISTER_COMPONENT(BabylonScales);

@@ -1,9 +1,16 @@
 #include "areaeffects/air/pulling_vortex.h"
 
-#include "attacks/attack_kit.h"
 #include "core/combat/attack.h"
 #include "core/motion/follow_transform.h"
 #include "core/motion/gravity_effector.h"
+#include "core/timers/stopwatch.h"
+#include "engine/base/ref.h"
+#include "engine/particles/particle_system.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "fx/particles/particle_effect.h"
 
 REGISTER_COMPONENT(AirBossVortex);
 

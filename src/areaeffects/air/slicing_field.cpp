@@ -1,9 +1,16 @@
 #include "areaeffects/air/slicing_field.h"
 
-#include "attacks/attack_kit.h"
+#include "attacks/attack_tools.h"
 #include "core/combat/attack.h"
+#include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
+#include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "fx/particles/particle_effect.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(SlicingBarrageField);
 REGISTER_COMPONENT(SlicingBarrageField_Test);

@@ -1,6 +1,15 @@
 #include "areaeffects/air/tornado.h"
-
-#include "attacks/attack_kit.h"
+#include "attacks/attack_tools.h"
+#include "core/combat/attack.h"
+#include "core/timers/timer_service.h"
+#include "engine/animation/animator.h"
+#include "engine/base/vector.h"
+#include "engine/physics/body.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(Tornado);
 

@@ -1,9 +1,19 @@
 #include "areaeffects/air/tumble_fist.h"
 
-#include "attacks/attack_kit.h"
+#include "attacks/attack_tools.h"
+#include "core/combat/attack.h"
+#include "core/timers/timer_service.h"
+#include "engine/animation/animator.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/physics/collider.h"
 #include "engine/render/light.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(TumbleFist);
 

@@ -1,9 +1,18 @@
 #include "areaeffects/air/vortex_orbital.h"
 
-#include "attacks/attack_kit.h"
 #include "core/combat/attack.h"
 #include "core/motion/movement.h"
+#include "core/timers/timer_service.h"
+#include "engine/animation/animator.h"
+#include "engine/base/color.h"
+#include "engine/base/random.h"
+#include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(VortexOrbital);
 

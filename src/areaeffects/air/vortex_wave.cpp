@@ -1,8 +1,20 @@
 #include "areaeffects/air/vortex_wave.h"
 
-#include "attacks/attack_kit.h"
+#include "areaeffects/waves/wave.h"
+#include "attacks/attack_tools.h"
 #include "core/combat/attack.h"
+#include "core/timers/timer_service.h"
+#include "engine/animation/animator.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "fx/particles/particle_effect.h"
+#include "fx/particles/particle_override.h"
 
 REGISTER_COMPONENT(VortexWave);
 

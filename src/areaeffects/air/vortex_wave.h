@@ -2,6 +2,10 @@
 
 #include "areaeffects/waves/wave.h"
 #include "attacks/attack_tools.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/template.h"
 
 class ParticleSystem;
 

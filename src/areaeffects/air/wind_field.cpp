@@ -1,7 +1,18 @@
 #include "areaeffects/air/wind_field.h"
 
 #include "areaeffects/air/wind_strikes.h"
-#include "attacks/attack_kit.h"
+#include "attacks/made_draws.h"
+#include "core/combat/attack.h"
+#include "core/entity/entity.h"
+#include "core/entity/target_info.h"
+#include "core/globals.h"
+#include "core/timers/stopwatch.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "game/game_controller.h"
 
 REGISTER_COMPONENT(WindField);
 

@@ -2,6 +2,9 @@
 
 #include "attacks/made_draws.h"
 #include "core/timers/stopwatch.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
 #include "engine/scene/template.h"
 
 class AirChannel;

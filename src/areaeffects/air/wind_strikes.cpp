@@ -1,7 +1,22 @@
 #include "areaeffects/air/wind_strikes.h"
 
-#include "attacks/attack_kit.h"
+#include "attacks/attack_tools.h"
 #include "attacks/projectiles/negate_projectiles.h"
+#include "core/collisions.h"
+#include "core/combat/attack.h"
+#include "core/globals.h"
+#include "core/pools/pool_manager.h"
+#include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
+#include "engine/base/math.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "fx/particles/particle_effect.h"
+#include "fx/particles/trails.h"
+#include "game/sound/sound_manager.h"
 
 // -- AirChannel
 

@@ -1,10 +1,19 @@
 #include "areaeffects/beams/beam.h"
 
 #include "attacks/attack_tools.h"
-#include "core/core.h"
+#include "core/collisions.h"
+#include "core/combat/attack.h"
+#include "core/globals.h"
+#include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
+#include "engine/base/vector.h"
 #include "engine/physics/collider.h"
+#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 
 REGISTER_COMPONENT(Beam);
 

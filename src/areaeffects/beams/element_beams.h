@@ -3,6 +3,9 @@
 #include "areaeffects/beams/beam.h"
 #include "attacks/attack_tools.h"
 #include "attacks/made_draws.h"
+#include "engine/base/ref.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/template.h"
 
 class WaterDropEmitter;
 class WaterStreakEffect;

@@ -4,6 +4,13 @@
 #include "core/fsm/state.h"
 #include "core/timers/stopwatch.h"
 #include "core/util/shared.h"
+#include "engine/base/color.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class AudioSource;

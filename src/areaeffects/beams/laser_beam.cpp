@@ -1,6 +1,16 @@
 #include "areaeffects/beams/laser_beam.h"
-
-#include "attacks/attack_kit.h"
+#include "core/combat/attack.h"
+#include "core/timers/timer_service.h"
+#include "engine/animation/animator.h"
+#include "engine/base/color.h"
+#include "engine/particles/particle_values.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(LaserBeam);
 

@@ -1,11 +1,20 @@
 #include "areaeffects/bursts/elemental_burst.h"
 
 #include "attacks/hazards.h"
-#include "core/core.h"
+#include "core/combat/attack.h"
+#include "core/combat/attack_info.h"
 #include "core/skills/skill_levels.h"
+#include "core/timers/stopwatch.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/particles/particle_system.h"
+#include "engine/particles/particle_values.h"
 #include "engine/physics/collider.h"
-#include "fx/fx.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
+#include "fx/elements/fire_effects.h"
 
 // The plain bursts strike at the level of whatever sets them off.
 namespace {

@@ -1,5 +1,7 @@
 #include "areaeffects/bursts/neutral_burst.h"
 
+#include "areaeffects/bursts/elemental_burst.h"
+#include "engine/scene/component.h"
 #include "fx/particles/particle_effect.h"
 
 REGISTER_COMPONENT(NeutralBurst);

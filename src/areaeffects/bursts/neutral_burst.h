@@ -1,6 +1,7 @@
 #pragma once
 
 #include "areaeffects/bursts/elemental_burst.h"
+#include "engine/scene/template.h"
 
 // A burst of no element, that throws shards of metal.
 class NeutralBurst : public BurstOf<NeutralBurst> {

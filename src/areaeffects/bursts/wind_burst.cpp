@@ -1,6 +1,8 @@
 #include "areaeffects/bursts/wind_burst.h"
-
-#include "attacks/attack_kit.h"
+#include "areaeffects/bursts/elemental_burst.h"
+#include "engine/particles/particle_system.h"
+#include "engine/particles/particle_values.h"
+#include "engine/scene/component.h"
 
 REGISTER_COMPONENT(WindBurst);
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "areaeffects/bursts/elemental_burst.h"
+#include "engine/base/ref.h"
+#include "engine/scene/template.h"
 
 // A round blast of wind: pale curls fly out to its rim as it strikes once.
 //

@@ -8,6 +8,13 @@
 #include "core/stats/stat_mod.h"
 #include "core/timers/stopwatch.h"
 #include "core/util/shared.h"
+#include "engine/base/color.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "player/player.h"
 

@@ -1,6 +1,24 @@
 #include "areaeffects/chaos/chaos_storms.h"
-
-#include "attacks/attack_kit.h"
+#include "areaeffects/bursts/elemental_burst.h"
+#include "attacks/attack_tools.h"
+#include "core/combat/attack.h"
+#include "core/entity/entity.h"
+#include "core/timers/timer_service.h"
+#include "engine/animation/animator.h"
+#include "engine/base/random.h"
+#include "engine/base/vector.h"
+#include "engine/particles/particle_system.h"
+#include "engine/particles/particle_values.h"
+#include "engine/physics/collider.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "fx/markers/casting_circle.h"
+#include "fx/particles/particle_effect.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(ChaosCircle);
 REGISTER_COMPONENT(ChaosPillar);

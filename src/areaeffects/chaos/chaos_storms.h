@@ -2,6 +2,9 @@
 
 #include "attacks/attack_tools.h"
 #include "core/timers/stopwatch.h"
+#include "engine/base/ref.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Animator;

@@ -5,6 +5,12 @@
 #include "core/entity/target_info.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/event.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 
 class Attack;
 class Animator;

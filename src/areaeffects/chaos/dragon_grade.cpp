@@ -1,8 +1,19 @@
 #include "areaeffects/chaos/dragon_grade.h"
 
 #include "areaeffects/chaos/chaos_storms.h"
-#include "attacks/attack_kit.h"
+#include "core/combat/attack.h"
+#include "core/directions.h"
+#include "core/globals.h"
+#include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
+#include "engine/base/vector.h"
+#include "engine/particles/particle_system.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "fx/particles/particle_effect.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(DragonGrade);
 

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "core/directions.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Animator;

@@ -1,7 +1,21 @@
 #include "areaeffects/chaos/mortal_coil.h"
 
-#include "attacks/attack_kit.h"
 #include "attacks/projectiles/chaos/mortal_coil_projectile.h"
+#include "core/collisions.h"
+#include "core/combat/attack.h"
+#include "core/globals.h"
+#include "core/pools/pool_manager.h"
+#include "core/timers/stopwatch.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "fx/particles/emitters.h"
+#include "fx/particles/trails.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(MortalCoil);
 

@@ -1,6 +1,15 @@
 #include "areaeffects/earth/earth_boss_cube.h"
-
-#include "attacks/attack_kit.h"
+#include "core/pools/pool_manager.h"
+#include "core/timers/stopwatch.h"
+#include "engine/animation/animator.h"
+#include "engine/base/math.h"
+#include "engine/base/random.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "fx/elements/earth_effects.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(EarthBossCube);
 

@@ -1,7 +1,26 @@
 #include "areaeffects/earth/earth_clap.h"
 
-#include "attacks/attack_kit.h"
+#include "attacks/attack_tools.h"
 #include "attacks/projectiles/earth/earth_pellet.h"
+#include "core/collisions.h"
+#include "core/combat/attack.h"
+#include "core/globals.h"
+#include "core/pools/pool_manager.h"
+#include "core/timers/timer_service.h"
+#include "engine/animation/animator.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
+#include "fx/elements/earth_effects.h"
+#include "fx/markers/casting_circle.h"
+#include "fx/particles/dust_emitter.h"
+#include "fx/particles/particle_effect.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(EarthClap);
 

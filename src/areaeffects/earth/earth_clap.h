@@ -2,6 +2,11 @@
 
 #include "core/timers/timer_service.h"
 #include "core/util/particle_settings.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Animator;

@@ -1,6 +1,25 @@
 #include "areaeffects/earth/earth_drill.h"
-
-#include "attacks/attack_kit.h"
+#include "core/combat/attack.h"
+#include "core/motion/follow_transform.h"
+#include "core/pools/pool_manager.h"
+#include "core/timers/timer_service.h"
+#include "engine/animation/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
+#include "engine/physics/body.h"
+#include "engine/physics/collider.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "fx/elements/earth_effects.h"
+#include "fx/particles/dust_emitter.h"
+#include "fx/particles/particle_effect.h"
+#include "fx/sprites/sorting.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(EarthDrill);
 

@@ -1,7 +1,20 @@
 #include "areaeffects/earth/earth_explosion.h"
 
-#include "attacks/attack_kit.h"
+#include "core/combat/attack.h"
+#include "core/motion/follow_transform.h"
+#include "core/pools/pool_manager.h"
+#include "core/timers/timer_service.h"
+#include "engine/particles/particle_system.h"
+#include "engine/physics/collider.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "fx/markers/casting_circle.h"
+#include "fx/particles/dust_emitter.h"
+#include "fx/particles/particle_effect.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(EarthExplosion);
 

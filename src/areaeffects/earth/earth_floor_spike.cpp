@@ -1,6 +1,16 @@
 #include "areaeffects/earth/earth_floor_spike.h"
-
-#include "attacks/attack_kit.h"
+#include "core/combat/attack.h"
+#include "core/pools/pool_manager.h"
+#include "core/timers/timer_service.h"
+#include "core/util/particle_settings.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "fx/elements/earth_effects.h"
+#include "fx/particles/particle_effect.h"
+#include "game/camera/camera_controller.h"
 
 REGISTER_COMPONENT(EarthFloorSpike);
 

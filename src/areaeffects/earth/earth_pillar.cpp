@@ -1,7 +1,24 @@
 #include "areaeffects/earth/earth_pillar.h"
 
 #include "areaeffects/earth/earth_explosion.h"
-#include "attacks/attack_kit.h"
+#include "core/combat/attack.h"
+#include "core/pools/pool_manager.h"
+#include "core/timers/timer_service.h"
+#include "engine/animation/animator.h"
+#include "engine/base/random.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
+#include "fx/elements/earth_effects.h"
+#include "fx/particles/dust_emitter.h"
+#include "fx/particles/particle_effect.h"
+#include "fx/particles/particle_override.h"
+#include "fx/sprites/sorting.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(EarthPillar);
 

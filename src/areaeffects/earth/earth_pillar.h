@@ -2,6 +2,9 @@
 
 #include "core/timers/timer_service.h"
 #include "core/util/particle_settings.h"
+#include "engine/base/ref.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Animator;

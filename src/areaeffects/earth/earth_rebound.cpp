@@ -1,6 +1,22 @@
 #include "areaeffects/earth/earth_rebound.h"
-
-#include "attacks/attack_kit.h"
+#include "areaeffects/bursts/elemental_burst.h"
+#include "attacks/made_draws.h"
+#include "core/combat/attack.h"
+#include "core/directions.h"
+#include "core/entity/entity.h"
+#include "core/globals.h"
+#include "core/motion/follow_transform.h"
+#include "core/timers/stopwatch.h"
+#include "engine/base/math.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/particles/particle_system.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(EarthRebound);
 

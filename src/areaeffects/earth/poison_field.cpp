@@ -1,7 +1,20 @@
 #include "areaeffects/earth/poison_field.h"
 
-#include "attacks/attack_kit.h"
+#include "attacks/made_draws.h"
 #include "core/combat/attack_generic.h"
+#include "core/entity/entity.h"
+#include "core/entity/target_info.h"
+#include "core/pools/pool_manager.h"
+#include "core/timers/stopwatch.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "game/game_controller.h"
 
 REGISTER_COMPONENT(PoisonField);
 

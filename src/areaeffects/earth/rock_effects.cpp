@@ -1,7 +1,18 @@
 #include "areaeffects/earth/rock_effects.h"
 
 #include "areaeffects/earth/earth_boss_cube.h"
-#include "attacks/attack_kit.h"
+#include "core/combat/attack.h"
+#include "core/globals.h"
+#include "core/pools/pool_manager.h"
+#include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
+#include "engine/base/math.h"
+#include "engine/base/random.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "fx/particles/dust_emitter.h"
 
 REGISTER_COMPONENT(RockBarrage);

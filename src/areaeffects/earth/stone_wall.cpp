@@ -1,7 +1,15 @@
 #include "areaeffects/earth/stone_wall.h"
 
-#include "attacks/attack_kit.h"
+#include "core/combat/attack.h"
+#include "core/combat/health.h"
 #include "core/motion/movement.h"
+#include "core/timers/timer_service.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "game/game_controller.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(StoneWall);
 

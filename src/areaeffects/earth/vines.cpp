@@ -1,8 +1,22 @@
 #include "areaeffects/earth/vines.h"
 
-#include "attacks/attack_kit.h"
+#include "core/combat/attack.h"
 #include "core/combat/attack_generic.h"
+#include "core/combat/attack_info.h"
+#include "core/entity/entity.h"
+#include "core/globals.h"
 #include "core/motion/follow_transform.h"
+#include "core/pools/pool_manager.h"
+#include "core/timers/timer_service.h"
+#include "core/util/shared.h"
+#include "engine/animation/animator.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "game/sound/sound_manager.h"
 #include "rooms/destructibles/destructible.h"
 
 REGISTER_COMPONENT(VineJumpWhip);

@@ -1,6 +1,18 @@
 #include "areaeffects/fire/circle_burner.h"
-
-#include "attacks/attack_kit.h"
+#include "attacks/attack_tools.h"
+#include "core/combat/attack.h"
+#include "core/timers/timer_service.h"
+#include "engine/base/vector.h"
+#include "engine/particles/particle_system.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "fx/elements/fire_effects.h"
+#include "fx/particles/emitters.h"
+#include "fx/particles/particle_effect.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(CircleBurner);
 

@@ -2,7 +2,11 @@
 
 #include "core/combat/attack.h"
 #include "core/motion/follow_transform.h"
+#include "core/timers/stopwatch.h"
 #include "engine/particles/particle_system.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 
 REGISTER_COMPONENT(FireAura);
 

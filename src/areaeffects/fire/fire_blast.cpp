@@ -2,9 +2,14 @@
 
 #include "core/combat/attack.h"
 #include "engine/animation/animator.h"
+#include "engine/base/vector.h"
 #include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
-#include "fx/fx.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "fx/particles/emitters.h"
+#include "fx/particles/particle_effect.h"
 #include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(FireBlast);

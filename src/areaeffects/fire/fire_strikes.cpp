@@ -1,6 +1,22 @@
 #include "areaeffects/fire/fire_strikes.h"
-
-#include "attacks/attack_kit.h"
+#include "core/combat/attack.h"
+#include "core/globals.h"
+#include "core/pools/pool_manager.h"
+#include "core/timers/stopwatch.h"
+#include "engine/animation/animator.h"
+#include "engine/base/vector.h"
+#include "engine/particles/emitter_shape.h"
+#include "engine/particles/particle_system.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "fx/elements/fire_effects.h"
+#include "fx/particles/particle_effect.h"
+#include "fx/particles/particle_override.h"
+#include "fx/particles/vortex_effects.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
 
 // -- FlameLeap
 

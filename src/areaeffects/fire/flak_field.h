@@ -2,6 +2,10 @@
 
 #include "attacks/made_draws.h"
 #include "core/timers/timer_service.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Attack;

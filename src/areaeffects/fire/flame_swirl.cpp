@@ -1,6 +1,18 @@
 #include "areaeffects/fire/flame_swirl.h"
-
-#include "attacks/attack_kit.h"
+#include "core/combat/attack.h"
+#include "core/globals.h"
+#include "core/motion/follow_transform.h"
+#include "core/timers/stopwatch.h"
+#include "engine/base/math.h"
+#include "engine/base/vector.h"
+#include "engine/particles/particle_system.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "fx/particles/emitters.h"
+#include "fx/particles/particle_effect.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(FlameSwirl);
 

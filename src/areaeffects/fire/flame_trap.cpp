@@ -1,6 +1,19 @@
 #include "areaeffects/fire/flame_trap.h"
-
-#include "attacks/attack_kit.h"
+#include "areaeffects/bursts/elemental_burst.h"
+#include "attacks/attack_tools.h"
+#include "core/combat/attack.h"
+#include "core/timers/timer_service.h"
+#include "engine/animation/animator.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "fx/elements/fire_effects.h"
+#include "fx/particles/particle_effect.h"
+#include "fx/particles/particle_override.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(FlameTrap);
 

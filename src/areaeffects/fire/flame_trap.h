@@ -1,6 +1,9 @@
 #pragma once
 
 #include "attacks/attack_tools.h"
+#include "engine/base/ref.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Animator;

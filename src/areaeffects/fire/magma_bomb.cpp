@@ -1,11 +1,26 @@
 #include "areaeffects/fire/magma_bomb.h"
 
 #include "areaeffects/bursts/elemental_burst.h"
-#include "attacks/attack_kit.h"
+#include "attacks/attack_tools.h"
+#include "core/collisions.h"
+#include "core/entity/entity.h"
+#include "core/entity/target_info.h"
 #include "core/motion/movement.h"
+#include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
+#include "core/util/particle_settings.h"
 #include "engine/animation/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/base/vector.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "fx/particles/particle_effect.h"
+#include "fx/particles/particle_override.h"
+#include "game/camera/camera_controller.h"
 #include "game/game_controller.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(MagmaBomb);
 

@@ -3,6 +3,10 @@
 #include "attacks/attack_tools.h"
 #include "core/entity/target_info.h"
 #include "core/timers/stopwatch.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Animator;

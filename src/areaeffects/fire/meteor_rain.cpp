@@ -1,6 +1,26 @@
 #include "areaeffects/fire/meteor_rain.h"
-
-#include "attacks/attack_kit.h"
+#include "areaeffects/bursts/elemental_burst.h"
+#include "attacks/attack_tools.h"
+#include "core/animation/animation_tools.h"
+#include "core/combat/attack_info.h"
+#include "core/globals.h"
+#include "core/util/particle_settings.h"
+#include "core/util/shared.h"
+#include "engine/animation/animator.h"
+#include "engine/base/color.h"
+#include "engine/base/random.h"
+#include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
+#include "fx/elements/fire_effects.h"
+#include "fx/particles/particle_effect.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
 
 // -- MeteorRain
 

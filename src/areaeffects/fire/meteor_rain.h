@@ -4,6 +4,12 @@
 
 #include "attacks/made_draws.h"
 #include "core/util/shared.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Animator;

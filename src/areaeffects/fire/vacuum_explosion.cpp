@@ -1,9 +1,14 @@
 #include "areaeffects/fire/vacuum_explosion.h"
 
-#include "core/core.h"
+#include "core/combat/attack.h"
 #include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
-#include "fx/fx.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
+#include "fx/elements/fire_effects.h"
+#include "fx/markers/casting_circle.h"
 #include "game/camera/camera_controller.h"
 #include "game/sound/sound_manager.h"
 

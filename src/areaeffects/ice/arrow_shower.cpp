@@ -1,9 +1,14 @@
 #include "areaeffects/ice/arrow_shower.h"
 
-#include "core/core.h"
+#include "core/combat/attack.h"
+#include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
 #include "engine/physics/collider.h"
-#include "fx/fx.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "fx/markers/casting_circle.h"
+#include "fx/particles/particle_effect.h"
 #include "game/camera/camera_controller.h"
 #include "game/sound/sound_manager.h"
 

@@ -1,6 +1,21 @@
 #include "areaeffects/ice/frost_field.h"
-
-#include "attacks/attack_kit.h"
+#include "attacks/made_draws.h"
+#include "core/combat/attack.h"
+#include "core/combat/health.h"
+#include "core/entity/entity.h"
+#include "core/entity/target_info.h"
+#include "core/globals.h"
+#include "core/timers/timer_service.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
+#include "engine/physics/collider.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "game/game_controller.h"
 
 REGISTER_COMPONENT(FrostField);
 

@@ -3,6 +3,8 @@
 #include "attacks/made_draws.h"
 #include "core/entity/target_info.h"
 #include "core/timers/timer_service.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/template.h"
 

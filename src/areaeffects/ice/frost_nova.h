@@ -44,6 +44,9 @@ public:
 };
 
 #include "areaeffects/bursts/elemental_burst.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/fields.h"
 
 // The optional water ward's own ice burst.
 class IceBurst_Ext : public IceBurst {

@@ -3,8 +3,12 @@
 #include "core/combat/attack.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
+#include "engine/base/ref.h"
 #include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(FrostStab);

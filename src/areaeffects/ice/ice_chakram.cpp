@@ -1,7 +1,19 @@
 #include "areaeffects/ice/ice_chakram.h"
 
-#include "attacks/attack_kit.h"
+#include "attacks/attack_tools.h"
+#include "core/combat/attack.h"
+#include "core/motion/movement.h"
+#include "core/stats/var_stat.h"
+#include "core/timers/timer_service.h"
+#include "engine/audio/audio_source.h"
+#include "engine/base/ref.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
+#include "fx/particles/particle_override.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(IceChakram);
 

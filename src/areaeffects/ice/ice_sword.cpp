@@ -1,9 +1,16 @@
 #include "areaeffects/ice/ice_sword.h"
 
-#include "attacks/attack_kit.h"
 #include "core/combat/attack.h"
 #include "engine/animation/animator.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
 #include "engine/particles/particle_system.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "fx/particles/particle_effect.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(IceSword);
 

@@ -1,11 +1,15 @@
 #include "areaeffects/ice/ice_trap.h"
 
 #include "attacks/thrown/thrown_item.h"
-#include "core/core.h"
+#include "core/combat/attack.h"
+#include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
 #include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
-#include "fx/fx.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "fx/particles/particle_effect.h"
 #include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(IceTrap);

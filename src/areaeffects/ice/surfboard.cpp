@@ -1,7 +1,23 @@
 #include "areaeffects/ice/surfboard.h"
 
-#include "attacks/attack_kit.h"
+#include "core/combat/attack.h"
+#include "core/fsm/state_owned.h"
+#include "core/globals.h"
 #include "core/motion/follow_transform.h"
+#include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
+#include "engine/animation/animator.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/particles/particle_system.h"
+#include "engine/physics/collider.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
+#include "fx/particles/particle_effect.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(Surfboard);
 

@@ -1,10 +1,14 @@
 #include "areaeffects/lances/lance_strike.h"
 
 #include "attacks/attack_tools.h"
-#include "core/core.h"
+#include "core/combat/attack.h"
 #include "engine/animation/animator.h"
+#include "engine/base/vector.h"
 #include "engine/physics/collider.h"
+#include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "game/camera/camera_controller.h"
 
 REGISTER_COMPONENT(LanceStrike);

@@ -1,8 +1,18 @@
 #include "areaeffects/lightning/electric_aura.h"
 
 #include "areaeffects/lightning/lightning_strikes.h"
-#include "attacks/attack_kit.h"
+#include "attacks/attack_tools.h"
 #include "attacks/projectiles/negate_projectiles.h"
+#include "core/combat/attack.h"
+#include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "fx/particles/particle_effect.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(ElectricAura);
 

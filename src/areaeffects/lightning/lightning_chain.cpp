@@ -2,9 +2,16 @@
 
 #include "core/combat/attack.h"
 #include "core/globals.h"
+#include "core/timers/stopwatch.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/base/vector.h"
+#include "engine/particles/emitter_shape.h"
 #include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sound_manager.h"
 

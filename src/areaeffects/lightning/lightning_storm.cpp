@@ -1,7 +1,23 @@
 #include "areaeffects/lightning/lightning_storm.h"
 
-#include "attacks/attack_kit.h"
+#include "attacks/made_draws.h"
+#include "core/combat/attack.h"
+#include "core/combat/health.h"
 #include "core/entity/entity.h"
+#include "core/entity/target_info.h"
+#include "core/globals.h"
+#include "core/timers/timer_service.h"
+#include "engine/animation/animator.h"
+#include "engine/base/math.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
+#include "game/game_controller.h"
 
 REGISTER_COMPONENT(LightningStorm);
 

@@ -1,6 +1,11 @@
 #pragma once
 
 #include "areaeffects/bursts/elemental_burst.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/template.h"
 
 class Animator;
 class Collider;

@@ -1,10 +1,18 @@
 #include "areaeffects/lightning/metal_orb.h"
 
+#include "areaeffects/bursts/elemental_burst.h"
 #include "areaeffects/lightning/lightning_strikes.h"
 #include "attacks/thrown/shock_net_orb.h"
 #include "core/globals.h"
+#include "core/timers/stopwatch.h"
 #include "engine/animation/animator.h"
+#include "engine/base/vector.h"
+#include "engine/particles/emitter_shape.h"
 #include "engine/particles/particle_system.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 
 REGISTER_COMPONENT(MetalOrb);

@@ -1,7 +1,13 @@
 #include "areaeffects/lightning/shock_bomb.h"
 
+#include "areaeffects/bursts/elemental_burst.h"
 #include "areaeffects/lightning/lightning_strikes.h"
 #include "core/timers/timer_service.h"
+#include "core/util/particle_settings.h"
+#include "engine/base/math.h"
+#include "engine/particles/particle_system.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
 #include "fx/markers/casting_circle.h"
 #include "fx/particles/particle_effect.h"
 #include "game/camera/camera_controller.h"

@@ -1,9 +1,21 @@
 #include "areaeffects/lightning/shock_nova.h"
 
 #include "areaeffects/lightning/lightning_strikes.h"
-#include "attacks/attack_kit.h"
+#include "core/combat/attack.h"
+#include "core/globals.h"
+#include "core/pools/pool_manager.h"
+#include "core/timers/timer_service.h"
+#include "engine/base/random.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/markers/casting_circle.h"
+#include "fx/particles/particle_effect.h"
 #include "fx/particles/trails.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(ShockNova);
 

@@ -2,6 +2,10 @@
 
 #include "areaeffects/lightning/thunder_blast.h"
 #include "core/timers/timer_service.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 
 REGISTER_COMPONENT(ThunderBeacon);

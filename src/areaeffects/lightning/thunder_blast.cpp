@@ -1,9 +1,16 @@
 #include "areaeffects/lightning/thunder_blast.h"
 
+#include "areaeffects/bursts/elemental_burst.h"
 #include "areaeffects/lightning/lightning_strikes.h"
 #include "core/combat/attack.h"
 #include "core/timers/timer_service.h"
+#include "engine/base/vector.h"
+#include "engine/particles/emitter_shape.h"
 #include "engine/particles/particle_system.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "game/camera/camera_controller.h"
 #include "game/sound/sound_manager.h"
 

@@ -1,8 +1,22 @@
 #include "areaeffects/seekers/earth_seeker.h"
 
-#include "attacks/attack_kit.h"
+#include "areaeffects/bursts/elemental_burst.h"
+#include "areaeffects/seekers/seeker.h"
+#include "attacks/thrown/thrown_item.h"
 #include "attacks/thrown/thrown_poison.h"
+#include "core/combat/attack.h"
+#include "core/combat/attack_info.h"
+#include "core/combat/effect_kinds.h"
+#include "core/fsm/fsm.h"
+#include "core/globals.h"
+#include "core/pools/pool_manager.h"
+#include "core/util/shared.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
 #include "fx/elements/earth_effects.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(EarthSeeker);
 

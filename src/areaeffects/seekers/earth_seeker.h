@@ -1,6 +1,9 @@
 #pragma once
 
 #include "areaeffects/seekers/seeker.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 
 // A lump of living rock that trails its owner, then leaps onto its prey and bursts. An empowered one leaves a pool of
 // poison where it lands.

@@ -1,7 +1,15 @@
 #include "areaeffects/seekers/flame_seeker.h"
 
-#include "attacks/attack_kit.h"
+#include "areaeffects/bursts/elemental_burst.h"
+#include "areaeffects/seekers/seeker.h"
 #include "attacks/thrown/thrown_item.h"
+#include "core/combat/attack.h"
+#include "core/entity/entity.h"
+#include "core/motion/movement.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(FlameSeeker);
 

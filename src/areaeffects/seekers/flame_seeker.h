@@ -1,6 +1,7 @@
 #pragma once
 
 #include "areaeffects/seekers/seeker.h"
+#include "engine/scene/template.h"
 
 // A wisp that bursts on its prey. An empowered one bounces off its first, and comes again.
 class FlameSeeker : public Seeker {

@@ -1,8 +1,16 @@
 #include "areaeffects/seekers/ice_seeker.h"
 
+#include "areaeffects/seekers/seeker.h"
 #include "areaeffects/waves/ice_wave.h"
-#include "attacks/attack_kit.h"
+#include "core/combat/attack.h"
+#include "core/combat/attack_info.h"
+#include "core/entity/entity.h"
+#include "core/globals.h"
+#include "core/motion/movement.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(IceSeeker);
 

@@ -1,11 +1,21 @@
 #include "areaeffects/seekers/thunder_seeker.h"
 
+#include "areaeffects/bursts/elemental_burst.h"
 #include "areaeffects/lightning/lightning_stream.h"
 #include "areaeffects/lightning/lightning_strikes.h"
-#include "attacks/attack_kit.h"
+#include "areaeffects/seekers/seeker.h"
 #include "core/collisions.h"
 #include "core/combat/attack.h"
+#include "core/combat/attack_info.h"
 #include "core/entity/entity.h"
+#include "core/entity/target_info.h"
+#include "core/timers/stopwatch.h"
+#include "engine/base/math.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(ThunderSeeker);

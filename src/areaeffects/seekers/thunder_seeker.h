@@ -2,6 +2,9 @@
 
 #include "areaeffects/seekers/seeker.h"
 #include "core/entity/target_info.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/template.h"
 
 class LightningStream;
 class LightningStrike;

@@ -2,9 +2,17 @@
 
 #include "areaeffects/air/tumble_fist.h"
 #include "areaeffects/bursts/wind_burst.h"
-#include "attacks/attack_kit.h"
+#include "areaeffects/seekers/seeker.h"
+#include "core/combat/attack.h"
 #include "core/combat/attack_info.h"
+#include "core/entity/entity.h"
+#include "core/globals.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
+#include "fx/particles/particle_override.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(WindSeeker);
 

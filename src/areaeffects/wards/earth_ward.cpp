@@ -1,7 +1,16 @@
 #include "areaeffects/wards/earth_ward.h"
 
-#include "attacks/attack_kit.h"
+#include "areaeffects/bursts/elemental_burst.h"
+#include "areaeffects/wards/ward.h"
+#include "core/element_type.h"
+#include "engine/base/vector.h"
+#include "engine/particles/emitter_shape.h"
 #include "engine/particles/particle_system.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "fx/particles/particle_effect.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(EarthWard);
 REGISTER_COMPONENT(EarthWard_Ext);

@@ -2,6 +2,9 @@
 
 #include "areaeffects/bursts/elemental_burst.h"
 #include "areaeffects/wards/ward.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/template.h"
 
 class ParticleSystem;
 

@@ -1,9 +1,12 @@
 #include "areaeffects/wards/fire_ward.h"
 
 #include "areaeffects/bursts/elemental_burst.h"
+#include "areaeffects/wards/ward.h"
 #include "attacks/attack_tools.h"
+#include "core/element_type.h"
 #include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/component.h"
 #include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(FireWard);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "areaeffects/wards/ward.h"
+#include "engine/base/ref.h"
+#include "engine/scene/template.h"
 
 class ParticleSystem;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "areaeffects/wards/ward.h"
+#include "engine/scene/template.h"
 
 // A copper rod that calls a bolt down on its own spot with each pulse after the first.
 class LightningWard : public Ward {

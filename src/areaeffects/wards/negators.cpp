@@ -1,8 +1,21 @@
 #include "areaeffects/wards/negators.h"
 
 #include "areaeffects/waves/wave.h"
-#include "attacks/attack_kit.h"
+#include "attacks/attack_tools.h"
 #include "attacks/projectiles/negate_projectiles.h"
+#include "core/combat/attack.h"
+#include "core/combat/attack_info.h"
+#include "core/combat/effect_kinds.h"
+#include "core/globals.h"
+#include "core/util/collections.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(NegateWaves);
 REGISTER_COMPONENT(ProjectileNegator);

@@ -1,6 +1,9 @@
 #include "areaeffects/wards/projectile_negate_shield.h"
 
 #include "attacks/projectiles/negate_projectiles.h"
+#include "core/util/particle_settings.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 
 REGISTER_COMPONENT(ProjectileNegateShield);

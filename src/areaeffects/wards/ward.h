@@ -3,6 +3,12 @@
 #include "core/element_type.h"
 #include "core/timers/timer_service.h"
 #include "core/util/shared.h"
+#include "engine/base/color.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Animator;

@@ -2,7 +2,18 @@
 
 #include "areaeffects/bursts/elemental_burst.h"
 #include "areaeffects/ice/frost_nova.h"
-#include "attacks/attack_kit.h"
+#include "areaeffects/wards/ward.h"
+#include "attacks/attack_tools.h"
+#include "core/element_type.h"
+#include "core/globals.h"
+#include "engine/base/ref.h"
+#include "engine/particles/particle_system.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "fx/particles/particle_effect.h"
+#include "fx/particles/particle_override.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(WaterWard);
 REGISTER_COMPONENT(WaterWard_Ext);

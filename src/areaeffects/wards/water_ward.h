@@ -1,6 +1,9 @@
 #pragma once
 
 #include "areaeffects/wards/ward.h"
+#include "engine/base/ref.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/template.h"
 
 class FrostNova;
 class ParticleSystem;

@@ -1,10 +1,21 @@
 #include "areaeffects/wards/wind_ward.h"
 
 #include "areaeffects/bursts/wind_burst.h"
-#include "attacks/attack_kit.h"
+#include "areaeffects/wards/ward.h"
+#include "attacks/attack_tools.h"
+#include "core/element_type.h"
 #include "core/pools/pool_manager.h"
+#include "engine/base/random.h"
+#include "engine/base/vector.h"
+#include "engine/particles/emitter_shape.h"
 #include "engine/particles/particle_system.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "fx/particles/dust_emitter.h"
+#include "fx/particles/particle_effect.h"
+#include "fx/particles/particle_override.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(WindWard);
 

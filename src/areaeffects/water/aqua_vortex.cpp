@@ -1,8 +1,19 @@
 #include "areaeffects/water/aqua_vortex.h"
 
 #include "areaeffects/ice/frost_nova.h"
-#include "attacks/attack_kit.h"
+#include "attacks/attack_tools.h"
+#include "core/combat/attack.h"
+#include "core/timers/timer_service.h"
+#include "engine/physics/collider.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "fx/elements/water_effects.h"
+#include "fx/particles/particle_effect.h"
+#include "fx/particles/particle_override.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(AquaVortex);
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/base/ref.h"
 #include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Attack;

@@ -1,7 +1,16 @@
 #include "areaeffects/water/water_blast.h"
 
-#include "attacks/attack_kit.h"
+#include "core/combat/attack.h"
+#include "core/pools/pool_manager.h"
+#include "core/timers/stopwatch.h"
+#include "engine/animation/animator.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "fx/elements/water_effects.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(WaterBlast);
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/timers/stopwatch.h"
+#include "engine/base/ref.h"
 #include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Animator;

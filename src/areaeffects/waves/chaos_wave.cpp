@@ -1,6 +1,11 @@
 #include "areaeffects/waves/chaos_wave.h"
 
 #include "areaeffects/chaos/chaos_storms.h"
+#include "areaeffects/waves/wave.h"
+#include "engine/base/ref.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 
 REGISTER_COMPONENT(ChaosWave);
 

@@ -1,7 +1,20 @@
 #include "areaeffects/waves/churning_earth.h"
 
-#include "attacks/attack_kit.h"
+#include "areaeffects/waves/wave.h"
+#include "core/combat/attack.h"
+#include "core/globals.h"
+#include "core/timers/timer_service.h"
+#include "engine/audio/audio_source.h"
+#include "engine/base/ref.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "fx/elements/earth_effects.h"
+#include "fx/particles/particle_effect.h"
+#include "fx/particles/particle_override.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(ChurningEarth);
 

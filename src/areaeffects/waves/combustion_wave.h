@@ -1,6 +1,7 @@
 #pragma once
 
 #include "areaeffects/waves/wave.h"
+#include "engine/scene/template.h"
 
 // A line of small bursts that ends in a large one: at its full length, or just short of a wall.
 class CombustionWave : public Wave {

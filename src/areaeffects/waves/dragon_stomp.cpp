@@ -1,9 +1,24 @@
 #include "areaeffects/waves/dragon_stomp.h"
 
-#include "attacks/attack_kit.h"
+#include "areaeffects/waves/wave.h"
 #include "core/collisions.h"
+#include "core/combat/attack.h"
+#include "core/combat/health.h"
+#include "core/directions.h"
+#include "core/entity/entity.h"
+#include "core/globals.h"
+#include "core/pools/pool_manager.h"
+#include "engine/animation/animator.h"
+#include "engine/base/math.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/dust_emitter.h"
+#include "fx/particles/particle_effect.h"
+#include "game/camera/camera_controller.h"
 
 REGISTER_COMPONENT(DragonStomp);
 

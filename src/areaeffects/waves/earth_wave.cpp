@@ -1,7 +1,20 @@
 #include "areaeffects/waves/earth_wave.h"
 
 #include "areaeffects/earth/earth_floor_spike.h"
-#include "attacks/attack_kit.h"
+#include "areaeffects/waves/wave.h"
+#include "attacks/attack_tools.h"
+#include "core/collisions.h"
+#include "core/combat/attack.h"
+#include "core/pools/pool_manager.h"
+#include "core/timers/timer_service.h"
+#include "engine/animation/animator.h"
+#include "engine/base/ref.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "fx/markers/casting_circle.h"
+#include "fx/particles/dust_emitter.h"
 
 REGISTER_COMPONENT(EarthWave);
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "areaeffects/waves/wave.h"
+#include "engine/base/ref.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/template.h"
 
 class CastingCircle;
 class EarthFloorSpike;

@@ -1,8 +1,22 @@
 #include "areaeffects/waves/earth_waves.h"
 
-#include "attacks/attack_kit.h"
+#include "areaeffects/earth/earth_floor_spike.h"
+#include "areaeffects/waves/wave.h"
+#include "core/combat/attack.h"
+#include "core/combat/health.h"
+#include "core/entity/entity.h"
+#include "core/pools/pool_manager.h"
+#include "core/timers/timer_service.h"
+#include "engine/animation/animator.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/physics/body.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "fx/elements/earth_effects.h"
 #include "fx/markers/casting_circle.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(SpikeWave);
 REGISTER_COMPONENT(VineTrap);

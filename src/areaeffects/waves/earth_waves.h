@@ -3,6 +3,11 @@
 #include "areaeffects/earth/earth_floor_spike.h"
 #include "areaeffects/waves/wave.h"
 #include "core/timers/timer_service.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/template.h"
 
 class Attack;
 class CastingCircle;

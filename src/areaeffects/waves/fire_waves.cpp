@@ -1,10 +1,22 @@
 #include "areaeffects/waves/fire_waves.h"
 
-#include "core/core.h"
+#include "areaeffects/waves/wave.h"
+#include "attacks/attack_tools.h"
+#include "core/collisions.h"
+#include "core/combat/attack.h"
+#include "core/globals.h"
+#include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
-#include "fx/fx.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
+#include "fx/particles/emitters.h"
+#include "fx/particles/particle_effect.h"
 
 // -- FireWall
 

@@ -1,6 +1,12 @@
 #pragma once
 
 #include "areaeffects/waves/wave.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 
 class Entity;
 class FloorCrackEffect;

@@ -1,7 +1,11 @@
 #include "areaeffects/waves/pillar_wave.h"
 
 #include "areaeffects/earth/earth_pillar.h"
-#include "engine/engine.h"
+#include "areaeffects/waves/wave.h"
+#include "engine/base/ref.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 
 REGISTER_COMPONENT(PillarWave);
 

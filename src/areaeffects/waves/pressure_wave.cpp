@@ -1,9 +1,17 @@
 #include "areaeffects/waves/pressure_wave.h"
 
+#include "areaeffects/waves/wave.h"
 #include "core/combat/attack.h"
 #include "core/timers/timer_service.h"
+#include "core/util/particle_settings.h"
+#include "engine/base/color.h"
+#include "engine/base/math.h"
 #include "engine/base/random.h"
+#include "engine/base/ref.h"
 #include "engine/particles/particle_system.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sound_manager.h"
 

@@ -1,9 +1,22 @@
 #include "areaeffects/waves/spike_ring.h"
 
-#include "attacks/attack_kit.h"
+#include "areaeffects/waves/wave.h"
 #include "core/collisions.h"
+#include "core/combat/attack.h"
+#include "core/globals.h"
+#include "core/util/particle_settings.h"
+#include "engine/animation/animator.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/emitters.h"
+#include "fx/particles/particle_effect.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(SpikeRing);
 

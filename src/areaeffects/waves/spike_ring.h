@@ -2,6 +2,10 @@
 
 #include "areaeffects/waves/wave.h"
 #include "core/util/particle_settings.h"
+#include "engine/base/ref.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 
 class CircleCollider;
 

@@ -1,9 +1,15 @@
 #include "areaeffects/waves/thunder_wave.h"
 
 #include "areaeffects/lightning/lightning_strikes.h"
+#include "areaeffects/waves/wave.h"
 #include "core/collisions.h"
 #include "core/globals.h"
 #include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 
 REGISTER_COMPONENT(ThunderWave);
 

@@ -1,6 +1,15 @@
 #include "areaeffects/waves/tremor_wave.h"
 
-#include "attacks/attack_kit.h"
+#include "areaeffects/waves/wave.h"
+#include "core/collisions.h"
+#include "core/combat/attack.h"
+#include "core/globals.h"
+#include "core/pools/pool_manager.h"
+#include "engine/base/ref.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/trails.h"
 

@@ -1,6 +1,12 @@
 #include "attacks/melee/chaos_swings.h"
-
-#include "attacks/attack_kit.h"
+#include "attacks/melee/melee_attack_object.h"
+#include "core/combat/attack.h"
+#include "engine/animation/animator.h"
+#include "engine/particles/particle_system.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(ChaosScytheObject);
 

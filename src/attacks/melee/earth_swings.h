@@ -2,6 +2,11 @@
 
 #include "attacks/melee/melee_attack_object.h"
 #include "core/timers/stopwatch.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 
 class FollowTransform;
 class Movement;

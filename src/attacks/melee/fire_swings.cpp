@@ -1,7 +1,22 @@
 #include "attacks/melee/fire_swings.h"
 
-#include "attacks/attack_kit.h"
+#include "areaeffects/bursts/elemental_burst.h"
+#include "attacks/melee/melee_attack_object.h"
 #include "attacks/projectiles/negate_projectiles.h"
+#include "core/combat/attack.h"
+#include "core/combat/attack_info.h"
+#include "core/timers/stopwatch.h"
+#include "engine/base/ref.h"
+#include "engine/particles/particle_system.h"
+#include "engine/particles/particle_values.h"
+#include "engine/physics/collider.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "fx/elements/fire_effects.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(FlameStrike);
 

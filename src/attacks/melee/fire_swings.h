@@ -2,6 +2,8 @@
 
 #include "attacks/melee/melee_attack_object.h"
 #include "core/timers/stopwatch.h"
+#include "engine/base/ref.h"
+#include "engine/scene/template.h"
 
 class FlameBurst;
 class ParticleSystem;

@@ -1,8 +1,21 @@
 #include "attacks/melee/ice_swings.h"
 
-#include "attacks/attack_kit.h"
+#include "areaeffects/bursts/elemental_burst.h"
+#include "attacks/melee/melee_attack_object.h"
 #include "attacks/projectiles/negate_projectiles.h"
+#include "core/animation/animation_tools.h"
 #include "core/collisions.h"
+#include "core/combat/attack.h"
+#include "core/globals.h"
+#include "engine/animation/animator.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "fx/particles/particle_effect.h"
+#include "fx/particles/particle_override.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(IceDagger);
 REGISTER_COMPONENT(IceChargeSword);

@@ -1,6 +1,11 @@
 #pragma once
 
 #include "attacks/melee/melee_attack_object.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 
 // The ice dagger basic's stab. When its stab ends it breaks into shards on the floor, its box still live, and is gone
 // once the break has played.

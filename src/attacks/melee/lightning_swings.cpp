@@ -1,10 +1,27 @@
 #include "attacks/melee/lightning_swings.h"
 
 #include "areaeffects/lightning/lightning_strikes.h"
-#include "attacks/attack_kit.h"
+#include "attacks/melee/melee_attack_object.h"
 #include "attacks/projectiles/negate_projectiles.h"
+#include "core/combat/attack.h"
+#include "core/globals.h"
+#include "core/grid_types.h"
+#include "core/pools/pool_manager.h"
+#include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
+#include "engine/base/random.h"
+#include "engine/base/vector.h"
+#include "engine/particles/particle_system.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "fx/elements/lightning_effects.h"
+#include "fx/particles/particle_effect.h"
+#include "fx/particles/particle_override.h"
 #include "fx/particles/trails.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(BoltRail);
 REGISTER_COMPONENT(ShockTouchObject);

@@ -1,10 +1,15 @@
 #include "attacks/melee/melee_attack_object.h"
 
 #include "attacks/projectiles/negate_projectiles.h"
-#include "core/core.h"
+#include "core/animation/animation_tools.h"
+#include "core/combat/attack.h"
+#include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(MeleeAttackObject);

@@ -1,7 +1,19 @@
 #include "attacks/melee/mobius_ignition.h"
 
-#include "attacks/attack_kit.h"
+#include "core/combat/attack.h"
+#include "core/combat/attack_info.h"
+#include "core/combat/health.h"
+#include "core/entity/entity.h"
+#include "core/globals.h"
 #include "core/motion/movement.h"
+#include "core/timers/stopwatch.h"
+#include "core/util/shared.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
+#include "fx/elements/fire_effects.h"
 
 REGISTER_COMPONENT(MobiusIgnition);
 REGISTER_COMPONENT(MobiusIgnitionMarker);

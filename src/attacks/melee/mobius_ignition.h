@@ -4,6 +4,12 @@
 
 #include "attacks/melee/melee_attack_object.h"
 #include "core/timers/stopwatch.h"
+#include "engine/base/math.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 
 class Entity;
 class Movement;

@@ -1,8 +1,12 @@
 #include "attacks/melee/piercing_shock.h"
 
-#include "attacks/attack_kit.h"
 #include "core/combat/attack.h"
+#include "core/timers/stopwatch.h"
 #include "engine/animation/animator.h"
+#include "engine/base/random.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "game/sound/sound_manager.h"

@@ -1,7 +1,26 @@
 #include "attacks/thrown/chaos_cluster.h"
 
 #include "areaeffects/chaos/chaos_storms.h"
-#include "attacks/attack_kit.h"
+#include "attacks/attack_tools.h"
+#include "attacks/made_draws.h"
+#include "attacks/thrown/thrown_item.h"
+#include "core/combat/attack.h"
+#include "core/globals.h"
+#include "core/pools/pool_manager.h"
+#include "core/timers/stopwatch.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
+#include "fx/particles/emitters.h"
+#include "fx/particles/particle_effect.h"
+#include "fx/particles/particle_override.h"
+#include "fx/sprites/animated_effects.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(ChaosCluster);
 

@@ -3,6 +3,10 @@
 #include "attacks/made_draws.h"
 #include "attacks/thrown/thrown_item.h"
 #include "core/timers/stopwatch.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/template.h"
 
 class ChaosPillar;
 

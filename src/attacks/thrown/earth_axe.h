@@ -2,6 +2,11 @@
 
 #include "attacks/thrown/thrown_item.h"
 #include "core/timers/stopwatch.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 
 class Attack;
 class EarthBurst;

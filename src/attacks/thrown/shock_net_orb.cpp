@@ -1,7 +1,14 @@
 #include "attacks/thrown/shock_net_orb.h"
 
 #include "areaeffects/lightning/lightning_stream.h"
+#include "attacks/thrown/thrown_item.h"
 #include "core/combat/attack.h"
+#include "core/timers/timer_service.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "game/camera/camera_controller.h"
 #include "game/sound/sound_manager.h"
 

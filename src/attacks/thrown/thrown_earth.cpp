@@ -1,7 +1,25 @@
 #include "attacks/thrown/thrown_earth.h"
 
-#include "attacks/attack_kit.h"
+#include "attacks/thrown/thrown_item.h"
+#include "core/combat/attack.h"
+#include "core/pools/pool_manager.h"
+#include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
+#include "engine/animation/animator.h"
+#include "engine/base/math.h"
+#include "engine/base/random.h"
+#include "engine/base/vector.h"
+#include "engine/particles/particle_system.h"
+#include "engine/physics/collider.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "fx/elements/earth_effects.h"
+#include "fx/particles/dust_emitter.h"
+#include "fx/particles/particle_effect.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(ThrownBoulder);
 REGISTER_COMPONENT(ThrownCaltrop);

@@ -2,6 +2,11 @@
 
 #include "attacks/thrown/thrown_item.h"
 #include "core/directions.h"
+#include "engine/base/color.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/template.h"
 
 class CastingCircle;
 

@@ -1,9 +1,22 @@
 #include "attacks/thrown/thrown_item.h"
 
-#include "core/core.h"
+#include "core/collisions.h"
+#include "core/globals.h"
+#include "core/grid_types.h"
+#include "core/motion/fall.h"
+#include "core/stats/var_stat.h"
+#include "core/timers/timer_service.h"
+#include "core/util/random_vector.h"
 #include "engine/animation/animator.h"
+#include "engine/base/log.h"
+#include "engine/base/math.h"
+#include "engine/base/random.h"
+#include "engine/base/vector.h"
 #include "engine/physics/body.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 
 REGISTER_COMPONENT(ThrownItem);
 

@@ -1,6 +1,16 @@
 #include "attacks/thrown/thrown_mini_blob.h"
-
-#include "attacks/attack_kit.h"
+#include "attacks/attack_tools.h"
+#include "attacks/thrown/thrown_item.h"
+#include "core/animation/animation_tools.h"
+#include "core/combat/attack.h"
+#include "core/combat/effect_kinds.h"
+#include "engine/base/vector.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "fx/particles/particle_effect.h"
+#include "fx/sprites/sorting.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(ThrownMiniBlob);
 

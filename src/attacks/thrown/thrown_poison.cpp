@@ -1,13 +1,25 @@
 #include "attacks/thrown/thrown_poison.h"
 
-#include "attacks/attack_kit.h"
+#include "attacks/thrown/thrown_item.h"
 #include "core/combat/attack.h"
+#include "core/globals.h"
+#include "core/pools/pool_manager.h"
+#include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
+#include "engine/base/math.h"
+#include "engine/base/vector.h"
 #include "engine/physics/collider.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
 #include "fx/elements/poison.h"
 #include "fx/markers/casting_circle.h"
+#include "fx/particles/particle_effect.h"
 #include "fx/status/status_visuals.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(PoisonBomb);
 

@@ -3,6 +3,9 @@
 #include "attacks/thrown/thrown_item.h"
 #include "core/combat/effect_kinds.h"
 #include "core/timers/stopwatch.h"
+#include "engine/base/ref.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 
 class Attack;
 class AudioSource;

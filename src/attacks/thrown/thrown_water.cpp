@@ -1,9 +1,20 @@
 #include "attacks/thrown/thrown_water.h"
 
 #include "areaeffects/water/aqua_vortex.h"
-#include "attacks/attack_kit.h"
+#include "attacks/thrown/thrown_item.h"
 #include "attacks/thrown/water_bomb.h"
+#include "core/combat/attack.h"
+#include "core/globals.h"
+#include "core/pools/pool_manager.h"
+#include "engine/base/vector.h"
+#include "engine/particles/particle_system.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "fx/elements/water_effects.h"
+#include "fx/particles/particle_effect.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(AquaVortexBomb);
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "attacks/thrown/thrown_item.h"
+#include "engine/base/ref.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/template.h"
 
 class WaterDropEmitter;
 

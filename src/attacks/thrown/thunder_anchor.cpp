@@ -1,14 +1,23 @@
 #include "attacks/thrown/thunder_anchor.h"
 
+#include "areaeffects/bursts/elemental_burst.h"
 #include "areaeffects/lightning/lightning_stream.h"
 #include "areaeffects/lightning/lightning_strikes.h"
-#include "attacks/attack_kit.h"
+#include "attacks/thrown/thrown_item.h"
 #include "core/collisions.h"
 #include "core/combat/attack.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
 #include "core/globals.h"
+#include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 
 REGISTER_COMPONENT(ThunderAnchor);
 

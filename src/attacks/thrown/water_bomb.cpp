@@ -1,11 +1,21 @@
 #include "attacks/thrown/water_bomb.h"
 
-#include "attacks/attack_kit.h"
+#include "attacks/thrown/thrown_item.h"
 #include "core/combat/attack.h"
 #include "core/motion/movement.h"
+#include "core/pools/pool_manager.h"
 #include "engine/animation/animator.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "fx/markers/casting_circle.h"
+#include "fx/particles/particle_effect.h"
 #include "fx/sprites/animated_effects.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(WaterBomb);
 

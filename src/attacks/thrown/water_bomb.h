@@ -2,6 +2,9 @@
 
 #include "attacks/thrown/thrown_item.h"
 #include "core/util/particle_settings.h"
+#include "engine/base/ref.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/template.h"
 
 class Attack;
 class CastingCircle;

@@ -8,6 +8,11 @@
 #include "bosses/air/air_boss.h"
 #include "bosses/boss_skill.h"
 #include "core/fsm/state_owned.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 
 class AirBossVortex;
 class AudioSource;

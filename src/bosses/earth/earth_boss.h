@@ -1,6 +1,9 @@
 #pragma once
 
 #include "bosses/boss.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
 
 class AudioSource;
 class DustEmitter;

@@ -7,6 +7,9 @@
 #include "bosses/earth/earth_boss.h"
 #include "core/fsm/state_owned.h"
 #include "core/stats/stat_mod.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
 
 class Boulder;
 class EarthClap;

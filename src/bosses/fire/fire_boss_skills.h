@@ -5,6 +5,10 @@
 #include "bosses/boss_skill.h"
 #include "bosses/fire/fire_boss.h"
 #include "core/fsm/state_owned.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/routine.h"
 
 class FireBurst;
 class Fireball;

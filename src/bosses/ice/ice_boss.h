@@ -1,6 +1,8 @@
 #pragma once
 
 #include "bosses/boss.h"
+#include "engine/base/ref.h"
+#include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 
 class SpriteRenderer;

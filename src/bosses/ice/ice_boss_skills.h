@@ -6,6 +6,10 @@
 #include "bosses/boss_skill.h"
 #include "bosses/ice/ice_boss.h"
 #include "core/fsm/state_owned.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
 
 class AquaBeam;
 class Blizzard;

@@ -4,6 +4,10 @@
 
 #include "bosses/boss.h"
 #include "core/pools/generic_pool.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/routine.h"
 
 class LightningBossBat;
 class LightningGirl;

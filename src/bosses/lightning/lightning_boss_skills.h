@@ -9,6 +9,8 @@
 #include "bosses/lightning/lightning_boss.h"
 #include "core/fsm/state_owned.h"
 #include "core/stats/stat_mod.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "fx/particles/particle_override.h"
 
 class LightningChain;

@@ -3,6 +3,9 @@
 #include "core/feedback.h"
 #include "core/util/collections.h"
 #include "core/world_hooks.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 
 REGISTER_COMPONENT(AnimEventReceiver);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 
 // What any clip may ask of its object by an event.
 class AnimEventReceiver : public Component {

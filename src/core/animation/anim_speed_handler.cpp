@@ -1,5 +1,7 @@
 #include "core/animation/anim_speed_handler.h"
 
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
 #include "engine/animation/animator.h"
 
 AnimSpeedHandler::AnimSpeedHandler(Animator* givenAnim)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/stats/var_stat.h"
+#include "engine/base/ref.h"
 
 class Animator;
 

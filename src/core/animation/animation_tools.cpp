@@ -1,6 +1,11 @@
 #include "core/animation/animation_tools.h"
 
+#include "core/directions.h"
 #include "engine/animation/animator.h"
+#include "engine/animation/clip.h"
+#include "engine/base/math.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
 
 namespace {
 

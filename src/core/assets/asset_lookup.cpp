@@ -1,9 +1,13 @@
 #include "core/assets/asset_lookup.h"
 
 #include "core/world_hooks.h"
+#include "engine/assets/assets.h"
 #include "engine/audio/audio_clip.h"
-#include "engine/engine.h"
+#include "engine/base/data.h"
+#include "engine/base/log.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/component.h"
+#include "engine/scene/routine.h"
 
 namespace {
 

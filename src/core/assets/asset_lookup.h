@@ -5,6 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/data.h"
+#include "engine/base/ref.h"
+#include "engine/scene/routine.h"
 #include "engine/scene/template.h"
 
 class AudioClip;

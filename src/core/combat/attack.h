@@ -3,7 +3,14 @@
 #include "core/combat/attack_info.h"
 #include "core/entity/component_base.h"
 #include "core/stats/var_stat.h"
+#include "engine/base/event.h"
 #include "engine/base/keeper_flag.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 
 class Health;
 class Template;

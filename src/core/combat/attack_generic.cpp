@@ -1,5 +1,14 @@
-#include "core/core.h"
+#include "core/combat/attack_generic.h"
+#include "core/combat/attack.h"
+#include "core/combat/attack_info.h"
+#include "core/motion/follow_transform.h"
+#include "engine/base/log.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 
 REGISTER_COMPONENT(AttackGeneric);
 

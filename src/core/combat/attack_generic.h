@@ -1,7 +1,11 @@
 #pragma once
 
 #include "core/combat/attack_info.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/scene/component.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 
 class Attack;
 class BoxCollider;

@@ -3,7 +3,16 @@
 #include <tuple>
 
 #include "core/combat/combat_hooks.h"
-#include "core/core.h"
+#include "core/element_type.h"
+#include "core/entity/entity.h"
+#include "core/globals.h"
+#include "core/skills/stat_data.h"
+#include "core/skills/stat_manager.h"
+#include "core/util/collections.h"
+#include "core/util/shared.h"
+#include "engine/base/math.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
 #include "engine/physics/collider_kinds.h"
 
 namespace {

@@ -8,8 +8,10 @@
 
 #include "core/element_type.h"
 #include "core/util/shared.h"
+#include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/physics/collider_kinds.h"
+#include "engine/scene/scene_object.h"
 
 class Entity;
 class SceneObject;

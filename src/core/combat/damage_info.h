@@ -3,6 +3,8 @@
 #include "core/combat/effect_kinds.h"
 #include "core/combat/health.h"
 #include "core/directions.h"
+#include "engine/base/color.h"
+#include "engine/base/vector.h"
 
 // How one hit looked and ended. A guest's device runs no damage rules, so the host sends it this for each hit.
 struct Health::DamageInfo {

@@ -1,7 +1,22 @@
+#include "core/combat/attack.h"
+#include "core/combat/attack_info.h"
 #include "core/combat/combat_hooks.h"
+#include "core/combat/damage_info.h"
+#include "core/combat/health.h"
 #include "core/combat/health_hit.h"
-#include "core/core.h"
 #include "core/device_role.h"
+#include "core/element_type.h"
+#include "core/entity/entity.h"
+#include "core/fsm/fsm.h"
+#include "core/globals.h"
+#include "core/stats/var_stat.h"
+#include "core/util/collections.h"
+#include "engine/base/math.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/scene_object.h"
 
 namespace {
 

@@ -6,6 +6,14 @@
 #include "core/entity/component_base.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/timer_service.h"
+#include "engine/base/event.h"
+#include "engine/base/math.h"
+#include "engine/base/ordered_map.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/routine.h"
 
 class SpriteRenderer;
 

@@ -1,4 +1,8 @@
+#include "core/combat/attack_info.h"
 #include "core/combat/health.h"
+#include "core/element_type.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 
 REGISTER_COMPONENT(HealthProxy);
 

@@ -1,8 +1,18 @@
+#include "core/combat/attack_info.h"
 #include "core/combat/combat_hooks.h"
+#include "core/combat/damage_info.h"
+#include "core/combat/effect_kinds.h"
+#include "core/combat/health.h"
 #include "core/combat/health_hit.h"
-#include "core/core.h"
 #include "core/device_role.h"
+#include "core/element_type.h"
+#include "core/entity/entity.h"
 #include "core/feedback.h"
+#include "core/stats/var_stat.h"
+#include "engine/base/color.h"
+#include "engine/base/math.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
+#include "core/combat/attack_info.h"
 #include "core/combat/combat_hooks.h"
-#include "core/core.h"
+#include "core/combat/health.h"
+#include "core/entity/entity.h"
 
 namespace {
 

@@ -1,8 +1,20 @@
+#include "core/combat/attack_info.h"
 #include "core/combat/combat_hooks.h"
+#include "core/combat/health.h"
 #include "core/combat/health_hit.h"
-#include "core/core.h"
+#include "core/element_type.h"
+#include "core/entity/entity.h"
+#include "core/fsm/fsm.h"
+#include "core/globals.h"
+#include "core/grid_types.h"
+#include "core/stats/var_stat.h"
 #include "core/status/damage_dots.h"
+#include "core/status/dot_manager.h"
 #include "core/status/timed_dots.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
 
 using enum ElementType;
 

@@ -1,6 +1,8 @@
 #include "core/entity/component_base.h"
 
 #include "core/entity/entity.h"
+#include "core/fsm/fsm.h"
+#include "engine/base/ref.h"
 #include "engine/physics/body.h"
 
 void ComponentBase::Start() {

@@ -7,6 +7,16 @@
 #include "core/entity/target_info.h"
 #include "core/fsm/fsm.h"
 #include "core/stats/var_stat.h"
+#include "engine/base/color.h"
+#include "engine/base/event.h"
+#include "engine/base/named_enum.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 
 class Animator;

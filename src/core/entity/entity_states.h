@@ -2,6 +2,9 @@
 
 #include "core/entity/entity.h"
 #include "core/fsm/state_owned.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
 
 class FrozenOverlay;
 class StunEffect;

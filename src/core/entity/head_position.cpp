@@ -1,4 +1,6 @@
 #include "core/entity/head_position.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 
 REGISTER_COMPONENT(HeadPosition);
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/base/vector.h"
 #include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 
 // Marks the child of an actor on which hats sit. Clips move it with the head.
 class HeadPosition : public Component {

@@ -1,6 +1,9 @@
 #include "core/entity/object_respawner.h"
-
-#include "core/core.h"
+#include "core/globals.h"
+#include "core/timers/timer_service.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 
 REGISTER_COMPONENT(ObjectRespawner);
 

@@ -1,7 +1,10 @@
 #include "core/fsm/fsm.h"
 
+#include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
 #include "engine/base/log.h"
+#include "engine/base/strings.h"
+#include "engine/scene/scene_object.h"
 
 const std::string& FSM::NameOf(const IState* state) {
     static const std::string none;

@@ -5,7 +5,9 @@
 #include <string>
 #include <utility>
 
+#include "engine/base/ref.h"
 #include "engine/scene/component.h"
+#include "engine/scene/routine.h"
 
 class FSM;
 

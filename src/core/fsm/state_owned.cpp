@@ -1,4 +1,6 @@
 #include "core/fsm/state_owned.h"
+#include "core/fsm/state.h"
+#include "engine/scene/scene_object.h"
 
 #include <algorithm>
 #include <unordered_map>

@@ -2,11 +2,26 @@
 
 #include <bit>
 
+#include "core/collisions.h"
 #include "core/combat/combat_hooks.h"
-#include "core/core.h"
 #include "core/device_role.h"
+#include "core/entity/component_base.h"
+#include "core/entity/entity.h"
+#include "core/fsm/fsm.h"
+#include "core/grid_types.h"
+#include "core/stats/var_stat.h"
+#include "core/timers/timer_service.h"
 #include "core/world_hooks.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
+#include "engine/physics/body.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 
 REGISTER_COMPONENT(Fall);
 

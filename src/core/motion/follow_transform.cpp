@@ -1,6 +1,10 @@
 #include "core/motion/follow_transform.h"
 
 #include "core/world_hooks.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 
 REGISTER_COMPONENT(FollowTransform);
 

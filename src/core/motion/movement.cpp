@@ -1,7 +1,15 @@
 #include "core/motion/movement.h"
 
-#include "core/core.h"
+#include "core/globals.h"
+#include "core/stats/var_stat.h"
+#include "engine/base/log.h"
+#include "engine/base/math.h"
+#include "engine/base/vector.h"
 #include "engine/physics/body.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 
 REGISTER_COMPONENT(Movement);
 

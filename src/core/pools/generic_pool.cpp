@@ -1,4 +1,9 @@
 #include "core/pools/generic_pool.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 
 // Out of every camera's sight.
 static constexpr Vec2 parkingSpot{-200, 0};

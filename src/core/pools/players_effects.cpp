@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/render/renderer.h"
+#include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 
 namespace {

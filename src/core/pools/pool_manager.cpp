@@ -3,8 +3,16 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include "core/assets/asset_lookup.h"
+#include "core/pools/generic_pool.h"
 #include "core/pools/players_effects.h"
-#include "engine/engine.h"
+#include "engine/base/log.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/scene/component.h"
+#include "engine/scene/frame.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 
 namespace {
 

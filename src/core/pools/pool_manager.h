@@ -3,6 +3,8 @@
 #include <typeinfo>
 
 #include "core/pools/generic_pool.h"
+#include "engine/base/ref.h"
+#include "engine/scene/component.h"
 
 // The named pools of short-lived objects, which last through every scene.
 //

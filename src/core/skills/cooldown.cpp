@@ -2,6 +2,8 @@
 
 #include "core/fsm/state.h"
 #include "core/skills/stat_data.h"
+#include "core/timers/timer_service.h"
+#include "core/util/shared.h"
 #include "core/world_hooks.h"
 #include "engine/base/log.h"
 

@@ -4,6 +4,8 @@
 
 #include "core/stats/var_stat.h"
 #include "core/timers/timer_service.h"
+#include "engine/base/math.h"
+#include "engine/base/ref.h"
 
 class IState;
 class StatData;

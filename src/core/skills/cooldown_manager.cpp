@@ -1,7 +1,11 @@
 #include "core/skills/cooldown_manager.h"
 
+#include "core/skills/cooldown.h"
+#include "core/timers/timer_service.h"
+#include "core/util/shared.h"
 #include "core/world_hooks.h"
 #include "engine/base/log.h"
+#include "engine/scene/routine.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/skills/cooldown.h"
+#include "engine/base/event.h"
+#include "engine/base/ordered_map.h"
 #include "engine/scene/routine.h"
 
 class Entity;

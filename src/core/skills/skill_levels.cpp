@@ -2,10 +2,13 @@
 
 #include <map>
 
+#include "core/skills/stat_data.h"
 #include "core/skills/stat_manager.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/content_check.h"
+#include "engine/base/data.h"
 #include "engine/base/strings.h"
+#include "engine/scene/scene_object.h"
 
 namespace {
 

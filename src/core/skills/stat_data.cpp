@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
 #include "engine/base/log.h"
 #include "engine/base/math.h"
+#include "engine/scene/fields.h"
 
 namespace {
 

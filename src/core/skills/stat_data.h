@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "core/stats/var_stat.h"
+#include "engine/base/data.h"
 #include "engine/base/ordered_map.h"
+#include "engine/scene/fields.h"
 
 class Data;
 

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/skills/stat_data.h"
+#include "engine/base/ordered_map.h"
 
 // The skill tables. A file is loaded once for each category that uses it, so that every category has records of its own
 // to modify:

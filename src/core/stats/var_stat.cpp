@@ -1,4 +1,5 @@
 #include "core/stats/var_stat.h"
+#include "core/stats/stat_mod.h"
 
 #include <algorithm>
 #include <tuple>

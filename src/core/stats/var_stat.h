@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "core/stats/stat_mod.h"
+#include "engine/base/data.h"
 #include "engine/base/event.h"
+#include "engine/base/vector.h"
 #include "engine/scene/fields.h"
 
 // A value that rules change for a while by attaching modifiers under their own id, and never by writing it. It has a

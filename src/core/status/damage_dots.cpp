@@ -1,11 +1,21 @@
 #include "core/status/damage_dots.h"
 
 #include "core/combat/combat_hooks.h"
-#include "core/core.h"
+#include "core/combat/effect_kinds.h"
+#include "core/element_type.h"
+#include "core/entity/entity.h"
 #include "core/feedback.h"
+#include "core/globals.h"
+#include "core/motion/follow_transform.h"
 #include "core/skills/skill_levels.h"
+#include "core/status/dot_effect.h"
 #include "core/status/status_look.h"
 #include "core/status/timed_dots.h"
+#include "core/timers/timer_service.h"
+#include "engine/base/random.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
 
 // A status effect's row has a level for each of its strengths.
 namespace {

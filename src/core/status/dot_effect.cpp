@@ -1,10 +1,22 @@
 #include "core/status/dot_effect.h"
 
+#include "core/combat/attack_info.h"
 #include "core/combat/combat_hooks.h"
-#include "core/core.h"
+#include "core/combat/health.h"
 #include "core/device_role.h"
+#include "core/entity/entity.h"
 #include "core/feedback.h"
+#include "core/globals.h"
+#include "core/skills/stat_data.h"
+#include "core/skills/stat_manager.h"
 #include "core/status/status_look.h"
+#include "core/timers/timer_service.h"
+#include "core/util/shared.h"
+#include "engine/base/math.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
 
 DoTEffect::DoTEffect(std::string_view skillCat, std::string_view skillID, int newSkillLevel, Entity* hurtEntity,
                      Entity* attackerEntity, bool instant)

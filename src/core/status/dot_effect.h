@@ -2,6 +2,7 @@
 
 #include "core/combat/attack_info.h"
 #include "core/timers/timer_service.h"
+#include "engine/base/ref.h"
 
 class BaseEffect;
 

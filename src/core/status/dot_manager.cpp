@@ -1,8 +1,12 @@
 #include "core/status/dot_manager.h"
 
+#include "core/element_type.h"
 #include "core/entity/entity.h"
 #include "core/status/damage_dots.h"
+#include "core/status/dot_effect.h"
 #include "core/status/timed_dots.h"
+#include "core/util/shared.h"
+#include "engine/scene/scene_object.h"
 
 DoTManager::DoTManager(Entity* newEntity) : entity(newEntity) {}
 

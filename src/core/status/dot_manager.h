@@ -2,6 +2,7 @@
 
 #include "core/status/dot_effect.h"
 #include "engine/base/ordered_map.h"
+#include "engine/base/ref.h"
 
 // The status effects on one entity, by id.
 class DoTManager {

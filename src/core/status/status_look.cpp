@@ -1,6 +1,8 @@
 #include "core/status/status_look.h"
 
 #include "core/entity/entity.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
 
 REGISTER_COMPONENT(BaseEffect);
 

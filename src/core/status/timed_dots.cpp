@@ -1,9 +1,20 @@
 #include "core/status/timed_dots.h"
 
+#include "core/animation/anim_speed_handler.h"
+#include "core/animation/animation_tools.h"
 #include "core/combat/combat_hooks.h"
-#include "core/core.h"
+#include "core/combat/health.h"
+#include "core/element_type.h"
+#include "core/entity/entity.h"
+#include "core/motion/movement.h"
+#include "core/skills/stat_data.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
+#include "core/status/dot_effect.h"
 #include "core/status/status_look.h"
+#include "core/timers/stopwatch.h"
 #include "engine/animation/animator.h"
+#include "engine/base/named_enum.h"
 
 using enum VarStatModType;
 

@@ -3,6 +3,7 @@
 #include "core/stats/stat_mod.h"
 #include "core/status/dot_effect.h"
 #include "core/timers/stopwatch.h"
+#include "engine/base/ref.h"
 
 // The status effects that change their target for a while and deal no damage.
 

@@ -1,6 +1,7 @@
 #include "core/timers/timer_service.h"
 
 #include "core/timers/timer_census.h"
+#include "engine/base/vector.h"
 
 #include <algorithm>
 #include <limits>

@@ -63,3 +63,8 @@ public:
     // The time since the last Update with spikes spread over later calls. Does not move the clock.
     static float GetSimDeltaTime(float curTime);
 };
+
+// An interval timer of so many ticks. Without a delay the first is due at once.
+inline int BeginTicks(int count, float interval, float firstDelay = 0) {
+    return TimerService::Begin(firstDelay, true, interval, count);
+}

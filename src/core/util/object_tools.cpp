@@ -1,6 +1,9 @@
 #include "core/util/object_tools.h"
 
 #include "core/globals.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
 
 void DestroyChildren(SceneObject& object, bool destroyImmediate, std::string_view excludeGameObjName) {
     for (const Ref<SceneObject>& child : object.Children()) {

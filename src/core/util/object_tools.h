@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
 
 // Destroys the direct children, except those with the excluded name.

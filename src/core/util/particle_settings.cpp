@@ -1,5 +1,11 @@
 #include "core/util/particle_settings.h"
 
+#include "engine/base/vector.h"
+#include "engine/particles/emitter_shape.h"
+#include "engine/particles/particle_system.h"
+#include "engine/particles/particle_values.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 
 namespace {

@@ -3,7 +3,10 @@
 #include <optional>
 #include <string>
 
+#include "engine/base/color.h"
+#include "engine/base/vector.h"
 #include "engine/particles/particle_system.h"
+#include "engine/scene/fields.h"
 
 // The settings that one play of a particle effect changes: {.startColor = red, .startSize = 2}. The fields are in the
 // order in which they apply. Rotations are in degrees, clockwise for a particle's.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/random.h"
+#include "engine/base/vector.h"
 
 // A point in the square that reaches `range` from the origin along each axis.
 inline Vec2 GetRandom(float range, Rng& rng) {

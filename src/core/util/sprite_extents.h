@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/vector.h"
 #include "engine/render/sprite_renderer.h"
 
 // How far an area reaches from its centre on each side; bottom and left are negative.

@@ -8,6 +8,7 @@
 #include "core/device_role.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
+#include "engine/base/strings.h"
 
 // One entry of a WeightedRandomizer.
 template <class T>

@@ -3,6 +3,12 @@
 // their floors. The Lightning floors take several of these pieces into their own atlas.
 
 #include "decoration/catalogue/open_air.h"
+#include "decoration/catalogue/recipe.h"
+#include "decoration/rules/grid_test.h"
+#include "decoration/rules/tile_tests.h"
+#include "engine/base/vector.h"
+#include "level/grid/grid.h"
+#include "level/grid/tile.h"
 
 using namespace recipe_words;
 using namespace open_air;

@@ -3,8 +3,17 @@
 
 #include <algorithm>
 
+#include "core/directions.h"
+#include "decoration/auto_tiler.h"
 #include "decoration/catalogue/recipe.h"
 #include "decoration/grid_decorators.h"
+#include "decoration/rules/grid_test.h"
+#include "decoration/rules/tile_tests.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
+#include "engine/scene/layer.h"
+#include "level/grid/grid.h"
+#include "level/grid/tile.h"
 
 using namespace recipe_words;
 

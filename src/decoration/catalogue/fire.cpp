@@ -1,7 +1,12 @@
 // The forge: furnaces and what stands by them, lava, grates and displays.
 
 #include "decoration/catalogue/recipe.h"
-#include "engine/engine.h"
+#include "decoration/decoration.h"
+#include "decoration/grid_decorators.h"
+#include "decoration/rules/grid_test.h"
+#include "decoration/rules/tile_tests.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
 
 using namespace recipe_words;
 

@@ -1,8 +1,17 @@
 // What lies or stands on the open floor: slabs, rugs, pits, pillars and spikes.
 
+#include "decoration/auto_tiler.h"
 #include "decoration/catalogue/recipe.h"
+#include "decoration/decoration.h"
 #include "decoration/enemies/enemy_decoration.h"
-#include "engine/engine.h"
+#include "decoration/rules/grid_test.h"
+#include "decoration/rules/tile_tests.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
+#include "level/grid/tile.h"
+#include "level/grid/tile_grid.h"
 #include "rooms/hazards/floor_spike.h"
 
 using namespace recipe_words;

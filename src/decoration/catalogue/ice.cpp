@@ -1,7 +1,16 @@
 // The frozen cistern: frost on floors and walls, snow along the foot of the walls and on their corners, icicles that
 // hang from the caps or grow from the floor, and the archways, pillars, windows, grates and banners of its halls.
 
+#include "core/directions.h"
 #include "decoration/catalogue/recipe.h"
+#include "decoration/grid_decorators.h"
+#include "decoration/rules/grid_test.h"
+#include "decoration/rules/tile_tests.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
+#include "level/grid/grid.h"
+#include "level/grid/tile.h"
+#include "level/grid/tile_grid.h"
 
 using namespace recipe_words;
 

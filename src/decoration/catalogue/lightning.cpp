@@ -3,6 +3,11 @@
 // and grates over the charged dark in its hallways. It borrows the terraces' grates, rugs, slabs and pillars.
 
 #include "decoration/catalogue/open_air.h"
+#include "decoration/catalogue/recipe.h"
+#include "decoration/grid_decorators.h"
+#include "decoration/rules/tile_tests.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
 
 using namespace recipe_words;
 using namespace open_air;

@@ -1,6 +1,7 @@
 // Marks that tell the grid which cells a room's own props take, so that generated ones keep away. They spawn nothing.
 
 #include "decoration/catalogue/recipe.h"
+#include "decoration/rules/tile_tests.h"
 
 using namespace recipe_words;
 

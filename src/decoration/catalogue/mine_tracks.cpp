@@ -1,7 +1,20 @@
 // The Fire floors' cart tracks, which run between tunnels in the walls, and their carts.
 
+#include "core/directions.h"
+#include "core/grid_types.h"
+#include "decoration/catalogue/catalogue.h"
 #include "decoration/catalogue/recipe.h"
-#include "engine/engine.h"
+#include "decoration/decoration.h"
+#include "decoration/grid_decorators.h"
+#include "decoration/rules/grid_test.h"
+#include "decoration/rules/tile_tests.h"
+#include "engine/base/named_enum.h"
+#include "engine/base/ordered_map.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
+#include "level/grid/tile.h"
+#include "level/grid/tile_grid.h"
+#include "level/room/room_stub.h"
 
 using namespace recipe_words;
 

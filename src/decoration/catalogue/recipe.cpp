@@ -2,8 +2,18 @@
 
 #include <map>
 
+#include "core/grid_types.h"
+#include "decoration/auto_tiler.h"
+#include "decoration/catalogue/catalogue.h"
+#include "decoration/decoration.h"
+#include "decoration/grid_decorators.h"
+#include "decoration/rules/grid_test.h"
 #include "engine/assets/content_check.h"
-#include "engine/engine.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
+#include "level/grid/grid.h"
+#include "level/grid/tile.h"
 
 namespace {
 

@@ -3,7 +3,9 @@
 #include "decoration/catalogue/catalogue.h"
 #include "decoration/decoration.h"
 #include "decoration/rules/tile_tests.h"
+#include "engine/base/vector.h"
 #include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 
 // Builds one decoration. Sizes are rows, then columns; tests, tilers and groups add to what is there.
 //

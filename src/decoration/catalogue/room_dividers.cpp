@@ -1,7 +1,13 @@
 // The divider strips where a hallway opens into a room: four tiles across the mouth of the hallway, on the side that
 // the room lies on.
 
+#include "core/directions.h"
 #include "decoration/catalogue/recipe.h"
+#include "decoration/rules/grid_test.h"
+#include "decoration/rules/tile_tests.h"
+#include "level/grid/grid.h"
+#include "level/grid/tile.h"
+#include "level/room/room_stub.h"
 
 using namespace recipe_words;
 

@@ -4,6 +4,11 @@
 
 #include "decoration/catalogue/recipe.h"
 #include "decoration/grid_decorators.h"
+#include "decoration/rules/grid_test.h"
+#include "decoration/rules/tile_tests.h"
+#include "engine/base/strings.h"
+#include "level/grid/grid.h"
+#include "level/grid/tile.h"
 
 using namespace recipe_words;
 

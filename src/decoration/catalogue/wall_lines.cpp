@@ -1,7 +1,13 @@
 // Barrels, pots and benches, which stand along walls.
 
+#include "core/directions.h"
 #include "decoration/catalogue/recipe.h"
-#include "engine/engine.h"
+#include "decoration/decoration.h"
+#include "decoration/rules/grid_test.h"
+#include "decoration/rules/tile_tests.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
 #include "rooms/destructibles/destructible.h"
 
 using namespace recipe_words;

@@ -1,6 +1,15 @@
 // What hangs on walls, and the tiles that finish their faces.
 
+#include "core/directions.h"
+#include "core/element_type.h"
+#include "decoration/auto_tiler.h"
 #include "decoration/catalogue/recipe.h"
+#include "decoration/decoration.h"
+#include "decoration/rules/grid_test.h"
+#include "decoration/rules/tile_tests.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
 #include "level/level.h"
 
 using namespace recipe_words;

@@ -1,5 +1,8 @@
 #include "decoration/enemies/enemy_decoration.h"
 
+#include "core/grid_types.h"
+#include "decoration/auto_tiler.h"
+#include "decoration/decoration.h"
 #include "decoration/rules/tile_tests.h"
 
 EnemyDecoration::EnemyDecoration(int rows, int cols) {

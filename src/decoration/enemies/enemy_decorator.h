@@ -6,6 +6,8 @@
 #include "core/util/weighted_randomizer.h"
 #include "decoration/enemies/enemy_decoration.h"
 #include "enemies/enemy_kind.h"
+#include "engine/base/ordered_map.h"
+#include "engine/base/vector.h"
 #include "engine/base/random.h"
 
 struct PlacedRoom;

@@ -3,9 +3,17 @@
 #include <map>
 
 #include "core/element_table.h"
+#include "core/element_type.h"
 #include "core/util/collections.h"
+#include "decoration/enemies/enemy_decoration.h"
 #include "decoration/enemies/enemy_decorator.h"
 #include "enemies/enemy.h"
+#include "enemies/enemy_kind.h"
+#include "engine/base/ordered_map.h"
+#include "engine/base/random.h"
+#include "engine/base/strings.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "level/level.h"
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/int_comparison.h"
+#include "engine/base/vector.h"
 #include "level/grid/tile_grid.h"
 
 // A cell of a grid, and its place in the footprint that is being tried. A question about one tile gives only the cell.

@@ -1,6 +1,9 @@
 // The ready-made rules.
 
+#include "decoration/rules/grid_test.h"
 #include "decoration/rules/tile_tests.h"
+#include "level/grid/tile.h"
+#include "level/room/room_stub.h"
 
 using namespace rule_words;
 

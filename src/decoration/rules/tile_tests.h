@@ -3,6 +3,8 @@
 #include <array>
 
 #include "decoration/rules/grid_test.h"
+#include "engine/base/named_enum.h"
+#include "engine/base/vector.h"
 #include "level/room/room_stub.h"
 
 // A ready-made rule, named for what it requires and built on first use: AdjTileTest::FloorSurround(). Their settings

@@ -1,6 +1,11 @@
 #pragma once
 
 #include "enemies/skills/drawn_shot_state.h"
+#include "engine/base/color.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 
 class AudioSource;
 class TargetLine;

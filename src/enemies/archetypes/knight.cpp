@@ -1,6 +1,9 @@
 #include "enemies/archetypes/knight.h"
-
-#include "enemies/enemies.h"
+#include "enemies/enemy.h"
+#include "enemies/enemy_spawn.h"
+#include "enemies/skills/movement_skills.h"
+#include "enemies/states/attack_states.h"
+#include "enemies/states/travel_states.h"
 
 REGISTER_ENEMY(Knight);
 

@@ -2,6 +2,7 @@
 
 #include "enemies/skills/leap_state.h"
 #include "enemies/states/attack_states.h"
+#include "engine/base/ref.h"
 
 class CastingCircle;
 class LanceStrike;

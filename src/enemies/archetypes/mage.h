@@ -1,6 +1,9 @@
 #pragma once
 
 #include "enemies/skills/skill_state.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/template.h"
 
 // The caster: from a distance it conjures a fan of orbs, looses them together, and moves on.
 class Mage : public Enemy {

@@ -1,7 +1,25 @@
 #include "enemies/archetypes/rogue.h"
 
+#include "attacks/hazards.h"
+#include "core/animation/animation_tools.h"
+#include "core/combat/attack.h"
+#include "core/entity/target_info.h"
+#include "core/fsm/fsm.h"
+#include "core/fsm/state.h"
+#include "core/motion/movement.h"
 #include "core/skills/skill_levels.h"
-#include "enemies/enemies.h"
+#include "enemies/enemy.h"
+#include "enemies/enemy_spawn.h"
+#include "enemies/skill_rules.h"
+#include "enemies/skills/movement_skills.h"
+#include "enemies/skills/skill_state.h"
+#include "enemies/skills/utility_skills.h"
+#include "enemies/states/attack_states.h"
+#include "enemies/states/reaction_states.h"
+#include "enemies/states/travel_states.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
+#include "game/sound/sound_manager.h"
 
 // The levels of the skill rows that this file reads.
 namespace {

@@ -4,6 +4,7 @@
 #include "enemies/skills/utility_skills.h"
 #include "enemies/states/attack_states.h"
 #include "enemies/states/reaction_states.h"
+#include "engine/base/ref.h"
 
 // The ambusher: it creeps up unseen and stabs twice, and answers a hit from afar by vanishing and lunging back.
 class Rogue : public Enemy {

@@ -3,6 +3,9 @@
 #include "enemies/archetypes/mage.h"
 #include "enemies/skills/utility_skills.h"
 #include "enemies/states/reaction_states.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/template.h"
 
 class Seeker;
 

@@ -1,6 +1,19 @@
 #include "enemies/archetypes/zone_enemy.h"
-
-#include "enemies/enemies.h"
+#include "attacks/attack_tools.h"
+#include "attacks/hazards.h"
+#include "core/animation/animation_tools.h"
+#include "core/combat/health.h"
+#include "core/fsm/state_owned.h"
+#include "core/globals.h"
+#include "core/motion/movement.h"
+#include "core/stats/var_stat.h"
+#include "enemies/enemy.h"
+#include "enemies/states/reaction_states.h"
+#include "engine/base/random.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 
 REGISTER_COMPONENT(ZoneEnemy);
 

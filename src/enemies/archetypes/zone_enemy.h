@@ -3,6 +3,10 @@
 #include "core/fsm/state_owned.h"
 #include "enemies/states/reaction_states.h"
 #include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 
 // The area caster: it keeps to the place where it was put, and casts from one spot after another. It has no neutral
 // kind. An heir calls this InitFSM, and adds an "Attack" that extends ZoneAttackState, and a "Fall".

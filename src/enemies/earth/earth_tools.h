@@ -1,9 +1,11 @@
 #pragma once
 
-// What the enemies of the earth family share.
+#include "core/entity/entity.h"
+#include "core/entity/target_info.h"
+#include "enemies/enemy.h"
+#include "engine/base/vector.h"
 
-#include "attacks/attack_kit.h"
-#include "enemies/enemies.h"
+// What the enemies of the earth family share.
 
 // Where the target stands or, once it is gone, a step along the aim, so that a skill that has lost its target
 // mid-cast still lands somewhere sensible.

@@ -1,9 +1,19 @@
+#include "attacks/hazards.h"
 #include "attacks/projectiles/fire/fire_boomerang.h"
 #include "attacks/projectiles/fire/fire_shots.h"
+#include "attacks/projectiles/projectile.h"
 #include "attacks/thrown/thrown_fire.h"
+#include "core/entity/target_info.h"
+#include "core/globals.h"
 #include "core/skills/skill_levels.h"
 #include "enemies/archetypes/archer.h"
+#include "enemies/enemy_spawn.h"
 #include "enemies/flame/flame_tools.h"
+#include "enemies/skills/movement_skills.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
+#include "game/sound/sound_manager.h"
 
 // The thrown flask breaks into flames, at its second level.
 namespace {

@@ -1,10 +1,23 @@
 #include "areaeffects/fire/fire_zone.h"
+#include "attacks/attack_tools.h"
 #include "attacks/hazards.h"
 #include "attacks/projectiles/fire/fire_shots.h"
 #include "attacks/thrown/thrown_fire.h"
+#include "core/animation/animation_tools.h"
+#include "core/combat/attack.h"
+#include "core/globals.h"
 #include "core/skills/skill_levels.h"
 #include "enemies/archetypes/lancer.h"
+#include "enemies/enemy_spawn.h"
 #include "enemies/flame/flame_tools.h"
+#include "engine/base/named_enum.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/particles/particle_system.h"
+#include "engine/scene/scene_object.h"
+#include "fx/particles/particle_effect.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
 
 // The levels of the skill rows that this file reads.
 namespace {

@@ -1,9 +1,17 @@
 #pragma once
 
-// What the enemies of the flame family share.
+#include "core/entity/target_info.h"
+#include "core/fsm/state.h"
+#include "core/globals.h"
+#include "core/motion/movement.h"
+#include "core/pools/pool_manager.h"
+#include "enemies/enemy.h"
+#include "enemies/skills/skill_state.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
+#include "fx/elements/fire_effects.h"
 
-#include "attacks/attack_kit.h"
-#include "enemies/enemies.h"
+// What the enemies of the flame family share.
 
 // A skill that stands in the first pose of its casting clip for the wind-up, and strikes from the middle of it.
 template <class Owner = Enemy>

@@ -1,10 +1,23 @@
 #include "allies/minions/water_minion.h"
 #include "areaeffects/seekers/ice_seeker.h"
+#include "attacks/hazards.h"
+#include "attacks/projectiles/projectile.h"
 #include "attacks/projectiles/water/water_ball.h"
 #include "core/animation/animation_tools.h"
+#include "core/combat/attack.h"
+#include "core/fsm/state.h"
+#include "core/globals.h"
 #include "core/skills/skill_levels.h"
 #include "enemies/archetypes/summoner.h"
+#include "enemies/enemy_spawn.h"
 #include "enemies/flame/flame_tools.h"
+#include "enemies/skills/skill_state.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/scene_object.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
 
 // A seeker bursts at its second level, and its wave rings out at its third.
 namespace {

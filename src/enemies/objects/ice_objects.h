@@ -2,6 +2,9 @@
 
 #include "core/entity/entity.h"
 #include "core/timers/timer_service.h"
+#include "engine/base/ref.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Light;

@@ -2,6 +2,10 @@
 
 #include "core/timers/stopwatch.h"
 #include "engine/base/event.h"
+#include "engine/base/ref.h"
+#include "engine/scene/component.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Animator;

@@ -2,6 +2,10 @@
 
 #include "enemies/skills/skill_state.h"
 #include "enemies/states/shared_state.h"
+#include "engine/base/color.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/template.h"
 
 class AudioSource;
 class Projectile;

@@ -2,6 +2,8 @@
 
 #include "enemies/skills/skill_state.h"
 #include "enemies/states/shared_state.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
 
 class ThrownItem;
 

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "enemies/skills/skill_state.h"
+#include "engine/base/vector.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 
 // Ready-made skills that move their enemy.
 

@@ -5,6 +5,11 @@
 #include "core/fsm/state_owned.h"
 #include "core/globals.h"
 #include "enemies/enemy.h"
+#include "engine/base/color.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 
 class Attack;
 class Cooldown;

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "enemies/skills/skill_state.h"
+#include "engine/base/color.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/routine.h"
 #include "fx/markers/casting_circle.h"
 
 // Ready-made skills other than dashes.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "enemies/enemy.h"
+#include "engine/scene/scene_object.h"
 
 // The basic attack: one play of the clip "Attack", which switches the enemy's own hit box on and off.
 class Enemy::AttackState : public State<Enemy> {

@@ -2,6 +2,7 @@
 
 #include "core/entity/entity_states.h"
 #include "enemies/enemy.h"
+#include "engine/base/vector.h"
 
 // What happens to an enemy. The hit pipeline and the pits enter these by the names "Hurt", "Frozen", "Dead" and "Fall".
 

@@ -4,6 +4,9 @@
 #include "core/fsm/state_owned.h"
 #include "enemies/enemy.h"
 #include "engine/base/random.h"
+#include "engine/base/vector.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/scene_object.h"
 
 // The states in which an enemy waits, or is on its way somewhere.
 

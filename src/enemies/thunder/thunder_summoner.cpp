@@ -1,10 +1,21 @@
 #include "allies/minions/lightning_minion.h"
 #include "areaeffects/seekers/thunder_seeker.h"
+#include "attacks/hazards.h"
 #include "attacks/projectiles/lightning/thunder_fan.h"
 #include "core/animation/animation_tools.h"
+#include "core/combat/attack.h"
+#include "core/fsm/state.h"
+#include "core/globals.h"
 #include "core/skills/skill_levels.h"
 #include "enemies/archetypes/summoner.h"
+#include "enemies/enemy_spawn.h"
+#include "enemies/skills/skill_state.h"
 #include "enemies/thunder/thunder_tools.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/scene_object.h"
+#include "fx/particles/particle_effect.h"
+#include "game/sound/sound_manager.h"
 
 // The seeker touches at its first level, and the bolt that it calls down strikes at its second.
 namespace {

@@ -2,8 +2,12 @@
 
 // What the enemies of the thunder family share.
 
-#include "attacks/attack_kit.h"
-#include "enemies/enemies.h"
+#include "enemies/enemy.h"
+#include "enemies/skills/skill_state.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/particles/particle_system.h"
+#include "engine/scene/scene_object.h"
 #include "fx/elements/lightning_effects.h"
 #include "fx/particles/particle_effect.h"
 

@@ -6,6 +6,8 @@
 #include "enemies/states/reaction_states.h"
 #include "enemies/states/travel_states.h"
 #include "enemies/uniques/blobs.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 
 class Blob::BlobIdleState : public IdleState {
 public:

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "enemies/enemy.h"
+#include "engine/base/ref.h"
+#include "engine/scene/fields.h"
 
 class SortSpriteLayer;
 

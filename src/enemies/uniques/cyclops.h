@@ -1,6 +1,7 @@
 #pragma once
 
 #include "enemies/enemy.h"
+#include "engine/base/ref.h"
 #include "engine/scene/template.h"
 
 class Laser;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "enemies/enemy.h"
+#include "engine/base/ref.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class ParticleSystem;

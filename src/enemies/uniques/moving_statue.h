@@ -2,6 +2,8 @@
 
 #include "enemies/skills/skill_state.h"
 #include "enemies/states/attack_states.h"
+#include "engine/base/ref.h"
+#include "engine/scene/fields.h"
 
 class CastingCircle;
 class DustEmitter;

@@ -2,6 +2,11 @@
 
 #include "core/timers/stopwatch.h"
 #include "enemies/enemy.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 
 class AttackOrb;
 class ParticleSystem;

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "enemies/enemy.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/routine.h"
 
 class HealthBar;
 

@@ -4,6 +4,8 @@
 #include "core/entity/entity_states.h"
 #include "core/fsm/state_owned.h"
 #include "enemies/enemy.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 
 // A straw target for practice. It never moves or strikes, and never dies: a while after the last blow it goes back to
 // its post, shows over its head the damage that the series of blows dealt, and is whole again.

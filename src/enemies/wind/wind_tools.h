@@ -1,9 +1,13 @@
 #pragma once
 
-// What the enemies of the air family share.
+#include "core/globals.h"
+#include "engine/base/ref.h"
+#include "engine/physics/body.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
+#include "fx/particles/particle_effect.h"
 
-#include "attacks/attack_kit.h"
-#include "enemies/enemies.h"
+// What the enemies of the air family share.
 
 // The whirl that turns every blow aside while it lasts, raised about a body and following it until it is stopped.
 struct EvadeWhirl {

@@ -4,8 +4,15 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/animation/clip.h"
 #include "engine/animation/track_target.h"
 #include "engine/base/log.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/frame.h"
 #include "engine/scene/scene_object.h"
 

@@ -4,9 +4,15 @@
 #include <map>
 
 #include "engine/assets/assets.h"
+#include "engine/base/color.h"
+#include "engine/base/data.h"
 #include "engine/base/log.h"
+#include "engine/base/math.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 
 namespace {
 

@@ -11,7 +11,10 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/data.h"
 #include "engine/base/log.h"
+#include "engine/base/strings.h"
+#include "engine/scene/scene_object.h"
 
 namespace {
 

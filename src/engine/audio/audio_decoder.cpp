@@ -1,4 +1,5 @@
 #include "engine/audio/audio_decoder.h"
+#include "engine/base/vector.h"
 
 #include <sndfile.h>
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/base/ordered_map.h"
+#include "engine/base/ref.h"
 #include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 
 // One fader of a mixer. It acts on the sources routed to it and on the groups below it.
 class AudioMixerGroup : public Referable {

@@ -3,8 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_mixer.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/frame.h"
 
 REGISTER_COMPONENT(AudioSource);

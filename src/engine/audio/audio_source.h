@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/audio/audio_clip.h"
+#include "engine/base/ref.h"
 #include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 
 class AudioMixerGroup;
 class AudioVoice;

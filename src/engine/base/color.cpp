@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "engine/base/math.h"
 #include "engine/base/strings.h"
 
 Color Color::FromHsv(float hue, float saturation, float value) {

@@ -1,4 +1,5 @@
 #include "engine/base/event.h"
+#include "engine/base/data.h"
 
 #include <algorithm>
 

@@ -1,4 +1,6 @@
 #include "engine/base/log.h"
+#include "engine/base/data.h"
+#include "engine/base/strings.h"
 
 #include <cstdio>
 #include <mutex>

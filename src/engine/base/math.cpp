@@ -1,4 +1,5 @@
 #include "engine/base/math.h"
+#include "engine/base/ref.h"
 
 #include <algorithm>
 #include <cstdint>

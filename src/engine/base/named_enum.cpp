@@ -1,4 +1,6 @@
 #include "engine/base/named_enum.h"
+#include "engine/base/data.h"
+#include "engine/base/strings.h"
 
 #include <stdexcept>
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/data.h"
 #include "engine/base/strings.h"
 
 // Declares an enum class whose members can be turned into their names and back:

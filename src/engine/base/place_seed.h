@@ -4,6 +4,7 @@
 
 #include "engine/base/math.h"
 #include "engine/base/random.h"
+#include "engine/base/vector.h"
 
 // A seed from where a thing stands, to the pixel. Both devices build a floor alike, so one thing begins from one
 // number on both, and no two that stand apart begin alike.

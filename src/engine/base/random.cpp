@@ -2,7 +2,9 @@
 
 #include <array>
 
+#include "engine/base/math.h"
 #include "engine/base/stable_hash.h"
+#include "engine/base/vector.h"
 
 namespace {
 

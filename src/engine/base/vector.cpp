@@ -1,4 +1,5 @@
 #include "engine/base/vector.h"
+#include "engine/base/math.h"
 
 namespace {
 

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/input/control.h"
 #include "engine/input/input.h"
+#include "engine/input/input_device.h"
+#include "engine/input/key_code.h"
 #include "engine/input/keyboard.h"
 
 InputAction& InputAction::Bind(ControlType control) {

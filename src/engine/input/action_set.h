@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/data.h"
 #include "engine/input/control.h"
 #include "engine/input/key_code.h"
 

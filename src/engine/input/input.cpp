@@ -4,9 +4,16 @@
 #include <memory>
 #include <utility>
 
+#include "engine/base/data.h"
 #include "engine/base/log.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/input/control.h"
+#include "engine/input/input_device.h"
 #include "engine/input/input_feed.h"
+#include "engine/input/key_code.h"
 #include "engine/input/keyboard.h"
+#include "engine/input/pointer.h"
 #include "engine/input/touch_controls.h"
 #include "engine/scene/frame.h"
 

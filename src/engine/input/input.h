@@ -3,6 +3,7 @@
 #include <span>
 
 #include "engine/base/event.h"
+#include "engine/base/vector.h"
 #include "engine/input/input_device.h"
 #include "engine/input/pointer.h"
 

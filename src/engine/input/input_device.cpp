@@ -1,4 +1,7 @@
 #include "engine/input/input_device.h"
+#include "engine/base/math.h"
+#include "engine/base/vector.h"
+#include "engine/input/control.h"
 
 #include <algorithm>
 #include <utility>

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "engine/base/named_enum.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/input/control.h"

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/vector.h"
 #include "engine/input/input_device.h"
 #include "engine/input/key_code.h"
 

@@ -4,7 +4,10 @@
 #include <span>
 #include <utility>
 
+#include "engine/input/control.h"
 #include "engine/input/input.h"
+#include "engine/input/input_device.h"
+#include "engine/input/key_code.h"
 
 namespace {
 

@@ -2,11 +2,19 @@
 
 #include <algorithm>
 
+#include "engine/base/math.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/input/control.h"
 #include "engine/input/input_device.h"
+#include "engine/input/pointer.h"
 #include "engine/render/camera.h"
+#include "engine/render/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 
 REGISTER_COMPONENT(TouchManager);

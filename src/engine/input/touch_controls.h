@@ -3,9 +3,14 @@
 #include <optional>
 #include <span>
 
+#include "engine/base/color.h"
+#include "engine/base/named_enum.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/input/pointer.h"
 #include "engine/render/live_list.h"
 #include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 
 class Camera;
 class InputDevice;

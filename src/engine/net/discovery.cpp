@@ -2,8 +2,13 @@
 
 #include <chrono>
 
-#include "engine/engine.h"
+#include "engine/base/log.h"
+#include "engine/base/ref.h"
 #include "engine/net/net_manager.h"
+#include "engine/net/transport.h"
+#include "engine/net/wire.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/fields.h"
 
 namespace {
 

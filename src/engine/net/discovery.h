@@ -3,6 +3,7 @@
 #include "engine/net/transport.h"
 #include "engine/net/wire.h"
 #include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 
 // Finds hosts on the local network: a searcher broadcasts requests, and each advertiser answers it directly. A datagram
 // is the 64-bit handshake and then what the subclass writes.

@@ -1,6 +1,11 @@
 #include "engine/net/net_behaviour.h"
 
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
 #include "engine/net/net_manager.h"
+#include "engine/net/wire.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 
 void NetObject::OnDestroy() {
     if (manager) manager->Forget(*this);

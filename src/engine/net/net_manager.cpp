@@ -2,8 +2,20 @@
 
 #include <chrono>
 #include <thread>
-#include "engine/engine.h"
+#include "engine/base/log.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
 #include "engine/net/envelopes.h"
+#include "engine/net/net_behaviour.h"
+#include "engine/net/net_message.h"
+#include "engine/net/transport.h"
+#include "engine/net/wire.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/frame.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 
 namespace {
 

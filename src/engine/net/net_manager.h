@@ -4,8 +4,13 @@
 #include <map>
 #include <set>
 
+#include "engine/base/ref.h"
 #include "engine/net/net_behaviour.h"
 #include "engine/net/transport.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 
 class Template;
 

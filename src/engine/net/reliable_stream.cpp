@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/net/wire.h"
+#include "engine/scene/fields.h"
 
 namespace {
 

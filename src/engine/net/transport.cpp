@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "engine/base/log.h"
+#include "engine/base/vector.h"
 #include "engine/net/reliable_stream.h"
 
 #ifdef __linux__

@@ -1,7 +1,10 @@
 #include "engine/net/wire.h"
 
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
 #include "engine/net/net_behaviour.h"
 #include "engine/net/net_manager.h"
+#include "engine/scene/scene_object.h"
 
 void NetWriter::Write(const std::string& text) {
     if (text.size() >= StringLimit)

@@ -9,6 +9,7 @@
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
 
 class NetBehaviour;
 class NetManager;

@@ -1,4 +1,7 @@
 #include "engine/particles/emitter_shape.h"
+#include "engine/base/math.h"
+#include "engine/base/random.h"
+#include "engine/base/vector.h"
 
 namespace {
 

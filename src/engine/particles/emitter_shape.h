@@ -2,6 +2,7 @@
 
 #include "engine/base/named_enum.h"
 #include "engine/base/random.h"
+#include "engine/base/vector.h"
 
 // Where particles are born and which way they set off, in the emitter's own space.
 struct EmitterShape {

@@ -2,7 +2,13 @@
 #include <cstring>
 #include <type_traits>
 
+#include "engine/base/color.h"
+#include "engine/base/data.h"
+#include "engine/base/math.h"
+#include "engine/base/vector.h"
 #include "engine/particles/particle_system.h"
+#include "engine/particles/particle_values.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"

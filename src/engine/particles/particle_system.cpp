@@ -4,6 +4,20 @@
 #include <bit>
 #include <cstring>
 
+#include "engine/base/color.h"
+#include "engine/base/data.h"
+#include "engine/base/math.h"
+#include "engine/base/random.h"
+#include "engine/base/vector.h"
+#include "engine/particles/emitter_shape.h"
+#include "engine/particles/particle_values.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/live_list.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/frame.h"
 #include "engine/scene/scene_object.h"
 

@@ -9,9 +9,16 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/base/color.h"
+#include "engine/base/math.h"
+#include "engine/base/named_enum.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/particles/emitter_shape.h"
 #include "engine/particles/particle_values.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/fields.h"
 
 // Where particles live once they are born: with their emitter, or left behind in the world.
 NAMED_ENUM(SimulationSpace, Local, World);

@@ -2,7 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/base/color.h"
+#include "engine/base/data.h"
+#include "engine/base/math.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/fields.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/color.h"
+#include "engine/base/math.h"
 #include "engine/base/random.h"
 #include "engine/scene/fields.h"
 

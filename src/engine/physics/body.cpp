@@ -1,7 +1,10 @@
 #include "engine/physics/body.h"
 
 #include "engine/base/log.h"
+#include "engine/base/vector.h"
 #include "engine/physics/world/physics_world.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 
 REGISTER_COMPONENT(Body);

@@ -1,9 +1,20 @@
 #include "engine/physics/collider.h"
 
+#include "engine/base/keeper_flag.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/physics/body.h"
+#include "engine/physics/collider_kinds.h"
+#include "engine/physics/geometry/convex.h"
+#include "engine/physics/geometry/figure.h"
 #include "engine/physics/geometry/trapezoids.h"
+#include "engine/physics/world/collider_index.h"
+#include "engine/physics/world/contact.h"
 #include "engine/physics/world/physics_world.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 
 REGISTER_COMPONENT(CircleCollider);
 REGISTER_COMPONENT(BoxCollider);

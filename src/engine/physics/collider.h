@@ -5,9 +5,14 @@
 #include <vector>
 
 #include "engine/base/keeper_flag.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
 #include "engine/physics/collider_kinds.h"
 #include "engine/physics/world/contact.h"
 #include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 
 class Body;
 class Convex;

@@ -2,8 +2,16 @@
 
 #include <algorithm>
 
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/geometry/convex.h"
+#include "engine/physics/geometry/figure.h"
 #include "engine/physics/geometry/probes.h"
+#include "engine/physics/world/collider_index.h"
+#include "engine/physics/world/layer_matrix.h"
 #include "engine/physics/world/physics_world.h"
+#include "engine/scene/layer.h"
 
 namespace {
 

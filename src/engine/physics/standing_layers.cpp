@@ -3,8 +3,10 @@
 #include <array>
 #include <memory>
 
+#include "engine/base/vector.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/still_layers.h"
+#include "engine/scene/layer.h"
 
 namespace {
 

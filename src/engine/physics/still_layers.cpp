@@ -4,8 +4,15 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/base/data.h"
+#include "engine/base/random.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/geometry/convex.h"
+#include "engine/physics/geometry/figure.h"
 #include "engine/physics/geometry/probes.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/world/collider_index.h"
 #include "engine/physics/world/physics_world.h"
 
 namespace {

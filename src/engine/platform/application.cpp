@@ -9,10 +9,13 @@
 #include "engine/audio/audio_device.h"
 #include "engine/base/code_pages.h"
 #include "engine/base/heap_pages.h"
+#include "engine/base/log.h"
+#include "engine/base/strings.h"
 #include "engine/platform/app_window.h"
 #include "engine/platform/frame_times.h"
 #include "engine/render/graphics_error.h"
 #include "engine/scene/frame.h"
+#include "engine/scene/scene_object.h"
 
 namespace {
 

@@ -5,7 +5,10 @@
 #include <string_view>
 
 #include "engine/base/strings.h"
+#include "engine/render/gl/gl_device.h"
 #include "engine/render/graphics_error.h"
+#include "engine/render/render_frame.h"
+#include "engine/scene/scene_object.h"
 
 namespace {
 

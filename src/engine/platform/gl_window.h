@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/ref.h"
 #include "engine/render/gl/gl_device.h"
 #include "engine/render/render_frame.h"
 

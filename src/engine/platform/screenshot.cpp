@@ -4,6 +4,7 @@
 #include "engine/platform/gl_window.h"
 #include "engine/render/graphics_error.h"
 #include "engine/render/screen.h"
+#include "engine/render/texture.h"
 
 std::unique_ptr<Texture> Screenshot::Take() {
     auto picture = std::make_unique<Texture>(Screen::Width(), Screen::Height());

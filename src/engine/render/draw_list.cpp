@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "engine/base/math.h"
+#include "engine/base/vector.h"
 #include "engine/render/draw_list_placement.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"

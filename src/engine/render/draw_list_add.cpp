@@ -10,6 +10,9 @@
 #include <cstddef>
 #include <cstring>
 
+#include "engine/base/color.h"
+#include "engine/base/math.h"
+#include "engine/base/vector.h"
 #include "engine/render/draw_list_placement.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"

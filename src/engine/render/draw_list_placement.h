@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/base/color.h"
+#include "engine/base/vector.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/sprite.h"
 

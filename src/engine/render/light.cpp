@@ -1,4 +1,6 @@
 #include "engine/render/light.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 
 REGISTER_COMPONENT(Light);
 

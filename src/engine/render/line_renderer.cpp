@@ -2,8 +2,17 @@
 
 #include <algorithm>
 
+#include "engine/base/color.h"
+#include "engine/base/data.h"
+#include "engine/base/math.h"
+#include "engine/base/vector.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/scene/clock.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 
 REGISTER_COMPONENT(LineRenderer);
 REGISTER_COMPONENT(TrailRenderer);

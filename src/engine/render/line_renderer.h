@@ -3,7 +3,10 @@
 #include <span>
 #include <vector>
 
+#include "engine/base/color.h"
+#include "engine/base/vector.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/fields.h"
 
 // A band along a path, whose width and colour change from its start to its end. The material's texture, if it has
 // one, is stretched along it.

@@ -3,8 +3,12 @@
 #include <map>
 
 #include "engine/assets/assets.h"
+#include "engine/base/color.h"
+#include "engine/base/data.h"
 #include "engine/base/log.h"
+#include "engine/base/strings.h"
 #include "engine/render/texture.h"
+#include "engine/scene/fields.h"
 
 namespace {
 

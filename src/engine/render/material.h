@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "engine/base/color.h"
 #include "engine/scene/fields.h"
 
 class Texture;

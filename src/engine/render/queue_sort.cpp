@@ -1,4 +1,5 @@
 #include "engine/render/queue_sort.h"
+#include "engine/base/vector.h"
 
 #include <utility>
 

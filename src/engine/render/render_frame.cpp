@@ -4,11 +4,25 @@
 #include <bit>
 #include <utility>
 
+#include "engine/base/color.h"
+#include "engine/base/data.h"
 #include "engine/base/log.h"
+#include "engine/base/math.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/queue_sort.h"
+#include "engine/render/renderer.h"
+#include "engine/render/renderer_index.h"
 #include "engine/render/screen.h"
+#include "engine/render/sorting_layers.h"
+#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
 
 namespace {

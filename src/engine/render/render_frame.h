@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/color.h"
+#include "engine/base/vector.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/queue_sort.h"
 #include "engine/render/sorting_layers.h"

@@ -1,6 +1,12 @@
 #include "engine/render/renderer.h"
 
+#include "engine/base/vector.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/material.h"
 #include "engine/render/render_frame.h"
+#include "engine/render/renderer_index.h"
+#include "engine/render/sorting_layers.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 
 void Renderer::Bind(Fields& f) {

@@ -4,12 +4,15 @@
 #include <string_view>
 #include <type_traits>
 
+#include "engine/base/vector.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/live_list.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer_index.h"
 #include "engine/render/sorting_layers.h"
 #include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 
 // An object's world pose, flattened onto the plane.
 FlatPose PoseOf(const SceneObject& object);

@@ -4,6 +4,10 @@
 #include <vector>
 
 #include "engine/assets/assets.h"
+#include "engine/base/data.h"
+#include "engine/base/strings.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/layer.h"
 
 namespace {
 

@@ -1,5 +1,15 @@
 #include "engine/render/sprite_renderer.h"
 
+#include "engine/base/color.h"
+#include "engine/base/data.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 
 REGISTER_COMPONENT(SpriteRenderer);

@@ -2,8 +2,12 @@
 
 #include <cstddef>
 
+#include "engine/base/color.h"
+#include "engine/base/vector.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 
 // Shows one sprite at its object's pose.
 class SpriteRenderer : public Renderer {

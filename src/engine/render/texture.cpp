@@ -12,8 +12,10 @@
 #include <system_error>
 
 #include "engine/assets/assets.h"
+#include "engine/base/color.h"
 #include "engine/base/heap_pages.h"
 #include "engine/base/log.h"
+#include "engine/base/strings.h"
 
 namespace {
 

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/base/color.h"
+#include "engine/base/math.h"
+#include "engine/base/strings.h"
 #include "engine/base/vector.h"
 
 // 0 to 1 as 0 to 255.

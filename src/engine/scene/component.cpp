@@ -4,8 +4,15 @@
 #include <map>
 #include <unordered_map>
 
+#include "engine/base/data.h"
 #include "engine/base/log.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/object_pool.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/scheduler.h"
 #include "engine/scene/world.h"
 

@@ -2,6 +2,10 @@
 
 #include <atomic>
 
+#include "engine/base/data.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
 

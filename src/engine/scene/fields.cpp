@@ -2,6 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/base/color.h"
+#include "engine/base/data.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
 
 namespace {

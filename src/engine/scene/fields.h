@@ -11,6 +11,7 @@
 #include "engine/base/named_enum.h"
 #include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
+#include "engine/base/strings.h"
 #include "engine/base/vector.h"
 #include "engine/scene/layer.h"
 

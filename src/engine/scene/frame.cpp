@@ -3,7 +3,12 @@
 #include <algorithm>
 
 #include "engine/base/log.h"
+#include "engine/base/math.h"
+#include "engine/base/ref.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/component.h"
 #include "engine/scene/pending_starts.h"
+#include "engine/scene/routine.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/scheduler.h"
 #include "engine/scene/template.h"

@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "engine/assets/assets.h"
+#include "engine/base/data.h"
 #include "engine/base/log.h"
 
 namespace {

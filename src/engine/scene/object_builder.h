@@ -2,6 +2,9 @@
 
 #include <unordered_map>
 
+#include "engine/base/data.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 
 // Makes object trees that are not in the world yet. Internal to the scene module.

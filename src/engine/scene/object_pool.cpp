@@ -1,4 +1,5 @@
 #include "engine/scene/object_pool.h"
+#include "engine/base/vector.h"
 
 #include <algorithm>
 #include <array>

@@ -3,8 +3,14 @@
 #include <algorithm>
 #include <bit>
 
+#include "engine/base/data.h"
 #include "engine/base/log.h"
+#include "engine/base/math.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/scene/clock.h"
+#include "engine/scene/component.h"
+#include "engine/scene/layer.h"
 #include "engine/scene/object_pool.h"
 #include "engine/scene/world.h"
 

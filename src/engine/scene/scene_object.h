@@ -2,7 +2,11 @@
 
 #include <array>
 
+#include "engine/base/data.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/scene/component.h"
+#include "engine/scene/layer.h"
 
 // What becomes of an object's pose when it gets a new parent.
 enum class Keep { WorldPose, LocalPose };

@@ -3,8 +3,14 @@
 #include <algorithm>
 
 #include "engine/assets/assets.h"
+#include "engine/base/data.h"
+#include "engine/base/event.h"
 #include "engine/base/log.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/scene/component.h"
 #include "engine/scene/object_builder.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 
 namespace {

@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "engine/base/log.h"
+#include "engine/base/ref.h"
 #include "engine/scene/clock.h"
+#include "engine/scene/component.h"
+#include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 
 namespace {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/ref.h"
+#include "engine/scene/component.h"
 #include "engine/scene/routine.h"
 
 class Component;

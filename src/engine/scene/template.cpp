@@ -3,8 +3,12 @@
 #include <map>
 
 #include "engine/assets/assets.h"
+#include "engine/base/data.h"
 #include "engine/base/log.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
 #include "engine/scene/object_builder.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 
 namespace {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/base/data.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
 
 // Where a new object goes. A position or rotation is in the world; what is left out stays as the original has it,

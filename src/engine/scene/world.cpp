@@ -4,8 +4,11 @@
 #include <array>
 #include <memory_resource>
 
+#include "engine/base/data.h"
 #include "engine/base/log.h"
 #include "engine/scene/clock.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/scheduler.h"
 
 World& World::Get() {

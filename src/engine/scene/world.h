@@ -4,6 +4,8 @@
 #include <memory_resource>
 #include <span>
 
+#include "engine/base/ref.h"
+#include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 
 // Owns the objects in play and carries them through their life cycle. Internal to the scene module.

@@ -3,7 +3,14 @@
 #include <optional>
 #include <span>
 
+#include "engine/base/color.h"
+#include "engine/base/named_enum.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 
 class Camera;
 

@@ -4,7 +4,10 @@
 #include <optional>
 #include <type_traits>
 
+#include "engine/base/color.h"
+#include "engine/base/vector.h"
 #include "engine/render/draw_list.h"
+#include "engine/scene/scene_object.h"
 
 // Internal to the interface module.
 

@@ -1,6 +1,9 @@
 #include "engine/ui/graphic.h"
 
+#include "engine/base/color.h"
+#include "engine/render/material.h"
 #include "engine/scene/clock.h"
+#include "engine/scene/fields.h"
 
 namespace {
 

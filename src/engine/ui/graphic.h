@@ -1,6 +1,10 @@
 #pragma once
 
+#include "engine/base/color.h"
+#include "engine/base/vector.h"
 #include "engine/render/material.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/ui/layout.h"
 
 class DrawList;

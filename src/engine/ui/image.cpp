@@ -2,10 +2,19 @@
 
 #include <algorithm>
 
+#include "engine/base/color.h"
+#include "engine/base/data.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/material.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout.h"
 
 REGISTER_COMPONENT(Image);
 

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "engine/base/color.h"
+#include "engine/base/math.h"
+#include "engine/base/named_enum.h"
+#include "engine/base/vector.h"
+#include "engine/scene/fields.h"
 #include "engine/ui/graphic.h"
 
 class Sprite;

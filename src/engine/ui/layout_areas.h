@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
 
 class Layout;
 class SceneObject;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/fields.h"
 #include "engine/ui/layout.h"
 
 class Text;

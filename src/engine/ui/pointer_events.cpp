@@ -4,13 +4,22 @@
 #include <map>
 
 #include "engine/base/log.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/input/control.h"
 #include "engine/input/input.h"
+#include "engine/input/pointer.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/renderer.h"
 #include "engine/render/sorting_layers.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/component.h"
 #include "engine/scene/frame.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_walk.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/widgets/widget.h"
 
 namespace {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/base/color.h"
+#include "engine/base/vector.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/fields.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text/text_block.h"
 

@@ -1,8 +1,20 @@
 #include "fx/elements/earth_effects.h"
 
 #include "core/animation/animation_tools.h"
+#include "core/util/particle_settings.h"
 #include "engine/animation/animator.h"
+#include "engine/base/color.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
+#include "engine/particles/particle_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/scene_object.h"
+#include "fx/particles/particle_effect.h"
 
 REGISTER_COMPONENT(RockDebrisEmitter);
 REGISTER_COMPONENT(RockMedDebrisEmitter);

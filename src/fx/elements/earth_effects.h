@@ -1,6 +1,11 @@
 #pragma once
 
 #include "core/timers/timer_service.h"
+#include "engine/base/named_enum.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "fx/particles/particle_effect.h"
 
 class Sprite;

@@ -3,8 +3,18 @@
 #include "areaeffects/lightning/lightning_strikes.h"
 
 #include "core/globals.h"
+#include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
+#include "engine/base/vector.h"
+#include "engine/particles/emitter_shape.h"
+#include "engine/particles/particle_system.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
+#include "fx/particles/particle_override.h"
 #include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(LightningBlastEffect);

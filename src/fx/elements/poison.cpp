@@ -1,8 +1,18 @@
 #include "fx/elements/poison.h"
 
+#include "core/combat/effect_kinds.h"
 #include "core/globals.h"
+#include "core/timers/stopwatch.h"
+#include "engine/base/math.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
+#include "engine/particles/particle_system.h"
 #include "engine/render/light.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "fx/particles/particle_override.h"
 
 REGISTER_COMPONENT(PoisonCircle);

@@ -2,9 +2,18 @@
 
 #include "core/animation/animation_tools.h"
 #include "core/pools/players_effects.h"
+#include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
-#include "engine/engine.h"
+#include "engine/base/color.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 
 REGISTER_COMPONENT(CastingCircle);
 REGISTER_COMPONENT(CastingCirclePool);

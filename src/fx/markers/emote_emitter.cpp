@@ -1,4 +1,10 @@
 #include "fx/markers/emote_emitter.h"
+#include "core/util/particle_settings.h"
+#include "engine/base/named_enum.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "fx/particles/particle_effect.h"
+#include "fx/particles/particle_override.h"
 
 REGISTER_COMPONENT(EmoteEmitter);
 

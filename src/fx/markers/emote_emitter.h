@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/named_enum.h"
+#include "engine/scene/component.h"
 #include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 

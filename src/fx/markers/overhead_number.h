@@ -7,6 +7,12 @@
 
 #include "core/combat/effect_kinds.h"
 #include "core/timers/stopwatch.h"
+#include "engine/base/color.h"
+#include "engine/base/math.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "ui/hud/clear_of_hud.h"
 

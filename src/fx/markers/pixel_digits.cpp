@@ -1,6 +1,12 @@
 #include "fx/markers/pixel_digits.h"
 
+#include "engine/base/data.h"
+#include "engine/base/vector.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 
 REGISTER_COMPONENT(PixelDigits);

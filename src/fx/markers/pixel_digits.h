@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/base/color.h"
+#include "engine/base/vector.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/fields.h"
 
 // A number in the game's own pixel figures, centred on its object.
 class PixelDigits : public Renderer {

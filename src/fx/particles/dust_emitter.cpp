@@ -1,4 +1,10 @@
 #include "fx/particles/dust_emitter.h"
+#include "core/util/particle_settings.h"
+#include "engine/base/vector.h"
+#include "engine/particles/emitter_shape.h"
+#include "engine/particles/particle_system.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
 
 REGISTER_COMPONENT(DustEmitter);
 

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "core/combat/effect_kinds.h"
+#include "engine/base/named_enum.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/fields.h"
 #include "fx/particles/particle_effect.h"
 
 // The puff under the feet of someone who walks over a pit, at most once in a while for each tile.

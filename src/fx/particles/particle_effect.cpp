@@ -1,6 +1,17 @@
 #include "fx/particles/particle_effect.h"
 
 #include "core/pools/pool_manager.h"
+#include "core/timers/timer_service.h"
+#include "core/util/particle_settings.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/particles/particle_system.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
+#include "fx/particles/particle_override.h"
 #include "fx/sprites/sorting.h"
 #include "game/sound/sound_manager.h"
 

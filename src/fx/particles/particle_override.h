@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/util/particle_settings.h"
+#include "engine/base/color.h"
+#include "engine/base/vector.h"
 
 // Ready-made overrides of one setting each. They are plain values: to vary one, copy it.
 struct ParticleEffectOverrides {

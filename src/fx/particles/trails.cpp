@@ -1,6 +1,16 @@
 #include "fx/particles/trails.h"
 
 #include "core/globals.h"
+#include "core/util/particle_settings.h"
+#include "engine/base/math.h"
+#include "engine/base/vector.h"
+#include "engine/particles/emitter_shape.h"
+#include "engine/particles/particle_system.h"
+#include "engine/render/sorting_layers.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "fx/particles/particle_effect.h"
 
 REGISTER_COMPONENT(SectionedTrailEmitter);
 REGISTER_COMPONENT(TrailEmitter);

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "engine/base/color.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 

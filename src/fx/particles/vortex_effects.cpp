@@ -1,5 +1,14 @@
 #include "fx/particles/vortex_effects.h"
 
+#include "core/timers/timer_service.h"
+#include "engine/base/math.h"
+#include "engine/base/random.h"
+#include "engine/base/vector.h"
+#include "engine/particles/emitter_shape.h"
+#include "engine/particles/particle_system.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "fx/particles/particle_override.h"
 
 REGISTER_COMPONENT(VortexParticleEffect);

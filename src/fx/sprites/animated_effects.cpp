@@ -3,7 +3,12 @@
 #include "core/animation/animation_tools.h"
 #include "core/globals.h"
 #include "engine/animation/animator.h"
-#include "engine/engine.h"
+#include "engine/base/random.h"
+#include "engine/base/vector.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 
 REGISTER_COMPONENT(AnimEffect);
 REGISTER_COMPONENT(DashAirBurst);

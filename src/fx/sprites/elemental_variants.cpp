@@ -1,8 +1,19 @@
 #include "fx/sprites/elemental_variants.h"
 
+#include "core/element_type.h"
 #include "core/entity/entity.h"
 #include "core/globals.h"
+#include "core/grid_types.h"
+#include "core/stats/stat_mod.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "level/level.h"
 
 REGISTER_COMPONENT(ElementalTemplateSpawner);

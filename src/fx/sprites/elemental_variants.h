@@ -2,7 +2,12 @@
 
 #include "core/element_type.h"
 #include "core/stats/var_stat.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 // Objects with a look for each element. Where an element has none, the Neutral one stands in.

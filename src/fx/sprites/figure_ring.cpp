@@ -3,8 +3,21 @@
 #include <algorithm>
 
 #include "core/entity/entity.h"
+#include "engine/base/color.h"
+#include "engine/base/data.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/live_list.h"
+#include "engine/render/material.h"
 #include "engine/render/render_frame.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
 #include "engine/scene/frame.h"
+#include "engine/scene/scene_object.h"
 
 REGISTER_COMPONENT(FigureRing);
 REGISTER_COMPONENT(FigureGlimpse);

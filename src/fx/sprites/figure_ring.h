@@ -2,7 +2,11 @@
 
 #include <vector>
 
+#include "engine/base/color.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/scene_object.h"
 
 class Entity;
 

@@ -1,8 +1,13 @@
 #pragma once
 
 #include "core/entity/component_base.h"
+#include "engine/base/color.h"
 #include "engine/base/random.h"
+#include "engine/base/vector.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 // Small components that make the copies of one template differ. Each acts once. What they decide about a floor's look

@@ -1,8 +1,19 @@
 #include "fx/sprites/scenery_effects.h"
 
-#include "core/core.h"
+#include "core/animation/animation_tools.h"
+#include "core/entity/entity.h"
 #include "engine/animation/animator.h"
+#include "engine/base/math.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
+#include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/component.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 #include "fx/sprites/randomizers.h"
 
 REGISTER_COMPONENT(BurnMark);

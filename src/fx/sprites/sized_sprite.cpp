@@ -1,4 +1,11 @@
 #include "fx/sprites/sized_sprite.h"
+#include "engine/base/data.h"
+#include "engine/base/vector.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 
 #include <algorithm>
 

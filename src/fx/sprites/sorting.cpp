@@ -1,9 +1,16 @@
 #include "fx/sprites/sorting.h"
 
-#include "engine/engine.h"
+#include "engine/base/log.h"
+#include "engine/base/math.h"
+#include "engine/base/ref.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sorting_layers.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
 
 REGISTER_COMPONENT(SortSpriteLayer);

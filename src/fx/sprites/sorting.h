@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <memory>
 
+#include "engine/base/ref.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 
 class Renderer;

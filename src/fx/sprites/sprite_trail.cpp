@@ -1,6 +1,14 @@
 #include "fx/sprites/sprite_trail.h"
 
+#include "core/timers/timer_service.h"
+#include "core/util/fixed_size_queue.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 
 REGISTER_COMPONENT(SpriteTrail);
 

@@ -2,6 +2,11 @@
 
 #include "core/timers/timer_service.h"
 #include "core/util/fixed_size_queue.h"
+#include "engine/base/color.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Sprite;

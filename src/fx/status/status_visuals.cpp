@@ -1,10 +1,20 @@
 #include "fx/status/status_visuals.h"
 
+#include "core/element_type.h"
 #include "core/entity/entity.h"
+#include "core/motion/follow_transform.h"
+#include "core/timers/timer_service.h"
+#include "engine/base/color.h"
+#include "engine/base/vector.h"
+#include "engine/particles/particle_system.h"
 #include "engine/render/light.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "fx/elements/poison.h"
 #include "fx/particles/particle_effect.h"
+#include "fx/particles/particle_override.h"
 #include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(BurnEffect);

@@ -5,6 +5,10 @@
 #include "core/motion/follow_transform.h"
 #include "core/status/status_look.h"
 #include "core/timers/timer_service.h"
+#include "engine/base/ref.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Entity;

@@ -2,8 +2,15 @@
 
 #include "core/globals.h"
 #include "core/motion/follow_transform.h"
+#include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sound_manager.h"
 

@@ -5,9 +5,13 @@
 #include <cmath>
 
 #include "core/globals.h"
-#include "engine/engine.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
 #include "game/camera/camera_follow.h"
 #include "game/game_controller.h"
 #include "net/battle_server_manager.h"

@@ -2,6 +2,10 @@
 
 #include <vector>
 
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 
 class Blur;

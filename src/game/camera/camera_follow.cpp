@@ -10,7 +10,11 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "engine/base/math.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/render/camera.h"
+#include "engine/scene/clock.h"
 #include "game/camera/camera_controller.h"
 #include "game/camera/view_clearance.h"
 #include "game/camera/view_fit.h"

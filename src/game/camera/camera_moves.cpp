@@ -3,6 +3,10 @@
 #include <optional>
 
 #include "core/timers/timer_service.h"
+#include "engine/base/random.h"
+#include "engine/base/vector.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 #include "game/camera/camera_controller.h"
 #include "game/camera/camera_follow.h"
 #include "game/camera/view_clearance.h"

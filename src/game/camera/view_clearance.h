@@ -3,6 +3,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/base/vector.h"
 #include "game/camera/view_fit.h"
 
 class CameraController;

@@ -1,4 +1,8 @@
 #include "game/camera/view_fit.h"
+#include "engine/base/random.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
+#include "ui/hud/clear_of_hud.h"
 
 #include <algorithm>
 #include <cmath>

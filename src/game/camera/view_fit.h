@@ -5,6 +5,8 @@
 #include <span>
 #include <vector>
 
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
 #include "ui/hud/clear_of_hud.h"
 
 // Where the camera may stand so that what it keeps in sight stays clear of the interface at the screen's edges. It is

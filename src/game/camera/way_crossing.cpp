@@ -8,11 +8,16 @@
 #include <optional>
 #include <vector>
 
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/screen.h"
+#include "engine/scene/scene_object.h"
 #include "game/camera/camera_controller.h"
+#include "game/camera/camera_follow.h"
 #include "game/camera/view_clearance.h"
+#include "game/camera/view_fit.h"
 #include "game/game_controller.h"
 #include "net/battle_server_manager.h"
 #include "player/ghost.h"

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/base/vector.h"
 #include "game/camera/camera_follow.h"
 #include "game/camera/view_fit.h"
 

@@ -1,8 +1,9 @@
 // Taking the run's checkpoint, and going on from it.
 
 #include "core/combat/health.h"
-#include "engine/engine.h"
+#include "engine/base/log.h"
 #include "game/game_controller.h"
+#include "game/records/game_level_data.h"
 #include "game/run/player_build.h"
 #include "game/save/game_data_manager.h"
 #include "player/player.h"

@@ -1,7 +1,10 @@
 #include <algorithm>
 
-#include "engine/engine.h"
+#include "engine/base/math.h"
+#include "engine/base/strings.h"
+#include "engine/input/key_code.h"
 #include "engine/input/keyboard.h"
+#include "engine/scene/clock.h"
 #include "game/camera/camera_controller.h"
 #include "game/game_controller.h"
 #include "level/minimap/minimap_fullscreen.h"

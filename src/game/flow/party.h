@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/strings.h"
 #include "engine/base/vector.h"
 
 class InputDevice;

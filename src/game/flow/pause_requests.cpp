@@ -1,6 +1,7 @@
 // Opening and closing the pause menu.
 
-#include "engine/engine.h"
+#include "engine/base/log.h"
+#include "engine/base/ref.h"
 #include "game/game_controller.h"
 #include "input/input_controller.h"
 #include "input/layout_editor.h"

@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "core/element_table.h"
-#include "engine/engine.h"
+#include "core/element_type.h"
+#include "engine/base/log.h"
+#include "engine/base/strings.h"
+#include "engine/scene/scenes.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/base/ref.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 

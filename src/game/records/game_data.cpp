@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#include "core/element_type.h"
 #include "core/globals.h"
 #include "engine/base/log.h"
+#include "engine/base/strings.h"
 #include "engine/scene/scenes.h"
 #include "game/game_controller.h"
+#include "game/records/game_settings.h"
+#include "game/records/game_vars.h"
 #include "game/run/player_build.h"
 #include "game/save/game_data_manager.h"
 #include "relics/loot/loot_manager.h"

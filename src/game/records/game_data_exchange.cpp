@@ -1,8 +1,13 @@
 // The traffic between the game data and the live game: arcana, outfits, platinum, builds, and the other device.
 
+#include "core/util/shared.h"
 #include "engine/base/log.h"
+#include "engine/base/vector.h"
+#include "engine/net/net_message.h"
+#include "engine/net/wire.h"
 #include "game/game_controller.h"
 #include "game/records/game_data.h"
+#include "game/run/achievement.h"
 #include "game/run/achievement_manager.h"
 #include "game/run/player_build.h"
 #include "game/save/game_data_manager.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/language.h"
+#include "engine/base/named_enum.h"
 #include "engine/base/ordered_map.h"
 #include "engine/input/key_code.h"
 #include "game/save/saved_class.h"

@@ -4,8 +4,11 @@
 
 #include "core/globals.h"
 #include "engine/base/log.h"
+#include "engine/base/strings.h"
+#include "game/records/game_data.h"
 #include "game/save/game_data_manager.h"
 #include "player/outfits/outfit.h"
+#include "player/player.h"
 #include "player/skills/skill_state.h"
 
 namespace {

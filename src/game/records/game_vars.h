@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/base/named_enum.h"
 #include "engine/base/ordered_map.h"
 #include "game/records/run_history_entry.h"
 

@@ -1,16 +1,23 @@
 // The members of every saved record, in the order of the files. Players' saves depend on these names: add, never
 // rename.
 
+#include "core/element_type.h"
+#include "core/language.h"
 #include "engine/base/log.h"
 #include "engine/base/strings.h"
+#include "engine/input/key_code.h"
 #include "game/flow/scene_names.h"
 #include "game/game_controller.h"
 #include "game/records/game_data.h"
 #include "game/records/game_level_data.h"
 #include "game/records/game_settings.h"
 #include "game/records/game_vars.h"
+#include "game/records/run_history_entry.h"
+#include "game/save/nrbf.h"
 #include "game/save/record_codec.h"
+#include "game/save/saved_class.h"
 #include "relics/wallet.h"
+#include "relics/wallet_type.h"
 
 // Found through their argument, so they cannot be in an unnamed namespace.
 static constexpr SavedClass SavedClassOf(AttackEnum) { return {"AttackEnum"}; }

@@ -3,8 +3,12 @@
 #include <ctime>
 
 #include "engine/assets/content_check.h"
-#include "engine/engine.h"
+#include "engine/base/named_enum.h"
+#include "engine/scene/frame.h"
+#include "engine/scene/scenes.h"
 #include "game/game_controller.h"
+#include "game/records/game_data.h"
+#include "game/run/achievement.h"
 #include "game/save/game_data_manager.h"
 #include "player/player.h"
 #include "relics/inventory.h"

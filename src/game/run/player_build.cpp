@@ -1,6 +1,6 @@
 #include "game/run/player_build.h"
 
-#include "engine/engine.h"
+#include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "relics/inventory.h"
 

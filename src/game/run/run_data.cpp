@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "core/globals.h"
-#include "engine/engine.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
+#include "engine/base/strings.h"
 #include "game/game_controller.h"
 #include "game/run/player_build.h"
 

@@ -1,9 +1,13 @@
 #include "game/run/run_modifier.h"
 
 #include "core/globals.h"
-#include "engine/engine.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
 #include "game/flow/start_up.h"
 #include "game/game_controller.h"
+#include "game/records/game_settings.h"
 #include "game/save/game_data_manager.h"
 #include "services/start/loading_screen.h"
 

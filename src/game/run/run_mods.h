@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/routine.h"
 #include "game/run/run_modifier.h"
 
 // Puts the settings' choice of easy mode into effect.

@@ -7,10 +7,16 @@
 #include <system_error>
 
 #include "engine/base/log.h"
+#include "engine/base/strings.h"
 #include "engine/platform/files.h"
 #include "engine/platform/platform.h"
+#include "game/records/game_data.h"
+#include "game/records/game_level_data.h"
+#include "game/records/game_settings.h"
+#include "game/records/game_vars.h"
 #include "engine/scene/frame.h"
 #include "game/save/checked_file.h"
+#include "game/save/nrbf.h"
 #include "game/save/record_codec.h"
 #include "game/save/save_notices.h"
 #include "game/save/save_writer.h"

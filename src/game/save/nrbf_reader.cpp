@@ -1,6 +1,7 @@
 #include <bit>
 #include <map>
 
+#include "engine/scene/scene_object.h"
 #include "game/save/nrbf.h"
 
 namespace {

@@ -2,6 +2,7 @@
 #include <map>
 #include <queue>
 
+#include "engine/scene/scene_object.h"
 #include "game/save/nrbf.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "engine/base/data.h"
 #include "engine/base/ordered_map.h"
 #include "game/save/nrbf.h"
 #include "game/save/saved_class.h"

@@ -2,7 +2,17 @@
 
 #include "core/assets/asset_lookup.h"
 #include "core/element_table.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_source.h"
+#include "engine/base/log.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/scenes.h"
+#include "game/records/game_vars.h"
 #include "game/save/game_data_manager.h"
 #include "game/sound/sound_manager.h"
 

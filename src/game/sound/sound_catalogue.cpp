@@ -1,8 +1,14 @@
 #include <set>
 
 #include "core/assets/asset_lookup.h"
+#include "engine/assets/assets.h"
 #include "engine/assets/content_check.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/base/data.h"
+#include "engine/base/log.h"
+#include "engine/base/math.h"
 #include "engine/platform/platform.h"
+#include "engine/scene/routine.h"
 #include "game/sound/sound_manager.h"
 
 // The sound manager's catalogue: every id that the game can play. The baker writes it from the recipes under

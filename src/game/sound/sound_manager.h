@@ -3,7 +3,15 @@
 #include <unordered_map>
 
 #include "engine/audio/audio_source.h"
-#include "engine/engine.h"
+#include "engine/base/named_enum.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 
 class AudioMixer;
 

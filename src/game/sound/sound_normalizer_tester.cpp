@@ -1,5 +1,6 @@
 #include "game/sound/sound_normalizer_tester.h"
 
+#include "engine/scene/component.h"
 #include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(SoundNormalizerTester);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/engine.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 
 // A sound to try. A volume of -1 is the catalogue's.
 struct SoundClipTest {

@@ -3,10 +3,14 @@
 #include <algorithm>
 
 #include "core/globals.h"
-#include "engine/engine.h"
+#include "core/language.h"
+#include "engine/base/named_enum.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets/widget.h"
 #include "game/game_controller.h"
+#include "game/records/game_settings.h"
 #include "game/save/game_data_manager.h"
 #include "game/sound/sound_manager.h"
 #include "game/text/text_manager.h"

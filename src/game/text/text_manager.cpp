@@ -3,8 +3,17 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/assets/asset_lookup.h"
+#include "core/element_type.h"
 #include "core/globals.h"
-#include "engine/engine.h"
+#include "core/language.h"
+#include "engine/base/data.h"
+#include "engine/base/log.h"
+#include "engine/base/math.h"
+#include "engine/base/ordered_map.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/scene/scene_object.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text/font.h"
 #include "fx/markers/overhead_number.h"

@@ -1,6 +1,11 @@
 #include "game/time/time_scale_controller.h"
 
-#include "engine/engine.h"
+#include "engine/base/math.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/component.h"
+#include "engine/scene/frame.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 #include "game/camera/camera_controller.h"
 #include "game/flow/start_up.h"
 #include "game/sound/sound_manager.h"

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/base/ref.h"
 #include "engine/scene/clock.h"
+#include "engine/scene/component.h"
+#include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 
 // Owns the time scale: the pause, and the short slow-downs that give hits their weight. It keeps the physics step in

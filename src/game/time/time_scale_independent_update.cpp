@@ -1,6 +1,7 @@
 #include "game/time/time_scale_independent_update.h"
-
-#include "engine/engine.h"
+#include "engine/base/log.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/routine.h"
 
 void TimeScaleIndependentUpdate::Awake() { previousTimeSinceStartup = Time::Real(); }
 

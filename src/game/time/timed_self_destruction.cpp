@@ -1,4 +1,6 @@
 #include "game/time/timed_self_destruction.h"
+#include "core/timers/timer_service.h"
+#include "engine/scene/component.h"
 
 REGISTER_COMPONENT(TimedSelfDestruction);
 

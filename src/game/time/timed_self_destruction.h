@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/timers/timer_service.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 
 // Removes its object a fixed span of game time after its creation.

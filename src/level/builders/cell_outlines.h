@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/base/vector.h"
 #include "level/grid/grid.h"
 
 // The closed lines around the set cells of a grid, in the grid's space: one for each area and one for each hole, with

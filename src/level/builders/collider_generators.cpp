@@ -1,10 +1,21 @@
 #include "level/builders/collider_generators.h"
 
+#include "core/grid_types.h"
 #include "core/util/object_tools.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/physics/body.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/scene_object.h"
 #include "level/builders/cell_outlines.h"
 #include "level/builders/containers.h"
+#include "level/grid/grid.h"
+#include "level/grid/tile.h"
+#include "level/grid/tile_grid.h"
 #include "level/layout/layout_grids.h"
+#include "level/room/room.h"
 #include "rooms/portals/portal.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/ref.h"
 #include "engine/scene/scene_object.h"
 
 // The parent's child of that name, or else a new one at the parent's origin, which is that of its grid.

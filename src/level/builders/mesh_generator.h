@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/scene_object.h"
 #include "level/grid/tile_grid.h"
 
 class MeshRenderer;

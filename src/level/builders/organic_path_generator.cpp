@@ -2,8 +2,13 @@
 
 #include <bit>
 
+#include "core/grid_types.h"
 #include "core/util/weighted_randomizer.h"
 #include "engine/base/random.h"
+#include "engine/base/vector.h"
+#include "level/grid/tile.h"
+#include "level/grid/tile_grid.h"
+#include "level/tilesets/tile_mappings.h"
 #include "level/tilesets/tile_set.h"
 
 namespace {

@@ -1,7 +1,11 @@
 #include "level/grid/tile_grid.h"
 
+#include "core/directions.h"
 #include "core/globals.h"
+#include "core/grid_types.h"
 #include "engine/base/log.h"
+#include "engine/base/strings.h"
+#include "level/grid/tile.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/base/vector.h"
 #include "level/grid/grid.h"
 #include "level/grid/tile.h"
 

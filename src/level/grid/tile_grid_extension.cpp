@@ -1,8 +1,17 @@
 #include "level/grid/tile_grid_extension.h"
+#include "core/directions.h"
+#include "core/grid_types.h"
+#include "engine/base/color.h"
+#include "engine/base/log.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/scenes.h"
+#include "level/grid/grid.h"
+#include "level/grid/tile.h"
+#include "level/grid/tile_grid.h"
 
 #include <set>
-
-#include "engine/engine.h"
 
 namespace {
 

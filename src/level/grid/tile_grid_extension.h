@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/strings.h"
+#include "engine/scene/scene_object.h"
 #include "level/grid/tile_grid.h"
 
 class SceneObject;

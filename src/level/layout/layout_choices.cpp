@@ -1,11 +1,18 @@
 // Which room goes next, and where.
 
+#include "core/directions.h"
 #include "core/element_table.h"
+#include "core/grid_types.h"
+#include "core/stats/var_stat.h"
 #include "core/util/collections.h"
+#include "engine/base/random.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
 #include "game/game_controller.h"
 #include "game/run/run_data.h"
 #include "level/layout/layout_generator.h"
 #include "level/level.h"
+#include "level/room/room_stub.h"
 #include "player/player.h"
 #include "relics/inventory.h"
 #include "relics/wallet.h"

@@ -2,6 +2,10 @@
 
 #include <deque>
 
+#include "engine/base/ordered_map.h"
+#include "engine/base/ref.h"
+#include "engine/scene/component.h"
+#include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "level/grid/tile_grid.h"
 #include "level/layout/layout_record.h"

@@ -1,8 +1,19 @@
 #include "level/layout/layout_grids.h"
 
+#include "core/directions.h"
 #include "core/globals.h"
+#include "core/grid_types.h"
+#include "engine/base/color.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
+#include "level/grid/grid.h"
+#include "level/grid/tile.h"
+#include "level/grid/tile_grid.h"
 #include "level/layout/layout_generator.h"
 #include "level/level.h"
+#include "level/room/placed_room.h"
+#include "level/room/room.h"
+#include "level/room/room_stub.h"
 
 namespace {
 

@@ -1,10 +1,21 @@
 // Putting one room or hallway on the floor.
 
+#include "core/directions.h"
+#include "core/grid_types.h"
 #include "core/util/collections.h"
 #include "engine/base/log.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
+#include "level/grid/grid.h"
+#include "level/grid/tile_grid.h"
 #include "level/layout/layout_generator.h"
 #include "level/layout/layout_grids.h"
+#include "level/layout/layout_record.h"
 #include "level/level.h"
+#include "level/room/room.h"
+#include "level/room/room_stub.h"
 #include "net/battle_server_manager.h"
 
 namespace {

@@ -2,9 +2,17 @@
 
 #include <bit>
 
-#include "engine/engine.h"
+#include "core/grid_types.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/net/net_message.h"
+#include "engine/scene/routine.h"
 #include "level/layout/layout_generator.h"
+#include "level/layout/layout_record.h"
 #include "level/level.h"
+#include "level/room/room_stub.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
 

@@ -1,7 +1,12 @@
 #include "level/minimap/map_view.h"
 
+#include "engine/base/vector.h"
 #include "engine/render/camera.h"
-#include "engine/ui/ui.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/text.h"
 #include "game/text/text_manager.h"
 
 void MapView::Bind(Fields& f) {

@@ -3,8 +3,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/named_enum.h"
+#include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/layer.h"
+#include "engine/scene/scene_object.h"
 #include "level/minimap/map_view.h"
 #include "ui/hud/makes_way.h"
 

@@ -1,7 +1,11 @@
 #include "level/minimap/minimap_section.h"
 
+#include "engine/base/color.h"
+#include "engine/base/ref.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
 #include "level/minimap/minimap.h"
 
 REGISTER_COMPONENT(MinimapSection);

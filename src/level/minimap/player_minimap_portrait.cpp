@@ -1,6 +1,9 @@
 #include "level/minimap/player_minimap_portrait.h"
 
+#include "engine/base/color.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
 
 REGISTER_COMPONENT(PlayerMinimapPortrait);
 

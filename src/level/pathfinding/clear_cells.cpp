@@ -1,4 +1,8 @@
 #include "level/pathfinding/clear_cells.h"
+#include "core/grid_types.h"
+#include "engine/base/vector.h"
+#include "engine/physics/still_layers.h"
+#include "engine/scene/layer.h"
 
 #include <algorithm>
 #include <utility>

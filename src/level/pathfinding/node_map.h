@@ -3,6 +3,7 @@
 #include <deque>
 #include <vector>
 
+#include "engine/base/vector.h"
 #include "level/grid/grid.h"
 
 // A waypoint at the centre of a cell.

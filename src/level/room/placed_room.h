@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/ref.h"
 #include "level/room/room.h"
 
 // A room or hallway in a floor, and its window on the floor's grid, which is larger by Room::roomPadding.

@@ -1,5 +1,7 @@
 #include "engine/assets/content_check.h"
+#include "engine/base/ref.h"
 #include "level/room/room.h"
+#include "level/room/room_stub.h"
 
 // A map that was replaced by hand can drift away from its record.
 CONTENT_CHECK(RoomRecordsMatchTheirMaps) {

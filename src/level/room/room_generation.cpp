@@ -2,19 +2,26 @@
 
 #include <optional>
 
+#include "decoration/decoration.h"
 #include "decoration/decoration_applier.h"
 #include "decoration/decorator.h"
 #include "decoration/enemies/enemy_decorator.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/base/stable_hash.h"
+#include "engine/base/strings.h"
+#include "engine/scene/scene_object.h"
 #include "level/builders/collider_generators.h"
 #include "level/builders/mesh_generator.h"
 #include "level/builders/organic_path_generator.h"
 #include "level/builders/overlay_generator.h"
+#include "level/grid/grid.h"
+#include "level/grid/tile_grid.h"
 #include "level/level_generator.h"
 #include "level/pathfinding/pathfinder.h"
 #include "level/room/placed_room.h"
+#include "level/room/room.h"
+#include "level/room/room_stub.h"
 #include "level/tilesets/tile_set.h"
 #include "net/battle_server_manager.h"
 

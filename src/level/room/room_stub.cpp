@@ -1,7 +1,14 @@
 #include "level/room/room_stub.h"
 
 #include "core/assets/asset_lookup.h"
+#include "core/directions.h"
+#include "core/element_type.h"
 #include "core/util/collections.h"
+#include "engine/base/data.h"
+#include "engine/base/log.h"
+#include "engine/base/named_enum.h"
+#include "engine/base/strings.h"
+#include "engine/scene/routine.h"
 #include "level/room/room.h"
 
 namespace {

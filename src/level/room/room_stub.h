@@ -8,6 +8,7 @@
 #include "core/element_type.h"
 #include "core/grid_types.h"
 #include "engine/base/data.h"
+#include "engine/base/named_enum.h"
 #include "engine/scene/routine.h"
 
 class Room;

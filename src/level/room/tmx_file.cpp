@@ -5,6 +5,13 @@
 
 #include "core/assets/asset_lookup.h"
 #include "core/util/collections.h"
+#include "engine/base/log.h"
+#include "engine/base/named_enum.h"
+#include "engine/base/strings.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/scene_object.h"
+#include "level/grid/tile.h"
+#include "level/grid/tile_grid.h"
 #include "level/tilesets/tile_set.h"
 
 namespace {

@@ -1,4 +1,9 @@
 #include "level/tilesets/marker_tile_sets.h"
+#include "core/directions.h"
+#include "engine/base/vector.h"
+#include "level/grid/tile.h"
+#include "level/grid/tile_grid.h"
+#include "level/tilesets/tile_set.h"
 
 using Terrain = Tile::TerrainType;
 using enum MapOrdinalDirections;

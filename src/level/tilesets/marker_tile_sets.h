@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/vector.h"
 #include "level/tilesets/themes.h"
 
 // The minimap's outline drawing of a floor. It goes by position alone, and ignores the ids that decorations stored.

@@ -1,4 +1,9 @@
+#include "core/directions.h"
+#include "level/grid/tile.h"
+#include "level/grid/tile_grid.h"
 #include "level/tilesets/themes.h"
+#include "level/tilesets/tile_mappings.h"
+#include "level/tilesets/tile_set.h"
 
 using Terrain = Tile::TerrainType;
 using enum MapOrdinalDirections;

@@ -1,6 +1,8 @@
 #include <tuple>
 
+#include "level/grid/tile.h"
 #include "level/tilesets/themes.h"
+#include "level/tilesets/tile_mappings.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/random.h"
+#include "level/grid/tile.h"
 
 TileIDs TileIDs::Run(int first, int last) {
     TileIDs ids;

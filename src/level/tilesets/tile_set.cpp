@@ -2,13 +2,20 @@
 
 #include <utility>
 
+#include "core/directions.h"
+#include "core/grid_types.h"
 #include "engine/assets/content_check.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
+#include "level/grid/tile.h"
+#include "level/grid/tile_grid.h"
 #include "level/tilesets/marker_tile_sets.h"
 #include "level/tilesets/themes.h"
+#include "level/tilesets/tile_mappings.h"
 
 namespace {
 

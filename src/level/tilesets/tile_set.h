@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/base/vector.h"
 #include "level/grid/tile_grid.h"
 #include "level/tilesets/tile_mappings.h"
 

@@ -1,6 +1,11 @@
 #pragma once
 
 #include "engine/base/event.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/scene/component.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 #include "input/cursor_selection.h"
 #include "net/room_discovery.h"
 

@@ -1,11 +1,18 @@
 #include "net/rooms/room_parts.h"
 
-#include "engine/engine.h"
-#include "engine/ui/ui.h"
+#include "core/language.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/text.h"
+#include "engine/ui/widgets/widget.h"
 #include "game/camera/camera_controller.h"
 #include "game/game_controller.h"
+#include "game/records/game_settings.h"
 #include "game/save/game_data_manager.h"
 #include "game/text/text_manager.h"
+#include "net/records.h"
 #include "net/room_discovery.h"
 
 REGISTER_COMPONENT(InternetInfoTips);

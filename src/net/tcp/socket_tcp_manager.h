@@ -10,7 +10,9 @@
 #include <string>
 #include <thread>
 
+#include "engine/base/ref.h"
 #include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "net/records.h"
 #include "net/tcp/tcp_frames.h"
 #include "net/udp/udp_socket.h"

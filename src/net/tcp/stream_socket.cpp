@@ -1,4 +1,5 @@
 #include "net/tcp/stream_socket.h"
+#include "engine/base/vector.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

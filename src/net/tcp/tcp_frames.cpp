@@ -3,6 +3,9 @@
 #include <charconv>
 
 #include "engine/base/log.h"
+#include "engine/base/named_enum.h"
+#include "engine/base/strings.h"
+#include "net/records.h"
 
 namespace {
 

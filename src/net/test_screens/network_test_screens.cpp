@@ -3,10 +3,17 @@
 #include <chrono>
 
 #include "engine/base/log.h"
-#include "engine/engine.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/input/key_code.h"
 #include "engine/input/keyboard.h"
 #include "engine/net/transport.h"
-#include "engine/ui/ui.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/text.h"
+#include "engine/ui/widgets/input_field.h"
+#include "engine/ui/widgets/widget.h"
 #include "game/text/text_manager.h"
 #include "net/udp/udp_socket.h"
 

@@ -5,8 +5,11 @@
 #include <string>
 #include <thread>
 
+#include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 
 class Button;
 class InputField;

@@ -7,8 +7,11 @@
 
 #include "engine/base/data.h"
 #include "engine/base/log.h"
+#include "engine/base/named_enum.h"
 #include "engine/net/transport.h"
 #include "engine/net/wire.h"
+#include "engine/scene/scene_object.h"
+#include "net/records.h"
 
 namespace {
 

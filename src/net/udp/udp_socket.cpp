@@ -1,7 +1,12 @@
 #include "net/udp/udp_socket.h"
 
-#include "engine/engine.h"
-#include "engine/ui/ui.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "game/records/game_settings.h"
 #include "game/save/game_data_manager.h"
 #include "ui/menus/menu_tools.h"
 

@@ -1,7 +1,12 @@
 #include "player/outfits/outfit.h"
 
+#include "core/entity/entity.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
 #include "enemies/enemy.h"
-#include "engine/engine.h"
+#include "engine/base/math.h"
+#include "engine/scene/scene_object.h"
+#include "player/outfits/outfit_mod_stat.h"
 #include "player/player.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/ordered_map.h"
+#include "engine/base/ref.h"
 #include "player/outfits/outfit_mod_stat.h"
 
 struct AttackInfo;

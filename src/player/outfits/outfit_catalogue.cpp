@@ -2,11 +2,17 @@
 
 #include <algorithm>
 
+#include "core/util/shared.h"
 #include "engine/assets/content_check.h"
-#include "engine/engine.h"
+#include "engine/base/ordered_map.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scenes.h"
 #include "game/game_controller.h"
+#include "game/records/game_data.h"
 #include "game/save/game_data_manager.h"
 #include "player/outfits/outfit.h"
+#include "player/outfits/outfit_mod_stat.h"
 #include "player/player.h"
 
 namespace {

@@ -1,8 +1,21 @@
 #include "player/outfits/outfit_mod_stat.h"
 
-#include "core/core.h"
+#include "core/combat/attack_info.h"
+#include "core/combat/health.h"
+#include "core/globals.h"
+#include "core/motion/movement.h"
+#include "core/skills/stat_data.h"
+#include "core/skills/stat_manager.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
+#include "core/util/shared.h"
+#include "engine/base/math.h"
+#include "engine/base/strings.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "game/text/text_manager.h"
 #include "player/player.h"
+#include "player/player_end_stats.h"
 #include "relics/loot/loot_manager.h"
 
 namespace {

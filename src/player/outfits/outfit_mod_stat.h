@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/stats/var_stat.h"
+#include "engine/base/named_enum.h"
 
 class Player;
 

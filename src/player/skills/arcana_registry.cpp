@@ -3,7 +3,10 @@
 #include "core/util/collections.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/content_check.h"
+#include "engine/base/data.h"
+#include "engine/base/strings.h"
 #include "engine/render/sprite.h"
+#include "player/player.h"
 #include "player/skills/arcana_stand_ins.h"
 #include "player/skills/skill_state.h"
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/base/vector.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 #include "player/skills/skill_state.h"
 
 // The base of the arcana that put a timed effect on their caster. The buff outlives the short cast, and the cooldown

@@ -1,10 +1,18 @@
 #include "player/skills/jump_state.h"
 
 #include "attacks/thrown/thrown_item.h"
-#include "core/core.h"
+#include "core/collisions.h"
+#include "core/fsm/fsm.h"
+#include "core/globals.h"
+#include "core/pools/pool_manager.h"
+#include "core/stats/var_stat.h"
+#include "core/timers/stopwatch.h"
 #include "engine/render/sprite_renderer.h"
-#include "fx/fx.h"
+#include "engine/scene/scene_object.h"
+#include "fx/particles/dust_emitter.h"
 #include "game/sound/sound_manager.h"
+#include "player/player.h"
+#include "player/skills/skill_state.h"
 
 Player::BaseJumpState::BaseJumpState(std::string newName, FSM* newFSM, Player* newEnt)
     : SkillState(std::move(newName), newFSM, newEnt), parentThrow(newEnt->throwScript) {

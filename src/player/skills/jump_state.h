@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "player/skills/skill_state.h"
 
 // The base of the arcana that leap to a point. The player's own lob carries it there, over pits and out of harm's way.

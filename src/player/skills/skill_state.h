@@ -7,6 +7,10 @@
 #include "core/skills/skill_levels.h"
 #include "core/skills/stat_data.h"
 #include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "player/player.h"
 
 // The base of every arcana: one state of the player's machine, named by its skill id. A cast follows the player's clip:

@@ -1,10 +1,21 @@
 #include "player/states/hit_states.h"
 
 #include "core/combat/health.h"
+#include "core/directions.h"
+#include "core/entity/entity_states.h"
+#include "core/fsm/fsm.h"
+#include "core/fsm/state.h"
+#include "core/fsm/state_owned.h"
+#include "core/stats/var_stat.h"
+#include "engine/base/ref.h"
+#include "engine/net/net_message.h"
+#include "engine/scene/scene_object.h"
 #include "game/game_controller.h"
 #include "game/sound/sound_manager.h"
 #include "input/player_input.h"
+#include "net/battle_server_manager.h"
 #include "net/player_sync.h"
+#include "player/player.h"
 #include "ui/hud/overhead_prompt.h"
 
 NET_SENDS(TransportObject, SetHurtState, (int playerID));

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/fsm/state_owned.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "player/player.h"
 
 // How the player gets about between casts.

@@ -3,6 +3,9 @@
 #include "core/combat/attack_info.h"
 #include "core/entity/entity_states.h"
 #include "core/fsm/state_owned.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
 #include "player/player.h"
 
 class FallMoveEffect;

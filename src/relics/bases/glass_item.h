@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/scene_object.h"
 #include "relics/bases/hook_items.h"
 #include "relics/inventory.h"
 

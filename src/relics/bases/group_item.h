@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/ordered_map.h"
 #include "relics/item.h"
 
 // The families of relics that share one slot.

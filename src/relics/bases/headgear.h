@@ -1,5 +1,11 @@
 #pragma once
 
+#include "engine/base/ordered_map.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "relics/item.h"
 
 class SpriteRenderer;

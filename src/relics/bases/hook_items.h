@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/int_comparison.h"
+#include "engine/base/ref.h"
 #include "relics/item.h"
 
 class Enemy;

@@ -1,6 +1,8 @@
 #include "relics/bases/item_recipe.h"
 
 #include "core/util/collections.h"
+#include "engine/base/random.h"
+#include "engine/base/strings.h"
 #include "relics/item.h"
 
 bool ItemRecipe::RecipeComplete(std::string_view recipeID, const IDs& items) {

@@ -1,6 +1,9 @@
 #include "relics/bases/resurrect_item.h"
 
+#include "core/entity/entity.h"
+#include "engine/scene/scene_object.h"
 #include "game/game_controller.h"
+#include "player/player.h"
 #include "relics/inventory.h"
 
 void ResurrectItem::ResurrectPlayer() {

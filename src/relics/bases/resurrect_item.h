@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/ref.h"
 #include "relics/item.h"
 
 // A relic that brings its dead player back. It waits to be asked by the player's dead state.

@@ -1,10 +1,24 @@
 // Relics that change how their owner's arcana work.
 
 #include "arcana/bases/melee_states.h"
+#include "core/element_type.h"
+#include "core/entity/entity.h"
+#include "core/skills/stat_data.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
+#include "engine/base/color.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/scene_object.h"
 #include "fx/status/auras.h"
-#include "relics/relic.h"
+#include "player/player.h"
+#include "player/skills/skill_state.h"
+#include "relics/bases/switched_item.h"
+#include "relics/item.h"
+#include "relics/item_category.h"
+#include "relics/relic_registry.h"
 
 // Empowers whichever dash is slotted, and shortens the cooldown of all of them.
 class EnhanceDash : public PlayerItem {

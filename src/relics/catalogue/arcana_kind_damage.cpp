@@ -2,9 +2,28 @@
 
 #include "relics/catalogue/arcana_kind_damage.h"
 
+#include "core/combat/health.h"
+#include "core/entity/entity.h"
 #include "core/motion/follow_transform.h"
+#include "core/skills/stat_data.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
+#include "core/timers/stopwatch.h"
+#include "core/util/shared.h"
+#include "engine/base/named_enum.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
+#include "player/player.h"
+#include "player/skills/skill_state.h"
+#include "relics/bases/headgear.h"
+#include "relics/bases/switched_item.h"
 #include "relics/catalogue/relic_tools.h"
-#include "relics/relic.h"
+#include "relics/item.h"
+#include "relics/item_category.h"
+#include "relics/relic_registry.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/ref.h"
 #include "relics/item.h"
 
 // Relics of arcana kinds that no draw offers; other relics and characters hand them out.

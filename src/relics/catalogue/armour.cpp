@@ -1,7 +1,22 @@
 // Relics that raise their owner's armour.
 
+#include "core/combat/health.h"
+#include "core/entity/entity.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
+#include "engine/base/math.h"
+#include "engine/base/strings.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
+#include "player/player.h"
+#include "relics/bases/headgear.h"
+#include "relics/bases/hook_items.h"
+#include "relics/bases/switched_item.h"
 #include "relics/catalogue/relic_tools.h"
-#include "relics/relic.h"
+#include "relics/inventory.h"
+#include "relics/item.h"
+#include "relics/relic_registry.h"
+#include "relics/wallet.h"
 
 class ArmorUp : public Item {
 public:

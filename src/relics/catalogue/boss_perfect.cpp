@@ -1,7 +1,14 @@
 // A relic that grows with every boss beaten unhurt.
 
+#include "core/entity/entity.h"
+#include "core/skills/stat_data.h"
+#include "core/stats/stat_mod.h"
+#include "engine/scene/scene_object.h"
+#include "player/player.h"
+#include "relics/bases/switched_item.h"
 #include "relics/catalogue/relic_tools.h"
-#include "relics/relic.h"
+#include "relics/inventory.h"
+#include "relics/relic_registry.h"
 #include "rooms/boss/boss_room.h"
 
 class DamageUpWithBossPerfect : public PlayerItem {

@@ -1,7 +1,30 @@
 // Relics whose damage grows with something the game counts: gold, platinum, relics, curses, kills, elements.
 
+#include "core/combat/attack_info.h"
+#include "core/combat/health.h"
+#include "core/element_type.h"
+#include "core/entity/entity.h"
+#include "core/skills/stat_data.h"
+#include "core/skills/stat_manager.h"
+#include "core/stats/stat_mod.h"
+#include "core/timers/stopwatch.h"
+#include "core/util/shared.h"
+#include "engine/base/ref.h"
+#include "engine/physics/collider_kinds.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
+#include "player/player.h"
+#include "player/skills/skill_state.h"
+#include "relics/bases/group_item.h"
+#include "relics/bases/headgear.h"
+#include "relics/bases/hook_items.h"
+#include "relics/bases/switched_item.h"
 #include "relics/catalogue/relic_tools.h"
-#include "relics/relic.h"
+#include "relics/inventory.h"
+#include "relics/item.h"
+#include "relics/item_category.h"
+#include "relics/relic_registry.h"
+#include "relics/wallet.h"
 
 // Damage grows with the gold that the players share, counted once a second at most.
 class DamageUpWithGold : public Item {

@@ -1,8 +1,14 @@
 // Relics that raise the damage of one element's arcana.
 
 #include "relics/catalogue/element_damage.h"
-
-#include "relics/relic.h"
+#include "core/element_type.h"
+#include "core/skills/stat_data.h"
+#include "core/skills/stat_manager.h"
+#include "core/util/shared.h"
+#include "engine/base/named_enum.h"
+#include "engine/scene/scene_object.h"
+#include "relics/item.h"
+#include "relics/relic_registry.h"
 
 ElementalDamageUp::ElementalDamageUp(std::string_view id, ElementType element, float increase)
     : Item(id), element(element), elementStr(EnumName(element)), damageMod(Multiplicative(increase)) {

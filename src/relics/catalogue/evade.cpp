@@ -1,7 +1,13 @@
 // Relics that let their holder evade hits.
 
+#include "core/combat/health.h"
+#include "core/entity/entity.h"
+#include "core/skills/stat_data.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
 #include "relics/bases/hook_items.h"
-#include "relics/relic.h"
+#include "relics/bases/switched_item.h"
+#include "relics/relic_registry.h"
 
 // A curse: more evasion for half the critical chance.
 class EvadeUpCritDown : public SwitchedItem {

@@ -1,12 +1,19 @@
 // Relics that make their holder fragile: less health for more damage, or half the health won back kill by kill.
 
+#include "core/combat/attack_info.h"
+#include "core/combat/health.h"
+#include "core/entity/entity.h"
+#include "core/skills/stat_data.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
+#include "relics/bases/hook_items.h"
+#include "relics/bases/switched_item.h"
+#include "relics/relic_registry.h"
 #include "game/game_controller.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
 #include "player/player.h"
-#include "relics/bases/hook_items.h"
 #include "relics/inventory.h"
-#include "relics/relic.h"
 
 NET_SENDS(TransportObject, SetHalfGlassKills, (int playerID, int kills));
 

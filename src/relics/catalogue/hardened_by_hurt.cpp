@@ -3,11 +3,23 @@
 
 #include <map>
 
+#include "core/combat/attack_info.h"
+#include "core/combat/health.h"
+#include "core/entity/entity.h"
+#include "core/skills/cooldown.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
+#include "engine/base/ref.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 #include "game/run/run_data.h"
+#include "player/player.h"
 #include "relics/bases/hook_items.h"
 #include "relics/catalogue/relic_tools.h"
-#include "relics/relic.h"
+#include "relics/item_category.h"
+#include "relics/relic_registry.h"
 
 namespace {
 

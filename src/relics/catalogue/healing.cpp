@@ -1,12 +1,23 @@
 // Relics that make their holder's heals stronger.
 
+#include "core/combat/health.h"
+#include "core/entity/entity.h"
 #include "core/entity/head_position.h"
 #include "core/globals.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
+#include "engine/base/ref.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "game/game_controller.h"
+#include "player/player.h"
 #include "relics/bases/headgear.h"
 #include "relics/bases/resurrect_item.h"
+#include "relics/bases/switched_item.h"
+#include "relics/item.h"
+#include "relics/item_category.h"
 #include "relics/loot/loot_manager.h"
-#include "relics/relic.h"
+#include "relics/relic_registry.h"
 
 // A tenth of the holder's heals are doubled.
 class CritHealChanceUpLow : public SwitchedItem {

@@ -1,11 +1,25 @@
 // Relics that heal in answer to what happens in a fight, and the hub's curse that forbids healing but the floor's.
 
+#include "core/combat/attack_info.h"
+#include "core/combat/health.h"
+#include "core/entity/entity.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
+#include "engine/base/math.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "game/game_controller.h"
+#include "player/player.h"
 #include "relics/bases/hook_items.h"
 #include "relics/catalogue/relic_tools.h"
+#include "relics/item.h"
+#include "relics/item_category.h"
 #include "relics/pickups/orbs.h"
-#include "relics/relic.h"
+#include "relics/relic_registry.h"
 
 namespace {
 

@@ -1,8 +1,19 @@
 // Relics that keep their holder from being staggered, or harden it against a hit it has seen before.
 
+#include "core/combat/attack_info.h"
+#include "core/combat/health.h"
+#include "core/entity/entity.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
+#include "player/player.h"
+#include "player/skills/skill_state.h"
 #include "relics/bases/hook_items.h"
-#include "relics/relic.h"
+#include "relics/bases/switched_item.h"
+#include "relics/item_category.h"
+#include "relics/relic_registry.h"
 
 // No arcana, the basic attack and the dash included, can be broken off by a hit while it runs.
 class IgnoreHurtDuringCast : public PlayerItem {

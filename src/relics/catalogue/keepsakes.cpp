@@ -1,8 +1,20 @@
 // The relics that a new player starts with.
 
+#include "core/entity/entity.h"
+#include "core/globals.h"
+#include "core/motion/movement.h"
+#include "core/skills/stat_data.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
 #include "game/game_controller.h"
+#include "game/records/game_data.h"
 #include "game/save/game_data_manager.h"
-#include "relics/relic.h"
+#include "player/player.h"
+#include "relics/bases/switched_item.h"
+#include "relics/inventory.h"
+#include "relics/item.h"
+#include "relics/item_category.h"
+#include "relics/relic_registry.h"
 
 // A keepsake. It does nothing but count the victories over the final boss.
 class PlayerStartItem : public Item {

@@ -2,11 +2,22 @@
 
 #include "arcana/bases/dash_states.h"
 #include "core/animation/anim_speed_handler.h"
+#include "core/entity/entity.h"
 #include "core/skills/cooldown.h"
+#include "core/skills/stat_data.h"
+#include "core/stats/stat_mod.h"
+#include "engine/base/random.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sound_manager.h"
+#include "player/player.h"
 #include "player/player_hud.h"
-#include "relics/relic.h"
+#include "player/skills/skill_state.h"
+#include "relics/bases/headgear.h"
+#include "relics/bases/switched_item.h"
+#include "relics/relic_registry.h"
 
 // Now and then an arcana is cast empowered, and its cooldown is halved once it ends.
 class MagicianHat : public HeadgearItem {

@@ -1,14 +1,22 @@
 // The horse mask that quickens its wearer's run, the rainbow trail that paints the way behind, and the unicorn mask
 // that the two make together.
 
+#include "core/entity/entity.h"
 #include "core/globals.h"
 #include "core/motion/movement.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
+#include "engine/base/ref.h"
 #include "engine/particles/particle_system.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sound_manager.h"
+#include "player/player.h"
 #include "relics/bases/headgear.h"
 #include "relics/bases/switched_item.h"
-#include "relics/relic.h"
+#include "relics/item.h"
+#include "relics/relic_registry.h"
 
 namespace {
 

@@ -2,10 +2,31 @@
 
 #include <map>
 
+#include "core/combat/attack_info.h"
+#include "core/combat/health.h"
+#include "core/entity/entity.h"
+#include "core/int_comparison.h"
+#include "core/skills/stat_data.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
+#include "core/timers/stopwatch.h"
+#include "core/util/shared.h"
+#include "engine/base/math.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/physics/collider_kinds.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 #include "game/run/run_data.h"
+#include "player/player.h"
+#include "player/skills/skill_state.h"
 #include "relics/bases/hook_items.h"
+#include "relics/bases/switched_item.h"
 #include "relics/catalogue/relic_tools.h"
-#include "relics/relic.h"
+#include "relics/inventory.h"
+#include "relics/item.h"
+#include "relics/item_category.h"
+#include "relics/relic_registry.h"
 
 // A curse: two fifths less maximum health, and damage that grows as health falls, up to half again at 50 health.
 class MaxHPDownDamageUpPercent : public PlayerItem {

@@ -2,9 +2,28 @@
 // ready or runs out.
 
 #include "areaeffects/ice/frost_nova.h"
+#include "core/combat/attack_info.h"
+#include "core/combat/health.h"
+#include "core/entity/entity.h"
 #include "core/globals.h"
+#include "core/int_comparison.h"
+#include "core/motion/movement.h"
+#include "core/skills/stat_data.h"
+#include "core/skills/stat_manager.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
+#include "engine/base/math.h"
+#include "engine/base/ref.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "game/run/run_data.h"
-#include "relics/relic.h"
+#include "player/player.h"
+#include "player/skills/skill_state.h"
+#include "relics/bases/hook_items.h"
+#include "relics/bases/switched_item.h"
+#include "relics/item.h"
+#include "relics/item_category.h"
+#include "relics/relic_registry.h"
 
 namespace {
 

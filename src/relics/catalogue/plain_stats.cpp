@@ -1,6 +1,20 @@
-// The relics that only put fixed modifiers on stats, and the groups, which only hold other relics.
+#include "core/combat/health.h"
+#include "core/entity/entity.h"
+#include "core/motion/movement.h"
+#include "core/skills/stat_data.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
+#include "core/util/shared.h"
+#include "engine/base/math.h"
+#include "engine/base/strings.h"
+#include "engine/scene/scene_object.h"
+#include "player/player.h"
+#include "relics/bases/group_item.h"
+#include "relics/bases/switched_item.h"
+#include "relics/item.h"
+#include "relics/relic_registry.h"
 
-#include "relics/relic.h"
+// The relics that only put fixed modifiers on stats, and the groups, which only hold other relics.
 
 namespace {
 

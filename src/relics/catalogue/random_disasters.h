@@ -1,6 +1,11 @@
 #pragma once
 
 #include "core/timers/stopwatch.h"
+#include "engine/base/named_enum.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 #include "relics/item.h"
 
 class Blizzard;

@@ -1,8 +1,20 @@
 #include "relics/catalogue/relic_tools.h"
 
+#include "core/combat/attack_info.h"
+#include "core/combat/health.h"
+#include "core/entity/entity.h"
+#include "core/stats/stat_mod.h"
+#include "core/util/shared.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "game/game_controller.h"
+#include "player/player.h"
+#include "relics/bases/group_item.h"
+#include "relics/inventory.h"
+#include "relics/item.h"
 #include "relics/pickups/orbs.h"
-#include "relics/relic.h"
 
 namespace {
 

@@ -3,6 +3,10 @@
 // What several families of relics share.
 
 #include "core/timers/stopwatch.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 #include "game/game_controller.h"
 #include "relics/item.h"
 #include "services/start/loading_screen.h"

@@ -1,8 +1,24 @@
 // Relics that soften what the elements do to their owner: the damage of an element, the chance of its status effect,
 // or the status effect altogether.
 
+#include "core/combat/attack_info.h"
+#include "core/combat/health.h"
+#include "core/element_type.h"
+#include "core/entity/entity.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
+#include "core/util/shared.h"
+#include "engine/base/ordered_map.h"
+#include "engine/base/ref.h"
+#include "engine/scene/scene_object.h"
+#include "player/player.h"
+#include "player/player_end_stats.h"
+#include "player/skills/skill_state.h"
+#include "relics/bases/group_item.h"
 #include "relics/bases/hook_items.h"
-#include "relics/relic.h"
+#include "relics/item.h"
+#include "relics/item_category.h"
+#include "relics/relic_registry.h"
 
 namespace {
 

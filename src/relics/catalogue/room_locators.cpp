@@ -2,6 +2,17 @@
 // every floor, the exit locator that swallows them and becomes the perfect one, the stage map, and two relics that turn
 // the uncovered share of the minimap into damage or health.
 
+#include "core/combat/health.h"
+#include "core/entity/entity.h"
+#include "core/skills/stat_data.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
+#include "core/timers/stopwatch.h"
+#include "engine/base/math.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 #include "game/flow/next_level_loader.h"
 #include "game/game_controller.h"
 #include "game/run/run_data.h"
@@ -9,10 +20,16 @@
 #include "level/level.h"
 #include "level/level_generator.h"
 #include "level/minimap/compass_indicator_trigger.h"
+#include "level/minimap/compass_indicator_type.h"
 #include "level/minimap/minimap.h"
 #include "level/minimap/minimap_section.h"
+#include "player/player.h"
+#include "relics/bases/group_item.h"
+#include "relics/bases/switched_item.h"
 #include "relics/catalogue/relic_tools.h"
-#include "relics/relic.h"
+#include "relics/inventory.h"
+#include "relics/item.h"
+#include "relics/relic_registry.h"
 #include "services/start/loading_screen.h"
 
 namespace {

@@ -1,14 +1,27 @@
 // The cursed run modifiers of the hub that change both sides at once: every player in play and every enemy, those
 // present and those still to come, for as long as either player holds one.
 
+#include "bosses/boss.h"
 #include "bosses/final/final_boss.h"
+#include "core/combat/health.h"
+#include "core/entity/entity.h"
 #include "core/motion/movement.h"
+#include "core/skills/stat_data.h"
+#include "core/skills/stat_manager.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
+#include "core/util/shared.h"
 #include "enemies/enemy.h"
 #include "enemies/skills/skill_state.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/scene/scene_object.h"
 #include "game/game_controller.h"
 #include "level/level.h"
+#include "player/player.h"
 #include "relics/catalogue/relic_tools.h"
-#include "relics/relic.h"
+#include "relics/item.h"
+#include "relics/relic_registry.h"
 
 namespace {
 

@@ -1,12 +1,28 @@
 // Relics that cheat death: by surviving a killing blow, or by standing up again after it.
 
+#include "core/combat/attack_info.h"
+#include "core/combat/health.h"
+#include "core/entity/entity.h"
+#include "core/globals.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
+#include "core/timers/timer_service.h"
+#include "engine/base/math.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "game/game_controller.h"
+#include "player/player.h"
+#include "player/skills/skill_state.h"
 #include "relics/bases/hook_items.h"
 #include "relics/bases/resurrect_item.h"
 #include "relics/catalogue/relic_tools.h"
 #include "relics/inventory.h"
-#include "relics/relic.h"
+#include "relics/item_category.h"
+#include "relics/relic_registry.h"
 
 namespace {
 

@@ -1,9 +1,27 @@
 // The Seven Flush: one relic for each element, awake only while all six slots and the reserve hold that element.
 
+#include "core/combat/health.h"
+#include "core/element_type.h"
+#include "core/entity/entity.h"
+#include "core/motion/movement.h"
+#include "core/skills/stat_data.h"
+#include "core/skills/stat_manager.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
+#include "engine/base/color.h"
+#include "engine/base/named_enum.h"
+#include "engine/base/ordered_map.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/scene_object.h"
 #include "fx/status/auras.h"
-#include "relics/relic.h"
+#include "player/player.h"
+#include "player/skills/skill_state.h"
+#include "relics/item.h"
+#include "relics/item_category.h"
+#include "relics/relic_registry.h"
 
 // Counts the loadout and, while the flush is complete, dresses the owner in the element and applies its modifiers.
 class SevenFlush : public Item {

@@ -1,10 +1,30 @@
 // Relics of the signature arcana, of empowering and of buffs: the wanderer's figurine and doll and the set that they
 // make, a meter full at every floor, and relics that empower arcana or lengthen buffs.
 
+#include "core/combat/attack_info.h"
+#include "core/combat/health.h"
+#include "core/entity/entity.h"
 #include "core/globals.h"
+#include "core/int_comparison.h"
+#include "core/motion/movement.h"
+#include "core/skills/stat_data.h"
+#include "core/skills/stat_manager.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
+#include "core/timers/stopwatch.h"
+#include "engine/base/ref.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 #include "game/game_controller.h"
+#include "player/player.h"
+#include "player/skills/skill_state.h"
+#include "relics/bases/hook_items.h"
+#include "relics/bases/switched_item.h"
 #include "relics/catalogue/relic_tools.h"
-#include "relics/relic.h"
+#include "relics/inventory.h"
+#include "relics/item.h"
+#include "relics/item_category.h"
+#include "relics/relic_registry.h"
 #include "services/start/loading_screen.h"
 
 // Follows whichever arcana is its owner's signature, and keeps its modifiers on that one.

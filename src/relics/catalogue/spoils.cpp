@@ -1,16 +1,31 @@
 // Relics that bring in more gold, platinum and health.
 
+#include "core/combat/attack.h"
+#include "core/combat/attack_info.h"
+#include "core/combat/health.h"
+#include "core/entity/entity.h"
+#include "core/skills/stat_data.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
 #include "enemies/uniques/pinata.h"
+#include "engine/base/math.h"
+#include "engine/base/random.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
 #include "fx/markers/emote_emitter.h"
 #include "game/game_controller.h"
 #include "level/level.h"
 #include "level/minimap/minimap_section.h"
+#include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "relics/bases/headgear.h"
 #include "relics/bases/hook_items.h"
+#include "relics/bases/switched_item.h"
 #include "relics/catalogue/relic_tools.h"
+#include "relics/inventory.h"
+#include "relics/item.h"
 #include "relics/loot/loot_manager.h"
-#include "relics/relic.h"
+#include "relics/relic_registry.h"
 
 namespace {
 

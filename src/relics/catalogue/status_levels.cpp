@@ -1,6 +1,12 @@
-// Relics that make the ailments of one element's hits stronger.
+#include "core/element_type.h"
+#include "core/skills/stat_data.h"
+#include "core/stats/stat_mod.h"
+#include "core/util/shared.h"
+#include "engine/scene/scene_object.h"
+#include "relics/item.h"
+#include "relics/relic_registry.h"
 
-#include "relics/relic.h"
+// Relics that make the ailments of one element's hits stronger.
 
 // Raises the level of the ailment that hits of one element start; an element without levels changes nothing.
 class ElementalStatusLevelUp : public Item {

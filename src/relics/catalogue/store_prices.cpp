@@ -2,16 +2,30 @@
 // and a shortfall of gold paid in health or in platinum. They hook the stands' shared events, so they reach the stands
 // present and those still to come.
 
+#include "core/combat/health.h"
+#include "core/entity/entity.h"
 #include "core/pools/pool_manager.h"
+#include "core/skills/stat_data.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
 #include "fx/markers/emote_emitter.h"
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
 #include "game/flow/next_level_loader.h"
 #include "game/sound/sound_manager.h"
+#include "player/player.h"
+#include "relics/bases/switched_item.h"
 #include "relics/catalogue/relic_tools.h"
-#include "relics/relic.h"
+#include "relics/inventory.h"
+#include "relics/relic_registry.h"
 #include "relics/stores/arcana_stand.h"
 #include "relics/stores/relic_stand.h"
+#include "relics/stores/store_item.h"
+#include "relics/wallet.h"
 
 namespace {
 

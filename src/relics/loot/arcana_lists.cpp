@@ -1,8 +1,14 @@
 // Which arcana can be drawn on this floor.
 
+#include "core/element_type.h"
 #include "core/util/collections.h"
+#include "engine/base/data.h"
+#include "engine/base/random.h"
+#include "engine/base/strings.h"
 #include "game/game_controller.h"
+#include "game/records/game_data.h"
 #include "game/save/game_data_manager.h"
+#include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "relics/loot/loot_manager.h"
 

@@ -3,6 +3,9 @@
 #include "core/assets/asset_lookup.h"
 #include "core/util/collections.h"
 #include "engine/assets/content_check.h"
+#include "engine/base/data.h"
+#include "engine/base/ordered_map.h"
+#include "engine/base/strings.h"
 #include "player/skills/skill_state.h"
 #include "relics/loot/loot_manager.h"
 

@@ -1,11 +1,18 @@
 // Puts loot on the floor.
 
+#include "engine/base/math.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "fx/markers/emote_emitter.h"
+#include "fx/particles/particle_override.h"
 #include "game/game_controller.h"
 #include "game/sound/sound_manager.h"
 #include "net/battle_server_manager.h"
 #include "player/ghost.h"
+#include "player/player.h"
 #include "player/skills/skill_state.h"
+#include "relics/loot/drop_table.h"
 #include "relics/loot/loot_manager.h"
 #include "relics/pickups/item_spawner.h"
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/stats/var_stat.h"
+#include "engine/base/ordered_map.h"
+#include "engine/base/vector.h"
 #include "relics/loot/drop_table.h"
 
 class Item;

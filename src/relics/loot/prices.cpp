@@ -1,7 +1,10 @@
 #include <optional>
 
 #include "core/assets/asset_lookup.h"
-#include "engine/engine.h"
+#include "engine/base/data.h"
+#include "engine/base/ordered_map.h"
+#include "engine/scene/frame.h"
+#include "engine/scene/scene_object.h"
 #include "relics/loot/loot_manager.h"
 #include "relics/relic_registry.h"
 

@@ -1,10 +1,21 @@
 // Which relics can be drawn on this floor.
 
+#include "core/util/collections.h"
+#include "core/util/shared.h"
+#include "engine/base/ordered_map.h"
+#include "engine/base/random.h"
+#include "engine/base/strings.h"
+#include "engine/scene/scene_object.h"
 #include "game/game_controller.h"
+#include "game/records/game_data.h"
 #include "game/save/game_data_manager.h"
+#include "player/player.h"
+#include "relics/bases/group_item.h"
 #include "relics/bases/item_recipe.h"
+#include "relics/inventory.h"
+#include "relics/item.h"
 #include "relics/loot/loot_manager.h"
-#include "relics/relic.h"
+#include "relics/relic_registry.h"
 
 namespace {
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "engine/base/color.h"
+#include "engine/base/named_enum.h"
+#include "engine/base/ref.h"
+#include "engine/scene/fields.h"
 #include "relics/pickups/pickup_item.h"
 
 class Animator;

@@ -1,7 +1,7 @@
 #include "relics/pickups/interact_prompt.h"
 
 #include "core/pools/pool_manager.h"
-#include "engine/engine.h"
+#include "engine/scene/scene_object.h"
 #include "input/player_input.h"
 #include "player/player.h"
 #include "ui/hud/overhead_prompt.h"

@@ -3,6 +3,10 @@
 #include "core/entity/target_info.h"
 #include "core/stats/stat_mod.h"
 #include "core/timers/timer_service.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "net/records.h"
 #include "relics/pickups/interact_prompt.h"
 

@@ -1,14 +1,26 @@
 #include "relics/stores/heal_stand.h"
 
-#include "core/core.h"
+#include "core/combat/health.h"
+#include "core/entity/target_info.h"
+#include "core/stats/var_stat.h"
+#include "core/util/collections.h"
+#include "engine/base/math.h"
+#include "engine/base/ref.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "engine/ui/text.h"
 #include "game/game_controller.h"
 #include "game/run/run_data.h"
 #include "game/text/text_manager.h"
+#include "net/records.h"
 #include "player/ghost.h"
 #include "player/player.h"
+#include "player/player_end_stats.h"
 #include "relics/pickups/orbs.h"
 #include "relics/stores/price_marker.h"
+#include "relics/stores/store_item.h"
 
 REGISTER_COMPONENT(HealStoreItem);
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "engine/base/event.h"
+#include "engine/base/ref.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/template.h"
 #include "relics/stores/store_item.h"
 
 // The stand that sells a potion, which heals every living player and revives the dead. Each one of a run is weaker.

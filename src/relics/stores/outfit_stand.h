@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/base/ref.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/template.h"
 #include "relics/stores/store_item.h"
 
 class OutfitMerchantNpc;

@@ -1,6 +1,9 @@
 #include "relics/stores/price_marker.h"
 
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "fx/markers/pixel_digits.h"
 #include "fx/sprites/sorting.h"
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "engine/base/event.h"
+#include "engine/base/ref.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/template.h"
 #include "net/records.h"
 #include "relics/stores/store_item.h"
 

@@ -1,7 +1,18 @@
 #pragma once
 
 #include "core/stats/var_stat.h"
+#include "engine/base/color.h"
+#include "engine/base/event.h"
+#include "engine/base/math.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/render/live_list.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "relics/pickups/interact_prompt.h"
 
 class Animator;

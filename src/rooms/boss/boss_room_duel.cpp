@@ -1,6 +1,12 @@
 // After a boss, two players who are both standing fight each other. It costs neither any health.
 
-#include "core/core.h"
+#include "core/animation/animation_tools.h"
+#include "core/combat/health.h"
+#include "core/directions.h"
+#include "engine/base/color.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/routine.h"
 #include "game/camera/camera_controller.h"
 #include "game/game_controller.h"
 #include "game/run/run_data.h"

@@ -2,7 +2,11 @@
 
 #include <map>
 
+#include "engine/base/named_enum.h"
+#include "engine/base/ref.h"
 #include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "player/player.h"
 
 class CircleCollider;

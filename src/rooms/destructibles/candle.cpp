@@ -1,8 +1,16 @@
 #include "rooms/destructibles/candle.h"
 
-#include "core/core.h"
+#include "core/combat/attack_info.h"
+#include "core/combat/health.h"
+#include "core/element_type.h"
+#include "core/entity/entity.h"
+#include "core/stats/var_stat.h"
 #include "engine/animation/animator.h"
-#include "fx/fx.h"
+#include "engine/base/random.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "fx/particles/particle_effect.h"
+#include "rooms/destructibles/destructible.h"
 
 REGISTER_COMPONENT(Candle);
 

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "core/entity/entity_states.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 
 // The base of all that breaks: when its health runs out or, for some, when an actor walks into it. In two-device play
 // the host decides the breaks by hits, and tells the guest by the object's name.

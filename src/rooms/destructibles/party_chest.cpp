@@ -1,4 +1,7 @@
-#include "core/core.h"
+#include "core/util/collections.h"
+#include "engine/base/random.h"
+#include "engine/base/strings.h"
+#include "engine/scene/component.h"
 #include "game/game_controller.h"
 #include "player/player.h"
 #include "relics/inventory.h"

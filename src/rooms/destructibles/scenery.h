@@ -1,5 +1,11 @@
 #pragma once
 
+#include "engine/base/named_enum.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/template.h"
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/emitters.h"
 #include "fx/sprites/elemental_variants.h"

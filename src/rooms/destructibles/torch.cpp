@@ -1,15 +1,24 @@
 #include "rooms/destructibles/torch.h"
 
 #include "areaeffects/bursts/elemental_burst.h"
-#include "core/core.h"
 #include "engine/animation/animator.h"
+#include "engine/base/color.h"
+#include "engine/base/math.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/light.h"
+#include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
-#include "fx/fx.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "fx/particles/particle_effect.h"
 #include "game/game_controller.h"
 #include "game/sound/sound_manager.h"
+#include "rooms/destructibles/destructible.h"
 
 REGISTER_COMPONENT(Torch);
 REGISTER_COMPONENT(WallTorch);

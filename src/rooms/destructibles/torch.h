@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/named_enum.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 #include "rooms/destructibles/destructible.h"
 

@@ -5,6 +5,12 @@
 #include <span>
 #include <string_view>
 
+#include "engine/base/named_enum.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "rooms/destructibles/destructible.h"
 

@@ -1,8 +1,18 @@
 #include "rooms/destructibles/tree.h"
 
-#include "core/core.h"
+#include "core/combat/attack_info.h"
+#include "core/combat/health.h"
+#include "core/entity/entity.h"
+#include "core/pools/pool_manager.h"
+#include "engine/base/random.h"
+#include "engine/base/vector.h"
+#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
-#include "fx/fx.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "fx/particles/emitters.h"
+#include "rooms/destructibles/destructible.h"
 
 REGISTER_COMPONENT(Tree);
 

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "core/stats/var_stat.h"
+#include "engine/base/ref.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 #include "rooms/destructibles/destructible.h"
 
 class Sprite;

@@ -1,6 +1,11 @@
 #pragma once
 
-#include "engine/engine.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 
 class Animator;
 class AudioSource;

@@ -3,6 +3,11 @@
 #include <array>
 
 #include "engine/base/event.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "rooms/portals/way_opening.h"
 

@@ -2,6 +2,11 @@
 
 #include <span>
 
+#include "engine/base/color.h"
+#include "engine/base/ref.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "relics/pickups/interact_prompt.h"
 

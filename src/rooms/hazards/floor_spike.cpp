@@ -1,9 +1,14 @@
 #include "rooms/hazards/floor_spike.h"
 
-#include "core/core.h"
+#include "core/combat/attack.h"
+#include "core/globals.h"
+#include "core/timers/timer_service.h"
 #include "enemies/enemy.h"
 #include "engine/animation/animator.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "fx/sprites/sorting.h"
 #include "game/sound/sound_manager.h"
 

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "core/timers/timer_service.h"
+#include "engine/base/named_enum.h"
+#include "engine/base/ref.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 
 class Attack;

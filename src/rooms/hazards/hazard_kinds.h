@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "rooms/hazards/hazard.h"
 
 class AudioSource;

@@ -1,6 +1,10 @@
 #pragma once
 
-#include "engine/engine.h"
+#include "engine/base/ref.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 
 class Npc;
 class Sprite;

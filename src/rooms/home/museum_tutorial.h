@@ -3,6 +3,11 @@
 #include <array>
 
 #include "core/util/particle_settings.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 
 class Animator;

@@ -4,6 +4,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 
 class BoxCollider;

@@ -1,5 +1,12 @@
 #pragma once
 
+#include "engine/base/color.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "level/portal_type.h"
 

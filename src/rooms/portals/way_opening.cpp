@@ -4,7 +4,11 @@
 #include <tuple>
 #include <utility>
 
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/scene/clock.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
 #include "game/camera/camera_controller.h"
 #include "net/battle_server_manager.h"
 #include "ui/hud/clear_of_hud.h"

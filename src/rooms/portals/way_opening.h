@@ -3,6 +3,8 @@
 #include <functional>
 #include <optional>
 
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 
 // The wait of a way about to open where the view frames its place under the interface, as a portal that opens as its

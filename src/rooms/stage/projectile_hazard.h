@@ -1,8 +1,14 @@
 #pragma once
 
 #include "core/timers/timer_service.h"
+#include "engine/base/named_enum.h"
 #include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class LineRenderer;

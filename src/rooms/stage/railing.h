@@ -1,6 +1,10 @@
 #pragma once
 
+#include "engine/base/named_enum.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 
 class BoxCollider;
 class ElementalSpriteSelector;

@@ -3,8 +3,13 @@
 #include <algorithm>
 
 #include "core/globals.h"
+#include "engine/base/color.h"
 #include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/render/camera.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "game/camera/camera_controller.h"
 #include "game/game_controller.h"

@@ -1,8 +1,14 @@
 #include "rooms/survival/barriers.h"
 
-#include "core/core.h"
+#include "core/globals.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(RetractableWall);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/directions.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 // A piece of wall that a survival room raises when it locks, and lowers when it ends.

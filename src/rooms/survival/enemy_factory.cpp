@@ -1,9 +1,21 @@
 #include "rooms/survival/enemy_factory.h"
 
-#include "core/core.h"
+#include "core/combat/health.h"
+#include "core/entity/entity.h"
+#include "core/globals.h"
+#include "core/timers/timer_service.h"
 #include "enemies/enemy.h"
+#include "engine/base/log.h"
 #include "engine/base/place_seed.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "game/game_controller.h"
+#include "net/battle_server_manager.h"
 #include "net/player_sync.h"
 
 REGISTER_COMPONENT(EnemyFactory);

@@ -1,9 +1,17 @@
 #include <algorithm>
 #include <span>
 
-#include "core/core.h"
+#include "core/directions.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
-#include "fx/fx.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
+#include "fx/particles/particle_effect.h"
+#include "fx/particles/particle_override.h"
+#include "level/grid/tile.h"
+#include "level/grid/tile_grid.h"
 #include "level/room/room.h"
 #include "rooms/survival/survival_room.h"
 

@@ -6,6 +6,13 @@
 #include "core/directions.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/event.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class EnemyFactory;

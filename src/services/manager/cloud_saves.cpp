@@ -2,15 +2,22 @@
 
 #include <chrono>
 
-#include "engine/engine.h"
+#include "engine/base/log.h"
+#include "engine/base/named_enum.h"
+#include "engine/base/ordered_map.h"
 #include "engine/net/web_request.h"
 #include "engine/platform/files.h"
+#include "engine/scene/routine.h"
+#include "game/records/game_data.h"
+#include "game/records/game_settings.h"
+#include "game/records/game_vars.h"
 #include "game/save/checked_file.h"
 #include "game/save/game_data_manager.h"
 #include "game/save/record_codec.h"
 #include "game/save/save_writer.h"
 #include "game/text/text_manager.h"
 #include "services/manager/sdk_manager.h"
+#include "services/platform/provider.h"
 
 namespace {
 

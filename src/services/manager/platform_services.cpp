@@ -1,7 +1,12 @@
 // The manager's use of the platform's play-time limits, achievements and news board.
 
-#include "engine/engine.h"
+#include "engine/base/data.h"
+#include "engine/base/log.h"
+#include "engine/base/named_enum.h"
+#include "engine/scene/routine.h"
+#include "game/run/achievement.h"
 #include "services/manager/sdk_manager.h"
+#include "services/platform/provider.h"
 
 namespace {
 

@@ -1,9 +1,15 @@
 #include "services/manager/sdk_manager.h"
 
-#include "engine/engine.h"
+#include "engine/base/log.h"
+#include "engine/base/strings.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
 #include "game/save/game_data_manager.h"
 #include "game/text/text_manager.h"
+#include "services/platform/provider.h"
+#include "services/publisher/account.h"
 #include "services/publisher/common.h"
+#include "services/publisher/records.h"
 #include "services/system_language.h"
 
 REGISTER_COMPONENT(SDKManager);

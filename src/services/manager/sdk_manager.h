@@ -1,6 +1,11 @@
 #pragma once
 
 #include "engine/base/event.h"
+#include "engine/base/named_enum.h"
+#include "engine/base/ordered_map.h"
+#include "engine/base/ref.h"
+#include "engine/scene/component.h"
+#include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "game/run/achievement.h"
 #include "services/platform/provider.h"

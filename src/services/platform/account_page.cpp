@@ -1,7 +1,11 @@
 #include "services/platform/account_page.h"
 
-#include "engine/engine.h"
-#include "engine/ui/ui.h"
+#include "engine/base/ref.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
+#include "engine/ui/text.h"
+#include "engine/ui/widgets/widget.h"
 #include "game/text/text_manager.h"
 #include "input/input_controller.h"
 #include "services/widgets/input_mode.h"

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/base/data.h"
+#include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "services/platform/provider.h"
 #include "services/publisher/sdk_log.h"

@@ -4,13 +4,18 @@
 #include <filesystem>
 #include <random>
 
-#include "engine/engine.h"
+#include "engine/base/data.h"
+#include "engine/base/log.h"
+#include "engine/base/strings.h"
 #include "engine/net/web_request.h"
 #include "engine/platform/files.h"
 #include "engine/platform/platform.h"
 #include "game/text/text_manager.h"
 #include "services/platform/account_page.h"
+#include "services/platform/bridge.h"
+#include "services/platform/provider.h"
 #include "services/publisher/account.h"
+#include "services/publisher/records.h"
 
 namespace fs = std::filesystem;
 

@@ -3,6 +3,8 @@
 #include <memory>
 #include <set>
 
+#include "engine/base/data.h"
+#include "engine/base/ref.h"
 #include "services/platform/bridge.h"
 
 struct PlatformError {

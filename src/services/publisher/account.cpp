@@ -2,10 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/base/data.h"
 #include "engine/base/log.h"
+#include "engine/base/named_enum.h"
+#include "engine/base/strings.h"
+#include "services/platform/bridge.h"
 #include "services/platform/provider.h"
 #include "services/publisher/cloud_session.h"
 #include "services/publisher/common.h"
+#include "services/publisher/records.h"
 #include "services/publisher/sdk_log.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/named_enum.h"
 #include "services/publisher/records.h"
 
 NAMED_ENUM(ZoGUserStatusCodeType, ERROR = -100, BIND = 4097, UNBIND = 4098, ProtocolAgreedAfterLogout = 8193,

@@ -4,9 +4,14 @@
 #include <charconv>
 #include <chrono>
 
+#include "engine/base/data.h"
 #include "engine/base/log.h"
+#include "engine/base/strings.h"
+#include "services/platform/bridge.h"
 #include "services/platform/provider.h"
+#include "services/publisher/account.h"
 #include "services/publisher/common.h"
+#include "services/publisher/records.h"
 #include "services/publisher/sdk_log.h"
 
 namespace {

@@ -1,7 +1,13 @@
 #include "services/publisher/common.h"
 
-#include "engine/engine.h"
+#include "engine/base/data.h"
+#include "engine/base/log.h"
+#include "engine/base/named_enum.h"
+#include "engine/base/strings.h"
+#include "engine/scene/frame.h"
+#include "services/platform/bridge.h"
 #include "services/platform/provider.h"
+#include "services/publisher/records.h"
 #include "services/publisher/sdk_log.h"
 
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/data.h"
+#include "engine/base/named_enum.h"
 #include "services/publisher/records.h"
 
 NAMED_ENUM(LangType, AUTO = -1, ZH_CN = 0, ZH_TW, EN, TH, ID, KR, JP, DE, FR, PT, ES, TR, RU, VI);

@@ -1,5 +1,9 @@
 #include "services/publisher/records.h"
 
+#include "engine/base/data.h"
+#include "engine/base/named_enum.h"
+#include "engine/base/strings.h"
+#include "services/platform/bridge.h"
 #include "services/publisher/account.h"
 #include "services/publisher/sdk_log.h"
 

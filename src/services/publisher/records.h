@@ -3,7 +3,9 @@
 // What the native services' answers are read into. A missing key reads as 0, false or an empty text, and a number may
 // also be written as a text of digits.
 
+#include "engine/base/data.h"
 #include "engine/base/named_enum.h"
+#include "engine/base/strings.h"
 #include "services/platform/bridge.h"
 
 NAMED_ENUM(LoginType, Default = -1, Guest = 0, WeChat = 1, Apple = 2, Google = 3, Facebook = 4, Korvel = 5, LINE = 6,

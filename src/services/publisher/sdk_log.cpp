@@ -1,6 +1,7 @@
 #include "services/publisher/sdk_log.h"
 
 #include "engine/base/log.h"
+#include "engine/base/strings.h"
 #include "services/publisher/common.h"
 
 void ZoGTool::Log(const std::string& message) {

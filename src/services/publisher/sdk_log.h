@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/log.h"
 #include "services/platform/bridge.h"
 
 // The publisher SDK's log, and its two tests.

@@ -1,5 +1,11 @@
 #include "services/publisher/web_client.h"
 
+#include "engine/base/data.h"
+#include "engine/base/strings.h"
+#include "engine/net/web_request.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
+#include "services/platform/bridge.h"
 #include "services/publisher/sdk_log.h"
 
 namespace {

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "engine/base/data.h"
+#include "engine/base/ordered_map.h"
+#include "engine/base/ref.h"
 #include "engine/net/web_request.h"
+#include "engine/scene/component.h"
+#include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 
 // The publisher SDK's client for JSON web services. Parameters are a map, or null for none. One of the two callbacks is

@@ -1,5 +1,9 @@
-#include "engine/engine.h"
-#include "engine/ui/ui.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout.h"
 
 // Makes its image as large as it must be to cover its parent, in the picture's own proportions.
 class CoverParent : public LayoutRule {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/ref.h"
+#include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 
 class Button;

@@ -1,6 +1,8 @@
 #include "services/widgets/input_mode.h"
 
+#include "engine/input/control.h"
 #include "engine/input/input.h"
+#include "engine/input/input_device.h"
 #include "input/actions_controller.h"
 #include "input/input_controller.h"
 

@@ -1,6 +1,9 @@
 #include "services/widgets/my_button.h"
-
-#include "engine/engine.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/ui/pointer_events.h"
+#include "engine/ui/widgets/widget.h"
 
 REGISTER_COMPONENT(MyButton);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/fields.h"
 #include "engine/ui/widgets/widget.h"
 
 // A button that also tells of presses and releases, of a long press and of a double click.

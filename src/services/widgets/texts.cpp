@@ -2,9 +2,18 @@
 
 #include <regex>
 
-#include "engine/engine.h"
+#include "engine/base/color.h"
+#include "engine/base/data.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/texture.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/pointer_events.h"
+#include "engine/ui/text.h"
+#include "engine/ui/text/text_block.h"
 
 REGISTER_COMPONENT(HyperlinkText);
 REGISTER_COMPONENT(TextVerticalComponent);

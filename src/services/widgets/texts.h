@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/base/color.h"
+#include "engine/base/vector.h"
+#include "engine/scene/fields.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/text.h"
 

@@ -1,8 +1,10 @@
 #include "ui/dialog/dialog_data.h"
 
 #include "core/globals.h"
+#include "engine/base/color.h"
 #include "engine/base/data.h"
-#include "engine/engine.h"
+#include "engine/base/log.h"
+#include "engine/base/strings.h"
 #include "ui/dialog/dialog_manager.h"
 
 namespace {

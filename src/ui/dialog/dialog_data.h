@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/color.h"
+#include "engine/base/data.h"
 
 class Data;
 class Sprite;

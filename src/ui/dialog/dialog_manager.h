@@ -4,7 +4,13 @@
 
 #include "core/language.h"
 #include "core/timers/timer_service.h"
+#include "engine/base/color.h"
 #include "engine/base/ordered_map.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "ui/dialog/dialog_data.h"
 

@@ -1,7 +1,10 @@
 #include "ui/dialog/dialog_tester.h"
 
-#include "engine/engine.h"
+#include "engine/base/log.h"
+#include "engine/input/key_code.h"
 #include "engine/input/keyboard.h"
+#include "engine/scene/component.h"
+#include "ui/dialog/dialog_data.h"
 #include "ui/dialog/dialog_manager.h"
 
 REGISTER_COMPONENT(DialogTester);

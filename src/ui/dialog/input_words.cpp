@@ -2,11 +2,16 @@
 
 #include <array>
 
-#include "engine/engine.h"
+#include "engine/base/strings.h"
+#include "engine/input/input_device.h"
+#include "engine/input/key_code.h"
+#include "engine/scene/scene_object.h"
+#include "game/records/game_settings.h"
 #include "game/save/game_data_manager.h"
 #include "game/text/text_manager.h"
 #include "input/actions_controller.h"
 #include "input/player_input.h"
+#include "ui/dialog/dialog_data.h"
 #include "ui/dialog/dialog_manager.h"
 
 namespace {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "engine/base/color.h"
+#include "engine/base/ref.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "ui/gear/equip_menu_base.h"
 
 class OutfitMenu;

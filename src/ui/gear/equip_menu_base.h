@@ -3,6 +3,10 @@
 #include <array>
 #include <optional>
 
+#include "engine/base/color.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "player/player.h"
 

@@ -3,6 +3,9 @@
 #include <array>
 
 #include "core/util/shared.h"
+#include "engine/base/color.h"
+#include "engine/base/ref.h"
+#include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/pointer_events.h"
 #include "ui/gear/equip_menu_base.h"

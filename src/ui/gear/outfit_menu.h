@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/ref.h"
+#include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/pointer_events.h"
 #include "ui/gear/equip_menu_base.h"

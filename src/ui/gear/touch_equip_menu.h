@@ -1,5 +1,11 @@
 #pragma once
 
+#include "engine/base/color.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "engine/ui/pointer_events.h"
 #include "ui/gear/equip_menu_base.h"
 

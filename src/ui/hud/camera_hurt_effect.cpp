@@ -1,7 +1,8 @@
 #include "ui/hud/camera_hurt_effect.h"
 
 #include "engine/animation/animator.h"
-#include "engine/engine.h"
+#include "engine/base/ref.h"
+#include "engine/scene/component.h"
 #include "game/game_controller.h"
 #include "net/battle_server_manager.h"
 

@@ -1,7 +1,13 @@
 #include "ui/hud/city_npc_names.h"
-
-#include "engine/engine.h"
-#include "engine/ui/ui.h"
+#include "engine/base/log.h"
+#include "engine/base/named_enum.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
+#include "engine/ui/text.h"
 
 REGISTER_COMPONENT(NpcName);
 REGISTER_COMPONENT(CityNpcNames);

@@ -2,7 +2,12 @@
 
 #include "engine/base/named_enum.h"
 #include "engine/base/ordered_map.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 
 class Text;
 class Template;

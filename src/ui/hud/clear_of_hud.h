@@ -7,6 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 
 // A card in the world, such as a store stand's, that moves out from under the interface at the foot of the screen: the

@@ -1,14 +1,20 @@
 #include "ui/hud/compass.h"
 
 #include "core/globals.h"
-#include "engine/engine.h"
+#include "core/grid_types.h"
+#include "engine/base/vector.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "game/camera/camera_controller.h"
 #include "game/camera/view_fit.h"
 #include "game/flow/start_up.h"
 #include "game/game_controller.h"
 #include "level/level.h"
+#include "level/minimap/compass_indicator_type.h"
+#include "ui/hud/clear_of_hud.h"
 #include "ui/menus/menu_tools.h"
 
 REGISTER_COMPONENT(Compass);

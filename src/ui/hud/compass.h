@@ -2,6 +2,10 @@
 
 #include <vector>
 
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "level/minimap/compass_indicator_type.h"
 #include "ui/hud/clear_of_hud.h"

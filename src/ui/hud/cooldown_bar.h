@@ -1,6 +1,10 @@
 #pragma once
 
 #include "core/timers/stopwatch.h"
+#include "engine/base/color.h"
+#include "engine/base/ref.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
 #include "player/player.h"
 
 class CooldownUI;

@@ -1,7 +1,12 @@
 #include "ui/hud/enemy_counter_bar.h"
 
 #include "engine/animation/animator.h"
-#include "engine/ui/ui.h"
+#include "engine/base/math.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/image.h"
 #include "game/flow/next_level_loader.h"
 #include "level/level.h"
 #include "level/level_generator.h"

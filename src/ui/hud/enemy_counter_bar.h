@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/base/ref.h"
 #include "engine/scene/component.h"
 
 class Animator;

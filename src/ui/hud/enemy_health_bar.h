@@ -1,6 +1,10 @@
 #pragma once
 
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/render/live_list.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 #include "ui/hud/hurt_bar.h"
 

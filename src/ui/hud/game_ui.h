@@ -3,7 +3,12 @@
 #include <optional>
 
 #include "core/timers/timer_service.h"
+#include "engine/base/color.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/input/input_device.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 
 class Button;

@@ -1,7 +1,10 @@
 // Which picture shows an action on which device.
 
+#include "engine/base/strings.h"
 #include "engine/input/input.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/scene_object.h"
+#include "game/records/game_settings.h"
 #include "game/save/game_data_manager.h"
 #include "input/actions_controller.h"
 #include "input/player_input.h"

@@ -2,8 +2,14 @@
 
 #include "core/animation/animation_tools.h"
 #include "engine/animation/animator.h"
+#include "engine/base/vector.h"
 #include "engine/render/sprite.h"
-#include "engine/ui/ui.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/sound/sound_manager.h"
 #include "game/text/text_manager.h"
 

@@ -1,8 +1,14 @@
 #include "ui/hud/item_status_bar.h"
 
+#include "engine/base/strings.h"
 #include "engine/render/sprite.h"
-#include "engine/ui/ui.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/sound/sound_manager.h"
+#include "relics/item_category.h"
 #include "ui/hud/icon_manager.h"
 #include "ui/hud/player_status_bar.h"
 

@@ -2,7 +2,13 @@
 
 #include <array>
 
+#include "engine/base/color.h"
+#include "engine/base/ordered_map.h"
+#include "engine/base/ref.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "relics/item_category.h"
 
 class Image;

@@ -1,6 +1,11 @@
 #include "ui/hud/lower_hud.h"
 
-#include "engine/ui/ui.h"
+#include "core/language.h"
+#include "engine/base/ref.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/text.h"
+#include "engine/ui/widgets/widget.h"
 #include "game/game_controller.h"
 #include "game/text/text_manager.h"
 #include "input/actions_controller.h"

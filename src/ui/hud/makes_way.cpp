@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/color.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/screen.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "game/camera/camera_controller.h"
 #include "game/camera/view_clearance.h"

@@ -3,6 +3,10 @@
 #include <optional>
 #include <vector>
 
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 
 class GraphicGroup;

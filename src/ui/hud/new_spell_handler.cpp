@@ -1,6 +1,9 @@
 #include "ui/hud/new_spell_handler.h"
 
+#include "core/element_type.h"
+#include "engine/base/ref.h"
 #include "player/player.h"
+#include "player/skills/skill_equip_type.h"
 #include "player/skills/skill_state.h"
 
 bool NewSpellRecord::IsSkillType(SkillEquipType type) const {

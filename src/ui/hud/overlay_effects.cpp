@@ -2,7 +2,11 @@
 
 #include "core/animation/animation_tools.h"
 #include "engine/animation/animator.h"
+#include "engine/base/ref.h"
 #include "engine/render/camera.h"
+#include "engine/scene/component.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 #include "engine/ui/layout.h"
 #include "game/flow/start_up.h"
 #include "game/game_controller.h"

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/engine.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/component.h"
+#include "engine/scene/frame.h"
+#include "engine/scene/scene_object.h"
 #include "game/camera/camera_controller.h"
 #include "input/actions_controller.h"
 #include "ui/hud/clear_of_hud.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 
 // The one that decides whether the interface of play shows: the lower panel with the cooldown bar, the touch controls

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "engine/base/ref.h"
+#include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "ui/hud/hurt_bar.h"
 

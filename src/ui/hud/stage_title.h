@@ -2,6 +2,11 @@
 
 #include <optional>
 
+#include "engine/base/color.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/layout.h"
 

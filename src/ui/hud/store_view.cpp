@@ -2,11 +2,18 @@
 
 #include <algorithm>
 
-#include "engine/engine.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/renderer.h"
 #include "engine/render/screen.h"
-#include "engine/ui/ui.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/text.h"
 #include "game/game_controller.h"
 #include "level/minimap/minimap.h"
 #include "net/battle_server_manager.h"

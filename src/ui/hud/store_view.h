@@ -4,6 +4,9 @@
 #include <span>
 #include <vector>
 
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 
 class StoreItem;

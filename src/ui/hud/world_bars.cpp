@@ -1,7 +1,13 @@
 #include "ui/hud/world_bars.h"
 
 #include "core/combat/health.h"
-#include "engine/ui/ui.h"
+#include "core/timers/timer_service.h"
+#include "engine/base/color.h"
+#include "engine/scene/component.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout.h"
 #include "game/game_controller.h"
 
 REGISTER_COMPONENT(HealthBar);

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "core/timers/stopwatch.h"
+#include "engine/base/ref.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 
 class Animator;

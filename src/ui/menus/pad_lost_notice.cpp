@@ -1,7 +1,10 @@
 #include "ui/menus/pad_lost_notice.h"
 
 #include "engine/input/input.h"
-#include "engine/ui/ui.h"
+#include "engine/input/input_device.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/text.h"
 #include "game/flow/start_up.h"
 #include "game/sound/sound_manager.h"
 #include "game/text/text_manager.h"

@@ -1,7 +1,15 @@
 #include "ui/menus/player_ui_base.h"
 
+#include "core/timers/stopwatch.h"
+#include "engine/base/math.h"
 #include "engine/base/ordered_map.h"
-#include "engine/ui/ui.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/widgets/toggle.h"
 
 REGISTER_COMPONENT(PlayerUIBase);
 

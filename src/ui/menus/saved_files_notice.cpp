@@ -1,7 +1,10 @@
 #include "ui/menus/saved_files_notice.h"
 
 #include "engine/scene/clock.h"
-#include "engine/ui/ui.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/text.h"
 #include "game/flow/start_up.h"
 #include "game/save/save_notices.h"
 #include "game/sound/sound_manager.h"

@@ -1,11 +1,17 @@
 #include "ui/options/dash_question.h"
 
-#include "engine/engine.h"
+#include "engine/input/control.h"
 #include "engine/input/input.h"
-#include "engine/ui/ui.h"
+#include "engine/input/input_device.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/text.h"
+#include "engine/ui/widgets/widget.h"
+#include "game/records/game_settings.h"
 #include "game/save/game_data_manager.h"
 #include "input/input_controller.h"
 #include "ui/menus/menu_tools.h"
+#include "ui/options/menu_stick.h"
 
 REGISTER_COMPONENT(SetSprintInvincibility);
 

@@ -1,14 +1,21 @@
 #include "ui/options/key_config.h"
 
-#include "engine/engine.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/input/key_code.h"
 #include "engine/input/keyboard.h"
-#include "engine/ui/ui.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/text.h"
+#include "game/records/game_settings.h"
 #include "game/save/game_data_manager.h"
 #include "game/sound/sound_manager.h"
 #include "game/text/text_manager.h"
 #include "input/input_controller.h"
 #include "ui/hud/game_ui.h"
 #include "ui/menus/menu_tools.h"
+#include "ui/options/menu_stick.h"
 
 REGISTER_COMPONENT(ConfigMenu);
 

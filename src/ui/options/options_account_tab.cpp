@@ -1,14 +1,23 @@
 // The options menu's third tab: the account service, cloud saves and the publisher's pages.
 
 #include "engine/animation/animator.h"
-#include "engine/engine.h"
+#include "engine/base/log.h"
+#include "engine/base/ref.h"
+#include "engine/input/control.h"
 #include "engine/input/input.h"
+#include "engine/input/input_device.h"
 #include "engine/platform/platform.h"
-#include "engine/ui/ui.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/text.h"
+#include "engine/ui/widgets/toggle.h"
+#include "engine/ui/widgets/widget.h"
 #include "game/text/text_manager.h"
 #include "input/input_controller.h"
 #include "services/manager/sdk_manager.h"
+#include "services/platform/provider.h"
 #include "ui/menus/menu_tools.h"
+#include "ui/options/menu_stick.h"
 #include "ui/options/options_menu.h"
 
 namespace {

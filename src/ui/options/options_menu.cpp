@@ -1,9 +1,18 @@
 #include "ui/options/options_menu.h"
 
 #include "engine/animation/animator.h"
-#include "engine/engine.h"
+#include "engine/base/ref.h"
+#include "engine/input/control.h"
 #include "engine/input/input.h"
-#include "engine/ui/ui.h"
+#include "engine/input/input_device.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/text.h"
+#include "engine/ui/widgets/slider.h"
+#include "engine/ui/widgets/widget.h"
 #include "game/flow/start_up.h"
 #include "game/game_controller.h"
 #include "game/save/game_data_manager.h"
@@ -16,6 +25,7 @@
 #include "ui/menus/confirm_window.h"
 #include "ui/menus/menu_tools.h"
 #include "ui/options/dash_question.h"
+#include "ui/options/menu_stick.h"
 #include "ui/options/volume.h"
 
 REGISTER_COMPONENT(OptionsMenuSetting_New);

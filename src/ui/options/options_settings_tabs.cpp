@@ -1,9 +1,15 @@
 // The options menu's first two tabs: sound, language and the dash; and aiming and the touch controls.
 
-#include "engine/engine.h"
+#include "engine/base/ref.h"
+#include "engine/input/control.h"
 #include "engine/input/input.h"
+#include "engine/input/input_device.h"
 #include "engine/input/touch_controls.h"
-#include "engine/ui/ui.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/text.h"
+#include "engine/ui/widgets/slider.h"
+#include "engine/ui/widgets/widget.h"
+#include "game/records/game_settings.h"
 #include "game/save/game_data_manager.h"
 #include "game/text/language_picker.h"
 #include "game/text/text_manager.h"
@@ -12,6 +18,7 @@
 #include "input/layout_editor.h"
 #include "ui/menus/menu_tools.h"
 #include "ui/options/dash_question.h"
+#include "ui/options/menu_stick.h"
 #include "ui/options/options_menu.h"
 #include "ui/options/volume.h"
 

@@ -1,7 +1,10 @@
 #include "ui/options/player_bindings.h"
 
+#include "engine/base/ref.h"
 #include "engine/input/input.h"
-#include "engine/ui/ui.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/image.h"
 #include "game/game_controller.h"
 #include "input/player_input.h"
 #include "net/battle_server_manager.h"

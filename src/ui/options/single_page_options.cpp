@@ -1,12 +1,21 @@
 #include "ui/options/single_page_options.h"
 
+#include "engine/base/ref.h"
+#include "engine/input/control.h"
 #include "engine/input/input.h"
+#include "engine/input/input_device.h"
 #include "engine/input/touch_controls.h"
-#include "engine/ui/ui.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/text.h"
+#include "engine/ui/widgets/slider.h"
+#include "engine/ui/widgets/widget.h"
+#include "game/records/game_settings.h"
 #include "game/save/game_data_manager.h"
 #include "input/actions_controller.h"
 #include "input/input_controller.h"
 #include "ui/menus/menu_tools.h"
+#include "ui/options/menu_stick.h"
 #include "ui/options/volume.h"
 
 REGISTER_COMPONENT(OptionsMenuSetting);

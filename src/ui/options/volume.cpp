@@ -2,14 +2,20 @@
 
 #include "core/globals.h"
 #include "engine/audio/audio_mixer.h"
-#include "engine/engine.h"
-#include "engine/ui/ui.h"
+#include "engine/base/ref.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/text.h"
+#include "engine/ui/widgets/slider.h"
 #include "fx/markers/overhead_number.h"
+#include "game/records/game_settings.h"
 #include "game/save/game_data_manager.h"
 #include "game/sound/sound_manager.h"
 #include "input/actions_controller.h"
 #include "input/input_controller.h"
 #include "ui/menus/menu_tools.h"
+#include "ui/options/menu_stick.h"
 #include "ui/options/options_menu.h"
 
 [[maybe_unused]] static const bool optionsMusicRegistered =

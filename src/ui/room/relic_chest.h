@@ -5,6 +5,15 @@
 
 #include "core/timers/stopwatch.h"
 #include "core/util/shared.h"
+#include "engine/base/color.h"
+#include "engine/base/named_enum.h"
+#include "engine/base/ordered_map.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "relics/item_category.h"
 

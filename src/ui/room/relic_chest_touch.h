@@ -4,6 +4,11 @@
 #include <optional>
 
 #include "core/timers/stopwatch.h"
+#include "engine/base/ordered_map.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "ui/room/relic_chest.h"
 

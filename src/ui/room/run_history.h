@@ -5,6 +5,12 @@
 #include <stack>
 
 #include "core/util/shared.h"
+#include "engine/base/color.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "game/records/run_history_entry.h"
 

@@ -4,7 +4,12 @@
 
 #include "core/directions.h"
 #include "core/timers/stopwatch.h"
+#include "engine/base/color.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "engine/ui/pointer_events.h"
 #include "game/records/game_vars.h"
 

@@ -1,5 +1,7 @@
+#include "engine/base/data.h"
 #include "engine/base/strings.h"
 #include "engine/render/sprite.h"
+#include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "ui/spellbook/spell_book_ui.h"
 

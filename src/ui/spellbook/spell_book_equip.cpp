@@ -1,16 +1,24 @@
 // Putting the chosen arcana into the build, and the card that flies onto the build as it happens.
 
+#include "core/combat/effect_kinds.h"
 #include "core/combat/health.h"
 #include "engine/animation/animator.h"
+#include "engine/base/math.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/scene/clock.h"
-#include "engine/ui/ui.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/image.h"
 #include "game/save/game_data_manager.h"
 #include "game/sound/sound_manager.h"
+#include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "ui/hud/cooldown_bar.h"
 #include "ui/hud/icon_manager.h"
 #include "ui/hud/lower_hud.h"
 #include "ui/spellbook/spell_book_pages.h"
+#include "ui/spellbook/spell_book_ui.h"
 
 namespace {
 

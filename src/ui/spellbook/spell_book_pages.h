@@ -4,7 +4,12 @@
 
 #include "core/directions.h"
 #include "core/element_type.h"
+#include "engine/base/color.h"
 #include "engine/base/ordered_map.h"
+#include "engine/base/ref.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "player/skills/skill_equip_type.h"
 #include "ui/menus/player_ui_base.h"
 #include "ui/spellbook/spell_book_ui.h"

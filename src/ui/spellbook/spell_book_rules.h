@@ -5,6 +5,7 @@
 
 #include "core/element_type.h"
 #include "engine/base/ordered_map.h"
+#include "engine/base/ref.h"
 #include "player/player.h"
 
 // What both spell books list, element by element and kind by kind, and how a choice changes the build.

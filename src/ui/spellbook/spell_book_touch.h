@@ -2,8 +2,14 @@
 
 #include <array>
 
+#include "engine/base/color.h"
+#include "engine/base/ordered_map.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "ui/spellbook/spell_book_rules.h"
 
 class Button;

@@ -1,4 +1,5 @@
 #include "ui/store/skill_store_grid.h"
+#include "core/directions.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,8 @@
 #include "ui/store/skill_store_purchase.h"
 
+#include "core/skills/stat_data.h"
 #include "game/sound/sound_manager.h"
+#include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "relics/wallet.h"
 

@@ -3,8 +3,14 @@
 #include <vector>
 
 #include "core/element_type.h"
+#include "engine/base/color.h"
 #include "engine/base/ordered_map.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "player/player.h"
 
 class Image;

@@ -2,7 +2,10 @@
 
 #include <array>
 
+#include "engine/base/ref.h"
+#include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "game/game_controller.h"
 
 class Layout;

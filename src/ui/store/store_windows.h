@@ -2,6 +2,11 @@
 
 #include <array>
 
+#include "engine/base/color.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "player/player.h"
 #include "ui/store/main_window.h"

@@ -1,5 +1,17 @@
+#include "engine/physics/body.h"
+#include "engine/base/color.h"
+#include "engine/base/named_enum.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/frame.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/scenes.h"
 #include "physics_fixture.h"
 #include "support/allocation_counter.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

@@ -1,7 +1,13 @@
 #pragma once
 
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/physics/collider_kinds.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/component.h"
+#include "engine/scene/frame.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/scene_object.h"
 #include "support/engine_fixture.h"
 
 // Counts what its object is told.

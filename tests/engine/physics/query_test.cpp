@@ -1,8 +1,16 @@
 #include <map>
 
+#include "engine/base/math.h"
+#include "engine/base/random.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/standing_layers.h"
 #include "engine/physics/still_layers.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/scene_object.h"
 #include "physics_fixture.h"
+#include "support/engine_fixture.h"
 
 TEST(Queries, SeeTriggersAsTheyAreAtThisMomentOnTheLayersAsked) {
     const auto pit = MakeTrigger("Pit", {3, 0}, "Pit");

@@ -8,6 +8,17 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
+#include "engine/physics/body.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/component.h"
+#include "engine/scene/frame.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/scene_object.h"
 #include "physics_fixture.h"
 
 namespace {

@@ -4,8 +4,11 @@
 #include <vector>
 
 #include "engine/base/random.h"
+#include "engine/base/vector.h"
+#include "engine/physics/geometry/convex.h"
 #include "engine/physics/geometry/extent_tree.h"
 #include "engine/physics/geometry/room_grid.h"
+#include "engine/scene/scene_object.h"
 
 namespace {
 

@@ -1,4 +1,13 @@
+#include "engine/base/keeper_flag.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/physics/body.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collider_kinds.h"
+#include "engine/scene/scene_object.h"
 #include "physics_fixture.h"
+#include "support/engine_fixture.h"
 
 using Names = std::vector<std::string>;
 

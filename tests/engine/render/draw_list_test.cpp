@@ -1,12 +1,35 @@
 #include <cstring>
 #include <tuple>
 
+#include "engine/assets/assets.h"
+#include "engine/base/color.h"
+#include "engine/base/data.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
+#include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_frame.h"
-#include "engine/ui/ui.h"
+#include "engine/render/renderer.h"
+#include "engine/render/renderer_index.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/texture.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/component.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout.h"
 #include "render_fixture.h"
 #include "support/allocation_counter.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

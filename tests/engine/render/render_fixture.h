@@ -2,6 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/base/color.h"
+#include "engine/base/math.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/platform/screenshot.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"

@@ -4,14 +4,29 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/base/color.h"
+#include "engine/base/math.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/platform/gl_window.h"
 #include "engine/platform/screenshot.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl/gl_objects.h"
+#include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/screen.h"
 #include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
-#include "engine/ui/ui.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout.h"
 #include "render_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

@@ -1,7 +1,22 @@
+#include "engine/ui/layout.h"
+#include "engine/base/data.h"
+#include "engine/base/math.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/render_frame.h"
+#include "engine/render/screen.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/layout_areas.h"
+#include "engine/ui/layout_rules.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

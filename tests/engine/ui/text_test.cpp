@@ -1,6 +1,22 @@
+#include "engine/ui/text.h"
+#include "engine/assets/assets.h"
+#include "engine/base/color.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
 #include "engine/platform/screenshot.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "engine/render/texture.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/text/font.h"
+#include "engine/ui/text/text_block.h"
 #include "engine/ui/ui_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

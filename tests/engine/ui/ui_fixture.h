@@ -1,8 +1,17 @@
 #pragma once
 
+#include "engine/base/data.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
 #include "engine/input/input_feed.h"
 #include "engine/render/screen.h"
-#include "engine/ui/ui.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/pointer_events.h"
 #include "support/engine_fixture.h"
 
 // An empty screen canvas, and a finger to touch it with.

@@ -1,7 +1,13 @@
 #include "bake/characters/character.h"
 
+#include "bake/characters/figure.h"
+#include "bake/characters/pose.h"
 #include "bake/characters/puppet.h"
 #include "bake/kit/kind.h"
+#include "bake/kit/node.h"
+#include "bake/paint/color.h"
+#include "bake/paint/image.h"
+#include "engine/base/vector.h"
 
 namespace bake {
 namespace {

@@ -1,6 +1,10 @@
 #include "bake/characters/palette.h"
 
 #include "bake/kit/kind.h"
+#include "bake/kit/node.h"
+#include "bake/paint/color.h"
+#include "bake/paint/image.h"
+#include "engine/scene/scene_object.h"
 
 namespace bake {
 namespace {

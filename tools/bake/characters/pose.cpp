@@ -1,4 +1,5 @@
 #include "bake/characters/pose.h"
+#include "bake/kit/node.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bake/characters/figure.h"
+#include "engine/base/vector.h"
 
 namespace bake {
 

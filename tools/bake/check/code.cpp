@@ -4,7 +4,12 @@
 #include <set>
 
 #include "bake/check/check.h"
+#include "bake/driver/content.h"
+#include "bake/driver/files.h"
+#include "bake/kit/node.h"
+#include "bake/paint/image.h"
 #include "engine/assets/content_check.h"
+#include "engine/scene/template.h"
 
 namespace bake {
 namespace {

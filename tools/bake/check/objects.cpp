@@ -1,8 +1,18 @@
 #include <set>
 
 #include "bake/check/check.h"
+#include "bake/driver/content.h"
+#include "bake/driver/products.h"
+#include "bake/driver/tasks.h"
+#include "bake/kit/error.h"
+#include "bake/kit/node.h"
 #include "engine/animation/animator.h"
+#include "engine/animation/clip.h"
+#include "engine/base/data.h"
+#include "engine/base/ref.h"
+#include "engine/scene/component.h"
 #include "engine/scene/object_builder.h"
+#include "engine/scene/scene_object.h"
 
 namespace bake {
 namespace {

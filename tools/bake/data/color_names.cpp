@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "bake/kit/node.h"
 #include "bake/paint/color.h"
 
 namespace bake {

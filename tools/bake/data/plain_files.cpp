@@ -1,4 +1,5 @@
 #include "bake/data/color_names.h"
+#include "bake/kit/error.h"
 #include "bake/kit/kind.h"
 #include "bake/paint/image.h"
 

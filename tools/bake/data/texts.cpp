@@ -6,6 +6,8 @@
 
 #include "bake/data/color_names.h"
 #include "bake/kit/kind.h"
+#include "bake/kit/node.h"
+#include "engine/base/random.h"
 
 namespace bake {
 namespace {

@@ -1,4 +1,7 @@
 #include "bake/driver/archives.h"
+#include "bake/driver/content.h"
+#include "bake/driver/files.h"
+#include "bake/kit/error.h"
 
 #include <zip.h>
 

@@ -6,6 +6,12 @@
 #include <map>
 
 #include "bake/driver/files.h"
+#include "bake/driver/products.h"
+#include "bake/kit/error.h"
+#include "bake/kit/node.h"
+#include "bake/paint/color.h"
+#include "bake/paint/image.h"
+#include "engine/base/vector.h"
 
 namespace bake {
 namespace {

@@ -1,4 +1,6 @@
 #include "bake/driver/cache.h"
+#include "bake/driver/files.h"
+#include "bake/driver/products.h"
 
 #include <fmt/format.h>
 

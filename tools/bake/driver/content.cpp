@@ -5,7 +5,16 @@
 
 #include "bake/clips/clip_sets.h"
 #include "bake/driver/atlas.h"
+#include "bake/driver/cache.h"
+#include "bake/driver/files.h"
+#include "bake/driver/products.h"
 #include "bake/driver/registry.h"
+#include "bake/driver/sources.h"
+#include "bake/driver/tasks.h"
+#include "bake/kit/error.h"
+#include "bake/paint/image.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
 
 namespace bake {
 namespace {

@@ -1,4 +1,6 @@
 #include "bake/driver/registry.h"
+#include "bake/kit/kind.h"
+#include "engine/scene/scene_object.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,12 @@
 #include "bake/driver/sheets.h"
+#include "bake/driver/content.h"
+#include "bake/driver/files.h"
+#include "bake/driver/products.h"
+#include "bake/driver/tasks.h"
+#include "bake/kit/error.h"
+#include "bake/paint/color.h"
+#include "bake/paint/image.h"
+#include "engine/base/vector.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,8 @@
 #include "bake/driver/sources.h"
+#include "bake/driver/files.h"
+#include "bake/kit/error.h"
+#include "bake/kit/node.h"
+#include "engine/scene/scene_object.h"
 
 #include <fmt/format.h>
 

@@ -4,7 +4,15 @@
 
 #include <chrono>
 
+#include "bake/driver/cache.h"
+#include "bake/driver/files.h"
+#include "bake/driver/products.h"
 #include "bake/driver/registry.h"
+#include "bake/driver/sources.h"
+#include "bake/kit/error.h"
+#include "bake/kit/kind.h"
+#include "bake/kit/node.h"
+#include "bake/paint/image.h"
 
 namespace bake {
 namespace {

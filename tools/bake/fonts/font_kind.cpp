@@ -2,6 +2,8 @@
 #include <set>
 
 #include "bake/kit/kind.h"
+#include "bake/kit/node.h"
+#include "engine/base/data.h"
 
 namespace bake {
 namespace {

@@ -1,4 +1,6 @@
 #include "bake/kit/catalogue.h"
+#include "bake/kit/kind.h"
+#include "bake/kit/node.h"
 
 namespace bake {
 namespace {

@@ -1,4 +1,5 @@
 #include "bake/kit/node.h"
+#include "engine/base/data.h"
 
 #include <fmt/format.h>
 

@@ -6,7 +6,9 @@
 #include <sstream>
 #include <utility>
 
+#include "bake/kit/error.h"
 #include "bake/kit/node.h"
+#include "engine/scene/scene_object.h"
 
 namespace bake {
 

@@ -4,7 +4,11 @@
 
 #include "bake/data/color_names.h"
 #include "bake/kit/catalogue.h"
+#include "bake/kit/kind.h"
+#include "bake/kit/node.h"
 #include "bake/rooms/room_source.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 
 namespace bake {
 namespace {

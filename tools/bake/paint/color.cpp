@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "bake/kit/node.h"
+#include "engine/base/vector.h"
 
 namespace bake {
 namespace {

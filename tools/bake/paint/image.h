@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bake/paint/color.h"
+#include "engine/base/strings.h"
 
 namespace bake {
 

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "bake/paint/color.h"
 #include "bake/paint/image.h"
 
 namespace bake {

@@ -1,6 +1,8 @@
 #include <stb/stb_easy_font.h>
 
+#include "bake/paint/color.h"
 #include "bake/paint/image.h"
+#include "engine/base/vector.h"
 
 namespace bake {
 

@@ -1,7 +1,13 @@
 // Bakes each room into a TMX map, a template and a record of the room database.
 
+#include "bake/kit/kind.h"
 #include "bake/objects/templates.h"
 #include "bake/rooms/room_source.h"
+#include "engine/base/named_enum.h"
+#include "engine/base/strings.h"
+#include "level/grid/tile.h"
+#include "level/grid/tile_grid.h"
+#include "level/room/room_stub.h"
 
 namespace bake {
 namespace {

@@ -2,8 +2,22 @@
 
 #include <map>
 
+#include "bake/kit/kind.h"
+#include "bake/kit/node.h"
+#include "core/directions.h"
 #include "core/element_table.h"
+#include "core/element_type.h"
+#include "core/grid_types.h"
+#include "engine/base/named_enum.h"
+#include "engine/base/ordered_map.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
+#include "level/grid/grid.h"
+#include "level/grid/tile.h"
+#include "level/grid/tile_grid.h"
 #include "level/room/room.h"
+#include "level/room/room_stub.h"
 
 namespace bake {
 namespace {

@@ -3,8 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bake/kit/node.h"
+#include "bake/paint/color.h"
+#include "bake/paint/image.h"
 #include "bake/paint/noise.h"
+#include "bake/sprites/inks.h"
+#include "bake/sprites/placement.h"
 #include "bake/sprites/shading.h"
+#include "bake/sprites/shapes.h"
+#include "engine/base/color.h"
+#include "engine/base/random.h"
+#include "engine/base/vector.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/template.h"
 
 namespace bake {
 namespace {

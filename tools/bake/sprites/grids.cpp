@@ -6,7 +6,14 @@
 #include <map>
 #include <sstream>
 
+#include "bake/kit/node.h"
+#include "bake/paint/color.h"
+#include "bake/paint/image.h"
+#include "bake/sprites/inks.h"
 #include "bake/sprites/shading.h"
+#include "engine/base/color.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/scene_object.h"
 
 namespace bake {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "bake/kit/node.h"
 #include "bake/paint/color.h"
+#include "engine/base/color.h"
 
 namespace bake {
 

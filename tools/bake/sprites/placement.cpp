@@ -5,7 +5,10 @@
 #include <numbers>
 #include <optional>
 
+#include "bake/kit/node.h"
+#include "bake/paint/image.h"
 #include "bake/paint/noise.h"
+#include "engine/base/vector.h"
 
 namespace bake {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "bake/kit/node.h"
 #include "bake/paint/image.h"
+#include "engine/base/math.h"
 
 namespace bake {
 

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "bake/paint/image.h"
 #include "bake/paint/noise.h"
+#include "engine/base/vector.h"
 
 namespace bake {
 namespace {

@@ -1,8 +1,19 @@
 #include <algorithm>
 
 #include "bake/kit/catalogue.h"
+#include "bake/kit/kind.h"
+#include "bake/kit/node.h"
+#include "bake/paint/color.h"
+#include "bake/paint/image.h"
 #include "bake/sprites/canvas.h"
 #include "bake/sprites/grids.h"
+#include "bake/sprites/inks.h"
+#include "bake/sprites/placement.h"
+#include "bake/sprites/shapes.h"
+#include "engine/base/color.h"
+#include "engine/base/random.h"
+#include "engine/base/vector.h"
+#include "engine/scene/layer.h"
 
 namespace bake {
 namespace {

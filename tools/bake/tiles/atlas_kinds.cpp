@@ -2,8 +2,20 @@
 #include <set>
 
 #include "bake/kit/kind.h"
+#include "bake/kit/node.h"
+#include "bake/paint/color.h"
+#include "bake/paint/image.h"
+#include "bake/tiles/brush.h"
 #include "bake/tiles/pieces.h"
+#include "bake/tiles/theme.h"
+#include "core/directions.h"
+#include "core/grid_types.h"
+#include "engine/base/data.h"
+#include "engine/base/random.h"
+#include "engine/base/vector.h"
 #include "level/tilesets/themes.h"
+#include "level/tilesets/tile_mappings.h"
+#include "level/tilesets/tile_set.h"
 
 namespace bake {
 namespace {

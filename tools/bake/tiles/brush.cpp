@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <array>
 
+#include "bake/paint/color.h"
+#include "bake/paint/image.h"
 #include "bake/paint/noise.h"
+#include "core/directions.h"
+#include "engine/base/vector.h"
 
 namespace bake {
 namespace {

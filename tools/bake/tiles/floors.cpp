@@ -1,7 +1,11 @@
 #include <cmath>
 
+#include "bake/paint/color.h"
+#include "bake/paint/image.h"
 #include "bake/paint/noise.h"
+#include "bake/tiles/brush.h"
 #include "bake/tiles/theme.h"
+#include "core/directions.h"
 
 namespace bake {
 namespace {

@@ -5,7 +5,15 @@
 #include <limits>
 #include <map>
 
+#include "bake/kit/node.h"
+#include "bake/paint/color.h"
+#include "bake/paint/image.h"
 #include "bake/paint/noise.h"
+#include "bake/tiles/brush.h"
+#include "bake/tiles/theme.h"
+#include "core/directions.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
 
 namespace bake {
 namespace {

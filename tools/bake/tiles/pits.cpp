@@ -1,8 +1,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bake/paint/color.h"
+#include "bake/paint/image.h"
 #include "bake/paint/noise.h"
+#include "bake/tiles/brush.h"
 #include "bake/tiles/theme.h"
+#include "engine/base/vector.h"
 
 namespace bake {
 namespace {

@@ -1,4 +1,7 @@
 #include "bake/tiles/theme.h"
+#include "bake/kit/node.h"
+#include "bake/paint/color.h"
+#include "bake/tiles/brush.h"
 
 #include <numeric>
 

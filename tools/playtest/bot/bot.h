@@ -1,7 +1,11 @@
 #pragma once
 
-#include "engine/engine.h"
+#include "engine/base/math.h"
+#include "engine/base/ordered_map.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/input/control.h"
+#include "engine/scene/scene_object.h"
 #include "playtest/bot/route.h"
 
 class Collider;

@@ -4,8 +4,13 @@
 #include <unordered_map>
 
 #include "core/collisions.h"
+#include "engine/base/math.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/scene_object.h"
 #include "rooms/portals/portal.h"
 
 namespace {

@@ -2,8 +2,11 @@
 
 #include <memory>
 
+#include "engine/base/ref.h"
 #include "playtest/script.h"
+#include "services/platform/bridge.h"
 #include "services/platform/local_provider.h"
+#include "services/platform/provider.h"
 
 namespace {
 

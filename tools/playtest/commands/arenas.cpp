@@ -4,6 +4,8 @@
 #include "bosses/boss.h"
 #include "bosses/boss_skill.h"
 #include "core/combat/health.h"
+#include "engine/base/data.h"
+#include "engine/base/ref.h"
 #include "playtest/script.h"
 #include "rooms/boss/boss_room.h"
 #include "rooms/destructibles/treasure_chest.h"

@@ -1,5 +1,6 @@
 // The commands for looking at attack objects by themselves.
 
+#include "areaeffects/beams/beam.h"
 #include "areaeffects/beams/element_beams.h"
 #include "areaeffects/bursts/elemental_burst.h"
 #include "areaeffects/fire/fire_blast.h"
@@ -9,9 +10,19 @@
 #include "attacks/projectiles/projectile.h"
 #include "attacks/target_line.h"
 #include "attacks/thrown/thrown_fire.h"
-#include "core/core.h"
+#include "attacks/thrown/thrown_item.h"
+#include "core/combat/attack.h"
+#include "core/directions.h"
+#include "core/globals.h"
+#include "engine/base/color.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/physics/collider.h"
 #include "engine/render/line_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/scenes.h"
+#include "engine/scene/template.h"
 #include "playtest/script.h"
 
 namespace {

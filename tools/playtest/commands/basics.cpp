@@ -6,7 +6,17 @@
 
 #include <unistd.h>
 
+#include "engine/base/data.h"
+#include "engine/base/log.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
 #include "engine/platform/screenshot.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/scenes.h"
+#include "engine/scene/template.h"
 #include "playtest/script.h"
 
 namespace {

@@ -1,4 +1,5 @@
 #include "playtest/commands/camera_sway.h"
+#include "engine/base/vector.h"
 
 #include <cmath>
 

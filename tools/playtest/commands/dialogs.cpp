@@ -1,6 +1,8 @@
 // Showing a dialog of the game's texts, and the dialog box's part of the state.
 
+#include "engine/base/data.h"
 #include "playtest/script.h"
+#include "ui/dialog/dialog_data.h"
 #include "ui/dialog/dialog_manager.h"
 
 // dialog ID [INDEX]: shows that message as a character would, with the typewriter.

@@ -4,12 +4,24 @@
 
 #include "core/combat/health.h"
 #include "core/element_table.h"
+#include "core/entity/entity.h"
+#include "core/stats/var_stat.h"
 #include "enemies/enemy.h"
+#include "enemies/enemy_spawn.h"
+#include "engine/base/data.h"
+#include "engine/base/math.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/net/net_message.h"
+#include "engine/net/wire.h"
+#include "engine/physics/collider_kinds.h"
+#include "engine/scene/scenes.h"
 #include "game/game_controller.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
 #include "player/player.h"
 #include "playtest/commands/lists.h"
+#include "playtest/script.h"
 
 NET_SENDS(TransportObject, SpawnEnemyCopy, (const std::string& key, Vec2 position, bool card));
 

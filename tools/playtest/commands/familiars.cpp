@@ -1,10 +1,15 @@
 // Familiars that no relic brings yet.
 
 #include "allies/familiars/projectile_familiar.h"
-#include "core/core.h"
+#include "core/entity/entity.h"
+#include "core/entity/target_info.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/template.h"
 #include "game/game_controller.h"
 #include "player/player.h"
 #include "playtest/commands/lists.h"
+#include "playtest/script.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/base/data.h"
 #include "engine/platform/app_window.h"
 #include "game/game_controller.h"
 #include "playtest/script.h"

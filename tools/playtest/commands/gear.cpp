@@ -1,10 +1,18 @@
 // The arcana in reserve, and what the equipment menus show.
 
+#include "engine/base/data.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/input/input_feed.h"
+#include "engine/input/key_code.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
 #include "game/game_controller.h"
+#include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "playtest/commands/lists.h"
+#include "playtest/script.h"
 #include "ui/room/relic_chest.h"
 #include "ui/room/relic_chest_touch.h"
 #include "ui/room/wardrobe_touch.h"

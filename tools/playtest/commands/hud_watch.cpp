@@ -30,9 +30,18 @@
 #include <utility>
 #include <vector>
 
+#include "core/stats/var_stat.h"
+#include "engine/base/data.h"
+#include "engine/base/log.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
 #include "engine/platform/screenshot.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "engine/scene/component.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "fx/markers/overhead_number.h"
 #include "game/camera/camera_controller.h"

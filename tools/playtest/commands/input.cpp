@@ -2,8 +2,16 @@
 // its release.
 
 #include "core/combat/health.h"
+#include "engine/base/math.h"
+#include "engine/base/named_enum.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/input/control.h"
+#include "engine/input/input_device.h"
 #include "engine/input/input_feed.h"
+#include "engine/input/key_code.h"
 #include "engine/render/screen.h"
+#include "engine/scene/scene_object.h"
 #include "engine/ui/pointer_events.h"
 #include "game/flow/party.h"
 #include "game/game_controller.h"

@@ -5,10 +5,19 @@
 #include <iostream>
 #include <regex>
 
+#include "core/language.h"
+#include "engine/base/data.h"
+#include "engine/base/named_enum.h"
+#include "engine/base/ref.h"
 #include "engine/base/strings.h"
+#include "engine/base/vector.h"
 #include "engine/input/key_code.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
-#include "engine/ui/ui.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/text.h"
+#include "engine/ui/text/text_block.h"
 #include "game/text/text_manager.h"
 #include "playtest/script.h"
 

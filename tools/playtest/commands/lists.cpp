@@ -1,4 +1,9 @@
 #include "playtest/commands/lists.h"
+#include "engine/base/data.h"
+#include "engine/base/ordered_map.h"
+#include "engine/base/strings.h"
+#include "engine/scene/scenes.h"
+#include "playtest/script.h"
 
 #include <iostream>
 

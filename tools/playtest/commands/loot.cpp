@@ -1,7 +1,12 @@
 // Relics, money and loot.
 
+#include "engine/base/data.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scenes.h"
+#include "net/records.h"
 #include "player/player.h"
 #include "playtest/commands/lists.h"
+#include "playtest/script.h"
 #include "relics/inventory.h"
 #include "relics/pickups/floor_drops.h"
 #include "relics/pickups/item_spawner.h"

@@ -1,16 +1,25 @@
 // Setting up the local player, and the players' part of the state.
 
+#include "player/player.h"
 #include "core/combat/health.h"
+#include "core/stats/var_stat.h"
+#include "engine/base/data.h"
+#include "engine/base/math.h"
+#include "engine/base/named_enum.h"
+#include "engine/base/ref.h"
 #include "engine/input/input_device.h"
+#include "engine/net/net_message.h"
 #include "fx/sprites/elemental_variants.h"
 #include "game/game_controller.h"
 #include "game/run/player_build.h"
 #include "input/player_input.h"
+#include "net/battle_server_manager.h"
 #include "net/player_sync.h"
 #include "player/outfits/outfit.h"
 #include "player/skills/skill_state.h"
 #include "playtest/bot/bot.h"
 #include "playtest/commands/lists.h"
+#include "playtest/script.h"
 
 NET_SENDS(TransportObject, SetPlayerOverdriveProgress, (int playerID, float increase));
 

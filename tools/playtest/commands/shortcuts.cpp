@@ -1,12 +1,22 @@
 // Shortcuts that skip the walking: to a stand, onto a pit, a relic at a player's feet, a blow to an enemy. Each does
 // what the game would do once the player got there, so two devices carry it as they carry the real thing.
 
+#include "core/combat/attack_info.h"
 #include "core/combat/health.h"
+#include "core/element_type.h"
+#include "core/entity/entity.h"
 #include "core/globals.h"
+#include "core/grid_types.h"
 #include "enemies/enemy.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/scenes.h"
 #include "game/flow/next_level_loader.h"
 #include "game/game_controller.h"
 #include "level/grid/grid.h"
+#include "level/grid/tile.h"
 #include "level/grid/tile_grid.h"
 #include "player/player.h"
 #include "playtest/script.h"

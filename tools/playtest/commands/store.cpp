@@ -2,8 +2,13 @@
 // will: it makes the store from its template when the scene has none, holds the player and opens a window for them.
 
 #include "core/fsm/fsm.h"
+#include "engine/base/data.h"
+#include "engine/base/named_enum.h"
+#include "engine/base/ref.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
+#include "game/game_controller.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "playtest/script.h"

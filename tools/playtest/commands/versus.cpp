@@ -1,6 +1,9 @@
 // The versus arena's match, as part of the state: the room it shows, the round, each player's wins, and how the match
 // and its restart question stand.
 
+#include "engine/base/data.h"
+#include "engine/base/named_enum.h"
+#include "engine/base/ref.h"
 #include "level/room/room.h"
 #include "playtest/script.h"
 #include "rooms/versus/pvp_controller.h"

@@ -1,8 +1,13 @@
 // Walking the local player somewhere with the virtual stick, as a player's thumb would, to a drop or to the partner, so
 // that a partner's device sees the walk as it sees any other.
 
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/input/input_device.h"
 #include "engine/input/input_feed.h"
 #include "engine/physics/body.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/scenes.h"
 #include "game/game_controller.h"
 #include "player/player.h"
 #include "playtest/bot/route.h"

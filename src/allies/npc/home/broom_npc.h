@@ -4,6 +4,9 @@
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
 #include "core/util/shared.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/template.h"
 

@@ -1,10 +1,19 @@
 #include "allies/npc/home/jukebox_npc.h"
 
+#include "allies/npc/npc.h"
+#include "core/pools/pool_manager.h"
 #include "engine/animation/animator.h"
+#include "engine/base/random.h"
+#include "engine/base/vector.h"
 #include "engine/render/sprite_renderer.h"
-#include "fx/fx.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/routine.h"
 #include "fx/particles/particle_effect.h"
+#include "fx/particles/particle_override.h"
+#include "game/records/game_vars.h"
 #include "game/save/game_data_manager.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(JukeboxNpc);
 

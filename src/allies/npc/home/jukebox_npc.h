@@ -1,6 +1,9 @@
 #pragma once
 
 #include "allies/npc/npc.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/template.h"
 #include "game/sound/sound_manager.h"

@@ -4,6 +4,7 @@
 #include "core/timers/stopwatch.h"
 #include "core/util/weighted_randomizer.h"
 #include "engine/base/event.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 // The living furniture of the player's room. The first talk plays a character's dialog; when it ends, its menu opens,

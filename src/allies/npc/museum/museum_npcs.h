@@ -3,6 +3,12 @@
 #include "allies/npc/alerting_npc.h"
 #include "core/directions.h"
 #include "core/timers/stopwatch.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 
 class Animator;
 class AudioSource;

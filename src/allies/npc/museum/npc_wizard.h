@@ -3,6 +3,10 @@
 #include "core/entity/entity.h"
 #include "core/stats/stat_mod.h"
 #include "core/timers/stopwatch.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 
 class Projectile;
 

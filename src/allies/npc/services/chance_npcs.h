@@ -7,6 +7,11 @@
 #include "core/stats/stat_mod.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/named_enum.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 
 class SkillStoreItem;
 class SpriteRenderer;

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "allies/npc/npc.h"
+#include "engine/base/ref.h"
+#include "engine/scene/routine.h"
 
 class Player;
 class RelicWell;

@@ -6,6 +6,7 @@
 
 #include "allies/npc/npc.h"
 #include "core/util/shared.h"
+#include "engine/base/vector.h"
 #include "game/game_controller.h"
 
 class Outfit;

@@ -3,6 +3,10 @@
 #include <string>
 
 #include "allies/npc/npc.h"
+#include "engine/base/ref.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 
 class ParticleEffect;
 

@@ -1,9 +1,15 @@
 #include "allies/npc/services/service_npc.h"
 
 #include "allies/npc/npc.h"
-#include "core/core.h"
+#include "core/pools/pool_manager.h"
+#include "engine/base/random.h"
+#include "engine/base/vector.h"
+#include "engine/particles/particle_system.h"
+#include "fx/markers/emote_emitter.h"
+#include "fx/particles/particle_effect.h"
 #include "game/sound/sound_manager.h"
 #include "level/minimap/compass_indicator_trigger.h"
+#include "level/minimap/compass_indicator_type.h"
 #include "player/player.h"
 #include "relics/inventory.h"
 

@@ -1,7 +1,12 @@
 #include "attacks/projectiles/air/aero_ripple.h"
 
-#include "attacks/attack_kit.h"
+#include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
+#include "core/timers/timer_service.h"
+#include "engine/animation/animator.h"
+#include "engine/base/math.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
 
 REGISTER_COMPONENT(AeroRipple);
 

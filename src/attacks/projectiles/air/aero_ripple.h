@@ -1,6 +1,7 @@
 #pragma once
 
 #include "attacks/projectiles/projectile.h"
+#include "engine/scene/template.h"
 
 // A ripple of wind whose push fades over the first half of its flight; at its end it slows and fades out where a shot
 // would vanish.

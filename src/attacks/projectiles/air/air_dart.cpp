@@ -1,6 +1,9 @@
 #include "attacks/projectiles/air/air_dart.h"
-
-#include "attacks/attack_kit.h"
+#include "core/combat/attack.h"
+#include "engine/animation/animator.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
 
 REGISTER_COMPONENT(AirDart);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "attacks/projectiles/projectile.h"
+#include "engine/scene/template.h"
 
 // The air dart basic's dart. At its end it breaks apart, harmless, drifts a moment and is gone.
 class AirDart : public Projectile {

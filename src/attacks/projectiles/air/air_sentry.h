@@ -3,6 +3,11 @@
 #include "attacks/made_draws.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/timers/stopwatch.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 
 class ParticleEffect;
 

@@ -1,8 +1,17 @@
 #include "attacks/projectiles/air/air_shots.h"
 
 #include "attacks/attack_tools.h"
+#include "attacks/made_draws.h"
+#include "attacks/projectiles/projectile.h"
+#include "core/timers/stopwatch.h"
+#include "engine/base/math.h"
+#include "engine/base/random.h"
+#include "engine/base/vector.h"
 #include "engine/particles/particle_system.h"
-#include "fx/fx.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "fx/particles/particle_effect.h"
+#include "fx/particles/particle_override.h"
 #include "game/sound/sound_manager.h"
 
 // -- SonicBoom

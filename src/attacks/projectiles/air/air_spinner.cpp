@@ -1,8 +1,22 @@
 #include "attacks/projectiles/air/air_spinner.h"
 
-#include "attacks/attack_kit.h"
+#include "attacks/attack_tools.h"
+#include "attacks/projectiles/projectile.h"
+#include "core/combat/attack.h"
 #include "core/motion/movement.h"
+#include "core/pools/pool_manager.h"
+#include "engine/audio/audio_source.h"
+#include "engine/base/random.h"
+#include "engine/base/vector.h"
+#include "engine/particles/particle_system.h"
+#include "engine/physics/collider.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
 #include "fx/particles/dust_emitter.h"
+#include "fx/particles/particle_effect.h"
+#include "fx/particles/particle_override.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(AirSpinner);
 

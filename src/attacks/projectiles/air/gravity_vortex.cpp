@@ -1,9 +1,25 @@
 #include "attacks/projectiles/air/gravity_vortex.h"
 
 #include "areaeffects/bursts/wind_burst.h"
-#include "attacks/attack_kit.h"
+#include "attacks/attack_tools.h"
+#include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
+#include "core/combat/attack_info.h"
+#include "core/entity/entity.h"
+#include "engine/animation/animator.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/physics/body.h"
 #include "engine/physics/collider.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
+#include "fx/particles/particle_effect.h"
+#include "game/camera/camera_controller.h"
+#include "game/game_controller.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(GravityVortex);
 

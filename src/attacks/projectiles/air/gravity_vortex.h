@@ -2,6 +2,9 @@
 
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack_info.h"
+#include "engine/base/ref.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/template.h"
 
 class CircleCollider;
 

@@ -2,8 +2,26 @@
 
 #include <numbers>
 
-#include "attacks/attack_kit.h"
+#include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
+#include "core/fsm/state_owned.h"
+#include "core/globals.h"
+#include "core/pools/pool_manager.h"
+#include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
+#include "engine/base/math.h"
+#include "engine/base/random.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
+#include "fx/particles/dust_emitter.h"
+#include "fx/particles/particle_effect.h"
+#include "fx/particles/particle_override.h"
 
 REGISTER_COMPONENT(SwordThrowProjectile);
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "attacks/projectiles/projectile.h"
+#include "engine/base/ref.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_override.h"
 
 // A gust that slows to rest as it flies and drags along every foe it touches. Against a wall, all it carries take a

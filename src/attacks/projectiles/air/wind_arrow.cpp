@@ -1,9 +1,25 @@
 #include "attacks/projectiles/air/wind_arrow.h"
 
-#include "attacks/attack_kit.h"
+#include "attacks/projectiles/projectile.h"
+#include "core/animation/animation_tools.h"
+#include "core/collisions.h"
 #include "core/combat/attack.h"
+#include "core/entity/entity.h"
+#include "core/entity/target_info.h"
+#include "core/globals.h"
+#include "core/util/collections.h"
+#include "engine/animation/animator.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/physics/body.h"
+#include "engine/physics/collider.h"
 #include "engine/render/light.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "fx/particles/particle_effect.h"
+#include "game/game_controller.h"
 
 REGISTER_COMPONENT(Arrow);
 

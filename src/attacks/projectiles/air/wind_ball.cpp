@@ -3,9 +3,27 @@
 #include <numbers>
 
 #include "areaeffects/bursts/wind_burst.h"
-#include "attacks/attack_kit.h"
+#include "attacks/attack_tools.h"
 #include "attacks/projectiles/charge_clash.h"
+#include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
+#include "core/combat/attack_info.h"
+#include "core/pools/pool_manager.h"
+#include "core/timers/timer_service.h"
+#include "core/util/particle_settings.h"
+#include "engine/audio/audio_source.h"
+#include "engine/base/math.h"
+#include "engine/base/random.h"
+#include "engine/base/vector.h"
+#include "engine/physics/body.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "fx/particles/dust_emitter.h"
+#include "fx/particles/particle_effect.h"
+#include "fx/particles/particle_override.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(WindBall);
 

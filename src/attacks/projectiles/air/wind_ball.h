@@ -4,6 +4,10 @@
 
 #include "attacks/attack_tools.h"
 #include "attacks/projectiles/projectile.h"
+#include "engine/base/color.h"
+#include "engine/base/ref.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_override.h"
 
 class CircleCollider;

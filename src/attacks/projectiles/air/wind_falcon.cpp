@@ -1,7 +1,21 @@
 #include "attacks/projectiles/air/wind_falcon.h"
 
-#include "attacks/attack_kit.h"
+#include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
+#include "core/entity/entity.h"
+#include "core/globals.h"
+#include "core/pools/pool_manager.h"
+#include "engine/animation/animator.h"
+#include "engine/base/random.h"
+#include "engine/base/strings.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
+#include "fx/particles/particle_effect.h"
+#include "fx/sprites/animated_effects.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(WindFalcon);
 

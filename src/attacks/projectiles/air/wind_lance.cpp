@@ -1,7 +1,18 @@
 #include "attacks/projectiles/air/wind_lance.h"
 
 #include "areaeffects/bursts/wind_burst.h"
-#include "attacks/attack_kit.h"
+#include "attacks/attack_tools.h"
+#include "attacks/projectiles/projectile.h"
+#include "core/combat/attack.h"
+#include "core/combat/health.h"
+#include "core/entity/entity.h"
+#include "core/globals.h"
+#include "engine/base/vector.h"
+#include "engine/physics/body.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "fx/particles/particle_effect.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(WindLance);
 

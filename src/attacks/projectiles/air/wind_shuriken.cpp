@@ -1,7 +1,18 @@
 #include "attacks/projectiles/air/wind_shuriken.h"
 
-#include "attacks/attack_kit.h"
+#include "attacks/projectiles/plain/shuriken.h"
+#include "core/combat/attack.h"
+#include "core/pools/pool_manager.h"
+#include "core/timers/stopwatch.h"
+#include "engine/base/math.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "fx/particles/particle_effect.h"
+#include "fx/particles/particle_override.h"
 #include "fx/sprites/animated_effects.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(WindShuriken);
 

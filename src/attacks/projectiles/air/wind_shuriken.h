@@ -1,6 +1,7 @@
 #pragma once
 
 #include "attacks/projectiles/plain/shuriken.h"
+#include "engine/scene/template.h"
 
 // A star of wind. If it has struck nothing by the end of its flight it brakes to a standstill, turns on its target
 // and flies at it again, half as fast again as before.

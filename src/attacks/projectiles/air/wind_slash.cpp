@@ -1,6 +1,17 @@
 #include "attacks/projectiles/air/wind_slash.h"
-
-#include "attacks/attack_kit.h"
+#include "attacks/projectiles/projectile.h"
+#include "core/animation/animation_tools.h"
+#include "core/combat/attack.h"
+#include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
+#include "engine/animation/animator.h"
+#include "engine/base/vector.h"
+#include "engine/physics/body.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(WindSlashProjectile);
 REGISTER_COMPONENT(WindSlashProjectile_Test);

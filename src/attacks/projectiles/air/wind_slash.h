@@ -2,6 +2,8 @@
 
 #include "attacks/projectiles/projectile.h"
 #include "core/timers/stopwatch.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/template.h"
 
 // A blade of wind that cuts through all in its way, and then breaks up.
 class WindSlashProjectile : public Projectile {

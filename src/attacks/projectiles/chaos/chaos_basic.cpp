@@ -1,10 +1,21 @@
 #include "attacks/projectiles/chaos/chaos_basic.h"
 
-#include "attacks/attack_kit.h"
+#include "attacks/projectiles/projectile.h"
 #include "core/collisions.h"
+#include "core/combat/attack.h"
+#include "core/globals.h"
+#include "core/pools/pool_manager.h"
+#include "core/timers/stopwatch.h"
+#include "engine/base/random.h"
+#include "engine/physics/collider.h"
 #include "engine/render/light.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "fx/particles/emitters.h"
+#include "fx/particles/particle_effect.h"
 #include "fx/sprites/animated_effects.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(ChaosBasic);
 

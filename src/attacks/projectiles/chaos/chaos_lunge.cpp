@@ -1,7 +1,26 @@
 #include "attacks/projectiles/chaos/chaos_lunge.h"
 
-#include "attacks/attack_kit.h"
+#include "areaeffects/bursts/elemental_burst.h"
+#include "attacks/attack_tools.h"
+#include "attacks/made_draws.h"
+#include "attacks/projectiles/projectile.h"
+#include "core/combat/attack.h"
+#include "core/element_type.h"
+#include "core/entity/entity.h"
+#include "core/skills/stat_manager.h"
+#include "core/status/damage_dots.h"
 #include "core/status/dot_manager.h"
+#include "core/timers/stopwatch.h"
+#include "engine/animation/animator.h"
+#include "engine/base/random.h"
+#include "engine/base/vector.h"
+#include "engine/particles/particle_system.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "fx/particles/emitters.h"
+#include "fx/particles/particle_effect.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(ChaosLunge);
 REGISTER_COMPONENT(ChaosHado);

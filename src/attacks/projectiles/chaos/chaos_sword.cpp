@@ -1,7 +1,22 @@
 #include "attacks/projectiles/chaos/chaos_sword.h"
 
 #include "areaeffects/chaos/chaos_summons.h"
-#include "attacks/attack_kit.h"
+#include "attacks/attack_tools.h"
+#include "attacks/made_draws.h"
+#include "attacks/projectiles/projectile.h"
+#include "core/combat/attack.h"
+#include "core/entity/entity.h"
+#include "core/globals.h"
+#include "engine/animation/animator.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/physics/body.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(ChaosSwordProjectile);
 

@@ -1,7 +1,22 @@
 #include "attacks/projectiles/chaos/mortal_coil_projectile.h"
 
-#include "attacks/attack_kit.h"
+#include "attacks/attack_tools.h"
+#include "attacks/projectiles/projectile.h"
+#include "core/combat/attack.h"
+#include "core/combat/health.h"
+#include "core/entity/entity.h"
+#include "core/timers/stopwatch.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/physics/body.h"
+#include "engine/physics/collider.h"
 #include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "fx/particles/emitters.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(MortalCoilProjectile);
 

@@ -1,6 +1,17 @@
 #include "attacks/projectiles/earth/boulder.h"
-
-#include "attacks/attack_kit.h"
+#include "areaeffects/bursts/elemental_burst.h"
+#include "attacks/projectiles/projectile.h"
+#include "core/combat/attack.h"
+#include "core/pools/pool_manager.h"
+#include "engine/audio/audio_source.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "fx/elements/earth_effects.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(Boulder);
 

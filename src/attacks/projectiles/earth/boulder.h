@@ -1,6 +1,10 @@
 #pragma once
 
 #include "attacks/projectiles/projectile.h"
+#include "engine/base/named_enum.h"
+#include "engine/base/ref.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/template.h"
 
 class AudioSource;
 class EarthBurst;

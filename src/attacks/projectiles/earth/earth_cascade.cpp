@@ -1,7 +1,13 @@
 #include "attacks/projectiles/earth/earth_cascade.h"
 
-#include "attacks/attack_kit.h"
+#include "attacks/projectiles/projectile.h"
+#include "core/pools/pool_manager.h"
+#include "core/timers/timer_service.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "fx/elements/earth_effects.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(EarthCascade);
 

@@ -1,6 +1,9 @@
 #include "attacks/projectiles/earth/earth_pellet.h"
-
-#include "attacks/attack_kit.h"
+#include "attacks/projectiles/projectile.h"
+#include "core/pools/pool_manager.h"
+#include "engine/scene/component.h"
+#include "fx/elements/earth_effects.h"
+#include "fx/particles/particle_override.h"
 
 REGISTER_COMPONENT(EarthPellet);
 

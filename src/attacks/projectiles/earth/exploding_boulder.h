@@ -4,6 +4,10 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack_info.h"
 #include "core/timers/stopwatch.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/template.h"
 
 class CircleCollider;
 class ThrownCaltrop;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "attacks/projectiles/projectile.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/template.h"
 
 class Sprite;
 

@@ -1,7 +1,18 @@
 #include "attacks/projectiles/earth/vine_seed.h"
 
 #include "areaeffects/earth/vines.h"
-#include "attacks/attack_kit.h"
+#include "attacks/projectiles/projectile.h"
+#include "core/collisions.h"
+#include "core/combat/attack.h"
+#include "core/entity/entity.h"
+#include "core/entity/target_info.h"
+#include "core/pools/pool_manager.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "game/game_controller.h"
 
 REGISTER_COMPONENT(VinePullProjectile);
 

@@ -2,6 +2,10 @@
 
 #include "attacks/projectiles/projectile.h"
 #include "core/entity/target_info.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 
 class VinePull;
 

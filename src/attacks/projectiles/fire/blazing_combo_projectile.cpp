@@ -1,6 +1,19 @@
 #include "attacks/projectiles/fire/blazing_combo_projectile.h"
-
-#include "attacks/attack_kit.h"
+#include "areaeffects/bursts/elemental_burst.h"
+#include "attacks/attack_tools.h"
+#include "attacks/projectiles/projectile.h"
+#include "core/combat/attack.h"
+#include "core/combat/health.h"
+#include "core/entity/entity.h"
+#include "core/util/collections.h"
+#include "engine/animation/animator.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/physics/body.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(BlazingComboProjectile);
 

@@ -1,6 +1,17 @@
 #include "attacks/projectiles/fire/fire_arc.h"
-
-#include "attacks/attack_kit.h"
+#include "attacks/projectiles/projectile.h"
+#include "core/combat/attack.h"
+#include "core/entity/entity.h"
+#include "core/globals.h"
+#include "core/timers/stopwatch.h"
+#include "engine/base/math.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "fx/elements/fire_effects.h"
+#include "fx/particles/particle_effect.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(FireArc);
 

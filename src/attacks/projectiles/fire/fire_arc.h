@@ -2,6 +2,8 @@
 
 #include "attacks/projectiles/projectile.h"
 #include "core/timers/stopwatch.h"
+#include "engine/base/vector.h"
+#include "engine/scene/template.h"
 
 // A bolt of fire that weaves from side to side along `targetVector`.
 class FireArc : public Projectile {

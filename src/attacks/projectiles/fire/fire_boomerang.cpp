@@ -1,6 +1,14 @@
 #include "attacks/projectiles/fire/fire_boomerang.h"
-
-#include "attacks/attack_kit.h"
+#include "attacks/attack_tools.h"
+#include "attacks/projectiles/projectile.h"
+#include "core/timers/timer_service.h"
+#include "engine/audio/audio_source.h"
+#include "engine/base/math.h"
+#include "engine/base/vector.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "fx/elements/fire_effects.h"
 
 REGISTER_COMPONENT(FireBoomerang);
 

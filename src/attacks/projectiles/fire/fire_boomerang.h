@@ -2,6 +2,10 @@
 
 #include "attacks/attack_tools.h"
 #include "attacks/projectiles/projectile.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 
 // The flame archer's boomerang. Thrown sideways, it gathers speed as it curves in on a spot, and then comes home.
 class FireBoomerang : public Projectile {

@@ -1,9 +1,24 @@
 #include "attacks/projectiles/fire/fire_bounce.h"
 
-#include "attacks/attack_kit.h"
+#include "attacks/attack_tools.h"
+#include "attacks/projectiles/projectile.h"
 #include "attacks/thrown/thrown_item.h"
+#include "core/combat/attack.h"
+#include "core/combat/effect_kinds.h"
+#include "core/globals.h"
 #include "core/motion/fall.h"
 #include "core/motion/follow_transform.h"
+#include "engine/base/vector.h"
+#include "engine/particles/particle_system.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "fx/elements/fire_effects.h"
+#include "fx/particles/emitters.h"
+#include "fx/particles/particle_effect.h"
+#include "fx/particles/particle_override.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(FireBounce);
 

@@ -1,10 +1,18 @@
 #include "attacks/projectiles/fire/fire_mine.h"
 
+#include "attacks/attack_tools.h"
+#include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
+#include "core/timers/stopwatch.h"
 #include "engine/animation/animator.h"
+#include "engine/base/math.h"
+#include "engine/base/vector.h"
 #include "engine/particles/particle_system.h"
 #include "engine/physics/body.h"
-#include "fx/fx.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "fx/elements/fire_effects.h"
 
 REGISTER_COMPONENT(FireMine);
 

@@ -3,6 +3,10 @@
 #include "attacks/attack_tools.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/timers/stopwatch.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/template.h"
 
 // An ember that a dash throws out behind. It swings round towards `targetVector`, gathering speed, and flies on.
 class FireMine : public Projectile {

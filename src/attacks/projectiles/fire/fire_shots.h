@@ -2,6 +2,10 @@
 
 #include "attacks/attack_tools.h"
 #include "attacks/projectiles/plain/shuriken.h"
+#include "engine/base/ref.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 
 class FlakField;
 

@@ -3,6 +3,11 @@
 #include "attacks/attack_tools.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/timers/stopwatch.h"
+#include "engine/base/color.h"
+#include "engine/base/ref.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 
 class Light;
 

@@ -1,6 +1,21 @@
 #include "attacks/projectiles/fire/flame_buster.h"
-
-#include "attacks/attack_kit.h"
+#include "attacks/attack_tools.h"
+#include "attacks/projectiles/projectile.h"
+#include "core/combat/attack.h"
+#include "core/globals.h"
+#include "core/util/object_tools.h"
+#include "engine/animation/animator.h"
+#include "engine/base/random.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
+#include "fx/elements/fire_effects.h"
+#include "fx/particles/emitters.h"
+#include "fx/particles/particle_effect.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(FlameBuster);
 

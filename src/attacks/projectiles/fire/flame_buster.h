@@ -2,6 +2,7 @@
 
 #include "attacks/attack_tools.h"
 #include "attacks/projectiles/projectile.h"
+#include "engine/scene/template.h"
 
 // A slow orb (the primary) or a fast bolt. A bolt that catches an orb bursts it into a fan of further bolts.
 class FlameBuster : public Projectile {

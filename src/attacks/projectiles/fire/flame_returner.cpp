@@ -1,6 +1,18 @@
 #include "attacks/projectiles/fire/flame_returner.h"
-
-#include "attacks/attack_kit.h"
+#include "attacks/projectiles/projectile.h"
+#include "core/combat/attack.h"
+#include "core/globals.h"
+#include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
+#include "engine/animation/animator.h"
+#include "engine/base/math.h"
+#include "engine/base/vector.h"
+#include "engine/particles/particle_system.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "fx/elements/fire_effects.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(FlameReturner);
 

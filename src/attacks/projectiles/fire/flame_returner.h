@@ -2,6 +2,10 @@
 
 #include "attacks/projectiles/projectile.h"
 #include "core/timers/stopwatch.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 
 // A flame that flies a loop: out on one side, round, and home to `parentTrans`. From the turn on it strikes a level
 // higher and passes through walls.

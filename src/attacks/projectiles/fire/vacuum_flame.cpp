@@ -1,6 +1,23 @@
 #include "attacks/projectiles/fire/vacuum_flame.h"
-
-#include "attacks/attack_kit.h"
+#include "areaeffects/fire/fire_strikes.h"
+#include "attacks/attack_tools.h"
+#include "attacks/projectiles/projectile.h"
+#include "core/combat/attack.h"
+#include "core/globals.h"
+#include "core/motion/movement.h"
+#include "core/skills/stat_data.h"
+#include "core/timers/timer_service.h"
+#include "engine/base/math.h"
+#include "engine/base/vector.h"
+#include "engine/particles/particle_system.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "fx/elements/fire_effects.h"
+#include "fx/particles/emitters.h"
+#include "fx/particles/particle_effect.h"
+#include "game/sound/sound_manager.h"
 
 // -- VacuumFlame
 

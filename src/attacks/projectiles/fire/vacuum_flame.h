@@ -2,6 +2,11 @@
 
 #include "areaeffects/fire/fire_strikes.h"
 #include "attacks/projectiles/projectile.h"
+#include "engine/base/ref.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 
 class CircleCollider;
 class VacuumFlameSmall;

@@ -1,7 +1,20 @@
 #include "attacks/projectiles/ice/ice_shots.h"
 
-#include "attacks/attack_kit.h"
+#include "attacks/projectiles/projectile.h"
+#include "core/animation/animation_tools.h"
+#include "core/combat/attack.h"
 #include "core/motion/follow_transform.h"
+#include "core/pools/pool_manager.h"
+#include "engine/animation/animator.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "fx/elements/water_effects.h"
+#include "fx/particles/particle_effect.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(FrostFanProjectile);
 REGISTER_COMPONENT(IceDaggerProjectile);

@@ -1,7 +1,17 @@
 #include "attacks/projectiles/ice/sword_storm.h"
 
-#include "attacks/attack_kit.h"
+#include "attacks/projectiles/projectile.h"
+#include "core/combat/attack.h"
+#include "core/globals.h"
+#include "core/motion/movement.h"
+#include "engine/audio/audio_source.h"
+#include "engine/base/ref.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
+#include "fx/particles/particle_override.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(SwordStorm);
 

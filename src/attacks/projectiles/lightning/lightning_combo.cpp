@@ -1,8 +1,22 @@
 #include "attacks/projectiles/lightning/lightning_combo.h"
 
 #include "areaeffects/lightning/lightning_shadow.h"
-#include "attacks/attack_kit.h"
+#include "attacks/projectiles/projectile.h"
+#include "core/combat/attack.h"
+#include "core/directions.h"
+#include "core/entity/entity.h"
+#include "core/globals.h"
 #include "enemies/enemy.h"
+#include "engine/base/vector.h"
+#include "engine/physics/body.h"
+#include "engine/physics/collider.h"
+#include "engine/render/material.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "fx/particles/particle_effect.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(LightningComboProjectile);
 

@@ -1,7 +1,17 @@
 #include "attacks/projectiles/lightning/lightning_x_strike.h"
 
 #include "areaeffects/lightning/lightning_strikes.h"
-#include "attacks/attack_kit.h"
+#include "attacks/projectiles/projectile.h"
+#include "core/combat/attack.h"
+#include "core/combat/attack_info.h"
+#include "core/timers/stopwatch.h"
+#include "core/util/shared.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "fx/particles/particle_effect.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(LightningXStrike);
 

@@ -2,6 +2,9 @@
 
 #include "attacks/projectiles/projectile.h"
 #include "core/timers/stopwatch.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/template.h"
 
 // One of a pair of strikes of lightning that zigzag across each other, switching between two diagonals. A pair may
 // burst midway between its two each time they turn onto their second diagonal. The flight's end only asks for a reset,

@@ -1,8 +1,22 @@
 #include "attacks/projectiles/lightning/shock_boomerang.h"
 
 #include "areaeffects/lightning/lightning_strikes.h"
-#include "attacks/attack_kit.h"
 #include "attacks/projectiles/lightning/shock_line.h"
+#include "attacks/projectiles/projectile.h"
+#include "core/combat/attack.h"
+#include "core/entity/entity.h"
+#include "core/globals.h"
+#include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(ShockBoomerang);
 

@@ -3,6 +3,11 @@
 #include "attacks/made_draws.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/timers/stopwatch.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 
 // A dragon of lightning that weaves from side to side of its way in arcs, turns back once or twice, then rears up and
 // drops on the nearest foe in a burst. The ultimate's eight fly wider, through walls, and drop one after another round

@@ -1,10 +1,21 @@
 #include "attacks/projectiles/lightning/shock_line.h"
 
-#include "attacks/attack_kit.h"
+#include "attacks/attack_tools.h"
+#include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
+#include "core/grid_types.h"
+#include "core/timers/timer_service.h"
 #include "engine/audio/audio_source.h"
+#include "engine/base/math.h"
+#include "engine/base/vector.h"
+#include "engine/particles/emitter_shape.h"
+#include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "fx/elements/lightning_effects.h"
+#include "fx/particles/particle_effect.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(ShockLine);
 

@@ -1,9 +1,21 @@
 #include "attacks/projectiles/lightning/thunder_orb.h"
 
 #include "areaeffects/lightning/lightning_strikes.h"
-#include "attacks/attack_kit.h"
+#include "attacks/projectiles/projectile.h"
+#include "core/combat/attack.h"
+#include "core/combat/attack_info.h"
+#include "core/pools/pool_manager.h"
+#include "core/timers/timer_service.h"
+#include "core/util/shared.h"
+#include "engine/animation/animator.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
 #include "fx/elements/lightning_effects.h"
+#include "fx/particles/particle_effect.h"
 #include "fx/particles/trails.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(ThunderOrbProjectile);
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "attacks/projectiles/projectile.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/template.h"
 
 class SectionedTrailEmitter;
 struct AttackInfo;

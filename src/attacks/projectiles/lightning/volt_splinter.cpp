@@ -1,8 +1,23 @@
 #include "attacks/projectiles/lightning/volt_splinter.h"
 
-#include "attacks/attack_kit.h"
+#include "attacks/attack_tools.h"
+#include "attacks/projectiles/projectile.h"
+#include "core/collisions.h"
+#include "core/combat/attack.h"
+#include "core/entity/entity.h"
+#include "core/entity/target_info.h"
+#include "core/globals.h"
+#include "core/motion/follow_transform.h"
 #include "core/motion/movement.h"
 #include "engine/audio/audio_source.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "fx/particles/particle_effect.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(VoltSplinterProjectile);
 

@@ -1,6 +1,11 @@
 #pragma once
 
 #include "attacks/projectiles/projectile.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 
 class AudioSource;
 class Movement;

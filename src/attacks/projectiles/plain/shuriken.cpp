@@ -1,7 +1,14 @@
 #include "attacks/projectiles/plain/shuriken.h"
 
+#include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
+#include "core/timers/stopwatch.h"
+#include "engine/base/math.h"
+#include "engine/base/vector.h"
 #include "engine/scene/clock.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(Shuriken);

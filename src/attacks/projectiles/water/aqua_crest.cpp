@@ -1,6 +1,13 @@
 #include "attacks/projectiles/water/aqua_crest.h"
 
-#include "attacks/attack_kit.h"
+#include "attacks/projectiles/projectile.h"
+#include "core/globals.h"
+#include "core/pools/pool_manager.h"
+#include "core/timers/stopwatch.h"
+#include "engine/base/random.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "fx/elements/water_effects.h"
 
 REGISTER_COMPONENT(AquaCrest);

@@ -1,6 +1,11 @@
 #pragma once
 
 #include "attacks/projectiles/projectile.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 
 // A water bubble that physics moves: it bounces off walls, slows by drag until it glides at `minVelocity`, and pops in
 // a spray of drops as its flight ends. A large one is bigger and pops more slowly. Its template gives it a dynamic body

@@ -1,8 +1,22 @@
 #include "attacks/projectiles/water/water_arc.h"
 
-#include "attacks/attack_kit.h"
+#include "areaeffects/bursts/elemental_burst.h"
+#include "attacks/projectiles/projectile.h"
+#include "core/animation/animation_tools.h"
+#include "core/combat/attack.h"
+#include "core/pools/pool_manager.h"
+#include "core/timers/timer_service.h"
+#include "engine/animation/animator.h"
+#include "engine/base/vector.h"
+#include "engine/physics/body.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
 #include "fx/elements/water_effects.h"
+#include "fx/particles/particle_effect.h"
+#include "fx/particles/particle_override.h"
 #include "fx/sprites/sorting.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(WaterArcProjectile);
 

@@ -2,6 +2,9 @@
 
 #include "attacks/made_draws.h"
 #include "attacks/projectiles/projectile.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/template.h"
 
 class CircleCollider;
 

@@ -1,11 +1,22 @@
 #include "attacks/projectiles/water/water_barrage.h"
 
-#include "attacks/attack_kit.h"
+#include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
+#include "core/globals.h"
+#include "core/motion/follow_transform.h"
 #include "core/motion/movement.h"
+#include "core/pools/pool_manager.h"
+#include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
+#include "engine/base/math.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "fx/elements/water_effects.h"
+#include "fx/particles/particle_effect.h"
 
 REGISTER_COMPONENT(WaterBarrage);
 

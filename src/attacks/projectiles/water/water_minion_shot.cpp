@@ -1,6 +1,8 @@
 #include "attacks/projectiles/water/water_minion_shot.h"
-
-#include "attacks/attack_kit.h"
+#include "attacks/projectiles/projectile.h"
+#include "engine/scene/component.h"
+#include "fx/particles/particle_effect.h"
+#include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(WaterMinionProjectile);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "attacks/projectiles/projectile.h"
+#include "engine/scene/template.h"
 
 // The water minion's bolt: a plain shot that bursts in a splash where it ends.
 class WaterMinionProjectile : public Projectile {

@@ -1,4 +1,6 @@
 #include "engine/physics/geometry/convex.h"
+#include "engine/base/math.h"
+#include "engine/base/vector.h"
 
 #include <algorithm>
 

@@ -1,4 +1,6 @@
 #include "engine/physics/geometry/extent_tree.h"
+#include "engine/base/vector.h"
+#include "engine/physics/geometry/convex.h"
 
 #include <box2d/b2_dynamic_tree.h>
 

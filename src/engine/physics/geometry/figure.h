@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/base/vector.h"
 #include "engine/physics/geometry/convex.h"
 
 // The filled area that a collider covers in the world: nothing, one convex piece or many.

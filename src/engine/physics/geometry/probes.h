@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/vector.h"
 #include "engine/physics/geometry/convex.h"
 
 // How the queries make and bound their probes, shared by everything that must answer as they do.

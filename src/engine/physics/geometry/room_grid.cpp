@@ -1,4 +1,8 @@
 #include "engine/physics/geometry/room_grid.h"
+#include "engine/base/data.h"
+#include "engine/base/random.h"
+#include "engine/base/vector.h"
+#include "engine/physics/geometry/convex.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/base/vector.h"
 #include "engine/physics/geometry/convex.h"
 
 // Cuts the area inside closed outlines into trapezoids with level tops and bottoms; a tile map comes out as rectangles.

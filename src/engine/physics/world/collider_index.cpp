@@ -4,8 +4,18 @@
 #include <array>
 #include <utility>
 
+#include "engine/base/random.h"
+#include "engine/base/vector.h"
 #include "engine/physics/body.h"
+#include "engine/physics/collider_kinds.h"
+#include "engine/physics/geometry/convex.h"
+#include "engine/physics/geometry/figure.h"
+#include "engine/physics/geometry/room_grid.h"
+#include "engine/physics/world/contact.h"
+#include "engine/physics/world/layer_matrix.h"
 #include "engine/scene/clock.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/scene_object.h"
 
 namespace {
 

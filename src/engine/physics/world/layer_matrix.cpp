@@ -3,6 +3,9 @@
 #include <array>
 
 #include "engine/assets/assets.h"
+#include "engine/base/data.h"
+#include "engine/base/vector.h"
+#include "engine/scene/layer.h"
 
 namespace {
 

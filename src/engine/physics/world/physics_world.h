@@ -5,9 +5,13 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/base/vector.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/world/collider_index.h"
 #include "engine/physics/world/solver.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 
 class Component;
 class SceneObject;

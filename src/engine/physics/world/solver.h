@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/vector.h"
 #include "engine/physics/geometry/figure.h"
 #include "engine/physics/world/contact.h"
 

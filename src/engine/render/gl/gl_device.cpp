@@ -8,6 +8,14 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/base/color.h"
+#include "engine/base/data.h"
+#include "engine/base/math.h"
+#include "engine/base/random.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/gl/gl_objects.h"
 #include "engine/render/gl/shaders.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/screen.h"

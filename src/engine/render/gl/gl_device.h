@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 
+#include "engine/base/color.h"
+#include "engine/base/vector.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/gl/gl_objects.h"
 

@@ -14,7 +14,11 @@
 #include FT_STROKER_H
 
 #include "engine/assets/assets.h"
+#include "engine/base/data.h"
 #include "engine/base/log.h"
+#include "engine/base/math.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
 #include "engine/render/texture.h"
 
 namespace {

@@ -1,6 +1,9 @@
 #include "engine/ui/text/markup.h"
 
+#include "engine/base/color.h"
 #include "engine/base/strings.h"
+#include "engine/ui/text/font.h"
+#include "engine/ui/text/text_block.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/color.h"
+#include "engine/base/vector.h"
 #include "engine/ui/text/font.h"
 
 class DrawList;

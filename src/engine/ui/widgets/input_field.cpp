@@ -1,9 +1,17 @@
 #include "engine/ui/widgets/input_field.h"
 
+#include "engine/base/math.h"
+#include "engine/base/ref.h"
+#include "engine/base/strings.h"
+#include "engine/input/key_code.h"
 #include "engine/input/keyboard.h"
 #include "engine/scene/clock.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/pointer_events.h"
 #include "engine/ui/text.h"
+#include "engine/ui/widgets/widget.h"
 
 REGISTER_COMPONENT(InputField);
 

@@ -2,9 +2,16 @@
 
 #include <algorithm>
 
+#include "engine/base/math.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/scene/clock.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/pointer_events.h"
+#include "engine/ui/widgets/widget.h"
 
 REGISTER_COMPONENT(ScrollView);
 REGISTER_COMPONENT(ScrollBar);

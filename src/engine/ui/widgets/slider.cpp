@@ -1,7 +1,14 @@
 #include "engine/ui/widgets/slider.h"
 
+#include "engine/base/math.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/pointer_events.h"
+#include "engine/ui/widgets/widget.h"
 
 REGISTER_COMPONENT(Slider);
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/base/math.h"
+#include "engine/base/ref.h"
+#include "engine/scene/fields.h"
 #include "engine/ui/widgets/widget.h"
 
 class Layout;

@@ -1,6 +1,11 @@
 #include "engine/ui/widgets/toggle.h"
 
+#include "engine/base/ref.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/pointer_events.h"
+#include "engine/ui/widgets/widget.h"
 
 REGISTER_COMPONENT(Toggle);
 REGISTER_COMPONENT(ToggleGroup);

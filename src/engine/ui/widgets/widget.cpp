@@ -1,9 +1,13 @@
 #include "engine/ui/widgets/widget.h"
 
+#include "engine/base/color.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/clock.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
+#include "engine/ui/pointer_events.h"
 
 REGISTER_COMPONENT(Button);
 REGISTER_COMPONENT(PointerEvents);

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "engine/base/data.h"
 #include "engine/base/event.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 
 // A call that a template binds to a widget's event.
 struct BoundCall {

@@ -1,4 +1,5 @@
 #include "bake/audio/common/encode.h"
+#include "bake/audio/common/dsp.h"
 
 #include <sndfile.h>
 

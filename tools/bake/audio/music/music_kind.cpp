@@ -2,7 +2,9 @@
 #include <array>
 
 #include "bake/audio/common/encode.h"
+#include "bake/audio/music/performance.h"
 #include "bake/audio/music/recording.h"
+#include "bake/audio/music/score.h"
 #include "bake/kit/kind.h"
 
 namespace bake {

@@ -1,6 +1,8 @@
 #include "bake/audio/common/encode.h"
+#include "bake/audio/sounds/sound_recipe.h"
 #include "bake/audio/sounds/sound_synth.h"
 #include "bake/kit/kind.h"
+#include "bake/kit/node.h"
 
 namespace bake {
 namespace {

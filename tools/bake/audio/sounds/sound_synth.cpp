@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "bake/audio/common/dsp.h"
 #include "bake/audio/sounds/sound_generator.h"
+#include "bake/audio/sounds/sound_recipe.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/template.h"
 
 namespace bake {
 namespace {
