@@ -16,7 +16,7 @@
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 
@@ -57,11 +57,11 @@ private:
         stealthTimer.Begin(seconds);
         if (isStealthed) co_return;
         isStealthed = true;
-        RemoveFirst(GameController::allies, &player->Object());
+        RemoveFirst(Roster::allies, &player->Object());
         while (stealthTimer.Running()) co_await NextFrame();
         isStealthed = false;
         if (!player) co_return;
-        if (!player->IsInState("Dead")) AddUnique(GameController::allies, &player->Object());
+        if (!player->IsInState("Dead")) AddUnique(Roster::allies, &player->Object());
         if (player->playerLight && player->spriteRenderer) {
             while (player && player->playerLight->intensity <= player->currentLightIntensity) {
                 player->playerLight->intensity += 5 * Time::Delta();

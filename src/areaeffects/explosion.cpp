@@ -1,6 +1,6 @@
 #include "areaeffects/explosion.h"
 
-#include "core/globals.h"
+#include "core/spawning.h"
 #include "engine/animation/animator.h"
 #include "engine/render/light.h"
 #include "engine/scene/component.h"
@@ -11,7 +11,7 @@ REGISTER_COMPONENT(Explosion);
 
 void Explosion::Awake() {
     explosionScale = 1;
-    dustEmitter = Globals::ChaosInst<DustEmitter>(DustEmitter::Template(), &Object(), Position());
+    dustEmitter = Spawning::ChaosInst<DustEmitter>(DustEmitter::Template(), &Object(), Position());
     anim = Get<Animator>();
     light = Find<Light>("ExplosionLight");
 }

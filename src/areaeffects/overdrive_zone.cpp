@@ -9,7 +9,7 @@
 #include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "relics/pickups/orbs.h"
 
@@ -29,7 +29,7 @@ void OverdriveRegenZone::OnTriggerEnter(Collider& other) {
     const auto id = static_cast<size_t>(currentPlayer->playerID);
     if (id >= cswArr.size() || !TimerService::Check(cswArr[id])) return;
     cswArr[id] = TimerService::Begin(1);
-    SoundManager::PlayAudio("Powerup", 1);
+    Sounds::PlayAudio("Powerup", 1);
     Instantiate(ManaPowerup::effectTemplate(),
                 {.position = currentPlayer->Position(), .parent = &currentPlayer->Object()});
 }

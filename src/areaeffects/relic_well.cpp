@@ -1,6 +1,6 @@
 #include "areaeffects/relic_well.h"
 
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/timers/stopwatch.h"
 #include "core/util/collections.h"
 #include "engine/base/math.h"
@@ -12,7 +12,7 @@
 #include "engine/scene/clock.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "relics/inventory.h"
 #include "relics/loot/loot_manager.h"
 #include "relics/pickups/floor_drops.h"
@@ -63,7 +63,7 @@ bool RelicWell::Pull(RelicInRange& relic) {
         CollectRelic(relic.item.Get());
         return true;
     }
-    const float share = Math::Clamp01(Globals::GetSmoothLerpValue(relic.relicTimer.TimePercentage()));
+    const float share = Math::Clamp01(Geometry::GetSmoothLerpValue(relic.relicTimer.TimePercentage()));
     const Vec2 spot = relic.startPos + (Position() - relic.startPos) * share;
     if (relic.item->body) {
         relic.item->body->MoveTo(spot);
@@ -82,7 +82,7 @@ void RelicWell::CollectRelic(ItemDrop* item) {
         goldValue *= tokenHeldFactor;
     }
     LootManager::DropGold(lootDropLocation, goldValue);
-    SoundManager::PlayAudio("MenuBuy");
+    Sounds::PlayAudio("MenuBuy");
     item->Object().SetActive(false);
     collectRelicEventHandler(goldValue);
 }

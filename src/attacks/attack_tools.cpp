@@ -3,11 +3,12 @@
 #include "areaeffects/bursts/elemental_burst.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
 #include "core/pools/pool_manager.h"
 
+#include <algorithm>
 #include "core/combat/effect_kinds.h"
 #include "core/element_type.h"
+#include "core/geometry.h"
 #include "core/timers/timer_service.h"
 #include "core/util/particle_settings.h"
 #include "engine/base/random.h"
@@ -19,10 +20,10 @@
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
-#include <algorithm>
 
 #include "fx/sprites/sorting.h"
 #include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ void SmokeTrail::Stop() {
 bool SmokeTrail::HoldsEmitter() const { return emitter && emitter->followTransform == followed; }
 
 void PlayAtPitch(std::string_view audioID, Vec2 position, float pitch) {
-    SoundManager::PlayAudioWithDistance(audioID, position, nullptr, SoundManager::standardMaxDistance, -1, pitch);
+    Sounds::PlayAudioWithDistance(audioID, position, nullptr, Sounds::standardMaxDistance, -1, pitch);
 }
 
 void PlayAtPitch(std::string_view audioID, Vec2 position, float lowest, float highest) {
@@ -111,11 +112,11 @@ void PlayAtPitch(std::string_view audioID, Vec2 position, float lowest, float hi
 }
 
 void SoundLoop::Sustain(Vec2 position) {
-    if (!IsPlaying()) source = SoundManager::PlayAudioWithDistance(audioID, position);
+    if (!IsPlaying()) source = Sounds::PlayAudioWithDistance(audioID, position);
 }
 
 void SoundLoop::Sustain(SceneObject& origin) {
-    if (!IsPlaying()) source = SoundManager::PlayAudioWithDistance(audioID, {}, &origin);
+    if (!IsPlaying()) source = Sounds::PlayAudioWithDistance(audioID, {}, &origin);
 }
 
 void SoundLoop::Stop() {
@@ -132,7 +133,7 @@ bool SoundLoop::IsPlaying() const {
 
 void EmitMuzzleBurst(int count, Vec2 position, Vec2 direction) {
     if (const auto burst = PoolManager::GetPoolItem<FireBurst>())
-        burst->EmitSingle({count, position, {}, Globals::GetRotationVector(direction)});
+        burst->EmitSingle({count, position, {}, Geometry::GetRotationVector(direction)});
 }
 
 bool IsDestructible(const Entity& entity) { return entity.health && entity.health->destructibleEntity; }

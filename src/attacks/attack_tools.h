@@ -60,7 +60,7 @@ private:
 
 // -- Sounds
 
-// Like SoundManager::PlayAudioWithDistance, at a given pitch or at one drawn from a range.
+// Like Sounds::PlayAudioWithDistance, at a given pitch or at one drawn from a range.
 void PlayAtPitch(std::string_view audioID, Vec2 position, float pitch);
 void PlayAtPitch(std::string_view audioID, Vec2 position, float lowest, float highest);
 

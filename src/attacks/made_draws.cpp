@@ -7,7 +7,7 @@
 #include "engine/base/ref.h"
 #include "engine/base/stable_hash.h"
 #include "engine/physics/collider_kinds.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "net/battle_server_manager.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
@@ -28,7 +28,7 @@ Rng& MadeDraws::operator()(const Attack* hitBox) {
 Rng& MadeDraws::Of(std::string_view skillCategory, std::string_view skillID) {
     if (!BattleServerManager::IsNetworked()) return Random::Of(Purpose::Combat);
     if (own) return *own;
-    for (const Ref<Player>& player : GameController::activePlayers) {
+    for (const Ref<Player>& player : Roster::activePlayers) {
         if (!player || player->skillCategory != skillCategory) continue;
         if (const Ref<Player::SkillState>* cast = player->skillsDict.Find(std::string(skillID)); cast && *cast)
             return own.emplace((*cast)->CastDraws().Next());

@@ -5,7 +5,7 @@
 #include "core/combat/health.h"
 #include "core/directions.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/util/collections.h"
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
@@ -134,7 +134,7 @@ void TargetLine::LayLine() {
     if (setThickness) line->SetWidth(std::max(thickness, leastWidth));
     // A holder that faces left is mirrored, and this with it.
     const bool mirrored = parentEntity && parentEntity->facingDirection == FacingDirection::Left;
-    Object().SetLocalAngle(Globals::GetRotationAngle({mirrored ? -aimVector.x : aimVector.x, aimVector.y}));
+    Object().SetLocalAngle(Geometry::GetRotationAngle({mirrored ? -aimVector.x : aimVector.x, aimVector.y}));
 }
 
 void TargetLine::MoveDot() {

@@ -1,7 +1,7 @@
 #include "bosses/armoured_hits.h"
 
-#include "core/combat/attack_info.h"
 #include <memory>
+#include "core/combat/attack_info.h"
 
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
@@ -10,8 +10,8 @@
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/scene/routine.h"
 #include "engine/scene/clock.h"
+#include "engine/scene/routine.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "bosses/boss_states.h"
 #include "core/combat/health.h"
 #include "core/entity/target_info.h"
-#include "core/globals.h"
 #include "core/grid_types.h"
+#include "core/spawning.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/util/collections.h"
@@ -20,7 +20,6 @@
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
 #include "engine/net/net_message.h"
-#include "engine/particles/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/fields.h"
@@ -32,8 +31,9 @@
 #include "fx/particles/particle_override.h"
 #include "fx/sprites/figure_ring.h"
 #include "fx/status/auras.h"
-#include "game/camera/camera_controller.h"
-#include "game/game_controller.h"
+#include "game/camera/camera_shake.h"
+#include "game/roster.h"
+#include "game/run_counters.h"
 #include "net/battle_server_manager.h"
 #include "net/enemy_proxy.h"
 #include "ui/hud/enemy_health_bar.h"
@@ -71,16 +71,16 @@ void Boss::InitComponents() {
 
 void Boss::CreateBossObjects() {
     bossObjects = SceneObject::Create("SpawnedBossObjects");
-    overdriveEffects = Globals::ChaosInst<OverdriveEffects>(OverdriveEffects::Template(), bossObjects, Position());
+    overdriveEffects = Spawning::ChaosInst<OverdriveEffects>(OverdriveEffects::Template(), bossObjects, Position());
     overdriveEffects->Initialize(&Object());
 }
 
 void Boss::Start() {
     Enemy::Start();
-    GameController::bosses.push_back(Object());
+    Roster::bosses.push_back(Object());
     if (const Ref<SpriteRenderer> figure = FigureSprite()) FigureRing::Around(*figure, FigureRing::Kind::Boss);
     onlyTargetPlayers = true;
-    targetGroup = &GameController::players;
+    targetGroup = &Roster::players;
     lineOfSightLayerMask = {};
     chestLootTableID = "TreasureChestBoss";
     attackIndexCurrentMax = Math::Clamp(CurrentDifficulty() + attackIndexMin, attackIndexMin, attackIndexAbsMax);
@@ -93,7 +93,7 @@ void Boss::Start() {
 void Boss::InitAttackPatterns() {
     attackPatternList.clear();
     for (const PatternRow& row : patterns) {
-        if (row.fromDifficulty > CurrentDifficulty() && !GameController::IsBossRush()) continue;
+        if (row.fromDifficulty > CurrentDifficulty() && !RunCounters::IsBossRush()) continue;
         Pattern& pattern = attackPatternList.emplace_back();
         for (const std::string& skill : row.skills) {
             if (const Ref<BossSkillState> state = fsm->GetState<BossSkillState>(skill)) {
@@ -108,7 +108,7 @@ void Boss::InitAttackPatterns() {
 
 void Boss::OnDestroy() {
     Enemy::OnDestroy();
-    std::erase(GameController::bosses, &Object());
+    std::erase(Roster::bosses, &Object());
     if (bossObjects) bossObjects->Destroy();
 }
 
@@ -273,5 +273,5 @@ Ref<FireWall> Boss::CreateFireTrail(int count, float rate) {
 void Boss::PlayFireEffect(Vec2 position) {
     FireExplosion::SpawnExplosion(position, 1, 1, 40, 50);
     EmitEffect("BurnMarkMedEmitter", {1, position, ParticleEffectOverrides::StartLifeTimeOne});
-    CameraController::ShakeCamera(0.5f);
+    ShakeCamera(0.5f);
 }

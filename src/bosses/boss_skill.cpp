@@ -18,7 +18,7 @@
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "fx/status/auras.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 Boss::BossSkillState::BossSkillState(std::string stateName, FSM* parentFSM, Boss* owner)
     : State(std::move(stateName), parentFSM, owner, SkillRules::Scripted()) {
@@ -94,7 +94,7 @@ void Boss::BossSkillState::PlayFacing(std::string_view clip, float normalizedTim
 }
 
 void Boss::BossSkillState::PlaySound(std::string_view audioID) const {
-    SoundManager::PlayAudioWithDistance(audioID, parent->Position());
+    Sounds::PlayAudioWithDistance(audioID, parent->Position());
 }
 
 void Boss::BossUltimateState::OnEnter() {

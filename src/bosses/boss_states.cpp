@@ -24,10 +24,10 @@
 #include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
 #include "fx/status/stun_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/game_controller.h"
+#include "game/camera/camera_shake.h"
 #include "game/run/achievement.h"
 #include "game/run/achievement_manager.h"
+#include "game/run_counters.h"
 #include "game/time/time_scale_controller.h"
 #include "ui/hud/enemy_health_bar.h"
 #include "ui/hud/game_ui.h"
@@ -82,7 +82,7 @@ void Boss::BossReadyState::ExecuteSkill() {
 
 void Boss::BossReadyState::PlayFlair() {
     PlayCastingAnim(0.5f);
-    CameraController::ShakeCamera();
+    ShakeCamera();
     EmitDustCircle(70, 0.5f, parent->Position());
 }
 
@@ -123,7 +123,7 @@ void Boss::BossHurtState::OnEnter() {
     }
     HandleStunEffect();
     parent->ApplyLastKnockback();
-    if (hitCounter >= minComboCount && !GameController::IsBossRush())
+    if (hitCounter >= minComboCount && !RunCounters::IsBossRush())
         GameUI::BroadcastNoticeMessage(StaggerCombo::CountText(hitCounter), 3);
 }
 

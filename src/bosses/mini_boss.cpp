@@ -12,8 +12,9 @@
 #include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
+#include "core/space_queries.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/util/collections.h"
@@ -28,7 +29,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
-#include "engine/particles/particle_system.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
@@ -39,10 +39,10 @@
 #include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/status/auras.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "game/run/achievement.h"
 #include "game/run/achievement_manager.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "ui/hud/enemy_health_bar.h"
 #include "ui/hud/game_ui.h"
 
@@ -76,7 +76,7 @@ void MiniBoss::Start() {
     ObjectList* const givenTargets = targetGroup;
     Enemy::Start();
     onlyTargetPlayers = true;
-    targetGroup = givenTargets ? givenTargets : &GameController::players;
+    targetGroup = givenTargets ? givenTargets : &Roster::players;
     lineOfSightLayerMask = {};
     chestLootTableID = "TreasureChestMiniBoss";
     if (spriteRenderer) {
@@ -264,7 +264,7 @@ void MiniBoss::MiniBossRegenState::OnEnter() {
     parent->AllowHurtState(true);
     RegenState::OnEnter();
     parent->health->shieldStat.AddMod(shieldMod);
-    SoundManager::PlayAudioWithDistance("ChaosBarrier", parent->Position());
+    Sounds::PlayAudioWithDistance("ChaosBarrier", parent->Position());
 }
 
 void MiniBoss::MiniBossRegenState::ExitTransition() {
@@ -321,10 +321,10 @@ void MiniBossSummonState::SummonEnemies() {
     const int count = std::min(spawnCountPerWave, maxMinionCount - static_cast<int>(minions->size()));
     const Vec2 origin = parent->myOrigin;
     for (int i = 1; i <= count; ++i) {
-        const Vec2 end = origin + Globals::GetCirclePositionVector(count + 1, i) * spawnRange;
-        SummonEnemy(Globals::GetLinecastVector(origin, end, ChaosCollisions::layerAllWallAndObst));
+        const Vec2 end = origin + Geometry::GetCirclePositionVector(count + 1, i) * spawnRange;
+        SummonEnemy(SpaceQueries::GetLinecastVector(origin, end, ChaosCollisions::layerAllWallAndObst));
     }
-    SoundManager::PlayAudioWithDistance("EnemyCast", parent->Position());
+    Sounds::PlayAudioWithDistance("EnemyCast", parent->Position());
 }
 
 MiniBossLaserSummonState::MiniBossLaserSummonState(std::string stateName, FSM* parentFSM, MiniBoss* owner,
@@ -354,9 +354,9 @@ void MiniBossLaserSummonState::SummonEnemies() {
     minions->clear();
     currentOri = parent->myOrigin;
     for (int i = 0; i < 5; ++i) {
-        offsetVec = Globals::GetCirclePositionVector(10, 2 * i + 1);
+        offsetVec = Geometry::GetCirclePositionVector(10, 2 * i + 1);
         const Vec2 end = currentOri + offsetVec * spawnRange;
-        SummonEnemy(Globals::GetLinecastVector(currentOri, end, ChaosCollisions::layerAllWallAndObst) - offsetVec);
+        SummonEnemy(SpaceQueries::GetLinecastVector(currentOri, end, ChaosCollisions::layerAllWallAndObst) - offsetVec);
     }
-    SoundManager::PlayAudioWithDistance("EnemyCast", parent->Position());
+    Sounds::PlayAudioWithDistance("EnemyCast", parent->Position());
 }

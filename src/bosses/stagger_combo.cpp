@@ -7,8 +7,9 @@
 #include "engine/base/strings.h"
 #include "engine/scene/scene_object.h"
 #include "fx/status/stun_effect.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
 #include "game/run/achievement_manager.h"
+#include "game/run_counters.h"
 #include "game/text/text_manager.h"
 #include "ui/hud/game_ui.h"
 #include "ui/hud/stage_title.h"
@@ -40,7 +41,7 @@ void StaggerCombo::HideStars(Ref<StunEffect>& stars, bool recover) {
 }
 
 void StaggerCombo::BroadcastCount() const {
-    if (!IsCombo() || GameController::IsBossRush()) return;
+    if (!IsCombo() || RunCounters::IsBossRush()) return;
     GameUI::BroadcastNoticeMessage(CountText(hitCounter), 3);
 }
 
@@ -56,5 +57,5 @@ std::string StaggerCombo::CountText(int hits) {
 
 void StaggerCombo::Announce(int hits) {
     GameUI::EndNotice(CountText(hits));
-    if (GameController::stageTitleUI) GameController::stageTitleUI->AnnounceCombo(hits);
+    if (GameScreens::stageTitleUI) GameScreens::stageTitleUI->AnnounceCombo(hits);
 }

@@ -2,7 +2,9 @@
 
 #include "core/assets/asset_lookup.h"
 #include "core/element_type.h"
+#include "core/game_numbers.h"
 #include "core/language.h"
+#include "core/spawning.h"
 #include "core/stats/stat_mod.h"
 #include "engine/base/color.h"
 #include "engine/base/math.h"
@@ -17,15 +19,15 @@
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
 
-Ref<SceneObject> Globals::Spawn(const Template* source, const Placement& placement) {
+Ref<SceneObject> Spawning::Spawn(const Template* source, const Placement& placement) {
     return Instantiate(source, placement);
 }
 
-Ref<SceneObject> Globals::Spawn(std::string_view path, const Placement& placement) {
+Ref<SceneObject> Spawning::Spawn(std::string_view path, const Placement& placement) {
     return Instantiate(AssetLookup::IdOf(path), placement);
 }
 
-Ref<SceneObject> Globals::FindOrCreateSceneObject(std::string_view name, SceneObject* parent) {
+Ref<SceneObject> Spawning::FindOrCreateSceneObject(std::string_view name, SceneObject* parent) {
     if (const Ref<SceneObject> found = parent ? parent->Find(name) : nullptr) return found;
     const Ref<SceneObject> created = SceneObject::Create(std::string(name));
     if (parent) created->SetParent(parent);
@@ -100,7 +102,7 @@ ElementType Globals::IntToElement(int elementIndex) {
                                                                           : ElementType::Fire;
 }
 
-const OrderedMap<Language, std::string>& Globals::LangSubStrDict() {
+const OrderedMap<Language, std::string>& GameNumbers::LangSubStrDict() {
     using enum Language;
     static const OrderedMap<Language, std::string> suffixes = {
         {Chinese, "_chi.json"},  {English, "_eng.json"}, {Japanese, "_jpn.json"},

@@ -1,5 +1,5 @@
 #include "core/directions.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/grid_types.h"
 #include "engine/base/math.h"
 #include "engine/base/vector.h"
@@ -49,30 +49,30 @@ float SlotAngle(int totalCount, int position) {
 
 }  // namespace
 
-Vec2 Globals::GetPerpendicularPosition(int totalCount, int position, float spacing) {
+Vec2 Geometry::GetPerpendicularPosition(int totalCount, int position, float spacing) {
     if (totalCount == 0) return {};
     const float evenShift = totalCount % 2 == 0 ? spacing * 0.5f : 0;
     return {static_cast<float>(position - totalCount / 2) * spacing + evenShift, 0};
 }
 
-Vec2 Globals::GetRotatedPerpendicularPosition(Vec2 givenVector, int totalCount, int position, float spacing) {
+Vec2 Geometry::GetRotatedPerpendicularPosition(Vec2 givenVector, int totalCount, int position, float spacing) {
     return GetPerpendicularPosition(totalCount, position, spacing).Rotated(GetRotationAngle(givenVector));
 }
 
-float Globals::GetRotationAngle(Vec2 direction) {
+float Geometry::GetRotationAngle(Vec2 direction) {
     const float angle = AngleBetween(direction, Vec2::Up);
     return direction.x > 0 ? -angle : angle;
 }
 
-Vec2 Globals::GetCirclePositionVector(int totalCount, int position) {
+Vec2 Geometry::GetCirclePositionVector(int totalCount, int position) {
     return totalCount == 0 ? Vec2::Zero : Vec2::Up.Rotated(-SlotAngle(totalCount, position));
 }
 
-Vec2 Globals::GetRotatedCircleVector(int totalCount, int position, Vec2 givenVector) {
+Vec2 Geometry::GetRotatedCircleVector(int totalCount, int position, Vec2 givenVector) {
     return totalCount == 0 ? givenVector : givenVector.Rotated(SlotAngle(totalCount, position));
 }
 
-float Globals::Vector3AngleWithPivot(Vec3 vectorA, Vec3 pivot, Vec3 vectorB) {
+float Geometry::Vector3AngleWithPivot(Vec3 vectorA, Vec3 pivot, Vec3 vectorB) {
     const Vec3 a = vectorA - pivot, b = vectorB - pivot;
     const Vec3 normal = Cross(a, b);
     const float angle =
@@ -80,12 +80,12 @@ float Globals::Vector3AngleWithPivot(Vec3 vectorA, Vec3 pivot, Vec3 vectorB) {
     return normal.z > 0 ? 360 - angle : angle;
 }
 
-float Globals::Vector2AngleWithPivot(Vec2 vectorA, Vec2 pivot, Vec2 vectorB) {
+float Geometry::Vector2AngleWithPivot(Vec2 vectorA, Vec2 pivot, Vec2 vectorB) {
     const Vec2 a = vectorA - pivot, b = vectorB - pivot;
     return Cross(a, b) > 0 ? 360 - AngleBetween(a, b) : AngleBetween(a, b);
 }
 
-FacingDirection Globals::GetPrimaryDirection(Vec2 givenVector, bool ignoreY, bool ignoreX) {
+FacingDirection Geometry::GetPrimaryDirection(Vec2 givenVector, bool ignoreY, bool ignoreX) {
     const float width = std::abs(givenVector.x), height = std::abs(givenVector.y);
     if (!ignoreX && (ignoreY || width > height))
         return givenVector.x < 0 ? FacingDirection::Left : FacingDirection::Right;
@@ -93,35 +93,35 @@ FacingDirection Globals::GetPrimaryDirection(Vec2 givenVector, bool ignoreY, boo
     return FacingDirection::Neutral;
 }
 
-Vec2 Globals::GetPrimaryCardinalVec(Vec2 givenVector) { return DirectionVector(GetPrimaryDirection(givenVector)); }
+Vec2 Geometry::GetPrimaryCardinalVec(Vec2 givenVector) { return DirectionVector(GetPrimaryDirection(givenVector)); }
 
-InputDirection Globals::GetInputDirection(Vec2 givenInputVec) {
+InputDirection Geometry::GetInputDirection(Vec2 givenInputVec) {
     if (givenInputVec.Length() < 0.5f) return InputDirection::None;
     if (std::abs(givenInputVec.y) > std::abs(givenInputVec.x))
         return givenInputVec.y > 0 ? InputDirection::Up : InputDirection::Down;
     return givenInputVec.x > 0 ? InputDirection::Right : InputDirection::Left;
 }
 
-MapOrdinalDirections Globals::Vec2ToOrdDir(Vec2 dirVec) {
+MapOrdinalDirections Geometry::Vec2ToOrdDir(Vec2 dirVec) {
     for (const CompassPoint& point : compass) {
         if (dirVec == Vec2(IntVec2(point.offset.y, -point.offset.x))) return point.direction;
     }
     return None;
 }
 
-MapOrdinalDirections Globals::GetDirFromAngle(float angle, bool use360Degrees) {
+MapOrdinalDirections Geometry::GetDirFromAngle(float angle, bool use360Degrees) {
     for (const Sector& sector : use360Degrees ? clockwiseSectors : signedSectors) {
         if (angle >= sector.from && angle <= sector.to) return sector.direction;
     }
     return East;
 }
 
-std::string Globals::DirToAnimDir(MapOrdinalDirections mapDir) {
+std::string Geometry::DirToAnimDir(MapOrdinalDirections mapDir) {
     const CompassPoint* point = FindPoint(mapDir);
     return point ? point->animSuffix : "Right";
 }
 
-MapOrdinalDirections Globals::InvertDirections(MapOrdinalDirections dirs) {
+MapOrdinalDirections Geometry::InvertDirections(MapOrdinalDirections dirs) {
     MapOrdinalDirections inverted = None;
     for (size_t i = 0; i < compassSize; ++i) {
         if (HasFlag(dirs, compass[i].direction)) inverted |= compass[(i + compassSize / 2) % compassSize].direction;
@@ -129,12 +129,12 @@ MapOrdinalDirections Globals::InvertDirections(MapOrdinalDirections dirs) {
     return inverted;
 }
 
-IntVec2 Globals::GetDirectionalOffset(MapOrdinalDirections dir) {
+IntVec2 Geometry::GetDirectionalOffset(MapOrdinalDirections dir) {
     const CompassPoint* point = FindPoint(dir);
     return point ? point->offset : IntVec2::zero;
 }
 
-IntVec2 Globals::GetDirectionalRowCol(int row, int col, MapOrdinalDirections direction, int rowOffset, int colOffset) {
+IntVec2 Geometry::GetDirectionalRowCol(int row, int col, MapOrdinalDirections direction, int rowOffset, int colOffset) {
     const IntVec2 step = GetDirectionalOffset(direction);
     return {row + rowOffset * step.x, col + colOffset * step.y};
 }

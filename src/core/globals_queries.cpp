@@ -1,5 +1,6 @@
-#include "core/globals.h"
 #include "core/kept_lines.h"
+#include "core/space_queries.h"
+#include "core/spawning.h"
 #include "engine/base/vector.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
@@ -17,38 +18,39 @@ constinit KeptLines<9> clearLines;
 
 }  // namespace
 
-void Globals::AddItemRepeller(SceneObject& target, float radius, std::string_view childName) {
+void Spawning::AddItemRepeller(SceneObject& target, float radius, std::string_view childName) {
     SceneObject& repeller = childName.empty() ? target : *SceneObject::Create(std::string(childName), &target);
     repeller.SetLayer("ItemFloorContact");
     repeller.Add<CircleCollider>()->SetRadius(radius);
 }
 
-bool Globals::CheckLine(Vec2 startPos, Vec2 endPos, LayerMask layerMask) {
+bool SpaceQueries::CheckLine(Vec2 startPos, Vec2 endPos, LayerMask layerMask) {
     return clearLines.IsClear(startPos, endPos, layerMask);
 }
 
-bool Globals::CheckCircle(Vec2 location, float radius, LayerMask layerMask) {
+bool SpaceQueries::CheckCircle(Vec2 location, float radius, LayerMask layerMask) {
     return !Physics::OverlapCircle(location, radius, layerMask);
 }
 
-Vec2 Globals::GetLinecastVector(Vec2 startPos, Vec2 endPos, LayerMask layerMask) {
+Vec2 SpaceQueries::GetLinecastVector(Vec2 startPos, Vec2 endPos, LayerMask layerMask) {
     const auto hit = Physics::LineCast(startPos, endPos, layerMask);
     return hit ? startPos + (endPos - startPos).Normalized() * hit->distance : endPos;
 }
 
-Vec2 Globals::GetSafeLinecastVector(Vec2 givenStart, Vec2 givenDir, float givenRange, LayerMask givenLayer) {
+Vec2 SpaceQueries::GetSafeLinecastVector(Vec2 givenStart, Vec2 givenDir, float givenRange, LayerMask givenLayer) {
     const Vec2 end = GetLinecastVector(givenStart, givenStart + givenDir * givenRange, givenLayer);
     if (CheckCircle(end, standingRadius, givenLayer)) return end;
     const Vec2 shortOfWall = end - givenDir * wallClearance;
     return (shortOfWall - givenStart).LengthSquared() <= 1 ? givenStart : shortOfWall;
 }
 
-Vec2 Globals::GetFailSafeLinecastVector(Vec2 givenStart, Vec2 givenDir, float givenRange, LayerMask givenLayer) {
+Vec2 SpaceQueries::GetFailSafeLinecastVector(Vec2 givenStart, Vec2 givenDir, float givenRange, LayerMask givenLayer) {
     const Vec2 end = GetLinecastVector(givenStart, givenStart + givenDir * givenRange, givenLayer);
     return CheckCircle(end, wallClearance, givenLayer) ? end : givenStart;
 }
 
-Vec2 Globals::GetCirclecastVector(Vec2 startPos, float radius, Vec2 direction, float distance, LayerMask layerMask) {
+Vec2 SpaceQueries::GetCirclecastVector(Vec2 startPos, float radius, Vec2 direction, float distance,
+                                       LayerMask layerMask) {
     const auto hit = Physics::CircleCast(startPos, radius, direction, distance, layerMask);
     return hit ? hit->point : startPos + direction * distance;
 }

@@ -1,7 +1,8 @@
 #include "decoration/decoration.h"
 
 #include "core/directions.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
+#include "core/geometry.h"
 #include "core/grid_types.h"
 #include "core/util/collections.h"
 #include "decoration/auto_tiler.h"
@@ -26,7 +27,7 @@ namespace {
 // Calls visit(FootprintCell) row by row while it returns true, and says whether it got to the end.
 template <class Visit>
 bool WalkFootprint(IntVec2 origin, MapOrdinalDirections direction, IntVec2 size, Visit visit) {
-    const IntVec2 step = Globals::GetDirectionalOffset(direction);
+    const IntVec2 step = Geometry::GetDirectionalOffset(direction);
     for (int row = 0; row < size.x; ++row) {
         for (int col = 0; col < size.y; ++col) {
             if (!visit(FootprintCell{origin.x + row * step.x, origin.y + col * step.y, row, col, size.x, size.y}))
@@ -44,7 +45,9 @@ std::optional<Vec2> WorldPosition(const DecoSite& site) {
 
 }  // namespace
 
-void MarkAsGenerated(SceneObject& object) { object.SetName(Format("{}{}", object.Name(), Globals::generatedPostfix)); }
+void MarkAsGenerated(SceneObject& object) {
+    object.SetName(Format("{}{}", object.Name(), GameNumbers::generatedPostfix));
+}
 
 AuxDeco::AuxDeco(std::shared_ptr<Decoration> deco, int rowOffset, int colOffset)
     : deco(std::move(deco)), offset(rowOffset, colOffset) {

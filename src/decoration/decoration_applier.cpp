@@ -1,6 +1,6 @@
 #include "decoration/decoration_applier.h"
 
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "core/grid_types.h"
 #include "decoration/catalogue/catalogue.h"
 #include "decoration/decoration.h"
@@ -74,7 +74,8 @@ const OrderedMap<std::string, std::shared_ptr<Decoration>>& DecorationApplier::D
 
 void DecorationApplier::ApplyAllDecorations(SceneObject& parentTrans, const TileGrid& tileGrid, const Room* room) {
     for (const Ref<DecorationApplier>& applier : parentTrans.GetAllInChildren<DecorationApplier>()) {
-        if (!Contains(applier->Object().Name(), Globals::generatedPostfix)) applier->Apply(parentTrans, tileGrid, room);
+        if (!Contains(applier->Object().Name(), GameNumbers::generatedPostfix))
+            applier->Apply(parentTrans, tileGrid, room);
     }
 }
 

@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "core/directions.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/grid_types.h"
 #include "core/util/collections.h"
 #include "decoration/rules/grid_test.h"
@@ -30,7 +30,7 @@ std::optional<TileLayer> LayerOfWord(const std::string& word) {
 
 void IGridDecorator::Apply(const TileGrid& tileGrid, const FootprintCell& cell, MapOrdinalDirections direction,
                            IntVec2 shift) const {
-    const IntVec2 step = Globals::GetDirectionalOffset(direction), size = Size();
+    const IntVec2 step = Geometry::GetDirectionalOffset(direction), size = Size();
     const int decoRow = cell.rowOffset * step.x + (step.x < 0 ? size.x - 1 : 0);
     const int decoCol = cell.colOffset * step.y + (step.y < 0 ? size.y - 1 : 0);
     Tile* tile = tileGrid.Find(IntVec2(cell.row, cell.col) + shift);

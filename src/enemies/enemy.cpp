@@ -8,7 +8,8 @@
 #include "core/entity/entity.h"
 #include "core/entity/lines_by_turn.h"
 #include "core/fsm/fsm.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/cooldown_manager.h"
 #include "core/stats/var_stat.h"
@@ -41,7 +42,8 @@
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
+#include "game/run_counters.h"
 #include "level/pathfinding/pathfinder.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
@@ -118,8 +120,8 @@ void Enemy::Start() {
         }
     }
     ApplyGlobalStats();
-    if (!targetGroup) targetGroup = &GameController::allies;
-    if (!currentGroup) currentGroup = &GameController::enemies;
+    if (!targetGroup) targetGroup = &Roster::allies;
+    if (!currentGroup) currentGroup = &Roster::enemies;
     AddUnique(*currentGroup, &Object());
     myOrigin = Position();
     InitElement();
@@ -213,7 +215,7 @@ void Enemy::SeedDraws(uint32_t seed) {
 int Enemy::VolleysOwed(int loosed) const { return fsm->FollowsHost() && hostVolleys >= 0 ? hostVolleys - loosed : 0; }
 
 void Enemy::LeaveEnemyList(SceneObject& object) {
-    std::erase(GameController::enemies, &object);
+    std::erase(Roster::enemies, &object);
     std::erase_if(unlisted, [](const Ref<SceneObject>& gone) { return !gone; });
     AddUnique(unlisted, &object);
 }
@@ -253,7 +255,7 @@ Enemy::DashState& Enemy::AddPitDash(int requiredDifficulty) {
     return dash;
 }
 
-int Enemy::CurrentDifficulty() { return GameController::CurrentDifficulty(); }
+int Enemy::CurrentDifficulty() { return RunCounters::CurrentDifficulty(); }
 
 void Enemy::ApplyGlobalStats() {
     if (health) health->healthStat.AddMod(EnemyGlobalStatManager::healthMod);
@@ -287,10 +289,11 @@ void Enemy::SetAffiliation(bool isEnemy) {
     myOrigin = Position();
     if (currentGroup) std::erase(*currentGroup, &Object());
     skillCategory = isEnemy ? globalEnemySkillCategory : "EnemyOnly";
-    targetGroup = isEnemy ? &GameController::allies : &GameController::enemies;
-    currentGroup = isEnemy ? &GameController::enemies : &GameController::allies;
-    if (hurtBoxCollider) hurtBoxTransform->SetName(std::string(isEnemy ? Globals::enemyHBStr : Globals::ffaHBStr));
-    if (floorContact) floorContact->SetName(std::string(isEnemy ? Globals::enemyFCStr : Globals::ffaFCStr));
+    targetGroup = isEnemy ? &Roster::allies : &Roster::enemies;
+    currentGroup = isEnemy ? &Roster::enemies : &Roster::allies;
+    if (hurtBoxCollider)
+        hurtBoxTransform->SetName(std::string(isEnemy ? GameNumbers::enemyHBStr : GameNumbers::ffaHBStr));
+    if (floorContact) floorContact->SetName(std::string(isEnemy ? GameNumbers::enemyFCStr : GameNumbers::ffaFCStr));
     std::erase(*targetGroup, &Object());
     // Control also ends with death, and a corpse is nobody's target.
     if (!IsInState("Dead")) AddUnique(*currentGroup, &Object());
@@ -302,7 +305,7 @@ void Enemy::ArmAttack(std::string_view skillID, int level) {
 
 void Enemy::TurnAttackBox(Vec2 direction) {
     if (facingDirection == FacingDirection::Left) direction.x = -direction.x;
-    if (attack) attack->Object().SetLocalAngle(Globals::GetRotationAngle(direction));
+    if (attack) attack->Object().SetLocalAngle(Geometry::GetRotationAngle(direction));
 }
 
 const OrderedMap<ElementType, int>& Enemy::elementToPalette() {
@@ -361,7 +364,7 @@ void Enemy::PlayTeleportSmokeEffect(Vec2 position) {
                                      {"SmokeEmitter", 10, {0, 2.25f}},    {"SmokeSmallEmitter", 10, {0, 2}},
                                      {"SmokeSmallEmitter", 8, {0, 2.75f}}};
     EmitEffect("CursedAuraBurstEffect",
-               {6, position + Globals::Vector2UpHalf, ParticleEffectOverrides::StartColorBlackAlpha0p25});
+               {6, position + GameNumbers::Vector2UpHalf, ParticleEffectOverrides::StartColorBlackAlpha0p25});
     for (const Puff& puff : puffs) {
         EmitEffect(puff.pool, {puff.count, position + puff.offset, ParticleEffectOverrides::StartLifeTimeOne});
     }

@@ -8,7 +8,7 @@
 #include "core/entity/entity.h"
 #include "core/entity/lines_by_turn.h"
 #include "core/entity/target_info.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
@@ -26,7 +26,7 @@
 #include "engine/scene/clock.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "level/pathfinding/pathfinder.h"
 #include "net/battle_server_manager.h"
 #include "net/enemy_proxy.h"
@@ -51,7 +51,7 @@ std::vector<Vec2>& SurroundPoints() {
     static std::vector<Vec2> points = [] {
         std::vector<Vec2> all;
         for (int i = 0; i < surroundPointCount; ++i)
-            all.push_back(Globals::GetCirclePositionVector(surroundPointCount, i));
+            all.push_back(Geometry::GetCirclePositionVector(surroundPointCount, i));
         return all;
     }();
     return points;
@@ -124,7 +124,7 @@ const TargetInfo& Enemy::UpdateTargetInfo(float rangeOverride, bool reqLOS) {
         return target;
     }
     // One that is still behind its card can be given orders before it has joined a side.
-    const ObjectList& candidates = targetGroup ? *targetGroup : GameController::allies;
+    const ObjectList& candidates = targetGroup ? *targetGroup : Roster::allies;
     const Vec2 from = Position();
     const TargetInfo found =
         GetClosestTarget(candidates, from, rangeOverride > 0 ? rangeOverride : CurrentAlertRadius(),
@@ -155,7 +155,7 @@ Vec2 Enemy::AimAtTarget() const { return target ? (target.hurtBoxPosition - Hurt
 // -- Alerting
 
 void Enemy::InitNearbyEnemyList() {
-    for (auto other = GameController::enemies.rbegin(); other != GameController::enemies.rend(); ++other) {
+    for (auto other = Roster::enemies.rbegin(); other != Roster::enemies.rend(); ++other) {
         if (!*other || *other == &Object()) continue;
         if (Distance((*other)->Position(), Position()) >= alertNearbyEnemiesRadius) continue;
         if (Enemy* const neighbour = (*other)->Get<Enemy>()) {

@@ -9,8 +9,8 @@
 #include "enemies/enemy.h"
 #include "enemies/enemy_kind.h"
 #include "enemies/enemy_spawn.h"
-#include "engine/animation/animator.h"
 #include "enemies/enemy_stand_ins.h"
+#include "engine/animation/animator.h"
 #include "engine/assets/content_check.h"
 #include "engine/base/log.h"
 #include "engine/base/ordered_map.h"
@@ -24,7 +24,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "fx/cards/card.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "relics/card/arcana_card.h"
 
 namespace {
@@ -130,7 +130,7 @@ Ref<Enemy> Enemy::Spawn(std::string_view key, Vec2 position, const EnemySpawnOpt
 }
 
 void Enemy::AddEnemy(SceneObject* object) {
-    AddUnique(GameController::enemies, object);
+    AddUnique(Roster::enemies, object);
     addEnemyEventHandlers(object);
 }
 

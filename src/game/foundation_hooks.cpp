@@ -14,10 +14,11 @@
 #include "core/entity/entity.h"
 #include "core/feedback.h"
 #include "core/fsm/state.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/grid_types.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/cooldown_manager.h"
+#include "core/spawning.h"
 #include "core/stats/var_stat.h"
 #include "core/status/status_look.h"
 #include "core/timers/timer_service.h"
@@ -44,10 +45,14 @@
 #include "fx/status/status_visuals.h"
 #include "fx/status/stun_effect.h"
 #include "game/camera/camera_controller.h"
+#include "game/camera/camera_shake.h"
 #include "game/game_controller.h"
+#include "game/game_screens.h"
 #include "game/records/game_settings.h"
+#include "game/roster.h"
+#include "game/run_counters.h"
 #include "game/save/game_data_manager.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "level/grid/tile.h"
 #include "level/grid/tile_grid.h"
@@ -94,12 +99,12 @@ const Player* AsPlayer(const Entity* entity) { return dynamic_cast<const Player*
 void AnswerFeedback() {
     FeedbackHooks& hooks = Feedback::hooks;
     hooks.playSound = [](std::string_view id, float pitch, float percentageVolume) {
-        SoundManager::PlayAudio(id, pitch, false, -1, percentageVolume);
+        Sounds::PlayAudio(id, pitch, false, -1, percentageVolume);
     };
-    hooks.playSoundAt = [](std::string_view id, Vec2 at) { SoundManager::PlayWithDistAndSPR(id, at); };
-    hooks.playSoundOn = [](std::string_view id, SceneObject& origin) { SoundManager::PlayWithDistAndSPR(id, origin); };
-    hooks.playSoundFromAfar = [](std::string_view id, Vec2 at) { SoundManager::PlayAudioWithDistance(id, at); };
-    hooks.shakeCamera = &CameraController::ShakeCamera;
+    hooks.playSoundAt = [](std::string_view id, Vec2 at) { Sounds::PlayWithDistAndSPR(id, at); };
+    hooks.playSoundOn = [](std::string_view id, SceneObject& origin) { Sounds::PlayWithDistAndSPR(id, origin); };
+    hooks.playSoundFromAfar = [](std::string_view id, Vec2 at) { Sounds::PlayAudioWithDistance(id, at); };
+    hooks.shakeCamera = &ShakeCamera;
     hooks.showNumber = [](const RisingNumber& number) {
         OverheadNumberPool::DisplayOverheadNumber(number.text, number.from, number.color, number.border, number.at,
                                                   number.over, number.size, number.critical, number.icon,
@@ -167,7 +172,7 @@ void SendDeathToRoom(const std::string& name) {
 
 void ShowElementSplash(ElementType subElement, bool isStatusEffect, Vec2 from, Vec2 at) {
     if (subElement == ElementType::Water) {
-        PoolManager::GetPoolItem<WaterHitEffect>()->EmitSingle({1, at, {}, Globals::GetRotationVector(from - at)});
+        PoolManager::GetPoolItem<WaterHitEffect>()->EmitSingle({1, at, {}, Geometry::GetRotationVector(from - at)});
     } else if (subElement == ElementType::Lightning && !isStatusEffect) {
         EmitEffect("LightningHitEffect", {3, at});
     }
@@ -181,24 +186,24 @@ void ShowHitSpark(HitSparkType type, Vec2 from, Vec2 at, bool onPlayer) {
 
 void ShowSecondaryStatus(const Entity& target, ElementType element) {
     const auto burst =
-        Globals::ChaosInst<ElementalStatusEffect>("Effects/ElementalStatusEffect", nullptr, target.HurtBoxPosition());
+        Spawning::ChaosInst<ElementalStatusEffect>("Effects/ElementalStatusEffect", nullptr, target.HurtBoxPosition());
     burst->followTrans = target.hurtBoxTransform;
     burst->element = element;
 }
 
 void AnswerCombat() {
-    CombatHooks::player = [](int playerID) -> Entity* { return GameController::playerScripts.at(playerID).Get(); };
+    CombatHooks::player = [](int playerID) -> Entity* { return Roster::playerScripts.at(playerID).Get(); };
     CombatHooks::playerID = [](const Entity& entity) {
         const Player* player = AsPlayer(&entity);
         return player ? player->playerID : -1;
     };
-    CombatHooks::isVersus = [] { return GameController::pvp; };
+    CombatHooks::isVersus = [] { return Roster::pvp; };
     CombatHooks::versusOverdriveFactor = [] { return PvpController::pvpOverdriveIncrementModifier; };
     CombatHooks::enemyHealthFactor = [] {
-        return GameDataManager::gameSettings.ifHealth ? GameController::healthModifiedValue : 1.0f;
+        return GameDataManager::gameSettings.ifHealth ? RunCounters::healthModifiedValue : 1.0f;
     };
     CombatHooks::enemyDamageFactor = [] {
-        return GameDataManager::gameSettings.ifAttackDmg ? GameController::enemyDamageVal : 1.0f;
+        return GameDataManager::gameSettings.ifAttackDmg ? RunCounters::enemyDamageVal : 1.0f;
     };
     CombatHooks::alwaysCritical = [](const Entity& attacker) {
         const Player* player = AsPlayer(&attacker);
@@ -300,11 +305,11 @@ void StateStarted(Component& owner, std::string_view state) {
 }
 
 void AnswerWorld() {
-    WorldHooks::allies = [] { return &GameController::allies; };
-    WorldHooks::enemies = [] { return &GameController::enemies; };
+    WorldHooks::allies = [] { return &Roster::allies; };
+    WorldHooks::enemies = [] { return &Roster::enemies; };
     WorldHooks::addEnemy = [](SceneObject& object) { Enemy::AddEnemy(&object); };
     WorldHooks::camera = []() -> SceneObject* {
-        return GameController::cameraController ? &GameController::cameraController->Object() : nullptr;
+        return GameScreens::cameraController ? &GameScreens::cameraController->Object() : nullptr;
     };
     WorldHooks::routineHost = []() -> Component* { return GameController::instance.Get(); };
     WorldHooks::planPath = [](NodeMap& map, Vec2 start, Vec2 end, LayerMask layers) {

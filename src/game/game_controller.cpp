@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "core/element_table.h"
-#include "core/element_type.h"
-#include "core/globals.h"
 #include "core/timers/timer_service.h"
 #include "core/util/collections.h"
 #include "engine/base/ordered_map.h"
@@ -15,11 +13,15 @@
 #include "engine/scene/frame.h"
 #include "engine/scene/scenes.h"
 #include "game/flow/scene_names.h"
+#include "game/game_screens.h"
+#include "game/level_loading.h"
+#include "game/level_route.h"
+#include "game/roster.h"
+#include "game/run_counters.h"
 #include "game/text/text_manager.h"
 #include "level/level.h"
 #include "net/battle_server_manager.h"
 #include "player/player.h"
-#include "player/player_end_stats.h"
 #include "rooms/hazards/hazard.h"
 #include "services/start/loading_screen.h"
 #include "ui/hud/game_progress_board.h"
@@ -27,9 +29,9 @@
 
 REGISTER_COMPONENT(GameController);
 
-std::vector<std::string> GameController::levelNameList(SceneNames::Tiers().begin(), SceneNames::Tiers().end());
+std::vector<std::string> LevelRoute::levelNameList(SceneNames::Tiers().begin(), SceneNames::Tiers().end());
 
-const OrderedMap<std::string, std::string> GameController::bossLevelNameDict = [] {
+const OrderedMap<std::string, std::string> LevelRoute::bossLevelNameDict = [] {
     OrderedMap<std::string, std::string> bossLevels;
     for (const ElementRow* element : ElementTable::Tiers())
         bossLevels[std::string(element->tier)] = element->BossLevel();
@@ -43,14 +45,15 @@ void GameController::FixedUpdate() {
 }
 
 void GameController::HandleTimeUpdate(float givenDeltaTime) {
-    if (pauseTimer) return;
-    levelTime += givenDeltaTime;
-    totalTime += givenDeltaTime;
-    timeSinceLastTimeSave += givenDeltaTime;
+    if (RunCounters::pauseTimer) return;
+    RunCounters::levelTime += givenDeltaTime;
+    RunCounters::totalTime += givenDeltaTime;
+    RunCounters::timeSinceLastTimeSave += givenDeltaTime;
 }
 
 void GameController::Update() {
-    if (activePlayers.empty() && !IsChangingScene() && characterSelectUI) characterSelectUI->Activate();
+    if (Roster::activePlayers.empty() && !IsChangingScene() && GameScreens::characterSelectUI)
+        GameScreens::characterSelectUI->Activate();
     if (curSkipLevelLoadFrame > 0) {
         --curSkipLevelLoadFrame;
     } else if (!queuedLevelName.empty()) {
@@ -61,10 +64,11 @@ void GameController::Update() {
 
 void GameController::Quit() { Engine::RequestQuit(); }
 
-bool GameController::IsBossRush() { return Level::isBossRushMode; }
+bool RunCounters::IsBossRush() { return Level::isBossRushMode; }
 
 std::string GameController::CurrentStageStr() {
-    return Format("{}-{}", tierCount + maxBaseTierCount * loopCount + 1, stageCount);
+    return Format("{}-{}", RunCounters::tierCount + RunCounters::maxBaseTierCount * RunCounters::loopCount + 1,
+                  RunCounters::stageCount);
 }
 
 std::string GameController::StageTitle() {
@@ -86,7 +90,7 @@ std::string GameController::CurrentSceneName() {
     return "";
 }
 
-void GameController::SetNextLevelName(std::string value) {
+void LevelRoute::SetNextLevelName(std::string value) {
     // A guest gets its order from the host. The order is drawn from the tiers' names in one order, so that it is the
     // run's stream's alone, whatever order an earlier run left.
     if (!BattleServerManager::IsClient()) {
@@ -96,22 +100,23 @@ void GameController::SetNextLevelName(std::string value) {
     if (const auto chosen = std::ranges::find(levelNameList, value); chosen != levelNameList.end()) {
         std::rotate(levelNameList.begin(), chosen, chosen + 1);
     }
-    if (loadingScreen && loadingScreen->gameProgressBoard) loadingScreen->gameProgressBoard->InitializeTierOrders();
+    if (GameScreens::loadingScreen && GameScreens::loadingScreen->gameProgressBoard)
+        GameScreens::loadingScreen->gameProgressBoard->InitializeTierOrders();
 }
 
 void GameController::ClearLevelStats(bool fullReset) {
-    for (Player* player : LivePlayers()) player->stats.ResetStats(fullReset);
-    levelGold = levelPlat = 0;
-    levelTime = 0;
+    for (Player* player : Roster::LivePlayers()) player->stats.ResetStats(fullReset);
+    RunCounters::levelGold = RunCounters::levelPlat = 0;
+    RunCounters::levelTime = 0;
     if (!fullReset) return;
-    totalGold = totalPlat = 0;
-    totalTime = 0;
+    RunCounters::totalGold = RunCounters::totalPlat = 0;
+    RunCounters::totalTime = 0;
 }
 
 void GameController::EasyModeSet(bool isEasyMode) {
-    enemyDamageVal = isEasyMode ? 0.5f : 1.0f;
-    dropGoldVal = isEasyMode ? 1.2f : 1.0f;
-    dropPlatVal = isEasyMode ? 0.8f : 1.0f;
-    healthModifiedValue = isEasyMode ? 0.8f : 1.0f;
-    healAmount = isEasyMode ? 50 : 25;
+    RunCounters::enemyDamageVal = isEasyMode ? 0.5f : 1.0f;
+    RunCounters::dropGoldVal = isEasyMode ? 1.2f : 1.0f;
+    RunCounters::dropPlatVal = isEasyMode ? 0.8f : 1.0f;
+    RunCounters::healthModifiedValue = isEasyMode ? 0.8f : 1.0f;
+    RunCounters::healAmount = isEasyMode ? 50 : 25;
 }

@@ -1,6 +1,6 @@
 #include "game/scene_components.h"
 
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "engine/platform/app_window.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/component.h"
@@ -16,9 +16,11 @@ void Qvn2Linker::Bind(Fields& f) {
     f.Method("OpenLink", this, &Qvn2Linker::OpenLink);
 }
 
-void Qvn2Linker::Awake() { Globals::QuorvaneTwoURL.empty() ? Object().SetActive(false) : bgObject->SetActive(true); }
+void Qvn2Linker::Awake() {
+    GameNumbers::QuorvaneTwoURL.empty() ? Object().SetActive(false) : bgObject->SetActive(true);
+}
 
-void Qvn2Linker::OpenLink() { Platform::OpenUrl(Globals::QuorvaneTwoURL); }
+void Qvn2Linker::OpenLink() { Platform::OpenUrl(GameNumbers::QuorvaneTwoURL); }
 
 void HideHubNpc::Bind(Fields& f) {
     f("itemMerchant", itemMerchant)("skillMerchant", skillMerchant)("outfitMerchant", outfitMerchant);

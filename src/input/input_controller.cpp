@@ -24,9 +24,11 @@
 #include "game/flow/party.h"
 #include "game/flow/start_up.h"
 #include "game/game_controller.h"
+#include "game/level_route.h"
 #include "game/records/game_settings.h"
+#include "game/roster.h"
 #include "game/save/game_data_manager.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "game/time/time_scale_controller.h"
 #include "input/actions_controller.h"
 #include "input/player_input.h"
@@ -73,9 +75,9 @@ InputController::Device FindPresser(std::string_view buttonName, bool (PlayerInp
 
 // Whether the keys and the mouse are working a menu, not a player.
 bool IsInMenu() {
-    const std::vector<Player*> players = GameController::LivePlayers();
+    const std::vector<Player*> players = Roster::LivePlayers();
     const auto isHeld = [](const Player* player) { return player->IsInState("Paused"); };
-    return TimeScaleController::paused || GameController::AllPlayersDead() || std::ranges::all_of(players, isHeld);
+    return TimeScaleController::paused || Roster::AllPlayersDead() || std::ranges::all_of(players, isHeld);
 }
 
 }  // namespace
@@ -223,7 +225,7 @@ bool InputController::SecondPlayerJoinsIn(std::string_view scene) {
 
 Player* InputController::PlayerWaitingForPad() {
     // Asked twice a frame: the players are read where they are kept.
-    for (Player* player : GameController::activePlayers) {
+    for (Player* player : Roster::activePlayers) {
         if (player && player->inputDevice && player->inputDevice->WaitsForPad()) return player;
     }
     return nullptr;
@@ -240,8 +242,8 @@ void InputController::LetSecondPlayerJoin() {
         return;
     }
     if (BattleServerManager::IsNetworked() || LoadingScreen::loading || TimeScaleController::paused) return;
-    if (GameController::activePlayers.size() != 1 || !SecondPlayerJoinsIn(GameController::currentLevelName)) return;
-    const Ref<Player> first = GameController::activePlayers.front();
+    if (Roster::activePlayers.size() != 1 || !SecondPlayerJoinsIn(LevelRoute::currentLevelName)) return;
+    const Ref<Player> first = Roster::activePlayers.front();
     if (!first || !first->inputDevice || !first->isStarted) return;
     for (InputDevice* device : Input::DevicesUsedThisFrame()) {
         const bool isPad = device->Class() == DeviceClass::Controller && device != &Input::KeyboardDevice();
@@ -256,19 +258,19 @@ void InputController::JoinOnPad() {
     InputDevice& pad = *joiningPad;
     joiningPad = nullptr;
     pad.HoldOffPresses();
-    const Ref<Player> first = GameController::activePlayers.empty() ? nullptr : GameController::activePlayers.front();
+    const Ref<Player> first = Roster::activePlayers.empty() ? nullptr : Roster::activePlayers.front();
     Player& joiner = Party::Join(&pad);
     joiner.EnsureStarted();
     if (first) Party::PlaceBeside(joiner, *first);
-    SoundManager::PlayAudio("Equip");
+    Sounds::PlayAudio("Equip");
     Log::Info("a second player joins on {}", pad.Name());
 }
 
 void InputController::TakeUpJoiningPad() {
     InputDevice* pad = joiningPad;
     joiningPad = nullptr;
-    const Ref<Player> first = GameController::activePlayers.empty() ? nullptr : GameController::activePlayers.front();
-    if (!pad || !first || !first->inputDevice || GameController::activePlayers.size() != 1) return;
+    const Ref<Player> first = Roster::activePlayers.empty() ? nullptr : Roster::activePlayers.front();
+    if (!pad || !first || !first->inputDevice || Roster::activePlayers.size() != 1) return;
     first->inputDevice->TakeUpPad(*pad);
     HoldMenus(first->inputDevice);
     GameController::pauseQueued = true;
@@ -279,12 +281,12 @@ void InputController::TakeUpJoiningPad() {
 // speakers it would hang over: it is told again once the dialog has closed.
 void InputController::RemindHowToJoin() {
     constexpr std::string_view hint = "twoPlayers-joinHint";
-    const std::string& scene = GameController::currentLevelName;
+    const std::string& scene = LevelRoute::currentLevelName;
     if (scene != "Hub") return remindedIn.clear();
-    const bool alone = GameController::activePlayers.size() == 1 && GameController::activePlayers.front();
+    const bool alone = Roster::activePlayers.size() == 1 && Roster::activePlayers.front();
     // Nor over a store's cards, which a shopper among its stands reads at the top of the screen.
     constexpr float storeNearness = 3.5f;
-    const Vec2 shopper = alone ? GameController::activePlayers.front()->Position() : Vec2::Zero;
+    const Vec2 shopper = alone ? Roster::activePlayers.front()->Position() : Vec2::Zero;
     const bool shopping = alone && !StoreView::StoreAround(std::span(&shopper, 1), storeNearness).empty();
     if (!alone || DialogManager::IsActive() || shopping) {
         if (GlobalDialog::Withdraw(hint) && alone) remindedIn.clear();
@@ -328,7 +330,7 @@ void InputController::OnDeviceAttached(InputDevice& device) {
         if (waiting->inputDevice->HoldsOwnDevice()) waiting->inputDevice->HoldOwnDevice(device);
         return;
     }
-    for (Player* player : GameController::LivePlayers()) {
+    for (Player* player : Roster::LivePlayers()) {
         if (player->inputDevice) continue;
         player->inputDevice = ClaimInputDevice(player);
         return;
@@ -336,7 +338,7 @@ void InputController::OnDeviceAttached(InputDevice& device) {
 }
 
 void InputController::OnDeviceDetached(InputDevice& device) {
-    const std::vector<Player*> players = GameController::LivePlayers();
+    const std::vector<Player*> players = Roster::LivePlayers();
     // With two players on this machine, the one whose pad it was waits for it alone, and the notice asks for it.
     if (players.size() > 1) {
         for (Player* player : players) {

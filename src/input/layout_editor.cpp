@@ -17,7 +17,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/widgets/slider.h"
 #include "game/flow/start_up.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
 #include "game/records/game_settings.h"
 #include "game/save/game_data_manager.h"
 #include "game/text/text_manager.h"
@@ -207,7 +207,7 @@ void DIYKeyMenu::ChangeFade(float fade) {
 }
 
 void DIYKeyMenu::ChangeMiniMapFade(float fade) {
-    if (GameController::minimap) GameController::minimap->SetOpacity(fade / fullFade);
+    if (GameScreens::minimap) GameScreens::minimap->SetOpacity(fade / fullFade);
 }
 
 void DIYKeyMenu::OptionClicked() {

@@ -2,7 +2,6 @@
 
 #include "core/directions.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
 #include "core/grid_types.h"
 #include "core/timers/timer_service.h"
 #include "decoration/decoration.h"
@@ -25,7 +24,10 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "game/game_controller.h"
+#include "game/game_screens.h"
 #include "game/records/game_settings.h"
+#include "game/roster.h"
+#include "game/run_counters.h"
 #include "game/save/game_data_manager.h"
 #include "game/text/text_manager.h"
 #include "level/builders/collider_generators.h"
@@ -165,7 +167,7 @@ Routine WaitForOtherDevice() {
     const auto isBusy = [](Ref<TransportObject> object) { return object && !object->isMapCreated; };
     while (isBusy(BattleServerManager::Server()) || isBusy(BattleServerManager::Client())) co_await NextFrame();
     if (!Contains(Scenes::Active(), "Ending")) co_return;
-    for (Player* player : GameController::LivePlayers()) {
+    for (Player* player : Roster::LivePlayers()) {
         if (player->IsInState("Dead")) player->ResetPlayer(false, false, true, true, 0);
         player->spawnGhostOnDeath = true;
     }
@@ -183,7 +185,7 @@ Routine LevelGenerator::Generate(Ref<Component> inst, int width, int height) {
     buildUnderWay = building;
     GetEnemyDecorator().InitializeDecorator();
     Level::prevElement = Level::element;
-    GameController::pauseTimer = true;
+    RunCounters::pauseTimer = true;
     ProgressText::Restart();
     ClearSceneOf(BattleServerManager::Server());
     ClearSceneOf(BattleServerManager::Client());
@@ -238,7 +240,7 @@ Routine LevelGenerator::Generate(Ref<Component> inst, int width, int height) {
         [] { PitGenerator::GeneratePits(Floor(), Container()); },
         [] { CheckpointGenerator::GenerateCheckpoints(Floor(), Container()); }, SetMinMaxPositions,
         [] {
-            if (GameController::minimap) GameController::minimap->InitStageVars(Level::tileGrid);
+            if (GameScreens::minimap) GameScreens::minimap->InitStageVars(Level::tileGrid);
         },
         [inst] { inst->StartRoutine(Pathfinder::GenerateNodeMap(Level::tileGrid)); },
         [] {
@@ -263,7 +265,7 @@ Routine LevelGenerator::Generate(Ref<Component> inst, int width, int height) {
         screen->SetPromptText("");
         screen->FadeOut();
     }
-    GameController::pauseTimer = false;
+    RunCounters::pauseTimer = false;
     co_await NextFrame();
     building.reset();
     levelGeneratedEventHandlers();
@@ -306,7 +308,7 @@ void LevelGenerator::UpdateLastLoadTime(float attemptStart) {
 }
 
 void LevelGenerator::SetStartPosition() {
-    for (const Ref<Player>& player : GameController::playerScripts) {
+    for (const Ref<Player>& player : Roster::playerScripts) {
         if (!player) continue;
         player->Object().SetPosition(Vec3(Level::startPosition, 0));
         player->myOrigin = player->lastCheckpoint = Level::startPosition;

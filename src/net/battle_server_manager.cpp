@@ -9,7 +9,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scenes.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
 #include "net/room_discovery.h"
 #include "net/shared_digest.h"
 #include "player/player.h"
@@ -47,7 +47,7 @@ std::string BattleServerManager::GetSelfName() {
 
 void BattleServerManager::OpenDisconnectPanel() {
     if (Scenes::Active() == "TitleScreen") return;
-    if (GameController::disconnectUI) GameController::disconnectUI->ShowDisconnect();
+    if (GameScreens::disconnectUI) GameScreens::disconnectUI->ShowDisconnect();
 }
 
 void BattleServerManager::RegisterTemplates() {

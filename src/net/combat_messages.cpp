@@ -15,7 +15,8 @@
 #include "engine/physics/body.h"
 #include "engine/scene/scene_object.h"
 #include "game/flow/next_level_loader.h"
-#include "game/game_controller.h"
+#include "game/level_loading.h"
+#include "game/roster.h"
 #include "level/grid/tile.h"
 #include "level/grid/tile_grid.h"
 #include "net/battle_server_manager.h"
@@ -35,7 +36,7 @@ namespace {
 
 // None for an index that names nobody, and for a player that has not set itself up yet.
 Player* StartedPlayer(int playerID) {
-    Player* player = GameController::ActivePlayer(playerID);
+    Player* player = Roster::ActivePlayer(playerID);
     return player && player->isStarted ? player : nullptr;
 }
 
@@ -67,8 +68,7 @@ bool TakeHostHealth(Player& player, int health) {
 // can a player stand. Outside a tier's floors, and while a scene changes, the host has no grid to tell by.
 bool OnHostsFloor(Vec2 position) {
     const Shared<TileGrid>& grid = Entity::worldTileGrid;
-    if (!grid || !Entity::worldTransform || GameController::IsChangingScene() || !NextLevelLoader::InTierScene())
-        return true;
+    if (!grid || !Entity::worldTransform || IsChangingScene() || !NextLevelLoader::InTierScene()) return true;
     const Vec2 offset = position - Entity::worldTransform->Position();
     // A cell is a unit: a place farther off than the grid is wide or tall is off the floor, and its cell would not
     // fit an int.

@@ -15,7 +15,8 @@
 #include "engine/net/wire.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
-#include "game/game_controller.h"
+#include "game/build_messages.h"
+#include "game/roster.h"
 #include "game/save/game_data_manager.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
@@ -62,9 +63,7 @@ bool StandsBy(const Player& player) {
 
 }  // namespace
 
-Player* TransportObject::SendingPartner() const {
-    return IsPartner() ? GameController::ActivePlayer(PlayerIndex()) : nullptr;
-}
+Player* TransportObject::SendingPartner() const { return IsPartner() ? Roster::ActivePlayer(PlayerIndex()) : nullptr; }
 
 NET_RELAY(TransportObject, SetSpawnItemInfo, SpawnItemInfo, (const std::string& json), NetOfFloor) {
     const Ref<ItemSpawner> spawner = ItemSpawner::Instance();
@@ -79,7 +78,7 @@ NET_COMMAND(TransportObject, SetPickupItem, (const PoolInfo& pickup), NetOfFloor
         const Ref<PickupItem> found = spawner ? spawner->PickupOut(pickup) : nullptr;
         if (!found || pickup.poolType == PickupPool::Gold || pickup.poolType == PickupPool::Platinum)
             throw WireError("it names no pickup that is out on the host's floor");
-        const Player* taker = GameController::ActivePlayer(pickup.givePlayerID);
+        const Player* taker = Roster::ActivePlayer(pickup.givePlayerID);
         const Entity* toucher = pickup.poolType == PickupPool::SoulPowerup && Ghost::currentGhost &&
                                         Ghost::currentGhost->parentPlayer.Get() == taker
                                     ? static_cast<const Entity*>(Ghost::currentGhost.Get())
@@ -95,7 +94,7 @@ NET_REMOTE_CALL(TransportObject, OnPickupItem, (const PoolInfo& pickup), NetOfFl
 }
 
 NET_RELAY(TransportObject, SetPlayerDrop, OnPlayerDrop, (const std::string& itemID)) {
-    Player* player = GameController::ActivePlayer(self.PlayerIndex());
+    Player* player = Roster::ActivePlayer(self.PlayerIndex());
     if (!player) return;
     player->inventory->DropItem(itemID);
     if (const Ref<InventoryMenu> menu = InventoryMenu::OpenFor(*player)) menu->LoadMenu(player);
@@ -105,7 +104,7 @@ NET_RELAY(TransportObject, SetPlayerDrop, OnPlayerDrop, (const std::string& item
 // its slots, in the touch menu, and the host passes on no arcana that its copy of the player does not hold.
 NET_COMMAND(TransportObject, SetChangeSkill, (const std::string& json, int playerID)) {
     if (const Player* player = self.SendingPartner(); player && Globals::InGameScene()) {
-        const auto slots = GameController::SkillChangeInfo::FromJson(json);
+        const auto slots = BuildMessages::SkillChangeInfo::FromJson(json);
         for (int slot = 0; slot < Player::maxSkillCount; ++slot) {
             if (slots.id[slot].empty()) continue;
             const bool held = std::ranges::any_of(player->assignedSkills, [&](const auto& skill) {
@@ -126,7 +125,7 @@ NET_REMOTE_CALL(TransportObject, GetChangeSkill, (const std::string& json, int p
         return record[member].IsList() && std::ssize(record[member].Items()) >= Player::maxSkillCount;
     };
     if (!holdsAllSlots("id") || !holdsAllSlots("isSig")) throw WireError("it does not fill every arcana slot");
-    const auto slots = GameController::SkillChangeInfo::FromJson(json);
+    const auto slots = BuildMessages::SkillChangeInfo::FromJson(json);
     for (int slot = 0; slot < Player::maxSkillCount; ++slot)
         player->AssignSkillSlot(slot, slots.id[slot], true, slots.isSig[slot]);
 }

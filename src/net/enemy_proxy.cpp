@@ -16,7 +16,8 @@
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
-#include "game/game_controller.h"
+#include "game/level_loading.h"
+#include "game/roster.h"
 #include "net/battle_server_manager.h"
 
 NET_SENDS(NetEnemyController, DestroySelf, ());
@@ -75,8 +76,8 @@ void NetEnemyController::PutCopyAt(Vec2 place) {
 // Both devices list their enemies in the same order, so the same two pair up.
 void NetEnemyController::TryToBind() {
     // Not to an enemy of the scene that is going, nor before the new floor is peopled.
-    if (trackName.empty() || (!IsServer() && GameController::IsChangingScene())) return;
-    for (const ObjectList* list : {&GameController::enemies, &Enemy::unlisted}) {
+    if (trackName.empty() || (!IsServer() && IsChangingScene())) return;
+    for (const ObjectList* list : {&Roster::enemies, &Enemy::unlisted}) {
         for (const Ref<SceneObject>& object : *list) {
             const Ref<Enemy> enemy = object ? object->Get<Enemy>() : nullptr;
             if (enemy && !enemy->netController && enemy->enemyTypeString == trackName) return BindTo(enemy);

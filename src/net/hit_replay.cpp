@@ -21,7 +21,7 @@
 #include "engine/scene/scenes.h"
 #include "fx/markers/overhead_number.h"
 #include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "net/battle_server_manager.h"
 #include "net/enemy_proxy.h"
 #include "net/player_sync.h"
@@ -64,8 +64,8 @@ Shared<AttackInfo> RecordOf(const Health::DamageInfo& report) {
 void ShowImpact(Health& target, const Health::DamageInfo& report) {
     const Vec2 at = report.d_currentPosition;
     const std::string& sound = report.e_impactAudioID;
-    if (sound.starts_with("Impact")) SoundManager::PlayWithDistAndSPR(sound, at);
-    if (report.d_isCritical) SoundManager::PlayWithDistAndSPR("ImpactPhysicalHeavy", at);
+    if (sound.starts_with("Impact")) Sounds::PlayWithDistAndSPR(sound, at);
+    if (report.d_isCritical) Sounds::PlayWithDistAndSPR("ImpactPhysicalHeavy", at);
     if (sound == "ImpactWater" || sound == "ImpactLightning") {
         const ElementType element = sound == "ImpactWater" ? ElementType::Water : ElementType::Lightning;
         Health::DamageInfo::ShowElementSplash(element, report.isStatusEffect, report.attackPos, at);

@@ -11,7 +11,8 @@
 #include "engine/scene/scenes.h"
 #include "game/flow/next_level_loader.h"
 #include "game/flow/scene_names.h"
-#include "game/game_controller.h"
+#include "game/level_loading.h"
+#include "game/level_route.h"
 #include "level/minimap/compass_indicator_trigger.h"
 #include "level/minimap/compass_indicator_type.h"
 #include "net/battle_server_manager.h"
@@ -88,7 +89,7 @@ NET_RELAY(TransportObject, OnGameProgressChange, GetGameProgressChange, (const s
     if (!std::is_permutation(order.begin(), order.end(), SceneNames::Tiers().begin(), SceneNames::Tiers().end())) {
         throw WireError("it is no order of the tiers");
     }
-    GameController::levelNameList = std::move(order);
+    LevelRoute::levelNameList = std::move(order);
 }
 
 NET_RELAY(TransportObject, SetLayoutGeneratorTempStr, GetLayoutGeneratorTempStr, (const std::string& json)) {
@@ -177,7 +178,7 @@ NET_RELAY(TransportObject, SetGoHome, GetGoHome, ()) {
 NET_RELAY(TransportObject, LevelChange, OnLevelChange, (const std::string& levelName), NetBeginsFloor) {
     if (!SceneNames::IsKnown(levelName)) throw WireError("it names no scene of the game");
     TellRunSeed();
-    GameController::LoadLevel(levelName);
+    LoadLevel(levelName);
 }
 
 NET_RELAY(TransportObject, SetDeathNext, OnSetDeathNext, (int option)) {

@@ -18,7 +18,8 @@
 #include "engine/scene/frame.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
-#include "game/game_controller.h"
+#include "game/level_loading.h"
+#include "game/roster.h"
 #include "net/battle_server_manager.h"
 #include "net/enemy_proxy.h"
 #include "net/player_sync.h"
@@ -54,7 +55,7 @@ std::string JoinSorted(std::vector<std::string> items, std::string_view between)
 
 std::string PlayersPart() {
     std::string text;
-    for (const Ref<Player>& player : GameController::activePlayers) {
+    for (const Ref<Player>& player : Roster::activePlayers) {
         if (!player || !player->health) continue;
         std::string arcana;
         for (const Ref<Player::SkillState>& skill : player->assignedSkills)
@@ -67,7 +68,7 @@ std::string PlayersPart() {
 
 std::string RelicsPart() {
     std::string text;
-    for (const Ref<Player>& player : GameController::activePlayers) {
+    for (const Ref<Player>& player : Roster::activePlayers) {
         if (!player || !player->inventory) continue;
         text += Format("{}: {} ({}); ", player->playerID, JoinSorted(player->inventory->GetItemIDList(), ","),
                        player->designatedItemID);
@@ -133,7 +134,7 @@ std::string ProgressPart() {
 // Whether both devices are in a scene that they have built, and neither is on its way to the next.
 bool BothInPlay() {
     const Ref<TransportObject> host = BattleServerManager::Server(), guest = BattleServerManager::Client();
-    return host && guest && host->isLoadedScene && guest->isLoadedScene && !GameController::IsChangingScene() &&
+    return host && guest && host->isLoadedScene && guest->isLoadedScene && !IsChangingScene() &&
            !LoadingScreen::loading;
 }
 

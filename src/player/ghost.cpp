@@ -27,7 +27,7 @@
 #include "fx/markers/emote_emitter.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "game/text/text_manager.h"
 #include "input/actions_controller.h"
 #include "input/player_input.h"
@@ -235,7 +235,7 @@ void Ghost::Bind(Fields& f) {
 
 void Ghost::Awake() {
     Entity::Awake();
-    GameController::ghosts.emplace_back(Object());
+    Roster::ghosts.emplace_back(Object());
     spriteRenderer = Find<SpriteRenderer>("Sprite");
     spriteRenderer->GetMaterial().outlineColor = {0.81f, 0.99f, 0.99f, 0.5f};
     spriteRenderer->GetMaterial().outlineColor2 = {0.81f, 0.99f, 0.99f, 0.2f};
@@ -254,7 +254,7 @@ void Ghost::Start() {
     soulFill = soulBar->Find<Image>("Bar/Fill");
     riseHint = soulBar->Find<Text>("Ready");
     TextManager::AddUIRef("", riseHint);
-    for (Player* player : GameController::LivePlayers()) {
+    for (Player* player : Roster::LivePlayers()) {
         if (player != parentPlayer && !player->IsInState("Dead")) otherPlayer = player;
     }
     TogglePreventFallCollider(false);
@@ -286,7 +286,7 @@ void Ghost::DestroyGhost() {
     if (soulBar) soulBar->Destroy();
     // What is still queued was pressed for this ghost; the next one must not act on it.
     if (const Ref<TransportObject> server = BattleServerManager::Server()) server->emojiList.clear();
-    std::erase(GameController::ghosts, Ref<SceneObject>(Object()));
+    std::erase(Roster::ghosts, Ref<SceneObject>(Object()));
     DestroyObject();
 }
 
@@ -296,7 +296,7 @@ void Ghost::KeepSoulFor(Player& fallen) {
 
 bool Ghost::OtherPlayerDead() const {
     if (!otherPlayer) return true;
-    return otherPlayer->IsDead() && GameController::AllPlayersDead();
+    return otherPlayer->IsDead() && Roster::AllPlayersDead();
 }
 
 bool Ghost::HandleMovementConstraints() {

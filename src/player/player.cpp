@@ -6,6 +6,7 @@
 #include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
+#include "core/game_numbers.h"
 #include "core/globals.h"
 #include "core/motion/movement.h"
 #include "core/pools/players_effects.h"
@@ -36,9 +37,9 @@
 #include "fx/sprites/sorting.h"
 #include "fx/sprites/sprite_trail.h"
 #include "fx/status/auras.h"
-#include "game/game_controller.h"
 #include "game/records/game_data.h"
 #include "game/records/game_level_data.h"
+#include "game/roster.h"
 #include "game/save/game_data_manager.h"
 #include "input/input_controller.h"
 #include "input/player_input.h"
@@ -105,7 +106,7 @@ Ref<Player> Player::Spawn(Shared<PlayerInput> newInputDev, bool ifP2, Player* pl
 }
 
 void Player::AssignPlayerID(int newPlayerID) {
-    auto& places = GameController::playerScripts;
+    auto& places = Roster::playerScripts;
     if (newPlayerID == -1) {
         const auto free = std::ranges::find(places, nullptr, &Ref<Player>::Get);
         if (free == places.end()) return;
@@ -118,18 +119,18 @@ void Player::AssignPlayerID(int newPlayerID) {
 }
 
 void Player::UpdateActivePlayers() {
-    GameController::activePlayers.assign(GameController::playerScripts.begin(), GameController::playerScripts.end());
-    RemoveNullValues(GameController::activePlayers);
+    Roster::activePlayers.assign(Roster::playerScripts.begin(), Roster::playerScripts.end());
+    RemoveNullValues(Roster::activePlayers);
 }
 
 void Player::RegisterPlayer() {
-    AddUnique(GameController::players, &Object());
-    AddUnique(GameController::allies, &Object());
+    AddUnique(Roster::players, &Object());
+    AddUnique(Roster::allies, &Object());
     if (inputDevice) AddUnique(InputController::claimedInputDevices, inputDevice);
 }
 
 Ref<Player> Player::CheckForPlayer(const Collider& collider) {
-    if (collider.Name() != Globals::allyFCStr || collider.Tag() != "Player") return nullptr;
+    if (collider.Name() != GameNumbers::allyFCStr || collider.Tag() != "Player") return nullptr;
     return GetOnSelfOrParent<Player>(collider.Object());
 }
 
@@ -161,7 +162,7 @@ void Player::InitComponents() {
     attackOriginTrans = Find("PlayerAttackOrigin");
     leftHandTransform = Find("LeftHand");
     rightHandTransform = Find("RightHand");
-    hurtBoxObj = Find(Globals::allyHBStr);
+    hurtBoxObj = Find(GameNumbers::allyHBStr);
     dashTrails = Find("DashTrails");
     targetLine = Find<TargetLine>("TargetLine");
 
@@ -176,7 +177,7 @@ void Player::Start() {
     isStarted = true;
     playerData = BuildOf(playerID);
     degenAtkInfo = AttackInfo::GetInfo(this, StatManager::enemyBaseCategory, "DegenStatus");
-    if (GameController::coopOn) degenStopwatch.SetDelay(coopDegenInterval);
+    if (Roster::coopOn) degenStopwatch.SetDelay(coopDegenInterval);
     Entity::Start();
     health->EnsureStarted();
 
@@ -251,7 +252,7 @@ void Player::InitEffects() {
 void Player::InitOutfitAndRelic() {
     if (Globals::IsMuseum()) {
         EquipOutfit("default");
-        GiveDesignatedItem(Globals::startingItemID);
+        GiveDesignatedItem(GameNumbers::startingItemID);
         health->deathProof.AddMod({"tutorial", true});
         return;
     }
@@ -373,9 +374,9 @@ void Player::OnDestroy() {
     InputController::ReleaseInputDevice(inputDevice);
     if (lowerHUD && lowerHUD->player == this) lowerHUD->Release();
     if (playerObjTrans) playerObjTrans->Destroy();
-    std::ranges::replace(GameController::playerScripts, Ref(this), Ref<Player>());
-    std::erase(GameController::players, &Object());
-    std::erase(GameController::allies, &Object());
+    std::ranges::replace(Roster::playerScripts, Ref(this), Ref<Player>());
+    std::erase(Roster::players, &Object());
+    std::erase(Roster::allies, &Object());
     UpdateActivePlayers();
 
     healthRegenStat.statChangedEventHandlers.Remove(this, &Player::OnRegenStatChanged);

@@ -5,7 +5,7 @@
 #include "core/combat/health.h"
 #include "core/directions.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/util/object_tools.h"
 #include "engine/base/math.h"
 #include "engine/base/random.h"
@@ -17,7 +17,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
 #include "game/records/game_settings.h"
 #include "game/save/game_data_manager.h"
 #include "input/player_input.h"
@@ -167,7 +167,7 @@ Vec2 Player::GetDirectionalVector(PlayerInput& inputDev, bool cardinalDirections
 }
 
 FacingDirection Player::GetInputDirection(PlayerInput& inputDev) {
-    return Globals::GetPrimaryDirection(GetDirectionalVector(inputDev, true));
+    return Geometry::GetPrimaryDirection(GetDirectionalVector(inputDev, true));
 }
 
 bool Player::WantsToMove() const { return inputDevice && inputDevice->GetMoveVector() != Vec2::Zero; }
@@ -207,7 +207,7 @@ void Player::ShowLockMarker(SceneObject* enemy) {
     selectObject = enemy ? enemy->Find(lockMarkerName) : nullptr;
     if (!enemy) return;
     if (!selectObject) selectObject = Clone(*Find(lockMarkerName), {enemy->Position(), Quat::Identity, enemy});
-    selectObject->Get<SpriteRenderer>()->color = GameController::currentEquipColor;
+    selectObject->Get<SpriteRenderer>()->color = GameScreens::currentEquipColor;
     selectObject->SetActive(true);
 }
 

@@ -1,7 +1,7 @@
 // What the player wears and starts with, chosen or drawn at random.
 
 #include "core/element_type.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/util/collections.h"
@@ -98,7 +98,7 @@ void Player::RegisterSpeaker() const { DialogManager::SetPlayerSpeaker(*this); }
 
 void Player::GiveDesignatedItem(std::string_view givenID) {
     std::string id(givenID.empty() ? GameDataManager::gameData.GetPlayerData(playerID).designatedItemName : givenID);
-    if (!LootManager::completeItemDict().contains(id) || Item::IsCursedItem(id)) id = Globals::startingItemID;
+    if (!LootManager::completeItemDict().contains(id) || Item::IsCursedItem(id)) id = GameNumbers::startingItemID;
     inventory->AddItem(id);
     designatedItemID = id;
 }
@@ -108,7 +108,7 @@ void Player::GiveDesignatedItem(std::string_view givenID) {
 void Player::UpdateRandRelicIDs([[maybe_unused]] bool excludeCursed) {
     randRelicIDs.clear();
     for (const auto& [id, relic] : LootManager::completeItemDict()) {
-        const bool isSpecial = relic->combineOnly || id == "BuffWithFriendship" || id == Globals::startingItemID;
+        const bool isSpecial = relic->combineOnly || id == "BuffWithFriendship" || id == GameNumbers::startingItemID;
         if (!isSpecial && !(excludeCursed && relic->isCursed) && Item::IsUnlocked(id)) randRelicIDs.push_back(id);
     }
 }
@@ -116,7 +116,7 @@ void Player::UpdateRandRelicIDs([[maybe_unused]] bool excludeCursed) {
 std::string Player::RandomizeRelic() {
     UpdateRandRelicIDs(true);
     const int count = static_cast<int>(randRelicIDs.size());
-    std::string id(count > 0 ? randRelicIDs[GetRandomForRand(count)] : Globals::startingItemID);
+    std::string id(count > 0 ? randRelicIDs[GetRandomForRand(count)] : GameNumbers::startingItemID);
     inventory->ClearInventory({.keepHubOnly = true});
     inventory->AddItem(id);
     return id;

@@ -1,6 +1,6 @@
 #include "player/player_marker.h"
 
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "engine/base/color.h"
 #include "engine/base/math.h"
 #include "engine/base/vector.h"
@@ -11,7 +11,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "fx/sprites/figure_ring.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
 #include "game/time/time_scale_controller.h"
 #include "player/player.h"
 
@@ -71,7 +71,7 @@ void PlayerMarker::SetColors(Color color) {
     outlineRenderer->sprite = glowSprite;
     if (!player || !player->IsLocal()) return;
     const auto [r, g, b, a] = coopColor;
-    GameController::currentEquipColor = Color::FromBytes(UnitToByte(r), UnitToByte(g), UnitToByte(b), UnitToByte(a));
+    GameScreens::currentEquipColor = Color::FromBytes(UnitToByte(r), UnitToByte(g), UnitToByte(b), UnitToByte(a));
 }
 
 void PlayerMarker::SetShown(bool shown) {
@@ -101,7 +101,7 @@ void PlayerMarker::ReleasePositionLock(bool disable) {
 void PlayerMarker::Update() {
     if (!player || TimeScaleController::paused) return;
     if (player->IsInState("Pause") || player->IsInState("Dead") || player->IsInState("Fall")) return;
-    Object().SetAngle(Globals::GetRotationAngle(player->GetInputVector(false)));
+    Object().SetAngle(Geometry::GetRotationAngle(player->GetInputVector(false)));
 }
 
 void PlayerMarker::LateUpdate() {

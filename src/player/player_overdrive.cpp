@@ -17,9 +17,9 @@
 #include "fx/particles/dust_emitter.h"
 #include "fx/sprites/sprite_trail.h"
 #include "fx/status/auras.h"
-#include "game/camera/camera_controller.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/level_loading.h"
+#include "game/sound/sounds.h"
 #include "game/time/time_scale_controller.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
@@ -64,7 +64,7 @@ void Player::HandleOverdrive() {
     if (!overdriveReady && overdriveValue >= overdriveMaxValue) return BeginOverdrive();
     if (overdriveReady && overdriveValue <= overdriveMinValue) {
         EndOverdrive();
-        if (!GameController::IsChangingScene() && Time::Scale() >= 1) SoundManager::PlayAudio("PlayerOverdriveExpire");
+        if (!IsChangingScene() && Time::Scale() >= 1) Sounds::PlayAudio("PlayerOverdriveExpire");
         return;
     }
     if (overdriveReady) {
@@ -114,7 +114,7 @@ void Player::ForceOverdriveExpire() {
     overdriveValue = overdriveMinValue;
     overdriveTimedOut = false;
     EndOverdrive();
-    SoundManager::PlayAudio("PlayerOverdriveExpire");
+    Sounds::PlayAudio("PlayerOverdriveExpire");
 }
 
 bool Player::UltimateIsPressed() {
@@ -141,7 +141,7 @@ void Player::SpendOverdriveWithoutCast() {
     if (!UseSecondOverdrive()) ForceOverdriveExpire();
     if (!overdriveHealsInstead.CurrentValue()) return;
     health->RestoreHealth(overdriveHealValue);
-    SoundManager::PlayAudio("Powerup");
+    Sounds::PlayAudio("Powerup");
     ShowHealEffect();
 }
 
@@ -156,7 +156,7 @@ void Player::CastUltimate() {
     dustEmitter->EmitCircle(80, 1.5f, 22);
     overdriveSkillRef->isUltimate = true;
     fsm->QueueChangeState(overdriveSkillRef->name);
-    CameraController::ShakeCamera();
+    ShakeCamera();
 
     if (UseSecondOverdrive()) return;
     if (overdriveMultiStat.CurrentValue() &&

@@ -14,11 +14,10 @@
 #include "engine/input/key_code.h"
 #include "engine/input/keyboard.h"
 #include "engine/net/net_message.h"
-#include "engine/particles/particle_system.h"
 #include "fx/markers/emote_emitter.h"
 #include "fx/particles/emitters.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "game/time/time_scale_controller.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
@@ -82,7 +81,7 @@ void Player::CheckForParry(AttackInfo& givenAtkInfo, Entity*) {
     if (const auto sparks = PoolManager::GetPoolItem<HitSparkEmitter>()) {
         sparks->EmitSingle(HitSparkType::Large, givenAtkInfo.attackerPosition, givenAtkInfo.targetPosition);
     }
-    CameraController::ShakeCamera(0.1f);
+    ShakeCamera(0.1f);
     TimeScaleController::SetTimeScaleDelayOverRealTime(0.0625f, 0.01f, true, true);
     movement->dashVector = -parryInputVec;
     fsm->ChangeState(ParryState::staticID, true);
@@ -101,7 +100,7 @@ void Player::ShowEmote(int givenIndex) {
     emoteEmitter->Emit(emote.type, {.position = emoteEmitter->Position(),
                                     .overrides = {.simulationSpace = SimulationSpace::Local},
                                     .followTransform = emoteEmitter->Object()});
-    SoundManager::PlayAudio(Random::Looks().Pick(emote.sounds));
+    Sounds::PlayAudio(Random::Looks().Pick(emote.sounds));
 }
 
 // The host counts each kill and tells its guest, whose copy of the enemy falls too: the guest counts only what it is

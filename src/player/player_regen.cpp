@@ -8,8 +8,8 @@
 #include "engine/base/ref.h"
 #include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/run_counters.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "relics/pickups/orbs.h"
 
@@ -49,9 +49,9 @@ void Player::HandleHealthRegen() {
 void Player::RegenOnePoint() {
     constexpr int pointsPerSound = 5;
     health->SetCurrentHealthValue(health->CurrentHealthValue() + 1);
-    if (++regenAudioInterval % pointsPerSound == 0) SoundManager::PlayAudio("HealRegen");
+    if (++regenAudioInterval % pointsPerSound == 0) Sounds::PlayAudio("HealRegen");
     if (std::exchange(regenEffectPlayed, true)) return;
-    SoundManager::PlayAudio("Heal");
+    Sounds::PlayAudio("Heal");
     ShowHealEffect();
     regenEffect = PlayEffect("RegenEffect", {.emissionRate = 40, .followTransform = Object()});
 }
@@ -59,7 +59,7 @@ void Player::RegenOnePoint() {
 void Player::OnRegenCompleted() {
     StopRegenEffect();
     regenCompleted = true;
-    SoundManager::PlayAudio("FullHealth");
+    Sounds::PlayAudio("FullHealth");
     ShowHealEffect();
 }
 
@@ -68,7 +68,7 @@ void Player::ShowHealEffect() {
 }
 
 void Player::HandleHealthDegen() {
-    if (!degenHealth.CurrentValue() || GameController::pauseTimer || degenStopwatch.IsRunning()) return;
+    if (!degenHealth.CurrentValue() || RunCounters::pauseTimer || degenStopwatch.IsRunning()) return;
     degenStopwatch.SetIsRunning(true);
     if (health->CurrentHealthValue() > 1) health->TakeDamage(*degenAtkInfo);
 }

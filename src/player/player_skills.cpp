@@ -11,12 +11,13 @@
 #include "engine/scene/clock.h"
 #include "engine/scene/scene_object.h"
 #include "fx/sprites/elemental_variants.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
 #include "game/records/game_data.h"
+#include "game/roster.h"
 #include "game/run/achievement.h"
 #include "game/run/achievement_manager.h"
 #include "game/save/game_data_manager.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "input/player_input.h"
 #include "net/battle_server_manager.h"
@@ -113,7 +114,7 @@ void Player::PickUpSkill(std::string_view givenID, bool isSignature, bool isEmpo
     Empower(*skill, isEmpowered);
     if (IsLocal()) RefreshCooldownEntries();
     ShowSkillNotice(*skill, slot, isSignature, true);
-    SoundManager::PlayAudio(isEmpowered ? "BuyEmpoweredArcana" : "Powerup");
+    Sounds::PlayAudio(isEmpowered ? "BuyEmpoweredArcana" : "Powerup");
     skillPickUpEventHandlers(skill);
     skillChangedEventHandlers(skill);
 }
@@ -145,7 +146,7 @@ void Player::RemoveSkill(SkillState* givenSkillState) {
     Empower(*givenSkillState, false);
     RefreshCooldownEntries();
     ShowSkillNotice(*givenSkillState, -1, givenSkillState->isSignature, false);
-    SoundManager::PlayAudio("Powerup");
+    Sounds::PlayAudio("Powerup");
     skillRemoveEventHandlers(givenSkillState);
     skillChangedEventHandlers(givenSkillState);
 }
@@ -161,9 +162,9 @@ void Player::HandleSkillUnlock(SkillState* givenSkill, bool isSignature) {
         isSignature && givenSkill->hasSignatureVariant && !std::exchange(givenSkill->signatureUnlocked, true);
     if (!baseUnlocked && !sigUnlocked) return;
 
-    if (GameController::unlockNotifier) {
+    if (GameScreens::unlockNotifier) {
         using enum UnlockNotifier::NoticeType;
-        GameController::unlockNotifier->Notify(givenSkill->skillID, sigUnlocked ? Signature : Spell);
+        GameScreens::unlockNotifier->Notify(givenSkill->skillID, sigUnlocked ? Signature : Spell);
     }
     GameDataManager::Save(true, false);
     GameDataManager::gameData.PullSkillData();
@@ -230,12 +231,11 @@ bool Player::HasSkillType(const SkillApplyCondition& givenCondition) const {
 }
 
 bool Player::AllPlayersHaveSkill(std::string_view skillID) {
-    return std::ranges::all_of(GameController::LivePlayers(),
-                               [&](Player* player) { return player->HasSkill(skillID); });
+    return std::ranges::all_of(Roster::LivePlayers(), [&](Player* player) { return player->HasSkill(skillID); });
 }
 
 bool Player::SkillStateExists(std::string_view skillID) {
-    return std::ranges::all_of(GameController::LivePlayers(),
+    return std::ranges::all_of(Roster::LivePlayers(),
                                [&](Player* player) { return player->skillsDict.contains(skillID); });
 }
 

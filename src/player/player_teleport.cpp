@@ -2,8 +2,8 @@
 
 #include "core/collisions.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
 #include "core/grid_types.h"
+#include "core/space_queries.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
@@ -11,7 +11,8 @@
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "game/flow/next_level_loader.h"
-#include "game/game_controller.h"
+#include "game/level_loading.h"
+#include "game/roster.h"
 #include "level/grid/grid.h"
 #include "level/grid/tile.h"
 #include "level/grid/tile_grid.h"
@@ -59,7 +60,7 @@ bool Player::TeleportToArea(Vec2 teleLoc, bool showSpawnPortal, bool randomize, 
 
 bool Player::TeleportToPartner(int partnerID, bool showSpawnPortal, bool excludeOrigin) {
     if (IsInState(deadStateName)) return false;
-    for (const Player* other : GameController::LivePlayers()) {
+    for (const Player* other : Roster::LivePlayers()) {
         const bool isPartner = partnerID == -1 ? other->playerID != playerID : other->playerID == partnerID;
         if (isPartner) return TeleportToArea(other->Position(), showSpawnPortal, true, excludeOrigin);
     }
@@ -73,7 +74,8 @@ void Player::RequestTeleportMoveToLocation(Vec2 givenLocation, bool useCheck) {
         StartRoutine(RetryTeleportRequest(givenLocation, useCheck));
         return;
     }
-    const bool isBlocked = useCheck && !Globals::CheckCircle(givenLocation, standingRadius, ChaosCollisions::layerAll);
+    const bool isBlocked =
+        useCheck && !SpaceQueries::CheckCircle(givenLocation, standingRadius, ChaosCollisions::layerAll);
     reqTeleLocation = isBlocked ? lastCheckpoint : givenLocation;
     fsm->ChangeState("TeleToLoc", true);
 }
@@ -89,14 +91,14 @@ void Player::ToggleEnemyFloorCollisions(bool status) {
 }
 
 void Player::OnSurvivalRoomEnter(Vec3 checkPointPosition) {
-    for (const Ref<Player>& player : GameController::playerScripts) {
+    for (const Ref<Player>& player : Roster::playerScripts) {
         if (player) player->onSurvivalRoomEnterHandlers(checkPointPosition);
     }
 }
 
 void Player::RecordTilePos() {
     Entity::RecordTilePos();
-    if (stuckInWallTimer.IsRunning() || !NextLevelLoader::InTierScene() || GameController::IsChangingScene()) return;
+    if (stuckInWallTimer.IsRunning() || !NextLevelLoader::InTierScene() || IsChangingScene()) return;
     stuckInWallTimer.SetIsRunning(true);
     if (IsStuckInWall()) TeleportToNearestFloor();
 }

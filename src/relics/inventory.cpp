@@ -12,10 +12,10 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "fx/particles/particle_effect.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "game/run/achievement.h"
 #include "game/run/achievement_manager.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
@@ -69,7 +69,7 @@ bool Inventory::RemoveItem(std::string_view givenItemID, bool forceOverride, boo
     const Shared<Item> item = GetItem(givenItemID);
     if (!item) return false;
     if (item->isCursed && !forceOverride) {
-        SoundManager::PlayErrorAudio();
+        Sounds::PlayErrorAudio();
         return false;
     }
     if (showNotice) ShowNotice(*item, false);
@@ -93,7 +93,7 @@ bool Inventory::SpendItem(std::string_view givenItemID, bool forceOverride) {
 NET_REMOTE_CALL(TransportObject, SetRelicSpent, (int playerID, const std::string& relicID)) {
     if (!BattleServerManager::IsClient()) return;
     if (playerID != 0 && playerID != 1) throw WireError("it names no player");
-    if (Player* player = GameController::ActivePlayer(playerID); player && player->inventory)
+    if (Player* player = Roster::ActivePlayer(playerID); player && player->inventory)
         player->inventory->RemoveItem(relicID, true, true);
 }
 
@@ -208,25 +208,25 @@ void Inventory::ShowNotice(const Item& item, bool acquired) const {
                                          false, false, false, acquired);
     }
     if (!acquired) return;
-    SoundManager::PlayAudio(item.isCursed ? "BuyCursedRelic" : "Powerup");
+    Sounds::PlayAudio(item.isCursed ? "BuyCursedRelic" : "Powerup");
     if (item.isCursed) EmitEffect("CursedAuraBurstEffect", {.position = player->Position()});
 }
 
 bool Inventory::EitherPlayerHasItem(std::string_view givenItemID) {
-    return std::ranges::any_of(GameController::LivePlayers(),
+    return std::ranges::any_of(Roster::LivePlayers(),
                                [&](Player* player) { return player->inventory->ContainsItem(givenItemID); });
 }
 
 bool Inventory::JudgesSpending() { return !BattleServerManager::IsClient(); }
 
 bool Inventory::BothPlayersHaveItem(std::string_view givenItemID) {
-    return GameController::activePlayers.size() >= 2 &&
-           std::ranges::all_of(GameController::LivePlayers(),
-                               [&](Player* player) { return player->inventory->ContainsItem(givenItemID); });
+    return Roster::activePlayers.size() >= 2 && std::ranges::all_of(Roster::LivePlayers(), [&](Player* player) {
+               return player->inventory->ContainsItem(givenItemID);
+           });
 }
 
 std::string Inventory::GetExtraInfo(int givenPlayerID, std::string_view givenItemID) {
-    for (Player* player : GameController::LivePlayers()) {
+    for (Player* player : Roster::LivePlayers()) {
         const Shared<Item> item = player->inventory->GetItem(givenItemID);
         if (item && player->playerID == givenPlayerID) return item->FormattedExtraInfo();
     }
@@ -234,7 +234,7 @@ std::string Inventory::GetExtraInfo(int givenPlayerID, std::string_view givenIte
 }
 
 std::string Inventory::GetNpcTokenID() {
-    for (Player* player : GameController::LivePlayers()) {
+    for (Player* player : Roster::LivePlayers()) {
         if (std::string id = player->inventory->GetNpcTokenItemID(); !id.empty()) return id;
     }
     return {};

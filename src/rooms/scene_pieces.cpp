@@ -1,7 +1,7 @@
 #include "rooms/scene_pieces.h"
 
 #include "allies/npc/npc.h"
-#include "core/globals.h"
+#include "core/spawning.h"
 #include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
@@ -83,6 +83,6 @@ void ItemMerchant::Start() {
 void ItemMerchant::SpawnStoreItem(Vec2 position, const std::string& key) {
     const Template* const* source = TemplateDict().Find(key);
     if (!source || !*source) return;
-    const auto stand = Globals::ChaosInst<StoreItem>(*source, &Object(), position);
+    const auto stand = Spawning::ChaosInst<StoreItem>(*source, &Object(), position);
     if (stand) stand->parentNpc = currentNPC;
 }

@@ -15,8 +15,8 @@
 #include "core/element_type.h"
 #include "core/entity/entity.h"
 #include "core/entity/target_info.h"
-#include "core/globals.h"
 #include "core/motion/movement.h"
+#include "core/spawning.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/timer_service.h"
 #include "core/util/collections.h"
@@ -32,7 +32,7 @@
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
 #include "fx/elements/earth_effects.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "player/player.h"
 #include "support/enemy_fixture.h"
 #include "support/engine_fixture.h"
@@ -53,7 +53,7 @@ public:
     };
 
     Ref<BasicMinion> Minion(const char* templateID) {
-        const auto minion = Globals::ChaosInst<BasicMinion>(Template::Find(templateID), nullptr, {1, 1});
+        const auto minion = Spawning::ChaosInst<BasicMinion>(Template::Find(templateID), nullptr, {1, 1});
         minion->parentTrans = player->Object();
         minion->SetSkillInfo(player->skillCategory, "UseFireMinion", 1);
         minion->summonDuration = 30;
@@ -84,7 +84,7 @@ TEST_F(Allies, EachFightsBesideThePlayerAndOnlyTheFamiliarFollowsIntoTheNextScen
          [](Allies& t, Vec2 foe) {
              // Rooted: it is summoned within reach of its foe, and never walks to it.
              const auto vine =
-                 Globals::ChaosInst<BasicMinion>(Template::Find("Allies/VineMinion"), nullptr, foe - Vec2(2, 0));
+                 Spawning::ChaosInst<BasicMinion>(Template::Find("Allies/VineMinion"), nullptr, foe - Vec2(2, 0));
              vine->parentTrans = t.player->Object();
              vine->SetSkillInfo(t.player->skillCategory, "VineMinionLash", 1);
              return vine;
@@ -139,7 +139,7 @@ TEST_F(Allies, EachFightsBesideThePlayerAndOnlyTheFamiliarFollowsIntoTheNextScen
         ASSERT_TRUE(ally);
         ASSERT_TRUE(RunUntil([&] { return hitsOnFoe > 0; }, 8)) << "it never struck the foe";
         RunSeconds(0.2f);  // The chess piece stands a moment after its strike before it joins the players' side.
-        if (row.joinsAllies && ally) EXPECT_TRUE(Contains(GameController::allies, &ally->Object()));
+        if (row.joinsAllies && ally) EXPECT_TRUE(Contains(Roster::allies, &ally->Object()));
         if (!ally) continue;  // A piece that has done its work is gone.
         EnterScene();
         EXPECT_EQ(static_cast<bool>(ally), row.survivesLoads);
@@ -179,7 +179,7 @@ TEST_F(Turrets, AFoesTurretFiresItsBarrageAfterTheWarningAndRestsBeforeTheNext) 
                                    .shotDelayTime = 0.2f,
                                    .barrageAccuracy = 0};
     ASSERT_TRUE(RunUntil([&] { return turret->IsInState("Attack"); }, 2));
-    EXPECT_TRUE(Contains(GameController::enemies, &turret->Object()));
+    EXPECT_TRUE(Contains(Roster::enemies, &turret->Object()));
     EXPECT_EQ(turret->skillCategory, Enemy::globalEnemySkillCategory);
     const float alerted = Time::Now();
     ASSERT_TRUE(RunUntil([&] { return turret->IsInState("Idle"); }, 3));
@@ -192,20 +192,20 @@ TEST_F(Turrets, AFoesTurretFiresItsBarrageAfterTheWarningAndRestsBeforeTheNext) 
 }
 
 TEST_F(Turrets, APlayersTurretSkipsWhatItCannotSeeEvenInVersusAndLeavesWhenItsTimeIsUp) {
-    GameController::pvp = true;
+    Roster::pvp = true;
     const auto turret = MakeTurret({0, 3}, false);
     turret->turretProperties[1].lifeTime = 3;
     // The nearest hostile stands behind a wall; in versus an opponent's summon is found through the allies list.
     const Ref<Enemy> hidden = Foe({4, 3});
-    RemoveFirst(GameController::enemies, &hidden->Object());
-    GameController::allies.emplace_back(hidden->Object());
+    RemoveFirst(Roster::enemies, &hidden->Object());
+    Roster::allies.emplace_back(hidden->Object());
     AddWall({2, 3}, {0.5f, 3});
     const Ref<Enemy> seen = Foe({-6, 3});
     ASSERT_TRUE(RunUntil([&] { return turret->IsInState("Attack"); }, 2));
     EXPECT_EQ(turret->closestTargetInfo.gameObject.Get(), &seen->Object());
     EXPECT_TRUE(RunUntil([&] { return !turret; }, 3)) << "its time is up";
     EXPECT_GT(hitsOnFoe, 0);
-    GameController::pvp = false;
+    Roster::pvp = false;
 }
 
 class ChessPieces : public Allies {
@@ -230,11 +230,11 @@ TEST_F(ChessPieces, AnEmpoweredPieceStandsASecondAndLeapsOnceMoreOnTheSpot) {
     const float height = piece->thrownItem->throwHeight;
     ASSERT_TRUE(RunUntil([&] { return piece->IsInState("Idle"); }, 3));
     EXPECT_EQ(piece->attack->atkInfo->skillLevel, 2) << "the landing strikes at the second level";
-    EXPECT_TRUE(Contains(GameController::allies, &piece->Object()));
+    EXPECT_TRUE(Contains(Roster::allies, &piece->Object()));
     ASSERT_TRUE(RunUntil([&] { return piece->IsInState("Jump"); }, 1.1f));
     EXPECT_NEAR(Time::Now() - landings.at(0), 1.15f, 0.05f) << "0.15 s to stand, then a second";
     EXPECT_FLOAT_EQ(piece->thrownItem->throwHeight, height * 0.75f);
-    const auto& allies = GameController::allies;
+    const auto& allies = Roster::allies;
     const size_t before = allies.size();
     ASSERT_TRUE(RunUntil([&] { return !piece; }, 2));
     EXPECT_EQ(landings.size(), 2u);
@@ -251,7 +251,7 @@ TEST_F(ChessPieces, APieceLandingOnAPitBreaksAtOnceAndATintedOneShedsDarkRubble)
 }
 
 TEST_F(Allies, AVineStaysRootedAndLashesOnlyWhatComesWithinItsReach) {
-    const auto vine = Globals::ChaosInst<BasicMinion>(Template::Find("Allies/VineMinion"), nullptr, {-6, 4});
+    const auto vine = Spawning::ChaosInst<BasicMinion>(Template::Find("Allies/VineMinion"), nullptr, {-6, 4});
     vine->parentTrans = player->Object();
     vine->SetSkillInfo(player->skillCategory, "VineMinionLash", 1);
     vine->summonDuration = 30;
@@ -267,7 +267,7 @@ TEST_F(Allies, AVineStaysRootedAndLashesOnlyWhatComesWithinItsReach) {
 // The signature monolith never walks to a foe: it fires its beams from where it stands, and none once its time runs
 // low.
 TEST_F(Allies, AVoidMonolithFiresFromWhereItStandsUntilItsTimeRunsLow) {
-    const auto monolith = Globals::ChaosInst<ChaosMinion>(ChaosMinion::Template(), nullptr, {1, 1});
+    const auto monolith = Spawning::ChaosInst<ChaosMinion>(ChaosMinion::Template(), nullptr, {1, 1});
     monolith->parentTrans = player->Object();
     monolith->SetSkillInfo(player->skillCategory, "UseFireMinion", 1, true);
     monolith->summonDuration = 3;

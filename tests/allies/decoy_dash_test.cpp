@@ -2,12 +2,12 @@
 
 #include "allies/summons/decoy_dash.h"
 #include "arcana/arcana_fixture.h"
-#include "core/globals.h"
+#include "core/spawning.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/render/light.h"
 #include "engine/scene/scenes.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "player/player.h"
 #include "support/engine_fixture.h"
 #include "ui/hud/world_bars.h"
@@ -17,14 +17,14 @@ namespace {
 using DecoyDashTest = ArcanaTest;
 
 Ref<DecoyDash> MakeDecoy(Player& player, float duration) {
-    const auto decoy = Globals::ChaosInst<DecoyDash>(DecoyDash::Template(), nullptr, player.Position() + Vec2(1, 0));
+    const auto decoy = Spawning::ChaosInst<DecoyDash>(DecoyDash::Template(), nullptr, player.Position() + Vec2(1, 0));
     decoy->parentPlayer = &player;
     decoy->dashVector = {1, 0};
     decoy->summonDuration = duration;
     return decoy;
 }
 
-bool Listed(const GameController::Objects& list, const Ref<DecoyDash>& decoy) {
+bool Listed(const Roster::Objects& list, const Ref<DecoyDash>& decoy) {
     return decoy && std::ranges::any_of(list, [&](const auto& object) { return object == &decoy->Object(); });
 }
 
@@ -35,7 +35,7 @@ TEST_F(DecoyDashTest, ADecoyStandsItsTimeAsAnAllyAndGoesWithItsBar) {
     RunFrames(2);
     const Vec2 start = decoy->Position();
     ASSERT_TRUE(decoy->IsInState("Dash"));
-    EXPECT_TRUE(Listed(GameController::allies, decoy));
+    EXPECT_TRUE(Listed(Roster::allies, decoy));
     EXPECT_TRUE(
         std::ranges::any_of(player->playerSummonsList, [&](const auto& object) { return object == &decoy->Object(); }));
     const Ref<CastBar> bar = decoy->durationBar;
@@ -54,7 +54,7 @@ TEST_F(DecoyDashTest, ADecoyStandsItsTimeAsAnAllyAndGoesWithItsBar) {
         0.3f));
     EXPECT_NEAR(lastIntensity, 1, 0.1f);
     EXPECT_FALSE(bar);
-    EXPECT_FALSE(Listed(GameController::allies, decoy));
+    EXPECT_FALSE(Listed(Roster::allies, decoy));
 
     const auto struck = MakeDecoy(*player, 3);
     RunFrames(2);

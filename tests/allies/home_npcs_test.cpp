@@ -1,7 +1,7 @@
 #include "allies/npc/museum/museum_npcs.h"
 #include "engine/base/ref.h"
 #include "engine/scene/scene_object.h"
-#include "game/game_controller.h"
+#include "game/level_loading.h"
 #include "game/records/game_data.h"
 #include "game/save/game_data_manager.h"
 #include "player/player.h"
@@ -44,12 +44,12 @@ TEST_F(HomeCharacters, TheRoomsGiftIsGivenOnceUpToTheWalletsCapAndMarksTheTutori
         SpawnPlayer();
         Player::platWallet->balance = row.balance;
         GameDataManager::gameData.tutorialCleared = false;
-        GameController::LoadLevel("PlayerRoom");
+        LoadLevel("PlayerRoom");
         FinishSceneChange();
         RunFrames(5);
         EXPECT_EQ(Player::platWallet->balance, row.expected);
         EXPECT_TRUE(GameDataManager::gameData.tutorialCleared);
-        GameController::LoadLevel("PlayerRoom");
+        LoadLevel("PlayerRoom");
         FinishSceneChange();
         RunFrames(5);
         EXPECT_EQ(Player::platWallet->balance, row.expected);

@@ -17,10 +17,14 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
+#include "game/level_loading.h"
+#include "game/level_route.h"
 #include "game/records/game_data.h"
 #include "game/records/game_settings.h"
+#include "game/roster.h"
 #include "game/run/run_modifier.h"
+#include "game/run_counters.h"
 #include "game/save/game_data_manager.h"
 #include "net/battle_server_manager.h"
 #include "net/records.h"
@@ -48,7 +52,7 @@ class ServiceTest : public GameTest {
 protected:
     template <class T>
     Ref<T> Meet(std::string_view templateID, std::string_view dialogID = {}) {
-        player = GameController::ActivePlayer(0) ? Ref(GameController::ActivePlayer(0)) : SpawnPlayer();
+        player = Roster::ActivePlayer(0) ? Ref(Roster::ActivePlayer(0)) : SpawnPlayer();
         player->SetPosition({0, 0});
         const Ref<T> npc = Instantiate<T>(Format("Npcs/{}", templateID), {.position = Vec2{1.2f, 0}});
         RunFrames(2);
@@ -100,11 +104,11 @@ TEST_F(ServiceTest, TheBankerTurnsAllGoldIntoPlatinumOnceAndATokenPaysItsHolder)
         SetMoney(c.gold, 0);
         if (c.token) player->inventory->AddItem("TokenBanker");
         const size_t dropsBefore = Pickups();
-        const int counted = GameController::levelPlat;
+        const int counted = RunCounters::levelPlat;
         EXPECT_EQ(Steps(*banker, static_cast<int>(c.shown.size())), c.shown) << c.gold;
         EXPECT_EQ(Player::platWallet->balance, c.platinum) << c.gold;
         EXPECT_EQ(Player::goldWallet->balance, 0);
-        EXPECT_EQ(GameController::levelPlat - counted, c.token ? 0 : c.platinum);
+        EXPECT_EQ(RunCounters::levelPlat - counted, c.token ? 0 : c.platinum);
         RunFrames(5);
         EXPECT_EQ(Pickups() > dropsBefore, c.token) << "the bonus falls only for the token's holder";
         EXPECT_FALSE(player->inventory->ContainsItem("TokenBanker"));
@@ -227,7 +231,7 @@ TEST_F(ServiceTest, TheDifficultySellerSetsEasyModeFreeAndSellsTheHardRun) {
         EXPECT_EQ(Player::platWallet->balance, bought ? 0 : platinum);
         EXPECT_EQ(DifficultyNpc::difficultySet, bought);
     }
-    EXPECT_TRUE(GameController::runModifier->HasMod("HardRunMod"));
+    EXPECT_TRUE(GameScreens::runModifier->HasMod("HardRunMod"));
     wizard->Exiting();
     Rebind(*wizard);
     EXPECT_EQ(Step(*wizard), 7) << "a buyer is greeted as one";
@@ -244,11 +248,11 @@ TEST_F(ServiceTest, TheRunSellersChargeTenPlatinumOrRefuse) {
         const auto seller = Meet<Npc>(c.templateID, c.dialogID);
         SetMoney(0, 9);
         EXPECT_EQ(Steps(*seller, static_cast<int>(c.refused.size())), c.refused) << c.templateID;
-        EXPECT_FALSE(GameController::runModifier->HasMod(c.mod));
+        EXPECT_FALSE(GameScreens::runModifier->HasMod(c.mod));
         Rebind(*seller);
         SetMoney(0, 10);
         EXPECT_EQ(Steps(*seller, static_cast<int>(c.bought.size())), c.bought) << c.templateID;
-        EXPECT_TRUE(GameController::runModifier->HasMod(c.mod)) << c.templateID;
+        EXPECT_TRUE(GameScreens::runModifier->HasMod(c.mod)) << c.templateID;
         EXPECT_EQ(Player::platWallet->balance, 0);
         seller->Object().Destroy();
         EXPECT_TRUE(ReleasedSoon());
@@ -261,10 +265,10 @@ TEST_F(ServiceTest, TheSeerForeseesTheLastTiersElementAndFixesItAsTheFirst) {
     EXPECT_EQ(Steps(*seer, 4), (std::vector<int>{0, 1, 2, -1}));
     Rebind(*seer);
     SetMoney(0, 10);
-    GameController::lastTierName = "Earth";
+    LevelRoute::lastTierName = "Earth";
     EXPECT_EQ(Steps(*seer, 4), (std::vector<int>{0, 1, 4, 8}));
     EXPECT_TRUE(ElementSeerNpc::levelLocked);
-    EXPECT_EQ(GameController::NextLevelName(), "Earth");
+    EXPECT_EQ(LevelRoute::NextLevelName(), "Earth");
     EXPECT_EQ(Player::platWallet->balance, 0);
 }
 
@@ -284,11 +288,11 @@ TEST_F(ServiceTest, TheLoopSellerWaitsForAWonGameThenTurnsTheGlassIntoTheNextLoo
     EXPECT_TRUE(keeper->loopReady);
     keeper->Exiting();
     EXPECT_TRUE(keeper->loopStarted);
-    const int loop = GameController::loopCount;
-    ASSERT_TRUE(RunUntil([] { return GameController::IsChangingScene(); }, 15));
+    const int loop = RunCounters::loopCount;
+    ASSERT_TRUE(RunUntil([] { return IsChangingScene(); }, 15));
     FinishSceneChange();
-    EXPECT_EQ(GameController::loopCount, loop + 1);
-    const Ref<Player> arrived = GameController::ActivePlayer(0);
+    EXPECT_EQ(RunCounters::loopCount, loop + 1);
+    const Ref<Player> arrived = Roster::ActivePlayer(0);
     ASSERT_TRUE(arrived);
     EXPECT_TRUE(RunUntil([&] { return !arrived->IsInState("Paused"); }, 5)) << "the new loop must free the players";
 }

@@ -8,7 +8,7 @@
 #include "areaeffects/beams/beam.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/stats/var_stat.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
@@ -160,7 +160,7 @@ TEST_F(HeldBeams, ABeamWantsFiveChargesStrikesOnceForEachAndStopsWithTheCast) {
     ASSERT_TRUE(RunUntil([&] { return Arcana().currentBeam; }, 1));
     const Ref<Beam> beam = Arcana().currentBeam;
     EXPECT_EQ(beam->hitCount, 6);
-    const float turn = std::remainder(beam->Object().Angle() - Globals::GetRotationAngle({1, 0}), 360.0f);
+    const float turn = std::remainder(beam->Object().Angle() - Geometry::GetRotationAngle({1, 0}), 360.0f);
     EXPECT_NEAR(turn, 0, 1) << "it starts along the aim";
     ASSERT_TRUE(ComesToRest());
     EXPECT_GT(DamageDealt(), 0);

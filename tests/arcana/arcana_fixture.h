@@ -3,14 +3,15 @@
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
 #include "core/fsm/state.h"
-#include "core/globals.h"
 #include "core/skills/stat_data.h"
 #include "core/skills/stat_manager.h"
+#include "core/spawning.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/input/input_feed.h"
+#include "game/roster.h"
 #include "player/skills/skill_state.h"
 #include "support/game_fixture.h"
 
@@ -41,9 +42,9 @@ protected:
     }
 
     Ref<Entity> AddTarget(Vec2 offset) {
-        const auto target = Globals::ChaosInst<Entity>("Actors/Enemy", nullptr, player->Position() + offset);
+        const auto target = Spawning::ChaosInst<Entity>("Actors/Enemy", nullptr, player->Position() + offset);
         target->health->healthStat.Initialize(targetHealth);
-        GameController::enemies.push_back(target->Object());
+        Roster::enemies.push_back(target->Object());
         targets.push_back(target);
         return target;
     }

@@ -9,8 +9,8 @@
 #include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
 #include "core/skills/stat_data.h"
+#include "core/spawning.h"
 #include "core/stats/var_stat.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
@@ -140,7 +140,7 @@ TEST_F(ArcanaRules, AFourthMinionDismissesTheFirst) {
 }
 
 TEST_F(ArcanaRules, AnIceWaveThatAWallStopsComesBackOnce) {
-    const auto wave = Globals::ChaosInst<IceWaveBase>(IceWaveBase::Template(), nullptr, {16, 0});
+    const auto wave = Spawning::ChaosInst<IceWaveBase>(IceWaveBase::Template(), nullptr, {16, 0});
     wave->SetSkillData(player->skillCategory, "SummonIceWave");
     wave->moveVector = Vec2::Right;
     wave->maxWaveCount = 8;

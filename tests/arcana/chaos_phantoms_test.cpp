@@ -15,7 +15,8 @@
 #include "core/device_role.h"
 #include "core/entity/entity.h"
 #include "core/fsm/state.h"
-#include "core/globals.h"
+#include "core/geometry.h"
+#include "core/spawning.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
@@ -82,7 +83,7 @@ TEST_F(ChaosPhantomsTest, APhantomMageCastsFansOfFiveFourAndThree) {
                 std::set<int> fan;
                 for (const Ref<Projectile>& ball : std::exchange(made, {})) {
                     if (ball)
-                        fan.insert(static_cast<int>(std::lround(Globals::GetRotationAngle(ball->moveVector) + 90)));
+                        fan.insert(static_cast<int>(std::lround(Geometry::GetRotationAngle(ball->moveVector) + 90)));
                 }
                 fans.push_back(fan);
             }
@@ -231,7 +232,7 @@ TEST_F(ChaosPhantomsTest, EachPhantomCastCallsItsPhantomsWhereItShould) {
 // shoots past and strikes.
 TEST_F(ChaosPhantomsTest, APhantomRoguePassesThroughTheFirstFoeNotAPot) {
     const Vec2 from = player->Position();
-    const auto pot = Globals::ChaosInst<Entity>("Environment/Destructibles/Pot", nullptr, from + Vec2(1.8f, 0));
+    const auto pot = Spawning::ChaosInst<Entity>("Environment/Destructibles/Pot", nullptr, from + Vec2(1.8f, 0));
     ASSERT_TRUE(pot);
     const Ref<Entity> foe = AddTarget({3.2f, 0});
     const auto rogue = PhantomRogue::Create(from.x, from.y, 1, 0, player->skillCategory, "UsePhantomRoguesBasic");

@@ -12,8 +12,8 @@
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
 #include "core/fsm/state.h"
-#include "core/globals.h"
 #include "core/pools/pool_manager.h"
+#include "core/spawning.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "engine/base/ref.h"
@@ -23,7 +23,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "player/player.h"
 #include "support/engine_fixture.h"
 
@@ -42,8 +42,8 @@ protected:
     const std::vector<int>& Recorded(size_t index) const { return *recorded[index]; }
 
     Ref<GraspingEarth> RaiseHand(const Ref<Entity>& target) const {
-        const auto hand = Globals::ChaosInst<GraspingEarth>(GraspingEarth::Template(), nullptr,
-                                                            target->Position() + GraspingEarth::SpawnOffset().XY());
+        const auto hand = Spawning::ChaosInst<GraspingEarth>(GraspingEarth::Template(), nullptr,
+                                                             target->Position() + GraspingEarth::SpawnOffset().XY());
         hand->attack->SetAttackInfo(player->skillCategory, "UseGraspingEarth", 1);
         hand->targetEntity = target;
         return hand;
@@ -73,7 +73,8 @@ TEST_F(EarthVines, TheGraspingRiftPassesUnderAFoeInTheAir) {
     const size_t blows = Watch(foe);
     const BoolVarStatMod aloft{"Test", true, 3};
     foe->airborneStat.Modify(aloft, true);
-    const auto rift = Globals::ChaosInst<GraspingEarthWave>(GraspingEarthWave::Template(), nullptr, player->Position());
+    const auto rift =
+        Spawning::ChaosInst<GraspingEarthWave>(GraspingEarthWave::Template(), nullptr, player->Position());
     rift->SetSkillData(player->skillCategory, "UseGraspingEarth");
     rift->targetEntity = foe;
     rift->moveVector = {1, 0};
@@ -139,7 +140,7 @@ TEST_F(EarthVines, APodBouncesItsLegsAndStopsAtWalls) {
     const Vec2 start{0, 1};
     for (const Case& c : {Case{3, {4, 1}, false}, Case{4, {4, 1}, true}, Case{3, {60, 1}, false}}) {
         SCOPED_TRACE(c.legs);
-        const auto pod = Globals::ChaosInst<PlantBarrage>(PlantBarrage::Template(), nullptr, start);
+        const auto pod = Spawning::ChaosInst<PlantBarrage>(PlantBarrage::Template(), nullptr, start);
         pod->Initialize(false, start, c.end, c.legs, 8, 0.125f);
         EXPECT_LT(pod->endPosition.x, 21);
         // The eight beats of an eighth of a second are the whole of its travel.
@@ -153,7 +154,7 @@ TEST_F(EarthVines, APodBouncesItsLegsAndStopsAtWalls) {
 TEST_F(EarthVines, ChurningGroundStrikesTheFarEndOfItsFurrowOnEveryBeat) {
     const auto foe = AddTarget({6.5f, 0});
     const size_t blows = Watch(foe);
-    const auto furrow = Globals::ChaosInst<ChurningEarth>(ChurningEarth::Template(), nullptr, player->Position());
+    const auto furrow = Spawning::ChaosInst<ChurningEarth>(ChurningEarth::Template(), nullptr, player->Position());
     furrow->SetSkillData(player->skillCategory, "SummonChurningEarth");
     furrow->moveVector = {1, 0};
     furrow->SetColumnCount(7);
@@ -205,12 +206,12 @@ TEST_F(EarthVines, AVineVaultCutShortInTheAirLandsItsCasterAmongTheActors) {
 
 // A raised wall is a target for foes while it stands; broken, it goes at once and leaves no target behind.
 TEST_F(EarthVines, ABrokenStoneWallLeavesNoTargetForFoes) {
-    const auto wall = Globals::ChaosInst<StoneWall>(Template::Find("AreaEffects/SummonedHorWall"), nullptr, {0, 4});
+    const auto wall = Spawning::ChaosInst<StoneWall>(Template::Find("AreaEffects/SummonedHorWall"), nullptr, {0, 4});
     wall->targetVector = {0, 6};
     RunFrames(2);
     const auto standing = [&] {
         return std::ranges::count_if(wall->hurtRegions, [](const Ref<SceneObject>& region) {
-            return std::ranges::find(GameController::allies, region) != GameController::allies.end();
+            return std::ranges::find(Roster::allies, region) != Roster::allies.end();
         });
     };
     EXPECT_EQ(standing(), 3);
@@ -218,8 +219,7 @@ TEST_F(EarthVines, ABrokenStoneWallLeavesNoTargetForFoes) {
     wall->health->SetCurrentHealthValue(0);
     RunFrames(2);
     EXPECT_FALSE(wall);
-    for (const auto& region : regions)
-        EXPECT_EQ(std::ranges::find(GameController::allies, region), GameController::allies.end());
+    for (const auto& region : regions) EXPECT_EQ(std::ranges::find(Roster::allies, region), Roster::allies.end());
 }
 
 // A haze of poison stings one foe within it at each check it makes, and nothing at all without a holder.
@@ -228,7 +228,7 @@ TEST_F(EarthVines, APoisonHazeStingsOneFoeAtEachCheckAndOnlyForItsHolder) {
         SCOPED_TRACE(held);
         const size_t near = Watch(AddTarget({1, 0})), nearToo = Watch(AddTarget({-1, 0.5f}));
         const auto haze =
-            Globals::ChaosInst<PoisonField>(PoisonField::Template(), &player->Object(), player->Position());
+            Spawning::ChaosInst<PoisonField>(PoisonField::Template(), &player->Object(), player->Position());
         haze->Initialize(held ? player.Get() : nullptr, player->skillCategory, "PoisonBurst");
         haze->atkChance = 1;
         RunSeconds(1.1f);

@@ -22,7 +22,7 @@
 #include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "net/battle_server_manager.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
@@ -126,7 +126,7 @@ TEST_P(EveryArcana, StrikesCoolsDownAndLeavesNothing) {
         // A dash's decoy does its work when foes take it for an ally of the player's.
         bool decoyed = false;
         const auto watch = [&] {
-            decoyed = decoyed || (skill->isDash && std::ranges::any_of(GameController::allies, [](const auto& ally) {
+            decoyed = decoyed || (skill->isDash && std::ranges::any_of(Roster::allies, [](const auto& ally) {
                                       return ally && !ally->template Get<Player>();
                                   }));
             return cooled = cooled || skill->cooldownRef->IsCharging(), false;

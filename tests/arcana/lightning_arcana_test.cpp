@@ -16,7 +16,7 @@
 #include "engine/scene/scenes.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/trails.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "player/player.h"
 #include "support/engine_fixture.h"
 
@@ -51,8 +51,7 @@ TEST_F(LightningArcanaTest, AnEchoChainThatNeverStruckDrawsItsLineFromWhereItBeg
     Tap(button);
     ASSERT_EQ(State(), "TeleStrike");
     ASSERT_TRUE(RunUntil([&] { return foe->health->CurrentHealthValue() < targetHealth; }, 2));
-    std::erase_if(GameController::enemies,
-                  [&](const Ref<SceneObject>& enemy) { return enemy.Get() == &foe->Object(); });
+    std::erase_if(Roster::enemies, [&](const Ref<SceneObject>& enemy) { return enemy.Get() == &foe->Object(); });
     bool lineFromOrigin = false;
     ASSERT_TRUE(RunUntil(
         [&] {

@@ -14,7 +14,7 @@
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
 #include "core/fsm/state.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/stats/var_stat.h"
 #include "core/util/collections.h"
 #include "engine/base/ref.h"
@@ -262,7 +262,7 @@ TEST_F(LightningCloseTest, AShockLaceLeapsAcrossItsRing) {
     lace->nodeCount = lace->atkCount = 12;
     ASSERT_TRUE(RunUntil([&] { return lace->placeCompleted; }, 1));
     for (int k = 0; k < 12; ++k) {
-        const Vec2 expected = Globals::GetRotatedCircleVector(12, k, Vec2::Right) * lace->atkRadius;
+        const Vec2 expected = Geometry::GetRotatedCircleVector(12, k, Vec2::Right) * lace->atkRadius;
         const Vec2 node = lace->vectorArr.at(static_cast<size_t>(k)) - ShockLace::positionOffset;
         EXPECT_LT(Distance(node, Vec2(0, 4) + expected), 0.01f) << k;
     }

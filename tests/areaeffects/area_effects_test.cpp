@@ -23,7 +23,7 @@
 #include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/spawning.h"
 #include "core/stats/var_stat.h"
 #include "core/status/dot_manager.h"
 #include "engine/audio/audio_clip.h"
@@ -37,7 +37,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "support/attack_fixture.h"
 #include "support/engine_fixture.h"
 
@@ -47,7 +47,7 @@ class AreaEffectTest : public AttackTest {
 protected:
     template <class Kind>
     static Ref<Kind> Cast(Vec2 position = {}, const Template* source = Kind::Template()) {
-        const auto effect = Globals::ChaosInst<Kind>(source, nullptr, position);
+        const auto effect = Spawning::ChaosInst<Kind>(source, nullptr, position);
         effect->attack->SetAttackInfo("Red", "Hit10");
         return effect;
     }
@@ -80,7 +80,7 @@ TEST_F(AreaEffectTest, EachKindStrikesAsOftenAsItShouldAndRemovesItself) {
         SCOPED_TRACE(c.source->Id());
         place.x += 20;
         const auto target = SpawnEnemy(place + Vec2(0, 1));
-        const Ref<SceneObject> effect = Globals::ChaosInst(c.source, nullptr, place);
+        const Ref<SceneObject> effect = Spawning::ChaosInst(c.source, nullptr, place);
         effect->GetInChildren<Attack>()->SetAttackInfo("Red", "Hit10");
         if (const auto waiting = effect->Get<IceBeam>()) waiting->StartBeam();
         EXPECT_TRUE(RunUntil([&] { return !effect; }));
@@ -113,7 +113,7 @@ TEST_F(AreaEffectTest, ADrillGrindsItsCountOfHitsAndCrumblingCutsItShort) {
 TEST_F(AreaEffectTest, AStoneCubeFallsBackAndBurstsOnlyIfItIsSetToDrop) {
     for (const bool autoDrop : {false, true}) {
         const auto cube =
-            Globals::ChaosInst<EarthBossCube>(EarthBossCube::Template(), nullptr, Vec2(autoDrop ? 5.0f : 0, 0));
+            Spawning::ChaosInst<EarthBossCube>(EarthBossCube::Template(), nullptr, Vec2(autoDrop ? 5.0f : 0, 0));
         cube->autoDrop = autoDrop;
         RunSeconds(1.5f);
         EXPECT_EQ(!cube, autoDrop);
@@ -133,7 +133,7 @@ TEST_F(AreaEffectTest, ABurstStrikesItsRadiusOnlyAtFirst) {
 
 TEST_F(AreaEffectTest, AStrikeThatCallsABurstStrikesOnlyThroughIt) {
     const auto target = SpawnEnemy({0, 0.5f});
-    const auto strike = Globals::ChaosInst<LightningStrike>(LightningStrike::Template(), nullptr, {});
+    const auto strike = Spawning::ChaosInst<LightningStrike>(LightningStrike::Template(), nullptr, {});
     strike->attack->SetAttackInfo("Red", "Hit25");
     strike->spawnLightningBurst = true;
     RunFrames(1);
@@ -204,7 +204,7 @@ TEST_F(AreaEffectTest, ACircleBlastPushesOutwardBeforeItBreathesAhead) {
     LoadSkills(R"({"ID": ["Blast"], "damage": [10], "knockbackOverwrite": [true], "targetNames": ["EnemyHurtBox"]})",
                "Green");
     const auto behind = SpawnEnemy({0, -3});
-    const auto blast = Globals::ChaosInst<FireBlast>(FireBlast::Template());
+    const auto blast = Spawning::ChaosInst<FireBlast>(FireBlast::Template());
     blast->attack->SetAttackInfo("Green", "Blast");
     blast->CircleBlast();
     EXPECT_FALSE(blast->attack->atkInfo->knockbackOverwrite);
@@ -290,7 +290,7 @@ TEST_F(AreaEffectTest, ATornadoStrikesOnceATickAndItsLastTickHarder) {
         SCOPED_TRACE(c.maxHitCount);
         place.x += 20;
         const auto target = SpawnEnemy(place);
-        const auto tornado = Globals::ChaosInst<Tornado>(Tornado::Template(), nullptr, place);
+        const auto tornado = Spawning::ChaosInst<Tornado>(Tornado::Template(), nullptr, place);
         tornado->attackBox->SetAttackInfo("Green", "Spin", 1, c.ultimate);
         tornado->maxHitCount = c.maxHitCount;
         tornado->specialLastHit = c.specialLastHit;
@@ -303,7 +303,7 @@ TEST_F(AreaEffectTest, ATornadoStrikesOnceATickAndItsLastTickHarder) {
 
 TEST_F(AreaEffectTest, AStoppedTornadoDissipatesAndARefreshedOneStrikesAgain) {
     const auto target = SpawnEnemy({});
-    const auto tornado = Globals::ChaosInst<Tornado>(Tornado::Template());
+    const auto tornado = Spawning::ChaosInst<Tornado>(Tornado::Template());
     tornado->attackBox->SetAttackInfo("Red", "Hit10");
     tornado->specialLastHit = false;
     RunSeconds(0.2f);
@@ -322,7 +322,7 @@ TEST_F(AreaEffectTest, ABlitzBallNeverFiredBurstsWhereItWaits) {
     Instantiate("SoundManager");
     const Vec2 waiting{100, 100};
     MakeObjectWith<Camera>(waiting + Vec2(12, 0));
-    const auto ball = Globals::ChaosInst<AquaBlitzBall>(AquaBlitzBall::Template(), nullptr, waiting);
+    const auto ball = Spawning::ChaosInst<AquaBlitzBall>(AquaBlitzBall::Template(), nullptr, waiting);
     RunFrames(1);
     const auto playing = [] {
         for (const Ref<AudioSource>& source : Scenes::FindComponents<AudioSource>())
@@ -335,8 +335,8 @@ TEST_F(AreaEffectTest, ABlitzBallNeverFiredBurstsWhereItWaits) {
     ASSERT_TRUE(burst);
     const float volume = burst->Volume();
     burst->Stop();
-    const Ref<AudioSource> there = SoundManager::PlayAudioWithDistance("WaterExplode", burstAt, nullptr,
-                                                                       SoundManager::standardMaxDistance, -1, 1, true);
+    const Ref<AudioSource> there =
+        Sounds::PlayAudioWithDistance("WaterExplode", burstAt, nullptr, Sounds::standardMaxDistance, -1, 1, true);
     ASSERT_TRUE(there);
     EXPECT_FLOAT_EQ(volume, there->Volume());
 }
@@ -347,7 +347,7 @@ TEST_F(AreaEffectTest, ATornadoKickRidesItsFoeAndDragsTheOthersItCatches) {
     const auto followed = SpawnEnemy({0, 0});
     const auto caught = SpawnEnemy({0.4f, 0});
     caught->health->ignoreKnockbackVarStat.Initialize(false);
-    const auto kick = Globals::ChaosInst<TornadoKick>(TornadoKick::Template(), nullptr, followed->HurtBoxPosition());
+    const auto kick = Spawning::ChaosInst<TornadoKick>(TornadoKick::Template(), nullptr, followed->HurtBoxPosition());
     kick->attackBox->SetAttackInfo("Red", "Hit10");
     RunFrames(2);
     kick->HitTarget(followed);
@@ -371,7 +371,7 @@ TEST_F(AreaEffectTest, AWindFieldGustsFromAStepShortOfItsFoeAndNotOnceItsWearerI
         const Vec2 place{wearerGone ? 40.0f : 0.0f, 0};
         const auto wearer = SpawnDummy(place);
         const auto foe = SpawnEnemy(place + Vec2(0, 3));
-        const auto field = Globals::ChaosInst<WindField>(WindField::Template(), nullptr, place);
+        const auto field = Spawning::ChaosInst<WindField>(WindField::Template(), nullptr, place);
         field->Initialize(wearer, "Red", "Hit10");
         if (wearerGone) {
             wearer->DestroyObject();

@@ -3,7 +3,7 @@
 #include "areaeffects/waves/wave.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/spawning.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
@@ -15,7 +15,7 @@ namespace {
 class DisasterEffectTest : public AttackTest {
 protected:
     static Ref<ThunderBlast> CallThunder(Vec2 spot, float delay, bool withLight = true) {
-        const auto blast = Globals::ChaosInst<ThunderBlast>(ThunderBlast::Template(), nullptr, spot);
+        const auto blast = Spawning::ChaosInst<ThunderBlast>(ThunderBlast::Template(), nullptr, spot);
         blast->SetSkillData("Red", "Hit10");
         blast->delayTime = delay;
         blast->atkRadius = 3;
@@ -24,7 +24,7 @@ protected:
     }
 
     static Ref<PressureWave> SendWave(Vec2 from, int columns, bool spendOnHits = true) {
-        const auto wave = Globals::ChaosInst<PressureWave>(PressureWave::Template(), nullptr, from);
+        const auto wave = Spawning::ChaosInst<PressureWave>(PressureWave::Template(), nullptr, from);
         wave->SetSkillData("Red", "Hit10");
         wave->moveVector = Vec2::Right;
         wave->maxWaveCount = columns;

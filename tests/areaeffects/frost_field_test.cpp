@@ -1,6 +1,6 @@
 #include "areaeffects/ice/frost_field.h"
 #include "core/combat/health.h"
-#include "core/globals.h"
+#include "core/spawning.h"
 #include "engine/scene/fields.h"
 #include "support/attack_fixture.h"
 #include "support/engine_fixture.h"
@@ -14,7 +14,7 @@ TEST_F(FrostFieldTest, StrikesOnlyFoesWithinItsRing) {
     const auto owner = SpawnDummy({0, -0.65f});
     const auto near = SpawnEnemy({1.5f, 0});
     const auto far = SpawnEnemy({8, 0});
-    const auto field = Globals::ChaosInst<FrostField>(FrostField::Template(), nullptr, owner->Position());
+    const auto field = Spawning::ChaosInst<FrostField>(FrostField::Template(), nullptr, owner->Position());
     field->parentEntity = owner;
     field->skillCategory = "Red";
     field->skillID = "Hit10";

@@ -1,7 +1,7 @@
 #include "areaeffects/lances/lance_wave.h"
 
 #include "areaeffects/waves/wave.h"
-#include "core/globals.h"
+#include "core/spawning.h"
 #include "enemies/enemy.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
@@ -16,7 +16,7 @@ using LanceWaves = EnemyTest;
 
 // Seven columns and a wind-up of 0.7 s: a circle every tenth of a second, in order along the line.
 TEST_F(LanceWaves, MarkEachLandingInTurnAndLeaveNoMarkWhenRemovedEarly) {
-    const Ref<LanceWave> wave = Globals::ChaosInst<LanceWave>(LanceWave::Template(), nullptr, Vec2(20, 0));
+    const Ref<LanceWave> wave = Spawning::ChaosInst<LanceWave>(LanceWave::Template(), nullptr, Vec2(20, 0));
     wave->SetSkillData(Enemy::globalEnemySkillCategory, "SuperLancerRainLance");
     wave->moveVector = {1, 0};
     wave->initSpawnRate = 0.7f;

@@ -5,7 +5,7 @@
 #include "core/combat/attack.h"
 #include "core/combat/health.h"
 #include "core/directions.h"
-#include "core/globals.h"
+#include "core/spawning.h"
 #include "core/stats/var_stat.h"
 #include "enemies/enemy.h"
 #include "engine/base/color.h"
@@ -32,7 +32,7 @@ protected:
         return foe;
     }
     Ref<LightningShadow> Shadow(Vec2 at, SceneObject* target, bool empowered) const {
-        const auto shadow = Globals::ChaosInst<LightningShadow>(LightningShadow::Template(), nullptr, at);
+        const auto shadow = Spawning::ChaosInst<LightningShadow>(LightningShadow::Template(), nullptr, at);
         shadow->Initialize(empowered, player->skillCategory, "UseShockSpear", target, {1, 0}, 0.1f, true, false);
         return shadow;
     }

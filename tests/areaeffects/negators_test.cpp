@@ -5,7 +5,7 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
 #include "core/combat/health.h"
-#include "core/globals.h"
+#include "core/spawning.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/physics/collider.h"
@@ -32,7 +32,7 @@ protected:
     }
 
     static Ref<Wave> Send(Vec2 from, std::string_view side, std::string_view skill, bool ultimate = false) {
-        const auto wave = Globals::ChaosInst<Wave>(Template::Find("AreaEffects/Wave"), nullptr, from);
+        const auto wave = Spawning::ChaosInst<Wave>(Template::Find("AreaEffects/Wave"), nullptr, from);
         wave->SetSkillData(side, skill, 1, ultimate);
         wave->moveVector = Vec2::Right;
         wave->SetColumnCount(9);
@@ -73,7 +73,7 @@ TEST_F(NegatorTest, AWaveNegatorStopsOnlyTheHostileWavesThatItMay) {
 TEST_F(NegatorTest, AProjectileNegatorTakesTheShapeOfTheAttackThatItTracksUntilThatGoes) {
     for (const Template* shape : {Attack::CircleTemplate(), Attack::BoxTemplate()}) {
         SCOPED_TRACE(shape == Attack::CircleTemplate() ? "circle" : "box");
-        const auto swing = Globals::ChaosInst<Attack>(shape, nullptr, {5, 1});
+        const auto swing = Spawning::ChaosInst<Attack>(shape, nullptr, {5, 1});
         swing->SetAttackInfo("Blue", "Hit20");
         if (const auto circle = swing->Get<CircleCollider>()) circle->SetRadius(1.5f);
         if (const auto box = swing->Get<BoxCollider>()) box->SetSize({3, 3});

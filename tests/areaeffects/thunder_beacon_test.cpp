@@ -3,13 +3,13 @@
 #include "areaeffects/lightning/thunder_blast.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/spawning.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "support/attack_fixture.h"
 #include "support/engine_fixture.h"
 
@@ -23,7 +23,7 @@ TEST_F(ThunderBeaconTest, StrikesItsCountOfBlastsAndGoes) {
         SCOPED_TRACE(Format("{} blasts", count));
         const Vec2 spot(0, 20.0f * count);
         const Ref<Entity> inside = SpawnEnemy(spot + Vec2(1.5f, 0)), outside = SpawnEnemy(spot + Vec2(3.5f, 0));
-        const auto beacon = Globals::ChaosInst<ThunderBeacon>(ThunderBeacon::Template(), nullptr, spot);
+        const auto beacon = Spawning::ChaosInst<ThunderBeacon>(ThunderBeacon::Template(), nullptr, spot);
         beacon->Initialize("Red", "Hit10", count, 0.5f, 2.5f);
         RunFrames(3);
         EXPECT_EQ(HealthLost(*inside), 10) << "the first strikes at once";
@@ -38,10 +38,10 @@ TEST_F(ThunderBeaconTest, StrikesItsCountOfBlastsAndGoes) {
 TEST_F(ThunderBeaconTest, ATelestrikeMarkerCountsAsAnAllyWhileItsObjectLasts) {
     const Ref<SceneObject> mark = SceneObject::Create("Mark");
     mark->Add<TelestrikeObject>();
-    EXPECT_NE(std::ranges::find(GameController::allies, mark), GameController::allies.end());
+    EXPECT_NE(std::ranges::find(Roster::allies, mark), Roster::allies.end());
     mark->Destroy();
     RunFrames(1);
-    EXPECT_EQ(std::ranges::find(GameController::allies, mark), GameController::allies.end());
+    EXPECT_EQ(std::ranges::find(Roster::allies, mark), Roster::allies.end());
 }
 
 }  // namespace

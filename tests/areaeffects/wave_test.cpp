@@ -6,7 +6,7 @@
 #include "areaeffects/waves/wall_wave_column.h"
 #include "core/combat/attack.h"
 #include "core/combat/health.h"
-#include "core/globals.h"
+#include "core/spawning.h"
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
@@ -20,7 +20,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "support/attack_fixture.h"
 #include "support/engine_fixture.h"
 
@@ -31,7 +31,7 @@ protected:
     template <class Kind = Wave>
     static Ref<Kind> Send(Vec2 from, Vec2 direction, int damage = 20, std::string_view side = "Red",
                           const Template* source = Template::Find("AreaEffects/Wave")) {
-        const auto wave = Globals::ChaosInst<Kind>(source, nullptr, from);
+        const auto wave = Spawning::ChaosInst<Kind>(source, nullptr, from);
         wave->SetSkillData(side, Format("Hit{}", damage));
         wave->moveVector = direction;
         return wave;
@@ -102,7 +102,7 @@ TEST_F(WaveTest, HomingTurnsItByOnePartInTheBias) {
     SpawnEnemy({0, 4});
     const auto wave = Send({}, Vec2::Right);
     wave->homing = wave->autoTarget = true;
-    wave->targetGroup = &GameController::enemies;
+    wave->targetGroup = &Roster::enemies;
     wave->initSpawnRate = 0.03f;
     ASSERT_TRUE(RunUntil([&] { return wave->wavesElapsed == 1; }));
     EXPECT_NEAR_VEC2(wave->activationPosition, Vec2(0.8f, 0.2f), 0.001f);
@@ -134,7 +134,7 @@ TEST_F(WaveTest, AFireWallOfOneColumnBurnsInRhythmAndGoesOut) {
 // who walks into it is not held for good under a clip that never ends.
 TEST_F(WaveTest, AWitheringVineLetsGoAndCatchesNobody) {
     const auto plant = [](Vec2 at) {
-        const auto vine = Globals::ChaosInst<VineTrap>(VineTrap::Template(), nullptr, at);
+        const auto vine = Spawning::ChaosInst<VineTrap>(VineTrap::Template(), nullptr, at);
         vine->GetInChildren<Attack>(Inactive::Include)->SetAttackInfo("Red", "Hit10", 1, false);
         return vine;
     };

@@ -14,16 +14,17 @@
 #include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
+#include "core/spawning.h"
 #include "core/timers/timer_census.h"
 #include "core/util/collections.h"
 #include "core/util/shared.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_system.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
-#include "engine/particles/particle_system.h"
 #include "engine/render/light.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
@@ -48,7 +49,7 @@ protected:
     }
 
     static Ref<NegateProjectiles> AddShield(Vec2 position, std::string side = "Blue") {
-        const auto shield = Globals::ChaosInst(Attack::CircleTemplate(), nullptr, position)->Add<NegateProjectiles>();
+        const auto shield = Spawning::ChaosInst(Attack::CircleTemplate(), nullptr, position)->Add<NegateProjectiles>();
         shield->skillCategory = std::move(side);
         return shield;
     }
@@ -371,7 +372,7 @@ TEST_F(ProjectileTest, AFlakShellAtAWallLeavesOneFieldThatAimsAtFeet) {
     RunSeconds(0.4f);
     const auto fields = Scenes::FindComponents<FlakField>();
     ASSERT_EQ(fields.size(), 1u);
-    EXPECT_TRUE(Contains(*fields[0]->attack->atkInfo->targetNames, Globals::enemyFCStr));
+    EXPECT_TRUE(Contains(*fields[0]->attack->atkInfo->targetNames, GameNumbers::enemyFCStr));
 }
 
 TEST_F(ProjectileTest, AShurikenCurvesTowardsItsTargetForALimitedTime) {

@@ -2,7 +2,7 @@
 #include "areaeffects/lightning/lightning_stream.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/spawning.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
@@ -16,7 +16,7 @@ namespace {
 class ShockNetOrbTest : public AttackTest {
 protected:
     static Ref<ShockNetOrb> Lob(Vec2 spot, std::vector<Vec2> points) {
-        const auto orb = Globals::ChaosInst<ShockNetOrb>(ShockNetOrb::Template(), nullptr, spot);
+        const auto orb = Spawning::ChaosInst<ShockNetOrb>(ShockNetOrb::Template(), nullptr, spot);
         orb->SetSkillVars("Red", "Hit10", 1);
         orb->throwHeight = 0;
         orb->baseFlightTime = 0;

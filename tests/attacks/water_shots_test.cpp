@@ -6,12 +6,12 @@
 #include "core/combat/attack.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/spawning.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "support/attack_fixture.h"
 #include "support/engine_fixture.h"
 
@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         AttackTest::SetUp();
         prisoner = SpawnDummy({3, -0.65f});
-        GameController::enemies.push_back(prisoner->Object());
+        Roster::enemies.push_back(prisoner->Object());
         prison = Projectile::CreateProjectile<AquaPrisonProjectile>(nullptr, AquaPrisonProjectile::Template());
         prison->attackBox->SetAttackInfo("Red", "Hit10");
         prison->Aim(Vec2::Right);
@@ -60,7 +60,7 @@ using AquaVortexTest = AttackTest;
 // Whoever stands in the vortex is struck once for each of its hits, and no more.
 TEST_F(AquaVortexTest, StrikesWhatStandsInItOnceForEachHit) {
     const auto target = SpawnDummy({1, -0.65f});
-    const auto vortex = Globals::ChaosInst<AquaVortex>(AquaVortex::Template());
+    const auto vortex = Spawning::ChaosInst<AquaVortex>(AquaVortex::Template());
     vortex->attack->SetAttackInfo("Red", "Hit10");
     vortex->hitCount = 3;
     vortex->hitInterval = 0.1f;
@@ -100,7 +100,7 @@ using IceLanceTest = AttackTest;
 TEST_F(IceLanceTest, CarriesAFoeToTheWallAndStrikesItTwiceMoreThere) {
     AddWall({6, 0});
     const auto foe = SpawnDummy({2, -0.65f});
-    GameController::enemies.push_back(foe->Object());
+    Roster::enemies.push_back(foe->Object());
     const auto lance = Projectile::CreateProjectile<IceLance>(nullptr, IceLance::Template());
     lance->attackBox->SetAttackInfo("Red", "Hit10");
     lance->thrown = true;

@@ -189,8 +189,8 @@ TEST_F(Checking, FindsNamesInTheCodeThatHaveNoSource) {
                         R"(Get("Assets/Templates/Here.template"); Get("Assets/Sprites/UI/Sheet.png");
         Instantiate<Shot>("Gone"); Instantiate("Later/Shot"); Instantiate("Part" + rest);  // Instantiate("Remark")
         GetUIText("known"); Split('"'); GetUIText("unknown");
-        SoundManager::PlayAudio(
-            "Silence"); SoundManager::PlayAudio("Ping");)");
+        Sounds::PlayAudio(
+            "Silence"); Sounds::PlayAudio("Ping");)");
     EXPECT_THAT(CheckCode(*content, root / "src"),
                 ElementsAre(HasSubstr("a.cpp:2: no source makes the template 'Templates/Gone.template'"),
                             HasSubstr("a.cpp:3: no source makes the text 'unknown'"),

@@ -15,7 +15,7 @@
 #include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
-#include "game/game_controller.h"
+#include "game/run_counters.h"
 #include "game/sound/sound_manager.h"
 #include "level/level.h"
 #include "player/player.h"
@@ -31,7 +31,7 @@ protected:
     EarthBossTest() : BossLevelTest("EarthBossLevel") {}
 
     void SetUp() override {
-        GameController::startingDifficulty = 2;
+        RunCounters::startingDifficulty = 2;
         BossLevelTest::SetUp();
     }
 

@@ -22,7 +22,9 @@
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
 #include "engine/ui/text.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
+#include "game/roster.h"
+#include "game/run_counters.h"
 #include "level/level.h"
 #include "net/battle_server_manager.h"
 #include "player/player.h"
@@ -157,7 +159,7 @@ TEST_F(FireBossTest, ACombosCallTakesThePlaceOfItsCount) {
     ASSERT_TRUE(boss->IsInState("Hurt"));
     EXPECT_TRUE(notice->Object().IsActive());
     EXPECT_EQ(notice->GetText(), "6 hits!");
-    ASSERT_TRUE(RunUntil([&] { return GameController::stageTitleUI->CallArea().has_value(); }, 3));
+    ASSERT_TRUE(RunUntil([&] { return GameScreens::stageTitleUI->CallArea().has_value(); }, 3));
     EXPECT_FALSE(notice->Object().IsActive()) << "the count lies under the call";
 }
 
@@ -177,7 +179,7 @@ class FireBossTable : public GameTest, public testing::WithParamInterface<Patter
 
 TEST_P(FireBossTable, GivesMorePatternsAndHealthWithEachLevel) {
     const auto [difficulty, bossRush, patterns] = GetParam();
-    GameController::startingDifficulty = difficulty;
+    RunCounters::startingDifficulty = difficulty;
     Level::isBossRushMode = bossRush;
     SpawnPlayer();
     const Ref<Boss> boss = Instantiate("Bosses/FireBoss", {.position = Vec2(0, 6)})->GetInChildren<Boss>();
@@ -227,12 +229,12 @@ TEST_F(FireBossTest, AnUntouchedWinIsPerfectAndOpensTheWay) {
 
 TEST_F(FireBossTest, TheDuelOfTwoSurvivorsCostsNoHealth) {
     const Ref<Player> partner = SpawnPlayer({2, 24});
-    GameController::coopOn = true;
+    Roster::coopOn = true;
     partner->health->SetCurrentHealthValue(123);
     Hit(5000);
-    ASSERT_TRUE(RunUntil(GameController::pvpOn, 30));
+    ASSERT_TRUE(RunUntil(Roster::pvpOn, 30));
     partner->health->TakeDie();
-    ASSERT_TRUE(RunUntil([] { return !GameController::pvpOn(); }));
+    ASSERT_TRUE(RunUntil([] { return !Roster::pvpOn(); }));
     RunFrames(2);
     EXPECT_FALSE(partner->IsDead());
     EXPECT_EQ(partner->health->CurrentHealthValue(), 123);

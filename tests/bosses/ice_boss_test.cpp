@@ -14,7 +14,7 @@
 #include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
-#include "game/game_controller.h"
+#include "game/run_counters.h"
 #include "level/level.h"
 #include "player/player.h"
 #include "rooms/boss/boss_room.h"
@@ -92,7 +92,7 @@ TEST_F(IceBossTest, StepsThroughEveryPatternAndEndsTheFirstInTheUltimate) {
 class IceBossAtLevelTwoTest : public IceBossTest {
 protected:
     void SetUp() override {
-        GameController::startingDifficulty = 2;
+        RunCounters::startingDifficulty = 2;
         IceBossTest::SetUp();
     }
 };

@@ -6,7 +6,7 @@
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
 #include "core/entity/target_info.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/stats/var_stat.h"
 #include "enemies/archetypes/knight.h"
 #include "enemies/archetypes/rogue.h"
@@ -27,9 +27,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
-#include "game/game_controller.h"
-#include "player/player.h"
+#include "game/game_screens.h"
+#include "game/roster.h"
 #include "game/time/time_scale_controller.h"
+#include "player/player.h"
 #include "support/enemy_fixture.h"
 #include "support/engine_fixture.h"
 #include "ui/hud/clear_of_hud.h"
@@ -156,7 +157,7 @@ TEST_F(MiniBosses, ItsBarStaysClearOfThePlayersPanels) {
     const Ref<MiniBoss> knight = SpawnElite("SuperKnight", 0);
     const auto bar = [&] { return Layout::Of(*knight->healthBar->Object().Find("Trough")).WorldArea(); };
     const auto panel = [](int slot) {
-        return Layout::Of(*GameController::playerStatusBars[slot]->Object().Find("HealthBar")).WorldArea();
+        return Layout::Of(*GameScreens::playerStatusBars[slot]->Object().Find("HealthBar")).WorldArea();
     };
     RunFrames(2);
     const float alone = bar().width / Canvas::ScreenScale();
@@ -253,7 +254,7 @@ TEST_F(MiniBosses, ItsSummonsDieWithIt) {
     SetDifficulty(2);
     const float plainHealth = SpawnEnemy("Knight", {-30, 0})->health->healthStat.ModifiedValue();
     const Ref<MiniBoss> knight = SpawnElite("SuperKnight", 2, {6, 0});
-    knight->targetGroup = &GameController::players;
+    knight->targetGroup = &Roster::players;
     ASSERT_TRUE(Skill(*knight, "Summon").Transition(false));
     RunSeconds(2);
     const std::vector<Ref<Entity>> guards = *knight->summonedEnemies;
@@ -301,10 +302,11 @@ TEST_F(MiniBosses, TheRoguesStealthCallsMoreClonesWhenSheCanHeal) {
 
 TEST_F(MiniBosses, TheHundredLancesAreFifteenStabsBesideTheLancer) {
     const Ref<MiniBoss> lancer = SpawnElite("SuperLancer", 0, {3, 0});
-    lancer->targetGroup = &GameController::players;
+    lancer->targetGroup = &Roster::players;
     lancer->UpdateTargetInfo();
     ASSERT_TRUE(Skill(*lancer, "SuperLancerHundredLance").Transition(false));
-    const Vec2 across = Globals::GetPerpendicular((player->HurtBoxPosition() - lancer->HurtBoxPosition()).Normalized());
+    const Vec2 across =
+        Geometry::GetPerpendicular((player->HurtBoxPosition() - lancer->HurtBoxPosition()).Normalized());
     const Vec2 start = lancer->HurtBoxPosition();
     RunSeconds(0.8f);
     const auto stabs = Scenes::FindComponents<LanceStab>();

@@ -10,7 +10,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "fx/sprites/figure_ring.h"
-#include "game/game_controller.h"
+#include "game/run_counters.h"
 #include "level/level.h"
 #include "player/player.h"
 #include "support/boss_fixture.h"
@@ -41,7 +41,7 @@ class TierBossPatterns : public GameTest, public testing::WithParamInterface<Pat
 
 TEST_P(TierBossPatterns, GrowWithTheDifficulty) {
     const PatternCase& c = GetParam();
-    GameController::startingDifficulty = c.difficulty;
+    RunCounters::startingDifficulty = c.difficulty;
     Level::isBossRushMode = c.bossRush;
     SpawnPlayer();
     const Ref<Boss> boss = Instantiate(Format("Bosses/{}", c.boss), {.position = Vec2(0, 6)})->GetInChildren<Boss>();
@@ -61,7 +61,7 @@ TEST_P(TierBossPatterns, GrowWithTheDifficulty) {
 // them; when the ultimate is due, the first pattern's last played skill is the ultimate.
 TEST_P(TierBossPatterns, StepsThroughEachPatternAndEndsTheFirstInTheUltimate) {
     const PatternCase& c = GetParam();
-    GameController::startingDifficulty = c.difficulty;
+    RunCounters::startingDifficulty = c.difficulty;
     Level::isBossRushMode = c.bossRush;
     const Ref<Player> player = SpawnPlayer();
     player->health->healthStat.Initialize(100000);

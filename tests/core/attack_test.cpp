@@ -8,8 +8,9 @@
 #include "core/element_type.h"
 #include "core/entity/entity.h"
 #include "core/entity/entity_states.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "core/pools/pool_manager.h"
+#include "core/spawning.h"
 #include "core/stats/var_stat.h"
 #include "core/status/dot_manager.h"
 #include "core/util/shared.h"
@@ -24,8 +25,9 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/frame.h"
 #include "engine/scene/scene_object.h"
-#include "game/game_controller.h"
 #include "game/records/game_settings.h"
+#include "game/roster.h"
+#include "game/run_counters.h"
 #include "game/save/game_data_manager.h"
 #include "net/battle_server_manager.h"
 #include "support/combat_fixture.h"
@@ -38,7 +40,7 @@ protected:
     // To the left of the target's hurt box, and overlapping it.
     Ref<Attack> MakeAttack(const AttackInfo& record) {
         const auto attack =
-            Globals::ChaosInst<Attack>(Attack::CircleTemplate(), nullptr, target->HurtBoxPosition() + Vec2::Left);
+            Spawning::ChaosInst<Attack>(Attack::CircleTemplate(), nullptr, target->HurtBoxPosition() + Vec2::Left);
         attack->Get<CircleCollider>()->SetRadius(1);
         attack->SetAttackInfo(record);
         attack->atkInfo->atkObjID = attack->AttackerObjID();
@@ -130,7 +132,7 @@ TEST_F(HitBox, PlayersStrikeAlliesOnlyInVersusMode) {
     *record.targetNames = {"AllyHurtBox"};
     const auto attack = MakeAttack(record);
     EXPECT_EQ(Touch(*attack), 0);
-    GameController::pvp = true;
+    Roster::pvp = true;
     EXPECT_EQ(Touch(*attack), 10);
 }
 
@@ -264,7 +266,7 @@ TEST_F(HitBox, APooledOneStrikesEitherShapeAndIsNotStolenWhileBusy) {
 TEST_F(HitBox, EasyModeSoftensEveryRecordButAPlayers) {
     LoadSkills(R"({"ID": ["Jab"], "damage": [15]})");
     GameDataManager::gameSettings.ifAttackDmg = true;
-    GameController::enemyDamageVal = 0.5f;
+    RunCounters::enemyDamageVal = 0.5f;
     EXPECT_EQ(AttackInfo::GetInfo(target, "Test", "Jab")->damage, 8);
     target->Object().SetName("Player0");
     const auto record = AttackInfo::GetInfo(target, "Test", "Jab", 2);
@@ -305,9 +307,9 @@ TEST(AttackKeys, ACopyHasTheKeyOfItsCategoryIdAndLevel) {
 // A shot's hit box seeks the kinds that its record's targets name, read from the record at every step: they must follow
 // every change made to the names in place, through any copy that shares them, and a name given a kind afterwards.
 TEST(AttackTargets, TheirKindsFollowEachChangeToTheNames) {
-    const ColliderKinds::Mask foes = ColliderKinds::Of(Globals::enemyHBStr),
-                              allies = ColliderKinds::Of(Globals::allyHBStr),
-                              alliesFeet = ColliderKinds::Of(Globals::allyFCStr), plain = ColliderKinds::plain;
+    const ColliderKinds::Mask foes = ColliderKinds::Of(GameNumbers::enemyHBStr),
+                              allies = ColliderKinds::Of(GameNumbers::allyHBStr),
+                              alliesFeet = ColliderKinds::Of(GameNumbers::allyFCStr), plain = ColliderKinds::plain;
     ASSERT_NE(foes | allies | alliesFeet, plain);
     AttackInfo record;
     AttackInfo::TargetNames& names = *record.Copy()->targetNames;
@@ -316,10 +318,10 @@ TEST(AttackTargets, TheirKindsFollowEachChangeToTheNames) {
         std::function<void()> make;
         ColliderKinds::Mask kinds;
     } changes[] = {
-        {"assigned", [&] { names = {std::string(Globals::enemyHBStr)}; }, foes},
-        {"added", [&] { names.Add(Globals::allyHBStr); }, foes | allies},
-        {"added again", [&] { EXPECT_FALSE(names.AddUnique(Globals::allyHBStr)); }, foes | allies},
-        {"removed", [&] { EXPECT_TRUE(names.RemoveFirst(Globals::enemyHBStr)); }, allies},
+        {"assigned", [&] { names = {std::string(GameNumbers::enemyHBStr)}; }, foes},
+        {"added", [&] { names.Add(GameNumbers::allyHBStr); }, foes | allies},
+        {"added again", [&] { EXPECT_FALSE(names.AddUnique(GameNumbers::allyHBStr)); }, foes | allies},
+        {"removed", [&] { EXPECT_TRUE(names.RemoveFirst(GameNumbers::enemyHBStr)); }, allies},
         {"aimed at feet", [&] { AttackInfo::SetFloorTargets(names); }, alliesFeet},
         {"aimed at bodies", [&] { AttackInfo::SetHurtTargets(names); }, allies},
         {"given a name of no kind", [&] { EXPECT_TRUE(names.AddUnique("NotYetAKind")); }, allies},

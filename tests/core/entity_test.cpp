@@ -10,11 +10,11 @@
 #include "core/entity/entity_states.h"
 #include "core/entity/object_respawner.h"
 #include "core/entity/target_info.h"
-#include "core/globals.h"
 #include "core/grid_types.h"
 #include "core/motion/fall.h"
 #include "core/motion/gravity_effector.h"
 #include "core/motion/movement.h"
+#include "core/space_queries.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "engine/base/math.h"
@@ -29,7 +29,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "engine/scene/world.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "level/grid/tile_grid.h"
 #include "level/level.h"
 #include "support/combat_fixture.h"
@@ -242,10 +242,10 @@ TEST_F(Actors, AreFoundByDistanceSightAndFilter) {
     EXPECT_FALSE(Entity::GetClosestTarget(list, {}, 6, {.playerTagOnly = true}));
     EXPECT_EQ(Entity::GetClosestTarget(list, {}, 6).hurtBoxPosition, behindWall->HurtBoxPosition());
 
-    GameController::allies = {actor->Object()};
-    GameController::pvp = true;
-    EXPECT_THAT(Entity::GetAllTargetsInRange(list, {}, 5), ElementsAre(list[1], GameController::allies[0]));
-    EXPECT_EQ(Entity::GetAllTargetsInRange(GameController::allies, {}, 5).size(), 1u);
+    Roster::allies = {actor->Object()};
+    Roster::pvp = true;
+    EXPECT_THAT(Entity::GetAllTargetsInRange(list, {}, 5), ElementsAre(list[1], Roster::allies[0]));
+    EXPECT_EQ(Entity::GetAllTargetsInRange(Roster::allies, {}, 5).size(), 1u);
 }
 
 // The plain question whether any target is near, which the stores' stands ask in every frame, takes its answer from the
@@ -295,9 +295,9 @@ TEST_F(Actors, FindRoomShortOfWalls) {
     const LayerMask walls = ChaosCollisions::layerAllWall;
     EXPECT_FALSE(Entity::HasLineOfSight({}, {-9, 0}, 2, walls));
     EXPECT_TRUE(Entity::HasLineOfSight({}, {-9, 0}, 2, walls, true));
-    EXPECT_NEAR_VEC2(Globals::GetSafeLinecastVector({}, Vec2::Left, 9, walls), Vec2(-2.7f, 0), 0.02);
-    EXPECT_EQ(Globals::GetSafeLinecastVector({-2, 0}, Vec2::Left, 9, walls), Vec2(-2, 0));
-    EXPECT_EQ(Globals::GetFailSafeLinecastVector({}, Vec2::Left, 9, walls), Vec2::Zero);
+    EXPECT_NEAR_VEC2(SpaceQueries::GetSafeLinecastVector({}, Vec2::Left, 9, walls), Vec2(-2.7f, 0), 0.02);
+    EXPECT_EQ(SpaceQueries::GetSafeLinecastVector({-2, 0}, Vec2::Left, 9, walls), Vec2(-2, 0));
+    EXPECT_EQ(SpaceQueries::GetFailSafeLinecastVector({}, Vec2::Left, 9, walls), Vec2::Zero);
     EXPECT_EQ(Entity::GetAvailableNearbyLocation({-3, 4}, nullptr), Vec2(-2, 4));
 }
 

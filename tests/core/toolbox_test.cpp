@@ -6,6 +6,7 @@
 #include "core/combat/health.h"
 #include "core/device_role.h"
 #include "core/directions.h"
+#include "core/geometry.h"
 #include "core/globals.h"
 #include "core/grid_types.h"
 #include "core/pools/pool_manager.h"
@@ -45,12 +46,12 @@ TEST(Toolbox, TimesAndPercentagesAreWrittenAsTheInterfaceShowsThem) {
 
 TEST(Toolbox, RotationsTurnUpOntoADirectionAndSlotsRunClockwise) {
     const Vec2 direction = Vec2(3, -1).Normalized();
-    EXPECT_NEAR_VEC2(Globals::GetRotationQuaternion(direction) * Vec2::Up, direction, 1e-5);
-    EXPECT_NEAR_VEC2(Quat::Euler(Globals::GetRotationVector(direction)) * Vec2::Up, direction, 1e-5);
-    EXPECT_EQ(Globals::GetCirclePositionVector(4, 1), Vec2::Right);
-    EXPECT_EQ(Globals::GetRotatedCircleVector(4, 1, Vec2::Up), Vec2::Left);
-    EXPECT_EQ(Globals::GetPerpendicularPosition(4, 0, 2), Vec2(-3, 0));
-    EXPECT_EQ(Globals::GetRotatedPerpendicularPosition(Vec2::Right, 3, 2), Vec2::Down);
+    EXPECT_NEAR_VEC2(Geometry::GetRotationQuaternion(direction) * Vec2::Up, direction, 1e-5);
+    EXPECT_NEAR_VEC2(Quat::Euler(Geometry::GetRotationVector(direction)) * Vec2::Up, direction, 1e-5);
+    EXPECT_EQ(Geometry::GetCirclePositionVector(4, 1), Vec2::Right);
+    EXPECT_EQ(Geometry::GetRotatedCircleVector(4, 1, Vec2::Up), Vec2::Left);
+    EXPECT_EQ(Geometry::GetPerpendicularPosition(4, 0, 2), Vec2(-3, 0));
+    EXPECT_EQ(Geometry::GetRotatedPerpendicularPosition(Vec2::Right, 3, 2), Vec2::Down);
 
     const auto moon = SceneObject::Create("Moon");
     moon->SetPosition(Vec2(3, 1));
@@ -63,19 +64,19 @@ TEST(Toolbox, CompassDirectionsAgreeBetweenAnglesVectorsAndGrids) {
         {22.5f, false, North}, {90, false, West},  {-112.5f, false, East}, {-113, false, SouthEast},
         {-170, false, South},  {350, true, North}, {90, true, East},       {300, true, NorthWest}};
     for (const auto& [angle, clockwise, direction] : angles)
-        EXPECT_EQ(Globals::GetDirFromAngle(angle, clockwise), direction) << angle;
-    EXPECT_EQ(Globals::Vec2ToOrdDir({-1, 1}), NorthWest);
+        EXPECT_EQ(Geometry::GetDirFromAngle(angle, clockwise), direction) << angle;
+    EXPECT_EQ(Geometry::Vec2ToOrdDir({-1, 1}), NorthWest);
     // Clockwise from the first to the second, about the pivot; a vector of no length makes no angle.
-    EXPECT_FLOAT_EQ(Globals::Vector3AngleWithPivot({1, 2, 0}, {1, 1, 0}, {2, 1, 0}), 90);
-    EXPECT_FLOAT_EQ(Globals::Vector3AngleWithPivot(Vec3::Up, {}, {-1, 0, 0}), 270);
-    EXPECT_FLOAT_EQ(Globals::Vector3AngleWithPivot(Vec3::Up, {}, {0, 0, 2}), 90);
-    EXPECT_EQ(Globals::Vector3AngleWithPivot(Vec3::Up, Vec3::Up, {1, 0, 0}), 0);
-    EXPECT_EQ(Globals::Vec2ToOrdDir({0.707f, 0.707f}), None);
-    EXPECT_EQ(Globals::InvertDirections(West | NorthEast), East | SouthWest);
-    EXPECT_EQ(Globals::GetDirectionalRowCol(5, 5, NorthEast, 2, 3), IntVec2(3, 8));
+    EXPECT_FLOAT_EQ(Geometry::Vector3AngleWithPivot({1, 2, 0}, {1, 1, 0}, {2, 1, 0}), 90);
+    EXPECT_FLOAT_EQ(Geometry::Vector3AngleWithPivot(Vec3::Up, {}, {-1, 0, 0}), 270);
+    EXPECT_FLOAT_EQ(Geometry::Vector3AngleWithPivot(Vec3::Up, {}, {0, 0, 2}), 90);
+    EXPECT_EQ(Geometry::Vector3AngleWithPivot(Vec3::Up, Vec3::Up, {1, 0, 0}), 0);
+    EXPECT_EQ(Geometry::Vec2ToOrdDir({0.707f, 0.707f}), None);
+    EXPECT_EQ(Geometry::InvertDirections(West | NorthEast), East | SouthWest);
+    EXPECT_EQ(Geometry::GetDirectionalRowCol(5, 5, NorthEast, 2, 3), IntVec2(3, 8));
     EXPECT_THAT(GetActiveFlags(West | North), ElementsAre(None, West, North));
-    EXPECT_EQ(Globals::GetPrimaryDirection({1, 1}), FacingDirection::Neutral);
-    EXPECT_EQ(Globals::GetPrimaryDirection({-1, 5}, true), FacingDirection::Left);
+    EXPECT_EQ(Geometry::GetPrimaryDirection({1, 1}), FacingDirection::Neutral);
+    EXPECT_EQ(Geometry::GetPrimaryDirection({-1, 5}, true), FacingDirection::Left);
     EXPECT_EQ(IntVec2(-3, 4) / 2, IntVec2(-2, 2));
     EXPECT_THROW(GridDimensions(5, 4), std::invalid_argument);
 }

@@ -4,8 +4,9 @@
 #include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/skills/cooldown.h"
+#include "core/spawning.h"
 #include "core/stats/var_stat.h"
 #include "core/util/collections.h"
 #include "enemies/archetypes/rogue.h"
@@ -21,7 +22,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "player/player.h"
 #include "support/enemy_fixture.h"
 #include "support/engine_fixture.h"
@@ -39,7 +40,7 @@ TEST_F(Archetypes, MeleeAttacksLandFromEverySide) {
         for (int side = 0; side < 8; ++side) {
             player->SetPosition({});
             const int before = PlayerHealthLost();
-            const Ref<Enemy> enemy = SpawnEnemy(key, Globals::GetCirclePositionVector(8, side) * 3.5f);
+            const Ref<Enemy> enemy = SpawnEnemy(key, Geometry::GetCirclePositionVector(8, side) * 3.5f);
             ASSERT_TRUE(Reaches(enemy, "Attack"));
             RunSeconds(0.8f);
             EXPECT_GT(PlayerHealthLost(), before) << key << " misses from side " << side;
@@ -98,11 +99,11 @@ TEST_F(Archetypes, AHiddenRogueIsNoTargetUntilItsPairOfStabs) {
                                                  [&](AttackInfo& hit, Entity*) { levels.push_back(hit.skillLevel); });
     rogue->stealthState->Transition(false);
     ASSERT_TRUE(RunUntil([&] { return rogue->IsStealthed(); }));
-    EXPECT_FALSE(Contains(GameController::enemies, &rogue->Object()));
+    EXPECT_FALSE(Contains(Roster::enemies, &rogue->Object()));
     ASSERT_TRUE(Reaches(rogue, "Attack"));
     RunSeconds(1);
     EXPECT_EQ(levels, (std::vector{2, 1}));
-    EXPECT_TRUE(Contains(GameController::enemies, &rogue->Object()));
+    EXPECT_TRUE(Contains(Roster::enemies, &rogue->Object()));
     EXPECT_GT(rogue->stealthState->cooldownRef->RemainingTime(), 6.5f);
 }
 
@@ -172,7 +173,7 @@ TEST_F(Archetypes, ASummonerListsOnlyItsLivingMinions) {
 }
 
 TEST_F(Archetypes, AStationaryZoneEnemyIsSturdierAndOnlyMovesOnceHurt) {
-    const auto zone = Globals::ChaosInst<ZoneEnemy>("Enemies/ZoneEnemy", nullptr, {5, 0});
+    const auto zone = Spawning::ChaosInst<ZoneEnemy>("Enemies/ZoneEnemy", nullptr, {5, 0});
     const int health = zone->health->CurrentHealthValue();
     zone->isStationary = true;
     zone->fsm->AddState<ZoneEnemy::ZoneAttackState>("Attack", zone.Get());

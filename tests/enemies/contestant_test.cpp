@@ -13,7 +13,7 @@
 #include "engine/scene/template.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "support/enemy_fixture.h"
 #include "support/engine_fixture.h"
 #include "ui/hud/world_bars.h"
@@ -80,8 +80,8 @@ TEST_F(ContestantTest, OnThePlayersSideItHuntsEnemiesLeavesNoLootAndLeavesTheAll
     const auto ally = Instantiate<Contestant>(Contestant::Template(), {.position = Vec2(2, 0)});
     ally->targetEnemyGroup = true;
     RunFrames(2);
-    EXPECT_TRUE(Contains(GameController::allies, &ally->Object()));
-    EXPECT_FALSE(Contains(GameController::enemies, &ally->Object()));
+    EXPECT_TRUE(Contains(Roster::allies, &ally->Object()));
+    EXPECT_FALSE(Contains(Roster::enemies, &ally->Object()));
     EXPECT_EQ(ally->hurtBoxTransform->Name(), "AllyHurtBox");
     const Ref<Enemy> knight = SpawnEnemy("Knight", {6, 0});
     knight->health->healthStat.Initialize(100000);
@@ -89,7 +89,7 @@ TEST_F(ContestantTest, OnThePlayersSideItHuntsEnemiesLeavesNoLootAndLeavesTheAll
     EXPECT_TRUE(RunUntil([&] { return knight->health->CurrentHealthValue() < before; }, 8));
     EXPECT_FALSE(ally->dropLoot);
     ally->fsm->ChangeState("Dead");
-    EXPECT_FALSE(Contains(GameController::allies, &ally->Object()));
+    EXPECT_FALSE(Contains(Roster::allies, &ally->Object()));
 }
 
 }  // namespace

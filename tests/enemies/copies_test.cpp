@@ -29,7 +29,7 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "player/player.h"
 #include "support/enemy_fixture.h"
 #include "support/engine_fixture.h"
@@ -190,7 +190,7 @@ std::vector<int> Present() {
 
 std::vector<int> Summoned(std::string_view kind) {
     std::vector<int> ids;
-    for (const Ref<SceneObject>& object : GameController::enemies) {
+    for (const Ref<SceneObject>& object : Roster::enemies) {
         if (object && object->Get<Enemy>()->enemyTypeString == kind) ids.push_back(object.InstanceId());
     }
     return ids;

@@ -3,7 +3,7 @@
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "player/player.h"
 #include "support/enemy_fixture.h"
 #include "support/engine_fixture.h"
@@ -40,7 +40,7 @@ TEST_F(Critters, ADoveFliesOffFromAnyoneNearAndIsGoneSoonAfter) {
     RunSeconds(0.5f);
     EXPECT_GT(dove->Position().x, 3) << "away from the player";
     EXPECT_GT(dove->Position().y, 1);
-    EXPECT_FALSE(Contains(GameController::enemies, &dove->Object()));
+    EXPECT_FALSE(Contains(Roster::enemies, &dove->Object()));
     EXPECT_TRUE(RunUntil([&] { return !dove; }, 6.1f));
 }
 

@@ -6,12 +6,13 @@
 #include "core/combat/health.h"
 #include "core/device_role.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/skills/cooldown.h"
 #include "core/skills/cooldown_manager.h"
 #include "core/skills/stat_data.h"
 #include "core/skills/stat_manager.h"
+#include "core/space_queries.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "enemies/archetypes/knight.h"
@@ -141,7 +142,7 @@ TEST_F(EnemyBase, AnAlertedEnemyFindsItsWayRoundWallsAndPits) {
         const auto path =
             Pathfinder::GetPath(Pathfinder::nodeMap, node->coordinate, player->Position(), ChaosCollisions::layerAll);
         return path && path->totalDistance > 25 && path->totalDistance < 50 &&
-               !Globals::CheckLine(node->coordinate, player->Position(), ChaosCollisions::layerAll);
+               !SpaceQueries::CheckLine(node->coordinate, player->Position(), ChaosCollisions::layerAll);
     };
     const auto start = std::ranges::find_if(nodes, isRoundACorner);
     ASSERT_NE(start, nodes.end());
@@ -156,7 +157,7 @@ TEST_F(EnemyBase, SurroundPointsOfDestroyedEnemiesAreFreeAgain) {
     const auto surround = [] {
         Enemy::List holders;
         for (int i = 0; i < 9; ++i) {
-            const Ref<Enemy> knight = Enemy::Spawn("Knight", Globals::GetCirclePositionVector(8, i) * 3);
+            const Ref<Enemy> knight = Enemy::Spawn("Knight", Geometry::GetCirclePositionVector(8, i) * 3);
             knight->UpdateTargetInfo();
             if (knight->GetSurroundPoint() != Vec2::Zero) holders.push_back(knight);
         }

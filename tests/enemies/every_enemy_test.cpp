@@ -28,7 +28,7 @@
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
 #include "fx/markers/casting_circle.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "level/level.h"
 #include "player/player.h"
 #include "relics/pickups/pickup_item.h"
@@ -241,7 +241,7 @@ protected:
             Strike(*enemy, PlayerHit(playerHealth));
             RunFrames(2);
         }
-        EXPECT_FALSE(Contains(GameController::enemies, object));
+        EXPECT_FALSE(Contains(Roster::enemies, object));
         EXPECT_TRUE(RunUntil([&] {
             if (!enemy || !enemy->Enabled()) return true;
             if (habits.brood) StrikeAllBut(*enemy);

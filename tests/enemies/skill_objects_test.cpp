@@ -3,7 +3,7 @@
 #include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/spawning.h"
 #include "enemies/enemy.h"
 #include "enemies/objects/air_volley_arrow.h"
 #include "enemies/objects/ice_objects.h"
@@ -13,7 +13,7 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "player/player.h"
 #include "support/enemy_fixture.h"
 #include "support/engine_fixture.h"
@@ -31,7 +31,7 @@ protected:
 
     template <class T>
     static Ref<T> Place(Vec2 position) {
-        const Ref<T> object = Globals::ChaosInst<T>(T::Template(), nullptr, position);
+        const Ref<T> object = Spawning::ChaosInst<T>(T::Template(), nullptr, position);
         if constexpr (requires { object->attack; })
             object->attack->SetAttackInfo(Enemy::globalEnemySkillCategory, "NeutralRogueAttack");
         return object;
@@ -100,13 +100,13 @@ TEST_F(SkillObjects, BarriersBreakWithWhatTheyStandFor) {
 TEST_F(SkillObjects, AnIceDecoyBlastsOnlyWhoeverBreaksItFromCloseBy) {
     for (const auto& [distance, broken, hits] : {std::tuple{1.0f, false, 0u}, {6.0f, true, 0u}, {3.0f, true, 1u}}) {
         const auto decoy = Place<IceDecoy>({distance, 0});
-        decoy->parentGroup = &GameController::enemies;
+        decoy->parentGroup = &Roster::enemies;
         RunSeconds(0.6f);
-        EXPECT_EQ(GameController::enemies.size(), 1u);
+        EXPECT_EQ(Roster::enemies.size(), 1u);
         if (broken) Strike(*decoy, PlayerHit(5));
         ASSERT_TRUE(Ends(decoy));
         EXPECT_EQ(hitLevels.size(), hits);
-        EXPECT_TRUE(GameController::enemies.empty());
+        EXPECT_TRUE(Roster::enemies.empty());
     }
 }
 

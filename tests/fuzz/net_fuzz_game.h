@@ -13,6 +13,7 @@
 #include "engine/scene/template.h"
 #include "game/flow/scene_names.h"
 #include "game/game_controller.h"
+#include "game/level_loading.h"
 #include "game/save/game_data_manager.h"
 #include "net/battle_server_manager.h"
 #include "net/room_discovery.h"
@@ -30,8 +31,8 @@ inline void Boot() {
     Platform::SetPersistentDataPath(folder);
     Instantiate("GameController");
     GameDataManager::gameData.tutorialCleared = true;
-    GameController::LoadLevel("DevHub");
-    for (int frame = 0; frame < 600 && GameController::IsChangingScene(); ++frame) Engine::RunFrame();
+    LoadLevel("DevHub");
+    for (int frame = 0; frame < 600 && IsChangingScene(); ++frame) Engine::RunFrame();
 }
 
 inline Ref<BattleServerManager> BootWithManager() {

@@ -23,6 +23,7 @@
 #include "game/records/game_settings.h"
 #include "game/records/game_vars.h"
 #include "game/records/run_history_entry.h"
+#include "game/run_counters.h"
 #include "game/save/checked_file.h"
 #include "game/save/game_data_manager.h"
 #include "game/save/record_codec.h"
@@ -90,8 +91,8 @@ void Checkpoint(FuzzedDataProvider& in) {
     if (!SaveAndLoad(saved, Saves::SaveLevelDataPathString(), Saves::LoadGameLevelData)) return;
 
     const GameLevelData& loaded = Saves::gameLevelData;
-    Require(loaded.tierCount >= 0 && loaded.tierCount <= GameController::maxBaseTierCount, "tier");
-    Require(loaded.stageCount >= 0 && loaded.stageCount <= GameController::stagesPerTier + 1, "stage");
+    Require(loaded.tierCount >= 0 && loaded.tierCount <= RunCounters::maxBaseTierCount, "tier");
+    Require(loaded.stageCount >= 0 && loaded.stageCount <= RunCounters::stagesPerTier + 1, "stage");
     Require(loaded.goldWallet >= 0 && loaded.goldWallet <= GoldWallet::capacity, "gold");
     Require(loaded.currentHealthValue > 0, "health");
 

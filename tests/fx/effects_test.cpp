@@ -6,7 +6,7 @@
 #include "core/device_role.h"
 #include "core/element_type.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/players_effects.h"
 #include "core/pools/pool_manager.h"
 #include "core/stats/var_stat.h"
@@ -79,7 +79,7 @@ TEST_F(Effects, AnOverrideLastsForOneUse) {
 
 TEST_F(Effects, ADelayedBurstWaitsAndIsAimedOnlyOnce) {
     const auto rocks = PoolManager::GetPoolItem<RockBurstDirectionalEffect>();
-    rocks->EmitSingle({10, Vec2::Zero, {}, Globals::GetRotationVector(Vec2::Left), 0.5f});
+    rocks->EmitSingle({10, Vec2::Zero, {}, Geometry::GetRotationVector(Vec2::Left), 0.5f});
     RunSeconds(0.4f);
     EXPECT_EQ(rocks->effectEmitter->ParticleCount(), 0);
     RunSeconds(0.3f);

@@ -5,7 +5,6 @@
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/particles/particle_system.h"
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"

@@ -6,6 +6,7 @@
 #include "engine/scene/frame.h"
 #include "engine/scene/scene_object.h"
 #include "game/camera/camera_controller.h"
+#include "game/camera/camera_shake.h"
 #include "game/time/time_scale_controller.h"
 #include "player/player.h"
 #include "support/engine_fixture.h"
@@ -55,7 +56,7 @@ TEST_F(CameraMoves, AfterAMoveToAPlaceAPortalTakesTheViewAlongWhileShakesHoldIt)
     const Ref<Camera> view = camera->Get<Camera>();
     const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
     player->SetPosition({15, 0});
-    for (int shake = 0; shake < 3; ++shake) CameraController::ShakeCamera(1, true);
+    for (int shake = 0; shake < 3; ++shake) ShakeCamera(1, true);
     int offScreen = 0;
     float longestStep = 0;
     Vec2 last = camera->Position();
@@ -72,10 +73,10 @@ TEST_F(CameraMoves, AfterAMoveToAPlaceAPortalTakesTheViewAlongWhileShakesHoldIt)
 
 TEST_F(CameraMoves, ShakesAreCappedUnlessTheyInsist) {
     const Vec2 rest = camera->Position();
-    CameraController::ShakeCamera();
+    ShakeCamera();
     EXPECT_NEAR(Distance(camera->Position(), rest), 0.2f, 0.002f);
-    for (int i = 0; i < 5; ++i) CameraController::ShakeCamera();
-    CameraController::ShakeCamera(1, true);
+    for (int i = 0; i < 5; ++i) ShakeCamera();
+    ShakeCamera(1, true);
     EXPECT_EQ(CameraController::shakeCounter, 5);
     RunSeconds(0.25f);
     EXPECT_EQ(CameraController::shakeCounter, 0);

@@ -7,6 +7,8 @@
 #include "game/flow/next_level_loader.h"
 #include "game/flow/run_progress.h"
 #include "game/game_controller.h"
+#include "game/game_screens.h"
+#include "game/level_route.h"
 #include "game/records/game_data.h"
 #include "game/records/game_level_data.h"
 #include "game/records/game_settings.h"
@@ -18,6 +20,7 @@
 #include "game/run/run_data.h"
 #include "game/run/run_modifier.h"
 #include "game/run/run_mods.h"
+#include "game/run_counters.h"
 #include "game/save/game_data_manager.h"
 #include "game/time/time_scale_controller.h"
 #include "input/layout_editor.h"
@@ -41,11 +44,11 @@ void ProvideEmptyScene(const std::string& name) {
 // Follows the run's rules through empty scenes, with no controller to build floors in them.
 class RunRoute : public GameTest {
 protected:
-    RunRoute() { Game::levelNameList = {"Ice", "Fire", "Air", "Earth", "Lightning"}; }
+    RunRoute() { LevelRoute::levelNameList = {"Ice", "Fire", "Air", "Earth", "Lightning"}; }
 
     static void Enter(const std::string& scene) {
         ProvideEmptyScene(scene);
-        Game::prevLevelName = Scenes::Active();
+        LevelRoute::prevLevelName = Scenes::Active();
         RunProgress::Enter(scene, scene);
         Scenes::Load(scene);
         RunFrames(1);
@@ -84,7 +87,7 @@ TEST_F(RunRoute, ABossRushIsFiveTiersOfOneFloorAndEndsAtTheTitle) {
 TEST_F(RunRoute, ASavedRunGoesOnWhereItStood) {
     const std::tuple<int, int, const char*> cases[] = {
         {0, 1, "Ice"}, {1, 2, "FireBossLevel"}, {2, 0, "Air"}, {3, 0, "FinalBossLevel"}, {4, 0, "Ending"}};
-    const Names order = Game::levelNameList;
+    const Names order = LevelRoute::levelNameList;
     Enter("Excessive");
     for (const auto& [tier, stage, expected] : cases) {
         GameDataManager::gameLevelData = {.stageCount = stage, .tierCount = tier, .levelNameList = order};
@@ -99,15 +102,15 @@ TEST_F(RunRoute, GoingHomeResetsTheRunExceptFromTheHub) {
     GameDataManager::SaveGameLevelData();
     Enter("Hub");
     Enter("PlayerRoom");
-    EXPECT_EQ(Game::stageCount, 2);
+    EXPECT_EQ(RunCounters::stageCount, 2);
 
-    Game::totalTime = 900;
+    RunCounters::totalTime = 900;
     Enter("Epilogue");
     EXPECT_TRUE(RunData::runStarted) << "the epilogue shows the run";
-    EXPECT_EQ(Game::totalTime, 900);
+    EXPECT_EQ(RunCounters::totalTime, 900);
     Enter("PlayerRoom");
-    EXPECT_EQ(Game::stageCount, 0);
-    EXPECT_EQ(Game::totalTime, 0) << "the next run's time starts from nothing";
+    EXPECT_EQ(RunCounters::stageCount, 0);
+    EXPECT_EQ(RunCounters::totalTime, 0) << "the next run's time starts from nothing";
     EXPECT_FALSE(RunData::runStarted);
     ASSERT_TRUE(GameDataManager::LoadGameLevelData());
     EXPECT_FALSE(GameDataManager::gameLevelData.hasGameLevelData);
@@ -115,12 +118,12 @@ TEST_F(RunRoute, GoingHomeResetsTheRunExceptFromTheHub) {
 
 TEST_F(RunRoute, TheEpilogueKeepsTheRunAlsoWhenTheHomeStandsInForIt) {
     TakeExits(2);
-    Game::tierCount = 3;
+    RunCounters::tierCount = 3;
     ProvideEmptyScene("PlayerRoom");
-    Game::prevLevelName = "Credits";
+    LevelRoute::prevLevelName = "Credits";
     RunProgress::Enter("PlayerRoom", "Epilogue");
-    EXPECT_EQ(Game::tierCount, 3);
-    EXPECT_EQ(Game::stageCount, 2);
+    EXPECT_EQ(RunCounters::tierCount, 3);
+    EXPECT_EQ(RunCounters::stageCount, 2);
     EXPECT_TRUE(RunData::runStarted);
 }
 
@@ -133,33 +136,33 @@ TEST_F(SceneChange, ANewControllerMakesAnewWhatOutlivesTheScenes) {
     EXPECT_TRUE(SelectDialogManager::Instance());
     EXPECT_TRUE(DIYKeyMenu::Instance());
     ASSERT_TRUE(RunUntil([] { return GameController::secondaryDependenciesLoaded; }));
-    EXPECT_TRUE(GameController::unlockNotifier);
+    EXPECT_TRUE(GameScreens::unlockNotifier);
 }
 
 TEST_F(SceneChange, ComesTwoFramesAfterItIsAskedForUnlessAskedAgain) {
     Boot();
     Names announced;
-    Game::levelLoadEventHandlers.Add(this, [&](const std::string& next, const std::string& previous) {
+    LevelRoute::levelLoadEventHandlers.Add(this, [&](const std::string& next, const std::string& previous) {
         announced.push_back(previous + ">" + next);
     });
-    Game::LoadLevel("DevHub");
+    LoadLevel("DevHub");
     RunFrames(2);
     EXPECT_TRUE(announced.empty());
     FinishSceneChange();
 
     ProvideEmptyScene("Elsewhere");
-    Game::LoadLevel("DevHub");
-    Game::LoadLevel("Elsewhere");
+    LoadLevel("DevHub");
+    LoadLevel("Elsewhere");
     EXPECT_EQ(announced, (Names{">DevHub", "DevHub>Elsewhere"}));
     FinishSceneChange();
     EXPECT_EQ(announced.size(), 2u);
-    Game::levelLoadEventHandlers.RemoveAll(this);
+    LevelRoute::levelLoadEventHandlers.RemoveAll(this);
 }
 
 TEST_F(SceneChange, ClosesADialogAtOnceRatherThanOverTheLoading) {
     SpawnPlayer();
     ASSERT_TRUE(DialogManager::DisplayDialog("MuseumWorker-Lobby"));
-    Game::LoadLevel("DevHub");
+    LoadLevel("DevHub");
     EXPECT_FALSE(DialogManager::IsActive());
     EXPECT_FALSE(DialogManager::dialogInProgress);
     FinishSceneChange();
@@ -172,8 +175,8 @@ TEST_F(SceneChange, ToAnUnknownSceneIsRefused) {
     for (const char* name : {"../Templates/MainCamera", "", "BossLevel", "fire"})
         EXPECT_FALSE(exit->FollowSceneRecord(name));
     ExpectError("There is no scene");
-    Game::LoadLevel("Nowhere");
-    EXPECT_FALSE(Game::IsChangingScene());
+    LoadLevel("Nowhere");
+    EXPECT_FALSE(IsChangingScene());
 
     EXPECT_TRUE(exit->FollowSceneRecord("DevHub"));
     EXPECT_EQ(Game::queuedLevelName, "DevHub");
@@ -182,18 +185,18 @@ TEST_F(SceneChange, ToAnUnknownSceneIsRefused) {
 TEST_F(SceneChange, ASecondControllerRemovesItself) {
     EnterScene();
     const Ref<GameController> first = Game::Instance();
-    const Names order = Game::levelNameList;
+    const Names order = LevelRoute::levelNameList;
     const Ref<SceneObject> second = Instantiate("GameController");
     RunFrames(1);
     EXPECT_FALSE(second);
     EXPECT_EQ(Game::Instance(), first);
-    EXPECT_EQ(Game::levelNameList, order);
+    EXPECT_EQ(LevelRoute::levelNameList, order);
 }
 
 TEST_F(RunRules, PlayTimeCountsOnlyOnFloorsAndIsSavedOnce) {
     EnterScene();
     RunSeconds(1);
-    EXPECT_EQ(Game::totalTime, 0);
+    EXPECT_EQ(RunCounters::totalTime, 0);
     Game::inGameScene = true;
     RunSeconds(1);
     TimeScaleController::Pause(true);
@@ -205,16 +208,16 @@ TEST_F(RunRules, PlayTimeCountsOnlyOnFloorsAndIsSavedOnce) {
 
 TEST_F(RunRules, ModifiersLastUntilTheRunIsReset) {
     EnterScene();
-    Game::runModifier->AddMod(std::make_unique<HardRunMod>());
-    Game::runModifier->AddMod(std::make_unique<HardRunMod>());
+    GameScreens::runModifier->AddMod(std::make_unique<HardRunMod>());
+    GameScreens::runModifier->AddMod(std::make_unique<HardRunMod>());
     EnterScene();
-    EXPECT_EQ(Game::CurrentDifficulty(), 3);
+    EXPECT_EQ(RunCounters::CurrentDifficulty(), 3);
     EXPECT_EQ(GameDataManager::gameSettings.runModsCount, 2);
 
-    Game::LoadLevel("Excessive");
+    LoadLevel("Excessive");
     ASSERT_TRUE(RunUntil([] { return Scenes::Active() == "Excessive"; }));
-    EXPECT_EQ(Game::CurrentDifficulty(), 0);
-    EXPECT_FALSE(Game::runModifier->HasMod(HardRunMod::staticID) || GameDataManager::gameSettings.isHardMode);
+    EXPECT_EQ(RunCounters::CurrentDifficulty(), 0);
+    EXPECT_FALSE(GameScreens::runModifier->HasMod(HardRunMod::staticID) || GameDataManager::gameSettings.isHardMode);
 }
 
 TEST_F(RunRules, EasyModeEndsWhenSwitchedOffOrRefusedByABossRush) {
@@ -222,13 +225,13 @@ TEST_F(RunRules, EasyModeEndsWhenSwitchedOffOrRefusedByABossRush) {
     for (const bool rush : {false, true}) {
         settings.isEasyMode = true;
         settings.SetEasyMode();
-        EXPECT_EQ(Game::enemyDamageVal, 0.5f);
+        EXPECT_EQ(RunCounters::enemyDamageVal, 0.5f);
 
         settings.isEasyMode = Level::isBossRushMode = rush;
         settings.SetEasyMode();
         EXPECT_FALSE(settings.isEasyMode || settings.ifAttackDmg || settings.ifHealth);
-        EXPECT_EQ(Game::enemyDamageVal, 1);
-        EXPECT_EQ(Game::healAmount, 25);
+        EXPECT_EQ(RunCounters::enemyDamageVal, 1);
+        EXPECT_EQ(RunCounters::healAmount, 25);
     }
 }
 
@@ -237,7 +240,7 @@ TEST_F(RunRules, AWinKeepsTheBestTimeAndUnlocksTheSpeedRunBelow25Minutes) {
     const std::tuple<float, const char*, bool> wins[] = {
         {1500, "1500", false}, {1600, "1500", false}, {999.5f, "999.5", true}};
     for (const auto& [time, best, unlocked] : wins) {
-        Game::totalTime = time;
+        RunCounters::totalTime = time;
         RunProgress::Win();
         ASSERT_TRUE(GameDataManager::LoadGameVars() && GameDataManager::Load());
         EXPECT_EQ(GameDataManager::gameVars.runEntries[0]->timeStr, best);

@@ -1,8 +1,8 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
-#include "game/camera/camera_controller.h"
 #include "game/flow/start_up.h"
 #include "game/game_controller.h"
+#include "game/game_screens.h"
 #include "game/text/text_manager.h"
 #include "support/engine_fixture.h"
 #include "support/game_fixture.h"
@@ -14,7 +14,7 @@ TEST_F(Smoke, TheGameBootsAndEntersAScene) {
     RunSeconds(0.5f);
     EXPECT_EQ(Scenes::Active(), "DevHub");
     EXPECT_TRUE(GameController::secondaryDependenciesLoaded && GameController::effectsPoolsLoaded);
-    EXPECT_TRUE(GameController::cameraController && GameController::soundManager && GameController::stageLight);
+    EXPECT_TRUE(GameScreens::cameraController && GameScreens::soundManager && GameScreens::stageLight);
     EXPECT_EQ(TextManager::GetUIText("language-Chinese"), "简体中文");
 }
 
@@ -30,6 +30,6 @@ TEST_F(Smoke, EveryStartUpObjectStandsAndIsKept) {
             EXPECT_TRUE(object->Object() && object->Object()->Name() == object->name);
         }
     }
-    EXPECT_TRUE(GameController::gameUI && GameController::optionsMenu && GameController::playerStatusBars[1]);
-    EXPECT_TRUE(GameController::debugMenu && GameController::minimap && GameController::compass);
+    EXPECT_TRUE(GameScreens::gameUI && GameScreens::optionsMenu && GameScreens::playerStatusBars[1]);
+    EXPECT_TRUE(GameScreens::debugMenu && GameScreens::minimap && GameScreens::compass);
 }

@@ -16,6 +16,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
+#include "game/sound/sounds.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -45,13 +46,13 @@ protected:
 
 TEST_F(Sound, AnEffectPlaysAtItsCatalogueVolumeOnItsGroup) {
     const Ref<AudioMixer> mixer = SoundManager::Instance()->masterMixer;
-    const Ref<AudioSource> coin = SoundManager::PlayAudio("Coin");
+    const Ref<AudioSource> coin = Sounds::PlayAudio("Coin");
     EXPECT_FLOAT_EQ(coin->Volume(), 0.12f);
     EXPECT_EQ(coin->Group(), mixer->FindGroup("Master/SFX/Game"));
-    const Ref<AudioSource> wood = SoundManager::PlayAudio("WoodPickUp", 1.0f, false, -1.0f, 0.5f);
+    const Ref<AudioSource> wood = Sounds::PlayAudio("WoodPickUp", 1.0f, false, -1.0f, 0.5f);
     EXPECT_FLOAT_EQ(wood->Volume(), 0.5f);
     EXPECT_EQ(wood->Group(), mixer->FindGroup("Master/SFX/UI"));
-    EXPECT_FLOAT_EQ(SoundManager::PlayAudio("Gem", 1.0f, false, 0.8f, 0.5f)->Volume(), 0.4f);
+    EXPECT_FLOAT_EQ(Sounds::PlayAudio("Gem", 1.0f, false, 0.8f, 0.5f)->Volume(), 0.4f);
 
     mixer->SetFloat("sfxVolume", AudioMixer::Silence);
     EXPECT_EQ(coin->Group()->Gain() + wood->Group()->Gain(), 0.0f);
@@ -60,30 +61,30 @@ TEST_F(Sound, AnEffectPlaysAtItsCatalogueVolumeOnItsGroup) {
 
 TEST_F(Sound, NothingStartsWhenUnknownMutedOrJustPlayed) {
     const std::string unknown = "EnemyHurt";
-    EXPECT_FALSE(SoundManager::PlayAudio(unknown));
-    const Ref<AudioSource> first = SoundManager::PlayAudio("Coin");
+    EXPECT_FALSE(Sounds::PlayAudio(unknown));
+    const Ref<AudioSource> first = Sounds::PlayAudio("Coin");
     Time::SetScale(0.0f);
     RunSeconds(0.1f);
-    EXPECT_FALSE(SoundManager::PlayAudio("Coin"));
-    const Ref<AudioSource> forced = SoundManager::PlayAudio("Coin", 1.0f, true);
+    EXPECT_FALSE(Sounds::PlayAudio("Coin"));
+    const Ref<AudioSource> forced = Sounds::PlayAudio("Coin", 1.0f, true);
     EXPECT_TRUE(forced && forced != first);
     Time::SetScale(1.0f);
     RunSeconds(0.1f);
-    EXPECT_TRUE(SoundManager::PlayAudio("Coin"));
+    EXPECT_TRUE(Sounds::PlayAudio("Coin"));
 
     SoundManager::muteAudio = true;
-    EXPECT_FALSE(SoundManager::PlayAudio("Gem"));
+    EXPECT_FALSE(Sounds::PlayAudio("Gem"));
     SoundManager::PlayBGM("Hub");
     EXPECT_EQ(Track(), "");
     SoundManager::muteAudio = false;
 }
 
 TEST_F(Sound, VolumeFollowsTheOriginsDistanceFromTheCamera) {
-    EXPECT_FALSE(SoundManager::PlayAudioWithDistance("Chime"));
-    EXPECT_FALSE(SoundManager::PlayAudioWithDistance("Chime", Away(24.0f)));
-    const Ref<AudioSource> everywhere = SoundManager::PlayAudioWithDistance("Chime", Vec2());
+    EXPECT_FALSE(Sounds::PlayAudioWithDistance("Chime"));
+    EXPECT_FALSE(Sounds::PlayAudioWithDistance("Chime", Away(24.0f)));
+    const Ref<AudioSource> everywhere = Sounds::PlayAudioWithDistance("Chime", Vec2());
     const Ref<SceneObject> origin = ObjectAt(12.0f);
-    const Ref<AudioSource> moving = SoundManager::PlayAudioWithDistance("ColdWind", Away(0.0f), origin);
+    const Ref<AudioSource> moving = Sounds::PlayAudioWithDistance("ColdWind", Away(0.0f), origin);
     EXPECT_FLOAT_EQ(moving->Volume(), 0.125f);
     origin->SetPosition(Away(18.0f));
     RunFrames(1);
@@ -93,7 +94,7 @@ TEST_F(Sound, VolumeFollowsTheOriginsDistanceFromTheCamera) {
 
 TEST_F(Sound, InABossLevelEffectsStartAtFullVolume) {
     LoadEmptyScene("FireBossLevel");
-    const Ref<AudioSource> source = SoundManager::PlayAudioWithDistance("Chime", Away(30.0f));
+    const Ref<AudioSource> source = Sounds::PlayAudioWithDistance("Chime", Away(30.0f));
     EXPECT_FLOAT_EQ(source->Volume(), 0.25f);
     RunFrames(1);
     EXPECT_EQ(source->Volume(), 0.0f);
@@ -101,12 +102,12 @@ TEST_F(Sound, InABossLevelEffectsStartAtFullVolume) {
 
 TEST_F(Sound, ALoopKeepsItsSourceUntilItsOriginIsGone) {
     const Ref<SceneObject> origin = ObjectAt(1.0f);
-    const Ref<AudioSource> loop = SoundManager::PlayIfNotPlaying("WaterLoop", nullptr, origin);
+    const Ref<AudioSource> loop = Sounds::PlayIfNotPlaying("WaterLoop", nullptr, origin);
     for (int i = 0; i < 300; ++i) {
-        EXPECT_NE(SoundManager::PlayAudio("Coin", 1.0f, true), loop);
+        EXPECT_NE(Sounds::PlayAudio("Coin", 1.0f, true), loop);
         RunFrames(1);
     }
-    EXPECT_EQ(SoundManager::PlayIfNotPlaying("WaterLoop", loop, origin), loop);
+    EXPECT_EQ(Sounds::PlayIfNotPlaying("WaterLoop", loop, origin), loop);
     origin->DestroyNow();
     RunFrames(1);
     EXPECT_FALSE(loop->IsPlaying());
@@ -114,9 +115,9 @@ TEST_F(Sound, ALoopKeepsItsSourceUntilItsOriginIsGone) {
 
 TEST_F(Sound, StoppedLoopsOfALivingOriginDoNotUseUpThePool) {
     const Ref<SceneObject> origin = ObjectAt(1.0f);
-    const Ref<AudioSource> kept = SoundManager::PlayIfNotPlaying("EarthLoop", nullptr, origin);
+    const Ref<AudioSource> kept = Sounds::PlayIfNotPlaying("EarthLoop", nullptr, origin);
     for (int i = 0; i < 120; ++i) {
-        SoundManager::PlayIfNotPlaying("WaterLoop", nullptr, origin)->Stop();
+        Sounds::PlayIfNotPlaying("WaterLoop", nullptr, origin)->Stop();
         RunFrames(4);
     }
     EXPECT_TRUE(kept->IsPlaying());
@@ -125,11 +126,11 @@ TEST_F(Sound, StoppedLoopsOfALivingOriginDoNotUseUpThePool) {
 
 TEST_F(Sound, PauseHoldsEffectsButNotMenusOrMusic) {
     SoundManager::PlayBGM("Hub");
-    const Ref<AudioSource> effect = SoundManager::PlayAudioWithDistance("Chime", Away(1.0f));
+    const Ref<AudioSource> effect = Sounds::PlayAudioWithDistance("Chime", Away(1.0f));
     SoundManager::TogglePause(true);
-    EXPECT_FALSE(SoundManager::PlayIfNotPlaying("WaterLoop", nullptr, ObjectAt(1.0f)));
+    EXPECT_FALSE(Sounds::PlayIfNotPlaying("WaterLoop", nullptr, ObjectAt(1.0f)));
     for (int i = 0; i < 120; ++i) {
-        EXPECT_TRUE(SoundManager::PlayAudio("MenuMove", 1.0f, true)->IsPlaying());
+        EXPECT_TRUE(Sounds::PlayAudio("MenuMove", 1.0f, true)->IsPlaying());
         RunFrames(1);
     }
     EXPECT_FALSE(effect->IsPlaying());
@@ -188,8 +189,8 @@ TEST_F(Sound, AFileInTheDataFolderCanStandInForASound) {
     std::ofstream(folder + "/Sounds/Coin.wav") << *Assets::Read("Sounds/Other/Rumble.wav");
     SoundManager::Instance()->LoadExternal("Coin");
     SoundManager::Instance()->LoadExternal("Gem");
-    EXPECT_GT(SoundManager::PlayAudio("Coin")->Clip()->Length(), 1.5f);
-    EXPECT_FLOAT_EQ(SoundManager::PlayAudio("Gem")->Volume(), 0.12f);
+    EXPECT_GT(Sounds::PlayAudio("Coin")->Clip()->Length(), 1.5f);
+    EXPECT_FLOAT_EQ(Sounds::PlayAudio("Gem")->Volume(), 0.12f);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <functional>
 #include <regex>
 
+#include "core/game_numbers.h"
 #include "core/globals.h"
 #include "core/grid_types.h"
 #include "core/language.h"
@@ -89,7 +90,7 @@ TEST_F(Texts, EveryLanguageHasEveryGlyphOfItsTexts) {
     ASSERT_EQ(Font::Default().GlyphOf(U'\U0001F56F').index, 0u) << "a glyph that no face has is told apart";
     std::vector<std::string> missing;
     int checked = 0;
-    for (const auto& [language, suffix] : Globals::LangSubStrDict()) {
+    for (const auto& [language, suffix] : GameNumbers::LangSubStrDict()) {
         const Font* fonts[] = {TextManager::FontDict().at(language).font, &Font::Default()};
         ASSERT_TRUE(fonts[0]) << EnumName(language);
         const auto check = [&](const std::string& text, const std::string& where) {
@@ -125,7 +126,7 @@ TEST_F(Texts, ALanguageThatWritesADecimalCommaShowsNoDecimalPoint) {
     static const std::regex point("[0-9]\\.[0-9]");
     std::vector<std::string> pointed;
     int commaLanguages = 0;
-    for (const auto& [language, suffix] : Globals::LangSubStrDict()) {
+    for (const auto& [language, suffix] : GameNumbers::LangSubStrDict()) {
         if (!WritesDecimalComma(language)) continue;
         ++commaLanguages;
         ForEachText(suffix, [&](const std::string& text, const std::string& where) {

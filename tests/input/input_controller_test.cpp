@@ -4,7 +4,7 @@
 #include "core/combat/effect_kinds.h"
 #include "core/directions.h"
 #include "core/fsm/state.h"
-#include "core/globals.h"
+#include "core/space_queries.h"
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
@@ -26,6 +26,7 @@
 #include "engine/ui/layout.h"
 #include "game/flow/party.h"
 #include "game/game_controller.h"
+#include "game/roster.h"
 #include "game/time/time_scale_controller.h"
 #include "input/actions_controller.h"
 #include "input/player_input.h"
@@ -199,14 +200,14 @@ TEST_F(PlayerInputTest, AFriendWhoJoinsOnAPadAppearsBesideTheFirstPlayerOnOpenFl
 
     InputDevice& friendsPad = InputFeed::PlugGamepad("Friend");
     friendsPad.SetButton(ControlType::Start, true);
-    ASSERT_TRUE(RunUntil([] { return GameController::activePlayers.size() == 2; }, 3));
+    ASSERT_TRUE(RunUntil([] { return Roster::activePlayers.size() == 2; }, 3));
     friendsPad.SetButton(ControlType::Start, false);
     RunFrames(2);
 
-    const Ref<Player> joiner = GameController::activePlayers.back();
+    const Ref<Player> joiner = Roster::activePlayers.back();
     const Vec2 spot = joiner->Position();
     EXPECT_GE(Distance(spot, player->Position()), 1) << "the two figures overlap";
-    EXPECT_TRUE(Globals::CheckCircle(spot, 0.25f, ChaosCollisions::layerAll)) << "in a wall or a pit";
+    EXPECT_TRUE(SpaceQueries::CheckCircle(spot, 0.25f, ChaosCollisions::layerAll)) << "in a wall or a pit";
     EXPECT_TRUE(Physics::LineIsClear(player->Position(), spot, ChaosCollisions::layerAll)) << "behind the wall";
     EXPECT_EQ(joiner->myOrigin, spot);
     EXPECT_EQ(&joiner->inputDevice->InputDev(), &friendsPad);

@@ -9,13 +9,13 @@
 #include "core/util/shared.h"
 #include "decoration/rules/tile_tests.h"
 #include "enemies/enemy.h"
+#include "enemies/enemy_stand_ins.h"
 #include "engine/assets/assets.h"
 #include "engine/base/data.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
-#include "enemies/enemy_stand_ins.h"
 #include "engine/input/input_feed.h"
 #include "engine/input/key_code.h"
 #include "engine/physics/collider.h"
@@ -27,7 +27,10 @@
 #include "engine/render/texture.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
-#include "game/game_controller.h"
+#include "game/level_loading.h"
+#include "game/level_route.h"
+#include "game/roster.h"
+#include "game/run_counters.h"
 #include "level/grid/grid.h"
 #include "level/grid/tile.h"
 #include "level/grid/tile_grid.h"
@@ -65,7 +68,7 @@ protected:
     // The first floor of a run.
     static void Generate(uint64_t seed) {
         Boot();
-        GameController::stageCount = 0;
+        RunCounters::stageCount = 0;
         Level::resetUsedRooms = true;
         LevelGenerator::failsafeTime = 10;
         Random::Seed(seed);
@@ -94,7 +97,7 @@ protected:
 
     static std::vector<std::string> Description() {
         std::vector<std::string> lines = PictureOf(*Level::tileGrid);
-        for (const Ref<SceneObject>& enemy : GameController::enemies) {
+        for (const Ref<SceneObject>& enemy : Roster::enemies) {
             if (enemy) lines.push_back(enemy->Name() + CellAt(enemy->Position()).ToString());
         }
         return lines;
@@ -117,7 +120,7 @@ TEST_P(FloorSeeds, EveryFloorFinishesAndCanBePlayed) {
                           Level::miscRoomPortalInPosition}) {
             EXPECT_TRUE(reached(CellAt(goal).x, CellAt(goal).y)) << testing::PrintToString(goal);
         }
-        for (const Ref<SceneObject>& enemy : GameController::enemies) {
+        for (const Ref<SceneObject>& enemy : Roster::enemies) {
             if (enemy)
                 EXPECT_TRUE(Tile::CheckTerrainType(Level::tileGrid->Find(CellAt(enemy->Position())))) << enemy->Path();
         }
@@ -198,8 +201,8 @@ TEST_F(Floors, ARelicArcanaOrEnemyThatJoinsTheCataloguesLeavesTheRunThatASeedDea
             lines.push_back(LootManager::GetSkillID());
         }
         Random::BeginRun();
-        GameController::SetNextLevelName("");
-        for (const std::string& tier : GameController::levelNameList) lines.push_back(tier);
+        LevelRoute::SetNextLevelName("");
+        for (const std::string& tier : LevelRoute::levelNameList) lines.push_back(tier);
         return lines;
     };
     const std::vector<std::string> before = deal();
@@ -242,7 +245,7 @@ TEST_F(Floors, ALayoutThatTakesTooLongIsTriedAgainWithMoreTime) {
 
 TEST_F(Floors, LeavingDuringGenerationEndsItQuietly) {
     Generate(1);
-    GameController::LoadLevel("Fire");
+    LoadLevel("Fire");
     RunFrames(20);
     ASSERT_TRUE(LevelGenerator::IsBuilding());
     EnterScene("DevHub");

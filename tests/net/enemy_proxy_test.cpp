@@ -28,7 +28,8 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
-#include "game/game_controller.h"
+#include "game/level_loading.h"
+#include "game/roster.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
 #include "net/room_discovery.h"
@@ -152,13 +153,13 @@ TEST_F(EnemyProxyTest, ACopyMadeLateTakesUpTheStateThatTheHostsEnemyIsIn) {
     ASSERT_TRUE(Eventually([&] { return summoner->fsm->isNetEnemy; }));
     EXPECT_TRUE(summoner->IsInState("SuperSummonerOrbMinion"));
     const auto isOrb = [](const Ref<SceneObject>& object) { return object && object->Get<Enemy>()->summoned; };
-    EXPECT_TRUE(Eventually([&] { return std::ranges::count_if(GameController::enemies, isOrb) == 7; }));
+    EXPECT_TRUE(Eventually([&] { return std::ranges::count_if(Roster::enemies, isOrb) == 7; }));
 
     // The host's word of its state as they were bound names the state again; the copy, in it already, summoned a
     // second ring that no orb of the host's would follow.
     Net::OnSetNextState(hosts, "SuperSummonerOrbMinion", 0, -1);
     RunSeconds(2);
-    EXPECT_EQ(std::ranges::count_if(GameController::enemies, isOrb), 7);
+    EXPECT_EQ(std::ranges::count_if(Roster::enemies, isOrb), 7);
 }
 
 // The host's enemy had roamed and stopped before this device's copy of it came into being: the binding put the copy's
@@ -190,9 +191,9 @@ TEST_F(EnemyProxyTest, ACopyBoundLateTakesTheHealthThatTheHostsEnemyHasLeft) {
 TEST_F(EnemyProxyTest, AProxyThatArrivesDuringASceneChangeBindsInTheNewScene) {
     const auto manager = BattleServerManager::Instance();
     proxy->Manager()->Object().SurviveLoads();
-    GameController::LoadLevel("DevHub");
+    LoadLevel("DevHub");
     RunFrames(1);
-    ASSERT_TRUE(GameController::IsChangingScene());
+    ASSERT_TRUE(IsChangingScene());
     const Ref<NetEnemyController> hosts = proxy->Manager()->Spawn(manager->enemyCtrl)->Get<NetEnemyController>();
     hosts->Object().SurviveLoads();
     hosts->isP2Connect = true;
@@ -435,7 +436,7 @@ TEST_F(EnemyProxyTest, AGuestsRogueBringsHerClonesEvenWhenTheHostsWordComesFirst
     prey->SetPosition({2, 0});
     Net::GetTargetName(hosts, 4, "Prey", Vec3(2, 0, 0), Vec3(2, 0, 0), "null");
     const auto clones = [] {
-        return std::ranges::count_if(GameController::enemies, [](const Ref<SceneObject>& object) {
+        return std::ranges::count_if(Roster::enemies, [](const Ref<SceneObject>& object) {
             const Ref<Enemy> enemy = object ? object->Get<Enemy>() : nullptr;
             return enemy && enemy->summoned && enemy->enemyTypeString == "Rogue";
         });

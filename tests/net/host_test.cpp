@@ -14,6 +14,9 @@
 #include "engine/scene/clock.h"
 #include "engine/scene/template.h"
 #include "game/game_controller.h"
+#include "game/game_screens.h"
+#include "game/level_loading.h"
+#include "game/level_route.h"
 #include "game/text/text_manager.h"
 #include "game/time/time_scale_controller.h"
 #include "net/battle_server_manager.h"
@@ -107,7 +110,7 @@ struct RawGuest {
 // seconds the host's player is told that it is not answering, and the game waits, unless the player goes on alone: then
 // the partner's slot is free at once, and another device can join.
 TEST_F(HostTest, APartnerThatFallsSilentIsShownAsNotAnsweringAndTheOtherCanGoOnAlone) {
-    const Ref<DisconnectUI> notice = GameController::disconnectUI;
+    const Ref<DisconnectUI> notice = GameScreens::disconnectUI;
     ASSERT_TRUE(notice);
     const RawGuest first(manager->ListeningPort());
     ASSERT_TRUE(RunUntil([&] {
@@ -158,7 +161,7 @@ TEST_F(HostTest, ReportsItsMapAgainAfterAWaitThatNeverEnded) {
 
 TEST_F(HostTest, DropsMessagesWithUnknownScenesOrIndices) {
     const Ref<TransportObject> self = BattleServerManager::Self();
-    const std::vector<std::string> tiers = GameController::levelNameList;
+    const std::vector<std::string> tiers = LevelRoute::levelNameList;
     TransportObject::netSpawnItemIndex = 5;
     Net::LevelChange(self, "../../etc/passwd");
     Net::SendChangeScene(self, {.info = "../PvPArena"});
@@ -168,10 +171,10 @@ TEST_F(HostTest, DropsMessagesWithUnknownScenesOrIndices) {
     Net::SetPlayerOverdriveProgress(self, 7, 50);
     Net::SetPlayerOverdriveProgress(self, 0, 20);
     RunFrames(1);
-    EXPECT_FALSE(GameController::IsChangingScene());
+    EXPECT_FALSE(IsChangingScene());
     EXPECT_FALSE(self->SceneDataInfo);
     EXPECT_EQ(TransportObject::netSpawnItemIndex, 5) << "a change to nowhere forgets nothing of this scene";
-    EXPECT_EQ(GameController::levelNameList, tiers);
+    EXPECT_EQ(LevelRoute::levelNameList, tiers);
     EXPECT_FALSE(self->skillinfo.isNetSend);
     EXPECT_NEAR(player->OverdriveProgress(), 20, 1);
 

@@ -16,8 +16,9 @@
 #include "core/combat/health.h"
 #include "core/device_role.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "core/grid_types.h"
+#include "core/spawning.h"
 #include "core/stats/var_stat.h"
 #include "enemies/enemy.h"
 #include "engine/base/data.h"
@@ -35,15 +36,19 @@
 #include "engine/net/wire.h"
 #include "engine/physics/collider.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
-#include "engine/render/sprite_renderer.h"
 #include "fx/elements/fire_effects.h"
+#include "game/build_messages.h"
 #include "game/flow/next_level_loader.h"
 #include "game/game_controller.h"
+#include "game/game_screens.h"
+#include "game/level_loading.h"
+#include "game/roster.h"
 #include "level/grid/grid.h"
 #include "level/grid/tile.h"
 #include "level/grid/tile_grid.h"
@@ -212,10 +217,10 @@ TEST_F(PeerTest, AGuestsDepositIsARequestThatTheHostChecks) {
 // banker or a jeweler that is not here, and an arcana in a slot that the player does not hold. The host's purse and
 // both players' relics and health stay as they were; the same asks where the host sees them are taken.
 TEST_F(PeerTest, AGuestsClaimThatTheHostDidNotSeeIsRefused) {
-    GameController::LoadLevel("Fire");
+    LoadLevel("Fire");
     Net::ReCallMapCreatedState.Run(*partner);
-    ASSERT_TRUE(RunUntil([] { return !GameController::IsChangingScene() && Entity::worldTileGrid; }, 60));
-    guest = GameController::ActivePlayer(1);
+    ASSERT_TRUE(RunUntil([] { return !IsChangingScene() && Entity::worldTileGrid; }, 60));
+    guest = Roster::ActivePlayer(1);
     ASSERT_TRUE(guest);
     const Vec2 here = guest->Position(), across = here + Vec2(30, 0);
     const Ref<MimicNpc> chest = Instantiate<MimicNpc>(MimicNpc::Template(), {.position = across});
@@ -268,7 +273,7 @@ TEST_F(PeerTest, AGuestsClaimThatTheHostDidNotSeeIsRefused) {
         {"a jeweler's sale with no jeweler", [&] { Net::GameLevelSet.Run(*partner, 5, 20); }},
         {"an arcana that is not held",
          [&] {
-             GameController::SkillChangeInfo slots;
+             BuildMessages::SkillChangeInfo slots;
              slots.id = {held, "Dash", "MeteorShower", "", "", ""};
              Net::SetChangeSkill.Run(*partner, slots.Json(), 1);
          }},
@@ -445,9 +450,9 @@ TEST_F(PeerTest, APartnersMessageNamesOnlyItsOwnPlayerAndWhatTheHostHas) {
 // On a floor the host takes only places on its floor for the guest's player, so that its copy is never carried into a
 // wall or out of the world.
 TEST_F(PeerTest, AGuestsReportedPlaceIsTakenOnlyOnTheHostsFloor) {
-    GameController::LoadLevel("Fire");
+    LoadLevel("Fire");
     Net::ReCallMapCreatedState.Run(*partner);
-    ASSERT_TRUE(RunUntil([] { return !GameController::IsChangingScene() && Entity::worldTileGrid; }, 60));
+    ASSERT_TRUE(RunUntil([] { return !IsChangingScene() && Entity::worldTileGrid; }, 60));
     std::optional<Vec2> wall;
     Level::tileGrid->ForEachTile([&](const Tile& tile, int row, int col) {
         if (!wall && tile.IsWall()) wall = Entity::worldTransform->Position() + CellCenter({row, col});
@@ -491,9 +496,9 @@ TEST_F(PeerTest, AKillOnTheGuestCountsOnceForEitherPlayer) {
 // Behind a slow link the guest's report that it has built the new scene can arrive while this device still waits its
 // two frames before loading it. That second step forgot the report, which comes once, and the loading never ended.
 TEST_F(PeerTest, AReportOfTheNewSceneThatComesBeforeItLoadsHereIsKept) {
-    GameController::LoadLevel("DevHub");
+    LoadLevel("DevHub");
     Net::ReCallMapCreatedState.Run(*partner);
-    EXPECT_TRUE(RunUntil([] { return !GameController::IsChangingScene(); }, 30));
+    EXPECT_TRUE(RunUntil([] { return !IsChangingScene(); }, 30));
     EXPECT_TRUE(partner->isMapCreated);
 }
 
@@ -506,13 +511,13 @@ TEST_F(PeerTest, AGuestKeepsTheHostsReportOfTheSceneItIsAboutToLoad) {
     Net::ReCallMapCreatedState.Run(*partner);
     Net::OnChangeScene.Run(*hostObject, {.info = "DevHub"});
     Net::ReCallMapCreatedState.Run(*hostObject);
-    GameController::LoadLevel("DevHub");
+    LoadLevel("DevHub");
     EXPECT_TRUE(hostObject->isMapCreated);
     EXPECT_FALSE(partner->isMapCreated);
 
-    GameController::LoadLevel("DevHub");
+    LoadLevel("DevHub");
     RunFrames(1);
-    GameController::LoadLevel("DevHub");
+    LoadLevel("DevHub");
     EXPECT_FALSE(hostObject->isMapCreated) << "no change was announced for this one";
     BattleServerManager::State = NETWORKSTATE::HOST;
 }
@@ -709,7 +714,7 @@ TEST_F(PeerTest, RepeatedRequestsGrowNothingWithoutBound) {
 TEST_F(PeerTest, ASummaryThatNoExitOpenedIsNotClosed) {
     EXPECT_THROW(Net::OnEnterNextScene.Run(*partner), WireError);
     RunFrames(1);
-    EXPECT_FALSE(GameController::IsChangingScene());
+    EXPECT_FALSE(IsChangingScene());
 }
 
 TEST_F(PeerTest, APartnersChosenRelicReplacesItsOldOneAndHealsIt) {
@@ -723,7 +728,7 @@ TEST_F(PeerTest, APartnersChosenRelicReplacesItsOldOneAndHealsIt) {
 
     // An id that names no relic gives the starting one; the host's own player is not the partner's to change.
     Net::GetChangeItem.Run(*partner, "../../relic");
-    EXPECT_EQ(guest->designatedItemID, Globals::startingItemID);
+    EXPECT_EQ(guest->designatedItemID, GameNumbers::startingItemID);
     Net::GetChangeItem.Run(*BattleServerManager::Server(), "ArmorUp");
     EXPECT_NE(host->designatedItemID, "ArmorUp");
 }
@@ -955,7 +960,7 @@ TEST_F(PeerTest, ADropThatLiesWhereItFallsLiesOnTheGuestWithinHalfAUnitOfTheHost
 // A guest whose ghost had brought it back never took a relic dropped at its feet: the revival by the host's health
 // left its player out of the players that pickups home in on and that enemies look for.
 TEST_F(PeerTest, APlayerThatTheHostRevivesIsInPlayAgainOnTheGuest) {
-    const auto Listed = [](const GameController::Objects& list, const Player& player) {
+    const auto Listed = [](const Roster::Objects& list, const Player& player) {
         return std::ranges::find(list, Ref<SceneObject>(player.Object())) != list.end();
     };
     BecomeGuest();
@@ -969,14 +974,14 @@ TEST_F(PeerTest, APlayerThatTheHostRevivesIsInPlayAgainOnTheGuest) {
         healthChange(playerID, 0);
         RunFrames(2);
         ASSERT_TRUE(player->IsDead());
-        ASSERT_FALSE(Listed(GameController::players, *player));
+        ASSERT_FALSE(Listed(Roster::players, *player));
 
         healthChange(playerID, 125);
         RunFrames(2);
         EXPECT_EQ(player->fsm->CurrentStateName(), "Idle") << player->playerID;
         EXPECT_EQ(player->health->CurrentHealthValue(), 125) << player->playerID;
-        EXPECT_TRUE(Listed(GameController::players, *player)) << player->playerID;
-        EXPECT_TRUE(Listed(GameController::allies, *player)) << player->playerID;
+        EXPECT_TRUE(Listed(Roster::players, *player)) << player->playerID;
+        EXPECT_TRUE(Listed(Roster::allies, *player)) << player->playerID;
         EXPECT_TRUE(player->hurtBoxCollider->IsActiveAndEnabled()) << player->playerID;
         // The host empties the meter of whoever it revives.
         EXPECT_LT(player->OverdriveProgress(), 1) << player->playerID;
@@ -1107,13 +1112,12 @@ TEST_F(PeerTest, AGhostThatTheHostRevivesInTheFrameItsSoulsArriveWasReadyAndLeav
 // never offered the revival, and its player, whom only the guest's button can bring back, stayed down.
 TEST_F(PeerTest, SoulsThatComeWithTheFallReachTheGuestsGhost) {
     std::vector<Ref<PickupItem>> souls;
-    for (int i = 0; i < 8; ++i)
-        souls.push_back(GameController::itemSpawner->SpawnItem(PickupPool::SoulPowerup, {5, 5}));
+    for (int i = 0; i < 8; ++i) souls.push_back(GameScreens::itemSpawner->SpawnItem(PickupPool::SoulPowerup, {5, 5}));
     RunFrames(1);
     BecomeGuest();
     Net::OnPlayer2HealthChange.Run(*partner, 0);
     for (const Ref<PickupItem>& soul : souls)
-        GameController::itemSpawner->ReceivePickup({PickupPool::SoulPowerup, "", soul->netSpawnId, guest->playerID});
+        GameScreens::itemSpawner->ReceivePickup({PickupPool::SoulPowerup, "", soul->netSpawnId, guest->playerID});
     RunFrames(3);
     const Ref<Ghost> ghost = Ghost::currentGhost;
     ASSERT_TRUE(ghost);
@@ -1234,7 +1238,7 @@ class GuestWithoutItsObjectTest : public GameTest {};
 // Found by the guest's fuzzer: the host spawned both players' objects but gave neither to the guest.
 TEST_F(GuestWithoutItsObjectTest, DoesNotAskForItsPlayer) {
     EnterScene("DevHub");
-    GameController::characterSelectUI->SetEnabled(true);
+    GameScreens::characterSelectUI->SetEnabled(true);
     const Ref<BattleServerManager> manager = Instantiate<BattleServerManager>("Network/SocketManager");
     for (Ref<TransportObject>* object : {&manager->ServerObject, &manager->ClientObject}) {
         *object = MakeObjectWith<TransportObject>();
@@ -1347,9 +1351,9 @@ TEST_F(PeerTest, AGuestsPullThatComesWhileTheHostsReelsStillTurnIsTakenAsTheySto
 // knights the levels, and so the tints, of that seed, round the ring as the caster's, whatever this device's own
 // streams have drawn: the tints differed between the two screens.
 TEST_F(PeerTest, APartnersSignatureKnightsTakeTheTintsOfTheSeedThatItsWordCarries) {
-    const auto foe = Globals::ChaosInst<Entity>("Actors/Enemy", nullptr, guest->Position() + Vec2(3, 0));
+    const auto foe = Spawning::ChaosInst<Entity>("Actors/Enemy", nullptr, guest->Position() + Vec2(3, 0));
     foe->health->invulnerable = true;
-    GameController::enemies.push_back(foe->Object());
+    Roster::enemies.push_back(foe->Object());
     if (const auto old = guest->GetSignatureSkill()) guest->AssignSkillSlot(old->skillSlot, old->skillID, true, false);
     const auto tintsRoundTheRing = [&](uint64_t deviceSeed, uint32_t castSeed) {
         guest->AssignSkillSlot(4, "UsePhantomKnights", true, true);

@@ -24,7 +24,8 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
+#include "game/roster.h"
 #include "game/text/language_picker.h"
 #include "net/battle_server_manager.h"
 #include "net/records.h"
@@ -73,13 +74,13 @@ TEST_F(GhostTest, RevivesItsPlayerOnlyWithAllItsSouls) {
     ghost->ModifySoulCount(ghost->soulRequired - 1);
     TapInteract();
     ASSERT_TRUE(fallen->IsDead());
-    GameController::itemSpawner->SpawnItem(PickupPool::SoulPowerup, ghost->Position());
+    GameScreens::itemSpawner->SpawnItem(PickupPool::SoulPowerup, ghost->Position());
     ASSERT_TRUE(RunUntil([&] { return ghost->resurrect; }, 10));
     TapInteract();
     EXPECT_FALSE(ghost);
     EXPECT_FALSE(fallen->IsDead());
     EXPECT_NEAR(fallen->health->HealthPercentage(), 0.25f, 0.01f);
-    EXPECT_TRUE(GameController::ghosts.empty());
+    EXPECT_TRUE(Roster::ghosts.empty());
 }
 
 TEST_F(GhostTest, IsSteeredAndKeptOnALeash) {

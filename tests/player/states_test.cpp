@@ -13,7 +13,8 @@
 #include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
+#include "game/run_counters.h"
 #include "level/grid/tile.h"
 #include "level/grid/tile_grid.h"
 #include "player/player.h"
@@ -98,14 +99,14 @@ TEST_F(PlayerStates, AFallCostsHealthAndEndsOnFirmGround) {
     RunFrames(5);
     player->SetPosition({8, 1});
     ASSERT_TRUE(Reaches("Fall", 0.2f));
-    EXPECT_TRUE(GameController::allies.empty());
+    EXPECT_TRUE(Roster::allies.empty());
     ASSERT_TRUE(Reaches("TeleToLoc"));
     ASSERT_TRUE(Reaches("Idle", 0.5f));
     EXPECT_EQ(Health(), 475);
     EXPECT_NEAR_VEC2(player->Position(), Vec2(1, 1), 1.1f);
     EXPECT_EQ(player->Object().LocalScale(), Vec2::One);
     EXPECT_TRUE(player->spriteRenderer->Enabled() && player->hurtBoxCollider->IsActiveAndEnabled());
-    EXPECT_EQ(GameController::allies.size(), 1u);
+    EXPECT_EQ(Roster::allies.size(), 1u);
 }
 
 TEST_F(PlayerStates, OneKilledOverAPitDiesOnFirmGroundAndCanBeBroughtBack) {
@@ -116,14 +117,14 @@ TEST_F(PlayerStates, OneKilledOverAPitDiesOnFirmGroundAndCanBeBroughtBack) {
     ASSERT_TRUE(Reaches("Fall", 0.2f));
     ASSERT_TRUE(Reaches("Dead"));
     EXPECT_NEAR_VEC2(player->Position(), Vec2(1, 1), 1.1f);
-    EXPECT_TRUE(GameController::AllPlayersDead());
-    ASSERT_TRUE(RunUntil([] { return GameController::pauseTimer; }));
+    EXPECT_TRUE(Roster::AllPlayersDead());
+    ASSERT_TRUE(RunUntil([] { return RunCounters::pauseTimer; }));
 
     player->ResetPlayer(false, false, true, true, 0.301f);
     EXPECT_EQ(Health(), 151);
     EXPECT_EQ(State(), "Idle");
     EXPECT_TRUE(player->hurtBoxCollider->Enabled() && player->floorCollider->Enabled());
-    EXPECT_EQ(GameController::players.size(), 1u);
+    EXPECT_EQ(Roster::players.size(), 1u);
 }
 
 TEST_F(PlayerStates, OneStuckInAWallGoesToTheNearestFloor) {
@@ -165,6 +166,6 @@ TEST_F(PlayerStates, ADestroyedPlayerLeavesEveryList) {
     player->DestroyObject();
     RunFrames(2);
     EXPECT_FALSE(followers);
-    EXPECT_EQ(GameController::activePlayers, std::vector{second});
-    EXPECT_EQ(GameController::allies.size(), 1u);
+    EXPECT_EQ(Roster::activePlayers, std::vector{second});
+    EXPECT_EQ(Roster::allies.size(), 1u);
 }

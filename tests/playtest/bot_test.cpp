@@ -2,7 +2,7 @@
 #include "areaeffects/fire/vacuum_explosion.h"
 #include "bosses/boss.h"
 #include "core/device_role.h"
-#include "core/globals.h"
+#include "core/spawning.h"
 #include "core/status/dot_manager.h"
 #include "core/status/timed_dots.h"
 #include "core/util/collections.h"
@@ -14,7 +14,7 @@
 #include "engine/input/input_feed.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "input/player_input.h"
 #include "net/records.h"
 #include "player/player.h"
@@ -35,13 +35,13 @@ protected:
     static constexpr Vec2 start{0, -6}, chestPlace{0, 1};
 
     BotTest() : player(SpawnPlayer(start)) {
-        chest = Globals::ChaosInst<TreasureChest>(TreasureChest::Template(), nullptr, chestPlace);
+        chest = Spawning::ChaosInst<TreasureChest>(TreasureChest::Template(), nullptr, chestPlace);
         chest->preventMimic = chest->preventElemental = true;
     }
 
     // A portal there that leads to `target`, with its way back.
     static Ref<Portal> PlacePortal(Vec2 at, Vec2 target) {
-        const Ref<Portal> portal = Globals::ChaosInst<Portal>(Portal::Template(), nullptr, at);
+        const Ref<Portal> portal = Spawning::ChaosInst<Portal>(Portal::Template(), nullptr, at);
         portal->targetLocation = target;
         return portal;
     }
@@ -136,7 +136,7 @@ TEST_F(BotTest, ItsWayCrossesOnlyAPitThatADashCarriesItOver) {
 TEST_F(BotTest, ItLeavesABlastsCircleBeforeItGoesOff) {
     chest->Object().Destroy();
     const Vec2 spot = start + Vec2(0.5f, 0.5f);
-    const Ref<VacuumExplosion> blast = Globals::ChaosInst<VacuumExplosion>(VacuumExplosion::Template(), nullptr, spot);
+    const Ref<VacuumExplosion> blast = Spawning::ChaosInst<VacuumExplosion>(VacuumExplosion::Template(), nullptr, spot);
     float nearestAtTheEnd = 0;
     EXPECT_TRUE(RunUntil(
         [&] {
@@ -161,7 +161,7 @@ TEST_F(BotTest, LockedInWithACharmedFoeItFightsThatFoe) {
     RunFrames(2);
     foe->dotManager->AddDot<MindControlCloudDotEffect>(foe.Get(), 300.0f);
     RunFrames(2);
-    ASSERT_FALSE(Contains(GameController::enemies, &foe->Object()));
+    ASSERT_FALSE(Contains(Roster::enemies, &foe->Object()));
     EXPECT_TRUE(RunUntil([&] { return !foe || foe->IsInState("Dead") || (Think(), false); }, 20));
 }
 
@@ -172,9 +172,9 @@ TEST_F(BotTest, InADuelItFightsItsPartner) {
     const Ref<Player> partner = SpawnPlayer(start + Vec2(5, 3));
     RunFrames(2);
     partner->health->SetCurrentHealthValue(100);
-    GameController::TogglePvpMode(true);
+    Roster::TogglePvpMode(true);
     EXPECT_TRUE(RunUntil([&] { return partner->IsDead() || (Think(), false); }, 20));
-    GameController::TogglePvpMode(false);
+    Roster::TogglePvpMode(false);
 }
 
 // A foe behind a barrier loses none of its health while the bot wears the barrier down: that is progress too, where

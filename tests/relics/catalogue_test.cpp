@@ -10,10 +10,10 @@
 #include "core/device_role.h"
 #include "core/element_type.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
 #include "core/motion/fall.h"
 #include "core/skills/stat_data.h"
 #include "core/skills/stat_manager.h"
+#include "core/spawning.h"
 #include "core/stats/var_stat.h"
 #include "core/util/shared.h"
 #include "decoration/decoration.h"
@@ -333,11 +333,11 @@ TEST_F(Catalogue, ARunModifierReachesEveryoneAndTheFoesStillToCome) {
 namespace {
 
 TEST_F(Catalogue, AnItemFamiliarDriftsAfterItsHolderAndRestsNearby) {
-    const auto orphan = Globals::ChaosInst<ItemFamiliar>(ItemFamiliar::Template(), nullptr, {3, 0});
+    const auto orphan = Spawning::ChaosInst<ItemFamiliar>(ItemFamiliar::Template(), nullptr, {3, 0});
     RunFrames(2);
     EXPECT_FALSE(orphan) << "with nothing to follow it stays";
 
-    const auto familiar = Globals::ChaosInst<ItemFamiliar>(ItemFamiliar::Template(), nullptr, player->Position());
+    const auto familiar = Spawning::ChaosInst<ItemFamiliar>(ItemFamiliar::Template(), nullptr, player->Position());
     familiar->parentTransform = &player->Object();
     RunFrames(2);
     const Vec2 rest = familiar->Position();

@@ -8,7 +8,7 @@
 #include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "core/element_type.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "core/skills/stat_data.h"
 #include "core/skills/stat_manager.h"
 #include "core/stats/stat_mod.h"
@@ -447,7 +447,7 @@ TEST_F(DamageRelics, ABurnSpreadsToTheFoesRoundTheVictimOnlyWithTheCenser) {
             victim->health->healthStat.Initialize(100000);
             neighbour->SetPosition(spot + Vec2(1.5f, 0));
             AttackInfo hit = PlayerHit(1);
-            hit.targetNames->Add(Globals::enemyHBStr);
+            hit.targetNames->Add(GameNumbers::enemyHBStr);
             hit.elementType = ElementType::Fire;
             hit.burnChance = 1;
             hit.burnLevel = 1;

@@ -16,7 +16,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/collider_kinds.h"
 #include "engine/scene/scene_object.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
 #include "game/run/run_data.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
@@ -238,7 +238,7 @@ TEST_F(DefenceRelics, TheAsceticsFetterCancelsHealsAndRestoresEveryoneAsAFloorLo
     const int hurt = health().CurrentHealthValue();
     health().RestoreHealth(30);
     EXPECT_EQ(health().CurrentHealthValue(), hurt);
-    GameController::loadingScreen->loadCompleteEventHandlers();
+    GameScreens::loadingScreen->loadCompleteEventHandlers();
     EXPECT_EQ(health().CurrentHealthValue(), Math::ToInt(health().healthStat.ModifiedValue()));
     Held().RemoveItem("FullHPOnStartNoHeals", true);
     EXPECT_FLOAT_EQ(health().healthStat.ModifiedValue(), fullMax);

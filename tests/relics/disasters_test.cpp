@@ -18,8 +18,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "fx/markers/casting_circle.h"
-#include "game/camera/camera_controller.h"
-#include "game/game_controller.h"
+#include "game/level_route.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
 #include "player/player.h"
@@ -44,7 +43,7 @@ protected:
     RandomDisasters& Almanac() const {
         return dynamic_cast<RandomDisasters&>(*player->inventory->GetItem(RandomDisasters::staticID));
     }
-    static void MakeThisAFloorOfTheRun() { GameController::levelNameList.push_back(Scenes::Active()); }
+    static void MakeThisAFloorOfTheRun() { LevelRoute::levelNameList.push_back(Scenes::Active()); }
 
     // Of one kind, or of all kinds with their warnings.
     static int Standing(std::optional<Disaster> kind = {}) {

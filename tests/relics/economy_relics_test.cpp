@@ -17,7 +17,9 @@
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
 #include "fx/markers/overhead_number.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
+#include "game/level_route.h"
+#include "game/run_counters.h"
 #include "level/level.h"
 #include "level/minimap/compass_indicator_trigger.h"
 #include "level/minimap/compass_indicator_type.h"
@@ -62,7 +64,7 @@ protected:
         return stand;
     }
     static void FinishLoading() {
-        if (const Ref<LoadingScreen> screen = GameController::loadingScreen) screen->loadCompleteEventHandlers();
+        if (const Ref<LoadingScreen> screen = GameScreens::loadingScreen) screen->loadCompleteEventHandlers();
     }
 };
 
@@ -185,7 +187,7 @@ TEST_F(EconomyRelics, ALuckyPurchaseIsRolledFromTheHostsDrawForItAlone) {
     manager->port = manager->networkDiscovery->port = 0;
     manager->StartHost();
     RunFrames(1);
-    GameController::levelNameList.emplace_back(Scenes::Active());  // The relic works on the floors alone.
+    LevelRoute::levelNameList.emplace_back(Scenes::Active());  // The relic works on the floors alone.
     const auto buyEach = [&](uint64_t ownSeed) {
         Random::Seed(ownSeed);
         std::vector<bool> free;
@@ -205,7 +207,7 @@ TEST_F(EconomyRelics, ALuckyPurchaseIsRolledFromTheHostsDrawForItAlone) {
     const auto lucky = std::ranges::count(first, true);
     EXPECT_GT(lucky, 0);
     EXPECT_LT(lucky, 24);
-    GameController::levelNameList.pop_back();
+    LevelRoute::levelNameList.pop_back();
 }
 
 // Held by both players, the Bottomless Crate puts one new stand where one was bought, not one for each holder.
@@ -275,20 +277,20 @@ TEST_F(EconomyRelics, AChestHoldsMoreTheFurtherTheRunHasGone) {
     } cases[] = {{0, 0, 1}, {0, 1, 3}, {0, 2, 5}, {1, 2, 5}};
     Give("RandomRelicChest");
     for (const auto& [loops, tiers, count] : cases) {
-        GameController::loopCount = loops;
-        GameController::tierCount = tiers;
+        RunCounters::loopCount = loops;
+        RunCounters::tierCount = tiers;
         EXPECT_EQ(Info("RandomRelicChest"), std::to_string(count)) << loops << " " << tiers;
     }
 }
 
 TEST_F(EconomyRelics, ThePiggyBankIsWorthAPointAFloorAndThreeATier) {
     Give("PortableTreasure");
-    GameController::stageCount += 2;
+    RunCounters::stageCount += 2;
     EXPECT_EQ(Info("PortableTreasure"), "2");
-    GameController::stageCount -= 2;
-    ++GameController::tierCount;
+    RunCounters::stageCount -= 2;
+    ++RunCounters::tierCount;
     EXPECT_EQ(Info("PortableTreasure"), "3") << "a new tier begins its floors afresh";
-    GameController::loopCount += 3;
+    RunCounters::loopCount += 3;
     EXPECT_EQ(Info("PortableTreasure"), "20");
 }
 

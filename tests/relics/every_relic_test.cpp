@@ -39,8 +39,10 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "fx/sprites/elemental_variants.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
+#include "game/level_route.h"
 #include "game/records/game_data.h"
+#include "game/run_counters.h"
 #include "game/save/game_data_manager.h"
 #include "game/text/text_manager.h"
 #include "level/level.h"
@@ -146,7 +148,7 @@ Snapshot TakeSnapshot(Player& p) {
          p.goldDebtWallet->withdrawEventHandlers, Scenes::Loaded());
     NOTE(LootManager::globalGoldModifier, LootManager::globalPlatModifier, LootManager::itemDropModifier,
          LootManager::maxHealthDropStat, HealStoreItem::healDecreaseStat, Enemy::enemySpawnEventHandlers,
-         GameController::levelLoadEventHandlers, StoreItem::globalBalanceCheckEventHandlers,
+         LevelRoute::levelLoadEventHandlers, StoreItem::globalBalanceCheckEventHandlers,
          StoreItem::globalPreBuyEventHandlers, StoreItem::globalBuyEventHandlers, ItemStoreItem::spawnEventHandlers,
          SkillStoreItem::spawnEventHandlers, HealStoreItem::spawnEventHandlers);
     NOTE(HealStoreItem::buyEventHandlers, MinimapSection::minimapRevealEventHandlers, Level::removeAllPits,
@@ -156,7 +158,7 @@ Snapshot TakeSnapshot(Player& p) {
          Projectile::globalProjectileWallCollisionEvents, NegateProjectiles::globalNegateEventHandlers,
          NegateProjectiles::globalReflectEventHandlers);
     if (p.animSpeedHandler) snapshot["animation speed"] = Describe(p.animSpeedHandler->animSpeedStat);
-    if (const Ref<LoadingScreen> screen = GameController::loadingScreen)
+    if (const Ref<LoadingScreen> screen = GameScreens::loadingScreen)
         snapshot["loadCompleteEventHandlers"] = Describe(screen->loadCompleteEventHandlers);
     const ResurrectItem* resurrect = p.inventory->GetResurrectItem();
     snapshot["resurrect"] = resurrect ? resurrect->ID : "";
@@ -541,19 +543,19 @@ const std::map<std::string, EveryRelic::RunningValue>& RunningValues() {
         // "0.04% for each percent of a floor's minimap you uncover, kept for the whole run: up to 4% a floor"
         {"DamageUpWithMapReveal",
          [](EveryRelic& t, const Told& f) {
-             GameController::levelNameList.push_back(Scenes::Active());
+             LevelRoute::levelNameList.push_back(Scenes::Active());
              Minimap::sectionCount = 200;
              Minimap::revealedSectionCount = 50;
              t.Take();
              t.Shows({f.at(0) * 25});
-             GameController::levelLoadEventHandlers(Scenes::Active(), Scenes::Active());
+             LevelRoute::levelLoadEventHandlers(Scenes::Active(), Scenes::Active());
              // The next floor uncovered whole, counted a moment after it shows.
              Minimap::revealedSectionCount = 200;
              MinimapSection::minimapRevealEventHandlers(true);
              RunSeconds(2.2f);
              t.Shows({f.at(0) * 25 + f.at(1)});
              Minimap::sectionCount = Minimap::revealedSectionCount = 0;
-             GameController::levelNameList.pop_back();
+             LevelRoute::levelNameList.pop_back();
          }},
         {"ElementalResistanceUpOnHurt",
          [](EveryRelic& t, const Told& f) {
@@ -685,29 +687,29 @@ const std::map<std::string, EveryRelic::RunningValue>& RunningValues() {
         {"PortableTreasure",
          [](EveryRelic& t, const Told& f) {
              t.Take();
-             GameController::stageCount += 2;
+             RunCounters::stageCount += 2;
              t.Shows({2});
-             GameController::loopCount += 5;
+             RunCounters::loopCount += 5;
              t.Shows({f.at(0)});
-             GameController::loopCount -= 5;
-             GameController::stageCount -= 2;
+             RunCounters::loopCount -= 5;
+             RunCounters::stageCount -= 2;
          }},
         // "1 to 5 relics, more the further the run has gone"
         {"RandomRelicChest",
          [](EveryRelic& t, const Told& f) {
              t.Take();
              t.Shows({f.at(0)});
-             GameController::tierCount += 4;
+             RunCounters::tierCount += 4;
              t.Shows({f.at(1)});
-             GameController::tierCount -= 4;
+             RunCounters::tierCount -= 4;
          }},
         {"RandomArcanaChest",
          [](EveryRelic& t, const Told& f) {
              t.Take();
              t.Shows({f.at(0)});
-             GameController::tierCount += 4;
+             RunCounters::tierCount += 4;
              t.Shows({f.at(1)});
-             GameController::tierCount -= 4;
+             RunCounters::tierCount -= 4;
          }},
     };
     return table;

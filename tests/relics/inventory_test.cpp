@@ -13,7 +13,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scenes.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "player/player.h"
 #include "relic_fixture.h"
 #include "relics/bases/group_item.h"
@@ -111,7 +111,7 @@ TEST_F(InventoryTest, TheLowestPriorityResurrectsAndIsUsedUp) {
         Held().AddItem(relic);
     }
     player->health->TakeDie();
-    EXPECT_FALSE(GameController::AllPlayersDead());
+    EXPECT_FALSE(Roster::AllPlayersDead());
     Held().GetResurrectItem()->ResurrectPlayer();
     EXPECT_EQ(player->health->CurrentHealthValue(), 125);
     EXPECT_EQ(Held().GetItemIDList(), IDs{"Revival2"});

@@ -18,8 +18,8 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
-#include "game/game_controller.h"
 #include "game/records/game_data.h"
+#include "game/run_counters.h"
 #include "game/save/game_data_manager.h"
 #include "level/level.h"
 #include "net/battle_server_manager.h"
@@ -183,7 +183,7 @@ TEST_F(LootTest, TablesBendToGoldDifficultyAndHealth) {
     Level::totalEnemyCount = 10;
     for (const auto& [defeated, levelGold, gold] : {std::tuple(4, 0, 8), {5, 100, 10}, {5, 500, 4}}) {
         Level::enemiesDefeatedCount = defeated;
-        GameController::levelGold = levelGold;
+        RunCounters::levelGold = levelGold;
         EXPECT_EQ(entry.GoldAmount(), gold);
     }
     SetDifficulty(2);
@@ -226,7 +226,7 @@ TEST_F(LootTest, CoinsFlyToThePlayerAndPayOffDebtFirst) {
     EXPECT_TRUE(RunUntil([] { return !Scenes::FindComponent<Gold>(); }));
     EXPECT_EQ(Player::goldDebtWallet->balance, 0);
     EXPECT_EQ(Player::goldWallet->balance, 9);
-    EXPECT_EQ(GameController::levelGold, 9);
+    EXPECT_EQ(RunCounters::levelGold, 9);
 }
 
 TEST_F(LootTest, AHealthOrbWaitsUntilItIsNeeded) {

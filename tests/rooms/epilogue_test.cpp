@@ -10,8 +10,9 @@
 #include "engine/scene/scenes.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text/font.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "game/run/run_data.h"
+#include "game/run_counters.h"
 #include "support/engine_fixture.h"
 #include "support/game_fixture.h"
 #include "ui/hud/icon_manager.h"
@@ -46,8 +47,8 @@ protected:
         winner.endSpellList = {"WindSlashBasic", "Dash", "ShootFireball"};
         winner.endSpellStock.clear();
         winner.endRelicList.assign(static_cast<size_t>(relics), "PlayerStart");
-        GameController::coopOn = false;
-        GameController::lastTotalTime = 2 * 3600 + 5 * 60 + 9;
+        Roster::coopOn = false;
+        RunCounters::lastTotalTime = 2 * 3600 + 5 * 60 + 9;
         EnterScene("Epilogue");
         RunFrames(2);
     }

@@ -7,8 +7,8 @@
 #include "core/combat/health.h"
 #include "core/device_role.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
 #include "core/grid_types.h"
+#include "core/spawning.h"
 #include "enemies/enemy.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
@@ -24,9 +24,12 @@
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
 #include "game/camera/camera_controller.h"
+#include "game/camera/camera_shake.h"
 #include "game/camera/view_fit.h"
 #include "game/flow/party.h"
 #include "game/game_controller.h"
+#include "game/game_screens.h"
+#include "game/roster.h"
 #include "game/run/run_data.h"
 #include "level/level.h"
 #include "level/minimap/compass_indicator_trigger.h"
@@ -72,8 +75,7 @@ protected:
 
     static AtTheCircle StandAtTheCircle() {
         EnterScene("Fire");
-        const Ref<Player> player =
-            GameController::ActivePlayer(0) ? Ref(GameController::ActivePlayer(0)) : SpawnPlayer();
+        const Ref<Player> player = Roster::ActivePlayer(0) ? Ref(Roster::ActivePlayer(0)) : SpawnPlayer();
         player->health->invulnerable = true;
         const Ref<MiniBossActivationCircle> circle = MiniBossActivationCircle::currentMiniBossActivationCircle;
         player->SetPosition(circle->Position());
@@ -103,8 +105,7 @@ protected:
     static PastTheCornerMap TowardsAWayPastTheCornerMap() {
         EnterScene("Fire");
         TakeUpTouch();
-        const Ref<Player> player =
-            GameController::ActivePlayer(0) ? Ref(GameController::ActivePlayer(0)) : SpawnPlayer();
+        const Ref<Player> player = Roster::ActivePlayer(0) ? Ref(Roster::ActivePlayer(0)) : SpawnPlayer();
         player->health->invulnerable = true;
         for (const CompassIndicatorType kind : {CompassIndicatorType::Exit, CompassIndicatorType::ItemMerchant}) {
             if (Level::ctDict[kind]) Level::ctDict[kind]->Object().SetActive(false);
@@ -123,7 +124,7 @@ protected:
         if (!map) return {};
         const Ref<Camera> view = camera->Get<Camera>();
         const Vec2 place = view->ScreenToWorld({Screen::Size().x + 2 * view->PixelsPerUnit(), map->Center().y});
-        const auto portal = Globals::ChaosInst<Portal>(Portal::Template(), nullptr, place);
+        const auto portal = Spawning::ChaosInst<Portal>(Portal::Template(), nullptr, place);
         portal->targetLocation = place + Vec2(0, 40);
         return {player, camera, place, at};
     }
@@ -152,7 +153,7 @@ protected:
         // As the room is won, one in each panel's column and one between.
         void Open() {
             for (const Vec2 offset : {Vec2(-6.5f, 2), Vec2(-3.5f, 4), Vec2(3.5f, 4)}) {
-                const auto portal = Globals::ChaosInst<Portal>(Portal::Template(), nullptr, wayOn + offset);
+                const auto portal = Spawning::ChaosInst<Portal>(Portal::Template(), nullptr, wayOn + offset);
                 portal->targetLocation = wayOn + Vec2(0, 60);
                 portals.push_back(portal->Position());
             }
@@ -176,9 +177,9 @@ protected:
 
     static BeforeThePortalsBack GuestBeforeThePortalsBack(bool open = true) {
         EnterScene("Fire");
-        if (!GameController::ActivePlayer(0)) SpawnPlayer();
-        if (!GameController::ActivePlayer(1)) SpawnPlayer();
-        BeforeThePortalsBack room{GameController::ActivePlayer(1), CameraController::Instance()};
+        if (!Roster::ActivePlayer(0)) SpawnPlayer();
+        if (!Roster::ActivePlayer(1)) SpawnPlayer();
+        BeforeThePortalsBack room{Roster::ActivePlayer(1), CameraController::Instance()};
         room.player->health->invulnerable = true;
         for (const CompassIndicatorType kind : {CompassIndicatorType::Exit, CompassIndicatorType::ItemMerchant}) {
             if (Level::ctDict[kind]) Level::ctDict[kind]->Object().SetActive(false);
@@ -259,9 +260,9 @@ TEST_F(ExitRoomTest, AWayFoundUnderTheInterfaceOpensOnlyWhereItIsClear) {
         if (floorSeed) Random::Seed(floorSeed);
         EnterScene("Fire");
         const bool guest = found == Found::guestsExit;
-        if (!GameController::ActivePlayer(0)) SpawnPlayer();
-        if (guest && !GameController::ActivePlayer(1)) SpawnPlayer();
-        const Ref<Player> player(GameController::ActivePlayer(guest ? 1 : 0));
+        if (!Roster::ActivePlayer(0)) SpawnPlayer();
+        if (guest && !Roster::ActivePlayer(1)) SpawnPlayer();
+        const Ref<Player> player(Roster::ActivePlayer(guest ? 1 : 0));
         ASSERT_TRUE(player);
         player->health->invulnerable = true;
         const Ref<ExitRoomEventHandler> handler = Scenes::FindComponent<ExitRoomEventHandler>();
@@ -418,10 +419,10 @@ TEST_F(ExitRoomTest, TheCornerMapGivesWayToAWayThatPassesBehindIt) {
 // The floor is built afresh for each test, and a pit may lie on the partner's way: the two are kept from falling.
 TEST_F(ExitRoomTest, AWayComingInUnderTheBarBelowTwoPlayersIsTakenOutOfItAtOnce) {
     EnterScene("Fire");
-    if (!GameController::ActivePlayer(0)) SpawnPlayer();
+    if (!Roster::ActivePlayer(0)) SpawnPlayer();
     InputDevice& partnerPad = InputFeed::PlugGamepad("Partner");
-    if (!GameController::ActivePlayer(1)) Party::Join(&partnerPad);
-    const Ref<Player> first(GameController::ActivePlayer(0)), second(GameController::ActivePlayer(1));
+    if (!Roster::ActivePlayer(1)) Party::Join(&partnerPad);
+    const Ref<Player> first(Roster::ActivePlayer(0)), second(Roster::ActivePlayer(1));
     ASSERT_TRUE(first && second);
     for (const CompassIndicatorType kind : {CompassIndicatorType::Exit, CompassIndicatorType::ItemMerchant}) {
         if (Level::ctDict[kind]) Level::ctDict[kind]->Object().SetActive(false);
@@ -446,7 +447,7 @@ TEST_F(ExitRoomTest, AWayComingInUnderTheBarBelowTwoPlayersIsTakenOutOfItAtOnce)
     };
     InputFeed::TapKey(KeyCode::Q);  // The keyboard shows the bar of arcana slots.
     walk(1, {}, [] {});
-    const auto portal = Globals::ChaosInst<Portal>(Portal::Template(), nullptr, place);
+    const auto portal = Spawning::ChaosInst<Portal>(Portal::Template(), nullptr, place);
     portal->targetLocation = place + Vec2(0, 40);
     // The frames from the first in which it stood under the interface to the first in which it stood clear again.
     int under = 0;
@@ -560,7 +561,7 @@ TEST_F(ExitRoomTest, AsShakesLetGoBeforeThePortalsBackTheViewDoesNotLeap) {
     std::optional<Vec2> last;
     room.Walk(start, end, [&] {
         const Vec2 at = room.player->Position() - room.wayOn;
-        if (Distance(at, start) < Distance(start, end) / 3) CameraController::ShakeCamera(1, true);
+        if (Distance(at, start) < Distance(start, end) / 3) ShakeCamera(1, true);
         if (last && CameraController::shakeCounter == 0)
             most = std::max(most, Distance(*last, room.camera->Position()));
         last = room.camera->Position();
@@ -590,7 +591,7 @@ TEST_F(ExitRoomTest, AsShakesLetGoAfterThePortalsBackOpenedTheViewEasesToWhereIt
                 seconds);
         };
         hold(1.5f, 0, [] {});
-        for (int shake = 0; shake < 3; ++shake) CameraController::ShakeCamera(1, true);
+        for (int shake = 0; shake < 3; ++shake) ShakeCamera(1, true);
         room.Open();
         float letGo = 0, longestStep = 0;
         int sinceShaken = 2;
@@ -624,7 +625,7 @@ TEST_F(ExitRoomTest, AWonRoomsPortalsBackDoNotTakeTheGuestsPlayerUnderTheCallOfI
         SCOPED_TRACE(spot.x);
         BeforeThePortalsBack room = GuestBeforeThePortalsBack(false);
         TakeUpTouch();
-        ASSERT_TRUE(GameController::stageTitleUI);
+        ASSERT_TRUE(GameScreens::stageTitleUI);
         const auto hold = [&](float seconds, const std::function<void()>& eachFrame) {
             std::ignore = RunUntil(
                 [&] {
@@ -635,8 +636,8 @@ TEST_F(ExitRoomTest, AWonRoomsPortalsBackDoNotTakeTheGuestsPlayerUnderTheCallOfI
                 seconds);
         };
         hold(1.5f, [] {});
-        GameController::stageTitleUI->AnnounceCombo(21);
-        for (int shake = 0; shake < 3; ++shake) CameraController::ShakeCamera(1, true);
+        GameScreens::stageTitleUI->AnnounceCombo(21);
+        for (int shake = 0; shake < 3; ++shake) ShakeCamera(1, true);
         room.Open();
         int framesUnder = 0, framesCalled = 0;
         float most = 0, longestStep = 0;
@@ -653,7 +654,7 @@ TEST_F(ExitRoomTest, AWonRoomsPortalsBackDoNotTakeTheGuestsPlayerUnderTheCallOfI
                 const Vec2 out = ClearOfHud::KeepClear(body, ClearOfHud::EdgeBoxes(), {}, screen);
                 most = std::max({most, std::abs(out.x), std::abs(out.y)});
             }
-            if (GameController::stageTitleUI->CallArea()) ++framesCalled;
+            if (GameScreens::stageTitleUI->CallArea()) ++framesCalled;
             if (CameraController::shakeCounter == 0)
                 longestStep = std::max(longestStep, Distance(last, room.camera->Position()));
             last = room.camera->Position();
@@ -689,7 +690,7 @@ TEST_F(ExitRoomTest, ARunBegunAnewFromOneSeedBuildsTheSameFloorsWhateverTheLastR
 
 TEST_F(ExitRoomTest, APortalMovesThePlayerAndReleasesItEvenIfSwitchedOffMeanwhile) {
     const Ref<Player> player = SpawnPlayer();
-    const auto portal = Globals::ChaosInst<Portal>(Portal::Template(), nullptr, Vec2(5, 0));
+    const auto portal = Spawning::ChaosInst<Portal>(Portal::Template(), nullptr, Vec2(5, 0));
     portal->targetLocation = {-10, 4};
     RunFrames(30);
     player->SetPosition({5, 0});
@@ -711,7 +712,7 @@ TEST_F(ExitRoomTest, AFloorsSurvivalRoomLocksThePlayerInOnlyUntilItsLastWaveFall
         }
     }
     ASSERT_TRUE(fight) << "no floor of these seeds has a survival room";
-    const Ref<Player> player = GameController::ActivePlayer(0) ? Ref(GameController::ActivePlayer(0)) : SpawnPlayer();
+    const Ref<Player> player = Roster::ActivePlayer(0) ? Ref(Roster::ActivePlayer(0)) : SpawnPlayer();
     player->health->invulnerable = true;
     player->SetPosition(fight->Position());
     ASSERT_TRUE(RunUntil([&] { return fight->triggered; }, 3));

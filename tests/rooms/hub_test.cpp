@@ -15,8 +15,9 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/text.h"
-#include "game/game_controller.h"
+#include "game/level_route.h"
 #include "game/records/game_data.h"
+#include "game/roster.h"
 #include "game/save/game_data_manager.h"
 #include "game/text/text_manager.h"
 #include "level/grid/tile.h"
@@ -73,7 +74,7 @@ TEST_F(HubTest, TheKnightsWelcomeOnceWhenAskedAndReleaseThePlayers) {
     // The museum asks for the welcome when the tutorial has not been cleared.
     HubEventHandler::playCutSceneOverride = true;
     EnterScene("Hub");
-    const Ref<Player> player = GameController::ActivePlayer(0) ? Ref(GameController::ActivePlayer(0)) : SpawnPlayer();
+    const Ref<Player> player = Roster::ActivePlayer(0) ? Ref(Roster::ActivePlayer(0)) : SpawnPlayer();
     ASSERT_TRUE(Shown("HubEventHandler"));
     const Ref<HubEventHandler> handler = Scenes::Find("HubEventHandler")->Get<HubEventHandler>();
     const std::vector<Ref<BoxCollider>> boxes = handler->Object().GetAll<BoxCollider>();
@@ -100,14 +101,14 @@ TEST_F(HubTest, LeavingForARunFreesTheHubsCursedPurchaseButGoingHomeKeepsIt) {
     for (const auto& [destination, kept] : {std::pair{"PlayerRoom", true}, std::pair{"Fire", false}}) {
         EnterScene("Hub");
         HubEventHandler::cursePurchased = true;
-        GameController::levelLoadEventHandlers(destination, "Hub");
+        LevelRoute::levelLoadEventHandlers(destination, "Hub");
         EXPECT_EQ(HubEventHandler::cursePurchased, kept) << destination;
     }
 }
 
 TEST_F(HubTest, UnlockingAnArcanaAtTheHubBringsTheSpellBookToLive) {
     EnterScene("Hub");
-    const Ref<Player> player = GameController::ActivePlayer(0) ? Ref(GameController::ActivePlayer(0)) : SpawnPlayer();
+    const Ref<Player> player = Roster::ActivePlayer(0) ? Ref(Roster::ActivePlayer(0)) : SpawnPlayer();
     Player::platWallet->balance = 999;
     for (const Ref<NPCSpawner>& spawner : Scenes::FindComponents<NPCSpawner>()) spawner->Object().Destroy();
     RunFrames(1);
@@ -125,7 +126,7 @@ TEST_F(HubTest, UnlockingAnArcanaAtTheHubBringsTheSpellBookToLive) {
 // Without buying anything: walking up to a store brings its character out, and only once a visit.
 TEST_F(HubTest, TheSpellBookMimicAndWardrobeComeOutToAPlayerWhoWalksUpToTheirStores) {
     EnterScene("Hub");
-    const Ref<Player> player = GameController::ActivePlayer(0) ? Ref(GameController::ActivePlayer(0)) : SpawnPlayer();
+    const Ref<Player> player = Roster::ActivePlayer(0) ? Ref(Roster::ActivePlayer(0)) : SpawnPlayer();
     RunSeconds(0.5f);
     struct Case {
         Vec2 store;
@@ -154,7 +155,7 @@ TEST_F(HubTest, TheSpellBookMimicAndWardrobeComeOutToAPlayerWhoWalksUpToTheirSto
 TEST_F(HubTest, CharactersWearTheirNamePlateUntilTheirPromptComesUp) {
     EnterScene("Hub");
     TextManager::SetLanguage(Language::English);
-    const Ref<Player> player = GameController::ActivePlayer(0) ? Ref(GameController::ActivePlayer(0)) : SpawnPlayer();
+    const Ref<Player> player = Roster::ActivePlayer(0) ? Ref(Roster::ActivePlayer(0)) : SpawnPlayer();
     RunFrames(2);
     const Ref<SceneObject> merchant = Scenes::Find("MiddleCourt/ArcanaMerchant");
     const std::vector<Ref<CityNpcNames>> sets = Scenes::FindComponents<CityNpcNames>(Inactive::Include);

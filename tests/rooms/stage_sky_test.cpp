@@ -6,7 +6,7 @@
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
 #include "game/camera/camera_controller.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
 #include "level/minimap/minimap_fullscreen.h"
 #include "player/player.h"
 #include "rooms/stage/stage_camera_effects.h"
@@ -53,7 +53,7 @@ TEST_F(StageSky, TheBanksDriftAgainstThePlayersMoves) {
 
 // Held to moving across, the banks keep the height that the floor's origin gives them.
 TEST_F(StageSky, ACameraThatMovesOnlyAcrossHoldsTheBanksHeight) {
-    GameController::cameraController->SetHoriMoveOnly(true);
+    GameScreens::cameraController->SetHoriMoveOnly(true);
     StepTo({48, 20});
     const Vec2 origin = MinimapFullscreen::stageOrigin;
     EXPECT_EQ(Near(), Vec3(-1, origin.y / 48, 10));

@@ -3,7 +3,7 @@
 #include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "core/element_type.h"
-#include "core/globals.h"
+#include "core/spawning.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
@@ -12,7 +12,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
-#include "game/game_controller.h"
+#include "game/run_counters.h"
 #include "level/room/room.h"
 #include "player/player.h"
 #include "relics/pickups/pickup_item.h"
@@ -81,8 +81,8 @@ TEST_F(StageTest, AnIceShardVentFiresItsShardTenUnitsAndAlternatesItsLevel) {
 
 TEST_F(StageTest, AnElementalChestWantsItsElementsInOrderAndFromDifferentArcana) {
     SpawnPlayer();
-    GameController::tierCount = 1;
-    const auto chest = Globals::ChaosInst<TreasureChestElemental>(TreasureChestElemental::Template(), nullptr, {6, 0});
+    RunCounters::tierCount = 1;
+    const auto chest = Spawning::ChaosInst<TreasureChestElemental>(TreasureChestElemental::Template(), nullptr, {6, 0});
     RunFrames(2);
     chest->eleReqArray = {ElementType::Fire, ElementType::Water};
     const auto strike = [&](const char* skill, ElementType element) {
@@ -102,7 +102,7 @@ TEST_F(StageTest, AnElementalChestWantsItsElementsInOrderAndFromDifferentArcana)
 
 TEST_F(StageTest, AnElementalChestOpenedByItsSequenceDropsItsLootOnceEvenWhenBrokenAfterwards) {
     SpawnPlayer();
-    const auto chest = Globals::ChaosInst<TreasureChestElemental>(TreasureChestElemental::Template(), nullptr, {6, 0});
+    const auto chest = Spawning::ChaosInst<TreasureChestElemental>(TreasureChestElemental::Template(), nullptr, {6, 0});
     RunFrames(2);
     chest->eleReqArray = {ElementType::Fire};
     AttackInfo hit;

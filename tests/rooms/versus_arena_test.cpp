@@ -4,7 +4,7 @@
 
 #include "core/combat/attack_info.h"
 #include "core/combat/health.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "core/motion/fall.h"
 #include "core/skills/stat_data.h"
 #include "core/skills/stat_manager.h"
@@ -16,7 +16,9 @@
 #include "engine/render/light.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
+#include "game/level_loading.h"
+#include "game/roster.h"
 #include "level/room/room.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
@@ -33,12 +35,12 @@ protected:
     // The arena on one device, in the named room, with both duellists in it.
     static Ref<PvpController> EnterArena(const std::string& room) {
         PvpController::selectedRoomName = room;
-        if (GameController::activePlayers.empty()) {
+        if (Roster::activePlayers.empty()) {
             EnterScene("PvPArena");
             SpawnPlayer({-11, -1});
             SpawnPlayer({11, -1});
         } else {
-            GameController::LoadLevel("PvPArena");
+            LoadLevel("PvPArena");
             FinishSceneChange();
         }
         return Scenes::FindComponent<PvpController>();
@@ -55,8 +57,8 @@ protected:
             AttackInfo hit;
             hit.skillCategory = "Enemy";
             hit.damage = 5000;
-            hit.targetNames->Add(Globals::allyHBStr);
-            GameController::ActivePlayer(id)->health->TakeDamage(hit);
+            hit.targetNames->Add(GameNumbers::allyHBStr);
+            Roster::ActivePlayer(id)->health->TakeDamage(hit);
         }
     }
 
@@ -94,7 +96,7 @@ TEST_F(VersusArenaTest, AMatchEndsAtThreeWinsADrawCountsForNobodyAndARematchStar
     WaitForRound(*arena);
     EXPECT_EQ(arena->playerWinCounts[0] + arena->playerWinCounts[1], 0);
     EXPECT_EQ(TokensOf("P1WinCount") + TokensOf("P2WinCount"), 0u);
-    EXPECT_EQ(GameController::activePlayers.size(), 2u);
+    EXPECT_EQ(Roster::activePlayers.size(), 2u);
     EXPECT_EQ(Scenes::Active(), "PvPArena");
 
     // The second match goes to the second player, and both leave for the lobby.
@@ -108,8 +110,8 @@ TEST_F(VersusArenaTest, AMatchEndsAtThreeWinsADrawCountsForNobodyAndARematchStar
     EXPECT_EQ(arena->matchWinner, 1);
     ASSERT_TRUE(RunUntil([] { return Scenes::Find("PvpController/PvPUI/ButtonPrompts") != nullptr; }, 5));
     arena->NetSendResult(1);
-    ASSERT_TRUE(RunUntil([] { return Scenes::Active() == "PvP" && !GameController::IsChangingScene(); }, 10));
-    EXPECT_EQ(GameController::activePlayers.size(), 2u);
+    ASSERT_TRUE(RunUntil([] { return Scenes::Active() == "PvP" && !IsChangingScene(); }, 10));
+    EXPECT_EQ(Roster::activePlayers.size(), 2u);
 }
 
 // The lobby's portal names the room; a name that the arena lacks shows its default room. The room's element lights
@@ -127,7 +129,7 @@ TEST_F(VersusArenaTest, ThePortalsRoomIsShownAloneAndLitByItsElement) {
         ASSERT_TRUE(arena) << asked;
         for (const SceneObject* room : Scenes::Find("PvPRooms")->ChildList())
             EXPECT_EQ(room->IsActiveSelf(), room->Name() == shown) << asked << ": " << room->Name();
-        EXPECT_FLOAT_EQ(GameController::stageLight->intensity, light) << asked;
+        EXPECT_FLOAT_EQ(GameScreens::stageLight->intensity, light) << asked;
         EXPECT_EQ(arena->forceEmpowerDrop, empowers) << asked;
         EXPECT_EQ(Scenes::Find("LightningSky") != nullptr, empowers) << asked;
     }
@@ -137,7 +139,7 @@ TEST_F(VersusArenaTest, ThePortalsRoomIsShownAloneAndLitByItsElement) {
 TEST_F(VersusArenaTest, InTheLightningRoomEveryDropIsEmpoweredAndNoPlaceServesTwiceInARow) {
     const Ref<PvpController> arena = EnterArena("LightningRoom");
     WaitForRound(*arena);
-    for (const Ref<Player>& player : GameController::activePlayers) player->health->invulnerable = true;
+    for (const Ref<Player>& player : Roster::activePlayers) player->health->invulnerable = true;
     std::vector<int> places;
     for (int drop = 0; drop < 5; ++drop) {
         const std::string last = arena->droppedSkillID;
@@ -156,8 +158,8 @@ TEST_F(VersusArenaTest, InTheLightningRoomEveryDropIsEmpoweredAndNoPlaceServesTw
 TEST_F(VersusArenaTest, OneWhoFallsClimbsOutAtAReturnDrawnOnceForEachFall) {
     const Ref<PvpController> arena = EnterArena("DefaultRoom");
     WaitForRound(*arena);
-    const Ref<Player> faller = GameController::ActivePlayer(0);
-    GameController::ActivePlayer(1)->health->invulnerable = true;
+    const Ref<Player> faller = Roster::ActivePlayer(0);
+    Roster::ActivePlayer(1)->health->invulnerable = true;
     std::set<std::pair<float, float>> used;
     for (int fall = 0; fall < 6; ++fall) {
         SCOPED_TRACE(fall);
@@ -193,7 +195,7 @@ TEST_F(VersusArenaTest, ALobbyPortalClosedByNameLeadsIntoItsRoom) {
     EXPECT_FALSE(GameUI::moneyStatus);
     EXPECT_TRUE(portal->Call("Deactivate"));
     EXPECT_TRUE(portal->Call("Close"));
-    ASSERT_TRUE(RunUntil([] { return Scenes::Active() == "PvPArena" && !GameController::IsChangingScene(); }, 10));
+    ASSERT_TRUE(RunUntil([] { return Scenes::Active() == "PvPArena" && !IsChangingScene(); }, 10));
     const Ref<PvpController> arena = Scenes::FindComponent<PvpController>();
     ASSERT_TRUE(arena);
     EXPECT_EQ(arena->selectedRoomKey, "FireRoom");
@@ -204,7 +206,7 @@ TEST_F(VersusArenaTest, TheAirRoomsCooldownsAreHalvedOnlyInTheArena) {
     EnterScene("PvP");
     SpawnPlayer({-1, -3});
     SpawnPlayer({1, -3});
-    const Ref<Player> player = GameController::ActivePlayer(0);
+    const Ref<Player> player = Roster::ActivePlayer(0);
     const Ref<Player::SkillState> skill = player->GetAnyStandardSkill();
     ASSERT_TRUE(skill);
     const auto cooldown = [&] {
@@ -215,7 +217,7 @@ TEST_F(VersusArenaTest, TheAirRoomsCooldownsAreHalvedOnlyInTheArena) {
     WaitForRound(*arena);
     EXPECT_FLOAT_EQ(cooldown(), before * 0.5f);
 
-    GameController::LoadLevel("PvP");
+    LoadLevel("PvP");
     FinishSceneChange();
     EXPECT_FLOAT_EQ(cooldown(), before);
 }

@@ -20,8 +20,11 @@
 #include "engine/ui/widgets/widget.h"
 #include "game/flow/scene_names.h"
 #include "game/game_controller.h"
+#include "game/level_loading.h"
 #include "game/records/game_data.h"
 #include "game/records/game_level_data.h"
+#include "game/roster.h"
+#include "game/run_counters.h"
 #include "game/save/game_data_manager.h"
 #include "game/text/language_picker.h"
 #include "game/text/text_manager.h"
@@ -85,7 +88,7 @@ TEST_F(Title, ComesBackWithBlankProgressAfterAQueuedReset) {
     const Ref<SDKManager> services = SDKManager::Instance();
     GameDataManager::gameData.tutorialCleared = true;
     GameController::resetGameDataQueued = true;
-    GameController::LoadLevel("InitialLoad");
+    LoadLevel("InitialLoad");
     FinishSceneChange();
     ASSERT_TRUE(RunUntil([] { return !Scenes::Find("Cover"); }));
     EXPECT_FALSE(GameDataManager::gameData.tutorialCleared);
@@ -116,9 +119,9 @@ protected:
         GameDataManager::Load();
         GameDataManager::gameData.tutorialCleared = true;
         GameDataManager::Save(false);
-        GameController::stageCount = 1;
+        RunCounters::stageCount = 1;
         GameController::SetGameLevelData();
-        GameController::stageCount = 0;
+        RunCounters::stageCount = 0;
         GameDataManager::gameLevelData.currentHealthValue = 123;
         GameDataManager::SaveGameLevelData();
         alter();
@@ -143,16 +146,16 @@ protected:
 
 TEST_F(SavedRun, IsContinuedOnItsNextFloor) {
     Press(KeyCode::Return);
-    ASSERT_TRUE(RunUntil([] { return Scenes::Active() == "Fire" && !GameController::IsChangingScene(); }, 60));
-    EXPECT_EQ(GameController::stageCount, 2);
-    ASSERT_TRUE(GameController::ActivePlayer(0));
-    EXPECT_TRUE(RunUntil([] { return GameController::ActivePlayer(0)->health->CurrentHealthValue() == 123; }, 4));
+    ASSERT_TRUE(RunUntil([] { return Scenes::Active() == "Fire" && !IsChangingScene(); }, 60));
+    EXPECT_EQ(RunCounters::stageCount, 2);
+    ASSERT_TRUE(Roster::ActivePlayer(0));
+    EXPECT_TRUE(RunUntil([] { return Roster::ActivePlayer(0)->health->CurrentHealthValue() == 123; }, 4));
 }
 
 TEST_F(SavedRun, IsForgottenWhenAbandoned) {
     Press(KeyCode::RightArrow);
     Press(KeyCode::Return);
-    EXPECT_FALSE(GameController::IsChangingScene());
+    EXPECT_FALSE(IsChangingScene());
     Press(KeyCode::Return);
     FinishSceneChange();
     EXPECT_EQ(Scenes::Active(), SceneNames::StandIn("PlayerRoom"));
@@ -163,11 +166,11 @@ TEST_F(SavedRun, IsForgottenWhenAbandoned) {
 TEST_F(SavedRunAmidFaults, IsContinuedAndKeptWithoutWhatTheGameLacks) {
     EXPECT_TRUE(Files::Exists(GameDataManager::SaveDataPathString() + ".damaged"));
     Press(KeyCode::Return);
-    ASSERT_TRUE(RunUntil([] { return Scenes::Active() == "Fire" && !GameController::IsChangingScene(); }, 60));
-    EXPECT_EQ(GameController::stageCount, 2);
+    ASSERT_TRUE(RunUntil([] { return Scenes::Active() == "Fire" && !IsChangingScene(); }, 60));
+    EXPECT_EQ(RunCounters::stageCount, 2);
     ASSERT_TRUE(GameDataManager::LoadGameLevelData());
     EXPECT_TRUE(GameDataManager::gameLevelData.hasGameLevelData);
-    const Ref<Player> player = GameController::ActivePlayer(0);
+    const Ref<Player> player = Roster::ActivePlayer(0);
     ASSERT_TRUE(player);
     ASSERT_TRUE(RunUntil([&] { return player->health->CurrentHealthValue() == 123; }, 4));
     EXPECT_EQ(player->inventory->GetItemIDList(), (std::vector<std::string>{"PlayerStart", "GlassCannon"}));
@@ -183,7 +186,7 @@ TEST_F(Loading, HoldsThePlayersUntilItEndsAndAnnouncesOnlyRealChanges) {
     int announced = 0;
     screen->loadCompleteEventHandlers.Add(this, [&] { ++announced; });
 
-    GameController::LoadLevel("Fire");
+    LoadLevel("Fire");
     EXPECT_TRUE(player->IsInState("Paused"));
     FinishSceneChange();
     EXPECT_TRUE(player->IsInState("Idle"));
@@ -209,7 +212,7 @@ TEST_F(Loading, HidesTheOnScreenControlsWhileItShows) {
     const Ref<Camera> controls = stick->GetInParents<TouchManager>()->camera;
     ASSERT_TRUE(controls->Enabled());
 
-    GameController::LoadLevel("Fire");
+    LoadLevel("Fire");
     RunFrames(1);
     EXPECT_TRUE(LoadingScreen::loading);
     EXPECT_FALSE(controls->Enabled());

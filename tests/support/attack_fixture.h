@@ -6,7 +6,7 @@
 #include "engine/base/vector.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "support/combat_fixture.h"
 
 // Two hostile sides, "Red" and "Blue", with the skills "Hit10" to "Hit50", which strike anybody for that much.
@@ -26,7 +26,7 @@ protected:
     static Ref<Entity> SpawnEnemy(Vec2 hurtBoxPosition) {
         const Ref<Entity> enemy = SpawnDummy(hurtBoxPosition - Vec2(0, 0.65f));
         enemy->health->ignoreKnockbackVarStat.Initialize(true);
-        GameController::enemies.push_back(enemy->Object());
+        Roster::enemies.push_back(enemy->Object());
         return enemy;
     }
 

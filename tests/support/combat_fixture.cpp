@@ -8,8 +8,9 @@
 #include "core/entity/entity_states.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "core/skills/stat_manager.h"
+#include "core/spawning.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/timer_service.h"
 #include "core/util/shared.h"
@@ -46,7 +47,7 @@ CombatTest::CombatTest() {
 }
 
 Ref<Entity> CombatTest::SpawnDummy(Vec2 position, std::string_view templateId) {
-    const auto dummy = Globals::ChaosInst<Entity>(templateId, nullptr, position);
+    const auto dummy = Spawning::ChaosInst<Entity>(templateId, nullptr, position);
     dummy->anim->SetClips(ClipSet::Find("Characters/Knight"));
     dummy->health->healthStat.Initialize(1000);
     dummy->health->critHealModStat.Initialize(0);
@@ -78,7 +79,7 @@ AttackInfo CombatTest::MakeHit(int damage, ElementType element) {
     hit.skillCategory = "Test";
     hit.damage = damage;
     hit.elementType = hit.subElementType = element;
-    hit.targetNames->Add(Globals::enemyHBStr);
+    hit.targetNames->Add(GameNumbers::enemyHBStr);
     return hit;
 }
 

@@ -7,7 +7,7 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
-#include "game/game_controller.h"
+#include "game/run_counters.h"
 #include "player/player.h"
 #include "support/game_fixture.h"
 
@@ -17,7 +17,7 @@ protected:
     EnemyTest();
 
     // For the enemies that are made from here on.
-    static void SetDifficulty(int difficulty) { GameController::startingDifficulty = difficulty; }
+    static void SetDifficulty(int difficulty) { RunCounters::startingDifficulty = difficulty; }
     // One that has had its first frame.
     static Ref<Enemy> SpawnEnemy(std::string_view key, Vec2 position);
     static Ref<SceneObject> AddPit(Vec2 center, Vec2 size);

@@ -15,11 +15,15 @@
 #include "engine/render/light.h"
 #include "game/flow/scene_names.h"
 #include "game/game_controller.h"
+#include "game/game_screens.h"
+#include "game/level_route.h"
 #include "game/records/game_data.h"
 #include "game/records/game_level_data.h"
 #include "game/records/game_settings.h"
 #include "game/records/game_vars.h"
+#include "game/roster.h"
 #include "game/run/run_data.h"
+#include "game/run_counters.h"
 #include "game/save/game_data_manager.h"
 #include "game/sound/sound_manager.h"
 #include "game/time/time_scale_controller.h"
@@ -46,23 +50,26 @@
 // What a new process starts with. The scene's objects are gone by now; only what the game keeps in statics is left.
 void ForgetTheGame() {
     using Game = GameController;
-    Game::p1Joined = Game::p2Joined = Game::coopOn = Game::pvp = false;
-    Game::prevLevelName = Game::queuedLevelName = Game::currentLevelName = Game::lastTierName = "";
+    Roster::p1Joined = Roster::p2Joined = Roster::coopOn = Roster::pvp = false;
+    LevelRoute::prevLevelName = Game::queuedLevelName = LevelRoute::currentLevelName = LevelRoute::lastTierName = "";
     Game::inGameScene = false;
     Game::resetCameraOnLoadLevel = true;
-    Game::stageCount = Game::tierCount = Game::loopCount = Game::startingDifficulty = 0;
-    Game::resetHubVars = false;
-    Game::levelGold = Game::totalGold = Game::levelPlat = Game::totalPlat = 0;
-    Game::levelTime = Game::totalTime = Game::lastTotalTime = Game::timeSinceLastTimeSave = 0;
-    Game::pauseTimer = false;
-    Game::dropGoldVal = Game::dropPlatVal = Game::healthModifiedValue = Game::enemyDamageVal = 1;
-    Game::healAmount = 25;
-    Game::hideUI = Game::pausePressed = Game::pauseQueued = Game::loadingPauseQueued = false;
+    RunCounters::stageCount = RunCounters::tierCount = RunCounters::loopCount = RunCounters::startingDifficulty = 0;
+    RunCounters::resetHubVars = false;
+    RunCounters::levelGold = RunCounters::totalGold = RunCounters::levelPlat = RunCounters::totalPlat = 0;
+    RunCounters::levelTime = RunCounters::totalTime = RunCounters::lastTotalTime = RunCounters::timeSinceLastTimeSave =
+        0;
+    RunCounters::pauseTimer = false;
+    RunCounters::dropGoldVal = RunCounters::dropPlatVal = RunCounters::healthModifiedValue =
+        RunCounters::enemyDamageVal = 1;
+    RunCounters::healAmount = 25;
+    GameScreens::hideUI = Game::pausePressed = Game::pauseQueued = Game::loadingPauseQueued = false;
     Game::resetGameDataQueued = false;
-    Game::levelNameList = {SceneNames::Tiers().begin(), SceneNames::Tiers().end()};
-    for (auto* list : {&Game::players, &Game::ghosts, &Game::allies, &Game::enemies, &Game::bosses}) list->clear();
-    Game::activePlayers.clear();
-    Game::previousPlayers.clear();
+    LevelRoute::levelNameList = {SceneNames::Tiers().begin(), SceneNames::Tiers().end()};
+    for (auto* list : {&Roster::players, &Roster::ghosts, &Roster::allies, &Roster::enemies, &Roster::bosses})
+        list->clear();
+    Roster::activePlayers.clear();
+    Roster::previousPlayers.clear();
 
     RunData::Reset();  // with the services met
     TitleScreen::firstInGame = true;

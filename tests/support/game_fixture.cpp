@@ -6,6 +6,8 @@
 #include "engine/scene/template.h"
 #include "game/flow/party.h"
 #include "game/game_controller.h"
+#include "game/game_screens.h"
+#include "game/level_loading.h"
 #include "game/records/game_data.h"
 #include "game/save/game_data_manager.h"
 #include "player/player.h"
@@ -20,20 +22,20 @@ GameTest::GameTest() {
 void GameTest::Boot() {
     if (GameController::Instance()) return;
     Instantiate("GameController");
-    if (!playersJoinByThemselves) GameController::characterSelectUI->SetEnabled(false);
+    if (!playersJoinByThemselves) GameScreens::characterSelectUI->SetEnabled(false);
     RunFrames(1);
 }
 
 void GameTest::EnterScene(const std::string& name) {
     Boot();
     GameDataManager::gameData.tutorialCleared = true;
-    GameController::LoadLevel(name);
+    LoadLevel(name);
     FinishSceneChange();
 }
 
 void GameTest::FinishSceneChange() {
     constexpr float longestLoad = 120;
-    ASSERT_TRUE(RunUntil([] { return !GameController::IsChangingScene(); }, longestLoad));
+    ASSERT_TRUE(RunUntil([] { return !IsChangingScene(); }, longestLoad));
 }
 
 Ref<Player> GameTest::SpawnPlayer(Vec2 position) {

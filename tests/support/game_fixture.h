@@ -2,7 +2,6 @@
 
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "game/game_controller.h"
 #include "game/save/game_data_manager.h"
 #include "support/engine_fixture.h"
 

@@ -20,6 +20,10 @@
 #include "engine/ui/text.h"
 #include "fx/sprites/elemental_variants.h"
 #include "game/game_controller.h"
+#include "game/game_screens.h"
+#include "game/level_loading.h"
+#include "game/roster.h"
+#include "game/run_counters.h"
 #include "game/time/time_scale_controller.h"
 #include "level/level.h"
 #include "player/player.h"
@@ -39,7 +43,7 @@ class Developer : public GameTest {
 protected:
     void SetUp() override {
         player = SpawnPlayer();
-        menu = GameController::debugMenu;
+        menu = GameScreens::debugMenu;
     }
     static void Press(ControlType control) {
         InputFeed::VirtualPad().SetButton(control, true);
@@ -78,7 +82,7 @@ TEST_F(Developer, TheMenuPausesStepsByFiveAroundTheEndsAndClosesAfterAnOption) {
     for (int i = 0; i < 3; ++i) Press(ControlType::DPadDown);
     Press(ControlType::Action1);
     EXPECT_TRUE(menu->maxDiff);
-    EXPECT_EQ(GameController::startingDifficulty, 3);
+    EXPECT_EQ(RunCounters::startingDifficulty, 3);
     EXPECT_FALSE(menu->Paused());
 }
 
@@ -159,7 +163,7 @@ TEST_F(Developer, TheSoundDesignSceneMakesPlayersUnkillableOnce) {
     RunFrames(2);
     EXPECT_TRUE(player->health->deathProof.CurrentValue());
     EXPECT_EQ(player->health->deathProof.GetModIndex("DEBUG") >= 0, true);
-    EXPECT_EQ(std::ranges::count(GameController::allies, Ref<SceneObject>(&player->Object())), 0);
+    EXPECT_EQ(std::ranges::count(Roster::allies, Ref<SceneObject>(&player->Object())), 0);
     EXPECT_TRUE(player->GetSkill("ShootFireball")->isUnlocked);
 }
 
@@ -182,12 +186,12 @@ TEST_F(Developer, TheVictoryCrestPlaysItsWholeSequenceOnceAndLoadsTheSceneAgain)
     player->SetPosition({6, 0});
     RunSeconds(2.5f);
     EXPECT_NEAR(token->Position().y, 2, 1e-3f);
-    for (int frame = 0; frame < 600 && !GameController::IsChangingScene(); ++frame) RunFrames(1);
-    EXPECT_TRUE(GameController::IsChangingScene());
+    for (int frame = 0; frame < 600 && !IsChangingScene(); ++frame) RunFrames(1);
+    EXPECT_TRUE(IsChangingScene());
 }
 
 TEST_F(Developer, TheUnlockPlateAnnouncesTheFireballToWhoeverStepsOnIt) {
-    const Ref<UnlockNotifier> notifier = GameController::unlockNotifier;
+    const Ref<UnlockNotifier> notifier = GameScreens::unlockNotifier;
     ASSERT_TRUE(notifier);
     Instantiate("Developer/UnlockPlate", {.position = Vec2(0, -4)});
     RunFrames(5);
@@ -229,9 +233,8 @@ TEST_F(Developer, TheTrialPortalsAndFoesGoWhereTheyAreAsked) {
     EXPECT_EQ(portal->targetLocation, Vec2(-6, 3));
     maker->CreateEnemy({5, -3}, Template::Find("Enemies/TrainingDummy"));
     RunFrames(2);
-    EXPECT_TRUE(std::ranges::any_of(GameController::enemies, [](const auto& enemy) {
-        return enemy && Distance(enemy->Position(), Vec2(5, -3)) < 0.01f;
-    }));
+    EXPECT_TRUE(std::ranges::any_of(
+        Roster::enemies, [](const auto& enemy) { return enemy && Distance(enemy->Position(), Vec2(5, -3)) < 0.01f; }));
 }
 
 TEST_F(Developer, TheLookHereBoxSitsInTheTopLeftCorner) {

@@ -12,7 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
 #include "player/player.h"
 #include "support/contrast.h"
 #include "support/engine_fixture.h"
@@ -305,7 +305,7 @@ TEST_F(Dialog, ATitleInTheMiddleGivesWayToTheBox) {
     SpawnPlayer();
     RunFrames(2);
     AddDialog(R"({"ID": "Parting", "messages": [{"message": "Well fought."}]})");
-    StageTitleUI& title = *GameController::stageTitleUI;
+    StageTitleUI& title = *GameScreens::stageTitleUI;
     const Ref<GraphicGroup> shown = title.Find<GraphicGroup>("Title");
     ASSERT_TRUE(shown);
     for (const bool call : {false, true}) {

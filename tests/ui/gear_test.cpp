@@ -11,7 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/text.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
 #include "game/text/text_manager.h"
 #include "game/time/time_scale_controller.h"
 #include "player/player.h"
@@ -310,7 +310,7 @@ protected:
         RunFrames(1);
         InputFeed::Lift(0);
         RunFrames(2);
-        Tap(GameController::playerStatusBars[0]->Find("HealthBar/PlayerPortrait"));
+        Tap(GameScreens::playerStatusBars[0]->Find("HealthBar/PlayerPortrait"));
         RunFrames(2);
     }
 

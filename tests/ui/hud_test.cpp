@@ -38,10 +38,12 @@
 #include "fx/markers/overhead_number.h"
 #include "fx/markers/pixel_digits.h"
 #include "game/camera/camera_controller.h"
+#include "game/camera/camera_shake.h"
 #include "game/camera/view_clearance.h"
 #include "game/camera/view_fit.h"
 #include "game/flow/party.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
+#include "game/roster.h"
 #include "level/level.h"
 #include "level/level_generator.h"
 #include "net/battle_server_manager.h"
@@ -139,16 +141,16 @@ TEST_F(Hud, CameraKeepsThePlayerAboveTheArcanaBarWhileItFramesABossFarAway) {
     ASSERT_TRUE(camera && GameUI::P1Hud);
     const Ref<SceneObject> boss = SceneObject::Create("Boss");
     boss->SetPosition(player->Position() + Vec2(0, 21));
-    GameController::bosses.push_back(boss);
+    Roster::bosses.push_back(boss);
     RunSeconds(2);
     const std::vector<Rect> boxes = ClearOfHud::EdgeBoxes();
     ASSERT_FALSE(boxes.empty());
     const Rect& bar = *std::ranges::min_element(boxes, {}, &Rect::y);
     const Vec2 feet = Camera::Main()->WorldToScreen(player->Position() - Vec2(0, 0.4f));
     EXPECT_GE(feet.y, bar.Max().y - 1) << "behind the arcana bar";
-    const Vec2 framed = GameController::GetPlayerPositionAverage();
+    const Vec2 framed = Roster::GetPlayerPositionAverage();
     EXPECT_LT(camera->Position().y, framed.y - 1) << "the camera stands off below the point that it frames";
-    GameController::bosses.clear();
+    Roster::bosses.clear();
 }
 
 // Two players on one device, each on a pad of its own, walk apart in the flat arena, which is wider and taller than the
@@ -181,7 +183,7 @@ TEST_F(Hud, TwoPlayersOnOneScreenAreHeldWithinItAndFramedBetweenThem) {
         EXPECT_LE(mostOff, 1) << "a player went out of sight";
         const Vec2 apart = second->Position() - first->Position();
         EXPECT_GT(std::max(apart.x, apart.y), 9) << "held too close";
-        EXPECT_LT(Distance(camera->Position(), GameController::GetPlayerPositionAverage()), 1);
+        EXPECT_LT(Distance(camera->Position(), Roster::GetPlayerPositionAverage()), 1);
     }
     InputFeed::VirtualPad().SetLeftStick({});
     partnerPad.SetLeftStick({});
@@ -265,11 +267,11 @@ TEST_F(Hud, AViewWidenedForTwoNeverJumps) {
     };
 
     ASSERT_TRUE(widen()) << "the view did not widen";
-    GameController::coopOn = false;  // as the title leaves it
+    Roster::coopOn = false;  // as the title leaves it
     RunFrames(3);
     first->SetPosition({});
     second->SetPosition({});
-    GameController::coopOn = true;
+    Roster::coopOn = true;
     EXPECT_LE(mostStep(1), 0.03f) << "as two came to share the screen again";
 
     ASSERT_TRUE(widen()) << "the view did not widen again";
@@ -728,7 +730,7 @@ TEST_F(Hud, TheTownsHintThatAFriendCanJoinGivesWayToADialogAndToTheFriend) {
     EXPECT_TRUE(RunUntil(hinted, 1)) << "not told again once the dialog closed";
     RunSeconds(1);
     SpawnPlayer({1, 0});
-    ASSERT_EQ(GameController::activePlayers.size(), 2u);
+    ASSERT_EQ(Roster::activePlayers.size(), 2u);
     EXPECT_TRUE(RunUntil([&] { return !notice->Showing(); }, 1.5f)) << "still told with the friend there";
     RunSeconds(2);
     EXPECT_FALSE(notice->Showing());
@@ -988,7 +990,7 @@ TEST_F(BossHall, CameraKeepsTheBossClearOfItsBarWhereTheViewCanHoldItAndThePlaye
         ASSERT_EQ(bodies.bosses.size(), 1u);
         EXPECT_TRUE(clear(bodies.players[0])) << "the player under the interface";
         EXPECT_EQ(clear(bodies.bosses[0]), c.boss == Boss::clear);
-        const Vec2 framed = GameController::GetPlayerPositionAverage();
+        const Vec2 framed = Roster::GetPlayerPositionAverage();
         if (c.boss == Boss::nearer) {
             EXPECT_LT(OffBy(bodies.bosses[0]), OffBy(camera->BodiesOnScreen(framed).bosses[0]) - 10)
                 << "the camera stands off towards the boss as far as the player allows";
@@ -1043,7 +1045,7 @@ TEST_F(BossHall, ACombosCountAndCallCoverNeitherTheBossNorThePlayer) {
         {"the count, the player above the boss", false, {0, 2.5f}},
         {"the call, the player above the boss", true, {0, 2.5f}},
     };
-    ASSERT_TRUE(GameController::stageTitleUI);
+    ASSERT_TRUE(GameScreens::stageTitleUI);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const Vec2 bossAt = boss->stageCenter + Vec2(0, 2), playerAt = bossAt + c.playerFromBoss;
@@ -1058,12 +1060,12 @@ TEST_F(BossHall, ACombosCountAndCallCoverNeitherTheBossNorThePlayer) {
         };
         hold(1.5f);
         if (c.call) {
-            GameController::stageTitleUI->AnnounceCombo(12);
+            GameScreens::stageTitleUI->AnnounceCombo(12);
         } else {
             GameUI::BroadcastNoticeMessage(StaggerCombo::CountText(12), 3);
         }
         hold(0.4f);
-        const std::optional<Rect> shown = c.call ? GameController::stageTitleUI->CallArea() : GameUI::NoticeArea();
+        const std::optional<Rect> shown = c.call ? GameScreens::stageTitleUI->CallArea() : GameUI::NoticeArea();
         ASSERT_TRUE(shown);
         // It is one of the interface's parts, and meets none of the others, the boss's bar among them.
         const auto same = [&](const Rect& box) {
@@ -1089,18 +1091,18 @@ TEST_F(BossHall, ACombosCountAndCallCoverNeitherTheBossNorThePlayer) {
 // stays). Where the camera holds still and a player stands under either anyway, it shows as faint as a word over a
 // target.
 TEST_F(BossHall, ACombosCountGivesWayToADialogAndItAndTheCallShowFaintOverAPlayer) {
-    ASSERT_TRUE(GameController::stageTitleUI);
+    ASSERT_TRUE(GameScreens::stageTitleUI);
     const Ref<Text> count = GameUI::Instance()->Find<Text>("NoticeBox/Text");
-    const Ref<Text> call = GameController::stageTitleUI->Find<Text>("Title/StageTitle");
+    const Ref<Text> call = GameScreens::stageTitleUI->Find<Text>("Title/StageTitle");
     ASSERT_TRUE(count && call);
     const Vec2 bossAt = boss->stageCenter + Vec2(0, 2);
     for (const bool isCall : {false, true}) {
         SCOPED_TRACE(isCall ? "the call" : "the count");
         const auto raise = [&] {
-            if (isCall) return GameController::stageTitleUI->AnnounceCombo(12);
+            if (isCall) return GameScreens::stageTitleUI->AnnounceCombo(12);
             GameUI::BroadcastNoticeMessage(StaggerCombo::CountText(12), 3);
         };
-        const auto area = [&] { return isCall ? GameController::stageTitleUI->CallArea() : GameUI::NoticeArea(); };
+        const auto area = [&] { return isCall ? GameScreens::stageTitleUI->CallArea() : GameUI::NoticeArea(); };
         const Ref<Text> text = isCall ? call : count;
         player->SetPosition(bossAt + Vec2(0, -3));
         RunFrames(30);
@@ -1131,7 +1133,7 @@ TEST_F(BossHall, ACombosCountGivesWayToADialogAndItAndTheCallShowFaintOverAPlaye
         EXPECT_NEAR(text->color.a, whole, 0.01f) << "faint with nobody under it";
         camera->disablePlayerTracking = false;
         GameUI::EndNotice(StaggerCombo::CountText(12));
-        GameController::stageTitleUI->StopAnnounce();
+        GameScreens::stageTitleUI->StopAnnounce();
         RunFrames(30);
     }
 }
@@ -1268,7 +1270,7 @@ TEST_F(BossHall, ABossWhoSpeaksIsSeenWhileTheDialogHoldsTheScreen) {
 // stays in the view and off the panels at its side, and once both are back in the middle the camera is too.
 TEST_F(BossHall, TheHeldAxisYieldsWhereAPlayerAtTheSideWouldLeaveTheView) {
     const Ref<Player> partner = SpawnPlayer({0, 21});
-    GameController::coopOn = true;
+    Roster::coopOn = true;
     const float middle = camera->Position().x;
     ASSERT_TRUE(camera->VertMoveOnly());
     for (const float side : {1.0f, -1.0f, 0.0f}) {
@@ -1343,13 +1345,13 @@ TEST_F(BossHall, ShakesTakeNeitherThePlayerNorTheBossUnderTheInterface) {
         return most;
     };
     hold(1.5f);
-    const Vec2 shaken = hold(1, [] { CameraController::ShakeCamera(1, true); });
+    const Vec2 shaken = hold(1, [] { ShakeCamera(1, true); });
     EXPECT_LE(shaken.x, 1) << "a jolt took the player under the interface";
     EXPECT_LE(shaken.y, 1) << "a jolt took the boss under the interface";
 
     bossAt = boss->stageCenter + Vec2(0, 1), playerAt = bossAt + Vec2(0, -2);
     hold(1.5f);
-    CameraController::ShakeCamera();
+    ShakeCamera();
     bossAt += Vec2(0, 20);
     EXPECT_LE(hold(1.5f).x, 1) << "the player under the interface";
 }

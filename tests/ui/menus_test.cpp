@@ -1,6 +1,6 @@
 #include "core/combat/health.h"
 #include "core/device_role.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "core/grid_types.h"
 #include "core/language.h"
 #include "core/stats/var_stat.h"
@@ -24,9 +24,11 @@
 #include "engine/ui/widgets/scroll_view.h"
 #include "engine/ui/widgets/slider.h"
 #include "engine/ui/widgets/widget.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
 #include "game/records/game_settings.h"
+#include "game/roster.h"
 #include "game/run/run_data.h"
+#include "game/run_counters.h"
 #include "game/save/game_data_manager.h"
 #include "game/text/text_manager.h"
 #include "input/actions_controller.h"
@@ -58,16 +60,16 @@ using Menu = GameTest;
 TEST_F(Menu, BothPlayersJoinOnceAndAgainAfterTheRunIsReset) {
     playersJoinByThemselves = true;
     for (int run = 0; run < 2; ++run) {
-        GameController::coopOn = true;
+        Roster::coopOn = true;
         EnterScene("DevHub");
         RunFrames(10);
-        ASSERT_EQ(GameController::LivePlayers().size(), 2u);
-        EXPECT_EQ(GameController::ActivePlayer(1)->playerID, 1);
-        EXPECT_TRUE(GameController::ActivePlayer(1)->isStarted);
+        ASSERT_EQ(Roster::LivePlayers().size(), 2u);
+        EXPECT_EQ(Roster::ActivePlayer(1)->playerID, 1);
+        EXPECT_TRUE(Roster::ActivePlayer(1)->isStarted);
         EXPECT_TRUE(CharacterSelectUI::P1CharacterSelectUI->inputDeviceClaimed);
         EnterScene("TitleScreen");
         RunFrames(10);
-        EXPECT_TRUE(GameController::LivePlayers().empty());
+        EXPECT_TRUE(Roster::LivePlayers().empty());
     }
 }
 
@@ -190,7 +192,7 @@ TEST_F(Menu, ANoticeWaitsOutOfSightWhileAMenuIsOpen) {
     } cases[] = {
         {"the options", [&](bool open) { open ? options.Open() : options.Close(); }, 600},
         {"the gear", [](bool open) { GameUI::P1Hud->SetEquipMenuStatus(open); }, 60},
-        {"the hall of records", [&](bool open) { GameController::runHistoryUI->Toggle(open, player.Get()); }, 60},
+        {"the hall of records", [&](bool open) { GameScreens::runHistoryUI->Toggle(open, player.Get()); }, 60},
         {"the dialog box",
          [](bool open) {
              open ? (void)DialogManager::DisplayDialog("ItemMerchant-Fire") : DialogManager::Deactivate(true);
@@ -230,7 +232,7 @@ TEST_F(Menu, TheSelectDialogRunsOnlyItsLatestActionAndLetsTheGameGoOn) {
 TEST_F(Menu, ALostConnectionLeadsToTheTitleEvenFromAFloorSummary) {
     SpawnPlayer();
     LevelSummary::Instance()->Activate("DevHub");
-    GameController::disconnectUI->ShowDisconnect();
+    GameScreens::disconnectUI->ShowDisconnect();
     InputFeed::Touch(0, {10, 10});
     RunFrames(1);
     FinishSceneChange();
@@ -280,7 +282,7 @@ TEST_F(Menu, TheOptionsLabelsReadAsLiveLabels) {
         RunFrames(2);
         int lit = 0, labels = 0;
         for (const Ref<Text>& label : menu.GetAllInChildren<Text>()) {
-            EXPECT_NE(label->color, Globals::uiNotSelectedColor) << label->GetText();
+            EXPECT_NE(label->color, GameNumbers::uiNotSelectedColor) << label->GetText();
             const std::string_view rowsAndTabs[] = {"Game",  "Controls", "Account",
                                                     "Music", "Sounds",   "Invulnerable dash"};
             if (std::ranges::find(rowsAndTabs, label->GetText()) == std::end(rowsAndTabs)) continue;
@@ -354,7 +356,7 @@ TEST_F(Menu, APadsCursorWrapsAndClicksTheButtonUnderIt) {
 
 TEST_F(Menu, ThePadPictureLabelsOnlyButtonsThatDoSomething) {
     Boot();
-    GameController::coopOn = true;
+    Roster::coopOn = true;
     const Ref<SceneObject> overlay = Instantiate("UI/ControllerLayoutUI");
     RunFrames(1);
     EXPECT_TRUE(overlay->Find("Xbox/LT")->IsActive());
@@ -459,9 +461,9 @@ TEST_F(Menu, TheDeathSummaryCountsTheWardensBeaten) {
                 {1, 1, 1, false, "4"}};
     DeathSummaryUI& summary = *DeathSummaryUI::Instance();
     for (const auto& run : runs) {
-        GameController::tierCount = run.tiers;
-        GameController::loopCount = run.loops;
-        GameController::stageCount = run.stage;
+        RunCounters::tierCount = run.tiers;
+        RunCounters::loopCount = run.loops;
+        RunCounters::stageCount = run.stage;
         RunData::lastBossDefeated = run.lastBoss;
         summary.Activate(0.01f);
         RunFrames(90);

@@ -7,7 +7,10 @@
 #include "engine/input/key_code.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
+#include "game/level_route.h"
+#include "game/roster.h"
+#include "game/run_counters.h"
 #include "level/level.h"
 #include "net/battle_server_manager.h"
 #include "services/start/loading_screen.h"
@@ -22,8 +25,8 @@ class ProgressBoard : public GameTest {
 protected:
     void SetUp() override {
         SpawnPlayer();
-        GameController::levelNameList = {"Fire", "Ice", "Earth", "Air", "Lightning"};
-        board = GameController::loadingScreen->gameProgressBoard;
+        LevelRoute::levelNameList = {"Fire", "Ice", "Earth", "Air", "Lightning"};
+        board = GameScreens::loadingScreen->gameProgressBoard;
     }
     Ref<SceneObject> Piece(std::string_view name) const { return board->Find(name); }
     Vec2 Marker(std::string_view path) const { return board->Object().ToLocal(board->Find(path)->Position()); }
@@ -41,7 +44,7 @@ protected:
 };
 
 TEST_F(ProgressBoard, TheFirstFloorHopsFromTheStartAndDimsItOnTheWay) {
-    GameController::stageCount = GameController::tierCount = GameController::loopCount = 0;
+    RunCounters::stageCount = RunCounters::tierCount = RunCounters::loopCount = 0;
     board->Enable();
     EXPECT_EQ(board->Find("P1Piece")->LocalPosition(), Marker("StartCircle"));
     EXPECT_EQ(Dimmer("StartCircle"), GameProgressBoard::defaultColor);
@@ -54,8 +57,8 @@ TEST_F(ProgressBoard, TheFirstFloorHopsFromTheStartAndDimsItOnTheWay) {
 }
 
 TEST_F(ProgressBoard, AfterATiersBossThePieceGoesOnToTheNextTier) {
-    GameController::stageCount = 4;  // Counted past the boss; the board holds it at three.
-    GameController::tierCount = 0;
+    RunCounters::stageCount = 4;  // Counted past the boss; the board holds it at three.
+    RunCounters::tierCount = 0;
     ShowAndHop();
     EXPECT_EQ(Piece("P1Piece")->LocalPosition(), Marker("Ice/Level0"));
     EXPECT_EQ(Dimmer("Fire"), GameProgressBoard::disabledColor);
@@ -64,7 +67,7 @@ TEST_F(ProgressBoard, AfterATiersBossThePieceGoesOnToTheNextTier) {
 
 TEST_F(ProgressBoard, ABossRushShowsOneFloorForEachOfFiveTiers) {
     Level::isBossRushMode = true;
-    GameController::stageCount = GameController::tierCount = 0;
+    RunCounters::stageCount = RunCounters::tierCount = 0;
     board->Enable();
     for (const char* tier : {"Fire", "Ice", "Earth", "Air", "Lightning"}) {
         EXPECT_TRUE(board->Find(tier)->IsActiveSelf());
@@ -76,17 +79,17 @@ TEST_F(ProgressBoard, ABossRushShowsOneFloorForEachOfFiveTiers) {
 }
 
 TEST_F(ProgressBoard, ANewLoopStartsOnTheLastBoss) {
-    GameController::stageCount = GameController::tierCount = 0;
-    GameController::loopCount = 1;
+    RunCounters::stageCount = RunCounters::tierCount = 0;
+    RunCounters::loopCount = 1;
     board->Enable();
     EXPECT_EQ(Piece("P1Piece")->LocalPosition(), Marker("FinalBoss"));
 }
 
 TEST_F(ProgressBoard, TwoPlayersMoveApartAndTheFirstLandsSooner) {
     SpawnPlayer({2, 0});
-    GameController::coopOn = true;
-    GameController::stageCount = 1;
-    GameController::tierCount = 0;
+    Roster::coopOn = true;
+    RunCounters::stageCount = 1;
+    RunCounters::tierCount = 0;
     board->Enable();
     EXPECT_EQ(Piece("P2Piece")->LocalPosition(), Marker("Fire/Level0") + board->coopPieceOffset[1]);
     RunSeconds(0.25f + 1.5f * 0.7f);
@@ -102,22 +105,22 @@ TEST_F(ProgressBoard, TheHostTellsTheGuestTheWholeOrderOfTiers) {
     board->InitializeTierOrders();
     BattleServerManager::State = NETWORKSTATE::NONE;
     // No device is connected here, so the message is read back from what the board kept.
-    EXPECT_EQ(board->SentTierNames(), GameController::levelNameList);
+    EXPECT_EQ(board->SentTierNames(), LevelRoute::levelNameList);
 }
 
 // The older room layer's guest takes its tiers from the host as they come; only a true order of tiers is taken.
 TEST_F(ProgressBoard, ReceivedTiersAreTakenOnlyWhenTheyAreTiers) {
     using Names = std::vector<std::string>;
     EXPECT_TRUE(GameProgressBoard::ApplyReceivedTierNames({"Air", "Ice", "Fire"}));
-    EXPECT_EQ(GameController::levelNameList, (Names{"Air", "Ice", "Fire", "Air", "Lightning"}));
+    EXPECT_EQ(LevelRoute::levelNameList, (Names{"Air", "Ice", "Fire", "Air", "Lightning"}));
     for (const Names& bad : {Names{"Air", "PlayerRoom"}, Names(6, "Fire"), Names{"", "Ice"}, Names{}}) {
         EXPECT_FALSE(GameProgressBoard::ApplyReceivedTierNames(bad));
     }
-    EXPECT_EQ(GameController::levelNameList, (Names{"Air", "Ice", "Fire", "Air", "Lightning"}));
+    EXPECT_EQ(LevelRoute::levelNameList, (Names{"Air", "Ice", "Fire", "Air", "Lightning"}));
 }
 
 TEST_F(ProgressBoard, TheSystemPointerHidesWhenIdleAndComesBackOnAClick) {
-    MouseCursor& cursor = *GameController::mouseCursor;
+    MouseCursor& cursor = *GameScreens::mouseCursor;
     cursor.Toggle(false);
     RunSeconds(10.5f);
     EXPECT_TRUE(cursor.Hidden());

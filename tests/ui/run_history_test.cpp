@@ -15,7 +15,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/text.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
 #include "game/records/game_data.h"
 #include "game/records/game_vars.h"
 #include "game/records/run_history_entry.h"
@@ -39,7 +39,7 @@ class RunHistoryScreen : public GameTest {
 protected:
     void SetUp() override {
         player = SpawnPlayer();
-        history = GameController::runHistoryUI;
+        history = GameScreens::runHistoryUI;
         ActionsController::Instance().currentDeviceClass = DeviceClass::Controller;
     }
     static RunHistoryEntry Record(GameMode mode) {

@@ -15,7 +15,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
 #include "player/outfits/outfit.h"
 #include "player/player.h"
 #include "player/skills/skill_equip_type.h"
@@ -111,7 +111,7 @@ TEST_F(RunHud, UnlockingMarksTheArcanaAndAnnouncesItAndPlacingItClearsTheMark) {
     arc->isUnlocked = arc->signatureUnlocked = false;
     player->HandleSkillUnlock("ShootFireArc", false);
     EXPECT_TRUE(Player::NewSpellManager().HasRecord("ShootFireArc", Optional));
-    EXPECT_EQ(GameController::unlockNotifier->noticeQueue.back().noticeType, UnlockNotifier::NoticeType::Spell);
+    EXPECT_EQ(GameScreens::unlockNotifier->noticeQueue.back().noticeType, UnlockNotifier::NoticeType::Spell);
     player->AssignSkillSlot(4, "ShootFireArc");
     EXPECT_FALSE(Player::NewSpellManager().HasRecord("ShootFireArc"));
 }
@@ -167,7 +167,7 @@ TEST_F(RunHud, ItemNoticesQueueOncePerNameAndFollowEachOther) {
 }
 
 TEST_F(RunHud, UnlockBannersPlayOneAfterAnotherAndASceneChangeDropsThem) {
-    UnlockNotifier& banner = *GameController::unlockNotifier;
+    UnlockNotifier& banner = *GameScreens::unlockNotifier;
     banner.Notify("ShootFireArc", UnlockNotifier::NoticeType::Spell);
     banner.Notify("DamageUp", UnlockNotifier::NoticeType::Relic);
     banner.Notify("CompleteTutorial", UnlockNotifier::NoticeType::Achievement);
@@ -188,14 +188,14 @@ TEST_F(RunHud, UnlockBannersPlayOneAfterAnotherAndASceneChangeDropsThem) {
 // The floor's summary stops the game: a banner that shows as it opens, or after, plays out all the same, and hangs
 // below the summary's title rather than over it.
 TEST_F(RunHud, UnlockBannersOverTheFloorSummaryPlayOutBelowItsTitle) {
-    UnlockNotifier& banner = *GameController::unlockNotifier;
+    UnlockNotifier& banner = *GameScreens::unlockNotifier;
     const auto overTheTitle = [&] {
-        const Rect title = Layout::Of(*GameController::levelSummary->Find("Window/Title")).WorldArea();
+        const Rect title = Layout::Of(*GameScreens::levelSummary->Find("Window/Title")).WorldArea();
         return Layout::Of(*banner.Find("UnlockObject")).WorldArea().Max().y > title.Min().y + 1;
     };
     banner.Notify("DamageUp", UnlockNotifier::NoticeType::Relic);
     RunSeconds(0.6f);
-    GameController::levelSummary->Activate("Hub");
+    GameScreens::levelSummary->Activate("Hub");
     banner.Notify("ShootFireArc", UnlockNotifier::NoticeType::Spell);
     RunFrames(2);
     EXPECT_FALSE(overTheTitle()) << "the banner that was in";
@@ -207,7 +207,7 @@ TEST_F(RunHud, UnlockBannersOverTheFloorSummaryPlayOutBelowItsTitle) {
 }
 
 TEST_F(RunHud, AnOutfitBannerShowsTheFigureInThatOutfitsColours) {
-    UnlockNotifier& banner = *GameController::unlockNotifier;
+    UnlockNotifier& banner = *GameScreens::unlockNotifier;
     const auto& [id, outfit] = *std::next(Outfit::OutfitDict().begin(), 2);
     banner.Notify(id, UnlockNotifier::NoticeType::Outfit);
     RunFrames(2);

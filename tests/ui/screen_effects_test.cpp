@@ -9,7 +9,8 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
 #include "game/camera/camera_controller.h"
-#include "game/game_controller.h"
+#include "game/level_loading.h"
+#include "game/roster.h"
 #include "level/minimap/compass_indicator_type.h"
 #include "net/battle_server_manager.h"
 #include "support/engine_fixture.h"
@@ -25,10 +26,10 @@ TEST_F(ScreenEffects, TheHurtBorderFlashesOnlyOnTheSideOfALocalPlayer) {
     EnterScene("DevHub");
     const auto border = CameraController::cameraHurtEffect;
     const auto flash = [&](bool coop, NETWORKSTATE role, int playerID) {
-        GameController::coopOn = coop;
+        Roster::coopOn = coop;
         BattleServerManager::State = role;
         border->FlashRed(playerID, 0);
-        GameController::coopOn = false;
+        Roster::coopOn = false;
         BattleServerManager::State = NETWORKSTATE::NONE;
         RunFrames(2);
         std::string lit;
@@ -97,7 +98,7 @@ TEST_F(ScreenEffects, TheWhiteFloodEndsInBlackAndASceneChangeClearsIt) {
     RunFrames(180);
     EXPECT_EQ(cover->color.r, 0);
     EXPECT_EQ(cover->color.a, 1);
-    GameController::LoadLevel("DevHub");
+    LoadLevel("DevHub");
     RunFrames(120);
     EXPECT_EQ(cover->color.a, 0);
 }

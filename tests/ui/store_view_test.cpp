@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "core/globals.h"
+#include "core/spawning.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
@@ -10,7 +10,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "game/camera/camera_controller.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "input/actions_controller.h"
 #include "player/player.h"
 #include "relics/stores/store_item.h"
@@ -83,7 +83,7 @@ TEST_F(StoreViewTest, TheWholeStoreClearsTheOnScreenButtonsWhileAShopperIsAtIt) 
     // Up into the open hall: below, the hall's foot would rightly hold the view off the bar.
     player->SetPosition({-6, 8});
     RunSeconds(3);
-    EXPECT_LT(Distance(Camera::Main()->Position(), GameController::GetPlayerPositionAverage()), 0.1f);
+    EXPECT_LT(Distance(Camera::Main()->Position(), Roster::GetPlayerPositionAverage()), 0.1f);
 }
 
 // A portal that stands just below the screen's foot beyond a store's row, on a touch screen. Framing the store, the
@@ -106,7 +106,7 @@ TEST_F(StoreViewTest, AWayBeyondTheStoreStaysOutFromUnderTheInterface) {
     const Vec2 place = player->Position() + Vec2(10, -8);
     ASSERT_FALSE(camera->WayClearAt(place)) << "with the view on the store, the place is clear of the buttons";
 
-    Globals::ChaosInst<Portal>(Portal::Template(), nullptr, place);
+    Spawning::ChaosInst<Portal>(Portal::Template(), nullptr, place);
     RunSeconds(2);
     EXPECT_TRUE(camera->WayClearAt(place));
 }

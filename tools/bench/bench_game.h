@@ -14,6 +14,9 @@
 #include "engine/scene/frame.h"
 #include "engine/scene/template.h"
 #include "game/game_controller.h"
+#include "game/level_loading.h"
+#include "game/roster.h"
+#include "game/run_counters.h"
 #include "level/level.h"
 #include "level/pathfinding/pathfinder.h"
 
@@ -44,18 +47,18 @@ public:
         // So that the next controller of this process starts everything up again.
         GameController::coreDependenciesLoaded = GameController::secondaryDependenciesLoaded = false;
         GameController::effectsPoolsLoaded = false;
-        GameController::activePlayers.clear();
+        Roster::activePlayers.clear();
         std::filesystem::remove_all(savedFiles);
     }
 
     // A first floor of that tier, until its node maps are made and the loading screen has gone.
     LongestFrame GenerateFloor(std::string_view tier = "Fire") const {
-        GameController::stageCount = 0;
+        RunCounters::stageCount = 0;
         Level::resetUsedRooms = true;
         Pathfinder::nodeMapGenerated = false;
-        GameController::LoadLevel(std::string(tier));
+        LoadLevel(std::string(tier));
         LongestFrame longest;
-        while (GameController::IsChangingScene() || !Pathfinder::nodeMapGenerated) longest.Add(TimedFrame());
+        while (IsChangingScene() || !Pathfinder::nodeMapGenerated) longest.Add(TimedFrame());
         return longest;
     }
 

@@ -16,7 +16,7 @@
 #include "core/combat/health.h"
 #include "core/element_table.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/space_queries.h"
 #include "core/stats/var_stat.h"
 #include "core/util/collections.h"
 #include "enemies/enemy.h"
@@ -42,8 +42,8 @@ namespace {
 constexpr int warmUpFrames = 180;
 
 Vec2 FreeSpotNear(Vec2 center) {
-    return Globals::GetSafeLinecastVector(center, Random::Looks().Direction(), Random::Looks().Range(3.0f, 8.0f),
-                                          ChaosCollisions::layerAll);
+    return SpaceQueries::GetSafeLinecastVector(center, Random::Looks().Direction(), Random::Looks().Range(3.0f, 8.0f),
+                                               ChaosCollisions::layerAll);
 }
 
 // Replaces the enemies that have fallen and the shots that have ended, as part of the frame.

@@ -14,7 +14,7 @@
 #include "engine/scene/clock.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "level/grid/tile.h"
 #include "level/grid/tile_grid.h"
 #include "level/level.h"
@@ -38,7 +38,7 @@ public:
                 if (!data.IsDefault()) Add(static_cast<int>(layer), data.tileSetID, data.flipX, data.flipY);
             }
         });
-        for (const Ref<SceneObject>& enemy : GameController::enemies) {
+        for (const Ref<SceneObject>& enemy : Roster::enemies) {
             if (!enemy) continue;
             for (const char letter : enemy->Name()) Add(letter);
             Add(std::bit_cast<int>(enemy->Position().x), std::bit_cast<int>(enemy->Position().y));

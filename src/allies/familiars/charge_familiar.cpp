@@ -28,8 +28,8 @@
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 #include "player/element_boost.h"
 #include "player/player.h"
 
@@ -108,7 +108,7 @@ private:
         if (!owner || owner->IsInState("Dead") || owner->IsInState("Paused")) return false;
         if (!parent->IsWithin(attackFollowRadius) || parent->attackCDStopwatch.IsRunning()) return false;
         const TargetInfo& target = parent->closestTarget =
-            GetClosestTarget(GameController::enemies, parent->parentTransform->Position(), targetingRadius,
+            GetClosestTarget(Roster::enemies, parent->parentTransform->Position(), targetingRadius,
                              {.excludeList = parent->doNotTargetList});
         return target && HasLineOfSight(parent->Position(), target.hurtBoxPosition, targetingRadius,
                                         ChaosCollisions::layerUpperWall);
@@ -157,7 +157,7 @@ private:
         attackTimer.Begin(chargeUpTime + dashTime);
         parent->anim->Play("ChargeUp");
         parent->elemBoostManager->StartEmpowerEffect(parent->element);
-        SoundManager::PlayAudioWithDistance("AirWindup", startVector);
+        Sounds::PlayAudioWithDistance("AirWindup", startVector);
     }
     void Dash() const {
         const float left = Math::Clamp01(attackTimer.Remaining() / dashTime);

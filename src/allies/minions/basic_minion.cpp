@@ -9,8 +9,11 @@
 #include "core/entity/entity_states.h"
 #include "core/entity/target_info.h"
 #include "core/fsm/fsm.h"
+#include "core/game_numbers.h"
+#include "core/geometry.h"
 #include "core/globals.h"
 #include "core/motion/movement.h"
+#include "core/space_queries.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/timer_service.h"
@@ -24,8 +27,8 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 #include "level/pathfinding/pathfinder.h"
 #include "player/player.h"
 
@@ -76,14 +79,14 @@ void BasicMinion::Start() {
     }
     if (isEnemy) BecomeHostile();
     if (attack) attack->SetAttackInfo(skillCategory, skillID, skillLevel, isUltimate);
-    followOffset = Globals::GetCirclePositionVector(16, draws().Range(0, 16)) * followRange;
+    followOffset = Geometry::GetCirclePositionVector(16, draws().Range(0, 16)) * followRange;
     requestPathStopwatch.SetDelay(draws().Range(0.5f, 1.0f));
 }
 
 void BasicMinion::SetAffiliation() {
-    hurtBoxTransform->SetName(std::string(isEnemy ? Globals::enemyHBStr : Globals::allyHBStr));
+    hurtBoxTransform->SetName(std::string(isEnemy ? GameNumbers::enemyHBStr : GameNumbers::allyHBStr));
     hurtBoxTransform->SetLayer(isEnemy ? "Enemy" : "Player");
-    floorContact->SetName(std::string(isEnemy ? Globals::enemyFCStr : Globals::allyFCStr));
+    floorContact->SetName(std::string(isEnemy ? GameNumbers::enemyFCStr : GameNumbers::allyFCStr));
     GroupList().push_back(Object());
 }
 
@@ -99,9 +102,9 @@ ObjectList* BasicMinion::ParentSummonList() const {
     return owner ? &owner->playerSummonsList : nullptr;
 }
 
-ObjectList& BasicMinion::TargetList() const { return isEnemy ? GameController::allies : GameController::enemies; }
+ObjectList& BasicMinion::TargetList() const { return isEnemy ? Roster::allies : Roster::enemies; }
 
-ObjectList& BasicMinion::GroupList() const { return isEnemy ? GameController::enemies : GameController::allies; }
+ObjectList& BasicMinion::GroupList() const { return isEnemy ? Roster::enemies : Roster::allies; }
 
 void BasicMinion::Update() {
     const bool dying = IsInState("Dead") || fsm->QueuedStateName() == "Dead";
@@ -116,7 +119,7 @@ void BasicMinion::PlaySpawnEffect(Vec2 position) { Player::SpawnAllyPortal(posit
 void BasicMinion::PlayMoveAudio() {
     if (moveAudioID.empty() || moveAudioStopwatch.IsRunning()) return;
     moveAudioStopwatch.SetIsRunning(true);
-    SoundManager::PlayWithDistAndSPR(moveAudioID, Position());
+    Sounds::PlayWithDistAndSPR(moveAudioID, Position());
 }
 
 TargetInfo BasicMinion::UpdateTargetInfo() {
@@ -151,8 +154,8 @@ bool BasicMinion::MoveToTargetOrFollowPath(Vec2 start, Vec2 target, float losRan
 bool BasicMinion::HandleTeleportToPlayer(Vec2 position, bool forceMove) {
     if (!forceMove && Distance(Position(), position) <= teleportToPlayerRange) return false;
     PlaySpawnEffect(Position());
-    const Vec2 landing =
-        Globals::GetLinecastVector(position, Randomize(position, 1, teleportDiff, 1, draws()), lineOfSightLayerMask);
+    const Vec2 landing = SpaceQueries::GetLinecastVector(position, Randomize(position, 1, teleportDiff, 1, draws()),
+                                                         lineOfSightLayerMask);
     SetPosition(position);
     rigidbody2D->MoveTo(landing);
     PlaySpawnEffect(landing);

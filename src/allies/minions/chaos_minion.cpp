@@ -11,8 +11,9 @@
 #include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
+#include "core/spawning.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/timer_service.h"
@@ -27,7 +28,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 namespace {
 constexpr Color beamWarningColor{0, 1, 1, 1};
@@ -166,16 +167,16 @@ void ChaosMinion::Start() {
 
 void ChaosMinion::PlaySpawnEffect(Vec2 /*position*/) {
     if (isUltimate) {
-        SoundManager::PlayWithDistAndSPR("ChaosClose", Position());
+        Sounds::PlayWithDistAndSPR("ChaosClose", Position());
         return;
     }
     EmitEffect("ChaosLightningBurst", {5, CorePosition()});
-    SoundManager::PlayWithDistAndSPR("ChaosSummon", Position(), 1);
+    Sounds::PlayWithDistAndSPR("ChaosSummon", Position(), 1);
 }
 
 Ref<LaserBeam> ChaosMinion::CreateLaserBeam(Vec2 position, Vec2 vector) {
-    const auto beam =
-        Globals::ChaosInst<LaserBeam>(LaserBeam::Template(), nullptr, position, Globals::GetRotationQuaternion(vector));
+    const auto beam = Spawning::ChaosInst<LaserBeam>(LaserBeam::Template(), nullptr, position,
+                                                     Geometry::GetRotationQuaternion(vector));
     if (!beam) return nullptr;
     if (beam->attack) beam->attack->SetAttackInfo(skillCategory, skillID, skillLevel, isUltimate);
     beam->warningColor = beamWarningColor;

@@ -8,8 +8,8 @@
 #include "core/entity/target_info.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
 #include "core/pools/pool_manager.h"
+#include "core/spawning.h"
 #include "engine/animation/animator.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
@@ -23,7 +23,7 @@
 #include "engine/scene/scene_object.h"
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 class EarthMinion::EarthMinionAttackState : public State<EarthMinion> {
 public:
@@ -102,7 +102,7 @@ private:
         parent->SetSortingLayer("Actor");
         parent->anim->Play("Land");
         const Vec2 here = parent->Position();
-        if (const auto blast = Globals::ChaosInst<EarthExplosion>(EarthExplosion::Template(), nullptr, here)) {
+        if (const auto blast = Spawning::ChaosInst<EarthExplosion>(EarthExplosion::Template(), nullptr, here)) {
             blast->attackBox->SetAttackInfo(parent->skillCategory, parent->skillID, empDoubleUp ? 2 : 1);
             if (blast->attackCol) blast->attackCol->SetEnabled(true);
             blast->warmUpTime = 0;
@@ -112,7 +112,7 @@ private:
             blast->attackRadius = 2.5f;
             blast->showCastingCircle = false;
         }
-        SoundManager::PlayAudioWithDistance("EarthExplosion", here);
+        Sounds::PlayAudioWithDistance("EarthExplosion", here);
         EmitEffect("FloorCrater", {1, here});
         if (parent->isEmpowered && !empDoubleUp) {
             fsm->ChangeState(name, true);
@@ -166,7 +166,7 @@ void EarthMinion::SetSortingLayer(std::string_view layer) {
 }
 
 void EarthMinion::PlaySpawnEffect(Vec2 position) {
-    SoundManager::PlayAudioWithDistance("BoulderShield", position);
+    Sounds::PlayAudioWithDistance("BoulderShield", position);
     const Vec2 rock = spriteRenderer ? spriteRenderer->Position() : position;
     EmitEffect("RockFormEffect", {10, rock, RockFormEffect::MedSettings});
 }

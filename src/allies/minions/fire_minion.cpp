@@ -9,7 +9,7 @@
 #include "core/entity/target_info.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "engine/animation/animator.h"
 #include "engine/base/vector.h"
 #include "engine/particles/particle_system.h"
@@ -19,7 +19,7 @@
 #include "fx/elements/fire_effects.h"
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 class FireMinion::FireMinionAttackState : public State<FireMinion> {
 public:
@@ -68,7 +68,7 @@ void FireMinion::Start() {
 
 void FireMinion::FireProjectile(Vec2 position, Vec2 direction) {
     const auto bolt = Projectile::CreateProjectile(this, FireMinionProjectile::Template(), position,
-                                                   Globals::GetRotationQuaternion(direction), Object().Parent());
+                                                   Geometry::GetRotationQuaternion(direction), Object().Parent());
     bolt->attackBox->SetAttackInfo(skillCategory, skillID, atkLevel);
     bolt->Aim(direction);
     bolt->flyTime = atkTime;
@@ -79,8 +79,8 @@ void FireMinion::FireProjectile(Vec2 position, Vec2 direction) {
 
 void FireMinion::PlaySpawnEffect(Vec2 position) {
     FlameBurst::CreateBurst(position + Vec2::Up, "", "");
-    SoundManager::PlayAudioWithDistance("FireArcEnd", position);
-    SoundManager::PlayAudioWithDistance("FlameLight", position);
+    Sounds::PlayAudioWithDistance("FireArcEnd", position);
+    Sounds::PlayAudioWithDistance("FlameLight", position);
 }
 
 void FireMinion::DestroyMinion() {
@@ -88,6 +88,6 @@ void FireMinion::DestroyMinion() {
     for (const auto& emitter : GetAllInChildren<ParticleSystem>()) emitter->Stop();
     EmitEffect("SmokeEmitter", {6, head, SmokeEmitter::SmokeSmallOverride});
     FireExplosion::SpawnExplosion(head, 0.15f, 1, 2, 3);
-    SoundManager::PlayAudioWithDistance("CombustionWave", head);
+    Sounds::PlayAudioWithDistance("CombustionWave", head);
     BasicMinion::DestroyMinion();
 }

@@ -11,23 +11,23 @@
 #include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
 #include "core/motion/movement.h"
+#include "core/space_queries.h"
+#include "core/spawning.h"
 #include "core/stats/var_stat.h"
 #include "core/util/shared.h"
 #include "engine/animation/animator.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/particles/particle_system.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "fx/elements/lightning_effects.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 class LightningMinion::LightningMinionAttackState : public State<LightningMinion> {
 public:
@@ -46,8 +46,8 @@ public:
         parent->movement->EndMovement();
         delayTimer.Begin(parent->atkWindTime);
         atkPosition = parent->CorePosition();
-        targetPosition = Globals::GetLinecastVector(atkPosition, atkPosition + targetVector * parent->attackRadius,
-                                                    ChaosCollisions::layerUpperWallAndObst);
+        targetPosition = SpaceQueries::GetLinecastVector(atkPosition, atkPosition + targetVector * parent->attackRadius,
+                                                         ChaosCollisions::layerUpperWallAndObst);
         if (parent->isEnemy) parent->CreateLightningWarning(atkPosition, targetPosition);
     }
     void Update() override {
@@ -56,14 +56,14 @@ public:
             delayTimer.Begin(parent->atkInterval * static_cast<float>(parent->atkCount));
             parent->FireLightningStream(atkPosition, targetPosition);
             parent->anim->Play("Attack", 0);
-            CameraController::ShakeCamera(0.5f);
+            ShakeCamera(0.5f);
         } else if (!std::exchange(run->delayCompleted, true)) {
             delayTimer.Begin(parent->atkExitTime);
             parent->movement->moveVector = -targetVector;
             parent->movement->MoveToMoveVector(parent->movement->dashSpeedStat.CurrentValue());
             EmitEffect("LightningHitEffect", {8, parent->CorePosition()});
             parent->anim->Play("Idle", 0);
-            CameraController::ShakeCamera(0.25f);
+            ShakeCamera(0.25f);
         } else {
             fsm->ChangeState(fsm->defaultStateName);
         }
@@ -95,8 +95,8 @@ public:
         if (parent->lightningEmitter) parent->lightningEmitter->Stop();
         parent->lightningEmitter = nullptr;
         EmitEffect("LightningHitEffect", {10, parent->CorePosition()});
-        SoundManager::PlayAudioWithDistance("LightningBurst", parent->CorePosition(), nullptr,
-                                            SoundManager::standardMaxDistance, -1, Random::Looks().Range(0.7f, 0.8f));
+        Sounds::PlayAudioWithDistance("LightningBurst", parent->CorePosition(), nullptr, Sounds::standardMaxDistance,
+                                      -1, Random::Looks().Range(0.7f, 0.8f));
     }
 };
 
@@ -136,13 +136,12 @@ void LightningMinion::Start() {
 void LightningMinion::PlaySpawnEffect(Vec2 /*position*/) {
     if (!coreTrans) return;
     EmitEffect("LightningHitEffect", {10, coreTrans->Position()});
-    SoundManager::PlayAudioWithDistance("TeleStrike", coreTrans->Position(), nullptr, SoundManager::standardMaxDistance,
-                                        -1, 1.25f);
+    Sounds::PlayAudioWithDistance("TeleStrike", coreTrans->Position(), nullptr, Sounds::standardMaxDistance, -1, 1.25f);
 }
 
 // The enemies' sprite shows the line of its strike for the whole of its wind-up.
 void LightningMinion::CreateLightningWarning(Vec2 start, Vec2 end) const {
-    if (const auto warning = Globals::ChaosInst<LightningWarning>(LightningWarning::Template(), nullptr, start))
+    if (const auto warning = Spawning::ChaosInst<LightningWarning>(LightningWarning::Template(), nullptr, start))
         warning->Init(start, end, atkWindTime);
 }
 

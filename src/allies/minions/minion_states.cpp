@@ -3,12 +3,12 @@
 #include "core/directions.h"
 #include "core/entity/target_info.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
 #include "core/motion/movement.h"
+#include "core/space_queries.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "ui/hud/world_bars.h"
 
 // -- Idle
@@ -45,7 +45,8 @@ void BasicMinion::FollowParentState::Update() {
     const Vec2 owner = parent->parentTrans->Position();
     if (parent->HandleTeleportToPlayer(owner)) return;
 
-    const Vec2 place = Globals::GetLinecastVector(owner, owner + parent->followOffset, parent->lineOfSightLayerMask);
+    const Vec2 place =
+        SpaceQueries::GetLinecastVector(owner, owner + parent->followOffset, parent->lineOfSightLayerMask);
     // Back from a chase it stops farther out.
     const float endRange = 0.75f * (parent->isIdle ? parent->idleDistToParent : parent->maxDistToParent);
     if (!parent->MoveToTargetOrFollowPath(parent->Position(), place, parent->teleportToPlayerRange, endRange, animName))
@@ -89,7 +90,7 @@ void BasicMinion::MinionAttackState::Update() {
     } else if (AnimPlayed(parent->anim, atkAnimExecTime)) {
         swing->attackCompleted = true;
         ExecuteAttack();
-        if (playAudio) SoundManager::PlayAudioWithDistance(attackAudioID, parent->Position());
+        if (playAudio) Sounds::PlayAudioWithDistance(attackAudioID, parent->Position());
     }
 }
 
@@ -116,6 +117,6 @@ void BasicMinion::MinionDeadState::OnEnter() {
 
 void BasicMinion::MinionDeadState::Update() {
     if (!parent->destroyOnDeath || !AnimPlayed(parent->anim)) return;
-    if (!deadAudioID.empty()) SoundManager::PlayWithDistAndSPR(deadAudioID, parent->Position());
+    if (!deadAudioID.empty()) Sounds::PlayWithDistAndSPR(deadAudioID, parent->Position());
     parent->DestroyObject();
 }

@@ -6,7 +6,7 @@
 #include "core/entity/target_info.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/util/shared.h"
 #include "engine/animation/animator.h"
 #include "engine/scene/component.h"
@@ -56,7 +56,7 @@ public:
         if (!parent->attack) return;
         parent->attack->SetAttackInfo(parent->skillCategory, parent->attackSkillID, 1);
         parent->anim->Play("Attack", 0);
-        float turn = Globals::GetRotationVector((target.hurtBoxPosition - parent->HurtBoxPosition()).Normalized()).z;
+        float turn = Geometry::GetRotationVector((target.hurtBoxPosition - parent->HurtBoxPosition()).Normalized()).z;
         if (parent->facingDirection == FacingDirection::Left) turn = -turn;  // The vine's mirroring turns it back.
         parent->attack->Object().SetLocalAngle(turn);
     }

@@ -8,7 +8,7 @@
 #include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/stats/var_stat.h"
@@ -23,8 +23,8 @@
 #include "engine/scene/scene_object.h"
 #include "fx/elements/water_effects.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 class WaterMinion::WaterMinionAttackState : public State<WaterMinion> {
 public:
@@ -51,12 +51,12 @@ private:
         parent->movement->MoveToMoveVector(parent->movement->dashSpeedStat.CurrentValue());
         WaterDropEmitter::EmitCircle(parent->Position(), 1, 8, 0.25f);
         if (const auto splash = PoolManager::GetPoolItem<WaterHitEffect>())
-            splash->EmitSingle({1, atkPosition + direction * 0.15f, {}, Globals::GetRotationVector(direction)});
+            splash->EmitSingle({1, atkPosition + direction * 0.15f, {}, Geometry::GetRotationVector(direction)});
         if (const auto drops = PoolManager::GetPoolItem<WaterDropEmitter>())
             drops->Emit({10, parent->Position(), WaterDropEmitter::LargeWaterExplosionOverride});
-        CameraController::ShakeCamera(0.3f);
-        SoundManager::PlayAudioWithDistance("AquaBeamStart", parent->Position(), nullptr,
-                                            SoundManager::standardMaxDistance, -1, Random::Looks().Range(1.15f, 1.25f));
+        ShakeCamera(0.3f);
+        Sounds::PlayAudioWithDistance("AquaBeamStart", parent->Position(), nullptr, Sounds::standardMaxDistance, -1,
+                                      Random::Looks().Range(1.15f, 1.25f));
     }
 
     Vec2 atkPosition, targetPosition;
@@ -88,7 +88,7 @@ void WaterMinion::Bind(Fields& f) {
 void WaterMinion::PlayDeadEffects() {
     const Vec2 body = spriteRenderer ? spriteRenderer->Position() : Position();
     EmitEffect("WaterExplosion", {1, body});
-    SoundManager::PlayAudioWithDistance("AquaPrisonImpact", body);
+    Sounds::PlayAudioWithDistance("AquaPrisonImpact", body);
 }
 
 void WaterMinion::Start() {
@@ -106,9 +106,9 @@ void WaterMinion::Start() {
 void WaterMinion::ShootProjectiles(Vec2 position, Vec2 direction) {
     const int half = atkCount / 2;
     for (int i = -half; i <= half; ++i) {
-        const Vec2 vector = Globals::GetRotatedCircleVector(static_cast<int>(atkSpread), i, direction);
+        const Vec2 vector = Geometry::GetRotatedCircleVector(static_cast<int>(atkSpread), i, direction);
         const auto bolt = Projectile::CreateProjectile(this, WaterMinionProjectile::Template(), position,
-                                                       Globals::GetRotationQuaternion(vector), Object().Parent());
+                                                       Geometry::GetRotationQuaternion(vector), Object().Parent());
         if (!bolt) continue;
         bolt->parentObject = Object();
         bolt->attackBox->SetAttackInfo(skillCategory, skillID, 1);
@@ -120,6 +120,6 @@ void WaterMinion::ShootProjectiles(Vec2 position, Vec2 direction) {
 
 void WaterMinion::PlaySpawnEffect(Vec2 position) {
     WaterDropEmitter::EmitCircle(position + Vec2::Up, 2, 18, 1);
-    SoundManager::PlayAudioWithDistance("AquaVortex", position + Vec2::Up, nullptr, SoundManager::standardMaxDistance,
-                                        -1, Random::Looks().Range(1.15f, 1.25f));
+    Sounds::PlayAudioWithDistance("AquaVortex", position + Vec2::Up, nullptr, Sounds::standardMaxDistance, -1,
+                                  Random::Looks().Range(1.15f, 1.25f));
 }

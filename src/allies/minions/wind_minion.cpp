@@ -7,7 +7,7 @@
 #include "core/entity/target_info.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/stats/stat_mod.h"
@@ -25,7 +25,7 @@
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "fx/sprites/animated_effects.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 namespace {
 
@@ -41,12 +41,12 @@ public:
     void OnEnter() override {
         const Vec2 toTarget = parent->closestTargetInfo.position - parent->Position();
         targetVector = toTarget.LengthSquared() > 0 ? toTarget.Normalized() : Vec2::Right;
-        offsetVector = Globals::GetPerpendicular(targetVector, parent->draws().Value() < 0.5f);
+        offsetVector = Geometry::GetPerpendicular(targetVector, parent->draws().Value() < 0.5f);
         parent->movement->moveVector = parent->movement->dashVector = targetVector;
         parent->movement->MoveToMoveVector(0.25f * parent->movement->moveSpeedStat.CurrentValue());
         windupTimer.Begin(parent->atkWindupTime);
         SetStriking(false);
-        SoundManager::PlayWithDistAndSPR("WindCircle", parent->Position());
+        Sounds::PlayWithDistAndSPR("WindCircle", parent->Position());
     }
     void FixedUpdate() override {
         if (!run->windupComplete) {
@@ -56,8 +56,8 @@ public:
             if (const auto burst = PoolManager::GetPoolItem<DashAirBurst>())
                 burst->Burst(parent->Position() + along + Vec2::Up, along);
             if (const auto dust = PoolManager::GetPoolItem<DustEmitter>())
-                dust->EmitDirBurst(12, Globals::GetRotationAngle(-along), 12, -1, 0.4f, parent->Position());
-            SoundManager::PlayWithDistAndSPR("StandardSpinSingle", parent->Position());
+                dust->EmitDirBurst(12, Geometry::GetRotationAngle(-along), 12, -1, 0.4f, parent->Position());
+            Sounds::PlayWithDistAndSPR("StandardSpinSingle", parent->Position());
             parent->movement->dashTimer = parent->movement->dashDurationStat.CurrentValue();
             SetStriking(true);
             return;
@@ -132,7 +132,7 @@ void WindMinion::PlaySpawnEffect(Vec2 position) {
                                    .position = position + Vec2::Up,
                                    .overrides = ParticleEffectOverrides::FlipX,
                                    .localEulerAngles = Vec3(0, 0, turn)});
-    SoundManager::PlayWithDistAndSPR("WindHowlShort", position);
+    Sounds::PlayWithDistAndSPR("WindHowlShort", position);
 }
 
 void WindMinion::DestroyMinion() {

@@ -3,7 +3,6 @@
 #include "core/pools/pool_manager.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/particles/particle_system.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/routine.h"
 #include "fx/markers/emote_emitter.h"

@@ -14,7 +14,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(BossNpc);
 
@@ -85,5 +85,5 @@ void BossNpc::Unfortify() {
                {.particleCount = 15, .position = at + Vec2(0, 2), .overrides = IceBoss::unfortifyEffectOverrides});
     EmitEffect("IcicleBreakEffect",
                {.particleCount = 12, .position = at + Vec2(0, 3.5f), .overrides = IceBoss::unfortifyEffectOverrides});
-    SoundManager::PlayAudioWithDistance("Shatter", at, nullptr, 24, 0.5f);
+    Sounds::PlayAudioWithDistance("Shatter", at, nullptr, 24, 0.5f);
 }

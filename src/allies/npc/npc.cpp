@@ -1,14 +1,12 @@
 #include "allies/npc/npc.h"
 
 #include "core/entity/entity.h"
-#include "core/globals.h"
 #include "core/pools/pool_manager.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/particles/particle_system.h"
 #include "engine/particles/particle_values.h"
 #include "engine/physics/collider.h"
 #include "engine/render/sprite.h"
@@ -20,8 +18,9 @@
 #include "fx/markers/emote_emitter.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/game_controller.h"
+#include "game/level_loading.h"
 #include "game/records/game_data.h"
+#include "game/roster.h"
 #include "game/save/game_data_manager.h"
 #include "game/text/text_manager.h"
 #include "input/layout_editor.h"
@@ -256,7 +255,7 @@ bool Npc::IsBoundPlayerFloorContact(Collider& other) const {
 }
 
 bool Npc::EnemiesNear() const {
-    return !ignoreEnemiesInRange && Entity::AnyTargetInRange(GameController::enemies, Position(), enemyDetectionRange);
+    return !ignoreEnemiesInRange && Entity::AnyTargetInRange(Roster::enemies, Position(), enemyDetectionRange);
 }
 
 void Npc::BindPlayer(Player* newPlayer) { player = newPlayer; }
@@ -322,7 +321,7 @@ void Npc::OnDisable() {
     HideName();
     // A character that goes away in the middle of a talk lets its player go; a scene change frees everyone anyway.
     const bool talking = player && isSpeaking && DialogManager::currentDialogID == myDialogID;
-    if (talking && !GameController::IsChangingScene()) Exiting();
+    if (talking && !IsChangingScene()) Exiting();
 }
 
 // -- The prompt, the name plate and the face

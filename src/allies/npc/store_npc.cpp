@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/physics/collider.h"
@@ -48,7 +48,7 @@ void StoreNPC::Update() {
 }
 
 Player* StoreNPC::ShopperOf(Collider& other) {
-    if (other.Object().Name() != Globals::allyHBStr || other.Object().Tag() != "Player") return nullptr;
+    if (other.Object().Name() != GameNumbers::allyHBStr || other.Object().Tag() != "Player") return nullptr;
     const Ref<SceneObject> owner = other.Object().Parent();
     return owner ? owner->Get<Player>().Get() : nullptr;
 }

@@ -6,6 +6,7 @@
 #include "core/combat/attack.h"
 #include "core/entity/entity.h"
 #include "core/entity/target_info.h"
+#include "core/geometry.h"
 #include "core/globals.h"
 #include "core/motion/movement.h"
 #include "core/timers/stopwatch.h"
@@ -20,8 +21,8 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(PhantomArcher);
 
@@ -127,7 +128,7 @@ void PhantomArcher::Update() {
 
 bool PhantomArcher::FindTarget() {
     targetList =
-        GetAllTargetsInRange(GameController::enemies, Position(), 12,
+        GetAllTargetsInRange(Roster::enemies, Position(), 12,
                              PhantomFX::OwnerFilter(playerSummonsList, parentEnt ? &parentEnt->Object() : nullptr,
                                                     ChaosCollisions::layerUpperWallAndObst));
     targetInfo = PhantomFX::RandomPick(targetList, draws());
@@ -145,7 +146,7 @@ void PhantomArcher::AimTowardsTarget(bool useTimer) {
     SetXScale();
     const Vec2 toTarget = target - arrowSpawn->Position();
     if (toTarget.Length() > 1e-5f) aimVector = toTarget.Normalized();
-    roteVector = Globals::GetRotationVector(aimVector);
+    roteVector = Geometry::GetRotationVector(aimVector);
     // The arm is drawn pointing right, and mirrors with the archer.
     armVector = roteVector;
     if (!isFacingRight) armVector.z = -armVector.z;
@@ -158,8 +159,8 @@ void PhantomArcher::AimTowardsTarget(bool useTimer) {
 }
 
 Ref<Projectile> PhantomArcher::CreateProjectile(Vec2 position, Vec2 vector, int level, bool release) {
-    const auto arrow =
-        Projectile::CreateProjectile(parentEnt.Get(), ProjTemplate(), position, Globals::GetRotationQuaternion(vector));
+    const auto arrow = Projectile::CreateProjectile(parentEnt.Get(), ProjTemplate(), position,
+                                                    Geometry::GetRotationQuaternion(vector));
     if (!arrow) return nullptr;
     if (arrow->attackBox) arrow->attackBox->SetAttackInfo(skillCategory, skillID, level);
     arrow->Show();
@@ -173,16 +174,16 @@ Ref<Projectile> PhantomArcher::CreateProjectile(Vec2 position, Vec2 vector, int 
 void PhantomArcher::CreateSpreadShot() {
     const Vec2 from = arrowSpawn->Position() - aimVector * 0.5f;
     for (int step = -2; step <= 2; ++step)
-        CreateProjectile(from, Globals::GetRotatedCircleVector(24, step, aimVector), skillLv, true);
+        CreateProjectile(from, Geometry::GetRotatedCircleVector(24, step, aimVector), skillLv, true);
 }
 
 void PhantomArcher::ReleaseProjectile(Projectile& projectile, Vec2 vector, bool endOnHit) const {
-    projectile.Object().SetRotation(Globals::GetRotationQuaternion(vector));
+    projectile.Object().SetRotation(Geometry::GetRotationQuaternion(vector));
     projectile.moveVector = vector;
     if (projectile.attackBox) projectile.attackBox->knockbackOverwriteVector = vector;
     projectile.SetArmed(true);
-    SoundManager::PlayAudioWithDistance("ArcherAttackRelease", Position());
-    SoundManager::PlayAudioWithDistance("ArcherArrow", Position());
+    Sounds::PlayAudioWithDistance("ArcherAttackRelease", Position());
+    Sounds::PlayAudioWithDistance("ArcherArrow", Position());
     projectile.moveSpeed = arrowSpeed;
     projectile.flyTime = arrowFlyTime;
     projectile.RefreshFlightTime();

@@ -12,7 +12,7 @@
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "fx/sprites/animated_effects.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 namespace PhantomFX {
 
@@ -26,8 +26,8 @@ void Portal(Vec2 position, std::string_view clip, float normalizedTime, float an
 }
 
 void Crackle(Vec2 position, float volume) {
-    SoundManager::PlayAudioWithDistance("ChaosLightningCrackle", position, nullptr, SoundManager::standardMaxDistance,
-                                        volume, SoundManager::StandardPitchRange());
+    Sounds::PlayAudioWithDistance("ChaosLightningCrackle", position, nullptr, Sounds::standardMaxDistance, volume,
+                                  Sounds::StandardPitchRange());
 }
 
 void Arrive(Vec2 position, int sparks, int burst) {
@@ -39,8 +39,8 @@ void Arrive(Vec2 position, int sparks, int burst) {
 void Depart(Vec2 position, int chargeParticles, float portalAngle) {
     EmitEffect("ChaosChargeEffect", {chargeParticles, position, ParticleEffectOverrides::StartLifeTime0p25});
     Portal(position, "Depart", 0, portalAngle);
-    SoundManager::PlayAudioWithDistance("EnemyDead", position, nullptr, SoundManager::standardMaxDistance, -1,
-                                        Random::Looks().Range(1.1f, 1.2f));
+    Sounds::PlayAudioWithDistance("EnemyDead", position, nullptr, Sounds::standardMaxDistance, -1,
+                                  Random::Looks().Range(1.1f, 1.2f));
 }
 
 void Vanish(Vec2 position) {
@@ -48,8 +48,8 @@ void Vanish(Vec2 position) {
     EmitEffect("ChaosChargeEffect", {1, position, ParticleEffectOverrides::StartLifeTime0p25});
     Portal(position, "Depart", 0.3f);
     Crackle(position, 0.2f);
-    SoundManager::PlayAudioWithDistance("EnemyDead", position, nullptr, SoundManager::standardMaxDistance, 0.2f,
-                                        Random::Looks().Range(1.1f, 1.2f));
+    Sounds::PlayAudioWithDistance("EnemyDead", position, nullptr, Sounds::standardMaxDistance, 0.2f,
+                                  Random::Looks().Range(1.1f, 1.2f));
 }
 
 TargetFilter OwnerFilter(const ObjectList* summons, const SceneObject* owner, LayerMask sight) {

@@ -18,8 +18,8 @@
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "fx/sprites/animated_effects.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(PhantomKnight);
 
@@ -98,7 +98,7 @@ void PhantomKnight::Update() {
         frameSkipped = false;
         if (const auto puff = PoolManager::GetPoolItem<DashAirBurst>())
             puff->Burst(BodyPos(), (targetEntity->Position() - Position()).Normalized());
-        SoundManager::PlayWithDistAndSPR("StandardDash", Position());
+        Sounds::PlayWithDistAndSPR("StandardDash", Position());
         return;
     }
     if (!targetEntity) {
@@ -145,7 +145,7 @@ void PhantomKnight::AcquireTarget() {
     if (targetEntity) return;
     const Vec2 from = parentObj ? parentObj->Position() : Position();
     targetEntity = GetClosestTarget(
-                       GameController::enemies, from, targetRange,
+                       Roster::enemies, from, targetRange,
                        PhantomFX::OwnerFilter(playerSummonsList, parentObj.Get(), ChaosCollisions::layerAllWallAndObst))
                        .entity;
 }

@@ -9,6 +9,7 @@
 #include "core/entity/target_info.h"
 #include "core/globals.h"
 #include "core/pools/pool_manager.h"
+#include "core/spawning.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
 #include "engine/base/random.h"
@@ -17,8 +18,8 @@
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/dust_emitter.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(PhantomLancer);
 
@@ -66,8 +67,8 @@ void PhantomLancer::Update() {
         currentPosition = Position();
         if (const auto dust = PoolManager::GetPoolItem<DustEmitter>())
             dust->EmitCircle(50, 0.25f, -1, -1, currentPosition);
-        SoundManager::PlayAudioWithDistance("StandardJump", currentPosition, nullptr, SoundManager::standardMaxDistance,
-                                            -1, Random::Looks().Range(0.9f, 1.1f));
+        Sounds::PlayAudioWithDistance("StandardJump", currentPosition, nullptr, Sounds::standardMaxDistance, -1,
+                                      Random::Looks().Range(0.9f, 1.1f));
         return;
     }
     if (jumpCompleted) {
@@ -79,7 +80,7 @@ void PhantomLancer::Update() {
 
 bool PhantomLancer::FindTarget() {
     targetList = GetAllTargetsInRange(
-        GameController::enemies, Position(), targetRange,
+        Roster::enemies, Position(), targetRange,
         PhantomFX::OwnerFilter(playerSummonsList, parentObj.Get(), ChaosCollisions::layerAllWallAndObst));
     // Only its first search reaches this far.
     targetRange = 8;
@@ -110,7 +111,7 @@ void PhantomLancer::OnLanding() {
 }
 
 void PhantomLancer::CreatePillar() const {
-    const auto pillar = Globals::ChaosInst<ChaosPillar>(ChaosPillar::Template(), nullptr, Position() + Vec2(0, 0.25f));
+    const auto pillar = Spawning::ChaosInst<ChaosPillar>(ChaosPillar::Template(), nullptr, Position() + Vec2(0, 0.25f));
     if (!pillar) return;
     if (pillar->attack) pillar->attack->SetAttackInfo(skillCategory, skillID, 1);
     pillar->maxHitCount = 1;
@@ -121,7 +122,7 @@ void PhantomLancer::CreatePillar() const {
 }
 
 void PhantomLancer::CreateCircle() const {
-    const auto storm = Globals::ChaosInst<ChaosCircle>(ChaosCircle::Template(), nullptr, Position() + Vec2(0, 0.5f));
+    const auto storm = Spawning::ChaosInst<ChaosCircle>(ChaosCircle::Template(), nullptr, Position() + Vec2(0, 0.5f));
     if (!storm) return;
     if (storm->attack) storm->attack->SetAttackInfo(skillCategory, skillID, 2);
     storm->finalAttackLevel = 3;

@@ -5,7 +5,9 @@
 #include "core/combat/attack.h"
 #include "core/directions.h"
 #include "core/entity/entity.h"
+#include "core/geometry.h"
 #include "core/globals.h"
+#include "core/spawning.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
 #include "engine/base/ref.h"
@@ -15,7 +17,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/template.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(PhantomMage);
 
@@ -26,7 +28,7 @@ constexpr int fireballPalette = 3;
 
 Ref<PhantomMage> PhantomMage::Create(Entity* owner, float x, float y, float vectorX, float vectorY,
                                      std::string_view category, std::string_view id, bool forceFlip, bool flip) {
-    const auto mage = Globals::ChaosInst<PhantomMage>(Template(), nullptr, Vec2(x, y));
+    const auto mage = Spawning::ChaosInst<PhantomMage>(Template(), nullptr, Vec2(x, y));
     if (!mage) return nullptr;
     mage->parentEntity = owner;
     mage->atkVec = Vec2(vectorX, vectorY);
@@ -75,7 +77,7 @@ void PhantomMage::Update() {
         switch (maxAtkCount) {
             case 3:
                 for (const int step : {-2, -1, 0, 1, 2})
-                    CreateFireball(currentPos.x, currentPos.y, Globals::GetRotatedCircleVector(15, step, atkVec));
+                    CreateFireball(currentPos.x, currentPos.y, Geometry::GetRotatedCircleVector(15, step, atkVec));
                 break;
             case 2:
                 for (const int halfSteps : {12, 14, 16, 18}) {
@@ -85,10 +87,10 @@ void PhantomMage::Update() {
                 break;
             default:
                 for (const int step : {-1, 0, 1})
-                    CreateFireball(currentPos.x, currentPos.y, Globals::GetRotatedCircleVector(15, step, atkVec));
+                    CreateFireball(currentPos.x, currentPos.y, Geometry::GetRotatedCircleVector(15, step, atkVec));
                 break;
         }
-        SoundManager::PlayAudioWithDistance("MageFireballRelease", currentPos);
+        Sounds::PlayAudioWithDistance("MageFireballRelease", currentPos);
         delayStopwatchID = TimerService::Begin(0.15f);
         return;
     }
@@ -108,7 +110,7 @@ void PhantomMage::Update() {
 
 void PhantomMage::CreateFireball(float x, float y, Vec2 vector) {
     currentEF = Projectile::CreateProjectile<EnemyFireball>(parentEntity.Get(), ProjTemplate(), Vec2(x, y) + vector,
-                                                            Globals::GetRotationQuaternion(vector));
+                                                            Geometry::GetRotationQuaternion(vector));
     if (!currentEF) return;
     EnemyFireball& ball = *currentEF;
     if (ball.attackBox) {

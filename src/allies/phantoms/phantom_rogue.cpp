@@ -3,8 +3,11 @@
 #include "core/collisions.h"
 #include "core/combat/attack.h"
 #include "core/entity/entity.h"
+#include "core/geometry.h"
 #include "core/globals.h"
 #include "core/motion/movement.h"
+#include "core/space_queries.h"
+#include "core/spawning.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
@@ -18,7 +21,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(PhantomRogue);
 
@@ -30,8 +33,8 @@ constexpr float passSpeed = 27, hopSpeed = 10, hopDuration = 0.2f;
 Ref<PhantomRogue> PhantomRogue::Create(float x, float y, float vectorX, float vectorY, std::string_view category,
                                        std::string_view id) {
     const Vec2 vector(vectorX, vectorY);
-    const Vec2 spot = Globals::GetSafeLinecastVector({x, y}, vector, 0.75f, ChaosCollisions::layerAllWallAndObst);
-    const auto rogue = Globals::ChaosInst<PhantomRogue>(Template(), nullptr, spot);
+    const Vec2 spot = SpaceQueries::GetSafeLinecastVector({x, y}, vector, 0.75f, ChaosCollisions::layerAllWallAndObst);
+    const auto rogue = Spawning::ChaosInst<PhantomRogue>(Template(), nullptr, spot);
     if (!rogue) return nullptr;
     rogue->initDashVec = vector;
     rogue->skillCategory = category;
@@ -61,8 +64,8 @@ void PhantomRogue::Start() {
     if (spriteRenderer) Globals::SetOutlineColor(spriteRenderer.Get(), PhantomFX::outline);
     currentPos = BodyPosition();
     PhantomFX::Arrive(currentPos, 2, 0);
-    SoundManager::PlayAudioWithDistance("StandardDash", currentPos, nullptr, SoundManager::standardMaxDistance, -1,
-                                        Random::Looks().Range(0.9f, 1.1f));
+    Sounds::PlayAudioWithDistance("StandardDash", currentPos, nullptr, Sounds::standardMaxDistance, -1,
+                                  Random::Looks().Range(0.9f, 1.1f));
 }
 
 void PhantomRogue::StartDash(Vec2 vector, bool reverse) {
@@ -139,13 +142,13 @@ void PhantomRogue::Update() {
         if (anim) anim->Play("Attack", 0.4f);
         if (atkBox) {
             atkBox->knockbackOverwriteVector = atkVector;
-            roteVector = Globals::GetRotationVector(atkVector);
+            roteVector = Geometry::GetRotationVector(atkVector);
             if (!isFacingRight) roteVector.z = -roteVector.z;
             atkBox->Object().SetLocalAngle(roteVector.z);
         }
         delayStopwatchID = TimerService::Begin(0.1f);
-        SoundManager::PlayAudioWithDistance("RogueAttack", Position(), nullptr, SoundManager::standardMaxDistance, -1,
-                                            Random::Looks().Range(1.0f, 1.1f));
+        Sounds::PlayAudioWithDistance("RogueAttack", Position(), nullptr, Sounds::standardMaxDistance, -1,
+                                      Random::Looks().Range(1.0f, 1.1f));
     } else if (!atkCompleted) {
         // The second strike comes at the next frame, harder.
         atkStarted = false;

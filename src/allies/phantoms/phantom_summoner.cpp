@@ -4,8 +4,11 @@
 #include "core/combat/attack.h"
 #include "core/entity/entity.h"
 #include "core/entity/target_info.h"
+#include "core/geometry.h"
 #include "core/globals.h"
 #include "core/motion/movement.h"
+#include "core/space_queries.h"
+#include "core/spawning.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
 #include "engine/base/math.h"
@@ -19,8 +22,8 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/emitters.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(PhantomSummoner);
 REGISTER_COMPONENT(PhantomOrb);
@@ -82,8 +85,8 @@ void PhantomSummoner::Update() {
 }
 
 void PhantomSummoner::CreateOrb(float x, float y, Vec2 vector) {
-    const Vec2 spot = Globals::GetSafeLinecastVector({x, y}, vector, 1.5f, ChaosCollisions::layerAllWallAndObst);
-    const auto orb = Globals::ChaosInst<PhantomOrb>(PhantomOrb::Template(), nullptr, spot);
+    const Vec2 spot = SpaceQueries::GetSafeLinecastVector({x, y}, vector, 1.5f, ChaosCollisions::layerAllWallAndObst);
+    const auto orb = Spawning::ChaosInst<PhantomOrb>(PhantomOrb::Template(), nullptr, spot);
     if (!orb) return;
     orb->parentObj = parentEnt ? &parentEnt->Object() : nullptr;
     orb->playerSummonsList = playerSummonsList;
@@ -143,8 +146,8 @@ void PhantomOrb::Start() {
     originAngle = spriteRenderer ? spriteRenderer->Object().LocalAngle() : 0;
     currentPos = BodyPosition();
     ChaosBurst::Spawn(currentPos, 5);
-    SoundManager::PlayAudioWithDistance("ChaosFormShort", currentPos, nullptr, SoundManager::standardMaxDistance, -1,
-                                        Random::Looks().Range(0.9f, 1.1f));
+    Sounds::PlayAudioWithDistance("ChaosFormShort", currentPos, nullptr, Sounds::standardMaxDistance, -1,
+                                  Random::Looks().Range(0.9f, 1.1f));
     if (spriteRenderer) Globals::SetOutlineColor(spriteRenderer.Get(), PhantomFX::outline);
     lifeStopwatchID = TimerService::Begin(orbLifeTime);
 }
@@ -171,8 +174,8 @@ void PhantomOrb::Update() {
     if (roteCompleted && !atkStarted) {
         atkStarted = true;
         if (attack && attack->collider) attack->collider->SetEnabled(true);
-        SoundManager::PlayAudioWithDistance("ChaosFormShort", BodyPosition(), nullptr,
-                                            SoundManager::standardMaxDistance, -1, Random::Looks().Range(0.9f, 1.1f));
+        Sounds::PlayAudioWithDistance("ChaosFormShort", BodyPosition(), nullptr, Sounds::standardMaxDistance, -1,
+                                      Random::Looks().Range(0.9f, 1.1f));
     }
 }
 
@@ -200,15 +203,15 @@ void PhantomOrb::Attack(bool endAfterwards) {
     }
     if (attack) attack->knockbackOverwriteVector = atkVector;
     originAngle = spriteRenderer ? spriteRenderer->Object().LocalAngle() : 0;
-    targetAngle = Globals::GetRotationAngle(atkVector);
+    targetAngle = Geometry::GetRotationAngle(atkVector);
     windupStopwatchID = TimerService::Begin(draws().Range(0.15f, 0.25f));
-    SoundManager::PlayAudioWithDistance("LaserOrbWindup", BodyPosition(), nullptr, SoundManager::standardMaxDistance,
-                                        0.1f, SoundManager::StandardPitchRange());
+    Sounds::PlayAudioWithDistance("LaserOrbWindup", BodyPosition(), nullptr, Sounds::standardMaxDistance, 0.1f,
+                                  Sounds::StandardPitchRange());
 }
 
 bool PhantomOrb::FindTarget() {
     targetList = GetAllTargetsInRange(
-        GameController::enemies, Position(), 9,
+        Roster::enemies, Position(), 9,
         PhantomFX::OwnerFilter(playerSummonsList, parentObj.Get(), ChaosCollisions::layerAllWallAndObst));
     targetInfo = PhantomFX::RandomPick(targetList, draws());
     if (!targetInfo) return false;
@@ -223,7 +226,7 @@ void PhantomOrb::DestroyOrb() {
     ChaosBurst::Spawn(currentPos, 5);
     PhantomFX::Sparks(currentPos, 3);
     PhantomFX::Crackle(currentPos);
-    SoundManager::PlayAudioWithDistance("TornadoEnd", currentPos, nullptr, SoundManager::standardMaxDistance, 0.15f,
-                                        Random::Looks().Range(1.1f, 1.2f));
+    Sounds::PlayAudioWithDistance("TornadoEnd", currentPos, nullptr, Sounds::standardMaxDistance, 0.15f,
+                                  Random::Looks().Range(1.1f, 1.2f));
     DestroyObject();
 }

@@ -10,8 +10,8 @@
 #include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
 #include "core/pools/pool_manager.h"
+#include "core/space_queries.h"
 #include "core/util/collections.h"
 #include "core/util/shared.h"
 #include "engine/animation/animator.h"
@@ -27,9 +27,9 @@
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(ChessPiece);
 
@@ -54,7 +54,7 @@ public:
         parent->anim->Play("Spawn", 0);
         EmitRubble(false, parent->debrisType,
                    {15, parent->Position(), RockDebrisEmitter::SmallCircleExplosionOverride});
-        CameraController::ShakeCamera(1, true);
+        ShakeCamera(1, true);
     }
     void Update() override {
         if (std::exchange(run->firstFrame, false)) return;
@@ -84,8 +84,8 @@ public:
         parent->anim->Play("Idle", 0);
         parent->attack->ChangeAttackInfoLevel(2);
         parent->thrownItem->ThrowToTargetVector(parent->landingPosition);
-        SoundManager::PlayWithDistAndSPR("StandardJump", parent->Position());
-        landingIsSafe = Globals::CheckCircle(parent->landingPosition, 0.125f, ChaosCollisions::layerPit);
+        Sounds::PlayWithDistAndSPR("StandardJump", parent->Position());
+        landingIsSafe = SpaceQueries::CheckCircle(parent->landingPosition, 0.125f, ChaosCollisions::layerPit);
         parent->facingDirection = parent->endRight ? FacingDirection::Right : FacingDirection::Left;
     }
     void Update() override {
@@ -105,11 +105,11 @@ public:
             return;
         }
         const Vec2 here = parent->Position();
-        CameraController::ShakeCamera(1, true);
+        ShakeCamera(1, true);
         delayTimer.Begin(parent->jumpDelay);
         if (const auto dust = PoolManager::GetPoolItem<DustEmitter>())
             dust->EmitCircle(40, 0.25f, -1, -1, here + Vec2(0, -0.25f));
-        SoundManager::PlayWithDistAndSPR("RockExplode", here);
+        Sounds::PlayWithDistAndSPR("RockExplode", here);
         if (!parent->empoweredJump) return;
         const auto burst = EarthBurst::CreateBurst(here, parent->skillCategory, parent->attack->atkInfo->skillID, 3, 2);
         if (burst) burst->skipParticleEmit = true;
@@ -134,7 +134,7 @@ public:
     using State::State;
 
     void OnEnter() override {
-        AddUnique(GameController::allies, &parent->Object());
+        AddUnique(Roster::allies, &parent->Object());
         if (!parent->isEmpowered) {
             delayTimer.Begin(parent->destroyDelay);
         } else if (!std::exchange(parent->empoweredJump, !parent->empoweredJump)) {
@@ -148,7 +148,7 @@ public:
     void Update() override {
         if (waitsForever || !delayTimer.Done()) return;
         if (parent->empoweredJump) return fsm->ChangeState("Jump");
-        SoundManager::PlayWithDistAndSPR("RockExplode", parent->Position());
+        Sounds::PlayWithDistAndSPR("RockExplode", parent->Position());
         parent->Object().Destroy();
     }
 
@@ -201,7 +201,7 @@ void ChessPiece::ToggleColliders(bool status) {
 }
 
 void ChessPiece::OnDestroy() {
-    RemoveFirst(GameController::allies, &Object());
+    RemoveFirst(Roster::allies, &Object());
     const Vec2 here = Position();
     const auto slow = RockDebrisEmitter::SmallCircleSlowExplosionOverride;
     EmitRubble(false, debrisType, {3, here + Vec2(0, 1.125f), slow});

@@ -22,8 +22,8 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "ui/hud/world_bars.h"
 
@@ -64,7 +64,7 @@ public:
             parent->movement->dashInitiated = false;
         }
         PlayDirectional(parent->anim.Get(), "Dash", parent->facingDirection);
-        SoundManager::PlayAudioWithDistance("StandardDash", parent->Position());
+        Sounds::PlayAudioWithDistance("StandardDash", parent->Position());
     }
 
     void FixedUpdate() override {
@@ -112,7 +112,7 @@ void DecoyDash::InitFSM() {
 
 void DecoyDash::Start() {
     Entity::Start();
-    AddUnique(GameController::allies, &Object());
+    AddUnique(Roster::allies, &Object());
     if (parentPlayer) AddUnique(parentPlayer->playerSummonsList, &Object());
     if (sprite) sprite->GetMaterial().paletteIndex = paletteIndex;
     durationBar = Instantiate<CastBar>(CastBar::Template(), {.position = Position(), .parent = Object().Parent()});
@@ -138,7 +138,7 @@ void DecoyDash::FixedUpdate() {
 }
 
 void DecoyDash::DestroyDecoy() {
-    RemoveFirst(GameController::allies, &Object());
+    RemoveFirst(Roster::allies, &Object());
     if (parentPlayer) RemoveFirst(parentPlayer->playerSummonsList, &Object());
     if (durationBar) durationBar->DestroyObject();
     DestroyObject();

@@ -10,7 +10,7 @@
 #include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "core/timers/timer_service.h"
 #include "core/util/collections.h"
 #include "core/util/shared.h"
@@ -25,8 +25,8 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "ui/hud/world_bars.h"
 
@@ -43,7 +43,7 @@ public:
 
     void OnEnter() override {
         parent->anim->Play("Spawn", 0);
-        if (!parent->isEnemy) SoundManager::PlayAudioWithDistance("Thud", parent->Position(), nullptr, soundRange);
+        if (!parent->isEnemy) Sounds::PlayAudioWithDistance("Thud", parent->Position(), nullptr, soundRange);
     }
     void Update() override {
         if (AnimPlayed(parent->anim)) fsm->ChangeState("Idle");
@@ -116,7 +116,7 @@ private:
         bolt->moveVector = shootVector;
         bolt->attackBox->SetAttackInfo(parent->skillCategory, parent->skillID, 1);
         parent->anim->Play("Attack", 0);
-        SoundManager::PlayAudioWithDistance("LaserBolt", parent->Position(), nullptr, soundRange);
+        Sounds::PlayAudioWithDistance("LaserBolt", parent->Position(), nullptr, soundRange);
     }
 
     Vec2 shootVector;
@@ -186,31 +186,31 @@ void Turret::Start() {
     if (!isEnemy) lifeTimeStopwatchID = TimerService::Begin(curTurretProp.lifeTime);
 }
 
-ObjectList& Turret::OwnList() const { return isEnemy ? GameController::enemies : GameController::allies; }
+ObjectList& Turret::OwnList() const { return isEnemy ? Roster::enemies : Roster::allies; }
 
 void Turret::InitAlignment() {
     const size_t side = isEnemy ? 0 : 1;
     if (side < turretProperties.size()) curTurretProp = turretProperties[side];
     if (isEnemy) {
-        hurtBox->SetName(std::string(Globals::enemyHBStr));
-        if (floorContact) floorContact->SetName(std::string(Globals::enemyFCStr));
+        hurtBox->SetName(std::string(GameNumbers::enemyHBStr));
+        if (floorContact) floorContact->SetName(std::string(GameNumbers::enemyFCStr));
         for (SceneObject* object : {hurtBox.Get(), &Object()}) {
             object->SetTag("Untagged");
             object->SetLayer("Enemy");
         }
         Enemy::AddEnemy(&Object());
-        RemoveFirst(GameController::allies, &Object());
+        RemoveFirst(Roster::allies, &Object());
         skillCategory = Enemy::globalEnemySkillCategory;
         skillID = "LaserBolt";
     } else {
-        hurtBox->SetName(std::string(Globals::allyHBStr));
-        if (floorContact) floorContact->SetName(std::string(Globals::allyFCStr));
+        hurtBox->SetName(std::string(GameNumbers::allyHBStr));
+        if (floorContact) floorContact->SetName(std::string(GameNumbers::allyFCStr));
         for (SceneObject* object : {hurtBox.Get(), &Object()}) {
             object->SetTag("Ally");
             object->SetLayer("Default");
         }
-        AddUnique(GameController::allies, &Object());
-        RemoveFirst(GameController::enemies, &Object());
+        AddUnique(Roster::allies, &Object());
+        RemoveFirst(Roster::enemies, &Object());
         durationBar = Instantiate<CastBar>(CastBar::Template(), {.position = Position()});
         durationBar->parentTrans = Object();
         durationBar->SetBarDimensions(0.44f, 0.56f, 0.45f, 0.46f);
@@ -228,7 +228,7 @@ void Turret::Update() {
 // again after ruling one out would gather the extra targets of versus mode anew, and pick the unseen one forever.
 void Turret::TrackClosestTarget() {
     const ObjectList* exclusions = !isEnemy && parentPlayer ? &parentPlayer->playerSummonsList : nullptr;
-    const ObjectList& candidates = isEnemy ? GameController::allies : GameController::enemies;
+    const ObjectList& candidates = isEnemy ? Roster::allies : Roster::enemies;
     const float range = curTurretProp.attackRange;
     const ObjectList inRange = GetAllTargetsInRange(candidates, Position(), range, {.excludeList = exclusions});
     closestTargetInfo = {};

@@ -8,7 +8,7 @@
 #include "core/combat/attack.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
@@ -23,8 +23,8 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "fx/particles/dust_emitter.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "relics/inventory.h"
@@ -115,16 +115,16 @@ public:
                 EndCastBar();
                 if (charge->isCharged) {
                     movementVector = parent->movement->moveVector = inputVector;
-                    SoundManager::PlayAudioWithDistance("WindBlastDeep", parent->Position());
+                    Sounds::PlayAudioWithDistance("WindBlastDeep", parent->Position());
                 } else {
                     parent->movement->MoveToMoveVector();
                 }
             }
-            SoundManager::PlayWithDistAndSPR("WindBlastSharp", parent->Position(), 1.1f);
+            Sounds::PlayWithDistAndSPR("WindBlastSharp", parent->Position(), 1.1f);
             InitStreakVars();
             streakTimer.BeginTicks(maxAtkCount, 0.03f);
             run->atkStarted = true;
-            CameraController::ShakeCamera(0.1f);
+            ShakeCamera(0.1f);
             useNegate = parent->inventory && parent->inventory->ContainsItem("MeleeBasicNegatesProjectiles");
         }
         blow->attackExecuted = run->atkCompleted;
@@ -144,8 +144,8 @@ public:
                 run->atkCompleted = true;
                 if (charge->isCharged) {
                     PlayAnim(OnHoldAnimStr(), cancelThreshold);
-                    SoundManager::PlayWithDistAndSPR("WindBlastSharp", parent->Position(), 1.1f);
-                    SoundManager::PlayAudioWithDistance("WindBlastDeep", parent->Position());
+                    Sounds::PlayWithDistAndSPR("WindBlastSharp", parent->Position(), 1.1f);
+                    Sounds::PlayAudioWithDistance("WindBlastDeep", parent->Position());
                 }
                 break;
             case StopwatchState::Running: break;
@@ -161,11 +161,11 @@ private:
     // Two paths that cross ahead of the caster; each cut faces across the other's.
     void InitStreakVars() {
         const bool positiveArc = parent->forehandAnimPlayed != parent->isFacingRight;
-        const Vec2 perpendVec = Globals::GetPerpendicular(inputVector, true) * (positiveArc ? 1 : -1) * atkAngleWeight;
+        const Vec2 perpendVec = Geometry::GetPerpendicular(inputVector, true) * (positiveArc ? 1 : -1) * atkAngleWeight;
         leftSpawn = (inputVector.Normalized() + perpendVec).Normalized();
         rightSpawn = (inputVector.Normalized() - perpendVec).Normalized();
-        leftQuat = Globals::GetRotationQuaternion(rightSpawn);
-        rightQuat = Globals::GetRotationQuaternion(leftSpawn);
+        leftQuat = Geometry::GetRotationQuaternion(rightSpawn);
+        rightQuat = Geometry::GetRotationQuaternion(leftSpawn);
         maxAtkCount = 3;
         baseOffsetValue = 0.5f;
         atkSpreadValue = 0.25f;
@@ -255,11 +255,11 @@ public:
             HandleSelfTransition(comboCounter);
             AnnounceSkillExecuteEvent();
             const Vec2 perpendVec =
-                Globals::GetPerpendicular(inputVector, parent->isFacingRight == parent->forehandAnimPlayed);
+                Geometry::GetPerpendicular(inputVector, parent->isFacingRight == parent->forehandAnimPlayed);
             dartStep = (perpendVec + inputVector).Normalized() * 0.3f;
             spawnPosition =
                 parent->AttackOrigin() + inputVector * 0.5f - dartStep * 0.5f * static_cast<float>(comboCounter);
-            SoundManager::PlayAudioWithDistance("AirJet", spawnPosition);
+            Sounds::PlayAudioWithDistance("AirJet", spawnPosition);
         }
         CreateAirDart(spawnPosition + dartStep * static_cast<float>(dartCounter));
         if (dartCounter < comboCounter) {
@@ -345,7 +345,7 @@ public:
             CreateAirSpinner(Vec2::Zero, true);
             if (const auto dust = PoolManager::GetPoolItem<DustEmitter>())
                 dust->EmitCircle(50, 1.25f, -1, -1, parent->Position());
-            CameraController::ShakeCamera(0.25f);
+            ShakeCamera(0.25f);
             return;
         }
         CreateAirSpinner(inputVector, false);

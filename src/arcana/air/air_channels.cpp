@@ -8,7 +8,7 @@
 #include "core/combat/attack.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
@@ -26,8 +26,8 @@
 #include "engine/scene/template.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "ui/hud/overhead_prompt.h"
@@ -122,7 +122,7 @@ private:
                 if (fist->light) fist->light->SetEnabled(false);
             }
             currentTF = CreateTumbleFist(atkPosition + targetVector * holdRange);
-            CameraController::ShakeCamera(0.25f);
+            ShakeCamera(0.25f);
             if (parent->overheadPrompt) parent->overheadPrompt->PlayShakeAnalog(2);
             tumbleTimer.Begin(hitInterval * static_cast<float>(calcCount - 1));
             StartCastBar(tumbleTimer.Id(), false);
@@ -159,7 +159,7 @@ private:
         gust->Destroy(0.125f);
         EmitEffect("WindBurstEffect", {6, position + vector});
         EmitEffect("AirVortex", {1, position + vector});
-        SoundManager::PlayWithDistAndSPR("WindBlastSharp", position + vector);
+        Sounds::PlayWithDistAndSPR("WindBlastSharp", position + vector);
     }
 
     void EndAllAttacks() {
@@ -248,7 +248,7 @@ private:
                 CreateSlicingBarrage(parent->AttackOrigin(), direction);
             }
         } else {
-            CameraController::ShakeCamera(0.25f);
+            ShakeCamera(0.25f);
             PlayAnim(parent->PBAoEAnimStr(), animExecTime);
             if (isUltimate) {
                 speedMod->modValue = 30;
@@ -266,7 +266,7 @@ private:
 
     void CreateWindSlash(Vec2 direction, bool offsetSide) {
         const auto slash = Projectile::CreateProjectile(parent, SlashTemplate(), parent->AttackOrigin(),
-                                                        Globals::GetRotationQuaternion(direction));
+                                                        Geometry::GetRotationQuaternion(direction));
         slash->moveVector = direction;
         int atkLevel = Level::blade;
         if (isUltimate) {
@@ -279,7 +279,7 @@ private:
                 if (!offsetSide) perpendVec = -perpendVec;
                 slash->SetPosition(slash->Position() + perpendVec * 0.45f);
                 slash->moveVector = (inputVector + perpendVec * 0.7f).Normalized();
-                slash->Object().SetRotation(Globals::GetRotationQuaternion(slash->moveVector));
+                slash->Object().SetRotation(Geometry::GetRotationQuaternion(slash->moveVector));
             } else {
                 slash->moveSpeed = 30;
                 slash->flyTime = 0.24f;
@@ -295,7 +295,7 @@ private:
 
     void CreateSlicingBarrage(Vec2 position, Vec2 direction) const {
         const auto cut = ChaosInst<SlicingBarrage>(CutTemplate(), position + direction * 0.25f,
-                                                   Globals::GetRotationQuaternion(direction));
+                                                   Geometry::GetRotationQuaternion(direction));
         Arm(cut->attack.Get(), Level::cut, isUltimate);
         const int turn = atkCounter % 3;
         if (turn == 2 || (turn == 1 && !parent->isFacingRight)) cut->Object().SetLocalScale(negScale);
@@ -304,7 +304,7 @@ private:
             cut->anim->Play(wasEmpowered ? lrgAnimStr : medAnimStr, 0);
         }
         if (const auto dust = PoolManager::GetPoolItem<DustEmitter>())
-            dust->EmitDirBurst(4, Globals::GetRotationAngle(direction), 4, -1, 0.3f, position);
+            dust->EmitDirBurst(4, Geometry::GetRotationAngle(direction), 4, -1, 0.3f, position);
     }
 
     static constexpr Vec3 negScale{-1, 1, 1};

@@ -9,16 +9,18 @@
 #include "core/combat/attack.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
 #include "core/skills/stat_data.h"
+#include "core/space_queries.h"
+#include "core/spawning.h"
 #include "core/stats/stat_mod.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/random.h"
 #include "engine/base/vector.h"
-#include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
@@ -55,7 +57,7 @@ private:
     void Slam() const {
         const auto slam = Place<WindSlam>(parent->AttackOrigin() + inputVector * 1.5f, AimRotation());
         Arm(slam->attack, Level::slam);
-        if (inputVector.x < 0) slam->Object().SetLocalScale(Globals::ScaleVecFlipX);
+        if (inputVector.x < 0) slam->Object().SetLocalScale(GameNumbers::ScaleVecFlipX);
     }
 };
 
@@ -82,8 +84,8 @@ public:
         BaseDashState::OnEnter();
         if (!cooldownReady) return;
         const Vec2 currentPosition = parent->AttackOrigin();
-        const Vec2 spot =
-            Globals::GetSafeLinecastVector(currentPosition, inputVector, 2.625f, ChaosCollisions::layerAllWallAndObst);
+        const Vec2 spot = SpaceQueries::GetSafeLinecastVector(currentPosition, inputVector, 2.625f,
+                                                              ChaosCollisions::layerAllWallAndObst);
         const auto field = ChaosInst<Field>(Field::Template(), spot);
         SetAttackInfo(field->attack);
         field->attackCount = hitCount;
@@ -131,7 +133,7 @@ public:
         hitCompleted = !cooldownReady;
         if (!cooldownReady) return;
         arrowTimer.BeginTicks(maxSpawnCount, 0.02f);
-        perpendVec = Globals::GetPerpendicular(inputVector);
+        perpendVec = Geometry::GetPerpendicular(inputVector);
     }
 
     void FixedUpdate() override {
@@ -146,13 +148,13 @@ private:
     void SpawnArrow(int i, Vec2 from) {
         const float r = CastDraws().Range(0.2f, 0.3f);
         const Vec2 side = i % 2 == 0 ? perpendVec : -perpendVec;
-        const Vec2 calcPos = Globals::GetSafeLinecastVector(from, side, r * static_cast<float>(maxSpawnCount - i),
-                                                            ChaosCollisions::layerAllWallAndObst);
+        const Vec2 calcPos = SpaceQueries::GetSafeLinecastVector(from, side, r * static_cast<float>(maxSpawnCount - i),
+                                                                 ChaosCollisions::layerAllWallAndObst);
         const float calcDelay = static_cast<float>(i) * 0.1f + 0.05f;
         const auto arrow = WindArcherChargedArrow::Create(parent, calcPos, parent->skillCategory, skillID, Level::arrow,
                                                           inputVector, 40, 0.3f, 4, calcDelay);
         if (arrow->wallCollider) arrow->wallCollider->SetOffset(Vec2::Zero);
-        arrow->Object().SetLocalScale(Globals::ScaleVec0p75);
+        arrow->Object().SetLocalScale(GameNumbers::ScaleVec0p75);
         if (const auto trail = PoolManager::GetPoolItem<SectionedTrailEmitter>("WindTrail"))
             trail->Emit(calcPos - inputVector * 2, calcPos + inputVector * 2, {.startLifetime = calcDelay + 0.25f});
     }
@@ -213,8 +215,9 @@ public:
     void OnEnter() override {
         BaseDashState::OnEnter();
         const Vec2 dashVector = parent->movement->dashVector;
-        const auto trail = Globals::ChaosInst<AirTrail>(AirTrail::Template(), parent->Object().Parent().Get(),
-                                                        parent->Position(), Globals::GetRotationQuaternion(dashVector));
+        const auto trail =
+            Spawning::ChaosInst<AirTrail>(AirTrail::Template(), parent->Object().Parent().Get(), parent->Position(),
+                                          Geometry::GetRotationQuaternion(dashVector));
         if (!trail) return;
         trail->Object().SetLocalScale(Vec3(1, trailLength, 0));
         if (trail->attack) {

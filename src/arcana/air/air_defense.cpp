@@ -5,9 +5,9 @@
 #include "core/combat/attack.h"
 #include "core/combat/health.h"
 #include "core/fsm/fsm.h"
-#include "core/globals.h"
 #include "core/motion/fall.h"
 #include "core/motion/movement.h"
+#include "core/spawning.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/util/particle_settings.h"
@@ -17,8 +17,8 @@
 #include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/buff_skill.h"
 #include "player/skills/skill_state.h"
@@ -49,9 +49,9 @@ public:
         currentBS->cdrValue = cdrValue;
         currentBS->buffDuration = 1.5f;
         currentBS->buffSpeed = 0.6f;
-        SoundManager::PlayAudioWithDistance("StandardSlam", parent->Position());
-        SoundManager::PlayAudioWithDistance("TornadoStart", parent->Position());
-        CameraController::ShakeCamera(1);
+        Sounds::PlayAudioWithDistance("StandardSlam", parent->Position());
+        Sounds::PlayAudioWithDistance("TornadoStart", parent->Position());
+        ShakeCamera(1);
     }
 
 protected:
@@ -158,7 +158,7 @@ private:
             return;
         }
         if (!currentEffect)
-            currentEffect = Globals::ChaosInst<ParticleEffect>(EffectTemplate(), nullptr, parent->HurtBoxPosition());
+            currentEffect = Spawning::ChaosInst<ParticleEffect>(EffectTemplate(), nullptr, parent->HurtBoxPosition());
         if (!currentEffect) return;
         currentEffect->Emit({30, parent->HurtBoxPosition(), evadeEffectOverride});
         currentEffect->Play({.overrides = evadeEffectOverride, .followTransform = parent->hurtBoxTransform});

@@ -13,10 +13,12 @@
 #include "core/entity/entity.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
+#include "core/space_queries.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
@@ -24,7 +26,6 @@
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/particles/particle_system.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"
@@ -32,8 +33,8 @@
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/trails.h"
 #include "fx/sprites/animated_effects.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/jump_state.h"
 #include "player/skills/skill_state.h"
@@ -112,8 +113,8 @@ private:
         if (isUltimate && ultCounter == 0) {
             jumpTime = landingDelay = 0.1f;
             ultStartPos = parent->Position();
-            ultEndPos = Globals::GetSafeLinecastVector(ultStartPos, inputVector, slamRange,
-                                                       ChaosCollisions::layerAllWallAndObst);
+            ultEndPos = SpaceQueries::GetSafeLinecastVector(ultStartPos, inputVector, slamRange,
+                                                            ChaosCollisions::layerAllWallAndObst);
             ultInProgress = true;
             SetCameraLock(true);
             CreateWindSlam(parent->AttackOrigin(), Level::followUp);
@@ -124,17 +125,17 @@ private:
         SetThrowValues();
         startPosition = parent->Position();
         parent->spriteRenderer->SetSortingLayer("UI");
-        parentThrow->ThrowToTargetVector(Globals::GetSafeLinecastVector(startPosition, inputVector, jumpRange,
-                                                                        ChaosCollisions::layerAllWallAndObst));
+        parentThrow->ThrowToTargetVector(SpaceQueries::GetSafeLinecastVector(startPosition, inputVector, jumpRange,
+                                                                             ChaosCollisions::layerAllWallAndObst));
         landingStopwatch.SetDelay(landingDelay);
         hasLanded = collidersEnabled = false;
-        SoundManager::PlayAudioWithDistance("StandardJump", startPosition);
+        Sounds::PlayAudioWithDistance("StandardJump", startPosition);
         EmitDustCircle(50, 0.25f, startPosition);
         parentThrow->onLandingEventHandlers.Remove(static_cast<BaseJumpState*>(this), &BaseJumpState::OnLanding);
         parentThrow->onLandingEventHandlers.Add(static_cast<BaseJumpState*>(this), &BaseJumpState::OnLanding);
         ToggleObjects(false);
         PlayAnim(parent->JumpAnimStr(), 1);
-        SoundManager::PlayWithDistAndSPR("StandardJump", startPosition);
+        Sounds::PlayWithDistAndSPR("StandardJump", startPosition);
         atkQueued = fallAnimPlayed = false;
         firstFrame = true;
         TornadoKick::RaiseWindPillar(startPosition, 0.7f, 0.33f);
@@ -147,8 +148,8 @@ private:
         if (!parentThrow->isFalling) {
             if (audioStopwatch.IsRunning()) return;
             audioStopwatch.SetIsRunning(true);
-            SoundManager::PlayAudioWithDistance("WindCircle", parent->Position(), nullptr,
-                                                SoundManager::standardMaxDistance, 0.5f, calcPitch, true);
+            Sounds::PlayAudioWithDistance("WindCircle", parent->Position(), nullptr, Sounds::standardMaxDistance, 0.5f,
+                                          calcPitch, true);
             calcPitch += 0.05f;
             return;
         }
@@ -162,8 +163,8 @@ private:
             target = ultCounter % 2 == 1 ? ultStartPos : ultEndPos;
             inputVector = -inputVector;
         } else {
-            target = Globals::GetSafeLinecastVector(parent->Position(), inputVector, slamRange,
-                                                    ChaosCollisions::layerAllWallAndObst);
+            target = SpaceQueries::GetSafeLinecastVector(parent->Position(), inputVector, slamRange,
+                                                         ChaosCollisions::layerAllWallAndObst);
         }
         parentThrow->ThrowToTargetVector(target);
         const Vec2 from = parentThrow->spriteTrans ? parentThrow->spriteTrans->Position() : parent->Position();
@@ -182,9 +183,9 @@ private:
             empCompleted = ultInProgress;
             followUpTimer.Begin(calcDelay);
         }
-        CameraController::ShakeCamera(1);
+        ShakeCamera(1);
         CreateWindSlam(parent->AttackOrigin(), ultInProgress ? Level::bounce : Level::landing);
-        SoundManager::PlayAudioWithDistance("ThrowBoulder", startPosition);
+        Sounds::PlayAudioWithDistance("ThrowBoulder", startPosition);
     }
 
     // The empowered slams that run on ahead of the landing, one after the other.
@@ -232,7 +233,7 @@ private:
     void CreateWindSlam(Vec2 position, int level) const {
         const auto slam = Place<WindSlam>(position, AimRotation());
         Arm(slam->attack, level, isUltimate);
-        if (inputVector.x < 0) slam->Object().SetLocalScale(Globals::ScaleVecFlipX);
+        if (inputVector.x < 0) slam->Object().SetLocalScale(GameNumbers::ScaleVecFlipX);
     }
 
     static constexpr float slamRange = 6;
@@ -317,11 +318,11 @@ private:
         currentPosition = parent->AttackOrigin();
         BurstAir(currentPosition + inputVector, inputVector);
         EmitEffect("AirWaveShockwave",
-                   {1, currentPosition + inputVector * 0.5f, {}, Vec3(0, 0, Globals::GetRotationAngle(inputVector))});
+                   {1, currentPosition + inputVector * 0.5f, {}, Vec3(0, 0, Geometry::GetRotationAngle(inputVector))});
         EmitWindTrail(currentPosition, currentPosition + inputVector * 5);
         CreateDashAttack();
         PlayAnim(animStr, animExecTime);
-        SoundManager::PlayWithDistAndSPR("StandardDash", currentPosition);
+        Sounds::PlayWithDistAndSPR("StandardDash", currentPosition);
     }
 
     void CreateTornado() {
@@ -490,9 +491,9 @@ private:
 
     void InitJump() {
         run->hasJumped = true;
-        CameraController::ShakeCamera(0.25f);
+        ShakeCamera(0.25f);
         PlayAnim(parent->JumpAnimStr(), animStartTime);
-        SoundManager::PlayAudioWithDistance("ThrowBoulder", parent->Position());
+        Sounds::PlayAudioWithDistance("ThrowBoulder", parent->Position());
         parentThrow->useCalculatedValues = false;
         parentThrow->throwHeight = 5;
         parentThrow->isFallingThreshold = 0.8f;
@@ -511,7 +512,7 @@ private:
         if (std::exchange(run->hasLanded, true)) return;
         parentThrow->useLineCastPosition = false;
         ToggleObjects(true);
-        CameraController::ShakeCamera(0.5f);
+        ShakeCamera(0.5f);
     }
 
     // The carried foe is dropped where the caster lands and struck hard there, if it is still near.

@@ -13,9 +13,10 @@
 #include "core/entity/target_info.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
+#include "core/space_queries.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
@@ -28,8 +29,8 @@
 #include "engine/scene/template.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/sprites/animated_effects.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 
@@ -38,7 +39,7 @@ namespace {
 // A puff of dust blown back past the caster's feet, against the shot.
 void EmitRecoilDust(const Player& player, Vec2 aim) {
     if (const auto dust = PoolManager::GetPoolItem<DustEmitter>())
-        dust->EmitDirBurst(15, Globals::GetRotationAngle(-aim), 12, -1, 0.4f, player.Position() + aim * 0.5f);
+        dust->EmitDirBurst(15, Geometry::GetRotationAngle(-aim), 12, -1, 0.4f, player.Position() + aim * 0.5f);
 }
 
 void AirBurst(Vec2 position, Vec2 direction, bool useOffset = true) {
@@ -100,14 +101,14 @@ public:
 
     void CreateMultiShotWave(Vec2 position, int offset) {
         for (int i = 0; i < calcCount; ++i)
-            CreateMultiShotArrow(position, Globals::GetRotatedCircleVector(calcSpread, offset + i, inputVector));
-        CameraController::ShakeCamera(0.25f);
-        SoundManager::PlayAudioWithDistance("WindArrowEnd", position);
+            CreateMultiShotArrow(position, Geometry::GetRotatedCircleVector(calcSpread, offset + i, inputVector));
+        ShakeCamera(0.25f);
+        Sounds::PlayAudioWithDistance("WindArrowEnd", position);
     }
 
     void CreateMultiShotArrow(Vec2 position, Vec2 direction) {
         currentMS =
-            CreateProjectile(ArrowTemplate(), position + direction * 0.5f, Globals::GetRotationQuaternion(direction))
+            CreateProjectile(ArrowTemplate(), position + direction * 0.5f, Geometry::GetRotationQuaternion(direction))
                 .As<MultiShotArrow>();
         currentMS->spawnTrail = true;
         arrowList.push_back(currentMS);
@@ -150,7 +151,7 @@ public:
 
     void OnEnter() override {
         ProjectileChainAttackState::OnEnter();
-        CameraController::ShakeCamera(0.25f);
+        ShakeCamera(0.25f);
         if (isUltimate) SetChargeCount(true);
         SetSkillLevel(isUltimate ? Level::ultimate : Level::plain);
         shotDelay = isUltimate ? 0.05f : 0.08f;
@@ -245,14 +246,14 @@ protected:
 
 private:
     void PlayShootEffects() const {
-        CameraController::ShakeCamera(0.25f);
+        ShakeCamera(0.25f);
         EmitRecoilDust(*parent, inputVector);
-        SoundManager::PlayWithDistAndSPR("VacuumShot", spawnPosition);
+        Sounds::PlayWithDistAndSPR("VacuumShot", spawnPosition);
     }
 
     // Seven gusts in a wedge that points ahead, a pace and a half apart across the aim.
     void CreateVacuumWall() {
-        perpendVec = Globals::GetPerpendicular(inputVector, true) * 0.75f;
+        perpendVec = Geometry::GetPerpendicular(inputVector, true) * 0.75f;
         spawnPosition += inputVector * 0.25f;
         CreateVacuumShot(spawnPosition);
         for (const int k : {2, 4, 6}) {
@@ -265,7 +266,7 @@ private:
 
     // Not inside a wall.
     void CreateVacuumShot(Vec2 position) {
-        if (!Globals::CheckCircle(position, 0.25f, ChaosCollisions::layerUpperWall)) return;
+        if (!SpaceQueries::CheckCircle(position, 0.25f, ChaosCollisions::layerUpperWall)) return;
         const Ref<Projectile> shot = NewShot(position + inputVector);
         ArmShot(*shot);
         FireProjectile(shot, inputVector);
@@ -373,7 +374,7 @@ public:
         }
     }
 
-    void PlayChargeEffects() override { SoundManager::PlayAudioWithDistance("WindCircle", parent->Position()); }
+    void PlayChargeEffects() override { Sounds::PlayAudioWithDistance("WindCircle", parent->Position()); }
 
     void AddProjectileCharge() override {
         if (currentWB) ++currentWB->currentCharge;
@@ -384,7 +385,7 @@ public:
         if (!currentWB) return;
         currentWB->released = true;
         EmitRecoilDust(*parent, inputVector);
-        CameraController::ShakeCamera(0.25f);
+        ShakeCamera(0.25f);
     }
 
 private:

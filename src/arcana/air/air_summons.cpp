@@ -9,7 +9,7 @@
 #include "core/collisions.h"
 #include "core/combat/attack.h"
 #include "core/fsm/fsm.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
@@ -23,9 +23,9 @@
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/dust_emitter.h"
-#include "game/camera/camera_controller.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 
@@ -128,11 +128,11 @@ public:
         wave->moveVector = inputVector;
         wave->SetColumnCount(waveCount);
         wave->spawnRate = spawnRate;
-        wave->durationStopwatchID = TimerService::Begin(duration * (GameController::pvpOn() ? 0.65f : 1));
+        wave->durationStopwatchID = TimerService::Begin(duration * (Roster::pvpOn() ? 0.65f : 1));
         if (const auto dust = PoolManager::GetPoolItem<DustEmitter>())
-            dust->EmitDirBurst(18, Globals::GetRotationAngle(-inputVector), 16, -1, 0.4f,
+            dust->EmitDirBurst(18, Geometry::GetRotationAngle(-inputVector), 16, -1, 0.4f,
                                parent->Position() + inputVector * 0.5f);
-        CameraController::ShakeCamera(0.25f);
+        ShakeCamera(0.25f);
     }
 
 private:
@@ -176,8 +176,8 @@ public:
                 orbital = CreateVortexOrbital(spawnPosition, atkVector.Rotated(360.0f / static_cast<float>(spawnCount) *
                                                                                static_cast<float>(slot)));
         }
-        SoundManager::PlayWithDistAndSPR("WindBlastSharp", spawnPosition);
-        CameraController::ShakeCamera(0.3f);
+        Sounds::PlayWithDistAndSPR("WindBlastSharp", spawnPosition);
+        ShakeCamera(0.3f);
         parent->StartRoutine(HandleCooldown());
     }
 

@@ -18,7 +18,7 @@
 #include "core/entity/entity.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
@@ -39,8 +39,8 @@
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "input/player_input.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
@@ -66,7 +66,7 @@ public:
             StartCooldownTimer();
             CreateWindBoomerang(inputVector, false, 0);
             EmitEffect("WindBurstEffect", {2, parent->AttackOrigin() + inputVector});
-            return CameraController::ShakeCamera(0.25f);
+            return ShakeCamera(0.25f);
         }
         if (!std::exchange(run->ultTimerStarted, true)) ultTimer.BeginTicks(5, 0.125f);
         if (CancelToDash()) return;
@@ -94,7 +94,7 @@ public:
             positiveArc = !positiveArc;
             currentST->empoweredStopwatch = ultDelayStopwatch;
             currentST->arcBias = ultArcBias[static_cast<size_t>(count)];
-            throwVector = Globals::GetRotatedCircleVector(24, currentST->positiveArc ? count : -count, direction);
+            throwVector = Geometry::GetRotatedCircleVector(24, currentST->positiveArc ? count : -count, direction);
         }
         FireProjectile(currentST, throwVector, false, 0, 0, "GaleBoomerang");
     }
@@ -140,7 +140,7 @@ public:
         if (!std::exchange(run->atkStarted, true)) {
             boomTimer.BeginTicks(12, 0.05f);
             if (parent->overheadPrompt) parent->overheadPrompt->DisplayPrompt(Format("Slot{}", skillSlot));
-            CameraController::ShakeCamera(0.25f);
+            ShakeCamera(0.25f);
         }
         const StopwatchState state = boomTimer.Tick();
         if (state == StopwatchState::Ready) {
@@ -148,7 +148,7 @@ public:
             spawnPosition = parent->AttackOrigin() + inputVector * 0.6f;
             CreateSonicBoom(spawnPosition);
             if (isUltimate) {
-                perpendVec = Globals::GetPerpendicular(inputVector, true);
+                perpendVec = Geometry::GetPerpendicular(inputVector, true);
                 CreateSonicBoom(spawnPosition + perpendVec);
                 CreateSonicBoom(spawnPosition - perpendVec);
             } else if (std::exchange(run->firstSpawn, false)) {
@@ -241,7 +241,7 @@ public:
         EmitEffect("WindTwirlEffect", {1, atkPosition, ParticleEffectOverrides::FlipX, Vec3{0, 0, turn}});
         if (const auto dust = PoolManager::GetPoolItem<DustEmitter>())
             dust->EmitCircle(30, 0.05f, -1, -1, parent->Position());
-        CameraController::ShakeCamera(0.4f);
+        ShakeCamera(0.4f);
     }
 
 private:
@@ -284,7 +284,7 @@ public:
     void SetBuffStatus(Entity* entity, bool status) const {
         if (!TargetIsValid(entity)) return;
         if (!status) return entity->dotManager->RemoveDot(MindControlCloudDotEffect::mindControlStr);
-        SoundManager::PlayAudioWithDistance("Charm", entity->Position());
+        Sounds::PlayAudioWithDistance("Charm", entity->Position());
         entity->dotManager->AddDot<MindControlCloudDotEffect>(entity, charmDuration, IsEmpowered());
     }
 
@@ -331,7 +331,7 @@ public:
         ProjectileAttackState::OnEnter();
         parent->ToggleEnemyFloorCollisions(false);
         parent->movement->EndMovement();
-        CameraController::ShakeCamera(0.125f);
+        ShakeCamera(0.125f);
         allowSelfTransition = allowRepeating = !isUltimate;
         if (!isUltimate) return SetSkillLevel(Level::ripple);
         StartCooldownTimer(99);
@@ -362,11 +362,11 @@ public:
         if (!std::exchange(run->ultBlasted, true)) {
             CreateRippleCircle(Level::blast, 0, 1, true);
             PlayAnim(parent->ForehandAnimStr(), animExecTime);
-            CameraController::ShakeCamera(0.2f);
+            ShakeCamera(0.2f);
         } else {
             CreateRippleCircle(Level::ring, 1.5f, 0, true);
             PlayAnim(parent->PBAoEAnimStr(), animExecTime);
-            CameraController::ShakeCamera(0.3f);
+            ShakeCamera(0.3f);
         }
     }
 
@@ -375,7 +375,7 @@ public:
         SetSkillLevel(level);
         spawnPosition = parent->AttackOrigin();
         for (int step = offset; step <= offset + 10; step += 2) {
-            ultVector = Globals::GetRotatedCircleVector(12, step, inputVector);
+            ultVector = Geometry::GetRotatedCircleVector(12, step, inputVector);
             CreateRipples(spawnPosition + ultVector * range, outward ? ultVector : -ultVector, 3);
         }
         PlayAudio(spawnPosition, true);
@@ -395,8 +395,8 @@ public:
     }
 
     static void PlayAudio(Vec2 position, bool blast) {
-        SoundManager::PlayWithDistAndSPR("AirJet", position);
-        SoundManager::PlayWithDistAndSPR(blast ? "WindBlastDeep" : "WindBlastSharp", position);
+        Sounds::PlayWithDistAndSPR("AirJet", position);
+        Sounds::PlayWithDistAndSPR(blast ? "WindBlastDeep" : "WindBlastSharp", position);
     }
 
 private:
@@ -479,7 +479,7 @@ public:
                 .As<AirSentry>();
         sentry->Init(parent->playerSummonsList, parent->skillCategory, skillID, sentryCount);
         FireProjectile(sentry, inputVector);
-        CameraController::ShakeCamera(0.25f);
+        ShakeCamera(0.25f);
     }
 
 private:

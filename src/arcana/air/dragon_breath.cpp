@@ -7,7 +7,7 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
-#include "game/camera/camera_controller.h"
+#include "game/camera/camera_shake.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 
@@ -34,7 +34,7 @@ public:
         if (!cancelStopwatch.IsRunning() && CancelToDash(true)) return;
         if (blastStopwatch.IsRunning()) return PlayAnim(OnEnterAnimStr(), animExecTime);
         SkillState::ExecuteSkill();
-        CameraController::ShakeCamera(0.25f);
+        ShakeCamera(0.25f);
     }
 
     void OnExit() override {
@@ -57,7 +57,7 @@ private:
         } else {
             run->dbLeft = CreateDragonBreath(atkPosition);
         }
-        CameraController::ShakeCamera(0.2f);
+        ShakeCamera(0.2f);
     }
 
     Ref<DragonBreath> CreateDragonBreath(Vec2 position) const {

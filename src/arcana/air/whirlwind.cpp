@@ -26,8 +26,8 @@
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 
@@ -95,7 +95,7 @@ public:
         currentAtk->knockbackOverwriteVector = inputVector;
         if (const auto circle = currentAtkObj->Get<CircleCollider>()) circle->SetRadius(3);
         StartRoutine(PlayDelayedAirVortex());
-        CameraController::ShakeCamera(0.3f);
+        ShakeCamera(0.3f);
         SetAudioStatus(true);
     }
 
@@ -201,15 +201,15 @@ private:
 
     void SetAudioStatus(bool on) {
         if (on) {
-            spinAudio = SoundManager::PlayAudioWithDistance("TornadoLoop", {}, &parent->Object(),
-                                                            SoundManager::standardMaxDistance, -1, 1.2f);
+            spinAudio = Sounds::PlayAudioWithDistance("TornadoLoop", {}, &parent->Object(), Sounds::standardMaxDistance,
+                                                      -1, 1.2f);
             PlayAtPitch("TornadoStart", parent->Position(), 1.2f);
             return;
         }
         const Ref<AudioSource> loop = std::exchange(spinAudio, nullptr);
         if (!loop || !loop->IsPlaying()) return;
         loop->Stop();
-        SoundManager::PlayAudioWithDistance("TornadoEnd", parent->Position());
+        Sounds::PlayAudioWithDistance("TornadoEnd", parent->Position());
     }
 
     void CleanUpObjects() {

@@ -2,7 +2,7 @@
 #include "core/combat/health.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/stats/stat_mod.h"
@@ -12,7 +12,7 @@
 #include "fx/sprites/animated_effects.h"
 #include "game/records/game_settings.h"
 #include "game/save/game_data_manager.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "input/player_input.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
@@ -36,7 +36,7 @@ void Player::BaseDashState::OnEnter() {
     if (GameDataManager::gameSettings.useDashInvulnerable) parent->health->SetInvulnerabilityDuration(dashDuration);
     TakeOff();
     if (showEffects && !cooldownReady) ShowPlainDash();
-    if (playSFX) SoundManager::PlayWithDistAndSPR("StandardDash", parent->Position());
+    if (playSFX) Sounds::PlayWithDistAndSPR("StandardDash", parent->Position());
     AnnounceSkillExecuteEvent();
 }
 
@@ -62,7 +62,7 @@ void Player::BaseDashState::TakeOff() {
 
 void Player::BaseDashState::ShowPlainDash() const {
     PoolManager::GetPoolItem<DashAirBurst>()->Burst(parent->AttackOrigin(), inputVector);
-    parent->dustEmitter->EmitDirBurst(15, Globals::GetRotationAngle(-inputVector));
+    parent->dustEmitter->EmitDirBurst(15, Geometry::GetRotationAngle(-inputVector));
     parent->dashTrails->SetActive(true);
 }
 

@@ -3,13 +3,13 @@
 #include "core/directions.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/stats/var_stat.h"
 #include "engine/animation/animator.h"
 #include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "input/player_input.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
@@ -114,7 +114,7 @@ void Player::MeleeAttackState::ArmSwing() {
 
 void Player::MeleeAttackState::PoseSwing(Vec2 direction) const {
     SceneObject& swing = currentAttackObject->Object();
-    swing.SetLocalAngle(Globals::GetRotationAngle(direction));
+    swing.SetLocalAngle(Geometry::GetRotationAngle(direction));
     swing.SetLocalScale(calcScaleVector * scaleValue);
 }
 
@@ -123,7 +123,7 @@ void Player::MeleeAttackState::HandleComboCount(int hit) {
     calcComboCounter = HitsAfter(hit);
     const size_t left = calcComboCounter;
     scaleValue = left == 0 ? finalAttackScale : left == 1 ? penultimateAttackScale : baseAttackScale;
-    if (left < sfxNames.size()) SoundManager::PlayWithDistAndSPR(sfxNames[left], parent->Position());
+    if (left < sfxNames.size()) Sounds::PlayWithDistAndSPR(sfxNames[left], parent->Position());
     if (left < animNames.size() && currentAttackObject) currentAttackObject->anim->Play(animNames[left], 0);
 }
 

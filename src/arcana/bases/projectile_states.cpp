@@ -5,7 +5,7 @@
 #include "core/directions.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/skills/stat_data.h"
 #include "core/timers/timer_service.h"
 #include "engine/audio/audio_source.h"
@@ -16,8 +16,8 @@
 #include "engine/scene/clock.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 
@@ -42,7 +42,7 @@ Ref<Projectile> Player::ProjectileAttackState::CreateProjectile(const Template* 
 }
 
 Ref<Projectile> Player::ProjectileAttackState::CreateTurned(const Template* source, Vec2 position, Vec2 direction) {
-    return CreateProjectile(source, position, Globals::GetRotationQuaternion(direction));
+    return CreateProjectile(source, position, Geometry::GetRotationQuaternion(direction));
 }
 
 void Player::ProjectileAttackState::SetProjectileAtkInfo(Projectile* projectile) {
@@ -63,7 +63,7 @@ void Player::ProjectileAttackState::FireProjectile(Projectile* projectile, Vec2 
         projectile->lifeTime = 2 * newFlyTime;
     }
     projectile->RefreshFlightTime();
-    if (!audioString.empty()) SoundManager::PlayWithDistAndSPR(audioString, projectile->Position());
+    if (!audioString.empty()) Sounds::PlayWithDistAndSPR(audioString, projectile->Position());
 }
 
 // -- ProjectileChainAttackState
@@ -134,13 +134,13 @@ bool Player::UseBaseBeam::StartAttack() {
     if (volley->attackStarted || !BaseStartAttack()) return volley->attackStarted;
     currentPosition = parent->AttackOrigin();
     CreateBeam(currentPosition, targetVector, cooldownRef->chargeCount);
-    CameraController::ShakeCamera(0.25f);
+    ShakeCamera(0.25f);
     return true;
 }
 
 Ref<Beam> Player::UseBaseBeam::CreateBeam(Vec2 givenPosition, Vec2 givenVector, int givenCount) {
     currentBeam = ChaosInst<Beam>(beamTemplate, givenPosition + givenVector * beamOffset,
-                                  Globals::GetRotationQuaternion(givenVector));
+                                  Geometry::GetRotationQuaternion(givenVector));
     SetAttackInfo(currentBeam->attack);
     currentBeam->attack->knockbackOverwriteVector = givenVector;
     currentBeam->hitCount = givenCount;
@@ -168,7 +168,7 @@ void Player::UseBaseBeam::UpdateBeamVector() {
 void Player::UseBaseBeam::PointBeam(Beam* givenBeam, Vec2 givenPosition, Vec2 givenVector) {
     if (!givenBeam) return;
     givenBeam->SetPosition(givenPosition);
-    givenBeam->Object().SetAngle(Globals::GetRotationAngle(givenVector));
+    givenBeam->Object().SetAngle(Geometry::GetRotationAngle(givenVector));
 }
 
 void Player::UseBaseBeam::HandleHoldButton() {
@@ -276,8 +276,7 @@ void Player::ProjectileChargeAttackState::PlayChargeEffects() {
     if (chargeAudioID.empty()) return;
     if (ignoreAudioIsPlaying) StopChargeAudio();
     if (currentProjectile)
-        chargeAudioSource =
-            SoundManager::PlayIfNotPlaying(chargeAudioID, chargeAudioSource, &currentProjectile->Object());
+        chargeAudioSource = Sounds::PlayIfNotPlaying(chargeAudioID, chargeAudioSource, &currentProjectile->Object());
 }
 
 void Player::ProjectileChargeAttackState::StopChargeAudio() {

@@ -10,8 +10,9 @@
 #include "core/entity/entity.h"
 #include "core/entity/target_info.h"
 #include "core/fsm/fsm.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/skills/stat_data.h"
+#include "core/space_queries.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
 #include "core/util/collections.h"
@@ -20,8 +21,8 @@
 #include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "relics/catalogue/flat_damage.h"
@@ -48,14 +49,14 @@ Player::BaseWardState::BaseWardState(std::string id, FSM* fsm, Player* player, c
 void Player::BaseWardState::ExecuteSkill() {
     SkillState::ExecuteSkill();
     ApplyStopElement();
-    CameraController::ShakeCamera(0.25f);
+    ShakeCamera(0.25f);
     const int count = std::min(skillData->GetValue<int>(StatData::spawnStr), maxSpawnCount);
     const Vec2 feet = parent->Position();
     // A sixth of a turn apart, and even about the aim.
     for (int halfStep = 1 - count; halfStep < count; halfStep += 2) {
-        const Vec2 direction = Globals::GetRotatedCircleVector(2 * maxSpawnCount, halfStep, inputVector);
+        const Vec2 direction = Geometry::GetRotatedCircleVector(2 * maxSpawnCount, halfStep, inputVector);
         CreateWard(
-            Globals::GetLinecastVector(feet, feet + direction * spawnRange, ChaosCollisions::layerAllWallAndObst));
+            SpaceQueries::GetLinecastVector(feet, feet + direction * spawnRange, ChaosCollisions::layerAllWallAndObst));
     }
 }
 
@@ -87,7 +88,7 @@ void Player::UseBaseMinion::ExecuteSkill() {
     summonDuration = skillData->GetValue<float>(StatData::durStr);
     summonHealth = skillData->GetValue<int>(StatData::healthStr);
     SummonAllMinions();
-    CameraController::ShakeCamera(0.25f);
+    ShakeCamera(0.25f);
 }
 
 void Player::UseBaseMinion::SummonAllMinions() {
@@ -100,7 +101,7 @@ void Player::UseBaseMinion::SummonAllMinions() {
 }
 
 Vec2 Player::UseBaseMinion::GetSpawnLocation() const {
-    const Vec2 wanted = parent->Position() + Globals::GetRotatedCircleVector(summonCount, currentCount, inputVector);
+    const Vec2 wanted = parent->Position() + Geometry::GetRotatedCircleVector(summonCount, currentCount, inputVector);
     const Vec2 free = Entity::GetAvailableNearbyLocation(wanted, nullptr);
     return free == Vec2::Zero ? parent->Position() : free;
 }
@@ -141,8 +142,8 @@ bool Player::UseSeekers::IsReady() {
 void Player::UseSeekers::ExecuteSkill() {
     SkillState::ExecuteSkill();
     CreateAllSeekers();
-    SoundManager::PlayAudioWithDistance("StandardThrow", parent->Position());
-    CameraController::ShakeCamera(0.125f);
+    Sounds::PlayAudioWithDistance("StandardThrow", parent->Position());
+    ShakeCamera(0.125f);
 }
 
 void Player::UseSeekers::CreateAllSeekers() {
@@ -151,7 +152,7 @@ void Player::UseSeekers::CreateAllSeekers() {
     for (int i = 0; i < count; ++i) {
         // A pair goes right and left.
         const Vec2 direction =
-            count == 2 ? Globals::GetCirclePositionVector(4, 2 * i + 1) : Globals::GetCirclePositionVector(count, i);
+            count == 2 ? Geometry::GetCirclePositionVector(4, 2 * i + 1) : Geometry::GetCirclePositionVector(count, i);
         CreateSeeker(parent->Position(), direction * throwRange);
         currentSeeker->SetTransforms(&parent->Object(), leader, i == 0 ? &parent->playerSummonsList : nullptr);
         leader = &currentSeeker->Object();

@@ -22,8 +22,8 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "relics/inventory.h"
@@ -62,13 +62,13 @@ public:
             NegMeleeState::ExecuteAttack();
             const auto scythe = Scythe();
             if (useBaseMAS || !scythe) {
-                CameraController::ShakeCamera(0.12f);
+                ShakeCamera(0.12f);
                 return;
             }
             if (!charge->isCharged) {
                 scythe->ChangeAttackLevel(Level::largeSwing);
                 PlayAttackObjAnim("SwingLarge");
-                CameraController::ShakeCamera(0.18f);
+                ShakeCamera(0.18f);
                 return;
             }
             spinAnimStr = parent->forehandAnimPlayed ? "SpinReverse" : "Spin";
@@ -218,8 +218,8 @@ public:
         if (const Ref<PhantomRogue> rogue =
                 PhantomRogue::Create(from.x, from.y, inputVector.x, inputVector.y, parent->skillCategory, skillID))
             rogue->draws.SeedFrom(CastDraws());
-        SoundManager::PlayAudioWithDistance("ChaosBeamStart", parent->Position(), nullptr,
-                                            SoundManager::standardMaxDistance, 0.2f, Random::Looks().Range(1.1f, 1.2f));
+        Sounds::PlayAudioWithDistance("ChaosBeamStart", parent->Position(), nullptr, Sounds::standardMaxDistance, 0.2f,
+                                      Random::Looks().Range(1.1f, 1.2f));
     }
 };
 

@@ -8,10 +8,11 @@
 #include "core/combat/attack.h"
 #include "core/directions.h"
 #include "core/fsm/fsm.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/grid_types.h"
 #include "core/motion/fall.h"
 #include "core/skills/skill_levels.h"
+#include "core/space_queries.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
@@ -23,7 +24,7 @@
 #include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/emitters.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "level/pathfinding/pathfinder.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
@@ -47,14 +48,14 @@ public:
         BaseDashState::OnEnter();
         CreateDashAttack();
         if (!cooldownReady) return;
-        const Vec2 side = Globals::GetPerpendicular(inputVector);
+        const Vec2 side = Geometry::GetPerpendicular(inputVector);
         CreateClone(side);
         CreateClone(-side);
     }
 
     void OnExit() override {
         BaseDashState::OnExit();
-        SoundManager::PlayWithDistAndSPR("ChaosFade", parent->Position());
+        Sounds::PlayWithDistAndSPR("ChaosFade", parent->Position());
         if (currentDA) currentDA->Stop();
     }
 
@@ -62,14 +63,14 @@ private:
     // The slash rides at the caster's front for the dash.
     void CreateDashAttack() {
         currentDA = ChaosInst<ChaosDashAttack>(ChaosDashAttack::Template(), parent->AttackOrigin(),
-                                               Globals::GetRotationQuaternion(inputVector));
+                                               Geometry::GetRotationQuaternion(inputVector));
         if (!currentDA) return;
         currentDA->followTrans = parent->attackOriginTrans;
         if (currentDA->attack) {
             SetAttackInfo(currentDA->attack.Get());
             currentDA->attack->knockbackOverwriteVector = inputVector;
         }
-        SoundManager::PlayWithDistAndSPR("ChaosDash", parent->AttackOrigin());
+        Sounds::PlayWithDistAndSPR("ChaosDash", parent->AttackOrigin());
     }
 
     // A double that sets off 45 degrees to that side of the dash.
@@ -102,16 +103,16 @@ public:
         BaseDashState::OnEnter();
         if (!cooldownReady) return;
         const Vec2 spot = parent->Position();
-        const Vec2 side = Globals::GetPerpendicular(inputVector);
+        const Vec2 side = Geometry::GetPerpendicular(inputVector);
         const bool facingUp = parent->facingDirection == FacingDirection::Up;
         const bool facingDown = parent->facingDirection == FacingDirection::Down;
         for (const bool first : {true, false}) {
-            const Vec2 at = Globals::GetSafeLinecastVector(spot, first ? side : -side, sideRange,
-                                                           ChaosCollisions::layerAllWallAndObst);
+            const Vec2 at = SpaceQueries::GetSafeLinecastVector(spot, first ? side : -side, sideRange,
+                                                                ChaosCollisions::layerAllWallAndObst);
             PhantomMage::Create(parent, at.x, at.y, inputVector.x, inputVector.y, parent->skillCategory, skillID,
                                 facingUp || facingDown, first ? facingUp : facingDown);
         }
-        SoundManager::PlayWithDistAndSPR("ChaosBeamStart", spot);
+        Sounds::PlayWithDistAndSPR("ChaosBeamStart", spot);
     }
 
 private:
@@ -140,8 +141,8 @@ public:
         startPosition = parent->Position();
         endPosition = LandingPoint(startPosition, inputVector);
         SpawnTeleportEffect(true);
-        SoundManager::PlayAudioWithDistance("ChaosBeamStart", startPosition, nullptr, SoundManager::standardMaxDistance,
-                                            0.2f, SoundManager::StandardPitchRange());
+        Sounds::PlayAudioWithDistance("ChaosBeamStart", startPosition, nullptr, Sounds::standardMaxDistance, 0.2f,
+                                      Sounds::StandardPitchRange());
         teleportStopwatch.SetIsRunning(true);
         ToggleColliders(false);
     }
@@ -160,8 +161,8 @@ public:
     void DashFinished() override {
         BaseDashState::DashFinished();
         SpawnTeleportEffect(false);
-        SoundManager::PlayAudioWithDistance("EnemyDead", parent->Position(), nullptr, SoundManager::standardMaxDistance,
-                                            0.35f, Random::Looks().Range(1.1f, 1.2f));
+        Sounds::PlayAudioWithDistance("EnemyDead", parent->Position(), nullptr, Sounds::standardMaxDistance, 0.35f,
+                                      Random::Looks().Range(1.1f, 1.2f));
         ToggleColliders(true);
     }
 
@@ -170,10 +171,10 @@ public:
     static Vec2 LandingPoint(Vec2 start, Vec2 aim) {
         const LayerMask walls = ChaosCollisions::layerAllWallAndObst;
         const Vec2 end = start + aim * teleportRange;
-        if (Globals::CheckCircle(end, 0.25f, walls) &&
+        if (SpaceQueries::CheckCircle(end, 0.25f, walls) &&
             Pathfinder::GetPath(Pathfinder::connectedNodeMap, start, end, walls))
             return end;
-        const Vec2 shortOfWall = Globals::GetLinecastVector(start, end, walls) - aim * 0.3f;
+        const Vec2 shortOfWall = SpaceQueries::GetLinecastVector(start, end, walls) - aim * 0.3f;
         return Distance(shortOfWall, start) <= 1 ? start : shortOfWall;
     }
 
@@ -183,8 +184,7 @@ private:
         PhantomFX::Portal(effectPosition, atStart ? "Depart" : "Spawn", 0,
                           atStart ? Random::Looks().Range(0.0f, 360.0f) : 0);
         if (!atStart) ChaosBurst::Spawn(effectPosition, 3);
-        SoundManager::PlayAudioWithDistance("Teleport", effectPosition, nullptr, SoundManager::standardMaxDistance,
-                                            0.075f, 1);
+        Sounds::PlayAudioWithDistance("Teleport", effectPosition, nullptr, Sounds::standardMaxDistance, 0.075f, 1);
     }
 
     // Between the portals it can be neither struck nor made to fall, and it is not seen.

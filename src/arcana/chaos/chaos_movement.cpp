@@ -9,9 +9,10 @@
 #include "core/directions.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/skills/skill_levels.h"
+#include "core/space_queries.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
@@ -26,8 +27,8 @@
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/sprites/sprite_trail.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "input/player_input.h"
 #include "player/player.h"
 #include "player/player_hud.h"
@@ -65,20 +66,20 @@ public:
             jumpRange = 0;
         }
         startPosition = parent->Position();
-        dropPos =
-            Globals::GetSafeLinecastVector(startPosition, inputVector, jumpRange, ChaosCollisions::layerAllWallAndObst);
+        dropPos = SpaceQueries::GetSafeLinecastVector(startPosition, inputVector, jumpRange,
+                                                      ChaosCollisions::layerAllWallAndObst);
         CreateDropClone(startPosition, dropPos, inputVector, true, false);
         if (isUltimate) {
             for (int k = 0; k < 4; k++) {
-                ultVec = Globals::GetRotatedCircleVector(4, k, inputVector) * 1.75f;
+                ultVec = Geometry::GetRotatedCircleVector(4, k, inputVector) * 1.75f;
                 ultPos = dropPos + ultVec * 2;
-                ultDrop = !Globals::CheckCircle(ultPos, 0.25f, ChaosCollisions::layerAllWall);
+                ultDrop = !SpaceQueries::CheckCircle(ultPos, 0.25f, ChaosCollisions::layerAllWall);
                 CreateDropClone(ultPos, dropPos + ultVec, -ultVec, ultDrop, true);
             }
         }
         moveStopwatch.SetIsRunning(true);
-        SoundManager::PlayWithDistAndSPR("ChaosBeamStart", startPosition);
-        CameraController::ShakeCamera(0.3f);
+        Sounds::PlayWithDistAndSPR("ChaosBeamStart", startPosition);
+        ShakeCamera(0.3f);
     }
 
     void FixedUpdate() override {
@@ -174,7 +175,7 @@ public:
         parent->ToggleEnemyFloorCollisions(false);
         holdOffset = Vec3(inputVector * 0.75f, 0);
         CreateChaosLunge();
-        CameraController::ShakeCamera(0.25f);
+        ShakeCamera(0.25f);
     }
 
     void CreateChaosLunge() {
@@ -191,17 +192,18 @@ public:
         currentPos = parent->Position();
         const Vec2 aim = inputVector, back = -inputVector;
         const auto turned = [](int steps, int of, Vec2 vector) {
-            return Globals::GetRotatedCircleVector(of, steps, vector);
+            return Geometry::GetRotatedCircleVector(of, steps, vector);
         };
         const auto place = [this](Vec2 direction, float range) {
-            return Globals::GetSafeLinecastVector(currentPos, direction, range, ChaosCollisions::layerAllWallAndObst);
+            return SpaceQueries::GetSafeLinecastVector(currentPos, direction, range,
+                                                       ChaosCollisions::layerAllWallAndObst);
         };
-        const Vec2 side = Globals::GetPerpendicular(aim, true);
+        const Vec2 side = Geometry::GetPerpendicular(aim, true);
         CreateLungeClone(place(turned(-1, 6, back), 2), {aim, turned(1, 16, back), aim});
         CreateLungeClone(place(turned(1, 6, back), 2), {aim, turned(-1, 16, back), aim});
         CreateLungeClone(place(side, 2.5f), {turned(-1, 8, aim), back, turned(1, 8, aim)});
         CreateLungeClone(place(-side, 2.5f), {turned(1, 8, aim), back, turned(-1, 8, aim)});
-        SoundManager::PlayWithDistAndSPR("Teleport", currentPos);
+        Sounds::PlayWithDistAndSPR("Teleport", currentPos);
     }
 
     void CreateLungeClone(Vec2 position, std::vector<Vec2> directions) {
@@ -303,7 +305,7 @@ public:
         attackPosition = parent->AttackOrigin();
         StartCastBar(TimerService::Begin(openTime), false);
         EmitEffect("ChaosLightningBurst", {3, attackPosition + inputVector * 0.5f});
-        SoundManager::PlayWithDistAndSPR("ChaosLightningCrackle", attackPosition);
+        Sounds::PlayWithDistAndSPR("ChaosLightningCrackle", attackPosition);
         CreateVoidShift();
         StartRoutine(HandleCooldown());
     }
@@ -318,9 +320,9 @@ public:
                 currentVS->attack->SetAttackInfo(parent->skillCategory, skillID, Level::portal, isUltimate);
             currentVS->isMain = true;
             currentVS->openTime = openTime + vsDelayIncrement * static_cast<float>(k);
-            throwVector = Globals::GetRotatedCircleVector(std::max(vsIndexCount - 1, 1), k, inputVector);
-            currentVS->targetPosition = Globals::GetLinecastVector(currentPosition, currentPosition + throwVector * 7,
-                                                                   ChaosCollisions::layerAllWallAndObst);
+            throwVector = Geometry::GetRotatedCircleVector(std::max(vsIndexCount - 1, 1), k, inputVector);
+            currentVS->targetPosition = SpaceQueries::GetLinecastVector(
+                currentPosition, currentPosition + throwVector * 7, ChaosCollisions::layerAllWallAndObst);
             currentVS->throwStartPos = Vec3(attackPosition + throwVector * 0.5f, 0);
             currentVS->spawnChaosPillar = k == vsIndexCount - 1;
             currentVS->CreateExitVS();

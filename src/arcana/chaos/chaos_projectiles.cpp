@@ -15,9 +15,11 @@
 #include "core/combat/attack_info.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/skills/skill_levels.h"
+#include "core/space_queries.h"
+#include "core/spawning.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
@@ -31,8 +33,8 @@
 #include "engine/scene/scene_object.h"
 #include "fx/markers/casting_circle.h"
 #include "fx/particles/emitters.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/player_hud.h"
 #include "player/skills/skill_state.h"
@@ -115,11 +117,11 @@ public:
         if (fullyCharged) {
             Rng& rng = CastDraws();
             for (int third = 0; third < 3; third++)
-                FireSubProj(Globals::GetCirclePositionVector(12, third * 4 + rng.Range(0, 4)));
+                FireSubProj(Geometry::GetCirclePositionVector(12, third * 4 + rng.Range(0, 4)));
         }
         if (!audioStopwatch.IsRunning()) {
             audioStopwatch.SetIsRunning(true);
-            SoundManager::PlayWithDistAndSPR("ChaosWarp", parent->AttackOrigin());
+            Sounds::PlayWithDistAndSPR("ChaosWarp", parent->AttackOrigin());
         }
     }
 
@@ -165,7 +167,7 @@ public:
             if (isPrimary) FireProjectile(currentCB, inputVector, true, 0, 0, fireAudioID);
         }
         Recoil(*parent, inputVector, 10);
-        SoundManager::PlayWithDistAndSPR("ChaosFormLong", parent->Position());
+        Sounds::PlayWithDistAndSPR("ChaosFormLong", parent->Position());
     }
 
     void OnExit() override {
@@ -210,7 +212,7 @@ public:
         CreateChaosBeamOrb(spawnPosition, inputVector, true);
         if (!isUltimate) return;
         StartCooldownTimer(99, true);
-        perpendVec = Globals::GetPerpendicular(inputVector, true);
+        perpendVec = Geometry::GetPerpendicular(inputVector, true);
         leftVector = (perpendVec + inputVector * 0.375f).Normalized() * -1.5f;
         rightVector = (inputVector * 0.375f - perpendVec).Normalized() * -1.5f;
         for (int i = 1; i <= 3; i++) {
@@ -220,7 +222,7 @@ public:
     }
 
     void CreateChaosBeamOrb(Vec2 position, Vec2 vector, bool ignoreAcc) {
-        if (!Globals::CheckCircle(position, 0.125f, ChaosCollisions::layerUpperWall)) return;
+        if (!SpaceQueries::CheckCircle(position, 0.125f, ChaosCollisions::layerUpperWall)) return;
         currentCB = Place<ChaosBeamOrb>(position);
         if (!currentCB) return;
         currentCB->hideTargetLine = true;
@@ -278,7 +280,7 @@ public:
         spawnPos = parent->AttackOrigin() + inputVector * 0.5f;
         CreateChaosEraser(spawnPos);
         if (!isUltimate) return;
-        perpendVec = Globals::GetPerpendicular(inputVector, true) * 1.25f;
+        perpendVec = Geometry::GetPerpendicular(inputVector, true) * 1.25f;
         for (int i = 1; i <= 3; i++) {
             CreateChaosEraser(spawnPos + perpendVec * static_cast<float>(i));
             CreateChaosEraser(spawnPos - perpendVec * static_cast<float>(i));
@@ -319,19 +321,19 @@ public:
         spawnPosition = parent->AttackOrigin();
         spawnCount = isUltimate ? 3 : 1;
         ChaosBurst::Spawn(spawnPosition, isUltimate ? 4 : 2);
-        SoundManager::PlayWithDistAndSPR("ChaosWarble", spawnPosition, 1.1f);
-        SoundManager::PlayWithDistAndSPR("QuickSwing", spawnPosition);
-        CameraController::ShakeCamera(0.2f);
+        Sounds::PlayWithDistAndSPR("ChaosWarble", spawnPosition, 1.1f);
+        Sounds::PlayWithDistAndSPR("QuickSwing", spawnPosition);
+        ShakeCamera(0.2f);
         swordArr = {};
         for (int p = -spawnCount; p <= spawnCount; p++)
             swordArr[p + spawnCount] =
-                CreateChaosSword(spawnPosition, Globals::GetRotatedCircleVector(32, p, inputVector));
+                CreateChaosSword(spawnPosition, Geometry::GetRotatedCircleVector(32, p, inputVector));
         StartRoutine(HandleDetonation(swordArr, skillSlot));
     }
 
     Ref<ChaosSwordProjectile> CreateChaosSword(Vec2 position, Vec2 vector) {
         currentCS = CreateProjectile(ChaosSwordProjectile::Template(), position + vector,
-                                     Globals::GetRotationQuaternion(vector))
+                                     Geometry::GetRotationQuaternion(vector))
                         .As<ChaosSwordProjectile>();
         if (!currentCS) return nullptr;
         currentCS->isUltimate = isUltimate;
@@ -405,10 +407,10 @@ public:
         currentPosition = parent->AttackOrigin();
         mcIndexCount = isUltimate ? 3 : 1;
         for (int i = 0; i < mcIndexCount; i++) {
-            currentMC = Globals::ChaosInst<MortalCoil>(MortalCoil::Template(), parent->attackOriginTrans.Get(),
-                                                       currentPosition);
+            currentMC = Spawning::ChaosInst<MortalCoil>(MortalCoil::Template(), parent->attackOriginTrans.Get(),
+                                                        currentPosition);
             if (!currentMC) continue;
-            const Vec2 vector = isUltimate ? Globals::GetRotatedCircleVector(24, i - 1, inputVector) : inputVector;
+            const Vec2 vector = isUltimate ? Geometry::GetRotatedCircleVector(24, i - 1, inputVector) : inputVector;
             currentMC->Initialize(currentPosition.x, currentPosition.y, 0, vector.x, vector.y, parent->skillCategory,
                                   skillID, isUltimate, parent->attackOriginTrans.Get(), isUltimate ? 14.0f : 8.0f);
             currentMC->delayStopwatchTime = 0.125f;

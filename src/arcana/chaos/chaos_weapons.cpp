@@ -7,7 +7,7 @@
 #include "core/combat/attack_generic.h"
 #include "core/entity/entity.h"
 #include "core/fsm/fsm.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
@@ -24,8 +24,8 @@
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/sprites/animated_effects.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/buff_skill.h"
 #include "player/skills/skill_state.h"
@@ -62,13 +62,13 @@ public:
         SkillState::ExecuteSkill();
         waveVec = inputVector * 1.125f;
         startPos = parent->Position() + waveVec;
-        perpVec = Globals::GetPerpendicular(inputVector, true);
+        perpVec = Geometry::GetPerpendicular(inputVector, true);
         StartRoutine(SpawnSwords(isUltimate));
     }
 
     // Outlives the cast, until every sword has struck.
     Routine SpawnSwords(bool isUlt) {
-        SoundManager::PlayAudioWithDistance("ChaosOpen", startPos);
+        Sounds::PlayAudioWithDistance("ChaosOpen", startPos);
         const int waveStopwatchID = BeginTicks(waveMaxCount, waveDelay);
         const int randStopwatchID = BeginTicks(randSwordCount, randDelay, initDelay);
         int waveCounter = 0;
@@ -98,7 +98,7 @@ public:
             }
             if (!audioStopwatch.IsRunning()) {
                 audioStopwatch.SetIsRunning(true);
-                SoundManager::PlayAudioWithDistance("ChaosPop", startPos);
+                Sounds::PlayAudioWithDistance("ChaosPop", startPos);
             }
             for (int i = static_cast<int>(timeIDList.size()) - 1; i >= 0; i--) {
                 const int id = timeIDList[i];
@@ -111,7 +111,7 @@ public:
             if (randCompleted && waveCompleted && timeIDList.empty()) break;
             co_await NextFrame();
         }
-        SoundManager::PlayAudioWithDistance("ChaosClose", startPos);
+        Sounds::PlayAudioWithDistance("ChaosClose", startPos);
     }
 
     // The sword shows at once and strikes when its timer ends.
@@ -164,12 +164,12 @@ public:
         ChaosBurst::Spawn(point, 3);
         if (const auto portal = PoolManager::GetPoolItem<AnimEffect>("ChaosPortal"))
             portal->Play(point, {.animName = "Depart", .normalizedTime = 0.2f});
-        SoundManager::PlayWithDistAndSPR("Teleport", point);
-        SoundManager::PlayWithDistAndSPR("ChaosSummon", point);
-        SoundManager::PlayWithDistAndSPR("SlashIntro", point, 1.2f);
+        Sounds::PlayWithDistAndSPR("Teleport", point);
+        Sounds::PlayWithDistAndSPR("ChaosSummon", point);
+        Sounds::PlayWithDistAndSPR("SlashIntro", point, 1.2f);
         parent->movement->moveVector = Entity::GetFacingDirectionVector(parent->facingDirection);
         for (int i = 0; i < MaxCount; i++) cwArray[i] = CreateChaosWeapon(point, i);
-        CameraController::ShakeCamera(0.3f);
+        ShakeCamera(0.3f);
     }
 
     Ref<ChaosWeapon> CreateChaosWeapon(Vec2 position, int index) {

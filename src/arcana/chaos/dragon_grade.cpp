@@ -10,6 +10,7 @@
 #include "core/combat/attack.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
+#include "core/geometry.h"
 #include "core/globals.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
@@ -17,8 +18,8 @@
 #include "engine/base/vector.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
-#include "game/camera/camera_controller.h"
-#include "game/game_controller.h"
+#include "game/camera/camera_shake.h"
+#include "game/roster.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 
@@ -45,7 +46,7 @@ public:
     void OnEnter() override {
         SkillState::OnEnter();
         CheckForDragons();
-        CameraController::ShakeCamera(0.2f);
+        ShakeCamera(0.2f);
     }
 
     // Outside a level nothing is taken in, and the next cast looks again.
@@ -71,9 +72,9 @@ public:
             atkCounter = 0;
             atkVec = inputVector;
             atkPos = parent->AttackOrigin();
-            atkQuat = Globals::GetRotationQuaternion(atkVec);
+            atkQuat = Geometry::GetRotationQuaternion(atkVec);
             currPos = parent->Position();
-            perpendVec = Globals::GetPerpendicular(atkVec, true);
+            perpendVec = Geometry::GetPerpendicular(atkVec, true);
         }
         switch (atkCounter++) {
             case 0: CreateChaos(); break;
@@ -164,7 +165,7 @@ public:
             const auto dragon = Place<AquaDragon>(atkPos + atkVec);
             if (!dragon) continue;
             dragon->attack->SetAttackInfo(parent->skillCategory, dragonIDs[4], 1, false);
-            dragon->Initialize(parent->attackOriginTrans, &GameController::enemies, atkVec, flip, true);
+            dragon->Initialize(parent->attackOriginTrans, &Roster::enemies, atkVec, flip, true);
             dragon->lifeTime = 4.5f;
         }
     }

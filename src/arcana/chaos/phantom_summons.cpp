@@ -7,10 +7,11 @@
 #include "allies/phantoms/phantoms.h"
 #include "core/collisions.h"
 #include "core/fsm/fsm.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/skills/skill_levels.h"
 #include "core/skills/stat_data.h"
 #include "core/skills/stat_manager.h"
+#include "core/space_queries.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/util/shared.h"
@@ -19,8 +20,8 @@
 #include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/emitters.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 
@@ -28,8 +29,8 @@ namespace {
 
 // The casts' shared sound and shake.
 void AnnouncePhantoms(Vec2 position) {
-    SoundManager::PlayWithDistAndSPR("ChaosBeamStart", position);
-    CameraController::ShakeCamera(0.5f);
+    Sounds::PlayWithDistAndSPR("ChaosBeamStart", position);
+    ShakeCamera(0.5f);
 }
 
 }  // namespace
@@ -61,13 +62,14 @@ public:
         const Vec2 position = parent->Position();
         const Vec2 back = -inputVector;
         CreateArcher(position, back, Level::spread);
-        CreateArcher(position, Globals::GetRotatedCircleVector(9, 1, back), Level::wideSpread);
-        CreateArcher(position, Globals::GetRotatedCircleVector(9, -1, back), Level::fullSpread);
+        CreateArcher(position, Geometry::GetRotatedCircleVector(9, 1, back), Level::wideSpread);
+        CreateArcher(position, Geometry::GetRotatedCircleVector(9, -1, back), Level::fullSpread);
         AnnouncePhantoms(position);
     }
 
     void CreateArcher(Vec2 position, Vec2 vector, int level) {
-        const Vec2 spot = Globals::GetSafeLinecastVector(position, vector, 1, ChaosCollisions::layerAllWallAndObst);
+        const Vec2 spot =
+            SpaceQueries::GetSafeLinecastVector(position, vector, 1, ChaosCollisions::layerAllWallAndObst);
         currentPA = ChaosInst<PhantomArcher>(PhantomArcher::Template(), spot);
         if (!currentPA) return;
         currentPA->parentEnt = parent;
@@ -114,9 +116,9 @@ public:
             calcSkillID = skillID;
         }
         for (int i = 0; i < knightCount; ++i) {
-            const Vec2 direction = Globals::GetCirclePositionVector(knightCount, i);
-            spawnPosition = Globals::GetLinecastVector(currentPosition, currentPosition + direction * ringRadius,
-                                                       ChaosCollisions::layerAllWallAndObst);
+            const Vec2 direction = Geometry::GetCirclePositionVector(knightCount, i);
+            spawnPosition = SpaceQueries::GetLinecastVector(currentPosition, currentPosition + direction * ringRadius,
+                                                            ChaosCollisions::layerAllWallAndObst);
             currentPK = ChaosInst<PhantomKnight>(PhantomKnight::Template(), spawnPosition);
             if (!currentPK) continue;
             currentPK->parentObj = &parent->Object();
@@ -169,9 +171,9 @@ public:
         SkillState::ExecuteSkill();
         currentPosition = parent->Position();
         for (const int diagonal : {1, 3, 5, 7}) {
-            const Vec2 direction = Globals::GetCirclePositionVector(8, diagonal);
-            const Vec2 spot = Globals::GetLinecastVector(currentPosition, currentPosition + direction * 2.5f,
-                                                         ChaosCollisions::layerAllWallAndObst);
+            const Vec2 direction = Geometry::GetCirclePositionVector(8, diagonal);
+            const Vec2 spot = SpaceQueries::GetLinecastVector(currentPosition, currentPosition + direction * 2.5f,
+                                                              ChaosCollisions::layerAllWallAndObst);
             currentPL = ChaosInst<PhantomLancer>(PhantomLancer::Template(), spot);
             if (!currentPL) continue;
             currentPL->parentObj = &parent->Object();
@@ -200,13 +202,13 @@ public:
     void ExecuteSkill() override {
         SkillState::ExecuteSkill();
         curPos = parent->Position();
-        CreateSummoner(curPos + Globals::GetRotatedCircleVector(8, -1, inputVector) * 2);
-        CreateSummoner(curPos + Globals::GetRotatedCircleVector(8, 1, inputVector) * 2);
+        CreateSummoner(curPos + Geometry::GetRotatedCircleVector(8, -1, inputVector) * 2);
+        CreateSummoner(curPos + Geometry::GetRotatedCircleVector(8, 1, inputVector) * 2);
         AnnouncePhantoms(curPos);
     }
 
     void CreateSummoner(Vec2 point) {
-        const Vec2 spot = Globals::GetLinecastVector(curPos, point, ChaosCollisions::layerAllWallAndObst);
+        const Vec2 spot = SpaceQueries::GetLinecastVector(curPos, point, ChaosCollisions::layerAllWallAndObst);
         curSum = ChaosInst<PhantomSummoner>(PhantomSummoner::Template(), spot);
         if (!curSum) return;
         curSum->parentEnt = parent;

@@ -10,7 +10,7 @@
 #include "core/directions.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/follow_transform.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
@@ -27,8 +27,8 @@
 #include "fx/particles/particle_effect.h"
 #include "fx/sprites/animated_effects.h"
 #include "fx/sprites/sorting.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 
@@ -79,7 +79,7 @@ public:
         if (isFinalHit || !currentAttackObject || !currentAttackObject->attack) return;
         // The lashes sweep toward the side that they swing to.
         const float side = parent->isFacingRight ? 1.0f : -1.0f;
-        const Vec2 sweep = inputVector + Globals::GetPerpendicular(inputVector, parent->forehandAnimPlayed) * side;
+        const Vec2 sweep = inputVector + Geometry::GetPerpendicular(inputVector, parent->forehandAnimPlayed) * side;
         currentAttackObject->attack->knockbackOverwriteVector = sweep.Normalized();
     }
 
@@ -154,7 +154,7 @@ public:
         if (!curEarthSpike) return;
         curEarthSpike->isEmpowered = IsEmpowered();
         spriteSorter = curEarthSpike->GetInChildren<SortSpriteLayer>();
-        curFacingDir = Globals::GetPrimaryDirection(inputVector);
+        curFacingDir = Geometry::GetPrimaryDirection(inputVector);
         if (curEarthSpike->followScript) {
             curEarthSpike->followScript->followTransform =
                 parent->forehandAnimPlayed ? parent->rightHandTransform : parent->leftHandTransform;
@@ -184,17 +184,17 @@ public:
             if (curFacingDir == FacingDirection::Right)
                 spike.SetLocalScale({-spike.LocalScale().x, spike.LocalScale().y});
             if (empowered) {
-                CameraController::ShakeCamera(0.3f);
+                ShakeCamera(0.3f);
                 if (const auto rubble = PoolManager::GetPoolItem<RockDebrisEmitter>())
                     rubble->EmitSingle({4, origin + inputVector * 2, RockDebrisEmitter::MedCircleExplosionOverride});
             } else {
-                CameraController::ShakeCamera(0.17f);
-                EmitEffect("RockBurstDirectionalEffect", {5, origin, {}, Globals::GetRotationVector(inputVector)});
+                ShakeCamera(0.17f);
+                EmitEffect("RockBurstDirectionalEffect", {5, origin, {}, Geometry::GetRotationVector(inputVector)});
             }
             flipObjectForBackhand = false;
         }
         if (curFacingDir != FacingDirection::Up && spriteSorter) spriteSorter->yValueOffset = -1.5f;
-        SoundManager::PlayWithDistAndSPR("EarthSpikeBasic", origin);
+        Sounds::PlayWithDistAndSPR("EarthSpikeBasic", origin);
         parent->movement->EndMovement();
     }
 
@@ -250,7 +250,7 @@ public:
             ChaosInst<EarthAxeBasic>(attackTemplate, parent->AttackOrigin(), {}, parent->Object().Parent().Get());
         currentAttackObject = currentEA;
         currentEA->parentTrans = parent->attackOriginTrans;
-        currentEA->Object().SetLocalAngle(Globals::GetRotationAngle(inputVector));
+        currentEA->Object().SetLocalAngle(Geometry::GetRotationAngle(inputVector));
         Arm(currentEA->attack, Level::swing);
         currentEA->attackVec = inputVector;
         currentEA->isEmpowered = IsEmpowered();
@@ -261,16 +261,16 @@ public:
         if (useBaseMAS || charge->isCharged) parent->movement->EndMovement();
         const bool swingFore = parent->forehandAnimPlayed == parent->isFacingRight;
         if (!currentEA) return;
-        currentEA->Object().SetLocalAngle(Globals::GetRotationAngle(inputVector));
+        currentEA->Object().SetLocalAngle(Geometry::GetRotationAngle(inputVector));
         currentEA->attackVec = inputVector;
         if (charge->isCharged) {
             parent->movement->MoveToMoveVector(chargeAtkMoveSpeed);
             currentEA->InitThrow(inputVector, swingFore);
-            CameraController::ShakeCamera(0.25f);
+            ShakeCamera(0.25f);
         } else {
             currentEA->StartTimer(0.3f);
             currentEA->anim->Play(swingFore ? "SwingFore" : "SwingBack", 0);
-            CameraController::ShakeCamera(0.15f);
+            ShakeCamera(0.15f);
         }
         currentEA = {};
     }
@@ -351,7 +351,7 @@ private:
         rock->attackBox->Object().SetLocalScale(calcScaleVector * scaleValue);
         if (const auto burst = PoolManager::GetPoolItem<DashAirBurst>())
             burst->Burst(rock->Position() + inputVector, inputVector, false);
-        EmitEffect("RockBurstDirectionalEffect", {3, rock->Position(), {}, Globals::GetRotationVector(inputVector)});
+        EmitEffect("RockBurstDirectionalEffect", {3, rock->Position(), {}, Geometry::GetRotationVector(inputVector)});
         if (isDoubleShot && rock->attackBox->atkInfo) {
             AttackInfo& record = *rock->attackBox->atkInfo;
             record.damage = static_cast<int>(std::ceil(static_cast<float>(record.damage) * 0.6f));

@@ -15,7 +15,7 @@
 #include "core/entity/entity.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
@@ -33,8 +33,8 @@
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/sprites/animated_effects.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 
@@ -63,7 +63,7 @@ public:
             wasEmpowered = IsEmpowered();
             OnEnterVars(wasEmpowered, true);
         }
-        CameraController::ShakeCamera(0.25f);
+        ShakeCamera(0.25f);
     }
 
     void SetEmpowered(bool givenStatus, const BoolVarStatMod& givenMod) override {
@@ -125,7 +125,7 @@ private:
     void CreateEarthDrill(bool empowered) {
         ResetCurrentDrill();
         const Vec2 origin = parent->AttackOrigin();
-        currentED = Place<EarthDrill>(origin + drillVector, Globals::GetRotationQuaternion(drillVector));
+        currentED = Place<EarthDrill>(origin + drillVector, Geometry::GetRotationQuaternion(drillVector));
         if (!currentED) return;
         Arm(currentED->attack, empowered ? Level::heavyDrill : Level::drill, isUltimate);
         currentED->attack->knockbackOverwriteVector = drillVector;
@@ -165,7 +165,7 @@ private:
         const Vec2 origin = parent->AttackOrigin();
         const Vec2 spot = origin + drillVector + CastDraws().InsideUnitCircle();
         currentDrill = Projectile::CreateProjectile<EarthDrillProjectile>(
-            parent, EarthDrillProjectile::Template(), spot, Globals::GetRotationQuaternion(drillVector));
+            parent, EarthDrillProjectile::Template(), spot, Geometry::GetRotationQuaternion(drillVector));
         if (!currentDrill) return;
         Arm(currentDrill->attackBox, Level::flyingDrill, true);
         currentDrill->attackBox->knockbackOverwriteVector = currentDrill->moveVector = drillVector;
@@ -175,7 +175,7 @@ private:
         if (const auto burst = PoolManager::GetPoolItem<DashAirBurst>())
             burst->Burst(currentDrill->Position() + drillVector, drillVector);
         EmitEffect("RockBurstDirectionalEffect",
-                   {3, origin + drillVector * 0.25f, {}, Globals::GetRotationVector(drillVector)});
+                   {3, origin + drillVector * 0.25f, {}, Geometry::GetRotationVector(drillVector)});
     }
 
     void OnTargetHit(Entity* entity) {
@@ -248,7 +248,7 @@ public:
             dashStopwatch.SetIsRunning(true);
             parent->rigidbody2D->SetVelocity(inputVector * dashVelocity);
             if (currentSC) currentSC->SetAttackStatus(true);
-            SoundManager::PlayAudioWithDistance("EarthCrumble", parent->Position(), nullptr, 24, -1, 1.1f);
+            Sounds::PlayAudioWithDistance("EarthCrumble", parent->Position(), nullptr, 24, -1, 1.1f);
         }
         if (!run->dashCompleted) return PlayAnim(parent->SlideAnimStr(), 0.25f);
         if (!run->explodeStarted) {
@@ -390,7 +390,7 @@ public:
             currentEH->ToggleAttack(false);
             currentEH->ToggleAttack(true);
             if (!std::exchange(run->initialSwing, false))
-                SoundManager::PlayAudioWithDistance("StandardHeavySwing", parent->Position(), nullptr, 24, -1, 1, true);
+                Sounds::PlayAudioWithDistance("StandardHeavySwing", parent->Position(), nullptr, 24, -1, 1, true);
         }
         if (spinLerpVal < 1) {
             if (!run->targetCompleted) {
@@ -405,8 +405,8 @@ public:
             // One last part-turn, at the same pace, to point the hammer along the throw.
             run->targetCompleted = true;
             throwVector = inputVector;
-            startRoteZ = Globals::TrueMod(currentEH->Object().Angle(), 360);
-            endRoteZ = Globals::TrueMod(Globals::GetRotationAngle(throwVector), 360);
+            startRoteZ = Geometry::TrueMod(currentEH->Object().Angle(), 360);
+            endRoteZ = Geometry::TrueMod(Geometry::GetRotationAngle(throwVector), 360);
             if (endRoteZ < startRoteZ) endRoteZ += 360;
             currentRoteVal = startRoteZ + 360;
             spinStopwatch.SetDelay((endRoteZ - startRoteZ) / (calcRotePerSec * 360), false, true);
@@ -431,7 +431,7 @@ private:
     void CreateHammer() {
         SetSkillLevel(isUltimate ? Level::heavySwing : Level::swing);
         currentEH = CreateProjectile(EarthHammer::Template(), parent->AttackOrigin(),
-                                     Globals::GetRotationQuaternion(-inputVector))
+                                     Geometry::GetRotationQuaternion(-inputVector))
                         .As<EarthHammer>();
         if (!currentEH) return;
         throwVector = inputVector;
@@ -444,7 +444,7 @@ private:
     void ThrowHammer() {
         SetSkillLevel(Level::thrown);
         if (!currentEH) return;
-        currentEH->Object().SetAngle(Globals::GetRotationAngle(throwVector));
+        currentEH->Object().SetAngle(Geometry::GetRotationAngle(throwVector));
         currentEH->goThroughWalls = false;
         currentEH->InitThrow(isUltimate ? Level::ultimateBurst : Level::burst);
         FireProjectile(currentEH, throwVector, true, 0, 0, {}, true);

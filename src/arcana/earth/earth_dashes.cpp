@@ -10,7 +10,7 @@
 #include "core/entity/entity.h"
 #include "core/entity/target_info.h"
 #include "core/fsm/fsm.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
 #include "engine/base/random.h"
@@ -20,8 +20,8 @@
 #include "engine/scene/scene_object.h"
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/particle_effect.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 
@@ -42,7 +42,7 @@ public:
         currentPosition = parent->Position();
         ThrowBomb(currentPosition);
         if (IsEmpowered()) ThrowBomb(currentPosition + inputVector * 6);
-        SoundManager::PlayAudioWithDistance("StandardThrow", currentPosition);
+        Sounds::PlayAudioWithDistance("StandardThrow", currentPosition);
         EmitEffect("FallingLeafBurstEmitter", {7, parent->AttackOrigin()});
     }
 
@@ -86,7 +86,7 @@ public:
         const Vec2 spawnPos = parent->AttackOrigin() + inputVector * 0.5f;
         currentFX = PoolManager::GetPoolItem<RockBurstDirectionalEffect>();
         for (int i = 0; i < spawnCount; ++i)
-            SpawnDrill(spawnPos + Globals::GetRotatedCircleVector(8, i - spawnOffset, inputVector));
+            SpawnDrill(spawnPos + Geometry::GetRotatedCircleVector(8, i - spawnOffset, inputVector));
     }
 
 private:
@@ -102,7 +102,7 @@ private:
         drill->speedTime = 0.2f;
         drill->isEmpowered = IsEmpowered();
         if (drill->wallCollider) drill->wallCollider->SetOffset(Vec2::Zero);
-        if (currentFX) currentFX->Emit({2, spot, {}, Globals::GetRotationVector(-inputVector)});
+        if (currentFX) currentFX->Emit({2, spot, {}, Geometry::GetRotationVector(-inputVector)});
     }
 
     Ref<RockBurstDirectionalEffect> currentFX;
@@ -137,7 +137,7 @@ public:
         currentEW->spawnAtOrigin = true;
         currentEW->disableCastingCircle = true;
         currentEW->playSoundOnce = true;
-        SoundManager::PlayAudioWithDistance("RockExplode", parent->Position(), nullptr, 24, -1, 1.1f);
+        Sounds::PlayAudioWithDistance("RockExplode", parent->Position(), nullptr, 24, -1, 1.1f);
     }
 
     void OnExit() override {
@@ -171,9 +171,9 @@ public:
         if (!cooldownReady) return;
         ApplyStopElement();
         targetList =
-            Entity::GetAllTargetsInRange(GameController::enemies, parent->Position(), reachRange,
+            Entity::GetAllTargetsInRange(Roster::enemies, parent->Position(), reachRange,
                                          {.requireLOS = true, .LOSLayerMask = ChaosCollisions::layerUpperWallAndObst});
-        SoundManager::PlayWithDistAndSPR("VineSwing", parent->Position());
+        Sounds::PlayWithDistAndSPR("VineSwing", parent->Position());
         for (size_t index = 0; index < maxVines; ++index) {
             targetTrans = nullptr;
             currentPosition = Vec2::Zero;

@@ -5,21 +5,21 @@
 #include "core/collisions.h"
 #include "core/combat/attack.h"
 #include "core/fsm/fsm.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
+#include "core/space_queries.h"
 #include "core/util/particle_settings.h"
 #include "engine/base/color.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/buff_skill.h"
 #include "player/skills/skill_state.h"
@@ -57,10 +57,10 @@ public:
         EmitEffect("RockDebrisEmitter", {9, currentPosition, RockDebrisEmitter::FloorExplosionOverrideR2});
         EmitEffect("RockDebrisEmitter", {5, attackPosition, RockDebrisEmitter::MedCircleExplosionOverride});
         if (parent->dustEmitter) parent->dustEmitter->EmitCircle(100, 0.5f, -1, -1, currentPosition);
-        SoundManager::PlayWithDistAndSPR("ImpactEarthAlt", attackPosition);
+        Sounds::PlayWithDistAndSPR("ImpactEarthAlt", attackPosition);
         if (!IsEmpowered()) return;
         for (int i = 0; i < empSpawnCount; ++i) {
-            const Vec2 around = Globals::GetCirclePositionVector(empSpawnCount, i);
+            const Vec2 around = Geometry::GetCirclePositionVector(empSpawnCount, i);
             CreateEarthShot(currentPosition + around * empSpawnRange, Vec2(-around.y, around.x), true);
         }
     }
@@ -82,9 +82,10 @@ private:
     }
 
     void CreateEarthShot(Vec2 position, Vec2 direction, bool initial) {
-        spawnPosition = initial ? position
-                                : Globals::GetLinecastVector(position, position + CastDraws().InsideUnitCircle() * 1.5f,
-                                                             ChaosCollisions::layerAll);
+        spawnPosition =
+            initial ? position
+                    : SpaceQueries::GetLinecastVector(position, position + CastDraws().InsideUnitCircle() * 1.5f,
+                                                      ChaosCollisions::layerAll);
         currentES = Projectile::CreateProjectile<EarthShot>(parent, EarthShot::Template(), spawnPosition);
         if (!currentES) return;
         Arm(currentES->attackBox, initial ? Level::ringShot : Level::shot);
@@ -99,7 +100,7 @@ private:
         } else {
             EmitEffect("ReflectEffect", {1, spawnPosition, shootEffectOverride});
         }
-        SoundManager::PlayWithDistAndSPR("EarthPebble", spawnPosition);
+        Sounds::PlayWithDistAndSPR("EarthPebble", spawnPosition);
         EmitEffect("RockBurstDirectionalEffect", {2, spawnPosition - Vec2(0, 1)});
         if (const auto crack = PoolManager::GetPoolItem<FloorCrackEffect>())
             crack->Crack(spawnPosition, 0, 0.5f, 0.5f, FloorCrackEffectType::Small);

@@ -17,10 +17,10 @@
 #include "core/entity/target_info.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
+#include "core/space_queries.h"
 #include "core/stats/stat_mod.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
@@ -32,9 +32,9 @@
 #include "fx/markers/casting_circle.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 
@@ -61,9 +61,9 @@ public:
         spawnPosition += inputVector * vineSpacing;
         CreateVineWave(spawnPosition, perpendVec, vineCount, true);
         CreateVineWave(spawnPosition, -perpendVec, vineCount - 1, false);
-        CameraController::ShakeCamera(1);
+        ShakeCamera(1);
         if (parent->dustEmitter) parent->dustEmitter->EmitCircle(100, 0.25f, -1, -1, parent->Position());
-        SoundManager::PlayAudioWithDistance("VineWaveEnd", parent->Position());
+        Sounds::PlayAudioWithDistance("VineWaveEnd", parent->Position());
     }
 
     static constexpr float vineSpacing = 1.4f;
@@ -168,7 +168,7 @@ private:
             currentSR->offsetSpawn = false;
             currentSR->ringRadiusIncrement += 0.25f;
             currentSR->initSpawnCount = 9;
-            SoundManager::PlayAudioWithDistance("EarthExplosion", parent->Position());
+            Sounds::PlayAudioWithDistance("EarthExplosion", parent->Position());
         } else {
             currentSR->ringRadiusIncrement += 0.125f;
             currentSR->offsetSpawn = offset;
@@ -218,7 +218,7 @@ public:
         perpendVector *= sideDistance;
         CreateDragonStomp(currentPosition + perpendVector);
         CreateDragonStomp(currentPosition - perpendVector);
-        SoundManager::PlayWithDistAndSPR("GroundSlam", currentPosition);
+        Sounds::PlayWithDistAndSPR("GroundSlam", currentPosition);
     }
 
 private:
@@ -273,7 +273,7 @@ public:
         EmitEffect("RockDebrisEmitter", {4, currentPosition, RockDebrisEmitter::FloorExplosionOverride});
         EmitEffect("RockMedDebrisEmitter", {2, currentPosition, RockMedDebrisEmitter::FloorExplosionOverride});
         EmitEffect("FloorCrackEmitter", {1, currentPosition});
-        CameraController::ShakeCamera(0.5f);
+        ShakeCamera(0.5f);
     }
 
     static constexpr float hitInterval = 0.5f;
@@ -312,15 +312,15 @@ public:
         spawnRange = isUltimate ? 1.25f : 1;
         for (int i = -spawnCount; i <= spawnCount; ++i) CreateEarthWheel(currentPosition, perpendVec, spawnRange * i);
         if (parent->dustEmitter) parent->dustEmitter->EmitCircle(20, 0.25f, -1, -1, currentPosition);
-        SoundManager::PlayWithDistAndSPR("GroundSlam", currentPosition);
-        CameraController::ShakeCamera(0.5f);
+        Sounds::PlayWithDistAndSPR("GroundSlam", currentPosition);
+        ShakeCamera(0.5f);
     }
 
 private:
     void CreateEarthWheel(Vec2 position, Vec2 direction, float range) {
         const Vec2 spot = range == 0 ? position
-                                     : Globals::GetSafeLinecastVector(position, range < 0 ? -direction : direction,
-                                                                      std::abs(range), ChaosCollisions::layerAll);
+                                     : SpaceQueries::GetSafeLinecastVector(position, range < 0 ? -direction : direction,
+                                                                           std::abs(range), ChaosCollisions::layerAll);
         currentEW = Place<EarthWheel>(spot);
         if (!currentEW) return;
         currentEW->targetVector = inputVector;
@@ -408,8 +408,8 @@ public:
 
 private:
     void StartSkillPrep() {
-        spawnPosition = Globals::GetLinecastVector(parent->Position(), parent->Position() + inputVector * 2,
-                                                   ChaosCollisions::layerAll);
+        spawnPosition = SpaceQueries::GetLinecastVector(parent->Position(), parent->Position() + inputVector * 2,
+                                                        ChaosCollisions::layerAll);
         kickDelayComplete = false;
         animString =
             isUltimate && run->ultCounter < ultShatterCount ? parent->NextHandAnimStr() : parent->KickAnimStr();
@@ -425,7 +425,7 @@ private:
                                 : IsEmpowered() ? Level::empoweredBurst
                                                 : Level::burst;
         EmitEffect("FloorCrackEmitter", {1, spawnPosition});
-        SoundManager::PlayWithDistAndSPR("SummonRock", spawnPosition);
+        Sounds::PlayWithDistAndSPR("SummonRock", spawnPosition);
     }
 
     Stopwatch summonStopwatch{0.125f}, kickStopwatch{0.0625f};
@@ -507,7 +507,7 @@ private:
         currentEA->SetVars(parent->skillCategory, skillID, level, isUltimate, empowered, range, inputVector, offset);
         currentEA->ThrowToTargetVector(currentPos + inputVector * 2.5f);
         if (currentRB) currentRB->EmitSingle({2, currentPos, {}, Vec3(0, 1, 0)});
-        SoundManager::PlayAudioWithDistance("StandardThrow", currentPos);
+        Sounds::PlayAudioWithDistance("StandardThrow", currentPos);
         if (final) currentEA->SetFinal();
     }
 
@@ -577,8 +577,8 @@ public:
         EmitEffect("RockMedDebrisEmitter", {10, currentPosition, RockMedDebrisEmitter::FloorExplosionOverride});
         EmitEffect("FloorCrackEmitter", {1, currentPosition});
         if (parent->dustEmitter) parent->dustEmitter->EmitCircle(50, 1, 6, -1, currentPosition);
-        SoundManager::PlayWithDistAndSPR("GroundSlam", currentPosition);
-        CameraController::ShakeCamera(1);
+        Sounds::PlayWithDistAndSPR("GroundSlam", currentPosition);
+        ShakeCamera(1);
         for (const Ref<SceneObject>& target : GetTargets())
             CreateGraspingWave(Entity::GetEntityFromObject(target.Get()).Get());
         holdLoop.Stop();
@@ -594,7 +594,7 @@ public:
 
 private:
     ObjectList GetTargets() const {
-        return Entity::GetAllTargetsInRange(GameController::enemies, parent->Position(), calcRadius,
+        return Entity::GetAllTargetsInRange(Roster::enemies, parent->Position(), calcRadius,
                                             {.excludeList = &parent->playerSummonsList,
                                              .excludeTarget = &parent->Object(),
                                              .requireLOS = true,

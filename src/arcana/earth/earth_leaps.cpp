@@ -13,9 +13,9 @@
 #include "core/entity/entity.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
 #include "core/motion/movement.h"
 #include "core/skills/skill_levels.h"
+#include "core/space_queries.h"
 #include "core/stats/stat_mod.h"
 #include "core/timers/stopwatch.h"
 #include "core/util/particle_settings.h"
@@ -28,8 +28,8 @@
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "input/player_input.h"
 #include "player/player.h"
 #include "player/skills/jump_state.h"
@@ -115,7 +115,7 @@ private:
         PlayAnim(parent->JumpAnimStr(), 0.4f);
         if (jumpIndex > 0) return;
         const Vec2 at = currentPosition = parent->Position();
-        SoundManager::PlayWithDistAndSPR("SummonRock", at);
+        Sounds::PlayWithDistAndSPR("SummonRock", at);
         EmitEffect("EarthJumpPlatformEmitter", {1, at + Vec2(0, 0.5f)});
         EmitEffect("RockMedDebrisEmitter", {3, at + Vec2(0, 0.7f), {}, {}, 0.75f});
         EmitEffect("RockMedDebrisEmitter", {2, at, RockDebrisEmitter::FloorExplosionOverride});
@@ -136,8 +136,8 @@ private:
             blast->showCastingCircle = false;
         }
         EmitEffect("FloorCrater", {1, position});
-        SoundManager::PlayWithDistAndSPR("GroundSlam", position);
-        CameraController::ShakeCamera(0.5f);
+        Sounds::PlayWithDistAndSPR("GroundSlam", position);
+        ShakeCamera(0.5f);
         if (!IsEmpowered()) return;
         const auto ground = Place<UnstableGround>(position);
         if (!ground) return;
@@ -181,7 +181,7 @@ protected:
         parent->spriteRenderer->SetSortingLayer("UI");
         SetThrowValues();
         parentThrow->ThrowToTargetVector(landing);
-        SoundManager::PlayAudioWithDistance("StandardJump", startPosition);
+        Sounds::PlayAudioWithDistance("StandardJump", startPosition);
         if (parent->dustEmitter) parent->dustEmitter->EmitCircle(50, 0.25f, -1, -1, startPosition + Vec2(0, 0.5f));
         hasLanded = collidersEnabled = false;
         ToggleObjects(false);
@@ -265,7 +265,7 @@ public:
         BaseJumpState::OnLanding();
         PlayAnim(parent->GSlamAnimStr(), animExecTime);
         EmitEffect("FloorCrater", {1, parent->Position()});
-        SoundManager::PlayWithDistAndSPR("GroundSlam", parent->Position());
+        Sounds::PlayWithDistAndSPR("GroundSlam", parent->Position());
         Surge(-inputVector);
         for (auto it = erList.rbegin(); it != erList.rend(); ++it) {
             if (!*it) continue;
@@ -305,7 +305,8 @@ private:
     // A spring back along the way it came, off whoever the last punch struck.
     void InitJump() {
         const Vec2 here = parent->Position();
-        LeapTo(Globals::GetLinecastVector(here, here - inputVector * jumpRange, ChaosCollisions::layerAllWallAndObst) +
+        LeapTo(SpaceQueries::GetLinecastVector(here, here - inputVector * jumpRange,
+                                               ChaosCollisions::layerAllWallAndObst) +
                    inputVector * 0.5f,
                0.1f);
     }
@@ -343,7 +344,7 @@ public:
 
     void OnEnter() override {
         BeginStrike();
-        CameraController::ShakeCamera(0.25f);
+        ShakeCamera(0.25f);
     }
 
     void ExecuteSkill() override {
@@ -415,14 +416,14 @@ private:
             Arm(currentAtk, IsEmpowered() ? Level::empoweredKick : Level::kick);
             currentAtk->attackCollisionEventHandlers.Add(this, &UseVineJump::OnKickHit);
         }
-        SoundManager::PlayAudioWithDistance("StandardJump", startPosition);
+        Sounds::PlayAudioWithDistance("StandardJump", startPosition);
     }
 
     void OnKickHit(Collider& other) {
         PlayAnim(parent->KickAnimStr(), 0.4f);
         run->targetPosition = other.Position();
         EarthBurst::CreateBurst(run->targetPosition + inputVector, "", "", 1, 2);
-        SoundManager::PlayWithDistAndSPR("ShatterStone", run->targetPosition);
+        Sounds::PlayWithDistAndSPR("ShatterStone", run->targetPosition);
     }
 
     void RemoveKick() {

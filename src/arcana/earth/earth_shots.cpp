@@ -16,9 +16,10 @@
 #include "core/entity/entity.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
+#include "core/space_queries.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
@@ -35,8 +36,8 @@
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/sprites/animated_effects.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 
@@ -62,7 +63,7 @@ public:
         if (!std::exchange(run->atkStarted, true)) {
             fanTimer.BeginTicks(3, 0.03f, 0.03f);
             CreateDrillProjectile(parent->AttackOrigin(), inputVector);
-            CameraController::ShakeCamera(0.1f);
+            ShakeCamera(0.1f);
         }
         if (run->atkEnded) ProjectileAttackState::ExecuteSkill();
     }
@@ -76,9 +77,9 @@ public:
         } else if (state == StopwatchState::Ready) {
             ++run->atkCounter;
             const Vec2 origin = parent->AttackOrigin();
-            CreateDrillProjectile(origin, Globals::GetRotatedCircleVector(atkSpread, run->atkCounter, inputVector));
-            CreateDrillProjectile(origin, Globals::GetRotatedCircleVector(atkSpread, -run->atkCounter, inputVector));
-            CameraController::ShakeCamera(0.1f);
+            CreateDrillProjectile(origin, Geometry::GetRotatedCircleVector(atkSpread, run->atkCounter, inputVector));
+            CreateDrillProjectile(origin, Geometry::GetRotatedCircleVector(atkSpread, -run->atkCounter, inputVector));
+            ShakeCamera(0.1f);
         }
     }
 
@@ -91,7 +92,7 @@ private:
         currentDP->atkCount = 10;
         currentDP->isEmpowered = useEmp;
         FireProjectile(currentDP, direction, true, 28, 0.75f);
-        EmitEffect("RockBurstDirectionalEffect", {2, position, {}, Globals::GetRotationVector(-direction)});
+        EmitEffect("RockBurstDirectionalEffect", {2, position, {}, Geometry::GetRotationVector(-direction)});
     }
 
     Ref<EarthDrillProjectile> currentDP;
@@ -124,8 +125,8 @@ public:
         inputVector = parent->GetInputVector(true, true, true);
         PlayAnim(parent->ForehandAnimStr());
         const Vec2 behind = -Entity::GetFacingDirectionVector(parent->facingDirection);
-        spawnPosition =
-            Globals::GetFailSafeLinecastVector(parent->Position(), behind, 1, ChaosCollisions::layerUpperWallAndObst);
+        spawnPosition = SpaceQueries::GetFailSafeLinecastVector(parent->Position(), behind, 1,
+                                                                ChaosCollisions::layerUpperWallAndObst);
         throwPosition = spawnPosition + Vec2(0, 1);
         SummonBoulder(spawnPosition);
         riseStopwatch.SetIsRunning(true);
@@ -174,8 +175,8 @@ private:
         if (const auto rubble = PoolManager::GetPoolItem<RockDebrisEmitter>())
             rubble->EmitSingle({10, position, RockDebrisEmitter::SmallCircleExplosionOverride});
         if (parent->dustEmitter) parent->dustEmitter->EmitCircle(40, 0.125f, -1, -1, position);
-        SoundManager::PlayWithDistAndSPR("SummonRock", position);
-        CameraController::ShakeCamera(1);
+        Sounds::PlayWithDistAndSPR("SummonRock", position);
+        ShakeCamera(1);
     }
 
     void ThrowBoulder() {
@@ -191,7 +192,7 @@ private:
         currentTB->SetEmpowered(IsEmpowered());
         if (const auto burst = PoolManager::GetPoolItem<DashAirBurst>())
             burst->Burst(currentTB->Position() + inputVector * 2, inputVector);
-        EmitEffect("RockBurstDirectionalEffect", {3, origin, {}, Globals::GetRotationVector(inputVector)});
+        EmitEffect("RockBurstDirectionalEffect", {3, origin, {}, Geometry::GetRotationVector(inputVector)});
     }
 
     Stopwatch riseStopwatch{0.125f}, delayStopwatch{0.03125f};
@@ -250,7 +251,7 @@ private:
                 CreateProjectile(PoisonBolasProjectile::Template(), parent->AttackOrigin()).As<PoisonBolasProjectile>();
             if (!currentPB) continue;
             currentPB->releaseOnStart = true;
-            FireProjectile(currentPB, Globals::GetRotatedCircleVector(15, k, inputVector));
+            FireProjectile(currentPB, Geometry::GetRotatedCircleVector(15, k, inputVector));
             ThrowBolas(currentPB);
         }
     }
@@ -296,7 +297,7 @@ public:
         ProjectileChargeAttackState::ExecuteSkill();
         if (!currentEB) return;
         currentEB->released = true;
-        CameraController::ShakeCamera(0.25f);
+        ShakeCamera(0.25f);
     }
 
 private:
@@ -344,8 +345,8 @@ public:
             currentEB->projectileCollisionModifier = 20;
         }
         FireProjectile(currentEB, inputVector, false, 0, 0, "StandardThrow");
-        SoundManager::PlayWithDistAndSPR("RockThrowShort", parent->Position());
-        CameraController::ShakeCamera(0.125f);
+        Sounds::PlayWithDistAndSPR("RockThrowShort", parent->Position());
+        ShakeCamera(0.125f);
     }
 
 private:
@@ -379,7 +380,7 @@ public:
         ProjectileAttackState::OnEnter();
         if (!isUltimate) return;
         targetVector = inputVector;
-        perpendVec = Globals::GetPerpendicular(targetVector, true) * 0.42f;
+        perpendVec = Geometry::GetPerpendicular(targetVector, true) * 0.42f;
     }
 
     void ExecuteSkill() override { isUltimate ? ExecuteStream() : ExecuteRow(); }
@@ -387,7 +388,7 @@ public:
 private:
     void ExecuteRow() {
         ProjectileAttackState::ExecuteSkill();
-        perpendVec = Globals::GetPerpendicular(inputVector, !parent->isFacingRight) * 0.25f;
+        perpendVec = Geometry::GetPerpendicular(inputVector, !parent->isFacingRight) * 0.25f;
         spawnPosition =
             parent->AttackOrigin() + inputVector - perpendVec * (static_cast<float>(projectileCount) * 0.5f);
         for (int i = 0; i < projectileCount; ++i) {
@@ -396,7 +397,7 @@ private:
                 spawnPosition + perpendVec * step + inputVector * static_cast<float>(projectileCount - i) * 0.125f,
                 inputVector, step * 0.05f);
         }
-        SoundManager::PlayWithDistAndSPR("StandardThrow", spawnPosition);
+        Sounds::PlayWithDistAndSPR("StandardThrow", spawnPosition);
     }
 
     void ExecuteStream() {
@@ -408,7 +409,7 @@ private:
             spawnPosition =
                 parent->AttackOrigin() + targetVector * 0.5f + perpendVec * (2 * CastDraws().Range(0.0f, 1.0f) - 1);
             CreateEarthCascade(spawnPosition, targetVector, 0);
-            SoundManager::PlayWithDistAndSPR("StandardThrow", spawnPosition);
+            Sounds::PlayWithDistAndSPR("StandardThrow", spawnPosition);
         } else if (state == StopwatchState::Done) {
             ProjectileAttackState::ExecuteSkill();
         }

@@ -11,10 +11,11 @@
 #include "core/entity/entity.h"
 #include "core/entity/target_info.h"
 #include "core/fsm/fsm.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
+#include "core/space_queries.h"
 #include "core/stats/stat_mod.h"
 #include "engine/base/color.h"
 #include "engine/base/math.h"
@@ -25,8 +26,8 @@
 #include "engine/scene/scene_object.h"
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/dust_emitter.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 
@@ -59,8 +60,8 @@ public:
         SkillState::OnEnter();
         parent->movement->EndMovement();
         inputVector = Entity::GetFacingDirectionVector(parent->facingDirection);
-        spawnCenter = Globals::GetSafeLinecastVector(parent->Position(), inputVector, movementUnit,
-                                                     ChaosCollisions::layerAllWallAndObst);
+        spawnCenter = SpaceQueries::GetSafeLinecastVector(parent->Position(), inputVector, movementUnit,
+                                                          ChaosCollisions::layerAllWallAndObst);
         perpendVec = Vec2(-inputVector.y, inputVector.x) * 1.5f;
     }
 
@@ -70,8 +71,8 @@ public:
         for (int index = 0; index < 4; ++index)
             CreateChessPiece(GetChessVars(parent->facingDirection, index), delayTimes[index]);
         if (parent->dustEmitter) parent->dustEmitter->EmitCircle(100, 0.25f, -1, -1, parent->Position());
-        SoundManager::PlayWithDistAndSPR("ChessPiece", spawnCenter);
-        SoundManager::PlayWithDistAndSPR("RockForm", spawnCenter);
+        Sounds::PlayWithDistAndSPR("ChessPiece", spawnCenter);
+        Sounds::PlayWithDistAndSPR("RockForm", spawnCenter);
     }
 
     ChessPieceVars GetChessVars(FacingDirection facing, int index) const {
@@ -99,7 +100,7 @@ public:
 
 private:
     void CreateChessPiece(const ChessPieceVars& vars, float delay) {
-        if (!Globals::CheckCircle(vars.spawnVector, 0.125f, ChaosCollisions::layerAll)) return;
+        if (!SpaceQueries::CheckCircle(vars.spawnVector, 0.125f, ChaosCollisions::layerAll)) return;
         currentCP = Place<ChessPiece>(vars.spawnVector);
         if (!currentCP) return;
         currentCP->landingPosition = vars.endVector;
@@ -152,7 +153,7 @@ public:
         const auto rubble = PoolManager::GetPoolItem<RockDebrisEmitter>();
         for (int i = 0; i < shieldCount; ++i) {
             currentBS =
-                Place<BoulderShield>(atkTransPos + Globals::GetCirclePositionVector(shieldCount, i) * orbitRadius);
+                Place<BoulderShield>(atkTransPos + Geometry::GetCirclePositionVector(shieldCount, i) * orbitRadius);
             if (!currentBS) continue;
             Arm(currentBS->attack, Level::boulder);
             currentBS->parentEntity = parent;
@@ -168,9 +169,9 @@ public:
             if (rubble) rubble->EmitSingle({4, currentBS->Position(), RockDebrisEmitter::FloorExplosionOverrideShort});
         }
         if (parent->dustEmitter) parent->dustEmitter->EmitCircle(20, 0.75f, -1, -1, parent->Position());
-        SoundManager::PlayAudioWithDistance("BoulderShield", atkTransPos);
-        SoundManager::PlayAudioWithDistance("EarthExplosion", atkTransPos);
-        CameraController::ShakeCamera(0.25f);
+        Sounds::PlayAudioWithDistance("BoulderShield", atkTransPos);
+        Sounds::PlayAudioWithDistance("EarthExplosion", atkTransPos);
+        ShakeCamera(0.25f);
     }
 
 private:
@@ -204,7 +205,7 @@ public:
 
     void OnEnter() override {
         SkillState::OnEnter();
-        CameraController::ShakeCamera(0.2f);
+        ShakeCamera(0.2f);
         if (isUltimate) {
             ClearList();
             if (const Ref<WhirlingAxe> old = std::exchange(primaryWA, nullptr)) {
@@ -315,7 +316,7 @@ public:
     void ExecuteSkill() override {
         SkillState::ExecuteSkill();
         currentPosition = parent->Position();
-        CameraController::ShakeCamera(0.3f);
+        ShakeCamera(0.3f);
         for (int i = 0; i < spawnCount; ++i) {
             spawnVector = inputVector.Rotated(360.0f / static_cast<float>(spawnCount) * static_cast<float>(i));
             CreatePlantBarrage(currentPosition + spawnVector, spawnVector, false);

@@ -4,7 +4,7 @@
 #include "attacks/projectiles/negate_projectiles.h"
 #include "core/animation/anim_speed_handler.h"
 #include "core/combat/attack.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "engine/base/ref.h"
@@ -15,7 +15,7 @@
 #include "engine/scene/template.h"
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/buff_skill.h"
 #include "player/skills/skill_state.h"
@@ -54,18 +54,18 @@ private:
     void Burst() const {
         const auto burst = FlameBurst::CreateBurst(attackPosition, parent->skillCategory, skillID, 1, 2.5f);
         burst->attack->Object().Add<NegateProjectiles>()->skillCategory = parent->skillCategory;
-        SoundManager::PlayAudioWithDistance("ImpactFire", currentPosition);
+        Sounds::PlayAudioWithDistance("ImpactFire", currentPosition);
     }
 
     void Begin() {
         currentEffect = ChaosInst<ParticleEffect>(EffectTemplate(), attackPosition);
         currentEffect->Emit({30});
         currentEffect->Play({.followTransform = parent->spriteRenderer->Object()});
-        currentEffect->followOffset = Globals::Vector2UpHalf;
+        currentEffect->followOffset = GameNumbers::Vector2UpHalf;
         basicSkill = parent->GetBasicSkill();
         SetFrenzied(true);
         if (basicSkill) parent->overheadPrompt->DisplayPrompt(Format("Slot{}", basicSkill->skillSlot), true);
-        SoundManager::PlayAudioWithDistance("FireWallStart", currentPosition);
+        Sounds::PlayAudioWithDistance("FireWallStart", currentPosition);
     }
 
     void End() {

@@ -7,7 +7,8 @@
 #include "core/entity/entity.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/skills/skill_levels.h"
 #include "core/stats/stat_mod.h"
@@ -15,7 +16,6 @@
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/particles/particle_system.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collider_kinds.h"
@@ -24,8 +24,8 @@
 #include "fx/elements/fire_effects.h"
 #include "fx/markers/casting_circle.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 
@@ -58,7 +58,7 @@ public:
         Arm(currentAtk, isUltimate ? Level::ultimateRush : Level::blow, isUltimate);
         currentAtk->entityCollisionEventHandlers.Add(this, &UseBlazingBlitz::SetHitTarget);
         trail.Begin(parent->Position(), 15);
-        SoundManager::PlayAudioWithDistance("FireWallStart", parent->Position());
+        Sounds::PlayAudioWithDistance("FireWallStart", parent->Position());
     }
 
     void FixedUpdate() override {
@@ -152,14 +152,14 @@ private:
             comboTimer.Stop();
         } else {
             currentAtk->Object().SetActive(true);
-            SoundManager::PlayAudioWithDistance("FlameLight", parent->Position());
+            Sounds::PlayAudioWithDistance("FlameLight", parent->Position());
             trail.Emit(5, parent->AttackOrigin(), inputVector);
         }
     }
 
     void WindUp() {
         run->phase = Phase::WindUp;
-        CameraController::ShakeCamera();
+        ShakeCamera();
         MoveTargetEntity(parent->Position() + inputVector * 0.5f);
         comboTimer.Begin(combo.comboFinishDelay);
     }
@@ -172,14 +172,14 @@ private:
         if (isUltimate) {
             CreateUltBurst(1.75f);
             CreateFlamePillar(spot, 3);
-            EmitEffect("FlameGeiser", {10, spot, {}, Globals::Vector3Angle45CW});  // as stored
+            EmitEffect("FlameGeiser", {10, spot, {}, GameNumbers::Vector3Angle45CW});  // as stored
         } else {
             SetRadius(2.5f);
             currentAtk->Object().SetActive(true);
             FireExplosion::SpawnExplosion(parent->AttackOrigin(), 1.25f, 1, 50, 50);
-            EmitEffect("FlameGeiser", {16, spot, {}, Globals::GetRotationVector(ahead + Vec2::Up)});  // as stored
+            EmitEffect("FlameGeiser", {16, spot, {}, Geometry::GetRotationVector(ahead + Vec2::Up)});  // as stored
         }
-        SoundManager::PlayAudioWithDistance("BlazingBlitzEnd", spot);
+        Sounds::PlayAudioWithDistance("BlazingBlitzEnd", spot);
         Recover();
     }
 

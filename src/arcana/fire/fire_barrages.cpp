@@ -10,7 +10,7 @@
 #include "core/combat/attack.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/skills/skill_levels.h"
 #include "core/stats/stat_mod.h"
@@ -22,8 +22,8 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 
@@ -49,7 +49,7 @@ public:
     void OnEnter() override {
         SetUltVars(isUltimate);
         ProjectileChainAttackState::OnEnter();
-        CameraController::ShakeCamera(0.25f);
+        ShakeCamera(0.25f);
     }
 
     void FireChainProjectile() override {
@@ -125,7 +125,7 @@ public:
         ProjectileChargeAttackState::ExecuteSkill();
         if (!currentVF) return;
         currentVF->released = true;
-        CameraController::ShakeCamera(0.25f);
+        ShakeCamera(0.25f);
     }
 
 private:
@@ -161,7 +161,7 @@ public:
     void ExecuteSkill() override {
         SkillState::ExecuteSkill();
         ShootBuster(!run->primaryFired);
-        CameraController::ShakeCamera(0.25f);
+        ShakeCamera(0.25f);
     }
 
     void ConcludeSkill() override {
@@ -182,7 +182,7 @@ private:
         Surge(inputVector);
         SetAnimTimes(0.1f, 0.2f, 0.25f, 0.6f, 0.8f, 1);
         PlayAnim(parent->KickAnimStr(), animStartTime);
-        CameraController::ShakeCamera(0.25f);
+        ShakeCamera(0.25f);
         StartCooldownTimer();
     }
 
@@ -222,8 +222,8 @@ public:
     void ExecuteSkill() override {
         SkillState::ExecuteSkill();
         homingRadius = isUltimate ? 7 : 5;
-        SoundManager::PlayWithDistAndSPR("HomingMissile", parent->Position());
-        CameraController::ShakeCamera(0.25f);
+        Sounds::PlayWithDistAndSPR("HomingMissile", parent->Position());
+        ShakeCamera(0.25f);
         if (!isUltimate) return CreateHomingRing(SpawnCount(), false);
         StartRoutine(CreateHomingCloud());
     }
@@ -236,7 +236,7 @@ private:
     void CreateHomingRing(int count, bool listed) {
         const Vec2 seedVector = CastDraws().Direction();
         for (int i = 0; i < count; ++i)
-            CreateHomingMissile(Globals::GetRotatedCircleVector(count, i, seedVector), listed);
+            CreateHomingMissile(Geometry::GetRotatedCircleVector(count, i, seedVector), listed);
     }
 
     void CreateHomingMissile(Vec2 offset, bool listed) {
@@ -282,7 +282,7 @@ private:
         intervalStopwatch.SetIsRunning(true);
         CleanUpList();
         if (std::ssize(hmList) < SpawnCount())
-            CreateHomingMissile(Globals::GetCirclePositionVector(SeedMax, place), true);
+            CreateHomingMissile(Geometry::GetCirclePositionVector(SeedMax, place), true);
     }
 
     float homingRadius = 5;

@@ -13,9 +13,11 @@
 #include "core/collisions.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/skills/skill_levels.h"
+#include "core/space_queries.h"
+#include "core/spawning.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "engine/base/ref.h"
@@ -23,8 +25,8 @@
 #include "engine/scene/scene_object.h"
 #include "fx/elements/fire_effects.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 
@@ -71,16 +73,16 @@ public:
         const Vec2 spawnPos = parent->AttackOrigin();
         const bool posArc = parent->forehandAnimPlayed;
         if (HitsRemaining() == 0) {
-            const Vec2 perpendVec = Globals::GetPerpendicular(inputVector, true) * 0.25f;
+            const Vec2 perpendVec = Geometry::GetPerpendicular(inputVector, true) * 0.25f;
             CreateFlameReturner(spawnPos + perpendVec, posArc, true);
             CreateFlameReturner(spawnPos - perpendVec, !posArc, true);
-            CameraController::ShakeCamera(0.2f);
+            ShakeCamera(0.2f);
         } else {
             CreateFlameReturner(spawnPos, posArc, false);
-            CameraController::ShakeCamera(0.1f);
+            ShakeCamera(0.1f);
         }
         EmitMuzzleBurst(5, spawnPos, inputVector);
-        SoundManager::PlayWithDistAndSPR("FireOrbBasic", spawnPos);
+        Sounds::PlayWithDistAndSPR("FireOrbBasic", spawnPos);
     }
 
 private:
@@ -192,13 +194,13 @@ public:
     void ExecuteAttack() override {
         MeleeAttackState::ExecuteAttack();
         if (!IsDoubleShot()) {
-            CreateFireCross(Globals::GetPerpendicular(inputVector, parent->isFacingRight != parent->forehandAnimPlayed),
-                            false);
+            CreateFireCross(
+                Geometry::GetPerpendicular(inputVector, parent->isFacingRight != parent->forehandAnimPlayed), false);
             return;
         }
-        CreateFireCross(Globals::GetPerpendicular(inputVector, true), false);
-        CreateFireCross(Globals::GetPerpendicular(inputVector, false), true);
-        CameraController::ShakeCamera(0.15f);
+        CreateFireCross(Geometry::GetPerpendicular(inputVector, true), false);
+        CreateFireCross(Geometry::GetPerpendicular(inputVector, false), true);
+        ShakeCamera(0.15f);
     }
 
     // A final hit.
@@ -210,8 +212,8 @@ private:
     // Bent a little away from the side that it starts on, so the pair cross ahead of the caster.
     void CreateFireCross(Vec2 offset, bool extraLevel) {
         targetVector = (inputVector.Normalized() - offset * targetAdjVal).Normalized();
-        const Vec2 start = Globals::GetSafeLinecastVector(parent->Position(), offset - targetVector * 0.25f, 0.7f,
-                                                          ChaosCollisions::layerAllWallAndObst);
+        const Vec2 start = SpaceQueries::GetSafeLinecastVector(parent->Position(), offset - targetVector * 0.25f, 0.7f,
+                                                               ChaosCollisions::layerAllWallAndObst);
         currentFC = ChaosInst<FlameCrossWave>(FlameCrossWave::Template(), start);
         currentFC->SetSkillData(parent->skillCategory, skillID, currentLevel + (extraLevel ? 1 : 0), false, false);
         currentFC->moveVector = targetVector;
@@ -254,7 +256,7 @@ public:
     void OnCharged() override {
         if (std::exchange(run->effectCreated, true)) return;
         CleanUpEffect();
-        currentEffect = Globals::ChaosInst<ParticleEffect>("Effects/Fire/BerserkEffect", nullptr, parent->Position());
+        currentEffect = Spawning::ChaosInst<ParticleEffect>("Effects/Fire/BerserkEffect", nullptr, parent->Position());
         currentEffect->Emit({20});
         currentEffect->Play({.followTransform = parent->Object()});
         FlameBurst::CreateBurst(parent->AttackOrigin(), "", "", 1, 1, true);

@@ -9,7 +9,7 @@
 #include "core/collisions.h"
 #include "core/element_type.h"
 #include "core/fsm/fsm.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
 #include "core/timers/stopwatch.h"
@@ -20,7 +20,7 @@
 #include "fx/elements/fire_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 
@@ -69,7 +69,7 @@ private:
     void Burst(Vec2 spot) const {
         FlameBurst::CreateBurst(spot, parent->skillCategory, skillID, Level::burst, 2, true);
         EmitEffect("BurnMarkLargeEmitter", {1, spot, ParticleEffectOverrides::StartLifeTimeTwo});
-        SoundManager::PlayAudioWithDistance("BlazingBlitzEnd", spot);
+        Sounds::PlayAudioWithDistance("BlazingBlitzEnd", spot);
     }
 
     Ref<FireWall> currentFW;
@@ -97,7 +97,7 @@ public:
         currentFB = PoolManager::GetPoolItem<FireBurst>();
         CreateShield();
         EmitFire(5);
-        SoundManager::PlayAudioWithDistance("FireWallStart", parent->Position());
+        Sounds::PlayAudioWithDistance("FireWallStart", parent->Position());
         emitStopwatch.SetIsRunning(true);
     }
 
@@ -130,7 +130,7 @@ private:
 
     void EmitFire(int count) const {
         if (!currentFB) return;
-        currentFB->EmitDouble({count, parent->AttackOrigin(), {}, Globals::GetRotationVector(-inputVector)});
+        currentFB->EmitDouble({count, parent->AttackOrigin(), {}, Geometry::GetRotationVector(-inputVector)});
         EmitEffect("SmokeEmitter", {3, parent->Position()});
     }
 
@@ -160,13 +160,13 @@ public:
         const Vec2 spawnPos = parent->AttackOrigin();
         FireExplosion::SpawnExplosion(spawnPos, 1);
         if (const auto burst = PoolManager::GetPoolItem<FireBurst>())
-            burst->EmitSingle({5, spawnPos, {}, Globals::GetRotationVector(-inputVector)});
+            burst->EmitSingle({5, spawnPos, {}, Geometry::GetRotationVector(-inputVector)});
         PlayAtPitch("VacuumExplosion", spawnPos, 1);
         PlayAtPitch("FireArcStart", spawnPos, 0.9f);
         for (int k = -spawnCount; k <= spawnCount; ++k) {
-            const Vec2 spawnVec = Globals::GetRotatedCircleVector(12, k, -inputVector);
+            const Vec2 spawnVec = Geometry::GetRotatedCircleVector(12, k, -inputVector);
             const auto mine = Projectile::CreateProjectile<FireMine>(parent, FireMine::Template(), spawnPos + spawnVec,
-                                                                     Globals::GetRotationQuaternion(spawnVec));
+                                                                     Geometry::GetRotationQuaternion(spawnVec));
             Arm(mine->attackBox, Level::mine);
             mine->UpdateCalculatedDamage(true);
             mine->moveVector = spawnVec;

@@ -12,9 +12,10 @@
 #include "core/directions.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
+#include "core/space_queries.h"
 #include "core/timers/timer_service.h"
 #include "core/util/shared.h"
 #include "engine/animation/animator.h"
@@ -27,8 +28,8 @@
 #include "fx/elements/fire_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 
@@ -56,7 +57,7 @@ public:
         rainInfo = AttackInfo::GetInfoFromData(parent, skillData, 3, isUltimate);
 
         const Vec2 dropPosition =
-            Globals::GetSafeLinecastVector(parent->Position(), inputVector, 3.5f, ChaosCollisions::layerAllWall);
+            SpaceQueries::GetSafeLinecastVector(parent->Position(), inputVector, 3.5f, ChaosCollisions::layerAllWall);
         CreateMeteorStrike(dropPosition);
         if (IsEmpowered()) CreateMeteorCloud(dropPosition, 5, false);
         if (isUltimate) StartRoutine(CreateMeteorStorm(dropPosition, inputVector));
@@ -67,8 +68,8 @@ public:
             const Vec2 feet = parent->Position();
             EmitDustCircle(10, 0.25f, feet);
             EmitEffect("SmokeEmitter", {3, feet + inputVector});
-            SoundManager::PlayAudioWithDistance("SummonRock", feet);
-            CameraController::ShakeCamera(0.3f);
+            Sounds::PlayAudioWithDistance("SummonRock", feet);
+            ShakeCamera(0.3f);
         }
         SkillState::ConcludeSkill();
     }
@@ -94,8 +95,9 @@ private:
         Rng draws(CastDraws().Next());
         std::vector<Vec2> points;
         for (int i = 0; i < spokes; ++i) {
-            const Vec2 spoke = Globals::GetRotatedCircleVector(spokes, i, direction);
-            const Vec2 outer = Globals::GetFailSafeLinecastVector(center, spoke, 10, ChaosCollisions::layerAllWall);
+            const Vec2 spoke = Geometry::GetRotatedCircleVector(spokes, i, direction);
+            const Vec2 outer =
+                SpaceQueries::GetFailSafeLinecastVector(center, spoke, 10, ChaosCollisions::layerAllWall);
             if (i % 2 == 0) CreateMeteorCloud(points.emplace_back(center + spoke * 5), 12, true);
             if (outer != center) CreateMeteorCloud(points.emplace_back(outer), 12, true);
             co_await NextFrame();
@@ -151,7 +153,7 @@ private:
     void Throw(int index) {
         if (index == 0) {
             AnnounceSkillExecuteEvent();
-            CameraController::ShakeCamera();
+            ShakeCamera();
             MarkGround();
         }
         // The middle three scatter to alternate sides.
@@ -179,7 +181,7 @@ private:
         ball->baseFlightTime = 0.0625f * range;
         ball->targetPosition = start + inputVector * range + landOffset;
         ball->Initialize(parent->skillCategory, skillID, IsEmpowered() ? Level::pillarsEmpowered : Level::pillars,
-                         Globals::GetRotationVector({inputVector.x, std::abs(inputVector.y) + 1}));
+                         Geometry::GetRotationVector({inputVector.x, std::abs(inputVector.y) + 1}));
         ball->atkRadius = 1.75f;
         ball->atkDuration = 0.25f;
         ball->atkVector = inputVector;

@@ -12,9 +12,11 @@
 #include "core/entity/entity.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/skills/skill_levels.h"
+#include "core/space_queries.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
@@ -33,8 +35,8 @@
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/jump_state.h"
 #include "player/skills/skill_state.h"
@@ -81,7 +83,7 @@ public:
         if (run->spawnCount++ == (isUltimate ? 8 : 4)) PlayAnim("SpinReverse", animStartTime);
         if (audioStopwatch.IsRunning()) return;
         audioStopwatch.SetIsRunning(true);
-        spinAudio = SoundManager::PlayWithDistAndSPR("FlameSpinUp", parent->Position());
+        spinAudio = Sounds::PlayWithDistAndSPR("FlameSpinUp", parent->Position());
         FireExplosion::SpawnExplosion(startPosition);
     }
 
@@ -107,9 +109,9 @@ public:
         const Vec2 spot = parent->Position();
         for (int i = 0; i < 8; ++i)
             EmitEffect("SmokeEmitter",
-                       {3, spot + Globals::GetCirclePositionVector(8, i) * 1.5f, SmokeEmitter::SmokeSmallOverride});
+                       {3, spot + Geometry::GetCirclePositionVector(8, i) * 1.5f, SmokeEmitter::SmokeSmallOverride});
         if (const auto audio = std::exchange(spinAudio, nullptr)) audio->Stop();
-        SoundManager::PlayAudioWithDistance("CombustionWaveEnd", spot);
+        Sounds::PlayAudioWithDistance("CombustionWaveEnd", spot);
         if (flameRing) flameRing->Stop();
         if (flameRingFloor) flameRingFloor->Stop();
         FlameBurst::CreateBurst(spot, "", "", 1, 0.75f * atkRadius);
@@ -137,7 +139,7 @@ private:
             PlayEffect("FlameRing", {.emissionRate = 300, .position = sprite->Position(), .followTransform = sprite});
         flameRingFloor = PlayEffect("FlameRingFloor", {120, startPosition});
         vortices.Play(parent->Object(), variant.vortexHalfCount, atkRadius - 0.125f, vortexInterval);
-        SoundManager::PlayWithDistAndSPR("VacuumExplosion", startPosition, 1.15f);
+        Sounds::PlayWithDistAndSPR("VacuumExplosion", startPosition, 1.15f);
         FlameBurst::CreateBurst(startPosition, "", "", 1, 0.75f * atkRadius);
     }
 
@@ -147,10 +149,10 @@ private:
             attackCircle->EnableForOneFrame(true);
         }
         const Vec2 spot = parent->Position();
-        CameraController::ShakeCamera(0.4f);
+        ShakeCamera(0.4f);
         EmitEffect("FlameCircleBurstEmitter", {40, spot, {.radius = isUltimate ? 2.5f : 2}});
         EmitEffect("BurnMarkLargeEmitter", {1, spot, ParticleEffectOverrides::StartLifeTimeTwo});
-        SoundManager::PlayWithDistAndSPR("GroundSlam", spot);
+        Sounds::PlayWithDistAndSPR("GroundSlam", spot);
     }
 
     Variant variant = plain;
@@ -189,8 +191,8 @@ public:
         BaseJumpState::OnEnter();
         PlayAnim(parent->JumpAnimStr(), animStartTime);
         FireExplosion::SpawnExplosion(startPosition, 1, 1, 30, 20);
-        SoundManager::PlayAudioWithDistance("FireBlast", startPosition);
-        CameraController::ShakeCamera(0.2f);
+        Sounds::PlayAudioWithDistance("FireBlast", startPosition);
+        ShakeCamera(0.2f);
         for (const float side : {0.35f, -0.35f}) CreateFireWall(startPosition + inputVector.Perpendicular() * side);
         frEffect = ChaosInst<FireRapidEffect>(FireRapidEffect::Template(), {}, {}, &parent->spriteRenderer->Object());
     }
@@ -229,8 +231,8 @@ private:
         Arm(blast->attack, Level::landing, isUltimate);
         blast->atkVector = inputVector;
         if (IsEmpowered()) CreateFlamePillar(spot);
-        SoundManager::PlayWithDistAndSPR("GroundSlam", spot);
-        CameraController::ShakeCamera();
+        Sounds::PlayWithDistAndSPR("GroundSlam", spot);
+        ShakeCamera();
     }
 
     void CreateFlamePillar(Vec2 position) const {
@@ -300,7 +302,7 @@ public:
         const bool isLast = ++run->hitCounter == maxHitCount;
         if (run->hitCounter > 1) PlayAnim(isLast ? parent->KickAnimStr() : parent->ForehandAnimStr(), 0.25f);
         CreateFlamePunch(!isLast ? Level::firstTwo : IsEmpowered() ? Level::lastEmpowered : Level::last);
-        CameraController::ShakeCamera(0.25f);
+        ShakeCamera(0.25f);
         if (!isLast) return;
         SkillState::ExecuteSkill();
         InitJump();
@@ -336,8 +338,8 @@ private:
         currentFP->SetScale(level > 1 ? finalScale : baseScale);
         Arm(currentFP->attack, level);
         currentFP->attack->entityCollisionEventHandlers.Add(this, &UseFlamePunch::OnTargetHit);
-        SoundManager::PlayWithDistAndSPR("BlazingBlitzEnd", spot);
-        SoundManager::PlayWithDistAndSPR("FireballCast", spot, 0.9f);
+        Sounds::PlayWithDistAndSPR("BlazingBlitzEnd", spot);
+        Sounds::PlayWithDistAndSPR("FireballCast", spot, 0.9f);
     }
 
     void DropPunch() {
@@ -360,11 +362,11 @@ private:
         startPosition = parent->Position();
         parent->spriteRenderer->SetSortingLayer("UI");
         SetThrowValues();
-        const Vec2 behind = Globals::GetLinecastVector(startPosition, startPosition - inputVector * jumpRange,
-                                                       ChaosCollisions::layerAllWallAndObst);
+        const Vec2 behind = SpaceQueries::GetLinecastVector(startPosition, startPosition - inputVector * jumpRange,
+                                                            ChaosCollisions::layerAllWallAndObst);
         parentThrow->ThrowToTargetVector(behind + inputVector * 0.5f);
-        SoundManager::PlayAudioWithDistance("StandardJump", startPosition);
-        EmitDustCircle(50, 0.25f, startPosition + Globals::Vector2UpHalf);
+        Sounds::PlayAudioWithDistance("StandardJump", startPosition);
+        EmitDustCircle(50, 0.25f, startPosition + GameNumbers::Vector2UpHalf);
         ToggleObjects(false);
         parentThrow->onLandingEventHandlers.Add(static_cast<BaseJumpState*>(this), &BaseJumpState::OnLanding);
         landingStopwatch.SetDelay(0.1f);

@@ -26,8 +26,8 @@
 #include "fx/elements/fire_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 
@@ -114,7 +114,7 @@ private:
         ball->isFinal = final;
         FireProjectile(ball, inputVector, true, 36,
                        run->targetStop ? 0.01f : 0.08f + 0.01f * static_cast<float>(run->comboCounter));
-        if (final) CameraController::ShakeCamera(0.25f);
+        if (final) ShakeCamera(0.25f);
     }
 
     void OnTargetHit(Entity* entity) {
@@ -162,7 +162,7 @@ public:
         Arm(currentAtk, Level::pounce);
         currentAtk->entityCollisionEventHandlers.Add(this, &UseFlameWolf::OnTargetHit);
         trail.Begin(parent->Position(), 12);
-        SoundManager::PlayWithDistAndSPR("FireWallStart", parent->Position());
+        Sounds::PlayWithDistAndSPR("FireWallStart", parent->Position());
     }
 
     void FixedUpdate() override {
@@ -202,7 +202,7 @@ private:
         PlayAnim(parent->SlideAnimStr());
         biteTimer.Begin(entity ? 0.15f : 0.08f);
         FlameBurst::CreateBurst(parent->AttackOrigin(), "", "", 1, 0.5f);
-        CameraController::ShakeCamera(0.3f);
+        ShakeCamera(0.3f);
     }
 
     void CreateAttackBurst(Vec2 position, bool firstOfTwo) const {
@@ -215,9 +215,9 @@ private:
         FireExplosion::SpawnExplosion(jaws, firstOfTwo ? 1 : 2, 1, firstOfTwo ? 25 : 40, firstOfTwo ? 15 : 25);
         Place<FlameWolfEffect>(jaws, AimRotation());
         FlameBurst::CreateBurst(jaws, "", "");
-        SoundManager::PlayWithDistAndSPR("FireBlast", jaws, 1.2f);
-        SoundManager::PlayWithDistAndSPR("FireWallStart", jaws);
-        CameraController::ShakeCamera(0.5f);
+        Sounds::PlayWithDistAndSPR("FireBlast", jaws, 1.2f);
+        Sounds::PlayWithDistAndSPR("FireWallStart", jaws);
+        ShakeCamera(0.5f);
     }
 
     void CleanUpObjects() {
@@ -284,11 +284,11 @@ private:
         currentAtk->entityCollisionEventHandlers.Add(this, &UseExplosiveCharge::OnTargetHit);
 
         const Vec2 origin = parent->AttackOrigin();
-        CameraController::ShakeCamera(0.2f);
+        ShakeCamera(0.2f);
         EmitMuzzleBurst(3, origin + inputVector * 0.5f, inputVector);
         effectEmitter = PlayEffect("FlameCircleBurstEmitter",
                                    {100, origin, ParticleEffectOverrides::Radius0p25, {}, parent->attackOriginTrans});
-        SoundManager::PlayWithDistAndSPR("FireWallStart", parent->Position());
+        Sounds::PlayWithDistAndSPR("FireWallStart", parent->Position());
     }
 
     void EndAttack() {

@@ -9,7 +9,8 @@
 #include "attacks/projectiles/fire/flame_returner.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
+#include "core/geometry.h"
 #include "core/skills/skill_levels.h"
 #include "core/skills/stat_data.h"
 #include "core/stats/stat_mod.h"
@@ -20,8 +21,8 @@
 #include "engine/scene/scene_object.h"
 #include "fx/elements/fire_effects.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 
@@ -50,7 +51,7 @@ public:
 
     void ExecuteSkill() override {
         SkillState::ExecuteSkill();
-        CameraController::ShakeCamera(0.25f);
+        ShakeCamera(0.25f);
         ReleaseFireball();
         ultFinished = !isUltimate;
         if (isUltimate) ultTimer.BeginTicks(ultCount, ultInterval, ultInterval);
@@ -124,8 +125,8 @@ public:
         CreateProj(origin, inputVector);
         EmitMuzzleBurst(3, origin, inputVector);
         EmitEffect("SmokeEmitter", {4, origin + inputVector});
-        SoundManager::PlayWithDistAndSPR("FireballCast", origin);
-        CameraController::ShakeCamera(0.25f);
+        Sounds::PlayWithDistAndSPR("FireballCast", origin);
+        ShakeCamera(0.25f);
     }
 
 private:
@@ -182,7 +183,7 @@ private:
     void Volley(int number) {
         if (number == 0) return SlashTwice();
         for (int step = -number; step <= number; ++step)
-            CreateFlameSlash(SpawnPosition(), Globals::GetRotatedCircleVector(24, step, inputVector), false);
+            CreateFlameSlash(SpawnPosition(), Geometry::GetRotatedCircleVector(24, step, inputVector), false);
     }
 
     void SlashTwice() {
@@ -192,10 +193,10 @@ private:
     }
 
     void CreateFlameSlash(Vec2 position, Vec2 direction, bool flip) {
-        CameraController::ShakeCamera(0.4f);
+        ShakeCamera(0.4f);
         const auto slash = Create<FlameSlash>(position, inputVector);
         slash->flyTime = IsEmpowered() ? 0.45f : 0.35f;
-        if (flip) slash->Object().SetLocalScale(Globals::ScaleVecFlipX);
+        if (flip) slash->Object().SetLocalScale(GameNumbers::ScaleVecFlipX);
         FireProjectile(slash, direction);
     }
 
@@ -225,7 +226,7 @@ public:
     void ExecuteSkill() override {
         if (!std::exchange(run->shotStarted, true)) {
             shotTimer.BeginTicks(MaxCount(), 0.0625f);
-            CameraController::ShakeCamera(0.25f);
+            ShakeCamera(0.25f);
         }
         if (AnimTime() >= 0.45f) PlayAnim(OnEnterAnimStr(), isUltimate ? 0.4f : 0.3f);
         const StopwatchState state = shotTimer.Tick();

@@ -8,7 +8,7 @@
 #include "core/combat/attack.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/skills/skill_levels.h"
 #include "core/timers/timer_service.h"
 #include "engine/audio/audio_source.h"
@@ -18,8 +18,8 @@
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "fx/elements/fire_effects.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 
@@ -40,7 +40,7 @@ public:
         SetSweep(ByCast(plain, empowered, ultimate));
         animStartTime = isUltimate ? animExecTime : 0.1f;
         SkillState::OnEnter();
-        CameraController::ShakeCamera(0.25f);
+        ShakeCamera(0.25f);
     }
 
     void ExecuteSkill() override {
@@ -78,7 +78,7 @@ private:
         SetSkillLevel(sweep.level);
     }
 
-    Vec2 SweepEnd(bool side) const { return Globals::GetPerpendicular(inputVector, side) * sweep.reach; }
+    Vec2 SweepEnd(bool side) const { return Geometry::GetPerpendicular(inputVector, side) * sweep.reach; }
 
     void StartWaiting() {
         run->beamFired = true;
@@ -119,14 +119,14 @@ private:
             progress = TimerService::GetTimePercentage(timer);
             const Vec2 direction = Lerp(start, end, eased ? progress * progress * progress : progress);
             beam->SetPosition(parent->AttackOrigin() + direction);
-            beam->Object().SetAngle(Globals::GetRotationAngle(direction));
+            beam->Object().SetAngle(Geometry::GetRotationAngle(direction));
             co_await NextFrame();
         }
         if (beam) beam->StopBeam();
     }
 
     Ref<FireBeam> CreateFireBeam(Vec2 position, Vec2 direction) const {
-        const auto beam = Place<FireBeam>(position + direction * 0.5f, Globals::GetRotationQuaternion(direction));
+        const auto beam = Place<FireBeam>(position + direction * 0.5f, Geometry::GetRotationQuaternion(direction));
         SetAttackInfo(beam->attack);
         beam->attack->knockbackOverwriteVector = direction;
         beam->hitCount = 12;
@@ -164,7 +164,7 @@ public:
         SkillState::ExecuteSkill();
         currentFB = Place<FireBlast>(parent->AttackOrigin(), AimRotation());
         Arm(currentFB->attack, ByCast(Level::plain, Level::empowered, Level::ultimate), isUltimate);
-        CameraController::ShakeCamera(0.25f);
+        ShakeCamera(0.25f);
         if (!isUltimate) {
             currentFB->Blast();
             return StartCooldownTimer();
@@ -205,7 +205,7 @@ private:
     void StopAudio() {
         if (!odLoopAudio.IsPlaying()) return;
         odLoopAudio.Stop();
-        SoundManager::PlayAudioWithDistance("FireBlastODEnd", parent->Position());
+        Sounds::PlayAudioWithDistance("FireBlastODEnd", parent->Position());
     }
 
     Ref<FireBlast> currentFB;
@@ -261,16 +261,16 @@ private:
     static constexpr float swirlTime = 0.3f, swirlMoveSpeed = 24;
 
     void StartFlameSwirl() {
-        CameraController::ShakeCamera(0.2f);
+        ShakeCamera(0.2f);
         parent->FaceTarget(parent->Position() + (run->counter % 2 == 0 ? inputVector : -inputVector));
         PlayAnim(parent->isFacingRight ? parent->ForehandAnimStr() : parent->BackhandAnimStr(), animStartTime);
         Surge(inputVector, isUltimate ? 1.75f * swirlMoveSpeed : swirlMoveSpeed);
         for (int i = 0; i < (isUltimate ? ultSwirlCount : 1); ++i)
-            flameSwirlArray[i] = CreateFlameSwirl(Globals::GetRotatedCircleVector(ultSwirlCount, i, inputVector));
+            flameSwirlArray[i] = CreateFlameSwirl(Geometry::GetRotatedCircleVector(ultSwirlCount, i, inputVector));
     }
 
     Ref<FlameSwirl> CreateFlameSwirl(Vec2 direction) const {
-        const auto swirl = Place<FlameSwirl>(parent->AttackOrigin(), Globals::GetRotationQuaternion(direction));
+        const auto swirl = Place<FlameSwirl>(parent->AttackOrigin(), Geometry::GetRotationQuaternion(direction));
         Arm(swirl->attack, currentLevel, isUltimate);
         swirl->isEmpowered = IsEmpowered();
         swirl->followTrans = parent->attackOriginTrans;

@@ -7,14 +7,15 @@
 #include "areaeffects/waves/wave.h"
 #include "core/collisions.h"
 #include "core/fsm/fsm.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/skills/skill_levels.h"
+#include "core/space_queries.h"
 #include "engine/base/random.h"
 #include "engine/base/vector.h"
 #include "engine/physics/collider_kinds.h"
 #include "engine/scene/scene_object.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 
@@ -34,9 +35,9 @@ public:
 
     void ExecuteSkill() override {
         SkillState::ExecuteSkill();
-        CameraController::ShakeCamera(0.25f);
-        const Vec2 middle = Globals::GetSafeLinecastVector(parent->Position(), inputVector, 2.25f,
-                                                           ChaosCollisions::layerAllWallAndObst);
+        ShakeCamera(0.25f);
+        const Vec2 middle = SpaceQueries::GetSafeLinecastVector(parent->Position(), inputVector, 2.25f,
+                                                                ChaosCollisions::layerAllWallAndObst);
         const Vec2 across = inputVector.Perpendicular();
         if (!IsEmpowered()) return CreateFireWall(middle - across * 2 * waveSpacing, across);
         for (const Vec2 side : {across, -across})
@@ -80,11 +81,11 @@ public:
         const Vec2 feet = parent->Position();
         if (IsEmpowered()) CreateFlameTrap(feet);
         for (int i = 0; i < spawnCount; ++i) {
-            const Vec2 direction = Globals::GetRotatedCircleVector(spawnCount, i, inputVector);
-            CreateFlameTrap(
-                Globals::GetFailSafeLinecastVector(feet, direction, spawnRange, ChaosCollisions::layerAllWallAndObst));
+            const Vec2 direction = Geometry::GetRotatedCircleVector(spawnCount, i, inputVector);
+            CreateFlameTrap(SpaceQueries::GetFailSafeLinecastVector(feet, direction, spawnRange,
+                                                                    ChaosCollisions::layerAllWallAndObst));
         }
-        SoundManager::PlayWithDistAndSPR("FireBlastODStart", feet, 1.1f);
+        Sounds::PlayWithDistAndSPR("FireBlastODStart", feet, 1.1f);
     }
 
 private:
@@ -118,7 +119,7 @@ public:
         const auto ring = Place<CircleBurner>(parent->Position());
         Arm(ring->attack, IsEmpowered() ? Level::empowered : Level::plain);
         ring->isEmpowered = IsEmpowered();
-        CameraController::ShakeCamera(0.5f);
+        ShakeCamera(0.5f);
         StartCooldownTimer();
     }
 };

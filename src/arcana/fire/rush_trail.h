@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/globals.h"
+#include "core/geometry.h"
+#include "core/spawning.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "fx/elements/fire_effects.h"
@@ -9,7 +10,7 @@
 class RushTrail {
 public:
     void Begin(Vec2 position, int firstCount) {
-        fireBurst = Globals::ChaosInst<FireBurst>(FireBurst::Template(), nullptr, position);
+        fireBurst = Spawning::ChaosInst<FireBurst>(FireBurst::Template(), nullptr, position);
         fireBurst->SetSortLayer("Effect");
         particleCounter = firstCount;
     }
@@ -20,7 +21,7 @@ public:
     }
 
     void Emit(int count, Vec2 position, Vec2 direction) const {
-        if (fireBurst) fireBurst->Emit({count, position, {}, Globals::GetRotationVector(direction)});
+        if (fireBurst) fireBurst->Emit({count, position, {}, Geometry::GetRotationVector(direction)});
     }
 
     void End() {

@@ -6,7 +6,7 @@
 #include "core/entity/entity.h"
 #include "core/entity/target_info.h"
 #include "core/fsm/fsm.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/skills/skill_levels.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
@@ -14,7 +14,7 @@
 #include "engine/base/vector.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "player/player.h"
 #include "player/skills/buff_skill.h"
 #include "player/skills/skill_state.h"
@@ -53,7 +53,7 @@ private:
         if (!skill || !skill->isBasic) return;
         const auto* melee = dynamic_cast<Player::MeleeAttackState*>(skill);
         if (!melee || melee->HitsRemaining() != 0) return;
-        targetInfo = Entity::GetClosestTarget(GameController::enemies, parent->Position(), boltRange,
+        targetInfo = Entity::GetClosestTarget(Roster::enemies, parent->Position(), boltRange,
                                               {.excludeList = &parent->playerSummonsList});
         if (targetInfo) GroundShock(parent->Position(), targetInfo.position);
     }
@@ -63,7 +63,7 @@ private:
         end += CastDraws().InsideUnitCircle();
         strikeVector = (end - start).Normalized();
         offsetVector =
-            (strikeVector + Globals::GetPerpendicular(strikeVector, CastDraws().Value() < 0.5f) * 0.2f).Normalized();
+            (strikeVector + Geometry::GetPerpendicular(strikeVector, CastDraws().Value() < 0.5f) * 0.2f).Normalized();
         strikeArr = {start, start + offsetVector * 2.25f, end - offsetVector * 2.25f, end};
         for (size_t i = 0; i + 1 < strikeArr.size(); ++i)
             LightningStream::Create(strikeArr[i], strikeArr[i + 1], parent->skillCategory, skillID, Level::bolt,

@@ -7,7 +7,7 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
 #include "core/fsm/fsm.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
@@ -23,7 +23,7 @@
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "fx/particles/trails.h"
-#include "game/camera/camera_controller.h"
+#include "game/camera/camera_shake.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 
@@ -67,7 +67,7 @@ public:
 
     void HandleComboCount(int hit) override {
         MeleeAttackState::HandleComboCount(hit);
-        if (calcComboCounter == maxComboCount - 1) CameraController::ShakeCamera(0.2f);
+        if (calcComboCounter == maxComboCount - 1) ShakeCamera(0.2f);
         if (calcComboCounter == 0 && currentAttackObject) {
             const auto rail = currentAttackObject.As<BoltRail>();
             rail->addLightningBurst = true;
@@ -76,7 +76,7 @@ public:
             rail->isEmpowered = IsEmpowered();
         }
         EmitEffect("LightningStart",
-                   {1, parent->AttackOrigin() + inputVector, {}, Globals::GetRotationVector(inputVector)});
+                   {1, parent->AttackOrigin() + inputVector, {}, Geometry::GetRotationVector(inputVector)});
     }
 };
 

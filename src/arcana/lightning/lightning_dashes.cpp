@@ -3,7 +3,7 @@
 #include "attacks/projectiles/lightning/shock_line.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/fsm/fsm.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "core/skills/skill_levels.h"
 #include "core/stats/stat_mod.h"
 #include "core/util/particle_settings.h"
@@ -13,7 +13,7 @@
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 
@@ -44,8 +44,8 @@ public:
 private:
     Routine CallDownBolt(Vec2 spot) {
         EmitEffect("LightningField", {10, spot, lfOverride});
-        const Ref<AudioSource> hum = SoundManager::PlayAudioWithDistance("BallLightningLoop", spot);
-        co_await Globals::waitForQuarter;
+        const Ref<AudioSource> hum = Sounds::PlayAudioWithDistance("BallLightningLoop", spot);
+        co_await GameNumbers::waitForQuarter;
         if (hum) hum->Stop();
         const auto strike = Place<LightningStrike>(spot);
         SetAttackInfo(strike->attack);

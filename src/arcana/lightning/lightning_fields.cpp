@@ -9,15 +9,15 @@
 #include "attacks/thrown/thunder_anchor.h"
 #include "core/collisions.h"
 #include "core/fsm/fsm.h"
-#include "core/globals.h"
 #include "core/skills/skill_levels.h"
 #include "core/skills/stat_data.h"
+#include "core/space_queries.h"
 #include "core/stats/stat_mod.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
-#include "game/camera/camera_controller.h"
+#include "game/camera/camera_shake.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 
@@ -81,7 +81,7 @@ public:
 private:
     void CreateOrb(Vec2 direction, float range) {
         const Vec2 spot =
-            Globals::GetSafeLinecastVector(spawnPos, direction, 1, ChaosCollisions::layerUpperWallAndObst);
+            SpaceQueries::GetSafeLinecastVector(spawnPos, direction, 1, ChaosCollisions::layerUpperWallAndObst);
         currentIS = Place<IonSpike>(spot);
         currentIS->SetSkillInfo(parent->skillCategory, skillID, IsEmpowered());
         currentIS->attackVector = inputVector;
@@ -147,15 +147,15 @@ public:
 
     void ExecuteSkill() override {
         SkillState::ExecuteSkill();
-        const Vec2 spot =
-            Globals::GetSafeLinecastVector(parent->Position(), inputVector, 3, ChaosCollisions::layerAllWallAndObst);
+        const Vec2 spot = SpaceQueries::GetSafeLinecastVector(parent->Position(), inputVector, 3,
+                                                              ChaosCollisions::layerAllWallAndObst);
         const auto lace = Place<ShockLace>(spot);
         lace->SetSkillInfo(parent->skillCategory, skillID, inputVector);
         lace->atkRadius = IsEmpowered() ? 4.5f : 4;
         lace->nodeCount = IsEmpowered() ? 12 : 9;
         lace->atkCount = IsEmpowered() ? 12 : 8;
         lace->atkInterval = IsEmpowered() ? 0.2f : 0.25f;
-        CameraController::ShakeCamera(0.25f);
+        ShakeCamera(0.25f);
     }
 };
 

@@ -7,7 +7,7 @@
 #include "core/combat/attack.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/skills/skill_levels.h"
 #include "core/stats/stat_mod.h"
 #include "core/timers/stopwatch.h"
@@ -19,8 +19,8 @@
 #include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 
@@ -65,8 +65,8 @@ public:
         ProjectileChargeAttackState::HandleHoldButton();
         if (!currentBL || crackleTimer.Running()) return;
         crackleTimer.Begin(0.2f - 0.1f * Math::Clamp01(currentBL->chargeProgress));
-        chargeAudioSource = SoundManager::PlayAudioWithDistance("BallLightningLoop", parent->AttackOrigin(), nullptr,
-                                                                SoundManager::standardMaxDistance, -1, 1, true);
+        chargeAudioSource = Sounds::PlayAudioWithDistance("BallLightningLoop", parent->AttackOrigin(), nullptr,
+                                                          Sounds::standardMaxDistance, -1, 1, true);
     }
 
     // The crackle in HandleHoldButton is its only charge effect.
@@ -79,7 +79,7 @@ public:
         ProjectileChargeAttackState::ExecuteSkill();
         if (!currentBL) return;
         currentBL->released = true;
-        CameraController::ShakeCamera(0.25f);
+        ShakeCamera(0.25f);
         EmitEffect("LightningHitEffect", {4, currentBL->Position()});
     }
 
@@ -121,7 +121,7 @@ public:
         if (isUltimate) {
             fullyCharged = true;
             for (int i = 0; i < ultCount; ++i) {
-                const Vec2 offset = ultSpawnOffset = Globals::GetCirclePositionVector(ultCount, i);
+                const Vec2 offset = ultSpawnOffset = Geometry::GetCirclePositionVector(ultCount, i);
                 const auto nova = MakeNova(spawnPosition + offset * 3.5f, false);
                 nova->trailSeedVec = offset;
                 nova->centerStrikePosition = spawnPosition + offset * 2;

@@ -11,7 +11,7 @@
 #include "core/entity/target_info.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/skills/skill_levels.h"
 #include "core/timers/stopwatch.h"
@@ -22,8 +22,8 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "input/player_input.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
@@ -63,9 +63,9 @@ public:
                 curWhip->attack->entityCollisionEventHandlers.Add(this, &UseShockWhip::OnTargetHit);
             }
         }
-        SoundManager::PlayWithDistAndSPR("BallLightningShort", parent->Position());
-        SoundManager::PlayWithDistAndSPR("StandardHeavySwing", parent->Position());
-        CameraController::ShakeCamera(0.2f);
+        Sounds::PlayWithDistAndSPR("BallLightningShort", parent->Position());
+        Sounds::PlayWithDistAndSPR("StandardHeavySwing", parent->Position());
+        ShakeCamera(0.2f);
     }
 
     void ExecuteSkill() override {
@@ -102,7 +102,7 @@ public:
         const StopwatchState state = groundTimer.Tick();
         if (state == StopwatchState::Ready) {
             PlayAnim(parent->GSlamAnimStr(), animExecTime);
-            CameraController::ShakeCamera(0.4f);
+            ShakeCamera(0.4f);
             if (!GroundShock()) {
                 run->groundAtkDone = true;
                 groundTimer.Stop();
@@ -151,7 +151,7 @@ private:
             const float streamDist = 0.4f * Distance(startPos, targetPos);
             const Vec2 streamVec = (targetPos - startPos).Normalized();
             const Vec2 streamOffset =
-                (streamVec + Globals::GetPerpendicular(streamVec, CastDraws().Value() < 0.5f) * 0.2f).Normalized();
+                (streamVec + Geometry::GetPerpendicular(streamVec, CastDraws().Value() < 0.5f) * 0.2f).Normalized();
             const std::array<Vec2, 4> path{startPos, startPos + streamOffset * streamDist,
                                            targetPos - streamOffset * streamDist, targetPos};
             for (size_t i = 0; i + 1 < path.size(); ++i)
@@ -293,13 +293,12 @@ public:
         }
         currentLS->SetVars(inputVector, IsEmpowered() ? 5 : 4, isUltimate);
         if (isUltimate) {
-            SoundManager::PlayWithDistAndSPR("StandardHeavySwing", parent->Position());
+            Sounds::PlayWithDistAndSPR("StandardHeavySwing", parent->Position());
         } else {
-            SoundManager::PlayAudioWithDistance("WindSlashBasic", parent->Position(), nullptr,
-                                                SoundManager::standardMaxDistance, 0.15f,
-                                                0.9f * SoundManager::StandardPitchRange());
+            Sounds::PlayAudioWithDistance("WindSlashBasic", parent->Position(), nullptr, Sounds::standardMaxDistance,
+                                          0.15f, 0.9f * Sounds::StandardPitchRange());
         }
-        CameraController::ShakeCamera(0.25f);
+        ShakeCamera(0.25f);
     }
 
 private:

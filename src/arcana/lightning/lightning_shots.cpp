@@ -14,7 +14,8 @@
 #include "core/combat/attack.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/skills/skill_levels.h"
 #include "core/stats/stat_mod.h"
@@ -30,8 +31,8 @@
 #include "engine/scene/scene_object.h"
 #include "fx/elements/lightning_effects.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "input/player_input.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
@@ -59,8 +60,7 @@ public:
         const Vec2 origin = parent->AttackOrigin();
         FireProjectile(CreateProjectile(Shuriken::LightningTemplate(), origin), inputVector);
         EmitEffect("LightningHitEffect", {3, origin});
-        SoundManager::PlayAudioWithDistance("TeleStrike", origin, nullptr, SoundManager::standardMaxDistance, -1,
-                                            1.25f);
+        Sounds::PlayAudioWithDistance("TeleStrike", origin, nullptr, Sounds::standardMaxDistance, -1, 1.25f);
     }
 };
 
@@ -89,13 +89,13 @@ public:
         if (currentSL)
             EmitEffect("LightningHitEffect",
                        {5, currentSL->Position() + inputVector, LightningAuraEffect::SmallLongAuraOverride});
-        CameraController::ShakeCamera(0.2f);
+        ShakeCamera(0.2f);
     }
 
 private:
     void CreateLine(Vec2 direction) {
         currentSL =
-            CreateProjectile(ShockLine::Template(), parent->AttackOrigin(), Globals::GetRotationQuaternion(direction))
+            CreateProjectile(ShockLine::Template(), parent->AttackOrigin(), Geometry::GetRotationQuaternion(direction))
                 .As<ShockLine>();
         currentSL->finalAtkLevel = Level::standing;
         currentSL->expandTime = 0.5f;
@@ -141,8 +141,8 @@ public:
         ProjectileHoldAttackState::HandleHoldButton();
         if (!currentProjectile || crackleTimer.Running()) return;
         crackleTimer.Begin(0.1f);
-        SoundManager::PlayAudioWithDistance("StaticCrackle", currentProjectile->Position(), nullptr,
-                                            SoundManager::standardMaxDistance, -1, Random::Looks().Range(1.0f, 1.25f));
+        Sounds::PlayAudioWithDistance("StaticCrackle", currentProjectile->Position(), nullptr,
+                                      Sounds::standardMaxDistance, -1, Random::Looks().Range(1.0f, 1.25f));
     }
 
     void ExecuteSkill() override {
@@ -152,12 +152,12 @@ public:
                 spear->ricochetRadius = 12;
                 spear->ricochetAmount = 6;
             }
-            SoundManager::PlayAudioWithDistance("BallLightningEnd", spear->Position(), nullptr,
-                                                SoundManager::standardMaxDistance, -1, 1.2f);
+            Sounds::PlayAudioWithDistance("BallLightningEnd", spear->Position(), nullptr, Sounds::standardMaxDistance,
+                                          -1, 1.2f);
             EmitEffect("LightningHitEffect",
                        {6, spear->Position() + inputVector * 1.5f, LightningAuraEffect::SmallMedAuraOverride});
         }
-        CameraController::ShakeCamera(0.25f);
+        ShakeCamera(0.25f);
         ProjectileHoldAttackState::ExecuteSkill();
     }
 
@@ -198,8 +198,8 @@ public:
     void OnEnter() override {
         ProjectileChainAttackState::OnEnter();
         parent->movement->moveVector = -inputVector;
-        SoundManager::PlayWithDistAndSPR("StaticCrackle", parent->Object());
-        CameraController::ShakeCamera(0.25f);
+        Sounds::PlayWithDistAndSPR("StaticCrackle", parent->Object());
+        ShakeCamera(0.25f);
     }
 
     void FireChainProjectile() override {
@@ -211,7 +211,7 @@ public:
         }
         const Vec2 origin = parent->AttackOrigin();
         currentSD =
-            CreateProjectile(ShockDart::Template(), origin + direction, Globals::GetRotationQuaternion(direction))
+            CreateProjectile(ShockDart::Template(), origin + direction, Geometry::GetRotationQuaternion(direction))
                 .As<ShockDart>();
         currentSD->InitBounce();
         FireProjectile(currentSD, direction);
@@ -269,29 +269,29 @@ private:
     void ThrowFan(bool first) {
         parent->movement->EndMovement();
         attackPosition = parent->AttackOrigin();
-        SoundManager::PlayWithDistAndSPR("BoltClaymore", attackPosition);
-        SoundManager::PlayAudioWithDistance("BallLightningEnd", attackPosition, nullptr,
-                                            SoundManager::standardMaxDistance, -1, 1.25f);
+        Sounds::PlayWithDistAndSPR("BoltClaymore", attackPosition);
+        Sounds::PlayAudioWithDistance("BallLightningEnd", attackPosition, nullptr, Sounds::standardMaxDistance, -1,
+                                      1.25f);
         speedStopwatch.SetIsRunning(true);
         if (first) {
             for (int k = -1; k <= 1; ++k)
-                ShootBolt(attackPosition, Globals::GetRotatedCircleVector(totalPosCount + 2, k, inputVector));
+                ShootBolt(attackPosition, Geometry::GetRotatedCircleVector(totalPosCount + 2, k, inputVector));
             return;
         }
         halfPosCount = static_cast<int>(std::ceil(totalPosCount * 0.5f)) + 2;
         for (int k = halfPosCount - 4; k < halfPosCount; ++k)
-            ShootBolt(attackPosition, Globals::GetRotatedCircleVector(totalPosCount, k, -inputVector));
+            ShootBolt(attackPosition, Geometry::GetRotatedCircleVector(totalPosCount, k, -inputVector));
     }
 
     void ShootBolt(Vec2 position, Vec2 direction) {
         currentFP = CreateProjectile(ThunderFanProjectile::Template(), position + direction,
-                                     Globals::GetRotationQuaternion(direction))
+                                     Geometry::GetRotationQuaternion(direction))
                         .As<ThunderFanProjectile>();
         currentFP->speedStopwatchID = speedStopwatch.ID();
         currentFP->isEmpowered = IsEmpowered();
         currentFP->empTrans = parent->attackOriginTrans;
         FireProjectile(currentFP, direction);
-        EmitEffect("LightningStart", {1, position + direction, {}, Globals::GetRotationVector(direction)});
+        EmitEffect("LightningStart", {1, position + direction, {}, Geometry::GetRotationVector(direction)});
     }
 
     void ThrowBall() {
@@ -344,10 +344,10 @@ public:
     void ExecuteSkill() override {
         ProjectileAttackState::ExecuteSkill();
         currentPos = parent->AttackOrigin();
-        CameraController::ShakeCamera(0.25f);
+        ShakeCamera(0.25f);
         if (!isUltimate) return Burst(currentPos, inputVector, burstLv, burstCount);
         for (int k = -4; k <= 4; ++k)
-            Burst(currentPos, Globals::GetRotatedCircleVector(30, k, inputVector), Level::ultimateStream, 20);
+            Burst(currentPos, Geometry::GetRotatedCircleVector(30, k, inputVector), Level::ultimateStream, 20);
     }
 
 private:
@@ -388,14 +388,14 @@ public:
         currentBC->isEmpowered = IsEmpowered();
         FireProjectile(currentBC, inputVector, false);
         parent->StartRoutine(HandleDetonation());
-        CameraController::ShakeCamera(0.25f);
+        ShakeCamera(0.25f);
         EmitEffect("LightningHitEffect", {4, currentBC->Position()});
     }
 
 private:
     // The prompt to set it off, and the press that does.
     Routine HandleDetonation() {
-        co_await Globals::waitForQuarter;
+        co_await GameNumbers::waitForQuarter;
         const Ref<Player> owner = parent;
         if (!owner) co_return;
         owner->overheadPrompt->DisplayPrompt(Format("Slot{}", skillSlot), true);
@@ -444,11 +444,11 @@ public:
         spawnTrans = parent->hurtBoxObj;
         currentPos = spawnTrans->Position();
         for (int k = 0; k < 3; ++k) {
-            spawnPos = currentPos + Globals::GetCirclePositionVector(3, k);
+            spawnPos = currentPos + Geometry::GetCirclePositionVector(3, k);
             Splinter(spawnPos, false);
             if (isUltimate) Splinter(spawnPos, true);
         }
-        CameraController::ShakeCamera(0.25f);
+        ShakeCamera(0.25f);
         ElementalBurst::CreateBurst(LightningBurst::Template(), parent->AttackOrigin(), "", "", 1, isUltimate ? 4 : 3);
     }
 
@@ -497,7 +497,7 @@ public:
         currentSB = CreateProjectile(ShockBoomerang::Template(), parent->AttackOrigin()).As<ShockBoomerang>();
         currentSB->Init(parent->attackOriginTrans, IsEmpowered(), true);
         FireProjectile(currentSB, inputVector, true, 0, 0, "StandardThrow");
-        CameraController::ShakeCamera(0.125f);
+        ShakeCamera(0.125f);
     }
 
 private:

@@ -8,22 +8,22 @@
 #include "core/entity/entity.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
+#include "core/space_queries.h"
 #include "core/stats/var_stat.h"
 #include "engine/animation/animator.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/particles/particle_system.h"
 #include "engine/physics/body.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "fx/elements/lightning_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/trails.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 
@@ -146,7 +146,7 @@ private:
             CreateLightningStream(atkPosition, calcHitCount, LightningStreamType::Default, false);
             return;
         }
-        SoundManager::PlayAudioWithDistance("ThunderClap", atkPosition);
+        Sounds::PlayAudioWithDistance("ThunderClap", atkPosition);
         const Vec2 p = prependVec = Vec2(-i.y, i.x) * 1.25f;
         const auto n = [](Vec2 v) { return v.Normalized(); };
         for (const auto& [offset, direction] : {std::pair{p * 0.25f - i * 0.5f, n(i + p * 0.12f)},
@@ -165,15 +165,15 @@ private:
     Ref<ParticleEffect> PlayStart(Vec2 position) const {
         return PlayEffect(
             "LightningStart",
-            {.emissionRate = 8, .position = position, .localEulerAngles = Globals::GetRotationVector(inputVector)});
+            {.emissionRate = 8, .position = position, .localEulerAngles = Geometry::GetRotationVector(inputVector)});
     }
 
     Ref<LightningStream> CreateLightningStream(Vec2 position, int count, LightningStreamType type, bool particles,
                                                std::optional<Vec2> direction = {}) {
         const Vec2 d = direction.value_or(inputVector);
-        currentLS = Place<LightningStream>(position - inputVector * 0.25f, Globals::GetRotationQuaternion(d));
+        currentLS = Place<LightningStream>(position - inputVector * 0.25f, Geometry::GetRotationQuaternion(d));
         currentLS->targetLocation =
-            Globals::GetLinecastVector(position, position + d * streamRange, ChaosCollisions::layerUpperWall);
+            SpaceQueries::GetLinecastVector(position, position + d * streamRange, ChaosCollisions::layerUpperWall);
         currentLS->hitCount = count;
         currentLS->hitInterval = 0.1f;
         currentLS->attack->SetAttackInfo(parent->skillCategory, skillID,
@@ -188,7 +188,7 @@ private:
     }
 
     void CreateLightningStrike(int index, Vec2 position, Vec2 direction) {
-        const auto strike = Place<LightningStrike>(position, Globals::GetRotationQuaternion(direction));
+        const auto strike = Place<LightningStrike>(position, Geometry::GetRotationQuaternion(direction));
         if (strike->anim) strike->anim->Play("Loop", 0);
         if (strike->spriteRenderer) strike->spriteRenderer->SetSortingLayer("TargetLineAir");
         lightStrikesArr[index] = strike;

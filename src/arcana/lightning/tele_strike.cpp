@@ -5,10 +5,11 @@
 #include "core/entity/target_info.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
+#include "core/space_queries.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
@@ -30,9 +31,9 @@
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/trails.h"
 #include "fx/sprites/sprite_trail.h"
-#include "game/camera/camera_controller.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/player_marker.h"
 #include "player/skills/skill_state.h"
@@ -80,8 +81,8 @@ public:
         inputVector = GetInputVector(true, true, true);
         PlayAnim(parent->GSlamAnimStr(), 0.5f);
         startPosition = parent->Position();
-        endPosition = Globals::GetLinecastVector(startPosition, startPosition + inputVector * 6,
-                                                 ChaosCollisions::layerAllWallAndObst);
+        endPosition = SpaceQueries::GetLinecastVector(startPosition, startPosition + inputVector * 6,
+                                                      ChaosCollisions::layerAllWallAndObst);
     }
 
     void FixedUpdate() override {
@@ -119,7 +120,7 @@ public:
             }
             if (!run->atkCompleted) return;
             endStopwatch.SetIsRunning(true);
-            SoundManager::PlayAudioWithDistance("BallLightningEnd", atkStartPos);
+            Sounds::PlayAudioWithDistance("BallLightningEnd", atkStartPos);
             return;
         }
         if (!run->retCompleted) {
@@ -155,7 +156,7 @@ private:
         atkStartPos = parent->AttackOrigin();
         SkillState::ExecuteSkill();
         currentAtk =
-            ChaosInst<Attack>(Attack::CircleTemplate(), atkStartPos, Globals::GetRotationQuaternion(inputVector));
+            ChaosInst<Attack>(Attack::CircleTemplate(), atkStartPos, Geometry::GetRotationQuaternion(inputVector));
         currentAtk->SetAttackInfo(parent->skillCategory, skillID, currentLevel, isUltimate);
         currentAtk->entityCollisionEventHandlers.Remove(this, &TeleStrikeState::OnTargetHit);
         currentAtk->entityCollisionEventHandlers.Add(this, &TeleStrikeState::OnTargetHit);
@@ -163,10 +164,9 @@ private:
         ToggleObjects(false);
         parent->dustEmitter->EmitCircle(80, 0.5f);
         EmitEffect("LightningHitEffect", {10, atkStartPos});
-        SoundManager::PlayAudioWithDistance("TeleStrike", atkStartPos, nullptr, SoundManager::standardMaxDistance, -1,
-                                            0.85f);
-        SoundManager::PlayAudioWithDistance("BallLightningEnd", atkStartPos);
-        CameraController::ShakeCamera(0.25f);
+        Sounds::PlayAudioWithDistance("TeleStrike", atkStartPos, nullptr, Sounds::standardMaxDistance, -1, 0.85f);
+        Sounds::PlayAudioWithDistance("BallLightningEnd", atkStartPos);
+        ShakeCamera(0.25f);
     }
 
     void OnTargetHit(Entity* entity) {
@@ -190,7 +190,7 @@ private:
 
     // A foe in sight within the range, at random: where its hurt box is, or zero.
     Vec2 GetTargetPosition(Vec2 position, float range) {
-        targetsInArea = Entity::GetAllTargetsInRange(GameController::enemies, position, range,
+        targetsInArea = Entity::GetAllTargetsInRange(Roster::enemies, position, range,
                                                      {.excludeList = &parent->playerSummonsList,
                                                       .excludeTarget = &parent->Object(),
                                                       .requireLOS = true,
@@ -228,7 +228,7 @@ private:
         if (chain.atkAnim) chain.atkAnim->Play(slash.clip);
         chain.animIndex = (chain.animIndex + CastDraws().Range(1, 4)) % 4;
         DrawLine(chain.lastPos, chain.nextPos);
-        SoundManager::PlayAudioWithDistance("BallLightningLoop", chain.lastPos);
+        Sounds::PlayAudioWithDistance("BallLightningLoop", chain.lastPos);
     }
 
     // Hidden, the caster is out of harm's way and over any pit.

@@ -6,8 +6,10 @@
 #include "core/collisions.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/skills/skill_levels.h"
+#include "core/space_queries.h"
+#include "core/spawning.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
@@ -20,8 +22,8 @@
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/sprites/sprite_trail.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "input/player_input.h"
 #include "player/player.h"
 #include "player/skills/jump_state.h"
@@ -61,8 +63,8 @@ public:
             jumpRange = 5.5f;
         }
         startPosition = parent->Position();
-        dropPosition =
-            Globals::GetSafeLinecastVector(startPosition, inputVector, jumpRange, ChaosCollisions::layerAllWallAndObst);
+        dropPosition = SpaceQueries::GetSafeLinecastVector(startPosition, inputVector, jumpRange,
+                                                           ChaosCollisions::layerAllWallAndObst);
         parent->spriteRenderer->SetSortingLayer("UI");
         hasLanded = collidersEnabled = false;
         parentThrow->onLandingEventHandlers.Remove(static_cast<BaseJumpState*>(this), &BaseJumpState::OnLanding);
@@ -145,8 +147,8 @@ private:
     void Clap() {
         ElementalBurst::CreateBurst(LightningBurst::Template(), dropPosition, parent->skillCategory, skillID,
                                     Level::clap, 3, isUltimate);
-        CameraController::ShakeCamera(1);
-        SoundManager::PlayAudioWithDistance("ThunderClap", dropPosition);
+        ShakeCamera(1);
+        Sounds::PlayAudioWithDistance("ThunderClap", dropPosition);
         Place<LightningStrike>(dropPosition);
         if (!IsEmpowered()) return;
         currentTB = Place<ThunderBlast>(dropPosition);
@@ -169,11 +171,11 @@ private:
             if (state == StopwatchState::Done || !owner) co_return;
             if (state == StopwatchState::Ready) {
                 const bool inner = counter < 6;
-                const Vec2 direction = inner ? Globals::GetCirclePositionVector(12, 2 * order[counter] + 1)
-                                             : Globals::GetCirclePositionVector(6, order[counter - 6]);
-                const Vec2 spot = Globals::GetSafeLinecastVector(position, direction, inner ? 2.0f : 3.0f,
-                                                                 ChaosCollisions::layerAllWallAndObst);
-                currentTJ = Globals::ChaosInst<ThunderJavelin>(ThunderJavelin::Template(), nullptr, spot);
+                const Vec2 direction = inner ? Geometry::GetCirclePositionVector(12, 2 * order[counter] + 1)
+                                             : Geometry::GetCirclePositionVector(6, order[counter - 6]);
+                const Vec2 spot = SpaceQueries::GetSafeLinecastVector(position, direction, inner ? 2.0f : 3.0f,
+                                                                      ChaosCollisions::layerAllWallAndObst);
+                currentTJ = Spawning::ChaosInst<ThunderJavelin>(ThunderJavelin::Template(), nullptr, spot);
                 currentTJ->baseFlightTime = 0.0625f;
                 currentTJ->delayTime = 0.25f;
                 currentTJ->landRadius = 3;

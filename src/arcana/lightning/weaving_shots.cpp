@@ -7,13 +7,13 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
 #include "core/fsm/fsm.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/skills/skill_levels.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
-#include "game/camera/camera_controller.h"
+#include "game/camera/camera_shake.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 
@@ -41,11 +41,11 @@ public:
 
     void ExecuteSkill() override {
         ProjectileAttackState::ExecuteSkill();
-        CameraController::ShakeCamera(0.2f);
+        ShakeCamera(0.2f);
         spawnPosition = parent->AttackOrigin();
         Dragon(inputVector, 0);
         if (!isUltimate) return;
-        for (int k = 1; k < 8; ++k) Dragon(Globals::GetRotatedCircleVector(8, k, inputVector), k);
+        for (int k = 1; k < 8; ++k) Dragon(Geometry::GetRotatedCircleVector(8, k, inputVector), k);
     }
 
 private:
@@ -118,7 +118,7 @@ private:
 
     Ref<LightningXStrike> Strike(Vec2 position, Vec2 direction, float speed) {
         const auto strike =
-            CreateProjectile(LightningXStrike::Template(), position, Globals::GetRotationQuaternion(direction))
+            CreateProjectile(LightningXStrike::Template(), position, Geometry::GetRotationQuaternion(direction))
                 .As<LightningXStrike>();
         if (!strike) return strike;
         FireProjectile(strike, direction, false, speed);

@@ -1,7 +1,8 @@
 #include "arcana/bases/melee_states.h"
 #include "core/combat/attack_generic.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
+#include "core/spawning.h"
 #include "core/util/particle_settings.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
@@ -13,7 +14,7 @@
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "fx/sprites/animated_effects.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/buff_skill.h"
 #include "player/skills/skill_state.h"
@@ -47,7 +48,8 @@ private:
         if (const Ref<SkillState> basic = parent->GetBasicSkill(); basic && parent->overheadPrompt)
             parent->overheadPrompt->DisplayPrompt(Format("Slot{}", basic->skillSlot), true);
         if (!currentEffect)
-            currentEffect = Globals::ChaosInst<ParticleEffect>(EffectTemplate(), &parent->Object(), parent->Position());
+            currentEffect =
+                Spawning::ChaosInst<ParticleEffect>(EffectTemplate(), &parent->Object(), parent->Position());
         const bool empowered = IsEmpowered();
         currentEffect->Play({.emissionRate = empowered ? 18.0f : 10.0f,
                              .overrides = empowered ? ParticleEffectOverrides::Radius0p75 : ParticleSystemOverride{},
@@ -87,9 +89,9 @@ private:
     static void PlayVisual(Vec2 position) {
         for (const float height : {1.0f, 2.0f}) {
             if (const auto splash = PoolManager::GetPoolItem<WaterHitEffect>())
-                splash->EmitSingle({1, position + Vec2(0, height), {}, Globals::GetRotationVector(Vec2::Down)});
+                splash->EmitSingle({1, position + Vec2(0, height), {}, Geometry::GetRotationVector(Vec2::Down)});
         }
-        SoundManager::PlayWithDistAndSPR("WaterArcBasic", position, 0.8f);
+        Sounds::PlayWithDistAndSPR("WaterArcBasic", position, 0.8f);
     }
 
     void CreateWaterBurst(Vec2 position) const {
@@ -97,7 +99,7 @@ private:
             circle->CircleAttack(position, parent->skillCategory, skillID, 1, false, 2, 0.25f);
         if (const auto splash = PoolManager::GetPoolItem<AnimEffect>("WaterBombExplosion"))
             splash->Play(position + Vec2::Up, {.givenScale = 0.75f});
-        SoundManager::PlayWithDistAndSPR("AquaVortex", position, 0.8f);
+        Sounds::PlayWithDistAndSPR("AquaVortex", position, 0.8f);
     }
 
     Ref<ParticleEffect> currentEffect;  // Made once, and kept on the caster.

@@ -8,7 +8,7 @@
 #include "core/entity/target_info.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/skills/skill_levels.h"
 #include "core/timers/timer_service.h"
@@ -18,9 +18,9 @@
 #include "engine/physics/collider_kinds.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 
@@ -43,7 +43,7 @@ public:
     void OnEnter() override {
         SkillState::OnEnter();
         for (int i = 0; i < projectileCount; ++i)
-            targetVecList[i] = Globals::GetRotatedCircleVector(24, projectileCount / 2 - i, inputVector);
+            targetVecList[i] = Geometry::GetRotatedCircleVector(24, projectileCount / 2 - i, inputVector);
         ultCounter = isUltimate ? 2 : 0;
         SetSkillLevel(ByCast(Level::plain, Level::empowered, Level::ultimate));
         Surge(-inputVector, moveSpeed);
@@ -76,9 +76,9 @@ private:
         shotCounter = 0;
         shotTimer.BeginTicks(projectileCount, 0.025f);
         parent->movement->EndMovement();
-        SoundManager::PlayWithDistAndSPR("StandardThrow", parent->Position());
-        SoundManager::PlayWithDistAndSPR("IceDash", parent->Position());
-        CameraController::ShakeCamera(0.3f);
+        Sounds::PlayWithDistAndSPR("StandardThrow", parent->Position());
+        Sounds::PlayWithDistAndSPR("IceDash", parent->Position());
+        ShakeCamera(0.3f);
     }
 
     void WindUpAgain() {
@@ -98,7 +98,7 @@ private:
     void ThrowDoubleFan() {
         run->shotFinished = true;
         const Vec2 origin = parent->AttackOrigin(), perpendOffset = inputVector.Perpendicular() * 0.5f;
-        SoundManager::PlayWithDistAndSPR("StandardThrow", origin);
+        Sounds::PlayWithDistAndSPR("StandardThrow", origin);
         for (int i = 0; i < projectileCount; ++i) {
             ThrowFrostFanProjectile(origin + perpendOffset, targetVecList[i]);
             ThrowFrostFanProjectile(origin - perpendOffset, targetVecList[projectileCount - 1 - i]);
@@ -150,7 +150,7 @@ public:
 
     void ExecuteSkill() override {
         SkillState::ExecuteSkill();
-        CameraController::ShakeCamera(0.2f);
+        ShakeCamera(0.2f);
         if (isUltimate) return HuntEnemies();
         CreateIceWave(parent->Position(), inputVector);
     }
@@ -171,14 +171,14 @@ private:
         constexpr size_t mostWaves = 6;
         const Vec2 origin = parent->Position();
         const ObjectList targets = Entity::GetAllTargetsInRange(
-            GameController::enemies, origin, 12,
+            Roster::enemies, origin, 12,
             {.excludeList = &parent->playerSummonsList, .excludeTarget = &parent->Object()});
         for (size_t i = 0; i < std::min(targets.size(), mostWaves); ++i)
             SetUltVars(*CreateIceWave(i == 0 ? origin : origin + CastDraws().Direction(), inputVector), targets[i]);
         if (!targets.empty()) return;
         // With nobody to hunt they circle the caster.
         for (int i = 0; i < 3; ++i)
-            SetUltVars(*CreateIceWave(origin, Globals::GetRotatedCircleVector(3, i, inputVector)), parent->Object());
+            SetUltVars(*CreateIceWave(origin, Geometry::GetRotatedCircleVector(3, i, inputVector)), parent->Object());
     }
 
     void SetUltVars(IceWaveBase& wave, Ref<SceneObject> target) const {
@@ -204,7 +204,7 @@ public:
 
     void ExecuteSkill() override {
         UseSeekers::ExecuteSkill();
-        SoundManager::PlayAudioWithDistance("IceSwordSwing", parent->Position());
+        Sounds::PlayAudioWithDistance("IceSwordSwing", parent->Position());
         EmitEffect("IcicleBreakEffect", {5, parent->Position() + Vec2(0, 1)});
     }
 };

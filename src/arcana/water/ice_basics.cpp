@@ -8,15 +8,17 @@
 #include "core/combat/attack.h"
 #include "core/directions.h"
 #include "core/fsm/fsm.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
+#include "core/geometry.h"
 #include "core/skills/skill_levels.h"
+#include "core/spawning.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
-#include "game/camera/camera_controller.h"
+#include "game/camera/camera_shake.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 
@@ -57,10 +59,10 @@ public:
     void ExecuteAttack() override {
         if (!IsEmpowered()) return MeleeAttackState::ExecuteAttack();
         atkTransPos = parent->AttackOrigin();
-        const Vec2 perpendVec = Globals::GetPerpendicular(inputVector, true) * 0.35f;
+        const Vec2 perpendVec = Geometry::GetPerpendicular(inputVector, true) * 0.35f;
         rotationVector = inputVector;
         if (!parent->isFacingRight) rotationVector.x *= -1;
-        roteAngle = Globals::GetRotationAngle(rotationVector);
+        roteAngle = Geometry::GetRotationAngle(rotationVector);
         leftAtkObj = CreateAttackObject(atkTransPos + perpendVec);
         rightAtkObj = CreateAttackObject(atkTransPos - perpendVec);
         HandleComboCount(comboCounter);
@@ -72,19 +74,19 @@ public:
         MeleeAttackState::HandleComboCount(hit);
         if (!IsEmpowered() || calcComboCounter != 0) return;
         atkTransPos = parent->AttackOrigin();
-        const Vec2 perpendVec = Globals::GetPerpendicular(inputVector, true) * 0.375f;
+        const Vec2 perpendVec = Geometry::GetPerpendicular(inputVector, true) * 0.375f;
         for (const auto& [dagger, offset] : {std::pair{leftAtkObj, perpendVec}, std::pair{rightAtkObj, -perpendVec}}) {
             if (!dagger) continue;
             dagger->playBreakAnim = false;
             CreateProjectile(offset);
         }
-        CameraController::ShakeCamera(0.1f);
+        ShakeCamera(0.1f);
     }
 
     void OnExit() override {
         MeleeAttackState::OnExit();
         if (!IsEmpowered()) return;
-        roteAngle = Globals::GetRotationAngle(inputVector);
+        roteAngle = Geometry::GetRotationAngle(inputVector);
         if (!parent->isFacingRight) calcScaleVector.x *= -1;
         ReleaseAttackObject(leftAtkObj);
         ReleaseAttackObject(rightAtkObj);
@@ -92,7 +94,7 @@ public:
 
 private:
     Ref<IceDagger> CreateAttackObject(Vec2 position) {
-        const auto dagger = Globals::ChaosInst<IceDagger>(attackTemplate, parent->attackOriginTrans.Get(), position);
+        const auto dagger = Spawning::ChaosInst<IceDagger>(attackTemplate, parent->attackOriginTrans.Get(), position);
         currentAttackObject = dagger;
         Arm(dagger->attack, currentLevel);
         dagger->attackVec = inputVector;
@@ -187,7 +189,7 @@ public:
         for (const auto& sword : {firstSword, secondSword}) {
             if (sword) sword->Swing(charge->isCharged);
         }
-        CameraController::ShakeCamera(charge->isCharged ? 0.25f : secondSword ? 0.18f : 0.12f);
+        ShakeCamera(charge->isCharged ? 0.25f : secondSword ? 0.18f : 0.12f);
     }
 
     void OnExit() override {
@@ -202,9 +204,9 @@ private:
     Ref<IceChargeSword> CreateSword(int level, bool primary, bool isDouble, bool mirrored) {
         currentIS =
             ChaosInst<IceChargeSword>(attackTemplate, parent->AttackOrigin(),
-                                      Globals::GetRotationQuaternion(rotationVector), parent->attackOriginTrans.Get());
+                                      Geometry::GetRotationQuaternion(rotationVector), parent->attackOriginTrans.Get());
         currentIS->Init(parent->skillCategory, skillID, level, inputVector, IsEmpowered(), primary, isDouble);
-        if (mirrored) currentIS->Object().SetLocalScale(Globals::ScaleVecFlipX);
+        if (mirrored) currentIS->Object().SetLocalScale(GameNumbers::ScaleVecFlipX);
         currentAttackObject = currentIS;
         return currentIS;
     }

@@ -1,7 +1,7 @@
 #include "arcana/bases/dash_states.h"
 #include "core/combat/attack.h"
 #include "core/fsm/fsm.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "core/skills/skill_levels.h"
 #include "enemies/objects/ice_objects.h"
 #include "engine/base/color.h"
@@ -15,8 +15,8 @@
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 
@@ -35,7 +35,7 @@ public:
         BaseDashState::OnEnter();
         if (!cooldownReady) return;
         CreateIceDecoy(parent->Position());
-        SoundManager::PlayAudioWithDistance("IceDash", parent->Position());
+        Sounds::PlayAudioWithDistance("IceDash", parent->Position());
     }
 
     void OnExit() override {
@@ -54,7 +54,7 @@ private:
         SceneObject& statue = currentID->Object();
         statue.SetName(Format("{}{}", skillID, parent->skillCategory));
         currentID->parentEnt = parent;
-        currentID->parentGroup = &GameController::allies;
+        currentID->parentGroup = &Roster::allies;
         Arm(currentID->attack, Level::burst);
         currentID->duration = 1.5f;
         currentID->facingDirection = parent->facingDirection;
@@ -84,7 +84,7 @@ private:
         statue.flipX = parent->spriteRenderer->flipX;
         Material& material = statue.GetMaterial() = parent->spriteRenderer->GetMaterial();
         if (material.HasProperty("_PaletteIndex")) material.SetFloat("_PaletteIndex", 19);
-        material.SetColor("_OutlineColor", Globals::transparentColor);
+        material.SetColor("_OutlineColor", GameNumbers::transparentColor);
         material.SetColor("_FlashColor", Color::White);
         material.SetFloat("_FlashAmount", 0);
     }

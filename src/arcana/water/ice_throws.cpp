@@ -8,7 +8,7 @@
 #include "core/combat/attack.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/skills/skill_levels.h"
 #include "core/skills/stat_data.h"
@@ -23,8 +23,8 @@
 #include "engine/physics/collider_kinds.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 
@@ -192,8 +192,8 @@ private:
         Vec2 shootVector = inputVector;
         if (accuracy > 0) shootVector = (shootVector + CastDraws().InsideUnitCircle() * accuracy).Normalized();
         FireProjectile(lance, shootVector);
-        SoundManager::PlayAudioWithDistance(IsEmpowered() ? "StandardHeavySwing" : "StandardThrow", lance->Position());
-        CameraController::ShakeCamera(0.25f);
+        Sounds::PlayAudioWithDistance(IsEmpowered() ? "StandardHeavySwing" : "StandardThrow", lance->Position());
+        ShakeCamera(0.25f);
     }
 
     NumVarStatMod damageMod{"emp", 0.2f, 10, VarStatModType::Multiplicative};
@@ -239,9 +239,9 @@ public:
         parent->movement->EndMovement();
         if (isUltimate) {
             StartCooldownTimer(allCharges);
-            CameraController::ShakeCamera(0.2f);
+            ShakeCamera(0.2f);
         }
-        if (fsm->PreviousStateName() != skillID) CameraController::ShakeCamera(0.1f);
+        if (fsm->PreviousStateName() != skillID) ShakeCamera(0.1f);
     }
 
     void HandleHoldButton() override {
@@ -255,7 +255,7 @@ public:
         if (!isUltimate) return CreateIceBoomerang(inputVector, parent->forehandAnimPlayed == parent->isFacingRight);
         shotTimer.Stop();
         for (const int k : {-5, -3, -1, 1, 3, 5})
-            CreateIceBoomerang(Globals::GetRotatedCircleVector(fanSteps, k, inputVector), k > 0);
+            CreateIceBoomerang(Geometry::GetRotatedCircleVector(fanSteps, k, inputVector), k > 0);
     }
 
 private:
@@ -293,13 +293,13 @@ public:
         SetChakramVars();
         atkPos = parent->AttackOrigin();
         for (int k = 0; k < 3; ++k) {
-            const Vec2 atkVec = Globals::GetRotatedCircleVector(3, k, inputVector);
+            const Vec2 atkVec = Geometry::GetRotatedCircleVector(3, k, inputVector);
             CreateIceChakram(atkVec);
             if (isUltimate) CreateIceChakram(-atkVec);
         }
         EmitEffect("IcicleFloorBreakEffect", {100, atkPos});
-        SoundManager::PlayWithDistAndSPR("IceFormQuick", atkPos);
-        CameraController::ShakeCamera(0.2f);
+        Sounds::PlayWithDistAndSPR("IceFormQuick", atkPos);
+        ShakeCamera(0.2f);
     }
 
 private:

@@ -8,7 +8,7 @@
 #include "core/directions.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
 #include "core/stats/stat_mod.h"
@@ -69,7 +69,7 @@ public:
             animExecTime = baseExecTime + 0.15f * static_cast<float>(run->crestCounter);
             ++run->crestCounter;
         } else if (IsEmpowered()) {
-            const Vec2 perpendVec = Globals::GetPerpendicular(inputVector, true) * 0.45f;
+            const Vec2 perpendVec = Geometry::GetPerpendicular(inputVector, true) * 0.45f;
             CreateAquaCrest(currentPosition, (inputVector.Normalized() + perpendVec).Normalized());
             CreateAquaCrest(currentPosition, (inputVector.Normalized() - perpendVec).Normalized());
         }
@@ -78,7 +78,7 @@ public:
 private:
     void CreateAquaCrest(Vec2 position, Vec2 direction) const {
         const auto crest = Projectile::CreateProjectile<AquaCrest>(
-            parent, AquaCrest::Template(), position + direction * 0.75f, Globals::GetRotationQuaternion(direction));
+            parent, AquaCrest::Template(), position + direction * 0.75f, Geometry::GetRotationQuaternion(direction));
         crest->attackBox->SetAttackInfo(parent->skillCategory, skillID, run->crestCounter);
         crest->attackBox->knockbackOverwriteVector = direction;
         crest->moveVector = direction;
@@ -157,8 +157,8 @@ private:
         }
         currentWA->isEmpowered = IsEmpowered();
         const Vec2 spray = currentWA->Position() + inputVector * 0.5f +
-                           Globals::GetPerpendicular(inputVector, true) * (positiveApproach ? -0.75f : 0.75f);
-        const Vec3 turn = Globals::GetRotationVector(inputVector);
+                           Geometry::GetPerpendicular(inputVector, true) * (positiveApproach ? -0.75f : 0.75f);
+        const Vec3 turn = Geometry::GetRotationVector(inputVector);
         StartRoutine(Splash(spray, turn));
     }
 

@@ -4,14 +4,14 @@
 #include "core/combat/attack.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/stats/stat_mod.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
-#include "game/camera/camera_controller.h"
+#include "game/camera/camera_shake.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 
@@ -40,14 +40,14 @@ public:
         if (volley->attackStarted) return true;
         if (!BaseStartAttack()) return false;
         currentPosition = parent->AttackOrigin();
-        CameraController::ShakeCamera(0.25f);
+        ShakeCamera(0.25f);
         if (!isUltimate) {
             CreateBeam(currentPosition, targetVector, cooldownRef->chargeCount);
             return true;
         }
         for (int i = 0; i < ultBeamCount; ++i) {
             const int ultIndex = i - ultHalfCount;
-            ultVecArray[i] = Globals::GetRotatedCircleVector(fanSteps, ultIndex, targetVector);
+            ultVecArray[i] = Geometry::GetRotatedCircleVector(fanSteps, ultIndex, targetVector);
             run->ultBeamArray[i] = CreateBeam(currentPosition, ultVecArray[i] * 1.25f, ultShotCount);
             run->ultBeamArray[i]->setKnockbackOverwrite = ultIndex == 0;
         }
@@ -65,7 +65,7 @@ public:
             if (!beam) continue;
             const int ultIndex = i - ultHalfCount;
             ultVecArray[i] = Lerp(ultVecArray[i], targetVector, run->ultLerpValue);
-            PointBeam(beam, currentPosition + Globals::GetRotatedCircleVector(fanSteps, ultIndex, targetVector),
+            PointBeam(beam, currentPosition + Geometry::GetRotatedCircleVector(fanSteps, ultIndex, targetVector),
                       ultVecArray[i]);
             // The side jets push toward the middle one.
             const Vec2 inward = ultIndex < 0 ? ultVecArray[i].Perpendicular() : -ultVecArray[i].Perpendicular();

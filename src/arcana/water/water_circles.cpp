@@ -15,9 +15,11 @@
 #include "core/combat/health.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/skills/skill_levels.h"
+#include "core/space_queries.h"
+#include "core/spawning.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/physics/collider.h"
@@ -26,9 +28,9 @@
 #include "fx/markers/casting_circle.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/camera/camera_controller.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 
@@ -51,7 +53,7 @@ public:
         SkillState::OnEnter();
         SkillState::ExecuteSkill();
         CreateAquaVortex();
-        CameraController::ShakeCamera(0.25f);
+        ShakeCamera(0.25f);
         parent->ToggleEnemyFloorCollisions(false);
     }
 
@@ -84,9 +86,9 @@ public:
     void ExecuteSkill() override {
         constexpr float reach = 3;
         SkillState::ExecuteSkill();
-        CreateBlizzard(Globals::GetSafeLinecastVector(parent->Position(), inputVector, reach,
-                                                      ChaosCollisions::layerAllWallAndObst));
-        CameraController::ShakeCamera(0.2f);
+        CreateBlizzard(SpaceQueries::GetSafeLinecastVector(parent->Position(), inputVector, reach,
+                                                           ChaosCollisions::layerAllWallAndObst));
+        ShakeCamera(0.2f);
     }
 
 private:
@@ -158,11 +160,11 @@ private:
         currentFB = Place<FrostBlock>(parent->Position());
         currentFB->Init(&parent->Object(), blockDuration, parent->skillCategory, skillID, Level::burst,
                         IsEmpowered() ? 3 : 2.5f);
-        CameraController::ShakeCamera(0.2f);
+        ShakeCamera(0.2f);
     }
 
     void CreateTrapRing(Vec2 position) const {
-        for (const int k : {1, 3, 5, 7, 9, 11}) CreateIceTrap(position, Globals::GetCirclePositionVector(12, k) * 2);
+        for (const int k : {1, 3, 5, 7, 9, 11}) CreateIceTrap(position, Geometry::GetCirclePositionVector(12, k) * 2);
     }
 
     void CreateIceTrap(Vec2 start, Vec2 offset) const {
@@ -204,10 +206,10 @@ public:
         SkillState::OnEnter();
         if (!isUltimate) return;
         SkillState::ExecuteSkill();
-        CameraController::ShakeCamera(0.35f);
+        ShakeCamera(0.35f);
         currentPosition = parent->AttackOrigin();
         for (int k = -2; k <= 2; ++k) {
-            const Vec2 ultVector = Globals::GetRotatedCircleVector(fanSteps, k, inputVector);
+            const Vec2 ultVector = Geometry::GetRotatedCircleVector(fanSteps, k, inputVector);
             if (k != 0) {
                 CreateAquaDragon(ultVector, k > 0);
                 continue;
@@ -222,16 +224,16 @@ public:
         currentPosition = parent->AttackOrigin();
         CreateAquaDragon(inputVector, false);
         CreateAquaDragon(inputVector, true);
-        CameraController::ShakeCamera(0.25f);
+        ShakeCamera(0.25f);
     }
 
 private:
     void CreateAquaDragon(Vec2 direction, bool arcSide) const {
         const auto dragon = Place<AquaDragon>(currentPosition + direction);
         dragon->attack->SetAttackInfo(parent->skillCategory, skillID, Level::head, isUltimate);
-        dragon->Initialize(parent->attackOriginTrans, &GameController::enemies, direction, arcSide, IsEmpowered());
+        dragon->Initialize(parent->attackOriginTrans, &Roster::enemies, direction, arcSide, IsEmpowered());
         EmitEffect("WaterHitSmallEffect",
-                   {1, currentPosition + direction * 0.5f, {}, Globals::GetRotationVector(direction)});
+                   {1, currentPosition + direction * 0.5f, {}, Geometry::GetRotationVector(direction)});
     }
 
     Vec2 currentPosition;
@@ -259,15 +261,15 @@ public:
             if (sword && !sword->IsSpent()) sword->ResetProjectile();
         }
         SummonSwords(parent->AttackOrigin(), IsEmpowered() ? 8 : 6);
-        CameraController::ShakeCamera(0.25f);
+        ShakeCamera(0.25f);
     }
 
 private:
     void SummonSwords(Vec2 position, int count) {
         for (int i = 0; i < count; ++i) {
-            const Vec2 spawnVec = Globals::GetCirclePositionVector(count, i);
+            const Vec2 spawnVec = Geometry::GetCirclePositionVector(count, i);
             const auto sword = Projectile::CreateProjectile<SwordStorm>(
-                parent, SwordStorm::Template(), position + spawnVec, Globals::GetRotationQuaternion(spawnVec));
+                parent, SwordStorm::Template(), position + spawnVec, Geometry::GetRotationQuaternion(spawnVec));
             sword->attackBox->SetAttackInfo(parent->skillCategory, skillID, 1);
             sword->trackTrans = parent->attackOriginTrans;
             sword->movement->orbit = true;
@@ -278,8 +280,8 @@ private:
             ssList.push_back(sword);
         }
         EmitEffect("IcicleBreakEffect", {30, position, ParticleEffectOverrides::Radius1p5});
-        SoundManager::PlayWithDistAndSPR("IceFormQuick", position);
-        SoundManager::PlayWithDistAndSPR("IceDaggerBasic", position);
+        Sounds::PlayWithDistAndSPR("IceFormQuick", position);
+        Sounds::PlayWithDistAndSPR("IceDaggerBasic", position);
     }
 
     std::vector<Ref<SwordStorm>> ssList;
@@ -302,7 +304,7 @@ public:
         constexpr float reach = 6.5f, short_ = 0.5f;
         SkillState::ExecuteSkill();
         const Vec2 p = parent->Position();
-        const auto bait = Globals::ChaosInst<SharkBait>(SharkBait::Template(), nullptr, p);
+        const auto bait = Spawning::ChaosInst<SharkBait>(SharkBait::Template(), nullptr, p);
         bait->player = parent;
         bait->namePostfix = parent->Name();
         bait->skillCategory = parent->skillCategory;
@@ -311,8 +313,8 @@ public:
         bait->ThrowToTargetVector(p + inputVector * reach);
         bait->targetPosition -= inputVector * short_;
         EmitEffect("IcicleBreakEffect", {10, p + inputVector * 0.5f, ParticleEffectOverrides::StartSpeed1p5});
-        SoundManager::PlayAudioWithDistance("StandardThrow", p);
-        CameraController::ShakeCamera(0.25f);
+        Sounds::PlayAudioWithDistance("StandardThrow", p);
+        ShakeCamera(0.25f);
     }
 };
 

@@ -8,7 +8,8 @@
 #include "core/entity/entity.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
 #include "core/stats/stat_mod.h"
@@ -26,7 +27,7 @@
 #include "engine/scene/scene_object.h"
 #include "fx/elements/water_effects.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 
@@ -66,7 +67,7 @@ public:
         if (!cooldownReady) return;
         spawnPosition = parent->AttackOrigin();
         if (dropEmitter) dropEmitter->Emit({5, spawnPosition});
-        for (int slot = 0; slot < 6; ++slot) CreateBubble(Globals::GetRotatedCircleVector(6, slot, inputVector));
+        for (int slot = 0; slot < 6; ++slot) CreateBubble(Geometry::GetRotatedCircleVector(6, slot, inputVector));
         dropEmitter = nullptr;
     }
 
@@ -79,7 +80,7 @@ private:
         bubble->moveVector = direction;
         bubble->moveSpeed = CastDraws().Range(3.0f, 5.0f) * std::max(direction.Length(), 0.2f);
         bubble->flyTime = CastDraws().Range(1.0f, 1.375f);
-        SoundManager::PlayAudioWithDistance("BubblePop", spawnPosition);
+        Sounds::PlayAudioWithDistance("BubblePop", spawnPosition);
     }
 
     StateTimer bubbleTimer{*this};
@@ -120,7 +121,7 @@ private:
     static constexpr float spreadArray[] = {0.225f, 0.525f, 0.9f};
 
     void CreateWings(Vec2 origin) {
-        const Vec2 perpendVec = Globals::GetPerpendicular(inputVector);
+        const Vec2 perpendVec = Geometry::GetPerpendicular(inputVector);
         const int shotCount = IsEmpowered() ? 3 : 2;
         for (int k = 0; k < shotCount; ++k) {
             for (const float side : {spreadArray[k], -spreadArray[k]})
@@ -129,16 +130,16 @@ private:
         if (!frostWing) {
             frostWing = ChaosInst<FrostWing>(FrostWing::Template(), origin, AimRotation(), &parent->Object());
         }
-        frostWing->Object().SetLocalRotation(Quat::FromAngle(Globals::GetRotationAngle(inputVector)));
+        frostWing->Object().SetLocalRotation(Quat::FromAngle(Geometry::GetRotationAngle(inputVector)));
         frostWing->Initialize(parent, parent->attackOriginTrans.Get());
         frostWing->Get<Animator>()->Play("Spread");
-        SoundManager::PlayAudioWithDistance("IceSwordSwing", origin);
+        Sounds::PlayAudioWithDistance("IceSwordSwing", origin);
         EmitEffect("IcicleBreakEffect", {12, origin});
     }
 
     void CreateFeather(Vec2 origin, Vec2 direction) {
         const auto feather = Projectile::CreateProjectile<FrostWingProjectile>(
-            parent, FrostWingProjectile::Template(), origin - direction, Globals::GetRotationQuaternion(direction));
+            parent, FrostWingProjectile::Template(), origin - direction, Geometry::GetRotationQuaternion(direction));
         feather->InitFollow(parent->attackOriginTrans.Get(), direction * 0.5f);
         Arm(feather->attackBox, Level::feather);
         feather->attackBox->knockbackOverwriteVector = direction;
@@ -175,7 +176,7 @@ public:
         GrantShield();
         hitEntList.clear();
         CreateBall();
-        SoundManager::PlayAudioWithDistance("AquaPrisonImpact", parent->Position());
+        Sounds::PlayAudioWithDistance("AquaPrisonImpact", parent->Position());
     }
 
     // The ball rides in front, and what it has touched travels with the caster.
@@ -210,8 +211,8 @@ public:
         ball->attackBox->ChangeAttackInfoLevel(Level::released);
         ball->attackBox->entityCollisionEventHandlers.Remove(this, &WaterDash::OnHitTarget);
         ball->ignoreProjectileCollisions = false;
-        SoundManager::PlayAudioWithDistance("AquaVortex", ball->Position(), nullptr, SoundManager::standardMaxDistance,
-                                            -1, Random::Looks().Range(0.85f, 0.95f));
+        Sounds::PlayAudioWithDistance("AquaVortex", ball->Position(), nullptr, Sounds::standardMaxDistance, -1,
+                                      Random::Looks().Range(0.85f, 0.95f));
     }
 
 private:
@@ -230,7 +231,7 @@ private:
         const bool right = inputVector.x > 0;
         currentWB->rotation = true;
         currentWB->rotationsPerSecond = right ? -5.0f : 5.0f;
-        if (!right) currentWB->projectileSprite->SetLocalScale(Globals::ScaleVecFlipX);
+        if (!right) currentWB->projectileSprite->SetLocalScale(GameNumbers::ScaleVecFlipX);
         currentWB->attackBox->Object().SetLocalScale(Vec2::One * 1.5f);
         currentWB->ignoreProjectileCollisions = true;
         currentWB->Show();

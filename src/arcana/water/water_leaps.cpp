@@ -15,10 +15,12 @@
 #include "core/entity/entity.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
+#include "core/space_queries.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
@@ -39,8 +41,8 @@
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "fx/sprites/animated_effects.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/jump_state.h"
 #include "player/skills/skill_state.h"
@@ -113,8 +115,8 @@ public:
         parent->ToggleEnemyFloorCollisions(false);
         CircleAttack(curPos, *this, Level::takeOff, initialAtkRadius);
         PlayAnim(OnEnterAnimStr(), 0);
-        SoundManager::PlayWithDistAndSPR("StandardJump", startPosition);
-        SoundManager::PlayWithDistAndSPR("AquaBeamStart", startPosition, 0.9f);
+        Sounds::PlayWithDistAndSPR("StandardJump", startPosition);
+        Sounds::PlayWithDistAndSPR("AquaBeamStart", startPosition, 0.9f);
 
         const ParticleSystemOverride formPreset{.startSpeed = -40, .radius = initialAtkRadius, .startLifetime = 0.15f};
         waterFormEffect = EmitEffect("WaterFormEffect", {isUltimate ? 80 : 40, curPos, formPreset});
@@ -197,13 +199,13 @@ private:
         StopFormEffect();
         const float height = jumpHeight;
         if (const auto splash = PoolManager::GetPoolItem<WaterHitEffect>())
-            splash->EmitSingle({1, curPos + Vec2(0, height * 0.725f), {}, Globals::GetRotationVector(Vec2::Up)});
+            splash->EmitSingle({1, curPos + Vec2(0, height * 0.725f), {}, Geometry::GetRotationVector(Vec2::Up)});
         if (const auto drops = PoolManager::GetPoolItem<WaterDropEmitter>())
             drops->Emit({30, curPos + Vec2(0, height * 0.8f), WaterDropEmitter::LargeWaterExplosionOverride});
-        SoundManager::PlayAudioWithDistance("AquaVortex", startPosition);
-        spinAudio = SoundManager::PlayAudioWithDistance("WaterLoop", curPos, nullptr, SoundManager::standardMaxDistance,
-                                                        -1, Random::Looks().Range(0.85f, 0.95f));
-        CameraController::ShakeCamera(0.3f);
+        Sounds::PlayAudioWithDistance("AquaVortex", startPosition);
+        spinAudio = Sounds::PlayAudioWithDistance("WaterLoop", curPos, nullptr, Sounds::standardMaxDistance, -1,
+                                                  Random::Looks().Range(0.85f, 0.95f));
+        ShakeCamera(0.3f);
     }
 
     // A ball of water only to be seen: it strikes nothing itself, and never flies.
@@ -218,7 +220,7 @@ private:
         if (currentWB->partSys) currentWB->partSys->shape.radius = atkRadius;
         currentWB->anim->Play("IdleLarge", 0);
         if (parent->isFacingRight && parent->facingDirection != FacingDirection::Up)
-            currentWB->Object().SetLocalScale(Globals::Vector3NegativeX);
+            currentWB->Object().SetLocalScale(GameNumbers::Vector3NegativeX);
     }
 
     void EndSpin() {
@@ -234,10 +236,10 @@ private:
 
     void Slam() const {
         CircleAttack(curPos, *this, Level::slam, atkRadius);
-        CameraController::ShakeCamera(0.4f);
+        ShakeCamera(0.4f);
         if (const auto splash = PoolManager::GetPoolItem<AnimEffect>("WaterBombExplosion"))
             splash->Play(parent->AttackOrigin(), {.givenScale = atkRadius * 0.25f});
-        SoundManager::PlayWithDistAndSPR("DelugeBomb", curPos);
+        Sounds::PlayWithDistAndSPR("DelugeBomb", curPos);
     }
 
     void DestroyBall() {
@@ -302,13 +304,13 @@ public:
                                          2, maxHitCount, inputVector, &parent->Object());
         curSurfboard->attack->knockbackOverwriteVector = inputVector;
         PlayAnim("SpinReverse", 0);
-        SoundManager::PlayAudioWithDistance("IceForm2", startPosition);
-        CameraController::ShakeCamera(0.3f);
+        Sounds::PlayAudioWithDistance("IceForm2", startPosition);
+        ShakeCamera(0.3f);
     }
 
     void OnLanding() override {
         BaseJumpState::OnLanding();
-        iceSFX = SoundManager::PlayAudio("IceField");
+        iceSFX = Sounds::PlayAudio("IceField");
         ToggleObjects(true);
         StartDash();
     }
@@ -364,7 +366,7 @@ private:
         parent->movement->dashVector = parent->movement->moveVector = inputVector;
         parent->movement->moveSpeedStat.AddMod(moveSpeedMod);
         snowEmitter = PlayEffect("SnowEmitter", {.emissionRate = 20, .followTransform = parent->hurtBoxTransform});
-        SoundManager::PlayAudioWithDistance("IceDash", startPosition);
+        Sounds::PlayAudioWithDistance("IceDash", startPosition);
     }
 
     void OnTargetHit(Entity* entity) {
@@ -377,7 +379,7 @@ private:
     void BurstAttack(Vec2 position) const {
         IceBurst::CreateBurst(position, parent->skillCategory, skillID, Level::burst, 3);
         EmitEffect("IcicleBreakEffect", {100, position, ParticleEffectOverrides::RadiusTwo});
-        SoundManager::PlayWithDistAndSPR("IceBlast", position);
+        Sounds::PlayWithDistAndSPR("IceBlast", position);
     }
 
     void CleanUpObjects() {
@@ -424,11 +426,11 @@ public:
         BaseJumpState::OnEnter();
         PlayAnim(parent->KickAnimStr(), 1);
         startPosition = parent->Position();
-        SoundManager::PlayWithDistAndSPR("StandardJump", startPosition);
-        targetPosition =
-            Globals::GetSafeLinecastVector(startPosition, inputVector, reach, ChaosCollisions::layerAllWallAndObst);
+        Sounds::PlayWithDistAndSPR("StandardJump", startPosition);
+        targetPosition = SpaceQueries::GetSafeLinecastVector(startPosition, inputVector, reach,
+                                                             ChaosCollisions::layerAllWallAndObst);
         ThrowVortexBomb(targetPosition);
-        CameraController::ShakeCamera(0.2f);
+        ShakeCamera(0.2f);
     }
 
     void Update() override {
@@ -467,9 +469,9 @@ private:
         DropWaterBomb();
         if (IsEmpowered()) {
             for (int k = 0; k < 4; ++k)
-                ThrowWaterBomb(targetPosition + Globals::GetRotatedCircleVector(4, k, inputVector) * 2.5f);
+                ThrowWaterBomb(targetPosition + Geometry::GetRotatedCircleVector(4, k, inputVector) * 2.5f);
         }
-        CameraController::ShakeCamera(1);
+        ShakeCamera(1);
     }
 
     void ThrowVortexBomb(Vec2 position) const {

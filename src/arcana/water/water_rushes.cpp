@@ -13,11 +13,13 @@
 #include "core/entity/entity.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
+#include "core/geometry.h"
 #include "core/motion/follow_transform.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
+#include "core/space_queries.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
@@ -26,14 +28,13 @@
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
-#include "engine/particles/particle_system.h"
 #include "engine/physics/body.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "fx/elements/water_effects.h"
 #include "fx/particles/trails.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 
@@ -145,7 +146,7 @@ private:
     }
 
     void CreateAquaBlitz(int index) {
-        const Vec2 offsetVec = Globals::GetRotatedCircleVector(30, index - halfCount, -inputVector);
+        const Vec2 offsetVec = Geometry::GetRotatedCircleVector(30, index - halfCount, -inputVector);
         const Vec2 spawnPosition = parent->AttackOrigin() + offsetVec;
         const auto ball = ChaosInst<AquaBlitzBall>(AquaBlitzBall::Template(), spawnPosition);
         ball->attack->SetAttackInfo(parent->skillCategory, skillID, Level::ball);
@@ -258,28 +259,28 @@ private:
         for (int a = 0; a < 3; ++a) {
             if (run->summonComplete) co_return;
             run->waterBlasts[static_cast<size_t>(a)] =
-                CreateWaterBlast(currentPosition, Globals::GetRotatedCircleVector(12, a - 1, aim), Level::burst, true);
+                CreateWaterBlast(currentPosition, Geometry::GetRotatedCircleVector(12, a - 1, aim), Level::burst, true);
             if (!isUltimate) co_await Seconds(waitForSummonDelay);
         }
         if (isUltimate && !run->summonComplete) {
             for (int k = 7; k <= 10; ++k)
                 run->waterBlasts[static_cast<size_t>(k - 4)] = CreateWaterBlast(
-                    currentPosition, -Globals::GetRotatedCircleVector(17, k, aim) * 1.875f, Level::secondRow, true);
+                    currentPosition, -Geometry::GetRotatedCircleVector(17, k, aim) * 1.875f, Level::secondRow, true);
             for (int i = 0; i < 5; ++i)
                 run->waterBlasts[static_cast<size_t>(i + 7)] = CreateWaterBlast(
-                    currentPosition, Globals::GetRotatedCircleVector(22, i - 2, aim) * 2.75f, Level::thirdRow, true);
+                    currentPosition, Geometry::GetRotatedCircleVector(22, i - 2, aim) * 2.75f, Level::thirdRow, true);
         }
         run->summonComplete = true;
-        CameraController::ShakeCamera(0.3f);
+        ShakeCamera(0.3f);
     }
 
     Ref<WaterBlast> CreateWaterBlast(Vec2 position, Vec2 direction, int level, bool stopAtWalls) const {
         constexpr float reach = 2.75f;
         if (stopAtWalls)
-            position = Globals::GetLinecastVector(position, position + direction * reach,
-                                                  ChaosCollisions::layerUpperWallAndObst);
+            position = SpaceQueries::GetLinecastVector(position, position + direction * reach,
+                                                       ChaosCollisions::layerUpperWallAndObst);
         const auto orb =
-            ChaosInst<WaterBlast>(WaterBlast::Template(), position, Globals::GetRotationQuaternion(direction));
+            ChaosInst<WaterBlast>(WaterBlast::Template(), position, Geometry::GetRotationQuaternion(direction));
         orb->attack->SetAttackInfo(parent->skillCategory, skillID, Level::orb, isUltimate);
         orb->attack->knockbackOverwriteVector = direction.Normalized();
         orb->blastSkillLevel = level;
@@ -305,7 +306,7 @@ private:
                 if (const Ref<WaterBlast>& orb = run->waterBlasts[static_cast<size_t>(i)]) orb->Blast();
             }
         } else if (state == StopwatchState::Done) {
-            CameraController::ShakeCamera(0.75f);
+            ShakeCamera(0.75f);
             SkillState::ExecuteSkill();
             if (IsEmpowered()) shield.Reset(*parent->health);
         }
@@ -424,13 +425,13 @@ private:
 
     void CreateFrostSwing() const {
         const auto swing = ChaosInst<FrostSwing>(FrostSwing::Template(), parent->AttackOrigin(),
-                                                 Globals::GetRotationQuaternion(atkVector));
+                                                 Geometry::GetRotationQuaternion(atkVector));
         swing->Init(parent->attackOriginTrans, parent->forehandAnimPlayed != parent->isFacingRight, isFinal);
         const int level = (useEmpowered ? Level::empoweredSwing : Level::swing) + (isFinal ? 1 : 0);
         swing->attack->SetAttackInfo(parent->skillCategory, skillID, level, isUltimate);
         swing->attack->knockbackOverwriteVector = atkVector;
         if (isUltimate) SetUltimateSwing(*swing);
-        CameraController::ShakeCamera(0.25f);
+        ShakeCamera(0.25f);
     }
 
     // The ultimate's sweeps are larger, tilted by turns, and the one before each turn pulls foes along.
@@ -438,11 +439,11 @@ private:
         if (!isFinal) swing.attack->knockbackMultiplierOverride = run->flipCounter > flipThreshold ? -40.0f : 10.0f;
         const bool upright = (atkCount % 2 == 1) != run->flippedDirection;
         const Vec3 size = Vec3::One * (isFinal ? 1.65f : 1.25f);
-        swing.Object().SetLocalScale(upright ? size : size * Globals::ScaleVecFlipX);
+        swing.Object().SetLocalScale(upright ? size : size * GameNumbers::ScaleVecFlipX);
         if (!isFinal)
             swing.Object().SetLocalRotation(
                 swing.Object().LocalRotation() *
-                Quat::Euler(atkCount % 2 == 0 ? Globals::Vector3Angle30CCW : Globals::Vector3Angle30CW));
+                Quat::Euler(atkCount % 2 == 0 ? GameNumbers::Vector3Angle30CCW : GameNumbers::Vector3Angle30CW));
     }
 
     // Held, the camera stays where the cast began.
@@ -508,7 +509,7 @@ public:
         if (!std::exchange(dashInitiated, true)) {
             parent->rigidbody2D->SetVelocity(inputVector * calcVelocity *
                                              parent->movement->dashDurationStat.CurrentValue() * 8);
-            SoundManager::PlayWithDistAndSPR("IceDash", parent->Position());
+            Sounds::PlayWithDistAndSPR("IceDash", parent->Position());
             if (currentFL) currentFL->StopEffects();
         }
         if (!std::exchange(attackActivated, true) && currentFL) currentFL->Execute();
@@ -554,7 +555,7 @@ private:
         if (isUltimate && level != Level::lunge)
             currentFL->attack->entityCollisionEventHandlers.Add(this, &FreezingLungeState::OnTargetHit);
         movementStopped = false;
-        SoundManager::PlayAudioWithDistance("IceForm", parent->Position());
+        Sounds::PlayAudioWithDistance("IceForm", parent->Position());
     }
 
     void ResetLunge(float velocity) {
@@ -641,7 +642,7 @@ public:
         parent->movement->EndMovement();
         const Vec2 currentPosition = parent->AttackOrigin();
         const Vec2 perpendVec = inputVector.Perpendicular();
-        const Vec3 rotateVec = Globals::GetRotationVector(-inputVector);
+        const Vec3 rotateVec = Geometry::GetRotationVector(-inputVector);
         const auto drops = PoolManager::GetPoolItem<WaterDropEmitter>();
         if (!drops) return;
         drops->Emit({3, currentPosition + inputVector * 1.25f, {}, rotateVec});

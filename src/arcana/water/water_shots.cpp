@@ -7,7 +7,7 @@
 #include "attacks/projectiles/water/water_ball.h"
 #include "attacks/projectiles/water/water_bounce.h"
 #include "core/fsm/fsm.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
 #include "core/stats/stat_mod.h"
@@ -20,9 +20,9 @@
 #include "fx/elements/water_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/camera/camera_controller.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 
@@ -67,12 +67,11 @@ public:
         if (!currentWB) return;
         if (fullyCharged) {
             chargeAudioSource =
-                SoundManager::PlayIfNotPlaying(fullChargeAudioID, chargeAudioSource, &currentWB->Object(), false);
+                Sounds::PlayIfNotPlaying(fullChargeAudioID, chargeAudioSource, &currentWB->Object(), false);
             return;
         }
-        SoundManager::PlayAudioWithDistance(chargeAudioID, currentWB->Position(), nullptr,
-                                            SoundManager::standardMaxDistance,
-                                            (audioStopwatch.TimePercentage() + 0.25f) * 0.15f, 1.25f);
+        Sounds::PlayAudioWithDistance(chargeAudioID, currentWB->Position(), nullptr, Sounds::standardMaxDistance,
+                                      (audioStopwatch.TimePercentage() + 0.25f) * 0.15f, 1.25f);
     }
 
     void AddProjectileCharge() override {
@@ -83,7 +82,7 @@ public:
         ProjectileChargeAttackState::ExecuteSkill();
         if (!currentWB) return;
         currentWB->released = true;
-        CameraController::ShakeCamera(0.25f);
+        ShakeCamera(0.25f);
     }
 
 private:
@@ -110,7 +109,7 @@ public:
     void OnEnter() override {
         const Vec2 checkAimVec = inputVector;
         ProjectileAttackState::OnEnter();
-        if (fsm->PreviousStateName() != skillID) return CameraController::ShakeCamera(0.25f);
+        if (fsm->PreviousStateName() != skillID) return ShakeCamera(0.25f);
         if (GetInputVector(false, false, false) == Vec2::Zero && checkAimVec != Vec2::Zero) inputVector = checkAimVec;
     }
 
@@ -119,14 +118,14 @@ public:
         const Vec2 spawnPosition = parent->AttackOrigin() + inputVector * 0.5f;
         const auto ball =
             CreateProjectile(WaterBounceProjectile::Template(), spawnPosition).As<WaterBounceProjectile>();
-        ball->targetGroup = &GameController::enemies;
+        ball->targetGroup = &Roster::enemies;
         ball->moveSpeed = IsEmpowered() ? 22 : 18;
         ball->ricochetAmount = IsEmpowered() ? 7 : 5;
         FireProjectile(ball, inputVector);
         if (const auto drops = PoolManager::GetPoolItem<WaterDropEmitter>())
             drops->Emit({3, spawnPosition, WaterDropEmitter::MedWaterExplosionOverride});
-        EmitEffect("WaterHitSmallEffect", {1, spawnPosition, {}, Globals::GetRotationVector(inputVector)});
-        SoundManager::PlayAudioWithDistance("AquaPrisonImpact", spawnPosition);
+        EmitEffect("WaterHitSmallEffect", {1, spawnPosition, {}, Geometry::GetRotationVector(inputVector)});
+        Sounds::PlayAudioWithDistance("AquaPrisonImpact", spawnPosition);
     }
 };
 
@@ -157,7 +156,7 @@ public:
         const auto bubble = Create<AquaPrisonProjectile>(parent->AttackOrigin(), inputVector);
         if (IsEmpowered()) bubble->moveSpeed *= empMulti;
         FireProjectile(bubble, inputVector);
-        CameraController::ShakeCamera(0.125f);
+        ShakeCamera(0.125f);
     }
 
 private:
@@ -190,7 +189,7 @@ public:
 
     void OnEnter() override {
         ProjectileChainAttackState::OnEnter();
-        CameraController::ShakeCamera(0.2f);
+        ShakeCamera(0.2f);
     }
 
     void FireChainProjectile() override {
@@ -198,7 +197,7 @@ public:
         const auto bubble = CreateProjectile(BubbleProjectile::Template(), spawnPos).As<BubbleProjectile>();
         if (const auto drops = PoolManager::GetPoolItem<WaterDropEmitter>())
             drops->Emit({2, spawnPos + inputVector, WaterDropEmitter::MedWaterExplosionLightOverride});
-        const Vec3 turn = Globals::GetRotationVector(inputVector);
+        const Vec3 turn = Geometry::GetRotationVector(inputVector);
         if (IsEmpowered()) {
             bubble->isLarge = true;
             if (const auto splash = PoolManager::GetPoolItem<WaterHitEffect>())

@@ -14,8 +14,8 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(AeroRing);
 
@@ -51,16 +51,16 @@ void AeroRing::Init(SceneObject* followed, std::string_view category, std::strin
 void AeroRing::Start() {
     lifeStopwatch.SetIsRunning(true);
     EmitDustCircle(80, 0.25f, Position() + dustOffset);
-    SoundManager::PlayAudioWithDistance("TornadoStart", Position(), nullptr, SoundManager::standardMaxDistance, 0.1f);
-    CameraController::ShakeCamera(0.25f);
+    Sounds::PlayAudioWithDistance("TornadoStart", Position(), nullptr, Sounds::standardMaxDistance, 0.1f);
+    ShakeCamera(0.25f);
     SustainLoop();
 }
 
 void AeroRing::SustainLoop() {
     if (audioStopwatch.IsRunning()) return;
     audioStopwatch.SetIsRunning(true);
-    loopAudio = SoundManager::PlayAudioWithDistance("TornadoLoop", {}, &Object(), SoundManager::standardMaxDistance,
-                                                    0.0625f, 1.25f);
+    loopAudio =
+        Sounds::PlayAudioWithDistance("TornadoLoop", {}, &Object(), Sounds::standardMaxDistance, 0.0625f, 1.25f);
 }
 
 void AeroRing::Update() {
@@ -91,8 +91,7 @@ void AeroRing::Reset() {
     EmitDustCircle(80, 0.25f, Position() + dustOffset);
     if (const Ref<AudioSource> loop = std::exchange(loopAudio, nullptr); loop && loop->IsPlaying()) {
         loop->Stop();
-        SoundManager::PlayAudioWithDistance("WindBlastSharp", Position(), nullptr, SoundManager::standardMaxDistance,
-                                            0.1f);
+        Sounds::PlayAudioWithDistance("WindBlastSharp", Position(), nullptr, Sounds::standardMaxDistance, 0.1f);
     }
     if (ringEmitterEffect) ringEmitterEffect->Stop();
     DestroyObject();

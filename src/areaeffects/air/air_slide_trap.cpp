@@ -6,7 +6,7 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
@@ -19,7 +19,7 @@
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(AirSlideTrap);
 
@@ -42,7 +42,7 @@ void AirSlideTrap::Initialize(std::string_view category, std::string_view id, Ve
     parentEnt = owner;
     attack->SetAttackInfo(category, id, 3);
     atkVec = direction;
-    atkRoteVec = Vec3(0, 0, Globals::GetRotationAngle(direction));
+    atkRoteVec = Vec3(0, 0, Geometry::GetRotationAngle(direction));
     if (trapSprite) trapSprite->SetLocalRotation(Quat::Euler(atkRoteVec));
     skillEmp = empowered;
     if (empowered) {
@@ -63,7 +63,7 @@ void AirSlideTrap::Start() {
         atkCollider->SetEnabled(false);
     }
     if (circleSprite) circleSprite->SetLocalScale(Vec3(blastRadius * 0.25f, blastRadius * 0.25f, 1));
-    SoundManager::PlayWithDistAndSPR("WindArrowStart", Position());
+    Sounds::PlayWithDistAndSPR("WindArrowStart", Position());
 }
 
 void AirSlideTrap::OnDestroy() {
@@ -81,7 +81,7 @@ void AirSlideTrap::Update() {
     }
     if (windAudio && !TimerService::Check(audioStopwatchID)) return;
     audioStopwatchID = TimerService::Begin(0.25f);
-    windAudio = SoundManager::PlayAudioWithDistance("WindCircle", Position());
+    windAudio = Sounds::PlayAudioWithDistance("WindCircle", Position());
 }
 
 void AirSlideTrap::Detonate(Entity* entity) {
@@ -95,16 +95,16 @@ void AirSlideTrap::Detonate(Entity* entity) {
     for (const Vec2 at : {blastPos, blastPos + atkVec})
         EmitEffect("AirWaveShockwave", {1, at, ParticleEffectOverrides::StartColorAlpha0p25, atkRoteVec});
     if (const Ref<AudioSource> wind = std::exchange(windAudio, nullptr)) wind->Stop();
-    SoundManager::PlayWithDistAndSPR("WindArrowStart", blastPos);
+    Sounds::PlayWithDistAndSPR("WindArrowStart", blastPos);
     DestroyObject(0.25f);
 }
 
 void AirSlideTrap::FireVacuumShot(Vec2 at) const {
     const auto shot = Projectile::CreateProjectile<VacuumShot>(parentEnt.Get(), VacuumShot::Template(), at,
-                                                               Globals::GetRotationQuaternion(atkVec));
+                                                               Geometry::GetRotationQuaternion(atkVec));
     if (!shot) return;
     shot->attackBox->SetAttackInfo(skillCat, skillID, 1);
     shot->Aim(atkVec);
     shot->Object().SetLocalScale(shot->Object().LocalScale() * (skillEmp ? 1.75f : 1.25f));
-    SoundManager::PlayAudioWithDistance("VacuumShot", at);
+    Sounds::PlayAudioWithDistance("VacuumShot", at);
 }

@@ -2,7 +2,7 @@
 
 #include "attacks/attack_tools.h"
 #include "core/combat/attack.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
 #include "engine/base/vector.h"
@@ -10,7 +10,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(AirTrail);
 
@@ -20,11 +20,11 @@ void AirTrail::Start() {
     if (attack) hitBox = attack->Get<Collider>();
     const int count = std::max(maxHitCount, 1);
     hitStopwatchID = BeginTicks(count, duration / static_cast<float>(count));
-    SoundManager::PlayWithDistAndSPR("WindBlastSharp", Position());
+    Sounds::PlayWithDistAndSPR("WindBlastSharp", Position());
     EmitDustCircle(20, 0.25f, Position());
     // Crescents of wind run down the lane as it is laid.
     const Vec2 along = Object().Up();
-    const Vec3 turn = Globals::GetRotationVector(along);
+    const Vec3 turn = Geometry::GetRotationVector(along);
     const float length = Object().LocalScale3().y;
     for (float at = 0.75f; at < length; at += 1.5f) {
         EmitEffect("AirWaveShockwave", {.particleCount = 1,

@@ -1,7 +1,9 @@
 #include "areaeffects/air/air_wave.h"
 #include "areaeffects/waves/wave.h"
 #include "core/collisions.h"
-#include "core/globals.h"
+#include "core/geometry.h"
+#include "core/space_queries.h"
+#include "core/spawning.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
 #include "engine/base/random.h"
@@ -14,7 +16,7 @@
 #include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(AirWave);
 
@@ -40,7 +42,7 @@ void AirWave::Start() {
     Wave::Start();
     startPosition = Position();
     const Vec2 reach = startPosition + moveVector * (spacing * static_cast<float>(maxWaveCount));
-    endPosition = Globals::GetLinecastVector(startPosition, reach, stopLayerMask) - moveVector * 0.5f;
+    endPosition = SpaceQueries::GetLinecastVector(startPosition, reach, stopLayerMask) - moveVector * 0.5f;
 }
 
 void AirWave::ActivateWave() {
@@ -49,11 +51,11 @@ void AirWave::ActivateWave() {
     const Ref<SceneObject> column = CurrentColumn();
     if (!column) return;
     if (const auto anim = column->GetInChildren<Animator>()) anim->SetSpeed(columnAnimSpeed);
-    column->SetRotation(Globals::GetRotationQuaternion(moveVector));
+    column->SetRotation(Geometry::GetRotationQuaternion(moveVector));
     StartRoutine(ColumnGust(column));
     if (useChimes) {
-        SoundManager::PlayAudioWithDistance("Chime", column->Position(), nullptr, SoundManager::standardMaxDistance,
-                                            chimeVolume, Random::Looks().Range(chimeLowPitch, chimeHighPitch));
+        Sounds::PlayAudioWithDistance("Chime", column->Position(), nullptr, Sounds::standardMaxDistance, chimeVolume,
+                                      Random::Looks().Range(chimeLowPitch, chimeHighPitch));
     }
 }
 
@@ -62,7 +64,7 @@ Routine AirWave::ColumnGust(Ref<SceneObject> column) {
     if (!column || !column->IsActive() || destroyQueued) co_return;
     const Vec2 spot = column->Position() - moveVector * gustBehind;
     EmitOptions gust{.position = spot, .overrides = ParticleEffectOverrides::StartColorAlpha0p25};
-    gust.localEulerAngles = Globals::GetRotationVector(moveVector);
+    gust.localEulerAngles = Geometry::GetRotationVector(moveVector);
     EmitEffect("AirWaveShockwave", gust);
     if (useChimes) EmitEffect("MusicNoteBurstEmitter", {.position = spot});
 }
@@ -74,7 +76,7 @@ void AirWave::StopWave(bool stop) {
 }
 
 void AirWave::Respawn() {
-    respawnWave = Globals::ChaosInst<AirWave>(Template(), Object().Parent(), endPosition);
+    respawnWave = Spawning::ChaosInst<AirWave>(Template(), Object().Parent(), endPosition);
     if (!respawnWave) return;
     respawnWave->SetSkillData(waveSkillCategory, waveSkillID, -1, false, false);
     respawnWave->moveVector = -moveVector;

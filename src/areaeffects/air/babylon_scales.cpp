@@ -16,7 +16,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/dust_emitter.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "player/player.h"
 
 REGISTER_COMPONENT(BabylonScales);
@@ -60,7 +60,7 @@ void BabylonScales::OnTargetHit(Entity* entity) {
     if (!entity || IsDestructible(*entity)) return;
     if (entity->health && !entity->health->ignoreSlow.CurrentValue()) ApplyDoT(*entity, false);
     if (std::exchange(targetHit, true)) return;
-    for (Player* player : GameController::LivePlayers()) {
+    for (Player* player : Roster::LivePlayers()) {
         if (Distance(player->Position(), Position()) > attackRadius) continue;
         ApplyDoT(*player, true);
         if (player->cooldownManager) player->cooldownManager->LowerAllCoolDownTimers(cdrValue, player, true, false);

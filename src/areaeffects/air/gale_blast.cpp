@@ -3,8 +3,9 @@
 #include "attacks/projectiles/air/charged_arrow.h"
 #include "core/combat/attack.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
+#include "core/spawning.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
@@ -17,7 +18,7 @@
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(GaleBlast);
 
@@ -26,18 +27,18 @@ void GaleBlast::Bind(Fields& f) { f("destroyDelay", destroyDelay); }
 void GaleBlast::Start() {
     windPartSysArr = GetAllInChildren<ParticleSystem>();
     currentPosition = Position();
-    SoundManager::PlayAudioWithDistance("WindBuildup", currentPosition);
+    Sounds::PlayAudioWithDistance("WindBuildup", currentPosition);
     dustSuctionEffect = PoolManager::GetPoolItem<DustSuctionEffect>();
     atkStopwatchID = TimerService::Begin(atkDelay);
     if (dustSuctionEffect) {
         dustSuctionEffect->Play({.emissionRate = suctionRate,
                                  .position = currentPosition + atkVector * suctionReach,
                                  .playTime = 1,
-                                 .localEulerAngles = Globals::GetRotationVector(atkVector)});
+                                 .localEulerAngles = Geometry::GetRotationVector(atkVector)});
     }
     const int middle = arrowCount / 2;
     for (int i = 0; i < arrowCount; ++i)
-        arrowVectors[i] = Globals::GetRotatedCircleVector(spreadSlots, i - middle, atkVector);
+        arrowVectors[i] = Geometry::GetRotatedCircleVector(spreadSlots, i - middle, atkVector);
 }
 
 void GaleBlast::FixedUpdate() {
@@ -55,7 +56,7 @@ void GaleBlast::FixedUpdate() {
     }
     if (delayQueued && !delayStopwatch.IsRunning()) {
         delayQueued = false;
-        SoundManager::PlayWithDistAndSPR("WindCircle", currentPosition);
+        Sounds::PlayWithDistAndSPR("WindCircle", currentPosition);
         Object().Destroy(destroyDelay);
     }
 }
@@ -70,13 +71,13 @@ void GaleBlast::StopSuction() {
 }
 
 void GaleBlast::CreateAllMultiShots() {
-    SoundManager::PlayWithDistAndSPR("WindBlastDeep", currentPosition);
-    SoundManager::PlayWithDistAndSPR("WindArrowEnd", currentPosition);
+    Sounds::PlayWithDistAndSPR("WindBlastDeep", currentPosition);
+    Sounds::PlayWithDistAndSPR("WindArrowEnd", currentPosition);
     for (const Vec2 direction : arrowVectors) {
         targetVector = direction;
-        currentCA = Globals::ChaosInst<WindArcherChargedArrow>(WindArcherChargedArrow::Template(),
-                                                               Object().Parent().Get(), currentPosition + targetVector,
-                                                               Globals::GetRotationQuaternion(targetVector));
+        currentCA = Spawning::ChaosInst<WindArcherChargedArrow>(WindArcherChargedArrow::Template(),
+                                                                Object().Parent().Get(), currentPosition + targetVector,
+                                                                Geometry::GetRotationQuaternion(targetVector));
         if (!currentCA) continue;
         if (parentEntity) {
             currentCA->parentEntity = parentEntity;
@@ -92,6 +93,6 @@ void GaleBlast::CreateAllMultiShots() {
         currentCA->Release();
         EmitEffect("AirWaveShockwave",
                    {1, currentPosition + targetVector * 2, ParticleEffectOverrides::StartLifeTime0p5,
-                    Globals::GetRotationVector(targetVector)});
+                    Geometry::GetRotationVector(targetVector)});
     }
 }

@@ -10,7 +10,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(SlicingBarrageField);
 REGISTER_COMPONENT(SlicingBarrageField_Test);
@@ -45,7 +45,7 @@ void SlicingBarrageField::FixedUpdate() {
 void SlicingBarrageField::Strike() const {
     attack->collider->SetEnabled(true);
     EmitDustCircle(20, 0.25f, Position());
-    SoundManager::PlayWithDistAndSPR("MetalSlash", Position());
+    Sounds::PlayWithDistAndSPR("MetalSlash", Position());
 }
 
 void SlicingBarrageField::End() {

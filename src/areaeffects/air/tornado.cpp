@@ -8,8 +8,8 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(Tornado);
 
@@ -35,9 +35,9 @@ void Tornado::Awake() {
 void Tornado::Start() {
     isUltimate = attackBox->atkInfo && attackBox->atkInfo->isUltimate;
     attackBox->ChangeAttackInfoLevel(isUltimate ? 3 : 1);
-    SoundManager::PlayAudioWithDistance("TornadoStart", Position());
+    Sounds::PlayAudioWithDistance("TornadoStart", Position());
     hitStopwatchID = BeginTicks(maxHitCount, hitDelay);
-    if (useCamShake) CameraController::ShakeCamera(startShake);
+    if (useCamShake) ShakeCamera(startShake);
     if (maxHitCount <= 2) anim->Play("Spin");
 }
 
@@ -59,7 +59,7 @@ void Tornado::FixedUpdate() {
 
 void Tornado::Strike() {
     if (specialLastHit && TimerService::GetRemainingIntervals(hitStopwatchID) == 0) {
-        if (useCamShake) CameraController::ShakeCamera(lastHitShake);
+        if (useCamShake) ShakeCamera(lastHitShake);
         attackBox->ChangeAttackInfoLevel(isUltimate ? 4 : 2);
     }
     SetHitBoxEnabled(true);
@@ -71,7 +71,7 @@ void Tornado::Dissipate() {
     anim->Play("Dissipate");
     hitCompleted = true;
     EmitDustCircle(dustCount, dustRadius, Position() + dustOffset);
-    SoundManager::PlayAudioWithDistance("TornadoEnd", Position());
+    Sounds::PlayAudioWithDistance("TornadoEnd", Position());
 }
 
 void Tornado::SetHitBoxEnabled(bool enabled) const {

@@ -5,8 +5,8 @@
 #include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
 #include "core/motion/follow_transform.h"
+#include "core/spawning.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
@@ -18,8 +18,8 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(TornadoKickBase);
 
@@ -35,7 +35,7 @@ void TornadoKickBase::Awake() {
     lifeStopwatch.SetIsRunning(true);
 }
 
-void TornadoKickBase::Start() { SoundManager::PlayAudioWithDistance("TornadoStart", Position()); }
+void TornadoKickBase::Start() { Sounds::PlayAudioWithDistance("TornadoStart", Position()); }
 
 void TornadoKickBase::OnDestroy() {
     if (attack) attack->entityCollisionEventHandlers.Remove(this, &TornadoKickBase::OnEntityHit);
@@ -60,7 +60,7 @@ void TornadoKickBase::StopTornado() {
     }
     if (attack && attack->collider) attack->collider->SetEnabled(false);
     if (const auto anim = Get<Animator>()) anim->Play("Dissipate");
-    SoundManager::PlayAudioWithDistance("TornadoEnd", Position());
+    Sounds::PlayAudioWithDistance("TornadoEnd", Position());
     DestroyObject(1);
 }
 
@@ -110,7 +110,7 @@ void TornadoKick::Awake() {
 }
 
 void TornadoKick::Start() {
-    SoundManager::PlayAudioWithDistance("TornadoStart", Position());
+    Sounds::PlayAudioWithDistance("TornadoStart", Position());
     tornadoAudioLoop.Sustain(Object());
     hitStopwatchID = BeginTicks(maxHitCount - 1, hitDelay, hitDelay);
     lastPosition = Position();
@@ -168,7 +168,7 @@ void TornadoKick::Tick() {
     // The last blow: it halts, strikes harder, and may strike the foe it followed too.
     lastBlowStopwatch.SetDelay(hitDelay, false, true);
     if (rigidbody2D) rigidbody2D->SetVelocity({});
-    CameraController::ShakeCamera(lastHitShake);
+    ShakeCamera(lastHitShake);
     if (attackBox) {
         attackBox->ChangeAttackInfoLevel(lastHitLevel);
         if (clearIgnoreOnLastHit) attackBox->ignoreTargetsList->clear();
@@ -181,7 +181,7 @@ void TornadoKick::Dissipate() {
     SetHitBoxEnabled(false);
     if (anim) anim->Play("Dissipate");
     tornadoAudioLoop.Stop();
-    SoundManager::PlayAudioWithDistance("TornadoEnd", Position());
+    Sounds::PlayAudioWithDistance("TornadoEnd", Position());
 }
 
 // Whoever it caught is carried by just as far as it moved, and keeps its own speed.
@@ -204,7 +204,7 @@ void TornadoKick::SetHitBoxEnabled(bool enabled) const {
 }
 
 void TornadoKick::RaiseWindPillar(Vec2 position, float animSpeed, float normalizedTime) {
-    const Ref<SceneObject> pillar = Globals::ChaosInst(WindPillarTemplate(), nullptr, position);
+    const Ref<SceneObject> pillar = Spawning::ChaosInst(WindPillarTemplate(), nullptr, position);
     if (!pillar) return;
     if (const auto anim = pillar->Get<Animator>()) {
         anim->SetSpeed(animSpeed);

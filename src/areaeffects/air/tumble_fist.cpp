@@ -12,8 +12,8 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(TumbleFist);
 
@@ -43,7 +43,7 @@ void TumbleFist::FixedUpdate() {
         case StopwatchState::Running: attackCollider->SetEnabled(true); return;
         case StopwatchState::Ready:
             attackCollider->SetEnabled(false);
-            SoundManager::PlayAudio("WindCircle");
+            Sounds::PlayAudio("WindCircle");
             return;
         case StopwatchState::Done: return Burst();
     }
@@ -53,7 +53,7 @@ void TumbleFist::Burst() {
     attackCompleted = true;
     attackCollider->SetEnabled(false);
     if (light) light->SetEnabled(false);
-    CameraController::ShakeCamera(0.25f);
+    ShakeCamera(0.25f);
     if (const Ref<ParticleEffect> ball = std::exchange(windBallEffect, nullptr)) ball->Stop();
     EmitEffect("WindBurstEffect", {5, Position()});
     EmitEffect("WindTwirlEffect", {1, Position(), {}, Vec3(0, 0, 33)});

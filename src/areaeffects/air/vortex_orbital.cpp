@@ -12,7 +12,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(VortexOrbital);
 
@@ -44,7 +44,7 @@ void VortexOrbital::FixedUpdate() {
         case StopwatchState::Running: attackCol->SetEnabled(true); return;
         case StopwatchState::Ready:
             attackCol->SetEnabled(false);
-            SoundManager::PlayWithDistAndSPR(audioStr, Position(), 0.8f);
+            Sounds::PlayWithDistAndSPR(audioStr, Position(), 0.8f);
             return;
         case StopwatchState::Done: return useOrbit ? BreakAway() : Disperse();
     }

@@ -5,7 +5,7 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
 #include "core/timers/stopwatch.h"
 #include "engine/audio/audio_source.h"
@@ -98,7 +98,7 @@ void VortexTrap::FireVacuumShot(Vec2 direction) {
     currentPos = Position();
     const auto shot =
         Projectile::CreateProjectile<VacuumShot>(parentEntity.Get(), VacuumShot::Template(), currentPos + spawnOffset,
-                                                 Globals::GetRotationQuaternion(direction));
+                                                 Geometry::GetRotationQuaternion(direction));
     if (!shot) return;
     shot->attackBox->SetAttackInfo(skillCategory, skillID, 1);
     shot->Aim(direction);

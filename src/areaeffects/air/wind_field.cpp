@@ -5,14 +5,15 @@
 #include "core/combat/attack.h"
 #include "core/entity/entity.h"
 #include "core/entity/target_info.h"
-#include "core/globals.h"
+#include "core/geometry.h"
+#include "core/spawning.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 
 REGISTER_COMPONENT(WindField);
 
@@ -29,7 +30,7 @@ void WindField::Update() {
     atkStopwatch.SetIsRunning(true);
     Rng& rng = draws.Of(atkCategory, atkID);
     if (rng.Value() > atkChance) return;
-    const ObjectList targetList = Entity::GetAllTargetsInRange(GameController::enemies, Position(), atkRadius);
+    const ObjectList targetList = Entity::GetAllTargetsInRange(Roster::enemies, Position(), atkRadius);
     if (targetList.empty()) return;
     const Ref<SceneObject>& target = targetList[static_cast<size_t>(rng.Range(0, static_cast<int>(targetList.size())))];
     if (target) Attack(target->Position());
@@ -39,8 +40,8 @@ void WindField::Update() {
 void WindField::Attack(Vec2 atkPosition) {
     const Vec2 attackVector = (atkPosition - Position()).Normalized();
     const Vec2 spawnPosition = atkPosition - attackVector;
-    currentAC = Globals::ChaosInst<AirChannel>(AirChannel::Template(), parentEntity->Object().Parent().Get(),
-                                               spawnPosition, Globals::GetRotationQuaternion(attackVector));
+    currentAC = Spawning::ChaosInst<AirChannel>(AirChannel::Template(), parentEntity->Object().Parent().Get(),
+                                                spawnPosition, Geometry::GetRotationQuaternion(attackVector));
     if (!currentAC) return;
     currentAC->attack->SetAttackInfo(atkCategory, atkID, 1);
     currentAC->attack->knockbackOverwriteVector = attackVector;

@@ -4,8 +4,9 @@
 #include "attacks/projectiles/negate_projectiles.h"
 #include "core/collisions.h"
 #include "core/combat/attack.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
+#include "core/space_queries.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/math.h"
@@ -16,7 +17,7 @@
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/trails.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 // -- AirChannel
 
@@ -30,10 +31,10 @@ void AirChannel::Awake() {
 void AirChannel::Start() {
     const Vec2 start = Position();
     const Vec2 end =
-        Globals::GetLinecastVector(start, start + targetVector * range, ChaosCollisions::layerUpperWallAndObst);
+        SpaceQueries::GetLinecastVector(start, start + targetVector * range, ChaosCollisions::layerUpperWallAndObst);
     rangePercentage = Distance(start, end) / range;
     atkStopwatchID = TimerService::Begin(atkDuration);
-    SoundManager::PlayAudioWithDistance("WindBlastSharp", start);
+    Sounds::PlayAudioWithDistance("WindBlastSharp", start);
     if (!useShockwaveEffect) return;
     PoolManager::GetPoolItem<SectionedTrailEmitter>("WindTrail")
         ->Emit(start, start + targetVector * 5, {.startLifetime = 0.3f});
@@ -41,7 +42,7 @@ void AirChannel::Start() {
 
 void AirChannel::Update() {
     if (atkComplete || !useShockwaveEffect || !TimerService::Check(shockwaveTimer)) return;
-    EmitEffect("AirWaveShockwave", {1, attack->Position(), {}, Globals::GetRotationVector(targetVector)});
+    EmitEffect("AirWaveShockwave", {1, attack->Position(), {}, Geometry::GetRotationVector(targetVector)});
     shockwaveTimer = TimerService::Begin(shockwaveInterval);
 }
 
@@ -82,8 +83,8 @@ void StunBurst::Bind(Fields& f) { f("attack", attack); }
 void StunBurst::Start() {
     atkStopwatch.SetIsRunning(true);
     attack->collider->SetEnabled(true);
-    SoundManager::PlayWithDistAndSPR("GroundSlam", Position());
-    SoundManager::PlayWithDistAndSPR("WindBlastSharp", Position());
+    Sounds::PlayWithDistAndSPR("GroundSlam", Position());
+    Sounds::PlayWithDistAndSPR("WindBlastSharp", Position());
 }
 
 void StunBurst::Update() {

@@ -3,7 +3,7 @@
 #include "attacks/attack_tools.h"
 #include "core/collisions.h"
 #include "core/combat/attack.h"
-#include "core/globals.h"
+#include "core/space_queries.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
 #include "engine/base/vector.h"
@@ -53,8 +53,8 @@ void Beam::UpdateRangeVars() {
     if (currentMaxRange < maxRange)
         currentMaxRange = std::min(std::max(currentMaxRange + Time::StepLength() * travelSpeed, 1.0f), maxRange);
     currentPosition = Position();
-    targetPosition = Globals::GetLinecastVector(currentPosition, Object().ToWorld({0, currentMaxRange}),
-                                                ChaosCollisions::layerUpperWallAndObst);
+    targetPosition = SpaceQueries::GetLinecastVector(currentPosition, Object().ToWorld({0, currentMaxRange}),
+                                                     ChaosCollisions::layerUpperWallAndObst);
     currentMaxRange = currentRange = Distance(currentPosition, targetPosition);
 
     beamTipTrans->SetPosition(targetPosition);

@@ -19,7 +19,7 @@
 #include "engine/scene/template.h"
 #include "fx/elements/water_effects.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 // -- AquaBeam
 
@@ -38,7 +38,7 @@ void AquaBeam::Awake() {
 void AquaBeam::Start() {
     Beam::Start();
     anim->Play("Active");
-    SoundManager::PlayAudioWithDistance("AquaBeamStart", {}, &Object());
+    Sounds::PlayAudioWithDistance("AquaBeamStart", {}, &Object());
     ogBeamThickness = beamThickness;
     pSys->Play();
     for (const auto& streak : waterStreakEffects) {
@@ -95,8 +95,8 @@ void FireBeam::Bind(Fields& f) {
 void FireBeam::Start() {
     Beam::Start();
     anim->Play("Active");
-    SoundManager::PlayAudioWithDistance("VacuumExplosion", {}, &Object(), SoundManager::standardMaxDistance, -1,
-                                        Random::Looks().Range(0.85f, 0.95f));
+    Sounds::PlayAudioWithDistance("VacuumExplosion", {}, &Object(), Sounds::standardMaxDistance, -1,
+                                  Random::Looks().Range(0.85f, 0.95f));
     beamStartObj->SetLocalScale(Vec2::One * WidthScale().x);
     beamTipTrans->SetLocalScale(Vec2::One * (WidthScale().x * 1.25f));
     leftPSys->Object().SetLocalPosition(Vec2(-0.1f * beamThickness, 0));
@@ -144,7 +144,7 @@ void IceBeam::StartBeam() {
     icePartSys->Play();
     icePartSys->Emit(25);
     snowPartSys->Play();
-    SoundManager::PlayAudioWithDistance("IceBeam", Position());
+    Sounds::PlayAudioWithDistance("IceBeam", Position());
 }
 
 // The ice flies from the tip, and the snow falls all along the ray.

@@ -6,7 +6,7 @@
 #include "core/combat/attack.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
 #include "core/util/shared.h"
@@ -26,8 +26,8 @@
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(Laser);
 
@@ -257,10 +257,10 @@ void Laser::ShootState::OnEnter() {
     const Vec2 at = laser.Position();
     const Vec2 away = (at - Vec2(laser.targetVector.x, laser.targetVector.y)).Normalized();
     EmitEffect("AirWaveShockwave",
-               {1, at, ParticleEffectOverrides::StartColorAlpha0p25, Globals::GetRotationVector(away)});
+               {1, at, ParticleEffectOverrides::StartColorAlpha0p25, Geometry::GetRotationVector(away)});
     EmitEffect("ChaosLightningBurst", {4, at});
-    SoundManager::PlayAudioWithDistance("ChaosBeamStart", at);
-    CameraController::ShakeCamera(1, true);
+    Sounds::PlayAudioWithDistance("ChaosBeamStart", at);
+    ShakeCamera(1, true);
     if (laser.attack)
         laser.attack->SetAttackInfo(laser.skillCategory, laser.skillID, laser.skillLevel, laser.skillIsUltimate);
     InitShootEffects();
@@ -280,7 +280,7 @@ void Laser::ShootState::Update() {
     parent->ShootUpdate();
     UpdateShootEffects();
     if (!beamAudio || !beamAudio->IsPlaying())
-        beamAudio = SoundManager::PlayAudioWithDistance("ChaosBeamLoop", parent->Position());
+        beamAudio = Sounds::PlayAudioWithDistance("ChaosBeamLoop", parent->Position());
     targetCompleted = true;
 }
 
@@ -340,13 +340,13 @@ void Laser::UpdateTargetLines() {
         const Vec2 toTarget = target - pivot;
         aim = toTarget.Length() < aimEpsilon ? Vec2::Zero : toTarget.Normalized();
     } else {
-        const float angle = Globals::Vector2AngleWithPivot(pivot + aim, pivot, target);
+        const float angle = Geometry::Vector2AngleWithPivot(pivot + aim, pivot, target);
         float turn = 0;
         if (angle < -turnDeadZone || angle > turnDeadZone) {
             const bool clockwise = aim.x * (target.y - pivot.y) - aim.y * (target.x - pivot.x) < 0;
             turn = turnSpeed * Time::Delta() * (clockwise ? -1.0f : 1.0f);
         }
-        aim = Globals::PointFromRotation(Vec2::Zero, aim, turn);
+        aim = Geometry::PointFromRotation(Vec2::Zero, aim, turn);
     }
     if (targetLine1) targetLine1->aimVector = aim;
     if (targetLine2) targetLine2->aimVector = aim;

@@ -9,8 +9,8 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(LaserBeam);
 
@@ -27,7 +27,7 @@ void LaserBeam::Awake() {
 
 void LaserBeam::Start() {
     if (sprite) sprite->color = warningColor;
-    SoundManager::PlayWithDistAndSPR("LaserOrbWindup", Position());
+    Sounds::PlayWithDistAndSPR("LaserOrbWindup", Position());
 }
 
 void LaserBeam::Update() {
@@ -42,8 +42,8 @@ void LaserBeam::Blast() {
         sprite->color = Color::White;
         sprite->SetSortingLayer("Effect");
     }
-    SoundManager::PlayWithDistAndSPR("LaserOrbShoot", Position());
-    CameraController::ShakeCamera(0.25f);
+    Sounds::PlayWithDistAndSPR("LaserOrbShoot", Position());
+    ShakeCamera(0.25f);
     DestroyObject(0.25f);
 }
 

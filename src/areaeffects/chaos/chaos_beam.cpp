@@ -5,7 +5,8 @@
 #include "attacks/target_line.h"
 #include "core/combat/attack.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/geometry.h"
+#include "core/spawning.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
@@ -21,8 +22,8 @@
 #include "engine/scene/scene_object.h"
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(ChaosBeamOrb);
 REGISTER_COMPONENT(ChaosBeam);
@@ -56,11 +57,11 @@ void ChaosBeamOrb::Start() {
         if (targetLine->line) targetLine->line->SetSortingLayer("Effect");
         targetLine->IsVisible(!hideTargetLine);
     }
-    if (const auto rift = Globals::ChaosInst(RiftTemplate(), &Object(), Position() + riftOffset.XY())) {
+    if (const auto rift = Spawning::ChaosInst(RiftTemplate(), &Object(), Position() + riftOffset.XY())) {
         riftAnim = rift->Get<Animator>();
         if (riftAnim) riftAnim->Play("Open", 0);
     }
-    SoundManager::PlayAudioWithDistance("ChaosFormLong", Position());
+    Sounds::PlayAudioWithDistance("ChaosFormLong", Position());
 }
 
 void ChaosBeamOrb::Update() {
@@ -89,8 +90,8 @@ void ChaosBeamOrb::Update() {
 
 void ChaosBeamOrb::CreateBeam() {
     const Vec2 from = (targetLine ? targetLine->Object().Position() : Position()) + targetVector * 0.25f;
-    currentCB = Globals::ChaosInst<ChaosBeam>(ChaosBeam::Template(), Object().Parent().Get(), from,
-                                              Globals::GetRotationQuaternion(targetVector));
+    currentCB = Spawning::ChaosInst<ChaosBeam>(ChaosBeam::Template(), Object().Parent().Get(), from,
+                                               Geometry::GetRotationQuaternion(targetVector));
     if (!currentCB) return;
     if (currentCB->attack) {
         if (!skillCategory.empty() && !skillID.empty())
@@ -135,8 +136,8 @@ void ChaosBeam::Start() {
     beamThickness = baseWidth;
     expandStopwatch.SetIsRunning(true);
     expandInProgress = true;
-    CameraController::ShakeCamera(1, false);
-    SoundManager::PlayAudioWithDistance("ChaosBeamStart", Position());
+    ShakeCamera(1, false);
+    Sounds::PlayAudioWithDistance("ChaosBeamStart", Position());
 }
 
 void ChaosBeam::Update() {

@@ -11,10 +11,11 @@
 #include "core/entity/entity.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/follow_transform.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
+#include "core/spawning.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
@@ -39,7 +40,7 @@
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/sprites/animated_effects.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 
@@ -161,7 +162,7 @@ public:
             parent->facingDir = parent->initialFacingDir;
             parent->PlayAnim("Slide", false, 0);
         }
-        SoundManager::PlayWithDistAndSPR("ChaosFade", parent->Position());
+        Sounds::PlayWithDistAndSPR("ChaosFade", parent->Position());
     }
 
     void ExitTransition() override {
@@ -187,7 +188,7 @@ public:
         ChaosBurst::Spawn(spot, 3);
         PlayPortal(spot, "Depart", 0.3f);
         EmitEffect("ChaosLightningBurst", {1, spot});
-        SoundManager::PlayWithDistAndSPR("ChaosLightningCrackle", spot);
+        Sounds::PlayWithDistAndSPR("ChaosLightningCrackle", spot);
         if (parent->dashAttack) parent->dashAttack->Destroy();
         parent->SetEventHandlers(false);
         parent->DestroyObject();
@@ -270,7 +271,7 @@ bool ChaosClone::DashAvailable() const {
 }
 
 void ChaosClone::PlayAnim(std::string_view name, bool setFacing, float normalizedTime) {
-    if (setFacing) facingDir = Globals::GetPrimaryDirection(moveVector);
+    if (setFacing) facingDir = Geometry::GetPrimaryDirection(moveVector);
     PlayDirectional(anim.Get(), name, facingDir, normalizedTime);
     Object().SetLocalScale(facingDir == FacingDirection::Left ? Vec3(-1, 1, 1) : Vec3(1, 1, 1));
 }
@@ -287,8 +288,9 @@ void ChaosClone::CalculateMoveVector() {
 void ChaosClone::SetDashAttackStatus(bool status) {
     if (status) {
         if (!dashAttack) {
-            dashAttack = Globals::ChaosInst<ChaosDashAttack>(ChaosDashAttack::Template(), nullptr, atkTrans->Position(),
-                                                             Globals::GetRotationQuaternion(moveVector));
+            dashAttack =
+                Spawning::ChaosInst<ChaosDashAttack>(ChaosDashAttack::Template(), nullptr, atkTrans->Position(),
+                                                     Geometry::GetRotationQuaternion(moveVector));
             if (dashAttack) {
                 dashAttack->followTrans = atkTrans;
                 if (dashAttack->attack) dashAttack->attack->SetAttackInfo(skillCat, skillID, 2, false);
@@ -296,9 +298,9 @@ void ChaosClone::SetDashAttackStatus(bool status) {
         }
         if (dashAttack) {
             if (dashAttack->attack) dashAttack->attack->knockbackOverwriteVector = moveVector;
-            dashAttack->Object().SetLocalAngle(Globals::GetRotationVector(moveVector).z);
+            dashAttack->Object().SetLocalAngle(Geometry::GetRotationVector(moveVector).z);
         }
-        SoundManager::PlayWithDistAndSPR("ChaosDash", atkTrans->Position());
+        Sounds::PlayWithDistAndSPR("ChaosDash", atkTrans->Position());
     }
     if (dashAttack) dashAttack->Object().SetActive(status);
 }
@@ -387,7 +389,7 @@ public:
         if (parent->sprite) parent->sprite->SetSortingLayer("UI");
         PlayPortal(currentPos, "Depart", 0.2f);
         ChaosBurst::Spawn(currentPos, 3);
-        SoundManager::PlayWithDistAndSPR("Teleport", currentPos);
+        Sounds::PlayWithDistAndSPR("Teleport", currentPos);
         isFaceRight = parent->Draws().Value() < 0.5f;
     }
 
@@ -484,7 +486,7 @@ void ChaosDropClone::Start() {
     }
     InitFSM();
     if (forceDrop) return;
-    roteQuat = Globals::GetRotationQuaternion(atkVector);
+    roteQuat = Geometry::GetRotationQuaternion(atkVector);
     PlayArrival();
 }
 
@@ -503,7 +505,7 @@ void ChaosDropClone::ToggleVisuals(bool status) const {
 
 void ChaosDropClone::CreateChaosDrop() {
     curDrop =
-        Globals::ChaosInst<ChaosDrop>(ChaosDrop::Template(), nullptr, Position() + Draws().InsideUnitCircle() * 0.5f);
+        Spawning::ChaosInst<ChaosDrop>(ChaosDrop::Template(), nullptr, Position() + Draws().InsideUnitCircle() * 0.5f);
     if (!curDrop) return;
     if (curDrop->attack) curDrop->attack->SetAttackInfo(skillCat, skillID, 1, isUltimate);
     curDrop->atkSize = 3.5f;
@@ -519,12 +521,12 @@ void ChaosDropClone::CreateChaosHado() {
         box->knockbackOverwriteVector = atkVector;
     }
     curHado->moveVector = atkVector;
-    SoundManager::PlayWithDistAndSPR("ChaosWarble", Position());
-    SoundManager::PlayAudioWithDistance("ChaosBall", Position(), nullptr, 24, 0.25f, 1);
+    Sounds::PlayWithDistAndSPR("ChaosWarble", Position());
+    Sounds::PlayAudioWithDistance("ChaosBall", Position(), nullptr, 24, 0.25f, 1);
 }
 
 void ChaosDropClone::CreateChaosPillar() {
-    curPillar = Globals::ChaosInst<ChaosPillar>(ChaosPillar::Template(), nullptr, dropPos);
+    curPillar = Spawning::ChaosInst<ChaosPillar>(ChaosPillar::Template(), nullptr, dropPos);
     if (!curPillar) return;
     if (curPillar->attack) curPillar->attack->SetAttackInfo(skillCat, skillID, 3, isUltimate);
     curPillar->useCastCircle = false;
@@ -609,7 +611,7 @@ void ChaosLungeClone::InitFSM() {
 }
 
 Ref<ChaosLunge> ChaosLungeClone::CreateChaosLunge() {
-    const auto lunge = Globals::ChaosInst<ChaosLunge>(ChaosLunge::Template(), nullptr, atkTrans->Position());
+    const auto lunge = Spawning::ChaosInst<ChaosLunge>(ChaosLunge::Template(), nullptr, atkTrans->Position());
     if (!lunge) return nullptr;
     if (parentPlayer) {
         lunge->parentObject = &parentPlayer->Object();

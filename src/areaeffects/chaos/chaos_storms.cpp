@@ -17,8 +17,8 @@
 #include "engine/scene/scene_object.h"
 #include "fx/markers/casting_circle.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(ChaosCircle);
 REGISTER_COMPONENT(ChaosPillar);
@@ -52,7 +52,7 @@ void ChaosCircle::Start() {
     // The hit box finds its collider as it wakes, which may be after this.
     if (attack) attackCollider = attack->collider;
     hitStopwatchID = BeginTicks(TicksOver(attackDuration, hitInterval), hitInterval);
-    SoundManager::PlayAudioWithDistance("ChaosStormStart", Position());
+    Sounds::PlayAudioWithDistance("ChaosStormStart", Position());
 }
 
 void ChaosCircle::FixedUpdate() {
@@ -76,7 +76,7 @@ void ChaosCircle::Dissipate() {
     if (chaosEmitter) chaosEmitter->Stop();
     DestroyObject(1);
     stormAudio.Stop();
-    SoundManager::PlayAudioWithDistance("ChaosStormEnd", Position());
+    Sounds::PlayAudioWithDistance("ChaosStormEnd", Position());
 }
 
 void ChaosCircle::OnDestroy() { stormAudio.Stop(); }
@@ -128,7 +128,7 @@ void ChaosPillar::Start() {
                                                .unitSizeY = 2,
                                                .color = CastingCircle::enemyColor,
                                                .drawTime = readyTime * 0.75f});
-    if (playFormSFX) SoundManager::PlayAudioWithDistance("ChaosFormLong", at);
+    if (playFormSFX) Sounds::PlayAudioWithDistance("ChaosFormLong", at);
 }
 
 void ChaosPillar::Update() {
@@ -140,13 +140,13 @@ void ChaosPillar::Burst() {
     readyComplete = true;
     if (castCircle) castCircle->Reset(false);
     if (anim) anim->Play("Burst", 0);
-    CameraController::ShakeCamera(0.75f);
+    ShakeCamera(0.75f);
     if (chaosEmitter) {
         chaosEmitter->emission = true;
         chaosEmitter->Play();
     }
     hitStopwatchID = BeginTicks(TicksOver(attackDuration, hitInterval), hitInterval);
-    CameraController::ShakeCamera(0.5f);
+    ShakeCamera(0.5f);
     pillarAudio.Sustain(Position());
 }
 
@@ -207,7 +207,7 @@ void ChaosExplosion::Start() {
     if (!attackCol && attack) attackCol = attack->collider;
     if (attackCol) attackCol->SetEnabled(true);
     atkStopwatchID = TimerService::Begin(0.125f);
-    CameraController::ShakeCamera(0.35f);
+    ShakeCamera(0.35f);
 }
 
 void ChaosExplosion::Update() {
@@ -225,8 +225,8 @@ void ChaosDrop::Bind(Fields& f) {
 }
 
 void ChaosDrop::Start() {
-    SoundManager::PlayWithDistAndSPR("ChaosWarble", Position());
-    SoundManager::PlayAudioWithDistance("ChaosBall", Position(), nullptr, SoundManager::standardMaxDistance, 0.25f);
+    Sounds::PlayWithDistAndSPR("ChaosWarble", Position());
+    Sounds::PlayAudioWithDistance("ChaosBall", Position(), nullptr, Sounds::standardMaxDistance, 0.25f);
 }
 
 void ChaosDrop::EndAttack() {

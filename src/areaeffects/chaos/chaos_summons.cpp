@@ -12,7 +12,7 @@
 #include "core/element_type.h"
 #include "core/entity/entity.h"
 #include "core/entity/target_info.h"
-#include "core/globals.h"
+#include "core/spawning.h"
 #include "core/status/dot_manager.h"
 #include "core/status/timed_dots.h"
 #include "core/timers/stopwatch.h"
@@ -28,9 +28,9 @@
 #include "engine/scene/scene_object.h"
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(ChaosWard);
 REGISTER_COMPONENT(ChaosCoilOrb);
@@ -61,14 +61,14 @@ void ChaosWard::Start() {
 
 void ChaosWard::RaiseStorm() {
     // The pillar is only to be seen: it carries no hit record.
-    if (const auto pillar = Globals::ChaosInst<ChaosPillar>(ChaosPillar::Template(), nullptr, Position() + Vec2::Up)) {
+    if (const auto pillar = Spawning::ChaosInst<ChaosPillar>(ChaosPillar::Template(), nullptr, Position() + Vec2::Up)) {
         pillar->readyTime = 0;
         pillar->useCastCircle = false;
         pillar->maxHitCount = 3;
         pillar->hitInterval = 0.125f;
         pillar->playSFXOnInterval = true;
     }
-    if (const auto storm = Globals::ChaosInst<ChaosCircle>(ChaosCircle::Template(), nullptr, Position())) {
+    if (const auto storm = Spawning::ChaosInst<ChaosCircle>(ChaosCircle::Template(), nullptr, Position())) {
         if (storm->attack) storm->attack->SetAttackInfo(skillCat, skillID, 2, false);
         storm->finalAttackLevel = 3;
         storm->attackDuration = 0.5f;
@@ -82,7 +82,7 @@ void ChaosWard::FixedUpdate() {
     Ward::FixedUpdate();
     if (destroyQueued || atkStopwatch.IsRunning()) return;
     atkStopwatch.SetIsRunning(true);
-    currentInfo = Entity::GetClosestTarget(GameController::enemies, Position(), targetRange,
+    currentInfo = Entity::GetClosestTarget(Roster::enemies, Position(), targetRange,
                                            {.excludeList = parentSummonList,
                                             .excludeTarget = parentObj.Get(),
                                             .requireLOS = true,
@@ -92,7 +92,7 @@ void ChaosWard::FixedUpdate() {
 
 void ChaosWard::FireCluster(Vec2 target) {
     const Vec2 at = Position();
-    const auto cluster = Globals::ChaosInst<ChaosCluster>(ChaosCluster::Template(), nullptr, at);
+    const auto cluster = Spawning::ChaosInst<ChaosCluster>(ChaosCluster::Template(), nullptr, at);
     if (!cluster) return;
     cluster->SetSkillInfo(skillCat, skillID, 2, false);
     ChaosBurst::Spawn(at + Vec2{0, 1.25f}, 5);
@@ -107,7 +107,7 @@ void ChaosWard::FireCluster(Vec2 target) {
     cluster->skipStartParticles = true;
     cluster->ThrowToTargetVector(target + draws.Of(skillCat, skillID).InsideUnitCircle() * 0.25f);
     EmitEffect("ChaosLightningBurst", {3, at + Vec2{0, 1.25f}});
-    SoundManager::PlayAudioWithDistance("ChaosBeamStart", at, nullptr, SoundManager::standardMaxDistance, 0.1f, 1.1f);
+    Sounds::PlayAudioWithDistance("ChaosBeamStart", at, nullptr, Sounds::standardMaxDistance, 0.1f, 1.1f);
 }
 
 void ChaosWard::OnTargetHit(Entity* entity) {
@@ -151,7 +151,7 @@ void ChaosCoilOrb::Update() {
 
 void ChaosCoilOrb::CreateCoil() {
     const Vec2 from = spriteTrans ? spriteTrans->Position() : Position();
-    currentMC = Globals::ChaosInst<MortalCoil>(MortalCoil::Template(), &Object(), lineStartPos);
+    currentMC = Spawning::ChaosInst<MortalCoil>(MortalCoil::Template(), &Object(), lineStartPos);
     if (!currentMC) return;
     SceneObject* tiedTo = parentObject ? parentObject.Get() : &Object();
     currentMC->Initialize(from.x, from.y, 0, targetVector.x, targetVector.y, skillCategory, skillID, true, tiedTo,
@@ -193,7 +193,7 @@ void ChaosSwordSummon::Start() {
     if (!attackCol && attack) attackCol = attack->collider;
     if (delayTime > 0) delayStopwatchID = TimerService::Begin(delayTime);
     if (isUltimate) atkCount = 10;
-    SoundManager::PlayWithDistAndSPR("ChaosBeamStart", Position(), 0.85f);
+    Sounds::PlayWithDistAndSPR("ChaosBeamStart", Position(), 0.85f);
 }
 
 void ChaosSwordSummon::FixedUpdate() {
@@ -203,7 +203,7 @@ void ChaosSwordSummon::FixedUpdate() {
         delayCompleted = true;
         if (anim) anim->Play("Attack", 0);
         atkStopwatchID = BeginTicks(atkCount, atkInterval, atkInterval);
-        CameraController::ShakeCamera(0.4f);
+        ShakeCamera(0.4f);
     }
     if (!attackCol) return;
     switch (GapRearm(atkStopwatchID, *attackCol)) {
@@ -212,13 +212,13 @@ void ChaosSwordSummon::FixedUpdate() {
             if (firstAttack && attack) attack->ChangeAttackInfoLevel(isUltimate ? 4 : 3);
             if (TimerService::Check(audioStopwatchID)) {
                 audioStopwatchID = TimerService::Begin(0.1f);
-                SoundManager::PlayWithDistAndSPR("ChaosLightningCrackle", Position());
+                Sounds::PlayWithDistAndSPR("ChaosLightningCrackle", Position());
             }
             break;
         case StopwatchState::Done:
             atkCompleted = true;
             if (anim) anim->Play("Fade", 0);
-            SoundManager::PlayWithDistAndSPR("ChaosStormEnd", Position(), 0.8f);
+            Sounds::PlayWithDistAndSPR("ChaosStormEnd", Position(), 0.8f);
             DestroyObject(0.5f);
             break;
     }

@@ -3,7 +3,7 @@
 #include "areaeffects/chaos/chaos_storms.h"
 #include "core/combat/attack.h"
 #include "core/directions.h"
-#include "core/globals.h"
+#include "core/spawning.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/base/vector.h"
@@ -12,8 +12,8 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(DragonGrade);
 
@@ -39,14 +39,14 @@ void DragonGrade::Start() {
     if (anim) anim->Play(animStr, 0);
     currentPosition = Position();
     // The rush of its dive goes on until it is gone.
-    diveAudio = SoundManager::PlayAudioWithDistance("MeteorLoop", currentPosition);
-    SoundManager::PlayWithDistAndSPR("ChaosOpen", currentPosition);
+    diveAudio = Sounds::PlayAudioWithDistance("MeteorLoop", currentPosition);
+    Sounds::PlayWithDistAndSPR("ChaosOpen", currentPosition);
 }
 
 void DragonGrade::Impact() {
     if (std::exchange(resetQueued, true)) return;
     EmitEffect("FloorCraterLarge", {1, currentPosition});
-    SoundManager::PlayAudioWithDistance("MeteorExplosion", currentPosition);
+    Sounds::PlayAudioWithDistance("MeteorExplosion", currentPosition);
     CreatePillar();
     CreateCircle();
     CreateExplosion();
@@ -54,12 +54,12 @@ void DragonGrade::Impact() {
     for (ParticleSystem* effect : {lightningEffect.Get(), chaosEffect.Get(), chaosBodyEffect.Get()})
         if (effect) effect->rate = 0;
     if (chaosBodyEffect) chaosBodyEffect->Clear();
-    CameraController::ShakeCamera(1);
+    ShakeCamera(1);
 }
 
 void DragonGrade::CreatePillar() const {
     const auto pillar =
-        Globals::ChaosInst<ChaosPillar>(ChaosPillar::Template(), nullptr, currentPosition + Vec2{0, 0.625f});
+        Spawning::ChaosInst<ChaosPillar>(ChaosPillar::Template(), nullptr, currentPosition + Vec2{0, 0.625f});
     if (!pillar) return;
     pillar->useCastCircle = pillar->useChargeEffect = pillar->playFormSFX = pillar->playSFXOnInterval = false;
     pillar->readyTime = 0.05f;
@@ -68,7 +68,7 @@ void DragonGrade::CreatePillar() const {
 }
 
 void DragonGrade::CreateCircle() const {
-    const auto storm = Globals::ChaosInst<ChaosCircle>(ChaosCircle::Template(), nullptr, currentPosition);
+    const auto storm = Spawning::ChaosInst<ChaosCircle>(ChaosCircle::Template(), nullptr, currentPosition);
     if (!storm) return;
     storm->finalAttackLevel = 1;
     storm->attackDuration = 0.4f;
@@ -77,7 +77,7 @@ void DragonGrade::CreateCircle() const {
 }
 
 void DragonGrade::CreateExplosion() const {
-    const auto blast = Globals::ChaosInst<ChaosExplosion>(ChaosExplosion::Template(), nullptr, currentPosition);
+    const auto blast = Spawning::ChaosInst<ChaosExplosion>(ChaosExplosion::Template(), nullptr, currentPosition);
     if (!blast || !blast->attack) return;
     blast->attack->SetAttackInfo(skillCat, skillID, 1, false);
     blast->attack->knockbackOverwriteVector = kbVec;
@@ -85,5 +85,5 @@ void DragonGrade::CreateExplosion() const {
 
 void DragonGrade::OnDestroy() {
     if (diveAudio) diveAudio->Stop();
-    SoundManager::PlayWithDistAndSPR("ChaosClose", currentPosition);
+    Sounds::PlayWithDistAndSPR("ChaosClose", currentPosition);
 }

@@ -3,8 +3,10 @@
 #include "attacks/projectiles/chaos/mortal_coil_projectile.h"
 #include "core/collisions.h"
 #include "core/combat/attack.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
+#include "core/space_queries.h"
+#include "core/spawning.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
@@ -14,8 +16,8 @@
 #include "engine/scene/scene_object.h"
 #include "fx/particles/emitters.h"
 #include "fx/particles/trails.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(MortalCoil);
 
@@ -75,12 +77,12 @@ void MortalCoil::Update() {
 
 void MortalCoil::Strike() {
     attackCreated = true;
-    lineEndPos = Globals::GetLinecastVector(lineStartPos, lineStartPos + attackVec * attackRange,
-                                            ChaosCollisions::layerAllWallAndObst);
+    lineEndPos = SpaceQueries::GetLinecastVector(lineStartPos, lineStartPos + attackVec * attackRange,
+                                                 ChaosCollisions::layerAllWallAndObst);
     lineLength = Distance(lineStartPos, lineEndPos);
     if (attackBox) {
         attackBox->Object().SetPosition((lineStartPos + lineEndPos) * 0.5f);
-        attackBox->Object().SetRotation(Globals::GetRotationQuaternion(attackVec));
+        attackBox->Object().SetRotation(Geometry::GetRotationQuaternion(attackVec));
         if (const auto box = attackBox->Get<BoxCollider>()) box->SetSize({attackDiameter, lineLength});
         attackBox->SetAttackInfo(skillCategory, skillID, 1, skillIsUltimate);
         attackBox->knockbackOverwriteVector = attackVec;
@@ -88,7 +90,7 @@ void MortalCoil::Strike() {
         attackColliderFrameSkipped = false;
     }
     mortalCoilProj =
-        Globals::ChaosInst<MortalCoilProjectile>(MortalCoilProjectile::Template(), parentTrans.Get(), lineEndPos);
+        Spawning::ChaosInst<MortalCoilProjectile>(MortalCoilProjectile::Template(), parentTrans.Get(), lineEndPos);
     if (mortalCoilProj) {
         if (mortalCoilProj->attackBox)
             mortalCoilProj->attackBox->SetAttackInfo(skillCategory, skillID, 2, skillIsUltimate);
@@ -101,9 +103,9 @@ void MortalCoil::Strike() {
         mortalCoilProj->goThroughWalls = goThroughWalls;
     }
     ChaosBurst::Spawn(lineStartPos + attackVec, 5);
-    SoundManager::PlayAudioWithDistance("ChaosFormLong", lineStartPos);
-    SoundManager::PlayWithDistAndSPR("ChaosBeamStart", lineStartPos);
-    CameraController::ShakeCamera(1);
+    Sounds::PlayAudioWithDistance("ChaosFormLong", lineStartPos);
+    Sounds::PlayWithDistAndSPR("ChaosBeamStart", lineStartPos);
+    ShakeCamera(1);
     if (const auto bolt = Trail("ChaosLightningTrail"))
         bolt->Emit(lineStartPos, lineEndPos - attackVec, {.emitEveryOther = true});
     if ((curTrailEmitter = Trail("ChaosWireTrail"))) curTrailEmitter->Emit(lineStartPos, lineEndPos);

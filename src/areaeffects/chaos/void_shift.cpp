@@ -7,9 +7,11 @@
 #include "core/combat/attack.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/follow_transform.h"
 #include "core/pools/pool_manager.h"
+#include "core/space_queries.h"
+#include "core/spawning.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
 #include "engine/base/vector.h"
@@ -22,8 +24,8 @@
 #include "engine/scene/template.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(VoidShift);
 REGISTER_COMPONENT(MindControlCloud);
@@ -50,13 +52,13 @@ void VoidShift::Start() {
     if (!exitVSCreated) CreateExitVS();
     blobChargeEffect =
         PlayEffect("ChaosBlobChargeEffect", {.emissionRate = 12, .position = Position(), .followTransform = Object()});
-    SoundManager::PlayWithDistAndSPR("ChaosBeamStart", Position());
+    Sounds::PlayWithDistAndSPR("ChaosBeamStart", Position());
 }
 
 void VoidShift::CreateExitVS() {
     if (!isMain || std::exchange(exitVSCreated, true)) return;
     openStopwatchID = TimerService::Begin(openTime);
-    exitVS = Globals::ChaosInst<VoidShift>(Template(), Object().Parent().Get(), throwStartPos.XY());
+    exitVS = Spawning::ChaosInst<VoidShift>(Template(), Object().Parent().Get(), throwStartPos.XY());
     if (!exitVS) return;
     exitVS->isMain = false;
     if (exitVS->anim) exitVS->anim->Play("MarkerThrow", 0);
@@ -88,13 +90,13 @@ void VoidShift::OnLanding() {
     ThrownItem::OnLanding();
     landed = true;
     if (detonateQueued || baseFlightTime <= 0 || throwHeight <= 0) return;
-    const bool overPit = !Globals::CheckCircle(Position(), 0.125f, ChaosCollisions::layerPit);
+    const bool overPit = !SpaceQueries::CheckCircle(Position(), 0.125f, ChaosCollisions::layerPit);
     if (anim) anim->Play(overPit ? "MarkerIdleAir" : "MarkerIdle", 0);
     EmitEffect("ChaosLightningBurst", {3, Position()});
-    SoundManager::PlayWithDistAndSPR("ChaosLightningCrackle", Position());
-    CameraController::ShakeCamera(0.4f);
+    Sounds::PlayWithDistAndSPR("ChaosLightningCrackle", Position());
+    ShakeCamera(0.4f);
     EmitDustCircle(20, 0.25f, Position());
-    SoundManager::PlayAudioWithDistance("Thud", Position());
+    Sounds::PlayAudioWithDistance("Thud", Position());
     ShowLink(true);
 }
 
@@ -114,7 +116,7 @@ void VoidShift::Update() {
     const Vec2 toMain = mainTrans->Position() - Position();
     const float d = toMain.Length();
     linkSpriteTrans->SetLocalScale(Vec3{0.125f, d, 1});
-    linkSpriteTrans->SetRotation(Globals::GetRotationQuaternion(toMain));
+    linkSpriteTrans->SetRotation(Geometry::GetRotationQuaternion(toMain));
     linkSpriteTrans->SetPosition(Position() + toMain * 0.5f);
 }
 
@@ -141,7 +143,7 @@ void VoidShift::Open() {
 }
 
 void VoidShift::RaisePillar() {
-    const auto pillar = Globals::ChaosInst<ChaosPillar>(ChaosPillar::Template(), Object().Parent().Get(), Position());
+    const auto pillar = Spawning::ChaosInst<ChaosPillar>(ChaosPillar::Template(), Object().Parent().Get(), Position());
     if (!pillar) return;
     if (attack && attack->atkInfo && pillar->attack) pillar->attack->SetAttackInfo(*attack->atkInfo);
     pillar->finalAttackLevel = 2;
@@ -174,12 +176,12 @@ void VoidShift::FlipAttackCollider() {
 
 void MindControlCloud::Bind(Fields& f) { f.Method("OnActivateSkill", this, &MindControlCloud::OnActivateSkill); }
 
-void MindControlCloud::Start() { SoundManager::PlayAudioWithDistance("Charm", Position()); }
+void MindControlCloud::Start() { Sounds::PlayAudioWithDistance("Charm", Position()); }
 
 void MindControlCloud::OnActivateSkill() {
     if (const auto dust = PoolManager::GetPoolItem<DustEmitter>())
         dust->EmitCircle(120, 2, 5, -1, Position(), Vec3{20, 0, 0});
-    CameraController::ShakeCamera(0.5f);
-    SoundManager::PlayAudioWithDistance("PopClear", Position());
-    SoundManager::PlayWithDistAndSPR("WindArrowStart", Position());
+    ShakeCamera(0.5f);
+    Sounds::PlayAudioWithDistance("PopClear", Position());
+    Sounds::PlayWithDistAndSPR("WindArrowStart", Position());
 }

@@ -15,8 +15,8 @@
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(BoulderDrop);
 
@@ -41,7 +41,7 @@ void BoulderDrop::Start() {
     currentPosition = Position();
     riseStopwatch.SetIsRunning(true);
     waitStopwatch.SetDelay(waitTime);
-    SoundManager::PlayWithDistAndSPR("SummonRock", currentPosition);
+    Sounds::PlayWithDistAndSPR("SummonRock", currentPosition);
     EmitEffect("FloorCrackEmitter", {1, currentPosition});
     ActivateAttack(1);
 }
@@ -97,8 +97,8 @@ void BoulderDrop::Land() {
     spriteTrans->SetActive(false);
     explosionEmitter->Play();
     EmitDustCircle(100, 1, currentPosition);
-    SoundManager::PlayWithDistAndSPR("GroundSlam", currentPosition);
+    Sounds::PlayWithDistAndSPR("GroundSlam", currentPosition);
     EmitEffect("FloorCrater", {1, currentPosition});
-    CameraController::ShakeCamera(slamShake);
+    ShakeCamera(slamShake);
     DestroyObject(lingerTime);
 }

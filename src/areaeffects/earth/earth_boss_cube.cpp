@@ -9,7 +9,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "fx/elements/earth_effects.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(EarthBossCube);
 
@@ -77,6 +77,6 @@ void EarthBossCube::Burst() {
     const Vec2 spot = spriteTrans ? spriteTrans->Position() : Position();
     if (const auto rubble = PoolManager::GetPoolItem<RockDebrisEmitter>())
         rubble->EmitSingle({5, spot, RockDebrisEmitter::SmallCircleFastExplosionOverride});
-    SoundManager::PlayAudioWithDistance("RockExplode", spot);
+    Sounds::PlayAudioWithDistance("RockExplode", spot);
     DestroyObject();
 }

@@ -4,8 +4,9 @@
 #include "attacks/projectiles/earth/earth_pellet.h"
 #include "core/collisions.h"
 #include "core/combat/attack.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
+#include "core/space_queries.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
 #include "engine/base/ref.h"
@@ -19,8 +20,8 @@
 #include "fx/markers/casting_circle.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(EarthClap);
 
@@ -64,7 +65,8 @@ void EarthClap::OnImpact() {
     if (const auto chunks = PoolManager::GetPoolItem<RockMedDebrisEmitter>())
         chunks->EmitSingle({20, Position(), RockMedDebrisEmitter::CircleExplosionOverride});
     const Vec2 impact = impactTrans ? impactTrans->Position() : Position();
-    if (Globals::CheckCircle(impact, 0.25f, ChaosCollisions::layerAll)) EmitEffect("FloorCrackEmitter", {1, impact});
+    if (SpaceQueries::CheckCircle(impact, 0.25f, ChaosCollisions::layerAll))
+        EmitEffect("FloorCrackEmitter", {1, impact});
     const Vec2 tip = tipTrans ? tipTrans->Position() : impact;
     PoolManager::GetPoolItem<DustEmitter>()->EmitCircle(50, 0.25f, 10, -1, tip);
     EmitEffect("FloorCraterLarge", {1, impact});
@@ -91,12 +93,12 @@ void EarthClap::PelletExplosion() {
     if (attack) attack->ChangeAttackInfoLevel(2);
     explodePosition = impactTrans ? impactTrans->Position() : Position();
     for (int i = 0; i < pelletCount; ++i)
-        CreateEarthPellet(explodePosition, Globals::GetCirclePositionVector(pelletCount, i));
+        CreateEarthPellet(explodePosition, Geometry::GetCirclePositionVector(pelletCount, i));
     if (const auto rubble = PoolManager::GetPoolItem<RockDebrisEmitter>())
         rubble->EmitSingle({50, explodePosition, RockDebrisEmitter::CircleExplosionOverride});
     PoolManager::GetPoolItem<DustEmitter>()->EmitCircle(100, 1, -1, -1, explodePosition);
-    SoundManager::PlayWithDistAndSPR("ShatterStone", explodePosition);
-    CameraController::ShakeCamera(0.4f);
+    Sounds::PlayWithDistAndSPR("ShatterStone", explodePosition);
+    ShakeCamera(0.4f);
     DestroyObject();
 }
 

@@ -19,7 +19,7 @@
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/sprites/sorting.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(EarthDrill);
 
@@ -48,7 +48,7 @@ void EarthDrill::Start() {
                                       .playTime = 5,
                                       .followTransform = Object()});
     }
-    if (!drillAudio || !drillAudio->IsPlaying()) drillAudio = SoundManager::PlayAudioWithDistance("Drill", spot);
+    if (!drillAudio || !drillAudio->IsPlaying()) drillAudio = Sounds::PlayAudioWithDistance("Drill", spot);
 }
 
 void EarthDrill::FixedUpdate() {
@@ -97,10 +97,10 @@ void EarthDrill::Reset() {
     }
     Deactivate();
     if (drillAudio && drillAudio->IsPlaying()) drillAudio->Stop();
-    SoundManager::PlayAudioWithDistance("EarthPebble", spot);
-    SoundManager::PlayAudioWithDistance("RockExplode", spot);
+    Sounds::PlayAudioWithDistance("EarthPebble", spot);
+    Sounds::PlayAudioWithDistance("RockExplode", spot);
     PoolManager::GetPoolItem<DustEmitter>()->EmitDirBurst(4, 0, -1, -1, -1, Position());
     DestroyObject();
 }
 
-void EarthDrill::PlayFormAudio() { SoundManager::PlayWithDistAndSPR("RockFormShort", Position()); }
+void EarthDrill::PlayFormAudio() { Sounds::PlayWithDistAndSPR("RockFormShort", Position()); }

@@ -4,7 +4,6 @@
 #include "core/motion/follow_transform.h"
 #include "core/pools/pool_manager.h"
 #include "core/timers/timer_service.h"
-#include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
@@ -13,8 +12,8 @@
 #include "fx/markers/casting_circle.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(EarthExplosion);
 
@@ -63,7 +62,7 @@ void EarthExplosion::Update() {
 }
 
 void EarthExplosion::Explode() {
-    for (int ring = 0; ring < waveCount; ++ring) SoundManager::PlayAudioWithDistance("EarthExplosion", Position());
+    for (int ring = 0; ring < waveCount; ++ring) Sounds::PlayAudioWithDistance("EarthExplosion", Position());
     exploded = true;
     if (explosionEmitter) {
         const int count = emitCountOverride >= 0 ? emitCountOverride : static_cast<int>(attackRadius * 20 / 1.5f);
@@ -72,7 +71,7 @@ void EarthExplosion::Explode() {
     }
     CastingCirclePool::Release(castingCircle, Object());
     if (attackCol) attackCol->SetEnabled(true);
-    CameraController::ShakeCamera(1);
+    ShakeCamera(1);
     const int dust = dustEmitCountOverride >= 0 ? dustEmitCountOverride : 200;
     PoolManager::GetPoolItem<DustEmitter>()->EmitCircle(
         dust, 1, -1, dustEmitStartSizeOverride > 0 ? dustEmitStartSizeOverride : 1.5f, Position());

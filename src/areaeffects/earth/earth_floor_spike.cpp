@@ -10,7 +10,7 @@
 #include "engine/scene/scene_object.h"
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
+#include "game/camera/camera_shake.h"
 
 REGISTER_COMPONENT(EarthFloorSpike);
 
@@ -54,7 +54,7 @@ void EarthFloorSpike::Activate(bool attackBox, bool floorCol) {
 }
 
 void EarthFloorSpike::PostSpawnCallback() {
-    if (shakeOnSpawn) CameraController::ShakeCamera(0.125f);
+    if (shakeOnSpawn) ShakeCamera(0.125f);
     if (breakDelay != -1) CallLater("Break", breakDelay);
     if (!useDuration) {
         Break();

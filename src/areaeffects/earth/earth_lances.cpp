@@ -5,8 +5,10 @@
 #include "core/animation/animation_tools.h"
 #include "core/collisions.h"
 #include "core/combat/attack.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
+#include "core/space_queries.h"
+#include "core/spawning.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
@@ -25,7 +27,7 @@
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/trails.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(EarthLance);
 REGISTER_COMPONENT(TremorLance);
@@ -57,7 +59,7 @@ void EarthLance::Start() {
                                               .unitSizeY = radius,
                                               .color = CastingCircle::enemyColor,
                                               .drawTime = 0.1f});
-    SoundManager::PlayAudioWithDistance("EarthRumble", Position());
+    Sounds::PlayAudioWithDistance("EarthRumble", Position());
 }
 
 void EarthLance::FixedUpdate() {
@@ -72,8 +74,8 @@ void EarthLance::FixedUpdate() {
         CrackFloor(spawnPosition, 0.125f, 1, 0.5f);
         EmitEffect("EarthWaveEffect", {1, spawnPosition});
         PoolManager::GetPoolItem<DustEmitter>()->EmitCircle(20, 0.25f, -1, -1, spawnPosition);
-        SoundManager::PlayWithDistAndSPR("RockExplode", spawnPosition);
-        SoundManager::PlayWithDistAndSPR("ThrowBoulder", spawnPosition, 1.25f);
+        Sounds::PlayWithDistAndSPR("RockExplode", spawnPosition);
+        Sounds::PlayWithDistAndSPR("ThrowBoulder", spawnPosition, 1.25f);
         return;
     }
     if (!attackCompleted) {
@@ -98,7 +100,7 @@ void EarthLance::Reset() {
         rubble->EmitSingle({2, spawnPosition + Vec2(0, 2)});
         rubble->EmitSingle({2, spawnPosition + Vec2(0, 2.5f)});
     }
-    SoundManager::PlayWithDistAndSPR("EarthPebble", spawnPosition);
+    Sounds::PlayWithDistAndSPR("EarthPebble", spawnPosition);
 }
 
 void EarthLance::OnDestroy() {
@@ -173,7 +175,7 @@ void TremorLance::OnLanding() {
     EmitEffect("FloorCrater", {1, targetPosition});
     PlayAtPitch("GroundSlam", targetPosition, 0.9f, 1.1f);
     SceneObject* parent = Object().Parent().Get();
-    if (const auto blast = Globals::ChaosInst<EarthExplosion>(EarthExplosion::Template(), parent, targetPosition)) {
+    if (const auto blast = Spawning::ChaosInst<EarthExplosion>(EarthExplosion::Template(), parent, targetPosition)) {
         blast->attackBox->SetAttackInfo(skillCategory, skillID, 1);
         if (blast->attackCol) blast->attackCol->SetEnabled(true);
         blast->warmUpTime = 0;
@@ -182,7 +184,7 @@ void TremorLance::OnLanding() {
         blast->emitRadiusOverride = 1.75f;
         blast->attackRadius = attackRadius;
     }
-    if (const auto ground = Globals::ChaosInst<UnstableGround>(UnstableGround::Template(), parent, targetPosition)) {
+    if (const auto ground = Spawning::ChaosInst<UnstableGround>(UnstableGround::Template(), parent, targetPosition)) {
         ground->attack->SetAttackInfo(skillCategory, skillID, 2);
         ground->hitImmediate = false;
         ground->hitCount = 2;
@@ -211,7 +213,7 @@ void UnstableGround::Start() {
     if (attackCol) attackCol->SetRadius(attackRadius);
     hitStopwatchID = BeginTicks(hitImmediate ? hitCount : hitCount + 1, hitInterval);
     for (int i = 0; i < 6; ++i)
-        riftArray[i] = Position() + Globals::GetCirclePositionVector(12, 2 * i + 1) * (attackRadius + 0.5f);
+        riftArray[i] = Position() + Geometry::GetCirclePositionVector(12, 2 * i + 1) * (attackRadius + 0.5f);
 }
 
 // On for the one step of each striking tick.
@@ -244,12 +246,12 @@ void UnstableGround::CreateEffects(Vec2 point) {
 // A rift between two points of the rim, cut short where it meets a wall.
 void UnstableGround::DrawRift(Vec2 from, Vec2 to) const {
     const LayerMask blocked = ChaosCollisions::layerAll;
-    const bool fromClear = Globals::CheckCircle(from, 0.25f, blocked),
-               toClear = Globals::CheckCircle(to, 0.25f, blocked);
+    const bool fromClear = SpaceQueries::CheckCircle(from, 0.25f, blocked),
+               toClear = SpaceQueries::CheckCircle(to, 0.25f, blocked);
     if (!fromClear && !toClear) return;
     const auto rift = PoolManager::GetPoolItem<SectionedTrailEmitter>("FloorRift");
     if (!rift) return;
     if (fromClear && toClear) return rift->Emit(from, to);
-    if (fromClear) return rift->Emit(from, Globals::GetLinecastVector(from, to, blocked));
-    rift->Emit(to, Globals::GetLinecastVector(to, from, blocked));
+    if (fromClear) return rift->Emit(from, SpaceQueries::GetLinecastVector(from, to, blocked));
+    rift->Emit(to, SpaceQueries::GetLinecastVector(to, from, blocked));
 }

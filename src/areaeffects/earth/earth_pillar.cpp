@@ -18,7 +18,7 @@
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "fx/sprites/sorting.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(EarthPillar);
 
@@ -108,8 +108,7 @@ void EarthPillar::Crumble() {
         rubble->EmitSingle({1, spot + Vec2(0, 0.5f), pSysOverride});
         rubble->EmitSingle({2, spot + Vec2(0, 2), pSysOverride});
     }
-    if (playAudio && !std::exchange(crumbleSoundPlayed, true))
-        SoundManager::PlayAudioWithDistance("EarthCrumble", spot);
+    if (playAudio && !std::exchange(crumbleSoundPlayed, true)) Sounds::PlayAudioWithDistance("EarthCrumble", spot);
     anim->Play("Crumble", 0);
     // A reused pillar is put away once it has crumbled, for its wave to raise again.
     if (autoDestroy) return DestroyObject(crumbleTime);

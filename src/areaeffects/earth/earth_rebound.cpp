@@ -4,7 +4,7 @@
 #include "core/combat/attack.h"
 #include "core/directions.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/follow_transform.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/math.h"
@@ -16,7 +16,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(EarthRebound);
 
@@ -29,12 +29,11 @@ void EarthRebound::Awake() {
 
 void EarthRebound::Start() {
     lifeStopwatch.SetIsRunning(true);
-    SoundManager::PlayAudioWithDistance("EarthDust", Position(), nullptr, 24, 0.125f,
-                                        SoundManager::StandardPitchRange());
+    Sounds::PlayAudioWithDistance("EarthDust", Position(), nullptr, 24, 0.125f, Sounds::StandardPitchRange());
     if (!spriteRenderer) return;
     // The fist turns to the way that it is thrown.
     const Vec2 aim = followOffset.XY();
-    const FacingDirection facing = Globals::GetPrimaryDirection(aim);
+    const FacingDirection facing = Geometry::GetPrimaryDirection(aim);
     const std::string_view face = facing == FacingDirection::Up     ? "Projectiles/BoulderFistUp"
                                   : facing == FacingDirection::Down ? "Projectiles/BoulderFistDown"
                                                                     : "Projectiles/BoulderFistRight";
@@ -68,8 +67,7 @@ void EarthRebound::Detonate() {
         const auto record = attack->ChangeAttackInfoLevel(2);
         if (const auto burst = EarthBurst::CreateBurst(at, record.get(), 2.5f))
             burst->attack->knockbackOverwriteVector = attack->knockbackOverwriteVector;
-        SoundManager::PlayAudioWithDistance("EarthExplosionShort", at, nullptr, 24, -1,
-                                            Random::Looks().Range(0.85f, 0.95f));
+        Sounds::PlayAudioWithDistance("EarthExplosionShort", at, nullptr, 24, -1, Random::Looks().Range(0.85f, 0.95f));
     }
     Crumble();
 }
@@ -82,6 +80,6 @@ void EarthRebound::Crumble() {
         earthPartSys->Emit(10);
         earthPartSys->Stop();
     }
-    SoundManager::PlayAudioWithDistance("EarthPebble", Position(), nullptr, 24, -1, SoundManager::StandardPitchRange());
+    Sounds::PlayAudioWithDistance("EarthPebble", Position(), nullptr, 24, -1, Sounds::StandardPitchRange());
     DestroyObject(0.5f);
 }

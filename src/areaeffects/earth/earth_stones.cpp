@@ -4,7 +4,7 @@
 #include "attacks/projectiles/negate_projectiles.h"
 #include "core/combat/attack.h"
 #include "core/combat/attack_info.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/follow_transform.h"
 #include "core/pools/pool_manager.h"
 #include "core/timers/stopwatch.h"
@@ -22,8 +22,8 @@
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(ShatterStone);
 REGISTER_COMPONENT(ShieldCharge);
@@ -75,8 +75,8 @@ void ShatterStone::Shatter() {
         }
     }
     DustRing(100, 1, -1, originPosition);
-    SoundManager::PlayWithDistAndSPR("ShatterStone", shatterPosition);
-    CameraController::ShakeCamera(1);
+    Sounds::PlayWithDistAndSPR("ShatterStone", shatterPosition);
+    ShakeCamera(1);
     BreakStone();
 }
 
@@ -100,7 +100,7 @@ void ShieldCharge::Awake() {
 void ShieldCharge::Start() {
     lifeStopwatch.SetIsRunning(true);
     if (attack) {
-        attack->Object().SetAngle(Globals::GetRotationAngle(-atkVector));
+        attack->Object().SetAngle(Geometry::GetRotationAngle(-atkVector));
         attack->Object().SetLocalPosition(-1.5f * atkVector);
     }
     followOffset = Vec3(atkVector, 0);
@@ -115,7 +115,7 @@ void ShieldCharge::Start() {
     }
     currentPosition = Position();
     CreateBurst(currentPosition, 1, 1.5f);
-    SoundManager::PlayAudioWithDistance("BoulderShield", currentPosition);
+    Sounds::PlayAudioWithDistance("BoulderShield", currentPosition);
     EmitEffect("RockFormEffect", {10, currentPosition, RockFormEffect::SmallSettings});
 }
 
@@ -140,16 +140,16 @@ void ShieldCharge::ExplodeShield(int level) {
     SetAttackStatus(false);
     currentPosition = Position();
     CreateBurst(currentPosition, level, 2);
-    SoundManager::PlayAudioWithDistance("EarthExplosionShort", currentPosition, nullptr, 24, -1, 0.9f);
-    SoundManager::PlayWithDistAndSPR("EarthPebble", currentPosition);
-    CameraController::ShakeCamera(0.25f);
+    Sounds::PlayAudioWithDistance("EarthExplosionShort", currentPosition, nullptr, 24, -1, 0.9f);
+    Sounds::PlayWithDistAndSPR("EarthPebble", currentPosition);
+    ShakeCamera(0.25f);
     Reset(false);
 }
 
 void ShieldCharge::Reset(bool disableAttack) {
     if (std::exchange(resetQueued, true)) return;
     currentPosition = Position();
-    EmitEffect("RockBurstDirectionalEffect", {4, currentPosition, {}, Globals::GetRotationVector(atkVector)});
+    EmitEffect("RockBurstDirectionalEffect", {4, currentPosition, {}, Geometry::GetRotationVector(atkVector)});
     if (const auto rubble = PoolManager::GetPoolItem<RockDebrisEmitter>())
         rubble->EmitSingle({6, currentPosition, RockDebrisEmitter::SmallCircleFastExplosionOverride});
     if (spriteRenderer) spriteRenderer->Object().SetActive(false);

@@ -3,7 +3,7 @@
 #include "attacks/attack_tools.h"
 #include "core/combat/attack.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/timers/stopwatch.h"
@@ -22,7 +22,7 @@
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/trails.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(EarthWheel);
 
@@ -85,7 +85,7 @@ void EarthWheel::Activate() {
     trailTimer.SetIsRunning(true);
     currentSpeed = 0;
     if (movement) movement->moveVector = targetVector;
-    const float angle = Globals::GetRotationAngle(targetVector);
+    const float angle = Geometry::GetRotationAngle(targetVector);
     for (const Ref<BoxCollider>& box : {atkCollider, preventFallCollider}) {
         if (!box) continue;
         if (!largeVersion) box->Object().SetLocalScale(box->Object().LocalScale() * 0.75f);
@@ -95,8 +95,7 @@ void EarthWheel::Activate() {
         attack->entityCollisionEventHandlers.Add(this, &EarthWheel::EntityHit);
         attack->Object().SetActive(true);
     }
-    SoundManager::PlayAudioWithDistance("EarthCrumble", Position(), nullptr, SoundManager::standardMaxDistance, -1,
-                                        1.1f);
+    Sounds::PlayAudioWithDistance("EarthCrumble", Position(), nullptr, Sounds::standardMaxDistance, -1, 1.1f);
 }
 
 void EarthWheel::FixedUpdate() {
@@ -139,7 +138,7 @@ void EarthWheel::Update() {
         if (const auto rift = PoolManager::GetPoolItem<SectionedTrailEmitter>("FloorRift"))
             rift->Emit(p + targetVector, p - targetVector);
     }
-    wheelAudio = SoundManager::PlayIfNotPlaying("Drill", wheelAudio.Get(), &Object(), false, -1, 0.1f);
+    wheelAudio = Sounds::PlayIfNotPlaying("Drill", wheelAudio.Get(), &Object(), false, -1, 0.1f);
 }
 
 void EarthWheel::SetTrailInterval(float interval) {
@@ -172,7 +171,7 @@ void EarthWheel::Disable() {
     if (const auto rubble = PoolManager::GetPoolItem<RockMedDebrisEmitter>())
         rubble->EmitSingle({4, currentPosition, RockDebrisEmitter::SmallCircleExplosionOverride});
     if (wheelAudio) wheelAudio->Stop();
-    SoundManager::PlayWithDistAndSPR("RockFormShort", currentPosition);
+    Sounds::PlayWithDistAndSPR("RockFormShort", currentPosition);
     DestroyObject();
 }
 

@@ -2,8 +2,8 @@
 
 #include "core/collisions.h"
 #include "core/combat/attack.h"
-#include "core/globals.h"
 #include "core/motion/movement.h"
+#include "core/space_queries.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
@@ -15,7 +15,7 @@
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(PlantBarrage);
 
@@ -32,7 +32,7 @@ void PlantBarrage::Awake() {
 void PlantBarrage::Initialize(bool empowered, Vec2 start, Vec2 end, int legs, int hits, float delay) {
     isEmpowered = empowered;
     startPosition = start;
-    endPosition = Globals::GetLinecastVector(start, end, ChaosCollisions::layerAll);
+    endPosition = SpaceQueries::GetLinecastVector(start, end, ChaosCollisions::layerAll);
     pongCount = legs;
     hitCount = hits;
     hitDelay = delay;
@@ -75,8 +75,8 @@ void PlantBarrage::FixedUpdate() {
     if (moveCompleted || audioStopwatch.IsRunning()) return;
     audioStopwatch.SetIsRunning(true);
     const float pitch = isEmpowered ? 0.625f + 0.875f * moveLerpValue : 0.8f + 0.45f * moveLerpValue;
-    SoundManager::PlayAudioWithDistance(isEmpowered ? "Squeak1" : "Squeak0", Position(), nullptr,
-                                        SoundManager::standardMaxDistance, 0.15f, pitch);
+    Sounds::PlayAudioWithDistance(isEmpowered ? "Squeak1" : "Squeak0", Position(), nullptr, Sounds::standardMaxDistance,
+                                  0.15f, pitch);
 }
 
 void PlantBarrage::Reset() {

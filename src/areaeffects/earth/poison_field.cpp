@@ -14,7 +14,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 
 REGISTER_COMPONENT(PoisonField);
 
@@ -39,7 +39,7 @@ void PoisonField::Update() {
     atkStopwatch.SetIsRunning(true);
     Rng& rng = draws.Of(atkCategory, atkID);
     if (rng.Value() > atkChance) return;
-    targetList = Entity::GetAllTargetsInRange(GameController::enemies, Position(), atkRadius);
+    targetList = Entity::GetAllTargetsInRange(Roster::enemies, Position(), atkRadius);
     if (targetList.empty()) return;
     const Ref<SceneObject>& target = rng.Pick(targetList);
     if (target) {

@@ -2,8 +2,8 @@
 
 #include "areaeffects/earth/earth_boss_cube.h"
 #include "core/combat/attack.h"
-#include "core/globals.h"
 #include "core/pools/pool_manager.h"
+#include "core/spawning.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/math.h"
@@ -38,7 +38,7 @@ void RockBarrage::Start() {
         // Only looks: the barrage's own hit box strikes.
         const float reach = atkRadius * Random::Looks().Range(0.7f, 0.8f);
         const Vec2 spot = Position() + Random::Looks().InsideUnitCircle() * reach;
-        currentCube = Globals::ChaosInst<EarthBossCube>(EarthBossCube::Template(), &Object(), spot);
+        currentCube = Spawning::ChaosInst<EarthBossCube>(EarthBossCube::Template(), &Object(), spot);
         if (!currentCube) continue;
         currentCube->autoDrop = true;
         currentCube->riseTimeMin = 0.05f;

@@ -8,8 +8,8 @@
 #include "engine/base/strings.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(StoneWall);
 
@@ -26,11 +26,11 @@ void StoneWall::Start() {
     if (hurtBoxTransform) {
         for (const Ref<SceneObject>& child : hurtBoxTransform->Children()) {
             if (!child || !Contains(child->Name(), "Region")) continue;
-            GameController::allies.push_back(child);
+            Roster::allies.push_back(child);
             hurtRegions.push_back(child);
         }
     }
-    SoundManager::PlayAudio("Rumble");
+    Sounds::PlayAudio("Rumble");
     deactivationStopwatchID = TimerService::Begin(deactivationTime);
 }
 
@@ -46,7 +46,7 @@ void StoneWall::Update() {
 
 void StoneWall::ReleaseRegions() {
     for (const Ref<SceneObject>& region : hurtRegions) {
-        std::erase_if(GameController::allies, [&](const Ref<SceneObject>& ally) { return !ally || ally == region; });
+        std::erase_if(Roster::allies, [&](const Ref<SceneObject>& ally) { return !ally || ally == region; });
     }
     hurtRegions.clear();
 }
@@ -54,7 +54,7 @@ void StoneWall::ReleaseRegions() {
 void StoneWall::Disable() {
     if (std::exchange(disabled, true)) return;
     ReleaseRegions();
-    SoundManager::PlayAudio("Rumble");
+    Sounds::PlayAudio("Rumble");
     Object().Destroy();
 }
 

@@ -4,7 +4,7 @@
 #include "core/combat/attack_generic.h"
 #include "core/combat/attack_info.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/follow_transform.h"
 #include "core/pools/pool_manager.h"
 #include "core/timers/timer_service.h"
@@ -16,7 +16,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "rooms/destructibles/destructible.h"
 
 REGISTER_COMPONENT(VineJumpWhip);
@@ -34,7 +34,7 @@ void VineJumpWhip::Awake() {
 
 void VineJumpWhip::Start() {
     if (attack) attack->entityCollisionEventHandlers.Add(this, &VineJumpWhip::OnTargetHit);
-    SoundManager::PlayWithDistAndSPR("VineSwing", Position());
+    Sounds::PlayWithDistAndSPR("VineSwing", Position());
 }
 
 void VineJumpWhip::OnTargetHit(Entity* entity) {
@@ -55,7 +55,7 @@ void VineJumpWhip::FixedUpdate() {
         attack->ChangeAttackInfoLevel(2);
     }
     if (anim) anim->Play("Pull", 0);
-    SoundManager::PlayWithDistAndSPR("WhipSwing", Position());
+    Sounds::PlayWithDistAndSPR("WhipSwing", Position());
     attackEndEventHandler(lastPosition);
 }
 
@@ -136,7 +136,7 @@ void VinePull::FaceTarget() {
     if (!lostTarget) targetPos = targetTrans->Position();
     if (!root) return;
     const Vec2 reach = targetPos - root->Position();
-    Object().SetAngle(Globals::GetRotationAngle(reach));
+    Object().SetAngle(Geometry::GetRotationAngle(reach));
     // The picture is stretched to touch what it reaches for.
     if (vine) vine->SetLocalScale(Vec2(1, std::max(reach.Length(), 0.5f) / vineLength));
 }

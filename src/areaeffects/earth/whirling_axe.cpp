@@ -4,7 +4,7 @@
 #include "core/combat/attack_info.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/follow_transform.h"
 #include "core/motion/movement.h"
 #include "core/stats/var_stat.h"
@@ -25,7 +25,7 @@
 #include "engine/scene/scene_object.h"
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(WhirlingAxe);
 
@@ -59,7 +59,7 @@ public:
             // The follow-ups spread round the caster, each in its own place.
             const Vec2 start = parent->maxIndex == 0
                                    ? followVector
-                                   : Globals::GetRotatedCircleVector(parent->maxIndex, parent->atkIndex, followVector);
+                                   : Geometry::GetRotatedCircleVector(parent->maxIndex, parent->atkIndex, followVector);
             parent->movement->InitOrbitAngle(start, true);
             return;
         }
@@ -116,7 +116,7 @@ private:
         reposCompleted = true;
         atkStopwatch.SetIsRunning(true);
         parent->UseRecord(parent->isEmpowered ? parent->empInfo : parent->throwInfo);
-        SoundManager::PlayWithDistAndSPR("AxeWhirl", parent->Position());
+        Sounds::PlayWithDistAndSPR("AxeWhirl", parent->Position());
     }
 
     void Fly() {
@@ -138,8 +138,7 @@ private:
         retStopwatch.SetIsRunning(true);
         parent->UseRecord(parent->returnInfo);
         if (parent->attackCollider) parent->attackCollider->SetEnabled(true);
-        SoundManager::PlayAudioWithDistance("AxeWhirl", parent->Position(), nullptr, SoundManager::standardMaxDistance,
-                                            0.125f);
+        Sounds::PlayAudioWithDistance("AxeWhirl", parent->Position(), nullptr, Sounds::standardMaxDistance, 0.125f);
     }
 
     void Return() {
@@ -199,7 +198,7 @@ public:
         parent->movement->EndMovement();
         const Vec2 at = parent->spriteTrans ? parent->spriteTrans->Position() : parent->Position();
         EmitEffect("RockDebrisEmitter", {5, at, RockDebrisEmitter::SmallCircleSlowExplosionOverride});
-        SoundManager::PlayWithDistAndSPR("EarthPebble", parent->Position());
+        Sounds::PlayWithDistAndSPR("EarthPebble", parent->Position());
         if (parent->spriteTrans) parent->spriteTrans->SetActive(false);
         parent->isReady = false;
         if (parent->attackCollider) parent->attackCollider->SetEnabled(false);

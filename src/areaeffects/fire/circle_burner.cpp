@@ -11,8 +11,8 @@
 #include "fx/elements/fire_effects.h"
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(CircleBurner);
 
@@ -24,7 +24,7 @@ void CircleBurner::Start() {
     if (isEmpowered) atkHitCount += 2;
     atkStopwatchID = BeginTicks(atkHitCount, atkInterval);
     PlayAtPitch("FireBlastODStart", Position(), 1.1f);
-    SoundManager::PlayAudioWithDistance("VacuumExplosion", Position());
+    Sounds::PlayAudioWithDistance("VacuumExplosion", Position());
     EmitEffect("BurnMarkLargeEmitter", {1, Position()});
 }
 
@@ -43,7 +43,7 @@ void CircleBurner::Swell() {
     if (!isLast) return;
     attack->ChangeAttackInfoLevel(finalAttackLevel);
     flameEndPartSys->Emit(100);
-    CameraController::ShakeCamera(0.5f);
+    ShakeCamera(0.5f);
     FireExplosion::SpawnExplosion(Position(), 1.5f, 1.25f, 10, 30);
 }
 
@@ -52,6 +52,6 @@ void CircleBurner::End() {
     flamePartSys->Stop();
     for (const Vec2 side : {Vec2::Left, Vec2::Right})
         EmitEffect("SmokeEmitter", {20, Position() + side, SmokeEmitter::SmokeOverride});
-    SoundManager::PlayAudioWithDistance("FireballCast", Position());
+    Sounds::PlayAudioWithDistance("FireballCast", Position());
     DestroyObject(0.5f);
 }

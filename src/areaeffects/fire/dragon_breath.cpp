@@ -5,8 +5,9 @@
 #include "core/combat/attack.h"
 #include "core/combat/attack_info.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
+#include "core/spawning.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
@@ -25,7 +26,7 @@
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "fx/particles/trails.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(DragonBreath);
 
@@ -51,7 +52,7 @@ void DragonBreath::Start() {
     blastStopwatch.SetDelay(blastDelay);
     hideDragon ? anim->Play("Hidden") : PlayDirectional(anim, "WindUp", facingDirection);
     EmitEffect("WindBurstEffect", {3, Position()});
-    currentAudio = SoundManager::PlayAudioWithDistance("TornadoLoop", Position(), &Object());
+    currentAudio = Sounds::PlayAudioWithDistance("TornadoLoop", Position(), &Object());
 }
 
 void DragonBreath::SetVacuumStatus(bool status) {
@@ -68,8 +69,8 @@ void DragonBreath::SetVacuumStatus(bool status) {
     attack->entityCollisionEventHandlers.Add(this, &DragonBreath::OnTargetHit);
 
     const Vec2 aim = attackVector.XY();
-    if (const auto pillar = Globals::ChaosInst<Animator>(WindPillarTemplate(), Object().Parent(), Position() + aim,
-                                                         Globals::GetRotationQuaternion(aim)))
+    if (const auto pillar = Spawning::ChaosInst<Animator>(WindPillarTemplate(), Object().Parent(), Position() + aim,
+                                                          Geometry::GetRotationQuaternion(aim)))
         pillar->Play("SwirlReverse", 0.3f);
     if (const auto trail = PoolManager::GetPoolItem<SectionedTrailEmitter>("WindTrail"))
         trail->Emit(Position() + aim * 6, Position() + aim * 2);
@@ -128,7 +129,7 @@ void DragonBreath::Reset() {
 
 void DragonBreath::TurnSprite() {
     SceneObject& sprite = spriteRenderer->Object();
-    sprite.SetLocalAngle(Globals::GetRotationAngle(attackVector.XY()) - Object().LocalAngle());
+    sprite.SetLocalAngle(Geometry::GetRotationAngle(attackVector.XY()) - Object().LocalAngle());
     if (attackVector.x < 0) sprite.SetLocalScale(Vec3(-1, 1, 1));
 }
 

@@ -10,7 +10,7 @@
 #include "engine/scene/scene_object.h"
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(FireBlast);
 
@@ -40,13 +40,13 @@ void FireBlast::Update() {
 
 void FireBlast::Blast() {
     anim->Play("Blast", 0);
-    SoundManager::PlayWithDistAndSPR("FireBlast", Position());
+    Sounds::PlayWithDistAndSPR("FireBlast", Position());
 }
 
 void FireBlast::CircleBlast() {
     PushOutward(true);
     anim->Play("CircleBlast", 0);
-    SoundManager::PlayAudioWithDistance("FireBlastODStart", Position());
+    Sounds::PlayAudioWithDistance("FireBlastODStart", Position());
 }
 
 // The switch only counts when a record is built, so the armed one is built again.

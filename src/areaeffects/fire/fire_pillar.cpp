@@ -15,8 +15,8 @@
 #include "engine/scene/scene_object.h"
 #include "fx/markers/casting_circle.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(FirePillar);
 
@@ -70,8 +70,8 @@ void FirePillar::Erupt() {
     EmitEffect("BurnMarkLargeEmitter", {1, Position(), {.startLifetime = duration + 2}});
     EmitEffect("FlameCircleBurstEmitter", {30, Position(), {.radius = 1.25f}});
     EmitDustCircle(30, 1.5f, Position());
-    SoundManager::PlayAudioWithDistance("FireBlast", Position());
-    CameraController::ShakeCamera(1);
+    Sounds::PlayAudioWithDistance("FireBlast", Position());
+    ShakeCamera(1);
 }
 
 void FirePillar::Burn() {

@@ -1,6 +1,6 @@
 #include "areaeffects/fire/fire_strikes.h"
 #include "core/combat/attack.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
 #include "core/timers/stopwatch.h"
 #include "engine/animation/animator.h"
@@ -15,8 +15,8 @@
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "fx/particles/vortex_effects.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 // -- FlameLeap
 
@@ -27,16 +27,16 @@ void FlameLeap::Bind(Fields& f) { f("attack", attack)("flamePartSys", flamePartS
 void FlameLeap::Start() {
     const Vec2 wash = atkVector * 7 + Vec2(0, 4);
     flamePartSys->Object().Translate(atkVector * -0.5f);
-    flamePartSys->Object().SetAngle(Globals::GetRotationAngle(wash));
+    flamePartSys->Object().SetAngle(Geometry::GetRotationAngle(wash));
     flamePartSys->Emit(60);
     if (isPrimary) {
         EmitEffect("BurnMarkLargeEmitter", {1, Position(), ParticleEffectOverrides::StartLifeTimeTwo});
-        SoundManager::PlayAudioWithDistance("FireBlast", Position());
+        Sounds::PlayAudioWithDistance("FireBlast", Position());
     } else {
         PoolManager::GetPoolItem<FireExplosionEffect>()->EmitSingle({100, Position()});
-        SoundManager::PlayWithDistAndSPR("MeteorExplosion", Position());
+        Sounds::PlayWithDistAndSPR("MeteorExplosion", Position());
     }
-    CameraController::ShakeCamera(0.25f);
+    ShakeCamera(0.25f);
     atkStopwatch.SetIsRunning(true);
 }
 

@@ -3,7 +3,7 @@
 #include "areaeffects/bursts/elemental_burst.h"
 #include "attacks/attack_tools.h"
 #include "core/combat/attack.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/math.h"
@@ -16,8 +16,8 @@
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(FireZone);
 
@@ -27,7 +27,7 @@ void FireZone::Bind(Fields& f) {
 }
 
 void FireZone::Start() {
-    SoundManager::PlayAudioWithDistance("FlameSlam", Position());
+    Sounds::PlayAudioWithDistance("FlameSlam", Position());
     // One tick more than it has hits: the last only waits for the burst.
     attackStopwatchID = TimerService::Begin(0, true, attackInterval, attackCount + 1);
     expandStopwatch.SetIsRunning(true);
@@ -61,7 +61,7 @@ void FireZone::End() {
     if (createBurst && attack->atkInfo) Burst();
     for (int i = 0; i < puffCount; ++i)
         EmitEffect("SmokeEmitter",
-                   {3, Position() + Globals::GetCirclePositionVector(puffCount, i) * (maxRadius * 0.9f)});
+                   {3, Position() + Geometry::GetCirclePositionVector(puffCount, i) * (maxRadius * 0.9f)});
     DestroyObject(1);
 }
 
@@ -69,7 +69,7 @@ void FireZone::Burst() const {
     firePartSys->Emit(50);
     FlameBurst::CreateBurst(Position(), attack->atkInfo->skillCategory, attack->atkInfo->skillID, 2, maxRadius + 0.25f);
     EmitEffect("BurnMarkLargeEmitter", {1, Position(), ParticleEffectOverrides::StartLifeTimeTwo});
-    CameraController::ShakeCamera(0.3f);
+    ShakeCamera(0.3f);
 }
 
 void FireZone::Reset() {

@@ -15,8 +15,8 @@
 #include "fx/elements/fire_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(FlakField);
 
@@ -37,8 +37,8 @@ void FlakField::Start() {
 
     FlameBurst::CreateBurst(Position(), nullptr, 2);
     EmitEffect("FloorCraterLarge", {1, Position()});
-    SoundManager::PlayWithDistAndSPR("VacuumExplosionForm", Position(), 1.1f);
-    CameraController::ShakeCamera(0.4f);
+    Sounds::PlayWithDistAndSPR("VacuumExplosionForm", Position(), 1.1f);
+    ShakeCamera(0.4f);
 }
 
 void FlakField::FixedUpdate() {
@@ -55,14 +55,14 @@ void FlakField::PlayFX(Vec2 position) {
     FireExplosion::SpawnExplosion(position, 1, 1, 12, 8);
     EmitEffect("SmokeEmitter", {10, position});
     EmitEffect("BurnMarkMedEmitter", {1, position + Vec2(0, -0.25f), ParticleEffectOverrides::StartLifeTimeTwo});
-    SoundManager::PlayWithDistAndSPR("ExplosionPop", position, 0.9f);
+    Sounds::PlayWithDistAndSPR("ExplosionPop", position, 0.9f);
 }
 
 void FlakField::OnColHit() { attack->knockbackOverwriteVector = draws(attack).InsideUnitCircle(); }
 
 void FlakField::Detonate() {
     FlameBurst::CreateBurst(Position(), attack->GetAtkInfoAtLevel(isEmpowered ? 3 : 2).get(), atkRadius + 0.5f);
-    SoundManager::PlayAudioWithDistance("VacuumExplosion", Position());
+    Sounds::PlayAudioWithDistance("VacuumExplosion", Position());
     Disable();
 }
 

@@ -1,6 +1,6 @@
 #include "areaeffects/fire/flame_swirl.h"
 #include "core/combat/attack.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/follow_transform.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/math.h"
@@ -12,7 +12,7 @@
 #include "engine/scene/scene_object.h"
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(FlameSwirl);
 
@@ -33,15 +33,15 @@ void FlameSwirl::Start() {
 void FlameSwirl::FixedUpdate() {
     if (destroyQueued) return;
     if (followTrans) SetPosition(followTrans->Position());
-    const float progress = Globals::GetSmoothLerpValue(Math::Clamp01(swirlStopwatch.TimePercentage()));
+    const float progress = Geometry::GetSmoothLerpValue(Math::Clamp01(swirlStopwatch.TimePercentage()));
     const float turns = progress * static_cast<float>(swirlCount);
     attack->Object().SetLocalAngle(Math::Lerp(-30, 30, progress));
     Object().SetLocalAngle(startRoteValue + 360 * turns);
     trailEmitter->Emit(5);
     if (turns > static_cast<float>(lastRoteCount)) {
         ++lastRoteCount;
-        SoundManager::PlayAudioWithDistance("FireBlast", Position());
-        SoundManager::PlayAudioWithDistance("StandardHeavySwing", Position());
+        Sounds::PlayAudioWithDistance("FireBlast", Position());
+        Sounds::PlayAudioWithDistance("StandardHeavySwing", Position());
     }
     if (progress >= 1) EndFlameSwirl();
 }

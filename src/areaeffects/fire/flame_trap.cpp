@@ -5,6 +5,7 @@
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
@@ -12,8 +13,8 @@
 #include "fx/elements/fire_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(FlameTrap);
 
@@ -33,12 +34,12 @@ void FlameTrap::Start() {
     activePartSys->Emit(8);
     Pop();
     EmitFireBurst(7, Position());
-    CameraController::ShakeCamera(0.1f);
+    ShakeCamera(0.1f);
 }
 
 void FlameTrap::Pop() const {
     FireExplosion::SpawnExplosion(Position(), 0.5f, 0.5f);
-    SoundManager::PlayWithDistAndSPR("FireArcEnd", Position());
+    Sounds::PlayWithDistAndSPR("FireArcEnd", Position());
 }
 
 void FlameTrap::OnTargetHit(Collider&) {
@@ -74,7 +75,7 @@ void FlameTrap::Reset() {
     idlePartSys->Stop();
     activePartSys->Emit(10);
     activePartSys->Stop();
-    SoundManager::PlayWithDistAndSPR("FlameLight", Position());
+    Sounds::PlayWithDistAndSPR("FlameLight", Position());
     EmitEffect("BurnMarkMedEmitter", {1, Position() - Vec2(0, 0.25f), ParticleEffectOverrides::StartLifeTimeTwo});
     EmitEffect("SmokeEmitter", {2, Position() + Vec2(0, 1.5f)});
 }

@@ -18,9 +18,9 @@
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/camera/camera_controller.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(MagmaBomb);
 
@@ -40,7 +40,7 @@ void MagmaBomb::Start() {
     lifeStopwatchID = TimerService::Begin(lifeTime);
     primeStopwatchID = TimerService::Begin(primeTime);
     anim->Play("Spawn");
-    SoundManager::PlayAudioWithDistance("FlameCast", Position());
+    Sounds::PlayAudioWithDistance("FlameCast", Position());
 }
 
 void MagmaBomb::Update() {
@@ -61,13 +61,13 @@ void MagmaBomb::Prime() {
     EmitEffect("SmokeEmitter", {8, currentPosition + Vec2(0, 1.5f)});
     EmitEffect("SmokeSmallEmitter", {3, currentPosition + Vec2(0, 2)});
     EmitEffect("FlameCircleBurstEmitter", {10, currentPosition + Vec2::Up, ParticleEffectOverrides::Radius0p1});
-    SoundManager::PlayAudioWithDistance("IgnitionOrbForm", currentPosition);
+    Sounds::PlayAudioWithDistance("IgnitionOrbForm", currentPosition);
 }
 
 void MagmaBomb::SeekTarget() {
     targetStopwatch.SetIsRunning(true);
     const TargetFilter filter{.requireLOS = true, .LOSLayerMask = ChaosCollisions::layerUpperWallAndObst};
-    const TargetInfo found = Entity::GetClosestTarget(GameController::enemies, Position(), blastRadius + 1, filter);
+    const TargetInfo found = Entity::GetClosestTarget(Roster::enemies, Position(), blastRadius + 1, filter);
     circleSprite->Object().SetActive(!found);
     if (!found) return;
     currentEntity = found.entity;
@@ -94,16 +94,16 @@ void MagmaBomb::Detonate() {
                {static_cast<int>(8 * blastRadius), currentPosition, ParticleSystemOverride{.radius = blastRadius}});
     EmitEffect("BurnMarkLargeEmitter", {1, currentPosition});
     EmitEffect("SmokeEmitter", {5, currentPosition + Vec2::Up});
-    CameraController::ShakeCamera(0.2f);
+    ShakeCamera(0.2f);
     HandleAudio(false);
-    SoundManager::PlayWithDistAndSPR("FireBlast", currentPosition);
+    Sounds::PlayWithDistAndSPR("FireBlast", currentPosition);
     DestroyObject();
 }
 
 void MagmaBomb::HandleAudio(bool on) {
     if (on) {
         if (!burnAudio || !burnAudio->IsPlaying())
-            burnAudio = SoundManager::PlayAudioWithDistance("IgnitionOrbLoop", Position(), &Object());
+            burnAudio = Sounds::PlayAudioWithDistance("IgnitionOrbLoop", Position(), &Object());
         return;
     }
     if (burnAudio) burnAudio->Stop();

@@ -3,7 +3,8 @@
 #include "attacks/attack_tools.h"
 #include "core/animation/animation_tools.h"
 #include "core/combat/attack_info.h"
-#include "core/globals.h"
+#include "core/geometry.h"
+#include "core/spawning.h"
 #include "core/util/particle_settings.h"
 #include "core/util/shared.h"
 #include "engine/animation/animator.h"
@@ -19,8 +20,8 @@
 #include "engine/scene/scene_object.h"
 #include "fx/elements/fire_effects.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 // -- MeteorRain
 
@@ -35,7 +36,7 @@ void MeteorRain::SetSkillInfo(Shared<AttackInfo> record, std::string_view animNa
 
 void MeteorRain::Start() {
     anim->Play(skillAnim, 0);
-    SoundManager::PlayWithDistAndSPR("FlameCast", Position(), 1.2f);
+    Sounds::PlayWithDistAndSPR("FlameCast", Position(), 1.2f);
 }
 
 void MeteorRain::FixedUpdate() {
@@ -49,8 +50,8 @@ void MeteorRain::FixedUpdate() {
         FireExplosion::SpawnExplosion(Position(), 0.5f, 0.5f, 5, 5);
         EmitDoubleFireBurst(3, Position());
     }
-    SoundManager::PlayWithDistAndSPR("CombustionWaveEnd", Position(), 1.2f);
-    CameraController::ShakeCamera(0.05f);
+    Sounds::PlayWithDistAndSPR("CombustionWaveEnd", Position(), 1.2f);
+    ShakeCamera(0.05f);
     DestroyObject(0.25f);
 }
 
@@ -70,13 +71,13 @@ Routine MeteorRainCloud::Rain() {
     Rng& rng = draws(atkInfo);
     const int firstCorner = rng.Range(0, initDropCount);
     for (int i = initDropCount - 1; i >= 0; --i) {
-        CreateMeteorRain(Position() + Globals::GetCirclePositionVector(initDropCount, firstCorner + i) * radius);
+        CreateMeteorRain(Position() + Geometry::GetCirclePositionVector(initDropCount, firstCorner + i) * radius);
         co_await Seconds(0.05f);
     }
     // The point after the last of the rim is the middle.
     for (int dropIndex = rimPoints; rainCount > 0; --rainCount) {
         const Vec2 offset =
-            dropIndex == rimPoints ? Vec2::Zero : Globals::GetCirclePositionVector(rimPoints, dropIndex);
+            dropIndex == rimPoints ? Vec2::Zero : Geometry::GetCirclePositionVector(rimPoints, dropIndex);
         CreateMeteorRain(Position() + offset * radius);
         dropIndex = (dropIndex + rng.Range(1, 5)) % (rimPoints + 1);
         co_await Seconds(rng.Value() < 0.3f ? 0.0625f : rng.Range(0.15f, 0.25f));
@@ -85,10 +86,10 @@ Routine MeteorRainCloud::Rain() {
 }
 
 void MeteorRainCloud::CreateMeteorRain(Vec2 position) const {
-    const auto meteor = Globals::ChaosInst<MeteorRain>(MeteorRain::Template(), Object().Parent(), position);
+    const auto meteor = Spawning::ChaosInst<MeteorRain>(MeteorRain::Template(), Object().Parent(), position);
     meteor->SetSkillInfo(atkInfo, skillAnim);
     meteor->useReducedEffects = useReducedEffects;
     if (!playerPos) return;
-    const float tint = Globals::LerpWithRange(-5, 5, playerPos->y - Position().y, 0.6f, 1.25f);
+    const float tint = Geometry::LerpWithRange(-5, 5, playerPos->y - Position().y, 0.6f, 1.25f);
     meteor->sprite->color = {tint, tint, 1, 1};
 }

@@ -16,8 +16,8 @@
 #include "engine/scene/scene_object.h"
 #include "fx/elements/fire_effects.h"
 #include "fx/markers/casting_circle.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(MeteorStrike);
 
@@ -50,8 +50,7 @@ Ref<MeteorStrike> MeteorStrike::Initialize(Vec2 position, bool useCastingCircle,
 }
 
 void MeteorStrike::PlayMeteorAudio() {
-    currentAudio = SoundManager::PlayAudioWithDistance("MeteorLoop", {}, &Object(), SoundManager::standardMaxDistance,
-                                                       -1, 1, true);
+    currentAudio = Sounds::PlayAudioWithDistance("MeteorLoop", {}, &Object(), Sounds::standardMaxDistance, -1, 1, true);
 }
 
 void MeteorStrike::DropMeteor() {
@@ -65,8 +64,8 @@ void MeteorStrike::Explode() {
     sprite->SetSortingLayer("Actor");
     PoolManager::GetPoolItem<FireExplosionEffect>()->EmitSingle({100, Position()});
     if (const Ref<AudioSource> roar = std::exchange(currentAudio, nullptr)) roar->Stop();
-    SoundManager::PlayWithDistAndSPR("MeteorExplosion", Position());
-    if (shakeIntensity > 0) CameraController::ShakeCamera(shakeIntensity);
+    Sounds::PlayWithDistAndSPR("MeteorExplosion", Position());
+    if (shakeIntensity > 0) ShakeCamera(shakeIntensity);
     CastingCirclePool::Release(currentCC, Object());
 }
 

@@ -9,8 +9,8 @@
 #include "engine/scene/scene_object.h"
 #include "fx/elements/fire_effects.h"
 #include "fx/markers/casting_circle.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(VacuumExplosion);
 
@@ -28,8 +28,8 @@ Routine VacuumExplosion::Run() {
     }
     attack->EnableForOneFrame();
     fireEmitter->Play();
-    SoundManager::PlayAudioWithDistance("VacuumExplosionForm", Position());
-    CameraController::ShakeCamera(0.75f);
+    Sounds::PlayAudioWithDistance("VacuumExplosionForm", Position());
+    ShakeCamera(0.75f);
     co_await NextFrame();
     co_await Seconds(fuseDuration);
     Explode();
@@ -44,7 +44,7 @@ void VacuumExplosion::Explode() {
     attack->collider->SetEnabled(true);
     FireExplosion::SpawnExplosion(Position(), 1, 1, 50, 50);
     FireExplosion::SpawnExplosion(Position(), 2.5f, 1.5f, 50, 75);
-    SoundManager::PlayWithDistAndSPR("MeteorExplosion", Position());
+    Sounds::PlayWithDistAndSPR("MeteorExplosion", Position());
 }
 
 void VacuumExplosion::OnDestroy() { CastingCirclePool::Release(castingCircle, Object()); }

@@ -9,8 +9,8 @@
 #include "engine/scene/scene_object.h"
 #include "fx/markers/casting_circle.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(ArrowShower);
 
@@ -42,10 +42,10 @@ void ArrowShower::Update() {
 }
 
 void ArrowShower::Impact() {
-    CameraController::ShakeCamera(1);
+    ShakeCamera(1);
     EmitEffect("IcicleBreakEffect", {50, Position()});
-    SoundManager::PlayAudioWithDistance("IceExplode", Position(), nullptr, SoundManager::standardMaxDistance, -1,
-                                        SoundManager::StandardPitchRange());
+    Sounds::PlayAudioWithDistance("IceExplode", Position(), nullptr, Sounds::standardMaxDistance, -1,
+                                  Sounds::StandardPitchRange());
     if (castingCircle) castingCircle->Reset(true);
     castingCircle = nullptr;
     Object().Destroy(0.25f);

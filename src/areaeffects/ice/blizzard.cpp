@@ -18,7 +18,7 @@
 #include "engine/scene/scene_object.h"
 #include "fx/elements/water_effects.h"
 #include "fx/markers/casting_circle.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(Blizzard);
 
@@ -51,7 +51,7 @@ void Blizzard::Start() {
         hitCDStopwatchID = TimerService::Begin(hitDelay, true, hitDelay, maxHitCount);
     }
     if (disableHitStun && attackBox->atkInfo) attackBox->atkInfo->canHitStun = false;
-    if (playSound) SoundManager::PlayAudioWithDistance("Blizzard", {}, &Object());
+    if (playSound) Sounds::PlayAudioWithDistance("Blizzard", {}, &Object());
     icicleStopwatch.SetDelay(icicleSpawnInterval);
 }
 
@@ -80,7 +80,7 @@ void Blizzard::FixedUpdate() {
     if (queuedForDestroy) return;
     if (useMovement) movement->MoveToMoveVector();
     const StopwatchState tick = GapRearm(hitCDStopwatchID, *attackCollider);
-    if (tick == StopwatchState::Ready) SoundManager::PlayWithDistAndSPR("BlizzardLoop", Position());
+    if (tick == StopwatchState::Ready) Sounds::PlayWithDistAndSPR("BlizzardLoop", Position());
     if (tick == StopwatchState::Done) End();
 }
 

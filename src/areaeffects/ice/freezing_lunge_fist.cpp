@@ -3,7 +3,7 @@
 #include "attacks/projectiles/ice/ice_shots.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/follow_transform.h"
 #include "core/pools/pool_manager.h"
 #include "core/timers/stopwatch.h"
@@ -18,7 +18,7 @@
 #include "fx/elements/water_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(FreezingLungeFist);
 
@@ -81,18 +81,18 @@ void FreezingLungeFist::Reset() {
     StopEffects();
     const Vec2 currentPosition = Position();
     EmitEffect("IcicleBreakEffect", {10, currentPosition, ParticleEffectOverrides::StartSpeed10});
-    SoundManager::PlayWithDistAndSPR("IceExplode", currentPosition);
-    SoundManager::PlayWithDistAndSPR("IceSolidify", currentPosition);
+    Sounds::PlayWithDistAndSPR("IceExplode", currentPosition);
+    Sounds::PlayWithDistAndSPR("IceSolidify", currentPosition);
     DestroyObject(0.5f);
 }
 
 void FreezingLungeFist::SpawnIceShards() {
     const Vec2 currentPosition = Position();
     for (int i = 0; i < iceShardCount; ++i) {
-        const Vec2 spawnVector = Globals::GetRotatedCircleVector(30, i - 1, attackVec);
+        const Vec2 spawnVector = Geometry::GetRotatedCircleVector(30, i - 1, attackVec);
         const auto shard = Projectile::CreateProjectile<IceDaggerProjectile>(
             parentEntity, IceDaggerProjectile::Template(), currentPosition,
-            Globals::GetRotationQuaternion(spawnVector));
+            Geometry::GetRotationQuaternion(spawnVector));
         shard->parentObject = parentObject;
         shard->parentEntity = parentEntity;
         shard->moveSpeed = 48;

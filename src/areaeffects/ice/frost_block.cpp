@@ -12,8 +12,8 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(FrostBlock);
 
@@ -50,7 +50,7 @@ void FrostBlock::Shatter() {
     }
     if (anim) anim->Play("Hide", 0);
     if (blastSys) blastSys->Emit(100);
-    for (const char* sound : {"Shatter", "IceBlast", "ImpactIce"}) SoundManager::PlayWithDistAndSPR(sound, spot);
-    CameraController::ShakeCamera(0.5f);
+    for (const char* sound : {"Shatter", "IceBlast", "ImpactIce"}) Sounds::PlayWithDistAndSPR(sound, spot);
+    ShakeCamera(0.5f);
     DestroyObject(1);
 }

@@ -4,7 +4,7 @@
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
 #include "core/entity/target_info.h"
-#include "core/globals.h"
+#include "core/spawning.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
@@ -15,7 +15,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 
 REGISTER_COMPONENT(FrostField);
 
@@ -28,7 +28,7 @@ void FrostField::Awake() {
 }
 
 void FrostField::Start() {
-    atkBox = Globals::ChaosInst<Attack>(Attack::CircleTemplate(), &Object());
+    atkBox = Spawning::ChaosInst<Attack>(Attack::CircleTemplate(), &Object());
     atkBox->Object().SetLocalScale(Vec2(0.25f, 0.25f));
     atkBox->SetAttackInfo(skillCategory, skillID, skillLevel);
     atkBox->collider->SetEnabled(false);
@@ -42,10 +42,10 @@ void FrostField::Update() {
     Rng& rng = draws.Of(skillCategory, skillID);
     freezeDelayStopwatchID = TimerService::Begin(freezeDelay * rng.Range(0.8f, 1.2f));
     const ObjectList validTargets =
-        Entity::GetAllTargetsInRange(GameController::enemies, Position(), radius,
+        Entity::GetAllTargetsInRange(Roster::enemies, Position(), radius,
                                      {.excludeList = doNotTargetList, .excludeTarget = &parentEntity->Object()});
     if (validTargets.empty()) return;
-    const float chance = GameController::pvp ? pvpFreezeChance : freezeChance;
+    const float chance = Roster::pvp ? pvpFreezeChance : freezeChance;
     if (rng.Value() > chance) return;
     const Ref<SceneObject>& target =
         validTargets[static_cast<size_t>(rng.Range(0, static_cast<int>(validTargets.size())))];

@@ -1,6 +1,6 @@
 #include "areaeffects/ice/frost_nova.h"
 #include "core/combat/attack.h"
-#include "core/globals.h"
+#include "core/spawning.h"
 #include "engine/animation/animator.h"
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
@@ -14,7 +14,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(FrostNova);
 REGISTER_COMPONENT(FrostNova_Ext);
@@ -22,7 +22,7 @@ REGISTER_COMPONENT(IceBurst_Ext);
 
 Ref<FrostNova> FrostNova::CreateFrostNova(Vec2 position, float radius, std::string_view category,
                                           std::string_view skillID, int level) {
-    const auto nova = Globals::ChaosInst<FrostNova>(Template());
+    const auto nova = Spawning::ChaosInst<FrostNova>(Template());
     nova->SetAttackInfo(category, skillID, level);
     nova->Activate(position, radius);
     return nova;
@@ -49,7 +49,7 @@ void FrostNova::Activate(Vec2 position, float givenRadius) {
     anim->Play("Enabled", 0);
     if (mainEmitter) mainEmitter->Play();
     if (!disableAttack && attack) attack->EnableForOneFrame();
-    SoundManager::PlayWithDistAndSPR("FrostBlast", position);
+    Sounds::PlayWithDistAndSPR("FrostBlast", position);
     if (autoDestroy) Disable();
 }
 

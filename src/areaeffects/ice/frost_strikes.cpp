@@ -9,7 +9,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(FrostStab);
 REGISTER_COMPONENT(FrostBlast);
@@ -30,8 +30,8 @@ void FrostStab::FixedUpdate() {
     if (attackCompleted || !TimerService::Check(attackStopwatchID)) return;
     attackCompleted = true;
     anim->Play("Stab", 0);
-    SoundManager::PlayAudioWithDistance("IceSwordSwing", Position(), nullptr, SoundManager::standardMaxDistance, -1,
-                                        SoundManager::StandardPitchRange());
+    Sounds::PlayAudioWithDistance("IceSwordSwing", Position(), nullptr, Sounds::standardMaxDistance, -1,
+                                  Sounds::StandardPitchRange());
 }
 
 void FrostStab::Reset() {
@@ -51,7 +51,7 @@ void FrostBlast::Awake() {
     partSys = GetAllInChildren<ParticleSystem>();
 }
 
-void FrostBlast::Start() { SoundManager::PlayAudioWithDistance("FrostBlast", Position()); }
+void FrostBlast::Start() { Sounds::PlayAudioWithDistance("FrostBlast", Position()); }
 
 void FrostBlast::Blast() { anim->Play("Blast", 0); }
 

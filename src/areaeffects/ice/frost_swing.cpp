@@ -1,6 +1,6 @@
 #include "areaeffects/ice/frost_swing.h"
 #include "core/combat/attack.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "core/motion/follow_transform.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
@@ -13,7 +13,7 @@
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(FrostSwing);
 
@@ -28,15 +28,15 @@ void FrostSwing::Init(SceneObject* givenTrans, bool flip, bool final) {
         followTrans = givenTrans;
         followStopwatchID = TimerService::Begin(0.0625f);
     }
-    if (flip) Object().SetLocalScale(Globals::ScaleVecFlipX);
+    if (flip) Object().SetLocalScale(GameNumbers::ScaleVecFlipX);
     if (!final) return;
     anim->Play("SwingFinal", 0);
-    SoundManager::PlayAudioWithDistance("StandardHeavySwing", Position());
+    Sounds::PlayAudioWithDistance("StandardHeavySwing", Position());
 }
 
 void FrostSwing::Start() {
-    SoundManager::PlayWithDistAndSPR("FrostSwing", Position());
-    SoundManager::PlayWithDistAndSPR("StandardHeavySwing", Position(), 1.2f);
+    Sounds::PlayWithDistAndSPR("FrostSwing", Position());
+    Sounds::PlayWithDistAndSPR("StandardHeavySwing", Position(), 1.2f);
 }
 
 void FrostSwing::LateUpdate() {

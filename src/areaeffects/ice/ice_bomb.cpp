@@ -14,8 +14,8 @@
 #include "engine/scene/scene_object.h"
 #include "fx/markers/casting_circle.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(IceBomb);
 
@@ -38,7 +38,7 @@ void IceBomb::Awake() {
 }
 
 void IceBomb::Start() {
-    SoundManager::PlayAudioWithDistance("IceForm2", Position());
+    Sounds::PlayAudioWithDistance("IceForm2", Position());
     StartRoutine(Fuse(fuseDuration, explosionDuration));
     if (anim) anim->SetSpeed(fuseDuration > 0 ? 1 / fuseDuration : 1);
     if (spawnCastingCircle && !startHidden && attackCollider) {
@@ -73,12 +73,12 @@ void IceBomb::Explode() {
         particleSystem->emission = true;
         particleSystem->Emit(150);
     }
-    SoundManager::PlayAudioWithDistance("IceBlast", Position(), nullptr, SoundManager::standardMaxDistance, -1,
-                                        SoundManager::StandardPitchRange());
-    SoundManager::PlayAudioWithDistance("BlizzardShort", Position(), nullptr, SoundManager::standardMaxDistance, -1,
-                                        Random::Looks().Range(1.1f, 1.2f));
+    Sounds::PlayAudioWithDistance("IceBlast", Position(), nullptr, Sounds::standardMaxDistance, -1,
+                                  Sounds::StandardPitchRange());
+    Sounds::PlayAudioWithDistance("BlizzardShort", Position(), nullptr, Sounds::standardMaxDistance, -1,
+                                  Random::Looks().Range(1.1f, 1.2f));
     EmitEffect("IcicleBreakEffect", {50, Position()});
     if (bombLight) bombLight->intensity = 1.5f;
-    CameraController::ShakeCamera(1);
+    ShakeCamera(1);
     CastingCirclePool::Release(castingCircle, Object());
 }

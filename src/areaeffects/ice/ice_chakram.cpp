@@ -13,7 +13,7 @@
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(IceChakram);
 
@@ -66,13 +66,12 @@ void IceChakram::FixedUpdate() {
 
 void IceChakram::PlayAudio() {
     if (spinAudio && spinAudio->IsPlaying()) return;
-    spinAudio = SoundManager::PlayAudioWithDistance("BlizzardLoop", {}, &Object());
+    spinAudio = Sounds::PlayAudioWithDistance("BlizzardLoop", {}, &Object());
 }
 
 void IceChakram::StopAudio() {
     if (const Ref<AudioSource> loop = std::exchange(spinAudio, nullptr)) loop->Stop();
-    SoundManager::PlayAudioWithDistance("IceExplode", Position(), nullptr, SoundManager::standardMaxDistance, -1,
-                                        1.25f);
+    Sounds::PlayAudioWithDistance("IceExplode", Position(), nullptr, Sounds::standardMaxDistance, -1, 1.25f);
 }
 
 void IceChakram::ResetChakram() {

@@ -10,7 +10,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(IceSword);
 
@@ -40,8 +40,8 @@ void IceSword::EndSwing() {
     EmitEffect("IcicleBreakEffect", {20, along(3)});
     EmitEffect("IcicleBreakEffect", {10, along(4)});
     EmitEffect("IcicleBreakEffect", {10, along(5)});
-    SoundManager::PlayAudioWithDistance("IceBreak", Position());
-    SoundManager::PlayAudioWithDistance("Shatter", Position(), nullptr, SoundManager::standardMaxDistance, -1, 0.9f);
+    Sounds::PlayAudioWithDistance("IceBreak", Position());
+    Sounds::PlayAudioWithDistance("Shatter", Position(), nullptr, Sounds::standardMaxDistance, -1, 0.9f);
     if (destroyParentRotator && parentRotator) parentRotator->Destroy();
     Object().Destroy();
 }

@@ -10,7 +10,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(IceTrap);
 
@@ -28,7 +28,7 @@ void IceTrap::Awake() {
 
 void IceTrap::Start() {
     if (anim) anim->SetSpeed(1 / std::max(armTime, 0.1f));
-    SoundManager::PlayAudioWithDistance("IceTrapArm", Position());
+    Sounds::PlayAudioWithDistance("IceTrapArm", Position());
 }
 
 void IceTrap::ArmTrap() {
@@ -55,5 +55,5 @@ void IceTrap::Explode() {
     }
     if (blastEmitter) blastEmitter->Emit(200);
     EmitEffect("IceFloorBurst", {30, Position()});
-    SoundManager::PlayAudioWithDistance("IceExplode", Position());
+    Sounds::PlayAudioWithDistance("IceExplode", Position());
 }

@@ -2,8 +2,9 @@
 
 #include "core/combat/attack.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/follow_transform.h"
+#include "core/spawning.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
@@ -17,15 +18,15 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(Surfboard);
 
 Ref<Surfboard> Surfboard::Create(Vec2 spawnPosition, std::string_view skillCategory, std::string_view skillID,
                                  int skillLevel, float hitDelay, float spawnDelay, int spawnHitCount, int surfHitCount,
                                  Vec2 attackVector, SceneObject* follow) {
-    const auto board =
-        Globals::ChaosInst<Surfboard>(Template(), nullptr, spawnPosition, Globals::GetRotationQuaternion(attackVector));
+    const auto board = Spawning::ChaosInst<Surfboard>(Template(), nullptr, spawnPosition,
+                                                      Geometry::GetRotationQuaternion(attackVector));
     board->attack->SetAttackInfo(skillCategory, skillID, skillLevel);
     board->spawnMaxHitCount = spawnHitCount;
     board->maxHitCount = surfHitCount;
@@ -72,7 +73,7 @@ void Surfboard::FixedUpdate() {
 
 void Surfboard::Update() {
     if (destroyQueued || spawnTimer.IsRunning() || atkVec == Vec2::Zero) return;
-    Object().SetRotation(Globals::GetRotationQuaternion(atkVec));
+    Object().SetRotation(Geometry::GetRotationQuaternion(atkVec));
 }
 
 void Surfboard::DestroySurfboard() {
@@ -85,6 +86,6 @@ void Surfboard::DestroySurfboard() {
         if (frost) frost->Stop();
     }
     EmitEffect("IcicleBreakEffect", {50, Position()});
-    SoundManager::PlayWithDistAndSPR("IceExplode", Position());
+    Sounds::PlayWithDistAndSPR("IceExplode", Position());
     DestroyObject(1);
 }

@@ -9,7 +9,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
-#include "game/camera/camera_controller.h"
+#include "game/camera/camera_shake.h"
 
 REGISTER_COMPONENT(LanceStrike);
 
@@ -34,7 +34,7 @@ void LanceStrike::Start() {
 void LanceStrike::SetPaletteIndex(int index) { lanceSprite->GetMaterial().paletteIndex = static_cast<float>(index); }
 
 void LanceStrike::OnImpact() {
-    CameraController::ShakeCamera(0.125f);
+    ShakeCamera(0.125f);
     EmitDustCircle(50, 0.25f, Position());
     PlayAtPitch("GroundSlam", Position(), 1.15f, 1.25f);
 }

@@ -17,7 +17,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "fx/markers/casting_circle.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(LanceWave);
 REGISTER_COMPONENT(LanceStab);
@@ -93,13 +93,12 @@ void LanceStab::Start() {
         }
     }
     attackStopwatchID = TimerService::Begin(attackDelay);
-    PlayAtPitch("LancerAttackWindup", Position(), SoundManager::StandardPitchRange());
+    PlayAtPitch("LancerAttackWindup", Position(), Sounds::StandardPitchRange());
 }
 
 void LanceStab::FixedUpdate() {
     if (attackCompleted || !TimerService::Check(attackStopwatchID)) return;
     attackCompleted = true;
     if (anim) anim->Play("Strike", 0);
-    SoundManager::PlayAudioWithDistance("KnightAttack", Position(), nullptr, SoundManager::standardMaxDistance, -1, 1,
-                                        true);
+    Sounds::PlayAudioWithDistance("KnightAttack", Position(), nullptr, Sounds::standardMaxDistance, -1, 1, true);
 }

@@ -4,7 +4,7 @@
 #include "areaeffects/lightning/lightning_strikes.h"
 #include "attacks/attack_tools.h"
 #include "core/combat/attack.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/timers/stopwatch.h"
 #include "core/util/shared.h"
 #include "engine/animation/animator.h"
@@ -17,7 +17,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
+#include "game/camera/camera_shake.h"
 
 REGISTER_COMPONENT(ChainedDashOrb);
 
@@ -61,7 +61,7 @@ void ChainedDashOrb::SetUpIonBand() {
     if (!ionPartSys) return;
     ionPartSys->Object().SetPosition(Position() + ionVector * 0.5f);
     ionPartSys->Object().SetRotation(
-        Globals::GetRotationQuaternion(Globals::GetPerpendicular(ionVector.Normalized(), true)));
+        Geometry::GetRotationQuaternion(Geometry::GetPerpendicular(ionVector.Normalized(), true)));
     ionPartSys->rate = ionDistance * 3;
     ionPartSys->shape.radius = ionDistance * 0.5f;
 }
@@ -76,7 +76,7 @@ void ChainedDashOrb::Update() {
     if (createAttack) Fire();
     if (parentChainList) std::erase(*parentChainList, Ref<SceneObject>(&Object()));
     LightningBurst::CreateBurst(Position(), "", "", 1, 0.5f);
-    CameraController::ShakeCamera(0.5f);
+    ShakeCamera(0.5f);
     DestroyObject(hitInterval * static_cast<float>(hitCount + 1));
 }
 
@@ -89,6 +89,6 @@ void ChainedDashOrb::Fire() {
 }
 
 void ChainedDashOrb::PlayLandEffect() {
-    CameraController::ShakeCamera(0.2f);
+    ShakeCamera(0.2f);
     EmitEffect("LightningHitEffect", {6, spriteRenderer ? spriteRenderer->Position() : Position()});
 }

@@ -11,8 +11,8 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(ElectricAura);
 
@@ -38,11 +38,11 @@ void ElectricAura::Start() {
     atkStopwatch.SetIsRunning(true);
     lightEmitter =
         PlayEffect("LightningAuraEffect", {.emissionRate = 10, .position = Position(), .followTransform = Object()});
-    SoundManager::PlayAudioWithDistance("LightningStrike", Position());
+    Sounds::PlayAudioWithDistance("LightningStrike", Position());
 }
 
 void ElectricAura::CreateBurst() {
-    CameraController::ShakeCamera(0.1f);
+    ShakeCamera(0.1f);
     const auto burst = LightningBurst::CreateBurst(Position(), skillCat, skillID, 1, burstScale);
     if (burst && burst->attack) burst->attack->Object().Add<NegateProjectiles>()->skillCategory = skillCat;
 }

@@ -4,9 +4,10 @@
 #include "core/collisions.h"
 #include "core/combat/attack.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/follow_transform.h"
 #include "core/pools/pool_manager.h"
+#include "core/space_queries.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
@@ -21,8 +22,8 @@
 #include "fx/elements/lightning_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/trails.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(IonSpike);
 
@@ -50,11 +51,11 @@ void IonSpike::SetSkillInfo(std::string_view category, std::string_view id, bool
 
 Vec2 IonSpike::GetEndPointVector(Vec2 direction) const {
     const Vec2 end = Position() + direction * maxRange;
-    return ignoreWalls ? end : Globals::GetLinecastVector(Position(), end, ChaosCollisions::layerUpperWallAndObst);
+    return ignoreWalls ? end : SpaceQueries::GetLinecastVector(Position(), end, ChaosCollisions::layerUpperWallAndObst);
 }
 
 void IonSpike::Start() {
-    if (attack) attack->Object().SetRotation(Globals::GetRotationQuaternion(attackVector));
+    if (attack) attack->Object().SetRotation(Geometry::GetRotationQuaternion(attackVector));
     attackStartPosition = Position();
     attackEndPosition = GetEndPointVector(attackVector);
     attackPosition = (attackStartPosition + attackEndPosition) * 0.5f;
@@ -71,7 +72,7 @@ void IonSpike::Start() {
         ionPartSys->rate = calcRange * 5;
     }
     attackStarted = attackCompleted = false;
-    SoundManager::PlayWithDistAndSPR("StaticCrackle", Position());
+    Sounds::PlayWithDistAndSPR("StaticCrackle", Position());
     EmitEffect("LightningHitEffect",
                {1, orbSprite ? orbSprite->Position() : Position(), LightningAuraEffect::SmallAuraOverride});
     if (isEmpowered && attack && !std::exchange(hooked, true))
@@ -127,8 +128,8 @@ void IonSpike::PlayEffects() {
     if (const auto line = PoolManager::GetPoolItem<SectionedTrailEmitter>("LightningLine"))
         line->Emit(effectPosition, attackEndPosition, {.snapToFit = true, .useEndEmitter = true});
     EmitEffect("LightningHitEffect", {1, effectPosition});
-    SoundManager::PlayAudioWithDistance("IonSpike", Position(), nullptr, 24);
-    CameraController::ShakeCamera(0.25f);
+    Sounds::PlayAudioWithDistance("IonSpike", Position(), nullptr, 24);
+    ShakeCamera(0.25f);
 }
 
 void IonSpike::OnTargetHit(Entity* entity) {
@@ -138,7 +139,7 @@ void IonSpike::OnTargetHit(Entity* entity) {
     const Vec2 hitPosition = entity->HurtBoxPosition();
     hitList.push_back(entity);
     for (const int slot : {1, 3, 5})
-        CreateIonSpike(hitPosition, Globals::GetRotatedCircleVector(6, slot, attackVector), entity->hurtBoxTransform);
+        CreateIonSpike(hitPosition, Geometry::GetRotatedCircleVector(6, slot, attackVector), entity->hurtBoxTransform);
 }
 
 void IonSpike::CreateIonSpike(Vec2 hitPosition, Vec2 direction, const Ref<SceneObject>& targetTrans) {

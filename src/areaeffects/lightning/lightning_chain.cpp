@@ -1,7 +1,7 @@
 #include "areaeffects/lightning/lightning_chain.h"
 
 #include "core/combat/attack.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/timers/stopwatch.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -13,7 +13,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(LightningChain);
 
@@ -40,7 +40,7 @@ void LightningChain::LateUpdate() {
     if (loopAudio && loopAudio->IsPlaying() && loopAudio->Clip() && loopAudio->Clip()->Name() == "BallLightningLoop") {
         loopAudio->Play();
     } else {
-        loopAudio = SoundManager::PlayWithDistAndSPR("BallLightningLoop", Position());
+        loopAudio = Sounds::PlayWithDistAndSPR("BallLightningLoop", Position());
     }
 }
 
@@ -48,7 +48,7 @@ void LightningChain::SetAttack() {
     const Vec2 line = targetTrans->Position() - Position();
     attackDist = line.Length();
     attackVector = attackDist < 0.00001f ? Vec2{} : line / attackDist;
-    if (attackDist >= 0.00001f) Object().SetRotation(Globals::GetRotationQuaternion(attackVector));
+    if (attackDist >= 0.00001f) Object().SetRotation(Geometry::GetRotationQuaternion(attackVector));
     if (attack) attack->knockbackOverwriteVector = attackVector;
     halfDist = attackDist * 0.5f;
     if (attackCollider) {
@@ -62,7 +62,7 @@ void LightningChain::SetAttack() {
 }
 
 void LightningChain::EmitLineBurst(int count) {
-    SoundManager::PlayWithDistAndSPR("Shockwave", Position());
+    Sounds::PlayWithDistAndSPR("Shockwave", Position());
     const Vec2 from = Position(), to = targetTrans ? targetTrans->Position() : from;
     for (int i = 1; i <= 7; ++i)
         EmitEffect("LightningHitEffect", {count, Lerp(from, to, 0.125f * static_cast<float>(i))});

@@ -4,14 +4,14 @@
 #include "core/animation/animation_tools.h"
 #include "core/combat/attack.h"
 #include "core/directions.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/timers/stopwatch.h"
 #include "engine/animation/animator.h"
 #include "engine/base/named_enum.h"
 #include "engine/base/vector.h"
-#include "engine/particles/particle_system.h"
 #include "engine/particles/particle_values.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
@@ -23,7 +23,7 @@
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "fx/particles/trails.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(LightningShadow);
 
@@ -67,7 +67,7 @@ void LightningShadow::Start() {
                                        .position = Position() + Vec2(0, 0.5f),
                                        .overrides = LightningAuraEffect::EffectBGOverride,
                                        .playTime = 0.12f});
-    SoundManager::PlayWithDistAndSPR("BallLightningLoop", Position());
+    Sounds::PlayWithDistAndSPR("BallLightningLoop", Position());
 }
 
 void LightningShadow::Update() {
@@ -87,7 +87,7 @@ void LightningShadow::StartDash() {
         line->Emit(currentPosition, targetPosition, {.delayTime = delay});
     if (const auto trail = PoolManager::GetPoolItem<SectionedTrailEmitter>("LightningCompactTrail"))
         trail->Emit(currentPosition, targetPosition, {.emitEveryOther = true, .delayTime = delay});
-    SoundManager::PlayAudioWithDistance("TeleStrike", currentPosition);
+    Sounds::PlayAudioWithDistance("TeleStrike", currentPosition);
 }
 
 void LightningShadow::FixedUpdate() {
@@ -102,9 +102,9 @@ void LightningShadow::UpdateFacingDir() {
         facingDirStr = "Down";
         return;
     }
-    const FacingDirection facing = Globals::GetPrimaryDirection(targetTrans->Position() - Position());
+    const FacingDirection facing = Geometry::GetPrimaryDirection(targetTrans->Position() - Position());
     facingDirStr = EnumName(facing);
-    if (facing == FacingDirection::Left) Object().SetLocalScale(Globals::ScaleVecFlipX);
+    if (facing == FacingDirection::Left) Object().SetLocalScale(GameNumbers::ScaleVecFlipX);
 }
 
 void LightningShadow::Reset() {
@@ -114,6 +114,6 @@ void LightningShadow::Reset() {
                                     static_cast<float>(burstLevRadius));
         EmitEffect("LightningHitEffect", {5, currentPosition, ParticleEffectOverrides::RadiusOne});
     }
-    SoundManager::PlayWithDistAndSPR("IonSpike", currentPosition);
+    Sounds::PlayWithDistAndSPR("IonSpike", currentPosition);
     DestroyObject();
 }

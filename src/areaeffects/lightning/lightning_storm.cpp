@@ -5,7 +5,7 @@
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
 #include "core/entity/target_info.h"
-#include "core/globals.h"
+#include "core/spawning.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
 #include "engine/base/math.h"
@@ -17,7 +17,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 
 REGISTER_COMPONENT(LightningStorm);
 
@@ -54,7 +54,7 @@ void LightningStorm::Attempt() {
     strikeDelayStopwatchID = TimerService::Begin(strikeDelay * rng.Range(0.8f, 1.2f));
     ObjectList exclude = doNotTargetList ? *doNotTargetList : ObjectList{};
     exclude.push_back(&parentEntity->Object());
-    validTargets = Entity::GetAllTargetsInRange(GameController::enemies, Position(), radius, {.excludeList = &exclude});
+    validTargets = Entity::GetAllTargetsInRange(Roster::enemies, Position(), radius, {.excludeList = &exclude});
     if (strikeAllTargets) {
         ultPosition = Position();
         for (const Ref<SceneObject>& target : validTargets) {
@@ -64,7 +64,7 @@ void LightningStorm::Attempt() {
         return;
     }
     if (validTargets.empty()) return;
-    const float chance = GameController::pvp ? pvpStrikeChance : strikeChance;
+    const float chance = Roster::pvp ? pvpStrikeChance : strikeChance;
     if (rng.Range(0.0f, 1.0f) <= chance) {
         targetIndex = rng.Range(0, static_cast<int>(validTargets.size()));
         if (const Ref<SceneObject>& target = validTargets[static_cast<size_t>(targetIndex)])
@@ -74,7 +74,7 @@ void LightningStorm::Attempt() {
 }
 
 void LightningStorm::StrikeLocation(Vec2 at) {
-    currentStrike = Globals::ChaosInst(LightningTemplate(), nullptr, at);
+    currentStrike = Spawning::ChaosInst(LightningTemplate(), nullptr, at);
     if (!currentStrike) return;
     if (const auto attack = currentStrike->Find<Attack>("AttackBox"))
         attack->SetAttackInfo(skillCategory, skillID, skillLevel, strikeAllTargets);

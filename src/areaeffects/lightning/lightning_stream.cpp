@@ -1,20 +1,19 @@
 #include "areaeffects/lightning/lightning_stream.h"
 
 #include "core/combat/attack.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/follow_transform.h"
 #include "core/pools/pool_manager.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "fx/particles/trails.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(LightningStream);
 
@@ -52,7 +51,7 @@ void LightningStream::SetAttackBoxVars(Vec2 end) {
     attackVector = end - Position();
     attackDistance = attackVector.Length();
     attackVector = attackDistance < 0.00001f ? Vec2{} : attackVector / attackDistance;
-    if (attackDistance >= 0.00001f) Object().SetRotation(Globals::GetRotationQuaternion(attackVector));
+    if (attackDistance >= 0.00001f) Object().SetRotation(Geometry::GetRotationQuaternion(attackVector));
     if (attack) attack->knockbackOverwriteVector = attackVector;
     if (attackCollider) {
         attackCollider->SetSize({attackWidth, attackDistance});
@@ -94,7 +93,7 @@ void LightningStream::FixedUpdate() {
                                     : trail->Emit(targetLocation, Position(), options);
                 }
             }
-            if (playAudio) SoundManager::PlayWithDistAndSPR("BoltRailBasic", Position());
+            if (playAudio) Sounds::PlayWithDistAndSPR("BoltRailBasic", Position());
             break;
         }
         case StopwatchState::Done:

@@ -12,8 +12,8 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(LightningBurst);
 REGISTER_COMPONENT(LightningStrike);
@@ -38,7 +38,7 @@ void LightningBurst::Start() {
         partSys->speed = scaleValue * 20;
         partSys->Emit(Scaled(12));
     }
-    if (playAudio) SoundManager::PlayAudioWithDistance("LightningBurst", Position());
+    if (playAudio) Sounds::PlayAudioWithDistance("LightningBurst", Position());
 }
 
 // -- LightningStrike
@@ -70,11 +70,11 @@ void LightningStrike::Start() {
 
 void LightningStrike::SpawnBurnMark() {
     if (spawnBurnMark) EmitEffect("BurnMarkXSmallEmitter", {1, Position()});
-    CameraController::ShakeCamera(0.25f);
+    ShakeCamera(0.25f);
 }
 
 void LightningStrike::PlayLightningAudio() {
-    if (playAudio) SoundManager::PlayWithDistAndSPR("Shockwave", Position());
+    if (playAudio) Sounds::PlayWithDistAndSPR("Shockwave", Position());
 }
 
 Ref<LightningBurst> LightningStrike::MakeBurst(const AttackInfo* record) const {

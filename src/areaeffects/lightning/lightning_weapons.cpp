@@ -6,7 +6,7 @@
 #include "core/combat/attack.h"
 #include "core/directions.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/follow_transform.h"
 #include "core/motion/movement.h"
 #include "core/stats/var_stat.h"
@@ -27,8 +27,8 @@
 #include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(LightningFist);
 REGISTER_COMPONENT(LightningSword);
@@ -54,8 +54,7 @@ Ref<Collider> LightningFist::AttackCollider() const { return attack ? attack->Ge
 
 void LightningFist::Start() {
     lifeStopwatch.SetIsRunning(true);
-    SoundManager::PlayAudioWithDistance("BallLightningEnd", Position(), nullptr, SoundManager::standardMaxDistance, -1,
-                                        0.8f);
+    Sounds::PlayAudioWithDistance("BallLightningEnd", Position(), nullptr, Sounds::standardMaxDistance, -1, 0.8f);
 }
 
 void LightningFist::FixedUpdate() {
@@ -104,7 +103,7 @@ void LightningFist::Activate() {
     }
     Sight(Position(), 2);
     if (isChild) return;
-    CameraController::ShakeCamera(0.5f);
+    ShakeCamera(0.5f);
     PlayEffects();
 }
 
@@ -145,7 +144,7 @@ void LightningSword::Start() {
         attack->entityCollisionEventHandlers.Add(this, &LightningSword::OnEntityHit);
         EmitEffect("LightningHitEffect", {5, attack->Position()});
     }
-    SoundManager::PlayWithDistAndSPR("IonSpike", Position());
+    Sounds::PlayWithDistAndSPR("IonSpike", Position());
     if (isUltimate) Object().SetLocalScale(Vec3{1.5f, 2, 1});
 }
 
@@ -156,7 +155,7 @@ void LightningSword::OnEntityHit(Entity* entity) {
     spawnPos = targetTrans->Position();
     summonAtkInfo = attack->GetAtkInfoAtLevel(2);
     const auto ring = [&](int k, Vec2 from, float range, float speed, float orbitSpeed) {
-        offset = Globals::GetRotatedCircleVector(spawnCount, k, from);
+        offset = Geometry::GetRotatedCircleVector(spawnCount, k, from);
         CreateSummon(spawnPos + offset, -offset, targetTrans, delay, range, speed, orbitSpeed);
     };
     if (!isUltimate) {
@@ -184,7 +183,7 @@ void LightningSword::CreateSummon(Vec2 position, Vec2 direction, const Ref<Scene
                                   float range, float speed, float orbitSpeed) {
     currentLS = Instantiate<LightningSwordSummon>(
         LightningSwordSummon::Template(),
-        {.position = position, .rotation = Globals::GetRotationQuaternion(direction)});
+        {.position = position, .rotation = Geometry::GetRotationQuaternion(direction)});
     if (!currentLS) return;
     if (currentLS->attack && summonAtkInfo) {
         currentLS->attack->SetAttackInfo(*summonAtkInfo);
@@ -229,7 +228,7 @@ void LightningSwordSummon::Start() {
     delayStopwatchID = TimerService::Begin(isUlt ? orbitDelay * 6 + atkDelay : orbitDelay * 2.5f);
     const Vec2 box = attack ? attack->Position() : Position();
     EmitEffect("LightningHitEffect", {1, box - attackVec * ((movement ? movement->orbitRadius : 2) - 1)});
-    SoundManager::PlayWithDistAndSPR("LightningBurst", Position(), 1.2f);
+    Sounds::PlayWithDistAndSPR("LightningBurst", Position(), 1.2f);
 }
 
 void LightningSwordSummon::FixedUpdate() {
@@ -245,7 +244,7 @@ void LightningSwordSummon::FixedUpdate() {
 void LightningSwordSummon::HandleTargeting() {
     if (targetTrans) orbitPos = targetTrans->Position();
     attackVec = (orbitPos - Position()).Normalized();
-    Object().SetRotation(Globals::GetRotationQuaternion(attackVec));
+    Object().SetRotation(Geometry::GetRotationQuaternion(attackVec));
     movement->OrbitTarget(orbitPos, true);
     if (!TimerService::Check(delayStopwatchID)) return;
     orbitCompleted = true;
@@ -262,7 +261,7 @@ void LightningSwordSummon::HandleTargeting() {
 
 void LightningSwordSummon::OnDestroy() {
     EmitEffect("LightningHitEffect", {1, attack ? attack->Position() : Position()});
-    SoundManager::PlayWithDistAndSPR("LightningBurst", Position(), 1.25f);
+    Sounds::PlayWithDistAndSPR("LightningBurst", Position(), 1.25f);
 }
 
 // -- ShockWhip
@@ -277,7 +276,7 @@ Ref<ShockWhip> ShockWhip::Create(Vec2 position, std::string_view skillCategory, 
                                  Vec2 direction, FacingDirection facing, const Ref<SceneObject>& follow,
                                  Vec2 followOffset) {
     tempShock = Instantiate<ShockWhip>(Template(),
-                                       {.position = position, .rotation = Globals::GetRotationQuaternion(direction)});
+                                       {.position = position, .rotation = Geometry::GetRotationQuaternion(direction)});
     if (!tempShock) return nullptr;
     if (tempShock->attack) {
         tempShock->attack->SetAttackInfo(skillCategory, skillID, level, false);

@@ -5,7 +5,8 @@
 #include "core/combat/attack.h"
 #include "core/combat/attack_info.h"
 #include "core/combat/effect_kinds.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
+#include "core/geometry.h"
 #include "core/motion/follow_transform.h"
 #include "core/pools/pool_manager.h"
 #include "core/timers/stopwatch.h"
@@ -19,15 +20,16 @@
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 
 REGISTER_COMPONENT(MagSphere);
@@ -53,7 +55,7 @@ void MagSphere::Awake() {
 
 void MagSphere::Start() {
     durationStopwatchID = TimerService::Begin(duration);
-    CameraController::ShakeCamera(0.8f);
+    ShakeCamera(0.8f);
     if (const auto dust = PoolManager::GetPoolItem<DustEmitter>())
         dust->EmitCircle(120, 4, -1, -1, Position(), Vec3(-30, 0, 0));
     sparkTimer = Stopwatch(1);
@@ -62,14 +64,14 @@ void MagSphere::Start() {
 void MagSphere::Update() {
     if (destroyQueued) return;
     if (!TimerService::Check(durationStopwatchID)) {
-        magAudio = SoundManager::PlayIfNotPlaying("ElectricField", magAudio.Get(), &Object(), false, 1);
+        magAudio = Sounds::PlayIfNotPlaying("ElectricField", magAudio.Get(), &Object(), false, 1);
         return;
     }
     destroyQueued = true;
     if (anim) anim->Play("Release");
     if (magAudio && magAudio->IsPlaying()) magAudio->Stop();
     magAudio = nullptr;
-    SoundManager::PlayAudioWithDistance("BoltClaymore", Position(), nullptr, 24);
+    Sounds::PlayAudioWithDistance("BoltClaymore", Position(), nullptr, 24);
 }
 
 void MagSphere::LateUpdate() {
@@ -110,8 +112,7 @@ void MagSphere::HandleBiasMoveVector(Collider& other) {
     AttackInfo& record = *shot->attackBox->atkInfo;
     if (record.isUltimate) return;
     // A partner's shots are the partner's, except in versus.
-    if (!GameController::pvpOn() && Contains(record.skillCategory, "Player") && record.skillCategory != skillCategory)
-        return;
+    if (!Roster::pvpOn() && Contains(record.skillCategory, "Player") && record.skillCategory != skillCategory) return;
     otherScript = shot;
 
     currentPosition = Position();
@@ -131,17 +132,17 @@ void MagSphere::HandleBiasMoveVector(Collider& other) {
     }
 
     shot->attackBox->damageModifier = damageModifier;
-    if (GameController::pvpOn()) {
-        record.targetNames->AddUnique(Globals::allyHBStr);
+    if (Roster::pvpOn()) {
+        record.targetNames->AddUnique(GameNumbers::allyHBStr);
     } else {
-        record.targetNames->RemoveFirst(Globals::allyHBStr);
+        record.targetNames->RemoveFirst(GameNumbers::allyHBStr);
     }
-    record.targetNames->AddUnique(Globals::enemyHBStr);
+    record.targetNames->AddUnique(GameNumbers::enemyHBStr);
 
     // A tangent that leans inward the farther out the shot is, so that shots circle the caster counter-clockwise.
     calcBiasValue = 0.15f - 0.05f * t;
     const Vec2 inward = (currentPosition - otherPosition).Normalized();
-    directVector = (Globals::GetPerpendicular(inward, true) + inward * (0.75f * t)).Normalized();
+    directVector = (Geometry::GetPerpendicular(inward, true) + inward * (0.75f * t)).Normalized();
     shot->moveSpeed = 16 - 4 * t;
     shot->moveVector = (shot->moveVector * (1 - calcBiasValue) + directVector * calcBiasValue).Normalized();
 

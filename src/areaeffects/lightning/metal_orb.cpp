@@ -3,7 +3,7 @@
 #include "areaeffects/bursts/elemental_burst.h"
 #include "areaeffects/lightning/lightning_strikes.h"
 #include "attacks/thrown/shock_net_orb.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/timers/stopwatch.h"
 #include "engine/animation/animator.h"
 #include "engine/base/vector.h"
@@ -35,7 +35,7 @@ void MetalOrb::Start() {
     const Vec2 line = lsList.front() - from;
     const float length = line.Length();
     const Vec2 along = length < 0.00001f ? Vec2{} : line / length;
-    if (ionTrans) ionTrans->SetRotation(Quat::FromAngle(Globals::GetRotationAngle(along)));
+    if (ionTrans) ionTrans->SetRotation(Quat::FromAngle(Geometry::GetRotationAngle(along)));
     ionPartSys->Object().SetPosition(from + line * 0.5f);
     ionPartSys->shape.radius = length * 0.5f;
     ionPartSys->rate = 20 * length * 0.5f;

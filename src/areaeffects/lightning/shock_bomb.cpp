@@ -5,13 +5,12 @@
 #include "core/timers/timer_service.h"
 #include "core/util/particle_settings.h"
 #include "engine/base/math.h"
-#include "engine/particles/particle_system.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "fx/markers/casting_circle.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(ShockBomb);
 
@@ -47,7 +46,7 @@ void ShockBomb::Update() {
         lerpThreshold += 0.1f;
         lfOverride.radius = Math::Clamp01(lerpValue) * curBurstRadius;
         EmitEffect("LightningField", {3, currentPosition, lfOverride});
-        if (playAudio) SoundManager::PlayWithDistAndSPR("SparkLoopShort", currentPosition);
+        if (playAudio) Sounds::PlayWithDistAndSPR("SparkLoopShort", currentPosition);
     }
 }
 
@@ -55,8 +54,8 @@ void ShockBomb::Detonate() {
     destroyQueued = true;
     ElementalBurst::CreateBurst(LightningBurst::Template(), currentPosition, skillCat, skillID, 1, curBurstRadius,
                                 false);
-    CameraController::ShakeCamera(0.25f);
-    if (playAudio) SoundManager::PlayWithDistAndSPR("ThunderClap", currentPosition);
+    ShakeCamera(0.25f);
+    if (playAudio) Sounds::PlayWithDistAndSPR("ThunderClap", currentPosition);
     CleanUp();
     Object().Destroy();
 }

@@ -1,7 +1,7 @@
 #include "areaeffects/lightning/shock_box.h"
 
 #include "bosses/lightning/lightning_boss.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
@@ -12,8 +12,8 @@
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(ShockBox);
 
@@ -47,7 +47,7 @@ void ShockBox::Start() { moveStopwatchID = TimerService::Begin(moveTime); }
 void ShockBox::FixedUpdate() {
     if (destroyQueued) return;
     if (!moveCompleted) {
-        moveLerpValue = Globals::GetSmoothLerpValue(Math::Clamp01(TimerService::GetTimePercentage(moveStopwatchID)));
+        moveLerpValue = Geometry::GetSmoothLerpValue(Math::Clamp01(TimerService::GetTimePercentage(moveStopwatchID)));
         for (size_t i = 0; i < transArr.size(); ++i)
             if (transArr[i])
                 transArr[i]->SetPosition(centerPosition +
@@ -55,7 +55,7 @@ void ShockBox::FixedUpdate() {
         if (moveLerpValue < 1) return;
         moveCompleted = true;
         delayStopwatchID = TimerService::Begin(delayTime);
-        SoundManager::PlayWithDistAndSPR("IonSpike", Position(), 0.9f);
+        Sounds::PlayWithDistAndSPR("IonSpike", Position(), 0.9f);
         for (size_t i = 0; i < cornerArr.size(); ++i)
             CreateWarning(cornerArr[i], cornerArr[(i + 1) % cornerArr.size()]);
         return;
@@ -68,7 +68,7 @@ void ShockBox::FixedUpdate() {
         EmitEffect("LightningHitEffect", {3, post + Vec2::Up});
         EmitEffect("LightningAuraEffect", {2, post + Vec2::Up});
     }
-    CameraController::ShakeCamera(0.25f);
+    ShakeCamera(0.25f);
     destroyQueued = true;
     Object().Destroy(static_cast<float>(hitCount) * 0.125f);
 }

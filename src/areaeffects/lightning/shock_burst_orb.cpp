@@ -4,7 +4,7 @@
 #include "areaeffects/lightning/lightning_strikes.h"
 #include "attacks/thrown/thrown_item.h"
 #include "core/animation/animation_tools.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
 #include "core/timers/stopwatch.h"
 #include "engine/animation/animator.h"
@@ -18,7 +18,7 @@
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(ShockBurstOrb);
 
@@ -70,14 +70,14 @@ void ShockBurstOrb::ThrowUpdate() {
     if (!lifeStopwatch.IsRunning()) return Burst();
     if (delayCompleted) {
         // It flashes ever brighter through the second half of its flight.
-        if (throwScript) SetFlash(Globals::LerpWithRange(0.5f, 1, throwScript->PercentComplete(), 0, 1));
+        if (throwScript) SetFlash(Geometry::LerpWithRange(0.5f, 1, throwScript->PercentComplete(), 0, 1));
         return;
     }
     if (delayStopwatch.IsRunning()) return;
     delayCompleted = true;
     if (throwScript) throwScript->ThrowToTargetVector(throwPosition);
     if (!useInitBurst) return;
-    SoundManager::PlayWithDistAndSPR("MetalClang", Position());
+    Sounds::PlayWithDistAndSPR("MetalClang", Position());
     ElementalBurst::CreateBurst(LightningBurst::Template(), Position() + Vec2::Up, skillCat, skillID, 3, 1.5f, false);
 }
 
@@ -96,7 +96,7 @@ void ShockBurstOrb::FrisbeeUpdate() {
         if (const auto dust = PoolManager::GetPoolItem<DustEmitter>())
             dust->EmitCircle(30, 0.15f, -1, -1, currentPosition + Vec2::Down);
         EmitEffect("MetalSparkEmitter", {4, currentPosition});
-        SoundManager::PlayWithDistAndSPR("MetalClang", currentPosition, 1.2f);
+        Sounds::PlayWithDistAndSPR("MetalClang", currentPosition, 1.2f);
     }
     if (destroyQueued && !destroyTimer.IsRunning()) Break();
 }
@@ -111,7 +111,7 @@ void ShockBurstOrb::FrisbeeThrow() {
 
 void ShockBurstOrb::Burst() {
     if (std::exchange(destroyQueued, true)) return;
-    SoundManager::PlayWithDistAndSPR("Shockwave", Position());
+    Sounds::PlayWithDistAndSPR("Shockwave", Position());
     if (mode == ShockBurstOrbMode::Frisbee) {
         destroyTimer.SetIsRunning(true);
         if (anim) anim->Play("TargetCharged", 0);
@@ -130,7 +130,7 @@ void ShockBurstOrb::Break() {
     EmitEffect("MetalDebrisEmitter", {3, currentPosition + Vec2::Up});
     EmitEffect("MetalSparkEmitter", {6, currentPosition});
     EmitEffect("MetalSparkEmitter", {4, currentPosition + Vec2::Up});
-    SoundManager::PlayWithDistAndSPR("IonSpike", currentPosition);
+    Sounds::PlayWithDistAndSPR("IonSpike", currentPosition);
     Reset();
 }
 

@@ -5,7 +5,8 @@
 #include "attacks/made_draws.h"
 #include "core/collisions.h"
 #include "core/combat/attack.h"
-#include "core/globals.h"
+#include "core/geometry.h"
+#include "core/space_queries.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/random.h"
@@ -74,9 +75,9 @@ void ShockLace::FixedUpdate() {
 void ShockLace::PlaceNode() {
     if (currentIndex >= nodeCount) return;
     const int k = indexArr[static_cast<size_t>(currentIndex)];
-    const Vec2 direction = Globals::GetRotatedCircleVector(nodeCount, k, inputVector);
-    spawnPosition = Globals::GetLinecastVector(startPosition, startPosition + direction * atkRadius,
-                                               ChaosCollisions::layerAllWallAndObst);
+    const Vec2 direction = Geometry::GetRotatedCircleVector(nodeCount, k, inputVector);
+    spawnPosition = SpaceQueries::GetLinecastVector(startPosition, startPosition + direction * atkRadius,
+                                                    ChaosCollisions::layerAllWallAndObst);
     Instantiate(LightningStrike::Template(), {.position = spawnPosition});
     if (shockNodeObj) {
         const Ref<SceneObject> node = Clone(*shockNodeObj, {.position = spawnPosition, .parent = &Object()});

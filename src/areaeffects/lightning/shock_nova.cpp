@@ -2,7 +2,7 @@
 
 #include "areaeffects/lightning/lightning_strikes.h"
 #include "core/combat/attack.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/random.h"
@@ -14,8 +14,8 @@
 #include "fx/markers/casting_circle.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/trails.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(ShockNova);
 
@@ -36,7 +36,7 @@ void ShockNova::Start() {
     circlePositionList.clear();
     for (int k = 0; k < totalPositions; ++k)
         circlePositionList.push_back(spawnPosition +
-                                     Globals::GetRotatedCircleVector(totalPositions, k, trailSeedVec) * shockRadius);
+                                     Geometry::GetRotatedCircleVector(totalPositions, k, trailSeedVec) * shockRadius);
     if (attackCollider) attackCollider->SetEnabled(false);
     if (useCastingCircle) {
         castingCircle = CastingCirclePool::Spawn(castTime > 0 ? "Draw" : "Spin", spawnPosition,
@@ -56,8 +56,8 @@ void ShockNova::FixedUpdate() {
         if (!TimerService::Check(effectStopwatchID)) return;
         effectStopwatchID = TimerService::Begin(Random::Looks().Range(0.125f, 0.5f));
         if (playAudio)
-            SoundManager::PlayAudioWithDistance("BallLightningLoop", spawnPosition, nullptr,
-                                                SoundManager::standardMaxDistance, -1, 1.2f);
+            Sounds::PlayAudioWithDistance("BallLightningLoop", spawnPosition, nullptr, Sounds::standardMaxDistance, -1,
+                                          1.2f);
         return;
     }
     switch (TimerService::CheckInterval(hitStopwatchID, true)) {
@@ -76,8 +76,8 @@ void ShockNova::FixedUpdate() {
 }
 
 void ShockNova::Detonate() {
-    CameraController::ShakeCamera(0.8f);
-    SoundManager::PlayAudioWithDistance("ThunderClap", spawnPosition);
+    ShakeCamera(0.8f);
+    Sounds::PlayAudioWithDistance("ThunderClap", spawnPosition);
     hitStopwatchID = TimerService::Begin(0, true, hitDelay, currentCharge + 1);
     if (currentCharge == maxCharge) {
         fullyCharged = true;
@@ -116,5 +116,5 @@ void ShockNova::Shock() {
                                                              {.position = centerStrikePosition, .parent = &Object()}))
             strike->playAudio = playAudio;
     }
-    if (playAudio) SoundManager::PlayWithDistAndSPR("BallLightningEnd", spawnPosition);
+    if (playAudio) Sounds::PlayWithDistAndSPR("BallLightningEnd", spawnPosition);
 }

@@ -2,10 +2,11 @@
 
 #include "core/util/collections.h"
 #include "engine/scene/component.h"
-#include "game/game_controller.h"
+#include "engine/scene/scene_object.h"
+#include "game/roster.h"
 
 REGISTER_COMPONENT(TelestrikeObject);
 
-void TelestrikeObject::Awake() { AddUnique(GameController::allies, &Object()); }
+void TelestrikeObject::Awake() { AddUnique(Roster::allies, &Object()); }
 
-void TelestrikeObject::OnDestroy() { RemoveFirst(GameController::allies, &Object()); }
+void TelestrikeObject::OnDestroy() { RemoveFirst(Roster::allies, &Object()); }

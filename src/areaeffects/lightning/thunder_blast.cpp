@@ -11,8 +11,8 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(ThunderBlast);
 
@@ -51,8 +51,8 @@ void ThunderBlast::Strike() {
             curBurst->attack->knockbackMultiplierOverride = knockbackMultiplierOverride;
     }
 
-    SoundManager::PlayAudioWithDistance("ThunderClap", atkPosition, nullptr, 24);
-    CameraController::ShakeCamera(1);
+    Sounds::PlayAudioWithDistance("ThunderClap", atkPosition, nullptr, 24);
+    ShakeCamera(1);
     if (lightPartSys) lightPartSys->Stop();
     Object().Destroy(destroyDelay);
 }

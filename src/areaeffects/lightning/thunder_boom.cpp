@@ -1,7 +1,7 @@
 #include "areaeffects/lightning/thunder_boom.h"
 
 #include "core/combat/attack.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
 #include "core/timers/timer_service.h"
 #include "engine/physics/collider.h"
@@ -10,8 +10,8 @@
 #include "engine/scene/scene_object.h"
 #include "fx/elements/lightning_effects.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(ThunderBoom);
 
@@ -26,9 +26,9 @@ void ThunderBoom::Start() {
     currentPos = Position();
     EmitEffect("LightningHitEffect", {10, currentPos});
     if (const auto blast = PoolManager::GetPoolItem<LightningBlastEffect>("LightningBlastEffect"))
-        blast->Play(currentPos + atkVector, Globals::GetRotationVector(atkVector));
-    SoundManager::PlayWithDistAndSPR("ThunderClap", Position(), 1.1f);
-    CameraController::ShakeCamera(0.25f);
+        blast->Play(currentPos + atkVector, Geometry::GetRotationVector(atkVector));
+    Sounds::PlayWithDistAndSPR("ThunderClap", Position(), 1.1f);
+    ShakeCamera(0.25f);
 }
 
 void ThunderBoom::FixedUpdate() {

@@ -8,15 +8,15 @@
 #include "core/combat/attack_info.h"
 #include "core/combat/effect_kinds.h"
 #include "core/fsm/fsm.h"
-#include "core/globals.h"
 #include "core/pools/pool_manager.h"
+#include "core/spawning.h"
 #include "core/util/shared.h"
 #include "engine/base/vector.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "fx/elements/earth_effects.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(EarthSeeker);
 
@@ -38,11 +38,11 @@ void EarthSeeker::InitFSM() {
 void EarthSeeker::OnDead() {
     if (const auto rubble = PoolManager::GetPoolItem<RockDebrisEmitter>())
         rubble->EmitSingle({3, Position(), RockDebrisEmitter::SmallCircleFastExplosionOverride});
-    SoundManager::PlayWithDistAndSPR("EarthPebble", Position());
+    Sounds::PlayWithDistAndSPR("EarthPebble", Position());
     Seeker::OnDead();
 }
 
-void EarthSeeker::PlaySeekerAudio() { SoundManager::PlayWithDistAndSPR("EarthPebbleShort", Position()); }
+void EarthSeeker::PlaySeekerAudio() { Sounds::PlayWithDistAndSPR("EarthPebbleShort", Position()); }
 
 // -- Idle
 
@@ -73,7 +73,7 @@ void EarthSeeker::EarthSeekerIdleState::CreateBurst(Vec2 position) const {
     const Shared<AttackInfo> record = parent->attack->GetAtkInfoAtLevel(2);
     EarthBurst::CreateBurst(position, record.get(), 2.5f);
     if (!parent->isEmpowered) return;
-    const auto bomb = Globals::ChaosInst<PoisonBomb>(PoisonBomb::Template(), nullptr, position);
+    const auto bomb = Spawning::ChaosInst<PoisonBomb>(PoisonBomb::Template(), nullptr, position);
     if (!bomb) return;
     bomb->attackBox->SetAttackInfo(parent->skillCategory, "PoisonBurst", 1);
     bomb->targetPosition = position;

@@ -9,17 +9,17 @@
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(FlameSeeker);
 
 void FlameSeeker::HandleCollision(Entity* entity) {
     const bool bounces = isEmpowered && !std::exchange(primaryFinished, true);
     const Vec2 heading = movement->moveVector;
-    SoundManager::PlayAudioWithDistance("FireBlast", Position());
+    Sounds::PlayAudioWithDistance("FireBlast", Position());
     FlameBurst::CreateBurst(Position() - heading * 0.5f, attack->GetAtkInfoAtLevel(bounces ? 3 : 2).get(), 2);
     if (!bounces) return Seeker::HandleCollision(entity);
-    SoundManager::PlayAudioWithDistance("StandardHeavySwing", Position());
+    Sounds::PlayAudioWithDistance("StandardHeavySwing", Position());
     thrownItem->throwHeight = 3.5f;
     thrownItem->baseFlightTime = 0.75f;
     thrownItem->ThrowToTargetVector(Position() - heading * 4);
@@ -27,9 +27,9 @@ void FlameSeeker::HandleCollision(Entity* entity) {
 }
 
 void FlameSeeker::OnDead() {
-    SoundManager::PlayAudioWithDistance("FireArcEnd", Position());
+    Sounds::PlayAudioWithDistance("FireArcEnd", Position());
     FlameBurst::CreateBurst(Position(), "", "", 1, 0.25f);
     Seeker::OnDead();
 }
 
-void FlameSeeker::PlaySeekerAudio() { SoundManager::PlayWithDistAndSPR("FlameLight", Position()); }
+void FlameSeeker::PlaySeekerAudio() { Sounds::PlayWithDistAndSPR("FlameLight", Position()); }

@@ -5,25 +5,25 @@
 #include "core/combat/attack.h"
 #include "core/combat/attack_info.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
 #include "core/motion/movement.h"
+#include "core/spawning.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(IceSeeker);
 
 void IceSeeker::HandleCollision(Entity* entity) {
     EmitEffect("IceFloorBurst", {30, Position()});
-    SoundManager::PlayAudioWithDistance("Shatter", Position());
+    Sounds::PlayAudioWithDistance("Shatter", Position());
     if (isEmpowered) CreateIceWave();
     Seeker::HandleCollision(entity);
 }
 
 void IceSeeker::CreateIceWave() {
     constexpr int waveLevel = 2, columns = 6;
-    currentIW = Globals::ChaosInst<IceWaveBase>(IceWaveBase::Template(), nullptr, Position());
+    currentIW = Spawning::ChaosInst<IceWaveBase>(IceWaveBase::Template(), nullptr, Position());
     currentIW->moveVector = movement->moveVector;
     const AttackInfo& hit = *attack->atkInfo;
     currentIW->SetSkillData(hit.skillCategory, hit.skillID, waveLevel, false);
@@ -36,8 +36,8 @@ void IceSeeker::CreateIceWave() {
 
 void IceSeeker::OnDead() {
     EmitEffect("IcicleBreakEffect", {10, Position()});
-    SoundManager::PlayAudioWithDistance("IceExplode", Position());
+    Sounds::PlayAudioWithDistance("IceExplode", Position());
     Seeker::OnDead();
 }
 
-void IceSeeker::PlaySeekerAudio() { SoundManager::PlayWithDistAndSPR("IceSeeker", Position()); }
+void IceSeeker::PlaySeekerAudio() { Sounds::PlayWithDistAndSPR("IceSeeker", Position()); }

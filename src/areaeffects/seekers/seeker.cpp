@@ -11,6 +11,8 @@
 #include "core/entity/entity_states.h"
 #include "core/entity/target_info.h"
 #include "core/fsm/fsm.h"
+#include "core/game_numbers.h"
+#include "core/geometry.h"
 #include "core/globals.h"
 #include "core/motion/movement.h"
 #include "core/stats/stat_mod.h"
@@ -25,7 +27,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 
 REGISTER_COMPONENT(Seeker);
 
@@ -83,10 +85,10 @@ void Seeker::Start() {
 }
 
 void Seeker::JoinSide() {
-    hurtBoxTransform->SetName(std::string(isEnemy ? Globals::enemyHBStr : Globals::allyHBStr));
+    hurtBoxTransform->SetName(std::string(isEnemy ? GameNumbers::enemyHBStr : GameNumbers::allyHBStr));
     hurtBoxTransform->SetLayer(isEnemy ? "Enemy" : "Player");
-    floorContact->SetName(std::string(isEnemy ? Globals::enemyFCStr : Globals::allyFCStr));
-    targetList = isEnemy ? &GameController::allies : &GameController::enemies;
+    floorContact->SetName(std::string(isEnemy ? GameNumbers::enemyFCStr : GameNumbers::allyFCStr));
+    targetList = isEnemy ? &Roster::allies : &Roster::enemies;
     if (!isEnemy) {
         healthBar = ShowSummonHealth(Object(), *health);
         durationBar = ShowSummonTime(Object(), durationStopwatch.ID());
@@ -169,7 +171,7 @@ void Seeker::SeekerIdleState::Trail() {
 
 void Seeker::SeekerIdleState::MoveToward(const SceneObject& destination) {
     parent->movement->MoveToTarget(&destination);
-    const FacingDirection heading = Globals::GetPrimaryDirection(parent->movement->moveVector);
+    const FacingDirection heading = Geometry::GetPrimaryDirection(parent->movement->moveVector);
     if (heading == currentDirection || heading == FacingDirection::Neutral) return;
     parent->facingDirection = currentDirection = heading;
     PlayDirectional(parent->anim, "Roll", heading);

@@ -16,7 +16,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(ThunderSeeker);
 
@@ -87,4 +87,4 @@ void ThunderSeeker::OnDead() {
     Seeker::OnDead();
 }
 
-void ThunderSeeker::PlaySeekerAudio() { SoundManager::PlayAudioWithDistance("SparkLoopShort", Position()); }
+void ThunderSeeker::PlaySeekerAudio() { Sounds::PlayAudioWithDistance("SparkLoopShort", Position()); }

@@ -6,13 +6,13 @@
 #include "core/combat/attack.h"
 #include "core/combat/attack_info.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/spawning.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(WindSeeker);
 
@@ -23,7 +23,7 @@ void WindSeeker::HandleCollision(Entity* entity) {
 
 void WindSeeker::CreateBurst(Vec2 at) {
     if (isEmpowered && attack && attack->atkInfo) {
-        const auto fist = Globals::ChaosInst<TumbleFist>(TumbleFist::Template(), nullptr, at);
+        const auto fist = Spawning::ChaosInst<TumbleFist>(TumbleFist::Template(), nullptr, at);
         fist->attack->SetAttackInfo(*attack->atkInfo, 4);
         fist->hitCount = 5;
         fist->hitInterval = 0.2f;
@@ -34,15 +34,15 @@ void WindSeeker::CreateBurst(Vec2 at) {
             burst->attack->ChangeAttackInfoLevel(isEmpowered ? 3 : 2);
     }
     EmitEffect("AirVortex", {1, at, ParticleEffectOverrides::Radius1p5});
-    SoundManager::PlayAudioWithDistance("TornadoEnd", at);
+    Sounds::PlayAudioWithDistance("TornadoEnd", at);
 }
 
 void WindSeeker::OnDead() {
-    SoundManager::PlayAudioWithDistance("TornadoEnd", Position());
+    Sounds::PlayAudioWithDistance("TornadoEnd", Position());
     EmitEffect("WindBurstEffect", {5, Position()});
     Seeker::OnDead();
 }
 
 void WindSeeker::PlaySeekerAudio() {
-    if (++audioCalls % 2 == 0) SoundManager::PlayWithDistAndSPR("WindCircle", Position());
+    if (++audioCalls % 2 == 0) Sounds::PlayWithDistAndSPR("WindCircle", Position());
 }

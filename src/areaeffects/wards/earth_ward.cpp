@@ -9,8 +9,8 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(EarthWard);
 REGISTER_COMPONENT(EarthWard_Ext);
@@ -30,7 +30,7 @@ void EarthWard::Start() {
     if (dustPartSys) dustPartSys->Emit(dustPerPulse);
     ShowArrival();
     EmitEffect(RubblePool(), {8, spawnPosition, {}, Vec3(0, 0, 0)});
-    SoundManager::PlayWithDistAndSPR("GroundSlam", spawnPosition);
+    Sounds::PlayWithDistAndSPR("GroundSlam", spawnPosition);
 }
 
 // Only to be seen: the ward's own hit box strikes.
@@ -44,14 +44,14 @@ void EarthWard::OnPulseActivate() {
     Ward::OnPulseActivate();
     if (dustPartSys) dustPartSys->Emit(dustPerPulse);
     EmitEffect(CraterPool(), {1, spawnPosition});
-    SoundManager::PlayWithDistAndSPR("GroundSlam", spawnPosition);
-    CameraController::ShakeCamera(0.125f);
+    Sounds::PlayWithDistAndSPR("GroundSlam", spawnPosition);
+    ShakeCamera(0.125f);
 }
 
 void EarthWard::DestroyWard() {
     if (destroyQueued) return;
     Ward::DestroyWard();
-    SoundManager::PlayWithDistAndSPR("EarthPebble", spawnPosition);
+    Sounds::PlayWithDistAndSPR("EarthPebble", spawnPosition);
 }
 
 // -- EarthWard_Ext

@@ -7,7 +7,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(FireWard);
 REGISTER_COMPONENT(FireWard_Ext);
@@ -30,7 +30,7 @@ void FireWard::Start() {
     firePartSys->Emit(flamesPerPulse);
     FlameBurst::CreateBurst(spawnPosition, nullptr, attackCollider->Radius());
     EmitDoubleFireBurst(25, spawnPosition);
-    SoundManager::PlayAudioWithDistance("BlazingBlitzEnd", spawnPosition);
+    Sounds::PlayAudioWithDistance("BlazingBlitzEnd", spawnPosition);
 }
 
 void FireWard::OnPulseActivate() {
@@ -44,5 +44,5 @@ void FireWard::OnPulseActivate() {
 void FireWard::DestroyWard() {
     if (destroyQueued) return;
     Ward::DestroyWard();
-    SoundManager::PlayAudioWithDistance("Fizzle", spawnPosition);
+    Sounds::PlayAudioWithDistance("Fizzle", spawnPosition);
 }

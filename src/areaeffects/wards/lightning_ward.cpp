@@ -4,14 +4,14 @@
 #include "areaeffects/wards/ward.h"
 #include "attacks/attack_tools.h"
 #include "core/element_type.h"
-#include "core/globals.h"
+#include "core/spawning.h"
 #include "engine/base/vector.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "fx/elements/lightning_effects.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(LightningWard);
 REGISTER_COMPONENT(LightningWard_Ext);
@@ -30,7 +30,7 @@ void LightningWard::Start() {
 void LightningWard::DestroyWard() {
     if (destroyQueued) return;
     Ward::DestroyWard();
-    SoundManager::PlayWithDistAndSPR("LightningBurst", spawnPosition);
+    Sounds::PlayWithDistAndSPR("LightningBurst", spawnPosition);
 }
 
 void LightningWard::OnPulseActivate() {
@@ -39,15 +39,15 @@ void LightningWard::OnPulseActivate() {
     Ward::OnPulseActivate();
     Strike();
     EmitEffect("LightningAuraEffect", {3, spawnPosition + Vec2(0, 1), LightningAuraEffect::SmallLongAuraOverride});
-    SoundManager::PlayWithDistAndSPR("StaticCrackle", spawnPosition);
+    Sounds::PlayWithDistAndSPR("StaticCrackle", spawnPosition);
 }
 
 void LightningWard::Strike() const {
     LightningBurst::CreateBurst(spawnPosition, nullptr, attackCollider->Radius());
-    Globals::ChaosInst(LightningStrike::Template(), Object().Parent(), spawnPosition);
+    Spawning::ChaosInst(LightningStrike::Template(), Object().Parent(), spawnPosition);
 }
 
 void LightningWard_Ext::Strike() const {
     LightningBurst_Ext::CreateBurst(spawnPosition, nullptr, attackCollider->Radius());
-    Globals::ChaosInst(LightningStrike_Ext::Template(), Object().Parent(), spawnPosition);
+    Spawning::ChaosInst(LightningStrike_Ext::Template(), Object().Parent(), spawnPosition);
 }

@@ -6,7 +6,7 @@
 #include "core/combat/attack.h"
 #include "core/combat/attack_info.h"
 #include "core/combat/effect_kinds.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "core/util/collections.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
@@ -14,8 +14,8 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(NegateWaves);
 REGISTER_COMPONENT(ProjectileNegator);
@@ -36,9 +36,9 @@ void NegateWaves::OnTriggerEnter(Collider& other) {
 
     otherScript->OnNegate();
     const Vec2 at = other.Position();
-    CameraController::ShakeCamera(0.25f);
+    ShakeCamera(0.25f);
     EmitHitSpark(HitSparkType::Large, at, at);
-    SoundManager::PlayAudioWithDistance("ImpactNegate", at, nullptr, SoundManager::standardMaxDistance, -1, 1);
+    Sounds::PlayAudioWithDistance("ImpactNegate", at, nullptr, Sounds::standardMaxDistance, -1, 1);
 }
 
 bool NegateWaves::Stops(const Wave& wave) {
@@ -50,7 +50,7 @@ bool NegateWaves::Stops(const Wave& wave) {
     incomingTargetList = record.targetNames->Names();
     if (record.skillCategory == skillCategory) return false;
     const bool threatensAllies =
-        Contains(incomingTargetList, Globals::allyHBStr) || Contains(incomingTargetList, Globals::allyFCStr);
+        Contains(incomingTargetList, GameNumbers::allyHBStr) || Contains(incomingTargetList, GameNumbers::allyFCStr);
     return threatensAllies || !Contains(skillCategory, "Player");
 }
 

@@ -6,7 +6,7 @@
 #include "core/combat/health.h"
 #include "core/element_type.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "core/status/dot_manager.h"
 #include "core/status/timed_dots.h"
 #include "core/timers/timer_service.h"
@@ -33,8 +33,8 @@ void Ward::Awake() {
     attack->entityCollisionEventHandlers.Add(this, &Ward::OnTargetHit);
     anim = Get<Animator>();
     health = Get<Health>();
-    hurtBoxObj = Find(Globals::allyHBStr);
-    floorContactObj = Find(Globals::allyFCStr);
+    hurtBoxObj = Find(GameNumbers::allyHBStr);
+    floorContactObj = Find(GameNumbers::allyFCStr);
     aoeSprite = Find<SpriteRenderer>("AoESprite");
 }
 

@@ -5,7 +5,7 @@
 #include "areaeffects/wards/ward.h"
 #include "attacks/attack_tools.h"
 #include "core/element_type.h"
-#include "core/globals.h"
+#include "core/spawning.h"
 #include "engine/base/ref.h"
 #include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
@@ -13,7 +13,7 @@
 #include "engine/scene/fields.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(WaterWard);
 REGISTER_COMPONENT(WaterWard_Ext);
@@ -32,14 +32,14 @@ void WaterWard::Start() {
     Ward::Start();
     if (attackCollider) attackRadius = attackCollider->Radius();
     ShowArrival();
-    SoundManager::PlayWithDistAndSPR("IceTrapArm", spawnPosition);
+    Sounds::PlayWithDistAndSPR("IceTrapArm", spawnPosition);
 }
 
 // Only to be seen: it has no skill behind it.
 void WaterWard::ShowArrival() { IceBurst::CreateBurst(spawnPosition, "", "", 1, attackRadius); }
 
 Ref<FrostNova> WaterWard::MakeNova() const {
-    return Globals::ChaosInst<FrostNova>(FrostNova::Template(), nullptr, spawnPosition);
+    return Spawning::ChaosInst<FrostNova>(FrostNova::Template(), nullptr, spawnPosition);
 }
 
 void WaterWard::OnPulseActivate() {
@@ -57,7 +57,7 @@ void WaterWard::DestroyWard() {
     if (destroyQueued) return;
     if (snowEmitter) snowEmitter->Stop();
     Ward::DestroyWard();
-    SoundManager::PlayWithDistAndSPR("IceBreak", spawnPosition);
+    Sounds::PlayWithDistAndSPR("IceBreak", spawnPosition);
 }
 
 // -- WaterWard_Ext
@@ -67,5 +67,5 @@ void WaterWard_Ext::ShowArrival() {
 }
 
 Ref<FrostNova> WaterWard_Ext::MakeNova() const {
-    return Globals::ChaosInst<FrostNova>(FrostNova_Ext::Template(), nullptr, spawnPosition);
+    return Spawning::ChaosInst<FrostNova>(FrostNova_Ext::Template(), nullptr, spawnPosition);
 }

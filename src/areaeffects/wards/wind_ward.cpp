@@ -15,7 +15,7 @@
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(WindWard);
 
@@ -42,8 +42,8 @@ void WindWard::Start() {
     EmitEffect("AirSpinnerBurst", {1, spawnPosition, sizeOverride});
     EmitEffect("AirVortex", {1, spawnPosition, {}, Vec3(0, 0, Random::Looks().Range(0.0f, 360.0f))});
     if (const auto dust = PoolManager::GetPoolItem<DustEmitter>()) dust->EmitCircle(150, 2, -8, -1, spawnPosition);
-    SoundManager::PlayWithDistAndSPR("WindCircle", spawnPosition);
-    SoundManager::PlayWithDistAndSPR("StandardHeavySwing", spawnPosition);
+    Sounds::PlayWithDistAndSPR("WindCircle", spawnPosition);
+    Sounds::PlayWithDistAndSPR("StandardHeavySwing", spawnPosition);
 }
 
 void WindWard::OnPulseActivate() {
@@ -51,7 +51,7 @@ void WindWard::OnPulseActivate() {
     if (std::exchange(isFirstAtk, false)) return;
     Ward::OnPulseActivate();
     EmitEffect("AirSpinnerBurst", {1, spawnPosition, sizeOverride});
-    SoundManager::PlayWithDistAndSPR("WindCircle", spawnPosition);
+    Sounds::PlayWithDistAndSPR("WindCircle", spawnPosition);
 }
 
 void WindWard::DestroyWard() {

@@ -1,7 +1,7 @@
 #include "areaeffects/water/aqua_blitz_ball.h"
 
 #include "core/combat/attack.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
 #include "core/timers/stopwatch.h"
 #include "engine/animation/animator.h"
@@ -14,7 +14,7 @@
 #include "engine/scene/scene_object.h"
 #include "fx/elements/water_effects.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(AquaBlitzBall);
 
@@ -35,7 +35,7 @@ void AquaBlitzBall::Start() {
     resetStopwatch.SetIsRunning(true);
     if (const auto drops = PoolManager::GetPoolItem<WaterDropEmitter>())
         drops->Emit({5, startPosition, WaterDropEmitter::MedWaterExplosionOverride});
-    SoundManager::PlayWithDistAndSPR("AquaVortex", startPosition);
+    Sounds::PlayWithDistAndSPR("AquaVortex", startPosition);
 }
 
 void AquaBlitzBall::FixedUpdate() {
@@ -53,7 +53,7 @@ void AquaBlitzBall::FixedUpdate() {
     if (progress < 1) return;
     moveCompleted = true;
     anim->Play("Fire", 0);
-    Object().SetRotation(Globals::GetRotationQuaternion(atkVector));
+    Object().SetRotation(Geometry::GetRotationQuaternion(atkVector));
 }
 
 void AquaBlitzBall::Activate(Vec2 point, Vec2 vector, Vec2 flyVector) {
@@ -62,7 +62,7 @@ void AquaBlitzBall::Activate(Vec2 point, Vec2 vector, Vec2 flyVector) {
     startPosition = Position();
     atkPosition = point;
     atkVector = vector;
-    Object().SetRotation(Globals::GetRotationQuaternion(flyVector));
+    Object().SetRotation(Geometry::GetRotationQuaternion(flyVector));
     if (attack) attack->knockbackOverwriteVector = atkVector;
     anim->Play("Attack", 0);
 }
@@ -71,12 +71,12 @@ void AquaBlitzBall::Reset() {
     if (std::exchange(destroyQueued, true)) return;
     if (!activated) {
         EmitEffect("WaterExplosion", {1, Position()});
-        SoundManager::PlayWithDistAndSPR("WaterExplode", Position());
+        Sounds::PlayWithDistAndSPR("WaterExplode", Position());
         return DestroyObject();
     }
-    SoundManager::PlayWithDistAndSPR("AquaSplash", atkPosition);
+    Sounds::PlayWithDistAndSPR("AquaSplash", atkPosition);
     if (const auto splash = PoolManager::GetPoolItem<WaterHitEffect>())
-        splash->EmitSingle({1, Position(), {}, Globals::GetRotationVector(atkVector)});
+        splash->EmitSingle({1, Position(), {}, Geometry::GetRotationVector(atkVector)});
     DestroyObject(1);
 }
 

@@ -6,7 +6,7 @@
 #include "core/entity/target_info.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/follow_transform.h"
 #include "core/motion/movement.h"
 #include "core/stats/stat_mod.h"
@@ -29,7 +29,7 @@
 #include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(AquaDragon);
 
@@ -111,7 +111,7 @@ private:
         parent->closestTargetInfo = {};
         if (audioStopwatch.IsRunning()) return;
         audioStopwatch.SetIsRunning(true);
-        SoundManager::PlayWithDistAndSPR("AquaWhoosh", parent->Position());
+        Sounds::PlayWithDistAndSPR("AquaWhoosh", parent->Position());
     }
 
     Stopwatch targetStopwatch{0.5f}, audioStopwatch{3};
@@ -158,7 +158,7 @@ void AquaDragon::Initialize(SceneObject* givenFollow, const ObjectList* givenTar
     if (empowered) atkSegCount += 2;
     currentVector = startVector;
     SetTargetVector(startVector);
-    if (spriteTrans) spriteTrans->SetRotation(Globals::GetRotationQuaternion(startVector));
+    if (spriteTrans) spriteTrans->SetRotation(Geometry::GetRotationQuaternion(startVector));
 }
 
 void AquaDragon::SetTargetVector(Vec2 vector) {
@@ -171,7 +171,7 @@ void AquaDragon::Start() {
     MakeSegments();
     atkStopwatch.SetIsRunning(true);
     lifeStopwatchID = TimerService::Begin(lifeTime + Random::Looks().Range(0.0f, 1.0f));
-    SoundManager::PlayWithDistAndSPR("AquaWhoosh", Position());
+    Sounds::PlayWithDistAndSPR("AquaWhoosh", Position());
 }
 
 // Copies of the head's hit box, a level harder, that wake one by one along its path.
@@ -198,7 +198,7 @@ void AquaDragon::LateUpdate() {
         return fsm->ChangeState("Dead");
     }
     fsm->LateUpdate();
-    if (moveVecSet && spriteTrans) spriteTrans->SetRotation(Globals::GetRotationQuaternion(movement->moveVector));
+    if (moveVecSet && spriteTrans) spriteTrans->SetRotation(Geometry::GetRotationQuaternion(movement->moveVector));
     FollowHead();
 }
 
@@ -221,7 +221,7 @@ void AquaDragon::FollowHead() {
         const auto& [fromPos, fromDir] = atkPosAndDirArr[s + 1];
         const auto& [toPos, toDir] = atkPosAndDirArr[s];
         segment->SetPosition(Lerp(fromPos, toPos, atkLerpValue));
-        segment->SetRotation(Globals::GetRotationQuaternion(Lerp(fromDir, toDir, atkLerpValue)));
+        segment->SetRotation(Geometry::GetRotationQuaternion(Lerp(fromDir, toDir, atkLerpValue)));
         if (hitBox) hitBox->knockbackOverwriteVector = Lerp(fromDir, toDir, atkLerpValue);
     }
 }

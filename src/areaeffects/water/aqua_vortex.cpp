@@ -12,8 +12,8 @@
 #include "fx/elements/water_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(AquaVortex);
 
@@ -31,7 +31,7 @@ void AquaVortex::Awake() {
 void AquaVortex::Start() {
     hitStopwatchID = TimerService::Begin(hitInterval, true, hitInterval, hitCount);
     WaterDropEmitter::EmitCircle(Position(), 1, 18, 3);
-    SoundManager::PlayWithDistAndSPR("AquaVortex", Position());
+    Sounds::PlayWithDistAndSPR("AquaVortex", Position());
 }
 
 void AquaVortex::FixedUpdate() {
@@ -47,8 +47,8 @@ void AquaVortex::Freeze() {
         FrostNova::CreateFrostNova(Position(), 3, attack->atkInfo->skillCategory, attack->atkInfo->skillID, 2);
     EmitEffect("IcicleFloorBreakEffect", {30, Position(), ParticleEffectOverrides::RadiusTwo});
     EmitEffect("IcicleBreakEffect", {30, Position(), ParticleEffectOverrides::RadiusTwo});
-    SoundManager::PlayWithDistAndSPR("IceSolidify", Position());
-    CameraController::ShakeCamera(0.3f);
+    Sounds::PlayWithDistAndSPR("IceSolidify", Position());
+    ShakeCamera(0.3f);
 }
 
 void AquaVortex::ChangeSortingLayer() {

@@ -6,9 +6,11 @@
 #include "core/combat/health.h"
 #include "core/directions.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
+#include "core/geometry.h"
 #include "core/motion/follow_transform.h"
 #include "core/pools/pool_manager.h"
+#include "core/spawning.h"
 #include "core/status/damage_dots.h"
 #include "core/status/dot_manager.h"
 #include "core/timers/stopwatch.h"
@@ -16,7 +18,6 @@
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/component.h"
@@ -25,7 +26,7 @@
 #include "engine/scene/template.h"
 #include "fx/elements/water_effects.h"
 #include "fx/particles/trails.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(CreepingTendril);
 
@@ -46,7 +47,7 @@ void CreepingTendril::Awake() {
 
 void CreepingTendril::Initialize(Vec2 direction, FacingDirection facing) {
     parentFacingDir = facing;
-    spriteTrans->SetLocalRotation(Quat::Euler(Globals::GetRotationVector(direction)));
+    spriteTrans->SetLocalRotation(Quat::Euler(Geometry::GetRotationVector(direction)));
     attackTrans->SetLocalRotation(spriteTrans->LocalRotation());
 }
 
@@ -61,16 +62,16 @@ void CreepingTendril::Start() {
     rotationVector = {0, 0, rotationsPerSecond * (rotateClockwise ? -360.0f : 360.0f)};
     if (!initialAttackMode) {
         PlayAnim("Expand");
-        SoundManager::PlayAudioWithDistance("AquaPrisonImpact", {}, &Object());
+        Sounds::PlayAudioWithDistance("AquaPrisonImpact", {}, &Object());
         return;
     }
     const bool sideways = parentFacingDir == FacingDirection::Right || parentFacingDir == FacingDirection::Left;
     PlayAnim(sideways ? "AttackRight" : "Attack");
     if (parentFacingDir == FacingDirection::Left) {
-        spriteTrans->SetLocalScale(Globals::ScaleVecFlipX);
+        spriteTrans->SetLocalScale(GameNumbers::ScaleVecFlipX);
         attackTrans->SetLocalScale(spriteTrans->LocalScale());
     }
-    SoundManager::PlayAudioWithDistance("WaterArcBasic", {}, &Object());
+    Sounds::PlayAudioWithDistance("WaterArcBasic", {}, &Object());
 }
 
 void CreepingTendril::PlayAnim(std::string_view animName, float normalizedTime) {
@@ -108,7 +109,7 @@ void CreepingTendril::FixedUpdate() {
         attackStopwatch.SetIsRunning(true);
         if (initialAttackMode) return;
         PlayAnim("Expanded");
-        if (!rotateClockwise) spriteTrans->SetLocalScale(Globals::Vector3NegativeX);
+        if (!rotateClockwise) spriteTrans->SetLocalScale(GameNumbers::Vector3NegativeX);
         waterDropEffect = PoolManager::GetPoolItem<WaterDropEmitter>();
         if (waterDropEffect && waterEmitTrans)
             waterDropEffect->Play(
@@ -132,7 +133,7 @@ void CreepingTendril::OnTargetColHit(Collider& struck) {
     if (queueEndAttack) return;
     const Vec2 toward = (struck.Object().Position() - Position()).Normalized();
     rotationVector = {toward.x, toward.y, 0};
-    spriteTrans->SetLocalRotation(Quat::FromAngle(Globals::GetRotationAngle(toward) - Object().Angle()));
+    spriteTrans->SetLocalRotation(Quat::FromAngle(Geometry::GetRotationAngle(toward) - Object().Angle()));
     attackTrans->SetLocalRotation(spriteTrans->LocalRotation());
     useRotation = false;
     if (const auto drops = PoolManager::GetPoolItem<WaterDropEmitter>())
@@ -149,7 +150,7 @@ void CreepingTendril::OnTargetColHit(Collider& struck) {
 
 // A new tendril on the one struck, of the same chain.
 void CreepingTendril::Hop(Collider& struck) {
-    const auto next = Globals::ChaosInst<CreepingTendril>(Template(), Object().Parent().Get(), targetPos);
+    const auto next = Spawning::ChaosInst<CreepingTendril>(Template(), Object().Parent().Get(), targetPos);
     if (attack->atkInfo) next->attack->SetAttackInfo(*attack->atkInfo, -1);
     next->attack->ignoreTargetsList = attack->ignoreTargetsList;
     next->followTrans = struck.Object();

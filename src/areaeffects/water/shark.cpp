@@ -6,8 +6,9 @@
 #include "core/combat/attack.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
+#include "core/spawning.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
 #include "enemies/objects/ice_objects.h"
@@ -27,9 +28,9 @@
 #include "fx/elements/water_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/sprites/animated_effects.h"
-#include "game/camera/camera_controller.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 
 REGISTER_COMPONENT(Shark);
@@ -61,21 +62,21 @@ void Shark::Update() {
 void Shark::Chomp() {
     attackStarted = true;
     anim->Play("Chomp", 0);
-    CameraController::ShakeCamera(1);
+    ShakeCamera(1);
     if (const auto splash = PoolManager::GetPoolItem<AnimEffect>("WaterBombExplosion"))
         splash->Play(Position() + Vec2::Up);
-    SoundManager::PlayAudioWithDistance("AquaBeamStart", Position());
+    Sounds::PlayAudioWithDistance("AquaBeamStart", Position());
     if (const Ref<IceDecoy> decoy = std::exchange(iceDecoy, nullptr)) decoy->DestroyObject();
 }
 
 void Shark::ChompBiteEffect() {
     if (attack) attack->ChangeAttackInfoLevel(biteAtkLevel);
-    SoundManager::PlayAudioWithDistance("SummonSharkExplosion", Position());
+    Sounds::PlayAudioWithDistance("SummonSharkExplosion", Position());
     for (const float height : {1.0f, 1.5f, -1.5f}) {
         if (const auto drops = PoolManager::GetPoolItem<WaterDropEmitter>())
             drops->Emit({3, Position() + Vec2(0, height)});
     }
-    CameraController::ShakeCamera(1);
+    ShakeCamera(1);
     if (const auto splash = PoolManager::GetPoolItem<AnimEffect>("WaterBombExplosion"))
         splash->Play(Position() + Vec2::Up);
 }
@@ -83,7 +84,7 @@ void Shark::ChompBiteEffect() {
 void Shark::EmitWaterDropCircle(int pointCount, float radius, int particleCount) const {
     for (int i = 0; i < pointCount; ++i) {
         if (const auto drops = PoolManager::GetPoolItem<WaterDropEmitter>())
-            drops->Emit({particleCount, Position() + Globals::GetCirclePositionVector(pointCount, i) * radius});
+            drops->Emit({particleCount, Position() + Geometry::GetCirclePositionVector(pointCount, i) * radius});
     }
 }
 
@@ -94,26 +95,26 @@ void SharkBait::OnLanding() {
     if (!player) return;
     const Vec2 spot = Position();
     RaiseDecoy(spot);
-    SoundManager::PlayAudioWithDistance("SummonShark", spot);
+    Sounds::PlayAudioWithDistance("SummonShark", spot);
     EmitEffect("IcicleBreakEffect", {25, spot});
     WaterDropEmitter::EmitCircle(spot, 2, 10, 2);
 
-    currentShark = Globals::ChaosInst<Shark>(Shark::Template(), Object().Parent().Get(), spot);
+    currentShark = Spawning::ChaosInst<Shark>(Shark::Template(), Object().Parent().Get(), spot);
     if (currentShark->attack) currentShark->attack->SetAttackInfo(skillCategory, skillID, 1);
     currentShark->iceDecoy = currentID;
     currentShark->Object().SetName(currentShark->Name() + namePostfix);
     if (isEmpowered) currentShark->Object().SetLocalScale(currentShark->Object().LocalScale() * 1.5f);
     currentShark->biteAtkLevel = isEmpowered ? 3 : 2;
     IceBurst::CreateBurst(spot, skillCategory, skillID, 4, isEmpowered ? 2.75f : 1.75f);
-    CameraController::ShakeCamera(0.5f);
+    ShakeCamera(0.5f);
     DestroyObject();
 }
 
 // A fish of ice that foes take for the caster's ally; it fades when its time is up.
 void SharkBait::RaiseDecoy(Vec2 spot) {
     constexpr int lookCount = 3;
-    currentID = Globals::ChaosInst<IceDecoy>(IceDecoy::Template(), nullptr, spot);
-    currentID->parentGroup = &GameController::allies;
+    currentID = Spawning::ChaosInst<IceDecoy>(IceDecoy::Template(), nullptr, spot);
+    currentID->parentGroup = &Roster::allies;
     if (currentID->attack) currentID->attack->SetAttackInfo(skillCategory, skillID, 1);
     currentID->duration = 3;
     currentID->facingDirection = player->facingDirection;

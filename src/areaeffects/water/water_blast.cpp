@@ -10,7 +10,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "fx/elements/water_effects.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(WaterBlast);
 
@@ -20,7 +20,7 @@ void WaterBlast::Awake() { anim = Get<Animator>(); }
 
 void WaterBlast::Start() {
     lifeStopwatch.SetIsRunning(true);
-    SoundManager::PlayWithDistAndSPR("AquaPrisonImpact", Position());
+    Sounds::PlayWithDistAndSPR("AquaPrisonImpact", Position());
 }
 
 void WaterBlast::Update() {
@@ -39,7 +39,7 @@ void WaterBlast::Blast() {
     if (attack) attack->ChangeAttackInfoLevel(blastSkillLevel);
     if (const auto drops = PoolManager::GetPoolItem<WaterDropEmitter>())
         drops->Emit({8, Position(), WaterDropEmitter::LargeWaterExplosionOverride});
-    SoundManager::PlayWithDistAndSPR("DelugeBomb", Position());
+    Sounds::PlayWithDistAndSPR("DelugeBomb", Position());
     DestroyObject(1);
 }
 

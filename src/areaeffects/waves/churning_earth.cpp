@@ -2,7 +2,7 @@
 
 #include "areaeffects/waves/wave.h"
 #include "core/combat/attack.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/timers/timer_service.h"
 #include "engine/audio/audio_source.h"
 #include "engine/base/ref.h"
@@ -13,8 +13,8 @@
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(ChurningEarth);
 
@@ -34,7 +34,7 @@ void ChurningEarth::Start() {
     Wave::Start();
     vineEffects.assign(static_cast<size_t>(std::max(maxWaveCount, wavePoolSize)), nullptr);
     flipStopwatchID = TimerService::Begin(0, true, hitInterval, hitCount);
-    if (playChurnAudio) churningAudio = SoundManager::PlayAudioWithDistance("ChurningEarth", {}, &Object());
+    if (playChurnAudio) churningAudio = Sounds::PlayAudioWithDistance("ChurningEarth", {}, &Object());
     if (attack) attack->SetAttackInfo(waveSkillCategory, waveSkillID, 1);
 }
 
@@ -58,11 +58,11 @@ void ChurningEarth::ActivateWave() {
         const float length = spacing * static_cast<float>(wavesElapsed);
         attackCollider->SetSize({1.5f, length + 0.5f});
         attackCollider->SetOffset({0, length * 0.5f + 0.5f});
-        attackCollider->Object().SetAngle(Globals::GetRotationAngle(moveVector));
+        attackCollider->Object().SetAngle(Geometry::GetRotationAngle(moveVector));
     }
     if (slot < vineEffects.size() && vineEffects[slot])
         vineEffects[slot]->Play({.emissionRate = 8, .position = activationPosition, .loop = true});
-    if (!skipCameraShake) CameraController::ShakeCamera(0.25f);
+    if (!skipCameraShake) ShakeCamera(0.25f);
 }
 
 void ChurningEarth::OnDestroy() {

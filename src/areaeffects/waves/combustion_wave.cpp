@@ -5,7 +5,8 @@
 #include "attacks/attack_tools.h"
 #include "core/collisions.h"
 #include "core/combat/attack.h"
-#include "core/globals.h"
+#include "core/space_queries.h"
+#include "core/spawning.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/physics/collider.h"
@@ -17,8 +18,8 @@
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(CombustionWave);
 
@@ -29,7 +30,7 @@ void CombustionWave::Awake() {
 
 void CombustionWave::ActivateWave() {
     if (!IsSpawning()) return;
-    if (!Globals::CheckCircle(lastWavePosition + moveVector * calculatedSpacing, 0.25f, stopLayerMask)) {
+    if (!SpaceQueries::CheckCircle(lastWavePosition + moveVector * calculatedSpacing, 0.25f, stopLayerMask)) {
         moveVector = {};
         wavesElapsed = maxWaveCount;
     }
@@ -45,8 +46,8 @@ void CombustionWave::Pop() const {
     FireExplosion::SpawnExplosion(activationPosition, 0.5f, 0.5f);
     EmitEffect("BurnMarkMedEmitter", {1, activationPosition, ParticleEffectOverrides::StartLifeTimeOne});
     if (playAudio)
-        SoundManager::PlayAudioWithDistance("CombustionWave", activationPosition, nullptr,
-                                            SoundManager::standardMaxDistance, -1, 1, true);
+        Sounds::PlayAudioWithDistance("CombustionWave", activationPosition, nullptr, Sounds::standardMaxDistance, -1, 1,
+                                      true);
 }
 
 void CombustionWave::Finish() {
@@ -55,15 +56,15 @@ void CombustionWave::Finish() {
         attack->SetAttackInfo(waveSkillCategory, waveSkillID, 2);
         attack->Object().SetLocalScale(attack->Object().LocalScale() * (isEmpowered ? 1.75f : 1.5f));
     }
-    CameraController::ShakeCamera(0.5f);
+    ShakeCamera(0.5f);
     FireExplosion::SpawnExplosion(activationPosition, 1.75f, 1, 50, 30);
-    if (playAudio) SoundManager::PlayWithDistAndSPR("CombustionWaveEnd", activationPosition);
+    if (playAudio) Sounds::PlayWithDistAndSPR("CombustionWaveEnd", activationPosition);
     if (isEmpowered) return RaisePillar();
     EmitEffect("BurnMarkLargeEmitter", {1, activationPosition, ParticleEffectOverrides::StartLifeTimeOne});
 }
 
 void CombustionWave::RaisePillar() const {
-    const auto pillar = Globals::ChaosInst<FirePillar>(FirePillar::Template(), Object().Parent(), activationPosition);
+    const auto pillar = Spawning::ChaosInst<FirePillar>(FirePillar::Template(), Object().Parent(), activationPosition);
     pillar->attack->SetAttackInfo(waveSkillCategory, waveSkillID, 3);
     pillar->delay = 0.125f;
     pillar->duration = 1.25f;

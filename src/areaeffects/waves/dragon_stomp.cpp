@@ -6,8 +6,9 @@
 #include "core/combat/health.h"
 #include "core/directions.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
+#include "core/space_queries.h"
 #include "engine/animation/animator.h"
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
@@ -18,7 +19,7 @@
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
+#include "game/camera/camera_shake.h"
 
 REGISTER_COMPONENT(DragonStomp);
 
@@ -52,7 +53,7 @@ void DragonStomp::Start() {
 void DragonStomp::ActivateWave() {
     if (stopSpawning) return;
     nextWavePosition = lastWavePosition + moveVector * calculatedSpacing;
-    if (!moveStopped && !Globals::CheckCircle(nextWavePosition, 0.125f, stopLayerMask)) StopMovement();
+    if (!moveStopped && !SpaceQueries::CheckCircle(nextWavePosition, 0.125f, stopLayerMask)) StopMovement();
     Wave::ActivateWave();
     const Ref<SceneObject> column = CurrentColumn();
     if (moveVector.LengthSquared() < 1e-10f) {
@@ -60,8 +61,8 @@ void DragonStomp::ActivateWave() {
         ExplodeHead();
     } else if (dragonHeadTrans) {
         dragonHeadTrans->SetPosition(nextWavePosition);
-        dragonHeadTrans->SetAngle(Globals::GetRotationAngle(moveVector));
-        const FacingDirection primary = Globals::GetPrimaryDirection(moveVector);
+        dragonHeadTrans->SetAngle(Geometry::GetRotationAngle(moveVector));
+        const FacingDirection primary = Geometry::GetPrimaryDirection(moveVector);
         const bool upOrDown = primary == FacingDirection::Up || primary == FacingDirection::Down;
         if (anim) anim->Play(upOrDown ? "ChompUp" : "Chomp", 0);
     }
@@ -76,10 +77,10 @@ void DragonStomp::ActivateWave() {
     EmitEffect("FloorCrackEmitter", {1, at});
     if (const Ref<SceneObject> rotator = spriteRotatorTrans[waveCount]) {
         const float t = Math::Clamp01(std::abs(moveVector.x) * angleModifier);
-        rotator->SetLocalAngle(Globals::GetRotationAngle(Lerp(Vec2(0, 1), Vec2(1, 0), t)));
+        rotator->SetLocalAngle(Geometry::GetRotationAngle(Lerp(Vec2(0, 1), Vec2(1, 0), t)));
     }
     if (const auto dust = PoolManager::GetPoolItem<DustEmitter>()) dust->EmitCircle(20, 0.5f, 5, -1, at);
-    CameraController::ShakeCamera(0.25f);
+    ShakeCamera(0.25f);
     EmitEffect("EarthWaveEffect", {1, at});
 }
 

@@ -16,7 +16,7 @@
 #include "engine/scene/scene_object.h"
 #include "fx/elements/earth_effects.h"
 #include "fx/markers/casting_circle.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(SpikeWave);
 REGISTER_COMPONENT(VineTrap);
@@ -86,13 +86,13 @@ void VineTrap::EntityEventHandler(Entity* entity) {
     rootedEntity = entity;
     movePos = Position();
     holding = true;
-    SoundManager::PlayWithDistAndSPR("VineWhip", Position());
+    Sounds::PlayWithDistAndSPR("VineWhip", Position());
 }
 
 void VineTrap::DestroyVine() {
     if (std::exchange(markedForDestroy, true)) return;
     if (anim) anim->Play("Dead");
-    SoundManager::PlayWithDistAndSPR("VineWaveEnd", Position());
+    Sounds::PlayWithDistAndSPR("VineWaveEnd", Position());
 }
 
 void VineTrap::EmitSpawnEffect() {

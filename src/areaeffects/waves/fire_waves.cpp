@@ -4,7 +4,7 @@
 #include "attacks/attack_tools.h"
 #include "core/collisions.h"
 #include "core/combat/attack.h"
-#include "core/globals.h"
+#include "core/space_queries.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
 #include "engine/base/ref.h"
@@ -42,7 +42,7 @@ void FireWall::ActivateWave() {
     if (layerMaskHit) return;
     waveActive = true;
     EmitDoubleFireBurst(3, activationPosition);
-    if (Globals::CheckCircle(activationPosition, 0.5f, ChaosCollisions::layerPit))
+    if (SpaceQueries::CheckCircle(activationPosition, 0.5f, ChaosCollisions::layerPit))
         EmitEffect("BurnMarkMedEmitter", {1, activationPosition, {.startLifetime = destroyDelay + 1.5f}});
 }
 

@@ -6,9 +6,9 @@
 #include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
+#include "core/spawning.h"
 #include "core/stats/var_stat.h"
 #include "core/status/timed_dots.h"
 #include "core/timers/timer_service.h"
@@ -23,9 +23,9 @@
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/trails.h"
-#include "game/camera/camera_controller.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 
 REGISTER_COMPONENT(GraspingEarth);
@@ -100,7 +100,7 @@ void GraspingEarth::ApplyAtkInfo(const Shared<AttackInfo>& record) {
 void GraspingEarth::ApplyFirstHit() {
     if (!firstHit || durationComplete) return;
     ApplyAtkInfo(firstAtkInfo);
-    if (GameController::pvp && targetEntity.As<Player>()) intervalCount = 2;
+    if (Roster::pvp && targetEntity.As<Player>()) intervalCount = 2;
     dmgStopwatchID = TimerService::Begin(dmgInterval, true, dmgInterval, intervalCount);
     firstHit = false;
 }
@@ -146,7 +146,7 @@ void GraspingEarth::TargetTookDamage(AttackInfo& record, Entity*) {
         health->TakeDamage(copy);
     }
     EmitEffect("RockBurstDirectionalEffect", {3, Position() + Vec2(0, 1), {}, {}, 0, -2.0f});
-    if (record.shakeCamera) CameraController::ShakeCamera(std::min(static_cast<float>(record.damage) * 0.02f, 2.0f));
+    if (record.shakeCamera) ShakeCamera(std::min(static_cast<float>(record.damage) * 0.02f, 2.0f));
 }
 
 void GraspingEarth::ReleaseTarget() {
@@ -170,7 +170,7 @@ void GraspingEarth::Reset() {
     if (targetHealth) targetHealth->takeDamageEventHandlers.Remove(this, &GraspingEarth::TargetTookDamage);
     targetEntity = nullptr;
     if (anim) anim->Play("Break", 0);
-    SoundManager::PlayWithDistAndSPR("GroundSlam", Position());
+    Sounds::PlayWithDistAndSPR("GroundSlam", Position());
     DestroyObject(1);
 }
 
@@ -199,7 +199,7 @@ void GraspingEarthWave::ActivateWave() {
     Wave::ActivateWave();
     if (const auto rift = PoolManager::GetPoolItem<SectionedTrailEmitter>("FloorRift"))
         rift->Emit(activationPosition, activationPosition - moveVector);
-    if (waveCount % 2 == 0) SoundManager::PlayWithDistAndSPR("SummonRock", activationPosition);
+    if (waveCount % 2 == 0) Sounds::PlayWithDistAndSPR("SummonRock", activationPosition);
     if (!targetEntity || Distance(activationPosition, targetEntity->Position()) >= 1) return;
     GrabTarget(targetEntity.Get());
     StopWave(true);
@@ -208,11 +208,11 @@ void GraspingEarthWave::ActivateWave() {
 void GraspingEarthWave::GrabTarget(Entity* entity) {
     if (targetHit || !entity || entity->airborneStat.CurrentValue()) return;
     targetHit = true;
-    const auto hand = Globals::ChaosInst<GraspingEarth>(GraspingEarth::Template(), nullptr,
-                                                        entity->Position() + GraspingEarth::SpawnOffset().XY());
+    const auto hand = Spawning::ChaosInst<GraspingEarth>(GraspingEarth::Template(), nullptr,
+                                                         entity->Position() + GraspingEarth::SpawnOffset().XY());
     if (!hand) return;
     if (hand->attack) hand->attack->SetAttackInfo(waveSkillCategory, waveSkillID, 1);
     hand->targetEntity = entity;
     hand->isEmpowered = isEmpowered;
-    SoundManager::PlayWithDistAndSPR("BoulderShield", Position());
+    Sounds::PlayWithDistAndSPR("BoulderShield", Position());
 }

@@ -2,7 +2,8 @@
 #include "areaeffects/waves/wave.h"
 #include "core/collisions.h"
 #include "core/combat/attack.h"
-#include "core/globals.h"
+#include "core/space_queries.h"
+#include "core/spawning.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
 #include "engine/base/ref.h"
@@ -14,7 +15,7 @@
 #include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(IceWaveBase);
 
@@ -51,7 +52,7 @@ void IceWaveBase::ActivateWave() {
     // The last spike leaves its victims where the way back will find them.
     const Ref<Attack> attack = CurrentAttack();
     if (attack && attack->atkInfo && wavesElapsed == maxWaveCount) attack->atkInfo->knockbackMultiplier = 1;
-    if (waveCount % 2 == 0) SoundManager::PlayWithDistAndSPR(waveSoundID, activationPosition);
+    if (waveCount % 2 == 0) Sounds::PlayWithDistAndSPR(waveSoundID, activationPosition);
     if (!layerMaskHit) {
         EmitEffect("SnowEmitter", {3, activationPosition + Vec2::Up, ParticleEffectOverrides::Radius1p5});
         EmitEffect("IcicleBreakEffect", {8, activationPosition});
@@ -80,10 +81,10 @@ Routine IceWaveBase::CreateReturnWave() {
     co_await Seconds(spawnRate);
     const Vec2 step = moveVector * spacing;
     const int furtherSteps =
-        hitStopLayerMask ? -1 : Globals::CheckCircle(lastWavePosition + step, 0.125f, stopLayerMask);
+        hitStopLayerMask ? -1 : SpaceQueries::CheckCircle(lastWavePosition + step, 0.125f, stopLayerMask);
     lastWavePosition += step * static_cast<float>(furtherSteps);
 
-    returnWave = Globals::ChaosInst<IceWaveBase>(Template(), Object().Parent(), lastWavePosition);
+    returnWave = Spawning::ChaosInst<IceWaveBase>(Template(), Object().Parent(), lastWavePosition);
     returnWave->moveVector = (origin - lastWavePosition).Normalized();
     returnWave->maxWaveCount = wavesElapsed + furtherSteps;
     returnWave->SetSkillData(waveSkillCategory, waveSkillID, waveSkillLevel, waveIsUltimate);

@@ -13,7 +13,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(PressureWave);
 
@@ -84,8 +84,8 @@ void PressureWave::ActivateWave() {
 }
 
 void PressureWave::PlayGustSound(std::string_view soundID) const {
-    SoundManager::PlayAudioWithDistance(soundID, activationPosition, nullptr, SoundManager::standardMaxDistance,
-                                        gustVolume, gustPitch * Random::Looks().Range(0.9f, 1.1f));
+    Sounds::PlayAudioWithDistance(soundID, activationPosition, nullptr, Sounds::standardMaxDistance, gustVolume,
+                                  gustPitch * Random::Looks().Range(0.9f, 1.1f));
 }
 
 void PressureWave::OnTargetHit(Collider&) {

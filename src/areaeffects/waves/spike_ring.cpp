@@ -3,7 +3,8 @@
 #include "areaeffects/waves/wave.h"
 #include "core/collisions.h"
 #include "core/combat/attack.h"
-#include "core/globals.h"
+#include "core/geometry.h"
+#include "core/space_queries.h"
 #include "core/util/particle_settings.h"
 #include "engine/animation/animator.h"
 #include "engine/base/ref.h"
@@ -15,8 +16,8 @@
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(SpikeRing);
 
@@ -45,7 +46,7 @@ void SpikeRing::Start() {
         SetColumnCount(1);
     }
     Wave::Start();
-    SoundManager::PlayWithDistAndSPR("GroundSlam", Position());
+    Sounds::PlayWithDistAndSPR("GroundSlam", Position());
     if (useFloorCrack) EmitEffect("FloorCrackEmitter", {1, Position()});
 }
 
@@ -58,8 +59,8 @@ void SpikeRing::CreateSpikeRing() {
     }
     const Vec2 centre = Position();
     for (int p = offsetSpawn ? 1 : 0; p < 2 * count; p += 2) {
-        const Vec2 point = centre + Globals::GetCirclePositionVector(2 * count, p) * currentRadius;
-        if (!Globals::CheckCircle(point, 0.25f, ChaosCollisions::layerAll)) continue;
+        const Vec2 point = centre + Geometry::GetCirclePositionVector(2 * count, p) * currentRadius;
+        if (!SpaceQueries::CheckCircle(point, 0.25f, ChaosCollisions::layerAll)) continue;
         EmitEffect("EarthWaveEffect", {1, point, useFloorCrack ? ParticleSystemOverride{} : pSysOverride});
         if (useFloorCrack) EmitEffect("FloorCrackEmitter", {1, point});
     }
@@ -83,6 +84,6 @@ void SpikeRing::ActivateWave() {
         waveCollider->SetRadius(currentRadius);
         waveCollider->SetEnabled(true);
     }
-    CameraController::ShakeCamera(0.5f);
+    ShakeCamera(0.5f);
     if (const Ref<SceneObject> column = CurrentColumn()) column->Destroy(0.2f);
 }

@@ -3,7 +3,7 @@
 #include "areaeffects/lightning/lightning_strikes.h"
 #include "areaeffects/waves/wave.h"
 #include "core/collisions.h"
-#include "core/globals.h"
+#include "core/space_queries.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
@@ -41,7 +41,7 @@ void ThunderWave::ActivateWave() {
     const Ref<SceneObject> column = CurrentColumn();
     if (!column) return;
     if (layerMaskHit) {
-        column->SetPosition(Globals::GetLinecastVector(previous, activationPosition, stopLayerMask));
+        column->SetPosition(SpaceQueries::GetLinecastVector(previous, activationPosition, stopLayerMask));
         column->SetActive(true);
     }
     if (Random::Looks().Value() < 0.5f) column->SetLocalScale({-1, 1, 1});

@@ -3,8 +3,9 @@
 #include "areaeffects/waves/wave.h"
 #include "core/collisions.h"
 #include "core/combat/attack.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
+#include "core/space_queries.h"
 #include "engine/base/ref.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
@@ -35,12 +36,13 @@ void TremorWave::Start() {
     startPosition = Position();
     endPosition = startPosition + moveVector * static_cast<float>(maxWaveCount) * spacing;
     if (const auto rift = PoolManager::GetPoolItem<SectionedTrailEmitter>("FloorRift"))
-        rift->Emit(startPosition, Globals::GetLinecastVector(startPosition, endPosition, ChaosCollisions::layerAllWall),
+        rift->Emit(startPosition,
+                   SpaceQueries::GetLinecastVector(startPosition, endPosition, ChaosCollisions::layerAllWall),
                    {.startLifetime = 2});
 }
 
 void TremorWave::ActivateWave() {
     Wave::ActivateWave();
     if (const auto dust = PoolManager::GetPoolItem<DustEmitter>())
-        dust->EmitDirBurst(10, Globals::GetRotationAngle(moveVector), 0.75f, -1, 1.5f, activationPosition);
+        dust->EmitDirBurst(10, Geometry::GetRotationAngle(moveVector), 0.75f, -1, 1.5f, activationPosition);
 }

@@ -7,7 +7,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(WallWaveColumn);
 
@@ -29,7 +29,7 @@ void WallWaveColumn::Awake() {
 void WallWaveColumn::OnTriggerEnter(Collider& other) {
     if (other.Name() != destroyerName || std::exchange(destroyQueued, true)) return;
     rockEmitter->Emit(rockCount);
-    SoundManager::PlayAudioWithDistance("Rumble", Position());
+    Sounds::PlayAudioWithDistance("Rumble", Position());
     sprite->SetEnabled(false);
     wallCollider->SetEnabled(false);
     DestroyObject(destroyDelay);

@@ -7,9 +7,10 @@
 #include "core/combat/effect_kinds.h"
 #include "core/entity/entity.h"
 #include "core/entity/target_info.h"
-#include "core/globals.h"
 #include "core/skills/stat_data.h"
 #include "core/skills/stat_manager.h"
+#include "core/space_queries.h"
+#include "core/spawning.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
 #include "engine/base/math.h"
@@ -20,8 +21,8 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(Wave);
 REGISTER_COMPONENT(WaveCollisionDetector);
@@ -58,7 +59,7 @@ bool Wave::LoadTemplate() {
 
 Ref<SceneObject> Wave::CreateWaveCollisionDetector(SceneObject& parent) {
     const auto detector =
-        Globals::ChaosInst<WaveCollisionDetector>(WaveCollisionDetector::Template(), &parent, Position());
+        Spawning::ChaosInst<WaveCollisionDetector>(WaveCollisionDetector::Template(), &parent, Position());
     detector->waveCollisionEventHandler.Add(this, &Wave::OnWaveCollision);
     detector->parentWave = this;
     detector->Get<CircleCollider>()->SetRadius(collisionDetectRadius);
@@ -73,7 +74,7 @@ void Wave::Start() {
 }
 
 void Wave::AddColumn() {
-    const Ref<SceneObject> column = Globals::ChaosInst(columnTemplate, &Object(), Position());
+    const Ref<SceneObject> column = Spawning::ChaosInst(columnTemplate, &Object(), Position());
     const Ref<Attack> attack = column->GetInChildren<Attack>(Inactive::Include);
     // All columns are one attacker, so that the next does not strike whom the last has just struck.
     if (attack) attack->SetAttackerObjID(Object().InstanceId());
@@ -159,7 +160,7 @@ void Wave::ActivateWave() {
     waveCount = (waveCount + 1) % wavePoolSize;
     ++wavesElapsed;
     StepForward();
-    layerMaskHit = !Globals::CheckCircle(activationPosition, layerMaskRadius, stopLayerMask);
+    layerMaskHit = !SpaceQueries::CheckCircle(activationPosition, layerMaskRadius, stopLayerMask);
     if (!layerMaskHit) return PlaceColumn();
     hitStopLayerMask = !spawnWaveThroughStopLayermask;
     StopWave(hitStopLayerMask);
@@ -199,8 +200,8 @@ void Wave::PlaceColumn() {
     if (wavePoolAnims[waveCount] && !waveAnimName.empty()) wavePoolAnims[waveCount]->Play(waveAnimName, 0);
 
     if (waveSoundID.empty() || (playSoundOnce && soundPlayed)) return;
-    SoundManager::PlayAudioWithDistance(waveSoundID, activationPosition, nullptr, SoundManager::standardMaxDistance, -1,
-                                        SoundManager::StandardPitchRange(), ignoreSoundTimeRestriction);
+    Sounds::PlayAudioWithDistance(waveSoundID, activationPosition, nullptr, Sounds::standardMaxDistance, -1,
+                                  Sounds::StandardPitchRange(), ignoreSoundTimeRestriction);
     soundPlayed = true;
 }
 
@@ -229,8 +230,7 @@ bool Wave::ClashesWith(const Wave& other) const {
     };
     if (!loseDamageOnCollisions || !takesPart(*this) || !takesPart(other)) return false;
     if (other.waveSkillCategory == waveSkillCategory) return false;
-    return GameController::pvp || !Contains(waveSkillCategory, "Player") ||
-           !Contains(other.waveSkillCategory, "Player");
+    return Roster::pvp || !Contains(waveSkillCategory, "Player") || !Contains(other.waveSkillCategory, "Player");
 }
 
 void Wave::ApplyDamageOverride(int damage) {

@@ -6,7 +6,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(ChaosScytheObject);
 
@@ -18,7 +18,7 @@ void ChaosScytheObject::Bind(Fields& f) {
 
 void ChaosScytheObject::Start() {
     MeleeAttackObject::Start();
-    SoundManager::PlayWithDistAndSPR("ChaosWarble", Position());
+    Sounds::PlayWithDistAndSPR("ChaosWarble", Position());
 }
 
 void ChaosScytheObject::Update() {
@@ -34,12 +34,12 @@ void ChaosScytheObject::SetEmitStatus(int status) {
             system->Stop();
         }
     }
-    if (status == 1) SoundManager::PlayWithDistAndSPR("StandardHeavySwing", Position());
+    if (status == 1) Sounds::PlayWithDistAndSPR("StandardHeavySwing", Position());
 }
 
 void ChaosScytheObject::EmitRing() {
     if (ringSys) ringSys->Emit(30);
-    SoundManager::PlayWithDistAndSPR("ChaosLightningCrackle", Position());
+    Sounds::PlayWithDistAndSPR("ChaosLightningCrackle", Position());
 }
 
 void ChaosScytheObject::EndAttack() {
@@ -50,7 +50,7 @@ void ChaosScytheObject::EndAttack() {
         partSysTrans->SetParent(nullptr);
         partSysTrans->Destroy(1);
     }
-    SoundManager::PlayAudioWithDistance("WindThump", Position(), nullptr, SoundManager::standardMaxDistance, 0.05f, 1);
+    Sounds::PlayAudioWithDistance("WindThump", Position(), nullptr, Sounds::standardMaxDistance, 0.05f, 1);
     anim->Play("Destroy", 0);
     if (attack)
         attack->attackCollisionEventHandlers.Remove(static_cast<MeleeAttackObject*>(this),

@@ -5,7 +5,8 @@
 #include "attacks/projectiles/negate_projectiles.h"
 #include "core/collisions.h"
 #include "core/combat/attack.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
+#include "core/geometry.h"
 #include "core/motion/follow_transform.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
@@ -14,7 +15,6 @@
 #include "engine/animation/animator.h"
 #include "engine/base/random.h"
 #include "engine/base/vector.h"
-#include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/component.h"
@@ -22,7 +22,7 @@
 #include "engine/scene/scene_object.h"
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(VineWhipObject);
 REGISTER_COMPONENT(EarthSpike);
@@ -73,7 +73,7 @@ void EarthSpike::EndAttack() {
     spray(medium, near, 2);
     spray(medium, far, 2);
     if (isEmpowered) {
-        const Vec2 side = Globals::GetPerpendicular(attackVec);
+        const Vec2 side = Geometry::GetPerpendicular(attackVec);
         spray(medium, near + side, 1);
         spray(medium, near - side, 1);
     }
@@ -96,7 +96,7 @@ void EarthAxeBasic::Awake() {
 void EarthAxeBasic::InitThrow(Vec2 direction, bool clockwise) {
     if (std::exchange(throwStarted, true)) return;
     anim->Play("Spin", 0);
-    if (clockwise) Object().SetLocalScale(Globals::ScaleVecFlipX);
+    if (clockwise) Object().SetLocalScale(GameNumbers::ScaleVecFlipX);
     ChangeAttackLevel(isEmpowered ? 3 : 2);
     if (negateScript && attack && attack->atkInfo) {
         negateScript->skillCategory = attack->atkInfo->skillCategory;
@@ -138,16 +138,16 @@ void EarthAxeBasic::EndAttack() {
         const auto burst = EarthBurst::CreateBurst(tempPosition, attack->atkInfo.get(), 2.5f);
         burst->attack->ChangeAttackInfoLevel(4);
         burst->attack->Object().Add<NegateProjectiles>()->skillCategory = attack->atkInfo->skillCategory;
-        SoundManager::PlayWithDistAndSPR("EarthExplosion", tempPosition, 0.9f);
+        Sounds::PlayWithDistAndSPR("EarthExplosion", tempPosition, 0.9f);
     }
-    SoundManager::PlayAudioWithDistance("DragonStomp", tempPosition, nullptr, SoundManager::standardMaxDistance, 0.15f,
-                                        Random::Looks().Range(0.8f, 1.0f));
+    Sounds::PlayAudioWithDistance("DragonStomp", tempPosition, nullptr, Sounds::standardMaxDistance, 0.15f,
+                                  Random::Looks().Range(0.8f, 1.0f));
     MeleeAttackObject::EndAttack();
 }
 
 void EarthAxeBasic::FormFinish() {
     const Vec2 tempPosition = Object().ToWorld(Vec2(0, -1));
-    SoundManager::PlayWithDistAndSPR("RockForm", tempPosition);
+    Sounds::PlayWithDistAndSPR("RockForm", tempPosition);
     if (const auto rubble = PoolManager::GetPoolItem<RockDebrisEmitter>())
         rubble->EmitSingle(RockDebrisType::Dark,
                            {4, tempPosition, RockDebrisEmitter::SmallCircleFastExplosionOverride});

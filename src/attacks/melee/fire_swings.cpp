@@ -15,8 +15,8 @@
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "fx/elements/fire_effects.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(FlameStrike);
 
@@ -34,7 +34,7 @@ void FlameStrike::Start() {
     if (flames) flames->Object().SetActive(true);
     if (isFinal) Object().SetLocalScale(Object().LocalScale() * 1.25f);
     if (attackCol) attackCol->SetEnabled(true);
-    CameraController::ShakeCamera(0.25f);
+    ShakeCamera(0.25f);
     atkStopwatch.SetIsRunning(true);
     atkActive = true;
 }
@@ -53,8 +53,8 @@ void FlameStrike::ThrowBurst() {
     }
     if (isEmpowered)
         currentFB->attack->Object().Add<NegateProjectiles>()->skillCategory = attack->atkInfo->skillCategory;
-    SoundManager::PlayWithDistAndSPR("BlazingBlitzEnd", Position());
-    CameraController::ShakeCamera(0.35f);
+    Sounds::PlayWithDistAndSPR("BlazingBlitzEnd", Position());
+    ShakeCamera(0.35f);
 }
 
 void FlameStrike::Update() {

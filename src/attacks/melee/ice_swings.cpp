@@ -6,7 +6,8 @@
 #include "core/animation/animation_tools.h"
 #include "core/collisions.h"
 #include "core/combat/attack.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
+#include "core/space_queries.h"
 #include "engine/animation/animator.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
@@ -15,7 +16,7 @@
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(IceDagger);
 REGISTER_COMPONENT(IceChargeSword);
@@ -44,7 +45,7 @@ void IceDagger::EndAttack() {
     if (std::exchange(attackEnded, true)) return;
     useLifeTime = false;
     if (playBreakAnim) anim->Play("Break", 0);
-    const Vec3 down = Globals::Vector3AngleDown;
+    const Vec3 down = GameNumbers::Vector3AngleDown;
     EmitEffect("IcicleFloorBreakEffect",
                {7, Position() + attackVec * 2, ParticleEffectOverrides::StartSpeed0p75, down});
     EmitEffect("IcicleFloorBreakEffect",
@@ -80,7 +81,7 @@ void IceChargeSword::Init(std::string_view category, std::string_view id, int le
 
 void IceChargeSword::OnCharged() {
     anim->Play("FullCharge", 0);
-    SoundManager::PlayWithDistAndSPR("IceFormQuick", Position());
+    Sounds::PlayWithDistAndSPR("IceFormQuick", Position());
 }
 
 void IceChargeSword::Swing(bool charged) {
@@ -88,9 +89,9 @@ void IceChargeSword::Swing(bool charged) {
     anim->Play("Swing", 0);
     if (isEmpowered) {
         Object().SetLocalScale(Object().LocalScale() * (charged ? 1.125f : 1.25f));
-        SoundManager::PlayWithDistAndSPR("IceSwordSwing", Position());
+        Sounds::PlayWithDistAndSPR("IceSwordSwing", Position());
     } else {
-        SoundManager::PlayWithDistAndSPR("IceDaggerBasic", Position(), 0.85f);
+        Sounds::PlayWithDistAndSPR("IceDaggerBasic", Position(), 0.85f);
     }
     if (chargeSwordTrans) chargeSwordTrans->SetActive(charged);
     if (charged) {
@@ -106,18 +107,18 @@ void IceChargeSword::Reset(bool forceEnd) {
 
 void IceChargeSword::CreateIceBurst(float range) {
     if (!isCharged || !isPrimary) return;
-    const Vec2 currentPosition = Globals::GetLinecastVector(
+    const Vec2 currentPosition = SpaceQueries::GetLinecastVector(
         Position(), Position() + attackVec * range * rangeMultiplier, ChaosCollisions::layerUpperWallAndObst);
     const auto burst = IceBurst::CreateBurst(currentPosition, skillCat, skillID, burstLevel, burstRadius);
     burst->attack->knockbackOverwriteVector = attackVec;
     burst->attack->Object().Add<NegateProjectiles>()->skillCategory = skillCat;
-    SoundManager::PlayWithDistAndSPR("IceSolidify", currentPosition, 0.9f);
+    Sounds::PlayWithDistAndSPR("IceSolidify", currentPosition, 0.9f);
 }
 
 void IceChargeSword::EndAttack() {
     if (std::exchange(ended, true)) return;
     const Ref<SceneObject>& blade = isCharged ? chargeSwordTrans : baseSwordTrans;
     EmitEffect("IcicleBreakEffect", {5, blade ? blade->Position() : Position()});
-    SoundManager::PlayAudioWithDistance("IceBreak", Position());
+    Sounds::PlayAudioWithDistance("IceBreak", Position());
     MeleeAttackObject::EndAttack();
 }

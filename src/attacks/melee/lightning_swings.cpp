@@ -4,9 +4,10 @@
 #include "attacks/melee/melee_attack_object.h"
 #include "attacks/projectiles/negate_projectiles.h"
 #include "core/combat/attack.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/grid_types.h"
 #include "core/pools/pool_manager.h"
+#include "core/spawning.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/random.h"
@@ -20,8 +21,8 @@
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "fx/particles/trails.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(BoltRail);
 REGISTER_COMPONENT(ShockTouchObject);
@@ -58,13 +59,13 @@ void BoltRail::FixedUpdate() {
 
 void BoltRail::CheckCollision(Collider& other) {
     if (std::exchange(collisionOccurred, true) || !addLightningBurst) return;
-    CameraController::ShakeCamera(0.3f);
+    ShakeCamera(0.3f);
     collisionLocation = other.Position();
     if (!isEmpowered) {
         LightningBurst::CreateBurst(collisionLocation, category, burstSkillID, 1, 1.5f);
         return;
     }
-    const auto circle = Globals::ChaosInst<Attack>(Attack::CircleTemplate(), &Object(), collisionLocation);
+    const auto circle = Spawning::ChaosInst<Attack>(Attack::CircleTemplate(), &Object(), collisionLocation);
     circle->Get<CircleCollider>()->SetRadius(2.5f);
     circle->SetAttackInfo(category, burstSkillID, 2);
     circle->attackCollisionEventHandlers.Remove(this, &BoltRail::CreateChain);
@@ -93,7 +94,7 @@ void ShockTouchObject::Start() {
     if (circCol) circCol->SetEnabled(true);
     EmitEffect("LightningHitEffect", {3, attackPos});
     EmitEffect("LightningAuraEffect", {2, attackPos, LightningAuraEffect::SmallLongAuraOverride});
-    SoundManager::PlayAudioWithDistance("BallLightningLoop", attackPos, nullptr, 24, -1, 1.1f);
+    Sounds::PlayAudioWithDistance("BallLightningLoop", attackPos, nullptr, 24, -1, 1.1f);
 }
 
 void ShockTouchObject::FixedUpdate() {
@@ -110,9 +111,9 @@ void ShockTouchObject::FixedUpdate() {
     if (boxCol) boxCol->SetEnabled(true);
     EmitEffect("LightningHitEffect", {10, attackPos});
     if (const auto blast = PoolManager::GetPoolItem<LightningBlastEffect>("LightningBlastEffect"))
-        blast->Play(attackPos + attackVec, Globals::GetRotationVector(attackVec));
-    SoundManager::PlayAudioWithDistance("BallLightningEnd", attackPos, nullptr, 24, -1, 1.25f);
-    CameraController::ShakeCamera(0.35f);
+        blast->Play(attackPos + attackVec, Geometry::GetRotationVector(attackVec));
+    Sounds::PlayAudioWithDistance("BallLightningEnd", attackPos, nullptr, 24, -1, 1.25f);
+    ShakeCamera(0.35f);
 }
 
 // -- LightningFistBasic
@@ -139,13 +140,13 @@ void LightningFistBasic::Start() {
     endAnimTime = useBurst ? 0.5f : 1;
     Object().SetLocalAngle(Random::Looks().Range(0.0f, 360.0f));
     PlayEffects();
-    CameraController::ShakeCamera(0.15f);
+    ShakeCamera(0.15f);
 }
 
 void LightningFistBasic::PlayEffects() const {
     EmitEffect("LightningHitEffect", {8, Position(), ParticleEffectOverrides::Radius0p5});
-    SoundManager::PlayAudioWithDistance("LightningBurst", Position(), nullptr, SoundManager::standardMaxDistance, -1,
-                                        Random::Looks().Range(0.85f, 1.15f));
+    Sounds::PlayAudioWithDistance("LightningBurst", Position(), nullptr, Sounds::standardMaxDistance, -1,
+                                  Random::Looks().Range(0.85f, 1.15f));
 }
 
 void LightningFistBasic::EndAttack() {
@@ -155,7 +156,7 @@ void LightningFistBasic::EndAttack() {
         return MeleeAttackObject::EndAttack();
     }
     // The burst, in the punch's place.
-    CameraController::ShakeCamera(0.25f);
+    ShakeCamera(0.25f);
     burstStarted = true;
     hitStopwatchID = BeginTicks(hitCount, hitInterval, hitInterval);
     if (burstEffect) burstEffect->Emit(emitCount);

@@ -10,7 +10,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(MeleeAttackObject);
 REGISTER_COMPONENT(SlicingBarrage);
@@ -33,7 +33,7 @@ void MeleeAttackObject::Awake() {
 }
 
 void MeleeAttackObject::Start() {
-    if (!audioID.empty()) SoundManager::PlayWithDistAndSPR(audioID, Position());
+    if (!audioID.empty()) Sounds::PlayWithDistAndSPR(audioID, Position());
 }
 
 void MeleeAttackObject::Update() {

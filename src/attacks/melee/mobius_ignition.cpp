@@ -4,7 +4,7 @@
 #include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/timers/stopwatch.h"
 #include "core/util/shared.h"
@@ -55,7 +55,7 @@ void MobiusIgnitionMarker::SpaceOrbitals() {
         const Ref<Movement>& slot = orbitalMoveArray[static_cast<size_t>(i)];
         if (!slot) continue;
         slot->orbitSpeed = static_cast<float>(markerLevel + 2);
-        slot->InitOrbitAngle(Globals::GetCirclePositionVector(markerLevel, i), true);
+        slot->InitOrbitAngle(Geometry::GetCirclePositionVector(markerLevel, i), true);
     }
 }
 

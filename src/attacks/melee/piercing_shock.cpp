@@ -9,7 +9,7 @@
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(PiercingShock);
 
@@ -21,7 +21,7 @@ void PiercingShock::Start() {
                                                     .position = Position(),
                                                     .overrides = ParticleEffectOverrides::WorldSpaceOverride,
                                                     .followTransform = Object()});
-    SoundManager::PlayWithDistAndSPR("BallLightningEnd", Position(), Random::Looks().Range(1.15f, 1.25f));
+    Sounds::PlayWithDistAndSPR("BallLightningEnd", Position(), Random::Looks().Range(1.15f, 1.25f));
 }
 
 void PiercingShock::Update() {
@@ -34,6 +34,6 @@ void PiercingShock::Reset() {
     if (auraEffect) auraEffect->Stop();
     auraEffect = nullptr;
     EmitEffect("LightningHitEffect", {10, Position()});
-    SoundManager::PlayWithDistAndSPR("BallLightningEnd", Position());
+    Sounds::PlayWithDistAndSPR("BallLightningEnd", Position());
     Object().Destroy(0.25f);
 }

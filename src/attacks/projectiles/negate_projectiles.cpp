@@ -6,7 +6,8 @@
 #include "core/combat/attack.h"
 #include "core/combat/attack_info.h"
 #include "core/combat/effect_kinds.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
+#include "core/geometry.h"
 #include "core/util/collections.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
@@ -17,8 +18,8 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(NegateProjectiles);
 
@@ -43,7 +44,7 @@ void NegateProjectiles::OnTriggerEnter(Collider& other) {
         (&other.Object() != &incoming->attackBox->Object() || draws(attack).Value() >= reflectChance))
         return;
 
-    CameraController::ShakeCamera(0.25f);
+    ShakeCamera(0.25f);
     reflectEventHandlers(*this, other);
     reflect && !incoming->ignoreReflect ? Reflect(other, *incoming) : Negate(other, *incoming);
 }
@@ -56,7 +57,7 @@ bool NegateProjectiles::ActsOn(const Projectile& incoming) const {
     const AttackInfo& record = *incoming.attackBox->atkInfo;
     if (record.skillCategory == skillCategory) return false;
     const bool threatensAllies =
-        Contains(*record.targetNames, Globals::allyHBStr) || Contains(*record.targetNames, Globals::allyFCStr);
+        Contains(*record.targetNames, GameNumbers::allyHBStr) || Contains(*record.targetNames, GameNumbers::allyFCStr);
     return threatensAllies || !Contains(skillCategory, "Player");
 }
 
@@ -70,19 +71,19 @@ void NegateProjectiles::Reflect(Collider& other, Projectile& incoming) {
     incoming.attackBox->parentObject = incoming.parentObject = parentObject;
     AttackInfo& record = *incoming.attackBox->atkInfo;
     record.skillCategory = skillCategory;
-    record.targetNames->AddUnique(Globals::allyHBStr);
-    record.targetNames->AddUnique(Globals::enemyHBStr);
+    record.targetNames->AddUnique(GameNumbers::allyHBStr);
+    record.targetNames->AddUnique(GameNumbers::enemyHBStr);
 
     EmitEffect("ReflectEffect", {1,
                                  incoming.Position() - incoming.moveVector * 0.66f,
-                                 {.localEulerAngles = Globals::GetRotationVector(incoming.moveVector)}});
-    SoundManager::PlayAudioWithDistance("ImpactReflect", Position());
+                                 {.localEulerAngles = Geometry::GetRotationVector(incoming.moveVector)}});
+    Sounds::PlayAudioWithDistance("ImpactReflect", Position());
     globalReflectEventHandlers(*this, other, incoming, skillCategory);
 }
 
 void NegateProjectiles::Negate(Collider& other, Projectile& incoming) {
     EmitHitSpark(HitSparkType::Large, other.Position(), other.Position());
-    SoundManager::PlayAudioWithDistance("ImpactNegate", Position());
+    Sounds::PlayAudioWithDistance("ImpactNegate", Position());
     incoming.ForceProjectileToReturn();
     globalNegateEventHandlers(*this, other, incoming, skillCategory);
     negateEventHandlers(other, incoming);

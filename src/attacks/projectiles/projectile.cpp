@@ -5,7 +5,7 @@
 #include "attacks/attack_tools.h"
 #include "core/combat/attack.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/players_effects.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
@@ -25,7 +25,7 @@
 #include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/sprites/sorting.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 
 REGISTER_COMPONENT(Projectile);
 
@@ -100,7 +100,7 @@ void Projectile::MeasureWallCollider() {
 }
 
 void Projectile::OnEnable() {
-    targetGroup = &GameController::enemies;
+    targetGroup = &Roster::enemies;
     InitTimers();
 }
 
@@ -216,7 +216,7 @@ void Projectile::Aim(Vec2 direction) {
 }
 
 void Projectile::RotateTowardsTarget(Vec2 targetPosition) {
-    Object().SetRotation(Globals::GetRotationQuaternion((targetPosition - Position()).Normalized()));
+    Object().SetRotation(Geometry::GetRotationQuaternion((targetPosition - Position()).Normalized()));
 }
 
 void Projectile::SetVisible(bool visible) {

@@ -13,7 +13,7 @@
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
 #include "core/entity/target_info.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "core/pools/players_effects.h"
 #include "core/skills/stat_data.h"
 #include "core/skills/stat_manager.h"
@@ -32,9 +32,9 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
-#include "game/camera/camera_controller.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(ProjectileWallDetector);
 
@@ -58,8 +58,8 @@ ColliderKinds::Mask FeltByWallDetectors() {
     static const ColliderKinds::Mask felt = [] {
         ColliderKinds::Mask unfelt = wallFeet | ColliderKinds::Named("EnemyAttackBox");
         for (const std::string_view name :
-             {Globals::allyHBStr, Globals::allyFCStr, Globals::enemyHBStr, Globals::enemyFCStr, Globals::ffaHBStr,
-              Globals::ffaFCStr, Globals::destHBStr})
+             {GameNumbers::allyHBStr, GameNumbers::allyFCStr, GameNumbers::enemyHBStr, GameNumbers::enemyFCStr,
+              GameNumbers::ffaHBStr, GameNumbers::ffaFCStr, GameNumbers::destHBStr})
             unfelt |= ColliderKinds::Named(name);
         return ColliderKinds::all & ~(unfelt & ~ColliderKinds::plain);
     }();
@@ -73,7 +73,7 @@ ColliderKinds::Mask FeltByWallDetectors() {
 void Projectile::HandleCollision(Collider& other) {
     const Ref<SceneObject> struck = other.Object().Parent();
     if (!struck || IsParentObject(other.Object())) return;
-    if (!impactAudioID.empty()) SoundManager::PlayAudioWithDistance(impactAudioID, Position());
+    if (!impactAudioID.empty()) Sounds::PlayAudioWithDistance(impactAudioID, Position());
 
     if (disableOnHit || calculatedDamage == 0) {
         // A wall has reset it already, and the flag must not wait for its next flight.
@@ -157,7 +157,7 @@ void Projectile::HandleProjectileCollision(Collider& other) {
     OnProjectileCollision(other, rival, true);
     globalProjectileCollisionEvents(*this, rival);
     EmitHitSpark(HitSparkType::Large, other.Position(), attackBox->Position());
-    CameraController::ShakeCamera(0.25f);
+    ShakeCamera(0.25f);
 }
 
 // Projectiles of one category never clash, and their hit boxes strike only hurt boxes, so a side's shots can be kept in
@@ -287,7 +287,7 @@ bool Projectile::ClashesWith(const Projectile& other) const {
     if (Contains(collidedProjectiles, &other)) return false;
     const Shared<AttackInfo>&own = attackBox->atkInfo, &theirs = other.attackBox->atkInfo;
     if (!own || !theirs || own->skillCategory == theirs->skillCategory) return false;
-    return GameController::pvp || !IsPlayer(parentEntity) || !IsPlayer(other.parentEntity);
+    return Roster::pvp || !IsPlayer(parentEntity) || !IsPlayer(other.parentEntity);
 }
 
 void Projectile::TradeDamage(Projectile& other) {
@@ -317,7 +317,7 @@ void Projectile::OnProjectileCollision(Collider& other, Projectile& otherProject
         projectileStatData && calcDamageActual < projectileStatData->GetValue<int>(StatData::damageStr);
     attackBox->damageOverride = weakened ? calcDamageActual : -1;
     collidedProjectiles.push_back(otherProjectile);
-    SoundManager::PlayAudioWithDistance("ImpactNegate", Position());
+    Sounds::PlayAudioWithDistance("ImpactNegate", Position());
 }
 
 // -- Reflectors

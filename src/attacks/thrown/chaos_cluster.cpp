@@ -5,8 +5,9 @@
 #include "attacks/made_draws.h"
 #include "attacks/thrown/thrown_item.h"
 #include "core/combat/attack.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
+#include "core/spawning.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
@@ -19,8 +20,8 @@
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "fx/sprites/animated_effects.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(ChaosCluster);
 
@@ -46,7 +47,7 @@ void ChaosCluster::Start() {
     if (!isPrimer) return;
     ChaosBurst::Spawn(currentPosition, 5);
     if (!skipStartParticles) EmitEffect("ChaosLightningBurst", {3, currentPosition});
-    SoundManager::PlayWithDistAndSPR("ChaosBeamStart", currentPosition);
+    Sounds::PlayWithDistAndSPR("ChaosBeamStart", currentPosition);
 }
 
 void ChaosCluster::FixedUpdate() {
@@ -78,8 +79,8 @@ void ChaosCluster::FixedUpdate() {
     const Vec2 above = Position() + Vec2::Up * 3;
     if (const auto puff = PoolManager::GetPoolItem<DashAirBurst>()) puff->Burst(above, Vec2::Up);
     EmitEffect("AirWaveShockwave",
-               {1, above, ParticleEffectOverrides::StartColorAlpha0p25, Globals::GetRotationVector(Vec2::Up)});
-    SoundManager::PlayWithDistAndSPR("ChaosBall", Position());
+               {1, above, ParticleEffectOverrides::StartColorAlpha0p25, Geometry::GetRotationVector(Vec2::Up)});
+    Sounds::PlayWithDistAndSPR("ChaosBall", Position());
 }
 
 void ChaosCluster::OnLanding() {
@@ -106,15 +107,15 @@ void ChaosCluster::OnLanding() {
     }
     EmitEffect("ChaosLightningBurst", {5, currentPosition});
     EmitDustCircle(50, 0.33f, currentPosition);
-    CameraController::ShakeCamera(0.4f);
-    SoundManager::PlayAudioWithDistance("ChaosLightningCrackle", currentPosition);
-    SoundManager::PlayWithDistAndSPR("ChaosBeamStart", currentPosition);
+    ShakeCamera(0.4f);
+    Sounds::PlayAudioWithDistance("ChaosLightningCrackle", currentPosition);
+    Sounds::PlayWithDistAndSPR("ChaosBeamStart", currentPosition);
     ChaosBurst::Spawn(currentPosition, 50);
     lifeStopwatch.SetIsRunning(false);
 }
 
 Ref<ChaosCluster> ChaosCluster::SpawnCluster(Vec2 from, Vec2 to, bool centre) {
-    const auto cluster = Globals::ChaosInst<ChaosCluster>(Template(), Object().Parent().Get(), from);
+    const auto cluster = Spawning::ChaosInst<ChaosCluster>(Template(), Object().Parent().Get(), from);
     if (!cluster) return nullptr;
     currentCC = cluster;
     cluster->SetSkillInfo(skillCategory, skillID, skillLevel, skillIsUltimate);
@@ -134,7 +135,7 @@ Ref<ChaosCluster> ChaosCluster::SpawnCluster(Vec2 from, Vec2 to, bool centre) {
 }
 
 void ChaosCluster::RaisePillar(Vec2 at) {
-    const auto pillar = Globals::ChaosInst<ChaosPillar>(ChaosPillar::Template(), Object().Parent().Get(), at);
+    const auto pillar = Spawning::ChaosInst<ChaosPillar>(ChaosPillar::Template(), Object().Parent().Get(), at);
     if (!pillar) return;
     currentCP = pillar;
     if (pillar->attack) pillar->attack->SetAttackInfo(skillCategory, skillID, skillLevel, skillIsUltimate);

@@ -4,8 +4,8 @@
 #include "attacks/thrown/thrown_item.h"
 #include "core/collisions.h"
 #include "core/combat/attack.h"
-#include "core/globals.h"
 #include "core/pools/pool_manager.h"
+#include "core/space_queries.h"
 #include "core/timers/stopwatch.h"
 #include "core/util/particle_settings.h"
 #include "engine/base/math.h"
@@ -20,8 +20,8 @@
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(EarthAxe);
 
@@ -86,8 +86,8 @@ void EarthAxe::HandleRotateSprite() {
     ThrownItem::HandleRotateSprite();
     if (audioStopwatch.IsRunning()) return;
     audioStopwatch.SetIsRunning(true);
-    const float pitch = isEmpowered ? Random::Looks().Range(0.7f, 0.75f) : SoundManager::StandardPitchRange();
-    SoundManager::PlayAudioWithDistance("StandardSpinSingle", Position(), nullptr, 24, -1, pitch);
+    const float pitch = isEmpowered ? Random::Looks().Range(0.7f, 0.75f) : Sounds::StandardPitchRange();
+    Sounds::PlayAudioWithDistance("StandardSpinSingle", Position(), nullptr, 24, -1, pitch);
 }
 
 void EarthAxe::LateUpdate() {
@@ -96,7 +96,7 @@ void EarthAxe::LateUpdate() {
 
 void EarthAxe::OnLanding() {
     currentPosition = Position();
-    hitPit = !Globals::CheckCircle(currentPosition, 0.25f, ChaosCollisions::layerPit);
+    hitPit = !SpaceQueries::CheckCircle(currentPosition, 0.25f, ChaosCollisions::layerPit);
     enableFloorContactOnLanding = destroyAfterLanding = !isFirstDrop;
     ThrownItem::OnLanding();
     if (!isFirstDrop) {
@@ -136,10 +136,10 @@ void EarthAxe::Burst(Vec2 point, int level, float radius) {
 }
 
 void EarthAxe::StrikeEffects(Vec2 point, bool crack) const {
-    SoundManager::PlayWithDistAndSPR("EarthExplosion", point, 0.9f);
+    Sounds::PlayWithDistAndSPR("EarthExplosion", point, 0.9f);
     if (const auto dust = PoolManager::GetPoolItem<DustEmitter>()) dust->EmitCircle(100, 1, -1, -1, point);
     if (hitPit) return;
     if (crack) EmitEffect("FloorCrackEmitter", {1, point});
     EmitEffect(isEmpowered ? "FloorCraterLarge" : "FloorCrater", {1, point});
-    CameraController::ShakeCamera(0.25f);
+    ShakeCamera(0.25f);
 }

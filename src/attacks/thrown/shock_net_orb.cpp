@@ -9,8 +9,8 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(ShockNetOrb);
 
@@ -28,8 +28,8 @@ void ShockNetOrb::SetSkillVars(std::string_view givenCategory, std::string_view 
 void ShockNetOrb::Start() {
     ThrownItem::Start();
     attackStopwatchID = TimerService::Begin(calcFlightTime + initDelay);
-    SoundManager::PlayAudioWithDistance("StaticCrackle", Position(), nullptr, SoundManager::standardMaxDistance, -1,
-                                        SoundManager::StandardPitchRange());
+    Sounds::PlayAudioWithDistance("StaticCrackle", Position(), nullptr, Sounds::standardMaxDistance, -1,
+                                  Sounds::StandardPitchRange());
 }
 
 void ShockNetOrb::Update() {
@@ -50,7 +50,7 @@ void ShockNetOrb::Update() {
 }
 
 void ShockNetOrb::FireNext() {
-    CameraController::ShakeCamera(0.25f);
+    ShakeCamera(0.25f);
     const Vec2 from = spriteTrans ? spriteTrans->Position() : Position();
     const auto stream = Instantiate<LightningStream>(LightningStream::Template(),
                                                      {.position = from, .parent = Object().Parent().Get()});

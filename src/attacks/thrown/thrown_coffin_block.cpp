@@ -15,8 +15,8 @@
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(ThrownCoffinBlock);
 
@@ -56,8 +56,8 @@ void ThrownCoffinBlock::OnLanding() {
     attackStopwatch.SetIsRunning(true);
     PoolManager::GetPoolItem<DustEmitter>()->EmitCircle(80, 1, -1, -1, Position());
     EmitEffect("FloorCraterSmall", {1, Position()});
-    SoundManager::PlayWithDistAndSPR("EarthExplosion", Position());
-    CameraController::ShakeCamera(1);
+    Sounds::PlayWithDistAndSPR("EarthExplosion", Position());
+    ShakeCamera(1);
 }
 
 void ThrownCoffinBlock::Update() {

@@ -18,8 +18,8 @@
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(ThrownBoulder);
 REGISTER_COMPONENT(ThrownCaltrop);
@@ -81,8 +81,8 @@ void ThrownBoulder::OnLanding() {
     PoolManager::GetPoolItem<DustEmitter>()->EmitCircle(100, 1.5f, -1, -1, landPosition);
     if (const auto crack = PoolManager::GetPoolItem<FloorCrackEffect>()) crack->Crack(landPosition, 0, 0.75f, 0.5f);
     EmitEffect("FloorCrater", {1, landPosition});
-    SoundManager::PlayWithDistAndSPR("EarthExplosion", landPosition);
-    CameraController::ShakeCamera(1);
+    Sounds::PlayWithDistAndSPR("EarthExplosion", landPosition);
+    ShakeCamera(1);
 }
 
 void ThrownBoulder::Break() { DestroyObject(); }
@@ -120,7 +120,7 @@ void ThrownCaltrop::OnLanding() {
     if (attack) attack->Object().SetActive(true);
     lifeTimeStopwatch.SetIsRunning(true);
     if (anim) anim->Play("Spawn");
-    SoundManager::PlayAudioWithDistance("Thud", Position());
+    Sounds::PlayAudioWithDistance("Thud", Position());
     if (effectEmitter) effectEmitter->rate = Random::Looks().Range(0.75f, 1.0f);
 }
 

@@ -6,7 +6,9 @@
 #include "attacks/thrown/thrown_item.h"
 #include "core/combat/attack.h"
 #include "core/directions.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
+#include "core/geometry.h"
+#include "core/spawning.h"
 #include "engine/base/vector.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/clock.h"
@@ -15,8 +17,8 @@
 #include "engine/scene/scene_object.h"
 #include "fx/elements/fire_effects.h"
 #include "fx/markers/casting_circle.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 // -- ThrownFireball
 
@@ -47,9 +49,9 @@ void ThrownFireball::Start() {
                                               .color = CastingCircle::enemyColor,
                                               .drawTime = 0.05f});
     EmitFireBurst(3, Position());
-    if (Globals::GetPrimaryDirection(atkVector) == FacingDirection::Left)
-        spriteTrans->SetLocalScale(Globals::ScaleVecFlipX);
-    SoundManager::PlayWithDistAndSPR("FireballCast", Position(), 1.1f);
+    if (Geometry::GetPrimaryDirection(atkVector) == FacingDirection::Left)
+        spriteTrans->SetLocalScale(GameNumbers::ScaleVecFlipX);
+    Sounds::PlayWithDistAndSPR("FireballCast", Position(), 1.1f);
 }
 
 // High up, it passes over the walls.
@@ -60,7 +62,7 @@ void ThrownFireball::OnLanding() {
     if (const auto circle = std::exchange(currentCC, nullptr)) circle->Reset();
     FireExplosion::SpawnExplosion(Position(), 1, 1, 40, 40);
 
-    const auto pillar = Globals::ChaosInst<FirePillar>(FirePillar::Template(), nullptr, Position());
+    const auto pillar = Spawning::ChaosInst<FirePillar>(FirePillar::Template(), nullptr, Position());
     pillar->attack->SetAttackInfo(skillCat, skillID, skillLv);
     pillar->attack->knockbackOverwriteVector = atkVector;
     pillar->attackRadius = atkRadius;
@@ -124,16 +126,16 @@ void ThrownFireTrail::OnLanding() {
 }
 
 void ThrownFireTrail::Explode() {
-    const auto blast = Globals::ChaosInst<Attack>(Attack::CircleTemplate(), Object().Parent(), Position());
+    const auto blast = Spawning::ChaosInst<Attack>(Attack::CircleTemplate(), Object().Parent(), Position());
     blast->SetAttackInfo(skillCategory, skillID);
     blast->Object().SetLocalScale(Vec3::One * (2 * explosionSize));
     blast->DestroyObject(0.125f);
     FireExplosion::SpawnExplosion(Position());
-    CameraController::ShakeCamera(1);
+    ShakeCamera(1);
 }
 
 void ThrownFireTrail::CreateFireTrail(Vec2 direction) const {
-    const auto wall = Globals::ChaosInst<FireWall>(FireWall::Template(), Object().Parent(), Position());
+    const auto wall = Spawning::ChaosInst<FireWall>(FireWall::Template(), Object().Parent(), Position());
     wall->SetSkillData(skillCategory, skillID, 2);
     wall->SetColumnCount(trailCount);
     wall->moveVector = direction;

@@ -1,9 +1,9 @@
 #include "attacks/thrown/thrown_item.h"
 
 #include "core/collisions.h"
-#include "core/globals.h"
 #include "core/grid_types.h"
 #include "core/motion/fall.h"
+#include "core/space_queries.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/timer_service.h"
 #include "core/util/random_vector.h"
@@ -101,7 +101,7 @@ void ThrownItem::ForceNewHeights(float givenStart, float givenEnd) {
 }
 
 Vec2 ThrownItem::GetLineCastTargetPosition(Vec2 startPos, Vec2 endPos) const {
-    return Globals::GetLinecastVector(startPos, endPos, layerMask);
+    return SpaceQueries::GetLinecastVector(startPos, endPos, layerMask);
 }
 
 void ThrownItem::EndThrow(std::optional<Vec2> givenLocation) {

@@ -10,7 +10,7 @@
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/sprites/sorting.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(ThrownMiniBlob);
 
@@ -30,7 +30,7 @@ void ThrownMiniBlob::OnLanding() {
     SortIn("Actor");
     if (std::exchange(deadAnimPlayed, true)) return;
     PlayDirectional(anim, "Dead");
-    SoundManager::PlayAudioWithDistance("BlobDead", Position());
+    Sounds::PlayAudioWithDistance("BlobDead", Position());
     EmitEffect("BlobEffect", {1, Position()});
     EmitHitSpark(HitSparkType::Small, Position(), Position());
 }

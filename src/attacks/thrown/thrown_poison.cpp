@@ -2,8 +2,8 @@
 
 #include "attacks/thrown/thrown_item.h"
 #include "core/combat/attack.h"
-#include "core/globals.h"
 #include "core/pools/pool_manager.h"
+#include "core/spawning.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
@@ -18,8 +18,8 @@
 #include "fx/markers/casting_circle.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/status/status_visuals.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(PoisonBomb);
 
@@ -68,12 +68,12 @@ void PoisonBomb::Update() {
             openAnimPlayed = true;
             if (anim) anim->Play("Open");
             EmitEffect("FallingLeafBurstEmitter", {3, Position() + Vec2::Up});
-            poisonEffect = Globals::ChaosInst<PoisonEffect>(PoisonEffect::Template(), nullptr, Position());
+            poisonEffect = Spawning::ChaosInst<PoisonEffect>(PoisonEffect::Template(), nullptr, Position());
             if (poisonEffect) poisonEffect->prewarm = false;
         }
         if (!TimerService::Check(delayStopwatchID)) return;
         poisonStarted = true;
-        CameraController::ShakeCamera(0.25f);
+        ShakeCamera(0.25f);
         if (poisonEffect) poisonEffect->DestroyObject();
         return StartPoison();
     }
@@ -87,8 +87,8 @@ void PoisonBomb::StartPoison() {
     atkCollider->SetEnabled(true);
     poisonCircle = PoolManager::GetPoolItem<PoisonCircle>();
     if (poisonCircle) poisonCircle->Play(Position(), attackRadius, poisonType);
-    SoundManager::PlayAudioWithDistance("ExplosionPop", Position());
-    gasAudioSource = SoundManager::PlayAudioWithDistance("GasEscape", Position());
+    Sounds::PlayAudioWithDistance("ExplosionPop", Position());
+    gasAudioSource = Sounds::PlayAudioWithDistance("GasEscape", Position());
     if (castingCircle) castingCircle->Reset();
     castingCircleReset = true;
 }

@@ -4,17 +4,16 @@
 #include "attacks/thrown/thrown_item.h"
 #include "attacks/thrown/water_bomb.h"
 #include "core/combat/attack.h"
-#include "core/globals.h"
 #include "core/pools/pool_manager.h"
+#include "core/spawning.h"
 #include "engine/base/vector.h"
-#include "engine/particles/particle_system.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "fx/elements/water_effects.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(AquaVortexBomb);
 
@@ -59,9 +58,9 @@ void AquaVortexBomb::OnLanding() {
     ThrownItem::OnLanding();
     if (waterDropEmitter) waterDropEmitter->Stop();
     SplashDrops(Position());
-    SoundManager::PlayAudioWithDistance("DelugeBomb", Position());
-    CameraController::ShakeCamera(1);
-    const auto vortex = Globals::ChaosInst<AquaVortex>(AquaVortex::Template(), Object().Parent().Get(), Position());
+    Sounds::PlayAudioWithDistance("DelugeBomb", Position());
+    ShakeCamera(1);
+    const auto vortex = Spawning::ChaosInst<AquaVortex>(AquaVortex::Template(), Object().Parent().Get(), Position());
     vortex->attack->SetAttackInfo(skillCategory, skillID, 1);
     vortex->hitCount = 3;
     vortex->hitInterval = 0.1f;

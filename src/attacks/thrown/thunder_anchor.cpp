@@ -8,7 +8,7 @@
 #include "core/combat/attack.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/space_queries.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
@@ -87,7 +87,7 @@ void ThunderAnchor::FixedUpdate() {
 
 void ThunderAnchor::OnLanding() {
     currentPosition = Position();
-    overPit = !Globals::CheckCircle(currentPosition, 0.25f, ChaosCollisions::layerPit);
+    overPit = !SpaceQueries::CheckCircle(currentPosition, 0.25f, ChaosCollisions::layerPit);
     destroyAfterLanding = overPit;
     ElementalBurst::CreateBurst(LightningBurst::Template(), currentPosition, "", "", 1, 1, false);
     Instantiate<LightningStrike>(LightningStrike::Template(), {.position = currentPosition});

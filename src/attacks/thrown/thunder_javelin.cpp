@@ -4,21 +4,21 @@
 #include "areaeffects/lightning/lightning_strikes.h"
 #include "attacks/thrown/thrown_item.h"
 #include "core/collisions.h"
-#include "core/globals.h"
+#include "core/geometry.h"
+#include "core/space_queries.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
 #include "engine/base/math.h"
 #include "engine/base/vector.h"
-#include "engine/particles/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(ThunderJavelin);
 
@@ -49,7 +49,7 @@ void ThunderJavelin::InitJavelin(std::string_view givenCat, std::string_view giv
 void ThunderJavelin::Start() {
     ThrownItem::Start();
     lifeStopwatch.SetIsRunning(true);
-    if (playAudio) SoundManager::PlayWithDistAndSPR("TeleStrike", Position(), 1.2f);
+    if (playAudio) Sounds::PlayWithDistAndSPR("TeleStrike", Position(), 1.2f);
 }
 
 // The head leans a little towards where it falls.
@@ -60,7 +60,7 @@ void ThunderJavelin::InitThrow() {
     const float dx = Math::Clamp((targetPosition.x - currentPosition.x) * 0.25f, -1.0f, 1.0f);
     const Vec2 lean{dx, -1};
     calcRoteVector = lean.Length() < 0.00001f ? Vec2{} : lean.Normalized();
-    spriteTrans->SetLocalRotation(Globals::GetRotationQuaternion(calcRoteVector));
+    spriteTrans->SetLocalRotation(Geometry::GetRotationQuaternion(calcRoteVector));
     spriteRenderer->SetEnabled(true);
     spriteRenderer->SetSortingLayer("UI");
 }
@@ -83,8 +83,8 @@ void ThunderJavelin::OnLanding() {
     ElementalBurst::CreateBurst(LightningBurst::Template(), currentPosition, skillCat, skillID, skillLev, landRadius,
                                 isUltimate);
     EmitEffect("BurnMarkXSmallEmitter", {1, currentPosition});
-    SoundManager::PlayWithDistAndSPR("IonSpike", currentPosition);
-    if (!Globals::CheckCircle(currentPosition, 0.25f, ChaosCollisions::layerPit)) {
+    Sounds::PlayWithDistAndSPR("IonSpike", currentPosition);
+    if (!SpaceQueries::CheckCircle(currentPosition, 0.25f, ChaosCollisions::layerPit)) {
         lifeStopwatch.SetIsRunning(false);
         destroyTime = 0;
     } else if (useSecondaryBurst) {
@@ -101,7 +101,7 @@ void ThunderJavelin::OnLanding() {
             lightningEmitter->SetActive(true);
             if (spriteTrans) lightningEmitter->SetLocalRotation(spriteTrans->LocalRotation().Inverse());
         }
-        CameraController::ShakeCamera(0.25f);
+        ShakeCamera(0.25f);
     } else {
         lifeStopwatch.SetIsRunning(false);
         if (anim) anim->Play("Fade");

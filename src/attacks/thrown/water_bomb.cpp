@@ -14,8 +14,8 @@
 #include "fx/markers/casting_circle.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/sprites/animated_effects.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(WaterBomb);
 
@@ -63,9 +63,9 @@ void WaterBomb::OnLanding() {
         splash->Play(Position(), {.givenScale = blastScale});
     EmitEffect("WaterDropEmitter",
                {.particleCount = 60, .position = Position() + Vec2(0, 2), .overrides = pSysOverride});
-    SoundManager::PlayWithDistAndSPR("DelugeBomb", Position());
+    Sounds::PlayWithDistAndSPR("DelugeBomb", Position());
     CastingCirclePool::Release(castingCircle, Object());
-    CameraController::ShakeCamera(0.8f);
+    ShakeCamera(0.8f);
 }
 
 void WaterBomb::OnDestroy() {

@@ -10,9 +10,9 @@
 #include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
 #include "core/motion/follow_transform.h"
 #include "core/skills/skill_levels.h"
+#include "core/spawning.h"
 #include "engine/animation/animator.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
@@ -24,8 +24,8 @@
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/run_counters.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 
 // The levels of the skill rows that the boss's states and what they make read.
@@ -55,7 +55,7 @@ public:
         parent->anim->Play("Hidden", 0);
         PlaySpawnEffects(parent->Position());
         revealTimer.Begin(RevealDelay);
-        SoundManager::PlayAudioWithDistance("Woosh", parent->Position());
+        Sounds::PlayAudioWithDistance("Woosh", parent->Position());
     }
     void Update() override {
         BossIntroState::Update();
@@ -68,18 +68,18 @@ public:
             run->bossRevealed = true;
             EmitDustCircle(40, 0.5f, at);
             EmitEffect("WindBurstEffect", {6, at + Vec2(0, 1)});
-            SoundManager::PlayWithDistAndSPR("TornadoEnd", at);
+            Sounds::PlayWithDistAndSPR("TornadoEnd", at);
         } else if (!run->spinFinished) {
             if (spinTimer.Running()) return;
             run->spinFinished = true;
             anim->Play("SpinEnd", 0);
-        } else if (GameController::IsBossRush()) {
+        } else if (RunCounters::IsBossRush()) {
             return;  // He holds his landing until the room moves him on.
         } else if (!run->spinEndFinished) {
             if (!AnimPlayed(anim, 1.25f)) return;
             run->spinEndFinished = true;
             anim->Play("Taunt", 0);
-            SoundManager::PlayAudio("AirBossLaugh");
+            Sounds::PlayAudio("AirBossLaugh");
             idleTimer.Begin(idleDelay);
         } else if (!run->idlePausePlayed) {
             if (idleTimer.Running()) return;
@@ -200,7 +200,7 @@ public:
         const float half = StdExitTime();
         WindUpFor(half);
         exitTime = half;
-        SoundManager::PlayWithDistAndSPR("AirWindup", parent->Position(), 0.85f);
+        Sounds::PlayWithDistAndSPR("AirWindup", parent->Position(), 0.85f);
     }
     void WindupUpdate() override {}
 
@@ -209,15 +209,15 @@ protected:
         BossReadyState::PlayFlair();
         if (parent->readyEffect) parent->readyEffect->Play("Burst", 0);
         parent->anim->Play("ReadyCast", 0);
-        SoundManager::PlayWithDistAndSPR("Woosh", parent->Position(), 0.8f);
+        Sounds::PlayWithDistAndSPR("Woosh", parent->Position(), 0.8f);
     }
 };
 
 void AirBoss::PlaySpawnEffects(Vec2 position, SceneObject* /*parentTransform*/) {
-    if (const auto effect = Globals::ChaosInst<Animator>(SpawnEffectTemplate(), nullptr, position))
+    if (const auto effect = Spawning::ChaosInst<Animator>(SpawnEffectTemplate(), nullptr, position))
         effect->Play("SpawnFull", 0);
     EmitDustCircle(40, 0.5f, position);
-    SoundManager::PlayAudioWithDistance("Woosh", position);
+    Sounds::PlayAudioWithDistance("Woosh", position);
 }
 
 void AirBoss::Awake() {
@@ -232,7 +232,7 @@ void AirBoss::InitComponents() {
     // His clips draw him on a sprite of his own.
     if (const auto body = Find<SpriteRenderer>("AirBossSprite")) spriteRenderer = body;
     ballPosTrans = Find("BallPosition");
-    const auto ball = Globals::ChaosInst(AirBallTemplate(), bossObjects, stageCenter);
+    const auto ball = Spawning::ChaosInst(AirBallTemplate(), bossObjects, stageCenter);
     if (!ball) return;
     airBallAnim = ball->Get<Animator>();
     airBallFollow = ball->Get<FollowTransform>();
@@ -269,9 +269,9 @@ void AirBoss::InitFSM() {
 void AirBoss::Start() {
     Boss::Start();
     stageCenter = myOrigin - Vec2(0, 3);
-    if (const auto effect = Globals::ChaosInst(ReadyEffectTemplate(), bossObjects, stageCenter))
+    if (const auto effect = Spawning::ChaosInst(ReadyEffectTemplate(), bossObjects, stageCenter))
         readyEffect = effect->Get<Animator>();
-    targetLine = Globals::ChaosInst<TargetLine>(TargetLine::Template(), bossObjects, stageCenter);
+    targetLine = Spawning::ChaosInst<TargetLine>(TargetLine::Template(), bossObjects, stageCenter);
     if (targetLine) targetLine->IsVisible(false);
 }
 
@@ -279,7 +279,7 @@ bool AirBoss::AirBallShown() const { return airBallFollow && airBallFollow->Enab
 
 void AirBoss::ToggleAirBall(bool spawning) {
     if (!airBallAnim || !airBallFollow || airBallFollow->Enabled() == spawning) return;
-    SoundManager::PlayWithDistAndSPR("FlameLight", Position());
+    Sounds::PlayWithDistAndSPR("FlameLight", Position());
     if (spawning) {
         airBallAnim->Play("Form", 0);
         airBallFollow->SetEnabled(true);

@@ -15,7 +15,7 @@
 #include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/stats/var_stat.h"
@@ -25,7 +25,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
-#include "engine/particles/particle_system.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/routine.h"
@@ -34,8 +33,8 @@
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/trails.h"
 #include "fx/sprites/animated_effects.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 
 namespace {
@@ -114,7 +113,7 @@ void AirBoss::AirBossAirRailState::ExecuteSkill() {
         parent->movement->dashTimer = parent->movement->dashDurationStat.CurrentValue();
         FaceAlong(dash);
         PlayFacing("Dash");
-        SoundManager::PlayWithDistAndSPR("WindBlastSharp", parent->Position());
+        Sounds::PlayWithDistAndSPR("WindBlastSharp", parent->Position());
         return;
     }
     if (run->isDashing) return;
@@ -180,7 +179,7 @@ void AirBoss::AirBossAirRailState::InitLockOn() {
                                                   .position = hand->Position(),
                                                   .playTime = 0.15f,
                                                   .followTransform = hand,
-                                                  .localEulerAngles = Globals::GetRotationVector(targetVector)});
+                                                  .localEulerAngles = Geometry::GetRotationVector(targetVector)});
 }
 
 void AirBoss::AirBossAirRailState::StopChargeEffect() {
@@ -195,12 +194,12 @@ Routine AirBoss::AirBossAirRailState::CreateRailVolley(uint32_t key, int look) {
     while (parent->WaitsForHostsLook(key, look)) co_await NextFrame();
     if (!parent->DrawTarget(volleyDraws, key, look)) co_return;
     ultAimIndex += volleyDraws.Range(2, 6);
-    const Vec2 aimVector = Globals::GetCirclePositionVector(ultMaxIndex, ultAimIndex);
+    const Vec2 aimVector = Geometry::GetCirclePositionVector(ultMaxIndex, ultAimIndex);
     const Vec2 perpendVec = Vec2(-aimVector.y, aimVector.x) * ultWidthRange;
     const Vec2 offsetVec = aimVector * -40.0f;
     const Vec2 targetPosition = parent->closestTargetInfo().hurtBoxPosition;
     co_await NextFrame();
-    SoundManager::PlayWithDistAndSPR("WindBuildup", targetPosition);
+    Sounds::PlayWithDistAndSPR("WindBuildup", targetPosition);
     std::array<Vec2, shotsPerWave> positionArr{};
     for (Vec2& point : positionArr) {
         point = targetPosition + perpendVec * (1 - 2 * volleyDraws.Value());
@@ -211,7 +210,7 @@ Routine AirBoss::AirBossAirRailState::CreateRailVolley(uint32_t key, int look) {
     if (const float pause = 0.1f * (1 - currentDiffValue); pause > 0) co_await Seconds(pause);
     for (const Vec2 point : positionArr) {
         ShootRailArrow(point, aimVector);
-        SoundManager::PlayWithDistAndSPR("WindArrowStart", targetPosition);
+        Sounds::PlayWithDistAndSPR("WindArrowStart", targetPosition);
         co_await Seconds(0.0625f);
     }
 }
@@ -223,7 +222,7 @@ void AirBoss::AirBossAirRailState::CreateRailEffect(Vec2 position, Vec2 directio
     const float back = Random::Looks().Range(7.0f, 13.0f);
     railEffect->Play({.position = position - direction * back,
                       .playTime = 0.25f,
-                      .localEulerAngles = Globals::GetRotationVector(direction),
+                      .localEulerAngles = Geometry::GetRotationVector(direction),
                       .loop = false});
 }
 
@@ -234,7 +233,7 @@ void AirBoss::AirBossAirRailState::ShootRailArrow(Vec2 position, Vec2 direction)
     arrow->RecycleProjectile();
     currAirPos = position + direction;
     arrow->Object().SetPosition(Vec3(currAirPos, 0));
-    arrow->Object().SetRotation(Globals::GetRotationQuaternion(direction));
+    arrow->Object().SetRotation(Geometry::GetRotationQuaternion(direction));
     arrow->parentEntity = parent;
     arrow->parentObject = parent->Object();
     arrow->isLarge = true;
@@ -252,12 +251,12 @@ void AirBoss::AirBossAirRailState::ShootRailArrow(Vec2 position, Vec2 direction)
     BurstAirAlong(currAirPos + direction, direction);
     if (isUltimate) return;
     currentPosition = parent->Position();
-    CameraController::ShakeCamera(0.3f);
+    ShakeCamera(0.3f);
     if (const auto dust = PoolManager::GetPoolItem<DustEmitter>())
-        dust->EmitDirBurst(15, Globals::GetRotationAngle(-direction), -1, -1, -1, currentPosition);
+        dust->EmitDirBurst(15, Geometry::GetRotationAngle(-direction), -1, -1, -1, currentPosition);
     EmitWindTrail(currAirPos, direction);
-    SoundManager::PlayWithDistAndSPR("WindBlastDeep", currentPosition);
-    SoundManager::PlayWithDistAndSPR("WindArrowEnd", currentPosition);
+    Sounds::PlayWithDistAndSPR("WindBlastDeep", currentPosition);
+    Sounds::PlayWithDistAndSPR("WindArrowEnd", currentPosition);
 }
 
 void AirBoss::AirBossAirRailState::OnExit() {
@@ -274,7 +273,7 @@ void AirBoss::AirBossGaleBlastState::OnEnter() {
     parent->ToggleFloorContact(false);
     windupTime = StdWindupTime();
     exitTime = 1.5f * StdExitTime();
-    SoundManager::PlayAudioWithDistance("WindCircle", parent->Position());
+    Sounds::PlayAudioWithDistance("WindCircle", parent->Position());
     UpdateTargetPos();
     parent->FaceTarget(targetPosition);
     PlayDashAnim();
@@ -315,20 +314,20 @@ void AirBoss::AirBossGaleBlastState::ExecuteSkill() {
     if (!std::exchange(run->atkCreated, true)) {
         parent->movement->moveVector = targetVector;
         parent->movement->MoveToMoveVector(attackSpeed);
-        CameraController::ShakeCamera(0.25f);
+        ShakeCamera(0.25f);
         CreateGaleBlast(AttackOrigin(), targetVector, windupTime, 2);
         CountVolley();
         BeginWindup(windupTime);
         return;
     }
     PlayExecuteAnim();
-    SoundManager::PlayWithDistAndSPR("StandardHeavySwing", parent->Position());
+    Sounds::PlayWithDistAndSPR("StandardHeavySwing", parent->Position());
     BossSkillState::ExecuteSkill();
 }
 
 void AirBoss::AirBossGaleBlastState::CreateGaleBlast(Vec2 position, Vec2 direction, float delay, float range) {
     currentGB = ChaosInst<GaleBlast>(GaleBlast::Template(), position + direction * range,
-                                     Globals::GetRotationQuaternion(direction));
+                                     Geometry::GetRotationQuaternion(direction));
     if (!currentGB) return;
     currentGB->parentEntity = parent;
     currentGB->skillCategory = parent->skillCategory;
@@ -387,7 +386,7 @@ bool AirBoss::AirBossTornadoDashState::StartDash() {
     BossDashSkillState::StartDash();
     FaceAlong(dashVector);
     PlayFacing("Dash");
-    SoundManager::PlayAudioWithDistance("WindBlastSharp", parent->Position());
+    Sounds::PlayAudioWithDistance("WindBlastSharp", parent->Position());
     return true;
 }
 
@@ -411,7 +410,7 @@ bool AirBoss::AirBossTornadoDashState::EndDash() {
     BossDashSkillState::EndDash();
     ResetTornado(true);
     PlayFacing("Slide");
-    SoundManager::PlayAudioWithDistance("WindBlastDeep", parent->Position());
+    Sounds::PlayAudioWithDistance("WindBlastDeep", parent->Position());
     return true;
 }
 

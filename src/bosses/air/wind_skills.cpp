@@ -17,6 +17,7 @@
 #include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
+#include "core/geometry.h"
 #include "core/globals.h"
 #include "core/motion/gravity_effector.h"
 #include "core/motion/movement.h"
@@ -29,7 +30,6 @@
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/dust_emitter.h"
@@ -37,7 +37,7 @@
 #include "fx/particles/particle_override.h"
 #include "fx/particles/trails.h"
 #include "fx/sprites/animated_effects.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 
 namespace {
@@ -86,7 +86,7 @@ void AirBoss::AirBossTwisterSlideState::OnEnter() {
     FaceAlong(moveStageRight ? Vec2::Left : Vec2::Right, 2);
     PlayHandEffect(leftTwisterEffect, parent->leftHandTrans);
     PlayHandEffect(rightTwisterEffect, parent->rightHandTrans);
-    SoundManager::PlayAudioWithDistance("WindBuildup", parent->Position());
+    Sounds::PlayAudioWithDistance("WindBuildup", parent->Position());
 }
 
 void AirBoss::AirBossTwisterSlideState::PlayHandEffect(Ref<ParticleEffect>& effect,
@@ -151,7 +151,7 @@ void AirBoss::AirBossTwisterSlideState::Update() {
 }
 
 void AirBoss::AirBossTwisterSlideState::CreateTwister(Vec2 position, Vec2 direction) {
-    currentTW = ChaosInst<Twister>(Twister::Template(), position, Globals::GetRotationQuaternion(direction));
+    currentTW = ChaosInst<Twister>(Twister::Template(), position, Geometry::GetRotationQuaternion(direction));
     if (!currentTW) return;
     currentTW->parentEntity = parent;
     currentTW->parentObject = parent->Object();
@@ -209,7 +209,7 @@ void AirBoss::AirBossVortexState::OnEnter() {
     if (curVortex) curVortex->initialGravityForce = initialPull;
     parent->anim->SetSpeed(0.25f);
     Play("Spin", 0);
-    SoundManager::PlayWithDistAndSPR("AirWindup", parent->Position());
+    Sounds::PlayWithDistAndSPR("AirWindup", parent->Position());
     vortexDuration = 1.25f + 0.25f * currentDiffValue;
 }
 
@@ -239,8 +239,8 @@ void AirBoss::AirBossVortexState::ExecuteSkill() {
                                 .overrides = vortexOverride,
                                 .followTransform = parent->attackOriginTrans});
         }
-        SoundManager::PlayWithDistAndSPR("TornadoStart", parent->Position(), 1.15f);
-        loopAudio = SoundManager::PlayAudioWithDistance("TornadoLoop", parent->Position());
+        Sounds::PlayWithDistAndSPR("TornadoStart", parent->Position(), 1.15f);
+        loopAudio = Sounds::PlayAudioWithDistance("TornadoLoop", parent->Position());
         CountVolley();
     }
     if (vortexTimer.Done()) {
@@ -250,15 +250,15 @@ void AirBoss::AirBossVortexState::ExecuteSkill() {
             EmitDustCircle(40, 0.5f, parent->Position());
             StopVortexEffects();
         }
-        SoundManager::PlayWithDistAndSPR("Woosh", parent->Position(), 1.25f);
+        Sounds::PlayWithDistAndSPR("Woosh", parent->Position(), 1.25f);
         return;
     }
     if (whipTimer.Done()) {
         whipTimer.Begin(whipGap);
-        SoundManager::PlayWithDistAndSPR("WhipSwing", parent->Position(), 0.8f);
+        Sounds::PlayWithDistAndSPR("WhipSwing", parent->Position(), 0.8f);
     }
     if (!loopAudio || !loopAudio->IsPlaying())
-        loopAudio = SoundManager::PlayAudioWithDistance("TornadoLoop", parent->Position());
+        loopAudio = Sounds::PlayAudioWithDistance("TornadoLoop", parent->Position());
 }
 
 // A player caught in its eye is held in a tornado, and the vortex is gone.
@@ -376,7 +376,7 @@ void AirBoss::AirBossWindArrowBallState::ExecuteSkill() {
         return;
     }
     spawnPosition = AttackOrigin();
-    SoundManager::PlayAudioWithDistance("WindArrowEnd", spawnPosition);
+    Sounds::PlayAudioWithDistance("WindArrowEnd", spawnPosition);
     for (const Ref<WindArrowBall>& ball : projRefs) {
         if (!ball || ball->IsSpent()) continue;
         ball->StopBall();
@@ -388,7 +388,7 @@ void AirBoss::AirBossWindArrowBallState::ExecuteSkill() {
 
 Ref<WindArrowBall> AirBoss::AirBossWindArrowBallState::CreateWindArrowBall(Vec2 position, Vec2 direction) {
     currentWindArrowBall = ChaosInst<WindArrowBall>(WindArrowBall::Template(), position + direction * 2,
-                                                    Globals::GetRotationQuaternion(direction));
+                                                    Geometry::GetRotationQuaternion(direction));
     if (!currentWindArrowBall) return nullptr;
     currentWindArrowBall->parentEntity = parent;
     currentWindArrowBall->parentObject = parent->Object();
@@ -410,7 +410,7 @@ void AirBoss::AirBossWindArrowBallState::CreateWindArrow(Vec2 position, Vec2 dir
     currentCA = arrow;
     arrow->RecycleProjectile();
     arrow->Object().SetPosition(Vec3(position, 0));
-    arrow->Object().SetRotation(Globals::GetRotationQuaternion(direction));
+    arrow->Object().SetRotation(Geometry::GetRotationQuaternion(direction));
     arrow->parentEntity = parent;
     arrow->parentObject = parent->Object();
     arrow->attackBox->SetAttackInfo(parent->skillCategory, skillID, 2, false);
@@ -430,7 +430,7 @@ void AirBoss::AirBossWindArrowBallState::CreateWindArrow(Vec2 position, Vec2 dir
         trail->Emit(position + direction, position + direction * 5, {.startLifetime = 0.33f});
     if (const auto puff = PoolManager::GetPoolItem<DashAirBurst>()) puff->Burst(position + direction, direction);
     if (const auto dust = PoolManager::GetPoolItem<DustEmitter>())
-        dust->EmitDirBurst(15, Globals::GetRotationAngle(-direction), -1, -1, -1, parent->Position());
+        dust->EmitDirBurst(15, Geometry::GetRotationAngle(-direction), -1, -1, -1, parent->Position());
 }
 
 // What is left of the balls goes with the skill.

@@ -11,9 +11,10 @@
 #include "core/collisions.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
+#include "core/spawning.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/base/random.h"
@@ -29,10 +30,10 @@
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/sprites/animated_effects.h"
-#include "game/game_controller.h"
 #include "game/run/achievement.h"
 #include "game/run/achievement_manager.h"
-#include "game/sound/sound_manager.h"
+#include "game/run_counters.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 
 // The levels of the skill rows that the boss's states read.
@@ -52,14 +53,14 @@ public:
 
     void OnEnter() override {
         BossIntroState::OnEnter();
-        pillarTimer.Begin(SpawnIntroPillars(parent->Position(), parent->bossObjects.Get(),
-                                            GameController::IsBossRush() ? 0.5f : 1.0f));
+        pillarTimer.Begin(
+            SpawnIntroPillars(parent->Position(), parent->bossObjects.Get(), RunCounters::IsBossRush() ? 0.5f : 1.0f));
         parent->anim->Play("Hidden", 0);
     }
     void Update() override {
         if (run->introAnimPlayed || pillarTimer.Running()) return;
         run->introAnimPlayed = true;
-        SoundManager::PlayAudio("EarthBossHmph");
+        Sounds::PlayAudio("EarthBossHmph");
         parent->anim->Play("Intro", 0);
     }
 
@@ -117,7 +118,7 @@ private:
         const std::string_view flex = animNames[static_cast<size_t>(animIndex)];
         if (Contains(flex, "Left") || Contains(flex, "Right")) parent->SetDirectionByStateName(flex);
         PlayDirectional(parent->anim, flex);
-        SoundManager::PlayAudio(Format("EarthBossFlex{}", Random::Looks().Range(0, 4)));
+        Sounds::PlayAudio(Format("EarthBossFlex{}", Random::Looks().Range(0, 4)));
     }
 
     int animIndex = 0;
@@ -151,13 +152,13 @@ protected:
         const Vec2 currentPosition = parent->Position();
         const auto rubble = PoolManager::GetPoolItem<RockDebrisEmitter>();
         for (int i = 0; i < maxCubeCount; ++i) {
-            const Vec2 spot = currentPosition + 1.5f * Globals::GetCirclePositionVector(maxCubeCount, i);
+            const Vec2 spot = currentPosition + 1.5f * Geometry::GetCirclePositionVector(maxCubeCount, i);
             (*earthBossCubes)[static_cast<size_t>(i)] = ChaosInst<EarthBossCube>(EarthBossCube::Template(), spot);
             if (rubble) rubble->EmitSingle({2, spot});
         }
-        SoundManager::PlayAudioWithDistance("RockForm", currentPosition);
+        Sounds::PlayAudioWithDistance("RockForm", currentPosition);
         EmitEffect("FloorCrater", {1, currentPosition});
-        SoundManager::PlayWithDistAndSPR("GroundSlam", currentPosition);
+        Sounds::PlayWithDistAndSPR("GroundSlam", currentPosition);
     }
     void PlayEndFlair() override {
         for (const Ref<EarthBossCube>& cube : *earthBossCubes)
@@ -177,8 +178,8 @@ public:
     void OnEnter() override {
         BossDeadState::OnEnter();
         AchievementManager::UnlockAchievement(Achievement::DefeatEarthBoss);
-        SoundManager::PlayAudioWithDistance("EarthBossGrunt", parent->Position(), nullptr,
-                                            SoundManager::standardMaxDistance, -1, Random::Looks().Range(0.7f, 0.9f));
+        Sounds::PlayAudioWithDistance("EarthBossGrunt", parent->Position(), nullptr, Sounds::standardMaxDistance, -1,
+                                      Random::Looks().Range(0.7f, 0.9f));
     }
 };
 
@@ -186,8 +187,8 @@ float EarthBoss::SpawnIntroPillars(Vec2 position, SceneObject* parent, float del
     constexpr int pillarCount = 8;
     Ref<EarthPillar> last;
     for (int i = 0; i < pillarCount; ++i) {
-        const Vec2 spot = position + 1.25f * Globals::GetCirclePositionVector(pillarCount, i);
-        last = Globals::ChaosInst<EarthPillar>(EarthPillar::Template(), parent, spot);
+        const Vec2 spot = position + 1.25f * Geometry::GetCirclePositionVector(pillarCount, i);
+        last = Spawning::ChaosInst<EarthPillar>(EarthPillar::Template(), parent, spot);
         if (!last) continue;
         last->destroyDelay = delay;
         last->useWarnAnim = false;
@@ -243,10 +244,10 @@ void EarthBoss::Start() {
 void EarthBoss::SpawnMovementBurstEffects(Vec2 direction, bool playBurst, bool playAudio) const {
     if (const auto burst = playBurst ? PoolManager::GetPoolItem<DashAirBurst>() : nullptr)
         burst->Burst(attackOriginTrans->Position(), direction, true);
-    if (playAudio) SoundManager::PlayAudioWithDistance("GroundSlam", Position());
+    if (playAudio) Sounds::PlayAudioWithDistance("GroundSlam", Position());
     if (const auto chunks = PoolManager::GetPoolItem<RockMedDebrisEmitter>())
         chunks->EmitSingle(
-            {10, Position(), RockMedDebrisEmitter::FloorExplosionOverride, Globals::GetRotationVector(-direction)});
+            {10, Position(), RockMedDebrisEmitter::FloorExplosionOverride, Geometry::GetRotationVector(-direction)});
     EmitEffect("FloorCrackEmitter", {1, Position()});
 }
 
@@ -256,7 +257,7 @@ void EarthBoss::PlayEarthLoop(bool status) {
         return;
     }
     if (earthLoopAudio && earthLoopAudio->IsPlaying()) return;
-    earthLoopAudio = SoundManager::PlayAudioWithDistance("EarthLoop", Position());
+    earthLoopAudio = Sounds::PlayAudioWithDistance("EarthLoop", Position());
 }
 
 void EarthBoss::SetLeafEmitter(bool status, int emissionRate) {

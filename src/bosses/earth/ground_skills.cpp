@@ -13,8 +13,9 @@
 #include "core/directions.h"
 #include "core/entity/target_info.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
+#include "core/space_queries.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
@@ -29,7 +30,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "fx/particles/dust_emitter.h"
-#include "game/camera/camera_controller.h"
+#include "game/camera/camera_shake.h"
 #include "rooms/destructibles/knockback_wall.h"
 
 // -- Poison bomb
@@ -58,14 +59,14 @@ void EarthBoss::EarthBossPoisonBombState::ExecuteSkill() {
         case StopwatchState::Ready: break;
     }
     Play("Clap", 0.75f);
-    ThrowBomb(targetLocation + spawnRange * Globals::GetCirclePositionVector(maxSpawnCount, run->spawnIndex));
+    ThrowBomb(targetLocation + spawnRange * Geometry::GetCirclePositionVector(maxSpawnCount, run->spawnIndex));
     run->spawnIndex = (run->spawnIndex + 1) % maxSpawnCount;
     PlaySound("StandardThrow");
 }
 
 // A spot over a pit is left out.
 void EarthBoss::EarthBossPoisonBombState::ThrowBomb(Vec2 position) {
-    if (!Globals::CheckCircle(position, 0.25f, ChaosCollisions::layerPit)) return;
+    if (!SpaceQueries::CheckCircle(position, 0.25f, ChaosCollisions::layerPit)) return;
     currentPB = ChaosInst<PoisonBomb>(PoisonBomb::Template(), AttackOrigin());
     if (!currentPB) return;
     currentPB->attackBox->SetAttackInfo(parent->skillCategory, skillID, 1);
@@ -115,7 +116,7 @@ void EarthBoss::EarthBossEarthPillarState::OnEnter() {
     spawnTimer.BeginTicks(spawnCount, 1.5f * windupTime, windupTime);
     const float distance = Distance(parent->Position(), parent->closestTargetInfo().position);
     run->perpendWeight = Math::Lerp(0.65f, 0.35f, std::min(0.1f * distance, 1.0f));
-    run->perpendVector = Globals::GetPerpendicular(targetVector, false) * run->perpendWeight;
+    run->perpendVector = Geometry::GetPerpendicular(targetVector, false) * run->perpendWeight;
 }
 
 void EarthBoss::EarthBossEarthPillarState::EmitDust() {
@@ -191,7 +192,7 @@ void EarthBoss::EarthBossEarthClapState::CreateEarthClap() {
         KeepMade(currentEC->Object());
         CountVolley();
     }
-    clapRotator->SetLocalRotation(Quat::FromAngle(Globals::GetRotationAngle(targetVector)));
+    clapRotator->SetLocalRotation(Quat::FromAngle(Geometry::GetRotationAngle(targetVector)));
     const bool left = parent->facingDirection == FacingDirection::Left;
     clapRotator->SetLocalScale(Vec3(left ? -1.0f : 1.0f, 1, 1));
 }
@@ -273,7 +274,7 @@ void EarthBoss::EarthBossWallWaveState::Update() {
         if (summonTimer.Running()) return;
         run->summoned = true;
         Play("PBAoE", 1);
-        CameraController::ShakeCamera();
+        ShakeCamera();
         return punchTimer.Begin(windupTime);
     }
     if (!run->punched) {

@@ -16,7 +16,7 @@
 #include "core/entity/target_info.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/timers/stopwatch.h"
@@ -36,8 +36,8 @@
 #include "fx/particles/particle_effect.h"
 #include "fx/sprites/animated_effects.h"
 #include "fx/sprites/sorting.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 
 // -- Leap attack
@@ -97,7 +97,7 @@ void EarthBoss::EarthBossLeapAttackState::StartLeap() {
     parent->throwScript->ThrowToTargetVector(targetLocation);
     parent->FaceTarget(targetLocation);
     CreateEarthExplosion(targetLocation, parent->throwScript->GetFlightTime());
-    CameraController::ShakeCamera();
+    ShakeCamera();
     parent->PlayEarthLoop(false);
 }
 
@@ -116,7 +116,7 @@ void EarthBoss::EarthBossLeapAttackState::OnLanding() {
     parent->PutCopyAt(targetLocation);
     const Vec2 spot = parent->Position();
     parent->dustEmitter->EmitCircle(100, 1.5f, 25, -1, spot);
-    SoundManager::PlayAudioWithDistance("EarthExplosion", spot);
+    Sounds::PlayAudioWithDistance("EarthExplosion", spot);
     EmitEffect("FloorCraterLarge", {1, spot});
     HasLanded();
     if (!isUltimate) return;
@@ -134,7 +134,7 @@ void EarthBoss::EarthBossLeapAttackState::HasLanded() const {
 
 void EarthBoss::EarthBossLeapAttackState::CreateEarthWaves(Vec2 position) {
     for (int i = 0; i < run->ultWaveCount; ++i) {
-        const Vec2 direction = Globals::GetCirclePositionVector(run->ultWaveCount, i);
+        const Vec2 direction = Geometry::GetCirclePositionVector(run->ultWaveCount, i);
         targetVector = direction;
         const auto wave = ChaosInst<EarthWave>(EarthWave::Template(), position + 3 * direction);
         wave->SetSkillData(parent->skillCategory, ultSkillID, -1, false, false);
@@ -154,8 +154,8 @@ void EarthBoss::EarthBossLeapAttackState::CreateEarthWaves(Vec2 position) {
         wave->spawnRate = run->ultSpawnRate;
         wave->disableCastingCircle = true;
     }
-    CameraController::ShakeCamera();
-    SoundManager::PlayAudioWithDistance("EarthCrumble", parent->Position());
+    ShakeCamera();
+    Sounds::PlayAudioWithDistance("EarthCrumble", parent->Position());
 }
 
 // Left in mid-air, by death among others, he is put back on the ground as he would have landed.
@@ -219,8 +219,8 @@ void EarthBoss::EarthBossRockThrowState::CreateRock() {
         rubble->EmitSingle({2, spot, RockDebrisEmitter::SmallCircleExplosionOverride});
     if (const auto chunks = PoolManager::GetPoolItem<RockMedDebrisEmitter>())
         chunks->EmitSingle({4, spot, RockMedDebrisEmitter::SmallCircleExplosionOverride});
-    SoundManager::PlayAudioWithDistance("EarthCrumble", currentPosition);
-    CameraController::ShakeCamera();
+    Sounds::PlayAudioWithDistance("EarthCrumble", currentPosition);
+    ShakeCamera();
     CountVolley();
 }
 
@@ -254,10 +254,10 @@ void EarthBoss::EarthBossRockThrowState::ThrowRock() {
         rubble->EmitSingle({5, run->currentRT->Position(), RockDebrisEmitter::SmallCircleFastExplosionOverride});
     if (const auto burst = PoolManager::GetPoolItem<DashAirBurst>())
         burst->Burst(run->readyPosition, targetVector, false);
-    SoundManager::PlayAudioWithDistance("RockPunchImpact", parent->Position(), nullptr,
-                                        SoundManager::standardMaxDistance, -1, Random::Looks().Range(0.5f, 0.6f));
-    SoundManager::PlayAudioWithDistance("RockForm", parent->Position());
-    CameraController::ShakeCamera();
+    Sounds::PlayAudioWithDistance("RockPunchImpact", parent->Position(), nullptr, Sounds::standardMaxDistance, -1,
+                                  Random::Looks().Range(0.5f, 0.6f));
+    Sounds::PlayAudioWithDistance("RockForm", parent->Position());
+    ShakeCamera();
     run->currentRT = nullptr;
 }
 
@@ -278,7 +278,7 @@ void EarthBoss::EarthBossDrillAttackState::OnEnter() {
     exitTime = StdExitTime();
     parent->movement->dashVector = targetVector;
     CreateDrill();
-    run->dustEmitAngle = Globals::GetRotationAngle(targetVector) + 180;
+    run->dustEmitAngle = Geometry::GetRotationAngle(targetVector) + 180;
     dustTimer.BeginTicks(100, 0.1f, 0.1f);
 }
 
@@ -295,7 +295,7 @@ void EarthBoss::EarthBossDrillAttackState::CreateDrill() {
     currentED->attack->entityCollisionEventHandlers.Remove(this, &EarthBossDrillAttackState::OnTargetHit);
     currentED->attack->entityCollisionEventHandlers.Add(this, &EarthBossDrillAttackState::OnTargetHit);
     const Vec2 aim = (targetVector + GetFacingDirectionVector(parent->facingDirection)).Normalized();
-    currentED->Object().SetLocalRotation(aim == Vec2::Zero ? Quat{} : Quat::FromAngle(Globals::GetRotationAngle(aim)));
+    currentED->Object().SetLocalRotation(aim == Vec2::Zero ? Quat{} : Quat::FromAngle(Geometry::GetRotationAngle(aim)));
     if (currentED->spriteSorter) {
         const FacingDirection facing = parent->facingDirection;
         currentED->spriteSorter->yValueOffset = facing == FacingDirection::Up     ? -3.0f
@@ -359,7 +359,7 @@ void EarthBoss::EarthBossDrillAttackState::DashStopped() {
     parent->movement->EndMovement();
     parent->ToggleFloorContact(true);
     parent->SetLeafEmitter(false, 0);
-    CameraController::ShakeCamera();
+    ShakeCamera();
     exitTimer.Begin(exitTime);
 }
 

@@ -19,8 +19,9 @@
 #include "core/entity/target_info.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/skills/skill_levels.h"
+#include "core/space_queries.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/timer_service.h"
@@ -36,9 +37,9 @@
 #include "engine/scene/scene_object.h"
 #include "fx/markers/casting_circle.h"
 #include "fx/particles/emitters.h"
-#include "game/camera/camera_controller.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 
 namespace {
@@ -112,7 +113,7 @@ public:
     FinalBossChaosShieldState(std::string stateName, FSM* parentFSM, FinalBoss* owner)
         : TimedState(std::move(stateName), parentFSM, owner) {
         usePowerUpEffect = false;
-        shieldValue = GameController::coopOn ? 600 : 300;
+        shieldValue = Roster::coopOn ? 600 : 300;
         SetShieldMod(nullptr);
     }
 
@@ -185,14 +186,14 @@ public:
     void ExecuteSkill() override {
         BossSkillState::ExecuteSkill();
         PlayAnim(false, false);
-        CameraController::ShakeCamera(1);
+        ShakeCamera(1);
         EmitDustCircle(60, 1, parent->Position());
         if (!isUltimate) {
             CreateChaosWave(parent->Position());
         } else if (const TargetInfo& target = parent->closestTargetInfo(); target.gameObject) {
             const Vec2 d = (target.gameObject->Position() - parent->stageCenter).Normalized();
             targetVector = d;
-            const Vec2 across = ultOffsetValue * Globals::GetPerpendicular(d, true);
+            const Vec2 across = ultOffsetValue * Geometry::GetPerpendicular(d, true);
             Vec2 spawn = parent->stageCenter - ultSpawnRange * d;
             CreateChaosWave(spawn);
             spawn -= 1.625f * d;
@@ -335,7 +336,7 @@ public:
                 UpdateTargetVector(true);
                 if (parent->closestTargetInfo().gameObject) {
                     parent->FaceCurrentTarget();
-                    const Vec2 side = ultSpreadVal * Globals::GetPerpendicular(targetVector, true);
+                    const Vec2 side = ultSpreadVal * Geometry::GetPerpendicular(targetVector, true);
                     CreateChaosCoilOrb(targetVector);
                     CreateChaosCoilOrb((targetVector + side).Normalized());
                     CreateChaosCoilOrb((targetVector - side).Normalized());
@@ -435,7 +436,7 @@ public:
     }
     void ExecuteSkill() override {
         PlayAnim(false, false);
-        CameraController::ShakeCamera(1);
+        ShakeCamera(1);
         const int spawnCount = isUltimate ? ultMinionCount : minionCount;
         const Vec2 center = parent->stageCenter, position = parent->Position();
         for (int k = 0; k < spawnCount; ++k) {
@@ -443,7 +444,7 @@ public:
             Vec2 spot = position + spawnRange * offset;
             if (isUltimate) {
                 const Vec2 wall =
-                    Globals::GetLinecastVector(center, center + 20 * offset, ChaosCollisions::layerAllWall);
+                    SpaceQueries::GetLinecastVector(center, center + 20 * offset, ChaosCollisions::layerAllWall);
                 spot = wall - 2.5f * offset;
             }
             SpawnLaserOrb(spot);
@@ -500,7 +501,7 @@ public:
         if (tick == StopwatchState::Done) return BossSkillState::ExecuteSkill();
         if (tick != StopwatchState::Ready) return;
         PlayAnim(false, false);
-        CameraController::ShakeCamera(0.75f);
+        ShakeCamera(0.75f);
         UpdateTargetVector(true);
         ReleaseAllChaos(isUltimate ? ultProjectileSpeed : projectileSpeed);
         CountVolley();
@@ -529,7 +530,7 @@ private:
     void CreateAllChaos(Vec2 direction) {
         Vec2 position = parent->attackOriginTrans->Position();
         if (isUltimate) {
-            const Vec2 offset = 0.75f * Globals::GetPerpendicular(direction, true);
+            const Vec2 offset = 0.75f * Geometry::GetPerpendicular(direction, true);
             position += direction;
             CreateChaosBall(position + offset, direction);
             CreateChaosBall(position - offset, direction);
@@ -556,7 +557,7 @@ private:
     }
 
     void ReleaseAllChaos(float speed) {
-        SoundManager::PlayAudioWithDistance("ChaosBall", parent->Position(), nullptr, 24, 0.5f, 1);
+        Sounds::PlayAudioWithDistance("ChaosBall", parent->Position(), nullptr, 24, 0.5f, 1);
         for (const Ref<ChaosBall>& ball : *cbList) {
             if (!ball) continue;
             ball->RefreshFlightTime(false);

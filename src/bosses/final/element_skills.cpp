@@ -23,7 +23,7 @@
 #include "core/entity/target_info.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/skills/skill_levels.h"
 #include "core/timers/timer_service.h"
@@ -35,8 +35,8 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
 #include "fx/markers/casting_circle.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 // The levels of the rows that these skills read.
 namespace {
@@ -62,14 +62,14 @@ public:
         BossSkillState::ExecuteSkill();
         PlayFacing("Backhand", 0.5f);
         const auto blast =
-            ChaosInst<FireBlast>(FireBlast::Template(), AttackOrigin(), Globals::GetRotationQuaternion(targetVector));
+            ChaosInst<FireBlast>(FireBlast::Template(), AttackOrigin(), Geometry::GetRotationQuaternion(targetVector));
         if (blast) {
             Arm(blast->attack);
             blast->attack->knockbackOverwriteVector = targetVector;
             blast->Object().SetLocalScale(Vec3(1.25f, 1.25f, 1.25f));
             blast->Blast();
         }
-        CameraController::ShakeCamera(0.75f);
+        ShakeCamera(0.75f);
     }
 };
 
@@ -94,7 +94,7 @@ public:
     void ExecuteSkill() override {
         parent->movement->moveVector = targetVector;
         parent->movement->MoveToMoveVector(lungeSpeed);
-        CameraController::ShakeCamera(0.3f);
+        ShakeCamera(0.3f);
         const bool finalHit = ++run->comboCount >= maxComboCount;
         PlayFacing(run->animName, 0.5f);
         run->animName = run->animName == "Forehand" ? "Backhand" : "Forehand";
@@ -116,7 +116,7 @@ private:
 
     void CreateWindSlash() {
         ReleaseSlash();
-        const Quat turn = Globals::GetRotationQuaternion(targetVector);
+        const Quat turn = Geometry::GetRotationQuaternion(targetVector);
         if (const ::Template* slash = ::Template::Find("PlayerSkills/WindSlashBasic")) {
             currentWS = ChaosInst<MeleeAttackObject>(slash, AttackOrigin(), turn);
             if (currentWS) {
@@ -126,7 +126,7 @@ private:
                 currentWS->Object().SetLocalScale(Vec3(attackScale, attackScale, 1));
             }
         }
-        SoundManager::PlayAudioWithDistance("WindSlashBasic", AttackOrigin());
+        Sounds::PlayAudioWithDistance("WindSlashBasic", AttackOrigin());
         const auto blade = InstProjectile(WindSlashProjectile::Template(), AttackOrigin(), targetVector);
         if (!blade) return;
         blade->parentObject = parent->Object();
@@ -164,12 +164,12 @@ public:
     void ExecuteSkill() override {
         BossSkillState::ExecuteSkill();
         Play("GroundSlamDown", 0.5f);
-        CameraController::ShakeCamera(0.35f);
-        const Vec2 position = parent->Position(), across = 1.25f * Globals::GetPerpendicular(targetVector, true);
+        ShakeCamera(0.35f);
+        const Vec2 position = parent->Position(), across = 1.25f * Geometry::GetPerpendicular(targetVector, true);
         CreateDragonStomp(position + 0.5f * targetVector);
         CreateDragonStomp(position + across);
         CreateDragonStomp(position - across);
-        SoundManager::PlayWithDistAndSPR("GroundSlam", position);
+        Sounds::PlayWithDistAndSPR("GroundSlam", position);
         CountVolley();
     }
 
@@ -207,7 +207,7 @@ public:
     void WindupUpdate() override { Play("GroundSlamDown"); }
     void ExecuteSkill() override {
         BossSkillState::ExecuteSkill();
-        CameraController::ShakeCamera(0.7f);
+        ShakeCamera(0.7f);
         if (const Ref<ShockNova> held = std::exchange(nova, nullptr)) {
             Play("GroundSlamDown", 0.5f);
             held->Detonate();
@@ -238,15 +238,15 @@ public:
         WindUpFor(0.5f * StdWindupTime());
         const int halfCount = projectileCount / 2;
         for (int p = halfCount; p >= -halfCount; --p)
-            targetVecList->push_back(Globals::GetRotatedCircleVector(totalPosCount, p, targetVector));
+            targetVecList->push_back(Geometry::GetRotatedCircleVector(totalPosCount, p, targetVector));
         PlayHand(0);
     }
     void ExecuteSkill() override {
         if (!std::exchange(run->shotStarted, true)) {
-            CameraController::ShakeCamera(0.5f);
+            ShakeCamera(0.5f);
             PlayHand(0.5f);
             shotTimer.BeginTicks(projectileCount, shotInterval);
-            SoundManager::PlayWithDistAndSPR("IceDash", parent->Position());
+            Sounds::PlayWithDistAndSPR("IceDash", parent->Position());
         }
         if (run->shotFinished) BossSkillState::ExecuteSkill();
     }
@@ -263,7 +263,7 @@ public:
         shard->moveVector = direction;
         shard->attackBox->knockbackOverwriteVector = direction;
         shard->Show();
-        SoundManager::PlayWithDistAndSPR("StandardThrow", shard->Position());
+        Sounds::PlayWithDistAndSPR("StandardThrow", shard->Position());
         if (run->shotCounter == 1) CountVolley();
     }
 
@@ -365,7 +365,7 @@ public:
         exitTime = 1.5f * StdExitTime();
         randomSeed = parent->Draws().Range(0, pointCount);
         targetLocation = target.gameObject->Position() + Vec2(0, 1);
-        SoundManager::PlayWithDistAndSPR("StandardThrow", parent->Position());
+        Sounds::PlayWithDistAndSPR("StandardThrow", parent->Position());
         for (int i = 0; i < pointCount; ++i) {
             const auto orb = CreateShockNetOrb(GetCalculatedPosition(i) + Vec2(0, -1));
             if (!orb) continue;
@@ -378,8 +378,8 @@ public:
     }
 
     Vec2 GetCalculatedPosition(int index) const {
-        return targetLocation + pointRange * Globals::GetCirclePositionVector(pointCount * randomMultiplier,
-                                                                              randomSeed + index * randomMultiplier);
+        return targetLocation + pointRange * Geometry::GetCirclePositionVector(pointCount * randomMultiplier,
+                                                                               randomSeed + index * randomMultiplier);
     }
 
     Fresh<std::vector<Ref<ShockNetOrb>>> snList{*this};

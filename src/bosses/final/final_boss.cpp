@@ -15,11 +15,12 @@
 #include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/grid_types.h"
 #include "core/motion/movement.h"
 #include "core/pools/generic_pool.h"
 #include "core/pools/pool_manager.h"
+#include "core/spawning.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
@@ -51,12 +52,12 @@
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/sprites/animated_effects.h"
-#include "game/camera/camera_controller.h"
+#include "game/camera/camera_shake.h"
 #include "game/records/game_data.h"
 #include "game/run/achievement.h"
 #include "game/run/achievement_manager.h"
 #include "game/save/game_data_manager.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "game/time/time_scale_controller.h"
 #include "level/level.h"
@@ -79,7 +80,7 @@ void SpawnTeleportEffect(Vec2 position, bool departure, float speed = 1) {
                           .animSpeed = speed,
                           .localEulerAngles = Vec3(0, 0, departure ? turn : 0)});
     if (!departure) ChaosBurst::Spawn(position, 3);
-    SoundManager::PlayAudioWithDistance("Teleport", position, nullptr, 24, 0.075f, 1);
+    Sounds::PlayAudioWithDistance("Teleport", position, nullptr, 24, 0.075f, 1);
 }
 
 }  // namespace
@@ -131,14 +132,14 @@ public:
         if (!flags->powerUpLoopPlayed) {
             if (anim->NormalizedTime() < 1) return;
             flags->powerUpLoopPlayed = true;
-            CameraController::ShakeCamera(0.5f);
+            ShakeCamera(0.5f);
             if (swordSummon) swordSummon->Play("PowerUp", 0);
             if (const Material* super = Material::Find(parent->superMaterial))
                 parent->spriteRenderer->SetMaterial(super);
             if (parent->superAuraObj) parent->superAuraObj->SetActive(true);
             PlayDirectional(anim, "PowerUpLoop");
-            SoundManager::PlayAudio("PlayerOverdriveActivate");
-            SoundManager::PlayAudio("ChaosFormLong");
+            Sounds::PlayAudio("PlayerOverdriveActivate");
+            Sounds::PlayAudio("ChaosFormLong");
             parent->SetInvulOutlineColor();
             return;
         }
@@ -147,13 +148,13 @@ public:
             flags->powerUpLoopDone = true;
             StopCharge();
             PlayDirectional(anim, "BackhandDown", 0.2f);
-            SoundManager::PlayAudio("WindSlashBasic");
-            SoundManager::PlayAudio("SlashIntro");
+            Sounds::PlayAudio("WindSlashBasic");
+            Sounds::PlayAudio("SlashIntro");
             return;
         }
-        if (!superChargeSFX || !superChargeSFX->IsPlaying()) superChargeSFX = SoundManager::PlayAudio("ChaosBeamLoop");
+        if (!superChargeSFX || !superChargeSFX->IsPlaying()) superChargeSFX = Sounds::PlayAudio("ChaosBeamLoop");
         if (loopTime >= 6.5f && !std::exchange(flags->powerDownSFXPlayed, true))
-            SoundManager::PlayAudio("ChaosWarble", 1, false, 0.2f);
+            Sounds::PlayAudio("ChaosWarble", 1, false, 0.2f);
     }
 
     void OnExit() override {
@@ -177,15 +178,15 @@ private:
 
     // A great sword of chaos hangs over it as it powers up.
     void BeginPowerUp() {
-        if (const auto sword = Globals::ChaosInst<ChaosSwordSummon>(ChaosSwordSummon::Template(), parent->bossObjects,
-                                                                    parent->Position())) {
+        if (const auto sword = Spawning::ChaosInst<ChaosSwordSummon>(ChaosSwordSummon::Template(), parent->bossObjects,
+                                                                     parent->Position())) {
             sword->SetEnabled(false);
             swordSummon = sword->anim ? sword->anim : sword->Get<Animator>();
             if (swordSummon) swordSummon->Play("PowerUpIdle", 0);
         }
         PlayDirectional(parent->anim, "PowerUp");
-        SoundManager::PlayAudio("ChaosOpen");
-        superChargeSFX = SoundManager::PlayAudio("ChaosBeamLoop");
+        Sounds::PlayAudio("ChaosOpen");
+        superChargeSFX = Sounds::PlayAudio("ChaosBeamLoop");
     }
 
     void StopCharge() {
@@ -264,7 +265,7 @@ public:
         const Vec2 spot = parent->attackOriginTrans->Position() + Random::Looks().InsideUnitCircle() * effectRange;
         ChaosBurst::Spawn(spot, Random::Looks().Range(5, 8));
         EmitEffect("ChaosLightningBurst", {2, spot});
-        SoundManager::PlayAudioWithDistance("ChaosLightningCrackle", spot);
+        Sounds::PlayAudioWithDistance("ChaosLightningCrackle", spot);
     }
 
     void ExitTransition() override {
@@ -429,7 +430,7 @@ public:
         } else {
             if (fsm->PreviousStateName() != name) lockTimer.Begin(3.5f * parent->SpellStartTime());
             const float weight = parent->Draws().Range(lockTimer.Share(), 1.0f);
-            const Vec2 side = Globals::GetPerpendicular(targetVector, parent->Draws().Range(0, 2) == 0);
+            const Vec2 side = Geometry::GetPerpendicular(targetVector, parent->Draws().Range(0, 2) == 0);
             direction = (weight * targetVector + (1 - weight) * side).Normalized();
         }
         if (direction == Vec2::Zero) direction = Vec2::Down;
@@ -439,8 +440,7 @@ public:
             endPosition = position + 6 * direction;
             parent->movement->moveVector = direction;
             SpawnTeleportEffect(parent->HurtBoxPosition(), true);
-            SoundManager::PlayAudioWithDistance("ChaosBeamStart", position, nullptr, 24, 0.2f,
-                                                SoundManager::StandardPitchRange());
+            Sounds::PlayAudioWithDistance("ChaosBeamStart", position, nullptr, 24, 0.2f, Sounds::StandardPitchRange());
             teleportTimer.Begin(teleportTime);
             ToggleColliders(false);
             run->finishedDashing = false;
@@ -478,8 +478,8 @@ public:
         delayTimer.Begin(parent->evadeMode ? std::max(0.125f, 0.75f * parent->Draws().Range(0.625f, 0.75f) * c)
                                            : 0.04f);
         SpawnTeleportEffect(parent->HurtBoxPosition(), false);
-        SoundManager::PlayAudioWithDistance("EnemyDead", parent->Position(), nullptr, 24, 0.35f,
-                                            Random::Looks().Range(1.1f, 1.2f));
+        Sounds::PlayAudioWithDistance("EnemyDead", parent->Position(), nullptr, 24, 0.35f,
+                                      Random::Looks().Range(1.1f, 1.2f));
         ToggleColliders(true);
     }
 

@@ -20,7 +20,7 @@
 #include "core/entity/target_info.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/skills/skill_levels.h"
 #include "core/timers/timer_service.h"
@@ -30,8 +30,8 @@
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 namespace {
 // A slash, a spin and a great swing.
@@ -72,7 +72,7 @@ public:
     void ExecuteSkill() override {
         parent->movement->moveVector = targetVector;
         parent->movement->MoveToMoveVector(lungeSpeed);
-        CameraController::ShakeCamera(0.3f);
+        ShakeCamera(0.3f);
         const bool finalHit = ++run->comboCount >= maxComboCount;
         PlayFacing(run->animName, 0.5f);
         run->animName = run->animName == "Forehand" ? "Backhand" : "Forehand";
@@ -102,7 +102,7 @@ private:
     void CreateScytheSlash() {
         ResetScythe();
         currentCS = ChaosInst<ChaosScytheObject>(ChaosScytheObject::Template(), AttackOrigin(),
-                                                 Globals::GetRotationQuaternion(targetVector));
+                                                 Geometry::GetRotationQuaternion(targetVector));
         if (!currentCS) return;
         currentCS->Object().SetParent(parent->attackOriginTrans);
         Arm(currentCS->attack, run->comboCount == 1 ? SuperScytheLevel::slash : SuperScytheLevel::spin);
@@ -123,7 +123,7 @@ private:
         held->useLifeTime = true;
         held->lifeStopwatchID = TimerService::Begin(0.5f);
         held->EmitRing();
-        SoundManager::PlayAudioWithDistance("ChaosLightningCrackle", held->Position());
+        Sounds::PlayAudioWithDistance("ChaosLightningCrackle", held->Position());
         held->EndAttack();
     }
 
@@ -153,7 +153,7 @@ public:
         parent->ToggleEnemyFloorContact(false);
         holdOffset = 0.75f * targetVector;
         ChaoticBurst::CreateBurst(AttackOrigin(), "", "", 1, 2);
-        CameraController::ShakeCamera(0.25f);
+        ShakeCamera(0.25f);
         PlayFacing("Forehand");
     }
     void Update() override {
@@ -332,10 +332,11 @@ public:
         BossSkillState::ExecuteSkill();
         PlayFacing("Backhand", 0.5f);
         const Vec2 position = AttackOrigin();
-        for (const int p : {-1, 0, 1}) CreateChaosSword(position, Globals::GetRotatedCircleVector(32, p, targetVector));
+        for (const int p : {-1, 0, 1})
+            CreateChaosSword(position, Geometry::GetRotatedCircleVector(32, p, targetVector));
         CountVolley();
-        SoundManager::PlayWithDistAndSPR("ChaosWarble", position, 1.1f);
-        SoundManager::PlayWithDistAndSPR("QuickSwing", position, 1);
+        Sounds::PlayWithDistAndSPR("ChaosWarble", position, 1.1f);
+        Sounds::PlayWithDistAndSPR("QuickSwing", position, 1);
     }
 
 private:
@@ -363,7 +364,7 @@ public:
         parent->movement->EndMovement();
         WindUpFor(StdWindupTime());
         PlayFacing("Forehand", 0.4f);
-        CameraController::ShakeCamera(0.75f);
+        ShakeCamera(0.75f);
         const TargetInfo& target = parent->closestTargetInfo();
         throwPos = parent->Position();
         if (target.gameObject && target.entity) {
@@ -406,7 +407,7 @@ public:
         const Vec2 spawnPos = AttackOrigin() + 0.5f * targetVector;
         CreateChaosEraser(spawnPos);
         if (isUltimate) {
-            const Vec2 across = 1.25f * Globals::GetPerpendicular(targetVector, true);
+            const Vec2 across = 1.25f * Geometry::GetPerpendicular(targetVector, true);
             for (int i = 1; i <= 3; ++i) {
                 CreateChaosEraser(spawnPos + static_cast<float>(i) * across);
                 CreateChaosEraser(spawnPos - static_cast<float>(i) * across);

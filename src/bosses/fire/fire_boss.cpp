@@ -10,9 +10,9 @@
 #include "core/collisions.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
 #include "core/motion/follow_transform.h"
 #include "core/skills/skill_levels.h"
+#include "core/spawning.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/base/math.h"
@@ -26,11 +26,11 @@
 #include "fx/elements/fire_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/sprites/sorting.h"
-#include "game/camera/camera_controller.h"
-#include "game/game_controller.h"
+#include "game/camera/camera_shake.h"
 #include "game/run/achievement.h"
 #include "game/run/achievement_manager.h"
-#include "game/sound/sound_manager.h"
+#include "game/run_counters.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 
 // The levels of the skill rows that the boss's states read.
@@ -68,7 +68,7 @@ private:
         PlaySpawnEffects(parent->Position());
         co_await Seconds(revealDelay);
         anim->Play("IdleDown", 0);
-        if (GameController::IsBossRush()) co_return;
+        if (RunCounters::IsBossRush()) co_return;
         co_await Seconds(idleDelay);
         for (const char* exercise : {"StretchLeft", "StretchRight", "Squat"}) {
             anim->Play(exercise, 0);
@@ -128,7 +128,7 @@ private:
         animIndex = (animIndex + Random::Looks().Range(1, 3)) % 3;
         if (animIndex > 0) parent->SetDirectionByStateName(animNames[animIndex]);
         PlayDirectional(parent->anim, animNames[animIndex]);
-        flexAudio = SoundManager::PlayAudio(Random::Looks().Range(0, 2) == 0 ? "FireBossFlex0" : "FireBossFlex1");
+        flexAudio = Sounds::PlayAudio(Random::Looks().Range(0, 2) == 0 ? "FireBossFlex0" : "FireBossFlex1");
     }
 
     int animIndex = 0;
@@ -161,8 +161,8 @@ public:
 void FireBoss::PlaySpawnEffects(Vec2 position) {
     EmitEffect("FloorFlameBurstEffect", {30, position});
     EmitDustCircle(70, 0.5f, position);
-    SoundManager::PlayAudioWithDistance("FireBlast", position);
-    CameraController::ShakeCamera();
+    Sounds::PlayAudioWithDistance("FireBlast", position);
+    ShakeCamera();
 }
 
 void FireBoss::Bind(Fields& f) {
@@ -184,7 +184,7 @@ void FireBoss::InitComponents() {
     hairEffectTrans = Find("FireHairEmitter");
     hairSideEffectTrans = Find("FireSideHairEmitter");
     hairEffectSorters = hairEffectTrans->GetAllInChildren<SortParticleLayer>();
-    fireWings = Globals::ChaosInst<FireWings>(FireWings::Template(), bossObjects, Position());
+    fireWings = Spawning::ChaosInst<FireWings>(FireWings::Template(), bossObjects, Position());
     fireWings->followTrans->followTransform = Object();
     fireWings->followTrans->followOffset = Vec2(0, 1.625f);
 }

@@ -9,7 +9,7 @@
 #include "core/combat/attack.h"
 #include "core/entity/target_info.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/timers/timer_service.h"
 #include "core/util/random_vector.h"
@@ -20,7 +20,7 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
 #include "fx/elements/fire_effects.h"
-#include "game/camera/camera_controller.h"
+#include "game/camera/camera_shake.h"
 
 // -- Fire barrage
 
@@ -31,19 +31,19 @@ void FireBoss::FireBossFireBarrageState::OnEnter() {
     exitTime = 1.25f * StdExitTime();
 
     // Half a circle, whose centre is a step behind her.
-    const Quat aim = Globals::GetRotationQuaternion(targetVector);
+    const Quat aim = Geometry::GetRotationQuaternion(targetVector);
     for (int i = 0; i < spawnCount; ++i) {
-        const Vec2 place = aim * Globals::GetCirclePositionVector(2 * spawnCount, i - spawnCount / 2);
+        const Vec2 place = aim * Geometry::GetCirclePositionVector(2 * spawnCount, i - spawnCount / 2);
         fbList[i] = CreateFireball(AttackOrigin() - targetVector + spawnRange * place, targetVector);
     }
     PlaySound("MageFireballForm");
-    CameraController::ShakeCamera(0.5f);
+    ShakeCamera(0.5f);
     barrageTimer.BeginTicks(spawnCount, 0.25f * windupTime, windupTime);
 }
 
 Ref<Fireball> FireBoss::FireBossFireBarrageState::CreateFireball(Vec2 position, Vec2 direction) const {
     const auto fireball = MakeShot<Fireball>(parent, Fireball::Template(), position,
-                                             Globals::GetRotationQuaternion(direction), parent->bossObjects);
+                                             Geometry::GetRotationQuaternion(direction), parent->bossObjects);
     Arm(fireball->attackBox);
     fireball->attackBox->Object().SetActive(false);
     fireball->Aim(direction);
@@ -67,7 +67,7 @@ void FireBoss::FireBossFireBarrageState::ExecuteSkill() {
     if (tick == StopwatchState::Running) return;
     ShootFireball(fbList[fireSequence[run->counter++]]);
     PlaySound("FireballCast");
-    CameraController::ShakeCamera(0.3f);
+    ShakeCamera(0.3f);
 }
 
 void FireBoss::FireBossFireBarrageState::ShootFireball(Fireball* fireball) {
@@ -158,7 +158,7 @@ void FireBoss::FireBossVacuumExplosionState::ExecuteSkill() {
     CreateVacuumExplosion(centre);
     // The four straight directions, or the four diagonals.
     for (int position = parent->Draws().Range(0, countOffset); position < totalPosition; position += countOffset) {
-        CreateVacuumExplosion(centre + spawnDistance * Globals::GetCirclePositionVector(totalPosition, position));
+        CreateVacuumExplosion(centre + spawnDistance * Geometry::GetCirclePositionVector(totalPosition, position));
     }
     PlaySound("EarthExplosion");
     Play("Stomp", 0.5f);

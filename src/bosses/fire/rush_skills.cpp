@@ -17,9 +17,10 @@
 #include "core/entity/target_info.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
+#include "core/space_queries.h"
 #include "core/timers/timer_service.h"
 #include "core/util/random_vector.h"
 #include "engine/animation/animator.h"
@@ -34,8 +35,8 @@
 #include "engine/scene/scene_object.h"
 #include "fx/elements/fire_effects.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 
 // -- Heel drop
@@ -77,8 +78,9 @@ void FireBoss::FireBossHeelDropState::StartJump() {
     UpdateTargetVector(false, true);
 
     const float reach = std::max(Distance(from, parent->closestTargetInfo().position) - shortOfTarget, 0.0f);
-    landing = isUltimate ? parent->stageCenter
-                         : Globals::GetSafeLinecastVector(from, targetVector, reach, ChaosCollisions::layerAllWall);
+    landing = isUltimate
+                  ? parent->stageCenter
+                  : SpaceQueries::GetSafeLinecastVector(from, targetVector, reach, ChaosCollisions::layerAllWall);
     parent->throwScript->throwHeight = isUltimate ? 5.0f : 2.5f;
     parent->throwScript->baseFlightTime = isUltimate ? 1 : windupTime;
     parent->throwScript->ThrowToTargetVector(landing);
@@ -215,7 +217,7 @@ void FireBoss::FireBossDragonLineState::ExecuteSkill() {
         lerpTimer.Begin(windupTime);
         run->isLerping = true;
         parent->CreateFireTrail(totalIntDistance, windupTime / totalIntDistance);
-        CameraController::ShakeCamera(0.6f);
+        ShakeCamera(0.6f);
     }
     const StopwatchState tick = shotTimer.Tick();
     if (tick == StopwatchState::Done) return BossSkillState::ExecuteSkill();
@@ -231,7 +233,7 @@ void FireBoss::FireBossDragonLineState::CreateFireArcs(Vec2 position, Vec2 direc
         if (!arc) return;
         const auto lane = static_cast<float>(i);
         arc->SetPosition(position + (lane - 2) * arcSpacing * direction.Perpendicular());
-        arc->Object().SetRotation(Globals::GetRotationQuaternion(direction));
+        arc->Object().SetRotation(Geometry::GetRotationQuaternion(direction));
         Arm(arc->attackBox);
         arc->attackBox->knockbackOverwriteVector = arc->targetVector = direction;
         arc->positiveApproach = side;
@@ -249,7 +251,7 @@ void FireBoss::FireBossDragonLineState::FixedUpdate() {
     parent->movement->MoveToMoveVector();
     FaceAlong(targetVector, 2);
     PlayAnim(2);
-    CameraController::ShakeCamera();
+    ShakeCamera();
 }
 
 void FireBoss::FireBossDragonLineState::PlayAnim(int status) {
@@ -287,7 +289,7 @@ void FireBoss::FireBossFireComboState::Chase() {
     flameTimer.Begin(flameGap);
     const Vec2 heading = parent->movement->moveVector;
     PlaySound("FireArcEnd");
-    currentFB->EmitSingle({5, AttackOrigin() + 1.5f * heading, {}, Globals::GetRotationVector(-heading)});
+    currentFB->EmitSingle({5, AttackOrigin() + 1.5f * heading, {}, Geometry::GetRotationVector(-heading)});
 }
 
 void FireBoss::FireBossFireComboState::EndChase() {
@@ -319,12 +321,12 @@ void FireBoss::FireBossFireComboState::Kick() {
     Play(run->comboCounter % 2 == 1 ? "RoundhouseKick" : "SpinKick", 0.55f);
     CreateFlameCombo();
     glideTimer.Begin(kickGlide);
-    CameraController::ShakeCamera(0.5f);
+    ShakeCamera(0.5f);
 }
 
 void FireBoss::FireBossFireComboState::CreateFlameCombo() {
     const auto swing =
-        ChaosInst<FlameSwing>(FlameSwing::Template(), AttackOrigin(), Globals::GetRotationQuaternion(targetVector));
+        ChaosInst<FlameSwing>(FlameSwing::Template(), AttackOrigin(), Geometry::GetRotationQuaternion(targetVector));
     Arm(swing->attack, run->comboCounter);
     swing->attack->knockbackOverwriteVector = targetVector;
     if (run->comboCounter == maxComboCount) FireExplosion::SpawnExplosion(AttackOrigin() + targetVector, 1, 1, 80, 100);
@@ -342,7 +344,7 @@ void FireBoss::FireBossFireDashState::OnEnter() {
 
 void FireBoss::FireBossFireDashState::WindupUpdate() {
     PoolManager::GetPoolItem<FireBurst>()->EmitDouble(
-        {1, parent->Position(), {}, Globals::GetRotationVector(-targetVector)});
+        {1, parent->Position(), {}, Geometry::GetRotationVector(-targetVector)});
     FaceAlong(targetVector, 2);
     run->dashCounter > 0 ? Play("Slide") : PlayFacing("Dash");
 }
@@ -386,7 +388,7 @@ void FireBoss::FireBossFireDashState::CreateFireBurst(Vec2 position) {
     burst->DestroyObject(0.125f);
     PlayFireEffect(position);
     FireExplosion::SpawnExplosion(position, 2, 1, 40, 50);
-    SoundManager::PlayWithDistAndSPR("BlazingBlitzEnd", position);
+    Sounds::PlayWithDistAndSPR("BlazingBlitzEnd", position);
     EmitEffect("BurnMarkLargeEmitter", {1, position, {.startLifetime = 2}});
 }
 

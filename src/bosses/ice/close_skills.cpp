@@ -12,7 +12,8 @@
 #include "core/entity/target_info.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
+#include "core/spawning.h"
 #include "enemies/skills/skill_state.h"
 #include "engine/animation/animator.h"
 #include "engine/base/math.h"
@@ -23,7 +24,7 @@
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/trails.h"
-#include "game/camera/camera_controller.h"
+#include "game/camera/camera_shake.h"
 
 // -- Ice sword
 
@@ -55,7 +56,7 @@ void IceBoss::IceBossIceSwordState::CreateIceSword() {
     currentIS = SkillState::ChaosInst<IceSword>(IceSword::Template(), AttackOrigin(), {}, rotatorTrans.Get());
     if (!currentIS) return;
     Arm(currentIS->attack);
-    rotatorTrans->SetLocalRotation(Quat::Euler(Globals::GetRotationVector(-targetVector)));
+    rotatorTrans->SetLocalRotation(Quat::Euler(Geometry::GetRotationVector(-targetVector)));
     currentIS->initAnimTime = 0.2f + 0.1f * currentDiffValue;
     currentIS->destroyParentRotator = false;
     if (currentIS->anim) currentIS->anim->Play("BossSpawn", 0);
@@ -116,8 +117,8 @@ void IceBoss::IceBossAquaBeamState::PlayWaterFormEffect() {
         if (!hand || (i == 0 && sideways)) continue;
         waterFormEffects[i] =
             PlayEffect("WaterFormEffect", {.emissionRate = 56, .playTime = 0.2f, .followTransform = hand});
-        const auto ball = Globals::ChaosInst<WaterBounceProjectile>(WaterBounceProjectile::Template(),
-                                                                    parent->bossObjects, hand->Position());
+        const auto ball = Spawning::ChaosInst<WaterBounceProjectile>(WaterBounceProjectile::Template(),
+                                                                     parent->bossObjects, hand->Position());
         if ((waterBounceProjs[i] = ball)) {
             ball->DisableAllColliders();
             ball->SetEnabled(false);
@@ -150,17 +151,17 @@ void IceBoss::IceBossAquaBeamState::ExecuteSkill() {
     spawnPos = atkTransPos + targetVector * spawnRange;
     leftBeam = CreateAquaBeam(spawnPos, targetVector);
     rightBeam = CreateAquaBeam(spawnPos, targetVector);
-    const Vec2 across = Globals::GetPerpendicular(targetVector, true);
+    const Vec2 across = Geometry::GetPerpendicular(targetVector, true);
     leftEndVector = (across - targetVector * overShootValue).Normalized();
     rightEndVector = (-across - targetVector * overShootValue).Normalized();
-    CameraController::ShakeCamera(1);
+    ShakeCamera(1);
     StopWaterFormEffect();
     UpdateArmAngles();
     PlayAnim(0.5f);
 }
 
 Ref<AquaBeam> IceBoss::IceBossAquaBeamState::CreateAquaBeam(Vec2 position, Vec2 direction) const {
-    const auto beam = ChaosInst<AquaBeam>(AquaBeam::Template(), position, Globals::GetRotationQuaternion(direction));
+    const auto beam = ChaosInst<AquaBeam>(AquaBeam::Template(), position, Geometry::GetRotationQuaternion(direction));
     if (!beam) return nullptr;
     Arm(beam->attack);
     beam->hitCount = 40;
@@ -185,7 +186,7 @@ void IceBoss::IceBossAquaBeamState::FixedUpdate() {
         if (!beam) return;
         const Vec2 along = (targetVector + (end - targetVector) * share).Normalized();
         beam->Object().SetPosition(Vec3(atkTransPos + along * spawnRange, 0));
-        beam->Object().SetLocalRotation(Quat::Euler(Globals::GetRotationVector(along)));
+        beam->Object().SetLocalRotation(Quat::Euler(Geometry::GetRotationVector(along)));
     };
     sweep(leftBeam, leftEndVector);
     sweep(rightBeam, rightEndVector);
@@ -200,7 +201,7 @@ void IceBoss::IceBossAquaBeamState::UpdateArmAngles() const {
     };
     const float side = parent->isFacingRight ? 1.0f : -1.0f;
     const auto point = [&](SceneObject& arm, Vec2 at) {
-        arm.SetLocalRotation(Quat::Euler(Globals::GetRotationVector((at - arm.Position()).Normalized()) * side));
+        arm.SetLocalRotation(Quat::Euler(Geometry::GetRotationVector((at - arm.Position()).Normalized()) * side));
     };
     point(*parent->rightArmTrans, aimOf(parent->isFacingRight ? rightBeam : leftBeam));
     point(*parent->leftArmTrans, aimOf(parent->isFacingRight ? leftBeam : rightBeam));
@@ -244,7 +245,7 @@ void IceBoss::IceBossIceDashState::CreateContainer() {
 
 void IceBoss::IceBossIceDashState::CreateAllIceWaves() {
     containerTrans->SetPosition(parent->Position());
-    containerTrans->SetLocalRotation(Quat::Euler(Globals::GetRotationVector(UpdateTargetVector(true))));
+    containerTrans->SetLocalRotation(Quat::Euler(Geometry::GetRotationVector(UpdateTargetVector(true))));
     iwList.clear();
     mainIW = CreateIceWave(targetTransform, false);
     if (mainIW) {
@@ -284,7 +285,7 @@ void IceBoss::IceBossIceDashState::ExecuteSkill() {
     if (!run->iceWaveDone) {
         containerTrans->SetPosition(Vec3(mainIW->activationPosition, 0));
         movementVector = mainIW->moveVector;
-        containerTrans->SetLocalRotation(Quat::Euler(Globals::GetRotationVector(movementVector)));
+        containerTrans->SetLocalRotation(Quat::Euler(Geometry::GetRotationVector(movementVector)));
         if (!run->followWave) return;
         const bool homes = 0.75f * static_cast<float>(waveCount) > static_cast<float>(mainIW->wavesElapsed);
         run->followWave = mainIW->homing = homes;

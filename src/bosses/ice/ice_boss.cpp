@@ -15,10 +15,10 @@
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
-#include "game/game_controller.h"
 #include "game/run/achievement.h"
 #include "game/run/achievement_manager.h"
-#include "game/sound/sound_manager.h"
+#include "game/run_counters.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 
 REGISTER_COMPONENT(IceBoss);
@@ -38,9 +38,9 @@ public:
         delayTimer.Begin(1.5f);
     }
     void Update() override {
-        if (GameController::IsBossRush() || run->introFinished || delayTimer.Running()) return;
+        if (RunCounters::IsBossRush() || run->introFinished || delayTimer.Running()) return;
         if (!std::exchange(run->laughPlayed, true)) {
-            SoundManager::PlayAudio("IceBossLaugh");
+            Sounds::PlayAudio("IceBossLaugh");
             delayTimer.Begin(1.83f);
             parent->anim->Play("Laugh", 0);
             parent->PlayWheel("Open");
@@ -123,8 +123,8 @@ public:
         if (parent->iceWheelCenterSprite) parent->iceWheelCenterSprite->SetSortingLayer("Actor");
         parent->PlayWheel("SnowFlakeForm");
         PlaySound("StandardSpin");
-        SoundManager::PlayAudioWithDistance("IceForm", parent->Position(), nullptr, SoundManager::standardMaxDistance,
-                                            -1, SoundManager::StandardPitchRange());
+        Sounds::PlayAudioWithDistance("IceForm", parent->Position(), nullptr, Sounds::standardMaxDistance, -1,
+                                      Sounds::StandardPitchRange());
     }
     void Update() override {
         BossReadyState::Update();
@@ -149,8 +149,8 @@ private:
         const Vec2 flake = parent->iceWheelTrans->Position() + Vec2(0, 3.25f);
         for (const Vec2 offset : {Vec2(0, 1), Vec2(0, -1), Vec2(-1, 0), Vec2(1, 0)})
             EmitEffect("IcicleBreakEffect", {.particleCount = 40, .position = flake + offset});
-        SoundManager::PlayAudioWithDistance("IceSolidify", parent->Position(), nullptr,
-                                            SoundManager::standardMaxDistance, -1, SoundManager::StandardPitchRange());
+        Sounds::PlayAudioWithDistance("IceSolidify", parent->Position(), nullptr, Sounds::standardMaxDistance, -1,
+                                      Sounds::StandardPitchRange());
     }
 
     struct Run {
@@ -246,7 +246,7 @@ void IceBoss::Start() {
 
 void IceBoss::ExitIntro() {
     anim->Play("Cast", 0.6f);
-    SoundManager::PlayAudio("SlashIntro");
+    Sounds::PlayAudio("SlashIntro");
 }
 
 void IceBoss::FortifyStatus(int status) {
@@ -260,7 +260,7 @@ void IceBoss::Unfortify() {
                {.particleCount = 15, .position = at + Vec2(0, 2), .overrides = unfortifyEffectOverrides});
     EmitEffect("IcicleBreakEffect",
                {.particleCount = 12, .position = at + Vec2(0, 3.5f), .overrides = unfortifyEffectOverrides});
-    SoundManager::PlayAudioWithDistance("Shatter", HurtBoxPosition(), nullptr, SoundManager::standardMaxDistance, 0.5f);
+    Sounds::PlayAudioWithDistance("Shatter", HurtBoxPosition(), nullptr, Sounds::standardMaxDistance, 0.5f);
 }
 
 void IceBoss::PlayWheel(std::string_view clip) const {

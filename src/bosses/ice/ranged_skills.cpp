@@ -14,7 +14,7 @@
 #include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/skills/skill_levels.h"
 #include "core/stats/stat_mod.h"
@@ -30,7 +30,7 @@
 #include "engine/scene/scene_object.h"
 #include "fx/markers/casting_circle.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 // The levels of the skill rows that these read: the lance's slam and shatter are its own.
 namespace {
@@ -101,7 +101,7 @@ void IceBoss::IceBossWaterBarrageState::CreateWaterBarrageRing() {
 }
 
 void IceBoss::IceBossWaterBarrageState::CreateWaterBarrage(int index, int offset) {
-    const Vec2 place = Globals::GetCirclePositionVector(spawnCount, index + offset);
+    const Vec2 place = Geometry::GetCirclePositionVector(spawnCount, index + offset);
     const Ref<WaterBarrage> barrage = parent->GetBossPoolItem<WaterBarrage>();
     if (!barrage) return;
     barrage->Object().SetPosition(Vec3(spawnPosition + place, 0));
@@ -146,7 +146,7 @@ void IceBoss::IceBossWaterBarrageState::ExecuteSkill() {
 void IceBoss::IceBossWaterBarrageState::CreateUltBurst(Vec2 position) {
     const int seed = burstDraws.Range(0, ultSpawnCount);
     for (int i = 0; i < ultSpawnCount; ++i) {
-        const Vec2 direction = Globals::GetCirclePositionVector(ultSpawnCount, seed + i);
+        const Vec2 direction = Geometry::GetCirclePositionVector(ultSpawnCount, seed + i);
         const Ref<IceShard> arrow = parent->GetBossPoolItem<IceShard>();
         if (!arrow) return;
         arrow->Object().SetPosition(Vec3(position, 0));
@@ -185,7 +185,7 @@ void IceBoss::IceBossIceLanceState::SpawnLances() {
         lanceList.push_back(CreateLance(spawnPosition));
         vecList.push_back(offsetVector * static_cast<float>(i) * spawnRange);
     }
-    spawnTransform->SetLocalRotation(Quat::Euler(Globals::GetRotationVector(targetVector)));
+    spawnTransform->SetLocalRotation(Quat::Euler(Geometry::GetRotationVector(targetVector)));
     PlaySound("IceFormQuick");
     EmitEffect("IcicleBreakEffect", {50, AttackOrigin() + targetVector * spawnRange});
 }
@@ -214,8 +214,8 @@ void IceBoss::IceBossIceLanceState::AimLances(Vec2 aim) {
     const float spread = Math::Clamp01(1.5f * windupTimer.Share());
     lastTargetPos = aim;
     const Vec2 along = (lastTargetPos - spawnTransform->Position()).Normalized();
-    spawnTransform->SetLocalRotation(Quat::Euler(Globals::GetRotationVector(along)));
-    targetVector = Globals::GetPerpendicular(along, false) * 0.8f;
+    spawnTransform->SetLocalRotation(Quat::Euler(Geometry::GetRotationVector(along)));
+    targetVector = Geometry::GetPerpendicular(along, false) * 0.8f;
     for (size_t j = 0; j < lanceList.size(); ++j) {
         const Ref<IceLance>& lance = lanceList[j];
         if (!lance) continue;
@@ -273,7 +273,7 @@ void IceBoss::IceBossWaterBombState::CreateWaterBombs() {
         bomb->initiateOnStart = false;
         Arm(bomb->attack);
         bomb->baseFlightTime = throwTime;
-        if (bomb->movement) bomb->movement->InitOrbitAngle(Globals::GetCirclePositionVector(spawnCount, i), true);
+        if (bomb->movement) bomb->movement->InitOrbitAngle(Geometry::GetCirclePositionVector(spawnCount, i), true);
         wbList.push_back(bomb);
     }
 }
@@ -304,7 +304,7 @@ void IceBoss::IceBossWaterBombState::ThrowWaterBombs() {
         const Ref<WaterBomb>& bomb = wbList[i];
         if (!bomb) continue;
         bomb->targetPosition =
-            spawnPosition + Globals::GetCirclePositionVector(positionCount, seed + i * positionOffset) * orbitRadius;
+            spawnPosition + Geometry::GetCirclePositionVector(positionCount, seed + i * positionOffset) * orbitRadius;
         bomb->InitThrow();
     }
 }
@@ -325,12 +325,12 @@ void IceBoss::IceBossBlizzardState::OnEnter() {
     const Vec2 across = (parent->stageCenter - parent->closestTargetInfo().position).Normalized();
     targetVector = across;
     spawnLocation = parent->stageCenter - across * spawnRange;
-    perpendVec = Globals::GetPerpendicular(across, true) * offsetRange;
+    perpendVec = Geometry::GetPerpendicular(across, true) * offsetRange;
     FaceAlong(across);
     PlayPoint(0);
     if (parent->pointArmTrans) {
         const float side = parent->isFacingRight ? 1.0f : -1.0f;
-        parent->pointArmTrans->SetLocalRotation(Quat::Euler(Globals::GetRotationVector(across) * side));
+        parent->pointArmTrans->SetLocalRotation(Quat::Euler(Geometry::GetRotationVector(across) * side));
     }
     CreateCastingCircle(spawnLocation + perpendVec);
     CreateCastingCircle(spawnLocation - perpendVec);
@@ -354,7 +354,7 @@ void IceBoss::IceBossBlizzardState::CreateCastingCircle(Vec2 position) {
 
 void IceBoss::IceBossBlizzardState::ExecuteSkill() {
     PlayPoint(0.5f);
-    SoundManager::PlayAudio("Blizzard");
+    Sounds::PlayAudio("Blizzard");
     for (const Ref<CastingCircle>& circle : *ccList) {
         if (circle) CreateBlizzard(circle->Position(), targetVector, circle);
     }

@@ -14,8 +14,9 @@
 #include "core/combat/health.h"
 #include "core/entity/target_info.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/skills/skill_levels.h"
+#include "core/space_queries.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
@@ -28,8 +29,8 @@
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "fx/sprites/sorting.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 namespace {
 SKILL_LEVELS(ShrinkBoxLevel, box, landing);
@@ -82,8 +83,7 @@ void LightningBoss::LightningBossThunderDrumState::ExecuteSkill() {
                 targetVector = line.Length() < 0.00001f ? Vec2{} : line.Normalized();
                 CreateThunderWave(currentPosition, targetVector);
             }
-            SoundManager::PlayAudioWithDistance("DrumEcho", currentPosition, nullptr,
-                                                SoundManager::standardMaxDistance);
+            Sounds::PlayAudioWithDistance("DrumEcho", currentPosition, nullptr, Sounds::standardMaxDistance);
             return;
         }
         case StopwatchState::Done:
@@ -128,7 +128,7 @@ void LightningBoss::LightningBossShrinkBoxState::OnEnter() {
     partner.QueueMode("Takeoff", {}, -1, "", 1);
     const TargetInfo& target = parent->closestTargetInfo();
     targetPosition = target ? target.hurtBoxPosition : parent->Position();
-    SoundManager::PlayAudioWithDistance("ElectricSwoop", targetPosition, nullptr, SoundManager::standardMaxDistance);
+    Sounds::PlayAudioWithDistance("ElectricSwoop", targetPosition, nullptr, Sounds::standardMaxDistance);
     for (int ring = 1; ring <= boxCount; ++ring) CreateShockBox(targetPosition, ring);
 }
 
@@ -151,7 +151,7 @@ void LightningBoss::LightningBossShrinkBoxState::ExecuteSkill() {
         Play("GroundSlam", 0.5f);
         EmitDustCircle(40, 0.5f, parent->Position());
         EmitEffect("FloorCrater", {1, parent->Position()});
-        CameraController::ShakeCamera(0.25f);
+        ShakeCamera(0.25f);
         return;
     }
     BossSkillState::ExecuteSkill();
@@ -204,7 +204,7 @@ void LightningBoss::LightningBossShockBlenderState::ExecuteSkill() {
         Play("GroundSlam", 0.5f);
         EmitDustCircle(40, 0.5f, parent->Position());
         EmitEffect("FloorCrater", {1, parent->Position()});
-        CameraController::ShakeCamera(0.25f);
+        ShakeCamera(0.25f);
         BeginWindup(windupTime);
         return;
     }
@@ -229,7 +229,7 @@ void LightningBoss::LightningBossShockBlenderState::BurstAllOrbs(bool selfDestru
 void LightningBoss::LightningBossShockBlenderState::SummonAllOrbs() {
     currentPosition = parent->Position();
     for (int i = 0; i < spawnCount; ++i)
-        SummonMetalOrb(currentPosition + spawnRange * Globals::GetRotatedCircleVector(spawnCount, -i, Vec2::Right));
+        SummonMetalOrb(currentPosition + spawnRange * Geometry::GetRotatedCircleVector(spawnCount, -i, Vec2::Right));
 }
 
 void LightningBoss::LightningBossShockBlenderState::SummonMetalOrb(Vec2 point) {
@@ -293,7 +293,7 @@ void LightningBoss::LightningBossChainSpinState::OnEnter() {
     moveVec = moveClockwise ? Vec2::Left : Vec2::Right;
     Play("PillarMorph");
     if (parent->jumpSpriteSorter) parent->jumpSpriteSorter->yValueOffset = -2;
-    CameraController::ShakeCamera(0.25f);
+    ShakeCamera(0.25f);
 }
 
 void LightningBoss::LightningBossChainSpinState::WindupUpdate() {
@@ -314,10 +314,10 @@ void LightningBoss::LightningBossChainSpinState::ExecuteSkill() {
         EndLine();
         Play("PillarEnd");
         EmitStatueMetalBreak(parent->Position());
-        SoundManager::PlayWithDistAndSPR("MetalBreak", parent->Position());
+        Sounds::PlayWithDistAndSPR("MetalBreak", parent->Position());
         partner.Object().SetLocalScale({1, 1, 1});
         partner.PlayAnim("Slide", 0);
-        CameraController::ShakeCamera(0.2f);
+        ShakeCamera(0.2f);
         return;
     }
     switch (moveTimer.Tick()) {
@@ -335,14 +335,14 @@ void LightningBoss::LightningBossChainSpinState::ExecuteSkill() {
         return;
     }
     // Each run turns a quarter from the last, along the walls.
-    moveVec = Globals::GetPerpendicular(moveVec, moveClockwise);
+    moveVec = Geometry::GetPerpendicular(moveVec, moveClockwise);
     dashDirections->push_back(moveVec);
     if (partner.dashState) {
         partner.dashState->startsLeft = !moveClockwise;
         partner.dashState->showChainHandle = true;
     }
     currentPosition = partner.Position();
-    nextPosition = Globals::GetSafeLinecastVector(currentPosition, moveVec, 99, ChaosCollisions::layerAllWall);
+    nextPosition = SpaceQueries::GetSafeLinecastVector(currentPosition, moveVec, 99, ChaosCollisions::layerAllWall);
     parent->CreateWarning(currentPosition + Vec2::Up, nextPosition + Vec2::Up, moveInterval);
     partner.QueueMode("Dash", nextPosition, 2, skillID, 1);
 }
@@ -377,7 +377,7 @@ void LightningBoss::LightningBossChainSpinState::Update() {
     const Vec2 line = nextPosition - currentPosition;
     partnerVec = line.Length() < 0.00001f ? Vec2{} : line.Normalized();
     EmitEffect("LightningStart", {1, currentPosition + Vec2(partnerVec.x, partnerVec.y * 0.5f),
-                                  ParticleEffectOverrides::StartLifeTime0p25, Globals::GetRotationVector(partnerVec)});
+                                  ParticleEffectOverrides::StartLifeTime0p25, Geometry::GetRotationVector(partnerVec)});
 }
 
 void LightningBoss::LightningBossChainSpinState::OnExit() {

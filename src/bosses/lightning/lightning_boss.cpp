@@ -17,9 +17,9 @@
 #include "core/entity/target_info.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
 #include "core/grid_types.h"
 #include "core/pools/pool_manager.h"
+#include "core/space_queries.h"
 #include "engine/animation/animator.h"
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
@@ -39,9 +39,9 @@
 #include "fx/particles/particle_override.h"
 #include "fx/sprites/figure_ring.h"
 #include "fx/sprites/sorting.h"
-#include "game/camera/camera_controller.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/run_counters.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 
 REGISTER_COMPONENT(LightningBoss);
@@ -71,15 +71,15 @@ public:
             if (revealTimer.Running()) return;
             parent->anim->Play("Idle", 0);
             EmitStatueMetalBreak(parent->Position());
-            SoundManager::PlayWithDistAndSPR("MetalBreak", parent->Position());
+            Sounds::PlayWithDistAndSPR("MetalBreak", parent->Position());
             pauseTimer.Begin(pauseTime);
             run->bossRevealed = true;
             parent->Partner().MoveAndAnimate(Vec2(IntroGirlPos.x, IntroGirlPos.y), "Idle", false, 0, true, false,
                                              false);
-            CameraController::ShakeCamera(0.2f);
+            ShakeCamera(0.2f);
             return;
         }
-        if (GameController::IsBossRush() || run->idlePauseDone || pauseTimer.Running()) return;
+        if (RunCounters::IsBossRush() || run->idlePauseDone || pauseTimer.Running()) return;
         run->idlePauseDone = true;
         parent->SetPosition(Vec2(TeleStrikeGuyPos.x, TeleStrikeGuyPos.y));
         parent->anim->Play("Taunt", 0);
@@ -120,7 +120,7 @@ public:
             if (!AnimPlayed(parent->anim)) return partner.PlayAnim("FistPump", 0);
             partner.PlayAnim("FistPump", 1);
             run->fistPumpPlayed = true;
-            CameraController::ShakeCamera(0.3f);
+            ShakeCamera(0.3f);
             return;
         }
         if (!AnimPlayed(parent->anim, 1.15f)) return;
@@ -437,17 +437,17 @@ void LightningBoss::EmitStatueMetalBreak(Vec2 point) {
     EmitEffect("MetalDebrisEmitter", {8, b, ParticleEffectOverrides::RadiusOne});
     EmitEffect("MetalSparkEmitter", {6, a});
     EmitEffect("MetalSparkEmitter", {8, b});
-    SoundManager::PlayAudioWithDistance("MetalBreak", point, nullptr, SoundManager::standardMaxDistance, 0.5f);
+    Sounds::PlayAudioWithDistance("MetalBreak", point, nullptr, Sounds::standardMaxDistance, 0.5f);
 }
 
 void LightningBoss::DropHammerEffect() {
-    CameraController::ShakeCamera(0.5f);
+    ShakeCamera(0.5f);
     const float s = Object().LocalScale().x < 0 ? -1.0f : 1.0f;
     const Vec2 h = Position() + Vec2(0.875f * s, 0);
     EmitEffect("MetalDebrisEmitter", {2, h, ParticleEffectOverrides::StartSpeed1});
     EmitEffect("MetalSparkEmitter", {6, h});
     if (const auto dust = PoolManager::GetPoolItem<DustEmitter>()) dust->EmitCircle(40, 0.5f, -1, -1, h);
-    SoundManager::PlayWithDistAndSPR("GroundSlam", h);
+    Sounds::PlayWithDistAndSPR("GroundSlam", h);
 }
 
 Vec2 LightningBoss::GetTrackingPosition() {
@@ -471,8 +471,8 @@ Routine LightningBoss::CreateGrid() {
     const LayerMask walls = ChaosCollisions::layerAllWall;
     const Vec2 c = stageCenter;
     std::array<Vec2, 4> bases;
-    bases[0] = Globals::GetSafeLinecastVector(c, Vec2::Left, 100, walls);
-    bases[3] = Globals::GetSafeLinecastVector(c, Vec2::Right, 100, walls);
+    bases[0] = SpaceQueries::GetSafeLinecastVector(c, Vec2::Left, 100, walls);
+    bases[3] = SpaceQueries::GetSafeLinecastVector(c, Vec2::Right, 100, walls);
     bases[1] = bases[0] + (bases[3] - bases[0]) * 0.33f;
     bases[2] = bases[0] + (bases[3] - bases[0]) * 0.67f;
     co_await NextFrame();
@@ -483,14 +483,15 @@ Routine LightningBoss::CreateGrid() {
             const Vec2 step = direction * spread;
             Vec2 p = bases[i];
             while (true) {
-                const Vec2 hit = Globals::GetLinecastVector(p, p + step, walls);
+                const Vec2 hit = SpaceQueries::GetLinecastVector(p, p + step, walls);
                 p += step;
                 if ((p - hit).LengthSquared() >= 1e-10f) break;
                 column.push_back(p);
                 co_await NextFrame();
             }
             if (i == 0 || i == 3)
-                cornerList.push_back(Globals::GetLinecastVector(bases[i], bases[i] + step * 99, walls) + Vec2(0, 1));
+                cornerList.push_back(SpaceQueries::GetLinecastVector(bases[i], bases[i] + step * 99, walls) +
+                                     Vec2(0, 1));
             co_await NextFrame();
         }
         co_await NextFrame();

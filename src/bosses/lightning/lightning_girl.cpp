@@ -10,7 +10,8 @@
 #include "core/element_type.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
+#include "core/geometry.h"
 #include "core/grid_types.h"
 #include "core/pools/pool_manager.h"
 #include "core/util/shared.h"
@@ -30,8 +31,8 @@
 #include "engine/scene/template.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(LightningGirl);
 
@@ -68,7 +69,7 @@ void LightningGirl::Awake() {
 void LightningGirl::Start() {
     if (health) health->entityElement = ElementType::Lightning;
     if (sprite) sprite->GetMaterial().SetColor("_OutlineColor", Enemy::armorCastColor);
-    SoundManager::PlayAudioWithDistance("ThunderClap", Position(), nullptr, SoundManager::standardMaxDistance);
+    Sounds::PlayAudioWithDistance("ThunderClap", Position(), nullptr, Sounds::standardMaxDistance);
 }
 
 void LightningGirl::Update() { fsm->Update(); }
@@ -125,7 +126,7 @@ void LightningGirl::HandleAttacks() {
 void LightningGirl::CreateBurst(Vec2 point) const {
     ElementalBurst::CreateBurst(LightningBurst::Template(), point + Vec2::Up, skillCategory, skillID, skillLevel,
                                 burstScale, false);
-    SoundManager::PlayWithDistAndSPR("ThunderClap", point);
+    Sounds::PlayWithDistAndSPR("ThunderClap", point);
 }
 
 void LightningGirl::CreateStream(Vec2 start, Vec2 end) const {
@@ -154,7 +155,7 @@ void LightningGirl::SpawnTeleportEffect(Vec3 point, bool landing, bool skipStrik
     if (!landing) return curTPEffect->Play(airborne ? "TeleportAir" : "Teleport", 0);
     if (!skipStrike) {
         Instantiate<LightningStrike>(LightningStrike::Template(), {.position = at});
-        SoundManager::PlayWithDistAndSPR("ThunderClap", at);
+        Sounds::PlayWithDistAndSPR("ThunderClap", at);
     }
     curTPEffect->Play("Land", 0);
 }
@@ -165,15 +166,15 @@ void LightningGirl::EmitDrumSpark(int sparkType) {
         case 0: EmitEffect("LightningHitEffect", {2, at + Vec2(drumUpOffset.x, drumUpOffset.y)}); break;
         case 1:
             EmitEffect("LightningHitEffectLarge",
-                       {1, at + Vec2(drumRightOffset.x, drumRightOffset.y), {}, Globals::Vector3Angle90CW});
+                       {1, at + Vec2(drumRightOffset.x, drumRightOffset.y), {}, GameNumbers::Vector3Angle90CW});
             break;
         case 2:
             EmitEffect("LightningHitEffectLarge",
-                       {1, at + Vec2(drumLeftOffset.x, drumLeftOffset.y), {}, Globals::Vector3Angle90CCW});
+                       {1, at + Vec2(drumLeftOffset.x, drumLeftOffset.y), {}, GameNumbers::Vector3Angle90CCW});
             break;
         default: break;
     }
-    CameraController::ShakeCamera(0.18f);
+    ShakeCamera(0.18f);
 }
 
 void LightningGirl::ResetScale() {
@@ -217,13 +218,13 @@ void LightningGirl::TakeoffState::Update() {
     if (parent->lightningAuraEmitter) parent->lightningAuraEmitter->Stop();
     if (const auto dust = PoolManager::GetPoolItem<DustEmitter>())
         dust->EmitCircle(40, 0.5f, -1, -1, parent->Position());
-    CameraController::ShakeCamera(0.3f);
+    ShakeCamera(0.3f);
 }
 
 void LightningGirl::LandState::OnEnter() {
     parent->Teleport({parent->targetPosition, 0}, false, false, false);
     parent->PlayAnim("Land", 0);
-    CameraController::ShakeCamera(0.25f);
+    ShakeCamera(0.25f);
     parent->HandleAttacks();
     Instantiate<LightningStrike>(LightningStrike::Template(), {.position = parent->targetPosition});
 }
@@ -272,14 +273,14 @@ void LightningGirl::DashState::OnEnter() {
     endPosition = parent->targetPosition;
     const Vec2 line = endPosition - startPosition;
     dashVector = line.Length() < 0.00001f ? Vec2{} : line.Normalized();
-    facingDir = Globals::GetPrimaryDirection(dashVector);
+    facingDir = Geometry::GetPrimaryDirection(dashVector);
     if (isPull) {
         parent->PlayAnim(startsLeft ? "PullDashLeft" : "PullDashRight", 0);
     } else {
         parent->PlayAnim(Format("ChainDash{}", EnumName(facingDir)), 0);
         SetDashSprite(true);
         EmitEffect("LightningHitEffect", {6, parent->Position()});
-        SoundManager::PlayWithDistAndSPR("TeleStrike", parent->Position());
+        Sounds::PlayWithDistAndSPR("TeleStrike", parent->Position());
     }
     dashTimer.Begin(parent->dashTime);
     if (showChainHandle && parent->chainHandleRenderer) parent->chainHandleRenderer->SetEnabled(true);
@@ -296,7 +297,7 @@ void LightningGirl::DashState::FixedUpdate() {
     SetDashSprite(false);
     EmitEffect("LightningHitEffect", {6, parent->Position()});
     if (showChainHandle) return;
-    parent->Object().SetLocalScale(facingDir == FacingDirection::Left ? Globals::ScaleVecFlipX : Vec3{1, 1, 1});
+    parent->Object().SetLocalScale(facingDir == FacingDirection::Left ? GameNumbers::ScaleVecFlipX : Vec3{1, 1, 1});
     parent->PlayAnim("Slide", 0);
 }
 
@@ -306,7 +307,7 @@ void LightningGirl::DashState::Update() {
     if (run->dashCompleted || !parent->leftHandTrans || !parent->parentTrans) return;
     // Her hand holds the chain toward him.
     const Vec2 toBoss = parent->parentTrans->Position() - parent->leftHandTrans->Position();
-    parent->leftHandTrans->SetLocalRotation(Quat::FromAngle(Globals::GetRotationAngle(toBoss.Normalized())));
+    parent->leftHandTrans->SetLocalRotation(Quat::FromAngle(Geometry::GetRotationAngle(toBoss.Normalized())));
 }
 
 void LightningGirl::DashState::OnExit() {
@@ -325,7 +326,7 @@ void LightningGirl::DashState::SetDashSprite(bool status) const {
     }
     if (parent->blurSprite) {
         SceneObject& blur = parent->blurSprite->Object();
-        blur.SetLocalRotation(Quat::FromAngle(Globals::GetRotationAngle(dashVector)));
+        blur.SetLocalRotation(Quat::FromAngle(Geometry::GetRotationAngle(dashVector)));
         const Vec3* offset = facingDir == FacingDirection::Left    ? &parent->blurSpriteLeftOffset
                              : facingDir == FacingDirection::Right ? &parent->blurSpriteRightOffset
                              : facingDir == FacingDirection::Up    ? &parent->blurSpriteUpOffset

@@ -11,7 +11,7 @@
 #include "core/animation/animation_tools.h"
 #include "core/entity/target_info.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/skills/skill_levels.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
@@ -27,8 +27,8 @@
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 // The levels of the skill rows that these read; the partner's landing, the javelin's second burst and the minions'
 // bursts come one level above the skill's first.
@@ -167,8 +167,8 @@ void LightningBoss::LightningBossTeleStrikeState::ExecuteSkill() {
                     if (run->ultSpawnCounter % 5 == 2) CreateLightningCorners(false);
                     if (run->ultSpawnCounter % 5 == 4) CreateLightningCorners(true);
                     if (++run->ultSpawnCounter % 2 == 0) {
-                        SoundManager::PlayAudioWithDistance("StandardHeavySwing", parent->Position(), nullptr,
-                                                            SoundManager::standardMaxDistance, 0.35f);
+                        Sounds::PlayAudioWithDistance("StandardHeavySwing", parent->Position(), nullptr,
+                                                      Sounds::standardMaxDistance, 0.35f);
                         LightningBurst::CreateBurst(parent->Position() + Vec2::Up, parent->skillCategory, skillID,
                                                     TeleStrikeLevel::swing, 2);
                     }
@@ -226,7 +226,7 @@ void LightningBoss::LightningBossTeleStrikeState::OnExit() {
     EmitEffect("MetalSparkEmitter", {6, h});
     ChaosInst<LightningStrike>(LightningStrike::Template(), h);
     LightningBurst::CreateBurst(h, "", "", 1, 1);
-    SoundManager::PlayWithDistAndSPR("ShatterStone", h);
+    Sounds::PlayWithDistAndSPR("ShatterStone", h);
 }
 
 // -- Shock net
@@ -240,7 +240,7 @@ void LightningBoss::LightningBossShockNetState::OnEnter() {
     parent->SetColliderStatus(true, false);
     Play("GroundSlam");
     parent->Partner().PlayAnim("Takeoff", 0);
-    CameraController::ShakeCamera(0.25f);
+    ShakeCamera(0.25f);
     EmitEffect("LightningAuraEffect", {2, spawnPosition});
     EmitEffect("LightningAuraEffect", {.particleCount = 1, .position = spawnPosition + Vec2(0, 1), .delayTime = 0.1f});
     EmitEffect("LightningAuraEffect",
@@ -248,14 +248,14 @@ void LightningBoss::LightningBossShockNetState::OnEnter() {
 }
 
 Vec2 LightningBoss::LightningBossShockNetState::GetCalculatedPosition(int index, Vec2 center) const {
-    return center + 5 * Globals::GetCirclePositionVector(orbCount * 5, randomSeed + 5 * index);
+    return center + 5 * Geometry::GetCirclePositionVector(orbCount * 5, randomSeed + 5 * index);
 }
 
 void LightningBoss::LightningBossShockNetState::CreateAllOrbs() {
     Play("GroundSlam", 0.5f);
     EmitDustCircle(40, 0.5f, parent->Position());
     EmitEffect("FloorCrater", {1, parent->Position()});
-    CameraController::ShakeCamera(0.25f);
+    ShakeCamera(0.25f);
     targetPosition = spawnPosition + Vec2::Up;
     randomSeed = parent->Draws().Range(0, orbCount);
     lfOverride.startLifetime = windupTime;
@@ -342,7 +342,7 @@ void LightningBoss::LightningBossSkyJavelinState::OnEnter() {
     BeginWindup(windupTime);
     exitTime = StdExitTime() * 1.75f;
     parent->Partner().MoveAndAnimate(parent->Position() + Vec2::Up, "Jump", false, 0, false, false, true);
-    SoundManager::PlayWithDistAndSPR("BallLightningEnd", parent->Position(), 1.1f);
+    Sounds::PlayWithDistAndSPR("BallLightningEnd", parent->Position(), 1.1f);
     atkInterval = Math::Lerp(0.35f, 0.25f, currentDiffValue);
     Play("OrbSummon");
     SpawnOrbs();
@@ -355,7 +355,7 @@ void LightningBoss::LightningBossSkyJavelinState::SpawnOrbs() {
         const Ref<ShockBurstOrb> orb = parent->GetBossPoolItem<ShockBurstOrb>();
         if (!orb) continue;
         orbList->push_back(orb);
-        orb->SetPosition(parent->Position() + 1.325f * Globals::GetRotatedCircleVector(atkCount, i, Vec2::Down));
+        orb->SetPosition(parent->Position() + 1.325f * Geometry::GetRotatedCircleVector(atkCount, i, Vec2::Down));
         orb->Init("", "", 0, parent->Position(), atkInterval * 0.5f, ShockBurstOrbMode::Frisbee);
     }
     orbStartPos = orbList->empty() ? Vec3(parent->Position(), 0) : Vec3(orbList->front()->Position(), 0);
@@ -429,8 +429,8 @@ void LightningBoss::LightningBossSkyJavelinState::ThrowOrb() {
         orb->FrisbeeThrow();
         EmitEffect("LightningHitEffect", {2, hand});
         Play("FrisbeeThrow");
-        SoundManager::PlayWithDistAndSPR("StandardThrow", parent->Position());
-        SoundManager::PlayWithDistAndSPR("MetalSlash", parent->Position(), 1.2f);
+        Sounds::PlayWithDistAndSPR("StandardThrow", parent->Position());
+        Sounds::PlayWithDistAndSPR("MetalSlash", parent->Position(), 1.2f);
         if (run->curOrbIndex == 0) {
             run->throwStarted = true;
             return;

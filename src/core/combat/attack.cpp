@@ -6,6 +6,7 @@
 #include "core/device_role.h"
 #include "core/entity/entity.h"
 #include "core/feedback.h"
+#include "core/game_numbers.h"
 #include "core/globals.h"
 #include "core/pools/players_effects.h"
 #include "core/skills/stat_data.h"
@@ -253,7 +254,7 @@ void Attack::EvadeAttack(const AttackInfo& hit, Collider& target, Health& target
 void Attack::ShowEvasion(Health& target, SceneObject& over, bool playersBlow, Vec2 soundAt) {
     Feedback::ShowNumber({.text = Feedback::UIText("combat-evade"),
                           .from = over.Position(),
-                          .color = playersBlow ? Globals::evadeEnemyColor : Globals::evadeColor,
+                          .color = playersBlow ? GameNumbers::evadeEnemyColor : GameNumbers::evadeColor,
                           .at = over.Position(),
                           .over = &over,
                           .size = 0.5f});

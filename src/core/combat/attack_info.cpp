@@ -5,6 +5,7 @@
 #include "core/combat/combat_hooks.h"
 #include "core/element_type.h"
 #include "core/entity/entity.h"
+#include "core/game_numbers.h"
 #include "core/globals.h"
 #include "core/skills/stat_data.h"
 #include "core/skills/stat_manager.h"
@@ -21,9 +22,9 @@ struct ColliderNames {
     std::string_view hurtBox, floorContact;
 };
 
-constexpr ColliderNames sides[] = {{Globals::enemyHBStr, Globals::enemyFCStr},
-                                   {Globals::allyHBStr, Globals::allyFCStr},
-                                   {Globals::ffaHBStr, Globals::ffaFCStr}};
+constexpr ColliderNames sides[] = {{GameNumbers::enemyHBStr, GameNumbers::enemyFCStr},
+                                   {GameNumbers::allyHBStr, GameNumbers::allyFCStr},
+                                   {GameNumbers::ffaHBStr, GameNumbers::ffaFCStr}};
 
 // Hurt boxes and feet are told apart by name, so that a hit box need not be paired with those that it cannot strike.
 [[maybe_unused]] const bool targetsHaveKinds = [] {
@@ -31,7 +32,7 @@ constexpr ColliderNames sides[] = {{Globals::enemyHBStr, Globals::enemyFCStr},
         ColliderKinds::Named(side.hurtBox);
         ColliderKinds::Named(side.floorContact);
     }
-    ColliderKinds::Named(Globals::destHBStr);
+    ColliderKinds::Named(GameNumbers::destHBStr);
     return true;
 }();
 

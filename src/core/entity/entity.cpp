@@ -11,7 +11,7 @@
 #include "core/element_type.h"
 #include "core/entity/head_position.h"
 #include "core/entity/lines_by_turn.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "core/grid_types.h"
 #include "core/motion/fall.h"
 #include "core/motion/movement.h"
@@ -190,7 +190,7 @@ void Entity::RecordTilePos() {
 
 bool Entity::MovementEnabled() const { return movement && movement->moveSpeedStat.CurrentValue() > 0; }
 
-void Entity::Flip() { Object().SetLocalScale(Object().LocalScale3() * Globals::ScaleVecFlipX); }
+void Entity::Flip() { Object().SetLocalScale(Object().LocalScale3() * GameNumbers::ScaleVecFlipX); }
 
 void Entity::SetXScale() {
     isFacingRight = facingDirection != FacingDirection::Left;

@@ -6,9 +6,10 @@
 #include "core/combat/combat_hooks.h"
 #include "core/entity/entity.h"
 #include "core/entity/target_info.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "core/grid_types.h"
 #include "core/motion/movement.h"
+#include "core/space_queries.h"
 #include "core/util/collections.h"
 #include "core/util/object_tools.h"
 #include "core/world_hooks.h"
@@ -88,12 +89,12 @@ bool Entity::HasLineOfSight(Vec2 position, Vec2 targetPosition, float maxRange, 
         if (!adjustToRange) return false;
         targetPosition = MoveTowards(position, targetPosition, maxRange);
     }
-    return Globals::CheckLine(position, targetPosition, layerMask);
+    return SpaceQueries::CheckLine(position, targetPosition, layerMask);
 }
 
 bool Entity::TargetInRange(Vec2 position, Vec2 targetPosition, float range, bool requireLOS, LayerMask LOSLayerMask) {
     return Distance(position, targetPosition) <= range &&
-           (!requireLOS || Globals::CheckLine(position, targetPosition, LOSLayerMask));
+           (!requireLOS || SpaceQueries::CheckLine(position, targetPosition, LOSLayerMask));
 }
 
 ObjectList Entity::GetAllTargetsInRange(const ObjectList& targetList, Vec2 originatorPosition, float range,
@@ -167,9 +168,9 @@ bool Entity::IsPathObstructed(Vec2 origin, Vec2 dir, float dist, std::optional<L
 std::vector<Vec2> Entity::GetAvailableNearbyLocations(Vec2 origin, bool excludeOrigin) {
     std::vector<Vec2> spots;
     if (!excludeOrigin) spots.push_back(origin);
-    for (const Vec2 offset : Globals::Vector2DirectionalArray) spots.push_back(origin + offset);
-    std::erase_if(spots,
-                  [](Vec2 spot) { return !Globals::CheckCircle(spot, standingRadius, ChaosCollisions::layerAll); });
+    for (const Vec2 offset : GameNumbers::Vector2DirectionalArray) spots.push_back(origin + offset);
+    std::erase_if(
+        spots, [](Vec2 spot) { return !SpaceQueries::CheckCircle(spot, standingRadius, ChaosCollisions::layerAll); });
     return spots;
 }
 

@@ -7,7 +7,7 @@
 #include "core/entity/entity.h"
 #include "core/feedback.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "engine/animation/clip.h"
 #include "engine/base/named_enum.h"
 #include "engine/base/ref.h"
@@ -86,8 +86,8 @@ void Entity::HurtState::BeginStun() {
 void Entity::HurtState::ShowStars() {
     if (WasReentered() && IsStunned()) {
         CombatHooks::restretchStars(*stunEffect, hurtAnimDuration);
-    } else if (parent->hitStunDurationModifier < holdingStunModifier && hurtAnimDuration >= Globals::stunThreshold &&
-               CombatHooks::showStars) {
+    } else if (parent->hitStunDurationModifier < holdingStunModifier &&
+               hurtAnimDuration >= GameNumbers::stunThreshold && CombatHooks::showStars) {
         stunEffect = CombatHooks::showStars(parent->Object(), hurtAnimDuration, Vec2(0, 2.5f));
     }
 }

@@ -1,5 +1,5 @@
 #include "core/entity/object_respawner.h"
-#include "core/globals.h"
+#include "core/spawning.h"
 #include "core/timers/timer_service.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
@@ -16,6 +16,6 @@ void ObjectRespawner::Update() {
     if (!TimerService::Check(respawnStopwatchID)) return;
     respawnStopwatchID = TimerService::Begin(respawnTime);
     if (!respawnedObject || (spawnOnlyOnDestroy && spawnedObject)) return;
-    spawnedObject = Globals::ChaosInst(respawnedObject, &Object(), Position(), Object().Rotation());
+    spawnedObject = Spawning::ChaosInst(respawnedObject, &Object(), Position(), Object().Rotation());
     if (queueDestroyObject && spawnedObject) spawnedObject->Destroy(destroyTime);
 }

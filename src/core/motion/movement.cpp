@@ -1,6 +1,6 @@
 #include "core/motion/movement.h"
 
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/stats/var_stat.h"
 #include "engine/base/log.h"
 #include "engine/base/math.h"
@@ -113,7 +113,7 @@ void Movement::EndMovement() {
 void Movement::InitOrbitAngle(float angle, bool clockwise) {
     orbitClockwise = clockwise;
     orbitVector = OrbitOffset(angle);
-    orbitAngle = angle < 0 || angle > circlePi ? Globals::TrueMod(angle, circlePi) : angle;
+    orbitAngle = angle < 0 || angle > circlePi ? Geometry::TrueMod(angle, circlePi) : angle;
 }
 
 void Movement::InitOrbitAngle(Vec2 direction, bool clockwise) {

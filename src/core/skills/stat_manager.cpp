@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "core/assets/asset_lookup.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "core/grid_types.h"
 #include "core/skills/stat_data.h"
 #include "core/stats/stat_mod.h"
@@ -76,8 +76,8 @@ struct SideNames {
     std::string_view ally, enemy, ffa;
 };
 
-constexpr SideNames colliderKinds[] = {{Globals::allyHBStr, Globals::enemyHBStr, Globals::ffaHBStr},
-                                       {Globals::allyFCStr, Globals::enemyFCStr, Globals::ffaFCStr}};
+constexpr SideNames colliderKinds[] = {{GameNumbers::allyHBStr, GameNumbers::enemyHBStr, GameNumbers::ffaHBStr},
+                                       {GameNumbers::allyFCStr, GameNumbers::enemyFCStr, GameNumbers::ffaFCStr}};
 
 // Whatever hits either side also hits those who belong to neither.
 void AddFreeForAllTargets(std::vector<std::string>& targets) {

@@ -5,9 +5,10 @@
 #include "core/element_type.h"
 #include "core/entity/entity.h"
 #include "core/feedback.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "core/motion/follow_transform.h"
 #include "core/skills/skill_levels.h"
+#include "core/spawning.h"
 #include "core/status/dot_effect.h"
 #include "core/status/status_look.h"
 #include "core/status/timed_dots.h"
@@ -79,7 +80,7 @@ void ChaosDotEffect::Init() {
     if (!parentEntity) return;
     visual = SpawnVisual("Effects/ChaosEffect", Anchor::Feet);
     currentTrans = parentEntity->hurtBoxTransform;
-    marker = Globals::ChaosInst("Effects/ChaosLungeMarker", nullptr, parentEntity->Position());
+    marker = Spawning::ChaosInst("Effects/ChaosLungeMarker", nullptr, parentEntity->Position());
     marker->Get<FollowTransform>()->followTransform = currentTrans;
 }
 
@@ -112,7 +113,7 @@ void CreepingTendrilDotEffect::Init() {
     if (IsVersusAgainstPlayer()) BeginTicks(damageInterval, (hitCount + 1) / 2);
     visual = SpawnVisual("Effects/CreepingTendrilEffect", Anchor::HurtBox);
     if (visual && Random::Looks().Value() < 0.5f) {
-        visual->Object().SetLocalScale(Globals::ScaleVecFlipX);
+        visual->Object().SetLocalScale(GameNumbers::ScaleVecFlipX);
     }
 }
 

@@ -6,9 +6,9 @@
 #include "core/device_role.h"
 #include "core/entity/entity.h"
 #include "core/feedback.h"
-#include "core/globals.h"
 #include "core/skills/stat_data.h"
 #include "core/skills/stat_manager.h"
+#include "core/spawning.h"
 #include "core/status/status_look.h"
 #include "core/timers/timer_service.h"
 #include "core/util/shared.h"
@@ -110,7 +110,7 @@ Ref<BaseEffect> DoTEffect::SpawnVisual(std::string_view templateId, Anchor ancho
     if (!parentEntity) return nullptr;
     SceneObject* holder = anchor == Anchor::HurtBox ? parentEntity->Object().Parent().Get() : nullptr;
     const Vec2 position = anchor == Anchor::Feet ? parentEntity->Position() : parentEntity->HurtBoxPosition();
-    const auto shown = Globals::ChaosInst<BaseEffect>(templateId, holder, position);
+    const auto shown = Spawning::ChaosInst<BaseEffect>(templateId, holder, position);
     shown->entity = parentEntity;
     return shown;
 }

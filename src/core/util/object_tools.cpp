@@ -1,6 +1,6 @@
 #include "core/util/object_tools.h"
 
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
@@ -34,7 +34,7 @@ std::string GetPath(const SceneObject& object) {
 }
 
 void RotateAroundTowardTarget(SceneObject& object, Vec2 pivot, Vec2 target) {
-    const float angle = Globals::Vector2AngleWithPivot(target, pivot, object.Position());
-    object.SetPosition(Globals::PointFromRotation(pivot, object.Position(), angle));
+    const float angle = Geometry::Vector2AngleWithPivot(target, pivot, object.Position());
+    object.SetPosition(Geometry::PointFromRotation(pivot, object.Position(), angle));
     object.SetRotation(Quat::FromAngle(angle) * object.Rotation());
 }

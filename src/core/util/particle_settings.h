@@ -5,8 +5,12 @@
 
 #include "engine/base/color.h"
 #include "engine/base/vector.h"
-#include "engine/particles/particle_system.h"
+#include "engine/particles/emitter_shape.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/fields.h"
+
+class ParticleSystem;
+class Renderer;
 
 // The settings that one play of a particle effect changes: {.startColor = red, .startSize = 2}. The fields are in the
 // order in which they apply. Rotations are in degrees, clockwise for a particle's.

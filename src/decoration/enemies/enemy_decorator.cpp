@@ -1,7 +1,7 @@
 #include "decoration/enemies/enemy_decorator.h"
 
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/grid_types.h"
 #include "core/util/collections.h"
 #include "core/util/weighted_randomizer.h"
@@ -10,12 +10,13 @@
 #include "enemies/enemy.h"
 #include "enemies/enemy_kind.h"
 #include "engine/base/data.h"
+#include "engine/base/place_seed.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
-#include "engine/base/place_seed.h"
 #include "game/game_controller.h"
+#include "game/roster.h"
 #include "level/grid/grid.h"
 #include "level/grid/tile.h"
 #include "level/grid/tile_grid.h"
@@ -76,7 +77,7 @@ Vec2 KeptOnFloor(Vec2 spot, const DecoSite& site, Vec2 size) {
 }  // namespace
 
 void EnemyDecorator::InitializeDecorator() {
-    calcSizeValueRatio = GameController::coopOn ? coopSizeValueRatio : roomSizeValueRatio;
+    calcSizeValueRatio = Roster::coopOn ? coopSizeValueRatio : roomSizeValueRatio;
     InitEnemyGroupDict();
     CleanAllEnemyGroupDicts();
     initialize = false;
@@ -102,7 +103,7 @@ float EnemyDecorator::GetRoomValue(const TileGrid& tileGrid) const {
 }
 
 int EnemyDecorator::AddCountRange() {
-    return GameController::coopOn ? Random::Of(Purpose::People).Range(1, 5) : Random::Of(Purpose::People).Range(0, 3);
+    return Roster::coopOn ? Random::Of(Purpose::People).Range(1, 5) : Random::Of(Purpose::People).Range(0, 3);
 }
 
 // Each room draws its foes from numbers of its own, named by its place, and each group spawns from numbers of its
@@ -217,7 +218,7 @@ std::vector<IntVec2> EnemyDecorator::GetValidPositionList(const TileGrid& tileGr
 void EnemyDecorator::SpawnEnemies(const DecoSite& site, Vec2 size, const EnemyGroup& group) {
     const Vec2 origin = site.room->GetWorldOrigin(site.tileGrid);
     const Vec2 center = CellCorner(site.cell) + Vec2(size.x, -size.y) * 0.5f;
-    const int doubles = !Level::doubleEnemies ? 0 : GameController::coopOn ? 2 : 1;
+    const int doubles = !Level::doubleEnemies ? 0 : Roster::coopOn ? 2 : 1;
     for (int index = 0; index < group.GroupCount(); ++index) {
         const std::optional<Vec2> spot = ChooseSpot(center, size, group.centerCount, index);
         if (!spot) continue;
@@ -240,7 +241,7 @@ std::optional<Vec2> EnemyDecorator::ChooseSpot(Vec2 center, Vec2 size, int cente
     if (index < formation) {
         if (formation == 1) return center;
         if (formation == 2) return center + Vec2(size.x * (index == 0 ? -0.25f : 0.25f), 0);
-        const Vec2 direction = Globals::GetCirclePositionVector(formation, index);
+        const Vec2 direction = Geometry::GetCirclePositionVector(formation, index);
         return center + Vec2(direction.x * size.x, direction.y * size.y) * 0.2f;
     }
     const bool scatters = formation < 1;

@@ -7,8 +7,8 @@
 #include "decoration/enemies/enemy_decoration.h"
 #include "enemies/enemy_kind.h"
 #include "engine/base/ordered_map.h"
-#include "engine/base/vector.h"
 #include "engine/base/random.h"
+#include "engine/base/vector.h"
 
 struct PlacedRoom;
 

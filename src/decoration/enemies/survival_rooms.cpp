@@ -12,7 +12,7 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "level/grid/grid.h"
 #include "level/grid/tile_grid.h"
 #include "level/level.h"
@@ -54,7 +54,7 @@ void MakeFactory(SurvivalRoom& wave, Vec2 position, EnemyKind kind, float delay)
     if (Level::doubleEnemies) {
         factory->spawnInterval = doublesInterval;
         factory->spawnArea = Vec2::One * doublesArea;
-        factory->maxSpawnCycles = GameController::coopOn ? 3 : 2;
+        factory->maxSpawnCycles = Roster::coopOn ? 3 : 2;
     }
     Level::totalEnemyCount += factory->maxSpawnCycles;
 }

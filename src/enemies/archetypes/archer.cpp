@@ -10,7 +10,7 @@
 #include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_spawn.h"
 #include "enemies/skill_rules.h"
@@ -25,7 +25,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_ENEMY(Archer);
 
@@ -166,13 +166,13 @@ void Archer::ArcherAttackSkillState::HoldProjectile() {
     if (!draw->arrow) return;
     draw->arrow->RefreshFlightTime();
     draw->arrow->SetPosition(parent->arrowSpawn->Position());
-    draw->arrow->Object().SetAngle(Globals::GetRotationAngle(aimVector));
+    draw->arrow->Object().SetAngle(Geometry::GetRotationAngle(aimVector));
 }
 
 void Archer::ArcherAttackSkillState::ReleaseProjectile() {
     if (!LooseArrow()) return;
     SetReleaseVars();
-    if (!shootAudioID.empty()) SoundManager::PlayAudioWithDistance(shootAudioID, parent->Position());
+    if (!shootAudioID.empty()) Sounds::PlayAudioWithDistance(shootAudioID, parent->Position());
 }
 
 void Archer::ArcherAttackSkillState::OnExit() {

@@ -7,7 +7,7 @@
 #include "core/combat/attack.h"
 #include "core/entity/target_info.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/timers/timer_service.h"
 #include "enemies/enemy.h"
@@ -23,7 +23,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(Mage);
 REGISTER_ENEMY_KEY(SkeletonMage);
@@ -183,7 +183,7 @@ bool Mage::BaseSpreadShotState::ConjureFan(Vec2 middle) {
     const auto conjure = [&] {
         --fanLeft;
         const int place = positionCount++ % totalPositionCount;
-        projectileList.push_back(CreateProjectile(Globals::GetRotatedCircleVector(totalPositionCount, place, middle)));
+        projectileList.push_back(CreateProjectile(Geometry::GetRotatedCircleVector(totalPositionCount, place, middle)));
     };
     if (conjureAtOnce) {
         while (fanLeft > 0) conjure();
@@ -246,11 +246,11 @@ void Mage::MageSpreadShotState::ExtraCreateSettings(Projectile& shot) {
     constexpr float orbPaletteIndex = 3;
     shot.projectileSpriteRenderer->GetMaterial().paletteIndex = orbPaletteIndex;
     PlayDirectional(shot.anim, "Spawn");
-    SoundManager::PlayAudioWithDistance("MageFireballForm", parent->Position());
+    Sounds::PlayAudioWithDistance("MageFireballForm", parent->Position());
 }
 
 void Mage::MageSpreadShotState::ExtraFireSettings(Projectile&) {
-    SoundManager::PlayAudioWithDistance("MageFireballRelease", parent->Position());
+    Sounds::PlayAudioWithDistance("MageFireballRelease", parent->Position());
 }
 
 // -- The double fan

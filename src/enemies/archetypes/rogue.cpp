@@ -19,7 +19,7 @@
 #include "enemies/states/travel_states.h"
 #include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 // The levels of the skill rows that this file reads.
 namespace {
@@ -134,7 +134,7 @@ void Rogue::RogueStealthState::OnEnter() {
         return ExitTransition();
     }
     StealthState::OnEnter();
-    SoundManager::PlayAudioWithDistance("RogueStealth", parent->Position());
+    Sounds::PlayAudioWithDistance("RogueStealth", parent->Position());
     OnFade();
 }
 

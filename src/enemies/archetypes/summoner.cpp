@@ -21,7 +21,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "net/udp/udp_socket.h"
 
 REGISTER_ENEMY(Summoner);
@@ -138,7 +138,7 @@ Summoner::SummonerSeekerState::SummonerSeekerState(std::string stateName, FSM* p
 }
 
 void Summoner::SummonerSeekerState::SummonEnemy(Vec2 position) {
-    SoundManager::PlayAudioWithDistance("StandardThrow", position);
+    Sounds::PlayAudioWithDistance("StandardThrow", position);
     currentSeeker = CreateCreature(seekerTemplate, parent->Position()).As<Seeker>();
     currentSeeker->SetTransforms(&parent->Object(), &parent->Object());
     currentSeeker->SetThrowPosition(position);

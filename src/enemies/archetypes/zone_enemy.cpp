@@ -4,8 +4,8 @@
 #include "core/animation/animation_tools.h"
 #include "core/combat/health.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
 #include "core/motion/movement.h"
+#include "core/space_queries.h"
 #include "core/stats/var_stat.h"
 #include "enemies/enemy.h"
 #include "enemies/states/reaction_states.h"
@@ -52,7 +52,7 @@ void ZoneEnemy::ZoneIdleState::Update() {
 void ZoneEnemy::ZoneRepositionState::OnEnter() {
     PlayDirSimple(parent->anim, "Run");
     const Vec2 spot = parent->myOrigin + parent->Draws().InsideUnitCircle() * maxRange;
-    targetLocation = Globals::GetLinecastVector(parent->Position(), spot, parent->lineOfSightLayerMask);
+    targetLocation = SpaceQueries::GetLinecastVector(parent->Position(), spot, parent->lineOfSightLayerMask);
     parent->FaceTarget(targetLocation, 2);
     giveUpTimer.Begin(4);
 }

@@ -14,8 +14,8 @@
 #include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
 #include "fx/markers/casting_circle.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 // Shoots arrows that trail poison, lobs poison bombs, and sends a row of grasping vines along the ground.
 class EarthArcher : public Archer {
@@ -50,7 +50,7 @@ class EarthArcher : public Archer {
             bomb->poisonDuration = 2;
             bomb->explosionDelay = 2 * StdWindupTime();
             bomb->poisonType = PoisonType::Purple;
-            SoundManager::PlayWithDistAndSPR("StandardThrow", parent->Position());
+            Sounds::PlayWithDistAndSPR("StandardThrow", parent->Position());
         }
     };
 
@@ -83,7 +83,7 @@ class EarthArcher : public Archer {
 
         // From where it stood as it began, however it was pushed since.
         void Strike() override {
-            CameraController::ShakeCamera(1);
+            ShakeCamera(1);
             const auto wave = ChaosInst<VineWave>(VineWave::Template(), currentPosition);
             wave->SetSkillData(parent->skillCategory, skillID);
             wave->SetColumnCount(vineCount);

@@ -13,10 +13,10 @@
 #include "core/combat/attack.h"
 #include "core/entity/entity.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
+#include "core/space_queries.h"
 #include "core/timers/timer_service.h"
 #include "enemies/archetypes/mage.h"
 #include "enemies/archetypes/summoner.h"
@@ -36,9 +36,9 @@
 #include "fx/markers/casting_circle.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/sprites/animated_effects.h"
-#include "game/camera/camera_controller.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 
 // The seeker strikes as it touches and again as it bursts.
 namespace {
@@ -74,7 +74,7 @@ class EarthMage : public Mage {
                 run->isSummoned = true;
                 SummonBoulder(spawnLocation);
                 BeginWindup();
-                CameraController::ShakeCamera(0.75f);
+                ShakeCamera(0.75f);
                 return;
             }
             if (!currentSR) return ExitTransition();
@@ -101,7 +101,7 @@ class EarthMage : public Mage {
                 if (const auto burst = PoolManager::GetPoolItem<DashAirBurst>())
                     burst->Burst(currentSR->Position(), targetVector);
             }
-            CameraController::ShakeCamera(0.25f);
+            ShakeCamera(0.25f);
             PlayAtPitch("RockPunchImpact", parent->Position(), 0.5f, 0.6f);
             CountVolley();
         }
@@ -120,11 +120,11 @@ class EarthMage : public Mage {
             if (currentSR->attackBox->collider) currentSR->attackBox->collider->SetEnabled(false);
             currentSR->disableOnHit = currentSR->rotation = currentSR->playAudio = true;
             currentSR->moveVector = {};
-            SoundManager::PlayAudioWithDistance("EarthCrumble", point);
+            Sounds::PlayAudioWithDistance("EarthCrumble", point);
             EmitEffect("FloorCrackEmitter", {1, point});
             if (const auto rubble = PoolManager::GetPoolItem<RockDebrisEmitter>()) rubble->EmitSingle({10, point});
             EmitDustCircle(20, 0.5f, point);
-            CameraController::ShakeCamera(0.5f);
+            ShakeCamera(0.5f);
         }
         void ThrowBoulder() {
             if (!currentSR) return;
@@ -214,7 +214,7 @@ class EarthMage : public Mage {
         void ExecuteSkill() override {
             SkillState::ExecuteSkill();
             parent->anim->Play("Forehand", 0.5f);
-            CameraController::ShakeCamera(0.75f);
+            ShakeCamera(0.75f);
             EmitDustCircle(20, 0.5f, parent->Position());
         }
         void OnExit() override {
@@ -226,7 +226,7 @@ class EarthMage : public Mage {
     private:
         void CreateWave() {
             currentEW = ChaosInst<EarthWave>(EarthWave::Template(), parent->Position());
-            currentEW->targetGroup = &GameController::allies;
+            currentEW->targetGroup = &Roster::allies;
             currentEW->homing = true;
             currentEW->homingRange = parent->alertRadius + 2;
             currentEW->SetSkillData(parent->skillCategory, skillID);
@@ -273,7 +273,7 @@ class EarthSummoner : public Summoner {
             const StopwatchState tick = atkTimer.Tick();
             if (tick == StopwatchState::Ready) {
                 CreateEarthShot(parent->Position(), targetVector);
-                CameraController::ShakeCamera(0.15f);
+                ShakeCamera(0.15f);
             }
             if (tick == StopwatchState::Done) SkillState::ExecuteSkill();
         }
@@ -289,7 +289,7 @@ class EarthSummoner : public Summoner {
         // Each from its own spot round the summoner, all along one line.
         void CreateEarthShot(Vec2 origin, Vec2 aim) {
             const Vec2 scatter = Vec2::FromAngle(parent->Draws().Range(0.0f, 360.0f)) * 0.75f;
-            const Vec2 spot = Globals::GetLinecastVector(origin, origin + scatter, ChaosCollisions::layerAll);
+            const Vec2 spot = SpaceQueries::GetLinecastVector(origin, origin + scatter, ChaosCollisions::layerAll);
             const auto shot = InstProjectile(EarthShot::Template(), spot, Vec2::Up).As<EarthShot>();
             if (shot) {
                 shot->Object().SetRotation({});
@@ -300,7 +300,7 @@ class EarthSummoner : public Summoner {
                 shot->riseTime = 0.25f;
                 shot->delayTime = 0.4f;
             }
-            SoundManager::PlayWithDistAndSPR("EarthPebble", spot);
+            Sounds::PlayWithDistAndSPR("EarthPebble", spot);
             EmitEffect("RockBurstDirectionalEffect", {2, spot - Vec2(0, 1)});
             if (const auto crack = PoolManager::GetPoolItem<FloorCrackEffect>())
                 crack->Crack(spot, 0, 0.5f, 0.5f, FloorCrackEffectType::Small);

@@ -19,7 +19,7 @@
 #include "engine/base/vector.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 // Raises a shield that turns shots back, bursts out of a shell of stone when badly hurt, and throws poison bolas.
 class EarthKnight : public Knight {
@@ -139,7 +139,7 @@ class EarthKnight : public Knight {
             currentPB->RefreshFlightTime();
             currentPB->SetPosition(parent->leftHandTrans->Position());
             if (spinSoundTimer.Running()) return;
-            SoundManager::PlayWithDistAndSPR("Spin", parent->Position());
+            Sounds::PlayWithDistAndSPR("Spin", parent->Position());
             spinSoundTimer.Begin(0.2f);
         }
         void Update() override {
@@ -159,7 +159,7 @@ class EarthKnight : public Knight {
             currentPB->moveVector = targetVector;
             currentPB->ReleaseBolas();
             parent->anim->Play("Forehand", 0.5f);
-            SoundManager::PlayAudioWithDistance("StandardThrow", parent->Position());
+            Sounds::PlayAudioWithDistance("StandardThrow", parent->Position());
             CountVolley();
         }
         void OnExit() override {

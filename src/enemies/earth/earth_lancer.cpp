@@ -8,7 +8,7 @@
 #include "core/entity/target_info.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
@@ -28,8 +28,8 @@
 #include "engine/scene/scene_object.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/trails.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 // The lance erupts where it lands, and the ground it leaves shakes at the second level.
 namespace {
@@ -58,12 +58,12 @@ class EarthLancer : public Lancer {
         void ExecuteSkill() override {
             SkillState::ExecuteSkill();
             PlayCastingAnim(1);
-            PoolManager::GetPoolItem<DustEmitter>()->EmitDirBurst(30, Globals::GetRotationAngle(-targetVector), -1, -1,
+            PoolManager::GetPoolItem<DustEmitter>()->EmitDirBurst(30, Geometry::GetRotationAngle(-targetVector), -1, -1,
                                                                   -1, parent->Position());
             parent->ToggleFloorContact(false);
             const float speed = dashVelocity * parent->movement->dashDurationStat.CurrentValue() * 5;
             parent->rigidbody2D->SetVelocity(targetVector * speed);
-            SoundManager::PlayWithDistAndSPR("StandardHeavySwing", parent->Position());
+            Sounds::PlayWithDistAndSPR("StandardHeavySwing", parent->Position());
             if (currentED) {
                 currentED->Activate();
                 currentED->followOffset = Vec3(targetVector, 0);
@@ -104,7 +104,7 @@ class EarthLancer : public Lancer {
         void CreateEarthDrill() {
             const Vec2 box = parent->attack->Position();
             currentED = ChaosInst<EarthDrill>(EarthDrill::Template(), box + targetVector * 0.5f,
-                                              Globals::GetRotationQuaternion(targetVector));
+                                              Geometry::GetRotationQuaternion(targetVector));
             Arm(currentED->attack);
             currentED->attack->knockbackOverwriteVector = targetVector;
             currentED->attack->entityCollisionEventHandlers.Add(this, &EarthLancerDrillChargeState::OnTargetHit);
@@ -150,8 +150,8 @@ class EarthLancer : public Lancer {
         void ExecuteSkill() override {
             SkillState::ExecuteSkill();
             parent->anim->Play("PointUp", 1);
-            SoundManager::PlayWithDistAndSPR("StandardHeavySwing", parent->Position());
-            SoundManager::PlayWithDistAndSPR("EarthExplosionShort", parent->Position());
+            Sounds::PlayWithDistAndSPR("StandardHeavySwing", parent->Position());
+            Sounds::PlayWithDistAndSPR("EarthExplosionShort", parent->Position());
             run->lanceCreationQueued = true;
         }
         void Update() override {
@@ -193,7 +193,7 @@ class EarthLancer : public Lancer {
         void CreateLanceStrike() override { parent->anim->Play("JumpAlt", 1); }
         void OnLanding() override {
             LancerLeapAttackState::OnLanding();
-            CameraController::ShakeCamera(0.4f);
+            ShakeCamera(0.4f);
         }
         // Once down, spikes rise one after another under the target.
         void ExitTransition() override {

@@ -9,9 +9,9 @@
 #include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
+#include "core/space_queries.h"
 #include "core/timers/timer_service.h"
 #include "enemies/archetypes/rogue.h"
 #include "enemies/earth/earth_tools.h"
@@ -35,7 +35,7 @@
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/trails.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 // Burrows under its target and bursts up beneath it, throws fans of caltrops, and dashes out and back trailing spikes.
 class EarthRogue : public Rogue {
@@ -100,11 +100,12 @@ class EarthRogue : public Rogue {
             startLocation = parent->Position();
             targetLocation = TargetPointOr(*parent, targetVector);
             if (parent->UpdateTargetInfo(maxActivationRadius))
-                targetLocation = Globals::GetLinecastVector(startLocation, targetLocation, ChaosCollisions::layerAll);
+                targetLocation =
+                    SpaceQueries::GetLinecastVector(startLocation, targetLocation, ChaosCollisions::layerAll);
             if (const auto rift = PoolManager::GetPoolItem<SectionedTrailEmitter>("FloorRift"))
                 rift->Emit(startLocation, targetLocation);
             moveTimer.Begin(moveTime);
-            SoundManager::PlayAudioWithDistance("EarthCrumble", parent->Position());
+            Sounds::PlayAudioWithDistance("EarthCrumble", parent->Position());
             DeactivatePowerUpEffect();
         }
         void CreateExplosion() {
@@ -147,7 +148,7 @@ class EarthRogue : public Rogue {
                 CreateCaltropLine(targetPosition, caltropCount, overshootRange);
                 CreateCaltropLine(targetPosition, caltropCount - 1, overshootRange + 0.5f);
                 throwTimer.BeginTicks(static_cast<int>(run->targetLocList.size()), throwInterval);
-                SoundManager::PlayAudioWithDistance("StandardThrow", parent->Position());
+                Sounds::PlayAudioWithDistance("StandardThrow", parent->Position());
             }
             const StopwatchState tick = throwTimer.Tick();
             if (tick == StopwatchState::Ready && run->throwCount < static_cast<int>(run->targetLocList.size()))
@@ -216,7 +217,7 @@ class EarthRogue : public Rogue {
                 windupTime = 0.5f * StdWindupTime();
                 startPosition = parent->Position();
                 EmitDustCircle(40, 0.25f, parent->Position());
-                SoundManager::PlayAudioWithDistance("Rumble", parent->Position());
+                Sounds::PlayAudioWithDistance("Rumble", parent->Position());
             } else {
                 destinationPosition = startPosition;
                 windupTime = 0;

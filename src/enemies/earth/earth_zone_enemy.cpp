@@ -18,8 +18,8 @@
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 // A rooted shrub of stone and leaf that stamps and sends lines of spikes out in a star.
 class EarthZoneEnemy : public ZoneEnemy {
@@ -32,7 +32,7 @@ class EarthZoneEnemy : public ZoneEnemy {
         void OnEnter() override {
             ZoneAttackState::OnEnter();
             made.Restart(fsm->FollowsHost());
-            SoundManager::PlayAudioWithDistance("BlobCharge", parent->Position());
+            Sounds::PlayAudioWithDistance("BlobCharge", parent->Position());
         }
         void ExecuteAttack() override {
             PlayDirectional(parent->anim, "Attack", 0.5f);
@@ -41,10 +41,10 @@ class EarthZoneEnemy : public ZoneEnemy {
                 leaves->EmitSingle(
                     {parent->Draws().Range(1, 3), currentPosition + leafOffset, ParticleEffectOverrides::Radius0p75});
             PoolManager::GetPoolItem<DustEmitter>()->EmitCircle(20, 0.1f, 4, -1, currentPosition);
-            CameraController::ShakeCamera(0.25f);
+            ShakeCamera(0.25f);
             EmitEffect("FloorCrater", {1, currentPosition});
             EmitDustCircle(25, 1, currentPosition);
-            SoundManager::PlayWithDistAndSPR("RockExplode", currentPosition);
+            Sounds::PlayWithDistAndSPR("RockExplode", currentPosition);
             const int randOffset = parent->Draws().Range(0, 2);
             waveCount = 2 * static_cast<int>(4 + 2 * Math::Clamp01(parent->DifficultyValue()));
             for (int i = 0; i < waveCount; i += 2) {
@@ -86,8 +86,8 @@ class EarthZoneEnemy : public ZoneEnemy {
                 leaves->EmitSingle({2, parent->Position() + leafOffset, ParticleEffectOverrides::Radius0p75});
         }
         void PlayHurtAudio() override {
-            SoundManager::PlayWithDistAndSPR("Squeak1", parent->Position());
-            SoundManager::PlayAudioWithDistance("VineWaveEnd", parent->Position());
+            Sounds::PlayWithDistAndSPR("Squeak1", parent->Position());
+            Sounds::PlayAudioWithDistance("VineWaveEnd", parent->Position());
         }
     };
 

@@ -10,9 +10,10 @@
 #include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
+#include "core/space_queries.h"
 #include "core/timers/timer_service.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_spawn.h"
@@ -37,8 +38,8 @@
 #include "engine/scene/template.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/sprites/animated_effects.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 
 // The archers' captain. Its shot is drawn along a line that fades in, flashes and locks; it leaps aside loosing a
@@ -90,7 +91,7 @@ public:
         }
     }
     static Vec2 FanDirection(Vec2 aim, int i) {
-        return Globals::GetRotatedCircleVector(shotSpreadVal, i - halfShotCount, aim);
+        return Geometry::GetRotatedCircleVector(shotSpreadVal, i - halfShotCount, aim);
     }
 
     // Faces the target and turns the bow arm at it; without a target the aim stays.
@@ -156,7 +157,7 @@ void ShowLine(TargetLine& line, Color color) {
 
 void DustBurst(Vec2 position, Vec2 away, int count) {
     if (const Ref<DustEmitter> dust = PoolManager::GetPoolItem<DustEmitter>())
-        dust->EmitDirBurst(count, Globals::GetRotationAngle(away), -1, -1, -1, position);
+        dust->EmitDirBurst(count, Geometry::GetRotationAngle(away), -1, -1, -1, position);
 }
 
 }  // namespace
@@ -262,7 +263,7 @@ protected:
         if (!draw->arrow) return;
         draw->arrow->SetPosition(parent->arrowSpawn->Position() + aimVector * 1.33f);
         draw->arrow->RefreshFlightTime();
-        draw->arrow->Object().SetAngle(Globals::GetRotationAngle(aimVector));
+        draw->arrow->Object().SetAngle(Geometry::GetRotationAngle(aimVector));
     }
 
     void LooseShot() override {
@@ -287,8 +288,8 @@ public:
 
     void OnEnter() override {
         SkillState::OnEnter();
-        SoundManager::PlayWithDistAndSPR("EnemyCast", parent->Position());
-        SoundManager::PlayWithDistAndSPR("StandardSlam", parent->Position());
+        Sounds::PlayWithDistAndSPR("EnemyCast", parent->Position());
+        Sounds::PlayWithDistAndSPR("StandardSlam", parent->Position());
         if (strafeCounter == 0) {
             strafeCounter = 1;
             maxStrafeCount = 1 + static_cast<int>(2 * std::clamp(currentDiffValue, 0.0f, 1.0f));
@@ -382,7 +383,7 @@ private:
             for (int side = 0; side < 2; ++side) {
                 calcPosition = target + perpendVec * calcDist;
                 calcVector = (calcPosition - P).Normalized();
-                if (Globals::CheckLine(P, P + calcVector * dashRange, ChaosCollisions::layerAllWallAndObst))
+                if (SpaceQueries::CheckLine(P, P + calcVector * dashRange, ChaosCollisions::layerAllWallAndObst))
                     return calcVector;
                 strafeRight = !strafeRight;
                 perpendVec = -perpendVec;
@@ -390,12 +391,12 @@ private:
         }
         useStrafe = false;
         const Vec2 away = (P - target).Normalized();
-        return Globals::CheckCircle(P + away * 3, 0.25f, ChaosCollisions::layerAllWallAndObst) ? away : -away;
+        return SpaceQueries::CheckCircle(P + away * 3, 0.25f, ChaosCollisions::layerAllWallAndObst) ? away : -away;
     }
 
     void SetTargetLines() {
         const Vec2 P = parent->Position();
-        shootVector = useStrafe ? Globals::GetPerpendicular(dashVector, !strafeRight) : -dashVector;
+        shootVector = useStrafe ? Geometry::GetPerpendicular(dashVector, !strafeRight) : -dashVector;
         dashStartPosition = P + dashVector * 2;
         for (int k = 0; k < shotCount; ++k)
             shootPositions[k] = dashStartPosition + dashVector * static_cast<float>(k) + Vec2(0, 1);
@@ -422,7 +423,7 @@ private:
         const bool front = useStrafe || parent->isFacingRight;
         PlayDirSimple(parent->anim, front ? "JumpAttackFront" : "JumpAttackBack");
         parent->TurnBowArm(shootVector);
-        SoundManager::PlayWithDistAndSPR("StandardDash", parent->Position());
+        Sounds::PlayWithDistAndSPR("StandardDash", parent->Position());
         dash.Begin(dashVector, dashSpeed, dashDuration);
         parent->ToggleFloorContact(false);
         run->dashStarted = true;
@@ -433,7 +434,7 @@ private:
 
     void ShootArrow(Vec2 position, Vec2 direction) {
         const auto arrow = ChaosInst<Projectile>(Template::Find("Projectiles/BaseArrow"), position,
-                                                 Globals::GetRotationQuaternion(direction));
+                                                 Geometry::GetRotationQuaternion(direction));
         arrow->parentObject = parent->Object();
         arrow->parentEntity = parent;
         arrow->attackBox->SetAttackInfo(parent->skillCategory, skillID);
@@ -441,7 +442,7 @@ private:
         arrow->Aim(direction);
         arrow->moveSpeed *= 2;
         arrow->attackBox->knockbackOverwriteVector = useStrafe ? dashVector : direction;
-        SoundManager::PlayWithDistAndSPR("WhipSwing", parent->Position());
+        Sounds::PlayWithDistAndSPR("WhipSwing", parent->Position());
         CountVolley();
     }
     // What each run of it begins without.
@@ -470,7 +471,7 @@ public:
         chargeDelay = StdWindupTime();
         attackDelay = 1.5f * StdExitTime();
         BeginShot();
-        SoundManager::PlayAudioWithDistance("EnemyCast", parent->Position());
+        Sounds::PlayAudioWithDistance("EnemyCast", parent->Position());
     }
 
     void Update() override {
@@ -522,7 +523,7 @@ private:
             const Vec2 direction = FanDirection(aimVector, i);
             const auto arrow = ChaosInst<Projectile>(Template::Find("Projectiles/BaseArrow"),
                                                      parent->arrowSpawn->Position() + direction,
-                                                     Globals::GetRotationQuaternion(direction));
+                                                     Geometry::GetRotationQuaternion(direction));
             arrow->parentObject = parent->Object();
             arrow->parentEntity = parent;
             arrow->attackBox->SetAttackInfo(parent->skillCategory, skillID);
@@ -538,7 +539,7 @@ private:
             const Vec2 direction = FanDirection(aimVector, i);
             projArr[i]->SetPosition(parent->arrowSpawn->Position() + direction);
             projArr[i]->RefreshFlightTime();
-            projArr[i]->Object().SetAngle(Globals::GetRotationAngle(direction));
+            projArr[i]->Object().SetAngle(Geometry::GetRotationAngle(direction));
         }
     }
 
@@ -555,8 +556,8 @@ private:
             if (const Ref<DashAirBurst> burst = PoolManager::GetPoolItem<DashAirBurst>())
                 burst->Burst(arrow->Position() + direction * 0.25f, direction, true);
         }
-        SoundManager::PlayAudioWithDistance("ArcherAttackRelease", parent->Position());
-        if (!shootAudioID.empty()) SoundManager::PlayAudioWithDistance(shootAudioID, parent->Position());
+        Sounds::PlayAudioWithDistance("ArcherAttackRelease", parent->Position());
+        if (!shootAudioID.empty()) Sounds::PlayAudioWithDistance(shootAudioID, parent->Position());
         shot->projectileReleased = true;
         CountVolley();
         DustBurst(parent->Position() + Vec2(0, 0.25f), -aimVector, 30);
@@ -579,8 +580,8 @@ public:
         run->summonEffectPlayed = true;
         if (const Ref<DustEmitter> dust = PoolManager::GetPoolItem<DustEmitter>())
             dust->EmitCircle(180, 0.05f, -1, -1, parent->Position());
-        SoundManager::PlayWithDistAndSPR("GroundSlam", parent->Position());
-        CameraController::ShakeCamera(0.7f);
+        Sounds::PlayWithDistAndSPR("GroundSlam", parent->Position());
+        ShakeCamera(0.7f);
     }
 
     // What each run of it begins without.

@@ -7,9 +7,10 @@
 #include "core/entity/target_info.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
+#include "core/space_queries.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_spawn.h"
 #include "enemies/skill_rules.h"
@@ -22,8 +23,8 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/dust_emitter.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "rooms/destructibles/destructible.h"
 
@@ -105,7 +106,7 @@ public:
             exitTime = 1.25f * StdExitTime();
         }
         LungeState::OnEnter();
-        SoundManager::PlayAudioWithDistance("EnemyCast", parent->Position());
+        Sounds::PlayAudioWithDistance("EnemyCast", parent->Position());
         dustEmitter = PoolManager::GetPoolItem<DustEmitter>();
         Telegraph();
         if (dustEmitter) dustEmitter->EmitCircle(180, 0.05f, -1, -1, parent->Position());
@@ -128,9 +129,9 @@ public:
         LungeState::OnLungeComplete();
         ToggleLungeBox(false);
         parent->movement->EndMovement();
-        CameraController::ShakeCamera(1);
+        ShakeCamera(1);
         EmitDustBurst(parent->Position(), targetVector, 50, 50);
-        SoundManager::PlayWithDistAndSPR("GroundSlam", parent->Position());
+        Sounds::PlayWithDistAndSPR("GroundSlam", parent->Position());
         if (repeatLunge) {
             const TargetInfo& target = parent->UpdateTargetInfo();
             if (target && target.distance < 1.25f * maxActivationRadius) return fsm->ChangeState(name, true);
@@ -173,7 +174,7 @@ private:
         warningPosition = parent->Position();
         for (int step = 0; step < steps; ++step) {
             warningPosition += targetVector;
-            if (!Globals::CheckCircle(warningPosition, 0.125f, ChaosCollisions::layerAllWallAndObst))
+            if (!SpaceQueries::CheckCircle(warningPosition, 0.125f, ChaosCollisions::layerAllWallAndObst))
                 EmitDustBurst(warningPosition, targetVector, 10, 20);
         }
     }
@@ -182,11 +183,11 @@ private:
     void EmitDustBurst(Vec2 point, Vec2 direction, int count, float speed) {
         if (!dustEmitter) return;
         constexpr float size = 2.5f;
-        dustVector = Globals::GetPerpendicular(direction) * dustWeight;
-        dustEmitter->EmitDirBurst(count, Globals::GetRotationAngle(direction), speed, size, -1, point - direction);
+        dustVector = Geometry::GetPerpendicular(direction) * dustWeight;
+        dustEmitter->EmitDirBurst(count, Geometry::GetRotationAngle(direction), speed, size, -1, point - direction);
         for (const Vec2 side : {direction + dustVector, direction - dustVector}) {
             calcVector = side.Normalized();
-            dustEmitter->EmitDirBurst(count, Globals::GetRotationAngle(calcVector), speed, size, -1,
+            dustEmitter->EmitDirBurst(count, Geometry::GetRotationAngle(calcVector), speed, size, -1,
                                       point - 0.5f * direction - calcVector);
         }
     }

@@ -9,7 +9,7 @@
 #include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/timers/timer_service.h"
@@ -33,8 +33,8 @@
 #include "engine/scene/scene_object.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/sprites/sorting.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 
 // The lancers' champion: thrusts, a band of lances bursting from the ground before it, and a high leap that sends
@@ -138,10 +138,10 @@ public:
             parent->TurnAttackBox((target.hurtBoxPosition - parent->HurtBoxPosition()).Normalized());
         }
         PlayDirectional(parent->anim, "Attack" + EnumName(parent->facingDirection));
-        SoundManager::PlayAudioWithDistance("EnemyCast", parent->Position());
+        Sounds::PlayAudioWithDistance("EnemyCast", parent->Position());
         windupTime = 1.25f * StdWindupTime();
         stabTimer.BeginTicks(stabCount, stabInterval, 0);
-        perpendVector = Globals::GetPerpendicular(targetVector);
+        perpendVector = Geometry::GetPerpendicular(targetVector);
         parent->movement->MoveToTarget(parent->Position() - targetVector * 0.15f);
         if (const Ref<DustEmitter> dust = PoolManager::GetPoolItem<DustEmitter>())
             dust->EmitCircle(180, 0.3f, 14, -1, parent->Position());
@@ -154,8 +154,8 @@ public:
             run->attackCompleted = true;
             if (parent->attack) parent->attack->SetAttackInfo(parent->skillCategory, parent->attackSkillID, 1);
             PlayDirectional(parent->anim, "Attack" + EnumName(parent->facingDirection), 0.5f);
-            CameraController::ShakeCamera(0.4f);
-            SoundManager::PlayAudioWithDistance(parent->attackAudioID, spawnPosition);
+            ShakeCamera(0.4f);
+            Sounds::PlayAudioWithDistance(parent->attackAudioID, spawnPosition);
             return;
         }
         if (run->hurtStateAllowed || !AnimPlayed(parent->anim, 0.6f)) return;
@@ -188,7 +188,7 @@ private:
     void Stab() {
         if (run->initialAttackStarted && initialAttackTimer.Done()) {
             PlayDirectional(parent->anim, "Attack" + EnumName(parent->facingDirection), 1);
-            CameraController::ShakeCamera(0.3f);
+            ShakeCamera(0.3f);
             parent->movement->MoveToTarget(parent->Position() + targetVector * 4);
         }
         const StopwatchState tick = stabTimer.Tick();
@@ -210,7 +210,7 @@ private:
     }
 
     void CreateLanceStab(Vec2 position, Vec2 direction, float delay) {
-        currentLS = ChaosInst<LanceStab>(LanceStab::Template(), position, Globals::GetRotationQuaternion(direction));
+        currentLS = ChaosInst<LanceStab>(LanceStab::Template(), position, Geometry::GetRotationQuaternion(direction));
         Arm(currentLS->attack);
         if (currentLS->attack) currentLS->attack->knockbackOverwriteVector = targetVector;
         currentLS->attackDelay = delay;
@@ -241,11 +241,11 @@ public:
     void OnEnter() override {
         parent->lanceList.clear();
         LeapState::OnEnter();
-        SoundManager::PlayAudioWithDistance("EnemyCast", parent->Position());
+        Sounds::PlayAudioWithDistance("EnemyCast", parent->Position());
         const Vec2 start = parent->Position();
         landing = start + targetVector * leapLength;
         windupTime = 1.25f * StdWindupTime();
-        const Vec2 side = Globals::GetPerpendicular(targetVector);
+        const Vec2 side = Geometry::GetPerpendicular(targetVector);
         CreateLanceWave(start + targetVector, true);
         CreateLanceWave(start + side, false);
         CreateLanceWave(start - side, false);
@@ -260,13 +260,13 @@ public:
 
 protected:
     void TakeOff() override {
-        CameraController::ShakeCamera(0.4f);
+        ShakeCamera(0.4f);
         LeapState::TakeOff();
     }
     void OnLanding() override {
         LeapState::OnLanding();
         parent->AllowHurtState(true);
-        CameraController::ShakeCamera(0.5f);
+        ShakeCamera(0.5f);
     }
 
 private:

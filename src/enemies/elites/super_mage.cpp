@@ -8,7 +8,7 @@
 #include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
 #include "enemies/archetypes/mage.h"
 #include "enemies/enemy.h"
@@ -25,8 +25,8 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/dust_emitter.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 
 // The mages' elder: volleys of fireballs, a fan or three full rings, and from the second floor a chain of short jumps
@@ -70,13 +70,13 @@ constexpr float fireballFlyTime = 4;
 void DressFireball(Projectile& shot, Vec2 soundAt) {
     if (shot.projectileSpriteRenderer) shot.projectileSpriteRenderer->GetMaterial().paletteIndex = fireballPaletteIndex;
     PlayDirectional(shot.anim, "Spawn");
-    SoundManager::PlayWithDistAndSPR("MageFireballForm", soundAt);
+    Sounds::PlayWithDistAndSPR("MageFireballForm", soundAt);
 }
 
 void LaunchFireball(Projectile& shot, Vec2 soundAt) {
     shot.flyTime = fireballFlyTime;
     shot.RefreshFlightTime();
-    SoundManager::PlayWithDistAndSPR("MageFireballRelease", soundAt);
+    Sounds::PlayWithDistAndSPR("MageFireballRelease", soundAt);
 }
 
 }  // namespace
@@ -123,8 +123,8 @@ public:
         if (!fsm->IsIn(name)) return;
         parent->AllowHurtState(false);
         useSpeedChange = projectileSpeed >= 0;
-        SoundManager::PlayAudioWithDistance("EnemyCast", parent->Position());
-        CameraController::ShakeCamera(0.3f);
+        Sounds::PlayAudioWithDistance("EnemyCast", parent->Position());
+        ShakeCamera(0.3f);
     }
     void ExecuteSkill() override {
         BaseSpreadShotState::ExecuteSkill();
@@ -195,13 +195,13 @@ public:
         BaseSpreadShotState::OnEnter();
         if (!fsm->IsIn(name)) return;
         parent->AllowHurtState(false);
-        SoundManager::PlayAudioWithDistance("EnemyCast", parent->Position());
+        Sounds::PlayAudioWithDistance("EnemyCast", parent->Position());
     }
     bool CreateAllProjectiles() override {
         constexpr int halfCount = 2;
         for (int place = -halfCount; place <= halfCount; ++place) {
             const Vec2 start = parent->HurtBoxPosition() +
-                               Globals::GetRotatedCircleVector(totalPositionCount, place, targetVector) * spawnRange;
+                               Geometry::GetRotatedCircleVector(totalPositionCount, place, targetVector) * spawnRange;
             const Ref<Projectile> shot = InstProjectile(projectileTemplate, start, targetVector);
             shot->Aim(targetVector);
             if (shot->attackBox) {
@@ -214,8 +214,8 @@ public:
             projectileList.push_back(shot);
         }
         if (const Ref<DustEmitter> dust = PoolManager::GetPoolItem<DustEmitter>())
-            dust->EmitDirBurst(30, Globals::GetRotationAngle(-targetVector), -1, -1, -1, parent->Position());
-        CameraController::ShakeCamera(0.3f);
+            dust->EmitDirBurst(30, Geometry::GetRotationAngle(-targetVector), -1, -1, -1, parent->Position());
+        ShakeCamera(0.3f);
         return true;
     }
     void ExtraFireSettings(Projectile& shot) override { LaunchFireball(shot, parent->Position()); }

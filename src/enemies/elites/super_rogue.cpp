@@ -10,7 +10,8 @@
 #include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
+#include "core/space_queries.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/util/collections.h"
@@ -28,10 +29,9 @@
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
-#include "engine/particles/particle_system.h"
 #include "engine/scene/scene_object.h"
 #include "fx/status/auras.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 
 // The rogues' mistress. She stabs, vanishes among clones of herself around her post, answers the first blow of a
@@ -129,8 +129,8 @@ public:
         for (int k = 0; k < cloneCount * 3; k += 3) {
             const float angle = 2 * Math::Pi * static_cast<float>(first + k) / static_cast<float>(ring);
             const Vec2 origin = parent->myOrigin;
-            spawnPosition = Globals::GetLinecastVector(origin, origin + Vec2(std::cos(angle), std::sin(angle)) * 10,
-                                                       ChaosCollisions::layerAllWallAndObst);
+            spawnPosition = SpaceQueries::GetLinecastVector(
+                origin, origin + Vec2(std::cos(angle), std::sin(angle)) * 10, ChaosCollisions::layerAllWallAndObst);
             if (k == 0) {
                 parent->SetPosition(spawnPosition);
                 Enemy::PlayTeleportSmokeEffect(spawnPosition);
@@ -204,10 +204,10 @@ private:
     void SummonLungeClones() {
         if (std::exchange(run->clonesSummoned, true)) return;
         initVector = (targetPosition - parent->Position()).Normalized();
-        perpendVector = Globals::GetPerpendicular(initVector);
+        perpendVector = Geometry::GetPerpendicular(initVector);
         for (const float side : {1.0f, -1.0f}) {
-            const Vec2 spot = Globals::GetLinecastVector(targetPosition, targetPosition + perpendVector * side * 6.5f,
-                                                         ChaosCollisions::layerAllWallAndObst);
+            const Vec2 spot = SpaceQueries::GetLinecastVector(
+                targetPosition, targetPosition + perpendVector * side * 6.5f, ChaosCollisions::layerAllWallAndObst);
             parent->SummonClone(spot, "Lunge");
         }
     }
@@ -233,7 +233,7 @@ public:
     void OnEnter() override {
         SkillState::OnEnter();
         BeginWindup(1.25f * StdWindupTime());
-        SoundManager::PlayAudioWithDistance("EnemyCast", parent->Position());
+        Sounds::PlayAudioWithDistance("EnemyCast", parent->Position());
     }
     void WindupUpdate() override { PlayCastingAnim(); }
     void ExecuteSkill() override {
@@ -257,7 +257,7 @@ public:
 
 private:
     void ThrowAll() {
-        perpendVector = Globals::GetPerpendicular(targetVector);
+        perpendVector = Geometry::GetPerpendicular(targetVector);
         ThrowShuriken(targetVector);
         ThrowShuriken((targetVector + perpendVector).Normalized());
         ThrowShuriken((targetVector - perpendVector).Normalized());

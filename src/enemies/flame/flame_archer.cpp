@@ -4,7 +4,7 @@
 #include "attacks/projectiles/projectile.h"
 #include "attacks/thrown/thrown_fire.h"
 #include "core/entity/target_info.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/skills/skill_levels.h"
 #include "enemies/archetypes/archer.h"
 #include "enemies/enemy_spawn.h"
@@ -13,7 +13,7 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 // The thrown flask breaks into flames, at its second level.
 namespace {
@@ -33,7 +33,7 @@ class FlameArcher : public Archer {
             targetLineRange = 16;
         }
         Ref<Projectile> CreateProjectile() override {
-            SoundManager::PlayWithDistAndSPR("FireArrowStart", parent->arrowSpawn->Position());
+            Sounds::PlayWithDistAndSPR("FireArrowStart", parent->arrowSpawn->Position());
             for (Ref<Projectile>& arrow : fireArrowArray) arrow = ArcherAttackSkillState::CreateProjectile();
             return draw->arrow = fireArrowArray[0];
         }
@@ -42,14 +42,14 @@ class FlameArcher : public Archer {
                 Projectile* const arrow = fireArrowArray[slot];
                 if (!arrow) continue;
                 arrow->RefreshFlightTime();
-                arrow->Object().SetAngle(Globals::GetRotationAngle(aimVector));
+                arrow->Object().SetAngle(Geometry::GetRotationAngle(aimVector));
                 arrow->SetPosition(SlotPosition(slot, offsetRange));
             }
         }
         void ReleaseProjectile() override {
             shot->projectileReleased = true;
-            SoundManager::PlayWithDistAndSPR("ArcherAttackRelease", parent->Position());
-            SoundManager::PlayWithDistAndSPR("IgnitionOrbForm", parent->arrowSpawn->Position());
+            Sounds::PlayWithDistAndSPR("ArcherAttackRelease", parent->Position());
+            Sounds::PlayWithDistAndSPR("IgnitionOrbForm", parent->arrowSpawn->Position());
             CountVolley();
             for (int slot = 0; slot < projectileCount; ++slot) {
                 const Ref<Projectile> arrow = std::exchange(fireArrowArray[slot], nullptr);
@@ -74,7 +74,7 @@ class FlameArcher : public Archer {
 
         // Ahead of the string, to its left, and to its right.
         Vec2 SlotPosition(int slot, float offset) const {
-            const Vec2 direction = slot == 0 ? aimVector : Globals::GetPerpendicular(aimVector, slot == 1);
+            const Vec2 direction = slot == 0 ? aimVector : Geometry::GetPerpendicular(aimVector, slot == 1);
             return parent->arrowSpawn->Position() + direction * offset;
         }
 
@@ -93,7 +93,7 @@ class FlameArcher : public Archer {
 
     private:
         void Strike() override {
-            SoundManager::PlayAudioWithDistance("StandardThrow", parent->Position());
+            Sounds::PlayAudioWithDistance("StandardThrow", parent->Position());
             const auto flask = ChaosInst<ThrownFireTrail>(ThrownFireTrail::Template());
             flask->targetPosition = targetPosition;
             flask->moveSpeed = 16;
@@ -113,12 +113,12 @@ class FlameArcher : public Archer {
 
     private:
         void Strike() override {
-            SoundManager::PlayAudioWithDistance("StandardThrow", parent->Position());
+            Sounds::PlayAudioWithDistance("StandardThrow", parent->Position());
             const auto boomerang = ChaosInst<FireBoomerang>(FireBoomerang::Template(), parent->HurtBoxPosition());
             Arm(boomerang->attackBox);
             boomerang->parentObject = parent->Object();
             boomerang->parentTrans = parent->hurtBoxTransform;
-            boomerang->moveVector = Globals::GetPerpendicular(targetVector, false);
+            boomerang->moveVector = Geometry::GetPerpendicular(targetVector, false);
             if (parent->HasLiveTarget())
                 boomerang->targetLocation = parent->closestTargetInfo().hurtBoxTransform->Position();
         }

@@ -18,8 +18,8 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 // A seeker bursts at its second level.
 namespace {
@@ -40,15 +40,15 @@ public:
     }
     bool CreateAllProjectiles() override {
         if (!BaseSpreadShotState::CreateAllProjectiles()) return false;
-        SoundManager::PlayAudioWithDistance("IgnitionOrbForm", parent->Position());
+        Sounds::PlayAudioWithDistance("IgnitionOrbForm", parent->Position());
         return true;
     }
     // Held, an orb must not gather speed by itself.
     void ExtraCreateSettings(Projectile& orb) override { static_cast<IgnitionOrb&>(orb).lerpMoveSpeed = false; }
     void FireAllProjectiles() override {
         BaseSpreadShotState::FireAllProjectiles();
-        CameraController::ShakeCamera(0.25f);
-        SoundManager::PlayAudioWithDistance("MageFireballRelease", parent->Position());
+        ShakeCamera(0.25f);
+        Sounds::PlayAudioWithDistance("MageFireballRelease", parent->Position());
     }
 };
 
@@ -71,7 +71,7 @@ class FlameMage : public Mage {
         void OnEnter() override {
             holdTime = StdWindupTime();
             BaseSpreadShotState::OnEnter();
-            SoundManager::PlayAudioWithDistance("FireChargeup", parent->Position());
+            Sounds::PlayAudioWithDistance("FireChargeup", parent->Position());
         }
         void ExtraCreateSettings(Projectile& shot) override {
             EmitFireBurst();
@@ -90,8 +90,8 @@ class FlameMage : public Mage {
         void ExtraFireSettings(Projectile& arc) override {
             arc.moveSpeed = projectileSpeed;
             arc.SetEnabled(true);
-            SoundManager::PlayAudioWithDistance("MageFireballRelease", parent->Position());
-            CameraController::ShakeCamera(0.25f);
+            Sounds::PlayAudioWithDistance("MageFireballRelease", parent->Position());
+            ShakeCamera(0.25f);
             EmitFireBurst();
             holdTime = 0;  // Only the first is held.
         }

@@ -4,7 +4,7 @@
 #include "attacks/attack_tools.h"
 #include "attacks/hazards.h"
 #include "core/element_type.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/skills/skill_levels.h"
 #include "core/stats/stat_mod.h"
@@ -22,8 +22,8 @@
 #include "fx/markers/casting_circle.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 // The wave's last blast strikes at its second level.
 namespace {
@@ -46,8 +46,8 @@ class FlameKnight : public Knight {
         void Strike() override {
             StartRoutine(CreateFlameShield());
             EmitEffect("BurnMarkMedEmitter", {1, parent->Position(), ParticleEffectOverrides::StartLifeTimeTwo});
-            CameraController::ShakeCamera(0.6f);
-            SoundManager::PlayAudioWithDistance("MageFireballRelease", parent->Position());
+            ShakeCamera(0.6f);
+            Sounds::PlayAudioWithDistance("MageFireballRelease", parent->Position());
         }
         Routine CreateFlameShield() {
             EmitSmallExplosion(parent->HurtBoxPosition(), ElementType::Fire);
@@ -94,7 +94,7 @@ class FlameKnight : public Knight {
                 FireExplosion::SpawnExplosion(mark, 0.5f, 0.5f, 10, 5);
                 EmitEffect("BurnMarkSmallEmitter", {1, mark, ParticleEffectOverrides::StartLifeTimeOne});
             }
-            SoundManager::PlayWithDistAndSPR("FireArcEnd", parent->Position());
+            Sounds::PlayWithDistAndSPR("FireArcEnd", parent->Position());
         }
         void Strike() override {
             const auto wave = ChaosInst<CombustionWave>(CombustionWave::Template());
@@ -115,7 +115,7 @@ class FlameKnight : public Knight {
         void OnEnter() override {
             StandingCast::OnEnter();
             currentPosition = parent->Position();
-            perpendVector = Globals::GetPerpendicular(targetVector, false);
+            perpendVector = Geometry::GetPerpendicular(targetVector, false);
             CreateCastingCircles(perpendVector);
             CreateCastingCircles(-perpendVector);
         }
@@ -143,7 +143,7 @@ class FlameKnight : public Knight {
         void Strike() override {
             CreateFireWall(perpendVector);
             CreateFireWall(-perpendVector);
-            CameraController::ShakeCamera(0.75f);
+            ShakeCamera(0.75f);
         }
         void CreateFireWall(Vec2 direction) const {
             const auto wall = ChaosInst<FireWall>(FireWall::Template(), currentPosition);

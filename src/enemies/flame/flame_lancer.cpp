@@ -5,7 +5,7 @@
 #include "attacks/thrown/thrown_fire.h"
 #include "core/animation/animation_tools.h"
 #include "core/combat/attack.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/skills/skill_levels.h"
 #include "enemies/archetypes/lancer.h"
 #include "enemies/enemy_spawn.h"
@@ -16,8 +16,8 @@
 #include "engine/particles/particle_system.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 // The levels of the skill rows that this file reads.
 namespace {
@@ -52,7 +52,7 @@ class FlameLancer : public Lancer {
             const auto fireball = ChaosInst<ThrownFireball>(ThrownFireball::Template(), tip);
             fireball->spriteStartPosition = Vec2::Up;
             fireball->targetPosition = throwPosition;
-            fireball->Initialize(parent->skillCategory, skillID, 1, Globals::GetRotationVector(heading.Normalized()));
+            fireball->Initialize(parent->skillCategory, skillID, 1, Geometry::GetRotationVector(heading.Normalized()));
             EmitEffect("SmokeEmitter", {3, tip});
             EmitMuzzleBurst(10, tip, Vec2::Up);
         }
@@ -78,7 +78,7 @@ class FlameLancer : public Lancer {
             LancerLeapAttackState::OnLanding();
             currentFZ = MakeHazard<FireZone>(FireZone::Template(), nullptr, parent->Position());
             Arm(currentFZ->attack);
-            CameraController::ShakeCamera(0.3f);
+            ShakeCamera(0.3f);
         }
         void OnExit() override {
             LancerLeapAttackState::OnExit();
@@ -118,10 +118,10 @@ class FlameLancer : public Lancer {
             slash->Aim(targetVector);
             slash->moveSpeed = 20;
             slash->flyTime = 0.6f;
-            SoundManager::PlayWithDistAndSPR("StandardHeavySwing", parent->Position());
+            Sounds::PlayWithDistAndSPR("StandardHeavySwing", parent->Position());
             EmitEffect("SmokeEmitter", {6, parent->lanceFireEmitter->Position()});
             parent->lanceFireEmitter->Stop();
-            CameraController::ShakeCamera(0.2f);
+            ShakeCamera(0.2f);
         }
     };
 

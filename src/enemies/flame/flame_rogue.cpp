@@ -9,7 +9,7 @@
 #include "core/combat/attack.h"
 #include "core/entity/target_info.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/skills/skill_levels.h"
 #include "enemies/archetypes/rogue.h"
@@ -24,7 +24,7 @@
 #include "fx/elements/fire_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 // The levels of the skill rows that this file reads.
 namespace {
@@ -44,7 +44,7 @@ class FlameRogue : public Rogue {
     private:
         void Strike() override {
             PlayDirectional(parent->anim, "Attack", 1);
-            SoundManager::PlayAudioWithDistance("RogueAttack", parent->Position());
+            Sounds::PlayAudioWithDistance("RogueAttack", parent->Position());
             const auto star =
                 InstProjectile(FireShuriken::Template(), parent->HurtBoxPosition(), Vec2::Up).As<Shuriken>();
             star->moveVector = targetVector;
@@ -65,7 +65,7 @@ class FlameRogue : public Rogue {
             DashState::OnEnter();
             BeginWindup(1.25f * StdWindupTime());
             parent->movement->EndMovement();
-            SoundManager::PlayAudioWithDistance("VacuumExplosionForm", parent->Position());
+            Sounds::PlayAudioWithDistance("VacuumExplosionForm", parent->Position());
         }
         void Update() override {
             if (!progress->windupComplete) return Crouch();
@@ -118,7 +118,7 @@ class FlameRogue : public Rogue {
             burst->Object().Destroy(0.125f);
             FireExplosion::SpawnExplosion(position, 2, 1, 40, 50);
             EmitEffect("BurnMarkLargeEmitter", {1, position, ParticleEffectOverrides::StartLifeTimeTwo});
-            SoundManager::PlayWithDistAndSPR("BlazingBlitzEnd", position);
+            Sounds::PlayWithDistAndSPR("BlazingBlitzEnd", position);
         }
 
         Ref<FireWall> currentFW;
@@ -145,7 +145,7 @@ class FlameRogue : public Rogue {
     private:
         void Strike() override {
             const auto blast = ChaosInst<FireBlast>(FireBlast::Template(), parent->HurtBoxPosition(),
-                                                    Globals::GetRotationQuaternion(targetVector));
+                                                    Geometry::GetRotationQuaternion(targetVector));
             Arm(blast->attack);
             blast->attack->knockbackOverwriteVector = targetVector;
             blast->Blast();

@@ -2,7 +2,7 @@
 
 #include "core/entity/target_info.h"
 #include "core/fsm/state.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "enemies/enemy.h"
@@ -61,5 +61,5 @@ private:
 // One frame's flames of a spell that is being gathered.
 inline void EmitGatheringFlames(Vec2 position, Vec2 direction) {
     if (const auto burst = PoolManager::GetPoolItem<FireBurst>())
-        burst->EmitDouble({1, position, {}, Globals::GetRotationVector(direction)});
+        burst->EmitDouble({1, position, {}, Geometry::GetRotationVector(direction)});
 }

@@ -4,9 +4,9 @@
 #include "core/animation/animation_tools.h"
 #include "core/collisions.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
 #include "core/grid_types.h"
 #include "core/pools/pool_manager.h"
+#include "core/space_queries.h"
 #include "core/timers/timer_service.h"
 #include "enemies/archetypes/zone_enemy.h"
 #include "enemies/enemy_spawn.h"
@@ -22,6 +22,7 @@
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 // A walking brazier, which scatters fireballs all round it.
 class FlameZoneEnemy : public ZoneEnemy {
@@ -35,8 +36,8 @@ class FlameZoneEnemy : public ZoneEnemy {
             ZoneAttackState::OnEnter();
             made.Restart(fsm->FollowsHost());
             PlayFireBurst();
-            chargeAudio = SoundManager::PlayAudioWithDistance(chargeSound, parent->Position(), nullptr,
-                                                              SoundManager::standardMaxDistance, 0.2f);
+            chargeAudio = Sounds::PlayAudioWithDistance(chargeSound, parent->Position(), nullptr,
+                                                        Sounds::standardMaxDistance, 0.2f);
         }
         void ExecuteAttack() override {
             if (!std::exchange(run->started, true)) {
@@ -83,7 +84,7 @@ class FlameZoneEnemy : public ZoneEnemy {
             const auto fireball = MakeHazard<ThrownFireball>(ThrownFireball::Template(), nullptr, start, {}, &made);
             made.EndVolley();
             fireball->targetPosition =
-                Globals::GetLinecastVector(start, start + offset, ChaosCollisions::layerAllWallAndObst);
+                SpaceQueries::GetLinecastVector(start, start + offset, ChaosCollisions::layerAllWallAndObst);
             fireball->Initialize(parent->skillCategory, "FlameZoneAttack", 1, {0, 0, offset.x > 0 ? -1.0f : 1.0f});
             fireball->spriteStartPosition = parent->atkTrans->LocalPosition();
             fireball->baseFlightTime = 0.625f;
@@ -116,7 +117,7 @@ class FlameZoneEnemy : public ZoneEnemy {
         }
         void PlayHurtAudio() override {
             PlayAtPitch("Squeak0", parent->Position(), 0.5f, 0.6f);
-            SoundManager::PlayWithDistAndSPR("MetalHit", parent->Position());
+            Sounds::PlayWithDistAndSPR("MetalHit", parent->Position());
         }
     };
 
@@ -133,7 +134,7 @@ class FlameZoneEnemy : public ZoneEnemy {
         }
         void PlayDeadAudio() override {
             ZoneDeadState::PlayDeadAudio();
-            SoundManager::PlayWithDistAndSPR("MetalBreak", parent->Position());
+            Sounds::PlayWithDistAndSPR("MetalBreak", parent->Position());
         }
     };
 

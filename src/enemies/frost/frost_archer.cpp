@@ -34,7 +34,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 // Forms five shards of ice on its bow, one by one, and looses them in turn; calls a shower of ice arrows down on its
 // target; and throws three traps of ice in a fan before it.
@@ -91,7 +91,7 @@ class FrostArcher : public Archer {
             if (parent->HandleExtraSkills(true, true, true)) return;
             if (!run->windupHeard && chargeTimer.Share() > 0.25f) {
                 run->windupHeard = true;
-                SoundManager::PlayAudioWithDistance("ArcherAttackWindup", parent->Position());
+                Sounds::PlayAudioWithDistance("ArcherAttackWindup", parent->Position());
             }
             const StopwatchState tick = spawnTimer.Tick();
             if (tick == StopwatchState::Ready) CreateShard();
@@ -151,7 +151,7 @@ class FrostArcher : public Archer {
                 shard->SetArmed(true);
             }
             shard->RefreshFlightTime();
-            SoundManager::PlayWithDistAndSPR("FrostArcherIceArrow", parent->Position());
+            Sounds::PlayWithDistAndSPR("FrostArcherIceArrow", parent->Position());
         }
 
         static constexpr int projectileCount = 5;
@@ -208,7 +208,7 @@ class FrostArcher : public Archer {
     private:
         void FireArrow(Vec2 target) {
             PlayDirSimple(parent->anim, "ArrowShowerRelease");
-            SoundManager::PlayAudioWithDistance("FrostArcherIceArrowShower", parent->Position());
+            Sounds::PlayAudioWithDistance("FrostArcherIceArrowShower", parent->Position());
             ChaosInst(Template::Find("Effects/Ice/IceArrowMed"), parent->arrowSpawn->Position());
             const Vec2 spot = Randomize(target, 1, randomOffset, 0, parent->Draws());
             if (const auto shower = ChaosInst<ArrowShower>(ArrowShower::Template(), spot)) {
@@ -289,7 +289,7 @@ class FrostArcher : public Archer {
                     thrower->ThrowToTargetVector(throwPosition);
                 }
             }
-            SoundManager::PlayWithDistAndSPR("StandardThrow", parent->Position());
+            Sounds::PlayWithDistAndSPR("StandardThrow", parent->Position());
             CountVolley();
         }
 

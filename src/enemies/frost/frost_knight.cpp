@@ -25,13 +25,12 @@
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/particles/particle_system.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "fx/elements/water_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/trails.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 // Raises a barrier of ice in its off hand, bashes forward in a short icy lunge, and freezes the floor about it. A hit
 // that its shield takes knocks it back behind its guard.
@@ -141,7 +140,7 @@ private:
                 currentIB->followTrans = parent->leftHandTrans;
                 currentIB->formTime = windupTime;
             }
-            formSFXSource = SoundManager::PlayWithDistAndSPR("IceForm2", parent->Position());
+            formSFXSource = Sounds::PlayWithDistAndSPR("IceForm2", parent->Position());
         }
         void WindupUpdate() override { parent->anim->Play("Block", 0); }
         void ExecuteSkill() override {
@@ -149,7 +148,7 @@ private:
             DeactivatePowerUpEffect();
             parent->iceBarrier = currentIB;
             if (parent->health) parent->health->shieldStat.Modify(shieldMod, true);
-            SoundManager::PlayWithDistAndSPR("IceSolidify", parent->Position());
+            Sounds::PlayWithDistAndSPR("IceSolidify", parent->Position());
         }
         void OnExit() override {
             SkillState::OnExit();
@@ -184,7 +183,7 @@ private:
             currentPosition = parent->Position();
             if (const auto trail = ChaosInst<SnowTrail>(SnowTrail::Template()))
                 trail->EmitTrail(currentPosition, currentPosition + targetVector * lungeSpeed * lungeDuration, 30);
-            SoundManager::PlayWithDistAndSPR("IceForm", parent->Position());
+            Sounds::PlayWithDistAndSPR("IceForm", parent->Position());
         }
         void Update() override {
             if (run->lungeComplete) {
@@ -226,8 +225,8 @@ private:
             dash.Begin(dashDirection, lungeSpeed, lungeDuration);
             parent->movement->dashTimer = lungeDuration;
             parent->anim->Play("Forehand", 0.5f);
-            SoundManager::PlayWithDistAndSPR("IceDash", parent->Position());
-            SoundManager::PlayWithDistAndSPR("IceSolidify", parent->Position());
+            Sounds::PlayWithDistAndSPR("IceDash", parent->Position());
+            Sounds::PlayWithDistAndSPR("IceSolidify", parent->Position());
             CountVolley();
         }
         void DestroyCircle() {

@@ -11,9 +11,10 @@
 #include "core/entity/target_info.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/skills/skill_levels.h"
+#include "core/space_queries.h"
 #include "enemies/archetypes/lancer.h"
 #include "enemies/enemy_spawn.h"
 #include "enemies/flame/flame_tools.h"
@@ -27,8 +28,8 @@
 #include "engine/scene/clock.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 // The lance strikes again against the wall, and once more as it shatters.
 namespace {
@@ -59,7 +60,7 @@ class FrostLancer : public Lancer {
             const Vec2 aim = target ? target.position : parent->Position();
             Vec2 jumpPoint =
                 (aim - parent->Position()).LengthSquared() > 6.25f ? aim - targetVector * 2.5f : parent->Position();
-            if (!Globals::CheckCircle(jumpPoint, 0.25f, ChaosCollisions::layerPit)) jumpPoint = parent->Position();
+            if (!SpaceQueries::CheckCircle(jumpPoint, 0.25f, ChaosCollisions::layerPit)) jumpPoint = parent->Position();
             landing = jumpPoint + targetVector * jumpOffset;
         }
         void CreateLanceStrike() override { PlayDirectional(parent->anim, "Charging"); }
@@ -83,7 +84,7 @@ class FrostLancer : public Lancer {
             EmitEffect("IceFloorBurst", {30, at});
             EmitEffect("IcicleFloorBreakEffect", {20, at});
             for (int slot = 0; slot < 10; ++slot)
-                EmitEffect("SnowEmitter", {2, at + Vec2::Up + Globals::GetCirclePositionVector(10, slot) * 1.5f});
+                EmitEffect("SnowEmitter", {2, at + Vec2::Up + Geometry::GetCirclePositionVector(10, slot) * 1.5f});
             if (const auto wave = ChaosInst<IceWaveBase>(IceWaveBase::Template())) {
                 wave->moveVector = targetVector;
                 wave->SetSkillData(parent->skillCategory, skillID);
@@ -93,7 +94,7 @@ class FrostLancer : public Lancer {
                 wave->SetColumnCount(10);
                 wave->spawnReturnWave = false;
             }
-            CameraController::ShakeCamera(0.25f);
+            ShakeCamera(0.25f);
             parent->anim->Play("JumpAlt", 1);
         }
     };
@@ -155,13 +156,13 @@ class FrostLancer : public Lancer {
             parent->PointAlong(beamVector);
             if (!currentIB) return;
             currentIB->Object().SetPosition(parent->AttackPoint());
-            currentIB->Object().SetLocalAngle(Globals::GetRotationAngle(beamVector));
+            currentIB->Object().SetLocalAngle(Geometry::GetRotationAngle(beamVector));
             if (currentIB->attack) currentIB->attack->knockbackOverwriteVector = beamVector;
         }
         void CreateBeam() {
             run->beamCreated = true;
             currentIB = ChaosInst<IceBeam>(IceBeam::Template(), parent->AttackPoint(),
-                                           Globals::GetRotationQuaternion(targetVector));
+                                           Geometry::GetRotationQuaternion(targetVector));
             if (currentIB && currentIB->attack) Arm(currentIB->attack.Get());
             PointAtTarget();
         }
@@ -217,7 +218,7 @@ class FrostLancer : public Lancer {
                 currentIL->Aim(throwVector);
                 currentIL = nullptr;
             }
-            SoundManager::PlayWithDistAndSPR("StandardHeavySwing", parent->Position());
+            Sounds::PlayWithDistAndSPR("StandardHeavySwing", parent->Position());
             EmitEffect("SnowEmitter", {3, parent->AttackPoint() + throwVector * 2});
             EmitEffect("SnowEmitter", {2, parent->AttackPoint() + throwVector * 3});
             CountVolley();

@@ -7,7 +7,7 @@
 #include "core/combat/attack.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "enemies/archetypes/mage.h"
 #include "enemies/enemy_spawn.h"
@@ -19,8 +19,8 @@
 #include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
 #include "fx/elements/fire_effects.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 // Forms a fan of ice shards that turn to their mark before they fly, looses a cone of frost in front of it, and calls
 // a blizzard down on its target.
@@ -61,7 +61,7 @@ class FrostMage : public Mage {
             BaseSpreadShotState::FireProjectile(shot);
             shot.moveSpeed = projectileSpeed;
             if (auto* shard = dynamic_cast<IceShard*>(&shot)) shard->ReleaseIceShard(shard->moveVector);
-            CameraController::ShakeCamera(0.25f);
+            ShakeCamera(0.25f);
         }
         void FireAllProjectiles() override {
             BaseSpreadShotState::FireAllProjectiles();
@@ -87,7 +87,7 @@ class FrostMage : public Mage {
             parent->movement->EndMovement();
             parent->anim->Play("PBAoE", 0);
             currentFB = ChaosInst<FrostBlast>(FrostBlast::Template(), parent->HurtBoxPosition() + targetVector,
-                                              Globals::GetRotationQuaternion(targetVector));
+                                              Geometry::GetRotationQuaternion(targetVector));
             if (currentFB) Arm(currentFB->attack.Get());
             windupTime = 2 * StdWindupTime();
             BeginWindup();
@@ -99,10 +99,10 @@ class FrostMage : public Mage {
             DeactivatePowerUpEffect();
             if (currentFB) {
                 currentFB->Blast();
-                SoundManager::PlayWithDistAndSPR("BlizzardShort", currentFB->Position());
+                Sounds::PlayWithDistAndSPR("BlizzardShort", currentFB->Position());
             }
             parent->anim->Play("PBAoE", 1);
-            CameraController::ShakeCamera(1);
+            ShakeCamera(1);
             CountVolley();
         }
         void ExitTransition() override { fsm->ChangeState("Reposition"); }

@@ -8,7 +8,7 @@
 #include "core/combat/attack.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "enemies/archetypes/rogue.h"
 #include "enemies/enemy_spawn.h"
@@ -28,8 +28,8 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 
 // Never hides: it throws a dagger of ice down a fading red line, springs back leaving a copy of itself in ice, and
 // dashes in dropping a bomb of ice behind it.
@@ -62,7 +62,7 @@ private:
             if ((currentID = InstProjectile(IceDaggerProjectile::Template(), hand, Vec2::Up))) {
                 currentID->attackBox->Object().SetActive(false);
                 currentID->Object().SetLocalRotation(
-                    Globals::GetRotationQuaternion(parent->isFacingRight ? Vec2::Left : Vec2::Right));
+                    Geometry::GetRotationQuaternion(parent->isFacingRight ? Vec2::Left : Vec2::Right));
                 currentID->Show();
             }
             if (TargetLine* line = parent->targetLine.Get()) {
@@ -107,8 +107,8 @@ private:
             currentID->pointTowardMoveVector = false;
             currentID->Aim(throwVector);
             currentID = nullptr;
-            SoundManager::PlayWithDistAndSPR("StandardThrow", parent->Position());
-            SoundManager::PlayWithDistAndSPR("IceDaggerBasic", parent->Position());
+            Sounds::PlayWithDistAndSPR("StandardThrow", parent->Position());
+            Sounds::PlayWithDistAndSPR("IceDaggerBasic", parent->Position());
             CountVolley();
         }
 
@@ -167,11 +167,11 @@ private:
     private:
         void Leave() override {
             PlayDirSimple(parent->anim, "BackDash");
-            SoundManager::PlayWithDistAndSPR("IceDash", parent->Position());
-            SoundManager::PlayWithDistAndSPR("IceSolidify", parent->Position());
+            Sounds::PlayWithDistAndSPR("IceDash", parent->Position());
+            Sounds::PlayWithDistAndSPR("IceSolidify", parent->Position());
             const auto decoy = ChaosInst<IceDecoy>(IceDecoy::Template());
             if (!decoy) return;
-            decoy->parentGroup = &GameController::enemies;
+            decoy->parentGroup = &Roster::enemies;
             Arm(decoy->attack.Get());
             decoy->duration = 1.5f;
             decoy->facingDirection = parent->facingDirection;
@@ -200,7 +200,7 @@ private:
                 bomb->attackAllies = true;
                 bomb->fuseDuration = currentDiffValue < 0 ? 1 : 1 - 0.25f * Math::Clamp01(currentDiffValue);
             }
-            SoundManager::PlayWithDistAndSPR("IceDash", parent->Position());
+            Sounds::PlayWithDistAndSPR("IceDash", parent->Position());
             PlayDirSimple(parent->anim, "Dash");
         }
     };

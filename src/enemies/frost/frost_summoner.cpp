@@ -6,7 +6,7 @@
 #include "core/animation/animation_tools.h"
 #include "core/combat/attack.h"
 #include "core/fsm/state.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/skills/skill_levels.h"
 #include "enemies/archetypes/summoner.h"
 #include "enemies/enemy_spawn.h"
@@ -16,8 +16,8 @@
 #include "engine/base/vector.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 // A seeker bursts at its second level, and its wave rings out at its third.
 namespace {
@@ -38,7 +38,7 @@ class FrostSummoner : public Summoner {
             BeginWindup();
             const Vec2 spot = parent->HurtBoxPosition() + targetVector;
             currentWB = Projectile::CreateProjectile<WaterBallProjectile>(parent, WaterBallProjectile::Template(), spot,
-                                                                          Globals::GetRotationQuaternion(targetVector),
+                                                                          Geometry::GetRotationQuaternion(targetVector),
                                                                           parent->Object().Parent());
             if (currentWB) {
                 currentWB->attackBox->SetAttackInfo(parent->skillCategory, skillID);
@@ -46,7 +46,7 @@ class FrostSummoner : public Summoner {
                 currentWB->currentCharge = 3;
                 KeepMade(currentWB->Object());
             }
-            SoundManager::PlayWithDistAndSPR("AquaVortex", parent->Position());
+            Sounds::PlayWithDistAndSPR("AquaVortex", parent->Position());
         }
         void WindupUpdate() override {
             if (currentWB) currentWB->RefreshFlightTime();
@@ -72,8 +72,8 @@ class FrostSummoner : public Summoner {
             currentWB->RefreshFlightTime();
             currentWB->released = true;
             currentWB = nullptr;
-            SoundManager::PlayWithDistAndSPR("AquaBeamStart", parent->Position());
-            CameraController::ShakeCamera(0.25f);
+            Sounds::PlayWithDistAndSPR("AquaBeamStart", parent->Position());
+            ShakeCamera(0.25f);
             CountVolley();
         }
 

@@ -5,7 +5,7 @@
 #include "core/combat/attack.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "enemies/archetypes/zone_enemy.h"
 #include "enemies/enemy_spawn.h"
 #include "enemies/flame/flame_tools.h"
@@ -17,7 +17,7 @@
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "level/pathfinding/pathfinder.h"
 
 // A chiming knot of ice that drifts from spot to spot and drives spikes of ice out of the floor all round it.
@@ -45,7 +45,7 @@ private:
         void Update() override {
             if (chime.Running()) return;
             chime.Begin(Random::Looks().Range(0.3f, 0.7f));
-            SoundManager::PlayWithDistAndSPR("IceChime", parent->Position());
+            Sounds::PlayWithDistAndSPR("IceChime", parent->Position());
         }
 
     private:
@@ -97,9 +97,9 @@ private:
             fsCount = 2 * static_cast<int>(Math::Lerp(4.0f, 6.0f, Math::Clamp01(parent->DifficultyValue())));
             SceneObject* origin = parent->atkTrans ? parent->atkTrans.Get() : &parent->Object();
             for (int slot = parent->Draws().Value() < 0.5f ? 0 : 1; slot < fsCount; slot += 2) {
-                const Vec2 direction = Globals::GetCirclePositionVector(fsCount, slot);
+                const Vec2 direction = Geometry::GetCirclePositionVector(fsCount, slot);
                 currentFS = MakeHazard<FrostStab>(FrostStab::Template(), origin, origin->Position(),
-                                                  Globals::GetRotationQuaternion(direction), &made);
+                                                  Geometry::GetRotationQuaternion(direction), &made);
                 if (!currentFS) continue;
                 currentFS->attack->SetAttackInfo(parent->skillCategory, "FrostZoneAttack", 1);
                 currentFS->attack->knockbackOverwriteVector = direction;
@@ -108,8 +108,8 @@ private:
                 EmitEffect("IcicleBreakEffect", {2, currentFS->Position()});
             }
             made.EndVolley();
-            SoundManager::PlayAudioWithDistance("BlobCharge", parent->Position());
-            SoundManager::PlayWithDistAndSPR("IceForm2", parent->Position());
+            Sounds::PlayAudioWithDistance("BlobCharge", parent->Position());
+            Sounds::PlayWithDistAndSPR("IceForm2", parent->Position());
         }
 
         std::vector<Ref<FrostStab>> fsList;
@@ -133,8 +133,8 @@ private:
             EmitEffect("IcicleBreakEffect", {4, parent->HurtBoxPosition()});
         }
         void PlayHurtAudio() override {
-            SoundManager::PlayWithDistAndSPR("Squeak0", parent->Position());
-            SoundManager::PlayWithDistAndSPR("IceShake", parent->Position());
+            Sounds::PlayWithDistAndSPR("Squeak0", parent->Position());
+            Sounds::PlayWithDistAndSPR("IceShake", parent->Position());
         }
     };
 

@@ -6,8 +6,10 @@
 #include "core/collisions.h"
 #include "core/combat/attack.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "core/pools/pool_manager.h"
+#include "core/space_queries.h"
+#include "core/spawning.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
@@ -22,8 +24,8 @@
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "fx/particles/trails.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(AirVolleyArrow);
 
@@ -66,7 +68,7 @@ bool AirVolleyArrow::SetLandingPosition() {
         // An arrow that lands on its aim draws nothing.
         const Vec2 spot =
             targetOffsetRange > 0 ? targetPosition + draws.Direction() * targetOffsetRange : targetPosition;
-        if (!Globals::CheckCircle(spot, tipRadius, ChaosCollisions::layerPit)) continue;
+        if (!SpaceQueries::CheckCircle(spot, tipRadius, ChaosCollisions::layerPit)) continue;
         targetPosition = spot;
         return true;
     }
@@ -100,18 +102,18 @@ void AirVolleyArrow::Land() {
     windPartSys->Play();
     dustEffect->Play();
     EmitEffect("SpinningAirBurst", {1, targetPosition + Vec2(0, 0.25f)});
-    EmitEffect("SpinningAirBurst", {1, targetPosition + Vec2(0, 0.5f), {}, Globals::Vector3AngleDown});
+    EmitEffect("SpinningAirBurst", {1, targetPosition + Vec2(0, 0.5f), {}, GameNumbers::Vector3AngleDown});
     EmitEffect("SpinningAirBurst", {1, targetPosition + Vec2(0, 0.75f)});
     EmitEffect("SpinningCircleBurst", {1, targetPosition});
     EmitDustCircle(40, dustRadius, targetPosition);
-    CameraController::ShakeCamera(0.2f);
+    ShakeCamera(0.2f);
     if (isLarge) LeaveTumbleFist();
-    SoundManager::PlayAudioWithDistance("WindArrowEnd", targetPosition);
+    Sounds::PlayAudioWithDistance("WindArrowEnd", targetPosition);
 }
 
 // The fist carries the arrow's own hit record, since no skill row of its own would know the arrow's owner.
 void AirVolleyArrow::LeaveTumbleFist() const {
-    const auto fist = Globals::ChaosInst<TumbleFist>(TumbleFist::Template(), Object().Parent().Get(), targetPosition);
+    const auto fist = Spawning::ChaosInst<TumbleFist>(TumbleFist::Template(), Object().Parent().Get(), targetPosition);
     if (attack && attack->atkInfo) fist->attack->SetAttackInfo(*attack->atkInfo);
 }
 
@@ -120,7 +122,7 @@ void AirVolleyArrow::FixedUpdate() {
     const StopwatchState tick = GapRearm(hitCDStopwatchID, *attack->collider);
     if (tick == StopwatchState::Done) return DieDown();
     if (tick == StopwatchState::Ready && TimerService::GetRemainingIntervals(hitCDStopwatchID) == 1) {
-        CameraController::ShakeCamera(0.25f);
+        ShakeCamera(0.25f);
         attack->ChangeAttackInfoLevel(2);
     }
 }
@@ -130,8 +132,8 @@ void AirVolleyArrow::DieDown() {
     LeaveToFade(windPartSys);
     LeaveToFade(dustEffect);
     EmitDustCircle(12, dustRadius, Position());
-    SoundManager::PlayAudioWithDistance("TornadoEnd", Position());
-    const Vec3 turn = Random::Looks().Value() < 0.5f ? Vec3::Zero : Globals::Vector3AngleDown;
+    Sounds::PlayAudioWithDistance("TornadoEnd", Position());
+    const Vec3 turn = Random::Looks().Value() < 0.5f ? Vec3::Zero : GameNumbers::Vector3AngleDown;
     EmitEffect("WindTwirlSmallEffect",
                {1, Position() + Vec2(0, 0.25f), ParticleEffectOverrides::StartColorAlpha0p25, turn});
     ResetVolley();

@@ -25,7 +25,7 @@
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 
 REGISTER_COMPONENT(IceDecoy);
@@ -63,7 +63,7 @@ public:
         const Shared<AttackInfo> hit = parent->health->lastAttack;
         if (hit && hit->entity && Distance(hit->entity->Position(), parent->Position()) <= blastReach)
             parent->attack->SetPosition(hit->entity->Position());
-        SoundManager::PlayAudioWithDistance("IceBlast", parent->Position());
+        Sounds::PlayAudioWithDistance("IceBlast", parent->Position());
         EmitEffect("IcicleBreakEffect", {50, parent->HurtBoxPosition()});
         PlayDirectional(parent->anim, "Dead");
         parent->LeaveGroup();
@@ -90,7 +90,7 @@ void IceDecoy::Start() {
     Entity::Start();
     durationStopwatchID = TimerService::Begin(duration);
     if (parentGroup) parentGroup->push_back(Object());
-    SoundManager::PlayAudioWithDistance("IceFormQuick", Position());
+    Sounds::PlayAudioWithDistance("IceFormQuick", Position());
 }
 
 void IceDecoy::Update() {
@@ -107,7 +107,7 @@ void IceDecoy::Fade() {
     } else {
         anim->Play("Fade");
     }
-    SoundManager::PlayWithDistAndSPR("IceBreak", Position());
+    Sounds::PlayWithDistAndSPR("IceBreak", Position());
     EmitEffect("IcicleBreakEffect", {4, HurtBoxPosition() + Vec2::Down, ParticleEffectOverrides::StartSpeed1p5});
     EmitEffect("IcicleBreakEffect", {2, HurtBoxPosition(), ParticleEffectOverrides::StartSpeed1});
 }
@@ -121,7 +121,7 @@ void IceField::Awake() { attack = Find<Attack>("AttackBox"); }
 void IceField::Start() {
     // Each tick ends one pulse, so the first comes after an interval.
     durationStopwatchID = TimerService::Begin(hitInterval, true, hitInterval, Math::RoundToInt(duration / hitInterval));
-    SoundManager::PlayAudioWithDistance("IceField", Position());
+    Sounds::PlayAudioWithDistance("IceField", Position());
 }
 
 void IceField::FixedUpdate() {

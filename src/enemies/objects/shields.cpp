@@ -9,8 +9,8 @@
 #include "core/combat/attack.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
 #include "core/pools/pool_manager.h"
+#include "core/spawning.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
 #include "core/util/particle_settings.h"
@@ -35,8 +35,8 @@
 #include "fx/markers/casting_circle.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(ReflectShield);
 REGISTER_COMPONENT(FlameShield);
@@ -68,7 +68,7 @@ void ReflectShield::Start() {
     if (useReflectCount) reflectScript->reflectEventHandlers.Add(this, &ReflectShield::OnReflect);
     ogReflectCount = availableReflectCount;
     Renew();
-    SoundManager::PlayAudioWithDistance("ReflectShieldForm", Position());
+    Sounds::PlayAudioWithDistance("ReflectShieldForm", Position());
 }
 
 void ReflectShield::Renew() {
@@ -108,7 +108,7 @@ void ReflectShield::Reset() {
     shieldBrokenEventHandlers();
     anim->Play("Destroyed");
     EmitEffect("GlassCircleBreakEffect", {30, Position()});
-    SoundManager::PlayAudioWithDistance("ReflectShieldBreak", Position());
+    Sounds::PlayAudioWithDistance("ReflectShieldBreak", Position());
     waitingForRefresh = useRefreshTimer && parentEntity;
     markedForDestroy = !waitingForRefresh;
     if (waitingForRefresh) refreshStopwatchID = TimerService::Begin(refreshTime);
@@ -130,7 +130,7 @@ void FlameShield::SetBurstVars(std::string category, std::string id, int level, 
 }
 
 void FlameShield::Start() {
-    SoundManager::PlayAudioWithDistance("FlameLight", Position());
+    Sounds::PlayAudioWithDistance("FlameLight", Position());
     durationStopwatchID = TimerService::Begin(duration);
     EmitEffect("FlameCircleBurstEmitter", {30, Position(), ParticleEffectOverrides::Radius0p75});
 }
@@ -139,7 +139,7 @@ void FlameShield::Update() {
     if (destroyQueued) return;
     if (TimerService::Check(durationStopwatchID) || !followTrans || (parentEntity && parentEntity->IsInState("Dead")))
         return End();
-    audioSource = SoundManager::PlayIfNotPlaying("FireWallLoop", audioSource, &Object(), false, 1);
+    audioSource = Sounds::PlayIfNotPlaying("FireWallLoop", audioSource, &Object(), false, 1);
 }
 
 void FlameShield::FixedUpdate() {
@@ -164,7 +164,7 @@ void FlameShield::End() {
     EmitEffect("FlameCircleBurstEmitter", {10, center, ParticleEffectOverrides::Radius0p25});
     if (!burstOnReset) return;
     FlameBurst::CreateBurst(center, burstCategory, burstID, burstLevel, burstScale);
-    SoundManager::PlayWithDistAndSPR("BlazingBlitzEnd", center);
+    Sounds::PlayWithDistAndSPR("BlazingBlitzEnd", center);
 }
 
 // -- Explosion shield
@@ -178,10 +178,10 @@ void ExplosionShield::Awake() {
 void ExplosionShield::Start() {
     PlayFormEffect();
     explodeStopwatchID = TimerService::Begin(explodeTime);
-    earthShieldAnim = Globals::ChaosInst<Animator>(ShieldTemplate(), &Object(), Position());
+    earthShieldAnim = Spawning::ChaosInst<Animator>(ShieldTemplate(), &Object(), Position());
     AdjustAnimSpeed(earthShieldAnim, "Fortify", explodeTime / 4);
     earthShieldAnim->Play("Fortify", 0);
-    SoundManager::PlayWithDistAndSPR("RockForm", Position());
+    Sounds::PlayWithDistAndSPR("RockForm", Position());
 }
 
 void ExplosionShield::PlayFormEffect() const {
@@ -240,9 +240,9 @@ void ExplosionShield::Explode() {
     for (const Spray& spray : sprays)
         debris->EmitSingle({spray.count, center + spray.offset, RockMedDebrisEmitter::CircleExplosionOverride});
     EmitEffect("FloorCrater", {1, center});
-    SoundManager::PlayWithDistAndSPR("GroundSlam", center);
-    SoundManager::PlayWithDistAndSPR("RockExplode", center);
-    CameraController::ShakeCamera();
+    Sounds::PlayWithDistAndSPR("GroundSlam", center);
+    Sounds::PlayWithDistAndSPR("RockExplode", center);
+    ShakeCamera();
     DestroyObject(1);
 }
 
@@ -261,7 +261,7 @@ void ChaosBarrier::Initialize(SceneObject* follow, Health* shielded, Enemy* boss
 void ChaosBarrier::Start() {
     if (!health) return BreakShield();
     health->takeDamageEventHandlers.Add(this, &ChaosBarrier::OnTakeDamage);
-    SoundManager::PlayAudioWithDistance("ChaosBarrier", Position());
+    Sounds::PlayAudioWithDistance("ChaosBarrier", Position());
 }
 
 void ChaosBarrier::Update() {
@@ -331,5 +331,5 @@ void IceBarrier::DestroyBarrier() {
     StopForming();
     anim->Play("Break");
     EmitEffect("IcicleBreakEffect", {30, Position()});
-    SoundManager::PlayAudioWithDistance("Shatter", Position());
+    Sounds::PlayAudioWithDistance("Shatter", Position());
 }

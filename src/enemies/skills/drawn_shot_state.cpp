@@ -6,7 +6,7 @@
 #include "core/combat/attack.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/timers/stopwatch.h"
 #include "enemies/enemy.h"
 #include "enemies/skill_rules.h"
@@ -21,6 +21,7 @@
 #include "engine/scene/template.h"
 #include "fx/sprites/sorting.h"
 #include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ void DrawnShotState::StartDeadlines() {
 void DrawnShotState::HearDraw() {
     if (shot->drawSoundPlayed || chargeTimer.Share() <= drawSoundShare) return;
     shot->drawSoundPlayed = true;
-    windupAudio = SoundManager::PlayAudioWithDistance(drawSound, parent->Position());
+    windupAudio = Sounds::PlayAudioWithDistance(drawSound, parent->Position());
 }
 
 Color DrawnShotState::LineColor(float share) {
@@ -73,7 +74,7 @@ void DrawnShotState::LooseOwedShot() {
 }
 
 Ref<Projectile> DrawnShotState::NockArrow(const Template* arrowTemplate, Vec2 at) {
-    const auto arrow = ChaosInst<Projectile>(arrowTemplate, at, Globals::GetRotationQuaternion(aimVector));
+    const auto arrow = ChaosInst<Projectile>(arrowTemplate, at, Geometry::GetRotationQuaternion(aimVector));
     arrow->parentObject = parent->Object();
     arrow->parentEntity = parent;
     arrow->attackBox->SetAttackInfo(parent->skillCategory, parent->attackSkillID);
@@ -91,7 +92,7 @@ bool DrawnShotState::LooseArrow() {
     CountVolley();
     draw->arrow->Aim(aimVector);
     draw->arrow->SetArmed(true);
-    SoundManager::PlayAudioWithDistance("ArcherAttackRelease", parent->Position());
+    Sounds::PlayAudioWithDistance("ArcherAttackRelease", parent->Position());
     return true;
 }
 

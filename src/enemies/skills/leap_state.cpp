@@ -15,7 +15,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ void LeapState::TakeOff() {
     parent->spriteRenderer->SetSortingLayer("UI");
     owner.LeapCarrier().ThrowToTargetVector(landing);
     EmitDustCircle(50, dustRadius, parent->Position());
-    SoundManager::PlayWithDistAndSPR("StandardJump", parent->Position());
+    Sounds::PlayWithDistAndSPR("StandardJump", parent->Position());
     ToggleObjects(false);
 }
 
@@ -73,7 +73,7 @@ void LeapState::OnLanding() {
     landing = parent->Position();
     if (emitFloorCrater) EmitEffect("FloorCrater", {1, landing});
     EmitDustCircle(100, dustRadius, landing);
-    SoundManager::PlayWithDistAndSPR("GroundSlam", landing);
+    Sounds::PlayWithDistAndSPR("GroundSlam", landing);
 }
 
 void LeapState::OnExit() {

@@ -7,10 +7,11 @@
 #include "core/entity/target_info.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/fall.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
+#include "core/space_queries.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/timer_service.h"
@@ -22,12 +23,11 @@
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/particles/particle_system.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/sprites/animated_effects.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 namespace {
 
@@ -71,9 +71,9 @@ void DashOverride::End() {
 
 void DashOverride::PlayEffects(Vec2 direction) const {
     constexpr int dustCount = 15;
-    SoundManager::PlayWithDistAndSPR("StandardDash", enemy.Position());
+    Sounds::PlayWithDistAndSPR("StandardDash", enemy.Position());
     PoolManager::GetPoolItem<DashAirBurst>()->Burst(enemy.HurtBoxPosition(), direction);
-    PoolManager::GetPoolItem<DustEmitter>()->EmitDirBurst(dustCount, Globals::GetRotationAngle(-direction), -1, -1, -1,
+    PoolManager::GetPoolItem<DustEmitter>()->EmitDirBurst(dustCount, Geometry::GetRotationAngle(-direction), -1, -1, -1,
                                                           enemy.Position());
 }
 
@@ -99,7 +99,7 @@ bool Enemy::DashState::PlanDash() {
     dashVector = GetDashVector(target.position);
     destinationPosition = GetDestinationVector(parent->Position(), target.position);
     return destinationPosition != Vec2::Zero &&
-           Globals::CheckCircle(destinationPosition, landingRadius, ChaosCollisions::layerPit);
+           SpaceQueries::CheckCircle(destinationPosition, landingRadius, ChaosCollisions::layerPit);
 }
 
 bool Enemy::DashState::PitLiesAhead() const {
@@ -119,7 +119,8 @@ Vec2 Enemy::DashState::GetDashVector(Vec2 targetPoint) {
 Vec2 Enemy::DashState::GetDestinationVector(Vec2 start, Vec2 targetPoint) {
     const bool stopsAtTarget = !dashAway && trackTarget && Distance(start, targetPoint) < dashRange;
     const Vec2 end = stopsAtTarget ? targetPoint : start + dashVector * dashRange;
-    return Globals::GetLinecastVector(start, end, ChaosCollisions::layerAllWallAndObst) - dashVector * landingRadius;
+    return SpaceQueries::GetLinecastVector(start, end, ChaosCollisions::layerAllWallAndObst) -
+           dashVector * landingRadius;
 }
 
 void Enemy::DashState::OnEnter() {
@@ -189,7 +190,7 @@ void Enemy::DiagonalDashState::OnEnter() {
 
     SkillState::OnEnter();
     const Vec2 way = targetLocation - parent->Position(), forward = way.Normalized();
-    const Vec2 side = Globals::GetPerpendicular(forward, parent->Draws().Value() < 0.5f);
+    const Vec2 side = Geometry::GetPerpendicular(forward, parent->Draws().Value() < 0.5f);
     primaryDashVector = (forward + side).Normalized();
     secondaryDashVector = (forward - side).Normalized();
     dashDuration = way.Length() * legShare / dashSpeed;
@@ -242,7 +243,7 @@ void Enemy::DiagonalDashState::OnExit() {
 void Enemy::RushState::OnEnter() {
     SkillState::OnEnter();
     parent->movement->EndMovement();
-    SoundManager::PlayAudioWithDistance("RushChargeUp", parent->Position());
+    Sounds::PlayAudioWithDistance("RushChargeUp", parent->Position());
     rushSpeedMod->modValue = Math::Lerp(1, rushSpeedIncrease, currentDiffValue);
     StartRoutine(Rushing());
 }
@@ -290,7 +291,7 @@ void Enemy::LungeState::OnEnter() {
     BeginWindup();
     parent->ArmAttack(attackSkillID);
     dash.Begin(targetVector, dashSpeed, dashDuration);
-    SoundManager::PlayWithDistAndSPR("AirWindup", parent->Position());
+    Sounds::PlayWithDistAndSPR("AirWindup", parent->Position());
 }
 
 std::string Enemy::LungeState::DirectionalAttackAnim() const {

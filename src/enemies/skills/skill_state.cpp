@@ -7,7 +7,7 @@
 #include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/cooldown.h"
 #include "core/skills/cooldown_manager.h"
@@ -27,7 +27,7 @@
 #include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/status/auras.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 SyncedNumVarStat& Enemy::SkillState::WindupMultiStat() {
     static SyncedNumVarStat stat(1);
@@ -159,7 +159,7 @@ void Enemy::SkillState::ActivatePowerUpEffect(Color color, std::optional<Color> 
     if (!powerUpEffect) powerUpEffect = PoolManager::GetPoolItem<PowerUpEffect>();
     powerUpEffect->Activate(anchor, color);
     if (!skipOutline) parent->SetOutlineColor(color, secondColor);
-    if (playPowerUpAudio) SoundManager::PlayAudioWithDistance("EnemyCast", parent->Position());
+    if (playPowerUpAudio) Sounds::PlayAudioWithDistance("EnemyCast", parent->Position());
 }
 
 void Enemy::SkillState::DeactivatePowerUpEffect(bool skipBreakEffect) {
@@ -185,8 +185,8 @@ Vec2 Enemy::SkillState::UpdateTargetVector(bool updateInfo, bool useTransform) {
 }
 
 Ref<Projectile> Enemy::SkillState::InstProjectile(const Template* source, Vec2 position, Vec2 direction) const {
-    const auto shot =
-        MakeShot(parent, source, position, Globals::GetRotationQuaternion(direction), parent->Object().Parent(), &made);
+    const auto shot = MakeShot(parent, source, position, Geometry::GetRotationQuaternion(direction),
+                               parent->Object().Parent(), &made);
     Arm(shot->attackBox);
     return shot;
 }

@@ -3,7 +3,6 @@
 #include "attacks/hazards.h"
 #include "core/entity/lines_by_turn.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
 #include "enemies/enemy.h"
 #include "engine/base/color.h"
 #include "engine/base/ref.h"

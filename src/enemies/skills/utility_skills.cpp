@@ -9,8 +9,9 @@
 #include "core/entity/target_info.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
+#include "core/space_queries.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/timer_service.h"
@@ -30,9 +31,9 @@
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "fx/markers/casting_circle.h"
-#include "game/camera/camera_controller.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ void Enemy::BlizzardState::OnEnter() {
                                               .unitSizeX = blizzardRadius,
                                               .color = castingCircleColor,
                                               .drawTime = windupTime});
-    SoundManager::PlayAudioWithDistance("WindHowl", parent->Position());
+    Sounds::PlayAudioWithDistance("WindHowl", parent->Position());
 }
 
 void Enemy::BlizzardState::ExecuteSkill() {
@@ -72,7 +73,7 @@ void Enemy::BlizzardState::CastBlizzard() {
     blizzard->maxHitCount = maxHits;
     blizzard->castingCircle = std::exchange(castingCircle, nullptr);
     blizzard->castingCircleColor = castingCircleColor;
-    CameraController::ShakeCamera();
+    ShakeCamera();
 }
 
 // A guest's copy, a moment behind, casts as it leaves if the host's enemy cast and it has not yet.
@@ -161,7 +162,7 @@ Routine Enemy::StealthState::StealthMode() {
     ToggleStealth(true);
     hiddenTimer.Begin(stealthDuration);
     parent->movement->moveSpeedStat.AddMod(slow);
-    std::erase(GameController::enemies, &parent->Object());
+    std::erase(Roster::enemies, &parent->Object());
     parent->health->takeDamageActualHandlers.Add(this, &StealthState::OnTakeDamage);
 
     while (hiddenTimer.Running() && !stealth->endStealth && StealthCheck()) co_await NextFrame();
@@ -171,7 +172,7 @@ Routine Enemy::StealthState::StealthMode() {
     ToggleStealth(false, isFlashing && !noHitStunInterrupt);
     StartCooldown();
     parent->movement->moveSpeedStat.RemoveMod(slow);
-    if (!fsm->IsIn("Dead") && parent->currentGroup == &GameController::enemies) AddEnemy(&parent->Object());
+    if (!fsm->IsIn("Dead") && parent->currentGroup == &Roster::enemies) AddEnemy(&parent->Object());
 }
 
 // A hit that stuns ends it by way of "Hurt".
@@ -197,8 +198,8 @@ bool Enemy::RandomTeleportState::LocationIsReady() {
     targetPosition = parent->closestTargetInfo().position;
     for (int attempt = 0; attempt < maxTries; ++attempt) {
         teleportLocation = GetTeleportLocation(targetPosition);
-        if (Globals::CheckCircle(teleportLocation, roomToStand, ChaosCollisions::layerAll) &&
-            Globals::CheckLine(parent->Position(), teleportLocation, ChaosCollisions::layerAllWall)) {
+        if (SpaceQueries::CheckCircle(teleportLocation, roomToStand, ChaosCollisions::layerAll) &&
+            SpaceQueries::CheckLine(parent->Position(), teleportLocation, ChaosCollisions::layerAllWall)) {
             return true;
         }
     }
@@ -209,7 +210,7 @@ Vec2 Enemy::RandomTeleportState::GetTeleportLocation(Vec2 center) const {
     constexpr float clearance = 0.3f;
     const Vec2 direction = parent->Draws().Direction();
     const Vec2 end = center + direction * teleportRange;
-    return Globals::GetLinecastVector(center, end, parent->lineOfSightLayerMask) - direction * clearance;
+    return SpaceQueries::GetLinecastVector(center, end, parent->lineOfSightLayerMask) - direction * clearance;
 }
 
 void Enemy::RandomTeleportState::OnEnter() {
@@ -235,7 +236,7 @@ bool Enemy::RandomTeleportState::PlanWithSharedDraws() {
 void Enemy::RandomTeleportState::ExecuteSkill() {
     SkillState::ExecuteSkill();
     if (spawnExitPortal) CreatePortalEffect();
-    SoundManager::PlayWithDistAndSPR("ChaosBeamStart", parent->Position());
+    Sounds::PlayWithDistAndSPR("ChaosBeamStart", parent->Position());
     parent->FaceCurrentTarget();
 }
 
@@ -319,8 +320,8 @@ void Enemy::SummonState::SummonEnemies() {
     const int spawnCount = maxMinionCount - curMinionCount;
     const Vec2 center = parent->Position();
     for (int i = 1; i <= spawnCount; ++i) {
-        const Vec2 place = center + Globals::GetCirclePositionVector(spawnCount + 1, i) * spawnRange;
-        SummonEnemy(Globals::GetLinecastVector(center, place, ChaosCollisions::layerAllWallAndObst));
+        const Vec2 place = center + Geometry::GetCirclePositionVector(spawnCount + 1, i) * spawnRange;
+        SummonEnemy(SpaceQueries::GetLinecastVector(center, place, ChaosCollisions::layerAllWallAndObst));
     }
 }
 

@@ -15,10 +15,10 @@
 #include "engine/net/net_message.h"
 #include "engine/net/wire.h"
 #include "engine/scene/scene_object.h"
-#include "game/game_controller.h"
 #include "game/records/game_data.h"
+#include "game/roster.h"
 #include "game/save/game_data_manager.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "level/level.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
@@ -102,7 +102,7 @@ NET_REMOTE_CALL(TransportObject, SetEnemyChest, (const std::string& lootTable, V
 }
 
 void Enemy::EnemyDeadState::PlayDeadAudio() {
-    SoundManager::PlayAudioWithDistance("EnemyDead", parent->Position());
+    Sounds::PlayAudioWithDistance("EnemyDead", parent->Position());
     PlayOneOf(*parent, parent->deadAudioIDs);
 }
 
@@ -110,7 +110,7 @@ void Enemy::EnemyFallState::OnEnter() {
     FallState::OnEnter();
     if (parent->health) parent->health->SetCurrentHealthValue(-1);
     parent->ReleaseSurroundPoint();
-    std::erase(GameController::enemies, &parent->Object());
+    std::erase(Roster::enemies, &parent->Object());
     PlayDirectional(parent->anim, parent->multiAnimHurt ? "Hurt" + EnumName(parent->facingDirection) : "Hurt");
     if (parent->hurtBoxCollider) parent->hurtBoxTransform->SetActive(false);
     if (parent->floorContact) parent->floorContact->SetActive(false);

@@ -7,9 +7,9 @@
 #include "core/entity/target_info.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
 #include "core/grid_types.h"
 #include "core/motion/movement.h"
+#include "core/space_queries.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/timer_service.h"
@@ -138,8 +138,8 @@ void Enemy::RoamState::Update() {
 Vec2 Enemy::RoamState::GetNewPosition() { return SpotAlong(parent->Draws().InsideUnitCircle()); }
 
 Vec2 Enemy::RoamState::SpotAlong(Vec2 direction) const {
-    return Globals::GetCirclecastVector(parent->Position(), castRadius, direction.Normalized(), roamDistance,
-                                        losLayerMask);
+    return SpaceQueries::GetCirclecastVector(parent->Position(), castRadius, direction.Normalized(), roamDistance,
+                                             losLayerMask);
 }
 
 Enemy::RepositionState::RepositionState(std::string stateName, FSM* parentFSM, Enemy* owner)

@@ -6,7 +6,7 @@
 #include "core/combat/attack.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/timers/timer_service.h"
 #include "enemies/archetypes/archer.h"
@@ -23,8 +23,8 @@
 #include "engine/scene/scene_object.h"
 #include "fx/elements/lightning_effects.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 // An archer of the storm: it looses spears of lightning from its bow, flings a fan of darts after a flickering line,
 // and throws two anchors out to either side, which lash streams of lightning between them.
@@ -69,14 +69,14 @@ private:
             if (!draw->arrow) return;
             draw->arrow->RefreshFlightTime();
             draw->arrow->SetPosition(parent->arrowSpawn->Position() - aimVector * 0.25f);
-            draw->arrow->Object().SetRotation(Globals::GetRotationQuaternion(aimVector));
+            draw->arrow->Object().SetRotation(Geometry::GetRotationQuaternion(aimVector));
         }
         void SetReleaseVars() override {
             const auto spear = draw->arrow.As<ShockSpear>();
             if (!spear) return;
             spear->ricochet = false;
             spear->SetMode("Flying");
-            SoundManager::PlayWithDistAndSPR("BallLightningEnd", spear->Position(), 1.2f);
+            Sounds::PlayWithDistAndSPR("BallLightningEnd", spear->Position(), 1.2f);
             EmitEffect("LightningHitEffect", {5, spear->Position(), LightningAuraEffect::SmallMedAuraOverride});
         }
 
@@ -95,11 +95,11 @@ private:
             parent->movement->EndMovement();
             windupTime = StdWindupTime() * 1.25f;
             BeginWindup();
-            const Vec2 p = Globals::GetPerpendicular(targetVector, true) * 0.2f;
+            const Vec2 p = Geometry::GetPerpendicular(targetVector, true) * 0.2f;
             const Vec2 leftVec = targetVector + p, rightVec = targetVector - p;
             const Vec2 from = parent->HurtBoxPosition();
             WarnLightning(*this, from, from + targetVector * 10, windupTime * 0.75f);
-            SoundManager::PlayWithDistAndSPR("StaticCrackle", from);
+            Sounds::PlayWithDistAndSPR("StaticCrackle", from);
             atkList.clear();
             atkList.push_back(targetVector);
             for (int i = 1; i < atkCount; ++i)
@@ -110,7 +110,7 @@ private:
             switch (atkTimer.Tick()) {
                 case StopwatchState::Ready:
                     if (run->atkCounter < static_cast<int>(atkList.size())) FireDart(atkList[run->atkCounter]);
-                    CameraController::ShakeCamera(0.15f);
+                    ShakeCamera(0.15f);
                     ++run->atkCounter;
                     CountVolley();
                     break;
@@ -162,7 +162,7 @@ private:
             parent->anim->Play("Throw", 0.5f);
             parent->SetLFStatus(false);
             const Vec2 at = parent->Position();
-            const Vec2 perpendVec = Globals::GetPerpendicular(targetVector, true) * 0.8f;
+            const Vec2 perpendVec = Geometry::GetPerpendicular(targetVector, true) * 0.8f;
             const auto leftTA = Throw(at, (targetVector + perpendVec).Normalized());
             const auto rightTA = Throw(at, (targetVector - perpendVec).Normalized());
             if (leftTA && rightTA) {
@@ -171,7 +171,7 @@ private:
                 rightTA->SetParentInfo(leftTA->streamTrans, parent->health);
                 rightTA->SetBurstInfo(2, 0.5f, true);
             }
-            SoundManager::PlayWithDistAndSPR("StandardThrow", at);
+            Sounds::PlayWithDistAndSPR("StandardThrow", at);
             CountVolley();
         }
         void OnExit() override {

@@ -11,7 +11,7 @@
 #include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/skills/skill_levels.h"
 #include "core/stats/stat_mod.h"
@@ -30,8 +30,8 @@
 #include "engine/scene/scene_object.h"
 #include "fx/markers/casting_circle.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 // The burst at the end of a charge that struck is its second level.
 namespace {
@@ -66,7 +66,7 @@ private:
             if (run->firstFrame) {
                 run->firstFrame = false;
                 currentLF = parent->CreateLF(parent->leftHandTrans, 0.25f, 20);
-                SoundManager::PlayWithDistAndSPR("BallLightningLoop", parent->Position());
+                Sounds::PlayWithDistAndSPR("BallLightningLoop", parent->Position());
                 return;
             }
             parent->anim->Play("Forehand", 0);
@@ -75,7 +75,7 @@ private:
             SkillState::ExecuteSkill();
             StopLightningField(currentLF, parent->leftHandTrans);
             parent->anim->Play("Forehand", 0.8f);
-            CameraController::ShakeCamera(0.18f);
+            ShakeCamera(0.18f);
             DeactivatePowerUpEffect();
             parent->movement->moveVector = targetVector;
             parent->movement->MoveToMoveVector(8);
@@ -91,7 +91,7 @@ private:
         void Clap() {
             if (const auto boom =
                     ChaosInst<ThunderBoom>(ThunderBoom::Template(), parent->HurtBoxPosition() + targetVector * 1.5f,
-                                           Globals::GetRotationQuaternion(targetVector))) {
+                                           Geometry::GetRotationQuaternion(targetVector))) {
                 Arm(boom->attack.Get());
                 if (boom->attack) boom->attack->knockbackOverwriteVector = targetVector;
                 boom->atkVector = targetVector;
@@ -134,7 +134,7 @@ private:
                     ChaosInst<LightningStrike>(LightningStrike::Template(), parent->Position(), {}, nullptr)) {
                 strike->spawnBurnMark = false;
             }
-            CameraController::ShakeCamera(0.25f);
+            ShakeCamera(0.25f);
             StopLightningField(currentLF, parent->hurtBoxTransform);
             currentLF = parent->CreateLF(parent->hurtBoxTransform, 1, 5);
             CountVolley();
@@ -186,7 +186,7 @@ private:
         static void Hum(ThunderKnight& knight, Stopwatch& soundStopwatch, float pitch) {
             if (soundStopwatch.IsRunning()) return;
             soundStopwatch.SetIsRunning(true);
-            SoundManager::PlayWithDistAndSPR("BallLightningLoop", knight.Position(), pitch);
+            Sounds::PlayWithDistAndSPR("BallLightningLoop", knight.Position(), pitch);
         }
         void CreateBlast(ThunderKnight& knight, Vec2 spot, float delay, float radius) {
             const auto blast = ChaosInst<ThunderBlast>(ThunderBlast::Template(), spot, {}, &knight.Object());
@@ -227,7 +227,7 @@ private:
             currentPosition = parent->HurtBoxPosition();
             WarnLightning(*this, currentPosition, currentPosition + targetVector * 5.5f, windupTime);
             currentLF = parent->CreateLF(parent->hurtBoxTransform, 1, 40);
-            SoundManager::PlayWithDistAndSPR("LightningBurst", currentPosition, 1.2f);
+            Sounds::PlayWithDistAndSPR("LightningBurst", currentPosition, 1.2f);
             parent->ToggleFloorContact(false);
         }
         void ExecuteSkill() override {
@@ -271,7 +271,7 @@ private:
             run->dashStarted = true;
             parent->anim->Play("Dash");
             DeactivatePowerUpEffect();
-            CameraController::ShakeCamera(0.14f);
+            ShakeCamera(0.14f);
             if ((currentATK = ChaosInst<Attack>(Attack::CircleTemplate(), parent->HurtBoxPosition()))) {
                 Arm(currentATK.Get(), ChargeLevel::lunge);
                 currentATK->knockbackOverwriteVector = targetVector;
@@ -281,7 +281,7 @@ private:
             }
             dash.Begin(targetVector, dashSpeed, dashDuration);
             parent->movement->dashTimer = 0.1f;
-            SoundManager::PlayWithDistAndSPR("BallLightningEnd", parent->Position(), 1.2f);
+            Sounds::PlayWithDistAndSPR("BallLightningEnd", parent->Position(), 1.2f);
             CountVolley();
         }
         void OnTargetHit(Entity* entity) {

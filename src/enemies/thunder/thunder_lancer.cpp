@@ -14,9 +14,10 @@
 #include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/skills/skill_levels.h"
+#include "core/space_queries.h"
 #include "core/timers/timer_service.h"
 #include "enemies/archetypes/lancer.h"
 #include "enemies/enemy_spawn.h"
@@ -33,7 +34,7 @@
 #include "engine/scene/scene_object.h"
 #include "fx/markers/casting_circle.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 // The javelin bursts where it lands at the first level, and again under its bolt at the second; the needle strikes at
 // the first, and the stream that follows a hit at the second.
@@ -68,7 +69,7 @@ class ThunderLancer : public Lancer {
             carrier.baseFlightTime = 0.5f;
             Vec2 jump = (targetLocation - currentPosition).Length() > 2.5f ? targetLocation - targetVector * 2.5f
                                                                            : currentPosition;
-            if (!Globals::CheckCircle(jump, 0.25f, ChaosCollisions::layerPit)) jump = currentPosition;
+            if (!SpaceQueries::CheckCircle(jump, 0.25f, ChaosCollisions::layerPit)) jump = currentPosition;
             landing = jump;
             castingCircle = CastingCirclePool::Spawn("Draw", targetLocation + targetVector * 0.5f,
                                                      {.disableWithParent = false,
@@ -127,7 +128,7 @@ class ThunderLancer : public Lancer {
             PlayDirectional(parent->anim.Get(), "AttackWindup");
             psHoldOffset = targetVector * 1.5f;
             if ((currentPS = ChaosInst<PiercingShock>(PiercingShock::Template(), HoldPoint(),
-                                                      Globals::GetRotationQuaternion(targetVector)))) {
+                                                      Geometry::GetRotationQuaternion(targetVector)))) {
                 if (currentPS->anim) currentPS->anim->Play("IdleNeedle");
                 if (currentPS->attack)
                     currentPS->attack->entityCollisionEventHandlers.Add(this,
@@ -147,7 +148,7 @@ class ThunderLancer : public Lancer {
                     currentPS->attack->knockbackOverwriteVector = targetVector;
                 }
                 dash.Begin(targetVector, dashSpeed, dashDuration);
-                SoundManager::PlayWithDistAndSPR("BallLightningEnd", parent->Position(), 1.2f);
+                Sounds::PlayWithDistAndSPR("BallLightningEnd", parent->Position(), 1.2f);
                 CountVolley();
             }
             if (!run->dashCompleted || onHitTimer.Running()) return;
@@ -213,10 +214,10 @@ class ThunderLancer : public Lancer {
             currentPS = nullptr;
         }
         void CreateLightStream(Vec2 from) {
-            const Quat facing = Globals::GetRotationQuaternion(targetVector);
+            const Quat facing = Geometry::GetRotationQuaternion(targetVector);
             if (const auto stream = ChaosInst<LightningStream>(LightningStream::Template(), from, facing)) {
                 stream->targetLocation =
-                    Globals::GetLinecastVector(from, from + targetVector * 8, ChaosCollisions::layerUpperWall);
+                    SpaceQueries::GetLinecastVector(from, from + targetVector * 8, ChaosCollisions::layerUpperWall);
                 stream->hitCount = 5;
                 stream->hitInterval = 0.1f;
                 if (stream->attack) {
@@ -259,7 +260,7 @@ class ThunderLancer : public Lancer {
             targetPosition = target ? target.position : currentPosition + targetVector * 4;
             EmitEffect("LightningField", {5, targetPosition, {.radius = 2}});
             WarnLightning(*this, currentPosition, targetPosition, windupTime);
-            SoundManager::PlayAudioWithDistance("BallLightningLoop", currentPosition, nullptr, 24, 0.5f);
+            Sounds::PlayAudioWithDistance("BallLightningLoop", currentPosition, nullptr, 24, 0.5f);
         }
         void ExecuteSkill() override {
             switch (atkTimer.Tick()) {
@@ -281,7 +282,7 @@ class ThunderLancer : public Lancer {
         void GroundShock(Vec2 start, Vec2 end) {
             const float strikeDist = (end - start).Length() * 0.4f;
             const Vec2 strikeVector = (end - start).Normalized();
-            const Vec2 side = Globals::GetPerpendicular(strikeVector, parent->Draws().Value() < 0.5f);
+            const Vec2 side = Geometry::GetPerpendicular(strikeVector, parent->Draws().Value() < 0.5f);
             const Vec2 offsetVector = (strikeVector + side * 0.2f).Normalized();
             const Vec2 points[] = {start, start + offsetVector * strikeDist, end - offsetVector * strikeDist, end};
             for (int i = 0; i + 1 < 4; ++i) {

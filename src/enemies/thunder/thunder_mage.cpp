@@ -8,7 +8,7 @@
 #include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/timers/timer_service.h"
 #include "enemies/archetypes/mage.h"
@@ -38,7 +38,7 @@ class ThunderMage : public Mage {
             windupTime = StdWindupTime() * 1.75f;
             BeginWindup();
             const Vec2 spawnPosition = parent->HurtBoxPosition();
-            const Vec2 targetOffset = Globals::GetPerpendicular(targetVector, true) * 0.5f;
+            const Vec2 targetOffset = Geometry::GetPerpendicular(targetVector, true) * 0.5f;
             for (const Vec2 from : {spawnPosition, spawnPosition + targetOffset, spawnPosition - targetOffset})
                 ionArray.push_back(MakeSpike(from, targetVector));
             CountVolley();

@@ -14,10 +14,11 @@
 #include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
+#include "core/space_queries.h"
 #include "core/timers/timer_service.h"
 #include "enemies/archetypes/rogue.h"
 #include "enemies/enemy_spawn.h"
@@ -41,8 +42,8 @@
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/trails.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 
 // Its three stabs strike at the row's three levels, the first being the dart's own.
@@ -88,7 +89,7 @@ private:
             StealthState::OnEnter();
             parent->movement->EndMovement();
             delayTimer.Begin(delayTime);
-            CameraController::ShakeCamera(0.16f);
+            ShakeCamera(0.16f);
         }
         void Update() override {
             if (!flight->delayCompleted) {
@@ -97,7 +98,8 @@ private:
                 DeactivatePowerUpEffect();
                 BeginStealth();
                 startPos = parent->Position();
-                endPos = Globals::GetLinecastVector(startPos, TargetPosition(), ChaosCollisions::layerAllWallAndObst);
+                endPos =
+                    SpaceQueries::GetLinecastVector(startPos, TargetPosition(), ChaosCollisions::layerAllWallAndObst);
                 moveTimer.Begin(moveTime);
                 OnMoveStart(startPos, endPos);
                 CountVolley();
@@ -163,8 +165,8 @@ private:
                                         false);
             ChaosInst(LightningStrike::Template(), end);
             EmitEffect("LightningHitEffect", {10, end});
-            SoundManager::PlayWithDistAndSPR("ThunderClap", end);
-            CameraController::ShakeCamera(0.2f);
+            Sounds::PlayWithDistAndSPR("ThunderClap", end);
+            ShakeCamera(0.2f);
         }
     };
 
@@ -180,7 +182,7 @@ private:
             currentPosition = parent->HurtBoxPosition();
             WarnLightning(*this, currentPosition, TargetPosition() + Vec2(0, 1), delayTime);
             EmitEffect("LightningHitEffect", {10, currentPosition});
-            SoundManager::PlayWithDistAndSPR("BallLightningLoop", currentPosition);
+            Sounds::PlayWithDistAndSPR("BallLightningLoop", currentPosition);
         }
         void Update() override {
             if (!stab->targetHit) return ThunderRogueLightningMoveState::Update();
@@ -221,7 +223,7 @@ private:
                 currentATK->Object().SetLocalScale(currentATK->Object().LocalScale() * 1.25f);
                 currentATK->entityCollisionEventHandlers.Add(this, &ThunderRogueTeleStrikeState::OnTargetHit);
             }
-            SoundManager::PlayWithDistAndSPR("TeleStrike", start);
+            Sounds::PlayWithDistAndSPR("TeleStrike", start);
         }
         void OnMoveEnd(Vec2 start, Vec2 end) override {
             DrawBolt(start + Vec2(0, 1), end + Vec2(0, 1));
@@ -233,7 +235,7 @@ private:
                 parent->movement->moveVector = targetVector;
                 parent->movement->MoveToMoveVector(0);
             }
-            CameraController::ShakeCamera(0.15f);
+            ShakeCamera(0.15f);
         }
 
     private:
@@ -253,7 +255,7 @@ private:
             flight->endAnimName = Format("Stab{}", parent->facingDirection);
             atkTimer.BeginTicks(atkCount, atkInterval, atkInterval);
             stab->atkCounter = 0;
-            const Vec2 side = Globals::GetPerpendicular(targetVector, parent->Draws().Value() < 0.5f);
+            const Vec2 side = Geometry::GetPerpendicular(targetVector, parent->Draws().Value() < 0.5f);
             atkVecArr = {side, -side, -targetVector};
         }
         void Stab(Vec2 spot, Vec2 vector, int level) {
@@ -265,8 +267,8 @@ private:
             currentATK->SetEnabled(false);
             currentATK->SetEnabled(true);
             DrawBolt(parent->HurtBoxPosition(), spot - vector + Vec2(0, 1));
-            SoundManager::PlayWithDistAndSPR("TeleStrike", spot);
-            parent->SetPosition(Globals::GetLinecastVector(spot, spot - vector, ChaosCollisions::layerAll));
+            Sounds::PlayWithDistAndSPR("TeleStrike", spot);
+            parent->SetPosition(SpaceQueries::GetLinecastVector(spot, spot - vector, ChaosCollisions::layerAll));
             parent->FaceTarget(spot + vector, 4);
             PlayDirectional(parent->anim.Get(), "Stab", parent->facingDirection, 1);
         }
@@ -326,10 +328,10 @@ private:
             DeactivatePowerUpEffect();
             PlayDirectional(parent->anim.Get(), "Attack", 1);
             if (parent->targetLine) parent->targetLine->IsVisible(false);
-            CameraController::ShakeCamera(0.2f);
+            ShakeCamera(0.2f);
             const Vec2 at = parent->HurtBoxPosition();
-            SoundManager::PlayAudioWithDistance("RogueAttack", at);
-            SoundManager::PlayAudioWithDistance("TeleStrike", at);
+            Sounds::PlayAudioWithDistance("RogueAttack", at);
+            Sounds::PlayAudioWithDistance("TeleStrike", at);
             EmitEffect("LightningHitEffect", {3, at});
             if ((currentLS = InstProjectile(Shuriken::LightningTemplate(), at, targetVector))) {
                 currentLS->Object().SetRotation({});
@@ -376,11 +378,11 @@ private:
         }
         void ExecuteSkill() override {
             SkillState::ExecuteSkill();
-            CameraController::ShakeCamera(0.2f);
+            ShakeCamera(0.2f);
             ChaosInst(LightningStrike::Template(), parent->Position() + targetVector * 0.5f);
             const TargetInfo& target = parent->closestTargetInfo();
             const Vec2 targetPosition = target ? target.position : parent->Position() + targetVector * 3;
-            const Vec2 perpendVec = Globals::GetPerpendicular(targetVector, true);
+            const Vec2 perpendVec = Geometry::GetPerpendicular(targetVector, true);
             Bomb(targetPosition + perpendVec, true);
             Bomb(targetPosition - perpendVec, false);
             CountVolley();

@@ -5,7 +5,7 @@
 #include "core/animation/animation_tools.h"
 #include "core/combat/attack.h"
 #include "core/fsm/state.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/skills/skill_levels.h"
 #include "enemies/archetypes/summoner.h"
 #include "enemies/enemy_spawn.h"
@@ -15,7 +15,7 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 // The seeker touches at its first level, and the bolt that it calls down strikes at its second.
 namespace {
@@ -49,10 +49,10 @@ class ThunderSummoner : public Summoner {
         void Loose() {
             const Vec2 spawnPosition = parent->HurtBoxPosition();
             for (const int slot : {-1, 0, 1})
-                Fan(spawnPosition, Globals::GetRotatedCircleVector(24, slot, targetVector));
+                Fan(spawnPosition, Geometry::GetRotatedCircleVector(24, slot, targetVector));
             EmitEffect("LightningStart",
-                       {1, spawnPosition + targetVector, {}, Globals::GetRotationVector(targetVector)});
-            SoundManager::PlayWithDistAndSPR("BallLightningEnd", spawnPosition, 1.25f);
+                       {1, spawnPosition + targetVector, {}, Geometry::GetRotationVector(targetVector)});
+            Sounds::PlayWithDistAndSPR("BallLightningEnd", spawnPosition, 1.25f);
             CountVolley();
         }
         void Fan(Vec2 from, Vec2 direction) {

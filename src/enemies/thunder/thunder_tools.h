@@ -6,7 +6,6 @@
 #include "enemies/skills/skill_state.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/particles/particle_system.h"
 #include "engine/scene/scene_object.h"
 #include "fx/elements/lightning_effects.h"
 #include "fx/particles/particle_effect.h"

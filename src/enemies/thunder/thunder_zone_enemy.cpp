@@ -4,8 +4,8 @@
 #include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
 #include "core/pools/pool_manager.h"
+#include "core/spawning.h"
 #include "enemies/archetypes/zone_enemy.h"
 #include "enemies/enemy_spawn.h"
 #include "enemies/states/reaction_states.h"
@@ -18,8 +18,8 @@
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 // An idol of brass and copper that carries a storm in its bowl: it drills the charge into the floor beneath it, where
 // a bomb of sparks spreads and bursts, and it clangs and sheds sparks when struck.
@@ -35,15 +35,15 @@ public:
         const Vec2 at = Position();
         EmitEffect("LightningHitEffect", {2, at, ParticleEffectOverrides::StartSpeed1});
         EmitEffect("MetalSparkEmitter", {3, at, ParticleEffectOverrides::StartSpeed5});
-        SoundManager::PlayAudioWithDistance("MetalClang", at, nullptr, SoundManager::standardMaxDistance, 0.18f,
-                                            Random::Looks().Range(2.0f, 2.2f));
+        Sounds::PlayAudioWithDistance("MetalClang", at, nullptr, Sounds::standardMaxDistance, 0.18f,
+                                      Random::Looks().Range(2.0f, 2.2f));
     }
     void EmitDestroyEffects() {
         const Vec2 at = Position() + Vec2(0, 1);
         EmitEffect("MetalSparkEmitter", {6, at, ParticleEffectOverrides::StartSpeed5});
         EmitEffect("MetalDebrisEmitter", {6, at});
         EmitEffect("MetalDebrisEmitter", {3, at, ParticleEffectOverrides::StartSpeed1});
-        SoundManager::PlayWithDistAndSPR("MetalBreak", at);
+        Sounds::PlayWithDistAndSPR("MetalBreak", at);
     }
 
 private:
@@ -58,9 +58,8 @@ private:
             ZoneAttackState::OnEnter();
             made.Restart(fsm->FollowsHost());
             parent->anim->Play("Charge", 0);
-            SoundManager::PlayAudioWithDistance("DrillShort", parent->Position(), nullptr,
-                                                SoundManager::standardMaxDistance, -1,
-                                                Random::Looks().Range(2.0f, 3.0f));
+            Sounds::PlayAudioWithDistance("DrillShort", parent->Position(), nullptr, Sounds::standardMaxDistance, -1,
+                                          Random::Looks().Range(2.0f, 3.0f));
             if (const auto debris = PoolManager::GetPoolItem<RockDebrisEmitter>())
                 debris->EmitSingle(RockDebrisType::Dark,
                                    {6, parent->Position(), RockDebrisEmitter::SmallCircleExplosionOverride});
@@ -69,7 +68,7 @@ private:
             ZoneAttackState::ExecuteAttack();
             parent->anim->Play("Attack", 0);
             DropBomb();
-            CameraController::ShakeCamera(0.25f);
+            ShakeCamera(0.25f);
         }
         // A guest's copy drops the bomb that the host's idol dropped and it had not yet, and takes back one that the
         // host's never dropped.
@@ -86,7 +85,7 @@ private:
                 bomb->Init(parent->skillCategory, "ThunderZoneAttack", true, 2, 3);
                 bomb->useCastingCircle = true;
             }
-            Globals::ChaosInst<LightningStrike>(LightningStrike::Template(), nullptr, at);
+            Spawning::ChaosInst<LightningStrike>(LightningStrike::Template(), nullptr, at);
             made.EndVolley();
             ++run->bombs;
         }
@@ -108,9 +107,9 @@ private:
             const Vec2 at = parent->Position() + Vec2(0, 1);
             EmitEffect("MetalDebrisEmitter", {2, at});
             EmitEffect("MetalSparkEmitter", {6, at, ParticleEffectOverrides::StartSpeed5});
-            SoundManager::PlayWithDistAndSPR("MetalHit", at);
-            SoundManager::PlayAudioWithDistance("Squeak0", at, nullptr, SoundManager::standardMaxDistance, -1,
-                                                Random::Looks().Range(0.5f, 0.6f));
+            Sounds::PlayWithDistAndSPR("MetalHit", at);
+            Sounds::PlayAudioWithDistance("Squeak0", at, nullptr, Sounds::standardMaxDistance, -1,
+                                          Random::Looks().Range(0.5f, 0.6f));
         }
     };
 

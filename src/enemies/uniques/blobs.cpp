@@ -11,9 +11,10 @@
 #include "core/entity/entity.h"
 #include "core/entity/target_info.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
+#include "core/spawning.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
@@ -43,7 +44,7 @@
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/status/auras.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ void Blob::BlobDeadState::OnEnter() {
     blobSpawnCount = CurrentDifficulty() >= 2 ? 3 : 2;
     for (int i = 0; i < blobSpawnCount; ++i) {
         const Vec2 throwVector =
-            Globals::GetCirclePositionVector(blobSpawnCount, i) * parent->Draws().Range(0.5f, 1.35f);
+            Geometry::GetCirclePositionVector(blobSpawnCount, i) * parent->Draws().Range(0.5f, 1.35f);
         SpawnBlob(parent->Position(), true, throwVector);
     }
 }
@@ -154,8 +155,8 @@ Ref<Blob> Blob::BlobDeadState::SpawnBlob(Vec2 spawnLocation, bool spawnAsThrown,
     Vec2 spot = spawnLocation;
     if (unNormalizedThrowVector && !divideMini) spot += unNormalizedThrowVector->Normalized();
     spot = GetAvailableNearbyLocation(spot, divideMini ? nullptr : &parent->Draws());
-    const auto child = Globals::ChaosInst<Blob>(divideMini ? "Enemies/BlobMini" : "Enemies/Blob",
-                                                parent->Object().Parent(), spot == Vec2::Zero ? here : spot);
+    const auto child = Spawning::ChaosInst<Blob>(divideMini ? "Enemies/BlobMini" : "Enemies/Blob",
+                                                 parent->Object().Parent(), spot == Vec2::Zero ? here : spot);
     if ((child->parentFactoryList = parent->parentFactoryList)) child->parentFactoryList->push_back(child);
     EmitEffect("BlobEffect", {4, here});
     child->divide = child->countDeathInStats = child->canAlertOthers = false;
@@ -245,7 +246,7 @@ class BlobRoller : public Blob {
             rollVector = targetVector;
             PlayDirectional(parent->anim, "Windup");
             BeginWindup();
-            SoundManager::PlayAudioWithDistance("BlobCharge", parent->Position());
+            Sounds::PlayAudioWithDistance("BlobCharge", parent->Position());
         }
         void Update() override {
             if (targetTrans) parent->FaceTarget(targetTrans->Position(), 2);
@@ -280,7 +281,7 @@ class BlobRoller : public Blob {
         void KickUpDust() {
             if (dustTimer.Running()) return;
             dustTimer.Begin(0.08f);
-            PoolManager::GetPoolItem<DustEmitter>()->EmitDirBurst(1, Globals::GetRotationAngle(-rollVector), 5, 2.5f,
+            PoolManager::GetPoolItem<DustEmitter>()->EmitDirBurst(1, Geometry::GetRotationAngle(-rollVector), 5, 2.5f,
                                                                   -1, parent->Position());
         }
         // Also re-arms the hit box, which the next step switches on again.
@@ -298,7 +299,7 @@ class BlobRoller : public Blob {
             Move(rollVector * -2);
             PlayDirectional(parent->anim, "Recoil");
             spinAudio.Stop();
-            SoundManager::PlayAudioWithDistance("BlobAttack", parent->Position());
+            Sounds::PlayAudioWithDistance("BlobAttack", parent->Position());
         }
 
         // It looks for its target again, and kicks up dust, no oftener than this, also from one roll to the next.
@@ -392,7 +393,7 @@ class BlobSpitter : public Enemy {
             blob->ForceNewHeights(1.66f, 0);
             blob->ThrowToTargetVector(targetPosition + parent->Draws().InsideUnitCircle() * scatterRadius);
             EmitEffect("BlobEffect", {2, shootPos});
-            SoundManager::PlayAudioWithDistance("BlobAttack", parent->Position());
+            Sounds::PlayAudioWithDistance("BlobAttack", parent->Position());
         }
 
         Vec2 targetPosition;

@@ -6,10 +6,10 @@
 #include "core/entity/target_info.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
 #include "core/motion/fall.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
+#include "core/space_queries.h"
 #include "core/stats/var_stat.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_spawn.h"
@@ -25,7 +25,7 @@
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/sprites/sorting.h"
-#include "game/camera/camera_controller.h"
+#include "game/camera/camera_shake.h"
 
 REGISTER_ENEMY(Coffin);
 
@@ -73,7 +73,7 @@ private:
         currentPosition = parent->Position();
         const Vec2 toTarget = parent->closestTargetInfo().position - currentPosition;
         const Vec2 wanted = currentPosition + toTarget.ClampedLength(jumpRange);
-        targetPosition = Globals::GetLinecastVector(currentPosition, wanted, ChaosCollisions::layerAllWallAndObst);
+        targetPosition = SpaceQueries::GetLinecastVector(currentPosition, wanted, ChaosCollisions::layerAllWallAndObst);
         parent->FaceTarget(targetPosition, 2);
     }
     void TouchDown() {
@@ -129,8 +129,8 @@ void Coffin::ToggleIsJumping(int status) {
 }
 
 void Coffin::Land() {
-    if (Globals::CheckCircle(Position(), 0.25f, ChaosCollisions::layerPit)) return;
-    CameraController::ShakeCamera(1);
+    if (SpaceQueries::CheckCircle(Position(), 0.25f, ChaosCollisions::layerPit)) return;
+    ShakeCamera(1);
     PoolManager::GetPoolItem<DustEmitter>()->EmitCircle(40, 0.5f, -1, -1, Position());
     EmitEffect("FloorCrater", {1, Position()});
 }

@@ -13,11 +13,14 @@
 #include "core/entity/target_info.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
+#include "core/geometry.h"
 #include "core/motion/follow_transform.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
+#include "core/space_queries.h"
+#include "core/spawning.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
 #include "core/util/collections.h"
@@ -41,8 +44,8 @@
 #include "fx/markers/casting_circle.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/sprites/animated_effects.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 #include "level/pathfinding/pathfinder.h"
 #include "ui/hud/world_bars.h"
 
@@ -56,7 +59,7 @@ READS_SKILL_LEVELS("WindSlashBasic", SlashLevel);
 constexpr float soundRange = 24;
 constexpr float dashLandingNear = 4.8f, dashLandingFar = 6.3f;
 
-void PlaySound(std::string_view id, Vec2 at) { SoundManager::PlayAudioWithDistance(id, at, nullptr, soundRange); }
+void PlaySound(std::string_view id, Vec2 at) { Sounds::PlayAudioWithDistance(id, at, nullptr, soundRange); }
 
 }  // namespace
 
@@ -265,12 +268,12 @@ public:
         PlaySound("StandardDash", parent->Position());
         // The dust flies back the way it came from.
         if (parent->dustEmitter) {
-            const float angle = Globals::Vector3AngleWithPivot(Vec3::Up, {}, Vec3(direction.x, -direction.y, 0));
+            const float angle = Geometry::Vector3AngleWithPivot(Vec3::Up, {}, Vec3(direction.x, -direction.y, 0));
             parent->dustEmitter->EmitDirBurst(17, angle);
         }
         const Vec2 facing = GetFacingDirectionVector(parent->facingDirection);
-        const bool wallAhead = !Globals::CheckLine(parent->HurtBoxPosition(), parent->HurtBoxPosition() + facing * 2,
-                                                   ChaosCollisions::layerAllWall);
+        const bool wallAhead = !SpaceQueries::CheckLine(
+            parent->HurtBoxPosition(), parent->HurtBoxPosition() + facing * 2, ChaosCollisions::layerAllWall);
         if (const auto burst = PoolManager::GetPoolItem<DashAirBurst>())
             burst->Burst(parent->HurtBoxPosition(), facing, !wallAhead);
         parent->TogglePreventFallCollider(false);
@@ -335,7 +338,7 @@ public:
     void OnEnter() override {
         CastState::OnEnter();
         cast->released = true;
-        tornadoScript = Globals::ChaosInst<Tornado>(Tornado::Template(), nullptr, parent->HurtBoxPosition());
+        tornadoScript = Spawning::ChaosInst<Tornado>(Tornado::Template(), nullptr, parent->HurtBoxPosition());
         if (tornadoScript) tornadoScript->attackBox->SetAttackInfo(parent->ArcanaCategory(), "SummonTornado", 1);
     }
     void OnExit() override {
@@ -384,7 +387,7 @@ public:
 private:
     void Release() override {
         fireballScript = Projectile::CreateProjectile<Fireball>(parent, Fireball::Template(), parent->HurtBoxPosition(),
-                                                                Globals::GetRotationQuaternion(targetVector));
+                                                                Geometry::GetRotationQuaternion(targetVector));
         if (!fireballScript) return;
         fireballScript->Object().SetName(parent->skillCategory + "Fireball");
         fireballScript->parentObject = parent->Object();
@@ -430,7 +433,7 @@ public:
 
     void OnEnter() override {
         if (parent->healthBar) parent->healthBar->Object().SetActive(false);
-        if (parent->targetEnemyGroup) RemoveFirst(GameController::allies, &parent->Object());
+        if (parent->targetEnemyGroup) RemoveFirst(Roster::allies, &parent->Object());
         destroyTimer.Begin(destroyTime);
         EnemyDeadState::OnEnter();
     }
@@ -502,8 +505,8 @@ void Contestant::Start() {
     lineOfSightLayerMask = ChaosCollisions::layerAllWall;
     if (!targetEnemyGroup) return;
     // On the players' side: it is hit as they are, and hunts the enemies.
-    if (const Ref<SceneObject> hurtBox = Find("EnemyHurtBox")) hurtBox->SetName(std::string(Globals::allyHBStr));
-    if (const Ref<SceneObject> feet = Find("EnemyFloorContact")) feet->SetName(std::string(Globals::allyFCStr));
+    if (const Ref<SceneObject> hurtBox = Find("EnemyHurtBox")) hurtBox->SetName(std::string(GameNumbers::allyHBStr));
+    if (const Ref<SceneObject> feet = Find("EnemyFloorContact")) feet->SetName(std::string(GameNumbers::allyFCStr));
     skillCategory = "EnemyOnly";
     for (SceneObject* child : Object().ChildList()) {
         if (child->GetLayer() == Layer("Enemy"))
@@ -511,10 +514,10 @@ void Contestant::Start() {
         else if (child->GetLayer() == Layer("EnemyFloorContact"))
             child->SetLayer("AllyFloorContact");
     }
-    targetGroup = &GameController::enemies;
-    RemoveFirst(GameController::enemies, &Object());
-    AddUnique(GameController::allies, &Object());
-    currentGroup = &GameController::allies;
+    targetGroup = &Roster::enemies;
+    RemoveFirst(Roster::enemies, &Object());
+    AddUnique(Roster::allies, &Object());
+    currentGroup = &Roster::allies;
     dropLoot = false;
 }
 
@@ -525,7 +528,7 @@ void Contestant::Update() {
 
 void Contestant::OnDestroy() {
     Enemy::OnDestroy();
-    RemoveFirst(GameController::allies, &Object());
+    RemoveFirst(Roster::allies, &Object());
 }
 
 // Its own colours, whatever the floor's element.

@@ -27,7 +27,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "fx/sprites/sorting.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 
 // Harmless things that share the halls: rats and doves. Neither fights; a step or any enemy's touch kills them, and
 // neither counts among the floor's living enemies.
@@ -87,7 +87,7 @@ public:
     }
     void Start() override {
         Enemy::Start();
-        std::erase(GameController::enemies, &Object());
+        std::erase(Roster::enemies, &Object());
     }
     void OnTriggerEnter(Collider& other) override {
         if (health && Treads(other)) TakeStep(*health);
@@ -127,7 +127,7 @@ public:
     void OnEnter() override { PlayDirSimple(parent->anim, "Idle"); }
     void Update() override {
         constexpr float fleeDistance = 4.5f;
-        const ObjectList* group = parent->targetGroup ? parent->targetGroup : &GameController::allies;
+        const ObjectList* group = parent->targetGroup ? parent->targetGroup : &Roster::allies;
         const TargetFilter filter{.excludeTarget = &parent->Object()};
         if (const TargetInfo near = GetClosestTarget(*group, parent->Position(), fleeDistance, filter)) {
             parent->SetClosestTargetInfo(near);

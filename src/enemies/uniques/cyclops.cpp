@@ -10,9 +10,9 @@
 #include "core/entity/target_info.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
 #include "core/grid_types.h"
 #include "core/motion/movement.h"
+#include "core/spawning.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_spawn.h"
 #include "enemies/skills/skill_state.h"
@@ -25,7 +25,7 @@
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_ENEMY(Cyclops);
 
@@ -79,7 +79,7 @@ public:
         for (ParticleEffect* effect : {chargeEffect.Get(), chargeEffect2.Get()}) {
             if (effect) effect->followOffset = eye;
         }
-        SoundManager::PlayAudioWithDistance("ChaosBeamStart", parent->Position());
+        Sounds::PlayAudioWithDistance("ChaosBeamStart", parent->Position());
     }
 
     void Update() override {
@@ -148,7 +148,7 @@ private:
 void Cyclops::Start() {
     Enemy::Start();
     lineOfSightLayerMask = ChaosCollisions::layerAllWallAndObst;
-    currentLaser = Globals::ChaosInst<Laser>(Laser::Template(), nullptr, Position());
+    currentLaser = Spawning::ChaosInst<Laser>(Laser::Template(), nullptr, Position());
     if (!currentLaser) return;
     currentLaser->flashDuringCharge = true;
     currentLaser->flashThreshold = 0.5f;

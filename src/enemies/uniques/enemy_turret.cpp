@@ -17,7 +17,7 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 // A stone eye that never moves. It follows the nearest target in sight with its iris, flares, and spits a fireball,
 // then rests. Neither ice nor pits can touch it.
@@ -138,8 +138,8 @@ private:
         shot->Aim(shootVector);
         shot->attackBox->collider->SetEnabled(true);
         PlayDirectional(parent->anim, "Attack");
-        SoundManager::PlayAudioWithDistance(parent->attackAudioID, parent->Position());
-        SoundManager::PlayAudioWithDistance("MageFireballForm", parent->Position());
+        Sounds::PlayAudioWithDistance(parent->attackAudioID, parent->Position());
+        Sounds::PlayAudioWithDistance("MageFireballForm", parent->Position());
     }
 
     TargetInfo lastValidTargetInfo;
@@ -162,8 +162,8 @@ public:
 
     void OnEnter() override {
         PlayDirectional(parent->anim, "Attack");
-        SoundManager::PlayAudioWithDistance("BubblePopAlt", parent->Position(), nullptr,
-                                            SoundManager::standardMaxDistance, 1, Random::Looks().Range(0.8f, 0.9f));
+        Sounds::PlayAudioWithDistance("BubblePopAlt", parent->Position(), nullptr, Sounds::standardMaxDistance, 1,
+                                      Random::Looks().Range(0.8f, 0.9f));
     }
     void Update() override {
         if (std::exchange(run->firstFrame, false) || !AnimPlayed(parent->anim)) return;
@@ -202,5 +202,5 @@ void EnemyTurret::InitFSM() {
 
 void EnemyTurret::Start() {
     Enemy::Start();
-    SoundManager::PlayAudioWithDistance("TurretSpawn", Position());
+    Sounds::PlayAudioWithDistance("TurretSpawn", Position());
 }

@@ -4,9 +4,10 @@
 #include "core/collisions.h"
 #include "core/combat/attack.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/skills/skill_levels.h"
+#include "core/space_queries.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_spawn.h"
 #include "enemies/skills/movement_skills.h"
@@ -21,7 +22,7 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 // The levels of the skill rows that this file reads.
 namespace {
@@ -62,7 +63,7 @@ private:
         rush.requireLineOfSight = false;
     }
     // The fumes lean backward. Their emitter is mirrored with the ghoul, so one local angle serves both sides.
-    void SetAuraDirection() { auraTrans->SetLocalAngle(Globals::GetRotationAngle({-0.5f, 1})); }
+    void SetAuraDirection() { auraTrans->SetLocalAngle(Geometry::GetRotationAngle({-0.5f, 1})); }
 
     Ref<SceneObject> auraTrans;
 };
@@ -94,7 +95,7 @@ class GhoulLarge : public Enemy {
             attackCounter = static_cast<int>(2 - 2 * difficulty);
             exitTime = 1.5f - 0.5f * difficulty;
             PlayDirectional(parent->anim, StrikeClip() + "Windup");
-            SoundManager::PlayWithDistAndSPR("GhoulGrowl", parent->Position());
+            Sounds::PlayWithDistAndSPR("GhoulGrowl", parent->Position());
         }
         void WindupUpdate() override {
             if (AnimPlayed(parent->anim, swingTime)) PlayDirectional(parent->anim, StrikeClip(), swingTime);
@@ -130,7 +131,7 @@ class GhoulLarge : public Enemy {
             attackCompleted = false;
             PlayDirectional(parent->anim, StrikeClip(), swingTime);
             const Vec2 here = parent->Position();
-            if (Globals::CheckLine(here, here + targetVector * maxActivationRadius, ChaosCollisions::layerAllWall))
+            if (SpaceQueries::CheckLine(here, here + targetVector * maxActivationRadius, ChaosCollisions::layerAllWall))
                 parent->movement->MoveToMoveVector(lungeSpeed);
         }
         void Impact() {
@@ -141,7 +142,7 @@ class GhoulLarge : public Enemy {
             CountVolley();
             delayTimer.Begin(0.625f * windupTime);
             const bool last = ++attackCounter >= attackCountMax;
-            SoundManager::PlayWithDistAndSPR(last ? "RockExplode" : "RockFormShort", spot);
+            Sounds::PlayWithDistAndSPR(last ? "RockExplode" : "RockFormShort", spot);
             if (last) DeactivatePowerUpEffect();
         }
         void Recover() {

@@ -9,7 +9,7 @@
 #include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_spawn.h"
@@ -24,7 +24,7 @@
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/status/auras.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_ENEMY(LaserOrb);
 
@@ -128,10 +128,10 @@ private:
         const Vec2 origin = Origin();
         for (int k = 0; k < numberOfShots; ++k) {
             const Vec2 direction =
-                Globals::GetCirclePositionVector(maxDirections, (initDirection + 2 * k) % maxDirections);
+                Geometry::GetCirclePositionVector(maxDirections, (initDirection + 2 * k) % maxDirections);
             targetVector = direction;
             const Ref<LaserBeam> beam = ChaosInst<LaserBeam>(
-                LaserBeam::Template(), origin, Globals::GetRotationQuaternion(direction), &parent->Object());
+                LaserBeam::Template(), origin, Geometry::GetRotationQuaternion(direction), &parent->Object());
             lbArray[static_cast<size_t>(k)] = beam;
             if (!beam) continue;
             if (beam->attack) beam->attack->SetAttackInfo(parent->skillCategory, "NeutralLaserOrbAttack", 1);
@@ -165,7 +165,7 @@ void LaserOrb::InitComponents() {
 
 void LaserOrb::Start() {
     Enemy::Start();
-    SoundManager::PlayAudioWithDistance("ChaosFormLong", Position());
+    Sounds::PlayAudioWithDistance("ChaosFormLong", Position());
 }
 
 void LaserOrb::InitFSM() {

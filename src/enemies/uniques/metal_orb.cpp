@@ -26,7 +26,7 @@
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_ENEMY(OrbMetalFamiliar);
 
@@ -68,7 +68,7 @@ private:
     void PlayAudio() {
         if (audioTimer.Running()) return;
         audioTimer.Begin(0.4f);
-        SoundManager::PlayAudioWithDistance("LightningPinball", parent->Position());
+        Sounds::PlayAudioWithDistance("LightningPinball", parent->Position());
     }
 
     StateTimer delayTimer{*this};
@@ -116,7 +116,7 @@ private:
     void PlayAudio() {
         if (audioTimer.Running()) return;
         audioTimer.Begin(0.5f);
-        SoundManager::PlayAudioWithDistance("StandardSpin", parent->Position());
+        Sounds::PlayAudioWithDistance("StandardSpin", parent->Position());
     }
 
     // Its whine sounds no oftener than this, also from one spin to the next.
@@ -149,7 +149,7 @@ public:
         }
         EmitEffect("MetalSparkEmitter", {6, low});
         EmitEffect("MetalSparkEmitter", {8, high});
-        SoundManager::PlayWithDistAndSPR("MetalBreak", low);
+        Sounds::PlayWithDistAndSPR("MetalBreak", low);
         parent->SpawnStrike();
     }
 };

@@ -18,7 +18,7 @@
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "relics/loot/loot_manager.h"
 
 // A treasure chest that is really an enemy. It sits shut and shakes now and then, lunges and bites at whoever comes
@@ -160,7 +160,7 @@ void MimicEnemy::Start() {
     Enemy::Start();
     attack->Object().SetActive(false);
     EmitEffect("SparkleAura", {10, Position() - Vec2(0, 0.5f), ParticleEffectOverrides::Radius1p5});
-    SoundManager::PlayAudioWithDistance("StandardChestSpawn", Position());
+    Sounds::PlayAudioWithDistance("StandardChestSpawn", Position());
 }
 
 void MimicEnemy::PlayChompEffect() {

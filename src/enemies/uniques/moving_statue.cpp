@@ -7,7 +7,7 @@
 #include "core/combat/attack.h"
 #include "core/entity/entity.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/spawning.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_spawn.h"
 #include "enemies/skills/skill_state.h"
@@ -24,8 +24,8 @@
 #include "engine/scene/template.h"
 #include "fx/markers/casting_circle.h"
 #include "fx/particles/dust_emitter.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "ui/hud/world_bars.h"
 
 REGISTER_ENEMY(MovingStatue);
@@ -38,7 +38,7 @@ void MovingStatue::Bind(Fields& f) {
 
 void MovingStatue::InitComponents() {
     Entity::InitComponents();
-    dustEmitter = Globals::ChaosInst<DustEmitter>(DustEmitter::Template(), Object().Parent().Get(), Position());
+    dustEmitter = Spawning::ChaosInst<DustEmitter>(DustEmitter::Template(), Object().Parent().Get(), Position());
     dustEmitter->parentTrans = Object();
 }
 
@@ -75,7 +75,7 @@ void MovingStatue::EmitFootstepDust() {
 
 void MovingStatue::MovingStatueAttackState::OnEnter() {
     AttackState::OnEnter();
-    SoundManager::PlayWithDistAndSPR("MovingStatueRoar", parent->Position());
+    Sounds::PlayWithDistAndSPR("MovingStatueRoar", parent->Position());
 }
 
 // -- The colossus
@@ -139,7 +139,7 @@ void SuperMovingStatue::GroundSlamState::Update() {
 void SuperMovingStatue::GroundSlamState::Slam() {
     run->slammed = true;
     if (parent->dustEmitter) parent->dustEmitter->EmitCircle(200, 1);
-    CameraController::ShakeCamera(1);
+    ShakeCamera(1);
     if (const Ref<Attack> box = parent->groundSlamAttackBox) {
         box->SetAttackInfo(parent->skillCategory, skillID, 1);
         ToggleSlamBox(true);
@@ -148,7 +148,7 @@ void SuperMovingStatue::GroundSlamState::Slam() {
     PlayDirectional(parent->anim, "GroundSlam", 0.5f);
     CastingCirclePool::Release(castingCircle, parent->Object());
     ChaosInst<Explosion>(Explosion::Template())->Explode(2);
-    SoundManager::PlayWithDistAndSPR("MeteorExplosion", parent->Position());
+    Sounds::PlayWithDistAndSPR("MeteorExplosion", parent->Position());
     CountVolley();
 }
 

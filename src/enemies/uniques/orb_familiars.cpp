@@ -10,7 +10,7 @@
 #include "core/entity/target_info.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/stats/stat_mod.h"
@@ -33,7 +33,7 @@
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/status/auras.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_ENEMY(OrbChargeFamiliar);
 REGISTER_ENEMY(OrbShootFamiliar);
@@ -42,8 +42,7 @@ REGISTER_ENEMY(OrbRevolveFamiliar);
 namespace {
 
 void PlayQuietly(std::string_view audioID, const Enemy& orb, float volume, float pitch = 1) {
-    SoundManager::PlayAudioWithDistance(audioID, orb.Position(), nullptr, SoundManager::standardMaxDistance, volume,
-                                        pitch);
+    Sounds::PlayAudioWithDistance(audioID, orb.Position(), nullptr, Sounds::standardMaxDistance, volume, pitch);
 }
 
 // The sight and sound of an attack's beginning.
@@ -51,7 +50,7 @@ void WindUp(Enemy& orb, std::string_view clip) {
     constexpr Color outline{0, 1, 1, 1};
     PlayDirectional(orb.anim, clip);
     orb.SetOutlineColor(outline);
-    PlayQuietly("LaserOrbWindup", orb, 0.1f, SoundManager::StandardPitchRange());
+    PlayQuietly("LaserOrbWindup", orb, 0.1f, Sounds::StandardPitchRange());
 }
 
 Vec2 DirectionToTarget(const Enemy& orb) { return (orb.closestTargetInfo().position - orb.Position()).Normalized(); }
@@ -86,7 +85,7 @@ public:
         PlayDirectional(parent->anim, "Idle");
         const TargetInfo& target = parent->UpdateTargetInfo(0, true);
         Rng& draws = parent->Draws();
-        const Vec2 direction = Globals::GetCirclePositionVector(directionCount, draws.Range(0, directionCount));
+        const Vec2 direction = Geometry::GetCirclePositionVector(directionCount, draws.Range(0, directionCount));
         targetLocation =
             (target ? target.position : parent->Position()) + direction * draws.Range(0.0f, parent->attackRadius);
         roamTimer.Begin(draws.Range(0.5f * roamDuration, roamDuration));
@@ -156,7 +155,7 @@ public:
 
         const Vec2 ordered = std::exchange(parent->attackVector, {});
         targetVector = ordered == Vec2::Zero ? DirectionToTarget(*parent) : ordered;
-        targetAngle = Globals::GetRotationAngle(targetVector);
+        targetAngle = Geometry::GetRotationAngle(targetVector);
         parent->movement->dashVector = parent->targetLine->aimVector = targetVector;
         parent->movement->dashDurationStat.AddMod(dashDurationMod);
         parent->targetLine->IsVisible(true);
@@ -211,7 +210,7 @@ private:
         EndWarning();
         parent->attack->Object().SetActive(true);
         EmitEffect("SpinningAirBurst", {1, parent->spriteRenderer->Position(), {}, Vec3{0, 0, targetAngle}});
-        SoundManager::PlayWithDistAndSPR("ChaosFormShort", parent->Position());
+        Sounds::PlayWithDistAndSPR("ChaosFormShort", parent->Position());
     }
     void Brake() {
         constexpr float slideSpeed = 12;
@@ -332,7 +331,7 @@ private:
         ++run->shots;
         const auto shot =
             MakeShot<EnemyFireball>(parent, EnemyFireball::Template(), parent->attackOriginTrans->Position(),
-                                    Globals::GetRotationQuaternion(targetVector), parent->Object().Parent(), &made);
+                                    Geometry::GetRotationQuaternion(targetVector), parent->Object().Parent(), &made);
         made.EndVolley();
         shot->attackBox->SetAttackInfo(parent->skillCategory, parent->attackSkillID);
         shot->Aim(targetVector);
@@ -341,7 +340,7 @@ private:
         PlayDirectional(shot->anim, "Spawn");
         shot->SetColor(3);
         shot->Show();
-        SoundManager::PlayAudioWithDistance("MageFireballRelease", shot->Position());
+        Sounds::PlayAudioWithDistance("MageFireballRelease", shot->Position());
     }
 
     StateTimer chargeTimer{*this}, restTimer{*this};
@@ -416,7 +415,7 @@ void OrbRevolveFamiliar::Start() {
 void OrbRevolveFamiliar::SummonOrbs() {
     const Vec2 first = Draws().InsideUnitCircle().Normalized();
     for (int i = 0; i < atkOrbSpawnCount; ++i) {
-        const Vec2 spot = HurtBoxPosition() + Globals::GetRotatedCircleVector(atkOrbSpawnCount, i, first);
+        const Vec2 spot = HurtBoxPosition() + Geometry::GetRotatedCircleVector(atkOrbSpawnCount, i, first);
         const auto orb = atkOrbArray[i] = MakeHazard<AttackOrb>(AttackOrb::Template(), Object().Parent(), spot);
         orb->attack->SetAttackInfo(skillCategory, attackSkillID);
         orb->orbitTrans = hurtBoxTransform;

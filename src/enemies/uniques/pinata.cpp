@@ -33,11 +33,11 @@
 #include "fx/particles/emitters.h"
 #include "fx/sprites/animated_effects.h"
 #include "fx/status/stun_effect.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "game/run/achievement.h"
 #include "game/run/achievement_manager.h"
 #include "game/run/run_data.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "game/time/time_scale_controller.h"
 #include "level/minimap/compass_indicator_trigger.h"
 #include "level/minimap/compass_indicator_type.h"
@@ -57,7 +57,7 @@ void Confetti(int count, Vec2 position, const ParticleSystemOverride& overrides 
 }
 
 void PlayAt(std::string_view audioID, Vec2 position, float pitch = 1) {
-    SoundManager::PlayAudioWithDistance(audioID, position, nullptr, SoundManager::standardMaxDistance, 1, pitch);
+    Sounds::PlayAudioWithDistance(audioID, position, nullptr, Sounds::standardMaxDistance, 1, pitch);
 }
 
 }  // namespace
@@ -201,7 +201,7 @@ private:
     bool BreakWithToken() {
         if (!Inventory::JudgesSpending()) return false;
         tokenTimer.Begin(5);
-        for (const Ref<Player>& player : GameController::activePlayers) {
+        for (const Ref<Player>& player : Roster::activePlayers) {
             if (!player || !player->inventory || !player->inventory->ContainsItem("TokenPinata")) continue;
             player->inventory->SpendItem("TokenPinata", false);
             fsm->QueueChangeState("Dead");
@@ -265,7 +265,7 @@ public:
         if (timeScaleTimer.Running()) return PlayDirectional(parent->anim, "Hurt", 0);
         if (!std::exchange(burst->deadPlayed, true)) {
             PlayDirectional(parent->anim, "Dead", 0);
-            PlayAt("Stretch", parent->Position(), SoundManager::StandardPitchRange());
+            PlayAt("Stretch", parent->Position(), Sounds::StandardPitchRange());
             return;
         }
         const bool over = AnimPlayed(parent->anim);
@@ -310,7 +310,7 @@ void Pinata::InitFSM() {
 }
 
 void Pinata::Start() {
-    const float coop = GameController::coopOn ? 1.5f : 1;
+    const float coop = Roster::coopOn ? 1.5f : 1;
     startingHealthValue = static_cast<int>(std::floor((250 + 100 * Math::Clamp01(DifficultyValue())) * coop));
     health->healthStat.SetInitialBaseValue(static_cast<float>(startingHealthValue));
     Enemy::Start();
@@ -355,8 +355,7 @@ Routine Pinata::StartLightShow() {
     spriteRenderer->GetMaterial().flashAmount = 1;
     lootPosition = spriteRenderer->Position() + Vec2(0, 0.5f);
     co_await NextFrame();
-    SoundManager::PlayAudioWithDistance("LightBeamWindup", Position(), nullptr, SoundManager::standardMaxDistance,
-                                        0.55f);
+    Sounds::PlayAudioWithDistance("LightBeamWindup", Position(), nullptr, Sounds::standardMaxDistance, 0.55f);
     for (int beamCount = 3; !AnimPlayed(anim, 0.85f); beamCount = Random::Looks().Range(1, 3)) {
         for (int i = 0; i < beamCount; ++i) {
             const auto beam = PoolManager::GetPoolItem<AnimEffect>("LightBeam");

@@ -7,7 +7,7 @@
 #include "core/entity/target_info.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
 #include "core/timers/timer_service.h"
 #include "enemies/enemy.h"
@@ -22,7 +22,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "fx/particles/emitters.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 // A bulb of poison on a rooted stalk. It sprouts, and every two seconds or so it swells, turns its head to the nearest
 // target in sight and spits a ball of poison along one of eight lines. It never moves, and sheds leaves when struck.
@@ -42,7 +42,7 @@ public:
     }
     void Start() override {
         Enemy::Start();
-        SoundManager::PlayAudioWithDistance("TurretSpawn", Position());
+        Sounds::PlayAudioWithDistance("TurretSpawn", Position());
     }
 
     void RestartShotTimer() { attackStopwatch = TimerService::Begin(shotInterval); }
@@ -107,7 +107,7 @@ public:
         const Vec2 toTarget = target.hurtBoxTransform->Position() - MouthBase();
         shootVector = toTarget.Normalized();
         const std::string direction =
-            Globals::DirToAnimDir(Globals::GetDirFromAngle(SignedAngle(Vec2::Up, shootVector)));
+            Geometry::DirToAnimDir(Geometry::GetDirFromAngle(SignedAngle(Vec2::Up, shootVector)));
         parent->facingDirection = Contains(direction, "Left") ? FacingDirection::Left : FacingDirection::Right;
         parent->SetXScale();
         PlayDirectional(parent->anim, "Shoot" + direction);
@@ -144,7 +144,7 @@ private:
         ball->Show();
         ball->Aim(shootVector);
         ball->attackBox->collider->SetEnabled(true);
-        SoundManager::PlayAudioWithDistance(parent->attackAudioID, parent->Position());
+        Sounds::PlayAudioWithDistance(parent->attackAudioID, parent->Position());
     }
 
     HazardLedger made;  // On a copy, to take back.
@@ -177,7 +177,7 @@ public:
     void OnEnter() override {
         if (!std::exchange(wilted, true)) {
             parent->ShedLeaves(6);
-            SoundManager::PlayWithDistAndSPR("VineWaveEnd", parent->Position());
+            Sounds::PlayWithDistAndSPR("VineWaveEnd", parent->Position());
         }
         EnemyDeadState::OnEnter();
     }

@@ -28,7 +28,7 @@
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "fx/markers/casting_circle.h"
-#include "game/camera/camera_controller.h"
+#include "game/camera/camera_shake.h"
 
 // Two spiders of the quarry's crevices.
 //
@@ -239,7 +239,7 @@ void Spider::Burst() {
     }
     SetLight(0);
     CastingCirclePool::Release(castingCircle, Object());
-    CameraController::ShakeCamera(2);
+    ShakeCamera(2);
 }
 
 class SpikeSpider : public Enemy {

@@ -6,7 +6,7 @@
 #include "core/entity/entity.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/stats/stat_mod.h"
@@ -27,9 +27,9 @@
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
 #include "fx/particles/dust_emitter.h"
-#include "game/camera/camera_controller.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/game_screens.h"
+#include "game/sound/sounds.h"
 #include "ui/hud/stage_title.h"
 #include "ui/hud/world_bars.h"
 
@@ -108,8 +108,8 @@ private:
         parent->animSpeedHandler->Modify(parent->animSpeedMod, true);
         parent->movement->EndMovement();
         PoolManager::GetPoolItem<DustEmitter>()->EmitCircle(200, 1, -1, -1, parent->Position());
-        CameraController::ShakeCamera(1);
-        SoundManager::PlayWithDistAndSPR("Rumble", parent->Position());
+        ShakeCamera(1);
+        Sounds::PlayWithDistAndSPR("Rumble", parent->Position());
         SetStriking(true);
         attackEnableTimer.Begin(attackEnableDelay);
         ++attackComboCount;
@@ -157,7 +157,7 @@ public:
         Burst();
         for (int i = 0; i < blobSpawnCount; ++i) {
             const Vec2 throwVector =
-                Globals::GetCirclePositionVector(blobSpawnCount, i) * parent->Draws().Range(2.0f, 5.0f);
+                Geometry::GetCirclePositionVector(blobSpawnCount, i) * parent->Draws().Range(2.0f, 5.0f);
             const Ref<Blob> blob = SpawnBlob(parent->Position(), true, throwVector);
             blob->Object().SetParent(parent->childBlobContainer.Get());
             blob->divide = blob->summoned = true;
@@ -178,8 +178,8 @@ private:
     }
     void Triumph() const {
         if (parent->childBlobContainer) parent->childBlobContainer->Destroy();
-        if (GameController::stageTitleUI) GameController::stageTitleUI->AnnounceVictory();
-        SoundManager::PlayAudio("StageVictory");
+        if (GameScreens::stageTitleUI) GameScreens::stageTitleUI->AnnounceVictory();
+        Sounds::PlayAudio("StageVictory");
     }
 
     StateTimer deathTimer{*this};

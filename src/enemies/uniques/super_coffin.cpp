@@ -8,7 +8,7 @@
 #include "core/entity/target_info.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/fall.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
@@ -23,7 +23,6 @@
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"
@@ -34,8 +33,8 @@
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/status/auras.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 
 // The levels of the skill rows that this file reads.
@@ -87,7 +86,7 @@ public:
     void OnEnter() override {
         SkillState::OnEnter();
         PlayDirectional(parent->anim, clipName);
-        SoundManager::PlayAudioWithDistance("EnemyCast", parent->Position());
+        Sounds::PlayAudioWithDistance("EnemyCast", parent->Position());
         windupTime = StdWindupTime();
         BeginWindup();
         exitTime = exitFactor * StdExitTime();
@@ -151,7 +150,7 @@ public:
 private:
     void Throw(Vec2 aim) override {
         KeepMade(parent->CreateCoffinBlock(parent->Position(), aim, true, throwTime, 1)->Object());
-        SoundManager::PlayAudioWithDistance("StandardHeavySwing", aim);
+        Sounds::PlayAudioWithDistance("StandardHeavySwing", aim);
     }
 };
 
@@ -168,7 +167,7 @@ public:
     void OnEnter() override {
         SkillState::OnEnter();
         PlayDirectional(parent->anim, "Jump");
-        SoundManager::PlayAudioWithDistance("EnemyCast", parent->Position());
+        Sounds::PlayAudioWithDistance("EnemyCast", parent->Position());
         windupTime = 1.25f * StdWindupTime();
         BeginWindup();
         exitTime = 1.25f * StdExitTime();
@@ -236,7 +235,7 @@ private:
         if (parent->fall) parent->fall->ignoreFall.Modify(airborneStatMod, status);
     }
     void TakeOff() {
-        CameraController::ShakeCamera(0.4f);
+        ShakeCamera(0.4f);
         PlayDirectional(parent->anim, "Jump", 0.4f);
         parent->spriteRenderer->SetSortingLayer("UI");
         jumpPosition = parent->Position();
@@ -245,7 +244,7 @@ private:
             if (toTarget.LengthSquared() > 1.5f) jumpPosition += toTarget - toTarget.Normalized();
         }
         jumpScript->ThrowToTargetVector(jumpPosition);
-        SoundManager::PlayAudioWithDistance("StandardJump", parent->Position());
+        Sounds::PlayAudioWithDistance("StandardJump", parent->Position());
         PoolManager::GetPoolItem<DustEmitter>()->EmitCircle(50, 0.25f, -1, -1, parent->Position());
         parent->ToggleObjects(false);
         SetAirborne(true);
@@ -283,8 +282,8 @@ private:
         parent->spriteRenderer->SetSortingLayer("Actor");
         EmitEffect("FloorCrater", {1, jumpPosition});
         PoolManager::GetPoolItem<DustEmitter>()->EmitCircle(100, 0.25f, -1, -1, jumpPosition);
-        SoundManager::PlayWithDistAndSPR("GroundSlam", jumpPosition);
-        CameraController::ShakeCamera(0.5f);
+        Sounds::PlayWithDistAndSPR("GroundSlam", jumpPosition);
+        ShakeCamera(0.5f);
         PlayDirectional(parent->anim, "Land");
     }
     void Erupt() const {
@@ -297,12 +296,12 @@ private:
         blast->emitCountOverride = 4;
         blast->emitRadiusOverride = 1.75f;
         EmitEffect("FloorCrater", {1, jumpPosition});
-        SoundManager::PlayWithDistAndSPR("GroundSlam", jumpPosition);
+        Sounds::PlayWithDistAndSPR("GroundSlam", jumpPosition);
     }
     void ThrowRing() const {
         const Vec2 first = parent->Draws().InsideUnitCircle().Normalized();
         for (int i = 0; i < blockCount; ++i) {
-            const Vec2 out = Globals::GetRotatedCircleVector(blockCount, i, first);
+            const Vec2 out = Geometry::GetRotatedCircleVector(blockCount, i, first);
             parent->CreateCoffinBlock(jumpPosition + out, jumpPosition + out * blockRange, true, 0.5f, 2);
         }
     }
@@ -349,7 +348,7 @@ private:
 
     void Throw(Vec2 aim) override {
         const Vec2 here = parent->Position(), direction = (aim - here).Normalized();
-        const Vec2 perpendVec = Globals::GetPerpendicular(direction, true) * 1.5f;
+        const Vec2 perpendVec = Geometry::GetPerpendicular(direction, true) * 1.5f;
         Bounce(here, direction, throwTime);
         Bounce(here + perpendVec, direction, throwTime + 0.0625f);
         Bounce(here - perpendVec, direction, throwTime + 0.0625f);
@@ -452,11 +451,10 @@ void SuperCoffin::StompEffect() {
     if (const auto crack = PoolManager::GetPoolItem<FloorCrackEmitter>())
         crack->Emit({1, spot + stompEffectOffset, {.startLifetime = 0.33f}});
     EmitEffect("FloorCrater", {1, spot});
-    SoundManager::PlayWithDistAndSPR("RockForm", spot);
-    SoundManager::PlayWithDistAndSPR("StandardJump", spot);
+    Sounds::PlayWithDistAndSPR("RockForm", spot);
+    Sounds::PlayWithDistAndSPR("StandardJump", spot);
 }
 
 void SuperCoffin::CatchBlock() {
-    SoundManager::PlayAudioWithDistance("LancerAttackWindup", Position(), nullptr, SoundManager::standardMaxDistance, 1,
-                                        0.8f);
+    Sounds::PlayAudioWithDistance("LancerAttackWindup", Position(), nullptr, Sounds::standardMaxDistance, 1, 0.8f);
 }

@@ -9,9 +9,10 @@
 #include "core/entity/entity.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
+#include "core/space_queries.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/timer_service.h"
@@ -34,8 +35,8 @@
 #include "engine/scene/scene_object.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/emitters.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "net/battle_server_manager.h"
 #include "net/enemy_proxy.h"
@@ -79,7 +80,7 @@ void CreatePortalEffect(const Enemy& orb) {
 void MoveOrb(OrbChargeFamiliar& orb, Vec2 from, Vec2 wanted) {
     CreatePortalEffect(orb);
     orb.fsm->ChangeState(orb.fsm->defaultStateName, true);
-    orb.SetPosition(Globals::GetLinecastVector(from, wanted, ChaosCollisions::layerAllWall));
+    orb.SetPosition(SpaceQueries::GetLinecastVector(from, wanted, ChaosCollisions::layerAllWall));
     orb.movement->EndMovement();
     CreatePortalEffect(orb);
 }
@@ -110,14 +111,14 @@ public:
         exitTime = 0;
         SummonerSpreadShotState::OnEnter();
         for (const Ref<OrbChargeFamiliar>& orb : parent->ChargeOrbs()) orb->QueueAttackState();
-        SoundManager::PlayAudioWithDistance("EnemyCast", parent->Position());
+        Sounds::PlayAudioWithDistance("EnemyCast", parent->Position());
     }
     void Update() override {
         SummonerSpreadShotState::Update();
         if (!IsCurrent() || !waves->projectilesFired || std::exchange(run->fireEffectPlayed, true)) return;
-        PoolManager::GetPoolItem<DustEmitter>()->EmitDirBurst(30, Globals::GetRotationAngle(-targetVector), -1, -1, -1,
+        PoolManager::GetPoolItem<DustEmitter>()->EmitDirBurst(30, Geometry::GetRotationAngle(-targetVector), -1, -1, -1,
                                                               parent->Position());
-        CameraController::ShakeCamera(0.3f);
+        ShakeCamera(0.3f);
     }
     // It stands open for a moment after the shot.
     void ExitTransition() override {
@@ -171,18 +172,18 @@ public:
         if (CurrentDifficulty() >= 1) {
             const int count = maxSideOrbs - static_cast<int>(rvList.size());
             for (int i = 0; i < count; ++i) {
-                const Vec2 direction = Globals::GetRotatedCircleVector(count, i, {0, -1});
+                const Vec2 direction = Geometry::GetRotatedCircleVector(count, i, {0, -1});
                 SummonOrbFamiliar("OrbRevolveFamiliar", Clamped(center, direction * 3), rvList);
             }
         }
         if (CurrentDifficulty() >= 2) {
             const int count = maxSideOrbs - static_cast<int>(shList.size());
             for (int i = 0; i < count; ++i) {
-                const Vec2 direction = Globals::GetCirclePositionVector(count, i);
+                const Vec2 direction = Geometry::GetCirclePositionVector(count, i);
                 SummonOrbFamiliar("OrbShootFamiliar", Clamped(center, direction * 3.75f), shList);
             }
         }
-        SoundManager::PlayAudioWithDistance("EnemyCast", center);
+        Sounds::PlayAudioWithDistance("EnemyCast", center);
     }
     void RemoveMinion(Entity* minion) override {
         SummonState::RemoveMinion(minion);
@@ -201,7 +202,7 @@ private:
     static constexpr int maxMinionPerCast = 7, maxSideOrbs = 3;
 
     static Vec2 Clamped(Vec2 center, Vec2 offset) {
-        return Globals::GetLinecastVector(center, center + offset, ChaosCollisions::layerAllWallAndObst);
+        return SpaceQueries::GetLinecastVector(center, center + offset, ChaosCollisions::layerAllWallAndObst);
     }
     // Odd counts fill the ring from its top; others leave the top free, and so do later odd ones.
     void SummonChargeOrbs(Vec2 center) {
@@ -212,7 +213,7 @@ private:
             first = currentSpawnIndex = 1;
         }
         for (int i = first; i < slots; ++i) {
-            const Vec2 direction = Globals::GetCirclePositionVector(slots, i);
+            const Vec2 direction = Geometry::GetCirclePositionVector(slots, i);
             SummonOrbFamiliar("OrbChargeFamiliar", Clamped(center, direction * spawnRange), *minions);
         }
     }
@@ -253,7 +254,7 @@ public:
     void OnEnter() override {
         SkillState::OnEnter();
         waveTimer.BeginTicks(waveCount, waveDelay);
-        SoundManager::PlayAudioWithDistance("EnemyCast", parent->Position());
+        Sounds::PlayAudioWithDistance("EnemyCast", parent->Position());
         PlayDirectional(parent->anim, "Charging");
     }
     void ExecuteSkill() override {
@@ -295,8 +296,8 @@ private:
         if (castAnimTimer.Running()) return;
         PlayDirectional(parent->anim, "Cast", 0);
         run->castAnimPlayed = true;
-        CameraController::ShakeCamera(0.3f);
-        PoolManager::GetPoolItem<DustEmitter>()->EmitDirBurst(20, Globals::GetRotationAngle(-targetVector), -1, -1, -1,
+        ShakeCamera(0.3f);
+        PoolManager::GetPoolItem<DustEmitter>()->EmitDirBurst(20, Geometry::GetRotationAngle(-targetVector), -1, -1, -1,
                                                               parent->Position());
     }
     bool FireMinions() {
@@ -313,12 +314,12 @@ private:
             CreatePortalEffect(*orb);
             orb->fsm->ChangeState(orb->fsm->defaultStateName, true);
             orb->QueueAttackState(targetVector, true);
-            orb->SetPosition(Globals::GetLinecastVector(
+            orb->SetPosition(SpaceQueries::GetLinecastVector(
                 middlePosition, linePosition + perpendVec * static_cast<float>(i), ChaosCollisions::layerAllWall));
             orb->movement->EndMovement();
             CreatePortalEffect(*orb);
         }
-        SoundManager::PlayWithDistAndSPR("ChaosFormLong", parent->Position());
+        Sounds::PlayWithDistAndSPR("ChaosFormLong", parent->Position());
         return true;
     }
     void RecallMinions() const {
@@ -326,9 +327,9 @@ private:
         const int count = static_cast<int>(parent->orbChList->size());
         for (int i = 0; i < count; ++i) {
             const auto orb = dynamic_cast<OrbChargeFamiliar*>((*parent->orbChList)[static_cast<size_t>(i)].Get());
-            if (orb) MoveOrb(*orb, center, center + Globals::GetCirclePositionVector(count, i) * 6);
+            if (orb) MoveOrb(*orb, center, center + Geometry::GetCirclePositionVector(count, i) * 6);
         }
-        SoundManager::PlayWithDistAndSPR("ChaosFormLong", center);
+        Sounds::PlayWithDistAndSPR("ChaosFormLong", center);
     }
 
     StateTimer castAnimTimer{*this};

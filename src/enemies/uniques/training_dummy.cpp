@@ -23,7 +23,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "fx/markers/overhead_number.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "player/player.h"
 
 REGISTER_ENEMY(TrainingDummy);
@@ -49,7 +49,7 @@ void TrainingDummy::InitDummyFSM() {
 
 void TrainingDummy::Start() {
     Enemy::Start();
-    if (addToAllies) AddUnique(GameController::allies, &Object());
+    if (addToAllies) AddUnique(Roster::allies, &Object());
     startingHealthValue = startingHealth;
     Reset(false);
 }

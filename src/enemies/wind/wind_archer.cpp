@@ -23,13 +23,12 @@
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/particles/particle_system.h"
 #include "engine/scene/scene_object.h"
 #include "fx/markers/casting_circle.h"
 #include "fx/particles/trails.h"
 #include "fx/sprites/animated_effects.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 SKILL_LEVELS(ChargedArrowLevel, gust, lastGust);
 READS_SKILL_LEVELS("WindArcherChargedArrow", ChargedArrowLevel);
@@ -52,8 +51,8 @@ class WindArcher : public Archer {
         Ref<Projectile> CreateProjectile() override {
             const Ref<Projectile> arrow = ArcherAttackSkillState::CreateProjectile();
             curChargedArrow = arrow.As<WindArcherChargedArrow>();
-            SoundManager::PlayAudioWithDistance("WindBuildup", parent->Position(), nullptr,
-                                                SoundManager::standardMaxDistance, 0.1f);
+            Sounds::PlayAudioWithDistance("WindBuildup", parent->Position(), nullptr, Sounds::standardMaxDistance,
+                                          0.1f);
             return arrow;
         }
         void ReleaseProjectile() override {
@@ -80,7 +79,7 @@ class WindArcher : public Archer {
 
         void OnEnter() override {
             SkillState::OnEnter();
-            SoundManager::PlayAudioWithDistance("GroundSlam", parent->Position());
+            Sounds::PlayAudioWithDistance("GroundSlam", parent->Position());
             parent->movement->EndMovement();
             PlayDirectional(parent->anim, "GroundSlam");
             BeginWindup(StdWindupTime());
@@ -105,8 +104,8 @@ class WindArcher : public Archer {
             const Vec2 side = Vec2(-targetVector.y, targetVector.x) * 0.8f;
             CreateVortexTrap(spawnPosition + side);
             CreateVortexTrap(spawnPosition - side);
-            CameraController::ShakeCamera(0.2f);
-            SoundManager::PlayWithDistAndSPR("WindWindup", spawnPosition);
+            ShakeCamera(0.2f);
+            Sounds::PlayWithDistAndSPR("WindWindup", spawnPosition);
             CountVolley();
         }
         void CreateVortexTrap(Vec2 position) {

@@ -30,8 +30,8 @@
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 // Wraps itself in a whirl that turns every blow aside, and darts off along the first it turns; hurls a blade of wind
 // from a spinning hand; and lunges behind a line of gusts that nothing stops.
@@ -57,7 +57,7 @@ class WindKnight : public Knight {
             DeactivatePowerUpEffect();
             EmitEffect("WindBurstEffect", {5, parent->HurtBoxPosition(), ParticleEffectOverrides::StartSpeed1p5});
             EmitDustCircle(100, 0.5f, parent->Position());
-            CameraController::ShakeCamera(0.3f);
+            ShakeCamera(0.3f);
             PlayAtPitch("WindArrowStart", parent->Position(), 0.6f);
             PlayAtPitch("TornadoEnd", parent->Position(), 0.75f, 0.85f);
             parent->StartRoutine(EvadeOn());
@@ -97,9 +97,9 @@ class WindKnight : public Knight {
             while (durationTimer.Running() && run->evadeActive) {
                 if (audioTimer.Done()) {
                     audioTimer.Refresh(0.25f);
-                    SoundManager::PlayAudioWithDistance("WindCircle", parent->Position(), nullptr,
-                                                        SoundManager::standardMaxDistance, 0.075f,
-                                                        Random::Looks().Range(0.9f, 1.1f));
+                    Sounds::PlayAudioWithDistance("WindCircle", parent->Position(), nullptr,
+                                                  Sounds::standardMaxDistance, 0.075f,
+                                                  Random::Looks().Range(0.9f, 1.1f));
                 }
                 co_await NextFrame();
             }
@@ -179,7 +179,7 @@ class WindKnight : public Knight {
             }
             CountVolley();
             PlayDirectional(parent->anim, "Attack", 0.7f);
-            SoundManager::PlayAudioWithDistance("StandardThrow", parent->Position());
+            Sounds::PlayAudioWithDistance("StandardThrow", parent->Position());
             EmitEffect("WindBurstEffect", {3, parent->Position()});
         }
         void OnExit() override {

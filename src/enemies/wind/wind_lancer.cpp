@@ -9,7 +9,7 @@
 #include "core/entity/target_info.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
@@ -27,7 +27,6 @@
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
@@ -35,7 +34,7 @@
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/trails.h"
 #include "fx/sprites/animated_effects.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 SKILL_LEVELS(WindLanceLevel, lance, burst);
 READS_SKILL_LEVELS("WindLancerWindLance", WindLanceLevel);
@@ -70,9 +69,9 @@ class WindLancer : public Lancer {
             if ((drillEffect = PoolManager::GetPoolItem<ParticleEffect>("WindDrillEffect"))) {
                 drillEffect->followOffset = targetVector * 1.5f;
                 drillEffect->Play({.followTransform = parent->LanceTip(),
-                                   .localEulerAngles = Globals::GetRotationVector(targetVector)});
+                                   .localEulerAngles = Geometry::GetRotationVector(targetVector)});
             }
-            SoundManager::PlayAudioWithDistance("WindWindup", parent->Position());
+            Sounds::PlayAudioWithDistance("WindWindup", parent->Position());
         }
         void WindupUpdate() override {
             PlayDirectional(parent->anim, "AttackWindup");
@@ -86,7 +85,7 @@ class WindLancer : public Lancer {
                     trail->Emit(parent->HurtBoxPosition(), parent->HurtBoxPosition() + targetVector * 5);
                 PlayDirectional(parent->anim, "Attack", 1);
                 if (currentWL) currentWL->Activate();
-                SoundManager::PlayAudioWithDistance("WindBlastDeep", parent->Position());
+                Sounds::PlayAudioWithDistance("WindBlastDeep", parent->Position());
                 CountVolley();
             }
             if (!run->lanceReleased) HoldLance();
@@ -173,9 +172,9 @@ class WindLancer : public Lancer {
             if ((flurryEffect = PoolManager::GetPoolItem<ParticleEffect>("WindCuttingBallEffect"))) {
                 flurryEffect->followOffset = targetVector * 1.25f;
                 flurryEffect->Play({.followTransform = parent->LanceTip(),
-                                    .localEulerAngles = Globals::GetRotationVector(targetVector)});
+                                    .localEulerAngles = Geometry::GetRotationVector(targetVector)});
             }
-            SoundManager::PlayAudioWithDistance("WindWindup", parent->Position());
+            Sounds::PlayAudioWithDistance("WindWindup", parent->Position());
         }
         void WindupUpdate() override { PlayDirectional(parent->anim, "AttackWindup"); }
         void ExecuteSkill() override {
@@ -208,8 +207,8 @@ class WindLancer : public Lancer {
             if (const auto gust = InstProjectile(Template::Find("Projectiles/GustArrow"), spot, direction)) {
                 gust->Aim(direction);
                 gust->SetArmed(true);
-                SoundManager::PlayWithDistAndSPR("WindSnap", spot);
-                SoundManager::PlayWithDistAndSPR("WindCircle", spot);
+                Sounds::PlayWithDistAndSPR("WindSnap", spot);
+                Sounds::PlayWithDistAndSPR("WindCircle", spot);
             }
             CountVolley();
         }

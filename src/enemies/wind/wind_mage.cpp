@@ -7,7 +7,7 @@
 #include "core/combat/attack.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
@@ -26,7 +26,7 @@
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 SKILL_LEVELS(SummonTornadoLevel, tick, last);
 READS_SKILL_LEVELS("WindMageSummonTornado", SummonTornadoLevel);
@@ -53,7 +53,7 @@ class WindMage : public Mage {
             BaseSpreadShotState::InitializeAttack();
             gatherTimer.Begin(gatherTime);
             const Vec2 effectPos = parent->HurtBoxPosition() + targetVector * 0.5f;
-            const Vec3 turn = Globals::GetRotationVector(targetVector);
+            const Vec3 turn = Geometry::GetRotationVector(targetVector);
             const float effectTime = 0.8f * gatherTime;
             StopEffects();
             for (const auto& [pool, rate] :
@@ -86,7 +86,7 @@ class WindMage : public Mage {
             parent->movement->MoveToMoveVector(7);
             EmitDustCircle(60, 0.25f, parent->Position());
             StopEffects();
-            SoundManager::PlayWithDistAndSPR("WindArrowEnd", parent->Position());
+            Sounds::PlayWithDistAndSPR("WindArrowEnd", parent->Position());
         }
         void OnExit() override {
             BaseSpreadShotState::OnExit();

@@ -12,7 +12,7 @@
 #include "core/entity/target_info.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/skills/skill_levels.h"
 #include "core/stats/stat_mod.h"
@@ -33,8 +33,8 @@
 #include "engine/scene/frame.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 SKILL_LEVELS(SlicingBarrageLevel, slice, finalSlash);
 READS_SKILL_LEVELS("WindRogueSlicingBarrage", SlicingBarrageLevel);
@@ -57,7 +57,7 @@ class WindRogue : public Rogue {
                 shotTimer.BeginTicks(shotCount, shotInterval);
                 DeactivatePowerUpEffect();
                 PlayDirectional(parent->anim, "Backhand", 1);
-                SoundManager::PlayAudioWithDistance("RogueAttack", parent->Position());
+                Sounds::PlayAudioWithDistance("RogueAttack", parent->Position());
                 EmitEffect("WindBurstEffect", {3, parent->HurtBoxPosition() + targetVector});
             }
             const StopwatchState tick = shotTimer.Tick();
@@ -140,7 +140,7 @@ class WindRogue : public Rogue {
             const float turn = angleOffsets[static_cast<size_t>(run->sliceCounter % 3)];
             if ((currentSB =
                      ChaosInst<SlicingBarrage>(SlicingBarrage::Template(), at,
-                                               Quat::FromAngle(Globals::GetRotationAngle(targetVector) + turn)))) {
+                                               Quat::FromAngle(Geometry::GetRotationAngle(targetVector) + turn)))) {
                 Arm(currentSB->attack.Get());
                 currentSB->attack->knockbackOverwriteVector = targetVector;
             }
@@ -206,7 +206,7 @@ class WindRogue : public Rogue {
         void Channel() {
             phase->channelled = progress->windupComplete = true;
             if ((currentAC = ChaosInst<AirChannel>(AirChannel::Template(), parent->HurtBoxPosition(),
-                                                   Globals::GetRotationQuaternion(targetVector)))) {
+                                                   Geometry::GetRotationQuaternion(targetVector)))) {
                 Arm(currentAC->attack.Get());
                 currentAC->attack->knockbackOverwriteVector = targetVector;
                 currentAC->targetVector = targetVector;
@@ -216,7 +216,7 @@ class WindRogue : public Rogue {
             PlayDirectional(parent->anim, "Stab", 1);
             DeactivatePowerUpEffect();
             blastExit.Begin(StdExitTime());
-            CameraController::ShakeCamera(0.2f);
+            ShakeCamera(0.2f);
         }
 
         struct Phase {

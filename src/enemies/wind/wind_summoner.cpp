@@ -12,7 +12,7 @@
 #include "enemies/wind/wind_tools.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
+#include "game/camera/camera_shake.h"
 
 namespace {
 SKILL_LEVELS(SeekerLevel, touch, burst);
@@ -48,7 +48,7 @@ class WindSummoner : public Summoner {
         void FireAllProjectiles() override {
             MageSpreadShotState::FireAllProjectiles();
             PlayDirSimple(parent->anim, "Cast");
-            CameraController::ShakeCamera(0.25f);
+            ShakeCamera(0.25f);
         }
     };
 

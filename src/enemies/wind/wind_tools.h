@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/globals.h"
+#include "core/spawning.h"
 #include "engine/base/ref.h"
 #include "engine/physics/body.h"
 #include "engine/scene/scene_object.h"
@@ -14,7 +14,7 @@ struct EvadeWhirl {
     static const ::Template* Template() { return ::Template::Find("Effects/Air/WindDefense"); }
 
     static Ref<ParticleEffect> Raise(SceneObject& body) {
-        const auto ward = Globals::ChaosInst<ParticleEffect>(Template(), &body, body.Position());
+        const auto ward = Spawning::ChaosInst<ParticleEffect>(Template(), &body, body.Position());
         if (!ward) return nullptr;
         ward->Emit({30, body.Position()});
         ward->Play({.followTransform = &body});

@@ -7,7 +7,7 @@
 #include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
 #include "core/timers/timer_service.h"
 #include "enemies/archetypes/zone_enemy.h"
@@ -25,7 +25,7 @@
 #include "engine/scene/template.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "level/pathfinding/pathfinder.h"
 
 // A knot of whirling wind that drifts from spot to spot humming, and looses arrows of wind in pairs, each pair
@@ -58,7 +58,7 @@ public:
 private:
     // Turns the spin effects along a spoke, however the body is mirrored.
     void TurnEffects(Vec2 spoke) const {
-        float angle = Globals::GetRotationAngle(spoke);
+        float angle = Geometry::GetRotationAngle(spoke);
         if (Object().LocalScale().x < 1) angle = -angle;
         if (windPartSys) windPartSys->Object().SetAngle(angle);
         if (attackEffectTrans) attackEffectTrans->SetAngle(angle);
@@ -73,7 +73,7 @@ private:
         using State::State;
         void Update() override {
             if (run->windAudio && run->windAudio->IsPlaying()) return;
-            run->windAudio = SoundManager::PlayAudioWithDistance("WindAmbience", parent->Position(), nullptr, 10);
+            run->windAudio = Sounds::PlayAudioWithDistance("WindAmbience", parent->Position(), nullptr, 10);
         }
 
     private:
@@ -102,9 +102,9 @@ private:
             for (const Ref<ParticleSystem>& effect :
                  {parent->windPartSys, parent->attackEffect0, parent->attackEffect1})
                 if (effect) effect->Play();
-            SoundManager::PlayAudioWithDistance("BlobCharge", parent->Position());
-            SoundManager::PlayAudioWithDistance("TornadoStart", parent->Position(), nullptr,
-                                                SoundManager::standardMaxDistance, -1, 1.1f);
+            Sounds::PlayAudioWithDistance("BlobCharge", parent->Position());
+            Sounds::PlayAudioWithDistance("TornadoStart", parent->Position(), nullptr, Sounds::standardMaxDistance, -1,
+                                          1.1f);
         }
         void ExecuteAttack() override {
             if (!std::exchange(run->warningShotStarted, true)) {
@@ -149,15 +149,15 @@ private:
             Shoot(targetVector);
             Shoot(-targetVector);
             parent->TurnEffects(targetVector);
-            SoundManager::PlayAudioWithDistance("WindArrowStart", parent->Position(), nullptr,
-                                                SoundManager::standardMaxDistance, -1, 1.1f);
+            Sounds::PlayAudioWithDistance("WindArrowStart", parent->Position(), nullptr, Sounds::standardMaxDistance,
+                                          -1, 1.1f);
             made.EndVolley();
             ++run->pairsShot;
         }
         void Shoot(Vec2 direction) {
             const SceneObject* origin = parent->atkTrans ? parent->atkTrans.Get() : &parent->Object();
             currentAC = MakeShot(parent, Template::Find("Projectiles/GustArrow"), origin->Position() + direction * 0.5f,
-                                 Globals::GetRotationQuaternion(direction), nullptr, &made);
+                                 Geometry::GetRotationQuaternion(direction), nullptr, &made);
             if (!currentAC) return;
             currentAC->parentObject = parent->Object();
             currentAC->attackBox->SetAttackInfo(parent->skillCategory, "WindZoneAttack", 1);
@@ -189,7 +189,7 @@ private:
 
         void PlayHurtAudio() override {
             PlayAtPitch("Squeak0", parent->Position(), 0.5f, 0.6f);
-            SoundManager::PlayWithDistAndSPR("WindCircle", parent->Position());
+            Sounds::PlayWithDistAndSPR("WindCircle", parent->Position());
         }
     };
 
@@ -216,7 +216,7 @@ private:
         }
         void PlayDeadAudio() override {
             ZoneDeadState::PlayDeadAudio();
-            SoundManager::PlayWithDistAndSPR("VacuumShot", parent->Position());
+            Sounds::PlayWithDistAndSPR("VacuumShot", parent->Position());
         }
     };
 

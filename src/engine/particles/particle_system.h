@@ -20,9 +20,6 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/fields.h"
 
-// Where particles live once they are born: with their emitter, or left behind in the world.
-NAMED_ENUM(SimulationSpace, Local, World);
-
 // One particle's values, as it is born.
 struct Particle {
     float lifetime = 1.0f;
@@ -388,3 +385,9 @@ private:
     int burst = 0;  // Only on its way from a template into `bursts`.
     bool playWhenEnabled = false;
 };
+
+// Switches an emitter's emission on and plays it, or switches it off and lets its particles live out.
+inline void SetEmitting(ParticleSystem& pSys, bool emitting) {
+    pSys.emission = emitting;
+    emitting ? pSys.Play() : pSys.Stop();
+}

@@ -5,10 +5,14 @@
 
 #include "engine/base/color.h"
 #include "engine/base/math.h"
+#include "engine/base/named_enum.h"
 #include "engine/base/random.h"
 #include "engine/scene/fields.h"
 
 class Sprite;
+
+// Where particles live once they are born: with their emitter, or left behind in the world.
+NAMED_ENUM(SimulationSpace, Local, World);
 
 // A number that each particle draws for itself. In a template: `2` or `[1, 3]`.
 struct FloatRange {

@@ -10,27 +10,11 @@
 
 #include "engine/base/color.h"
 #include "engine/base/vector.h"
+#include "engine/render/flat_pose.h"
 #include "engine/render/material.h"
 
 class Sprite;
 class Texture;
-
-// Where a flat thing lies: the images of its local origin and of its unit axes.
-struct FlatPose {
-    Vec2 origin{0, 0};
-    Vec2 right{1, 0};
-    Vec2 up{0, 1};
-
-    Vec2 Apply(Vec2 local) const {
-        return {origin.x + right.x * local.x + up.x * local.y, origin.y + right.y * local.x + up.y * local.y};
-    }
-    // The smallest upright rectangle around the placed one. Inline, as every tile at the edge of a view asks it.
-    Rect Apply(const Rect& local) const {
-        const Vec2 size{std::abs(right.x * local.width) + std::abs(up.x * local.height),
-                        std::abs(right.y * local.width) + std::abs(up.y * local.height)};
-        return Rect::FromCenter(Apply(local.Center()), size);
-    }
-};
 
 // std::floor, to the bit, worked out in place: the library's call, and all that the caller saves around it, was a good
 // share of the cost of a quad.

@@ -5,7 +5,7 @@
 #include <type_traits>
 
 #include "engine/base/vector.h"
-#include "engine/render/draw_list.h"
+#include "engine/render/flat_pose.h"
 #include "engine/render/live_list.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer_index.h"
@@ -13,6 +13,8 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+
+class DrawList;
 
 // An object's world pose, flattened onto the plane.
 FlatPose PoseOf(const SceneObject& object);

@@ -4,6 +4,7 @@
 #include "core/entity/entity.h"
 #include "core/globals.h"
 #include "core/grid_types.h"
+#include "core/spawning.h"
 #include "core/timers/timer_service.h"
 #include "enemies/enemy.h"
 #include "engine/animation/animator.h"
@@ -18,7 +19,7 @@
 #include "engine/scene/scene_object.h"
 #include "fx/sprites/elemental_variants.h"
 #include "fx/sprites/sorting.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(Card);
 REGISTER_COMPONENT(MultiCard);
@@ -62,7 +63,7 @@ void Card::Start() {
     if (playAltSpawn) anim->Play("SpawnAlt");
     if (disableShadow) Find<SpriteRenderer>("Sprite/ShadowSprite")->SetEnabled(false);
     InitCardBack();
-    SoundManager::PlayAudio("CardSpawn");
+    Sounds::PlayAudio("CardSpawn");
 }
 
 void Card::Update() {
@@ -160,7 +161,7 @@ bool MultiCard::AllCardsAtRest() const {
 }
 
 void MultiCard::Spawn(Vec2 offset) {
-    const auto card = Globals::ChaosInst<Card>(Card::Template(), nullptr, settings.objPos.value_or(Vec2()) + offset);
+    const auto card = Spawning::ChaosInst<Card>(Card::Template(), nullptr, settings.objPos.value_or(Vec2()) + offset);
     card->anim->SetSpeed(1.33f);
     card->autoPlayFlip = card->autoPlaySummon = false;
     card->playAltSpawn = true;

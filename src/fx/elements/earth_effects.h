@@ -50,7 +50,7 @@ public:
     static constexpr ParticleSystemOverride SmallCircleExplosionOverride = RockSpray(15, 0.25f, 80, 0.35f);
 };
 
-// A spray of rock, aimed by a turn about z as Globals::GetRotationVector gives it.
+// A spray of rock, aimed by a turn about z as Geometry::GetRotationVector gives it.
 class RockBurstDirectionalEffect : public RockDebrisEmitter {
 public:
     void Emit(EmitOptions options = {}) override;

@@ -3,9 +3,10 @@
 #include "core/combat/attack.h"
 #include "core/element_type.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/follow_transform.h"
 #include "core/pools/pool_manager.h"
+#include "core/spawning.h"
 #include "core/timers/stopwatch.h"
 #include "enemies/uniques/moving_statue.h"
 #include "engine/animation/animator.h"
@@ -23,7 +24,7 @@
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "fx/sprites/sorting.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(FireExplosion);
 REGISTER_COMPONENT(FireBomb);
@@ -65,7 +66,7 @@ void FireExplosion::Explode(float particleSizeModifier, int primaryEmitCount, in
 void FireBomb::SpawnFireBomb(Vec2 spawnPos, std::string_view skillCategory, std::string_view skillID, Entity* entity,
                              float fuseTime, bool isEmpowered, std::optional<Vec2> knockbackOverwriteVector) {
     if (!entity) return;
-    const auto bomb = Globals::ChaosInst<FireBomb>("Effects/Fire/FireBomb", nullptr, spawnPos);
+    const auto bomb = Spawning::ChaosInst<FireBomb>("Effects/Fire/FireBomb", nullptr, spawnPos);
     bomb->targetEntity = entity;
     bomb->targetTrans = entity->hurtBoxTransform;
     bomb->fuseTimer.SetDelay(fuseTime);
@@ -98,7 +99,7 @@ Routine FireBomb::Explode() {
     exploding = true;
     attack->EnableForOneFrame();
     FireExplosion::SpawnExplosion(Position(), 0.25f, 0.5f);
-    SoundManager::PlayAudioWithDistance("ImpactFire", Position(), nullptr, SoundManager::standardMaxDistance, -1, 1.2f);
+    Sounds::PlayAudioWithDistance("ImpactFire", Position(), nullptr, Sounds::standardMaxDistance, -1, 1.2f);
     co_await Attack::WaitForContacts();
     DestroyObject();
 }
@@ -152,7 +153,7 @@ void FireExplosionEffect::EmitSingle(const EmitOptions& options) {
     constexpr int markCount = 4;
     const Vec2 reach = Random::Looks().Direction() * 0.75f;
     for (int i = 0; i < markCount; ++i) {
-        const Vec2 spot = center + Globals::GetRotatedCircleVector(markCount, i, reach);
+        const Vec2 spot = center + Geometry::GetRotatedCircleVector(markCount, i, reach);
         EmitEffect("BurnMarkLargeEmitter", {1, spot, ParticleEffectOverrides::StartLifeTimeTwo});
     }
 }

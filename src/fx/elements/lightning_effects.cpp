@@ -2,7 +2,8 @@
 
 #include "areaeffects/lightning/lightning_strikes.h"
 
-#include "core/globals.h"
+#include "core/game_numbers.h"
+#include "core/geometry.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
@@ -15,7 +16,7 @@
 #include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(LightningBlastEffect);
 REGISTER_COMPONENT(LightningBossBat);
@@ -40,7 +41,7 @@ void LightningBossBat::Bind(Fields& f) {
 
 void LightningBossBat::Throw(Vec2 startPos, bool flipX) {
     SetPosition(startPos + Vec2(flipX ? 0.75f : -0.75f, 1.625f));
-    Object().SetLocalScale(flipX ? Globals::ScaleVecFlipX : Vec3::One);
+    Object().SetLocalScale(flipX ? GameNumbers::ScaleVecFlipX : Vec3::One);
     Get<Animator>()->Play("Spin", 0);
 }
 
@@ -51,7 +52,7 @@ void LightningBossBat::Break() {
     const auto strike = Instantiate<LightningStrike>(LightningStrike::Template(), {.position = spot});
     strike->spawnLightningBurst = true;
     strike->spawnBurnMark = false;
-    SoundManager::PlayWithDistAndSPR("MetalBreak", Position());
+    Sounds::PlayWithDistAndSPR("MetalBreak", Position());
 }
 
 void LightningWarning::Bind(Fields& f) { f("ionPartSys", ionPartSys)("isPoolItem", isPoolItem); }
@@ -59,7 +60,7 @@ void LightningWarning::Bind(Fields& f) { f("ionPartSys", ionPartSys)("isPoolItem
 void LightningWarning::Init(Vec2 givenStart, Vec2 givenEnd, float givenDuration) {
     constexpr float ionsPerUnit = 50;
     const float length = Distance(givenStart, givenEnd);
-    Object().SetLocalAngle(Globals::GetRotationAngle(givenEnd - givenStart));
+    Object().SetLocalAngle(Geometry::GetRotationAngle(givenEnd - givenStart));
     ionPartSys->SetPosition((givenStart + givenEnd) / 2);
     ionPartSys->shape.radius = length / 2;
     ionPartSys->rate = length * ionsPerUnit;

@@ -1,7 +1,8 @@
 #include "fx/elements/poison.h"
 
 #include "core/combat/effect_kinds.h"
-#include "core/globals.h"
+#include "core/geometry.h"
+#include "core/spawning.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
@@ -110,7 +111,7 @@ void PoisonCloud::Start() {
 }
 
 void PoisonCloud::AddUnit(Vec2 offset) {
-    const auto unit = Globals::ChaosInst("Effects/PoisonCloudUnit", &Object(), Position() + offset);
+    const auto unit = Spawning::ChaosInst("Effects/PoisonCloudUnit", &Object(), Position() + offset);
     for (ParticleSystem* emitter : unit->GetAllInChildren<ParticleSystem>()) {
         if (useAltColor && Contains(emitter->Name(), "CenterEmitter")) emitter->color = altColor;
     }
@@ -118,7 +119,7 @@ void PoisonCloud::AddUnit(Vec2 offset) {
 
 void PoisonCloud::Play() {
     const int ringCount = radius <= 1 ? 1 : radius <= centerCloudThresholdRadius ? 4 : 8;
-    for (int i = 0; i < ringCount; ++i) AddUnit(Globals::GetCirclePositionVector(ringCount, i) * (0.6f * radius));
+    for (int i = 0; i < ringCount; ++i) AddUnit(Geometry::GetCirclePositionVector(ringCount, i) * (0.6f * radius));
     if (radius > centerCloudThresholdRadius) AddUnit({});
 
     const std::vector<Ref<Light>> lights = GetAllInChildren<Light>();

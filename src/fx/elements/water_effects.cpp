@@ -2,7 +2,7 @@
 
 #include "core/directions.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/follow_transform.h"
 #include "core/pools/pool_manager.h"
 #include "core/timers/stopwatch.h"
@@ -39,7 +39,7 @@ REGISTER_COMPONENT(FrostWing);
 void WaterDropEmitter::EmitCircle(Vec2 position, int particleCount, int circlePointCount, float radius,
                                   const ParticleSystemOverride& overrides, float delayTime) {
     for (int i = 0; i < circlePointCount; ++i) {
-        const Vec2 point = position + Globals::GetCirclePositionVector(circlePointCount, i) * radius;
+        const Vec2 point = position + Geometry::GetCirclePositionVector(circlePointCount, i) * radius;
         PoolManager::GetPoolItem<WaterDropEmitter>()->Emit({particleCount, point, overrides, {}, delayTime});
     }
 }

@@ -19,7 +19,7 @@ public:
     // `scale` is the ring's radius. The rotation stays until another call changes it.
     void EmitCircle(int particleCount = 40, float scale = 1, float startSpeed = -1, float startSize = -1,
                     std::optional<Vec2> emitPosition = {}, std::optional<Vec3> emitterRotation = {});
-    // The angle is as Globals::GetRotationAngle gives it: 0 is up.
+    // The angle is as Geometry::GetRotationAngle gives it: 0 is up.
     void EmitDirBurst(int particleCount = 10, float targetAngle = 0, float startSpeed = -1, float startSize = -1,
                       float startLife = -1, std::optional<Vec2> emitPosition = {});
 

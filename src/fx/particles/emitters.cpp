@@ -1,7 +1,7 @@
 #include "fx/particles/emitters.h"
 
 #include "core/combat/effect_kinds.h"
-#include "core/globals.h"
+#include "core/spawning.h"
 #include "core/util/particle_settings.h"
 #include "engine/base/color.h"
 #include "engine/base/math.h"
@@ -168,7 +168,7 @@ void WoodBreakEffect::EmitSingle(EmitOptions options, WoodColor woodColor) {
 }
 
 void ChaosBurst::Spawn(Vec2 givenPosition, int givenCount) {
-    const auto emitter = Globals::ChaosInst<ParticleSystem>("Effects/ChaosBurst", nullptr, givenPosition);
+    const auto emitter = Spawning::ChaosInst<ParticleSystem>("Effects/ChaosBurst", nullptr, givenPosition);
     emitter->Emit(givenCount);
     emitter->DestroyObject(0.5f);
 }

@@ -13,7 +13,7 @@
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_override.h"
 #include "fx/sprites/sorting.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(ParticleEffect);
 REGISTER_COMPONENT(LocalSyncParticleEffect);
@@ -84,7 +84,7 @@ void ParticleEffect::Emit(EmitOptions options) {
 void ParticleEffect::PlayEmitSounds() const {
     if (soundOnEmit.empty()) return;
     for (int i = 0; i < soundEmitCount; ++i)
-        SoundManager::PlayAudioWithDistance(Random::Looks().Pick(soundOnEmit), Position());
+        Sounds::PlayAudioWithDistance(Random::Looks().Pick(soundOnEmit), Position());
 }
 
 void ParticleEffect::Play(PlayOptions options) {

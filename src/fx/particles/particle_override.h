@@ -47,9 +47,3 @@ struct ParticleEffectOverrides {
         StartSize2p5{.startSize = 2.5f}, StartSize3{.startSize = 3}, StartSize6{.startSize = 6},
         StartSize8{.startSize = 8}, StartSize10{.startSize = 10};
 };
-
-// Switches an emitter's emission on and plays it, or switches it off and lets its particles live out.
-inline void SetEmitting(ParticleSystem& pSys, bool emitting) {
-    pSys.emission = emitting;
-    emitting ? pSys.Play() : pSys.Stop();
-}

@@ -1,6 +1,6 @@
 #include "fx/particles/trails.h"
 
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/util/particle_settings.h"
 #include "engine/base/math.h"
 #include "engine/base/vector.h"
@@ -49,7 +49,7 @@ void SectionedTrailEmitter::Emit(Vec2 startPos, Vec2 endPos, SectionOptions opti
     effectEmitter->shape.scale = options.boxThickness.value_or(initialSettings.shape.scale);
     SetSortLayer(options.sortingLayer.empty() ? initialSettings.sortingLayer : options.sortingLayer);
     const Vec2 emitOffset = effectEmitter->space == SimulationSpace::World ? Vec2::Zero : effectEmitter->Position();
-    const float rotation = rotationOffset - Globals::GetRotationAngle(startPos - endPos);
+    const float rotation = rotationOffset - Geometry::GetRotationAngle(startPos - endPos);
     EmitParams section{.rotation = rotation, .color = options.startColor};
     if (options.startLifetime >= 0) section.lifetime = options.startLifetime;
 

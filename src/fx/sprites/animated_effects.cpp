@@ -1,7 +1,7 @@
 #include "fx/sprites/animated_effects.h"
 
 #include "core/animation/animation_tools.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "engine/animation/animator.h"
 #include "engine/base/random.h"
 #include "engine/base/vector.h"
@@ -63,7 +63,7 @@ void DashAirBurst::Start() {
 void DashAirBurst::BaseBurst(std::string_view givenAnimName, Vec2 givenLoc, Vec2 givenVec, bool useOffset) {
     used = true;
     Object().SetActive(true);
-    Object().SetLocalAngle(Globals::GetRotationAngle(givenVec));
+    Object().SetLocalAngle(Geometry::GetRotationAngle(givenVec));
     SetPosition(useOffset ? givenLoc + givenVec : givenLoc);
     Get<Animator>()->Play(givenAnimName, 0);
 }

@@ -2,8 +2,8 @@
 
 #include "core/element_type.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
 #include "core/grid_types.h"
+#include "core/spawning.h"
 #include "core/stats/stat_mod.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
@@ -58,7 +58,7 @@ void ElementalTemplateSpawner::Start() {
 void ElementalTemplateSpawner::SpawnTemplate() {
     for (const ElementalTemplateVariation& variation : variations) {
         const ElementalTemplate* entry = variation.GetElementalTemplate(Element());
-        if (entry && entry->source) Globals::ChaosInst(entry->source, &Object(), Position() + entry->templateLocalPos);
+        if (entry && entry->source) Spawning::ChaosInst(entry->source, &Object(), Position() + entry->templateLocalPos);
     }
 }
 

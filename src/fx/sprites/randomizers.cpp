@@ -4,7 +4,8 @@
 #include "core/directions.h"
 #include "core/entity/component_base.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
+#include "core/spawning.h"
 #include "core/util/collections.h"
 #include "core/util/random_vector.h"
 #include "core/util/weighted_randomizer.h"
@@ -21,7 +22,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "fx/sprites/sorting.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
 #include "net/battle_server_manager.h"
 
 REGISTER_COMPONENT(RandomizeXY);
@@ -42,7 +43,7 @@ const Entry& DrawByWeight(const std::vector<Entry>& entries, Rng& draws) {
     return entries[static_cast<size_t>(table.GetRandomGroupID(draws))];
 }
 
-bool StageIsBright() { return GameController::stageLight && GameController::stageLight->intensity >= 0.4f; }
+bool StageIsBright() { return GameScreens::stageLight && GameScreens::stageLight->intensity >= 0.4f; }
 
 }  // namespace
 
@@ -81,7 +82,7 @@ void RandomizeXY::RandomizeFacing() {
 void RandomizeXY::RandomizeFlip() {
     if (GetRandomValue() >= 0.5f) return;
     SceneObject& target = entityScript ? entityScript->Object() : Object();
-    target.SetLocalScale(target.LocalScale3() * Globals::ScaleVecFlipX);
+    target.SetLocalScale(target.LocalScale3() * GameNumbers::ScaleVecFlipX);
     target.Translate({xOffset, 0});
     if (!entityScript) return;
     entityScript->facingDirection = FacingDirection::Left;
@@ -115,7 +116,7 @@ void SpawnRandomTemplate::Start() {
     Rng draws = PiecesDraws(Position(), BattleServerManager::IsNetworked());
     const SpawnableWeightedTemplate& entry = DrawByWeight(templates, draws);
     if (!entry.source) return;
-    const auto spawned = Globals::ChaosInst(entry.source, nullptr, Position() + entry.spawnLocation);
+    const auto spawned = Spawning::ChaosInst(entry.source, nullptr, Position() + entry.spawnLocation);
     spawned->SetLocalScale(entry.localScale);
     spawned->SetParent(&Object());
 

@@ -2,8 +2,8 @@
 
 #include "core/element_type.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
 #include "core/motion/follow_transform.h"
+#include "core/spawning.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/color.h"
 #include "engine/base/random.h"
@@ -18,8 +18,8 @@
 #include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_override.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(CursedAura);
 REGISTER_COMPONENT(MiniBossAura);
@@ -80,7 +80,7 @@ void MiniBossAura::Play(float emissionRate, Vec2 position, SceneObject* followTr
 }
 
 Ref<VesperinAura> VesperinAura::Create(Entity* givenPlayer, SceneObject* givenTrans, ElementType givenEle) {
-    const auto aura = Globals::ChaosInst<VesperinAura>("Effects/VesperinAura", givenTrans, givenTrans->Position());
+    const auto aura = Spawning::ChaosInst<VesperinAura>("Effects/VesperinAura", givenTrans, givenTrans->Position());
     aura->parentPlayer = givenPlayer;
     aura->Initialize(givenEle);
     return aura;
@@ -150,14 +150,14 @@ void OverdriveEffects::Burst(int particleCount, bool local, bool activation, boo
     const auto emitter = Find<ParticleSystem>("OverdriveBurst");
     emitter->space = local ? SimulationSpace::Local : SimulationSpace::World;
     if (!activation) {
-        SoundManager::PlayAudio("PlayerOverdrive");
+        Sounds::PlayAudio("PlayerOverdrive");
         return;
     }
     emitter->Emit(particleCount);
-    if (shakeCamera) CameraController::ShakeCamera(0.5f);
+    if (shakeCamera) ShakeCamera(0.5f);
     if (local) {
-        SoundManager::PlayAudioWithDistance("PlayerOverdriveActivate", Position());
+        Sounds::PlayAudioWithDistance("PlayerOverdriveActivate", Position());
     } else {
-        SoundManager::PlayAudio("PlayerOverdriveActivate");
+        Sounds::PlayAudio("PlayerOverdriveActivate");
     }
 }

@@ -15,7 +15,7 @@
 #include "fx/elements/poison.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(BurnEffect);
 REGISTER_COMPONENT(BabylonScalesEffect);
@@ -109,7 +109,7 @@ void FrozenOverlay::LetItGo(bool refreeze) {
     if (!refreeze && targetTrans) {
         const Vec2 middle = targetTrans->Position() + Vec2(0, 0.5f);
         EmitEffect("IcicleBreakEffect", {15, middle, {.startSpeed = 15, .startLifetime = 0.33f}});
-        SoundManager::PlayAudioWithDistance("IceBreak", middle);
+        Sounds::PlayAudioWithDistance("IceBreak", middle);
     }
     lifeStopwatchID = noTimer;
     targetTrans = nullptr;

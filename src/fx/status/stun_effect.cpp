@@ -1,6 +1,6 @@
 #include "fx/status/stun_effect.h"
 
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "core/motion/follow_transform.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
@@ -12,7 +12,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(StunEffect);
 
@@ -34,7 +34,7 @@ void StunEffect::Play(int externalStopwatchID, SceneObject* parentTransform, Vec
     const auto follow = Get<FollowTransform>();
     follow->followTransform = parentTransform;
     follow->followOffset = followOffset;
-    stunAudio = SoundManager::PlayAudioWithDistance("StunEffect", parentTransform->Position());
+    stunAudio = Sounds::PlayAudioWithDistance("StunEffect", parentTransform->Position());
 }
 
 void StunEffect::Update() {
@@ -43,7 +43,7 @@ void StunEffect::Update() {
 
 void StunEffect::ShowRemainingStars() {
     constexpr float starUnitRatio = 0.2f;
-    const float stretch = fullStunOverride > 0 ? fullStunOverride : Globals::fullStunThreshold;
+    const float stretch = fullStunOverride > 0 ? fullStunOverride : GameNumbers::fullStunThreshold;
     const float spent = useDurationAsFullStun ? TimerService::GetTimePercentage(stopwatchID)
                                               : 1 - TimerService::GetRemainingTime(stopwatchID) / stretch;
     for (size_t i = 0; i < sprites.size(); ++i)
@@ -66,7 +66,7 @@ void StunEffect::Stop(bool playRecoveryFX) {
     Get<FollowTransform>()->followTransform = nullptr;
     if (const Ref<AudioSource> sound = std::exchange(stunAudio, nullptr)) sound->Stop();
     if (playRecoveryFX) {
-        SoundManager::PlayAudioWithDistance("StunRecover", Position());
+        Sounds::PlayAudioWithDistance("StunRecover", Position());
         EmitEffect("StunRecoverEmote", {1, Position()});
     }
     Object().SetActive(false);

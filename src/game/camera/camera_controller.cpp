@@ -13,7 +13,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "game/camera/camera_follow.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "net/battle_server_manager.h"
 #include "ui/hud/camera_hurt_effect.h"
 
@@ -48,14 +48,14 @@ void CameraController::Update() {
     // Duellists keep each other in view, however far apart they stand, and two players who share this screen are
     // held within it. A view widened for two who shared it starts afresh the next time two share it, as after a
     // return to the title, rather than showing at once as wide as it was left.
-    if (Globals::IsPvPScene() || (GameController::coopOn && !BattleServerManager::IsNetworked())) {
+    if (Globals::IsPvPScene() || (Roster::coopOn && !BattleServerManager::IsNetworked())) {
         LockP1AndP2();
     } else {
         twoOnOneWidening = 1;
     }
     if (disablePlayerTracking) {
         if (lockToSpawnPos) SetPosition(spawnPos);
-    } else if (GameController::GetAlivePlayerCount() > 0) {
+    } else if (Roster::GetAlivePlayerCount() > 0) {
         Follow();
     }
 }

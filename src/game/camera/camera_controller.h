@@ -7,12 +7,15 @@
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
+#include "game/camera/camera_shake.h"
 
 class Blur;
 class CameraHurtEffect;
 
 // Keeps the main camera on the players. It can hold an axis still, be taken over by a scripted move, and shake.
 class CameraController : public Component {
+    friend void ShakeCamera(float intensityMultiplier, bool ignoreShakeCount);
+
 public:
     // Half the height of the view, in units.
     static constexpr float normalCameraSize = 7.382813f, ipadCameraSize = 9.843751f;
@@ -35,8 +38,6 @@ public:
     static Ref<CameraController> Instance() { return instance; }
     // The origin while there is no camera.
     static Vec2 V2Position() { return instance ? instance->Position() : Vec2::Zero; }
-    // At most four shakes run at once, unless the count is ignored.
-    static void ShakeCamera(float intensityMultiplier = 1, bool ignoreShakeCount = false);
     static void SnapCameraToPixelUnit(SceneObject& trans);
     static bool IsPad();
 

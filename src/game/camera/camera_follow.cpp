@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/globals.h"
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
@@ -19,7 +18,7 @@
 #include "game/camera/view_clearance.h"
 #include "game/camera/view_fit.h"
 #include "game/camera/way_crossing.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "net/battle_server_manager.h"
 #include "player/player.h"
 #include "ui/hud/store_view.h"
@@ -164,7 +163,7 @@ FramedLast framedLast;
 Vec2 LeapNotTheirs(Vec2 framing, float rushStep) {
     std::vector<std::pair<int, Vec2>>& players = framedLast.spare;
     players.clear();
-    for (Player* player : GameController::activePlayers) {
+    for (Player* player : Roster::activePlayers) {
         if (player && BattleServerManager::IsLocalPlayer(player->playerID))
             players.emplace_back(player->playerID, player->cameraLockTransform->Position());
     }
@@ -211,7 +210,7 @@ void CameraController::Follow() {
 }
 
 Vec2 CameraController::FramePlayers(Vec2 heldOffset) {
-    avgPlayerPos = GameController::GetPlayerPositionAverage();
+    avgPlayerPos = Roster::GetPlayerPositionAverage();
     const float dt = Time::UnscaledDelta();
     // Those speeds are the view's own size's: a view widened for two moves as fast across the screen, so that a way
     // is taken over the bar's band in as few frames as in a view of its own size.

@@ -3,15 +3,15 @@
 #include <optional>
 
 #include "core/timers/timer_service.h"
+#include "engine/base/color.h"
 #include "engine/base/random.h"
 #include "engine/base/vector.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 #include "game/camera/camera_controller.h"
 #include "game/camera/camera_follow.h"
 #include "game/camera/view_clearance.h"
 #include "game/camera/view_fit.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 
 using CameraFollow::playersClear;
 using ViewClearance::PlayersDrawnClear;
@@ -64,7 +64,7 @@ Routine CameraController::OverrideAndMoveToLocation(Move move) {
 
 Vec2 CameraController::TargetOf(const Move& move, Vec2 previous) {
     if (move.targetTrans) return move.targetTrans->Position();
-    if (GameController::GetAlivePlayerCount() == 0) return previous;
+    if (Roster::GetAlivePlayerCount() == 0) return previous;
     if (!move.followPlayer && move.vertLockStatus == move.horiLockStatus) return previous;
     // Framed as the follow frames them, so that the follow takes over where the move ends.
     const Vec2 players = FramePlayers();
@@ -72,9 +72,11 @@ Vec2 CameraController::TargetOf(const Move& move, Vec2 previous) {
     return move.vertLockStatus ? Vec2(players.x, previous.y) : Vec2(previous.x, players.y);
 }
 
-void CameraController::ShakeCamera(float intensityMultiplier, bool ignoreShakeCount) {
-    if (!instance || shakeIntensityMultiplier == 0) return;
-    instance->StartRoutine(instance->Shake(intensityMultiplier * defaultShakeIntensity, ignoreShakeCount));
+void ShakeCamera(float intensityMultiplier, bool ignoreShakeCount) {
+    const Ref<CameraController>& camera = CameraController::instance;
+    if (!camera || CameraController::shakeIntensityMultiplier == 0) return;
+    camera->StartRoutine(
+        camera->Shake(intensityMultiplier * CameraController::defaultShakeIntensity, ignoreShakeCount));
 }
 
 Routine CameraController::Shake(float strength, bool ignoreShakeCounter) {

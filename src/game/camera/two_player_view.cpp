@@ -20,7 +20,7 @@
 #include "game/camera/camera_follow.h"
 #include "game/camera/view_clearance.h"
 #include "game/camera/view_fit.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "player/player.h"
 #include "ui/hud/clear_of_hud.h"
 
@@ -46,9 +46,9 @@ constexpr float wideningRate = 6, narrowingRate = 2, keepingUpRate = 1.8f;
 }  // namespace
 
 void CameraController::LockP1AndP2() {
-    const auto& [first, second] = GameController::playerScripts;
+    const auto& [first, second] = Roster::playerScripts;
     const Ref<Camera> camera = Get<Camera>();
-    if (!first || !second || GameController::pvp || !GameController::coopOn) twoOnOneWidening = 1;
+    if (!first || !second || Roster::pvp || !Roster::coopOn) twoOnOneWidening = 1;
     if (!first || !second) {
         // One left alone is held by nobody.
         for (const Ref<Player>& player : {first, second}) {
@@ -59,12 +59,12 @@ void CameraController::LockP1AndP2() {
     constexpr float versusZoom = 0.42f, teleportToOtherPlayerRange = 32;
     constexpr float maxHorizontalDistBetweenPlayers = 25, maxVerticalDistBetweenPlayers = 15;
     Vec2 playerDiff = first->Position() - second->Position();
-    if (GameController::pvp || Contains(Scenes::Active(), "PvP")) {
+    if (Roster::pvp || Contains(Scenes::Active(), "PvP")) {
         Get<Camera>()->size = std::max(playerDiff.Length() * versusZoom, originalCameraSize);
         return;
     }
-    if (!GameController::coopOn) return;
-    if (GameController::PlayerIsDead()) playerDiff = Vec2::Zero;
+    if (!Roster::coopOn) return;
+    if (Roster::PlayerIsDead()) playerDiff = Vec2::Zero;
     if (playerDiff.Length() > teleportToOtherPlayerRange && second->IsAvailable()) {
         second->RequestTeleportMoveToLocation(first->Position());
     }
@@ -129,10 +129,9 @@ void CameraController::LockP1AndP2() {
     // The players as far as the leash lets them part, with a boss as far, and with the ways that come up from below
     // further.
     const float margin = hudClearanceMargin * camera->PixelsPerUnit();
-    const float wanted = GameController::PlayerIsDead()
-                             ? 1
-                             : std::max(std::min(WideningFor(withBosses, margin), mostWidening),
-                                        std::min(WideningFor(held, margin), wayWidening));
+    const float wanted = Roster::PlayerIsDead() ? 1
+                                                : std::max(std::min(WideningFor(withBosses, margin), mostWidening),
+                                                           std::min(WideningFor(held, margin), wayWidening));
     const float dt = Time::UnscaledDelta();
     const float rate = wanted > twoOnOneWidening ? wideningRate : narrowingRate;
     const float eased = Math::Lerp(twoOnOneWidening, wanted, std::min(1.0f, dt * rate));

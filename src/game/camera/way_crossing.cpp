@@ -18,7 +18,7 @@
 #include "game/camera/camera_follow.h"
 #include "game/camera/view_clearance.h"
 #include "game/camera/view_fit.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "net/battle_server_manager.h"
 #include "player/ghost.h"
 #include "player/player.h"
@@ -160,7 +160,7 @@ CameraController::Bodies CameraController::BodiesOnScreen(Vec2 cameraAt, bool co
         const Vec2 high = camera->WorldToScreen(point + body.Max()) + shift;
         return Rect::FromCorners(low, high);
     };
-    for (Player* player : GameController::activePlayers) {
+    for (Player* player : Roster::activePlayers) {
         if (!player || !BattleServerManager::IsLocalPlayer(player->playerID)) continue;
         // A fallen player's ghost is what it steers.
         const bool down = player->IsInState("Dead");
@@ -175,7 +175,7 @@ CameraController::Bodies CameraController::BodiesOnScreen(Vec2 cameraAt, bool co
         for (const Rect& edge : ViewClearance::FloorEdgesUnder(player->Position(), cameraAt.x, halfWidth))
             bodies.floorEdges.push_back(drawn(Vec2::Zero, edge));
     }
-    for (const Ref<SceneObject>& boss : GameController::bosses) {
+    for (const Ref<SceneObject>& boss : Roster::bosses) {
         if (boss && boss->IsActive()) bodies.bosses.push_back(drawn(boss->Position(), bossBody));
     }
     // Those that meet the screen, which the camera keeps in sight, and those that it could bring onto it as far as it

@@ -3,8 +3,11 @@
 #include "core/combat/health.h"
 #include "engine/base/log.h"
 #include "game/game_controller.h"
+#include "game/level_route.h"
 #include "game/records/game_level_data.h"
+#include "game/roster.h"
 #include "game/run/player_build.h"
+#include "game/run_counters.h"
 #include "game/save/game_data_manager.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
@@ -16,12 +19,12 @@
 void GameController::SetGameLevelData() {
     GameLevelData& checkpoint = GameDataManager::gameLevelData;
     checkpoint.hasGameLevelData = true;
-    checkpoint.levelNameList = levelNameList;
-    checkpoint.stageCount = stageCount;
-    checkpoint.tierCount = tierCount;
-    checkpoint.loopCount = loopCount;
+    checkpoint.levelNameList = LevelRoute::levelNameList;
+    checkpoint.stageCount = RunCounters::stageCount;
+    checkpoint.tierCount = RunCounters::tierCount;
+    checkpoint.loopCount = RunCounters::loopCount;
 
-    Player* player = ActivePlayer(0);
+    Player* player = Roster::ActivePlayer(0);
     if (!player) return;
     const PlayerBuild build = PlayerBuild::Of(*player);
     checkpoint.itemList = build.relicIDs;
@@ -32,22 +35,22 @@ void GameController::SetGameLevelData() {
 }
 
 std::vector<std::string> GameController::GetPlayerSkillIdList() {
-    Player* player = ActivePlayer(0);
+    Player* player = Roster::ActivePlayer(0);
     return player ? PlayerBuild::Of(*player).SlotIDs() : std::vector<std::string>();
 }
 
 void GameController::GetGameLevelData() {
     const GameLevelData& checkpoint = GameDataManager::gameLevelData;
     if (!checkpoint.levelNameList) return;
-    levelNameList = *checkpoint.levelNameList;
-    stageCount = checkpoint.stageCount;
-    tierCount = checkpoint.tierCount;
-    loopCount = checkpoint.loopCount;
+    LevelRoute::levelNameList = *checkpoint.levelNameList;
+    RunCounters::stageCount = checkpoint.stageCount;
+    RunCounters::tierCount = checkpoint.tierCount;
+    RunCounters::loopCount = checkpoint.loopCount;
 }
 
 void GameController::GetGameLevelPlayerData() {
     const GameLevelData& checkpoint = GameDataManager::gameLevelData;
-    Player* player = ActivePlayer(0);
+    Player* player = Roster::ActivePlayer(0);
     if (!checkpoint.levelNameList || !player) return;
     player->inventory->ClearInventory();
     const auto leaveOut = [](std::string_view what, const std::string& id) {

@@ -7,6 +7,7 @@
 #include "engine/scene/clock.h"
 #include "game/camera/camera_controller.h"
 #include "game/game_controller.h"
+#include "game/game_screens.h"
 #include "level/minimap/minimap_fullscreen.h"
 #include "ui/developer/debug_menu.h"
 #include "ui/hud/game_ui.h"
@@ -28,8 +29,9 @@ void GameController::InitDebugOptions() {
     if (Keyboard::WasPressed(KeyCode::Minus)) CameraController::originalCameraSize += 1;
     if (Keyboard::WasPressed(KeyCode::Alpha3)) StepThroughSpeeds();
     if (Keyboard::WasPressed(KeyCode::Alpha4))
-        minimapFullscreen->IsActive() ? minimapFullscreen->Disable() : minimapFullscreen->Activate();
-    if (!debugMenu) return;
+        GameScreens::minimapFullscreen->IsActive() ? GameScreens::minimapFullscreen->Disable()
+                                                   : GameScreens::minimapFullscreen->Activate();
+    if (!GameScreens::debugMenu) return;
     using enum KeyCode;
     using Operation = void (DebugMenu::*)();
     for (const auto& [key, operation] : {std::pair<KeyCode, Operation>{Alpha1, &DebugMenu::MaxDiff},
@@ -39,6 +41,6 @@ void GameController::InitDebugOptions() {
                                          {Alpha7, &DebugMenu::Money},
                                          {Alpha8, &DebugMenu::ClearGameData},
                                          {Alpha9, &DebugMenu::DevHub}}) {
-        if (Keyboard::WasPressed(key)) ((*debugMenu).*operation)();
+        if (Keyboard::WasPressed(key)) ((*GameScreens::debugMenu).*operation)();
     }
 }

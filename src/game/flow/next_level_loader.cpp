@@ -16,8 +16,12 @@
 #include "engine/scene/scenes.h"
 #include "game/flow/party.h"
 #include "game/flow/scene_names.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
+#include "game/level_loading.h"
+#include "game/level_route.h"
+#include "game/roster.h"
 #include "game/run/run_data.h"
+#include "game/run_counters.h"
 #include "input/player_input.h"
 #include "level/level.h"
 #include "net/battle_server_manager.h"
@@ -42,33 +46,33 @@ namespace {
 bool InBossLevel() { return Contains(Scenes::Active(), "BossLevel"); }
 
 void FinishTier() {
-    GameController::stageCount = 0;
-    Log::Info("++++++++++++++++++++ GameController.tierCount{}", ++GameController::tierCount);
+    RunCounters::stageCount = 0;
+    Log::Info("++++++++++++++++++++ GameController.tierCount{}", ++RunCounters::tierCount);
 }
 
 // Where the count of beaten bosses leads.
 std::string SceneAfterBosses() {
-    const int beyondTiers = GameController::tierCount - GameController::MaxTierCount();
+    const int beyondTiers = RunCounters::tierCount - RunCounters::MaxTierCount();
     if (beyondTiers == 0) return "FinalBossLevel";
-    if (beyondTiers == 1) return GameController::IsBossRush() ? "TitleScreen" : "Ending";
+    if (beyondTiers == 1) return RunCounters::IsBossRush() ? "TitleScreen" : "Ending";
     return NextLevelLoader::GetCurrentTierScene();
 }
 
 bool IsBossDue() {
-    return GameController::stageCount >
-           (GameController::IsBossRush() ? GameController::stagesPerRush : GameController::stagesPerTier);
+    return RunCounters::stageCount >
+           (RunCounters::IsBossRush() ? RunCounters::stagesPerRush : RunCounters::stagesPerTier);
 }
 
 }  // namespace
 
 std::string NextLevelLoader::GetCurrentTierScene(int tierCount) {
-    const std::vector<std::string>& order = GameController::levelNameList;
-    const int last = std::min(GameController::MaxTierCount(), static_cast<int>(order.size()) - 1);
-    return order[static_cast<size_t>(std::clamp(tierCount == -1 ? GameController::tierCount : tierCount, 0, last))];
+    const std::vector<std::string>& order = LevelRoute::levelNameList;
+    const int last = std::min(RunCounters::MaxTierCount(), static_cast<int>(order.size()) - 1);
+    return order[static_cast<size_t>(std::clamp(tierCount == -1 ? RunCounters::tierCount : tierCount, 0, last))];
 }
 
 bool NextLevelLoader::InTierScene(std::string_view levelName) {
-    return std::ranges::count(GameController::levelNameList, levelName.empty() ? Scenes::Active() : levelName) > 0;
+    return std::ranges::count(LevelRoute::levelNameList, levelName.empty() ? Scenes::Active() : levelName) > 0;
 }
 
 bool NextLevelLoader::InBossScene(std::string_view levelName) {
@@ -97,12 +101,12 @@ void NextLevelLoader::SetLevelInfo(std::string_view nextLevelName) {
 }
 
 std::string NextLevelLoader::ChooseNextScene() {
-    if (GameController::IsBossRush()) RunData::AddTimeStamp();
+    if (RunCounters::IsBossRush()) RunData::AddTimeStamp();
     if (Scenes::IsLoaded("Excessive")) {
         const std::string scene = SceneAfterBosses();
-        return InTierScene(scene) && IsBossDue() ? GameController::bossLevelNameDict.at(scene) : scene;
+        return InTierScene(scene) && IsBossDue() ? LevelRoute::bossLevelNameDict.at(scene) : scene;
     }
-    if (InTierScene() && IsBossDue()) return GameController::bossLevelNameDict.at(Scenes::Active());
+    if (InTierScene() && IsBossDue()) return LevelRoute::bossLevelNameDict.at(Scenes::Active());
     if (!InBossLevel()) return GetCurrentTierScene();
     // Two devices each do this when the choice comes back to them.
     if (!BattleServerManager::IsNetworked()) FinishTier();
@@ -135,8 +139,8 @@ void NextLevelLoader::LoadNextLevel() {
 }
 
 void NextLevelLoader::LoadLev() {
-    if (showLevelSummary) return GameController::levelSummary->Activate(nextLevelName);
-    GameController::LoadLevel(nextLevelName);
+    if (showLevelSummary) return GameScreens::levelSummary->Activate(nextLevelName);
+    LoadLevel(nextLevelName);
 }
 
 bool NextLevelLoader::ReceiveLoad() {
@@ -234,7 +238,7 @@ void PvpStageLoader::Bind(Fields& f) {
 }
 
 void PvpStageLoader::Update() {
-    portalIsReady = GameController::coopOn && GameController::p1Joined && GameController::p2Joined;
+    portalIsReady = Roster::coopOn && Roster::p1Joined && Roster::p2Joined;
     if (portalIsReady) NextLevelLoader::Update();
 }
 
@@ -249,5 +253,5 @@ void PvpStageLoader::OnTriggerExit(Collider& other) {
 void PvpStageLoader::LoadNextLevel() {
     Log::Info("loadPvPArena:{}", pvpRoomName);
     PvpController::selectedRoomName = pvpRoomName;
-    GameController::LoadLevel("PvPArena");
+    LoadLevel("PvPArena");
 }

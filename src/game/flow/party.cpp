@@ -3,9 +3,9 @@
 #include "core/collisions.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
 #include "core/motion/fall.h"
 #include "core/pools/pool_manager.h"
+#include "core/space_queries.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/util/collections.h"
@@ -14,7 +14,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/scene_object.h"
 #include "fx/sprites/animated_effects.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "input/input_controller.h"
 #include "player/player.h"
 
@@ -29,7 +29,7 @@ constexpr Vec2 besideDirections[] = {{1, 0}, {-1, 0}, {0, -1}, {0, 1}, {1, -1}, 
 
 // Open floor that the partner can walk to in a straight line: not in a wall or a pit, nor behind one.
 bool IsOpenBeside(Vec2 partner, Vec2 spot) {
-    return Globals::CheckCircle(spot, standingRadius, ChaosCollisions::layerAll) &&
+    return SpaceQueries::CheckCircle(spot, standingRadius, ChaosCollisions::layerAll) &&
            Physics::LineIsClear(partner, spot, ChaosCollisions::layerAll);
 }
 
@@ -58,8 +58,8 @@ Player& Party::Join(InputDevice* ownDevice) {
     const Ref<Player> player = Player::Spawn(device);
     player->AssignPlayerID();
     Player::UpdateActivePlayers();
-    (player->playerID == 0 ? GameController::p1Joined : GameController::p2Joined) = true;
-    GameController::coopOn = GameController::activePlayers.size() > 1;
+    (player->playerID == 0 ? Roster::p1Joined : Roster::p2Joined) = true;
+    Roster::coopOn = Roster::activePlayers.size() > 1;
     return *player;
 }
 
@@ -71,38 +71,38 @@ void Party::PlaceBeside(Player& joiner, const Player& partner) {
 }
 
 void Party::Hide() {
-    for (Player* player : GameController::LivePlayers()) player->Hide();
+    for (Player* player : Roster::LivePlayers()) player->Hide();
 }
 
 void Party::Release() {
-    for (Player* player : GameController::LivePlayers()) player->Show();
-    GameController::PauseAllPlayers(false);
+    for (Player* player : Roster::LivePlayers()) player->Show();
+    Roster::PauseAllPlayers(false);
 }
 
 void Party::MoveTo(Vec2 position) {
-    for (Player* player : GameController::LivePlayers()) player->SetPosition(position);
+    for (Player* player : Roster::LivePlayers()) player->SetPosition(position);
 }
 
 void Party::SetHurtBoxesActive(bool active) {
-    for (Player* player : GameController::LivePlayers()) {
+    for (Player* player : Roster::LivePlayers()) {
         if (player->hurtBoxObj) player->hurtBoxObj->SetActive(active);
     }
 }
 
 void Party::SetHoldsAtExit(bool holds) {
     const BoolVarStatMod mod("LevelLoad", true, 0);
-    for (Player* player : GameController::LivePlayers()) player->fall->ignoreFall.Modify(mod, holds);
+    for (Player* player : Roster::LivePlayers()) player->fall->ignoreFall.Modify(mod, holds);
 }
 
 void Party::CarryOver(bool resetOrigins, bool moveToCentre) {
-    GameController::previousPlayers = GameController::activePlayers;
+    Roster::previousPlayers = Roster::activePlayers;
     constexpr float coopReviveShare = 0.15f;
-    for (Player* player : GameController::LivePlayers()) {
+    for (Player* player : Roster::LivePlayers()) {
         player->RegisterPlayer();
         if (resetOrigins) player->myOrigin = Vec2::Zero;
         player->lastCheckpoint = Vec2::Zero;
         const bool isDead = player->health->CurrentHealthValue() <= 0;
-        const bool revives = isDead && GameController::coopOn;
+        const bool revives = isDead && Roster::coopOn;
         player->ResetPlayer(true, isDead && !revives, revives, true, revives ? coopReviveShare : 0);
         player->Hide();
         if (moveToCentre) player->SetPosition(Vec2::Zero);
@@ -110,6 +110,6 @@ void Party::CarryOver(bool resetOrigins, bool moveToCentre) {
 }
 
 void Party::Destroy() {
-    for (Player* player : GameController::LivePlayers()) player->Object().DestroyNow();
-    GameController::activePlayers.clear();
+    for (Player* player : Roster::LivePlayers()) player->Object().DestroyNow();
+    Roster::activePlayers.clear();
 }

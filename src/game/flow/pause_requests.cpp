@@ -3,6 +3,9 @@
 #include "engine/base/log.h"
 #include "engine/base/ref.h"
 #include "game/game_controller.h"
+#include "game/game_screens.h"
+#include "game/level_route.h"
+#include "game/roster.h"
 #include "input/input_controller.h"
 #include "input/layout_editor.h"
 #include "input/player_input.h"
@@ -16,18 +19,18 @@
 
 namespace {
 
-bool IsLevelSummaryOpen() { return GameController::levelSummary && GameController::levelSummary->activated; }
+bool IsLevelSummaryOpen() { return GameScreens::levelSummary && GameScreens::levelSummary->activated; }
 
 bool IsMenuOpen() { return OptionsMenuSetting_New::Instance()->IsOpen(); }
 
 // Its player is not paused, so the key that closes it would open the menu too.
-bool IsRunHistoryOpen() { return GameController::runHistoryUI && GameController::runHistoryUI->IsActive(); }
+bool IsRunHistoryOpen() { return GameScreens::runHistoryUI && GameScreens::runHistoryUI->IsActive(); }
 
 // Another window has the buttons, or the run is over.
 bool IsMenuBarred() {
     return InputController::PlayerWaitingForPad() || IsLevelSummaryOpen() || PauseMenuUI::IsPaused() ||
-           GameController::currentLevelName == "Credits" || SelectDialogManager::Instance()->Displayed() ||
-           OptionsMenuSetting_New::Instance()->IsAsking() || IsRunHistoryOpen() || GameController::AllPlayersDead();
+           LevelRoute::currentLevelName == "Credits" || SelectDialogManager::Instance()->Displayed() ||
+           OptionsMenuSetting_New::Instance()->IsAsking() || IsRunHistoryOpen() || Roster::AllPlayersDead();
 }
 
 void ToggleMenu() {
@@ -60,8 +63,8 @@ void GameController::HandlePauseRequests() {
 
     const bool isOpen = IsMenuOpen();
     const auto asks = [=](const Ref<Player>& player) { return player && (isOpen ? AsksToClose : AsksToOpen)(*player); };
-    const auto asker = std::ranges::find_if(activePlayers, asks);
-    if (asker == activePlayers.end()) return;
+    const auto asker = std::ranges::find_if(Roster::activePlayers, asks);
+    if (asker == Roster::activePlayers.end()) return;
     if (isOpen) {
         // The first release belongs to the press that opened the menu.
         pauseQueued = !std::exchange(pausePressed, false);
@@ -74,7 +77,7 @@ void GameController::HandlePauseRequests() {
 }
 
 void GameController::HandleLostFocus(bool hasFocus) {
-    if (activePlayers.empty()) return;
+    if (Roster::activePlayers.empty()) return;
     if (hasFocus) {
         loadingPauseQueued = false;
         return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/game_numbers.h"
 #include "core/globals.h"
 #include "core/skills/stat_manager.h"
 #include "engine/base/data.h"
@@ -10,9 +11,10 @@
 #include "engine/base/vector.h"
 #include "engine/net/net_message.h"
 #include "engine/net/wire.h"
-#include "engine/scene/scene_object.h"
+#include "game/build_messages.h"
 #include "game/camera/camera_controller.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
+#include "game/roster.h"
 #include "game/run/player_build.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
@@ -49,8 +51,8 @@ std::optional<Vec2> FramingPointOf(Player* player) {
 }
 
 void SetHitsAllies(std::vector<std::string>& targets, bool hitsAllies) {
-    for (const auto& [enemy, ally] :
-         {std::pair(Globals::enemyHBStr, Globals::allyHBStr), {Globals::enemyFCStr, Globals::allyFCStr}}) {
+    for (const auto& [enemy, ally] : {std::pair(GameNumbers::enemyHBStr, GameNumbers::allyHBStr),
+                                      {GameNumbers::enemyFCStr, GameNumbers::allyFCStr}}) {
         const auto found = std::ranges::find(targets, ally);
         if (found != targets.end()) {
             if (!hitsAllies) targets.erase(found);
@@ -62,11 +64,11 @@ void SetHitsAllies(std::vector<std::string>& targets, bool hitsAllies) {
 
 }  // namespace
 
-Player* GameController::ActivePlayer(int index) {
+Player* Roster::ActivePlayer(int index) {
     return index >= 0 && index < std::ssize(activePlayers) ? activePlayers[static_cast<size_t>(index)].Get() : nullptr;
 }
 
-std::vector<Player*> GameController::LivePlayers() {
+std::vector<Player*> Roster::LivePlayers() {
     std::vector<Player*> live;
     for (const Ref<Player>& player : activePlayers) {
         if (player) live.push_back(player.Get());
@@ -74,24 +76,24 @@ std::vector<Player*> GameController::LivePlayers() {
     return live;
 }
 
-void GameController::PauseAllPlayers(bool state) {
+void Roster::PauseAllPlayers(bool state) {
     if (GameUI::P1Hud) GameUI::P1Hud->SetEquipMenuAllowed(!state);
     for (Player* player : LivePlayers()) {
         if (!player->fsm) continue;
         player->fsm->defaultStateName = state ? "Paused" : "Idle";
         if (!IsDown(player)) player->fsm->ChangeState(player->fsm->defaultStateName);
     }
-    if (!state && cameraController) cameraController->overrideCameraUpdate = false;
+    if (!state && GameScreens::cameraController) GameScreens::cameraController->overrideCameraUpdate = false;
 }
 
-int GameController::GetAlivePlayerCount() {
+int Roster::GetAlivePlayerCount() {
     const auto isAlive = [](const Ref<Player>& player) { return player && !IsDown(player); };
     return static_cast<int>(std::ranges::count_if(activePlayers, isAlive));
 }
 
-bool GameController::PlayerIsDead() { return std::ranges::any_of(LivePlayers(), IsDown); }
+bool Roster::PlayerIsDead() { return std::ranges::any_of(LivePlayers(), IsDown); }
 
-bool GameController::AllPlayersDead() {
+bool Roster::AllPlayersDead() {
     bool any = false;
     for (Player* player : activePlayers) {
         if (!player) continue;
@@ -101,7 +103,7 @@ bool GameController::AllPlayersDead() {
     return any;
 }
 
-Vec2 GameController::GetPlayerPositionAverage() {
+Vec2 Roster::GetPlayerPositionAverage() {
     Vec2 sum;
     float weight = 0;
     const float playerWeight = bosses.empty() ? 1 : 2;
@@ -119,16 +121,16 @@ Vec2 GameController::GetPlayerPositionAverage() {
     return weight > 0 ? sum / weight : Vec2::Zero;
 }
 
-void GameController::TogglePvpMode(bool pvpStatus) {
-    pvp = pvpStatus;
-    for (Player* player : LivePlayers()) {
+void Roster::TogglePvpMode(bool pvpStatus) {
+    Roster::pvp = pvpStatus;
+    for (Player* player : Roster::LivePlayers()) {
         for (const auto& skill : StatManager::GetAllStatData(StatManager::statFieldStr, player->skillCategory)) {
-            SetHitsAllies(skill->targetNames, pvp);
+            SetHitsAllies(skill->targetNames, Roster::pvp);
         }
     }
 }
 
-GameController::SkillChangeInfo GameController::SkillChangeInfo::FromJson(std::string_view json) {
+BuildMessages::SkillChangeInfo BuildMessages::SkillChangeInfo::FromJson(std::string_view json) {
     const Data data = Data::Parse(json).value_or(Data());
     SkillChangeInfo info;
     for (size_t slot = 0; slot < info.id.size(); ++slot) {
@@ -138,21 +140,21 @@ GameController::SkillChangeInfo GameController::SkillChangeInfo::FromJson(std::s
     return info;
 }
 
-std::string GameController::SkillChangeInfo::Json() const {
+std::string BuildMessages::SkillChangeInfo::Json() const {
     return Data::Map({{"id", Data::ListOf(id)}, {"isSig", Data::ListOf(isSig)}}).Json();
 }
 
-void GameController::SocketSendChangeItem(const std::string& item) {
+void BuildMessages::SocketSendChangeItem(const std::string& item) {
     if (const auto self = BattleServerManager::Self()) Net::SetChangeItem(self, item);
 }
 
-void GameController::SocketSendChangeWardrobe(const std::string& item) {
+void BuildMessages::SocketSendChangeWardrobe(const std::string& item) {
     if (const auto self = BattleServerManager::Self()) Net::SetChangeWardrobe(self, item);
 }
 
-void GameController::SocketSendChangeSkill() {
-    if (!BattleServerManager::IsNetworked() || std::ssize(LivePlayers()) != maxPlayerCount) return;
-    const PlayerBuild build = PlayerBuild::Of(*ActivePlayer(BattleServerManager::IsHost() ? 0 : 1));
+void BuildMessages::SocketSendChangeSkill() {
+    if (!BattleServerManager::IsNetworked() || std::ssize(Roster::LivePlayers()) != Roster::maxPlayerCount) return;
+    const PlayerBuild build = PlayerBuild::Of(*Roster::ActivePlayer(BattleServerManager::IsHost() ? 0 : 1));
     SkillChangeInfo info;
     for (size_t slot = 0; slot < build.slots.size(); ++slot) {
         info.id[slot] = build.slots[slot].id;
@@ -161,7 +163,7 @@ void GameController::SocketSendChangeSkill() {
     if (const auto self = BattleServerManager::Self()) Net::SetChangeSkill(self, info.Json(), build.playerID);
 }
 
-void GameController::SocketRecSurvivalRoom() {
+void BuildMessages::SocketRecSurvivalRoom() {
     // The older room layer names the survival room's place as whole units, and every player goes there.
     if (!UdpSocket::Instance()) return;
     DataInfo record;
@@ -176,6 +178,6 @@ void GameController::SocketRecSurvivalRoom() {
     } catch (const WireError& error) {
         return Log::Warning("a survival room's place is dropped: {}", error.what());
     }
-    for (const Ref<Player>& player : activePlayers)
+    for (const Ref<Player>& player : Roster::activePlayers)
         if (player) player->RequestTeleportMoveToLocation(place, true);
 }

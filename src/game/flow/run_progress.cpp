@@ -9,12 +9,15 @@
 #include "game/camera/camera_controller.h"
 #include "game/flow/next_level_loader.h"
 #include "game/flow/party.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
+#include "game/level_route.h"
 #include "game/records/game_level_data.h"
 #include "game/records/run_history_entry.h"
+#include "game/roster.h"
 #include "game/run/achievement.h"
 #include "game/run/achievement_manager.h"
 #include "game/run/run_data.h"
+#include "game/run_counters.h"
 #include "game/save/game_data_manager.h"
 #include "level/level.h"
 #include "net/battle_server_manager.h"
@@ -35,7 +38,7 @@ constexpr float speedRunTime = 1500;
 bool IsContinuing() { return TitleScreen::firstInGame; }
 
 bool ResetsRun(std::string_view scene) {
-    if (scene == "PlayerRoom") return GameController::prevLevelName != "Hub";
+    if (scene == "PlayerRoom") return LevelRoute::prevLevelName != "Hub";
     return scene == "TitleScreen" || scene == "Tutorial" || scene == "PlayerRoomTutorial" || scene == "Epilogue" ||
            scene == "Excessive";
 }
@@ -50,21 +53,21 @@ bool KeepsRunRecord(std::string_view scene) {
 void ForgetRun() {
     // A new run deals from a seed of its own, from its tier order on.
     Random::BeginRun();
-    GameController::tierCount = GameController::loopCount = GameController::stageCount = 0;
+    RunCounters::tierCount = RunCounters::loopCount = RunCounters::stageCount = 0;
     // A run won and left by way of the epilogue reaches the title no more, whose clearing would have done this.
-    GameController::totalTime = 0;
-    GameController::totalGold = GameController::totalPlat = 0;
-    GameController::SetNextLevelName("");
+    RunCounters::totalTime = 0;
+    RunCounters::totalGold = RunCounters::totalPlat = 0;
+    LevelRoute::SetNextLevelName("");
     RunData::Reset();
-    GameController::runResetEventHandlers();
+    LevelRoute::runResetEventHandlers();
     GameDataManager::ResetGameLevelData();
     GameDataManager::SaveGameLevelData();
     TitleScreen::firstInGame = false;
 }
 
 void EnterStage(const std::string& scene) {
-    if (NextLevelLoader::InTierScene(scene)) GameController::lastTierName = scene;
-    ++GameController::stageCount;
+    if (NextLevelLoader::InTierScene(scene)) LevelRoute::lastTierName = scene;
+    ++RunCounters::stageCount;
     EnemyGlobalStatManager::CalculateScaling();
 }
 
@@ -82,7 +85,7 @@ void RunProgress::Enter(const std::string& scene, const std::string& asked) {
         CharacterSelectUI::joinsInThisScene = BattleServerManager::IsNetworked();
         if (!CharacterSelectUI::joinsInThisScene) {
             Party::Join().EnsureStarted();
-            GameController::PauseAllPlayers(true);
+            Roster::PauseAllPlayers(true);
         }
     }
     Advance(scene);
@@ -90,7 +93,7 @@ void RunProgress::Enter(const std::string& scene, const std::string& asked) {
 
 void RunProgress::Reset(const std::string& scene) {
     Party::Destroy();
-    GameController::p1Joined = GameController::p2Joined = false;
+    Roster::p1Joined = Roster::p2Joined = false;
     Level::isBossRushMode = Level::removeAllPits = false;
     Level::resetUsedRooms = true;
     HealStoreItem::healBuyCount = 0;
@@ -103,31 +106,31 @@ void RunProgress::Reset(const std::string& scene) {
     HubDifficultyNpcAlert::cursePurchased = false;
     if (!KeepsRunRecord(scene)) ForgetRun();
     EnemyGlobalStatManager::ResetScaling();
-    GameController::resetHubVars = true;
+    RunCounters::resetHubVars = true;
 }
 
 void RunProgress::Advance(const std::string& scene) {
-    if (GameController::characterSelectUI) GameController::characterSelectUI->Disable();
-    GameController::p1Joined = GameController::playerScripts[0];
-    GameController::p2Joined = GameController::playerScripts[1];
+    if (GameScreens::characterSelectUI) GameScreens::characterSelectUI->Disable();
+    Roster::p1Joined = Roster::playerScripts[0];
+    Roster::p2Joined = Roster::playerScripts[1];
     const bool isStage = Globals::InGameScene(scene);
     if (isStage) EnterStage(scene);
     // Each scene of the run deals from streams of its own, whatever the scenes before it drew.
-    Random::BeginFloor(StableHash(scene, static_cast<uint64_t>(GameController::loopCount) << 40 |
-                                             static_cast<uint64_t>(GameController::tierCount) << 20 |
-                                             static_cast<uint64_t>(GameController::stageCount)));
-    LootManager::SetCoopGoldMod(GameController::coopOn);
+    Random::BeginFloor(StableHash(scene, static_cast<uint64_t>(RunCounters::loopCount) << 40 |
+                                             static_cast<uint64_t>(RunCounters::tierCount) << 20 |
+                                             static_cast<uint64_t>(RunCounters::stageCount)));
+    LootManager::SetCoopGoldMod(Roster::coopOn);
 
     // These halls are laid out along x = 0.
     const bool isHall = Contains(scene, "BossLevel") || Contains(scene, "Ending");
-    if (const Ref<CameraController> camera = GameController::cameraController; camera && isHall) {
+    if (const Ref<CameraController> camera = GameScreens::cameraController; camera && isHall) {
         camera->SetPosition({0, 1});
         camera->SetVertMoveOnly(true);
     }
-    Party::CarryOver(isHall, scene != GameController::prevLevelName);
+    Party::CarryOver(isHall, scene != LevelRoute::prevLevelName);
 
     if (scene != "Hub") {
-        GameController::resetHubVars = false;
+        RunCounters::resetHubVars = false;
         if (scene != "PlayerRoom") RunData::InitRun();
     }
     if (isStage) AchievementManager::UnlockAchievement(Achievement::StartCoopRun);
@@ -135,7 +138,7 @@ void RunProgress::Advance(const std::string& scene) {
 
 void RunProgress::Win() {
     RunData::EndRun();
-    if (GameController::totalTime < speedRunTime) AchievementManager::UnlockAchievement(Achievement::SpeedRun, true);
-    GameController::lastTotalTime = GameController::totalTime;
+    if (RunCounters::totalTime < speedRunTime) AchievementManager::UnlockAchievement(Achievement::SpeedRun, true);
+    RunCounters::lastTotalTime = RunCounters::totalTime;
     RunHistoryEntry::Save();
 }

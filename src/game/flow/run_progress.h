@@ -5,7 +5,7 @@
 // What a scene change does to the run: it starts over, goes a stage further, or is won.
 class RunProgress {
 public:
-    // Resets or advances the run, as going from GameController::prevLevelName to that scene demands. `asked`
+    // Resets or advances the run, as going from LevelRoute::prevLevelName to that scene demands. `asked`
     // differs from it when the scene is played in place of another.
     static void Enter(const std::string& scene, const std::string& asked);
     static void Win();

@@ -2,15 +2,12 @@
 
 #include "core/globals.h"
 #include "engine/animation/animator.h"
-#include "engine/base/data.h"
 #include "engine/base/log.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
-#include "engine/base/vector.h"
 #include "engine/net/net_message.h"
 #include "engine/render/light.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "game/camera/camera_controller.h"
 #include "game/flow/next_level_loader.h"
@@ -18,9 +15,12 @@
 #include "game/flow/run_progress.h"
 #include "game/flow/scene_names.h"
 #include "game/game_controller.h"
+#include "game/game_screens.h"
+#include "game/level_route.h"
 #include "game/records/game_data.h"
-#include "game/records/game_settings.h"
+#include "game/roster.h"
 #include "game/run/achievement.h"
+#include "game/run_counters.h"
 #include "game/save/game_data_manager.h"
 #include "game/text/text_manager.h"
 #include "input/layout_editor.h"
@@ -80,7 +80,7 @@ void AnnounceSceneChangeToNetwork(bool begins) {
 }
 
 void ClearInterface([[maybe_unused]] std::string_view nextScene) {
-    if (GameController::overlayEffects) GameController::overlayEffects->anim->Play("Hidden");
+    if (GameScreens::overlayEffects) GameScreens::overlayEffects->anim->Play("Hidden");
     DialogManager::Deactivate(true);
     // Nothing is bought or won in the duels' lobby and arena.
     GameUI::SetMoneyStatus(nextScene != "Tutorial" && nextScene != "Epilogue" && !Contains(nextScene, "PvP"));
@@ -93,50 +93,53 @@ void ClearFloorOffers() {
 }
 
 void TakeUpSceneMarkers() {
-    if (const Ref<CameraController> camera = GameController::cameraController) {
+    if (const Ref<CameraController> camera = GameScreens::cameraController) {
         const Ref<SceneObject> area = Scenes::Find("CameraSpawnArea");
         camera->SetPosition(area ? area->Position() : camera->spawnPos);
     }
-    if (const Ref<SceneObject> light = Scenes::Find("StageLight")) GameController::stageLight = light->Get<Light>();
+    if (const Ref<SceneObject> light = Scenes::Find("StageLight")) GameScreens::stageLight = light->Get<Light>();
     if (const Ref<SceneObject> area = Scenes::Find("PlayerSpawnArea")) Party::MoveTo(area->Position());
 }
 
 void ShowTouchButtons(std::string_view scene) {
     if (scene == "Epilogue") {
-        GameController::gameUI->IfShowJump(true);
+        GameScreens::gameUI->IfShowJump(true);
         return;
     }
     const bool canGoBack =
         Globals::InGameScene(scene) || scene == "Tutorial" || scene == "PlayerRoom" || scene == "Hub";
-    GameController::gameUI->IfShowBack(canGoBack);
+    GameScreens::gameUI->IfShowBack(canGoBack);
 }
 
 // It is earned in the thick of a boss fight, so its notice waits for the next scene.
 void ShowComboNotice() {
     GameData& data = GameDataManager::gameData;
     if (data.hitSpellComboIsShow || !data.GetAchievementData(Achievement::HitSpellCombo).isUnlock) return;
-    if (GameController::unlockNotifier) {
-        GameController::unlockNotifier->Notify("HitSpellCombo", UnlockNotifier::NoticeType::Achievement);
+    if (GameScreens::unlockNotifier) {
+        GameScreens::unlockNotifier->Notify("HitSpellCombo", UnlockNotifier::NoticeType::Achievement);
     }
     data.hitSpellComboIsShow = true;
 }
 
 }  // namespace
 
-void GameController::LoadLevel(std::string givenLevelName) {
+void LoadLevel(std::string givenLevelName) {
     if (!Scenes::Exists(SceneNames::StandIn(givenLevelName))) {
         Log::Error("There is no scene \"{}\"", givenLevelName);
         return;
     }
-    instance->skillIndex = instance->cursedIndex = instance->itemIndex = instance->outfitIndex = 0;
+    GameController& controller = *GameController::instance;
+    controller.skillIndex = controller.cursedIndex = controller.itemIndex = controller.outfitIndex = 0;
     // A talk does not go on over the loading screen.
     DialogManager::CloseWithScene();
-    if (BattleServerManager::IsNetworked()) AnnounceSceneChangeToNetwork(queuedLevelName.empty());
-    queuedLevelName.empty() ? QueueLevel(givenLevelName) : LoadQueuedLevel(givenLevelName);
+    const bool queued = !GameController::queuedLevelName.empty();
+    if (BattleServerManager::IsNetworked()) AnnounceSceneChangeToNetwork(!queued);
+    queued ? GameController::LoadQueuedLevel(givenLevelName) : GameController::QueueLevel(givenLevelName);
 }
 
-bool GameController::IsChangingScene() {
-    return LoadingScreen::loading || !queuedLevelName.empty() || Scenes::IsLoading() || LevelGenerator::IsBuilding();
+bool IsChangingScene() {
+    return LoadingScreen::loading || !GameController::queuedLevelName.empty() || Scenes::IsLoading() ||
+           LevelGenerator::IsBuilding();
 }
 
 // The frames between the two phases get the loading screen drawn before the long one.
@@ -147,39 +150,41 @@ void GameController::QueueLevel(const std::string& name) {
     curSkipLevelLoadFrame = skipLevelLoadFrames;
     queuedLevelName = name;
     DisplayLoadingScreen(SceneNames::StandIn(name));
-    for (Objects* list : {&players, &ghosts, &allies, &enemies, &bosses}) list->clear();
-    previousPlayers.clear();
+    for (Roster::Objects* list :
+         {&Roster::players, &Roster::ghosts, &Roster::allies, &Roster::enemies, &Roster::bosses})
+        list->clear();
+    Roster::previousPlayers.clear();
     ClearLevelStats();
-    if (itemSpawner) itemSpawner->Reset();
+    if (GameScreens::itemSpawner) GameScreens::itemSpawner->Reset();
 }
 
 void GameController::LoadQueuedLevel(const std::string& name) {
     const std::string scene = SceneNames::StandIn(name);
     queuedLevelName.clear();
     curSkipLevelLoadFrame = 0;
-    prevLevelName = Scenes::Active();
+    LevelRoute::prevLevelName = Scenes::Active();
 
     ClearInterface(scene);
     NextLevelLoader::SetLevelInfo(scene);
-    PauseAllPlayers(true);
+    Roster::PauseAllPlayers(true);
     // Written while the loading screen shows, so that no frame behind it waits for the device.
-    GameDataManager::SaveBehind(true, prevLevelName == "PlayerRoom" || prevLevelName == "PvP");
+    GameDataManager::SaveBehind(true, LevelRoute::prevLevelName == "PlayerRoom" || LevelRoute::prevLevelName == "PvP");
     ClearFloorOffers();
-    if (resetCameraOnLoadLevel && cameraController) cameraController->ReleaseLocks();
+    if (resetCameraOnLoadLevel && GameScreens::cameraController) GameScreens::cameraController->ReleaseLocks();
     Outfit::UpdateStarterOutfits(scene);
-    pauseTimer = false;
-    loadingScreen->loadCompleteEventHandlers.Add(OnLoadComplete);
+    RunCounters::pauseTimer = false;
+    GameScreens::loadingScreen->loadCompleteEventHandlers.Add(OnLoadComplete);
 
     RunProgress::Enter(scene, name);
     if (SceneNames::EndsRun(name)) {
         RunProgress::Win();
         Credits::transitionToTitle = false;
         // Watching the credits is no part of the run's time.
-        pauseTimer = scene == "Credits";
+        RunCounters::pauseTimer = scene == "Credits";
     }
 
-    levelLoadEventHandlers(scene, prevLevelName);
-    currentLevelName = scene;
+    LevelRoute::levelLoadEventHandlers(scene, LevelRoute::prevLevelName);
+    LevelRoute::currentLevelName = scene;
     Scenes::Load(scene);
     // The next frame builds the scene. A floor is the most of what the last scene leaves to be destroyed, and goes in
     // this one, so that no frame behind the loading screen does both.
@@ -192,20 +197,20 @@ void GameController::LoadQueuedLevel(const std::string& name) {
 }
 
 void GameController::DisplayLoadingScreen(std::string_view levelName) {
-    PauseAllPlayers(true);
+    Roster::PauseAllPlayers(true);
     Party::Hide();
     const bool showsProgress = NextLevelLoader::InTierScene(levelName) || NextLevelLoader::InBossScene(levelName);
     const bool isSilent = showsProgress || levelName == "Credits" || levelName == "PlayerRoomTutorial";
     const std::string prompt = isSilent ? "" : TextManager::GetUIText("loadingScreen-loading");
-    loadingScreen->SetPromptText(prompt);
-    loadingScreen->SetProgressText("");
-    loadingScreen->Enable(showsProgress);
+    GameScreens::loadingScreen->SetPromptText(prompt);
+    GameScreens::loadingScreen->SetProgressText("");
+    GameScreens::loadingScreen->Enable(showsProgress);
 }
 
 void GameController::OnSceneLoaded(const std::string& scene) {
     // The first scene adds the title screen to itself, which is no scene change.
     if (instance != this || scene != Scenes::Active()) return;
-    gameUI->IfShowBack(false);
+    GameScreens::gameUI->IfShowBack(false);
     const float brightness = GameDataManager::gameSettings.brightness;
     Light::SetAmbient({brightness, brightness, brightness, brightness});
     inGameScene = Globals::InGameScene(scene);
@@ -216,7 +221,7 @@ void GameController::OnSceneLoaded(const std::string& scene) {
         // The generator lifts the loading screen when the floor is built.
         StartRoutine(LevelGenerator::Generate(this));
     } else if (scene == "TitleScreen") {
-        loadingScreen->FadeOut();
+        GameScreens::loadingScreen->FadeOut();
     } else if (scene == "Excessive") {
         TitleScreen::firstInGame = false;
         StartRoutine(WaitForDependenciesToLoadDontFadeOut());
@@ -227,13 +232,13 @@ void GameController::OnSceneLoaded(const std::string& scene) {
 
 Routine GameController::WaitForDependenciesToLoad() {
     co_await Until([] { return coreDependenciesLoaded && secondaryDependenciesLoaded && effectsPoolsLoaded; });
-    loadingScreen->FadeOut();
+    GameScreens::loadingScreen->FadeOut();
 }
 
 // Continues a saved run. The player joins in this empty scene, unseen, and is then taken to the right floor.
 Routine GameController::WaitForDependenciesToLoadDontFadeOut() {
     constexpr float joinTime = 1, arrivalTime = 3;
-    loadingScreen->StopLoading();
+    GameScreens::loadingScreen->StopLoading();
     co_await Seconds(joinTime);
     SceneObject::Create("ContinuedRunExit")->Add<NextLevelLoader>()->LoadNextLevel();
     co_await Seconds(arrivalTime);
@@ -242,7 +247,8 @@ Routine GameController::WaitForDependenciesToLoadDontFadeOut() {
 
 void GameController::OnLoadComplete() {
     ShowTouchButtons(Scenes::Active());
-    if (!prevLevelName.empty() && NextLevelLoader::InBossScene(prevLevelName)) ShowComboNotice();
+    if (!LevelRoute::prevLevelName.empty() && NextLevelLoader::InBossScene(LevelRoute::prevLevelName))
+        ShowComboNotice();
     if (const auto self = BattleServerManager::Self()) {
         Net::SetLoadedState(self, true);
         if (BattleServerManager::IsHost()) Net::GameLevelSet2(self);

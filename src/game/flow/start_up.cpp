@@ -3,7 +3,6 @@
 #include "game/flow/start_up.h"
 #include "core/assets/asset_lookup.h"
 #include "core/collisions.h"
-#include "core/globals.h"
 #include "core/skills/stat_manager.h"
 #include "core/timers/timer_service.h"
 #include "enemies/enemy.h"
@@ -17,7 +16,9 @@
 #include "fx/effect_pools.h"
 #include "game/camera/camera_controller.h"
 #include "game/game_controller.h"
-#include "game/records/game_settings.h"
+#include "game/game_screens.h"
+#include "game/level_route.h"
+#include "game/roster.h"
 #include "game/run/achievement_manager.h"
 #include "game/save/game_data_manager.h"
 #include "game/text/text_manager.h"
@@ -77,12 +78,12 @@ void GameController::Awake() {
     LootManager::Initialize();
     ChaosCollisions::InitializeLayermasks();
     AchievementManager::Initialize();
-    SetNextLevelName("");
+    LevelRoute::SetNextLevelName("");
 }
 
 void GameController::Start() {
-    p1Joined = p1Joined || playerScripts[0];
-    p2Joined = p2Joined || playerScripts[1];
+    Roster::p1Joined = Roster::p1Joined || Roster::playerScripts[0];
+    Roster::p2Joined = Roster::p2Joined || Roster::playerScripts[1];
     TextManager::SetAllUITexts();
 }
 
@@ -93,8 +94,8 @@ void GameController::InitData() {
 
 void GameController::InitializeScene() {
     // A scene may bring the camera with it, but none has to.
-    cameraController = CameraController::Instance();
-    InstantiateIfNotPresent(cameraController, "MainCamera", "Assets/Templates/MainCamera.template");
+    GameScreens::cameraController = CameraController::Instance();
+    InstantiateIfNotPresent(GameScreens::cameraController, "MainCamera", "Assets/Templates/MainCamera.template");
 
     LoadCoreDependencies();
     const bool runAsync = Scenes::Active() == "TitleScreen" || Scenes::Active() == "InitialLoad";

@@ -10,7 +10,7 @@
 // The objects that the game controller makes as the game starts, and that outlive every scene. Each is registered
 // beside its class, in its .cpp file:
 //
-//     START_UP_OBJECT(Core, 120, "GameUI", "Assets/Templates/UI/GameUI.template", GameController::gameUI);
+//     START_UP_OBJECT(Core, 120, "GameUI", "Assets/Templates/UI/GameUI.template", GameScreens::gameUI);
 //
 // makes the object "GameUI" from the template unless an object of that name is there already, and fills the
 // reference with its GameUI. The core objects are made at once, in the order of their ranks; the later ones one a

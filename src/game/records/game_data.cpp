@@ -3,14 +3,15 @@
 #include <algorithm>
 
 #include "core/element_type.h"
+#include "core/game_numbers.h"
 #include "core/globals.h"
 #include "engine/base/log.h"
 #include "engine/base/strings.h"
 #include "engine/scene/scenes.h"
-#include "game/game_controller.h"
 #include "game/records/game_settings.h"
 #include "game/records/game_vars.h"
 #include "game/run/player_build.h"
+#include "game/run_counters.h"
 #include "game/save/game_data_manager.h"
 #include "relics/loot/loot_manager.h"
 
@@ -105,9 +106,7 @@ int GameData::GameStats::GetEnemyDefeatedCount(std::string_view name) const {
     return count ? *count : 0;
 }
 
-void GameData::GameStats::UpdatePlayTime() {
-    totalPlayTime += std::exchange(GameController::timeSinceLastTimeSave, 0.0f);
-}
+void GameData::GameStats::UpdatePlayTime() { totalPlayTime += std::exchange(RunCounters::timeSinceLastTimeSave, 0.0f); }
 
 void GameData::ResetData() {
     tutorialCleared = false;
@@ -134,8 +133,8 @@ void GameData::ResetNPCData() {
 void GameData::ResetSkillData() {
     elementUsage.clear();
     for (auto& [id, skill] : skillDataDictionary) skill = {};
-    for (const auto& id : Globals::startingSkillIDList) skillDataDictionary[std::string(id)].isUnlocked = true;
-    for (const auto& id : Globals::startingOverdriveIDList) {
+    for (const auto& id : GameNumbers::startingSkillIDList) skillDataDictionary[std::string(id)].isUnlocked = true;
+    for (const auto& id : GameNumbers::startingOverdriveIDList) {
         skillDataDictionary[std::string(id)] = {.isUnlocked = true, .signatureUnlocked = true};
     }
     PullSkillData();

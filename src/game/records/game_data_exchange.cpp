@@ -5,8 +5,8 @@
 #include "engine/base/vector.h"
 #include "engine/net/net_message.h"
 #include "engine/net/wire.h"
-#include "game/game_controller.h"
 #include "game/records/game_data.h"
+#include "game/roster.h"
 #include "game/run/achievement.h"
 #include "game/run/achievement_manager.h"
 #include "game/run/player_build.h"
@@ -28,7 +28,7 @@ void GameData::UpdateData() {
 }
 
 void GameData::PushSkillData() {
-    for (Player* player : GameController::LivePlayers()) {
+    for (Player* player : Roster::LivePlayers()) {
         for (const auto& [id, skill] : player->skillsDict) {
             StoredSkillData& stored = skillDataDictionary[id];
             stored.isUnlocked |= skill->isUnlocked;
@@ -38,7 +38,7 @@ void GameData::PushSkillData() {
 }
 
 void GameData::PullSkillData() {
-    for (Player* player : GameController::LivePlayers()) {
+    for (Player* player : Roster::LivePlayers()) {
         for (const auto& [id, skill] : player->skillsDict) {
             const StoredSkillData* stored = skillDataDictionary.Find(id);
             if (!stored) continue;
@@ -82,7 +82,7 @@ void GameData::PushPlatinumBalance() {
 }
 
 void GameData::SavePlayerData() {
-    const auto& players = GameController::activePlayers;
+    const auto& players = Roster::activePlayers;
     for (size_t i = 0; i < std::min(players.size(), playerData.size()); ++i) {
         if (players[i]) playerData[i].Store(PlayerBuild::Of(*players[i]));
     }

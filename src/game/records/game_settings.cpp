@@ -5,6 +5,7 @@
 #include "engine/input/key_code.h"
 #include "engine/platform/app_window.h"
 #include "game/game_controller.h"
+#include "game/run_counters.h"
 #include "services/system_language.h"
 
 InputSettings& InputSettings::Reset() {
@@ -78,7 +79,7 @@ void GameSettings::ResetInputTouch() {
 }
 
 void GameSettings::SetEasyMode() {
-    isEasyMode = isEasyMode && !GameController::IsBossRush();
+    isEasyMode = isEasyMode && !RunCounters::IsBossRush();
     ifAttackDmg = isEasyMode;
     ifHealth = isEasyMode;
     GameController::EasyModeSet(isEasyMode);

@@ -79,8 +79,8 @@ struct GameSettings {
     bool vSync = false;
     bool systemCursor = false;
     AttackEnum ifAttack = AttackEnum::AutoAttack2;
-    bool ifAttackDmg = false;   // GameController::enemyDamageVal applies
-    bool ifHealth = false;      // GameController::healthModifiedValue applies
+    bool ifAttackDmg = false;   // RunCounters::enemyDamageVal applies
+    bool ifHealth = false;      // RunCounters::healthModifiedValue applies
     bool ifSkillCount = false;  // skill icons show their charges
     bool isEasyMode = false;
     bool isHardMode = false;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "engine/base/log.h"
 #include "engine/base/strings.h"
 #include "game/records/game_data.h"
@@ -24,7 +24,7 @@ void LoadoutEntry::Reset() {
 }
 
 void LoadoutEntry::Sanitize(Player* curPlayer) {
-    if (!GameDataManager::gameData.CheckItemDataEntry(relicID)) relicID = Globals::startingItemID;
+    if (!GameDataManager::gameData.CheckItemDataEntry(relicID)) relicID = GameNumbers::startingItemID;
     if (!curPlayer) return;
     for (size_t i = 0; i < arcanaIDs.size(); ++i) {
         const auto* skill = curPlayer->skillsDict.Find(arcanaIDs[i]);

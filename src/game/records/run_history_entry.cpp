@@ -6,12 +6,13 @@
 #include "engine/base/log.h"
 #include "engine/base/math.h"
 #include "engine/base/strings.h"
-#include "game/game_controller.h"
 #include "game/records/game_vars.h"
+#include "game/roster.h"
 #include "game/run/player_build.h"
 #include "game/run/run_data.h"
 #include "game/run/run_modifier.h"
 #include "game/run/run_mods.h"
+#include "game/run_counters.h"
 #include "game/save/game_data_manager.h"
 #include "ui/room/run_history.h"
 
@@ -26,23 +27,23 @@ float RunTime(const RunHistoryEntry& entry) { return ParseFloat(entry.timeStr).v
 
 // Of two players, the one with more win tokens.
 Player* PlayerOfRecord() {
-    const PlayerRunData* winner = GameController::coopOn ? RunData::GetWinnerData() : nullptr;
-    return GameController::ActivePlayer(winner ? std::max(winner->playerID, 0) : 0);
+    const PlayerRunData* winner = Roster::coopOn ? RunData::GetWinnerData() : nullptr;
+    return Roster::ActivePlayer(winner ? std::max(winner->playerID, 0) : 0);
 }
 
 bool HasMod(std::string_view modID) { return RunModifier::Instance() && RunModifier::Instance()->HasMod(modID); }
 
 RunHistoryEntry SumUpRun() {
     RunHistoryEntry entry;
-    entry.loopCount = GameController::loopCount;
-    entry.tierCount = GameController::tierCount;
-    entry.stageCount = GameController::stageCount;
-    entry.coop = GameController::coopOn;
-    entry.timeText = Globals::TimeToString(GameController::totalTime);
-    entry.timeStr = Format("{}", GameController::totalTime);
+    entry.loopCount = RunCounters::loopCount;
+    entry.tierCount = RunCounters::tierCount;
+    entry.stageCount = RunCounters::stageCount;
+    entry.coop = Roster::coopOn;
+    entry.timeText = Globals::TimeToString(RunCounters::totalTime);
+    entry.timeStr = Format("{}", RunCounters::totalTime);
 
     entry.loopMode = entry.loopCount > 0;
-    entry.speedMode = GameController::IsBossRush();
+    entry.speedMode = RunCounters::IsBossRush();
     entry.hardMode = HasMod(HardRunMod::staticID);
     entry.easyMode = HasMod(EasyRunMod::staticID);
     entry.randomMode = HasMod(RandRunMod::staticID);

@@ -7,12 +7,12 @@
 #include "engine/base/strings.h"
 #include "engine/input/key_code.h"
 #include "game/flow/scene_names.h"
-#include "game/game_controller.h"
 #include "game/records/game_data.h"
 #include "game/records/game_level_data.h"
 #include "game/records/game_settings.h"
 #include "game/records/game_vars.h"
 #include "game/records/run_history_entry.h"
+#include "game/run_counters.h"
 #include "game/save/nrbf.h"
 #include "game/save/record_codec.h"
 #include "game/save/saved_class.h"
@@ -160,9 +160,9 @@ void GameLevelData::Describe(RecordMembers& m) {
     const auto refuseUnless = [](bool reached, std::string_view what, int value) {
         if (!reached) throw NrbfError(Format("no run reaches the {} {}, so the checkpoint is refused", what, value));
     };
-    refuseUnless(tierCount >= 0 && tierCount <= GameController::maxBaseTierCount, "tier", tierCount);
+    refuseUnless(tierCount >= 0 && tierCount <= RunCounters::maxBaseTierCount, "tier", tierCount);
     // The summary of a tier's last floor is taken one stage before its boss.
-    refuseUnless(stageCount >= 0 && stageCount <= GameController::stagesPerTier + 1, "stage", stageCount);
+    refuseUnless(stageCount >= 0 && stageCount <= RunCounters::stagesPerTier + 1, "stage", stageCount);
     refuseUnless(loopCount >= 0 && loopCount <= GameData::maxStatValue, "loop", loopCount);
     // The checkpoint is taken from a living player.
     if (currentHealthValue < 1) {

@@ -6,8 +6,9 @@
 #include "engine/base/named_enum.h"
 #include "engine/scene/frame.h"
 #include "engine/scene/scenes.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
 #include "game/records/game_data.h"
+#include "game/roster.h"
 #include "game/run/achievement.h"
 #include "game/save/game_data_manager.h"
 #include "player/player.h"
@@ -22,14 +23,14 @@ bool DefeatedEnemy(std::string_view name, int minCount = 1) {
 }
 
 bool StartedCoopRun() {
-    for (Player* player : GameController::LivePlayers()) {
+    for (Player* player : Roster::LivePlayers()) {
         if (player->inventory->ContainsItem("BuffWithFriendship")) return true;
     }
-    return GameController::coopOn;
+    return Roster::coopOn;
 }
 
 bool HoldingFourCursed() {
-    for (Player* player : GameController::LivePlayers()) {
+    for (Player* player : Roster::LivePlayers()) {
         if (player->inventory->CursedCount() >= 4) return true;
     }
     return false;
@@ -101,8 +102,8 @@ void AchievementManager::CallUnlock(Achievement givenAC) {
     if (Scenes::Active() != "TitleScreen" && Scenes::Active() != "InitialLoad") {
         if (givenAC == Achievement::HitSpellCombo) {
             hitSpellCombo = true;
-        } else if (GameController::unlockNotifier) {
-            GameController::unlockNotifier->Notify(EnumName(givenAC), UnlockNotifier::NoticeType::Achievement);
+        } else if (GameScreens::unlockNotifier) {
+            GameScreens::unlockNotifier->Notify(EnumName(givenAC), UnlockNotifier::NoticeType::Achievement);
         }
     }
     GameDataManager::gameData.GetAchievementData(givenAC) = {Today(), true};

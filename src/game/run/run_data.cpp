@@ -7,7 +7,9 @@
 #include "engine/base/random.h"
 #include "engine/base/strings.h"
 #include "game/game_controller.h"
+#include "game/roster.h"
 #include "game/run/player_build.h"
+#include "game/run_counters.h"
 
 namespace {
 
@@ -58,7 +60,7 @@ void RunData::InitRun() {
     if (std::exchange(runStarted, true)) return;
     timestampList.clear();
     prdDict.clear();
-    for (Player* player : GameController::LivePlayers()) {
+    for (Player* player : Roster::LivePlayers()) {
         const PlayerBuild build = PlayerBuild::Of(*player);
         prdDict[build.playerID].Init(build);
     }
@@ -67,7 +69,7 @@ void RunData::InitRun() {
 
 void RunData::EndRun() {
     if (std::exchange(runCompleted, true)) return;
-    for (Player* player : GameController::LivePlayers()) {
+    for (Player* player : Roster::LivePlayers()) {
         const PlayerBuild build = PlayerBuild::Of(*player);
         if (PlayerRunData* data = prdDict.Find(build.playerID)) data->End(build);
     }
@@ -75,7 +77,7 @@ void RunData::EndRun() {
 
 void RunData::AddTimeStamp() {
     if (!runStarted || runCompleted) return;
-    timestampList.push_back({GameController::CurrentSceneName(), Globals::TimeToString(GameController::totalTime)});
+    timestampList.push_back({GameController::CurrentSceneName(), Globals::TimeToString(RunCounters::totalTime)});
 }
 
 void RunData::SetPvpWinner(int givenID) {

@@ -6,13 +6,14 @@
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "game/flow/start_up.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
 #include "game/records/game_settings.h"
+#include "game/run_counters.h"
 #include "game/save/game_data_manager.h"
 #include "services/start/loading_screen.h"
 
 REGISTER_COMPONENT(RunModifier);
-START_UP_OBJECT(Later, 30, "RunModifier", "Assets/Templates/RunModifier.template", GameController::runModifier);
+START_UP_OBJECT(Later, 30, "RunModifier", "Assets/Templates/RunModifier.template", GameScreens::runModifier);
 
 void RunModifier::Awake() {
     if (instance && instance != this) return DestroyObject();
@@ -44,7 +45,7 @@ void RunModifier::RemoveAllMods() {
 
 void RunModifier::OnSceneLoaded(const std::string& scene) {
     if (runMods.empty()) return;
-    if (GameController::resetHubVars) return RemoveAllMods();
+    if (RunCounters::resetHubVars) return RemoveAllMods();
     if (!Globals::InGameScene(scene)) return;
     for (const auto& [id, mod] : runMods) {
         if (mod->useOnLevelWasLoaded) mod->OnLevelWasLoaded();

@@ -4,10 +4,12 @@
 #include "decoration/decorator.h"
 #include "enemies/global_stats.h"
 #include "engine/scene/routine.h"
-#include "game/game_controller.h"
+#include "game/level_route.h"
 #include "game/records/game_settings.h"
+#include "game/roster.h"
 #include "game/run/run_data.h"
 #include "game/run/run_modifier.h"
+#include "game/run_counters.h"
 #include "game/save/game_data_manager.h"
 #include "game/text/text_manager.h"
 #include "level/level.h"
@@ -33,7 +35,7 @@ void EasyRunMod::SetEasyModeStatus(bool status) {
 void HardRunMod::SetHardModeStatus(bool status) {
     constexpr int hardDifficulty = 3;
     GameDataManager::gameSettings.isHardMode = status;
-    GameController::startingDifficulty = status ? hardDifficulty : 0;
+    RunCounters::startingDifficulty = status ? hardDifficulty : 0;
     if (status) ScaleEnemiesByDifficulty();
 }
 
@@ -48,7 +50,7 @@ void RandRunMod::OnLevelWasLoaded() {
 }
 
 void RandRunMod::Activate() {
-    for (Player* player : GameController::LivePlayers()) {
+    for (Player* player : Roster::LivePlayers()) {
         player->RandomizeBuild(player->outfitID != "Pride", true, true);
     }
     // The run's record starts from the new builds.
@@ -64,7 +66,7 @@ void RandRunMod::OnLoadComplete() {
 
 Routine RandRunMod::AnnounceRandItems() {
     co_await Seconds(0.25f);
-    for (Player* player : GameController::LivePlayers()) {
+    for (Player* player : Roster::LivePlayers()) {
         const std::vector<std::string> relics = player->inventory->GetItemIDList();
         if (relics.empty() || !player->newItemNoticeUI) continue;
         player->newItemNoticeUI->Display(TextManager::GetItemName(relics[0]), IconManager::GetItemIcon(relics[0]),
@@ -79,9 +81,9 @@ void RushRunMod::SetRushStatus(bool status) {
 }
 
 void RushRunMod::OnLevelWasLoaded() {
-    if (GameController::prevLevelName != "Hub") return;
+    if (LevelRoute::prevLevelName != "Hub") return;
     if (Player::goldWallet) Player::goldWallet->balance = 0;
-    for (Player* player : GameController::LivePlayers()) {
+    for (Player* player : Roster::LivePlayers()) {
         for (const std::string& id : player->inventory->GetItemIDList()) {
             const auto* item = player->inventory->itemDict.Find(id);
             if (item && (*item)->isCursed) player->inventory->RemoveItem(id, true, false);

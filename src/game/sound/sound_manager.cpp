@@ -9,14 +9,14 @@
 #include "engine/scene/clock.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "game/flow/next_level_loader.h"
 #include "game/flow/start_up.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(SoundManager);
-START_UP_OBJECT(Core, 20, "SoundManager", "Assets/Templates/SoundManager.template", GameController::soundManager);
+START_UP_OBJECT(Core, 20, "SoundManager", "Assets/Templates/SoundManager.template", GameScreens::soundManager);
 
 void SoundManager::Bind(Fields& f) {
     f("masterMixer", masterMixer)("externalSFXList", externalSFXList);
@@ -50,18 +50,24 @@ void SoundManager::Initialize() {
     InitBGMSettings();
 }
 
-Ref<AudioSource> SoundManager::PlayAudio(std::string_view audioID, float pitch, bool ignoreTimeRestriction,
-                                         float overrideVolume, float percentageVolume) {
-    const SoundClip* sound = FindClip(audioID);
-    if (muteAudio || !sound) return nullptr;
-    const auto [lastStart, firstTime] = instance->soundPlayedTime.try_emplace(sound);
-    if (!ignoreTimeRestriction && !firstTime && Time::Now() - lastStart->second < minTimeForReplay) return nullptr;
+void Sounds::PlayMenuAudio(bool open) { PlayAudio(open ? "MenuOpen" : "MenuClose", 1.0f, true); }
+void Sounds::PlayConfirmAudio() { PlayAudio("Equip", 1.0f, true); }
+void Sounds::PlayErrorAudio() { PlayAudio("MenuError", 1.0f, true); }
+float Sounds::StandardPitchRange() { return Random::Looks().Range(0.9f, 1.1f); }
+
+Ref<AudioSource> Sounds::PlayAudio(std::string_view audioID, float pitch, bool ignoreTimeRestriction,
+                                   float overrideVolume, float percentageVolume) {
+    const SoundClip* sound = SoundManager::FindClip(audioID);
+    if (SoundManager::muteAudio || !sound) return nullptr;
+    const auto [lastStart, firstTime] = SoundManager::instance->soundPlayedTime.try_emplace(sound);
+    if (!ignoreTimeRestriction && !firstTime && Time::Now() - lastStart->second < SoundManager::minTimeForReplay)
+        return nullptr;
     lastStart->second = Time::Now();
 
-    AudioSource& source = instance->GetAudioSource();
+    AudioSource& source = SoundManager::instance->GetAudioSource();
     const float volume = overrideVolume == -1.0f ? sound->volume : overrideVolume;
     source.SetClip(sound->audioClip);
-    source.SetGroup(instance->masterMixer->FindGroup(sound->mixerGroupPath));
+    source.SetGroup(SoundManager::instance->masterMixer->FindGroup(sound->mixerGroupPath));
     source.SetVolume(percentageVolume == -1.0f ? volume : volume * percentageVolume);
     source.SetPitch(pitch);
     source.SetLoop(false);
@@ -69,34 +75,34 @@ Ref<AudioSource> SoundManager::PlayAudio(std::string_view audioID, float pitch, 
     return source;
 }
 
-Ref<AudioSource> SoundManager::PlayAudioWithDistance(std::string_view audioID, std::optional<Vec2> soundOrigin,
-                                                     SceneObject* originTrans, float maxDistFromListener,
-                                                     float overrideVol, float overridePitch,
-                                                     bool ignoreTimeRestriction) {
+Ref<AudioSource> Sounds::PlayAudioWithDistance(std::string_view audioID, std::optional<Vec2> soundOrigin,
+                                               SceneObject* originTrans, float maxDistFromListener, float overrideVol,
+                                               float overridePitch, bool ignoreTimeRestriction) {
     if (originTrans) soundOrigin = originTrans->Position();
-    if (!instance || !soundOrigin) return nullptr;
-    const float factor = instance->inBossScene ? 1.0f : GetPercentageVolume(*soundOrigin, maxDistFromListener);
+    if (!SoundManager::instance || !soundOrigin) return nullptr;
+    const float factor = SoundManager::instance->inBossScene
+                             ? 1.0f
+                             : SoundManager::GetPercentageVolume(*soundOrigin, maxDistFromListener);
     if (factor <= 0.0f) return nullptr;
     const Ref<AudioSource> source = PlayAudio(audioID, overridePitch, ignoreTimeRestriction, overrideVol, factor);
     if (!source) return nullptr;
-    instance->audioWithDistVars[instance->currentAudioSourceIndex] = {
-        *soundOrigin, originTrans, overrideVol >= 0.0f ? overrideVol : FindClip(audioID)->volume};
+    SoundManager::instance->audioWithDistVars[SoundManager::instance->currentAudioSourceIndex] = {
+        *soundOrigin, originTrans, overrideVol >= 0.0f ? overrideVol : SoundManager::FindClip(audioID)->volume};
     return source;
 }
 
-Ref<AudioSource> SoundManager::PlayWithDistAndSPR(std::string_view givenID, Vec2 givenPosition, float pitchMod) {
+Ref<AudioSource> Sounds::PlayWithDistAndSPR(std::string_view givenID, Vec2 givenPosition, float pitchMod) {
     return PlayAudioWithDistance(givenID, givenPosition, nullptr, standardMaxDistance, -1.0f,
                                  StandardPitchRange() * pitchMod);
 }
 
-Ref<AudioSource> SoundManager::PlayWithDistAndSPR(std::string_view givenID, SceneObject& origin, float pitchMod) {
+Ref<AudioSource> Sounds::PlayWithDistAndSPR(std::string_view givenID, SceneObject& origin, float pitchMod) {
     return PlayAudioWithDistance(givenID, {}, &origin, standardMaxDistance, -1.0f, StandardPitchRange() * pitchMod);
 }
 
-Ref<AudioSource> SoundManager::PlayIfNotPlaying(std::string_view audioID, AudioSource* givenAudio,
-                                                SceneObject* originTrans, bool useStdPitchOverride, float overridePitch,
-                                                float overrideVolume) {
-    if (isPaused || !originTrans || (givenAudio && givenAudio->IsPlaying())) return givenAudio;
+Ref<AudioSource> Sounds::PlayIfNotPlaying(std::string_view audioID, AudioSource* givenAudio, SceneObject* originTrans,
+                                          bool useStdPitchOverride, float overridePitch, float overrideVolume) {
+    if (SoundManager::isPaused || !originTrans || (givenAudio && givenAudio->IsPlaying())) return givenAudio;
     const float pitch = useStdPitchOverride ? StandardPitchRange() : overridePitch;
     const Ref<AudioSource> source =
         PlayAudioWithDistance(audioID, {}, originTrans, standardMaxDistance, overrideVolume, pitch);

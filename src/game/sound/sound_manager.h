@@ -11,7 +11,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
+#include "game/sound/sounds.h"
 
 class AudioMixer;
 
@@ -35,7 +35,6 @@ struct SoundClip {
 class SoundManager : public Component {
 public:
     static constexpr float minTimeForReplay = 0.05f;
-    static constexpr float standardMaxDistance = 24.0f;
     static constexpr const char* gameMixerGroup = "Master/SFX/Game";
     static constexpr const char* uiMixerGroup = "Master/SFX/UI";
     static constexpr const char* bgmMixerGroup = "Master/BGM";
@@ -55,36 +54,13 @@ public:
 
     // -- Effects
 
-    static Ref<AudioSource> PlayAudio(std::string_view audioID, float pitch = 1.0f, bool ignoreTimeRestriction = false,
-                                      float overrideVolume = -1.0f, float percentageVolume = -1.0f);
-    // Fades with the distance from the camera, and follows `originTrans`, which replaces `soundOrigin` when given.
-    static Ref<AudioSource> PlayAudioWithDistance(std::string_view audioID, std::optional<Vec2> soundOrigin = {},
-                                                  SceneObject* originTrans = nullptr,
-                                                  float maxDistFromListener = standardMaxDistance,
-                                                  float overrideVol = -1.0f, float overridePitch = 1.0f,
-                                                  bool ignoreTimeRestriction = false);
-    // At a point, with StandardPitchRange() x pitchMod.
-    static Ref<AudioSource> PlayWithDistAndSPR(std::string_view givenID, Vec2 givenPosition, float pitchMod = 1.0f);
-    // Following an object, with StandardPitchRange() x pitchMod.
-    static Ref<AudioSource> PlayWithDistAndSPR(std::string_view givenID, SceneObject& origin, float pitchMod = 1.0f);
-    // Keeps a loop going on an object: pass back the source that it returned last. The loop ends when that source is
-    // stopped or the object is destroyed.
-    static Ref<AudioSource> PlayIfNotPlaying(std::string_view audioID, AudioSource* givenAudio,
-                                             SceneObject* originTrans, bool useStdPitchOverride = true,
-                                             float overridePitch = -1.0f, float overrideVolume = -1.0f);
     static void StopAudio(std::string_view audioID);
     // Pauses the effects that are playing now. New ones, such as the menus', still start.
     static void TogglePause(bool givenStatus = true);
 
-    static void PlayMenuAudio(bool open) { PlayAudio(open ? "MenuOpen" : "MenuClose", 1.0f, true); }
-    static void PlayConfirmAudio() { PlayAudio("Equip", 1.0f, true); }
-    static void PlayErrorAudio() { PlayAudio("MenuError", 1.0f, true); }
-
-    // A fresh random pitch near 1, so that a repeated sound does not drone.
-    static float StandardPitchRange() { return Random::Looks().Range(0.9f, 1.1f); }
     // 1 at the camera, 0 from `maxDist` on. The world's origin stands for "everywhere", as does no object.
-    static float GetPercentageVolume(Vec2 soundOrigin, float maxDist = standardMaxDistance);
-    static float GetPercentageVolume(const SceneObject* givenTrans, float maxDist = standardMaxDistance);
+    static float GetPercentageVolume(Vec2 soundOrigin, float maxDist = Sounds::standardMaxDistance);
+    static float GetPercentageVolume(const SceneObject* givenTrans, float maxDist = Sounds::standardMaxDistance);
 
     // -- Music
 
@@ -112,6 +88,10 @@ public:
     Ref<AudioMixer> masterMixer;
 
 private:
+    friend Ref<AudioSource> Sounds::PlayAudio(std::string_view, float, bool, float, float);
+    friend Ref<AudioSource> Sounds::PlayAudioWithDistance(std::string_view, std::optional<Vec2>, SceneObject*, float,
+                                                          float, float, bool);
+
     // A playing sound whose volume follows its distance. It holds the pool source of the same index.
     struct AudioWithDistVar {
         Vec2 location;

@@ -2,17 +2,18 @@
 
 #include <algorithm>
 
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "core/language.h"
 #include "engine/base/named_enum.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets/widget.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
+#include "game/level_loading.h"
 #include "game/records/game_settings.h"
 #include "game/save/game_data_manager.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "ui/dialog/dialog_manager.h"
 #include "ui/hud/game_ui.h"
@@ -33,7 +34,7 @@ void ChangeLanguages::Awake() {
 }
 
 void ChangeLanguages::OnEnable() {
-    const auto& offered = Globals::availableLangList;
+    const auto& offered = GameNumbers::availableLangList;
     currentLanguage = GameDataManager::gameSettings.language;
     const auto found = std::ranges::find(offered, currentLanguage);
     languageSelectionIndex = found == offered.end() ? -1 : static_cast<int>(found - offered.begin());
@@ -41,11 +42,11 @@ void ChangeLanguages::OnEnable() {
 }
 
 void ChangeLanguages::ChangeLanguage(int num) {
-    const int count = static_cast<int>(Globals::availableLangList.size());
+    const int count = static_cast<int>(GameNumbers::availableLangList.size());
     const int index = languageSelectionIndex + num;
     languageSelectionIndex = index < 0 ? count - 1 : index >= count ? 0 : index;
-    Show(Globals::availableLangList[static_cast<size_t>(languageSelectionIndex)]);
-    SoundManager::PlayConfirmAudio();
+    Show(GameNumbers::availableLangList[static_cast<size_t>(languageSelectionIndex)]);
+    Sounds::PlayConfirmAudio();
 }
 
 void ChangeLanguages::Show(Language language) {
@@ -55,13 +56,13 @@ void ChangeLanguages::Show(Language language) {
 }
 
 void ChangeLanguages::SetLanguage() {
-    if (GameController::gameUI) GameController::gameUI->SwitchingLanguages = true;
+    if (GameScreens::gameUI) GameScreens::gameUI->SwitchingLanguages = true;
     currentLanguage = tempLanguage;
     SetLanguage(currentLanguage);
     GameDataManager::SaveSettings();
-    SoundManager::PlayConfirmAudio();
+    Sounds::PlayConfirmAudio();
     if (confirmCallback) confirmCallback();
-    GameController::LoadLevel("TitleScreen");
+    LoadLevel("TitleScreen");
 }
 
 void ChangeLanguages::SetLanguage(Language language) {

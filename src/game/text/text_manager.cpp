@@ -5,7 +5,7 @@
 
 #include "core/assets/asset_lookup.h"
 #include "core/element_type.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "core/language.h"
 #include "engine/base/data.h"
 #include "engine/base/log.h"
@@ -100,7 +100,7 @@ const OrderedMap<Language, FontOptions>& TextManager::FontDict() {
 }
 
 void TextManager::SetLanguage(Language givenLang) {
-    if (!Globals::LangSubStrDict().contains(givenLang)) return;
+    if (!GameNumbers::LangSubStrDict().contains(givenLang)) return;
     currentLanguage = givenLang;
     LoadText(true);
     SetAllUITexts();
@@ -114,7 +114,7 @@ void TextManager::SetAnnounceLineSpacing([[maybe_unused]] Language givenLang) {
 
 void TextManager::LoadText(bool forceOverride) {
     if (std::exchange(jsonInfoLoaded, true) && !forceOverride) return;
-    const std::string& suffix = Globals::LangSubStrDict().at(currentLanguage);
+    const std::string& suffix = GameNumbers::LangSubStrDict().at(currentLanguage);
     const bool isCommentary = currentLanguage == Language::Developer;
     uiTexts.Load(suffix, false);
     skillTexts.Load(suffix, isCommentary);

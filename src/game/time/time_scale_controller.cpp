@@ -6,7 +6,7 @@
 #include "engine/scene/frame.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
-#include "game/camera/camera_controller.h"
+#include "game/camera/camera_shake.h"
 #include "game/flow/start_up.h"
 #include "game/sound/sound_manager.h"
 
@@ -93,7 +93,7 @@ void TimeScaleController::StandardFreezeIntoEaseOutTimeScale() {
 
 Routine TimeScaleController::FreezeEaseOut() {
     constexpr float frozenScale = 0.01f, holdTime = 0.35f, easeTime = 0.5f;
-    CameraController::ShakeCamera();
+    ShakeCamera();
     SetTimeScaleDelayOverRealTime(holdTime, frozenScale, false, true);
     co_await Until([] { return !delayInProgress && !paused; });
     SetTimeScaleDelayOverRealTime(easeTime, frozenScale, true, true);

@@ -1,7 +1,7 @@
 #include "level/grid/tile_grid.h"
 
 #include "core/directions.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/grid_types.h"
 #include "engine/base/log.h"
 #include "engine/base/strings.h"
@@ -65,7 +65,7 @@ int TileGrid::ValidTileCount() const {
 
 Tile::FloorType TileGrid::FloorTypeOf(MapOrdinalDirections neighbours) {
     using enum MapOrdinalDirections;
-    const MapDirections sides = Globals::OrdinalToCardinalDir(neighbours);
+    const MapDirections sides = Geometry::OrdinalToCardinalDir(neighbours);
     if (sides != MapDirections::Everything) return static_cast<Tile::FloorType>(sides);
     if (!HasFlag(neighbours, NorthWest)) return Tile::FloorType::TopLeftCorner;
     if (!HasFlag(neighbours, NorthEast)) return Tile::FloorType::TopRightCorner;
@@ -76,7 +76,7 @@ Tile::FloorType TileGrid::FloorTypeOf(MapOrdinalDirections neighbours) {
 
 int TileGrid::CountTilesInDir(int row, int col, const std::function<bool(const Tile&)>& test, MapOrdinalDirections dir,
                               bool excludeFirstTile, int maxTiles, bool endOnFailure) const {
-    const IntVec2 step = Globals::GetDirectionalOffset(dir);
+    const IntVec2 step = Geometry::GetDirectionalOffset(dir);
     int count = 0;
     for (int n = excludeFirstTile ? 1 : 0; n < maxTiles; ++n) {
         if (Holds(row + n * step.x, col + n * step.y, test)) {

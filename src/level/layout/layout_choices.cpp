@@ -9,6 +9,7 @@
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
 #include "game/game_controller.h"
+#include "game/roster.h"
 #include "game/run/run_data.h"
 #include "level/layout/layout_generator.h"
 #include "level/level.h"
@@ -25,7 +26,7 @@ constexpr float priorityConnectionChance = 0.75f;
 constexpr int bankerPlatinumLimit = 500;
 
 bool SomeoneMayEnhanceOutfit() {
-    return std::ranges::any_of(GameController::LivePlayers(), [](const Player* player) {
+    return std::ranges::any_of(Roster::LivePlayers(), [](const Player* player) {
         const PlayerRunData* record = RunData::prdDict.Find(player->playerID);
         return player->outfitEnhanceAllowStat.CurrentValue() && !(record && record->outFitEnhanced);
     });

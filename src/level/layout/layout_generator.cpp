@@ -15,7 +15,7 @@
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "level/grid/grid.h"
 #include "level/grid/tile_grid.h"
 #include "level/layout/layout_grids.h"
@@ -54,7 +54,7 @@ void LayoutGenerator::StartGenerator(Component& givenOwner, std::shared_ptr<Tile
 
 void LayoutGenerator::SetGenerationVars() {
     mapStart = IntVec2(currentTileGrid->RowCount(), currentTileGrid->ColCount()) * 0.5f;
-    roomsRemaining = GameController::coopOn ? maxCoopRoomCount : maxRoomCount;
+    roomsRemaining = Roster::coopOn ? maxCoopRoomCount : maxRoomCount;
     sceneName = Scenes::Active();
     roomContainer = Recreate(roomContainer, "RoomContainer");
     hallContainer = Recreate(hallContainer, "HallContainer");

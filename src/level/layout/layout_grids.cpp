@@ -1,7 +1,7 @@
 #include "level/layout/layout_grids.h"
 
 #include "core/directions.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/grid_types.h"
 #include "engine/base/color.h"
 #include "engine/base/vector.h"
@@ -63,7 +63,7 @@ bool IsGapBetweenFloors(const TileGrid& floor, IntVec2 corner) {
 }  // namespace
 
 IntVec2 LayoutGeneratorHelper::Outward(MapDirections side) {
-    return Globals::GetDirectionalOffset(static_cast<MapOrdinalDirections>(side));
+    return Geometry::GetDirectionalOffset(static_cast<MapOrdinalDirections>(side));
 }
 
 WorkingGrid LayoutGeneratorHelper::GetAdjustedTileGrid(const TileGrid& source, const RoomStub::Ptr& stub, bool isRoom) {

@@ -29,6 +29,7 @@
 #include "game/flow/next_level_loader.h"
 #include "game/flow/start_up.h"
 #include "game/game_controller.h"
+#include "game/game_screens.h"
 #include "game/records/game_settings.h"
 #include "game/save/game_data_manager.h"
 #include "level/grid/grid.h"
@@ -48,7 +49,7 @@
 
 REGISTER_COMPONENT(Minimap);
 START_UP_OBJECT(Core, 150, "MinimapCamera", "Assets/Templates/Environment/MinimapCamera.template",
-                GameController::minimap);
+                GameScreens::minimap);
 
 namespace {
 

@@ -20,7 +20,11 @@
 #include "game/flow/next_level_loader.h"
 #include "game/flow/start_up.h"
 #include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/game_screens.h"
+#include "game/level_loading.h"
+#include "game/level_route.h"
+#include "game/run_counters.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "input/actions_controller.h"
 #include "level/level.h"
@@ -35,7 +39,7 @@
 
 REGISTER_COMPONENT(MinimapFullscreen);
 START_UP_OBJECT(Core, 160, "MinimapFullscreenCamera", "Assets/Templates/Environment/MinimapFullscreenCamera.template",
-                GameController::minimapFullscreen);
+                GameScreens::minimapFullscreen);
 
 namespace {
 
@@ -65,7 +69,7 @@ void MinimapFullscreen::Awake() {
 }
 
 void MinimapFullscreen::Update() {
-    if (!inTierScene || !Minimap::Instance() || GameController::IsChangingScene() || IsGamePaused()) {
+    if (!inTierScene || !Minimap::Instance() || IsChangingScene() || IsGamePaused()) {
         if (IsActive()) Disable();
         return;
     }
@@ -178,7 +182,7 @@ void MinimapFullscreen::OnSceneLoaded(const std::string& scene) {
 
 void MinimapFullscreen::Activate() {
     if (!inTierScene) {
-        SoundManager::PlayAudio("MenuError");
+        Sounds::PlayAudio("MenuError");
         return;
     }
     if (IsActive()) return;
@@ -212,13 +216,13 @@ void MinimapFullscreen::ResetPosition() {
 
 void MinimapFullscreen::UpdateStageOrder() {
     constexpr float beatenAlpha = 0.35f, currentScale = 1.3f;
-    const std::vector<std::string>& tiers = GameController::levelNameList;
+    const std::vector<std::string>& tiers = LevelRoute::levelNameList;
     for (int place = 0; place < std::ssize(stageIndicators); ++place) {
         Image& indicator = *stageIndicators[place];
-        const bool isInRun = place < GameController::MaxTierCount() && place < std::ssize(tiers);
+        const bool isInRun = place < RunCounters::MaxTierCount() && place < std::ssize(tiers);
         indicator.Object().SetActive(isInRun);
         if (isInRun && tierSprites.contains(tiers[place])) indicator.sprite = tierSprites.at(tiers[place]);
-        const bool isCurrent = place == GameController::tierCount, isBeaten = place < GameController::tierCount;
+        const bool isCurrent = place == RunCounters::tierCount, isBeaten = place < RunCounters::tierCount;
         indicator.color = Color::White.WithAlpha(isBeaten ? beatenAlpha : 1);
         indicator.Object().SetLocalScale(Vec2::One * (isCurrent ? currentScale : 1));
     }

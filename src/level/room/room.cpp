@@ -2,7 +2,8 @@
 
 #include "core/assets/asset_lookup.h"
 #include "core/directions.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
+#include "core/spawning.h"
 #include "enemies/enemy.h"
 #include "engine/base/log.h"
 #include "engine/base/ref.h"
@@ -23,7 +24,7 @@ REGISTER_COMPONENT(Room);
 
 namespace {
 
-bool IsGenerated(const SceneObject& object) { return Contains(object.Name(), Globals::generatedPostfix); }
+bool IsGenerated(const SceneObject& object) { return Contains(object.Name(), GameNumbers::generatedPostfix); }
 
 void DestroyGenerated(SceneObject& object) {
     if (IsGenerated(object)) return object.DestroyNow();
@@ -45,7 +46,7 @@ Ref<Room> Room::Load(std::string_view name, bool instantiate, SceneObject* paren
     const Template* source = AssetLookup::Get(Format("Rooms/{}", name));
     if (!source) return nullptr;
     if (!instantiate) return source->Get<Room>();
-    return Globals::ChaosInst<Room>(source, parentTrans, spawnPosition.value_or(Vec2::Zero));
+    return Spawning::ChaosInst<Room>(source, parentTrans, spawnPosition.value_or(Vec2::Zero));
 }
 
 RoomConnectionInfo Room::GetConnectionInfo(const TileGrid& tileGrid) {

@@ -1,6 +1,7 @@
 #include "net/rooms/create_room.h"
 
 #include "engine/base/data.h"
+#include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/net/net_manager.h"
@@ -10,10 +11,11 @@
 #include "engine/ui/text.h"
 #include "engine/ui/widgets/input_field.h"
 #include "engine/ui/widgets/widget.h"
-#include "engine/base/random.h"
 #include "game/game_controller.h"
+#include "game/level_loading.h"
 #include "game/records/game_data.h"
 #include "game/records/game_settings.h"
+#include "game/roster.h"
 #include "game/save/game_data_manager.h"
 #include "game/text/text_manager.h"
 #include "input/cursor_selection.h"
@@ -304,11 +306,11 @@ void CreateRoom::StartGame() {
     RoomScreens::PrepareCoopStart();
     ifStart = true;
     Object().SetActive(false);
-    GameController::coopOn = true;
+    Roster::coopOn = true;
     const std::string firstScene = model_Type == Model_Type::pve ? "PlayerRoom" : "PvP";
     // The guest's scenes deal from the host's run from the first.
     if (const Ref<TransportObject> self = BattleServerManager::Self()) Net::SetRunSeed(self, Random::RunSeed());
-    GameDataManager::gameData.SendGameData([firstScene] { GameController::LoadLevel(firstScene); });
+    GameDataManager::gameData.SendGameData([firstScene] { LoadLevel(firstScene); });
 }
 
 void CreateRoom::SendRoomInfo() {

@@ -19,10 +19,11 @@
 #include "engine/ui/widgets/input_field.h"
 #include "engine/ui/widgets/toggle.h"
 #include "engine/ui/widgets/widget.h"
-#include "game/game_controller.h"
+#include "game/level_loading.h"
 #include "game/records/game_settings.h"
+#include "game/roster.h"
 #include "game/save/game_data_manager.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "input/cursor_selection.h"
 #include "net/battle_server_manager.h"
@@ -406,8 +407,8 @@ void JoinRoom::Ready() {
 
 void JoinRoom::StartGame() {
     RoomScreens::PrepareCoopStart();
-    GameController::coopOn = true;
-    GameController::LoadLevel(currentSelectInfo.model_Type == Model_Type::pve ? "PlayerRoom" : "PvP");
+    Roster::coopOn = true;
+    LoadLevel(currentSelectInfo.model_Type == Model_Type::pve ? "PlayerRoom" : "PvP");
     Object().SetActive(false);
     ifStart = true;
     ListenForDisconnect(false);
@@ -440,10 +441,10 @@ void JoinRoom::Update() {
             move = -1;
         if (move != 0) {
             SelectNextRoom(move);
-            SoundManager::PlayAudio("MenuMove", 1, true);
+            Sounds::PlayAudio("MenuMove", 1, true);
         } else if (device.WasPressed(ControlType::Action3)) {
             RefreshBtn->onClick();
-            SoundManager::PlayAudio("MenuMove", 1, true);
+            Sounds::PlayAudio("MenuMove", 1, true);
         }
     }
 

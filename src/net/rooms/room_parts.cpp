@@ -9,7 +9,10 @@
 #include "engine/ui/widgets/widget.h"
 #include "game/camera/camera_controller.h"
 #include "game/game_controller.h"
+#include "game/game_screens.h"
+#include "game/level_loading.h"
 #include "game/records/game_settings.h"
+#include "game/roster.h"
 #include "game/save/game_data_manager.h"
 #include "game/text/text_manager.h"
 #include "net/records.h"
@@ -46,8 +49,8 @@ void GameRoom::StartGame() {
     RoomScreens::PrepareCoopStart();
     startBtn->Object().SetActive(false);
     Object().SetActive(false);
-    GameController::coopOn = true;
-    GameController::LoadLevel("PvP");
+    Roster::coopOn = true;
+    LoadLevel("PvP");
 }
 
 void RoomItemInfo::Show(const CreateRoomInfo& room) {
@@ -70,7 +73,7 @@ void ShowHelpInLanguage(const Ref<Button>& help) {
 }
 
 void PrepareCoopStart() {
-    if (const Ref<CameraController> camera = GameController::cameraController) {
+    if (const Ref<CameraController> camera = GameScreens::cameraController) {
         camera->disablePlayerTracking = false;
         camera->spawnPos = Vec2::Zero;
         camera->lockToSpawnPos = false;

@@ -16,7 +16,8 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/text.h"
 #include "game/camera/camera_controller.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
+#include "game/roster.h"
 #include "game/time/time_scale_controller.h"
 #include "net/records.h"
 #include "net/tcp/stream_socket.h"
@@ -283,10 +284,10 @@ bool SocketTcpManager::TakeHead(Side& side, CMD_type command, Temp& record, bool
 
 void SocketTcpManager::Pause(bool paused) {
     TimeScaleController::Pause(paused);
-    for (const Ref<Player>& player : GameController::playerScripts)
+    for (const Ref<Player>& player : Roster::playerScripts)
         if (player) player->SetEnabled(!paused);
-    if (GameController::cameraController && GameController::cameraController->blur)
-        GameController::cameraController->blur->SetEnabled(paused);
+    if (GameScreens::cameraController && GameScreens::cameraController->blur)
+        GameScreens::cameraController->blur->SetEnabled(paused);
 }
 
 void SocketTcpManager::OnDisable() {

@@ -8,8 +8,8 @@
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
 #include "engine/scene/scenes.h"
-#include "game/game_controller.h"
 #include "game/records/game_data.h"
+#include "game/roster.h"
 #include "game/save/game_data_manager.h"
 #include "player/outfits/outfit.h"
 #include "player/outfits/outfit_mod_stat.h"
@@ -145,7 +145,7 @@ Shared<Outfit> Outfit::GetAvailableOutfit(std::string_view id) {
 }
 
 bool Outfit::OutfitIsInUse(std::string_view id, int playerID) {
-    return std::ranges::any_of(GameController::LivePlayers(), [&](const Player* other) {
+    return std::ranges::any_of(Roster::LivePlayers(), [&](const Player* other) {
         return other->playerID != playerID && GameDataManager::gameData.GetPlayerData(other->playerID).outfitName == id;
     });
 }

@@ -5,7 +5,7 @@
 #include "core/timers/stopwatch.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
-#include "game/camera/camera_controller.h"
+#include "game/camera/camera_shake.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 
@@ -34,7 +34,7 @@ void Player::UseBuffSkill::SetBuffStatus(bool givenStatus) {
 
 void Player::UseBuffSkill::ExecuteSkill() {
     SkillState::ExecuteSkill();
-    CameraController::ShakeCamera(0.2f);
+    ShakeCamera(0.2f);
     StartRoutine(ActivateBuff());
 }
 

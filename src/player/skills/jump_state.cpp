@@ -3,14 +3,14 @@
 #include "attacks/thrown/thrown_item.h"
 #include "core/collisions.h"
 #include "core/fsm/fsm.h"
-#include "core/globals.h"
 #include "core/pools/pool_manager.h"
+#include "core/space_queries.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/dust_emitter.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 
@@ -28,10 +28,10 @@ void Player::BaseJumpState::OnEnter() {
     parent->spriteRenderer->SetSortingLayer("UI");
 
     SetThrowValues();
-    parentThrow->ThrowToTargetVector(
-        Globals::GetSafeLinecastVector(startPosition, inputVector, jumpRange, ChaosCollisions::layerAllWallAndObst));
+    parentThrow->ThrowToTargetVector(SpaceQueries::GetSafeLinecastVector(startPosition, inputVector, jumpRange,
+                                                                         ChaosCollisions::layerAllWallAndObst));
     landingStopwatch.SetDelay(landingDelay);
-    SoundManager::PlayAudioWithDistance("StandardJump", startPosition);
+    Sounds::PlayAudioWithDistance("StandardJump", startPosition);
     PoolManager::GetPoolItem<DustEmitter>()->EmitCircle(50, 0.25f, -1, -1, startPosition);
 
     hasLanded = collidersEnabled = false;

@@ -6,11 +6,13 @@
 #include "core/combat/attack.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
+#include "core/geometry.h"
 #include "core/globals.h"
 #include "core/motion/movement.h"
 #include "core/skills/cooldown_manager.h"
 #include "core/skills/stat_data.h"
 #include "core/skills/stat_manager.h"
+#include "core/spawning.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/status/dot_manager.h"
@@ -287,7 +289,7 @@ void Player::SkillState::ReAim() {
     if (GetInputVector(false, true, false) != Vec2::Zero) inputVector = GetInputVector(true, true, false);
 }
 
-Quat Player::SkillState::AimRotation() const { return Globals::GetRotationQuaternion(inputVector); }
+Quat Player::SkillState::AimRotation() const { return Geometry::GetRotationQuaternion(inputVector); }
 
 void Player::SkillState::Surge(Vec2 direction, float speed) const {
     parent->movement->moveVector = direction;
@@ -304,8 +306,8 @@ void Player::SkillState::EndCastBar() const {
 
 Ref<SceneObject> Player::SkillState::Spawn(const Template* source, std::optional<Vec2> position, Quat rotation,
                                            SceneObject* under) const {
-    return Globals::ChaosInst(source, under ? under : parent->Object().Parent().Get(),
-                              position.value_or(parent->AttackOrigin()), rotation);
+    return Spawning::ChaosInst(source, under ? under : parent->Object().Parent().Get(),
+                               position.value_or(parent->AttackOrigin()), rotation);
 }
 
 Ref<SceneObject> Player::SkillState::Spawn(std::string_view path, std::optional<Vec2> position, Quat rotation,

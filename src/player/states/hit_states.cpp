@@ -10,8 +10,8 @@
 #include "engine/base/ref.h"
 #include "engine/net/net_message.h"
 #include "engine/scene/scene_object.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 #include "input/player_input.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
@@ -39,11 +39,11 @@ void Player::PlayerHurtState::OnExit() {
 
 void Player::PlayerFrozenState::OnEnter() {
     constexpr float versusShare = 0.375f;
-    durationMultiplier = GameController::pvp ? versusShare : 1;
+    durationMultiplier = Roster::pvp ? versusShare : 1;
     FrozenState::OnEnter();
     lastInputDir = GetInputDirection(*parent->inputDevice);
     parent->overheadPrompt->PlayShakeAnalog(2);
-    SoundManager::PlayAudio("Frozen");
+    Sounds::PlayAudio("Frozen");
 }
 
 void Player::PlayerFrozenState::Update() {
@@ -51,7 +51,7 @@ void Player::PlayerFrozenState::Update() {
     if (freezeTimer.Done()) return fsm->ChangeState(fsm->defaultStateName);
     const FacingDirection curInputDir = GetInputDirection(*parent->inputDevice);
     if (std::exchange(lastInputDir, curInputDir) == curInputDir) return;
-    SoundManager::PlayAudio("Frozen");
+    Sounds::PlayAudio("Frozen");
     freezeTimer.Shorten(secondsPerShake);
 }
 

@@ -4,7 +4,7 @@
 #include "core/animation/animation_tools.h"
 #include "core/directions.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/stats/stat_mod.h"
@@ -16,7 +16,7 @@
 #include "engine/scene/scene_object.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/sprites/animated_effects.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "input/player_input.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
@@ -81,7 +81,7 @@ void Player::RunState::BeginSprint() {
     run->sprinting = true;
     parent->movement->moveSpeedStat.AddMod(moveSpeedMod);
     if (const auto burst = PoolManager::GetPoolItem<DashAirBurst>()) burst->Burst(parent->AttackOrigin(), currMoveVec);
-    SoundManager::PlayWithDistAndSPR("RunSpeed", parent->Position());
+    Sounds::PlayWithDistAndSPR("RunSpeed", parent->Position());
 }
 
 void Player::RunState::MatchAnimToSpeed() {
@@ -126,7 +126,7 @@ void Player::SlideState::OnEnter() {
         parent->TogglePreventFallCollider(false);
     }
     dashSkill = parent->GetDashSkill();
-    dustAngle = Globals::GetRotationAngle(movement.dashVector);
+    dustAngle = Geometry::GetRotationAngle(movement.dashVector);
     skid.Begin(slideTime);
 }
 

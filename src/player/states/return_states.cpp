@@ -11,6 +11,7 @@
 #include "core/fsm/state_owned.h"
 #include "core/globals.h"
 #include "core/motion/fall.h"
+#include "core/space_queries.h"
 #include "core/stats/var_stat.h"
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
@@ -21,11 +22,13 @@
 #include "engine/scene/template.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/status/status_visuals.h"
-#include "game/game_controller.h"
 #include "game/records/game_data.h"
 #include "game/records/run_history_entry.h"
+#include "game/roster.h"
+#include "game/run_counters.h"
 #include "game/save/game_data_manager.h"
 #include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "game/time/time_scale_controller.h"
 #include "input/player_input.h"
 #include "net/battle_server_manager.h"
@@ -41,12 +44,12 @@
 
 namespace {
 
-bool IsVersus() { return GameController::pvp || Globals::IsPvPScene(); }
+bool IsVersus() { return Roster::pvp || Globals::IsPvPScene(); }
 
 // Enemies only look for those who are in the list of allies.
 void SetTargetable(Player& player, bool targetable) {
-    std::erase(GameController::allies, &player.Object());
-    if (targetable) GameController::allies.push_back(player.Object());
+    std::erase(Roster::allies, &player.Object());
+    if (targetable) Roster::allies.push_back(player.Object());
 }
 
 }  // namespace
@@ -60,7 +63,7 @@ void Player::DeadState::OnEnter() {
 
     parent->facingDirection = FacingDirection::Right;
     PlayDirectional(parent->anim, "DeadDown");
-    std::erase(GameController::players, &parent->Object());
+    std::erase(Roster::players, &parent->Object());
     SetTargetable(*parent, false);
     parent->hud->ToggleBars(false);
     SetCollidersEnabled(false);
@@ -71,7 +74,7 @@ void Player::DeadState::OnEnter() {
     run->resAvailable = parent->inventory->GetResurrectItem() != nullptr;
     if (run->resAvailable) return resurrectTimer.Begin(resurrectDelay);
 
-    if (GameController::AllPlayersDead()) {
+    if (Roster::AllPlayersDead()) {
         SoundManager::SetBGMPaused(true);
         run->deathSummaryQueued = true;
         deathSummaryTimer.Begin(deathSummaryDelay);
@@ -119,14 +122,14 @@ void Player::DeadState::HandleResurrect() {
     run->resQueued = true;
     parent->overheadPrompt->HidePrompt();
     PlayDirectional(parent->anim, "GetUp");
-    SoundManager::PlayAudio("Resurrect");
+    Sounds::PlayAudio("Resurrect");
 }
 
 void Player::DeadState::ShowDeathSummary() {
     run->deathSummaryActivated = true;
-    GameController::pauseTimer = true;
+    RunCounters::pauseTimer = true;
     DeathSummaryUI::Instance()->Activate();
-    if (!GameController::IsBossRush() && GameController::loopCount >= 1) RunHistoryEntry::Save();
+    if (!RunCounters::IsBossRush() && RunCounters::loopCount >= 1) RunHistoryEntry::Save();
 }
 
 void Player::DeadState::OnExit() {
@@ -189,11 +192,11 @@ Vec2 Player::PlayerFallState::ChooseRespawnPoint() const {
 // Two players on one screen cannot be left far apart.
 std::optional<Vec2> Player::PlayerFallState::FindDistantPartner() const {
     constexpr float farApart = 30, standingRadius = 0.25f;
-    if (!GameController::coopOn || IsVersus() || BattleServerManager::IsNetworked()) return {};
-    for (const Player* other : GameController::LivePlayers()) {
+    if (!Roster::coopOn || IsVersus() || BattleServerManager::IsNetworked()) return {};
+    for (const Player* other : Roster::LivePlayers()) {
         if (other == parent || other->IsInState("Dead") || other->IsInState("Fall")) continue;
         const Vec2 place = other->Position();
-        const bool isFirm = Globals::CheckCircle(place, standingRadius, ChaosCollisions::layerPit);
+        const bool isFirm = SpaceQueries::CheckCircle(place, standingRadius, ChaosCollisions::layerPit);
         if (isFirm && Distance(place, parent->Position()) >= farApart) return place;
     }
     return {};
@@ -215,7 +218,7 @@ void Player::PlayerTeleToLocState::OnEnter() {
     currentFMEffect = Instantiate<FallMoveEffect>(
         FallMoveEffect::Template(), {.position = parent->AttackOrigin(), .parent = parent->playerObjTrans});
     currentFMEffect->followTransform = parent->Object();
-    SoundManager::PlayAudioWithDistance("FallRecover", parent->Position());
+    Sounds::PlayAudioWithDistance("FallRecover", parent->Position());
     if (parent->throwScript->throwInitiated) parent->throwScript->EndThrow(parent->Position());
 }
 

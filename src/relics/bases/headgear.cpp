@@ -4,7 +4,7 @@
 #include "core/directions.h"
 #include "core/entity/entity.h"
 #include "core/entity/head_position.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "core/util/collections.h"
 #include "engine/animation/animator.h"
 #include "engine/base/ordered_map.h"
@@ -123,8 +123,8 @@ std::optional<Headgear::View> Headgear::ViewAlong(Vec2 direction) {
     if (rightwards == Vec2::Up) return Up;
     if (rightwards == Vec2::Right) return Right;
     if (rightwards == Vec2::Down) return Down;
-    if (rightwards == Globals::Vector2UpRight) return DiagonalUp;
-    if (rightwards == Globals::Vector2DownRight) return DiagonalDown;
+    if (rightwards == GameNumbers::Vector2UpRight) return DiagonalUp;
+    if (rightwards == GameNumbers::Vector2DownRight) return DiagonalDown;
     return {};
 }
 
@@ -138,7 +138,7 @@ bool Headgear::SetOverrideDirection() {
 }
 
 void Headgear::SetMirrored(bool mirrored) const {
-    constexpr Vec3 leftScale = Globals::ScaleVecFlipX;
+    constexpr Vec3 leftScale = GameNumbers::ScaleVecFlipX;
     spriteRenderer->Object().SetLocalScale(mirrored ? leftScale : Vec3::One);
 }
 

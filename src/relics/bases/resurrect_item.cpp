@@ -2,7 +2,7 @@
 
 #include "core/entity/entity.h"
 #include "engine/scene/scene_object.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "player/player.h"
 #include "relics/inventory.h"
 
@@ -16,7 +16,7 @@ void ResurrectItem::ResurrectPlayer() {
 }
 
 void ResurrectItem::FindOtherPlayer() {
-    const std::vector<Player*> players = GameController::LivePlayers();
+    const std::vector<Player*> players = Roster::LivePlayers();
     const auto found =
         std::ranges::find_if(players, [&](Player* player) { return parentPlayer != player && !player->IsDead(); });
     otherPlayer = found == players.end() ? nullptr : *found;

@@ -17,8 +17,8 @@
 #include "engine/scene/scene_object.h"
 #include "fx/cards/card.h"
 #include "fx/sprites/animated_effects.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(Arcana);
 
@@ -94,8 +94,8 @@ void Arcana::Update() {
 
 void Arcana::Reveal() const {
     Play("SummonEntity", true);
-    SoundManager::PlayAudioWithDistance("Teleport", Position());
-    CameraController::ShakeCamera();
+    Sounds::PlayAudioWithDistance("Teleport", Position());
+    ShakeCamera();
     if (objRef) objRef->SetActive(true);
     pSys->Emit(Random::Looks().Range(4, 8));
 }

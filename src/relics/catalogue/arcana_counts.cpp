@@ -9,7 +9,7 @@
 #include "core/combat/health.h"
 #include "core/element_type.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/stat_data.h"
@@ -27,8 +27,8 @@
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/sprites/elemental_variants.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "game/time/time_scale_controller.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
@@ -118,7 +118,7 @@ private:
         skill->skillData->AddMod(StatData::damageStr, damageMod);
         const Vec2 origin = parentPlayer->AttackOrigin();
         FlameBurst::CreateBurst(origin, "", "", 1, 1, true);
-        SoundManager::PlayWithDistAndSPR("BlazingBlitzEnd", origin);
+        Sounds::PlayWithDistAndSPR("BlazingBlitzEnd", origin);
     }
     void OnSkillExit(Player::SkillState* skill) {
         if (modApplied && skill && skill->skillData) skill->skillData->RemoveMod(StatData::damageStr, ID);
@@ -164,7 +164,7 @@ private:
             dash->disableStartCooldown = true;
             dash->cooldownReady = true;
             EmitEffect("SparkleAura", {.particleCount = 7, .position = origin});
-            SoundManager::PlayAudioWithDistance("MagicianSparkle", origin, nullptr, 24);
+            Sounds::PlayAudioWithDistance("MagicianSparkle", origin, nullptr, 24);
         }
     }
     void OnSkillExit(Player::SkillState*) {
@@ -209,10 +209,10 @@ private:
         const Vec2 at = player.hurtBoxObj ? player.hurtBoxObj->Position() : player.Position();
         if (const auto debris = PoolManager::GetPoolItem<RockDebrisEmitter>())
             debris->EmitSingle(RockDebrisType::Default, {.particleCount = 10, .position = at});
-        SoundManager::PlayWithDistAndSPR("EarthDust", at);
+        Sounds::PlayWithDistAndSPR("EarthDust", at);
         if (const auto sparks = PoolManager::GetPoolItem<HitSparkEmitter>())
             sparks->EmitSingle(HitSparkType::Small, hit.attackerPosition, hit.targetPosition);
-        CameraController::ShakeCamera(0.1f);
+        ShakeCamera(0.1f);
         TimeScaleController::SetTimeScaleDelayOverRealTime(0.0625f, 0.01f, true, true);
         player.movement->dashVector = hit.attackingVector;
         player.fsm->ChangeState(Player::ParryState::staticID, true);
@@ -279,9 +279,9 @@ private:
         const Vec2 first = parentPlayer->Position() + Vec2(0, 1), second = parentPlayer->Position() + Vec2(0, 2);
         for (const Vec2 at : {first, second}) {
             if (const auto splash = PoolManager::GetPoolItem<WaterHitEffect>())
-                splash->EmitSingle({1, at, {}, Globals::GetRotationVector(Vec2(0, -1))});
+                splash->EmitSingle({1, at, {}, Geometry::GetRotationVector(Vec2(0, -1))});
         }
-        SoundManager::PlayWithDistAndSPR("WaterArcBasic", first, 0.8f);
+        Sounds::PlayWithDistAndSPR("WaterArcBasic", first, 0.8f);
     }
 };
 

@@ -9,10 +9,10 @@
 #include "core/combat/health.h"
 #include "core/element_type.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
 #include "core/motion/follow_transform.h"
 #include "core/skills/stat_data.h"
 #include "core/skills/stat_manager.h"
+#include "core/spawning.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/util/shared.h"
@@ -40,8 +40,8 @@ public:
 
     void Activate() override {
         if (GroupItemCreated(auraGroupID) || !SetParentAsPlayer()) return;
-        curFireAura = Globals::ChaosInst<FireAura>(FireAura::Template(), &*parentPlayer->playerObjTrans,
-                                                   parentPlayer->Position());
+        curFireAura = Spawning::ChaosInst<FireAura>(FireAura::Template(), &*parentPlayer->playerObjTrans,
+                                                    parentPlayer->Position());
         if (curFireAura) {
             SetAttack();
             if (curFireAura->followScript) curFireAura->followScript->followTransform = parentPlayer->playerObjTrans;
@@ -102,7 +102,7 @@ public:
 
     void Activate() override {
         if (GroupItemCreated(auraGroupID) || !SetParentAsPlayer()) return;
-        field = Globals::ChaosInst<Field>(Field::Template(), &parentPlayer->Object(), parentPlayer->Position());
+        field = Spawning::ChaosInst<Field>(Field::Template(), &parentPlayer->Object(), parentPlayer->Position());
         if (field) Arm(*field);
     }
     void Deactivate() override {

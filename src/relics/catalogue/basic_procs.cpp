@@ -11,7 +11,7 @@
 #include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
 #include "core/util/shared.h"
 #include "engine/base/math.h"
@@ -25,7 +25,7 @@
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "relics/bases/group_item.h"
@@ -72,7 +72,7 @@ protected:
         projectile.attackBox->knockbackOverwriteVector = currentVector;
         projectile.UpdateCalculatedDamage(true);
     }
-    Quat Aim() const { return Globals::GetRotationQuaternion(currentVector); }
+    Quat Aim() const { return Geometry::GetRotationQuaternion(currentVector); }
 
     float activationChance;
     Player::MeleeAttackState* currentState = nullptr;
@@ -116,7 +116,7 @@ private:
         if (const Ref<FireBurst> burst = PoolManager::GetPoolItem<FireBurst>("FireBurst"))
             burst->EmitSingle({.particleCount = 3,
                                .position = currentAtkPosition,
-                               .localEulerAngles = Globals::GetRotationVector(currentVector)});
+                               .localEulerAngles = Geometry::GetRotationVector(currentVector)});
     }
 
     Ref<FireArc> currentFA;
@@ -157,7 +157,7 @@ private:
         currentWB = Projectile::CreateProjectile<WaterBounceProjectile>(
             &*parentPlayer, WaterBounceProjectile::Template(), currentAtkPosition, Aim());
         if (!currentWB) return;
-        currentWB->targetGroup = &GameController::enemies;
+        currentWB->targetGroup = &Roster::enemies;
         currentWB->moveSpeed = 20;
         currentWB->ricochetAmount = ricochets;
         Arm(*currentWB, staticID);

@@ -22,7 +22,7 @@
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/sprites/animated_effects.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "input/player_input.h"
 #include "player/player.h"
 #include "player/player_hud.h"
@@ -455,7 +455,7 @@ private:
         const float count = static_cast<float>(dashCounter);
         const Vec2 at = player->hurtBoxObj ? player->hurtBoxObj->Position() : player->Position();
         EmitEffect("SparkleAura", {.particleCount = 6, .position = at});
-        SoundManager::PlayAudio("ItemActivate", std::min(1 + 0.2f * count, 2.4f), false, 0.2f);
+        Sounds::PlayAudio("ItemActivate", std::min(1 + 0.2f * count, 2.4f), false, 0.2f);
         player->cooldownManager->LowerAllCoolDownTimers(0.1f + 0.05f * count, player, true, true);
         Reset(true);
         if (!dashSkillID.empty()) player->fsm->ChangeState(dashSkillID);

@@ -28,8 +28,8 @@
 #include "fx/particles/particle_effect.h"
 #include "fx/sprites/elemental_variants.h"
 #include "fx/status/auras.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
@@ -320,7 +320,7 @@ private:
     Routine BoostDashCharges(Ref<Player> player) {
         const Vec2 origin = player->AttackOrigin();
         EmitEffect("SparkleAura", {.particleCount = 7, .position = origin});
-        SoundManager::PlayAudioWithDistance("MagicianSparkle", origin, nullptr, 24);
+        Sounds::PlayAudioWithDistance("MagicianSparkle", origin, nullptr, 24);
         durationStopwatch.SetIsRunning(true);
         ModifyDashSkills(player, true);
         UpdateBar();
@@ -364,7 +364,7 @@ REGISTER_RELIC(FreeDashChargesOnKillChance);
 NET_REMOTE_CALL(TransportObject, SetDashChargesFreed, (int playerID)) {
     if (!BattleServerManager::IsClient()) return;
     if (playerID != 0 && playerID != 1) throw WireError("it names no player");
-    Player* player = GameController::ActivePlayer(playerID);
+    Player* player = Roster::ActivePlayer(playerID);
     if (!player || !player->inventory) return;
     const Shared<Item> relic = player->inventory->GetItem(FreeDashChargesOnKillChance::staticID);
     if (auto* dash = dynamic_cast<FreeDashChargesOnKillChance*>(relic.get())) dash->Boost();
@@ -386,7 +386,7 @@ private:
             for (const Ref<SkillStoreItem>& stand : SkillStoreItem::currentSkills) Discount(stand, status);
         }
         SkillStoreItem::spawnEventHandlers.Set(status, this, &RandomSkillAfterUse::OnItemSpawn);
-        for (const Ref<Player>& player : GameController::activePlayers) {
+        for (const Ref<Player>& player : Roster::activePlayers) {
             if (!player) continue;
             player->skillExitEventHandlers.Set(status, this, &RandomSkillAfterUse::HandleSkillUse);
             playerSkillUseDict.try_emplace(player->playerID);

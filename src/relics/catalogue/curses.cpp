@@ -20,7 +20,9 @@
 #include "engine/net/wire.h"
 #include "engine/scene/scene_object.h"
 #include "game/flow/next_level_loader.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
+#include "game/roster.h"
+#include "game/run_counters.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
 #include "player/player.h"
@@ -58,8 +60,8 @@ public:
         if (!BattleServerManager::IsNetworked() || !player.inventory) return;
         std::vector<std::string> held = player.inventory->GetItemIDList();
         std::ranges::sort(held);
-        const std::string shared = Format("{} {} {} {}", player.playerID, GameController::tierCount,
-                                          GameController::stageCount, Join(held, " "));
+        const std::string shared =
+            Format("{} {} {} {}", player.playerID, RunCounters::tierCount, RunCounters::stageCount, Join(held, " "));
         // The curses are drawn through the loot's draws.
         saved = std::exchange(Random::Of(Purpose::Loot), Rng(StableHash(shared)));
     }
@@ -120,12 +122,12 @@ public:
 
 private:
     void SetModStatus(bool status) override {
-        if (const Ref<LoadingScreen> screen = GameController::loadingScreen)
+        if (const Ref<LoadingScreen> screen = GameScreens::loadingScreen)
             screen->loadCompleteEventHandlers.Set(status, this, &CurseEveryFloor::OnLevelLoaded);
     }
     void OnLevelLoaded() {
         if (!NextLevelLoader::InTierScene() || NextLevelLoader::InBossScene()) return;
-        for (Player* player : GameController::LivePlayers()) {
+        for (Player* player : Roster::LivePlayers()) {
             if (!player->inventory || player->inventory->CursedCount() >= Inventory::MaxItemCount) continue;
             const SharedDraws draws(*player);
             if (const std::string id = DrawCurse(); !id.empty()) player->inventory->AddItem(id);
@@ -226,7 +228,7 @@ private:
     static constexpr float stealChance = 0.25f;
 
     void SetModStatus(bool status) override {
-        for (Player* player : GameController::LivePlayers())
+        for (Player* player : Roster::LivePlayers())
             player->health->takeDamageActualHandlers.Set(status, this, &Self::OnHurt);
         ItemStoreItem::spawnEventHandlers.Set(status, this, &Self::OnStandSpawn);
         SkillStoreItem::spawnEventHandlers.Set(status, this, &Self::OnStandSpawn);
@@ -269,5 +271,5 @@ REGISTER_RELIC(LoseArcanaRelicOnHurtChance);
 NET_REMOTE_CALL(TransportObject, SetArcanaTaken, (int playerID, const std::string& skillID)) {
     if (!BattleServerManager::IsClient()) return;
     if (playerID != 0 && playerID != 1) throw WireError("it names no player");
-    if (Player* player = GameController::ActivePlayer(playerID)) player->RemoveSkill(skillID);
+    if (Player* player = Roster::ActivePlayer(playerID)) player->RemoveSkill(skillID);
 }

@@ -22,7 +22,8 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "game/flow/next_level_loader.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
+#include "game/roster.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "relics/bases/headgear.h"
@@ -292,7 +293,7 @@ public:
 
 private:
     void SetModStatus(bool status) override {
-        if (const Ref<LoadingScreen> screen = GameController::loadingScreen)
+        if (const Ref<LoadingScreen> screen = GameScreens::loadingScreen)
             screen->loadCompleteEventHandlers.Set(status, this, &DamageOnStageLoad::OnLevelLoaded);
         if (status) return OnLevelLoaded();
         Rest();
@@ -364,7 +365,7 @@ private:
     void SetModStatus(bool status) override {
         Enemy::enemySpawnEventHandlers.Set(status, this, &FlatDamage::OnEnemySpawn);
         if (!status && PartnerHolds(*this)) return;
-        for (Player* player : GameController::LivePlayers()) {
+        for (Player* player : Roster::LivePlayers()) {
             player->health->damageTakenStat.Modify(damageMod, status);
             StatManager::ModifyAllStatData(odBuildMod, player->skillCategory, StatData::odProgStr,
                                            IgnoreStatusConditional, status);

@@ -6,14 +6,14 @@
 #include "core/skills/stat_data.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
-#include "relics/bases/hook_items.h"
-#include "relics/bases/switched_item.h"
-#include "relics/relic_registry.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
 #include "player/player.h"
+#include "relics/bases/hook_items.h"
+#include "relics/bases/switched_item.h"
 #include "relics/inventory.h"
+#include "relics/relic_registry.h"
 
 NET_SENDS(TransportObject, SetHalfGlassKills, (int playerID, int kills));
 
@@ -84,7 +84,7 @@ NET_REMOTE_CALL(TransportObject, SetHalfGlassKills, (int playerID, int kills)) {
     if (!BattleServerManager::IsClient()) return;
     if (playerID != 0 && playerID != 1) throw WireError("it names no player");
     if (kills < 0 || kills > HalfGlass::mostKillsCounted) throw WireError("it counts no kills that the relic takes");
-    Player* player = GameController::ActivePlayer(playerID);
+    Player* player = Roster::ActivePlayer(playerID);
     if (!player || !player->inventory) return;
     if (auto* glass = dynamic_cast<HalfGlass*>(player->inventory->GetItem(HalfGlass::staticID).get()))
         glass->TakeCount(kills);

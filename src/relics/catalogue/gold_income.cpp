@@ -21,8 +21,8 @@
 #include "fx/markers/overhead_number.h"
 #include "fx/particles/emitters.h"
 #include "game/flow/next_level_loader.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/level_route.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "relics/bases/headgear.h"
 #include "relics/bases/hook_items.h"
@@ -88,7 +88,7 @@ public:
         const Vec2 at = killed->Position();
         LootManager::DropGold(at, reward);
         if (const auto confetti = PoolManager::GetPoolItem<ConfettiEffect>()) confetti->EmitSingle({50, at});
-        SoundManager::PlayWithDistAndSPR("PopSnap", at);
+        Sounds::PlayWithDistAndSPR("PopSnap", at);
     }
 
 private:
@@ -111,7 +111,7 @@ private:
     void SetModStatus(bool status) override {
         Boss::bossComboEventHandlers.Set(status, this, &GoldOnBossCombo::OnBossCombo);
         MiniBoss::miniBossComboEventHandlers.Set(status, this, &GoldOnBossCombo::OnMiniBossCombo);
-        GameController::levelLoadEventHandlers.Set(status, this, &GoldOnBossCombo::OnLevelLoad);
+        LevelRoute::levelLoadEventHandlers.Set(status, this, &GoldOnBossCombo::OnLevelLoad);
     }
     void OnLevelLoad(const std::string& newLevel, const std::string&) { lockDrop = !Globals::InGameScene(newLevel); }
     void OnCombo(int hits) {
@@ -272,7 +272,7 @@ private:
             parentPlayer->spriteRenderer ? &parentPlayer->spriteRenderer->Object() : &parentPlayer->Object();
         OverheadNumberPool::DisplayOverheadNumber(Format("+{}", damage), parentPlayer->Position(), Gold::goldTextColor,
                                                   OverheadNumber::defaultBorderColor, parentPlayer->Position(), figure);
-        SoundManager::PlayAudio("Coin");
+        Sounds::PlayAudio("Coin");
     }
     void OnLoadComplete() {
         if (!GameScene()) return;

@@ -9,7 +9,7 @@
 #include "engine/base/ref.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "player/player.h"
 #include "relics/bases/headgear.h"
 #include "relics/bases/resurrect_item.h"
@@ -127,7 +127,7 @@ public:
         curHeadgear = nullptr;
         if (resurrectUsed) spawnCount = usedSpawnCount;
         if (!parentEntity || !Globals::InGameScene()) return;
-        const auto& players = GameController::activePlayers;
+        const auto& players = Roster::activePlayers;
         if (std::ranges::find(players, parentPlayer) == players.end()) return;
         LootManager::DropHealth(parentEntity->Position(), spawnCount);
     }

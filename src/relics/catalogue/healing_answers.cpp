@@ -12,7 +12,7 @@
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "player/player.h"
 #include "relics/bases/hook_items.h"
 #include "relics/catalogue/relic_tools.h"
@@ -60,7 +60,7 @@ public:
     }
     void OnTakeDamageActual(AttackInfo& hit, Entity*) override {
         if (!parentPlayer || hit.damage < 2 || hit.isStatusEffect || !Contains(hit.skillCategory, "Enemy")) return;
-        if (GameController::pvp && !Contains(hit.skillCategory, "Player")) return;
+        if (Roster::pvp && !Contains(hit.skillCategory, "Player")) return;
         if (activeTimer.IsRunning()) {
             activeTimer.Refresh();
         } else {
@@ -118,7 +118,7 @@ public:
 
 private:
     void SetModStatus(bool status) {
-        if (status) reached.assign(GameController::activePlayers.begin(), GameController::activePlayers.end());
+        if (status) reached.assign(Roster::activePlayers.begin(), Roster::activePlayers.end());
         const bool shared = status || !PartnerHolds(*this);
         for (const Ref<Player>& player : reached) {
             if (!player) continue;
@@ -130,7 +130,7 @@ private:
     }
     void CancelHeal(int& amount) { amount = 0; }
     void OnLoadComplete() {
-        for (const Ref<Player>& player : GameController::activePlayers) {
+        for (const Ref<Player>& player : Roster::activePlayers) {
             if (!player) continue;
             player->health->RestoreHealth(0, true, true, true, false);
             Instantiate(HealthPowerup::EffectTemplate(), {.position = player->Position(), .parent = &player->Object()});

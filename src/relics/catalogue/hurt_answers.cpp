@@ -16,8 +16,8 @@
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "relics/bases/headgear.h"
 #include "relics/catalogue/relic_tools.h"
@@ -50,7 +50,7 @@ private:
         parentPlayer->inventory->ShowNotice(*this, false);
     }
     void OnTakeDamageEnterPlus(AttackInfo& hit, Entity*, Entity*) {
-        if (GameController::pvp || !parentPlayer) return;
+        if (Roster::pvp || !parentPlayer) return;
         Health& health = *parentPlayer->health;
         if (health.guardNextAtk || hit.damage < 1) return;
         health.guardNextAtk = true;
@@ -59,7 +59,7 @@ private:
         StartRoutine(Window(parentPlayer));
         const Vec2 at = parentPlayer->Position();
         EmitEffect("GlassBreakEffect", {20, at});
-        SoundManager::PlayAudioWithDistance("Shatter", at);
+        Sounds::PlayAudioWithDistance("Shatter", at);
     }
     Routine Window(Ref<Player> owner) {
         activeStopwatch.SetIsRunning(true);
@@ -105,7 +105,7 @@ private:
         if (!enemy || dynamic_cast<Boss*>(enemy) || dynamic_cast<MiniBoss*>(enemy) || !enemy->dotManager) return;
         enemy->dotManager->AddDot<MindControlCloudDotEffect>(enemy, charmDuration);
         const Vec2 at = enemy->HurtBoxPosition();
-        SoundManager::PlayAudioWithDistance("Charm", at);
+        Sounds::PlayAudioWithDistance("Charm", at);
         EmitEffect("HeartEffect", {10, at});
     }
 };

@@ -1,13 +1,13 @@
 // The relics that a new player starts with.
 
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "core/motion/movement.h"
 #include "core/skills/stat_data.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
-#include "game/game_controller.h"
 #include "game/records/game_data.h"
+#include "game/roster.h"
 #include "game/save/game_data_manager.h"
 #include "player/player.h"
 #include "relics/bases/switched_item.h"
@@ -19,7 +19,7 @@
 // A keepsake. It does nothing but count the victories over the final boss.
 class PlayerStartItem : public Item {
 public:
-    static constexpr std::string_view staticID = Globals::startingItemID;
+    static constexpr std::string_view staticID = GameNumbers::startingItemID;
 
     PlayerStartItem() : Item(staticID) {}
     std::string ExtraInfo() override {
@@ -49,7 +49,7 @@ private:
             SetSpeed(false);
             RemoveFromItemBar();
         }
-        for (Player* other : GameController::LivePlayers()) {
+        for (Player* other : Roster::LivePlayers()) {
             if (other != parentEntity && other->inventory->ContainsItem(ID))
                 other->inventory->inventoryChangeEventHandler(this, status);
         }
@@ -57,7 +57,7 @@ private:
     void OnInventoryChange(Item* relic, bool added) {
         if (!parentEntity || !relic || relic->ID != ID) return;
         if (added && Inventory::BothPlayersHaveItem(ID)) return SetBonus(sharedBonus, ItemState::Active);
-        GameController::coopOn ? SetBonus(coopBonus, ItemState::Ready) : SetBonus(aloneBonus, ItemState::Disabled);
+        Roster::coopOn ? SetBonus(coopBonus, ItemState::Ready) : SetBonus(aloneBonus, ItemState::Disabled);
     }
     void SetBonus(float bonus, ItemState shown) {
         damageMod->modValue = speedMod->modValue = bonus;

@@ -21,9 +21,9 @@
 #include "engine/scene/scenes.h"
 #include "fx/elements/fire_effects.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 #include "net/battle_server_manager.h"
 #include "net/enemy_proxy.h"
 #include "net/player_sync.h"
@@ -78,9 +78,9 @@ protected:
 
     void CreateExplosion(std::string_view skillID, Vec2 position) const {
         FlameBurst::CreateBurst(position, parentSkillCategory, skillID, 1, explosionRadius, true);
-        SoundManager::PlayWithDistAndSPR("BlazingBlitzEnd", position);
+        Sounds::PlayWithDistAndSPR("BlazingBlitzEnd", position);
         EmitEffect("SmokeEmitter", {6, position});
-        CameraController::ShakeCamera(0.25f);
+        ShakeCamera(0.25f);
     }
 
     float explosionRadius = 2.5f;
@@ -99,7 +99,7 @@ public:
     std::string ExtraInfo() override { return PercentToStr(hurtMod, "+"); }
 
     void SetModStatus(bool status) override {
-        if (status) reached.assign(GameController::activePlayers.begin(), GameController::activePlayers.end());
+        if (status) reached.assign(Roster::activePlayers.begin(), Roster::activePlayers.end());
         const bool shared = status || !PartnerHolds(*this);
         for (const Ref<Player>& player : reached) {
             if (!player) continue;
@@ -190,9 +190,9 @@ private:
         if (!projectile.attackBox || !projectile.attackBox->atkInfo) return;
         const Vec2 at = projectile.Position();
         FlameBurst::CreateBurst(at, "EnemyScaled", "HazardExplosiveBarrel", 1, burstScale, true);
-        SoundManager::PlayAudioWithDistance("BlazingBlitzEnd", at);
+        Sounds::PlayAudioWithDistance("BlazingBlitzEnd", at);
         EmitEffect("SmokeEmitter", {6, at});
-        CameraController::ShakeCamera(0.25f);
+        ShakeCamera(0.25f);
     }
 };
 
@@ -242,7 +242,7 @@ void FireBombOnHit::Roll(float chance, Entity& foe, Vec2 push) const {
 NET_REMOTE_CALL(TransportObject, SetKillBurst, (int playerID, const std::string& relicID, Vec2 position), NetOfFloor) {
     if (!BattleServerManager::IsClient()) return;
     if (playerID != 0 && playerID != 1) throw WireError("it names no player");
-    Player* player = GameController::ActivePlayer(playerID);
+    Player* player = Roster::ActivePlayer(playerID);
     if (!player || !player->inventory) return;
     const Shared<Item> relic = player->inventory->GetItem(relicID);
     if (auto* burst = dynamic_cast<BurstOnKillChance*>(relic.get())) burst->Burst(position);
@@ -256,7 +256,7 @@ NET_REMOTE_CALL(TransportObject, SetFireBomb,
                 NetOfFloor) {
     if (!BattleServerManager::IsClient()) return;
     if (playerID != 0 && playerID != 1) throw WireError("it names no player");
-    Player* player = GameController::ActivePlayer(playerID);
+    Player* player = Roster::ActivePlayer(playerID);
     if (!player || !player->inventory) return;
     const auto* relic = dynamic_cast<const FireBombOnHit*>(player->inventory->GetItem(relicID).get());
     if (!relic) return;

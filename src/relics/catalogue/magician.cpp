@@ -11,7 +11,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/player_hud.h"
 #include "player/skills/skill_state.h"
@@ -54,7 +54,7 @@ public:
         if (!parentPlayer) return;
         effectPosition = parentPlayer->AttackOrigin();
         EmitEffect("SparkleAura", {.particleCount = 7, .position = effectPosition});
-        SoundManager::PlayAudioWithDistance("MagicianSparkle", effectPosition, nullptr, 24);
+        Sounds::PlayAudioWithDistance("MagicianSparkle", effectPosition, nullptr, 24);
     }
     void OnSkillEnter(Player::SkillState* skill) {
         if (!skill || !CheckForActivation(skill)) return;
@@ -121,7 +121,7 @@ public:
     void SpawnEffect() override {
         MagicianHat::SpawnEffect();
         if (!parentPlayer) return;
-        SoundManager::PlayAudioWithDistance("MagicianDove", {}, nullptr, 24);
+        Sounds::PlayAudioWithDistance("MagicianDove", {}, nullptr, 24);
         for (const Vec2 side : {effectOffset, -effectOffset})
             Instantiate("Enemies/Dove", {.position = effectPosition + side});
     }

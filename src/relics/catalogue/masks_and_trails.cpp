@@ -2,8 +2,8 @@
 // that the two make together.
 
 #include "core/entity/entity.h"
-#include "core/globals.h"
 #include "core/motion/movement.h"
+#include "core/spawning.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "engine/base/ref.h"
@@ -11,7 +11,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "relics/bases/headgear.h"
 #include "relics/bases/switched_item.h"
@@ -29,12 +29,12 @@ public:
     void Make(Entity& owner) {
         if (!bodyTrail) {
             SceneObject* body = owner.hurtBoxTransform ? &*owner.hurtBoxTransform : &owner.Object();
-            bodyTrail = Globals::ChaosInst(EmitterTemplate(), body, body->Position());
+            bodyTrail = Spawning::ChaosInst(EmitterTemplate(), body, body->Position());
             if (bodyTrail) {
                 if (const auto particles = bodyTrail->Get<ParticleSystem>()) particles->rate = bodyRate;
             }
         }
-        if (!floorTrail) floorTrail = Globals::ChaosInst(EmitterTemplate(), &owner.Object(), owner.Position());
+        if (!floorTrail) floorTrail = Spawning::ChaosInst(EmitterTemplate(), &owner.Object(), owner.Position());
     }
     void Destroy() {
         if (bodyTrail) bodyTrail->Destroy();
@@ -49,8 +49,8 @@ private:
 // A pop of confetti and a horn, for a player who has just put on a rainbow.
 void Celebrate(Player& player) {
     EmitEffect("ConfettiEffect", {75, player.HurtBoxPosition()});
-    SoundManager::PlayAudioWithDistance("PopSnap", player.Position());
-    SoundManager::PlayAudioWithDistance("PartyHorn", player.Position());
+    Sounds::PlayAudioWithDistance("PopSnap", player.Position());
+    Sounds::PlayAudioWithDistance("PartyHorn", player.Position());
 }
 
 // Puts a faster run and a shorter wait before the sprint on a player, or takes them off.

@@ -6,12 +6,12 @@
 #include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/spawning.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/states/movement_states.h"
 #include "relics/catalogue/relic_tools.h"
@@ -87,7 +87,7 @@ REGISTER_RELIC(ParryHeal);
 
 // A shove of wind from the holder's hands that stuns what it strikes, with the hits of the relic's row.
 void StunBurstAt(Player& player, std::string_view skillID) {
-    const auto burst = Globals::ChaosInst<StunBurst>(StunBurst::Template(), nullptr, player.AttackOrigin());
+    const auto burst = Spawning::ChaosInst<StunBurst>(StunBurst::Template(), nullptr, player.AttackOrigin());
     if (burst && burst->attack) burst->attack->SetAttackInfo(player.skillCategory, skillID, 1, false);
 }
 
@@ -146,7 +146,7 @@ private:
         StunBurstAt(player, staticID);
         const Vec2 at = player.AttackOrigin();
         IceBurst::CreateBurst(at, "", "", 1, iceScale);
-        SoundManager::PlayAudioWithDistance("IceFormQuick", at);
+        Sounds::PlayAudioWithDistance("IceFormQuick", at);
         player.SetOverdriveProgress(std::min(player.OverdriveProgress() + overdriveGain, 100.0f));
     }
 };

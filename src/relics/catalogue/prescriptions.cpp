@@ -4,8 +4,8 @@
 #include "allies/npc/npc.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
 #include "core/skills/stat_data.h"
+#include "core/spawning.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "engine/base/math.h"
@@ -13,7 +13,8 @@
 #include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
+#include "game/roster.h"
 #include "player/player.h"
 #include "relics/bases/switched_item.h"
 #include "relics/catalogue/relic_tools.h"
@@ -73,8 +74,8 @@ private:
         if (!stand || !stand->allowRestock || !stand->parentNpc) return;
         if (stand->priceMarker) stand->priceMarker->Object().Destroy();
         const Ref<Npc> merchant = stand->parentNpc;
-        newHealItem = Globals::ChaosInst<HealStoreItem>(HealStoreItem::Template(), merchant->Object().Parent(),
-                                                        stand->Position());
+        newHealItem = Spawning::ChaosInst<HealStoreItem>(HealStoreItem::Template(), merchant->Object().Parent(),
+                                                         stand->Position());
         if (!newHealItem) return;
         newHealItem->allowRestock = false;
         newHealItem->parentNpc = merchant;
@@ -122,13 +123,13 @@ public:
     DoctorPlacebo() : PlayerItem(staticID) {}
     std::string ExtraInfo() override { return PercentToStr(critMod, "+"); }
 
-    static inline std::array<bool, GameController::maxPlayerCount> placeboStatus{};
+    static inline std::array<bool, Roster::maxPlayerCount> placeboStatus{};
 
 private:
     void SetModStatus(bool status) override {
         ModifySkillStat(critMod, StatData::critChStr, status);
         const int id = parentPlayer->playerID;
-        if (id >= 0 && id < GameController::maxPlayerCount) placeboStatus[static_cast<size_t>(id)] = status;
+        if (id >= 0 && id < Roster::maxPlayerCount) placeboStatus[static_cast<size_t>(id)] = status;
     }
 
     NumVarStatMod critMod{staticID, 0.12f, 10, VarStatModType::Additive};
@@ -137,7 +138,7 @@ private:
 REGISTER_RELIC(DoctorPlacebo);
 
 bool HoldsPlacebo(int playerID) {
-    return playerID >= 0 && playerID < GameController::maxPlayerCount &&
+    return playerID >= 0 && playerID < Roster::maxPlayerCount &&
            DoctorPlacebo::placeboStatus[static_cast<size_t>(playerID)];
 }
 
@@ -184,7 +185,7 @@ private:
     static constexpr float healPercentage = 0.1f;
 
     void SetModStatus(bool status) override {
-        if (const Ref<LoadingScreen> screen = GameController::loadingScreen)
+        if (const Ref<LoadingScreen> screen = GameScreens::loadingScreen)
             screen->loadCompleteEventHandlers.Set(status, this, &DoctorVial::OnLoadComplete);
     }
     void OnLoadComplete() {

@@ -9,7 +9,7 @@
 #include "engine/base/strings.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "player/player.h"
 #include "relics/bases/group_item.h"
 #include "relics/inventory.h"
@@ -57,7 +57,7 @@ void HealFullyWithEffect(Entity& entity) {
 
 std::vector<Ref<Health>> EnemyHealths() {
     std::vector<Ref<Health>> healths;
-    for (const Ref<SceneObject>& enemy : GameController::enemies) {
+    for (const Ref<SceneObject>& enemy : Roster::enemies) {
         if (!enemy) continue;
         if (const Ref<Health> health = enemy->Get<Health>()) healths.push_back(health);
     }
@@ -65,13 +65,13 @@ std::vector<Ref<Health>> EnemyHealths() {
 }
 
 bool PartnerHolds(const Item& relic) {
-    return std::ranges::any_of(GameController::LivePlayers(), [&](Player* player) {
+    return std::ranges::any_of(Roster::LivePlayers(), [&](Player* player) {
         return player != relic.parentEntity && Holds(*player, relic.ID);
     });
 }
 
 bool ActsForEveryHolder(const Item& relic) {
-    for (Player* player : GameController::LivePlayers()) {
+    for (Player* player : Roster::LivePlayers()) {
         if (player == relic.parentEntity) return true;
         if (Holds(*player, relic.ID)) return false;
     }

@@ -7,7 +7,7 @@
 #include "engine/base/vector.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
 #include "relics/item.h"
 #include "services/start/loading_screen.h"
 
@@ -25,7 +25,7 @@ void HurtByRelic(const Item& relic, Entity& holder, int damage);
 // Hooks the handler on the closing of the loading screen after a scene load, or unhooks it.
 template <class Relic>
 void SetLoadCompleteHandler(bool status, Relic* relic, void (Relic::*handler)()) {
-    if (const Ref<LoadingScreen> screen = GameController::loadingScreen)
+    if (const Ref<LoadingScreen> screen = GameScreens::loadingScreen)
         screen->loadCompleteEventHandlers.Set(status, relic, handler);
 }
 

@@ -14,7 +14,7 @@
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "game/flow/next_level_loader.h"
-#include "game/game_controller.h"
+#include "game/level_route.h"
 #include "game/run/run_data.h"
 #include "game/text/text_manager.h"
 #include "level/level.h"
@@ -276,7 +276,7 @@ private:
         itemHeld = status;
         parentID = parentPlayer->playerID;
         ModifySkillStat(damageMod, StatData::damageStr, status);
-        GameController::levelLoadEventHandlers.Set(status, this, &DamageUpWithMapReveal::OnLevelLoad);
+        LevelRoute::levelLoadEventHandlers.Set(status, this, &DamageUpWithMapReveal::OnLevelLoad);
         MinimapSection::minimapRevealEventHandlers.Set(status, this, &DamageUpWithMapReveal::OnReveal);
         if (status) UpdateMod();
     }
@@ -315,7 +315,7 @@ public:
 
 private:
     void SetModStatus(bool status) override {
-        GameController::levelLoadEventHandlers.Set(status, this, &HealWithMapReveal::OnLevelLoad);
+        LevelRoute::levelLoadEventHandlers.Set(status, this, &HealWithMapReveal::OnLevelLoad);
         SetLoadCompleteHandler(status, this, &HealWithMapReveal::OnLoadComplete);
     }
     void OnLevelLoad(const std::string&, const std::string& previousLevel) {

@@ -19,7 +19,7 @@
 #include "engine/scene/template.h"
 #include "game/camera/camera_controller.h"
 #include "game/flow/next_level_loader.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "relics/bases/switched_item.h"
 #include "relics/catalogue/relic_tools.h"
 #include "relics/item.h"
@@ -130,7 +130,7 @@ public:
             return;
         }
         std::set<const Enemy*> nowInView;
-        for (const Ref<SceneObject>& object : GameController::enemies) {
+        for (const Ref<SceneObject>& object : Roster::enemies) {
             const Ref<Enemy> enemy = object ? object->Get<Enemy>() : nullptr;
             if (!enemy || !enemy->health || !IsOrdinary(*enemy) || !InView(enemy->Position())) continue;
             nowInView.insert(&*enemy);

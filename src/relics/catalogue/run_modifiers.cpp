@@ -16,7 +16,7 @@
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/scene/scene_object.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "level/level.h"
 #include "player/player.h"
 #include "relics/catalogue/relic_tools.h"
@@ -124,9 +124,9 @@ private:
     void SetModStatus(bool status) {
         Enemy::enemySpawnEventHandlers.Set(status, this, &EnemyWideRelic::OnEnemySpawn);
         if (!status && PartnerHolds(*this)) return;
-        for (Player* player : GameController::LivePlayers()) SetSide(*player, true, status);
+        for (Player* player : Roster::LivePlayers()) SetSide(*player, true, status);
         for (const Change& change : row.changes) SetGlobal(change, status);
-        for (const Ref<SceneObject>& object : GameController::enemies) {
+        for (const Ref<SceneObject>& object : Roster::enemies) {
             if (const Ref<Enemy> enemy = object ? object->Get<Enemy>() : nullptr) SetSide(*enemy, false, status);
         }
         if (row.doubleEnemies) Level::doubleEnemies = status;

@@ -3,7 +3,7 @@
 #include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/spawning.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/timer_service.h"
@@ -14,7 +14,8 @@
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
-#include "game/game_controller.h"
+#include "game/level_route.h"
+#include "game/roster.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "relics/bases/hook_items.h"
@@ -28,7 +29,7 @@ namespace {
 
 // Whether this hit, its damage final, would kill a player who has nothing else to save it.
 bool IsLethalForPlayer(const Entity* owner, const AttackInfo& hit) {
-    if (GameController::pvpOn() || !dynamic_cast<const Player*>(owner) || !owner->health) return false;
+    if (Roster::pvpOn() || !dynamic_cast<const Player*>(owner) || !owner->health) return false;
     const Health& health = *owner->health;
     if (health.deathProof.CurrentValue() || health.guardNextAtk) return false;
     return hit.damage >= health.CurrentHealthValue() && health.CurrentShieldValue() < hit.damage;
@@ -47,14 +48,14 @@ public:
         parentID = parentPlayer->playerID;
         UpdateItemBar(ItemState::Disabled);
         UpdateBar();
-        GameController::levelLoadEventHandlers.Add(this, &DeathProofCrown::OnLevelLoad);
+        LevelRoute::levelLoadEventHandlers.Add(this, &DeathProofCrown::OnLevelLoad);
         OnTakeDamageItem::Activate();
     }
     void Deactivate() override {
         if (itemHeld && parentEntity) parentEntity->health->deathProof.RemoveMod(deathProofMod);
         RemoveFromItemBar();
         itemHeld = false;
-        GameController::levelLoadEventHandlers.Remove(this, &DeathProofCrown::OnLevelLoad);
+        LevelRoute::levelLoadEventHandlers.Remove(this, &DeathProofCrown::OnLevelLoad);
         OnTakeDamageItem::Deactivate();
     }
 
@@ -207,8 +208,8 @@ public:
         toll.skillID = ID;
         toll.showDamageNumber = false;
         health.TakeDamage(toll, nullptr, true);
-        visualObject = Globals::ChaosInst(Template::Find("Items/ResurrectRing"), &parentEntity->Object(),
-                                          parentEntity->Position() + Vec2(0, 2));
+        visualObject = Spawning::ChaosInst(Template::Find("Items/ResurrectRing"), &parentEntity->Object(),
+                                           parentEntity->Position() + Vec2(0, 2));
     }
     void Deactivate() override {
         if (visualObject) visualObject->Destroy();

@@ -15,7 +15,7 @@
 #include "engine/base/ref.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
-#include "game/game_controller.h"
+#include "game/level_route.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "relics/bases/hook_items.h"
@@ -256,7 +256,7 @@ private:
         parentPlayer->skillPickUpEventHandlers.Set(status, this, &EmpowerArcanaOnStageLoad::OnSkillPickUp);
         parentPlayer->skillDropEventHandlers.Set(status, this, &EmpowerArcanaOnStageLoad::OnSkillDrop);
         parentPlayer->skillRemoveEventHandlers.Set(status, this, &EmpowerArcanaOnStageLoad::OnSkillDrop);
-        GameController::levelLoadEventHandlers.Set(status, this, &EmpowerArcanaOnStageLoad::OnLevelLoad);
+        LevelRoute::levelLoadEventHandlers.Set(status, this, &EmpowerArcanaOnStageLoad::OnLevelLoad);
     }
     static std::string GetRandomSkill(const Player& player) {
         const Ref<Player::SkillState> skill = player.GetRandomStandardSkill(false, true);

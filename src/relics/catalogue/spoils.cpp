@@ -13,7 +13,7 @@
 #include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
 #include "fx/markers/emote_emitter.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "level/level.h"
 #include "level/minimap/minimap_section.h"
 #include "player/player.h"
@@ -189,7 +189,7 @@ public:
 
     virtual void SetModStatus(bool status) {
         const bool shared = status || !PartnerHolds(*this);
-        for (Player* player : GameController::LivePlayers()) {
+        for (Player* player : Roster::LivePlayers()) {
             if (shared) player->degenHealth.Modify(degenMod, status);
             player->skillEnterEventHandlers.Set(status, this, &VampireSoul::OnArcanaEnter);
             player->skillExitEventHandlers.Set(status, this, &VampireSoul::OnArcanaExit);

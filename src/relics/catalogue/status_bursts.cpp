@@ -11,8 +11,8 @@
 #include "core/combat/health.h"
 #include "core/element_type.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
 #include "core/skills/skill_levels.h"
+#include "core/spawning.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/named_enum.h"
 #include "engine/base/random.h"
@@ -93,7 +93,7 @@ private:
             case ElementType::Earth: {
                 spread.poisonChance = 1;
                 spread.poisonLevel = hit.poisonLevel;
-                currentPB = Globals::ChaosInst<PoisonBomb>(PoisonBomb::Template(), nullptr, at);
+                currentPB = Spawning::ChaosInst<PoisonBomb>(PoisonBomb::Template(), nullptr, at);
                 if (!currentPB) break;
                 currentPB->attackBox->SetAttackInfo(*spread.Copy());
                 currentPB->targetPosition = at;

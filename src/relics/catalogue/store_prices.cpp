@@ -16,7 +16,7 @@
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
 #include "game/flow/next_level_loader.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "relics/bases/switched_item.h"
 #include "relics/catalogue/relic_tools.h"
@@ -106,8 +106,8 @@ private:
             buyer->emoteEmitter->Emit(EmoteType::Alert, {.position = buyer->Position() + Vec2(0, 2.5f)});
         if (const auto confetti = PoolManager::GetPoolItem<ConfettiEffect>())
             confetti->EmitSingle({75, buyer->AttackOrigin()});
-        SoundManager::PlayWithDistAndSPR("PopSnap", buyer->Position());
-        SoundManager::PlayWithDistAndSPR("PartyHorn", buyer->Position());
+        Sounds::PlayWithDistAndSPR("PopSnap", buyer->Position());
+        Sounds::PlayWithDistAndSPR("PartyHorn", buyer->Position());
     }
 };
 
@@ -221,7 +221,7 @@ private:
         costDiff = shortfall;
         Player::platWallet->Withdraw(costDiff);
         PlayEffect("CursedAuraBurstEffect", {.position = parentPlayer->Position()});
-        SoundManager::PlayWithDistAndSPR("Gem", parentPlayer->Position());
+        Sounds::PlayWithDistAndSPR("Gem", parentPlayer->Position());
         return true;
     }
 

@@ -15,8 +15,9 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/roster.h"
+#include "game/run_counters.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "relics/bases/group_item.h"
@@ -43,9 +44,7 @@ class RandomChestItem : public Item {
 public:
     using Item::Item;
 
-    static int PayoutCount() {
-        return std::clamp(3 * GameController::loopCount + 2 * GameController::tierCount + 1, 1, 5);
-    }
+    static int PayoutCount() { return std::clamp(3 * RunCounters::loopCount + 2 * RunCounters::tierCount + 1, 1, 5); }
     std::string ExtraInfo() override { return std::to_string(PayoutCount()); }
     void Activate() override { SetParentAsPlayer(); }
     void Deactivate() override {
@@ -90,15 +89,15 @@ public:
     PortableTreasure() : Item(staticID) {}
     std::string ExtraInfo() override { return std::to_string(Value()); }
     void Activate() override {
-        initialLoop = GameController::loopCount;
-        initialTier = GameController::tierCount;
-        initialStage = GameController::stageCount;
+        initialLoop = RunCounters::loopCount;
+        initialTier = RunCounters::tierCount;
+        initialStage = RunCounters::stageCount;
     }
     void Deactivate() override {
         if (!SetParentAsPlayer() || !OwnerCanCollect(parentPlayer)) return;
         const Vec2 at = parentPlayer->Position();
         parentPlayer->inventory->ShowNotice(*this, false);
-        SoundManager::PlayWithDistAndSPR("CeramicBreak", at);
+        Sounds::PlayWithDistAndSPR("CeramicBreak", at);
         if (!Globals::InGameScene()) return;
         const int value = Value();
         LootManager::DropGold(at, std::min(50 * value, 1000));
@@ -107,9 +106,9 @@ public:
     }
 
     int Value() {
-        currentLoop = GameController::loopCount - initialLoop;
-        currentTier = GameController::tierCount - initialTier;
-        currentStage = GameController::stageCount - initialStage;
+        currentLoop = RunCounters::loopCount - initialLoop;
+        currentTier = RunCounters::tierCount - initialTier;
+        currentStage = RunCounters::stageCount - initialStage;
         currentValue = std::clamp(currentStage + 3 * currentTier + 9 * currentLoop, 0, 20);
         return currentValue;
     }
@@ -284,7 +283,7 @@ public:
         if (parentEntity && parentEntity->health) parentEntity->health->armorStat.Modify(armorMod, status);
     }
     void OnTakeDamageActual(AttackInfo& hit, Entity*) override {
-        if (GameController::pvp || hit.damage <= 0 || hit.isStatusEffect || !Player::goldWallet) return;
+        if (Roster::pvp || hit.damage <= 0 || hit.isStatusEffect || !Player::goldWallet) return;
         Player::goldWallet->WithdrawIfAny(std::min(costPerHit, Player::goldWallet->balance));
     }
 
@@ -313,11 +312,11 @@ private:
         if (!Globals::InGameScene() || !Player::goldWallet || !ActsForEveryHolder(*this)) return;
         const int amount = Player::goldWallet->balance;
         Player::goldWallet->WithdrawIfAny(amount);
-        SoundManager::PlayAudio("MenuBuy");
-        for (const Ref<Player>& player : GameController::activePlayers) {
+        Sounds::PlayAudio("MenuBuy");
+        for (const Ref<Player>& player : Roster::activePlayers) {
             if (!player) break;
             player->health->RestoreHealth(Math::CeilToInt(goldToHealRatio * static_cast<float>(amount)));
-            SoundManager::PlayAudio("Powerup");
+            Sounds::PlayAudio("Powerup");
             Instantiate(HealthPowerup::EffectTemplate(), {.position = player->Position(), .parent = &player->Object()});
         }
     }

@@ -15,9 +15,9 @@
 #include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
 #include "core/skills/cooldown.h"
 #include "core/skills/skill_levels.h"
+#include "core/spawning.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
@@ -54,7 +54,7 @@ public:
         SetHandlers(true);
         Entity& owner = *parentEntity;
         currentRS =
-            Globals::ChaosInst<ReflectShield>(ReflectShield::Template(), &owner.Object(), owner.HurtBoxPosition());
+            Spawning::ChaosInst<ReflectShield>(ReflectShield::Template(), &owner.Object(), owner.HurtBoxPosition());
         if (!currentRS) return;
         currentRS->parentEntity = &owner;
         currentRS->parentObject = &owner.Object();
@@ -251,7 +251,7 @@ private:
     }
     static void PlaceTrap(Vec2 at, const std::string& category) {
         if (Physics::OverlapCircle(at, freeRadius, ChaosCollisions::layerAll)) return;
-        const Ref<VineTrap> trap = Globals::ChaosInst<VineTrap>(VineTrap::Template(), nullptr, at);
+        const Ref<VineTrap> trap = Spawning::ChaosInst<VineTrap>(VineTrap::Template(), nullptr, at);
         if (!trap) return;
         if (const auto attack = trap->GetInChildren<Attack>(Inactive::Include))
             attack->SetAttackInfo(category, staticID, 1, false);
@@ -276,7 +276,7 @@ private:
     void Answer(Entity&) override {
         if (!parentPlayer) return;
         const Vec2 at = parentPlayer->AttackOrigin();
-        const auto burst = Globals::ChaosInst<StunBurst>(StunBurst::Template(), nullptr, at);
+        const auto burst = Spawning::ChaosInst<StunBurst>(StunBurst::Template(), nullptr, at);
         if (burst && burst->attack) burst->attack->SetAttackInfo(parentSkillCategory, staticID, 1, false);
         EmitEffect("SparkleAura", {7, at});
         for (int i = 0; i < 2; ++i) EmitEffect("SparkleAura", {3, at + Random::Looks().InsideUnitCircle() * 2.0f});

@@ -21,7 +21,8 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
-#include "game/game_controller.h"
+#include "game/level_route.h"
+#include "game/roster.h"
 #include "level/level.h"
 #include "player/player.h"
 #include "player/player_end_stats.h"
@@ -140,7 +141,7 @@ private:
         }
         if (!status && PartnerHolds(*this)) return;
         ExplosiveBarrel::ignorePlayerStat().Modify(ignorePlayerMod, status);
-        for (Player* player : GameController::LivePlayers()) {
+        for (Player* player : Roster::LivePlayers()) {
             if (player->health) player->health->hitStunModifierStat.Modify(stunMod, status);
         }
     }
@@ -198,7 +199,7 @@ public:
 private:
     void SetEventHandlers(bool status) {
         SetModStatus(status);
-        GameController::levelLoadEventHandlers.Set(status, this, &PreventEnemySkills::OnLevelLoad);
+        LevelRoute::levelLoadEventHandlers.Set(status, this, &PreventEnemySkills::OnLevelLoad);
     }
     void OnLevelLoad(const std::string&, const std::string&) { SetModStatus(true); }
 

@@ -5,8 +5,8 @@
 #include "engine/base/data.h"
 #include "engine/base/random.h"
 #include "engine/base/strings.h"
-#include "game/game_controller.h"
 #include "game/records/game_data.h"
+#include "game/roster.h"
 #include "game/save/game_data_manager.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
@@ -22,7 +22,7 @@ bool HasLockedSignature(const Player::SkillState& skill) {
 std::string FindAtRandom(LootManager::IDs& ids, bool (*test)(const Player::SkillState&)) {
     Random::Of(Purpose::Loot).OrderByID(ids);
     for (const std::string& id : ids) {
-        for (Player* player : GameController::LivePlayers()) {
+        for (Player* player : Roster::LivePlayers()) {
             if (const auto skill = player->GetSkill(id); skill && test(*skill)) return id;
         }
     }
@@ -47,7 +47,7 @@ void LootManager::InitializeSkillList() {
 void LootManager::ResetAvailableSkills() {
     for (IDs* list : {&currentPlayerSkills, &lockedSigList, &availableSkillList, &lockedSkillList}) list->clear();
 
-    const std::vector<Player*> players = GameController::LivePlayers();
+    const std::vector<Player*> players = Roster::LivePlayers();
     for (Player* player : players) {
         for (const auto& skill : player->assignedSkills) {
             if (skill) currentPlayerSkills.push_back(skill->skillID);

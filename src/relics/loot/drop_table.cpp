@@ -11,7 +11,8 @@
 #include "engine/base/random.h"
 #include "engine/base/strings.h"
 #include "engine/scene/fields.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
+#include "game/run_counters.h"
 #include "level/level.h"
 #include "player/player.h"
 #include "relics/inventory.h"
@@ -151,18 +152,18 @@ void LootManager::SetCoopGoldMod(bool on) {
 
 float LootManager::GoldCompensationVal() {
     if (Level::EnemyDefeatedPercentage() < minPercentageForCompensation) return 1;
-    const float earned = static_cast<float>(GameController::levelGold) - nonCompensatedGoldVal;
+    const float earned = static_cast<float>(RunCounters::levelGold) - nonCompensatedGoldVal;
     return 1 + minMaxCompVal * Math::Clamp(1 - earned * targetGoldPerStageMulti, -1.0f, 1.0f);
 }
 
 float LootManager::PlatPerStageMultiplier() {
-    return std::min(static_cast<float>(GameController::CurrentDifficulty()) * 0.25f, 1.0f);
+    return std::min(static_cast<float>(RunCounters::CurrentDifficulty()) * 0.25f, 1.0f);
 }
 
 float LootManager::HealthDropCompensationVal() {
     constexpr float atFullHealth = 0.5f;
     float lowesthealthPercentage = 1;
-    for (Player* player : GameController::LivePlayers()) {
+    for (Player* player : Roster::LivePlayers()) {
         const float share = player->health->HealthPercentage();
         if (share > 0) lowesthealthPercentage = std::min(lowesthealthPercentage, share);
     }

@@ -6,8 +6,9 @@
 #include "engine/base/vector.h"
 #include "fx/markers/emote_emitter.h"
 #include "fx/particles/particle_override.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/roster.h"
+#include "game/run_counters.h"
+#include "game/sound/sounds.h"
 #include "net/battle_server_manager.h"
 #include "player/ghost.h"
 #include "player/player.h"
@@ -36,7 +37,7 @@ std::string DrawSkill(float lockedSkillDropRate, bool signature) {
 }
 
 Ref<Player::SkillState> AnyPlayersSkill(std::string_view id) {
-    for (Player* player : GameController::LivePlayers()) {
+    for (Player* player : Roster::LivePlayers()) {
         if (const auto skill = player->GetSkill(id)) return skill;
     }
     return nullptr;
@@ -47,7 +48,7 @@ Ref<Player::SkillState> AnyPlayersSkill(std::string_view id) {
 void LootManager::DropLoot(std::string_view entryName, Vec2 location) {
     const DropTableEntry* entry = lootDropTable.Find(entryName);
     if (!entry || !Spawner()) return;
-    if (GameController::coopOn && GameController::PlayerIsDead()) DropSoul(location, entry->SoulAmount());
+    if (Roster::coopOn && Roster::PlayerIsDead()) DropSoul(location, entry->SoulAmount());
     DropGold(location, entry->GoldAmount());
     DropPlat(location, entry->PlatAmount());
     DropHealth(location, entry->HealthAmount());
@@ -66,11 +67,11 @@ void LootManager::DropSoul(Vec2 spawnLocation, int amount) {
 }
 
 void LootManager::DropGold(Vec2 spawnLocation, int amount) {
-    if (Spawner()) Spawner()->SpawnGoldValue(Scaled(amount, GameController::dropGoldVal), spawnLocation);
+    if (Spawner()) Spawner()->SpawnGoldValue(Scaled(amount, RunCounters::dropGoldVal), spawnLocation);
 }
 
 void LootManager::DropPlat(Vec2 spawnLocation, int amount) {
-    const int count = Scaled(amount, GameController::dropPlatVal);
+    const int count = Scaled(amount, RunCounters::dropPlatVal);
     if (Spawner()) Spawner()->SpawnItemWithCount(Kind::Platinum, spawnLocation, count, true, platinumSpread);
 }
 
@@ -93,7 +94,7 @@ void LootManager::DropSkill(Vec2 spawnLocation, int amount, std::string_view ski
         }
         Spawner()->SpawnItem(Kind::SkillDrop, spawnLocation,
                              {.otherValue = id, .useMinDist = true, .useLifeTime = useLifeTime});
-        SoundManager::PlayAudio("DropSpell");
+        Sounds::PlayAudio("DropSpell");
     }
 }
 
@@ -104,6 +105,6 @@ void LootManager::DropItem(Vec2 spawnLocation, int amount, std::string_view item
         if (!IsDroppable(id)) continue;
         Spawner()->SpawnItem(Kind::ItemDrop, spawnLocation,
                              {.randomizeSpawnLocation = randomLoc, .otherValue = id, .useMinDist = true});
-        SoundManager::PlayAudio("DropItem");
+        Sounds::PlayAudio("DropItem");
     }
 }

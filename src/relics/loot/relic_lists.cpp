@@ -6,8 +6,8 @@
 #include "engine/base/random.h"
 #include "engine/base/strings.h"
 #include "engine/scene/scene_object.h"
-#include "game/game_controller.h"
 #include "game/records/game_data.h"
+#include "game/roster.h"
 #include "game/save/game_data_manager.h"
 #include "player/player.h"
 #include "relics/bases/group_item.h"
@@ -35,7 +35,7 @@ void AppendIngredients(std::string_view setID, LootManager::IDs& ids) {
 LootManager::IDs HeldRelics() {
     LootManager::IDs held;
     const auto append = [&](const LootManager::IDs& ids) { held.insert(held.end(), ids.begin(), ids.end()); };
-    for (Player* player : GameController::LivePlayers()) {
+    for (Player* player : Roster::LivePlayers()) {
         for (const auto& [id, item] : player->inventory->itemDict) {
             held.push_back(id);
             AppendIngredients(id, held);

@@ -15,8 +15,8 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "fx/markers/overhead_number.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/run_counters.h"
+#include "game/sound/sounds.h"
 #include "net/battle_server_manager.h"
 #include "player/own_draws.h"
 #include "player/player.h"
@@ -85,7 +85,7 @@ void Gold::Bind(Fields& f) {
 void Gold::Activate(bool disableActivationSFX) {
     Currency::Activate();
     SetValue();
-    if (!disableActivationSFX) SoundManager::PlayAudio("GoldSpawn");
+    if (!disableActivationSFX) Sounds::PlayAudio("GoldSpawn");
 }
 
 void Gold::SetValue(CoinType coinType) {
@@ -105,23 +105,23 @@ void Gold::Pickup() {
 void Gold::PayIn() {
     PayOffDebt();
     if (value == 0) return;
-    GameController::levelGold += value;
-    GameController::totalGold += value;
+    RunCounters::levelGold += value;
+    RunCounters::totalGold += value;
     Player::goldWallet->Deposit(value);
     ShowAmount(value, goldTextColor);
-    SoundManager::PlayAudio("Coin");
+    Sounds::PlayAudio("Coin");
 }
 
 void Gold::ShowTaken() const {
     ShowAmount(value, goldTextColor);
-    SoundManager::PlayAudio("Coin");
+    Sounds::PlayAudio("Coin");
 }
 
 void Gold::PayOffDebt() {
     const int debt = Player::goldDebtWallet->balance;
     if (debt < 1) return;
     if (value < debt) {
-        SoundManager::PlayAudio("CoinDebt");
+        Sounds::PlayAudio("CoinDebt");
         ShowAmount(value, goldTextColor);
     }
     const int repaid = std::min(value, debt);
@@ -132,20 +132,20 @@ void Gold::PayOffDebt() {
 void Platinum::Activate(bool disableActivationSFX) {
     Currency::Activate();
     anim->Play("Spin", Random::Looks().Value());
-    if (!disableActivationSFX) SoundManager::PlayAudio("GemSpawn");
+    if (!disableActivationSFX) Sounds::PlayAudio("GemSpawn");
 }
 
 void Platinum::Pickup() { particleSystem->Emit(50); }
 
 void Platinum::ShowTaken() const {
     ShowAmount(1, platinumColor);
-    SoundManager::PlayAudio("Gem");
+    Sounds::PlayAudio("Gem");
 }
 
 void Platinum::PayIn() {
-    ++GameController::levelPlat;
-    ++GameController::totalPlat;
+    ++RunCounters::levelPlat;
+    ++RunCounters::totalPlat;
     Player::platWallet->Deposit(1);
     ShowAmount(1, platinumColor);
-    SoundManager::PlayAudio("Gem");
+    Sounds::PlayAudio("Gem");
 }

@@ -3,8 +3,9 @@
 #include "core/collisions.h"
 #include "core/combat/attack_info.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "core/grid_types.h"
+#include "core/space_queries.h"
 #include "core/timers/timer_service.h"
 #include "core/util/random_vector.h"
 #include "engine/base/data.h"
@@ -22,7 +23,8 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "game/flow/start_up.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
+#include "game/roster.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
 #include "net/records.h"
@@ -35,7 +37,7 @@
 NET_SENDS(TransportObject, SetSpawnItemInfo, (const std::string& json));
 
 REGISTER_COMPONENT(ItemSpawner);
-START_UP_OBJECT(Later, 20, "ItemSpawner", "Assets/Templates/Items/ItemSpawner.template", GameController::itemSpawner);
+START_UP_OBJECT(Later, 20, "ItemSpawner", "Assets/Templates/Items/ItemSpawner.template", GameScreens::itemSpawner);
 REGISTER_COMPONENT(ItemRespawner);
 
 namespace {
@@ -75,9 +77,10 @@ Vec2 RestingSpotNear(Vec2 spot) {
     std::erase_if(spots, NearATeleporter);
     if (!spots.empty()) return Random::Of(Purpose::Loot).Pick(spots);
     for (const float reach : {2.0f, 3.0f}) {
-        for (const Vec2 direction : Globals::Vector2DirectionalArray) {
+        for (const Vec2 direction : GameNumbers::Vector2DirectionalArray) {
             const Vec2 further = spot + direction * reach;
-            if (Globals::CheckCircle(further, standingRadius, ChaosCollisions::layerAll) && !NearATeleporter(further))
+            if (SpaceQueries::CheckCircle(further, standingRadius, ChaosCollisions::layerAll) &&
+                !NearATeleporter(further))
                 return further;
         }
     }
@@ -271,7 +274,7 @@ void ItemSpawner::SpawnGoldValue(int value, Vec2 spawnOrigin, bool randomizeSpaw
 void ItemSpawner::ReceivePickup(const PoolInfo& report) {
     const Ref<PickupItem> found = PickupOut(report);
     if (!found) return;
-    for (Player* player : GameController::LivePlayers()) {
+    for (Player* player : Roster::LivePlayers()) {
         if (player->playerID == report.givePlayerID) found->OnNetInteract(player);
     }
 }
@@ -293,7 +296,7 @@ void ItemRespawner::Bind(Fields& f) {
 void ItemRespawner::Update() {
     const auto bothPlayersAreIn = [] {
         const auto isIn = [](const Ref<Player>& player) { return player && player->IsActiveAndEnabled(); };
-        return std::ranges::count_if(GameController::activePlayers, isIn) == GameController::maxPlayerCount;
+        return std::ranges::count_if(Roster::activePlayers, isIn) == Roster::maxPlayerCount;
     };
     if (BattleServerManager::IsClient() || (BattleServerManager::IsHost() && !bothPlayersAreIn())) return;
     if (currentItem && currentItem->Object().IsActive()) return;

@@ -3,7 +3,7 @@
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
 #include "core/entity/target_info.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "core/motion/follow_transform.h"
 #include "core/motion/movement.h"
 #include "core/stats/var_stat.h"
@@ -19,8 +19,8 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/run_counters.h"
+#include "game/sound/sounds.h"
 #include "level/minimap/compass_indicator_trigger.h"
 #include "level/minimap/compass_indicator_type.h"
 #include "net/records.h"
@@ -40,7 +40,7 @@ constexpr ParticleSystemOverride AuraOverride{.startColor = Color::FromBytes(177
 void Sparkle(Vec2 position) { EmitEffect("SparkleAura", {4, position, SparkleOverride}); }
 
 void ShowTaken(const Template* effect, SceneObject& taker) {
-    SoundManager::PlayAudio("Powerup");
+    Sounds::PlayAudio("Powerup");
     Instantiate(effect, {.position = taker.Position(), .parent = &taker});
 }
 
@@ -68,7 +68,7 @@ void HealthPowerup::FixedUpdate() {
 void HealthPowerup::Activate(bool) {
     PickupItem::Activate();
     CreateMinimapIndicator();
-    SoundManager::PlayAudioWithDistance("HealSpawn", Position());
+    Sounds::PlayAudioWithDistance("HealSpawn", Position());
     Sparkle(Position());
 }
 
@@ -80,12 +80,12 @@ void HealthPowerup::Reset() {
 // On staying and not just on entering, or a player who is hurt while standing on the orb would drag it along unused.
 void HealthPowerup::OnTriggerStay(Collider& other) {
     const Ref<Player> player = PlayerOf(other);
-    if (other.Name() == Globals::allyHBStr && player && player->IsLocal() && CanUseHealing(*player))
+    if (other.Name() == GameNumbers::allyHBStr && player && player->IsLocal() && CanUseHealing(*player))
         Claim(player, PickupPool::HealthPowerup);
 }
 
 void HealthPowerup::OnNetInteract(Player* player) {
-    player->health->RestoreHealth(GameController::healAmount);
+    player->health->RestoreHealth(RunCounters::healAmount);
     ShowTaken(EffectTemplate(), player->Object());
     Disable();
 }
@@ -167,6 +167,6 @@ void SoulPowerup::Disable() {
 
 void SoulPowerup::Burst() const {
     EmitEffect("CursedAuraBurstEffect", {2, Position(), AuraOverride});
-    if (!pickedUp) SoundManager::PlayAudioWithDistance("EnemyDead", Position(), nullptr, 24, -1, 0.7f);
+    if (!pickedUp) Sounds::PlayAudioWithDistance("EnemyDead", Position(), nullptr, 24, -1, 0.7f);
     EmitEffect("GenericSparkEmitter", {6, Position(), AuraOverride});
 }

@@ -3,8 +3,8 @@
 #include "core/collisions.h"
 #include "core/entity/entity.h"
 #include "core/entity/target_info.h"
-#include "core/globals.h"
 #include "core/motion/movement.h"
+#include "core/space_queries.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/timer_service.h"
@@ -19,7 +19,7 @@
 #include "engine/scene/clock.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
 #include "net/records.h"
@@ -125,7 +125,7 @@ void PickupItem::FixedUpdate() {
 }
 
 void PickupItem::FlyArc() {
-    if (stopMovementOnFall && !Globals::CheckCircle(Position(), fallRadius, ChaosCollisions::layerPit)) {
+    if (stopMovementOnFall && !SpaceQueries::CheckCircle(Position(), fallRadius, ChaosCollisions::layerPit)) {
         if (itemFloorCollider) itemFloorCollider->SetEnabled(false);
         return Land();
     }
@@ -146,7 +146,7 @@ void PickupItem::Land() {
 }
 
 TargetInfo PickupItem::NearestPlayer() const {
-    return Entity::GetClosestTarget(GameController::players, Position(), autoPickupRange, {.playerTagOnly = true});
+    return Entity::GetClosestTarget(Roster::players, Position(), autoPickupRange, {.playerTagOnly = true});
 }
 
 void PickupItem::HomeIn() {

@@ -16,9 +16,11 @@
 #include "engine/ui/text.h"
 #include "game/game_controller.h"
 #include "game/records/game_data.h"
+#include "game/roster.h"
 #include "game/run/run_data.h"
+#include "game/run_counters.h"
 #include "game/save/game_data_manager.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
@@ -42,7 +44,7 @@ constexpr std::string_view awaitedOffer = "ReadySetSkill";
 // In the players' slots and reserves.
 std::vector<Ref<Player::SkillState>> HeldSkills() {
     std::vector<Ref<Player::SkillState>> held;
-    for (Player* player : GameController::LivePlayers()) {
+    for (Player* player : Roster::LivePlayers()) {
         held.insert(held.end(), player->assignedSkills.begin(), player->assignedSkills.end());
         held.push_back(player->stockSkill);
     }
@@ -98,7 +100,7 @@ void SkillStoreItem::Update() {
 
 bool SkillStoreItem::PlayerIsInRange() const {
     // Asked by every stand in every frame until a player comes near: the players are read where they are kept.
-    return std::ranges::any_of(GameController::activePlayers, [&](const Player* player) {
+    return std::ranges::any_of(Roster::activePlayers, [&](const Player* player) {
         return player && Distance(player->Position(), Position()) <= rollRadius;
     });
 }
@@ -130,7 +132,7 @@ bool SkillStoreItem::SetSkillIDFromList(bool locked) {
 std::string SkillStoreItem::TryChaosOffer() {
     const bool tries =
         (Inventory::EitherPlayerHasItem("PlayerWin") && Random::Of(Purpose::Loot).Value() < winItemChance) ||
-        (GameController::loopCount >= chaosLoopReq && Random::Of(Purpose::Loot).Value() < chaosChance);
+        (RunCounters::loopCount >= chaosLoopReq && Random::Of(Purpose::Loot).Value() < chaosChance);
     if (!tries) return {};
     std::vector<std::string> empIDList = LootManager::ChaosSkillList();
     std::erase_if(empIDList, [](const std::string& id) {
@@ -247,7 +249,7 @@ bool SkillStoreItem::Buy(Player* player) {
     if (IsSold() || !initialized) return false;
     if (!(usePlatinumCost ? SellUnlock(*player) : SellForGold(*player))) return false;
     storeItemInfo.oldId = skillID;
-    if (!disablePriceMarker && !std::exchange(audioPlayed, true)) SoundManager::PlayAudio("Virtuoso0");
+    if (!disablePriceMarker && !std::exchange(audioPlayed, true)) Sounds::PlayAudio("Virtuoso0");
     PlayOwnerEmote();
     Remove();
     return true;

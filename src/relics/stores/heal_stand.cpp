@@ -11,7 +11,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "engine/ui/text.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "game/run/run_data.h"
 #include "game/text/text_manager.h"
 #include "net/records.h"
@@ -58,8 +58,8 @@ int HealStoreItem::GetHealValue(const Player& givenPlayer) const {
 
 bool HealStoreItem::Buy(Player* player) {
     if (IsSold() || !StoreItem::Buy(player)) return false;
-    for (Player* patient : GameController::LivePlayers()) Treat(*patient);
-    for (const Ref<SceneObject>& ghost : ObjectList(GameController::ghosts)) {
+    for (Player* patient : Roster::LivePlayers()) Treat(*patient);
+    for (const Ref<SceneObject>& ghost : ObjectList(Roster::ghosts)) {
         if (ghost) ghost->Get<Ghost>()->DestroyGhost();
     }
     RunData::reqItemStoreFound = true;
@@ -80,6 +80,6 @@ void HealStoreItem::Treat(Player& player) const {
 }
 
 void HealStoreItem::HandleGoldEndStat(Player*) {
-    for (Player* player : GameController::LivePlayers())
-        player->stats.ModifyValue(EndStat::Spent, Cost() / static_cast<int>(GameController::activePlayers.size()));
+    for (Player* player : Roster::LivePlayers())
+        player->stats.ModifyValue(EndStat::Spent, Cost() / static_cast<int>(Roster::activePlayers.size()));
 }

@@ -12,6 +12,7 @@
 #include "engine/scene/template.h"
 #include "engine/ui/text.h"
 #include "game/game_controller.h"
+#include "game/game_screens.h"
 #include "game/run/achievement.h"
 #include "game/run/achievement_manager.h"
 #include "game/save/game_data_manager.h"
@@ -78,8 +79,8 @@ bool OutfitStoreItem::Buy(Player*) {
     if (IsSold() || !BuyWithPlat()) return false;
     Outfit::UnlockOutfit(outfitID);
     GameDataManager::Save();
-    if (GameController::unlockNotifier) {
-        GameController::unlockNotifier->Notify(outfitID, UnlockNotifier::NoticeType::Outfit);
+    if (GameScreens::unlockNotifier) {
+        GameScreens::unlockNotifier->Notify(outfitID, UnlockNotifier::NoticeType::Outfit);
     }
     AchievementManager::UnlockAchievement(Achievement::UnlockAllOutfits);
     outfitID.clear();

@@ -20,8 +20,11 @@
 #include "fx/sprites/sorting.h"
 #include "fx/status/auras.h"
 #include "game/game_controller.h"
+#include "game/game_screens.h"
+#include "game/roster.h"
 #include "game/run/run_data.h"
-#include "game/sound/sound_manager.h"
+#include "game/run_counters.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "level/level.h"
 #include "net/battle_server_manager.h"
@@ -130,8 +133,7 @@ std::string ItemStoreItem::ChooseRunModifier() {
 }
 
 std::string ItemStoreItem::ChooseCurse() const {
-    const bool beginsBossRush =
-        Level::isBossRushMode && GameController::tierCount == 0 && GameController::stageCount == 1;
+    const bool beginsBossRush = Level::isBossRushMode && RunCounters::tierCount == 0 && RunCounters::stageCount == 1;
     if (beginsBossRush && RelicRegistry::IsBuilt(firstBossRushCurse) &&
         !std::exchange(firstBossRushCurseOffered, true)) {
         LootManager::RemoveIDFromAvailableList(firstBossRushCurse);
@@ -143,7 +145,7 @@ std::string ItemStoreItem::ChooseCurse() const {
 
 std::string ItemStoreItem::GetCombinedID(bool findCursed) const {
     if (Random::Of(Purpose::Loot).Value() > CombinedItemChance) return {};
-    for (Player* player : GameController::LivePlayers()) {
+    for (Player* player : Roster::LivePlayers()) {
         for (const auto& [id, relic] : player->inventory->itemDict) {
             const std::string part = ItemRecipe::GetMissingRecipeItem(id, findCursed);
             if (!RelicRegistry::IsBuilt(part) || Contains(currentItemIDs, part)) continue;
@@ -234,7 +236,7 @@ bool ItemStoreItem::Buy(Player* player) {
 
     storeItemInfo.oldId = itemID;
     if (!cursedOnly && !std::exchange(audioPlayed, true))
-        SoundManager::PlayAudio(Random::Looks().Value() < 0.5f ? "Artisan0" : "Artisan1");
+        Sounds::PlayAudio(Random::Looks().Value() < 0.5f ? "Artisan0" : "Artisan1");
     if ((usePlatinumCost && !cursedOnly) || itemID == restockRelic) Restock();
     PlayOwnerEmote();
     DestroyObject();
@@ -276,8 +278,7 @@ void ItemStoreItem::HandOver(Player& player) const {
 bool ItemStoreItem::SellUnlock() {
     if (!BuyWithPlat()) return false;
     Item::IsUnlocked(itemID, true);
-    if (GameController::unlockNotifier)
-        GameController::unlockNotifier->Notify(itemID, UnlockNotifier::NoticeType::Relic);
+    if (GameScreens::unlockNotifier) GameScreens::unlockNotifier->Notify(itemID, UnlockNotifier::NoticeType::Relic);
     const ItemCategory category = LootManager::completeItemDict().at(itemID)->category;
     Player::newItems.at(static_cast<size_t>(category)).push_back(itemID);
     if (!std::exchange(mimicNpcSpawned, true)) SpawnMimicNpc();
@@ -285,7 +286,7 @@ bool ItemStoreItem::SellUnlock() {
 }
 
 void ItemStoreItem::CurseBuyEvent(bool inRun) {
-    SoundManager::PlayAudio("CursedMerchant0");
+    Sounds::PlayAudio("CursedMerchant0");
     if (inRun) {
         RunData::miscCursedStoreFound = true;
     } else {

@@ -31,8 +31,8 @@
 #include "fx/markers/emote_emitter.h"
 #include "fx/sprites/animated_effects.h"
 #include "fx/sprites/sorting.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
@@ -109,9 +109,7 @@ void StoreItem::Update() {
     ServeShoppers();
 }
 
-bool StoreItem::EnemyIsNear() const {
-    return Entity::AnyTargetInRange(GameController::enemies, Position(), disableRange);
-}
+bool StoreItem::EnemyIsNear() const { return Entity::AnyTargetInRange(Roster::enemies, Position(), disableRange); }
 
 void StoreItem::ServeShoppers() {
     for (const Ref<Player>& shopper : std::vector(shoppers)) {
@@ -130,7 +128,7 @@ void StoreItem::RequestPurchase(Player& shopper) {
 }
 
 void StoreItem::ReceivePurchase(std::string_view standName, int playerID, uint32_t drawSeed) {
-    Player* buyer = GameController::ActivePlayer(playerID);
+    Player* buyer = Roster::ActivePlayer(playerID);
     for (const Ref<StoreItem>& stand : Scenes::FindComponents<StoreItem>()) {
         if (stand->Name() != standName || stand->sold || !stand->HasStarted()) continue;
         if (!stand->PlayerIsValid(buyer)) return;
@@ -193,7 +191,7 @@ bool StoreItem::Buy(Player* givenPlayer) {
     AnnouncePreBuyEvent(givenPlayer, finalCost);
     Player::goldWallet->Withdraw(finalCost);
     if (finalCost > 0) {
-        SoundManager::PlayAudio("MenuBuy");
+        Sounds::PlayAudio("MenuBuy");
         HandleGoldEndStat(givenPlayer);
     }
     MarkSold();
@@ -207,7 +205,7 @@ bool StoreItem::BuyWithPlat() {
         PlayDenyBuyEffects();
         return false;
     }
-    SoundManager::PlayAudio("MenuBuy");
+    Sounds::PlayAudio("MenuBuy");
     MarkSold();
     return true;
 }
@@ -222,7 +220,7 @@ void StoreItem::AnnounceBuyEvent(Player* player) {
 }
 
 void StoreItem::PlayDenyBuyEffects() const {
-    SoundManager::PlayAudio("MenuError");
+    Sounds::PlayAudio("MenuError");
     if (parentNpc) parentNpc->PlayEmote(EmoteType::No);
 }
 

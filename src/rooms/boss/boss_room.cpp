@@ -18,10 +18,13 @@
 #include "fx/markers/casting_circle.h"
 #include "fx/sprites/animated_effects.h"
 #include "game/camera/camera_controller.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
+#include "game/roster.h"
 #include "game/run/achievement.h"
 #include "game/run/achievement_manager.h"
+#include "game/run_counters.h"
 #include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
 #include "player/player.h"
@@ -53,7 +56,7 @@ void BossRoomEventHandler::Start() {
     triggerWall->SetActive(false);
     exitPosition = Find("ExitPosition")->Position();
     bossSpawnPosition = Find("BossSpawnPosition")->Position();
-    playBossDialog = !GameController::IsBossRush() && GameController::loopCount < 1;
+    playBossDialog = !RunCounters::IsBossRush() && RunCounters::loopCount < 1;
     AssetLookup::LoadBGM(bossMusic);
 }
 
@@ -66,11 +69,11 @@ void BossRoomEventHandler::OnTriggerEnter(Collider& other) {
 }
 
 void BossRoomEventHandler::NetBossTrigger(int playerID) {
-    if (!GameController::ActivePlayer(playerID) || !triggerCollider || !triggerCollider->Enabled()) return;
+    if (!Roster::ActivePlayer(playerID) || !triggerCollider || !triggerCollider->Enabled()) return;
     triggerCollider->SetEnabled(false);
-    if (!triggerSFX.empty()) SoundManager::PlayAudio(triggerSFX);
+    if (!triggerSFX.empty()) Sounds::PlayAudio(triggerSFX);
     triggerWall->SetActive(useTriggerWall);
-    for (Player* player : GameController::LivePlayers()) {
+    for (Player* player : Roster::LivePlayers()) {
         const bool leftBehind = player->playerID != playerID && !player->IsDead();
         if (leftBehind && !player->TeleportToPartner(playerID, true, true)) player->TeleportToPartner(playerID);
         player->lastCheckpoint = bossSpawnPosition + Vec2::Down;
@@ -92,7 +95,7 @@ Routine BossRoomEventHandler::BossIntro() {
         .vertLockStatus = overrideCameraLocks ? !overrideHoriLockValue : camera->HoriMoveOnly(),
         .horiLockStatus = overrideCameraLocks ? !overrideVertLockValue : camera->VertMoveOnly()};
     if (playBossDialog) {
-        GameController::PauseAllPlayers();
+        Roster::PauseAllPlayers();
         camera->OverrideAndMoveCameraToLocation({.targetLoc = bossSpawnPosition + bossCameraOffset,
                                                  .duration = 2,
                                                  .setLocks = true,
@@ -107,7 +110,7 @@ Routine BossRoomEventHandler::BossIntro() {
         camera->OverrideAndMoveCameraToLocation(back);
         co_await Seconds(1);
         while (camera->overrideCameraUpdate) co_await NextFrame();
-        GameController::PauseAllPlayers(false);
+        Roster::PauseAllPlayers(false);
     } else {
         SpawnBoss();
         co_await Seconds(1);
@@ -143,7 +146,7 @@ void BossRoomEventHandler::Update() {
     if (!bossSpawned || exitSpawned || (boss && !boss->IsInState("Dead") && !bossDefeated)) return;
     if (!bossDefeated && AnyPlayerStanding()) {
         bossDefeated = true;
-        for (Player* player : GameController::LivePlayers()) player->dotManager->RemoveAll(true);
+        for (Player* player : Roster::LivePlayers()) player->dotManager->RemoveAll(true);
         StartRoutine(BossOutro());
     } else if (bossDespawned && !HandlePvP()) {
         exitSpawned = true;
@@ -152,7 +155,7 @@ void BossRoomEventHandler::Update() {
 }
 
 bool BossRoomEventHandler::AnyPlayerStanding() {
-    for (Player* player : GameController::LivePlayers()) {
+    for (Player* player : Roster::LivePlayers()) {
         if (!player->IsDead() && player->health->CurrentHealthValue() > 0) return true;
         if (player->inventory && player->inventory->GetResurrectItem()) return true;
     }
@@ -162,7 +165,7 @@ bool BossRoomEventHandler::AnyPlayerStanding() {
 Routine BossRoomEventHandler::BossOutro() {
     ProtectBoss(true);
     CheckForPerfectFight();
-    GameController::stageTitleUI->AnnounceVictory();
+    GameScreens::stageTitleUI->AnnounceVictory();
     co_await Seconds(1);
     SoundManager::PlayBGM("");
     if (playBossDialog) co_await ShowDialog(bossVictoryDialogID, true);
@@ -175,7 +178,7 @@ Routine BossRoomEventHandler::BossOutro() {
 // players' health come a moment late.
 void BossRoomEventHandler::CheckForPerfectFight() {
     if (BattleServerManager::IsClient()) return;
-    const std::vector<Player*> players = GameController::LivePlayers();
+    const std::vector<Player*> players = Roster::LivePlayers();
     const auto unscathed = [this](Player* player) {
         return player->health->CurrentHealthValue() >= playerStartHealthValues.at(player->playerID);
     };
@@ -195,11 +198,10 @@ NET_REMOTE_CALL(TransportObject, SetBossPerfect, (), NetOfFloor) {
 Routine BossRoomEventHandler::ActivateExitPortal() {
     constexpr float drawTime = 1.5f;
     SoundManager::PlayBGM("");
-    TreasureChest::Spawn(GameController::IsBossRush() ? bossRushTreasureChestID : bossTreasureChestID,
-                         bossSpawnPosition);
-    SoundManager::PlayAudio("StageVictory");
+    TreasureChest::Spawn(RunCounters::IsBossRush() ? bossRushTreasureChestID : bossTreasureChestID, bossSpawnPosition);
+    Sounds::PlayAudio("StageVictory");
     if (pvpStarted) co_await EndDuel();
-    if (pvpAttempted) GameController::TogglePvpMode(false);
+    if (pvpAttempted) Roster::TogglePvpMode(false);
 
     CastingCirclePool::Spawn(
         "Draw", exitPosition,

@@ -8,9 +8,13 @@
 #include "engine/base/vector.h"
 #include "engine/scene/routine.h"
 #include "game/camera/camera_controller.h"
-#include "game/game_controller.h"
+#include "game/camera/camera_shake.h"
+#include "game/game_screens.h"
+#include "game/roster.h"
 #include "game/run/run_data.h"
+#include "game/run_counters.h"
 #include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "game/time/time_scale_controller.h"
 #include "net/battle_server_manager.h"
@@ -23,32 +27,31 @@
 namespace {
 
 std::vector<Player*> LivingPlayers() {
-    std::vector<Player*> players = GameController::LivePlayers();
+    std::vector<Player*> players = Roster::LivePlayers();
     std::erase_if(players, [](Player* player) { return player->IsDead(); });
     return players;
 }
 
 void PoseAll(std::string_view clip) {
-    for (Player* player : GameController::LivePlayers()) PlayDirectional(player->anim, clip);
+    for (Player* player : Roster::LivePlayers()) PlayDirectional(player->anim, clip);
 }
 
 void AnnounceDuel(std::string_view key) {
-    GameController::stageTitleUI->Announce(TextManager::GetUIText(key),
-                                           {.duration = 2,
-                                            .textColor = Color::Red,
-                                            .showUnderline = false,
-                                            .outlineColor = StageTitleUI::redOutlineColor});
+    GameScreens::stageTitleUI->Announce(TextManager::GetUIText(key), {.duration = 2,
+                                                                      .textColor = Color::Red,
+                                                                      .showUnderline = false,
+                                                                      .outlineColor = StageTitleUI::redOutlineColor});
 }
 
 void AnnounceCount(int number) {
-    GameController::stageTitleUI->Announce(std::to_string(number), {.fontSize = 120 - 10 * number, .numberMode = true});
-    SoundManager::PlayAudio("Woosh");
+    GameScreens::stageTitleUI->Announce(std::to_string(number), {.fontSize = 120 - 10 * number, .numberMode = true});
+    Sounds::PlayAudio("Woosh");
 }
 
 }  // namespace
 
 bool BossRoomEventHandler::HandlePvP() {
-    if (GameController::IsBossRush() || !GameController::coopOn) return false;
+    if (RunCounters::IsBossRush() || !Roster::coopOn) return false;
     const std::vector<Player*> living = LivingPlayers();
     if (!pvpAttempted) {
         if (Inventory::EitherPlayerHasItem("BuffWithFriendship")) return false;
@@ -75,16 +78,16 @@ Routine BossRoomEventHandler::StartPvP() {
     AnnounceDuel("bossRoom-pvpReady");
     camera->disablePlayerTracking = true;
     camera->SetPosition(Lerp(playerPvpStartLoc[0], playerPvpStartLoc[1], 0.5f) + Vec2::Up);
-    for (size_t corner = 0; Player * player : GameController::LivePlayers()) PlaceDuellist(*player, corner++);
-    GameController::PauseAllPlayers();
+    for (size_t corner = 0; Player * player : Roster::LivePlayers()) PlaceDuellist(*player, corner++);
+    Roster::PauseAllPlayers();
     co_await Seconds(3);
     co_await CountDown();
 
-    for (Player* player : GameController::LivePlayers()) player->health->invulnerable = false;
-    GameController::PauseAllPlayers(false);
+    for (Player* player : Roster::LivePlayers()) player->health->invulnerable = false;
+    Roster::PauseAllPlayers(false);
     camera->disablePlayerTracking = false;
-    SoundManager::PlayAudio("MetalBell");
-    GameController::TogglePvpMode(true);
+    Sounds::PlayAudio("MetalBell");
+    Roster::TogglePvpMode(true);
 }
 
 void BossRoomEventHandler::PlaceDuellist(Player& player, size_t corner) const {
@@ -110,23 +113,23 @@ Routine BossRoomEventHandler::CountDown() const {
     PoseAll("BackhandRight");
     co_await Seconds(1);
     SoundManager::PlayBGM(bossMusic);
-    GameController::stageTitleUI->AnnounceFight();
-    CameraController::ShakeCamera(0.75f);
+    GameScreens::stageTitleUI->AnnounceFight();
+    ShakeCamera(0.75f);
     co_await Seconds(0.25f);
-    while (GameController::stageTitleUI->AnimIsPlaying(0.8f)) co_await NextFrame();
+    while (GameScreens::stageTitleUI->AnimIsPlaying(0.8f)) co_await NextFrame();
 }
 
 Routine BossRoomEventHandler::EndDuel() {
-    GameController::stageTitleUI->AnnounceVictory();
+    GameScreens::stageTitleUI->AnnounceVictory();
     co_await Seconds(1.5f);
     // A guest waits until the host has revived the loser.
     const auto someoneIsDown = [] {
-        const std::vector<Player*> players = GameController::LivePlayers();
+        const std::vector<Player*> players = Roster::LivePlayers();
         return std::any_of(players.begin(), players.end(),
                            [](Player* player) { return player->health->CurrentHealthValue() <= 0; });
     };
     while (BattleServerManager::IsClient() && someoneIsDown()) co_await Seconds(0.5f);
-    for (Player* player : GameController::LivePlayers()) {
+    for (Player* player : Roster::LivePlayers()) {
         if (player->IsDead()) player->ResetPlayer(false);
         player->health->SetCurrentHealthValue(playerOriginalHealthAmounts.at(player->playerID));
         player->spawnGhostOnDeath = true;

@@ -30,13 +30,18 @@
 #include "engine/scene/scenes.h"
 #include "fx/sprites/animated_effects.h"
 #include "game/camera/camera_controller.h"
-#include "game/game_controller.h"
+#include "game/camera/camera_shake.h"
+#include "game/game_screens.h"
+#include "game/level_loading.h"
 #include "game/records/run_history_entry.h"
+#include "game/roster.h"
 #include "game/run/achievement.h"
 #include "game/run/achievement_manager.h"
 #include "game/run/run_data.h"
+#include "game/run_counters.h"
 #include "game/save/game_data_manager.h"
 #include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "relics/inventory.h"
@@ -68,7 +73,7 @@ void FinalBossRoomEventHandler::Bind(Fields& f) {
 }
 
 void FinalBossRoomEventHandler::Awake() {
-    if (playerSpawnObj) playerSpawnObj->SetActive(GameController::IsBossRush());
+    if (playerSpawnObj) playerSpawnObj->SetActive(RunCounters::IsBossRush());
 }
 
 void FinalBossRoomEventHandler::Start() {
@@ -80,9 +85,9 @@ void FinalBossRoomEventHandler::Start() {
 
     // Returning winners who have taken ten chaos arcana find the lamps lit, and the hall's torches broken.
     bool offerLamps = false;
-    if (!GameController::IsBossRush() && GameDataManager::GameCleared()) {
+    if (!RunCounters::IsBossRush() && GameDataManager::GameCleared()) {
         int unlocked = 0;
-        if (const Player* player = GameController::ActivePlayer(0)) {
+        if (const Player* player = Roster::ActivePlayer(0)) {
             for (const std::string& id : LootManager::ChaosSkillList()) {
                 const Ref<Player::SkillState>* skill = player->skillsDict.Find(id);
                 if (skill && *skill && (*skill)->isUnlocked) ++unlocked;
@@ -140,7 +145,7 @@ void FinalBossRoomEventHandler::GatherTorches() {
 }
 
 void FinalBossRoomEventHandler::SetPlayerInvulStatus(bool status) {
-    for (Player* player : GameController::LivePlayers()) {
+    for (Player* player : Roster::LivePlayers()) {
         if (player->IsDead()) continue;
         player->health->invulnerable = status;
         if (status && player->dotManager) player->dotManager->RemoveAll(true);
@@ -154,10 +159,10 @@ Routine FinalBossRoomEventHandler::BossIntro() {
     const bool vertOnly = overrideCameraLocks ? !overrideVertLockValue : camera->VertMoveOnly();
     GatherTorches();
 
-    if (!GameController::IsBossRush()) {
+    if (!RunCounters::IsBossRush()) {
         if (!superModeAvailable) superModeAvailable = AllLampsBroken();
         if (superModeAvailable) {
-            SoundManager::PlayAudio("WindHowl", 1, false, 0.5f);
+            Sounds::PlayAudio("WindHowl", 1, false, 0.5f);
             for (auto* list : {&rowTorches, &finalTorches}) {
                 for (const Ref<Torch>& torch : *list) {
                     if (!torch) continue;
@@ -170,7 +175,7 @@ Routine FinalBossRoomEventHandler::BossIntro() {
     if (finalBoss) finalBoss->superModeAvailable = superModeAvailable;
 
     if (playBossDialog) {
-        GameController::PauseAllPlayers();
+        Roster::PauseAllPlayers();
         camera->OverrideAndMoveCameraToLocation({.targetLoc = bossSpawnPosition + bossCameraOffset,
                                                  .duration = 1.5f,
                                                  .setLocks = true,
@@ -178,7 +183,7 @@ Routine FinalBossRoomEventHandler::BossIntro() {
                                                  .horiLockStatus = true});
         // The view stays on her throne while the players walk up the aisle far below it and she speaks.
         camera->disablePlayerTracking = true;
-        for (Player* player : GameController::LivePlayers()) PlayDirectional(player->anim, "RunUp");
+        for (Player* player : Roster::LivePlayers()) PlayDirectional(player->anim, "RunUp");
         co_await LightTorches();
         co_await WalkUp();
     }
@@ -203,14 +208,14 @@ Routine FinalBossRoomEventHandler::BossIntro() {
     }
     co_await SummonArena();
     if (playBossDialog) {
-        camera->OverrideAndMoveCameraToLocation({.targetLoc = GameController::GetPlayerPositionAverage(),
+        camera->OverrideAndMoveCameraToLocation({.targetLoc = Roster::GetPlayerPositionAverage(),
                                                  .duration = 1.5f,
                                                  .setLocks = true,
                                                  .vertLockStatus = horiOnly,
                                                  .horiLockStatus = vertOnly});
         while (camera->overrideCameraUpdate) co_await NextFrame();
         camera->disablePlayerTracking = false;
-        GameController::PauseAllPlayers(false);
+        Roster::PauseAllPlayers(false);
     } else {
         camera->SetHoriMoveOnly(horiOnly);
         camera->SetVertMoveOnly(vertOnly);
@@ -230,7 +235,7 @@ Routine FinalBossRoomEventHandler::LightTorches() {
         if (torch) torch->Toggle(true);
     };
     const auto flare = [](const Ref<Torch>& torch) {
-        if (torch) SoundManager::PlayAudioWithDistance("MageFireballRelease", torch->Position(), nullptr, 24);
+        if (torch) Sounds::PlayAudioWithDistance("MageFireballRelease", torch->Position(), nullptr, 24);
     };
     for (int pair = rowCount - 1; pair >= 0; --pair) {
         const size_t left = 2 * static_cast<size_t>(pair), right = left + 1;
@@ -256,7 +261,7 @@ Routine FinalBossRoomEventHandler::LightTorches() {
 Routine FinalBossRoomEventHandler::WalkUp() {
     constexpr float walkSpeed = 9, longestWalk = 5;
     std::vector<std::pair<Player*, Vec2>> walkers;
-    for (Player* player : GameController::LivePlayers()) walkers.emplace_back(player, player->Position() + Vec2(0, 5));
+    for (Player* player : Roster::LivePlayers()) walkers.emplace_back(player, player->Position() + Vec2(0, 5));
     float walked = 0;
     while (walked < longestWalk) {
         bool allArrived = true;
@@ -267,17 +272,17 @@ Routine FinalBossRoomEventHandler::WalkUp() {
         walked += Time::Delta();
         co_await NextFrame();
     }
-    for (Player* player : GameController::LivePlayers()) PlayDirectional(player->anim, "IdleUp");
+    for (Player* player : Roster::LivePlayers()) PlayDirectional(player->anim, "IdleUp");
 }
 
 // The arena rises round the throne, which flashes and burns away.
 Routine FinalBossRoomEventHandler::SummonArena() {
     if (boss) PlayDirectional(boss->anim, "GroundSlamDownHoodless");
     co_await Seconds(0.25f);
-    CameraController::ShakeCamera(1);
+    ShakeCamera(1);
     SoundManager::PlayBGM("FinalBoss");
-    SoundManager::PlayAudio("ChaosLightningCrackle");
-    SoundManager::PlayAudio("ChaosFormLong");
+    Sounds::PlayAudio("ChaosLightningCrackle");
+    Sounds::PlayAudio("ChaosFormLong");
     if (const Ref<SceneObject> arena = Scenes::Find("FinalBossArena")) {
         for (const Ref<SceneObject>& part : arena->Children()) part->SetActive(true);
     }
@@ -294,7 +299,7 @@ Routine FinalBossRoomEventHandler::SummonArena() {
         throneSprite->GetMaterial().SetFloat("_DissolveAmount", 0);
     }
     if (!playBossDialog) {
-        const std::vector<Player*> players = GameController::LivePlayers();
+        const std::vector<Player*> players = Roster::LivePlayers();
         const float count = static_cast<float>(players.size());
         Vec2 place = bossSpawnPosition + Vec2(-4 * (count - 1), -4);
         for (Player* player : players) {
@@ -322,7 +327,7 @@ Routine FinalBossRoomEventHandler::SummonArena() {
 // Unlike the other halls, a fallen player with a resurrection relic is down here: the next form, or the victory,
 // waits until the player has risen.
 static bool AnyPlayerUp() {
-    return std::ranges::any_of(GameController::LivePlayers(), [](Player* player) { return !player->IsDead(); });
+    return std::ranges::any_of(Roster::LivePlayers(), [](Player* player) { return !player->IsDead(); });
 }
 
 // Nothing happens while a change of form runs: the boss is in "Intro" until the room sends it on.
@@ -338,7 +343,7 @@ void FinalBossRoomEventHandler::Update() {
             return;
         }
         bossDefeated = true;
-        GameController::stageTitleUI->AnnounceVictory();
+        GameScreens::stageTitleUI->AnnounceVictory();
         StartRoutine(BossOutro());
     } else if (bossDespawned && !HandlePvP() && !exitSpawned) {
         exitSpawned = true;
@@ -349,13 +354,13 @@ void FinalBossRoomEventHandler::Update() {
 Routine FinalBossRoomEventHandler::ChaosIntro() {
     ProtectBoss(true);
     if (playBossDialog) {
-        GameController::PauseAllPlayers();
+        Roster::PauseAllPlayers();
         co_await ShowDialog(bossChaosIntroDialogID, false, 0.25f);
     }
     if (!boss) co_return;
     boss->fsm->ChangeState("Intro");
     co_await Seconds(3.15f);
-    if (playBossDialog) GameController::PauseAllPlayers(false);
+    if (playBossDialog) Roster::PauseAllPlayers(false);
     if (!boss) co_return;
     boss->fsm->ChangeState(boss->fsm->defaultStateName);
     ProtectBoss(false);
@@ -366,13 +371,13 @@ Routine FinalBossRoomEventHandler::SuperIntro() {
     ProtectBoss(true);
     if (boss) LootManager::DropPlat(boss->Position(), 25);
     if (playBossDialog) {
-        GameController::PauseAllPlayers();
+        Roster::PauseAllPlayers();
         co_await ShowDialog(bossSuperIntroDialogID, false, 0.25f);
     }
     bool heldOneHP = false;
-    for (Player* player : GameController::LivePlayers())
+    for (Player* player : Roster::LivePlayers())
         heldOneHP |= player->inventory && player->inventory->ContainsItem(oneHPOneDamage);
-    for (Player* player : GameController::LivePlayers()) {
+    for (Player* player : Roster::LivePlayers()) {
         if (!player->health) continue;
         player->health->evadeStat.AddMod(evadeDownMod);
         if (player->inventory) {
@@ -384,7 +389,7 @@ Routine FinalBossRoomEventHandler::SuperIntro() {
     if (!boss) co_return;
     boss->fsm->ChangeState("Intro");
     co_await Seconds(3);
-    if (playBossDialog) GameController::PauseAllPlayers(false);
+    if (playBossDialog) Roster::PauseAllPlayers(false);
     if (!boss) co_return;
     boss->fsm->ChangeState(boss->fsm->defaultStateName);
     // It stays beyond harm until its first eraser ends or its first evade begins.
@@ -396,18 +401,18 @@ Routine FinalBossRoomEventHandler::BossOutro() {
     ProtectBoss(true);
     CheckForPerfectFight();
     SetPlayerInvulStatus(true);
-    GameController::stageTitleUI->AnnounceVictory();
+    GameScreens::stageTitleUI->AnnounceVictory();
     co_await Seconds(1);
     SoundManager::PlayBGM("");
     if (playBossDialog) {
-        GameController::PauseAllPlayers();
+        Roster::PauseAllPlayers();
         if (!superModeAvailable) {
             co_await ShowDialog(bossVictoryDialogID, true, 0.5f);
             co_await Seconds(0.5f);
         }
     } else {
         const std::string locked = LootManager::GetLockedChaosArcana(true);
-        Player* first = GameController::ActivePlayer(0);
+        Player* first = Roster::ActivePlayer(0);
         if (!locked.empty() && first) {
             const Ref<Player::SkillState>* skill = first->skillsDict.Find(locked);
             first->HandleSkillUnlock(locked, skill && *skill && (*skill)->hasSignatureVariant);
@@ -418,11 +423,11 @@ Routine FinalBossRoomEventHandler::BossOutro() {
     while (boss) co_await NextFrame();
     RunData::superBossDefeated = superModeAvailable;
     RunData::lastBossDefeated = true;
-    for (Player* player : GameController::LivePlayers()) {
+    for (Player* player : Roster::LivePlayers()) {
         if (player->health) player->health->evadeStat.RemoveMod(evadeDownMod);
     }
     co_await Seconds(0.25f);
-    if (playBossDialog) GameController::PauseAllPlayers(false);
+    if (playBossDialog) Roster::PauseAllPlayers(false);
     bossDespawned = true;
     SetPlayerInvulStatus(false);
 }
@@ -430,40 +435,40 @@ Routine FinalBossRoomEventHandler::BossOutro() {
 Routine FinalBossRoomEventHandler::ActivateExitPortal() {
     SoundManager::PlayBGM("");
     if (pvpStarted) {
-        GameController::stageTitleUI->AnnounceVictory();
+        GameScreens::stageTitleUI->AnnounceVictory();
         co_await Seconds(1.5f);
         co_await EndDuel();
     }
     if (pvpAttempted) {
-        GameController::TogglePvpMode(false);
+        Roster::TogglePvpMode(false);
         co_await Seconds(0.5f);
     }
     co_await Seconds(0.75f);
-    if (!GameController::IsBossRush()) {
+    if (!RunCounters::IsBossRush()) {
         if (const Ref<OverlayEffects> overlay = OverlayEffects::Instance(); overlay && overlay->anim)
             overlay->anim->Play("FadeToBlack", 0);
     }
     co_await Seconds(0.25f);
-    GameController::PauseAllPlayers();
-    for (Player* player : GameController::LivePlayers()) {
+    Roster::PauseAllPlayers();
+    for (Player* player : Roster::LivePlayers()) {
         const float turn = Random::Looks().Range(0.0f, 360.0f);
         PoolManager::GetPoolItem<AnimEffect>("ChaosPortal")
             ->Play(player->HurtBoxPosition(),
                    {.animName = "Depart", .animSpeed = 0.75f, .localEulerAngles = Vec3(0, 0, turn)});
         player->Hide();
-        SoundManager::PlayAudioWithDistance("Teleport", player->Position(), nullptr, 24, 0.075f, 1);
+        Sounds::PlayAudioWithDistance("Teleport", player->Position(), nullptr, 24, 0.075f, 1);
         co_await Seconds(0.15f);
     }
     co_await Seconds(0.75f);
-    if (GameController::IsBossRush()) {
+    if (RunCounters::IsBossRush()) {
         RunData::AddTimeStamp();
-        GameController::pauseTimer = true;
+        RunCounters::pauseTimer = true;
         RunHistoryEntry::Save();
         if (const Ref<DeathSummaryUI> summary = DeathSummaryUI::Instance()) summary->Activate();
         co_return;
     }
-    if (GameController::levelSummary)
-        GameController::levelSummary->Activate("Ending");
+    if (GameScreens::levelSummary)
+        GameScreens::levelSummary->Activate("Ending");
     else
-        GameController::LoadLevel("Ending");
+        LoadLevel("Ending");
 }

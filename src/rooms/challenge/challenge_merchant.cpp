@@ -2,7 +2,7 @@
 
 #include "core/entity/entity.h"
 #include "core/entity/target_info.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "enemies/enemy.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
@@ -14,8 +14,8 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 #include "input/player_input.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
@@ -63,18 +63,18 @@ void ChallengeMerchant::Start() {
 }
 
 void ChallengeMerchant::OnTriggerStay(Collider& other) {
-    const ObjectList nearEnemies = Entity::GetAllTargetsInRange(GameController::enemies, Position(), enemyClearance);
+    const ObjectList nearEnemies = Entity::GetAllTargetsInRange(Roster::enemies, Position(), enemyClearance);
     if (!nearEnemies.empty()) {
         // No talk of challenges with a fight at the door.
         if (playerScript) playerScript->fsm->ChangeState(playerScript->fsm->defaultStateName);
         if (questionBox) questionBox->SetActive(false);
         return OnTriggerExit(other);
     }
-    if (other.Object().Name() != Globals::allyHBStr || !Enabled() || currentInput) return;
+    if (other.Object().Name() != GameNumbers::allyHBStr || !Enabled() || currentInput) return;
     const Ref<SceneObject> owner = other.Object().Parent();
     const Ref<Player> player = owner ? owner->Get<Player>() : nullptr;
     if (!player) return;
-    playerScript = GameController::playerScripts.at(static_cast<size_t>(player->playerID));
+    playerScript = Roster::playerScripts.at(static_cast<size_t>(player->playerID));
     if (!playerScript) return;
     currentInput = playerScript->inputDevice;
     if (playerScript->overheadPrompt)
@@ -82,7 +82,7 @@ void ChallengeMerchant::OnTriggerStay(Collider& other) {
 }
 
 void ChallengeMerchant::OnTriggerExit(Collider& other) {
-    if (other.Object().Name() != Globals::allyHBStr || !playerScript) return;
+    if (other.Object().Name() != GameNumbers::allyHBStr || !playerScript) return;
     const Ref<SceneObject> owner = other.Object().Parent();
     if (!owner || owner->Get<Player>() != playerScript) return;
     Release();
@@ -99,7 +99,7 @@ void ChallengeMerchant::Update() {
     status = CheckChallengeStatus();
     switch (status) {
         case ChallengeStatus::Failed:
-            SoundManager::PlayAudio("MenuError");
+            Sounds::PlayAudio("MenuError");
             if (challengeType == ChallengeType::SkillRemoval) EditPlayerSkills(false);
             Object().Destroy();
             return;
@@ -134,7 +134,7 @@ void ChallengeMerchant::Accept() {
     if (challengeType == ChallengeType::SkillRemoval) EditPlayerSkills(true);
     if (challengeType == ChallengeType::NoDamage) {
         playerDead.clear();
-        for (const Ref<Player>& player : GameController::activePlayers)
+        for (const Ref<Player>& player : Roster::activePlayers)
             playerDead.push_back(player && StateHas(player.Get(), "Dead"));
     }
     CloseQuestion();
@@ -172,8 +172,8 @@ ChallengeMerchant::ChallengeStatus ChallengeMerchant::CheckChallengeStatus() {
         if (!room || !room->triggered) continue;
         anyTriggered = true;
         if (challengeType == ChallengeType::NoDamage) {
-            for (size_t i = 0; i < GameController::activePlayers.size(); ++i) {
-                const Player* player = GameController::activePlayers[i].Get();
+            for (size_t i = 0; i < Roster::activePlayers.size(); ++i) {
+                const Player* player = Roster::activePlayers[i].Get();
                 const bool wasDead = i < playerDead.size() && playerDead[i];
                 if (StateHas(player, "Hurt") || (StateHas(player, "Dead") && !wasDead)) return ChallengeStatus::Failed;
             }
@@ -194,7 +194,7 @@ void ChallengeMerchant::HandleChallengeComplete() {
 // Slot k of each player, in both directions: clearing slot k + 1 took the wrong arcana away and wrote past the last
 // slot.
 void ChallengeMerchant::EditPlayerSkills(bool remove) {
-    for (const Ref<Player>& player : GameController::activePlayers) {
+    for (const Ref<Player>& player : Roster::activePlayers) {
         if (!player) continue;
         if (remove && StateHas(player.Get(), "Dead")) continue;
         for (int k = 0; k < slotCount; ++k) {

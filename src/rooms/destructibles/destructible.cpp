@@ -5,7 +5,7 @@
 #include "core/entity/entity.h"
 #include "core/entity/entity_states.h"
 #include "core/fsm/fsm.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "core/pools/pool_manager.h"
 #include "core/stats/var_stat.h"
 #include "core/util/collections.h"
@@ -26,8 +26,8 @@
 #include "engine/scene/scenes.h"
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
 #include "relics/loot/loot_manager.h"
@@ -120,11 +120,11 @@ void Destructible::Reset() {
 // each device's actors brush past a little apart, and the two would break different things.
 void Destructible::OnTriggerEnter(Collider& other) {
     if (!destroyOnContact || destroyed || BattleServerManager::IsClient()) return;
-    allyContact = other.Name() == Globals::allyFCStr;
-    if (!allyContact && other.Name() != Globals::enemyFCStr) return;
-    CameraController::ShakeCamera(0.125f);
+    allyContact = other.Name() == GameNumbers::allyFCStr;
+    if (!allyContact && other.Name() != GameNumbers::enemyFCStr) return;
+    ShakeCamera(0.125f);
     PoolManager::GetPoolItem<HitSparkEmitter>()->EmitSingle(HitSparkType::Small, other.Position(), other.Position());
-    SoundManager::PlayWithDistAndSPR("ImpactPhysicalLight", other.Position());
+    Sounds::PlayWithDistAndSPR("ImpactPhysicalLight", other.Position());
     Break();
     AnnounceBreak();
 }
@@ -158,8 +158,8 @@ void Destructible::Break() {
 
 void Destructible::PlayBreakSound() const {
     if (destroyedAudioID.empty()) return;
-    SoundManager::PlayAudioWithDistance(destroyedAudioID, Position(), nullptr, SoundManager::standardMaxDistance, -1,
-                                        Random::Looks().Range(0.8f, 1.2f));
+    Sounds::PlayAudioWithDistance(destroyedAudioID, Position(), nullptr, Sounds::standardMaxDistance, -1,
+                                  Random::Looks().Range(0.8f, 1.2f));
 }
 
 void Destructible::EmitParticlesOnBreak() const {

@@ -5,7 +5,7 @@
 #include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "core/fsm/fsm.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/timers/stopwatch.h"
@@ -29,7 +29,7 @@
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "rooms/destructibles/destructible.h"
 
 REGISTER_COMPONENT(KnockbackWall);
@@ -72,7 +72,7 @@ void KnockbackWall::Start() {
     rootStopwatchID = TimerService::Begin(rootTime);
     castStopwatchID = TimerService::Begin(castTime);
     SetIgnoreWallToWallCollisions(ignoreWallToWallCollisions);
-    SoundManager::PlayAudioWithDistance("EarthCrumble", Position());
+    Sounds::PlayAudioWithDistance("EarthCrumble", Position());
     if (attack && attack->collider) attack->collider->SetEnabled(false);
     summoned = removedFromList = false;
 }
@@ -112,7 +112,7 @@ void KnockbackWall::Rise() {
     Walls().push_back(this);
     summoned = true;
     SetIsRooted(true);
-    SoundManager::PlayAudioWithDistance("ExplosionShort", Position());
+    Sounds::PlayAudioWithDistance("ExplosionShort", Position());
     if (wallSprite && Random::Looks().Range(0.0f, 1.0f) > 0.5f) {
         const Vec3 scale = wallSprite->Object().LocalScale3();
         wallSprite->Object().SetLocalScale(Vec3(-scale.x, scale.y, scale.z));
@@ -140,7 +140,7 @@ void KnockbackWall::HandleDecay() {
     currentMagnitude = rigidbody2D ? rigidbody2D->Velocity().Length() : 0;
     isMoving = currentMagnitude > minMagnitudeForDmg;
     if (!emitTimer.IsRunning() && movement) {
-        PoolManager::GetPoolItem<DustEmitter>()->EmitDirBurst(3, Globals::GetRotationAngle(-movement->moveVector), 1,
+        PoolManager::GetPoolItem<DustEmitter>()->EmitDirBurst(3, Geometry::GetRotationAngle(-movement->moveVector), 1,
                                                               1.25f, -1, Position());
     }
     if (initMagnitude > 0 && attack) {
@@ -185,7 +185,7 @@ void KnockbackWall::Break() {
     if (rigidbody2D) rigidbody2D->SetKind(Body::Kind::Dynamic);
     if (const auto chunks = PoolManager::GetPoolItem<RockMedDebrisEmitter>())
         chunks->EmitSingle({3, Position() + Vec2(0, 1.25f)});
-    SoundManager::PlayAudioWithDistance("EarthCrumble", Position());
+    Sounds::PlayAudioWithDistance("EarthCrumble", Position());
     Destructible::Break();
 }
 

@@ -21,7 +21,7 @@
 #include "fx/sprites/elemental_variants.h"
 #include "game/records/game_data.h"
 #include "game/save/game_data_manager.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "rooms/destructibles/destructible.h"
 
 REGISTER_COMPONENT(BalloonDestructible);
@@ -88,7 +88,7 @@ void Icicle::Break() {
     EmitEffect("IcicleBreakEffect", {10, Position() + Vec2(0, 2)});
     EmitEffect("IcicleBreakEffect", {20, Position() + Vec2::Up});
     EmitEffect("IcicleBreakEffect", {20, Position() + Vec2(0, 0.4f)});
-    SoundManager::PlayAudioWithDistance("Shatter", Position());
+    Sounds::PlayAudioWithDistance("Shatter", Position());
 }
 
 // -- Window
@@ -116,7 +116,7 @@ void Window::Break() {
     if (hurtBoxTransform && hurtBoxTransform != &Object()) hurtBoxTransform->SetActive(false);
     EmitEffect("GlassBreakEffect",
                {glassShards, HurtBoxPosition() - breakEffectOffset, ParticleEffectOverrides::LayerOverlayDoodad});
-    SoundManager::PlayAudioWithDistance("Shatter", Position());
+    Sounds::PlayAudioWithDistance("Shatter", Position());
     if (!light) return;
     light->intensity = brokenLightIntensity;
     if (lightSprite) lightSprite->color.a = 1;

@@ -2,7 +2,7 @@
 #include "engine/base/random.h"
 #include "engine/base/strings.h"
 #include "engine/scene/component.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "player/player.h"
 #include "relics/inventory.h"
 #include "relics/loot/loot_manager.h"
@@ -91,7 +91,7 @@ const std::vector<DropSet>& DropSets() {
 DropSet Offered(DropSet set) {
     std::erase_if(set.arcana, [](std::string_view id) { return !Contains(LootManager::completeSkillList, id); });
     std::erase_if(set.relics, [](std::string_view id) { return !LootManager::completeItemDict().contains(id); });
-    for (const Player* player : GameController::LivePlayers()) {
+    for (const Player* player : Roster::LivePlayers()) {
         std::erase_if(set.arcana, [&](std::string_view id) { return player->HasSkill(id); });
         std::erase_if(set.relics, [&](std::string_view id) { return player->inventory->ContainsItem(id); });
     }

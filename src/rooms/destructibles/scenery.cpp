@@ -28,8 +28,8 @@
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/sprites/elemental_variants.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 #include "level/level.h"
 #include "net/battle_server_manager.h"
 #include "relics/loot/loot_manager.h"
@@ -162,7 +162,7 @@ void Blockade::OnTriggerEnter(Collider& other) {
     if (ignoreActivation || isActivated || !ChaosCollisions::layerPlayer.Has(other.Object().GetLayer())) return;
     isActivated = true;
     if (!autoResetActivation) Find("ActivationCollider")->SetActive(false);
-    AddUnique(GameController::allies, &Object());
+    AddUnique(Roster::allies, &Object());
     Enemy::AddEnemy(&Object());
 }
 
@@ -173,8 +173,8 @@ void Blockade::OnTriggerExit(Collider& other) {
 }
 
 void Blockade::Withdraw() {
-    RemoveFirst(GameController::enemies, &Object());
-    RemoveFirst(GameController::allies, &Object());
+    RemoveFirst(Roster::enemies, &Object());
+    RemoveFirst(Roster::allies, &Object());
 }
 
 void Blockade::Break() {
@@ -197,7 +197,7 @@ void TallGrass::Awake() {
 void TallGrass::CutGrass(AttackInfo&, Entity*) {
     if (std::exchange(cut, true)) return;
     const Vec2 cutPosition = Position() + Vec2(cutOffset.x, cutOffset.y);
-    SoundManager::PlayAudioWithDistance("GrassCut", cutPosition, nullptr, 24);
+    Sounds::PlayAudioWithDistance("GrassCut", cutPosition, nullptr, 24);
     EmitEffect("TallGrassEmitter", {.particleCount = 5, .position = cutPosition});
     if (spriteRenderer) {
         if (static_cast<size_t>(spriteIndex) < cutSprites.size())

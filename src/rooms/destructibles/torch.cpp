@@ -16,8 +16,8 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/game_screens.h"
+#include "game/sound/sounds.h"
 #include "rooms/destructibles/destructible.h"
 
 REGISTER_COMPONENT(Torch);
@@ -32,7 +32,7 @@ void Torch::Bind(Fields& f) {
 void Torch::Start() {
     Destructible::Start();
     constexpr float brightStage = 0.7f, mostDimming = 0.82f;
-    if (const Ref<Light> stageLight = GameController::stageLight; stageLight && autoAdjustBrightness)
+    if (const Ref<Light> stageLight = GameScreens::stageLight; stageLight && autoAdjustBrightness)
         GetInChildren<Light>()->intensity *= 1 - mostDimming * Math::Clamp01(stageLight->intensity / brightStage);
     SetColor();
     Toggle(lightOnStart);
@@ -74,5 +74,5 @@ void Torch::Break() {
 void FinalBossTorch::Break() {
     Torch::Break();
     ChaoticBurst::CreateBurst(Position(), "", "", 1, 5);
-    SoundManager::PlayAudio("BuyCursedRelic", SoundManager::StandardPitchRange(), false, 0.5f);
+    Sounds::PlayAudio("BuyCursedRelic", Sounds::StandardPitchRange(), false, 0.5f);
 }

@@ -7,6 +7,7 @@
 #include "core/fsm/state.h"
 #include "core/globals.h"
 #include "core/pools/pool_manager.h"
+#include "core/spawning.h"
 #include "core/util/collections.h"
 #include "enemies/enemy.h"
 #include "engine/animation/animator.h"
@@ -27,8 +28,9 @@
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "fx/sprites/elemental_variants.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/roster.h"
+#include "game/run_counters.h"
+#include "game/sound/sounds.h"
 #include "level/minimap/compass_indicator_trigger.h"
 #include "level/minimap/compass_indicator_type.h"
 #include "net/battle_server_manager.h"
@@ -49,7 +51,7 @@ public:
 };
 
 Ref<TreasureChest> TreasureChest::Spawn(std::string_view lootTable, Vec2 position, SceneObject* parent) {
-    const auto chest = Globals::ChaosInst<TreasureChest>(Template(), parent, position);
+    const auto chest = Spawning::ChaosInst<TreasureChest>(Template(), parent, position);
     chest->lootTableName = lootTable;
     return chest;
 }
@@ -104,8 +106,8 @@ bool TreasureChest::RollChange() {
     Rng draws = Draws("Change");
     const bool standard = chestType == TreasureChestType::Standard;
     if (const float rarity = draws.Value(); standard && !preventElemental && rarity < elementalChance) {
-        Globals::ChaosInst(rarity < partyChance ? TreasureChestParty::Template() : TreasureChestElemental::Template(),
-                           Object().Parent(), Position());
+        Spawning::ChaosInst(rarity < partyChance ? TreasureChestParty::Template() : TreasureChestElemental::Template(),
+                            Object().Parent(), Position());
         return true;
     }
     if (preventMimic || !Globals::InGameScene() || draws.Value() >= mimicChance) return false;
@@ -116,7 +118,7 @@ bool TreasureChest::RollChange() {
 
 void TreasureChest::Appear() const {
     anim->Play(Format("{}{}", opened ? "OpenIdle" : "Spawning", chestType));
-    if (!opened) SoundManager::PlayAudioWithDistance("StandardChestSpawn", Position());
+    if (!opened) Sounds::PlayAudioWithDistance("StandardChestSpawn", Position());
 }
 
 void TreasureChest::PlaySpawnEffect() {
@@ -135,7 +137,7 @@ void TreasureChest::Break() {
     if (!dropLoot) return;
     DropContents();
     PoolManager::GetPoolItem<ConfettiEffect>()->EmitSingle({50, Position() + lidOffset});
-    SoundManager::PlayAudioWithDistance("StandardChestOpen", Position() + lidOffset);
+    Sounds::PlayAudioWithDistance("StandardChestOpen", Position() + lidOffset);
 }
 
 void TreasureChest::DropContents() { LootManager::DropLoot(lootTableName, Position()); }
@@ -161,7 +163,7 @@ Ref<SceneObject> TreasureChestElemental::Slot(size_t index) const {
 
 void TreasureChestElemental::Start() {
     TreasureChest::Start();
-    const int wanted = GameController::CurrentDifficulty() + (GameController::coopOn ? 2 : 1);
+    const int wanted = RunCounters::CurrentDifficulty() + (Roster::coopOn ? 2 : 1);
     const size_t count = std::min<size_t>(std::max(wanted, 1), std::size(iconRowPositions));
     Rng draws = Draws("Elements");
     for (size_t i = 0; i < count; ++i) {
@@ -201,7 +203,7 @@ void TreasureChestElemental::AdvanceElementSequence() {
     if (++currentReqIndex == eleReqArray.size()) return Break();
     eleSpriteSelector->SetElement(eleReqArray[currentReqIndex]);
     PoolManager::GetPoolItem<EmoteEmitter>()->Emit(EmoteType::Correct, {.position = Position() + emoteOffset});
-    SoundManager::PlayAudioWithDistance("Correct", Position());
+    Sounds::PlayAudioWithDistance("Correct", Position());
 }
 
 void TreasureChestElemental::DropContents() {

@@ -27,7 +27,7 @@
 #include "game/run/achievement.h"
 #include "game/run/achievement_manager.h"
 #include "game/save/game_data_manager.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "rooms/destructibles/destructible.h"
 
 REGISTER_COMPONENT(WoodDestructible);
@@ -204,7 +204,7 @@ Routine ExplosiveBarrel::DelayedExplosion() {
         FlameBurst::CreateBurst(spot, "EnemyFFA", "HazardExplosiveBarrel", 1, explodeScale);
     }
     EmitEffect("BurnMarkLargeEmitter", {1, spot, ParticleEffectOverrides::StartLifeTimeOne});
-    SoundManager::PlayWithDistAndSPR("BlazingBlitzEnd", spot);
+    Sounds::PlayWithDistAndSPR("BlazingBlitzEnd", spot);
     Splinter({20, spot});
     EmitEffect("SmokeSmallEmitter", {4, spot + Vec2(0, 1.5f)});
     EmitEffect("SmokeSmallEmitter", {4, spot + Vec2(0, 2)});

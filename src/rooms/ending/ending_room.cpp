@@ -26,11 +26,11 @@
 #include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "game/camera/camera_controller.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "game/run/achievement.h"
 #include "game/run/achievement_manager.h"
 #include "game/run/run_data.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "input/player_input.h"
 #include "player/player.h"
@@ -84,7 +84,7 @@ void EndingRoomEventHandler::Update() {
         const Ref<CameraController> camera = CameraController::Instance();
         const float below = camera ? Position().y - camera->Position().y : 0;
         const float volume = Math::Clamp01(below * 0.125f) * 0.105f + 0.02f;
-        crowdAudio = SoundManager::PlayAudio("CrowdCheer", 1, false, volume);
+        crowdAudio = Sounds::PlayAudio("CrowdCheer", 1, false, volume);
         return;
     }
     if (const Ref<AudioSource> crowd = std::exchange(crowdAudio, nullptr)) crowd->Stop();
@@ -96,7 +96,7 @@ void EndingRoomEventHandler::OnTriggerEnter(Collider& other) {
     const Ref<Player> entered = Player::CheckForPlayer(other);
     if (!entered || !triggerCollider || !triggerCollider->Enabled()) return;
     triggerCollider->SetEnabled(false);
-    for (Player* player : GameController::LivePlayers()) {
+    for (Player* player : Roster::LivePlayers()) {
         if (player == entered.Get()) continue;
         if (!player->TeleportToPartner(entered->playerID, true, true))
             player->TeleportToPartner(entered->playerID, true);
@@ -108,7 +108,7 @@ bool EndingRoomEventHandler::IsInDialog() {
     if (!playAllDialog) return false;
     if (!DialogManager::HandleDialog(currentDialogID, true, false, 0.5f)) return true;
     if (!allowDialogSkip) return false;
-    for (Player* player : GameController::LivePlayers()) {
+    for (Player* player : Roster::LivePlayers()) {
         if (player->inputDevice && player->inputDevice->GetButtonDown("Cancel")) playAllDialog = false;
     }
     return false;
@@ -127,7 +127,7 @@ Routine EndingRoomEventHandler::SpawnBosses() {
         .setLocks = true,
         .vertLockStatus = overrideCameraLocks ? !overrideHoriLockValue : camera->HoriMoveOnly(),
         .horiLockStatus = overrideCameraLocks ? !overrideVertLockValue : camera->VertMoveOnly()};
-    GameController::PauseAllPlayers();
+    Roster::PauseAllPlayers();
     const Ref<EndingAltar> altar = Scenes::FindComponent<EndingAltar>();
     if (altar) altar->SetInPlay(false);
     const Vec2 stage = finalBossObj ? finalBossObj->Position() : Position();
@@ -169,7 +169,7 @@ Routine EndingRoomEventHandler::SpawnBosses() {
         while (playerWinItemAnim && !AnimPlayed(playerWinItemAnim)) {
             if ((nextChime -= Time::Delta()) <= 0) {
                 nextChime = Random::Looks().Range(0.35f, 0.5f);
-                SoundManager::PlayAudio("Chime", Random::Looks().Range(1.0f, 1.5f));
+                Sounds::PlayAudio("Chime", Random::Looks().Range(1.0f, 1.5f));
             }
             co_await NextFrame();
         }
@@ -177,14 +177,14 @@ Routine EndingRoomEventHandler::SpawnBosses() {
         co_await WaitForDialog("FinalBoss-Ending1");
         if (playerWinItemAnim) playerWinItemAnim->Play("Hidden", 0);
         if (const Ref<ParticleEffect> shown = std::exchange(sparkle, nullptr)) shown->Stop();
-        const PlayerRunData* winner = GameController::coopOn ? RunData::GetWinnerData() : nullptr;
-        Player* receiver = GameController::ActivePlayer(winner ? winner->playerID : 0);
-        if (!receiver) receiver = GameController::ActivePlayer(0);
+        const PlayerRunData* winner = Roster::coopOn ? RunData::GetWinnerData() : nullptr;
+        Player* receiver = Roster::ActivePlayer(winner ? winner->playerID : 0);
+        if (!receiver) receiver = Roster::ActivePlayer(0);
         if (receiver && receiver->newItemNoticeUI) {
             receiver->newItemNoticeUI->Display(TextManager::GetItemName(winItemID), IconManager::GetItemIcon(winItemID),
                                                nullptr, false, false, false, true);
         }
-        SoundManager::PlayAudio("Powerup");
+        Sounds::PlayAudio("Powerup");
         if (!Item::IsUnlocked(std::string(winItemID), false)) Item::IsUnlocked(std::string(winItemID), true);
         if (finalBoss) finalBoss->Play("SummonRecovery");
         co_await Seconds(1.5f);
@@ -194,7 +194,7 @@ Routine EndingRoomEventHandler::SpawnBosses() {
 
     if (playAllDialog && !allowDialogSkip) {
         co_await WaitForDialog("FinalBoss-Ending2");
-        Player* first = GameController::ActivePlayer(0);
+        Player* first = Roster::ActivePlayer(0);
         const Ref<Player::SkillState>* skill =
             first && !currentChaosID.empty() ? first->skillsDict.Find(currentChaosID) : nullptr;
         if (skill && *skill) first->HandleSkillUnlock(currentChaosID, (*skill)->hasSignatureVariant);
@@ -209,7 +209,7 @@ Routine EndingRoomEventHandler::SpawnBosses() {
     camera->disablePlayerTracking = false;
     if (altar) altar->SetInPlay(true);
     co_await Seconds(0.15f);
-    GameController::PauseAllPlayers(false);
+    Roster::PauseAllPlayers(false);
 }
 
 Routine EndingRoomEventHandler::SpawnAirBoss() {
@@ -260,7 +260,7 @@ Routine EndingRoomEventHandler::SpawnLightningBoss() {
     const Ref<Animator> flash = Instantiate<Animator>(LightningGirl::TeleportEffectTemplate(), {.position = landing});
     if (flash) flash->Play("Land");
     Instantiate(LightningStrike::Template(), {.position = landing});
-    SoundManager::PlayWithDistAndSPR("ThunderClap", landing);
+    Sounds::PlayWithDistAndSPR("ThunderClap", landing);
     if (lightBossB) lightBossB->Play("DashEnd");
     if (lightBossBObj) LightningBoss::EmitStatueMetalBreak(lightBossBObj->Position());
     co_await Seconds(1);

@@ -2,8 +2,10 @@
 
 #include "core/collisions.h"
 #include "core/element_table.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
+#include "core/space_queries.h"
+#include "core/spawning.h"
 #include "enemies/enemy.h"
 #include "engine/base/color.h"
 #include "engine/base/log.h"
@@ -22,10 +24,11 @@
 #include "engine/scene/scene_object.h"
 #include "fx/markers/casting_circle.h"
 #include "fx/sprites/animated_effects.h"
-#include "game/camera/camera_controller.h"
 #include "game/game_controller.h"
+#include "game/game_screens.h"
 #include "game/run/run_data.h"
 #include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "game/time/time_scale_controller.h"
 #include "level/level.h"
@@ -87,7 +90,7 @@ std::string RollForElemental(std::string_view name, float elementSwapChance) {
 }
 
 void CreateEnemyFactory(std::string_view name, Vec2 position, float delay, SurvivalRoom& wave) {
-    const auto factory = Globals::ChaosInst<EnemyFactory>(EnemyFactory::Template(), &wave.Object(), position);
+    const auto factory = Spawning::ChaosInst<EnemyFactory>(EnemyFactory::Template(), &wave.Object(), position);
     factory->enemyTemplateKey = name;
     factory->spawnTimer = delay;
     factory->maxSpawnCycles = factory->enemiesPerCycle = 1;
@@ -162,7 +165,7 @@ bool ExitRoomEventHandler::CheckCleared() const { return currentSRoom && current
 
 void ExitRoomEventHandler::Activate(bool ifRec) {
     const Vec2 arena = CenterSpawnLocation() + Vec2::Down;
-    currentSRoom = Globals::ChaosInst<SurvivalRoom>(SurvivalRoom::Template(), &Object(), arena);
+    currentSRoom = Spawning::ChaosInst<SurvivalRoom>(SurvivalRoom::Template(), &Object(), arena);
     currentSRoom->Get<BoxCollider>()->SetSize({16, 12});
     ChooseGroup(ifRec);
     CreateEnemyFactory(miniBossGroupList[miniBossSelectedIndex].front(), arena, initSpawnTime, *currentSRoom);
@@ -211,7 +214,7 @@ void ExitRoomEventHandler::CreateEscort() const {
 }
 
 void ExitRoomEventHandler::AddEscort(std::string_view name, int places, int place, float delay) const {
-    const Vec2 spot = CenterSpawnLocation() + Globals::GetCirclePositionVector(places, place) * enemySpawnRange;
+    const Vec2 spot = CenterSpawnLocation() + Geometry::GetCirclePositionVector(places, place) * enemySpawnRange;
     CreateEnemyFactory(name, spot, initSpawnTime + delay, *currentSRoom);
 }
 
@@ -227,15 +230,15 @@ void ExitRoomEventHandler::Celebrate() {
 
 Routine ExitRoomEventHandler::AnnounceVictory() {
     co_await Seconds(announceTime);
-    GameController::stageTitleUI->Announce(TextManager::GetUIText("exitRoom-victory"),
-                                           {.duration = 1,
-                                            .fontSize = 91,
-                                            .textColor = StageTitleUI::yellowColor,
-                                            .lineColor = StageTitleUI::yellowColor,
-                                            .outlineColor = StageTitleUI::yellowOutlineColor,
-                                            .lineScale = StageTitleUI::longLineScale,
-                                            .underlineOutlineColor = StageTitleUI::yellowOutlineColor});
-    SoundManager::PlayAudio("FloorVictory");
+    GameScreens::stageTitleUI->Announce(TextManager::GetUIText("exitRoom-victory"),
+                                        {.duration = 1,
+                                         .fontSize = 91,
+                                         .textColor = StageTitleUI::yellowColor,
+                                         .lineColor = StageTitleUI::yellowColor,
+                                         .outlineColor = StageTitleUI::yellowOutlineColor,
+                                         .lineScale = StageTitleUI::longLineScale,
+                                         .underlineOutlineColor = StageTitleUI::yellowOutlineColor});
+    Sounds::PlayAudio("FloorVictory");
 }
 
 Routine ExitRoomEventHandler::CreateTreasureChestDelayed() {
@@ -261,14 +264,14 @@ Routine ExitRoomEventHandler::OpenExit() {
     markComing(false);
     Log::Info("{}: the exit room's way on opens", Time::Frame());
     exitSpawned = true;
-    Globals::ChaosInst(ExitPortal::Template(), nullptr, Position());
+    Spawning::ChaosInst(ExitPortal::Template(), nullptr, Position());
     PortalSpawnEffect(Position() + Vec2::Down, 1.5f);
     for (const Ref<Portal>& portal : returnPortals) {
         if (!portal) continue;
         PortalSpawnEffect(portal->Position(), 1);
         portal->SetPortalStatus(true);
     }
-    SoundManager::PlayAudio("ExitPortal");
+    Sounds::PlayAudio("ExitPortal");
 }
 
 void ExitRoomEventHandler::HandlePortalCreation() {
@@ -280,7 +283,7 @@ void ExitRoomEventHandler::HandlePortalCreation() {
         // One found as the camera frames its place under the interface, as when the room comes into view at a corner
         // of the screen, waits for the camera to clear the place.
         if (portal || !place.found || !portalOpenings[i].Ready(*this, offset)) continue;
-        portal = Globals::ChaosInst<Portal>(Portal::Template(), Object().Parent(), Position() + offset);
+        portal = Spawning::ChaosInst<Portal>(Portal::Template(), Object().Parent(), Position() + offset);
         portal->targetLocation = place.target;
         portal->targetSpawnOffset = place.arrival - place.target;
         portal->color = place.color;
@@ -299,9 +302,9 @@ void FinalBossExitRoom::Start() {
     constexpr float spawnRange = 7, wallClearance = 1.5f;
     const Ref<SurvivalRoom> orbs = CreateSurvivalRoom(0);
     for (int i = 0; i < orbCount; ++i) {
-        const Vec2 outward = Globals::GetCirclePositionVector(orbCount, i);
+        const Vec2 outward = Geometry::GetCirclePositionVector(orbCount, i);
         const Vec2 edge =
-            Globals::GetLinecastVector(Position(), Position() + outward * spawnRange, ChaosCollisions::layerAll);
+            SpaceQueries::GetLinecastVector(Position(), Position() + outward * spawnRange, ChaosCollisions::layerAll);
         CreateEnemyFactory("LaserOrb", edge - outward * wallClearance, Random::Of(Purpose::ExitRoom).Range(0.1f, 0.25f),
                            *orbs);
     }
@@ -313,7 +316,7 @@ void FinalBossExitRoom::Start() {
 }
 
 Ref<SurvivalRoom> FinalBossExitRoom::CreateSurvivalRoom(int index) {
-    const auto wave = Globals::ChaosInst<SurvivalRoom>(SurvivalRoom::Template(), &Object(), Position());
+    const auto wave = Spawning::ChaosInst<SurvivalRoom>(SurvivalRoom::Template(), &Object(), Position());
     wave->order = index;
     const Ref<BoxCollider> trigger = wave->Get<BoxCollider>();
     trigger->SetSize(roomColSize);
@@ -331,7 +334,7 @@ void FinalBossExitRoom::Update() {
 
 void FinalBossExitRoom::CreateTreasureAndExit(Vec2 position) const {
     PortalSpawnEffect(position, 1);
-    const auto portal = Globals::ChaosInst<Portal>(Portal::Template(), Object().Parent(), position);
+    const auto portal = Spawning::ChaosInst<Portal>(Portal::Template(), Object().Parent(), position);
     portal->targetLocation = exitPortalTargetPosition;
     portal->targetSpawnOffset = exitPortalTargetOffset;
     portal->color = {0.4f, 0, 1, 1};

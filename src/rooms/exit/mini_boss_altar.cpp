@@ -1,6 +1,6 @@
 #include "rooms/exit/mini_boss_altar.h"
 
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "core/pools/pool_manager.h"
 #include "core/util/particle_settings.h"
 #include "engine/animation/animator.h"
@@ -21,9 +21,10 @@
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/camera/camera_controller.h"
+#include "game/camera/camera_shake.h"
 #include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 #include "level/level_generator.h"
 #include "level/room/room.h"
 #include "net/battle_server_manager.h"
@@ -61,20 +62,20 @@ void MiniBossAltar::ShowSkull(size_t index, bool lit) const {
 }
 
 Routine MiniBossAltar::FlashSkulls() {
-    SoundManager::PlayWithDistAndSPR("EarthExplosion", Position());
+    Sounds::PlayWithDistAndSPR("EarthExplosion", Position());
     for (size_t i = 0; i < altarSkullCount; ++i) ShowSkull(i, false);
-    co_await Globals::waitForHalf;
+    co_await GameNumbers::waitForHalf;
     for (size_t i = 0; i < altarSkullCount; ++i) {
         if (!skullEnabledArray[i]) continue;
         ShowSkull(i, true);
-        SoundManager::PlayWithDistAndSPR("StandardSlam", Position());
-        CameraController::ShakeCamera(0.3f);
+        Sounds::PlayWithDistAndSPR("StandardSlam", Position());
+        ShakeCamera(0.3f);
         co_await Seconds(0.2f);
     }
-    co_await Globals::waitFor0p1;
+    co_await GameNumbers::waitFor0p1;
     Crumble();
     Crackle(2);
-    co_await Globals::waitFor0p15;
+    co_await GameNumbers::waitFor0p15;
     Crackle(4);
 }
 
@@ -91,7 +92,7 @@ void MiniBossAltar::Crumble() {
 
 void MiniBossAltar::Crackle(int sparks, std::optional<float> radius) const {
     EmitEffect("ChaosLightningBurst", {sparks, Position() + Vec2(0, 1.5f), {.radius = radius}});
-    SoundManager::PlayWithDistAndSPR("ChaosLightningCrackle", Position());
+    Sounds::PlayWithDistAndSPR("ChaosLightningCrackle", Position());
 }
 
 void MiniBossAltar::BreakEndEffect() {
@@ -154,8 +155,8 @@ void MiniBossActivationCircle::FollowPartner() {
     if (!partner || !self || partner->miniBossSelectedIndex == -1) return;
     GameController::Instance()->miniBossSelectedIndex = partner->miniBossSelectedIndex;
     partner->miniBossSelectedIndex = self->miniBossSelectedIndex = -1;
-    GameController::PauseAllPlayers(false);
-    for (Player* each : GameController::LivePlayers()) each->Show();
+    Roster::PauseAllPlayers(false);
+    for (Player* each : Roster::LivePlayers()) each->Show();
     Activate(true);
 }
 
@@ -163,7 +164,7 @@ void MiniBossActivationCircle::Activate(bool ifRec) {
     // Both devices' players may press at the same moment.
     if (std::exchange(miniBossActivated, true)) return;
     prompt.Hide();
-    CameraController::ShakeCamera(1);
+    ShakeCamera(1);
     if (MiniBossAltar::currentMiniBossAltar) MiniBossAltar::currentMiniBossAltar->Break();
     if (const Ref<ExitRoomEventHandler> handler = GetExitRoomEventHandler()) handler->Activate(ifRec);
     anim->Play("Hide");

@@ -1,7 +1,7 @@
 #include "rooms/hazards/floor_spike.h"
 
 #include "core/combat/attack.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "core/timers/timer_service.h"
 #include "enemies/enemy.h"
 #include "engine/animation/animator.h"
@@ -10,7 +10,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "fx/sprites/sorting.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(FloorSpike);
 
@@ -43,7 +43,7 @@ void FloorSpike::Update() {
 
 void FloorSpike::OnTriggerEnter(Collider& other) {
     if (mode != FloorSpikeMode::Trigger || currentState != FloorSpikeState::Disabled) return;
-    if (other.Name() == Globals::allyFCStr || other.Name() == Globals::enemyFCStr) Prime();
+    if (other.Name() == GameNumbers::allyFCStr || other.Name() == GameNumbers::enemyFCStr) Prime();
 }
 
 void FloorSpike::Disable(float additionalTime) {
@@ -52,12 +52,12 @@ void FloorSpike::Disable(float additionalTime) {
 
 void FloorSpike::Prime() {
     Enter(FloorSpikeState::Primed, primeDuration, "Activating");
-    SoundManager::PlayAudioWithDistance("Switch", Position(), nullptr, earshot);
+    Sounds::PlayAudioWithDistance("Switch", Position(), nullptr, earshot);
 }
 
 void FloorSpike::Activate() {
     Enter(FloorSpikeState::Activated, activeDuration, "Activated");
-    SoundManager::PlayAudioWithDistance("FloorSpike", Position(), nullptr, earshot);
+    Sounds::PlayAudioWithDistance("FloorSpike", Position(), nullptr, earshot);
 }
 
 void FloorSpike::Enter(FloorSpikeState state, float duration, std::string_view clip) {

@@ -4,7 +4,7 @@
 
 #include "core/combat/attack.h"
 #include "core/fsm/state.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
@@ -207,7 +207,7 @@ void HazardTrigger::Start() {
 }
 
 void HazardTrigger::OnTriggerEnter(Collider& other) {
-    if (triggered || !parentHR || other.Name() != Globals::allyFCStr || other.Tag() != "Player") return;
+    if (triggered || !parentHR || other.Name() != GameNumbers::allyFCStr || other.Tag() != "Player") return;
     triggered = true;
     parentHR->HazardTriggered();
     Disable();

@@ -32,7 +32,7 @@
 #include "fx/elements/poison.h"
 #include "fx/markers/casting_circle.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "rooms/hazards/hazard.h"
 #include "services/start/loading_screen.h"
 
@@ -58,13 +58,13 @@ REGISTER_COMPONENT(HazardAir);
 
 namespace {
 
-constexpr float spikeEarshot = 12, earshot = SoundManager::standardMaxDistance;
+constexpr float spikeEarshot = 12, earshot = Sounds::standardMaxDistance;
 
 // A floor's traps all start behind the loading screen.
 Ref<AudioSource> PlayUnlessLoading(std::string_view sound, const Hazard& trap, float range = earshot, float volume = -1,
                                    float pitch = 1) {
     if (LoadingScreen::loading) return {};
-    return SoundManager::PlayAudioWithDistance(sound, trap.Position(), nullptr, range, volume, pitch);
+    return Sounds::PlayAudioWithDistance(sound, trap.Position(), nullptr, range, volume, pitch);
 }
 
 void RunEmitter(const Hazard& trap, std::string_view child, bool running) {
@@ -91,7 +91,7 @@ void HazardSpikeWall::OnActivated() {
 void BurningHazard::SetAudioStatus(std::string_view loop) {
     if (burnAudio) burnAudio->Stop();
     burnAudio = nullptr;
-    if (!loop.empty()) burnAudio = SoundManager::PlayIfNotPlaying(loop, nullptr, &Object(), true, -1, overrideVol);
+    if (!loop.empty()) burnAudio = Sounds::PlayIfNotPlaying(loop, nullptr, &Object(), true, -1, overrideVol);
 }
 
 void HazardFire::Show(ActivationState state) const {
@@ -107,13 +107,13 @@ void HazardFire::OnWindup() {
 
 void HazardFire::OnActivated() {
     Show(ActivationState::Activated);
-    PlayUnlessLoading("FireWallStart", *this, earshot, overrideVol, SoundManager::StandardPitchRange());
+    PlayUnlessLoading("FireWallStart", *this, earshot, overrideVol, Sounds::StandardPitchRange());
     SetAudioStatus("FireBlastODLoop");
 }
 
 void HazardFire::OnDeactivated() {
     Show(ActivationState::Deactivated);
-    PlayUnlessLoading("FireBlastODEnd", *this, earshot, overrideVol, SoundManager::StandardPitchRange());
+    PlayUnlessLoading("FireBlastODEnd", *this, earshot, overrideVol, Sounds::StandardPitchRange());
     SetAudioStatus();
 }
 
@@ -243,7 +243,7 @@ void HazardEarth::OnWindup() {
     RunEmitter(*this, "DeactivatedEmitter", false);
     StopGas();
     PlayUnlessLoading("Thud", *this);
-    PlayUnlessLoading("AirWindup", *this, earshot, -1, SoundManager::StandardPitchRange());
+    PlayUnlessLoading("AirWindup", *this, earshot, -1, Sounds::StandardPitchRange());
 }
 
 void HazardEarth::OnActivated() {
@@ -336,7 +336,7 @@ void HazardAir::Disable() {
 }
 
 void HazardAir::OnWindup() {
-    SoundManager::PlayAudioWithDistance("WindWindup", Position(), nullptr, 18);
+    Sounds::PlayAudioWithDistance("WindWindup", Position(), nullptr, 18);
     RunEmitters(false, true);
 }
 

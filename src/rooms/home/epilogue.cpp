@@ -4,7 +4,7 @@
 #include "allies/npc/services/outfit_npcs.h"
 #include "core/animation/animation_tools.h"
 #include "core/combat/effect_kinds.h"
-#include "core/globals.h"
+#include "core/spawning.h"
 #include "core/util/shared.h"
 #include "engine/animation/animator.h"
 #include "engine/base/ref.h"
@@ -21,8 +21,10 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text/font.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
+#include "game/roster.h"
 #include "game/run/run_data.h"
+#include "game/run_counters.h"
 #include "game/sound/sound_manager.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
@@ -88,7 +90,7 @@ void Epilogue::LoadStartOutfit(SceneObject* spriteTrans, const std::string& outf
     if (!sprite || !outfit || !*outfit) return;
     sprite->GetMaterial().paletteIndex = static_cast<float>((*outfit)->outfitColorIndex);
     if (enhanced) {
-        Globals::ChaosInst(TailorNpc::SparkleTemplate(), spriteTrans, spriteTrans->Position() + Vec2(0, 1.25f));
+        Spawning::ChaosInst(TailorNpc::SparkleTemplate(), spriteTrans, spriteTrans->Position() + Vec2(0, 1.25f));
     }
 }
 
@@ -160,7 +162,7 @@ void Epilogue::LoadRelicRoom() const {
 // The partner's statue stands only after a run of two.
 void Epilogue::LoadCoopRoom() const {
     const PlayerRunData* other = RunData::GetOtherData(winnerData->playerID);
-    if (!other || !GameController::coopOn) {
+    if (!other || !Roster::coopOn) {
         if (otherDataTrans) otherDataTrans->SetActive(false);
         return;
     }
@@ -179,7 +181,7 @@ Epilogue::ClockFace Epilogue::ClockOf(float totalSeconds) {
 void Epilogue::SetRunTimeClock() const {
     const Ref<SceneObject> time = Find("PlayerData/DigitalClock/Time");
     if (!time) return;
-    const ClockFace face = ClockOf(GameController::lastTotalTime);
+    const ClockFace face = ClockOf(RunCounters::lastTotalTime);
     const std::pair<std::string_view, const std::string*> fields[] = {
         {"Hours", &face.hours}, {"Minutes", &face.minutes}, {"Seconds", &face.seconds}};
     for (const auto& [name, value] : fields) {
@@ -192,9 +194,9 @@ void Epilogue::Update() {
     if (BattleServerManager::IsNetworked()) {
         const Ref<TransportObject> host = BattleServerManager::Server(), guest = BattleServerManager::Client();
         if (!host || !guest || !host->isLoadedScene || !guest->isLoadedScene) return;
-        if (GameController::LivePlayers().size() != 2) return;
+        if (Roster::LivePlayers().size() != 2) return;
     }
-    if (wakeUpEventStarted || LoadingScreen::loading || !GameController::ActivePlayer(0)) return;
+    if (wakeUpEventStarted || LoadingScreen::loading || !Roster::ActivePlayer(0)) return;
     if (BattleServerManager::IsClient()) return;
     wakeUpEventStarted = true;
     if (BattleServerManager::IsNetworked()) {
@@ -213,20 +215,20 @@ void Epilogue::NetOnWakeup() {
 
 // In the museum everyone holds its four arcana, the fireball as an empowered signature.
 void Epilogue::LoadPlayerMuseumSpells() {
-    for (Player* player : GameController::LivePlayers()) {
+    for (Player* player : Roster::LivePlayers()) {
         player->AssignSkillSlot(0, "WindSlashBasic");
         player->AssignSkillSlot(1, "Dash");
         player->AssignSkillSlot(2, "ShootFireArc");
         player->AssignSkillSlot(3, "ShootFireball", true, true);
     }
-    if (GameController::gameUI) GameController::gameUI->RefreshCDUI();
+    if (GameScreens::gameUI) GameScreens::gameUI->RefreshCDUI();
 }
 
 Routine Epilogue::WakeUpPlayers() {
-    Player* speaker = GameController::ActivePlayer(0);
-    GameController::PauseAllPlayers();
+    Player* speaker = Roster::ActivePlayer(0);
+    Roster::PauseAllPlayers();
     co_await NextFrame();
-    for (Player* player : GameController::LivePlayers()) player->anim->Play("DeadDown", 1);
+    for (Player* player : Roster::LivePlayers()) player->anim->Play("DeadDown", 1);
     co_await Seconds(1);
     if (epilogueWorkerNpc && speaker) {
         epilogueWorkerNpc->myDialogID = "MuseumWorkerEpilogue-Landing0";
@@ -234,9 +236,9 @@ Routine Epilogue::WakeUpPlayers() {
     }
     co_await NextFrame();
     while (DialogManager::dialogInProgress) co_await NextFrame();
-    for (Player* player : GameController::LivePlayers()) player->anim->Play("GetUp", 0);
+    for (Player* player : Roster::LivePlayers()) player->anim->Play("GetUp", 0);
     while (true) {
-        const std::vector<Player*> players = GameController::LivePlayers();
+        const std::vector<Player*> players = Roster::LivePlayers();
         if (players.empty() || AnimPlayed(players.back()->anim)) break;
         co_await NextFrame();
     }
@@ -249,6 +251,6 @@ Routine Epilogue::WakeUpPlayers() {
     SoundManager::PlayEpilogueBGM();
     co_await NextFrame();
     while (DialogManager::dialogInProgress) co_await NextFrame();
-    GameController::PauseAllPlayers(false);
+    Roster::PauseAllPlayers(false);
     wakeUpEventDone = true;
 }

@@ -24,10 +24,13 @@
 #include "fx/particles/particle_effect.h"
 #include "fx/sprites/animated_effects.h"
 #include "game/camera/camera_controller.h"
-#include "game/game_controller.h"
+#include "game/camera/camera_shake.h"
+#include "game/level_loading.h"
 #include "game/records/game_data.h"
+#include "game/roster.h"
 #include "game/save/game_data_manager.h"
 #include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "relics/card/arcana_card.h"
 #include "rooms/hub/hub_event_handler.h"
 #include "services/widgets/my_button.h"
@@ -66,14 +69,14 @@ void MuseumTutorial::Start() {
 }
 
 void MuseumTutorial::Update() {
-    if (!npcWizLoopStarted && !GameController::LivePlayers().empty()) {
+    if (!npcWizLoopStarted && !Roster::LivePlayers().empty()) {
         npcWizLoopStarted = true;
         if (npcWizDash) npcWizDash->StartRoutine(npcWizDash->DashPracticeLoop());
         if (npcWizFireArc) npcWizFireArc->StartRoutine(npcWizFireArc->ArcanaPracticeLoop());
     }
     if (playCrowdAudio) {
         if ((!crowdAudio || !crowdAudio->IsPlaying()) && !SoundManager::isPaused)
-            crowdAudio = SoundManager::PlayAudio("CrowdMurmur");
+            crowdAudio = Sounds::PlayAudio("CrowdMurmur");
     } else if (crowdAudio) {
         crowdAudio->Stop();
         crowdAudio = nullptr;
@@ -122,11 +125,11 @@ Routine MuseumTutorial::ArcanaDisplayLoop() {
 }
 
 void MuseumTutorial::Lightning() {
-    CameraController::ShakeCamera(Random::Looks().Range(0.25f, 0.5f));
+    ShakeCamera(Random::Looks().Range(0.25f, 0.5f));
     const Vec2 emblem = playerWinItemSpriteTrans ? playerWinItemSpriteTrans->Position() : Position();
     if (const Ref<ParticleEffect> burst = PoolManager::GetPoolItem<ParticleEffect>("ChaosLightningBurst"))
         burst->Emit({.particleCount = Random::Looks().Range(2, 6), .position = emblem});
-    SoundManager::PlayAudio("ChaosLightningCrackle");
+    Sounds::PlayAudio("ChaosLightningCrackle");
 }
 
 void MuseumTutorial::EmitGlass(std::string_view pool, int count, Vec2 position) const {
@@ -152,7 +155,7 @@ Routine MuseumTutorial::StartAdventure() {
     };
     playCrowdAudio = false;
     SoundManager::PlayBGM("");
-    GameController::PauseAllPlayers(true);
+    Roster::PauseAllPlayers(true);
     GameUI::ShowHUD(false);
     if (sparkleEmitter) sparkleEmitter->Stop();
     moveCamera(relic, 1.5f, true);
@@ -179,31 +182,31 @@ Routine MuseumTutorial::StartAdventure() {
     co_await Seconds(0.25f);
     playerWinItemAnim->Play("Flash", 0);
     glassSpriteBot->Object().SetActive(false);
-    CameraController::ShakeCamera(0.5f);
+    ShakeCamera(0.5f);
     co_await Seconds(0.25f);
-    CameraController::ShakeCamera(0.5f);
+    ShakeCamera(0.5f);
     glassSpriteTop->GetMaterial().flashAmount = 1;
-    SoundManager::PlayAudio("ChaosLightningCrackle");
+    Sounds::PlayAudio("ChaosLightningCrackle");
     for (int i = 0; i < 3; ++i) Lightning();
     co_await Seconds(0.25f);
 
     glassSpriteTop->GetMaterial().flashAmount = 0;
     glassSpriteTop->sprite = glassSprites.at(2);
     glassSpriteTopBG->sprite = glassSprites.at(3);
-    SoundManager::PlayAudio("DisplayGlassShatter");
+    Sounds::PlayAudio("DisplayGlassShatter");
     const Vec2 emblem = playerWinItemSpriteTrans->Position();
     EmitGlass("GlassBreakEffect", 8, relic + Vec2{0, 1});
     EmitGlass("GlassBreakEffectLarge", 4, emblem + Vec2{0, 1});
     EmitGlass("GlassBreakEffectLarge", 8, emblem);
     EmitGlass("GlassBreakEffect", 15, relic);
-    SoundManager::PlayAudio("Shatter");
+    Sounds::PlayAudio("Shatter");
     playerWinItemAnim->Play("Float", 0);
     if (auraEmitter) auraEmitter->SetActive(false);
     moveCamera(relic, 0.1f, false);
     co_await Seconds(1);
 
     playerWinItemAnim->Play("SpinUp", 0);
-    SoundManager::PlayAudio("CrestSpinUp");
+    Sounds::PlayAudio("CrestSpinUp");
     co_await NextFrame();
     moveCamera(relic + Vec2{0, 2}, 2, true);
     while (!AnimPlayed(playerWinItemAnim)) co_await NextFrame();
@@ -211,11 +214,11 @@ Routine MuseumTutorial::StartAdventure() {
     playerWinItemTrans->SetPosition(playerWinItemTrans->Position() + Vec2{0, 2.5f});
     playerWinItemAnim->Play("Flash", 0);
     co_await Seconds(0.25f);
-    CameraController::ShakeCamera(0.5f);
+    ShakeCamera(0.5f);
     co_await Seconds(0.2f);
 
-    CameraController::ShakeCamera(0.75f);
-    SoundManager::PlayAudio("LightBeamWindup");
+    ShakeCamera(0.75f);
+    Sounds::PlayAudio("LightBeamWindup");
     for (int round = 0; round < 3; ++round) {
         const int count = round == 0 ? 3 : 2;
         const float baseAngle = Random::Looks().Range(0.0f, 359.99f);
@@ -229,20 +232,20 @@ Routine MuseumTutorial::StartAdventure() {
                                                             .animSpeed = Random::Looks().Range(0.5f, 1.25f),
                                                             .localEulerAngles = Vec3{0, 0, angle}});
             }
-            CameraController::ShakeCamera(0.2f);
+            ShakeCamera(0.2f);
             co_await Seconds(Random::Looks().Range(0.08f, 0.15f));
             Lightning();
         }
     }
     co_await Seconds(0.15f);
 
-    CameraController::ShakeCamera(1);
-    SoundManager::PlayAudio("LightFillScreen");
+    ShakeCamera(1);
+    Sounds::PlayAudio("LightFillScreen");
     if (const Ref<OverlayEffects> overlay = OverlayEffects::Instance()) {
         const RoutineHandle flood = overlay->StartRoutine(overlay->FloodFrom(playerWinItemTrans));
         co_await flood;
     }
     co_await Seconds(1);
-    GameController::LoadLevel("PlayerRoomTutorial");
+    LoadLevel("PlayerRoomTutorial");
     co_await NextFrame();
 }

@@ -10,6 +10,7 @@
 #include "engine/scene/scene_object.h"
 #include "game/game_controller.h"
 #include "game/records/game_data.h"
+#include "game/roster.h"
 #include "game/run/achievement.h"
 #include "game/run/achievement_manager.h"
 #include "game/save/game_data_manager.h"
@@ -51,7 +52,7 @@ void PlayerRoom::Start() {
 
 void PlayerRoom::Update() {
     if (exitActive) return;
-    if (!GameController::coopOn || (GameController::p1Joined && GameController::p2Joined)) {
+    if (!Roster::coopOn || (Roster::p1Joined && Roster::p2Joined)) {
         exitActive = true;
         if (exitPortal) exitPortal->SetActive(true);
     }
@@ -63,7 +64,7 @@ void PlayerRoomTutorial::Bind(Fields& f) {
 }
 
 void PlayerRoomTutorial::Update() {
-    if (!eventStarted && !LoadingScreen::loading && !GameController::LivePlayers().empty()) {
+    if (!eventStarted && !LoadingScreen::loading && !Roster::LivePlayers().empty()) {
         eventStarted = true;
         AchievementManager::UnlockAchievement(Achievement::CompleteTutorial);
         StartRoutine(WakeUp());
@@ -72,9 +73,9 @@ void PlayerRoomTutorial::Update() {
 }
 
 Routine PlayerRoomTutorial::WakeUp() {
-    Ref<Player> first = GameController::LivePlayers().front();
-    GameController::PauseAllPlayers(true);
-    for (Player* player : GameController::LivePlayers()) {
+    Ref<Player> first = Roster::LivePlayers().front();
+    Roster::PauseAllPlayers(true);
+    for (Player* player : Roster::LivePlayers()) {
         if (player->anim) player->anim->Play("DeadDown", 1);
     }
     if (mirrorAnim) mirrorAnim->Play("Spawn", 0);
@@ -84,7 +85,7 @@ Routine PlayerRoomTutorial::WakeUp() {
     co_await NextFrame();
     while (DialogManager::dialogInProgress) co_await NextFrame();
     Ref<Animator> lastAnim;
-    for (Player* player : GameController::LivePlayers()) {
+    for (Player* player : Roster::LivePlayers()) {
         if (!player->anim) continue;
         player->anim->Play("GetUp", 0);
         lastAnim = player->anim;
@@ -99,5 +100,5 @@ Routine PlayerRoomTutorial::WakeUp() {
     co_await NextFrame();
     while (DialogManager::dialogInProgress) co_await NextFrame();
     if (mirrorAnim) mirrorAnim->Play("Hide", 0);
-    GameController::PauseAllPlayers(false);
+    Roster::PauseAllPlayers(false);
 }

@@ -2,7 +2,7 @@
 
 #include "core/directions.h"
 #include "core/fsm/fsm.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/physics/collider.h"
@@ -38,7 +38,7 @@ bool TrophyShelf::SomethingElseIsOpen() {
 }
 
 Player* TrophyShelf::PlayerOf(Collider& other) {
-    if (other.Object().Name() != Globals::allyFCStr || other.Tag() != "Player") return nullptr;
+    if (other.Object().Name() != GameNumbers::allyFCStr || other.Tag() != "Player") return nullptr;
     const Ref<SceneObject> parent = other.Object().Parent();
     return parent ? parent->Get<Player>().Get() : nullptr;
 }

@@ -1,10 +1,9 @@
 #include "rooms/hub/hub_event_handler.h"
 
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "core/pools/pool_manager.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
-#include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/component.h"
@@ -13,8 +12,9 @@
 #include "engine/scene/scene_object.h"
 #include "fx/markers/emote_emitter.h"
 #include "fx/particles/particle_effect.h"
-#include "game/game_controller.h"
+#include "game/level_route.h"
 #include "game/records/game_data.h"
+#include "game/roster.h"
 #include "game/save/game_data_manager.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
@@ -36,12 +36,12 @@ void EmitAlertAt(Vec3 position) {
         emitter->Emit(EmoteType::Alert, {.position = Vec2(position.x, position.y)});
 }
 
-bool CameFromTutorialRoom() { return GameController::prevLevelName == tutorialRoomName; }
+bool CameFromTutorialRoom() { return LevelRoute::prevLevelName == tutorialRoomName; }
 
 }  // namespace
 
 bool IsHubPlayerContact(const Collider& other) {
-    return other.Tag() == "Player" && Contains(other.Name(), Globals::allyFCStr);
+    return other.Tag() == "Player" && Contains(other.Name(), GameNumbers::allyFCStr);
 }
 
 int HubEventHandler::BossKills() {
@@ -68,8 +68,8 @@ void HubEventHandler::ShowClearedGameArea() {
     if (cursedMerchantArea) cursedMerchantArea->SetActive(cleared);
     if (jewelerArea) jewelerArea->SetActive(!cleared);
     if (!cleared) return;
-    GameController::levelLoadEventHandlers.Remove(this, &HubEventHandler::OnLevelLoad);
-    GameController::levelLoadEventHandlers.Add(this, &HubEventHandler::OnLevelLoad);
+    LevelRoute::levelLoadEventHandlers.Remove(this, &HubEventHandler::OnLevelLoad);
+    LevelRoute::levelLoadEventHandlers.Add(this, &HubEventHandler::OnLevelLoad);
     hookedLevelLoad = true;
 }
 
@@ -85,7 +85,7 @@ void HubEventHandler::OnLevelLoad(const std::string& nextLevel, const std::strin
 }
 
 void HubEventHandler::OnDestroy() {
-    if (hookedLevelLoad) GameController::levelLoadEventHandlers.Remove(this, &HubEventHandler::OnLevelLoad);
+    if (hookedLevelLoad) LevelRoute::levelLoadEventHandlers.Remove(this, &HubEventHandler::OnLevelLoad);
 }
 
 void HubEventHandler::DisableTrigger() {
@@ -105,15 +105,15 @@ void HubEventHandler::OnTriggerEnter(Collider& other) {
 Routine HubEventHandler::Introduction() {
     playCutSceneOverride = false;
     for (const Vec3 knight : knightPositions) EmitAlertAt(knight + emoteOffset);
-    GameController::PauseAllPlayers(true);
+    Roster::PauseAllPlayers(true);
     co_await waitForBubbles;
     if (BattleServerManager::IsNetworked()) {
-        GameController::PauseAllPlayers(false);
+        Roster::PauseAllPlayers(false);
         DisableTrigger();
         co_return;
     }
     while (!DialogManager::HandleDialog("HumanKnight0-HubIntro", true, false, 0)) co_await NextFrame();
-    GameController::PauseAllPlayers(false);
+    Roster::PauseAllPlayers(false);
     DisableTrigger();
 }
 
@@ -142,10 +142,10 @@ void HubDifficultyNpcAlert::OnTriggerEnter(Collider& other) {
 
 Routine HubDifficultyNpcAlert::FirstVisitDialog() {
     EmitAlert();
-    GameController::PauseAllPlayers(true);
+    Roster::PauseAllPlayers(true);
     co_await waitForBubbles;
     while (!DialogManager::HandleDialog("DifficultyNpc-Hub2", true, false, 0)) co_await NextFrame();
-    GameController::PauseAllPlayers(false);
+    Roster::PauseAllPlayers(false);
     GameDataManager::gameData.difficultyNpcAlertDialogueIsOver = true;
     GameDataManager::Save(true, true);
 }

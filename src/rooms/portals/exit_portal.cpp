@@ -1,8 +1,9 @@
 #include "rooms/portals/exit_portal.h"
 
 #include "core/animation/animation_tools.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "core/pools/pool_manager.h"
+#include "core/spawning.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/base/random.h"
@@ -18,9 +19,12 @@
 #include "fx/particles/particle_effect.h"
 #include "fx/sprites/animated_effects.h"
 #include "game/camera/camera_controller.h"
+#include "game/camera/camera_shake.h"
 #include "game/flow/next_level_loader.h"
-#include "game/game_controller.h"
+#include "game/level_loading.h"
+#include "game/roster.h"
 #include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "level/level.h"
 #include "player/player.h"
 #include "rooms/ending/ending_room.h"
@@ -50,14 +54,14 @@ void ExitPortal::Awake() {
 void ExitPortal::Start() {
     nextLevelLoader = Find<NextLevelLoader>("NextLevelTrigger");
     if (Level::isBossRushMode) nextLevelLoader->showLevelSummary = false;
-    Globals::AddItemRepeller(nextLevelLoader->Object(), 2, "ItemRepeller");
+    Spawning::AddItemRepeller(nextLevelLoader->Object(), 2, "ItemRepeller");
 }
 
 void ExitPortal::Update() {
     if (!tpStarted || !std::exchange(tpStartedSkippedFrame, true)) return;
     const float progress = tpAnimEffect && tpAnimEffect->playing ? tpAnimEffect->GetAnimTime() : 1;
     if (!playersHidden && progress >= tpEffectHideTime) {
-        for (Player* player : GameController::LivePlayers()) player->Hide();
+        for (Player* player : Roster::LivePlayers()) player->Hide();
         playersHidden = true;
     } else if (progress >= 1) {
         tpStarted = false;
@@ -68,7 +72,7 @@ void ExitPortal::Update() {
 void ExitPortal::Prepare() {
     anim->Play("Prepare");
     if (arcanaAnim) arcanaAnim->Play("Spin", 0);
-    prepareAudio = SoundManager::PlayIfNotPlaying("PortalShine", prepareAudio, &Object());
+    prepareAudio = Sounds::PlayIfNotPlaying("PortalShine", prepareAudio, &Object());
 }
 
 void ExitPortal::Deactivate() {
@@ -81,8 +85,8 @@ void ExitPortal::Deactivate() {
 
 void ExitPortal::Close() {
     tpStarted = true;
-    GameController::PauseAllPlayers(true);
-    GameController::allies.clear();
+    Roster::PauseAllPlayers(true);
+    Roster::allies.clear();
     PoolManager::GetPoolItem<DustEmitter>()->EmitCircle(200, 1, -1, -1, Position());
     anim->Play("Teleport", 0);
     tpAnimEffect = PoolManager::GetPoolItem<AnimEffect>("TeleportEffect");
@@ -107,32 +111,32 @@ void EndingAltar::SetInPlay(bool inPlay) {
 // The camera rises over the prize as it carries the players home, the altar at the foot of the screen for seconds.
 void EndingAltar::Close() {
     SetInPlay(false);
-    GameController::PauseAllPlayers(true);
+    Roster::PauseAllPlayers(true);
     StartRoutine(GoHome());
 }
 
 Routine EndingAltar::GoHome() {
     SoundManager::PlayBGM("");
     EndingRoomEventHandler::playCrowdAudio = false;
-    co_await Globals::waitForHalf;
+    co_await GameNumbers::waitForHalf;
     co_await RaiseWinItem();
-    CameraController::ShakeCamera(0.5f);
+    ShakeCamera(0.5f);
     co_await Seconds(0.2f);
     co_await BurstIntoBeams();
 
-    CameraController::ShakeCamera(1);
-    SoundManager::PlayAudio("LightFillScreen");
+    ShakeCamera(1);
+    Sounds::PlayAudio("LightFillScreen");
     if (const auto overlay = OverlayEffects::Instance()) co_await overlay->FloodFrom(playerWinItemTrans);
-    co_await Globals::waitForOne;
+    co_await GameNumbers::waitForOne;
     Credits::transitionToTitle = false;
-    GameController::LoadLevel("Credits");
+    LoadLevel("Credits");
 }
 
 Routine EndingAltar::RaiseWinItem() {
-    const Player* player = GameController::ActivePlayer(0);
+    const Player* player = Roster::ActivePlayer(0);
     playerWinItemTrans->SetPosition((player ? player->Position() : Position()) + Vec2(0, 2));
     playerWinItemAnim->Play("SpawnHigh", 0);
-    SoundManager::PlayAudio("CrestSpinUp");
+    Sounds::PlayAudio("CrestSpinUp");
     const Ref<CameraController> camera = CameraController::Instance();
     camera->disablePlayerTracking = true;
     camera->OverrideAndMoveCameraToLocation(
@@ -148,13 +152,13 @@ Routine EndingAltar::RaiseWinItem() {
     SoundManager::StopAudio("CrestSpinUp");
     playerWinItemTrans->Translate({0, 7});
     playerWinItemAnim->Play("Flash", 0);
-    co_await Globals::waitForQuarter;
+    co_await GameNumbers::waitForQuarter;
 }
 
 Routine EndingAltar::BurstIntoBeams() {
     static constexpr int beamCounts[] = {3, 2, 2};
-    CameraController::ShakeCamera(0.75f);
-    SoundManager::PlayAudio("LightBeamWindup");
+    ShakeCamera(0.75f);
+    Sounds::PlayAudio("LightBeamWindup");
     for (const int count : beamCounts) {
         Rng& looks = Random::Looks();
         const float first = looks.Range(0.0f, 360.0f);
@@ -167,5 +171,5 @@ Routine EndingAltar::BurstIntoBeams() {
         }
         co_await Seconds(looks.Range(0.08f, 0.15f));
     }
-    co_await Globals::waitFor0p15;
+    co_await GameNumbers::waitFor0p15;
 }

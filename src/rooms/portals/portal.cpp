@@ -1,8 +1,9 @@
 #include "rooms/portals/portal.h"
 
 #include "core/animation/animation_tools.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "core/pools/pool_manager.h"
+#include "core/spawning.h"
 #include "engine/animation/animator.h"
 #include "engine/base/color.h"
 #include "engine/base/log.h"
@@ -22,9 +23,12 @@
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
-#include "game/camera/camera_controller.h"
+#include "game/camera/camera_shake.h"
 #include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/game_screens.h"
+#include "game/level_loading.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 #include "level/portal_manager.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
@@ -77,7 +81,7 @@ void Portal::OnDisable() {
 void Portal::Start() {
     InitColor(color);
     if (createReturnPortal) {
-        returnPortal = Globals::ChaosInst<Portal>(Template(), nullptr, targetLocation);
+        returnPortal = Spawning::ChaosInst<Portal>(Template(), nullptr, targetLocation);
         returnPortal->color = color;
         returnPortal->targetLocation = Position();
         returnPortal->targetSpawnOffset = returnPortalSpawnOffset;
@@ -99,11 +103,12 @@ void Portal::InitColor(Color givenColor) {
 }
 
 void Portal::PlayPortalEffect() const {
-    if (initialized && !GameController::IsChangingScene()) SpawnPortal::Show(Position(), color);
+    if (initialized && !IsChangingScene()) SpawnPortal::Show(Position(), color);
 }
 
 void Portal::OnTriggerEnter(Collider& other) {
-    if (other.Tag() != "Player" || (other.Name() != Globals::allyFCStr && other.Name() != "IgnoreFloorContact")) return;
+    if (other.Tag() != "Player" || (other.Name() != GameNumbers::allyFCStr && other.Name() != "IgnoreFloorContact"))
+        return;
     const Ref<Player> player = OwnerOfFeet(other);
     if (!player || player->IsDead() || BattleServerManager::IsClient()) return;
     Log::Info("{}: {} touched by player {} ({}) at ({}, {})", Time::Frame(), Name(), player->playerID,
@@ -113,7 +118,7 @@ void Portal::OnTriggerEnter(Collider& other) {
 }
 
 void Portal::TeleportPlayer() {
-    const std::vector<Player*> players = GameController::LivePlayers();
+    const std::vector<Player*> players = Roster::LivePlayers();
     if (const auto busy = std::ranges::find_if_not(players, &Player::IsAvailable); busy != players.end()) {
         const Player& player = **busy;
         Log::Info("{}: {} takes nobody: player {} is {}", Time::Frame(), Name(), player.playerID,
@@ -122,8 +127,8 @@ void Portal::TeleportPlayer() {
     }
 
     DialogManager::Deactivate(true);
-    SoundManager::PlayAudio("Portal");
-    const Ref<LoadingScreen> curtain = GameController::loadingScreen;
+    Sounds::PlayAudio("Portal");
+    const Ref<LoadingScreen> curtain = GameScreens::loadingScreen;
     if (curtain) {
         curtain->Enable(false);
         curtain->SetPromptText("");
@@ -137,7 +142,7 @@ void Portal::TeleportPlayer() {
         player->FaceTarget(spot + Vec2::Down);
         player->Hide();
     }
-    GameController::PauseAllPlayers(true);
+    Roster::PauseAllPlayers(true);
     if (curtain) {
         curtain->queueDisableOnly = true;
         curtain->FadeOut();
@@ -151,10 +156,10 @@ Routine Portal::Arrive(Vec2 spot, Color arrivalColor) {
     co_await waitForFadeout;
     SpawnPortal::Show(spot, arrivalColor);
     co_await waitForSpawnIn;
-    if (GameController::IsChangingScene()) co_return;
+    if (IsChangingScene()) co_return;
     Log::Info("{}: the players come out at ({}, {})", Time::Frame(), spot.x, spot.y);
-    for (Player* player : GameController::LivePlayers()) player->Show();
-    GameController::PauseAllPlayers(false);
+    for (Player* player : Roster::LivePlayers()) player->Show();
+    Roster::PauseAllPlayers(false);
 }
 
 void SpawnPortal::Show(Vec2 location, std::optional<Color> color, float scale, bool shakeCamera) {
@@ -190,11 +195,11 @@ void SpawnPortal::Spawn(Vec2 location, std::optional<Color> color, float scale, 
     }
     showing = true;
     anim->Play("SpawnPortal", 0);
-    SoundManager::PlayAudioWithDistance("Teleport", location);
-    if (shakeCamera) CameraController::ShakeCamera(0.1f);
+    Sounds::PlayAudioWithDistance("Teleport", location);
+    if (shakeCamera) ShakeCamera(0.1f);
 }
 
 void Checkpoint::OnTriggerEnter(Collider& other) {
-    if (other.Name() != Globals::allyFCStr) return;
+    if (other.Name() != GameNumbers::allyFCStr) return;
     if (const Ref<Player> player = OwnerOfFeet(other)) player->lastCheckpoint = Position();
 }

@@ -3,7 +3,8 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
 #include "core/directions.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
+#include "core/geometry.h"
 #include "core/grid_types.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/math.h"
@@ -19,7 +20,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "net/battle_server_manager.h"
 
 REGISTER_COMPONENT(ProjectileHazard);
@@ -66,12 +67,12 @@ void ProjectileHazard::Start() {
         targetLine->SetEnabled(alwaysShowTargetLine);
     }
     if (!projectileTemplate) projectileTemplate = ::Template::Find("Projectiles/ArrowHazard");
-    if (!targetHurtBox) targetTransName = std::string(Globals::allyFCStr);
+    if (!targetHurtBox) targetTransName = std::string(GameNumbers::allyFCStr);
 
     // The launcher's face turns towards where it shoots.
     const Vec2 aim = targetPosTrans ? DirectionBetween(Position(), targetPosTrans->Position()) : Vec2::Zero;
     if (baseSprite) baseSprite->SetEnabled(false);
-    switch (Globals::GetPrimaryDirection(aim)) {
+    switch (Geometry::GetPrimaryDirection(aim)) {
         case FacingDirection::Right:
         case FacingDirection::Left:
             if (rightSprite) {
@@ -103,8 +104,7 @@ void ProjectileHazard::OnTriggerStay(Collider& other) {
     if (fireType != FireType::OnTrigger || !attackReady || !TimerService::Check(attackStopwatchID)) return;
     if (other.Object().Name() != targetTransName) return;
     StartRoutine(ShootProj(targetTriggerCollider ? Ref<SceneObject>(other.Object()) : targetPosTrans));
-    if (!triggeredAudioID.empty())
-        SoundManager::PlayAudioWithDistance(triggeredAudioID, Position(), nullptr, soundRange);
+    if (!triggeredAudioID.empty()) Sounds::PlayAudioWithDistance(triggeredAudioID, Position(), nullptr, soundRange);
 }
 
 void ProjectileHazard::ShootProjectile(SceneObject* target) {
@@ -169,7 +169,7 @@ void ProjectileHazard::InstantiateProjectile(Vec3 attackVector) {
     shot->parentObject = Object();
     shot->moveVector = {attackVector.x + spreadVector.x, attackVector.y + spreadVector.y};
     shot->attackBox->SetAttackInfo(projectileSkillCategory, projectileSkillID, 1);
-    if (!shootAudioID.empty()) SoundManager::PlayAudioWithDistance(shootAudioID, Position(), nullptr, soundRange);
+    if (!shootAudioID.empty()) Sounds::PlayAudioWithDistance(shootAudioID, Position(), nullptr, soundRange);
 }
 
 Rng& ProjectileHazard::SpreadDraws() {

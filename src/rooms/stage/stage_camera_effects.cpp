@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "engine/base/color.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
@@ -12,7 +12,8 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "game/camera/camera_controller.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
+#include "game/roster.h"
 #include "level/minimap/minimap_fullscreen.h"
 #include "player/player.h"
 
@@ -34,7 +35,7 @@ void StageCameraEffects<Sky>::Awake() {
         cloudFGTrans = cloudTrans->Find("Foreground");
         cloudBGTrans = cloudTrans->Find("Background");
         // About half of the loads see the banks the other way round.
-        cloudTrans->SetLocalScale(Random::Looks().Value() > 0.5f ? Vec3::One : Globals::Vector3NegativeX);
+        cloudTrans->SetLocalScale(Random::Looks().Value() > 0.5f ? Vec3::One : GameNumbers::Vector3NegativeX);
     }
 }
 
@@ -70,11 +71,11 @@ void StageCameraEffects<Sky>::InitPosition() {
 
 template <class Sky>
 void StageCameraEffects<Sky>::LateUpdate() {
-    const Ref<CameraController>& camera = GameController::cameraController;
+    const Ref<CameraController>& camera = GameScreens::cameraController;
     if (camera &&
         (camera->disablePlayerTracking || camera->lockToSpawnPos || (camera->HoriMoveOnly() && camera->VertMoveOnly())))
         return;
-    const Player* first = GameController::ActivePlayer(0);
+    const Player* first = Roster::ActivePlayer(0);
     if (!first) return;
     const Vec2 p = first->Position();
     if ((Vec3(p, 0) - lastPosV3).LengthSquared() < 1e-10f) return;

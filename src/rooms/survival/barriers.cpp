@@ -1,6 +1,6 @@
 #include "rooms/survival/barriers.h"
 
-#include "core/globals.h"
+#include "core/spawning.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
@@ -9,7 +9,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(RetractableWall);
 REGISTER_COMPONENT(GateUnit);
@@ -20,13 +20,13 @@ void RetractableWall::Bind(Fields& f) {
 }
 
 void RetractableWall::Activate(bool onCreation) {
-    if (!onCreation) SoundManager::PlayAudio("Rumble");
+    if (!onCreation) Sounds::PlayAudio("Rumble");
     SetRaised(true);
 }
 
 void RetractableWall::Disable(bool onCreation) {
     if (!onCreation) {
-        SoundManager::PlayAudio("Rumble");
+        Sounds::PlayAudio("Rumble");
         if (destroyOnDeactivation) return DestroyObject();
     }
     SetRaised(false);
@@ -41,5 +41,5 @@ void RetractableWall::SetRaised(bool raised) {
 void Archway::Awake() { barricaded = barricadeChance != 0 && Random::Of(Purpose::Dressing).Value() <= barricadeChance; }
 
 void Archway::Start() {
-    if (barricaded) Globals::ChaosInst(BarricadeTemplate(), nullptr, Position() + Vec2(0, 0.375f));
+    if (barricaded) Spawning::ChaosInst(BarricadeTemplate(), nullptr, Position() + Vec2(0, 0.375f));
 }

@@ -2,7 +2,7 @@
 
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/spawning.h"
 #include "core/timers/timer_service.h"
 #include "enemies/enemy.h"
 #include "engine/base/log.h"
@@ -14,7 +14,8 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
+#include "game/run_counters.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
 
@@ -45,7 +46,7 @@ void EnemyFactory::Awake() {
 void EnemyFactory::InitEnemyContainer() {
     enemyLocations = Find("/EnemyLocations");
     if (!enemyLocations) enemyLocations = Find("/Enemies");
-    if (!enemyLocations) enemyLocations = Globals::FindOrCreateSceneObject("Enemies", Object().Parent());
+    if (!enemyLocations) enemyLocations = Spawning::FindOrCreateSceneObject("Enemies", Object().Parent());
 }
 
 void EnemyFactory::SetSpawnAreaExtents() {
@@ -140,11 +141,11 @@ void PvpEnemySpawner::Start() {
 }
 
 void PvpEnemySpawner::Update() {
-    if (isSpawning != GameController::pvp) return SetFactoryStatus(GameController::pvp);
+    if (isSpawning != Roster::pvp) return SetFactoryStatus(Roster::pvp);
     if (!isSpawning) return;
     if (TimerService::Check(diffStopwatch)) {
         diffStopwatch = TimerService::Begin(tierTime);
-        Log::Info("++++++++++++++++++++ GameController.tierCount{}", ++GameController::tierCount);
+        Log::Info("++++++++++++++++++++ GameController.tierCount{}", ++RunCounters::tierCount);
     }
     if (!TimerService::Check(enemyStopwatch)) return;
     enemyStopwatch = TimerService::Begin(restartTime);
@@ -155,7 +156,7 @@ void PvpEnemySpawner::Update() {
     }
 }
 
-void PvpEnemySpawner::OnDisable() { GameController::tierCount = 0; }
+void PvpEnemySpawner::OnDisable() { RunCounters::tierCount = 0; }
 
 void PvpEnemySpawner::SetFactoryStatus(bool status) {
     isSpawning = status;
@@ -165,5 +166,5 @@ void PvpEnemySpawner::SetFactoryStatus(bool status) {
         factory->ResetFactory();
         factory->spawning = status;
     }
-    GameController::tierCount = 0;
+    RunCounters::tierCount = 0;
 }

@@ -2,7 +2,7 @@
 
 #include "core/directions.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "core/motion/fall.h"
 #include "core/timers/timer_service.h"
 #include "core/util/object_tools.h"
@@ -21,8 +21,8 @@
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 #include "level/grid/tile.h"
 #include "level/grid/tile_grid.h"
 #include "level/level.h"
@@ -54,7 +54,7 @@ void SurvivalRoom::Bind(Fields& f) {
 }
 
 void SurvivalRoom::Awake() {
-    if (order == 0) triggerEvents = {{std::string(Globals::allyFCStr), "Player"}, {"IgnoreFloorContact", "Player"}};
+    if (order == 0) triggerEvents = {{std::string(GameNumbers::allyFCStr), "Player"}, {"IgnoreFloorContact", "Player"}};
     hazardRoom = Get<HazardRoom>();
     checkpointTrans = Find("Checkpoint");
     if (BattleServerManager::IsNetworked()) {
@@ -226,16 +226,16 @@ void SurvivalRoom::Lock() {
 
 void SurvivalRoom::GatherPlayers() const {
     const Vec2 checkpoint = checkpointTrans ? checkpointTrans->Position() : Vec2::Zero;
-    for (Player* player : GameController::LivePlayers()) {
+    for (Player* player : Roster::LivePlayers()) {
         if (checkpointTrans) player->lastCheckpoint = player->fall->preFallPos = checkpoint;
         if (targetPlayer && targetPlayer != player)
             player->RequestTeleportMoveToLocation(targetPlayer->Position(), true);
     }
     Player::OnSurvivalRoomEnter(checkpoint);
-    SoundManager::PlayAudio("RoomLock");
+    Sounds::PlayAudio("RoomLock");
 }
 
-bool SurvivalRoom::CheckPlayers() { return !std::ranges::all_of(GameController::LivePlayers(), &Player::IsDead); }
+bool SurvivalRoom::CheckPlayers() { return !std::ranges::all_of(Roster::LivePlayers(), &Player::IsDead); }
 
 bool SurvivalRoom::CheckSpawners() const {
     return std::ranges::all_of(enemyFactories,
@@ -253,7 +253,7 @@ void SurvivalRoom::EnableNextRooms() {
 void SurvivalRoom::Disable(bool roomStatus, bool skipGateLogic) {
     roomCleared = roomStatus;
     if (!skipGateLogic) Unlock(roomStatus);
-    if (!spawnTreasureChest || !roomCleared || GameController::GetAlivePlayerCount() == 0) return;
+    if (!spawnTreasureChest || !roomCleared || Roster::GetAlivePlayerCount() == 0) return;
     spawnTreasureChest = false;
     TreasureChest::Spawn(treasureChestLootID, Position(), Object().Parent())->preventElemental = true;
 }
@@ -267,7 +267,7 @@ void SurvivalRoom::Unlock(bool won) {
         StartRoutine(PlayWinFX());
         onSurvivalRoomClearEventHandlers();
     } else {
-        SoundManager::PlayAudio("Rumble");
+        Sounds::PlayAudio("Rumble");
     }
     for (const Ref<HazardRoom>& traps : hazardRoomList) {
         if (traps) traps->ForceShutdown();
@@ -275,8 +275,8 @@ void SurvivalRoom::Unlock(bool won) {
 }
 
 Routine SurvivalRoom::PlayWinFX() {
-    co_await Globals::waitForHalf;
-    SoundManager::PlayAudio("RoomVictoryUnlock");
+    co_await GameNumbers::waitForHalf;
+    Sounds::PlayAudio("RoomVictoryUnlock");
 }
 
 void SurvivalRoom::ResetSurvivalRooms() {

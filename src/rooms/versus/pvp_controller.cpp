@@ -2,7 +2,7 @@
 
 #include "core/assets/asset_lookup.h"
 #include "core/element_type.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "core/skills/stat_manager.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/ordered_map.h"
@@ -20,7 +20,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets/widget.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "game/text/text_manager.h"
 #include "level/room/room.h"
 #include "net/battle_server_manager.h"
@@ -126,7 +126,7 @@ void PvpController::Awake() {
 
 void PvpController::Start() {
     LayOutStage();
-    GameController::coopOn = true;
+    Roster::coopOn = true;
     GameUI::SetMoneyStatus(false);
     GameUI::UpdateWalletCount();
     matchOver = playersReady = matchInProgress = false;
@@ -190,14 +190,14 @@ void PvpController::LayOutStage() {
 }
 
 void PvpController::OnTriggerStay(Collider& other) {
-    if (other.Name() != Globals::allyFCStr) return;
+    if (other.Name() != GameNumbers::allyFCStr) return;
     const Ref<SceneObject> parent = other.Object().Parent();
     const Ref<Player> player = parent ? parent->Get<Player>() : nullptr;
     if (player && player->playerID >= 0 && player->playerID < 2) playerReadyCheck.at(player->playerID) = true;
 }
 
 void PvpController::OnTriggerExit(Collider& other) {
-    if (BattleServerManager::IsNetworked() || other.Name() != Globals::allyFCStr) return;
+    if (BattleServerManager::IsNetworked() || other.Name() != GameNumbers::allyFCStr) return;
     const Ref<SceneObject> parent = other.Object().Parent();
     const Ref<Player> player = parent ? parent->Get<Player>() : nullptr;
     if (player && player->playerID >= 0 && player->playerID < 2) playerReadyCheck.at(player->playerID) = false;
@@ -217,6 +217,6 @@ bool PvpController::DroppedEmpowered() const {
 
 void PvpController::OnDestroy() {
     RemoveRoomBuffs();
-    GameController::TogglePvpMode(false);
+    Roster::TogglePvpMode(false);
     TimerService::Stop(std::exchange(skillSpawnStopwatchID, -1));
 }

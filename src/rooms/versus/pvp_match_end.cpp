@@ -15,7 +15,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
 #include "game/flow/party.h"
-#include "game/game_controller.h"
+#include "game/level_loading.h"
+#include "game/roster.h"
 #include "game/sound/sound_manager.h"
 #include "input/input_controller.h"
 #include "input/player_input.h"
@@ -63,12 +64,12 @@ void PvpController::ShowButtonPrompts(const Player* winner) {
 
 Routine PvpController::RestartPrompt(int winnerID) {
     const Player* winner = nullptr;
-    for (const Ref<Player>& player : GameController::activePlayers) {
+    for (const Ref<Player>& player : Roster::activePlayers) {
         if (player && player->playerID == winnerID) winner = player.Get();
     }
     ShowButtonPrompts(winner);
-    GameController::PauseAllPlayers(true);
-    for (const Ref<Player>& player : GameController::activePlayers) {
+    Roster::PauseAllPlayers(true);
+    for (const Ref<Player>& player : Roster::activePlayers) {
         if (player) player->health->invulnerable = true;
     }
     SetLocalOver(false);
@@ -98,7 +99,7 @@ Routine PvpController::RestartPrompt(int winnerID) {
     matchInProgress = false;
     if (choice == 1) {
         StageReset(true);
-        GameController::LoadLevel("PvP");
+        LoadLevel("PvP");
         co_return;
     }
     StageReset(true);
@@ -128,16 +129,16 @@ void PvpController::StageReset(bool full) {
     // Each round begins with the players as they came into the arena: in network play the host spawns them afresh
     // once both devices are ready for them. On one device they join again at once, each with the device it had.
     std::vector<InputDevice*> ownDevices;
-    for (const Ref<Player>& player : GameController::activePlayers) {
+    for (const Ref<Player>& player : Roster::activePlayers) {
         const bool hasOwn = player && player->inputDevice && player->inputDevice->HasOwnDevice();
         ownDevices.push_back(hasOwn ? player->inputDevice->LastDevice() : nullptr);
     }
     const bool rejoinHere = !BattleServerManager::IsNetworked() && std::ssize(ownDevices) == numberOfPlayers;
     Party::Destroy();
-    GameController::p1Joined = GameController::p2Joined = false;
+    Roster::p1Joined = Roster::p2Joined = false;
     if (rejoinHere) {
         for (InputDevice* device : ownDevices) Party::Join(device).EnsureStarted();
-        GameController::PauseAllPlayers(false);
+        Roster::PauseAllPlayers(false);
     }
 
     if (!full) {

@@ -20,9 +20,11 @@
 #include "engine/input/input_device.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
-#include "game/camera/camera_controller.h"
-#include "game/game_controller.h"
+#include "game/camera/camera_shake.h"
+#include "game/game_screens.h"
+#include "game/roster.h"
 #include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "game/time/time_scale_controller.h"
 #include "net/battle_server_manager.h"
@@ -40,14 +42,14 @@ constexpr int announceFontSize = 100;
 void Announce(std::string text, AnnounceStyle style = {}) {
     style.fontSize = announceFontSize;
     style.textColor = style.lineColor = Color::White;
-    if (GameController::stageTitleUI) GameController::stageTitleUI->Announce(std::move(text), style);
+    if (GameScreens::stageTitleUI) GameScreens::stageTitleUI->Announce(std::move(text), style);
 }
 
 bool IsDead(const Player& player) { return player.fsm && Contains(player.fsm->CurrentStateName(), "Dead"); }
 
 std::vector<Ref<Player>> ActivePlayers() {
     std::vector<Ref<Player>> players;
-    for (const Ref<Player>& player : GameController::activePlayers) {
+    for (const Ref<Player>& player : Roster::activePlayers) {
         if (player) players.push_back(player);
     }
     return players;
@@ -184,15 +186,15 @@ Routine PvpController::RoundOpening() {
     Announce(RoundAnnouncementKey(roundCounter, maxRoundCount) == "pvp-finalRound"
                  ? TextManager::GetUIText("pvp-finalRound")
                  : Format("{} {}", TextManager::GetUIText("pvp-round"), roundCounter));
-    SoundManager::PlayAudio("Woosh");
+    Sounds::PlayAudio("Woosh");
     co_await Seconds(2);
 
     Announce(TextManager::GetUIText("pvp-fight"));
-    CameraController::ShakeCamera(0.75f);
+    ShakeCamera(0.75f);
     co_await Seconds(0.25f);
 
-    SoundManager::PlayAudio("MetalBell");
-    GameController::TogglePvpMode(true);
+    Sounds::PlayAudio("MetalBell");
+    Roster::TogglePvpMode(true);
     for (const Ref<Player>& player : ActivePlayers()) player->health->invulnerable = false;
     SetLocalOver(false);
 }
@@ -214,15 +216,15 @@ Routine PvpController::RoundEnd() {
         Announce(TextManager::GetUIText("pvp-double"), endStyle);
     }
     TimeScaleController::StandardFreezeIntoEaseOutTimeScale();
-    SoundManager::PlayAudio("Explosion2");
-    SoundManager::PlayAudio("FloorVictory");
+    Sounds::PlayAudio("Explosion2");
+    Sounds::PlayAudio("FloorVictory");
     co_await Seconds(0.5f);
 
-    GameController::TogglePvpMode(false);
+    Roster::TogglePvpMode(false);
     co_await Seconds(1);
     co_await Seconds(1);
 
-    SoundManager::PlayAudio("SwordDraw");
+    Sounds::PlayAudio("SwordDraw");
     if (winner) AddWinToken(*winner);
     co_await Seconds(2);
 

@@ -18,7 +18,9 @@
 #include "fx/sprites/animated_effects.h"
 #include "game/flow/party.h"
 #include "game/flow/start_up.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
+#include "game/roster.h"
+#include "game/run_counters.h"
 #include "game/text/text_manager.h"
 #include "input/actions_controller.h"
 #include "net/battle_server_manager.h"
@@ -31,8 +33,7 @@
 NET_SENDS(TransportObject, SetMapCreatedState, ());
 
 REGISTER_COMPONENT(LoadingScreen);
-START_UP_OBJECT(Core, 140, "LoadingScreen", "Assets/Templates/UI/LoadingScreen.template",
-                GameController::loadingScreen);
+START_UP_OBJECT(Core, 140, "LoadingScreen", "Assets/Templates/UI/LoadingScreen.template", GameScreens::loadingScreen);
 
 namespace {
 
@@ -81,7 +82,7 @@ void LoadingScreen::Enable(bool gameProgressMode) {
     bgOverlay->SetActive(true);
     anim->Play("Enabled", 0);
     if (gameProgressMode) gameProgressBoard->Enable();
-    const Ref<MouseCursor> cursor = GameController::mouseCursor;
+    const Ref<MouseCursor> cursor = GameScreens::mouseCursor;
     mouseWasVisible = cursor && !cursor->Hidden();
     if (mouseWasVisible) cursor->Hide();
     if (const Ref<Camera> touch = TouchControlsCamera(); touch && touch->Enabled()) {
@@ -90,10 +91,10 @@ void LoadingScreen::Enable(bool gameProgressMode) {
     }
 
     prevLevelName = Scenes::Active();
-    prevStageCount = GameController::stageCount;
-    prevTierCount = GameController::tierCount;
+    prevStageCount = RunCounters::stageCount;
+    prevTierCount = RunCounters::tierCount;
     loopCounterText->SetEnabled(true);
-    loopCounterText->SetText(GameController::loopCount > 0 ? Format("x{}", GameController::loopCount + 1) : "");
+    loopCounterText->SetText(RunCounters::loopCount > 0 ? Format("x{}", RunCounters::loopCount + 1) : "");
     loading = true;
 }
 
@@ -108,7 +109,7 @@ void LoadingScreen::FadeOut() {
     gameProgressBoard->Disable();
     progressText->SetText("");
     loopCounterText->SetEnabled(false);
-    if (std::exchange(mouseWasVisible, false) && GameController::mouseCursor) GameController::mouseCursor->Show();
+    if (std::exchange(mouseWasVisible, false) && GameScreens::mouseCursor) GameScreens::mouseCursor->Show();
 }
 
 void LoadingScreen::Disable() {
@@ -132,7 +133,7 @@ void LoadingScreen::Disable() {
 }
 
 void LoadingScreen::TeleportPlayersIn() {
-    const std::vector<Player*> players = GameController::LivePlayers();
+    const std::vector<Player*> players = Roster::LivePlayers();
     if (players.empty()) return;
     const Player* first = players.front();
     tpEffect = PoolManager::GetPoolItem<AnimEffect>("TeleportEffect");
@@ -168,7 +169,7 @@ void LoadingScreen::FlickerPrompt() {
 bool LoadingScreen::HavePlayersArrived() const {
     constexpr float arrival = 0.25f;  // of the teleport's clip
     const bool effectIsOver = !tpEffect || !tpEffect->playing || tpEffect->GetAnimTime() >= arrival;
-    return effectIsOver && !GameController::LivePlayers().empty();
+    return effectIsOver && !Roster::LivePlayers().empty();
 }
 
 bool LoadingScreen::OnNetworkLoadOver() {
@@ -185,8 +186,8 @@ bool LoadingScreen::OnNetworkLoadOver() {
 
 void LoadingScreen::StopLoading() {
     loading = false;
-    if (prevLevelName != levelName || prevStageCount != GameController::stageCount ||
-        prevTierCount != GameController::tierCount) {
+    if (prevLevelName != levelName || prevStageCount != RunCounters::stageCount ||
+        prevTierCount != RunCounters::tierCount) {
         loadCompleteEventHandlers();
     }
 }

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "core/language.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
@@ -17,7 +17,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/widgets/toggle.h"
 #include "engine/ui/widgets/widget.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "game/text/language_picker.h"
 #include "game/text/text_manager.h"
 #include "input/input_controller.h"
@@ -157,7 +157,7 @@ void ZoUserSettingPanel::Update() {
     if (const int step = vertical.Step(-stick.y)) {
         const int count = static_cast<int>(rows.size());
         SelectOption((currentIndex + step + count) % count);
-        SoundManager::PlayAudio("MenuMove", 1, true);
+        Sounds::PlayAudio("MenuMove", 1, true);
     }
 }
 
@@ -166,7 +166,7 @@ void ZoUserSettingPanel::SelectOption(int index) {
     for (size_t i = 0; i < rows.size(); ++i) {
         const bool isSelected = static_cast<int>(i) == index;
         const Ref<Text> text = rows[i] ? rows[i]->Find<Text>("Text") : changeLanguages->currentLanguageText;
-        text->color = isSelected ? Globals::uiSelectedColor : Globals::uiNotSelectedColor;
+        text->color = isSelected ? GameNumbers::uiSelectedColor : GameNumbers::uiNotSelectedColor;
         if (rows[i]) rows[i]->SetHighlighted(isSelected);
     }
 }

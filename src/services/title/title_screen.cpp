@@ -1,7 +1,7 @@
 #include "services/title/title_screen.h"
 
 #include "core/fsm/state.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "core/language.h"
 #include "core/timers/stopwatch.h"
 #include "engine/animation/animator.h"
@@ -28,12 +28,16 @@
 #include "engine/ui/widgets/widget.h"
 #include "game/camera/camera_controller.h"
 #include "game/game_controller.h"
+#include "game/game_screens.h"
+#include "game/level_loading.h"
 #include "game/records/game_data.h"
 #include "game/records/game_level_data.h"
 #include "game/records/game_settings.h"
 #include "game/records/game_vars.h"
+#include "game/roster.h"
 #include "game/save/game_data_manager.h"
 #include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "game/text/language_picker.h"
 #include "game/text/text_manager.h"
 #include "input/actions_controller.h"
@@ -69,7 +73,7 @@ void UseSnapshot(const std::string& snapshot, float seconds) {
 }
 
 void ParkCamera(bool parked) {
-    const Ref<CameraController> camera = GameController::cameraController;
+    const Ref<CameraController> camera = GameScreens::cameraController;
     if (parked) camera->SetPosition(Vec2::Zero);
     camera->spawnPos = Vec2::Zero;
     camera->disablePlayerTracking = camera->lockToSpawnPos = parked;
@@ -110,7 +114,7 @@ void TitleScreen::Awake() {
     RegisterTexts();
     ConnectButtons();
     Find<Text>("BGImage/ExtraInfo/Version")->SetText(Platform::Version());
-    if (GameController::gameUI) GameController::gameUI->SwitchingLanguages = false;
+    if (GameScreens::gameUI) GameScreens::gameUI->SwitchingLanguages = false;
 }
 
 void TitleScreen::FindParts() {
@@ -192,11 +196,11 @@ void TitleScreen::LeaveTheGameBehind() {
     for (const auto& panel : {CharacterSelectUI::P1CharacterSelectUI, CharacterSelectUI::P2CharacterSelectUI}) {
         if (panel) panel->Disable(true);
     }
-    GameController::coopOn = false;
-    GameController::TogglePvpMode(false);
+    Roster::coopOn = false;
+    Roster::TogglePvpMode(false);
     GameUI::BroadcastNoticeMessage(" ", 3);
     GameUI::SetMoneyStatus(false);
-    if (GameController::stageTitleUI) GameController::stageTitleUI->StopAnnounce();
+    if (GameScreens::stageTitleUI) GameScreens::stageTitleUI->StopAnnounce();
 }
 
 void TitleScreen::OnLogin(bool isLogin) {
@@ -230,7 +234,7 @@ void TitleScreen::Update() {
 void TitleScreen::HandleMenuStates() {
     const bool wasClear = isTitleScreen;
     isTitleScreen = !TipAnima::noticeOpen && !TwoPlayerButton->IsActive() && !accountPanel->IsActive() &&
-                    currentState != TitleScreenState::Options && !GameController::IsChangingScene();
+                    currentState != TitleScreenState::Options && !IsChangingScene();
     if (!wasClear || !isTitleScreen || !clickMask->Interactable()) return;
 
     if (currentState == TitleScreenState::Standby) {
@@ -257,7 +261,7 @@ void TitleScreen::HandleNavigation() {
     }
     if (PressedSideways() != 0) {
         currentMenuIndex = (currentMenuIndex + 1) % menuButtons.size();
-        SoundManager::PlayAudio("MenuMove");
+        Sounds::PlayAudio("MenuMove");
     }
     if (WasPressed("Confirm")) return menuButtons[currentMenuIndex]->Click();
     if (WasPressed("Cancel")) return SetState(TitleScreenState::Standby);
@@ -271,7 +275,7 @@ void TitleScreen::HandleNavigation() {
 void TitleScreen::HandleContinuePanel() {
     if (const int step = PressedSideways()) {
         currentcontinueIndex = step > 0 ? 1 : 0;
-        SoundManager::PlayAudio("MenuMove");
+        Sounds::PlayAudio("MenuMove");
     }
     if (WasPressed("Confirm")) continueButtons[currentcontinueIndex]->Click();
 }
@@ -282,7 +286,7 @@ void TitleScreen::ShowMenuLook() {
         const bool isSelected = !isController || i == currentMenuIndex;
         const bool isAvailable = i == 0 || AllowMultiplayer();
         const Ref<Text> text = menuButtons[i]->Find<Text>("Text");
-        text->color = isSelected && isAvailable ? Globals::uiSelectedColor : Globals::uiNotSelectedColor;
+        text->color = isSelected && isAvailable ? GameNumbers::uiSelectedColor : GameNumbers::uiNotSelectedColor;
         text->SetFontSize(TextManager::GetAdjustedFontSize(isSelected ? enabledFontSize : disabledFontSize));
         menuButtons[i]->SetHighlighted(isController && isSelected);
         continueButtons[i]->SetHighlighted(isController && i == currentcontinueIndex);
@@ -309,7 +313,7 @@ void TitleScreen::Login() {
     Player::goldWallet = nullptr;
     Player::platWallet = nullptr;
     LeaveTwoDeviceGame();
-    SoundManager::PlayConfirmAudio();
+    Sounds::PlayConfirmAudio();
     SetState(TitleScreenState::Menu);
     GameDataManager::SaveGameVars();
     FadeLogoAndExtra(false);
@@ -334,7 +338,7 @@ void TitleScreen::AbandonRun() {
 
 void TitleScreen::OnePlayerBtn() {
     if (std::exchange(lockController, true)) return;
-    SoundManager::PlayConfirmAudio();
+    Sounds::PlayConfirmAudio();
     StartGame(false);
 }
 
@@ -348,13 +352,13 @@ void TitleScreen::StartGame(bool loadPvP) {
     const std::string scene = loadPvP ? "PvP" : FirstScene();
     // Also for a player who was quicker than the offer to continue.
     if (scene == "Excessive") GameController::GetGameLevelData();
-    GameController::LoadLevel(scene);
+    LoadLevel(scene);
 }
 
 void TitleScreen::TwoPlayerBtn() {
     firstInGame = false;
     twoPlayerNotice->SetActive([this] {
-        SoundManager::PlayConfirmAudio();
+        Sounds::PlayConfirmAudio();
         TwoPlayerButton->SetActive(true);
         titleMenu->SetActive(false);
     });
@@ -362,8 +366,8 @@ void TitleScreen::TwoPlayerBtn() {
 
 void TitleScreen::OpenCredits() {
     Credits::transitionToTitle = true;
-    GameController::LoadLevel("Credits");
-    SoundManager::PlayConfirmAudio();
+    LoadLevel("Credits");
+    Sounds::PlayConfirmAudio();
 }
 
 void TitleScreen::OpenBillboard() {

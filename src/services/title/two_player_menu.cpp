@@ -1,6 +1,6 @@
 #include "services/title/two_player_menu.h"
 
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "engine/base/ref.h"
 #include "engine/input/input.h"
 #include "engine/scene/component.h"
@@ -8,7 +8,7 @@
 #include "engine/scene/template.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets/widget.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "input/input_controller.h"
 #include "services/title/title_screen.h"
@@ -89,7 +89,8 @@ void TwoPlayerBtn::Update() {
     if (std::exchange(hadInput, hasInput) && hasInput) ControllerHandle();
     for (size_t i = 0; i < buttons.size(); ++i) {
         const bool isSelected = !isController || static_cast<int>(i) == currentIndex;
-        buttons[i]->Find<Text>("Text")->color = isSelected ? Globals::uiSelectedColor : Globals::uiNotSelectedColor;
+        buttons[i]->Find<Text>("Text")->color =
+            isSelected ? GameNumbers::uiSelectedColor : GameNumbers::uiNotSelectedColor;
         buttons[i]->SetHighlighted(isController && isSelected);
     }
 }
@@ -100,6 +101,6 @@ void TwoPlayerBtn::ControllerHandle() {
     if (const int step = PressedSideways()) {
         const int count = static_cast<int>(buttons.size());
         currentIndex = (currentIndex + step + count) % count;
-        SoundManager::PlayAudio("MenuMove", 1, true);
+        Sounds::PlayAudio("MenuMove", 1, true);
     }
 }

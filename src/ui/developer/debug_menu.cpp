@@ -33,11 +33,14 @@
 #include "game/camera/camera_controller.h"
 #include "game/flow/next_level_loader.h"
 #include "game/flow/start_up.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
+#include "game/level_loading.h"
 #include "game/records/game_data.h"
 #include "game/records/game_settings.h"
+#include "game/roster.h"
+#include "game/run_counters.h"
 #include "game/save/game_data_manager.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "game/time/time_scale_controller.h"
 #include "level/level.h"
@@ -56,7 +59,7 @@
 #include "ui/menus/menu_tools.h"
 
 REGISTER_COMPONENT(DebugMenu);
-START_UP_OBJECT(Later, 120, "DebugMenu", "Assets/Templates/UI/DebugMenu.template", GameController::debugMenu);
+START_UP_OBJECT(Later, 120, "DebugMenu", "Assets/Templates/UI/DebugMenu.template", GameScreens::debugMenu);
 
 namespace {
 
@@ -64,13 +67,13 @@ constexpr float noticeTime = 3;
 
 std::vector<Player*> ActivePlayers() {
     std::vector<Player*> players;
-    for (Player* player : GameController::activePlayers) {
+    for (Player* player : Roster::activePlayers) {
         if (player) players.push_back(player);
     }
     return players;
 }
 
-Player* FirstPlayer() { return GameController::ActivePlayer(0); }
+Player* FirstPlayer() { return Roster::ActivePlayer(0); }
 
 void PlaceAllPlayers(Vec2 spot) {
     for (Player* player : ActivePlayers()) player->Object().SetPosition(spot);
@@ -91,7 +94,7 @@ void DebugMenu::Toggle() {
     for (const Ref<Text>& option : menuOptions) option->color = notSelectedColor;
     SelectOption(currentIndex);
     paused = !paused;
-    if (GameController::cameraController) GameController::cameraController->blur->SetEnabled(paused);
+    if (GameScreens::cameraController) GameScreens::cameraController->blur->SetEnabled(paused);
     Menus::FreezeGame(paused);
     Object().SetActive(paused);
 }
@@ -100,7 +103,7 @@ void DebugMenu::SelectOption(int index, [[maybe_unused]] bool playSound) {
     if (previousIndex < optionsCount) menuOptions[static_cast<size_t>(previousIndex)]->color = notSelectedColor;
     currentIndex = previousIndex = index;
     if (index >= 0 && index < optionsCount) menuOptions[static_cast<size_t>(index)]->color = selectedColor;
-    SoundManager::PlayAudio("MenuMove", 1, true);
+    Sounds::PlayAudio("MenuMove", 1, true);
 }
 
 void DebugMenu::Update() {
@@ -164,7 +167,7 @@ void DebugMenu::ConfirmOption(int index) {
 
 // -- The options
 
-void DebugMenu::ReloadScene() { GameController::LoadLevel(std::string(Scenes::Active())); }
+void DebugMenu::ReloadScene() { LoadLevel(std::string(Scenes::Active())); }
 
 void DebugMenu::SkipStage() {
     if (!NextLevelLoader::InTierScene()) return;
@@ -199,7 +202,7 @@ void DebugMenu::MaxDiff() {
     maxDiff = !maxDiff;
     EnemyGlobalStatManager::useDiffScaling = maxDiff;
     GameUI::BroadcastNoticeMessage(Format("Max Difficulty: {}", maxDiff ? "True" : "False"), noticeTime);
-    GameController::startingDifficulty = maxDiff ? 3 : 0;
+    RunCounters::startingDifficulty = maxDiff ? 3 : 0;
 }
 
 void DebugMenu::NoClip() {
@@ -229,22 +232,22 @@ void DebugMenu::DropSkill() {
 }
 
 void DebugMenu::HideUI() {
-    GameController::hideUI = !GameController::hideUI;
-    for (const Ref<PlayerStatusBar>& bar : GameController::playerStatusBars) {
+    GameScreens::hideUI = !GameScreens::hideUI;
+    for (const Ref<PlayerStatusBar>& bar : GameScreens::playerStatusBars) {
         if (const Ref<Canvas> canvas = bar ? bar->Get<Canvas>() : nullptr) canvas->SetEnabled(!canvas->Enabled());
     }
-    if (std::exchange(uiHidden, true) || !GameController::gameUI) return;
+    if (std::exchange(uiHidden, true) || !GameScreens::gameUI) return;
     const auto inDialog = [](const Graphic& graphic) {
         const Ref<SceneObject> parent = graphic.Object().Parent();
         return graphic.Object().Name() == "DialogBox" || (parent && parent->Name() == "DialogBox");
     };
-    for (const Ref<Graphic>& graphic : GameController::gameUI->GetAllInChildren<Graphic>(Inactive::Include)) {
+    for (const Ref<Graphic>& graphic : GameScreens::gameUI->GetAllInChildren<Graphic>(Inactive::Include)) {
         if (!inDialog(*graphic)) graphic->SetEnabled(false);
     }
     for (Player* player : ActivePlayers()) {
         if (player->playerMarker) player->playerMarker->Disable();
     }
-    for (const Ref<SceneObject>& boss : GameController::bosses) {
+    for (const Ref<SceneObject>& boss : Roster::bosses) {
         if (!boss) continue;
         for (const Ref<EnemyHealthBar>& bar : boss->GetAllInChildren<EnemyHealthBar>(Inactive::Include)) {
             bar->Object().SetActive(false);
@@ -253,16 +256,16 @@ void DebugMenu::HideUI() {
 }
 
 void DebugMenu::ForceCoop() {
-    GameController::coopOn = !GameController::coopOn;
-    Log::Info("Coop status: {}", GameController::coopOn);
+    Roster::coopOn = !Roster::coopOn;
+    Log::Info("Coop status: {}", Roster::coopOn);
     for (Player* player : ActivePlayers()) {
         if (player->playerMarker) player->playerMarker->Activate();
     }
 }
 
 void DebugMenu::WrathOfTheDeveloper() {
-    for (const GameController::Objects* list : {&GameController::allies, &GameController::enemies}) {
-        for (const Ref<SceneObject>& object : GameController::Objects(*list)) {
+    for (const Roster::Objects* list : {&Roster::allies, &Roster::enemies}) {
+        for (const Ref<SceneObject>& object : Roster::Objects(*list)) {
             const Ref<Entity> entity = object ? Entity::GetEntityFromObject(object.Get()) : nullptr;
             if (!entity || !entity->health) continue;
             AttackInfo wrath;
@@ -332,14 +335,14 @@ void DebugMenu::ClearGameData() {
 }
 
 void DebugMenu::ToggleCameraLock() {
-    CameraController* camera = GameController::cameraController;
+    CameraController* camera = GameScreens::cameraController;
     if (!camera) return;
     camera->disablePlayerTracking = !camera->disablePlayerTracking;
     camera->lockToSpawnPos = !camera->lockToSpawnPos;
     camera->spawnPos = camera->Position();
 }
 
-void DebugMenu::DevHub() { GameController::LoadLevel("DevHub"); }
+void DebugMenu::DevHub() { LoadLevel("DevHub"); }
 
 void DebugMenu::GoTo(std::string_view merchant) const {
     const Ref<SceneObject> found = Scenes::Find(merchant);

@@ -10,6 +10,9 @@
 #include "engine/ui/image.h"
 #include "game/flow/next_level_loader.h"
 #include "game/game_controller.h"
+#include "game/game_screens.h"
+#include "game/level_loading.h"
+#include "game/roster.h"
 #include "level/level.h"
 #include "player/player.h"
 #include "services/widgets/my_button.h"
@@ -23,7 +26,7 @@ namespace {
 // The operations run on the developer menu that the game made.
 template <void (DebugMenu::*operation)()>
 void OnMenu() {
-    if (GameController::debugMenu) ((*GameController::debugMenu).*operation)();
+    if (GameScreens::debugMenu) ((*GameScreens::debugMenu).*operation)();
 }
 
 template <int room>
@@ -31,7 +34,7 @@ void ForceRoom() {
     DebugManager::ShowRoom(room);
 }
 
-void LoadDevHub() { GameController::LoadLevel("DevHub"); }
+void LoadDevHub() { LoadLevel("DevHub"); }
 
 }  // namespace
 
@@ -92,11 +95,11 @@ void DebugManager::ShowRoom(int temp) {
 
 void DebugManager::GoToMiscPortal() {
     if (!NextLevelLoader::InTierScene()) return;
-    for (Player* player : GameController::activePlayers) {
+    for (Player* player : Roster::activePlayers) {
         if (player) player->Object().SetPosition(Level::miscRoomPortalInPosition - Vec2(0, 3));
     }
 }
 
 void DebugMenuOpen::Update() {
-    if (!DebugMenu::godModeOn && GameController::debugMenu) GameController::debugMenu->GodMode();
+    if (!DebugMenu::godModeOn && GameScreens::debugMenu) GameScreens::debugMenu->GodMode();
 }

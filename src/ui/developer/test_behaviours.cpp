@@ -24,9 +24,11 @@
 #include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/sprites/animated_effects.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
+#include "game/level_loading.h"
+#include "game/roster.h"
 #include "game/save/game_data_manager.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "game/time/time_scale_controller.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
@@ -74,7 +76,7 @@ void DeathSoundTest::Update() {
 
 bool DeathSoundTest::InRange() const {
     constexpr float range = 8;
-    return std::ranges::any_of(GameController::activePlayers, [&](const Player* player) {
+    return std::ranges::any_of(Roster::activePlayers, [&](const Player* player) {
         return player && (player->Object().Position3() - Object().Position3()).Length() < range;
     });
 }
@@ -104,7 +106,7 @@ void SoundDesignTest::Start() { GameDataManager::ResetAllData(); }
 void SoundDesignTest::Update() {
     if (skillsUnlocked) return;
     static const BoolVarStatMod undying("DEBUG", true, 10);
-    for (Player* player : GameController::activePlayers) {
+    for (Player* player : Roster::activePlayers) {
         if (!player) continue;
         skillsUnlocked = true;
         player->health->deathProof.AddMod(undying);
@@ -113,15 +115,15 @@ void SoundDesignTest::Update() {
             skill->isUnlocked = true;
             if (skill->skillData) skill->skillData->SetValue("cooldown", 0.25f);
         }
-        std::erase(GameController::allies, &player->Object());
+        std::erase(Roster::allies, &player->Object());
     }
 }
 
 // -- An unlock to look at
 
 void UnlockNotifierTest::OnTriggerEnter(Collider& other) {
-    if (!IsPlayerFloorContact(other) || !GameController::unlockNotifier) return;
-    GameController::unlockNotifier->Notify("ShootFireball", UnlockNotifier::NoticeType::Spell);
+    if (!IsPlayerFloorContact(other) || !GameScreens::unlockNotifier) return;
+    GameScreens::unlockNotifier->Notify("ShootFireball", UnlockNotifier::NoticeType::Spell);
 }
 
 // -- The victory
@@ -148,7 +150,7 @@ void WinTokenTest::OnTriggerEnter(Collider& other) {
     StartRoutine(StartAdventure());
 }
 
-void WinTokenTest::Sound(const std::string& id) const { SoundManager::PlayAudioWithDistance(id, Position()); }
+void WinTokenTest::Sound(const std::string& id) const { Sounds::PlayAudioWithDistance(id, Position()); }
 
 void WinTokenTest::Burst(int count, Vec2 offset) const {
     EmitEffect("ChaosLightningBurst", {count, Position() + offset});
@@ -187,7 +189,7 @@ Routine WinTokenTest::StartAdventure() {
     EmitEffect("GlassBreakEffectLarge", {4, sprite + Vec2(0, 1), pSysOverride});
     EmitEffect("GlassBreakEffectLarge", {8, sprite, pSysOverride});
     EmitEffect("GlassBreakEffect", {15, Position(), pSysOverride});
-    SoundManager::PlayAudioWithDistance("Shatter", sprite);
+    Sounds::PlayAudioWithDistance("Shatter", sprite);
     anim->Play("Float", 0);
     co_await Seconds(1);
 
@@ -217,9 +219,9 @@ Routine WinTokenTest::StartAdventure() {
     co_await Seconds(0.15f);
 
     Sound(LightFillScreen);
-    if (const Ref<OverlayEffects> overlay = GameController::overlayEffects) {
+    if (const Ref<OverlayEffects> overlay = GameScreens::overlayEffects) {
         co_await StartRoutine(overlay->FloodFrom(&Object()));
     }
     co_await Seconds(1);
-    GameController::LoadLevel(std::string(Scenes::Active()));
+    LoadLevel(std::string(Scenes::Active()));
 }

@@ -1,7 +1,7 @@
 #include "ui/dialog/dialog_manager.h"
 
 #include "core/assets/asset_lookup.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "core/language.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/color.h"
@@ -22,10 +22,10 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets/widget.h"
-#include "game/game_controller.h"
 #include "game/records/game_settings.h"
+#include "game/roster.h"
 #include "game/save/game_data_manager.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "input/actions_controller.h"
 #include "input/player_input.h"
@@ -49,7 +49,7 @@ constexpr float promptFadeTime = 1, choiceFadeTime = 0.5f, quickFadeTime = 0.1f,
 constexpr float typewriterRest = 0.25f, nextRelayLockout = 2, awaitingRelay = 1e8f;
 
 Player* FirstActivePlayer() {
-    const std::vector<Player*> players = GameController::LivePlayers();
+    const std::vector<Player*> players = Roster::LivePlayers();
     return players.empty() ? nullptr : players.front();
 }
 
@@ -114,7 +114,7 @@ std::string PartlyWritten(const std::u32string& text, size_t count) {
 // -- The texts
 
 void DialogManager::InitDialogDicts(Language language) {
-    const std::string& suffix = Globals::LangSubStrDict().at(language);
+    const std::string& suffix = GameNumbers::LangSubStrDict().at(language);
     InitSpeakerDictionary("Assets/Data/Dialog/Speakers" + suffix);
     InitDialogDictionary("Assets/Data/Dialog/Dialog" + suffix);
 }
@@ -127,7 +127,7 @@ void DialogManager::InitSpeakerDictionary(std::string_view path) {
         DialogSpeakerInfo speaker = DialogSpeakerInfo::FromData(row);
         speakerDict[speaker.speakerID] = std::move(speaker);
     }
-    for (Player* player : GameController::LivePlayers()) SetPlayerSpeaker(*player);
+    for (Player* player : Roster::LivePlayers()) SetPlayerSpeaker(*player);
 }
 
 void DialogManager::InitDialogDictionary(std::string_view path) {
@@ -421,7 +421,7 @@ Routine DialogManager::GhostWrite(std::string text, Ref<Text> label, DialogMessa
             i = TagEnd(toWrite, i) != i ? TagEnd(toWrite, i) : i + 1;
             label->SetText(PartlyWritten(toWrite, i));
         }
-        SoundManager::PlayAudio("Dialog");
+        Sounds::PlayAudio("Dialog");
         co_await Seconds(waitForDialogDelay);
     }
     FinishGhostWrite();
@@ -519,7 +519,7 @@ void DialogManager::ClearTouchFlags() { ifClickNext = ifClickConfirmBtn = ifClic
 
 void DialogManager::OnClientRec() {
     Deactivate(false);
-    GameController::PauseAllPlayers(false);
+    Roster::PauseAllPlayers(false);
 }
 
 // -- Driving a whole dialog
@@ -528,7 +528,7 @@ bool DialogManager::HandleDialog(std::string_view dialogID, bool resetOnExit, bo
                                  float inputDelay) {
     if (!instance) return true;
     if (BattleServerManager::IsNetworked()) instance->isNetOpened = true;
-    GameController::PauseAllPlayers(true);
+    Roster::PauseAllPlayers(true);
     if (!IsActive()) {
         // A talk ends with its scene: one that went on speaking until its scene was gone would open again over the
         // loading screen and carry its speaker into the next scene.
@@ -542,7 +542,7 @@ bool DialogManager::HandleDialog(std::string_view dialogID, bool resetOnExit, bo
         return false;
     }
     if (!TimerService::Check(instance->handleDialogDelayStopwatchID)) return false;
-    for (Player* player : GameController::LivePlayers()) {
+    for (Player* player : Roster::LivePlayers()) {
         PlayerInput* device = player->inputDevice.get();
         const bool cancel = (device && device->GetButtonDown("Cancel")) || ifClickCancelBtn;
         if (cancel) return EndsDialog(dialogID, resetOnExit, unpauseOnComplete);
@@ -558,7 +558,7 @@ bool DialogManager::HandleDialog(std::string_view dialogID, bool resetOnExit, bo
 bool DialogManager::EndsDialog(std::string_view dialogID, bool resetOnExit, bool unpauseOnComplete) {
     if (resetOnExit) ResetDialog(dialogID, 0);
     Deactivate(false);
-    if (unpauseOnComplete) GameController::PauseAllPlayers(false);
+    if (unpauseOnComplete) Roster::PauseAllPlayers(false);
     return true;
 }
 

@@ -11,7 +11,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "input/player_input.h"
 #include "player/player.h"
@@ -84,7 +84,7 @@ void EquipMenu::LoadEquipMenu(bool resetIndices) {
     SetUIButtonsToMatchInputDev();
     LoadSlots(resetIndices);
     SelectSlot(navigationIndex);
-    SoundManager::PlayMenuAudio(true);
+    Sounds::PlayMenuAudio(true);
 }
 
 void EquipMenu::OnExited() { Object().SetActive(false); }

@@ -10,7 +10,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "input/player_input.h"
 #include "player/player.h"
@@ -92,7 +92,7 @@ void EquipMenuBase::ExitMenu(bool playAudio) {
     skillToSwap = nullptr;
     if (std::exchange(currentlySwapping, false) && referencesFound) SelectSlot(navigationIndex);
     OnExited();
-    if (playAudio) SoundManager::PlayMenuAudio(false);
+    if (playAudio) Sounds::PlayMenuAudio(false);
 }
 
 void EquipMenuBase::Release() {
@@ -108,7 +108,7 @@ void EquipMenuBase::ConfirmAtSelection() {
         skillToSwapIndex = target;
         skillToSwap = SkillAt(target);
         SelectSlot(target);
-        SoundManager::PlayAudio("Equip", 1.0f, true);
+        Sounds::PlayAudio("Equip", 1.0f, true);
         return;
     }
     const int source = skillToSwapIndex;
@@ -116,12 +116,12 @@ void EquipMenuBase::ConfirmAtSelection() {
         (source == stockIndex && target < stockIndex && IsSignificantSkill(SkillAt(target), SkillAt(stockIndex))) ||
         (source < stockIndex && target == stockIndex && IsSignificantSkill(SkillAt(source), SkillAt(stockIndex)));
     if (refused) {
-        SoundManager::PlayAudio("MenuError", 1.0f, true);
+        Sounds::PlayAudio("MenuError", 1.0f, true);
         return;
     }
     Exchange(source, target);
     EndSwap();
-    SoundManager::PlayAudio("Equip", 1.0f, true);
+    Sounds::PlayAudio("Equip", 1.0f, true);
     OnExchanged();
 }
 
@@ -157,13 +157,13 @@ bool EquipMenuBase::HandleQuickSwap() {
     for (int slot = 0; slot < maxSkillCount; ++slot) {
         if (!player->inputDevice->GetButton(PlayerInput::SkillButton(slot))) continue;
         if (IsSignificantSkill(SkillAt(slot), SkillAt(stockIndex))) {
-            SoundManager::PlayAudio("MenuError", 1.0f, true);
+            Sounds::PlayAudio("MenuError", 1.0f, true);
             continue;
         }
         const Ref<Player::SkillState> formerStock = player->stockSkill;
         player->stockSkill = SkillAt(slot);
         player->AssignSkillSlot(slot, IdOf(formerStock));
-        SoundManager::PlayAudio("Equip", 1.0f, true);
+        Sounds::PlayAudio("Equip", 1.0f, true);
         RefreshCooldownBar();
         quickSwapCompleted = true;
         break;

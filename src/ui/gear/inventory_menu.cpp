@@ -18,7 +18,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets/widget.h"
-#include "game/sound/sound_manager.h"
 #include "game/text/text_manager.h"
 #include "input/actions_controller.h"
 #include "input/player_input.h"

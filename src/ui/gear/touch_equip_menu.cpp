@@ -12,8 +12,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/text.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/build_messages.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "input/actions_controller.h"
 #include "player/player.h"
@@ -81,10 +81,10 @@ void TouchEquipMenu::LoadEquipMenu(bool resetIndices) {
         kindLabels[slot]->SetText(GetSkillType(*skill));
     }
     SelectSlot(navigationIndex);
-    SoundManager::PlayMenuAudio(true);
+    Sounds::PlayMenuAudio(true);
 }
 
-void TouchEquipMenu::OnExited() { GameController::SocketSendChangeSkill(); }
+void TouchEquipMenu::OnExited() { BuildMessages::SocketSendChangeSkill(); }
 
 void TouchEquipMenu::OnExchanged() {
     EquipMenuBase::OnExchanged();

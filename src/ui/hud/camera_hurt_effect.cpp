@@ -3,7 +3,7 @@
 #include "engine/animation/animator.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "net/battle_server_manager.h"
 
 REGISTER_COMPONENT(CameraHurtEffect);
@@ -25,5 +25,5 @@ void CameraHurtEffect::Awake() {
 void CameraHurtEffect::FlashRed(int playerID, float normalizedTime) {
     if (PlaysOnOtherDevice(playerID)) return;
     const Ref<Animator> half = playerID == 0 ? P1HurtAnim : P2HurtAnim;
-    (GameController::coopOn ? half : singlePlayerAnim)->Play("FlashRed", normalizedTime);
+    (Roster::coopOn ? half : singlePlayerAnim)->Play("FlashRed", normalizedTime);
 }

@@ -34,7 +34,7 @@
 #include "engine/ui/text/text_block.h"
 #include "fx/markers/overhead_number.h"
 #include "game/camera/camera_controller.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
 #include "level/minimap/minimap.h"
 #include "net/battle_server_manager.h"
 #include "ui/hud/cooldown_bar.h"
@@ -279,7 +279,7 @@ std::vector<Rect> ClearOfHud::EdgeBoxes(Reckoned reckoned) {
         if (hud->cooldownUI) add(&hud->cooldownUI->Object());
         if (hud->stockSkill) add(&hud->stockSkill->Object());
     }
-    for (const Ref<PlayerStatusBar>& bar : GameController::playerStatusBars) {
+    for (const Ref<PlayerStatusBar>& bar : GameScreens::playerStatusBars) {
         if (bar) add(bar->Object().Find("HealthBar").Get());
     }
     if (const Ref<GameUI> ui = GameUI::Instance()) add(ui->Object().Find("MoneyCount").Get());
@@ -290,7 +290,7 @@ std::vector<Rect> ClearOfHud::EdgeBoxes(Reckoned reckoned) {
     // So do the notice of play, as the count of a combo's blows while it goes on, and the combo's call once it is
     // over, just below the boss's bar.
     if (const auto count = GameUI::NoticeArea()) boxes.push_back(*count);
-    if (const Ref<StageTitleUI> title = GameController::stageTitleUI) {
+    if (const Ref<StageTitleUI> title = GameScreens::stageTitleUI) {
         if (const auto call = title->CallArea()) boxes.push_back(*call);
     }
     if (const Ref<SceneObject> button = TouchModeButton(); button && button->IsActive()) add(button.Get());

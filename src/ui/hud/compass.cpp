@@ -1,6 +1,6 @@
 #include "ui/hud/compass.h"
 
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/grid_types.h"
 #include "engine/base/vector.h"
 #include "engine/render/camera.h"
@@ -11,14 +11,14 @@
 #include "game/camera/camera_controller.h"
 #include "game/camera/view_fit.h"
 #include "game/flow/start_up.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
 #include "level/level.h"
 #include "level/minimap/compass_indicator_type.h"
 #include "ui/hud/clear_of_hud.h"
 #include "ui/menus/menu_tools.h"
 
 REGISTER_COMPONENT(Compass);
-START_UP_OBJECT(Later, 100, "Compass", "Assets/Templates/UI/Compass.template", GameController::compass);
+START_UP_OBJECT(Later, 100, "Compass", "Assets/Templates/UI/Compass.template", GameScreens::compass);
 
 void CompassIndicator::Bind(Fields& f) {
     f("indicatorID", indicatorID)("spriteRenderer", spriteRenderer);
@@ -48,7 +48,7 @@ void CompassIndicator::PointFrom(Vec2 centre, const CompassInterface& hud) const
 
     const float reach = std::min(distance / maxPointerDist * reachPerDistance, 1.0f);
     SceneObject& arrow = spriteRenderer->Object();
-    arrow.SetLocalAngle(-Globals::Vector2AngleWithPivot({0, 1}, {}, offset));
+    arrow.SetLocalAngle(-Geometry::Vector2AngleWithPivot({0, 1}, {}, offset));
     // Out along its bearing as far as the distance gives, but no further than it stays clear of the interface at the
     // screen's edges: an arrow to a place far below would otherwise sit on the bar's key caps.
     const Vec2 bearing = offset.Normalized();
@@ -96,12 +96,12 @@ bool CompassInterface::Clear(const Rect& world) const {
 }
 
 void Compass::LateUpdate() {
-    if (!GameController::cameraController) return;
-    const Vec2 centre = GameController::cameraController->Position();
+    if (!GameScreens::cameraController) return;
+    const Vec2 centre = GameScreens::cameraController->Position();
     SetPosition(centre);
     if (std::ranges::none_of(compassIndicators, &CompassIndicator::active)) return;
     const CompassInterface hud{ClearOfHud::WayBoxes(), ClearOfHud::OnScreenControls(),
-                               GameController::cameraController->Get<Camera>().Get()};
+                               GameScreens::cameraController->Get<Camera>().Get()};
     for (const CompassIndicator& indicator : compassIndicators) {
         if (indicator.active) indicator.PointFrom(centre, hud);
     }

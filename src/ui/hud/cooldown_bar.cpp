@@ -13,7 +13,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
 #include "game/text/text_manager.h"
 #include "input/actions_controller.h"
 #include "input/player_input.h"
@@ -135,7 +135,7 @@ void CooldownUI::Release() {
 }
 
 void CooldownUI::RefreshEntries() {
-    if (!player || GameController::hideUI) return;
+    if (!player || GameScreens::hideUI) return;
     for (size_t slot = 0; slot < cooldownEntries.size(); ++slot)
         cooldownEntries[slot].SetSkill(player->assignedSkills.at(slot), player->inputDevice.get());
     stockSkill->RefreshUI();
@@ -143,7 +143,7 @@ void CooldownUI::RefreshEntries() {
 
 // On a touch screen only the touch buttons show all this.
 void CooldownUI::LateUpdate() {
-    if (!player || GameController::hideUI) return;
+    if (!player || GameScreens::hideUI) return;
     const bool shown = !ActionsController::Instance().IsTouchMode();
     stockSkill->Object().SetActive(shown);
     for (CooldownEntry& entry : cooldownEntries) {

@@ -19,7 +19,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
 #include "game/text/text_manager.h"
 #include "level/minimap/minimap_fullscreen.h"
 #include "ui/hud/clear_of_hud.h"
@@ -190,7 +190,7 @@ void EnemyHealthBar::FitBetweenStatusBars() {
     const Rect own = parts.front().layout->WorldArea();
     const float middle = own.Center().x;
     float half = fullWidth / 2;
-    for (const Ref<PlayerStatusBar>& bar : GameController::playerStatusBars) {
+    for (const Ref<PlayerStatusBar>& bar : GameScreens::playerStatusBars) {
         const Ref<SceneObject> panel = bar && bar->Object().IsActive() ? bar->Object().Find("HealthBar") : nullptr;
         if (!panel) continue;
         const Rect area = Layout::Of(*panel).WorldArea();

@@ -25,8 +25,10 @@
 #include "engine/ui/text.h"
 #include "game/flow/next_level_loader.h"
 #include "game/flow/scene_names.h"
-#include "game/game_controller.h"
+#include "game/level_route.h"
 #include "game/records/game_settings.h"
+#include "game/roster.h"
+#include "game/run_counters.h"
 #include "game/save/game_data_manager.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
@@ -50,7 +52,7 @@ bool IsTier(std::string_view name) { return std::ranges::count(SceneNames::Tiers
 }  // namespace
 
 bool GameProgressBoard::ApplyReceivedTierNames(const std::vector<std::string>& names) {
-    std::vector<std::string>& list = GameController::levelNameList;
+    std::vector<std::string>& list = LevelRoute::levelNameList;
     if (names.empty() || names.front().empty()) return false;
     if (names.size() > list.size() || !std::ranges::all_of(names, IsTier)) {
         Log::Warning("The tiers that the other device sent are no order of this game's tiers; they are ignored");
@@ -129,7 +131,7 @@ void GameProgressBoard::ToggleFade(bool fadeIn, float duration) {
 }
 
 void GameProgressBoard::SetPlayerColors() {
-    for (Player* player : GameController::activePlayers) {
+    for (Player* player : Roster::activePlayers) {
         if (!player) continue;
         Piece& piece = player->playerID == 0 ? p1Piece : p2Piece;
         piece.playerImage->GetMaterial().paletteIndex = static_cast<float>(player->outfitColorIndex);
@@ -140,7 +142,7 @@ void GameProgressBoard::PlaceStop(int index, const Stop& stop) { stagesInOrder.a
 
 void GameProgressBoard::InitializeTierOrders() {
     if (!ready) return;
-    const bool rush = GameController::IsBossRush();
+    const bool rush = RunCounters::IsBossRush();
     curMaxStagesPerTier = rush ? 2 : 3;
     curStagePositions = rush ? &bossRushStagePositions : &stagePositions;
     curMaxTierCount = rush ? 5 : 3;
@@ -176,7 +178,7 @@ void GameProgressBoard::InitializeTierOrders() {
     if (!host) return;
     // The guest takes the whole order, the tiers after the run's included, so that its list stays an order of all
     // the tiers.
-    gameProgress.tierName = GameController::levelNameList;
+    gameProgress.tierName = LevelRoute::levelNameList;
     Data message = Data::Map();
     message.Set("tierName", Data::ListOf(gameProgress.tierName));
     if (const Ref<TransportObject> self = BattleServerManager::Self()) Net::OnGameProgressChange(self, message.Json());
@@ -190,15 +192,15 @@ Vec2 GameProgressBoard::LocalPositionOf(int index) const {
 }
 
 void GameProgressBoard::SetPlayerPiece() {
-    const int s = std::clamp(GameController::stageCount, 0, curMaxStagesPerTier) +
-                  curMaxStagesPerTier * GameController::tierCount;
+    const int s =
+        std::clamp(RunCounters::stageCount, 0, curMaxStagesPerTier) + curMaxStagesPerTier * RunCounters::tierCount;
     p1Piece.crownImage->Object().SetActive(false);
     p2Piece.crownImage->Object().SetActive(false);
-    const bool coop = GameController::coopOn;
+    const bool coop = Roster::coopOn;
     if (coop) {
         p2Piece.anim->Play("Idle", 0);
         const LevelSummary* summary = LevelSummary::Instance();
-        if (s > 0 && !GameController::IsBossRush() && summary) {
+        if (s > 0 && !RunCounters::IsBossRush() && summary) {
             const int wins = summary->Player1Wins();
             p1Piece.crownImage->Object().SetActive(wins == 1 || wins == 0);
             p2Piece.crownImage->Object().SetActive(wins == -1 || wins == 0);
@@ -207,7 +209,7 @@ void GameProgressBoard::SetPlayerPiece() {
         p2Piece.anim->Play("Hidden", 0);
     }
 
-    const int first = s == 0 && GameController::loopCount >= 1 ? curFinalStageIndex : s;
+    const int first = s == 0 && RunCounters::loopCount >= 1 ? curFinalStageIndex : s;
     p1Piece.obj->SetLocalPosition(LocalPositionOf(first));
     if (coop) {
         p2Piece.obj->SetLocalPosition(p1Piece.obj->LocalPosition() + coopPieceOffset[1]);
@@ -229,8 +231,8 @@ Routine GameProgressBoard::MovePlayerPiece(int s) {
     rest.SetIsRunning(true);
     while (rest.IsRunning()) co_await NextFrame();
 
-    const bool coop = GameController::coopOn;
-    if (!(s == 0 && GameController::loopCount >= 1)) {
+    const bool coop = Roster::coopOn;
+    if (!(s == 0 && RunCounters::loopCount >= 1)) {
         p1Piece.anim->Play("Bounce", Random::Looks().Value());
         if (coop) p2Piece.anim->Play("Bounce", Random::Looks().Value());
     }

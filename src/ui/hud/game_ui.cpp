@@ -19,6 +19,10 @@
 #include "engine/ui/text.h"
 #include "game/flow/start_up.h"
 #include "game/game_controller.h"
+#include "game/game_screens.h"
+#include "game/level_loading.h"
+#include "game/roster.h"
+#include "game/run_counters.h"
 #include "game/text/text_manager.h"
 #include "input/actions_controller.h"
 #include "net/battle_server_manager.h"
@@ -40,7 +44,7 @@
 NET_SENDS(TransportObject, LevelChange, (const std::string& levelName));
 
 REGISTER_COMPONENT(GameUI);
-START_UP_OBJECT(Core, 120, "GameUI", "Assets/Templates/UI/GameUI.template", GameController::gameUI);
+START_UP_OBJECT(Core, 120, "GameUI", "Assets/Templates/UI/GameUI.template", GameScreens::gameUI);
 
 namespace {
 
@@ -89,12 +93,12 @@ void GameUI::Update() {
 // mana or health pickup.
 void GameUI::HandleDeveloperShortcuts() {
     if (!developmentBuild || !BattleServerManager::IsHost()) return;
-    Player* first = GameController::ActivePlayer(0);
+    Player* first = Roster::ActivePlayer(0);
     if (!first) return;
     using enum KeyCode;
     if (Keyboard::WasPressed(Z)) return first->health->SetCurrentHealthValue(1);
     if (Keyboard::WasPressed(X)) {
-        if (Player* second = GameController::ActivePlayer(1)) second->health->SetCurrentHealthValue(1);
+        if (Player* second = Roster::ActivePlayer(1)) second->health->SetCurrentHealthValue(1);
         return;
     }
     for (const auto& [key, pool] :
@@ -129,8 +133,8 @@ std::optional<Rect> GameUI::NoticeArea() {
 void GameUI::UpdateNotice() {
     if (TimerService::Check(noticeStopwatchID)) {
         noticeText.clear();
-        if (GameController::IsBossRush() && GameController::inGameScene) {
-            BroadcastNoticeMessage(Globals::TimeFlatToString(Math::ToInt(GameController::totalTime)), 0.5f);
+        if (RunCounters::IsBossRush() && GameController::inGameScene) {
+            BroadcastNoticeMessage(Globals::TimeFlatToString(Math::ToInt(RunCounters::totalTime)), 0.5f);
         }
     }
     // A dialog that holds the screen, as a beaten boss's parting words, puts the notice away while it shows: the
@@ -213,5 +217,5 @@ void GameUI::AskToSkip() {
 void GameUI::OnSkipTutorial() {
     IfShowJump(false);
     const Ref<TransportObject> self = BattleServerManager::Self();
-    self ? Net::LevelChange(self, "PlayerRoom") : GameController::LoadLevel("PlayerRoom");
+    self ? Net::LevelChange(self, "PlayerRoom") : LoadLevel("PlayerRoom");
 }

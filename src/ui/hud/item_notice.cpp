@@ -10,7 +10,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 
 REGISTER_COMPONENT(NewItemNoticeUI);
@@ -69,5 +69,5 @@ void NewItemNoticeUI::Show(const NoticeObject& notice) {
     }
     if (notice.acquired) return anim->Play(notice.isSkill ? "SkillAcquired" : "ItemAquired", 0);  // as stored
     anim->Play(notice.isSkill ? "SkillLost" : "ItemLost", 0);
-    SoundManager::PlayAudio(notice.isSkill ? "LostArcana" : "LostRelic");
+    Sounds::PlayAudio(notice.isSkill ? "LostArcana" : "LostRelic");
 }

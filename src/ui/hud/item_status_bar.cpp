@@ -7,7 +7,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "relics/item_category.h"
 #include "ui/hud/icon_manager.h"
 #include "ui/hud/player_status_bar.h"
@@ -57,9 +57,9 @@ void ItemStatusBar::ItemWindow::UpdateItem(const std::string& itemID, ItemState 
     if (info->itemState == state) return;
     info->itemState = state;
     switch (state) {
-        case ItemState::Disabled: SoundManager::PlayAudio("ItemDeactivate"); break;
-        case ItemState::Ready: SoundManager::PlayAudio("ItemReady"); break;
-        case ItemState::Active: SoundManager::PlayAudio("ItemActivate"); break;
+        case ItemState::Disabled: Sounds::PlayAudio("ItemDeactivate"); break;
+        case ItemState::Ready: Sounds::PlayAudio("ItemReady"); break;
+        case ItemState::Active: Sounds::PlayAudio("ItemActivate"); break;
     }
     Rearrange();
 }

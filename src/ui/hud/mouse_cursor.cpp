@@ -13,12 +13,12 @@
 #include "engine/ui/image.h"
 #include "engine/ui/widgets/toggle.h"
 #include "game/flow/start_up.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
 #include "services/start/loading_screen.h"
 #include "ui/menus/menu_tools.h"
 
 REGISTER_COMPONENT(MouseCursor);
-START_UP_OBJECT(Core, 40, "MouseCursor", "Assets/Templates/UI/MouseCursor.template", GameController::mouseCursor);
+START_UP_OBJECT(Core, 40, "MouseCursor", "Assets/Templates/UI/MouseCursor.template", GameScreens::mouseCursor);
 REGISTER_COMPONENT(ChaosEventSystem);
 START_UP_OBJECT(Core, 30, "EventSystem", "Assets/Templates/UI/EventSystem.template");
 

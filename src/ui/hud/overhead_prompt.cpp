@@ -13,7 +13,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/image.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
 #include "input/actions_controller.h"
 #include "ui/hud/game_ui.h"
 
@@ -41,7 +41,7 @@ void OverheadPrompt::LateUpdate() {
 
 void OverheadPrompt::DisplayPrompt(std::string_view action, bool loop, bool playIdle, bool showSkill, bool showTalk,
                                    bool showHand) {
-    if (GameController::hideUI) return;
+    if (GameScreens::hideUI) return;
     ActionsController& touch = ActionsController::Instance();
     currentDisplayButtonName = action;
     std::tie(pictureSkill, pictureTalk, pictureHand) = std::tuple(showSkill, showTalk, showHand);
@@ -82,7 +82,7 @@ void OverheadPrompt::HidePrompt(std::string_view conditional) {
 }
 
 void OverheadPrompt::PlayShakeAnalog(float speed) {
-    if (GameController::hideUI) return;
+    if (GameScreens::hideUI) return;
     currentDisplayButtonName = "ShakeAnalog";
     Object().SetActive(true);
     paramButtonImage->sprite = Sprite::Find("UI/Gamepad/Stick");

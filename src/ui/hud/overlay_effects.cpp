@@ -9,12 +9,12 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/layout.h"
 #include "game/flow/start_up.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
 #include "ui/menus/menu_tools.h"
 
 REGISTER_COMPONENT(OverlayEffects);
 START_UP_OBJECT(Later, 80, "OverlayEffects", "Assets/Templates/UI/OverlayEffects.template",
-                GameController::overlayEffects);
+                GameScreens::overlayEffects);
 
 void OverlayEffects::Awake() {
     if (!Menus::BecomeInstance(instance, *this)) return;

@@ -15,8 +15,9 @@
 #include "engine/ui/text.h"
 #include "engine/ui/widgets/widget.h"
 #include "game/flow/start_up.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/game_screens.h"
+#include "game/level_loading.h"
+#include "game/sound/sounds.h"
 #include "input/actions_controller.h"
 #include "player/player.h"
 #include "ui/hud/game_ui.h"
@@ -26,12 +27,12 @@
 
 REGISTER_COMPONENT(PlayerStatusBar);
 START_UP_OBJECT(Later, 110, "PlayerStatusBar1", "Assets/Templates/UI/PlayerStatusBar.template",
-                GameController::playerStatusBars[0]);
+                GameScreens::playerStatusBars[0]);
 START_UP_OBJECT(Later, 111, "PlayerStatusBar2", "Assets/Templates/UI/PlayerStatusBar.template",
-                GameController::playerStatusBars[1]);
+                GameScreens::playerStatusBars[1]);
 
 Ref<PlayerStatusBar> PlayerStatusBar::ClaimPlayerStatusBar(Player* player) {
-    const Ref<PlayerStatusBar> bar = GameController::playerStatusBars[player->playerID == 0 ? 0 : 1];
+    const Ref<PlayerStatusBar> bar = GameScreens::playerStatusBars[player->playerID == 0 ? 0 : 1];
     if (bar) bar->Claim(player);
     return bar;
 }
@@ -112,8 +113,8 @@ void PlayerStatusBar::BlinkIfLow(float healthLeft) {
     const bool low = healthLeft > 0 && healthLeft <= healthBlinkThreshold;
     blinkPhase = low ? blinkPhase + std::max(healthBlinkThreshold - healthLeft, 0.1f) * 22 * Time::Delta() : 0;
     statusBarBG->color = playerPortrait->color = Lerp(Color::White, Color::Red, Math::PingPong(blinkPhase, 1));
-    if (low && GameController::IsChangingScene()) return;
-    if (low && !healthLowAudioPlayed) SoundManager::PlayAudio("HealthLow");
+    if (low && IsChangingScene()) return;
+    if (low && !healthLowAudioPlayed) Sounds::PlayAudio("HealthLow");
     healthLowAudioPlayed = low;
 }
 

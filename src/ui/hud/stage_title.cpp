@@ -1,7 +1,7 @@
 #include "ui/hud/stage_title.h"
 
 #include "core/animation/animation_tools.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "core/pools/pool_manager.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
@@ -18,14 +18,14 @@
 #include "fx/particles/particle_override.h"
 #include "game/camera/camera_controller.h"
 #include "game/flow/start_up.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
 #include "game/text/text_manager.h"
 #include "ui/dialog/dialog_manager.h"
 #include "ui/hud/clear_of_hud.h"
 #include "ui/hud/enemy_health_bar.h"
 
 REGISTER_COMPONENT(StageTitleUI);
-START_UP_OBJECT(Later, 60, "StageTitleUI", "Assets/Templates/UI/StageTitleUI.template", GameController::stageTitleUI);
+START_UP_OBJECT(Later, 60, "StageTitleUI", "Assets/Templates/UI/StageTitleUI.template", GameScreens::stageTitleUI);
 
 void StageTitleUI::Awake() {
     anim = Get<Animator>();
@@ -78,7 +78,7 @@ void StageTitleUI::AnnounceCombo(int comboCount) {
              {.duration = 0.75f,
               .fontSize = 44,
               .textColor = Color::Red,
-              .lineColor = Globals::chaosRed,
+              .lineColor = GameNumbers::chaosRed,
               .showUnderline = false,
               .outlineColor = redOutlineColor,
               .showBand = false,

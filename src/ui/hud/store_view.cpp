@@ -14,7 +14,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "level/minimap/minimap.h"
 #include "net/battle_server_manager.h"
 #include "player/player.h"
@@ -54,7 +54,7 @@ void JoinDrawn(const SceneObject& root, std::optional<Rect>& area) {
 
 std::vector<Vec2> LocalShoppers() {
     std::vector<Vec2> shoppers;
-    for (Player* player : GameController::LivePlayers()) {
+    for (Player* player : Roster::LivePlayers()) {
         if (BattleServerManager::IsLocalPlayer(player->playerID) && !player->IsInState("Dead"))
             shoppers.push_back(player->Position());
     }

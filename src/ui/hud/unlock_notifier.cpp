@@ -15,8 +15,8 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
 #include "game/flow/start_up.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/game_screens.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "player/outfits/outfit.h"
 #include "ui/hud/enemy_health_bar.h"
@@ -26,7 +26,7 @@
 
 REGISTER_COMPONENT(UnlockNotifier);
 START_UP_OBJECT(Later, 70, "UnlockNotifier", "Assets/Templates/UI/UnlockNotifier.template",
-                GameController::unlockNotifier);
+                GameScreens::unlockNotifier);
 
 namespace {
 
@@ -59,7 +59,7 @@ void UnlockNotifier::Awake() {
 
 void UnlockNotifier::Notify(const std::string& id, NoticeType type) {
     if (static_cast<int>(type) > static_cast<int>(NoticeType::Achievement)) return;
-    if (noticeQueue.empty() && !playAnimation) SoundManager::PlayAudio("UnlockNotifierIntro");
+    if (noticeQueue.empty() && !playAnimation) Sounds::PlayAudio("UnlockNotifierIntro");
 
     NoticeVars notice{.noticeID = id, .noticeType = type};
     const std::string unlocked = TextManager::GetUIText("unlockNotifier-unlockHeader");
@@ -119,7 +119,7 @@ void UnlockNotifier::LateUpdate() {
 // there in a fight: the banner hangs below whichever of them shows.
 void UnlockNotifier::KeepClearOfTop() {
     std::vector<Rect> above = EnemyHealthBar::ShownAreas();
-    const Ref<LevelSummary> summary = GameController::levelSummary;
+    const Ref<LevelSummary> summary = GameScreens::levelSummary;
     if (const Ref<SceneObject> title = summary && summary->activated ? summary->Object().Find("Window/Title") : nullptr)
         above.push_back(Layout::Of(*title).WorldArea());
     Layout& whole = Layout::Of(Object());
@@ -142,7 +142,7 @@ void UnlockNotifier::ShowNext() {
     noticeQueue.pop_front();
     noticeIsActive = true;
     anim->Play("Show", 0);
-    SoundManager::PlayAudio("UnlockNotifierOutro");
+    Sounds::PlayAudio("UnlockNotifierOutro");
 }
 
 void UnlockNotifier::SetBanner(const NoticeVars& notice) {

@@ -8,7 +8,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
 
 REGISTER_COMPONENT(HealthBar);
 REGISTER_COMPONENT(CastBar);
@@ -54,7 +54,7 @@ void CastBar::Awake() {
 }
 
 void CastBar::StartCast(int stopwatchID, bool filling) {
-    if (GameController::hideUI || !Object().IsActive()) return;
+    if (GameScreens::hideUI || !Object().IsActive()) return;
     casting.Stop();
     stillCasting = true;
     casting = StartRoutine(CastBarStart(stopwatchID, filling));

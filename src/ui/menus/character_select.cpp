@@ -13,8 +13,11 @@
 #include "engine/ui/image.h"
 #include "fx/sprites/animated_effects.h"
 #include "game/flow/start_up.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/game_screens.h"
+#include "game/level_loading.h"
+#include "game/level_route.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 #include "input/input_controller.h"
 #include "input/player_input.h"
 #include "net/battle_server_manager.h"
@@ -26,7 +29,7 @@ NET_SENDS(TransportObject, SpawnPlayer, (bool isHost));
 
 REGISTER_COMPONENT(CharacterSelectUI);
 START_UP_OBJECT(Later, 40, "CharacterSelectUI", "Assets/Templates/UI/CharacterSelectUI.template",
-                GameController::characterSelectUI);
+                GameScreens::characterSelectUI);
 REGISTER_COMPONENT(PlayerCharacterSelectUI);
 
 namespace {
@@ -35,8 +38,7 @@ constexpr std::string_view availableSceneList[] = {
     "PlayerRoom", "Tutorial", "Design", "Test", "Boss", "Hub", "Dev", "SSS", "PvP", "Ending", "Epilogue", "Excessive"};
 
 bool IsReadyForPlayers(TransportObject* device) {
-    return device && device->isLoadedScene &&
-           (device->isPVPCreated || !Contains(GameController::currentLevelName, "PvPA"));
+    return device && device->isLoadedScene && (device->isPVPCreated || !Contains(LevelRoute::currentLevelName, "PvPA"));
 }
 
 }  // namespace
@@ -66,14 +68,13 @@ void CharacterSelectUI::Disable() {
 }
 
 void CharacterSelectUI::Update() {
-    if ((!IsAvailableIn(Scenes::Active()) && !joinsInThisScene) || GameController::IsChangingScene()) return;
+    if ((!IsAvailableIn(Scenes::Active()) && !joinsInThisScene) || IsChangingScene()) return;
     BattleServerManager::IsNetworked() ? AskServerToJoin() : JoinLocally();
 }
 
 void CharacterSelectUI::JoinLocally() {
-    if (!P1CharacterSelectUI->activated && !GameController::p1Joined) P1CharacterSelectUI->Activate(false);
-    if (GameController::coopOn && !P2CharacterSelectUI->activated && !GameController::p2Joined)
-        P2CharacterSelectUI->Activate(true);
+    if (!P1CharacterSelectUI->activated && !Roster::p1Joined) P1CharacterSelectUI->Activate(false);
+    if (Roster::coopOn && !P2CharacterSelectUI->activated && !Roster::p2Joined) P2CharacterSelectUI->Activate(true);
 }
 
 void CharacterSelectUI::AskServerToJoin() {
@@ -82,7 +83,7 @@ void CharacterSelectUI::AskServerToJoin() {
     PlayerCharacterSelectUI& panel = isHost ? *P1CharacterSelectUI : *P2CharacterSelectUI;
     // A host may spawn the guest's object without giving it to the guest; then there is nothing to ask with.
     const Ref<TransportObject> self = BattleServerManager::Self();
-    if (!self || panel.activated || (isHost ? GameController::p1Joined : GameController::p2Joined)) return;
+    if (!self || panel.activated || (isHost ? Roster::p1Joined : Roster::p2Joined)) return;
     panel.activated = true;
     Net::SpawnPlayer(self, isHost);
 }
@@ -115,8 +116,8 @@ void PlayerCharacterSelectUI::SpawnPlayer(bool ifOther, Player* given) {
     const Ref<Player> player = Player::Spawn(playerInputDev, ifOther, given);
     player->AssignPlayerID(playerID);
     Player::UpdateActivePlayers();
-    SoundManager::PlayAudio("Equip");
-    (player->playerID == 0 ? GameController::p1Joined : GameController::p2Joined) = true;
+    Sounds::PlayAudio("Equip");
+    (player->playerID == 0 ? Roster::p1Joined : Roster::p2Joined) = true;
     PoolManager::GetPoolItem<AnimEffect>("TeleportEffect")->Play(player->Position());
     player->EnsureStarted();
 }
@@ -132,7 +133,7 @@ bool PlayerCharacterSelectUI::ClaimInputDevice(const Shared<PlayerInput>& newInp
     if (playerInputDev) InputController::ReleaseInputDevice(playerInputDev);
     playerInputDev = InputController::ClaimInputDevice(newInputDevice);
     if (!playerInputDev) return false;
-    SoundManager::PlayAudio("Equip");
+    Sounds::PlayAudio("Equip");
     DisplayJoinPrompt(false);
     return true;
 }

@@ -1,6 +1,6 @@
 #include "ui/menus/confirm_window.h"
 
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "engine/base/color.h"
 #include "engine/input/control.h"
 #include "engine/input/input.h"
@@ -12,7 +12,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/widgets/widget.h"
 #include "game/flow/start_up.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "input/input_controller.h"
 #include "ui/menus/menu_tools.h"
@@ -51,14 +51,14 @@ bool ConfirmHandlerUI::RequestConfirmation(int confirmCount, bool isRed) {
             instance->titleText->SetText(TextManager::GetUIText(titleKeys[confirmCount]));
         SetConfirmStatus(false);
         SetReadyStatus(true);
-        SoundManager::PlayConfirmAudio();
+        Sounds::PlayConfirmAudio();
         return false;
     }
     if (!std::exchange(inputReset, true)) return false;
     HandleSelection();
     if (!optionSelected) return false;
     SetReadyStatus(false);
-    if (confirmationStatus) SoundManager::PlayConfirmAudio();
+    if (confirmationStatus) Sounds::PlayConfirmAudio();
     return confirmationStatus;
 }
 
@@ -94,7 +94,7 @@ void ConfirmHandlerUI::SetConfirmStatus(bool status) {
     const bool hasCursor = Menus::IsController();
     for (const bool answer : {false, true}) {
         const bool isLit = !hasCursor || answer == status;
-        instance->answerTexts[answer]->color = isLit ? Globals::uiSelectedColor : Globals::uiNotSelectedColor;
+        instance->answerTexts[answer]->color = isLit ? GameNumbers::uiSelectedColor : GameNumbers::uiNotSelectedColor;
         instance->answerButtons[answer]->SetHighlighted(hasCursor && isLit);
     }
 }

@@ -9,7 +9,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/widgets/widget.h"
-#include "game/game_controller.h"
+#include "game/level_loading.h"
 #include "input/input_controller.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
@@ -69,5 +69,5 @@ void Credits::Finish() {
     PlayOverlay("Hidden");
     anim->Play("Hide");
     skipButton->Object().SetActive(false);
-    transitionToTitle ? GameController::LoadLevel("TitleScreen") : DeathSummaryUI::Instance()->Activate(0);
+    transitionToTitle ? LoadLevel("TitleScreen") : DeathSummaryUI::Instance()->Activate(0);
 }

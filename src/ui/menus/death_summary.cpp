@@ -19,9 +19,12 @@
 #include "engine/ui/widgets/widget.h"
 #include "game/flow/start_up.h"
 #include "game/game_controller.h"
+#include "game/level_loading.h"
 #include "game/records/game_data.h"
+#include "game/roster.h"
 #include "game/run/player_build.h"
 #include "game/run/run_data.h"
+#include "game/run_counters.h"
 #include "game/text/text_manager.h"
 #include "input/actions_controller.h"
 #include "input/player_input.h"
@@ -46,19 +49,18 @@ constexpr float displayDelay = 0.1f, shortDelay = 0.07f;
 // How far the run got, as the wardens beaten out of all there are: each tier ends in one, and the last warden
 // follows the tiers. Past the first loop the count alone.
 std::string StageReached() {
-    const int beaten = GameController::tierCount + GameController::maxBaseTierCount * GameController::loopCount +
+    const int beaten = RunCounters::tierCount + RunCounters::maxBaseTierCount * RunCounters::loopCount +
                        (RunData::lastBossDefeated ? 1 : 0);
-    const std::string count = GameController::loopCount == 0
-                                  ? Format("{} / {}", beaten, GameController::MaxTierCount() + 1)
-                                  : std::to_string(beaten);
-    return Format("{}{}{}", RunData::superBossDefeated ? "★ " : "", GameController::startingDifficulty >= 1 ? "+ " : "",
+    const std::string count = RunCounters::loopCount == 0 ? Format("{} / {}", beaten, RunCounters::MaxTierCount() + 1)
+                                                          : std::to_string(beaten);
+    return Format("{}{}{}", RunData::superBossDefeated ? "★ " : "", RunCounters::startingDifficulty >= 1 ? "+ " : "",
                   count);
 }
 
 // Both players leave home again with the first four arcana that they ended with.
 void HandBuildsToNetwork() {
     constexpr size_t startingSlots = 4;
-    for (Player* player : GameController::LivePlayers()) {
+    for (Player* player : Roster::LivePlayers()) {
         const PlayerBuild build = PlayerBuild::Of(*player);
         for (size_t slot = 0; slot < startingSlots; ++slot) {
             if (!build.slots[slot].id.empty()) player->playerData->skills[slot] = build.slots[slot].id;
@@ -115,19 +117,19 @@ void DeathSummaryUI::Deactivate() {
 
 Routine DeathSummaryUI::ShowDeathSummary(float fadeInOverride) {
     constexpr float pauseAfterFade = 0.5f;
-    gameWon = !GameController::AllPlayersDead();
+    gameWon = !Roster::AllPlayersDead();
     FadeInImage(*bgImage, fadeInOverride > 0 ? fadeInOverride : bgImageFadeInTime);
     co_await Seconds(fadeInOverride > 0 ? fadeInOverride : bgImageFadeInTime + pauseAfterFade);
 
     co_await ShowRow("title", TextManager::GetUIText(gameWon ? "bossRoom-victory" : "deathSummary-title"));
     co_await ShowRow("stage", StageReached());
-    co_await ShowRow("plat", std::to_string(GameController::totalPlat));
-    co_await ShowRow("time", TextManager::LocalNumber(Globals::TimeToString(GameController::totalTime)));
-    if (GameController::IsBossRush()) co_await ShowBreakdown();
+    co_await ShowRow("plat", std::to_string(RunCounters::totalPlat));
+    co_await ShowRow("time", TextManager::LocalNumber(Globals::TimeToString(RunCounters::totalTime)));
+    if (RunCounters::IsBossRush()) co_await ShowBreakdown();
 
     ArrangeBuilds();
     for (size_t id = 0; id < playerRefs.size(); ++id) {
-        playerRefs[id].LoadPlayer(GameController::playerScripts[id], gameWon);
+        playerRefs[id].LoadPlayer(Roster::playerScripts[id], gameWon);
         co_await Seconds(displayDelay);
     }
     ShowConfirmPrompt();
@@ -158,8 +160,8 @@ Routine DeathSummaryUI::ShowBreakdown() {
 }
 
 void DeathSummaryUI::ArrangeBuilds() const {
-    const Vec2 aside = GameController::IsBossRush() ? breakdownShift : Vec2::Zero;
-    Layout::Of(*Find("PlayerBuild")).SetAt(aside + (GameController::playerScripts[1] ? Vec2::Zero : soloShift));
+    const Vec2 aside = RunCounters::IsBossRush() ? breakdownShift : Vec2::Zero;
+    Layout::Of(*Find("PlayerBuild")).SetAt(aside + (Roster::playerScripts[1] ? Vec2::Zero : soloShift));
 }
 
 void DeathSummaryUI::ShowConfirmPrompt() {
@@ -172,7 +174,7 @@ void DeathSummaryUI::ShowConfirmPrompt() {
 
 DeathSummaryUI::Option DeathSummaryUI::ReadLocalOption() {
     if (std::exchange(ifClick, false)) return GoOn;
-    for (const Player* player : GameController::LivePlayers()) {
+    for (const Player* player : Roster::LivePlayers()) {
         if (!player->inputDevice) continue;
         if (player->inputDevice->GetButtonDown("Confirm")) return GoOn;
         if (!inCreditsScene && player->inputDevice->GetButtonDown("Cancel")) return ToTitle;
@@ -194,7 +196,7 @@ DeathSummaryUI::Option DeathSummaryUI::ReadOption() {
 
 void DeathSummaryUI::Leave(Option option) {
     PlayInterface::Uncover(*this);
-    GameController::LoadLevel(option == ToTitle ? "TitleScreen" : inCreditsScene ? "Epilogue" : "PlayerRoom");
+    LoadLevel(option == ToTitle ? "TitleScreen" : inCreditsScene ? "Epilogue" : "PlayerRoom");
     Clear();
     GameController::ClearLevelStats(true);
 }

@@ -17,8 +17,12 @@
 #include "engine/ui/widgets/widget.h"
 #include "game/flow/start_up.h"
 #include "game/game_controller.h"
+#include "game/game_screens.h"
+#include "game/level_loading.h"
 #include "game/records/game_data.h"
+#include "game/roster.h"
 #include "game/run/run_data.h"
+#include "game/run_counters.h"
 #include "game/save/game_data_manager.h"
 #include "game/text/text_manager.h"
 #include "game/time/time_scale_controller.h"
@@ -39,13 +43,13 @@
 NET_SENDS(TransportObject, SendEnterNextScene, ());
 
 REGISTER_COMPONENT(LevelSummary);
-START_UP_OBJECT(Later, 50, "LevelSummary", "Assets/Templates/UI/LevelSummary.template", GameController::levelSummary);
+START_UP_OBJECT(Later, 50, "LevelSummary", "Assets/Templates/UI/LevelSummary.template", GameScreens::levelSummary);
 
 namespace {
 
 using Stat = PlayerEndStats::Stat;
 
-bool IsRace() { return GameController::coopOn && GameController::LivePlayers().size() == 2; }
+bool IsRace() { return Roster::coopOn && Roster::LivePlayers().size() == 2; }
 
 bool InBossScene() { return Contains(Scenes::Active(), "Boss"); }
 
@@ -104,17 +108,16 @@ void LevelSummary::Awake() {
 }
 
 void LevelSummary::Activate(std::string nextLevel) {
-    GameController::gameUI->IfShowBack(false);
+    GameScreens::gameUI->IfShowBack(false);
     OptionsMenuSetting_New::Instance()->Close();
     if (PauseMenuUI::IsPaused()) PauseMenuUI::Instance()->TogglePause();
     OptionsButton::Show(false);
     TimeScaleController::Pause(true);
     nextLevelName = std::move(nextLevel);
-    SetValues(GameController::levelTime, Minimap::RevealedPercentage(), GameController::levelGold,
-              GameController::levelPlat);
+    SetValues(RunCounters::levelTime, Minimap::RevealedPercentage(), RunCounters::levelGold, RunCounters::levelPlat);
     activated = true;
     Object().SetActive(true);
-    GameController::PauseAllPlayers(true);
+    Roster::PauseAllPlayers(true);
     // The stick and the skill buttons would lie over the summary's panel, and the bar of arcana slots and the button
     // that brings the touch controls back would show around its frame; its own button carries on.
     PlayInterface::Cover(*this, {.pauseButton = false});
@@ -135,30 +138,30 @@ void LevelSummary::ShowContinuePrompt() {
 }
 
 void LevelSummary::PlayProgressAnim() {
-    const int stage = GameController::stageCount;
+    const int stage = RunCounters::stageCount;
     if (InBossScene()) return anim->Play("IdleLevel4", 0);
     anim->Play(stage >= 1 && stage <= 3 ? Format("Level{}To{}", stage, stage + 1) : "Idle", 0);
 }
 
 void LevelSummary::PlayIdleAnim() {
-    const int stage = GameController::stageCount;
+    const int stage = RunCounters::stageCount;
     anim->Play(stage >= 1 && stage <= 3 ? Format("IdleLevel{}", stage + 1) : "Idle");
 }
 
 void LevelSummary::SetValues(float givenTime, std::string_view givenMap, int givenGold, int givenPlat) {
     timeValue->SetText(TextManager::LocalNumber(Globals::TimeToString(givenTime)));
-    mapValue->SetText(GameController::minimap && GameController::minimap->IsActive() ? givenMap : "--");
+    mapValue->SetText(GameScreens::minimap && GameScreens::minimap->IsActive() ? givenMap : "--");
     goldValue->SetText(std::to_string(givenGold));
     platValue->SetText(std::to_string(givenPlat));
     SetValue();
 }
 
 void LevelSummary::SetValue() {
-    showPvpStat = GameController::coopOn && Contains(Scenes::Active(), "BossLevel");
+    showPvpStat = Roster::coopOn && Contains(Scenes::Active(), "BossLevel");
     pvpStatsObj->SetActive(showPvpStat);
     const int pvpWinnerID = showPvpStat ? RunData::GetPvpWinnerID() : -1;
 
-    const std::vector<Player*> players = GameController::LivePlayers();
+    const std::vector<Player*> players = Roster::LivePlayers();
     int spentSum = 0;
     for (const Player* player : players) spentSum += player->stats.GetStatValue(Stat::Spent);
     std::array<int, 2> totals{};
@@ -232,7 +235,7 @@ void LevelSummary::Deactivate() {
 void LevelSummary::NetDeactivate() {
     TimeScaleController::Pause(false);
     Reset();
-    GameController::LoadLevel(nextLevelName);
+    LoadLevel(nextLevelName);
 }
 
 void LevelSummary::Reset() {

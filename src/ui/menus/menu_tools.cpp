@@ -1,6 +1,5 @@
 #include "ui/menus/menu_tools.h"
 
-#include "core/globals.h"
 #include "engine/base/color.h"
 #include "engine/base/log.h"
 #include "engine/base/ref.h"
@@ -13,8 +12,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/game_screens.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "game/time/time_scale_controller.h"
 #include "input/input_controller.h"
@@ -42,7 +42,7 @@ void Menus::ShowPadGlyphs(const SceneObject& root) {
 
 void Menus::FreezeGame(bool frozen) {
     TimeScaleController::Pause(frozen);
-    for (const Ref<Player>& player : GameController::playerScripts) {
+    for (const Ref<Player>& player : Roster::playerScripts) {
         if (player) player->SetEnabled(!frozen);
     }
 }
@@ -59,7 +59,7 @@ void Menus::Highlight(std::span<const Ref<Text>> labels, int index) {
     for (int i = 0; const Ref<Text>& label : labels) label->color = i++ == index ? litLabel : liveLabel;
 }
 
-void Menus::PlayMoveSound() { SoundManager::PlayAudio("MenuMove"); }
+void Menus::PlayMoveSound() { Sounds::PlayAudio("MenuMove"); }
 
 const Sprite* Menus::ButtonSprite(std::string_view action) {
     PlayerInput device;
@@ -109,7 +109,7 @@ void Menus::ShowCornerButtons(bool shown, bool pauseToo) {
 }
 
 void Menus::ShowStatusBars(bool shown) {
-    for (const Ref<PlayerStatusBar>& bar : GameController::playerStatusBars) {
+    for (const Ref<PlayerStatusBar>& bar : GameScreens::playerStatusBars) {
         if (const Ref<Canvas> canvas = bar ? bar->Get<Canvas>() : nullptr) canvas->SetEnabled(shown);
     }
 }

@@ -27,7 +27,8 @@
 #include "game/camera/camera_controller.h"
 #include "game/flow/party.h"
 #include "game/flow/start_up.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
+#include "game/level_loading.h"
 #include "game/text/text_manager.h"
 #include "game/time/time_scale_controller.h"
 #include "input/input_controller.h"
@@ -49,7 +50,7 @@ START_UP_OBJECT(Core, 70, "GlobalDialog", "Assets/Templates/UI/GlobalDialog.temp
 REGISTER_COMPONENT(SelectDialogManager);
 START_UP_OBJECT(Core, 60, "SelectDialog", "Assets/Templates/UI/SelectDialog.template");
 REGISTER_COMPONENT(DisconnectUI);
-START_UP_OBJECT(Later, 90, "DisconnectUI", "Assets/Templates/UI/DisconnectUI.template", GameController::disconnectUI);
+START_UP_OBJECT(Later, 90, "DisconnectUI", "Assets/Templates/UI/DisconnectUI.template", GameScreens::disconnectUI);
 REGISTER_COMPONENT(DisabledDragScrollRect);
 
 namespace {
@@ -107,7 +108,7 @@ void GlobalDialog::Reset() {
 }
 
 void GlobalDialog::Update() {
-    if (noticeActive && noticeQueue.empty() && GameController::IsChangingScene()) Reset();
+    if (noticeActive && noticeQueue.empty() && IsChangingScene()) Reset();
 }
 
 void GlobalDialog::LateUpdate() {
@@ -322,6 +323,6 @@ void DisconnectUI::BackToTitle() {
         summary->Object().SetActive(false);
     }
     TitleScreen::firstInGame = true;
-    GameController::LoadLevel("TitleScreen");
+    LoadLevel("TitleScreen");
     TimeScaleController::Pause(false);
 }

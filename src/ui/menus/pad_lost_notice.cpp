@@ -6,7 +6,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/text.h"
 #include "game/flow/start_up.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "game/time/time_scale_controller.h"
 #include "input/input_controller.h"
@@ -40,7 +40,7 @@ void PadLostNotice::Update() {
 void PadLostNotice::Show(int playerID) {
     panel->SetActive(true);
     TextManager::AddUIRef(playerID == 0 ? "twoPlayers-firstPadLost" : "twoPlayers-secondPadLost", message);
-    SoundManager::PlayAudio("MenuError");
+    Sounds::PlayAudio("MenuError");
     froze = !TimeScaleController::paused;
     if (froze) Menus::FreezeGame(true);
 }
@@ -48,6 +48,6 @@ void PadLostNotice::Show(int playerID) {
 void PadLostNotice::Hide() {
     if (!IsShown()) return;
     panel->SetActive(false);
-    SoundManager::PlayAudio("Equip");
+    Sounds::PlayAudio("Equip");
     if (std::exchange(froze, false)) Menus::FreezeGame(false);
 }

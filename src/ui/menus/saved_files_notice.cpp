@@ -7,7 +7,7 @@
 #include "engine/ui/text.h"
 #include "game/flow/start_up.h"
 #include "game/save/save_notices.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "ui/menus/menu_tools.h"
 
@@ -31,5 +31,5 @@ void SavedFilesNotice::Update() {
     shownFor = 0;
     panel->SetActive(true);
     TextManager::AddUIRef(shown, message);
-    SoundManager::PlayAudio("MenuError");
+    Sounds::PlayAudio("MenuError");
 }

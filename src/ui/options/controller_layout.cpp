@@ -9,7 +9,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "game/text/text_manager.h"
 #include "ui/menus/menu_tools.h"
 
@@ -81,7 +81,7 @@ void ControllerLayoutUI::InitRefs() const {
     const auto layout = static_cast<size_t>(controllerLayoutType);
     ShowFamily(*Find("PS4"), ps4Images, ps4Buttons, layout);
     ShowFamily(*Find("Xbox"), xboxImages, xboxButtons, layout);
-    ShowFamily(*Find("Switch"), switchImages, switchButtons, GameController::coopOn ? coopLayout : layout);
+    ShowFamily(*Find("Switch"), switchImages, switchButtons, Roster::coopOn ? coopLayout : layout);
 }
 
 void ControllerLayoutUI::Toggle(bool enable) const {

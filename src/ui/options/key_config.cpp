@@ -10,7 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/records/game_settings.h"
 #include "game/save/game_data_manager.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "input/input_controller.h"
 #include "ui/hud/game_ui.h"
@@ -94,7 +94,7 @@ void ConfigMenu::AwaitKey() {
     const bool isBindable = key != KeyCode::None && key != KeyCode::Return && key != KeyCode::Escape;
     if (isBindable) {
         AssignKeyToInput(static_cast<CInput>(currentIndex), key);
-        SoundManager::PlayConfirmAudio();
+        Sounds::PlayConfirmAudio();
     } else if (!InputController::GetAnyDeviceButtonUp("Cancel")) {
         return;
     }
@@ -113,7 +113,7 @@ void ConfigMenu::ConfirmSelected() {
     } else {
         Bindings().useMouseAim = !Bindings().useMouseAim;
     }
-    SoundManager::PlayConfirmAudio();
+    Sounds::PlayConfirmAudio();
 }
 
 void ConfigMenu::FieldHovered(int row) {

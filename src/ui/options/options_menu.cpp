@@ -15,6 +15,7 @@
 #include "engine/ui/widgets/widget.h"
 #include "game/flow/start_up.h"
 #include "game/game_controller.h"
+#include "game/level_loading.h"
 #include "game/save/game_data_manager.h"
 #include "input/actions_controller.h"
 #include "input/input_controller.h"
@@ -168,7 +169,7 @@ void OptionsMenuSetting_New::BackHome() {
         network->onClientDisconnect.Clear();
         network->Shutdown();
     }
-    GameController::LoadLevel("TitleScreen");
+    LoadLevel("TitleScreen");
 }
 
 void OptionsMenuSetting_New::CheckIcon() const {

@@ -1,6 +1,6 @@
 #include "ui/options/pad_options.h"
 
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "core/language.h"
 #include "engine/base/data.h"
 #include "engine/base/named_enum.h"
@@ -21,9 +21,12 @@
 #include "game/flow/next_level_loader.h"
 #include "game/flow/start_up.h"
 #include "game/game_controller.h"
+#include "game/game_screens.h"
+#include "game/level_loading.h"
 #include "game/records/game_settings.h"
 #include "game/save/game_data_manager.h"
 #include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "game/text/language_picker.h"
 #include "game/text/text_manager.h"
 #include "input/input_controller.h"
@@ -38,7 +41,7 @@
 
 REGISTER_COMPONENT(OptionsMenu);
 START_UP_OBJECT(Core, 130, "PadMenus", "Assets/Templates/UI/PadMenus.template",
-                [](SceneObject& menus) { GameController::optionsMenu = menus.Find<OptionsMenu>("OptionsMenu"); });
+                [](SceneObject& menus) { GameScreens::optionsMenu = menus.Find<OptionsMenu>("OptionsMenu"); });
 
 namespace {
 
@@ -155,14 +158,14 @@ void OptionsMenu::OptionClicked() { inputReceived = HasFocus(); }
 void OptionsMenu::DropTentativeChoices() {
     resolutionSelectionIndex = IndexIn(supportedResolutions, Resolution{Screen::Width(), Screen::Height()});
     tempGamepadValue = Settings().gamepadType;
-    languageSelectionIndex = IndexIn(Globals::availableLangList, Settings().language);
+    languageSelectionIndex = IndexIn(GameNumbers::availableLangList, Settings().language);
 }
 
 void OptionsMenu::StepChoice(int step) {
     const auto turn = [step](int& index, int count) { index = (index + step + count) % count; };
     if (currentIndex == ResolutionRow) turn(resolutionSelectionIndex, std::ssize(supportedResolutions));
     if (currentIndex == Gamepad) turn(tempGamepadValue, gamepadTypeCount);
-    if (currentIndex == Language) turn(languageSelectionIndex, std::ssize(Globals::availableLangList));
+    if (currentIndex == Language) turn(languageSelectionIndex, std::ssize(GameNumbers::availableLangList));
 }
 
 void OptionsMenu::Act() {
@@ -177,7 +180,7 @@ void OptionsMenu::Act() {
         case FullScreen: AppWindow::SetFullScreen(Settings().fullScreen); break;
         case Gamepad: Settings().gamepadType = tempGamepadValue; return;
         case Language:
-            if (Globals::availableLangList[languageSelectionIndex] != Settings().language)
+            if (GameNumbers::availableLangList[languageSelectionIndex] != Settings().language)
                 Ask(ConfirmHandlerUI::restartCount);
             return;
         case KeyConfig: configMenu->LoadMenu(); break;
@@ -187,7 +190,7 @@ void OptionsMenu::Act() {
         default: break;
     }
     ApplySettings();
-    SoundManager::PlayConfirmAudio();
+    ::Sounds::PlayConfirmAudio();
 }
 
 void OptionsMenu::Ask(int count) {
@@ -206,9 +209,9 @@ void OptionsMenu::HandleConfirmationProgress() {
 }
 
 void OptionsMenu::ChangeLanguage() {
-    ChangeLanguages::SetLanguage(Globals::availableLangList[languageSelectionIndex]);
+    ChangeLanguages::SetLanguage(GameNumbers::availableLangList[languageSelectionIndex]);
     releaseControlToParent = true;
-    GameController::LoadLevel("TitleScreen");
+    LoadLevel("TitleScreen");
 }
 
 void OptionsMenu::ResetAllValuesToDefault() {
@@ -221,13 +224,13 @@ void OptionsMenu::ResetAllValuesToDefault() {
 void OptionsMenu::ApplySettings() const {
     const GameSettings& settings = Settings();
     AppWindow::SetVSync(settings.vSync);
-    if (GameController::mouseCursor) GameController::mouseCursor->Toggle(!settings.systemCursor);
+    if (GameScreens::mouseCursor) GameScreens::mouseCursor->Toggle(!settings.systemCursor);
     Light::SetAmbient({settings.brightness, settings.brightness, settings.brightness, settings.brightness});
     Volume::Apply(settings.bgmVolume, settings.sfxVolume);
     CameraController::shakeIntensityMultiplier = 2 * settings.cameraShakeIntensity;
     OverheadNumberPool::showNumbers = settings.numbers;
     PlayerInput::lockControllerAim = settings.lockControllerAim;
-    if (const Ref<Minimap> minimap = GameController::minimap) {
+    if (const Ref<Minimap> minimap = GameScreens::minimap) {
         Minimap::SetSizePercentage(settings.miniMapSize);
         if (NextLevelLoader::InTierScene()) settings.miniMapSize > 0 ? minimap->Activate() : minimap->Disable();
     }
@@ -243,5 +246,6 @@ void OptionsMenu::ShowValues() const {
                                                           : Resolution{Screen::Width(), Screen::Height()};
     show(ResolutionRow, Format("{}-{}", size.width, size.height));
     show(Gamepad, TextManager::GetUIText(Format("optionsMenu-gamepadValue{}", tempGamepadValue + 1)));
-    show(Language, TextManager::GetUIText("language-" + EnumName(Globals::availableLangList[languageSelectionIndex])));
+    show(Language,
+         TextManager::GetUIText("language-" + EnumName(GameNumbers::availableLangList[languageSelectionIndex])));
 }

@@ -5,6 +5,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "game/sound/sounds.h"
 #include "ui/options/menu_stick.h"
 
 class ConfigMenu;

@@ -14,7 +14,10 @@
 #include "engine/ui/text.h"
 #include "game/camera/camera_controller.h"
 #include "game/game_controller.h"
+#include "game/game_screens.h"
+#include "game/level_loading.h"
 #include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "input/input_controller.h"
 #include "ui/hud/game_ui.h"
@@ -43,11 +46,11 @@ void PauseMenuUI::TogglePause() {
     hasFocus = paused = !paused;
     optionClicked = confirmationRequested = false;
     Object().SetActive(paused);
-    GameController::optionsMenu->Object().SetActive(false);
+    GameScreens::optionsMenu->Object().SetActive(false);
     ConfirmHandlerUI::ForceQuitConfirmation();
     if (GameUI::P1Hud) GameUI::P1Hud->SetEquipMenuAllowed(!paused);
     SoundManager::SetBGMPaused(paused);
-    GameController::cameraController->blur->SetEnabled(paused);
+    GameScreens::cameraController->blur->SetEnabled(paused);
     Menus::FreezeGame(paused);
     if (!paused) return;
     TextManager::AddUIRef(Globals::IsMuseum() ? "pauseMenu-skip" : "pauseMenu-titleScreen", pauseMenuOptions[Leave]);
@@ -83,8 +86,8 @@ void PauseMenuUI::CarryOut() {
     if (currentIndex == Resume) return TogglePause();
     hasFocus = false;
     if (currentIndex == Options) {
-        GameController::optionsMenu->Object().SetActive(true);
-        SoundManager::PlayConfirmAudio();
+        GameScreens::optionsMenu->Object().SetActive(true);
+        Sounds::PlayConfirmAudio();
     } else {
         confirmationRequested = true;
         ConfirmHandlerUI::RequestConfirmation();
@@ -98,14 +101,14 @@ void PauseMenuUI::HandleConfirmationProgress() {
     if (!confirmed) return;
     if (currentIndex == Quit) return GameController::Quit();
     TogglePause();
-    GameController::LoadLevel(Globals::IsTutorial() ? "PlayerRoom" : "TitleScreen");
+    LoadLevel(Globals::IsTutorial() ? "PlayerRoom" : "TitleScreen");
 }
 
 void PauseMenuUI::AwaitOptions() {
-    if (!GameController::optionsMenu->releaseControlToParent) return;
-    GameController::optionsMenu->Object().SetActive(false);
+    if (!GameScreens::optionsMenu->releaseControlToParent) return;
+    GameScreens::optionsMenu->Object().SetActive(false);
     SoundManager::SetBGMPaused(true);
     hasFocus = true;
-    if (GameController::resetGameDataQueued) GameController::LoadLevel("InitialLoad");
-    if (GameController::IsChangingScene()) TogglePause();
+    if (GameController::resetGameDataQueued) LoadLevel("InitialLoad");
+    if (IsChangingScene()) TogglePause();
 }

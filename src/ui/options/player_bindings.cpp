@@ -5,7 +5,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "input/player_input.h"
 #include "net/battle_server_manager.h"
 #include "player/player.h"
@@ -21,7 +21,7 @@ void PlayerBindings::Awake() {
 }
 
 void PlayerBindings::Update() {
-    const std::vector<Player*> players = GameController::LivePlayers();
+    const std::vector<Player*> players = Roster::LivePlayers();
     const bool twoHere = players.size() > 1 && !BattleServerManager::IsNetworked();
     for (const Ref<SceneObject>& child : Object().Children()) child->SetActive(twoHere);
     if (!twoHere) return;

@@ -1,6 +1,6 @@
 #include "ui/options/volume.h"
 
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
@@ -12,6 +12,7 @@
 #include "game/records/game_settings.h"
 #include "game/save/game_data_manager.h"
 #include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "input/actions_controller.h"
 #include "input/input_controller.h"
 #include "ui/menus/menu_tools.h"
@@ -75,7 +76,7 @@ void OptionsMusic::Update() {
     if (Menus::IsController()) {
         ControllerHandle();
     } else {
-        for (const Ref<Text>& label : settingsTextList) label->color = Globals::uiSelectedColor;
+        for (const Ref<Text>& label : settingsTextList) label->color = GameNumbers::uiSelectedColor;
     }
     Volume::Apply(bgmVolume->Value(), sfxVolume->Value());
 }
@@ -96,7 +97,7 @@ void OptionsMusic::ResetAllValuesToDefault() {
     sfxVolume->SetValue(Volume::standard);
     OverheadNumberPool::showNumbers = GameDataManager::gameSettings.numbers = true;
     SaveSettings();
-    SoundManager::PlayConfirmAudio();
+    ::Sounds::PlayConfirmAudio();
 }
 
 void OptionsMusic::SaveSettings() const { Volume::Save(bgmVolume->Value(), sfxVolume->Value()); }

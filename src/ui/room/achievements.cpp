@@ -16,7 +16,7 @@
 #include "game/records/game_settings.h"
 #include "game/run/achievement.h"
 #include "game/save/game_data_manager.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "input/actions_controller.h"
 #include "input/input_controller.h"
@@ -139,7 +139,7 @@ void AchievementUI::HandleNavigation(int forcedIndex) {
     if (step == 0) return;
     currentIndex = (currentIndex + step + count) % count;
     SelectOption(currentIndex);
-    SoundManager::PlayAudio("MenuMove", 1, true);
+    Sounds::PlayAudio("MenuMove", 1, true);
 }
 
 void AchievementUI::SelectOption(int index) {

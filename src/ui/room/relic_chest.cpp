@@ -4,7 +4,7 @@
 #include "core/combat/health.h"
 #include "core/directions.h"
 #include "core/fsm/fsm.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/grid_types.h"
 #include "core/language.h"
 #include "core/timers/stopwatch.h"
@@ -26,10 +26,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
-#include "game/game_controller.h"
+#include "game/build_messages.h"
 #include "game/records/game_settings.h"
 #include "game/save/game_data_manager.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "input/player_input.h"
 #include "player/player.h"
@@ -262,7 +262,7 @@ void RelicChestUI::Update() {
 
 void RelicChestUI::HandleNavigation() {
     const Vec2 move = inputDev ? inputDev->GetMoveVector() : Vec2();
-    const int direction = static_cast<int>(Globals::GetInputDirection(move));
+    const int direction = static_cast<int>(Geometry::GetInputDirection(move));
     previousTypeIndex = currentTypeIndex;
     if (currentFocus == RCFocus::TypePage) {
         currentTypeIndex = GetNavigationIndex(currentTypeIndex, categoryCount, 1, direction);
@@ -319,7 +319,7 @@ int RelicChestUI::GetNavigationIndex(int givenIndex, int givenRowCount, int give
         default: break;
     }
     if (next == givenIndex) return givenIndex;
-    SoundManager::PlayAudio(selection ? "MenuMove" : "RelicChestOpen", 1, true);
+    Sounds::PlayAudio(selection ? "MenuMove" : "RelicChestOpen", 1, true);
     (std::exchange(initNavDelayReset, false) ? navTimer : autoNavTimer).SetIsRunning(true);
     return next;
 }
@@ -400,7 +400,7 @@ void RelicChestUI::AnnounceChoice(Player& player, const std::optional<std::strin
     if (!chosenID || !player.newItemNoticeUI) return;
     player.newItemNoticeUI->Display(TextManager::GetItemName(*chosenID), IconManager::GetItemIcon(*chosenID), nullptr,
                                     false, false, false, true);
-    SoundManager::PlayAudio("Powerup");
+    Sounds::PlayAudio("Powerup");
 }
 
 void RelicChestUI::ConfirmSelected() {
@@ -410,7 +410,7 @@ void RelicChestUI::ConfirmSelected() {
     }
     if (!AssignPlayerItem()) return;
     SetFocus(RCFocus::TypePage, false, true);
-    SoundManager::PlayAudio("WoodPickUp", 1, true);
+    Sounds::PlayAudio("WoodPickUp", 1, true);
 }
 
 void RelicChestUI::CancelSelected() {
@@ -420,7 +420,7 @@ void RelicChestUI::CancelSelected() {
 
 bool RelicChestUI::GiveStartingRelic(Player& player, const std::string& itemID) {
     if (!Item::IsUnlocked(itemID, false)) {
-        SoundManager::PlayErrorAudio();
+        Sounds::PlayErrorAudio();
         return false;
     }
     player.inventory->RemoveItem(player.designatedItemID, false, false);
@@ -437,7 +437,7 @@ bool RelicChestUI::AssignPlayerItem() {
     if (index < 0 || index >= static_cast<int>(list.size())) return false;
     const std::string& id = list[static_cast<size_t>(index)];
     if (!GiveStartingRelic(*currentPlayer, id)) return false;
-    GameController::SocketSendChangeItem(id);
+    BuildMessages::SocketSendChangeItem(id);
     currentID = id;
     return true;
 }
@@ -445,7 +445,7 @@ bool RelicChestUI::AssignPlayerItem() {
 void RelicChestUI::SetFocus(RCFocus givenFocus, bool activateCall, bool relicSelected) {
     selectCursor->Object().SetActive(false);
     if (givenFocus == RCFocus::SelectionPage) {
-        SoundManager::PlayAudio("RelicChestOpenFull", 1, true);
+        Sounds::PlayAudio("RelicChestOpenFull", 1, true);
         currentFocus = RCFocus::SelectionPage;
         typeUIBase->Toggle(false, true);
         selectRelicUIBase->Toggle(true, true);
@@ -491,7 +491,7 @@ Routine RelicChestUI::PlayRelicSelectAnim() {
     relicSelectTrans->SetActive(false);
     currentIcon->SetEnabled(true);
     typePageAnim->Play("RelicSelected", 0);
-    SoundManager::PlayConfirmAudio();
+    Sounds::PlayConfirmAudio();
 }
 
 void RelicChestUI::HandleMorePulse() {

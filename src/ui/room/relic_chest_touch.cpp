@@ -13,7 +13,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/widgets/scroll_view.h"
 #include "engine/ui/widgets/widget.h"
-#include "game/game_controller.h"
+#include "game/build_messages.h"
 #include "game/records/game_settings.h"
 #include "game/save/game_data_manager.h"
 #include "game/text/text_manager.h"
@@ -239,5 +239,5 @@ void RelicChestTouchUI::AssignPlayerItem() {
     const std::string& id = list[static_cast<size_t>(currentSelectionIndex)];
     if (!RelicChestUI::GiveStartingRelic(*currentPlayer, id)) return;
     currentID = id;
-    GameController::SocketSendChangeItem(id);
+    BuildMessages::SocketSendChangeItem(id);
 }

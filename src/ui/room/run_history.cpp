@@ -18,11 +18,13 @@
 #include "engine/ui/widgets/toggle.h"
 #include "engine/ui/widgets/widget.h"
 #include "game/flow/start_up.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
 #include "game/records/game_vars.h"
 #include "game/records/run_history_entry.h"
+#include "game/roster.h"
+#include "game/run_counters.h"
 #include "game/save/game_data_manager.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "input/actions_controller.h"
 #include "input/player_input.h"
@@ -38,7 +40,7 @@
 #include "ui/options/pause_menu.h"
 
 REGISTER_COMPONENT(RunHistoryUI);
-START_UP_OBJECT(Core, 170, "RunHistoryUI", "Assets/Templates/UI/RunHistoryUI.template", GameController::runHistoryUI);
+START_UP_OBJECT(Core, 170, "RunHistoryUI", "Assets/Templates/UI/RunHistoryUI.template", GameScreens::runHistoryUI);
 
 namespace {
 
@@ -104,7 +106,7 @@ void RunHistoryEntryUI::Load(const RunHistoryEntry& runEntry, const RunHistoryUI
         outfitUpgradeObj->SetActive(false);
     }
     coopCrownImage->Object().SetActive(runEntry.coop && gameMode != GameMode::Speed);
-    stageText->SetText(Format("{}-{}", runEntry.tierCount + runEntry.loopCount * GameController::maxBaseTierCount + 1,
+    stageText->SetText(Format("{}-{}", runEntry.tierCount + runEntry.loopCount * RunCounters::maxBaseTierCount + 1,
                               runEntry.stageCount));
     timeText->SetText(TextManager::LocalNumber(runEntry.timeText));
 
@@ -210,7 +212,7 @@ void RunHistoryUI::Toggle(bool show, Player* givenPlayer, SceneObject* givenShel
     if (show) {
         resetPrompt->SetActive(!ActionsController::Instance().IsTouchMode());
         Load();
-        currentPlayer = givenPlayer ? givenPlayer : GameController::ActivePlayer(0);
+        currentPlayer = givenPlayer ? givenPlayer : Roster::ActivePlayer(0);
         if (givenPlayer) {
             activationPosition = givenPlayer->Position();
             inputDev = givenPlayer->inputDevice;
@@ -276,7 +278,7 @@ void RunHistoryUI::HandleConfirm() {
     }
     if (confirmationStatus) {
         ResetRunHistory();
-        SoundManager::PlayConfirmAudio();
+        Sounds::PlayConfirmAudio();
     }
     if (currentPlayer) currentPlayer->SetEnabled(true);
     confirmCount = 0;

@@ -20,10 +20,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
-#include "game/game_controller.h"
+#include "game/build_messages.h"
 #include "game/records/game_data.h"
 #include "game/save/game_data_manager.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "input/actions_controller.h"
 #include "input/player_input.h"
@@ -236,17 +236,17 @@ int WardrobeUI::GetNavigationIndex(int index, int direction) {
         rotationOrientation = 0;
         return index;
     }
-    SoundManager::PlayAudio("MenuMove", 1, true);
+    Sounds::PlayAudio("MenuMove", 1, true);
     (std::exchange(initNavDelayReset, false) ? navTimer : autoNavTimer).SetIsRunning(true);
     return next;
 }
 
 void WardrobeUI::AssignOutfit(const Outfit& outfit, int index) {
     if (Outfit::OutfitIsInUse(outfit.outfitID, player->playerID) || !player->EquipOutfit(outfit.outfitID)) {
-        return SoundManager::PlayErrorAudio();
+        return Sounds::PlayErrorAudio();
     }
-    SoundManager::PlayConfirmAudio();
+    Sounds::PlayConfirmAudio();
     items[static_cast<size_t>(index)].anim->Play("Select", 0);
-    GameController::SocketSendChangeWardrobe(outfit.outfitID);
+    BuildMessages::SocketSendChangeWardrobe(outfit.outfitID);
     GameDataManager::Save(true, true);
 }

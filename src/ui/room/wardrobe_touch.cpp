@@ -17,9 +17,10 @@
 #include "engine/ui/layout_rules.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets/widget.h"
-#include "game/game_controller.h"
+#include "game/build_messages.h"
+#include "game/roster.h"
 #include "game/save/game_data_manager.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "input/actions_controller.h"
 #include "net/battle_server_manager.h"
@@ -43,7 +44,7 @@ void WardrobeUIOutfitTouch::ClickBtnFunc() {
 }
 
 bool WardrobeTouchUI::IfSame(const std::string& outfitID) {
-    return std::ranges::any_of(GameController::activePlayers,
+    return std::ranges::any_of(Roster::activePlayers,
                                [&](const Ref<Player>& each) { return each && each->outfitID == outfitID; });
 }
 
@@ -161,9 +162,9 @@ void WardrobeTouchUI::OutClick(int index, WardrobeUIOutfitTouch& button) {
 }
 
 void WardrobeTouchUI::AssignOutfit(const Outfit& outfit, int index) {
-    if (IfSame(outfit.outfitID) || !player->EquipOutfit(outfit.outfitID)) return SoundManager::PlayErrorAudio();
-    SoundManager::PlayConfirmAudio();
+    if (IfSame(outfit.outfitID) || !player->EquipOutfit(outfit.outfitID)) return Sounds::PlayErrorAudio();
+    Sounds::PlayConfirmAudio();
     if (const Ref<Animator> anim = items[static_cast<size_t>(index)].anim) anim->Play("Select", 0);
     GameDataManager::Save(true, true);
-    GameController::SocketSendChangeWardrobe(outfit.outfitID);
+    BuildMessages::SocketSendChangeWardrobe(outfit.outfitID);
 }

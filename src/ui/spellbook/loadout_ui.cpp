@@ -4,7 +4,8 @@
 #include "core/directions.h"
 #include "core/element_type.h"
 #include "core/fsm/fsm.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
+#include "core/geometry.h"
 #include "core/timers/stopwatch.h"
 #include "core/util/shared.h"
 #include "engine/base/color.h"
@@ -27,7 +28,7 @@
 #include "fx/sprites/elemental_variants.h"
 #include "game/records/game_vars.h"
 #include "game/save/game_data_manager.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "input/actions_controller.h"
 #include "input/player_input.h"
@@ -146,7 +147,7 @@ void LoadoutUI::Deactivate() {
             const std::string& relic = curPlayer->designatedItemID;
             curPlayer->newItemNoticeUI->Display(TextManager::GetItemName(relic), IconManager::GetItemIcon(relic),
                                                 nullptr, false, false, false, true);
-            SoundManager::PlayAudio("Powerup", 1.0f, true);
+            Sounds::PlayAudio("Powerup", 1.0f, true);
         }
     }
     ToggleConfirmWindow(false);
@@ -275,13 +276,13 @@ void LoadoutUI::RandomizePose(Image& picture) {
 // -- The yes or no
 
 void LoadoutUI::ToggleConfirmWindow(bool show) {
-    noText->color = Globals::uiSelectedColor;
-    yesText->color = Globals::uiNotSelectedColor;
+    noText->color = GameNumbers::uiSelectedColor;
+    yesText->color = GameNumbers::uiNotSelectedColor;
     confirmText->SetText(TextManager::GetUIText(confirmingEquip ? "loadoutMenu-load" : "loadoutMenu-save"));
     if (show) {
         const Vec2 row = entries[curNavIndex].row->Position();
         confirmObj->SetPosition(Vec2(confirmObj->Position().x, row.y));
-        SoundManager::PlayAudio("Equip", 1.0f, true);
+        Sounds::PlayAudio("Equip", 1.0f, true);
         confirmObj->SetActive(true);
         confirmVisible = true;
         return;
@@ -293,7 +294,7 @@ void LoadoutUI::ToggleConfirmWindow(bool show) {
 void LoadoutUI::HandleConfirm() {
     if (!confirmVisible) return ToggleConfirmWindow(true);
     if (inputDev->GetButtonDown("Confirm")) {
-        if (yesText->color == Globals::uiSelectedColor) confirmingEquip ? EquipSelected() : SaveCurrent();
+        if (yesText->color == GameNumbers::uiSelectedColor) confirmingEquip ? EquipSelected() : SaveCurrent();
         return ToggleConfirmWindow(false);
     }
     if (inputDev->GetButtonUp("Cancel")) return ToggleConfirmWindow(false);
@@ -301,13 +302,13 @@ void LoadoutUI::HandleConfirm() {
                down = inputDev->DirectionWasPressed(InputDirection::Down);
     if (!up && !down) return;
     Menus::PlayMoveSound();
-    const bool yesSelected = yesText->color == Globals::uiSelectedColor;
+    const bool yesSelected = yesText->color == GameNumbers::uiSelectedColor;
     if ((down && yesSelected) || (up && !yesSelected)) return;
     std::swap(yesText->color, noText->color);
 }
 
 void LoadoutUI::HandleNavigation() {
-    const InputDirection direction = Globals::GetInputDirection(inputDev->GetMoveVector());
+    const InputDirection direction = Geometry::GetInputDirection(inputDev->GetMoveVector());
     if (direction == InputDirection::None) {
         initNavDelayReset = true;
         navTimer.SetIsRunning(false);
@@ -326,7 +327,7 @@ void LoadoutUI::HandleNavigation() {
 
 void LoadoutUI::EquipSelected() {
     UpdateCurrentLoadout(&loadoutEntries[curNavIndex]);
-    SoundManager::PlayAudio("Equip", 1.0f, true);
+    Sounds::PlayAudio("Equip", 1.0f, true);
     if (!curPlayer) return;
     Player& player = *curPlayer;
     player.EquipOutfit(curLoadout.outfitID);
@@ -358,7 +359,7 @@ void LoadoutUI::EquipSelected() {
 }
 
 void LoadoutUI::SaveCurrent() {
-    SoundManager::PlayAudio("CameraShutter", 1.0f, true);
+    Sounds::PlayAudio("CameraShutter", 1.0f, true);
     Image& picture = *entries[curNavIndex].outfit;
     picture.sprite = curOutfitImage->sprite;
     picture.SetNativeSize();

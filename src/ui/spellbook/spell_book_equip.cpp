@@ -11,7 +11,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
 #include "game/save/game_data_manager.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "ui/hud/cooldown_bar.h"
@@ -35,7 +35,7 @@ bool SpellBookUI::AssignPlayerSkill(SBFocus givenFocus) {
     } else if (givenFocus == SBFocus::Spell) {
         const Ref<Player::SkillState> signature = player->GetSignatureSkill();
         if (signature && signature->skillID == currentSkill->skillID) {
-            SoundManager::PlayAudio("MenuError", 1.0f, true);
+            Sounds::PlayAudio("MenuError", 1.0f, true);
             return false;
         }
         equipSlot = currentSkill->isBasic ? 0 : currentSkill->isDash ? 1 : 2;
@@ -53,7 +53,7 @@ bool SpellBookUI::AssignPlayerSkill(SBFocus givenFocus) {
 
 Routine SpellBookUI::PlayArcanaEquipAnimation(std::string skillID, int equipSlot) {
     pendingTransitions.emplace_back("ArcanaEquipAnim");
-    SoundManager::PlayAudio("CardSelect", 1.0f, true);
+    Sounds::PlayAudio("CardSelect", 1.0f, true);
     arcanaObj->SetActive(true);
     arcanaAnim->Play(equipSlot + 1 == SBPlayerPageUI::maxPlayerCardCount ? "SpinSig" : "Spin", 0);
     SceneObject& middle = *cardInfoPage->cards[2].object;
@@ -89,7 +89,7 @@ Routine SpellBookUI::PlayArcanaEquipAnimation(std::string skillID, int equipSlot
     card.icon->Object().SetActive(true);
     arcanaObj->SetActive(false);
     if (card.animator) card.animator->Play(equipSlot == signatureCard ? "FlashSig" : "Flash", 0);
-    SoundManager::PlayAudio("Equip", 1.0f, true);
+    Sounds::PlayAudio("Equip", 1.0f, true);
     while (card.animator && card.animator->NormalizedTime() < 1) co_await NextFrame();
     const auto found = std::ranges::find(pendingTransitions, "ArcanaEquipAnim");
     if (found != pendingTransitions.end()) pendingTransitions.erase(found);

@@ -4,6 +4,8 @@
 
 #include "core/directions.h"
 #include "core/element_type.h"
+#include "core/game_numbers.h"
+#include "core/geometry.h"
 #include "core/globals.h"
 #include "core/grid_types.h"
 #include "core/stats/var_stat.h"
@@ -25,7 +27,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "input/player_input.h"
 #include "player/player.h"
@@ -82,7 +84,7 @@ bool SBPlayerUI::PreHandleSelection(InputDirection inputDir) {
 }
 
 void SBPlayerUI::PostHandleSelection() {
-    SoundManager::PlayAudio("MenuMove", 1.0f, true);
+    Sounds::PlayAudio("MenuMove", 1.0f, true);
     (std::exchange(navDelayReset, false) ? navTimer : autoNavTimer).SetIsRunning(true);
 }
 
@@ -130,7 +132,7 @@ void SBPlayerPageUI::SetHighlightedCard(int cardIndex) {
         Card& card = cards[index];
         card.highlight->Object().SetActive(lit);
         card.background->color = card.icon->color = lit ? Color::White : unSelectedColor;
-        card.typeText->color = lit ? Globals::uiSelectedColor : Globals::uiNotSelectedColor;
+        card.typeText->color = lit ? GameNumbers::uiSelectedColor : GameNumbers::uiNotSelectedColor;
         card.newMarker->Object().SetActive(
             Player::NewSpellManager().GetUnlockCount(static_cast<SkillEquipType>(index)) > 0);
     }
@@ -177,7 +179,7 @@ void SBElementPageUI::SetElementEntries() {
     for (auto& [element, entry] : entries) {
         const bool current = element == currentElement;
         entry.selectedIcon->SetActive(current);
-        entry.text->color = entry.counter->color = current ? Globals::uiSelectedColor : SpellBookUI::uiTxtColor;
+        entry.text->color = entry.counter->color = current ? GameNumbers::uiSelectedColor : SpellBookUI::uiTxtColor;
         if (current) selectionBGTrans->SetPosition(entry.icon->Parent()->Position());
     }
 }
@@ -199,7 +201,7 @@ void SBElementPageUI::SetElementCounts(Player& player) {
 }
 
 void SBElementPageUI::HandleElementSelection(PlayerInput& inputDev) {
-    const InputDirection direction = Globals::GetInputDirection(inputDev.GetMoveVector());
+    const InputDirection direction = Geometry::GetInputDirection(inputDev.GetMoveVector());
     if (!PreHandleSelection(direction)) return;
     if (direction != InputDirection::Up && direction != InputDirection::Down) return;
     currentElementIndex =

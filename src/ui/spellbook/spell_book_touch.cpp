@@ -31,9 +31,9 @@
 #include "engine/ui/text.h"
 #include "engine/ui/widgets/scroll_view.h"
 #include "engine/ui/widgets/widget.h"
-#include "game/game_controller.h"
+#include "game/build_messages.h"
 #include "game/save/game_data_manager.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "input/actions_controller.h"
 #include "input/paged_scroll.h"
@@ -417,7 +417,7 @@ void SpellBookTouchUI::AssignPlayerSkill() {
     PutIntoBuild(*player, currentSkill->skillID, playerInfoSelectedType == SkillEquipType::Signature);
     if (player->lowerHUD && player->lowerHUD->cooldownUI) player->lowerHUD->cooldownUI->RefreshEntries();
     SetEquipSlots(*player);
-    GameController::SocketSendChangeSkill();
+    BuildMessages::SocketSendChangeSkill();
     GameDataManager::Save(true, true);
     player->health->RestoreHealth(9999, false, false, true);
     BgActive(true);
@@ -432,7 +432,7 @@ void SpellBookTouchUI::ShowEffect() {
     player->newItemNoticeUI->Display(TextManager::GetSkillName(currentSkill->skillID),
                                      IconManager::GetSkillIcon(currentSkill->skillID), nullptr, true,
                                      currentSkill->isSignature, currentSkill->IsEmpowered(), true);
-    SoundManager::PlayAudio("Powerup", 1.0f, true);
+    Sounds::PlayAudio("Powerup", 1.0f, true);
 }
 
 // -- The on-screen skill buttons

@@ -4,7 +4,7 @@
 #include "core/directions.h"
 #include "core/element_type.h"
 #include "core/fsm/fsm.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/grid_types.h"
 #include "core/timers/stopwatch.h"
 #include "engine/animation/animator.h"
@@ -20,7 +20,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "input/actions_controller.h"
 #include "input/player_input.h"
@@ -297,7 +297,7 @@ int SpellBookUI::GetNavigationIndex(int index, int rows, int cols, InputDirectio
     }
     if (result == index) return index;
     const bool across = direction == Left || direction == Right;
-    SoundManager::PlayAudio(atInfo ? (across ? "CardShuffle" : "PaperFlap0") : "MenuMove", 1.0f, true);
+    Sounds::PlayAudio(atInfo ? (across ? "CardShuffle" : "PaperFlap0") : "MenuMove", 1.0f, true);
     (std::exchange(initNavDelayReset, false) ? navTimer : autoNavTimer).SetIsRunning(true);
     return result;
 }
@@ -314,7 +314,7 @@ void SpellBookUI::SwitchInfoElement(bool forward) {
 
 void SpellBookUI::HandlePlayerSelection() {
     currentPlayerIndex = GetNavigationIndex(currentPlayerIndex, 2, SBPlayerPageUI::maxPlayerCardCount,
-                                            Globals::GetInputDirection(inputDev->GetMoveVector()));
+                                            Geometry::GetInputDirection(inputDev->GetMoveVector()));
     if (currentPlayerIndex >= SBPlayerPageUI::maxPlayerCardCount) {
         currentSkill = nullptr;
         playerPage->SetAllSkillsFocused(true);
@@ -333,7 +333,7 @@ void SpellBookUI::HandleSpellSelection(bool od) {
     int& index = od ? currentOverdriveIndex : currentSpellIndex;
     const int page = od ? currentOverdrivePageIndex : currentSpellPageIndex;
     const int result =
-        GetNavigationIndex(index, gridRows, gridColumns, Globals::GetInputDirection(inputDev->GetMoveVector()));
+        GetNavigationIndex(index, gridRows, gridColumns, Geometry::GetInputDirection(inputDev->GetMoveVector()));
     if (result == ignoreNavIndexVal) return;
     (od ? currentOverdriveIndex : currentSpellIndex) = result;
     SetCursorPosition(*spellPage->cards[result].slot);
@@ -345,7 +345,7 @@ void SpellBookUI::HandleSpellSelection(bool od) {
 void SpellBookUI::HandleInfoSelection() {
     if (!playerInfoSelected) return;
     const int result = GetNavigationIndex(cardInfoPage->currentSpellIndex, 1, static_cast<int>(infoSkillList.size()),
-                                          Globals::GetInputDirection(inputDev->GetMoveVector()));
+                                          Geometry::GetInputDirection(inputDev->GetMoveVector()));
     if (result != ignoreNavIndexVal) {
         cardInfoPage->currentSpellIndex = result;
         if (!infoSkillList.empty() && result < std::ssize(infoSkillList)) currentSkill = infoSkillList[result];
@@ -364,18 +364,18 @@ void SpellBookUI::ConfirmSelected() {
     navTimer.SetIsRunning(true);
     const auto moveTo = [this](SBFocus focus) {
         SetFocus(focus);
-        SoundManager::PlayAudio("MenuMove", 1.0f, true);
+        Sounds::PlayAudio("MenuMove", 1.0f, true);
     };
     switch (currentFocus) {
         case SBFocus::Element:
             return moveTo(HasOverdriveUnlocked(currentElement) ? SBFocus::Overdrive : SBFocus::Spell);
         case SBFocus::Overdrive:
             if (currentSkill && currentSkill->signatureUnlocked) return moveTo(SBFocus::Info);
-            SoundManager::PlayAudio("MenuError", 1.0f, true);
+            Sounds::PlayAudio("MenuError", 1.0f, true);
             return;
         case SBFocus::Spell:
             if (currentSkill && currentSkill->isUnlocked) return moveTo(SBFocus::Info);
-            SoundManager::PlayAudio("MenuError", 1.0f, true);
+            Sounds::PlayAudio("MenuError", 1.0f, true);
             return;
         case SBFocus::Info:
             if (pendingTransitions.empty()) AssignPlayerSkill(previousFocus);
@@ -415,7 +415,7 @@ void SpellBookUI::LoadSpellPage(bool od) {
         slot.newMarker->Object().SetActive(record && (od ? record->sigUnlocked : record->baseUnlocked));
         if (shown) slot.icon->sprite = IconManager::GetSkillIcon(skill->skillID);
     }
-    if (previousFocus != SBFocus::Element) SoundManager::PlayAudio("PaperFlap0", 1.0f, true);
+    if (previousFocus != SBFocus::Element) Sounds::PlayAudio("PaperFlap0", 1.0f, true);
     SetPageGuides(od, page);
 }
 

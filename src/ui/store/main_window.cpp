@@ -12,7 +12,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/widgets/input_field.h"
 #include "engine/ui/widgets/scroll_view.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "input/player_input.h"
 #include "player/player.h"
@@ -71,7 +71,7 @@ void MainWindow::OnDisable() {
 void MainWindow::QueueFocusChange(Window window) {
     queuedFocusWindow = window;
     focusQueued = true;
-    SoundManager::PlayAudio("MenuMove", 1.0f, true);
+    Sounds::PlayAudio("MenuMove", 1.0f, true);
 }
 
 void MainWindow::Close() {
@@ -241,7 +241,7 @@ void MainWindow::ActOnOption() {
             if (skill.currentLevel > 0) {
                 QueueFocusChange(Window::Equip);
             } else {
-                SoundManager::PlayAudio("MenuError", 1.0f, true);
+                Sounds::PlayAudio("MenuError", 1.0f, true);
             }
             return;
         case Option::Ultimate:

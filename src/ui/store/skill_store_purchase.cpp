@@ -1,7 +1,7 @@
 #include "ui/store/skill_store_purchase.h"
 
 #include "core/skills/stat_data.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "relics/wallet.h"
@@ -15,9 +15,9 @@ bool SkillStorePurchase::Buy(Player::SkillState& skill) {
     const std::optional<int> cost = NextLevelCost(skill);
     if (cost && Player::goldWallet && Player::goldWallet->Withdraw(*cost)) {
         skill.SetSkillLevel(skill.currentLevel + 1);
-        SoundManager::PlayAudio("MenuBuy");
+        Sounds::PlayAudio("MenuBuy");
         return true;
     }
-    SoundManager::PlayAudio("MenuError");
+    Sounds::PlayAudio("MenuError");
     return false;
 }

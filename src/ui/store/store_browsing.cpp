@@ -4,7 +4,6 @@
 
 #include "core/assets/asset_lookup.h"
 #include "core/directions.h"
-#include "core/globals.h"
 #include "core/skills/stat_data.h"
 #include "engine/base/color.h"
 #include "engine/base/data.h"
@@ -23,7 +22,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets/scroll_view.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "input/player_input.h"
 #include "player/player.h"
@@ -307,7 +306,7 @@ void SkillSelectionUI::HandleStick() {
         return;
     }
     if (cursorVector.Length() <= 0.3f || skillsList.empty()) return;
-    SoundManager::PlayAudio("MenuMove", 1.0f, true);
+    Sounds::PlayAudio("MenuMove", 1.0f, true);
     inputReceived = true;
     prevIndex = currentIndex;
     const InputDirection direction = std::abs(cursorVector.x) > std::abs(cursorVector.y)

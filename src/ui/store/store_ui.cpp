@@ -8,8 +8,8 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "engine/ui/layout.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 #include "input/actions_controller.h"
 #include "player/player.h"
 #include "relics/wallet.h"
@@ -39,10 +39,10 @@ void StoreUI::Close(Player* shopper) {
 
 bool StoreUI::TryPurchase(Player*, int goldAmount) {
     if (Player::goldWallet && Player::goldWallet->Withdraw(goldAmount)) {
-        SoundManager::PlayAudio("MenuBuy", 1.0f, true);
+        Sounds::PlayAudio("MenuBuy", 1.0f, true);
         return true;
     }
-    SoundManager::PlayAudio("MenuError", 1.0f, true);
+    Sounds::PlayAudio("MenuError", 1.0f, true);
     return false;
 }
 
@@ -79,7 +79,7 @@ void SkillStoreUI::Load(Player* player) {
     const bool first = !player || player->playerID == 0;
     const Ref<MainWindow> window = first ? p1Window : p2Window;
     window->Object().SetActive(true);
-    window->currentPlayer = GameController::playerScripts[first ? 0 : 1];
+    window->currentPlayer = Roster::playerScripts[first ? 0 : 1];
 }
 
 void SkillStoreUI::Update() {

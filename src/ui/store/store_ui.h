@@ -6,7 +6,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 
 class Layout;
 class MainWindow;
@@ -23,7 +23,7 @@ public:
     // Pays from the gold that both players share, with the shop's sound either way.
     static bool TryPurchase(Player* shopper, int goldAmount);
 
-    std::array<Ref<Player>, GameController::maxPlayerCount> shoppers;
+    std::array<Ref<Player>, Roster::maxPlayerCount> shoppers;
 };
 
 // The arcana store: a window on each half of the screen, one for each player, in which arcana are browsed by

@@ -1,7 +1,7 @@
 #include "ui/store/store_windows.h"
 
 #include "core/element_type.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "core/skills/stat_data.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/color.h"
@@ -14,7 +14,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "input/player_input.h"
 #include "player/player.h"
@@ -60,7 +60,7 @@ void OptionsWindowUI::SetObjects() {
     // The first option's words change with the arcana's level; the others keep their keys.
     TextManager::AddUIRef("", optionsListText[0]);
     maxedColor = Color(1, 0.725f, 0, 1);
-    transparentColor = Globals::transparentColor;
+    transparentColor = GameNumbers::transparentColor;
 }
 
 void OptionsWindowUI::Start() { SetObjects(); }
@@ -167,7 +167,7 @@ void OptionsWindowUI::HandleStick() {
     int index = ChangeIndex(currentIndex, forward);
     while (IsGrey(index) && index != originalIndex) index = ChangeIndex(index, forward);
     SelectOption(index);
-    if (index != originalIndex) SoundManager::PlayAudio("MenuMove", 1.0f, true);
+    if (index != originalIndex) Sounds::PlayAudio("MenuMove", 1.0f, true);
 }
 
 // -- The details
@@ -241,7 +241,7 @@ void EquipWindowUI::Update() {
         if (slot != clicked && !currentPlayer->inputDevice->GetButtonDown(PlayerInput::SkillButton(slot))) continue;
         const Ref<Player::SkillState>& there = currentPlayer->assignedSkills[static_cast<size_t>(slot)];
         if ((there && there->isDash && !skillToEquip->isDash) || (there && there->isBasic && !skillToEquip->isBasic)) {
-            SoundManager::PlayAudio("MenuError", 1.0f, true);
+            Sounds::PlayAudio("MenuError", 1.0f, true);
             return;
         }
         return Equip(slot);
@@ -260,7 +260,7 @@ void EquipWindowUI::Equip(int slot) {
         there->isUltimate = false;
     player.AssignSkillSlot(slot, skill.skillID);
     if (std::exchange(equipAsUlt, false)) DesignateUltimate(skill);
-    SoundManager::PlayAudio("Equip", 1.0f, true);
+    Sounds::PlayAudio("Equip", 1.0f, true);
     skillEquipped = true;
     TimerService::Refresh(equippedStopwatchID, equippedWaitTime);
     player.RefreshCooldownEntries();
@@ -279,6 +279,6 @@ bool EquipWindowUI::DesignateUltimate(Player::SkillState& skill) {
     if (std::ranges::none_of(slots, [&](const Ref<Player::SkillState>& each) { return each == &skill; })) return false;
     for (const Ref<Player::SkillState>& each : slots)
         if (each) each->isUltimate = each->skillID == skill.skillID;
-    SoundManager::PlayAudio("Equip", 1.0f, true);
+    Sounds::PlayAudio("Equip", 1.0f, true);
     return true;
 }

@@ -30,10 +30,10 @@ constexpr Lookup lookups[] = {
     {"GetUIText", Subject::Text},
     {"AddUIRef", Subject::Text},
     {"PlayAtPitch", Subject::Sound},
-    {"SoundManager::PlayAudio", Subject::Sound},
-    {"SoundManager::PlayIfNotPlaying", Subject::Sound},
-    {"SoundManager::PlayAudioWithDistance", Subject::Sound},
-    {"SoundManager::PlayWithDistAndSPR", Subject::Sound},
+    {"Sounds::PlayAudio", Subject::Sound},
+    {"Sounds::PlayIfNotPlaying", Subject::Sound},
+    {"Sounds::PlayAudioWithDistance", Subject::Sound},
+    {"Sounds::PlayWithDistAndSPR", Subject::Sound},
 };
 
 constexpr std::string_view assetRoot = "Assets/";

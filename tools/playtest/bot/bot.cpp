@@ -36,7 +36,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "game/flow/next_level_loader.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "playtest/bot/route.h"
@@ -99,7 +99,7 @@ namespace {
 // The player that this device's pad drives: the first, but on a guest its own, the second; the first there is the
 // host's.
 Player* OwnPlayer() {
-    for (Player* each : GameController::LivePlayers()) {
+    for (Player* each : Roster::LivePlayers()) {
         if (each->IsLocal()) return each;
     }
     return nullptr;
@@ -260,7 +260,7 @@ Ref<Enemy> Bot::BusyBossNear(float range) const {
         return inSight ? boss : nullptr;
     };
     if (const Ref<Enemy> boss = busy(goal.Get())) return boss;
-    for (const GameController::Objects* list : {&GameController::bosses, &GameController::enemies}) {
+    for (const Roster::Objects* list : {&Roster::bosses, &Roster::enemies}) {
         for (const Ref<SceneObject>& object : *list) {
             if (const Ref<Enemy> boss = object && object.Get() != goal.Get() ? busy(object.Get()) : nullptr)
                 return boss;
@@ -506,7 +506,7 @@ void Bot::ChooseGoal() {
 // first does. Left at a pit's brink, it would hold the first on the leash of the shared view.
 void Bot::Accompany() {
     InputDevice* const secondPad = PluggedSecondPad();
-    Player* const partner = GameController::ActivePlayer(1);
+    Player* const partner = Roster::ActivePlayer(1);
     if (!secondPad || !partner || partner == player.Get() || !partner->isStarted || !partner->IsAvailable()) return;
     constexpr float keepWithin = 3;
     const Vec2 from = partner->Position();
@@ -624,7 +624,7 @@ SceneObject* Bot::PotionWorthBuying() const {
 }
 
 SceneObject* Bot::BossInTheFight() const {
-    for (const Ref<SceneObject>& object : GameController::bosses) {
+    for (const Ref<SceneObject>& object : Roster::bosses) {
         const Ref<Entity> boss = object && object->IsActive() ? object->Get<Entity>() : nullptr;
         if (boss && boss->health && !boss->IsInState("Dead") && !boss->IsInState("Intro") && !IsShunned(*object))
             return object;
@@ -635,7 +635,7 @@ SceneObject* Bot::BossInTheFight() const {
 SceneObject* Bot::NearestCharmed() const {
     SceneObject* nearest = nullptr;
     float range = Math::Infinity;
-    for (const Ref<SceneObject>& object : GameController::allies) {
+    for (const Ref<SceneObject>& object : Roster::allies) {
         const Ref<Enemy> foe = object && object->IsActive() ? object->Get<Enemy>() : nullptr;
         if (!foe || !foe->health || !foe->dotManager || foe->IsInState("Dead") || IsShunned(*object) ||
             !foe->dotManager->HasDot(MindControlCloudDotEffect::mindControlStr))
@@ -647,8 +647,8 @@ SceneObject* Bot::NearestCharmed() const {
 }
 
 SceneObject* Bot::DuellingPartner() const {
-    if (!GameController::pvpOn()) return nullptr;
-    for (Player* other : GameController::LivePlayers()) {
+    if (!Roster::pvpOn()) return nullptr;
+    for (Player* other : Roster::LivePlayers()) {
         if (other != player.Get() && !other->IsDead() && !IsShunned(other->Object())) return &other->Object();
     }
     return nullptr;
@@ -656,7 +656,7 @@ SceneObject* Bot::DuellingPartner() const {
 
 SceneObject* Bot::NearestFoe(float range) const {
     SceneObject* nearest = nullptr;
-    for (const GameController::Objects* list : {&GameController::bosses, &GameController::enemies}) {
+    for (const Roster::Objects* list : {&Roster::bosses, &Roster::enemies}) {
         for (const Ref<SceneObject>& object : *list) {
             const Ref<Entity> foe = object && object->IsActive() ? object->Get<Entity>() : nullptr;
             if (!foe || !foe->health || foe->IsInState("Dead") || IsShunned(*object)) continue;

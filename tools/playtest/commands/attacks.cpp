@@ -13,7 +13,7 @@
 #include "attacks/thrown/thrown_item.h"
 #include "core/combat/attack.h"
 #include "core/directions.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
@@ -48,7 +48,7 @@ private:
         line->SetColor(Color::Green);
         for (int i = 0; i <= sides; ++i)
             line->SetPoint(i,
-                           collider.NearestPoint(collider.Center() + Globals::GetCirclePositionVector(sides, i) * 50));
+                           collider.NearestPoint(collider.Center() + Geometry::GetCirclePositionVector(sides, i) * 50));
     }
 };
 
@@ -74,7 +74,7 @@ PLAYTEST_COMMAND("shoot") {
         line->IsVisible(true);
     }
     if (object->Get<Beam>() || object->Get<FireBlast>() || object->Get<MeleeAttackObject>())
-        object->SetRotation(Globals::GetRotationQuaternion(direction));
+        object->SetRotation(Geometry::GetRotationQuaternion(direction));
     if (const auto beam = object->Get<IceBeam>()) beam->StartBeam();
     if (const auto blast = object->Get<FireBlast>()) vector.Length() > 1 ? blast->CircleBlast() : blast->Blast();
 }

@@ -12,7 +12,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "player/player.h"
 #include "playtest/script.h"
 #include "ui/dialog/dialog_manager.h"
@@ -84,7 +84,7 @@ PLAYTEST_COMMAND("pull-slots") {
 // the symbols that they stop on and the message of the result. Before a roll the symbols are those of the last one.
 PLAYTEST_STATE("6 slots") {
     const Player* local = nullptr;
-    for (const Player* player : GameController::LivePlayers())
+    for (const Player* player : Roster::LivePlayers())
         if (player->IsLocal() && player->isStarted) local = local ? local : player;
     Ref<SlotsNpc> nearest;
     for (const Ref<SlotsNpc>& machine : Scenes::FindComponents<SlotsNpc>(Inactive::Include)) {

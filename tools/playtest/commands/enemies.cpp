@@ -16,7 +16,7 @@
 #include "engine/net/wire.h"
 #include "engine/physics/collider_kinds.h"
 #include "engine/scene/scenes.h"
-#include "game/game_controller.h"
+#include "game/run_counters.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
 #include "player/player.h"
@@ -46,7 +46,7 @@ NET_REMOTE_CALL(TransportObject, SpawnEnemyCopy, (const std::string& key, Vec2 p
 }
 
 // For the enemies that are made from here on.
-PLAYTEST_COMMAND("difficulty") { GameController::startingDifficulty += words.Int() - Enemy::CurrentDifficulty(); }
+PLAYTEST_COMMAND("difficulty") { RunCounters::startingDifficulty += words.Int() - Enemy::CurrentDifficulty(); }
 
 PLAYTEST_LIST("enemies", EnemyKinds::Keys);
 

@@ -6,7 +6,7 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/template.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "player/player.h"
 #include "playtest/commands/lists.h"
 #include "playtest/script.h"
@@ -29,7 +29,7 @@ PLAYTEST_COMMAND("wisp") {
         return;
     }
     if (!wisp) throw ScriptFailure("there is no wisp");
-    const TargetInfo target = Entity::GetClosestTarget(GameController::enemies, wisp->Position(), 14);
+    const TargetInfo target = Entity::GetClosestTarget(Roster::enemies, wisp->Position(), 14);
     if (!target) throw ScriptFailure("no enemy is near the wisp");
     wisp->QueueAttack(wisp->Position(), target.hurtBoxPosition, target.hurtBoxTransform);
 }

@@ -5,7 +5,7 @@
 
 #include "engine/base/data.h"
 #include "engine/platform/app_window.h"
-#include "game/game_controller.h"
+#include "game/level_loading.h"
 #include "playtest/script.h"
 
 namespace {
@@ -48,7 +48,7 @@ struct Watch {
 void Note(double clockMs, double threadMs) {
     watch.all.Add(clockMs, threadMs);
     if (watch.loading) watch.behindLoadingScreen.Add(clockMs, threadMs);
-    watch.loading = GameController::IsChangingScene();
+    watch.loading = IsChangingScene();
 }
 
 }  // namespace
@@ -58,7 +58,7 @@ PLAYTEST_COMMAND("window") { AppWindow::Open("Quorvane"); }
 
 // frame-times: times every frame from then on.
 PLAYTEST_COMMAND("frame-times") {
-    watch = Watch{.on = true, .loading = GameController::IsChangingScene()};
+    watch = Watch{.on = true, .loading = IsChangingScene()};
     Script::WatchFrames(Note);
 }
 

@@ -13,7 +13,11 @@
 #include "game/flow/party.h"
 #include "game/flow/scene_names.h"
 #include "game/game_controller.h"
+#include "game/level_loading.h"
+#include "game/level_route.h"
 #include "game/records/game_data.h"
+#include "game/roster.h"
+#include "game/run_counters.h"
 #include "game/save/game_data_manager.h"
 #include "game/text/language_picker.h"
 #include "net/battle_server_manager.h"
@@ -33,17 +37,16 @@ PLAYTEST_COMMAND("scene") {
     // A host takes its guest along; its own change begins as its word comes back to it.
     if (const Ref<TransportObject> self = BattleServerManager::IsHost() ? BattleServerManager::Self() : nullptr) {
         Net::LevelChange(self, name);
-        if (!Script::RunUntil([] { return GameController::IsChangingScene(); }, longestLoad)) {
+        if (!Script::RunUntil([] { return IsChangingScene(); }, longestLoad)) {
             throw ScriptFailure("the scene {} does not begin to load", name);
         }
     } else {
-        GameController::LoadLevel(name);
+        LoadLevel(name);
     }
-    if (!Script::RunUntil([] { return !GameController::IsChangingScene(); }, longestLoad)) {
+    if (!Script::RunUntil([] { return !IsChangingScene(); }, longestLoad)) {
         throw ScriptFailure("the scene {} does not finish loading", name);
     }
-    if (GameController::activePlayers.empty() && !BattleServerManager::IsNetworked() &&
-        Scenes::Find("PlayerSpawnArea")) {
+    if (Roster::activePlayers.empty() && !BattleServerManager::IsNetworked() && Scenes::Find("PlayerSpawnArea")) {
         Party::Join();
         Script::RunFrames(1);
     }
@@ -55,7 +58,7 @@ PLAYTEST_COMMAND("first-tier") {
     const std::string name = words.Word();
     if (std::ranges::count(SceneNames::Tiers(), name) == 0) throw ScriptFailure("{} is no tier", name);
     if (BattleServerManager::IsClient()) throw ScriptFailure("the host chooses the order");
-    GameController::SetNextLevelName(name);
+    LevelRoute::SetNextLevelName(name);
 }
 
 // cleared-game [CHAOS]: the saved game of one who has beaten the last boss before and has unlocked the first CHAOS
@@ -82,9 +85,9 @@ PLAYTEST_COMMAND("language") {
 }
 
 PLAYTEST_STATE("1 game flow") {
-    state.Set("loading", GameController::IsChangingScene());
-    state.Set("stage", GameController::stageCount);
-    state.Set("tier", GameController::tierCount);
+    state.Set("loading", IsChangingScene());
+    state.Set("stage", RunCounters::stageCount);
+    state.Set("tier", RunCounters::tierCount);
     state.Set("network", EnumName(BattleServerManager::State));
     const Vec2 camera = CameraController::V2Position();
     state.Set("camera", Data::Map({{"x", camera.x}, {"y", camera.y}}));

@@ -8,7 +8,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "playtest/commands/lists.h"
@@ -33,14 +33,14 @@ PLAYTEST_COMMAND("reserve") {
 
 PLAYTEST_STATE("3 reserves") {
     Data& reserves = state.Set("reserves", Data::List());
-    for (Player* player : GameController::LivePlayers())
+    for (Player* player : Roster::LivePlayers())
         reserves.Add(player->stockSkill ? player->stockSkill->skillID : std::string());
 }
 
 // Opens the spell book for the local player where it stands, as the player room's character does.
 // spellbook [PLAYER]
 PLAYTEST_COMMAND("spellbook") {
-    Player* chosen = words.AtEnd() ? &Script::LocalPlayer() : GameController::ActivePlayer(words.Int());
+    Player* chosen = words.AtEnd() ? &Script::LocalPlayer() : Roster::ActivePlayer(words.Int());
     if (!chosen) throw ScriptFailure("there is no such player");
     Player& player = *chosen;
     static Ref<SpellBookUI> book;

@@ -14,7 +14,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/pointer_events.h"
 #include "game/flow/party.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "input/input_controller.h"
 #include "player/player.h"
 #include "playtest/bot/bot.h"
@@ -78,20 +78,20 @@ PLAYTEST_COMMAND("pad") {
 // A second player joins on this device, on a gamepad of its own that `pad 2` drives. With `start`, by holding Start
 // on it, as a person would in the plaza or at home.
 PLAYTEST_COMMAND("second-player") {
-    const Ref<Player> first = GameController::ActivePlayer(0);
+    const Ref<Player> first = Roster::ActivePlayer(0);
     const bool kept = first && IsKeptFromHarm(*first->health);
     if (words.Accept("start")) {
         SecondPad().SetButton(ControlType::Start, true);
         Script::RunFrames(Math::CeilToInt(InputController::joinHoldSeconds * 60) + 2);
         SecondPad().SetButton(ControlType::Start, false);
         Script::RunFrames(1);
-        if (GameController::activePlayers.size() < 2) throw ScriptFailure("no second player joined");
+        if (Roster::activePlayers.size() < 2) throw ScriptFailure("no second player joined");
     } else {
         Party::Join(&SecondPad());
         Script::RunFrames(1);
     }
     // Kept from harm as the first player is.
-    if (Player* second = GameController::ActivePlayer(1); second && kept) KeepFromHarm(*second->health, true);
+    if (Player* second = Roster::ActivePlayer(1); second && kept) KeepFromHarm(*second->health, true);
 }
 
 PLAYTEST_COMMAND("touch") {

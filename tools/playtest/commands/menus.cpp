@@ -12,7 +12,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout.h"
 #include "game/flow/party.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
 #include "game/records/game_settings.h"
 #include "game/records/run_history_entry.h"
 #include "game/save/game_data_manager.h"
@@ -61,7 +61,7 @@ PLAYTEST_COMMAND("interface") {
 
 // level-summary NEXT_SCENE
 PLAYTEST_COMMAND("level-summary") {
-    GameController::levelSummary->Activate(words.Word());
+    GameScreens::levelSummary->Activate(words.Word());
     Script::RunFrames(1);
 }
 
@@ -125,15 +125,15 @@ PLAYTEST_COMMAND("volume-page") {
 
 // Nothing in the game opens the developer menu.
 PLAYTEST_COMMAND("developer-menu") {
-    if (!GameController::debugMenu) throw ScriptFailure("there is no developer menu");
-    GameController::debugMenu->Toggle();
+    if (!GameScreens::debugMenu) throw ScriptFailure("there is no developer menu");
+    GameScreens::debugMenu->Toggle();
     Script::RunFrames(1);
 }
 
 // The trophy shelf of the hub opens the run history for the player at it.
 PLAYTEST_COMMAND("run-history") {
-    if (!GameController::runHistoryUI) throw ScriptFailure("there is no run history");
-    GameController::runHistoryUI->Toggle(true, &Script::LocalPlayer());
+    if (!GameScreens::runHistoryUI) throw ScriptFailure("there is no run history");
+    GameScreens::runHistoryUI->Toggle(true, &Script::LocalPlayer());
     Script::RunFrames(1);
 }
 
@@ -162,5 +162,5 @@ PLAYTEST_COMMAND("room-screen") {
 // Achievement.
 PLAYTEST_COMMAND("unlock-notice") {
     const auto kind = words.Enum<UnlockNotifier::NoticeType>();
-    GameController::unlockNotifier->Notify(words.Word(), kind);
+    GameScreens::unlockNotifier->Notify(words.Word(), kind);
 }

@@ -7,7 +7,7 @@
 #include "core/combat/combat_hooks.h"
 #include "core/combat/health.h"
 #include "core/device_role.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "core/grid_types.h"
 #include "engine/base/data.h"
 #include "engine/base/log.h"
@@ -19,7 +19,7 @@
 #include "engine/scene/frame.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "level/level.h"
 #include "level/room/placed_room.h"
 #include "level/room/room.h"
@@ -97,7 +97,7 @@ void TakeTheHostsLook() {
     if (!manager || manager->IsServerActive() || !manager->HeldAtMark()) return;
     if (framesAtMark == 0) {
         ownPlacesAtMark.clear();
-        const std::vector<Player*> players = GameController::LivePlayers();
+        const std::vector<Player*> players = Roster::LivePlayers();
         for (size_t index = 0; index < players.size(); ++index) {
             if (players[index]->IsLocal()) ownPlacesAtMark.emplace_back(index, players[index]->Position());
         }
@@ -216,7 +216,7 @@ PLAYTEST_STATE("network furniture") {
         const auto near = [&](const Player* player) {
             return player->IsLocal() && Distance(player->Position(), chest->Position()) <= roomReach;
         };
-        chestsNear += !chest->destroyed && !chest->opened && std::ranges::any_of(GameController::LivePlayers(), near);
+        chestsNear += !chest->destroyed && !chest->opened && std::ranges::any_of(Roster::LivePlayers(), near);
     }
     state.Set("chestsNear", chestsNear);
     Data& drops = state.Set("drops", Data::List());
@@ -236,8 +236,8 @@ PLAYTEST_STATE("network furniture") {
 PLAYTEST_COMMAND("strike") {
     std::vector<Player*> struck;
     if (words.Accept("all")) {
-        struck = GameController::LivePlayers();
-    } else if (Player* player = GameController::ActivePlayer(words.Int())) {
+        struck = Roster::LivePlayers();
+    } else if (Player* player = Roster::ActivePlayer(words.Int())) {
         struck.push_back(player);
     } else {
         throw ScriptFailure("there is no such player");
@@ -247,7 +247,7 @@ PLAYTEST_COMMAND("strike") {
         AttackInfo hit;
         hit.skillCategory = "Enemy";
         hit.damage = damage;
-        hit.targetNames->Add(Globals::allyHBStr);
+        hit.targetNames->Add(GameNumbers::allyHBStr);
         player->health->TakeDamage(hit);
     }
     Script::RunFrames(1);

@@ -3,7 +3,7 @@
 
 #include "ui/menus/notices.h"
 #include "bosses/stagger_combo.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
 #include "playtest/script.h"
 #include "ui/hud/game_ui.h"
 #include "ui/hud/stage_title.h"
@@ -17,11 +17,11 @@ PLAYTEST_COMMAND("notice") {
         if (!SelectDialogManager::Instance()) throw ScriptFailure("there is no select dialog");
         SelectDialogManager::Instance()->Show([] {});
     } else if (which == "disconnect") {
-        if (!GameController::disconnectUI) throw ScriptFailure("there is no disconnect notice");
-        GameController::disconnectUI->ShowDisconnect();
+        if (!GameScreens::disconnectUI) throw ScriptFailure("there is no disconnect notice");
+        GameScreens::disconnectUI->ShowDisconnect();
     } else if (which == "combo") {
-        if (!GameController::stageTitleUI) throw ScriptFailure("there is no announcer");
-        GameController::stageTitleUI->AnnounceCombo(words.Int());
+        if (!GameScreens::stageTitleUI) throw ScriptFailure("there is no announcer");
+        GameScreens::stageTitleUI->AnnounceCombo(words.Int());
     } else if (which == "count") {
         GameUI::BroadcastNoticeMessage(StaggerCombo::CountText(words.Int()), 3);
     } else {

@@ -10,7 +10,8 @@
 #include "engine/input/input_device.h"
 #include "engine/net/net_message.h"
 #include "fx/sprites/elemental_variants.h"
-#include "game/game_controller.h"
+#include "game/build_messages.h"
+#include "game/roster.h"
 #include "game/run/player_build.h"
 #include "input/player_input.h"
 #include "net/battle_server_manager.h"
@@ -24,7 +25,7 @@
 NET_SENDS(TransportObject, SetPlayerOverdriveProgress, (int playerID, float increase));
 
 Player& Script::LocalPlayer() {
-    for (Player* player : GameController::LivePlayers()) {
+    for (Player* player : Roster::LivePlayers()) {
         if (player->IsLocal() && player->isStarted) return *player;
     }
     throw ScriptFailure("nobody is playing");
@@ -47,7 +48,7 @@ PLAYTEST_COMMAND("arcana") {
     if (skill && empowered) skill->SetEmpowered(true, EmpowerStatMods::DefaultEmpowerMod());
     player.RefreshCooldownEntries();
     // As the spell book does as it closes: the other device's copy of the player takes the slots too.
-    GameController::SocketSendChangeSkill();
+    BuildMessages::SocketSendChangeSkill();
 }
 
 // On two devices the host fills its player's meter on both, as it grants overdrive; a guest's fills only its own.
@@ -68,11 +69,11 @@ PLAYTEST_COMMAND("invulnerable") {
     const bool on = !words.Accept("off");
     if (words.AtEnd()) {
         Script::LocalPlayer();
-        for (Player* player : GameController::LivePlayers())
+        for (Player* player : Roster::LivePlayers())
             if (player->IsLocal()) KeepFromHarm(*player->health, on);
         return;
     }
-    Player* player = GameController::ActivePlayer(words.Int());
+    Player* player = Roster::ActivePlayer(words.Int());
     if (!player) throw ScriptFailure("there is no such player");
     KeepFromHarm(*player->health, on);
 }
@@ -101,7 +102,7 @@ std::string DeviceOf(const Player& player) {
 
 PLAYTEST_STATE("2 players") {
     Data& players = state.Set("players", Data::List());
-    for (Player* player : GameController::LivePlayers()) {
+    for (Player* player : Roster::LivePlayers()) {
         const PlayerBuild build = PlayerBuild::Of(*player);
         players.Add(Data::Map({{"x", player->Position().x},
                                {"y", player->Position().y},

@@ -5,7 +5,7 @@
 #include "core/combat/health.h"
 #include "core/element_type.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "core/grid_types.h"
 #include "enemies/enemy.h"
 #include "engine/base/ref.h"
@@ -14,7 +14,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "game/flow/next_level_loader.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "level/grid/grid.h"
 #include "level/grid/tile.h"
 #include "level/grid/tile_grid.h"
@@ -69,7 +69,7 @@ PLAYTEST_COMMAND("pit") {
 
 // drop-under PLAYER RELIC: a relic falls where that player stands, as loot does.
 PLAYTEST_COMMAND("drop-under") {
-    const Player* player = GameController::ActivePlayer(words.Int());
+    const Player* player = Roster::ActivePlayer(words.Int());
     if (!player) throw ScriptFailure("there is no such player");
     const std::string id = words.Word();
     if (!RelicRegistry::IsBuilt(id)) throw ScriptFailure("there is no relic {}", id);
@@ -95,7 +95,7 @@ PLAYTEST_COMMAND("smite") {
         AttackInfo blow;
         blow.skillCategory = "Player";
         blow.damage = damage;
-        blow.targetNames->Add(Globals::enemyHBStr);
+        blow.targetNames->Add(GameNumbers::enemyHBStr);
         if (critical) {
             blow.critHitChance = 1;
             blow.critDmgModifier = criticalFactor;

@@ -8,7 +8,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "playtest/script.h"
@@ -33,7 +33,7 @@ PLAYTEST_COMMAND("skill-store") {
     Player* player = &Script::LocalPlayer();
     if (!words.AtEnd()) {
         const int id = words.Int();
-        player = GameController::playerScripts[static_cast<size_t>(std::clamp(id, 0, 1))].Get();
+        player = Roster::playerScripts[static_cast<size_t>(std::clamp(id, 0, 1))].Get();
         if (!player) throw ScriptFailure("there is no player {}", id);
     }
     player->fsm->ChangeState("Paused");
@@ -45,7 +45,7 @@ PLAYTEST_STATE("6 store") {
     const Ref<SceneObject> found = Scenes::Find("SkillStoreUI");
     const Ref<SkillStoreUI> store = found ? found->Get<SkillStoreUI>() : nullptr;
     Data windows = Data::List();
-    for (int id = 0; id < GameController::maxPlayerCount; ++id) {
+    for (int id = 0; id < Roster::maxPlayerCount; ++id) {
         const Ref<MainWindow> window = store ? store->WindowOf(id) : nullptr;
         if (!window || !window->Object().IsActiveSelf()) {
             windows.Add(Data());

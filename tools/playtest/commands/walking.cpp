@@ -8,7 +8,7 @@
 #include "engine/physics/body.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "player/player.h"
 #include "playtest/bot/route.h"
 #include "playtest/script.h"
@@ -70,7 +70,7 @@ PLAYTEST_COMMAND("walk-to-player") {
     // A few frames' walk.
     constexpr float lookAhead = 0.4f;
     constexpr int replanFrames = 30;
-    const Player* other = GameController::ActivePlayer(words.Int());
+    const Player* other = Roster::ActivePlayer(words.Int());
     const int patience = words.AtEnd() ? 600 : words.Int();
     Player& player = Script::LocalPlayer();
     if (!other || other == &player) throw ScriptFailure("there is no other such player");

@@ -5,7 +5,7 @@
 #include "core/entity/entity.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/stats/var_stat.h"
@@ -71,7 +71,7 @@ void BroomNpc::FixedUpdate() {
 void BroomNpc::EmitDust(float left) {
     const Vec2 direction = left == 1 ? Vec2::Left : Vec2::Right;
     if (const Ref<DustEmitter> dust = PoolManager::GetPoolItem<DustEmitter>()) {
-        dust->EmitDirBurst(5, Globals::GetRotationVector(direction).z, 1.5f, -1, -1, Position() + direction * 0.5f);
+        dust->EmitDirBurst(5, Geometry::GetRotationVector(direction).z, 1.5f, -1, -1, Position() + direction * 0.5f);
     }
 }
 
@@ -96,7 +96,7 @@ void BroomNpc::BroomRoamState::OnEnter() {
         std::vector<Vec3> validVectors;
         for (float distance = firstTestDistance; validVectors.empty() && distance > 0; distance -= testDistanceStep) {
             for (int k = 0; k < sweepDirections; ++k) {
-                const Vec2 direction = Globals::GetCirclePositionVector(sweepDirections, k);
+                const Vec2 direction = Geometry::GetCirclePositionVector(sweepDirections, k);
                 if (!Entity::IsPathObstructed(parent->Position(), direction, distance, parent->collisionLayerMask))
                     validVectors.emplace_back(direction, 0);
             }

@@ -14,6 +14,7 @@
 #include "game/records/game_vars.h"
 #include "game/save/game_data_manager.h"
 #include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(JukeboxNpc);
 
@@ -65,7 +66,7 @@ void JukeboxNpc::SelectAlbum(BGMTrackType album) {
     PlayDefaultEmote();
     if (anim) anim->Play("Dance");
     SetAlbumIndicator(album);
-    SoundManager::PlayAudio("StandardChestSpawn");
+    Sounds::PlayAudio("StandardChestSpawn");
     SetCurrentDialogIndex(EndDialogIndex);
     trackChanged = true;
 }

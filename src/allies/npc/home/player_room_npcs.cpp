@@ -15,7 +15,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
-#include "game/game_controller.h"
+#include "game/level_loading.h"
 #include "game/sound/sound_manager.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
@@ -301,7 +301,7 @@ void MirrorNpc::Exiting() {
     if (BattleServerManager::IsNetworked()) {
         if (const Ref<TransportObject> self = BattleServerManager::Self()) Net::LevelChange(self, "Tutorial");
     } else {
-        GameController::LoadLevel("Tutorial");
+        LoadLevel("Tutorial");
     }
 }
 

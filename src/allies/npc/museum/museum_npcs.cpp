@@ -4,7 +4,7 @@
 #include "areaeffects/fire/fire_blast.h"
 #include "core/animation/animation_tools.h"
 #include "core/directions.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/timers/stopwatch.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
@@ -26,7 +26,8 @@
 #include "engine/scene/template.h"
 #include "fx/status/auras.h"
 #include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "input/actions_controller.h"
 #include "net/battle_server_manager.h"
@@ -115,7 +116,7 @@ void MuseumNpc::Exiting() {
 }
 
 void MuseumNpc::AssignSkillToPlayers(std::string_view givenSkillID, int givenSlot, bool setSig) {
-    for (const Ref<Player>& entry : GameController::activePlayers) {
+    for (const Ref<Player>& entry : Roster::activePlayers) {
         if (!entry || entry->HasSkill(givenSkillID)) continue;
         Player& player = *entry;
         if (givenSlot < 0 || player.assignedSkills[static_cast<size_t>(givenSlot)])
@@ -128,7 +129,7 @@ void MuseumNpc::AssignSkillToPlayers(std::string_view givenSkillID, int givenSlo
             player.newItemNoticeUI->Display(
                 TextManager::GetSkillName(givenSkillID), IconManager::GetSkillIcon(givenSkillID),
                 CooldownUI::GetKeySpriteFromSkillSlot(givenSlot, player.inputDevice.get()), true, false, false, true);
-            SoundManager::PlayAudio("Powerup");
+            Sounds::PlayAudio("Powerup");
         } catch (const std::exception&) {
             Log::Warning("player {} cannot be shown the arcana that it was given", player.playerID);
         }
@@ -242,7 +243,7 @@ Routine MuseumSignatureExample::HandleFireBlast() {
     startVector = wasRight ? leftVector : rightVector;
     endVector = wasRight ? rightVector : leftVector;
     currentFB = Instantiate<FireBlast>(FireBlast::Template(), {.position = spawnTransform->Position(),
-                                                               .rotation = Globals::GetRotationQuaternion(startVector),
+                                                               .rotation = Geometry::GetRotationQuaternion(startVector),
                                                                .parent = spawnTransform.Get()});
     currentFB->CircleBlast();
     ultStopwatch.SetIsRunning(true);
@@ -253,7 +254,7 @@ Routine MuseumSignatureExample::HandleFireBlast() {
         const Vec2 direction = ultLerpValue <= 1
                                    ? startVector + (endVector - startVector) * Math::Clamp01(ultLerpValue)
                                    : endVector + (startVector - endVector) * Math::Clamp01(ultLerpValue - 1);
-        if (currentFB) currentFB->Object().SetLocalAngle(Globals::GetRotationVector(direction).z);
+        if (currentFB) currentFB->Object().SetLocalAngle(Geometry::GetRotationVector(direction).z);
         if (!ghoulStopwatch.IsRunning() && !std::exchange(ghoulsDead, true)) {
             for (const Ref<Animator>& ghoul : ghoulAnims) {
                 if (ghoul) ghoul->Play("Dead", 0);
@@ -272,7 +273,7 @@ Routine MuseumSignatureExample::HandleFireBlast() {
 void MuseumSignatureExample::PlayAudio() {
     constexpr float audibleTo = 24;
     if (odLoopAudio && odLoopAudio->IsPlaying()) return;
-    odLoopAudio = SoundManager::PlayAudioWithDistance("FireBlastODLoop", {}, spawnTransform.Get(), audibleTo);
+    odLoopAudio = Sounds::PlayAudioWithDistance("FireBlastODLoop", {}, spawnTransform.Get(), audibleTo);
 }
 
 void MuseumSignatureExample::StopAudio() {
@@ -280,5 +281,5 @@ void MuseumSignatureExample::StopAudio() {
     if (!odLoopAudio) return;
     odLoopAudio->Stop();
     odLoopAudio = nullptr;
-    SoundManager::PlayAudioWithDistance("FireBlastODEnd", spawnTransform->Position(), nullptr, audibleTo);
+    Sounds::PlayAudioWithDistance("FireBlastODEnd", spawnTransform->Position(), nullptr, audibleTo);
 }

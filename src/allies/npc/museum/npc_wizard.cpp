@@ -10,7 +10,7 @@
 #include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/stats/stat_mod.h"
@@ -27,7 +27,7 @@
 #include "engine/scene/template.h"
 #include "fx/elements/fire_effects.h"
 #include "fx/sprites/animated_effects.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(NpcWizard);
 
@@ -50,7 +50,7 @@ public:
         PlayFacing(*parent, "Idle");
     }
     void Update() override {
-        if (Globals::GetPrimaryDirection(parent->inputVector) != FacingDirection::Neutral) fsm->ChangeState("Run");
+        if (Geometry::GetPrimaryDirection(parent->inputVector) != FacingDirection::Neutral) fsm->ChangeState("Run");
     }
 };
 
@@ -64,7 +64,7 @@ public:
         parent->movement->moveVector = parent->inputVector;
     }
     void Update() override {
-        inputDir = Globals::GetPrimaryDirection(parent->inputVector);
+        inputDir = Geometry::GetPrimaryDirection(parent->inputVector);
         if (inputDir == FacingDirection::Neutral) return fsm->ChangeState(fsm->defaultStateName);
         if (inputDir != parent->facingDirection) {
             parent->facingDirection = inputDir;
@@ -91,7 +91,7 @@ public:
     }
     void Update() override {
         if (run->moveComplete) return fsm->ChangeState(fsm->defaultStateName);
-        const FacingDirection heading = Globals::GetPrimaryDirection(parent->movement->moveVector);
+        const FacingDirection heading = Geometry::GetPrimaryDirection(parent->movement->moveVector);
         if (heading != FacingDirection::Neutral && heading != parent->facingDirection) {
             parent->facingDirection = heading;
             PlayFacing(*parent, "Run");
@@ -121,8 +121,8 @@ public:
         PlayFacing(*parent, "Dash");
         if (const Ref<DashAirBurst> puff = PoolManager::GetPoolItem<DashAirBurst>())
             puff->Burst(parent->attackOriginTrans->Position(), parent->movement->dashVector);
-        SoundManager::PlayAudioWithDistance("StandardDash", parent->Position(), nullptr, audibleTo, -1,
-                                            SoundManager::StandardPitchRange());
+        Sounds::PlayAudioWithDistance("StandardDash", parent->Position(), nullptr, audibleTo, -1,
+                                      Sounds::StandardPitchRange());
     }
     void FixedUpdate() override {
         if (run->finishedDashing) return;
@@ -196,7 +196,7 @@ public:
         parent->forehandAnim = !parent->forehandAnim;
         const Vec2 origin = parent->attackOriginTrans->Position();
         curProj = Projectile::CreateProjectile(parent, projTemplate, origin + parent->inputVector,
-                                               Globals::GetRotationQuaternion(parent->inputVector));
+                                               Geometry::GetRotationQuaternion(parent->inputVector));
         if (!curProj) return;
         curProj->parentObject = &parent->Object();
         curProj->parentEntity = parent;
@@ -234,7 +234,7 @@ public:
             const Vec2 origin = parent->attackOriginTrans->Position();
             burst->EmitSingle({.particleCount = 3,
                                .position = origin,
-                               .localEulerAngles = Globals::GetRotationVector(parent->inputVector)});
+                               .localEulerAngles = Geometry::GetRotationVector(parent->inputVector)});
         }
     }
 

@@ -3,8 +3,9 @@
 #include "allies/npc/npc.h"
 #include "allies/npc/services/service_npc.h"
 #include "areaeffects/explosion.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
+#include "core/spawning.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
@@ -24,9 +25,9 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "fx/particles/emitters.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 #include "game/run/run_data.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "level/minimap/compass_indicator_type.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
@@ -55,9 +56,7 @@ constexpr std::string_view shufflerToken = "TokenShuffler";
 constexpr float soundRange = 24;
 const Wait waitForHideDelay = Seconds(0.5f), waitForGatherDelay = Seconds(0.5f), waitForSpinDelay = Seconds(0.125f);
 
-void PlayNear(std::string_view sound, Vec2 where) {
-    SoundManager::PlayAudioWithDistance(sound, where, nullptr, soundRange);
-}
+void PlayNear(std::string_view sound, Vec2 where) { Sounds::PlayAudioWithDistance(sound, where, nullptr, soundRange); }
 
 }  // namespace
 
@@ -74,7 +73,7 @@ void ShufflerNpc::Start() {
     for (int i = 0; i < CardCount; ++i) {
         const auto index = static_cast<size_t>(i);
         shuffledVectors[index] = currentPosition + localSpawnVectors[index];
-        const auto card = Globals::ChaosInst<SkillStoreItem>(
+        const auto card = Spawning::ChaosInst<SkillStoreItem>(
             SkillStoreItem::Template(), skillItemsTrans ? skillItemsTrans.Get() : &Object(), shuffledVectors[index]);
         card->rollRadius = 9999;
         card->anim->Play("Hide");
@@ -136,7 +135,7 @@ void ShufflerNpc::InitCardShuffle() {
     cardShuffleInitiated = true;
     shuffledPlayer = player;
     RunData::miscSlotsRoomFound = true;
-    SoundManager::PlayAudio("Shuffler0");
+    Sounds::PlayAudio("Shuffler0");
     StartRoutine(ShuffleCards(playerHasToken));
 }
 
@@ -176,7 +175,7 @@ Routine ShufflerNpc::ShuffleCards(bool useToken) {
     PlayNear("CardSpawn", currentPosition);
     co_await waitForHideDelay;
 
-    SoundManager::PlayAudio("CardShuffle");
+    Sounds::PlayAudio("CardShuffle");
     co_await MoveCards(shuffledVectors, centeredVectors);
     co_await waitForGatherDelay;
 
@@ -196,7 +195,7 @@ Routine ShufflerNpc::ShuffleCards(bool useToken) {
         card->SetPromptTriggerStatus(true);
         card->SetLightStatus(true);
         card->anim->Play("Unflip", Random::Looks().Range(0.0f, 0.124f));
-        SoundManager::PlayAudio("CardSelect");
+        Sounds::PlayAudio("CardSelect");
     }
     shufflingInProgress = false;
     pickingInProgress = true;
@@ -219,7 +218,7 @@ Routine ShufflerNpc::SpinCard(Ref<SceneObject> card) {
     SetCardLayers("Overlay");
     for (bool spinning = true; spinning && card;) {
         spinning = !TimerService::Check(timer);
-        const float t = Globals::GetSmoothLerpValue(TimerService::GetTimePercentage(timer));
+        const float t = Geometry::GetSmoothLerpValue(TimerService::GetTimePercentage(timer));
         const float angle = startAngle + (endAngle - startAngle) * Math::Clamp01(t);
         const float pulse = 1 - std::abs(std::fmod(4 * t, 2.0f) - 1);
         float radius = minRadius + (maxRadius - minRadius) * Math::Clamp01(pulse);
@@ -237,7 +236,7 @@ Routine ShufflerNpc::SpinCard(Ref<SceneObject> card) {
 
 void ShufflerNpc::OnCardSelected(Player*, StoreItem*) {
     ++pickCounter;
-    SoundManager::PlayAudio("Powerup");
+    Sounds::PlayAudio("Powerup");
     if (pickCounter < allowedPickCount) return;
     pickingInProgress = false;
     for (const Ref<SkillStoreItem>& card : skillItems) {
@@ -318,7 +317,7 @@ bool SlotsNpc::TakeRoll(Player* payer) {
             Net::SetPlayersStat(self, payer->playerID, EndStat::Spent, costToRoll);
     }
     payerIsHere = !payer || payer->IsLocal();
-    if (payerIsHere) SoundManager::PlayAudio("MenuBuy");
+    if (payerIsHere) Sounds::PlayAudio("MenuBuy");
     LetTalkerGo();
     InitRoll();
     if (self && BattleServerManager::IsHost()) {
@@ -345,7 +344,7 @@ bool SlotsNpc::ShowRoll(const std::array<int, rollCount>& reels, int resultMessa
     }
     if (resultMessage < 2 || resultMessage > 6) return false;
     payerIsHere = payer && payer->IsLocal();
-    if (payerIsHere) SoundManager::PlayAudio("MenuBuy");
+    if (payerIsHere) Sounds::PlayAudio("MenuBuy");
     LetTalkerGo();
     SetResults(symbols, resultMessage);
     TurnReels();
@@ -441,7 +440,7 @@ void SlotsNpc::Payout() {
     }
     const int waiting = std::exchange(waitingPayerID, -1);
     if (waiting < 0 || BattleServerManager::IsClient()) return;
-    if (Player* payer = GameController::ActivePlayer(waiting)) TakeRoll(payer);
+    if (Player* payer = Roster::ActivePlayer(waiting)) TakeRoll(payer);
 }
 
 void SlotsNpc::SpawnReward(RollType symbol) {
@@ -464,7 +463,7 @@ void SlotsNpc::SpawnReward(RollType symbol) {
     PlayNear("TreasureFare", spot);
     if (const auto confetti = PoolManager::GetPoolItem<ConfettiEffect>())
         confetti->EmitSingle({.particleCount = 75, .position = spot});
-    Globals::ChaosInst<Explosion>(Explosion::Template(), Object().Parent().Get(), spot)->Explode(1);
+    Spawning::ChaosInst<Explosion>(Explosion::Template(), Object().Parent().Get(), spot)->Explode(1);
     Object().SetActive(false);
 }
 
@@ -473,7 +472,7 @@ void SlotsNpc::SpawnReward(RollType symbol) {
 // A pull on the guest: the host pays for it from the party's purse and rolls.
 NET_COMMAND(TransportObject, SetSlotsRoll, (int x, int y, int playerID), NetOfFloor) {
     self.RequireSendersPlayer(playerID);
-    Player* payer = GameController::ActivePlayer(playerID);
+    Player* payer = Roster::ActivePlayer(playerID);
     if (!payer) throw WireError("it names no player");
     if (const Ref<SlotsNpc> machine = SlotsNpc::AtNetPlace(x, y)) machine->TakeGuestsRoll(*payer);
 }
@@ -483,6 +482,6 @@ NET_REMOTE_CALL(TransportObject, OnSlotsRoll,
                 (int x, int y, int playerID, int reel0, int reel1, int reel2, int resultMessage), NetOfFloor) {
     if (!BattleServerManager::IsClient()) return;
     const Ref<SlotsNpc> machine = SlotsNpc::AtNetPlace(x, y);
-    if (machine && !machine->ShowRoll({reel0, reel1, reel2}, resultMessage, GameController::ActivePlayer(playerID)))
+    if (machine && !machine->ShowRoll({reel0, reel1, reel2}, resultMessage, Roster::ActivePlayer(playerID)))
         throw WireError("it names a symbol or a result that the machine has not");
 }

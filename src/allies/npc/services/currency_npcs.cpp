@@ -3,7 +3,7 @@
 #include "allies/npc/npc.h"
 #include "allies/npc/services/service_npc.h"
 #include "areaeffects/relic_well.h"
-#include "core/globals.h"
+#include "core/spawning.h"
 #include "engine/base/math.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
@@ -14,9 +14,9 @@
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "fx/markers/emote_emitter.h"
-#include "game/game_controller.h"
 #include "game/run/run_data.h"
-#include "game/sound/sound_manager.h"
+#include "game/run_counters.h"
+#include "game/sound/sounds.h"
 #include "level/minimap/compass_indicator_type.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
@@ -83,7 +83,7 @@ void BankerNpc::TradeGold(bool givenBonus) {
         // The host trades the party's gold, and takes the token, at the guest's word.
         Net::SetBankerTrade(self, player->playerID, givenBonus);
     }
-    SoundManager::PlayAudio("MenuBuy");
+    Sounds::PlayAudio("MenuBuy");
     ServiceNpc::Emote(*this, EmoteType::AwwYis);
     ServiceNpc::PlayVoice("Banker0", "Banker1");
     SetCurrentDialogIndex(3);
@@ -94,8 +94,8 @@ void BankerNpc::PayOut(Player* trader, bool givenBonus) {
     const float share = Inventory::EitherPlayerHasItem(bankerToken) ? tokenRate : rate;
     const int platinum = Math::CeilToInt(share * static_cast<float>(Player::goldWallet->balance));
     Player::platWallet->Deposit(std::max(1, std::min(platinum, Player::platWallet->maxBalance)), true);
-    GameController::levelPlat += platinum;
-    GameController::totalPlat += platinum;
+    RunCounters::levelPlat += platinum;
+    RunCounters::totalPlat += platinum;
     Player::goldWallet->Withdraw(Player::goldWallet->balance);
     if (!givenBonus || !trader) return;
     trader->inventory->SpendItem(bankerToken);
@@ -111,7 +111,7 @@ bool BankerNpc::TradesWith(const Player& trader, bool givenBonus) const {
 
 void JewelerNpc::Start() {
     Npc::Start();
-    if (GameController::resetHubVars) goldTraded = false;
+    if (RunCounters::resetHubVars) goldTraded = false;
 }
 
 bool JewelerNpc::HandleConditionalInteraction() {
@@ -139,8 +139,8 @@ void JewelerNpc::Sell() {
     }
     Player::goldWallet->Deposit(goldReturn, true);
     Player::platWallet->Withdraw(cost);
-    SoundManager::PlayAudio("MenuBuy");
-    SoundManager::PlayAudio("Jeweler0");
+    Sounds::PlayAudio("MenuBuy");
+    Sounds::PlayAudio("Jeweler0");
     ServiceNpc::Emote(*this, EmoteType::AwwYis);
 }
 
@@ -165,8 +165,7 @@ bool DoctorNpc::HandleConditionalInteraction() {
     switch (CurrentDialogIndex()) {
         case 0:
             if (prescriptionWritten) SetCurrentDialogIndex(5);
-            SoundManager::PlayAudio(Format("Doctor{}", Random::Looks().Range(0, 3)),
-                                    Random::Looks().Range(0.85f, 0.95f));
+            Sounds::PlayAudio(Format("Doctor{}", Random::Looks().Range(0, 3)), Random::Looks().Range(0.85f, 0.95f));
             ServiceNpc::Emote(*this, EmoteType::Hmm, doctorEmoteHeight);
             return false;
         case 1:
@@ -236,7 +235,7 @@ void CollectorNpc::SpawnCompassTrigger() { ServiceNpc::SpawnRoomMarker(*this, Co
 
 void CollectorNpc::Start() {
     Npc::Start();
-    relicWell = Globals::ChaosInst<RelicWell>(RelicWell::Template(), Object().Parent(), Position() + Vec2(0, 1));
+    relicWell = Spawning::ChaosInst<RelicWell>(RelicWell::Template(), Object().Parent(), Position() + Vec2(0, 1));
     relicWell->collectRelicEventHandler.Remove(this, &CollectorNpc::OnRelicCollect);
     relicWell->collectRelicEventHandler.Add(this, &CollectorNpc::OnRelicCollect);
 }

@@ -3,7 +3,7 @@
 #include "allies/npc/npc.h"
 #include "allies/npc/services/service_npc.h"
 #include "core/combat/health.h"
-#include "core/globals.h"
+#include "core/spawning.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/util/shared.h"
@@ -14,11 +14,11 @@
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
-#include "game/game_controller.h"
 #include "game/records/game_data.h"
+#include "game/roster.h"
 #include "game/run/run_data.h"
 #include "game/save/game_data_manager.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "level/minimap/compass_indicator_type.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
@@ -41,9 +41,9 @@ namespace {
 constexpr std::string_view merchantDialogID = "OutfitMerchant-Hub", tailorToken = "TokenTailor";
 constexpr float sparkleHeight = 0.25f;
 
-bool& BuffedEntry(std::array<bool, GameController::maxPlayerCount>& table, const Player* player) {
+bool& BuffedEntry(std::array<bool, Roster::maxPlayerCount>& table, const Player* player) {
     static bool none = false;
-    if (!player || player->playerID < 0 || player->playerID >= GameController::maxPlayerCount) return none = false;
+    if (!player || player->playerID < 0 || player->playerID >= Roster::maxPlayerCount) return none = false;
     return table[static_cast<size_t>(player->playerID)];
 }
 
@@ -54,7 +54,7 @@ void Sparkle(const Player& player, int count) {
 }  // namespace
 
 bool IsActivePlayerID(int playerID) {
-    const Player* player = GameController::ActivePlayer(playerID);
+    const Player* player = Roster::ActivePlayer(playerID);
     return player && player->playerID == playerID;
 }
 
@@ -111,7 +111,7 @@ bool OutfitMerchantNpc::ConditionalRequirementMet(std::string_view outfitID) con
 }
 
 void OutfitMerchantNpc::CreateOutfitStoreItem(Vec2 position, const std::string& id) {
-    const auto stand = Globals::ChaosInst<OutfitStoreItem>(OutfitStoreItem::Template(), &Object(), position);
+    const auto stand = Spawning::ChaosInst<OutfitStoreItem>(OutfitStoreItem::Template(), &Object(), position);
     if (!stand) return;
     stand->outfitMerchant = this;
     stand->parentNpc = this;
@@ -149,8 +149,8 @@ bool OutfitMerchantNpc::HandleConditionalInteraction() {
 void OutfitMerchantNpc::LendCloak(Player& buyer) {
     BuffedEntry(playerBuffed, &buyer) = true;
     Player::platWallet->Withdraw(cost);
-    SoundManager::PlayAudio("MenuBuy");
-    SoundManager::PlayAudio("Tailor0");
+    Sounds::PlayAudio("MenuBuy");
+    Sounds::PlayAudio("Tailor0");
     const Shared<Outfit>& cloak = Outfit::CorlenOutfit();
     cloak->outfitColorIndex = buyer.outfitColorIndex;
     if (const Shared<Outfit> worn = Outfit::GetAvailableOutfit(buyer.outfitID)) worn->SetEquipStatus(&buyer, false);
@@ -163,7 +163,7 @@ void OutfitMerchantNpc::LendCloak(Player& buyer) {
 void OutfitMerchantNpc::OnNetOutfitMerchantNpc(int playerID) {
     // The id comes from the other device.
     if (!IsActivePlayerID(playerID)) return;
-    LendCloak(*GameController::ActivePlayer(playerID));
+    LendCloak(*Roster::ActivePlayer(playerID));
 }
 
 void OutfitMerchantNpc::PlayerDestroyEvent(Player* player) { BuffedEntry(playerBuffed, player) = false; }
@@ -242,8 +242,8 @@ void TailorNpc::HandleUpgradeOutfit(bool useToken, bool isNotNet) {
     buffed = true;
     currentHealth = player->health->CurrentHealthValue() - (useToken ? 0 : healthCost);
     Sparkle(*player, 15);
-    SoundManager::PlayAudio("MenuBuy");
-    SoundManager::PlayAudio("Tailor0");
+    Sounds::PlayAudio("MenuBuy");
+    Sounds::PlayAudio("Tailor0");
     UpgradePlayerOutfit();
     if (useToken) {
         player->inventory->RemoveItem(tailorToken, false, true);
@@ -260,7 +260,7 @@ void TailorNpc::NetHandleUpgradeOutfit(bool useToken, bool is1P) {
     if (!IsActivePlayerID(buyerID)) return;
     // A local player may be talking to the tailor meanwhile: it is served the buyer, then bound again.
     const Ref<Player> previous = player;
-    player = GameController::ActivePlayer(buyerID);
+    player = Roster::ActivePlayer(buyerID);
     HandleUpgradeOutfit(useToken, false);
     player = previous;
 }
@@ -300,7 +300,7 @@ void TailorNpc::UpgradePlayerOutfit() {
         if (record) record->outFitEnhanced = true;
     }
     if (const Ref<SceneObject> origin = player->attackOriginTrans)
-        Globals::ChaosInst(SparkleTemplate(), origin.Get(), origin->Position());
+        Spawning::ChaosInst(SparkleTemplate(), origin.Get(), origin->Position());
 }
 
 void TailorNpc::PlayerDestroyEvent(Player* player) { BuffedEntry(playerBuffed, player) = false; }

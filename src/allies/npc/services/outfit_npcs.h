@@ -7,7 +7,7 @@
 #include "allies/npc/npc.h"
 #include "core/util/shared.h"
 #include "engine/base/vector.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 
 class Outfit;
 class OutfitModStat;
@@ -31,7 +31,7 @@ public:
 
     bool wardrobeUnlocked = false;
     bool noOutfitsAvailable = false;
-    static inline std::array<bool, GameController::maxPlayerCount> playerBuffed{};
+    static inline std::array<bool, Roster::maxPlayerCount> playerBuffed{};
     int outfitsOnSaleCount = 3;
     int availableOutfitCount = 0;
     std::vector<std::string> lockedOutfitIDList;
@@ -65,7 +65,7 @@ public:
     static void PlayerDestroyEvent(Player* player);
     static void PlayerOutfitEquipEvent(Player* player, const std::string& outfitID);
 
-    static inline std::array<bool, GameController::maxPlayerCount> playerBuffed{};
+    static inline std::array<bool, Roster::maxPlayerCount> playerBuffed{};
     static inline int goldCost = 100;
     static inline int healthCost = 100;
     static inline float upgradeValue = 1.5f;

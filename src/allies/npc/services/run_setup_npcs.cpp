@@ -13,7 +13,6 @@
 #include "engine/base/vector.h"
 #include "engine/net/net_message.h"
 #include "engine/net/wire.h"
-#include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
@@ -23,13 +22,18 @@
 #include "fx/markers/emote_emitter.h"
 #include "fx/particles/particle_effect.h"
 #include "game/camera/camera_controller.h"
+#include "game/camera/camera_shake.h"
 #include "game/flow/next_level_loader.h"
-#include "game/game_controller.h"
+#include "game/game_screens.h"
+#include "game/level_loading.h"
+#include "game/level_route.h"
 #include "game/records/game_settings.h"
+#include "game/roster.h"
 #include "game/run/run_modifier.h"
 #include "game/run/run_mods.h"
+#include "game/run_counters.h"
 #include "game/save/game_data_manager.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "input/player_input.h"
 #include "level/level.h"
 #include "net/battle_server_manager.h"
@@ -59,11 +63,11 @@ void SendLevelSet(int code, int cost) {
 }
 
 void AddRunMod(std::unique_ptr<RunMod> mod) {
-    if (const Ref<RunModifier> modifier = GameController::runModifier) modifier->AddMod(std::move(mod));
+    if (const Ref<RunModifier> modifier = GameScreens::runModifier) modifier->AddMod(std::move(mod));
 }
 
 bool RunHasMod(std::string_view id) {
-    const Ref<RunModifier> modifier = GameController::runModifier;
+    const Ref<RunModifier> modifier = GameScreens::runModifier;
     return modifier && modifier->HasMod(id);
 }
 
@@ -77,7 +81,7 @@ const Wait waitForQuarter = Seconds(0.25f), waitForOne = Seconds(1);
 
 void DifficultyNpc::Start() {
     Npc::Start();
-    if (!GameController::resetHubVars) return;
+    if (!RunCounters::resetHubVars) return;
     GameDataManager::gameSettings.isHardMode = false;
     difficultySet = false;
 }
@@ -126,7 +130,7 @@ void DifficultyNpc::SellHardRun() {
     }
     Player::platWallet->Withdraw(cost);
     ServiceNpc::Emote(*this, EmoteType::Heart);
-    SoundManager::PlayAudio("MenuBuy");
+    Sounds::PlayAudio("MenuBuy");
     PlayWizardVoice();
     SetCurrentDialogIndex(7);
     if (BattleServerManager::IsNetworked()) return SendLevelSet(hardRun, cost);
@@ -214,8 +218,8 @@ bool BossRushNpc::HandleConditionalInteraction() {
     if (index == 4) return ServiceNpc::EndTalk(*this);
     if (index != 3 || !CanPay(cost)) return false;
     Player::platWallet->Withdraw(cost);
-    SoundManager::PlayAudio("MenuBuy");
-    SoundManager::PlayAudio("BossRush0");
+    Sounds::PlayAudio("MenuBuy");
+    Sounds::PlayAudio("BossRush0");
     AddRunMod(std::make_unique<RushRunMod>());
     SetCurrentDialogIndex(4);
     EnableTeleporter();
@@ -238,7 +242,7 @@ bool RandomBuildNpc::HandleConditionalInteraction() {
     if (index != 2 || !CanPay(cost)) return false;
     Player::platWallet->Withdraw(cost);
     ServiceNpc::Emote(*this, EmoteType::Woo);
-    SoundManager::PlayAudio("Shuffler0");
+    Sounds::PlayAudio("Shuffler0");
     if (BattleServerManager::IsNetworked()) {
         SendLevelSet(randomBuild, cost);
     } else {
@@ -252,7 +256,7 @@ bool RandomBuildNpc::HandleConditionalInteraction() {
 
 void ElementSeerNpc::Start() {
     Npc::Start();
-    if (GameController::resetHubVars) levelLocked = false;
+    if (RunCounters::resetHubVars) levelLocked = false;
 }
 
 bool ElementSeerNpc::HandleConditionalInteraction() {
@@ -266,7 +270,7 @@ bool ElementSeerNpc::HandleConditionalInteraction() {
     }
     if (index == 2) {
         if (!CanPay(cost)) return false;
-        const auto foreseen = std::ranges::find(offers, GameController::lastTierName);
+        const auto foreseen = std::ranges::find(offers, LevelRoute::lastTierName);
         const int offer = foreseen != offers.end()
                               ? static_cast<int>(foreseen - offers.begin())
                               : Random::Of(Purpose::Services).Range(0, static_cast<int>(offers.size()));
@@ -291,9 +295,9 @@ void ElementSeerNpc::OnNetLockLevel(const std::string& levelName) { Foresee(leve
 
 void ElementSeerNpc::Foresee(const std::string& levelName) {
     Player::platWallet->Withdraw(cost);
-    SoundManager::PlayAudio("MenuBuy");
+    Sounds::PlayAudio("MenuBuy");
     levelLocked = true;
-    GameController::SetNextLevelName(levelName);
+    LevelRoute::SetNextLevelName(levelName);
     ServiceNpc::Emote(*this, EmoteType::Heart);
     PlayWizardVoice();
 }
@@ -318,11 +322,11 @@ bool LoopNpc::HandleConditionalInteraction() {
         case 4:
             SetCurrentDialogIndex(5);
             Player::platWallet->Withdraw(platCost);
-            SoundManager::PlayAudio("MenuBuy");
-            SoundManager::PlayAudio("Looper0");
+            Sounds::PlayAudio("MenuBuy");
+            Sounds::PlayAudio("Looper0");
             loopReady = true;
             PlayDefaultEmote();
-            GameController::PauseAllPlayers(true);
+            Roster::PauseAllPlayers(true);
             return false;
         case 5: return ServiceNpc::EndTalk(*this);
         default: return false;
@@ -367,7 +371,7 @@ Routine LoopNpc::InitiateLoop() {
     co_await waitForQuarter;
     anim->Play("HourglassSpin", 0);
     co_await waitForOne;
-    CameraController::ShakeCamera(1);
+    ShakeCamera(1);
     anim->Play("LightFillScreen", 0);
     if (const auto overlay = OverlayEffects::Instance()) {
         co_await overlay->FloodFrom(hourglass);
@@ -378,11 +382,11 @@ Routine LoopNpc::InitiateLoop() {
 
 void LoopNpc::LoadLoop() {
     EnemyGlobalStatManager::useDiffScaling = true;
-    ++GameController::loopCount;
-    Log::Info("<color=#00ff00>  GameController.loopCount</color>{}", GameController::loopCount);
-    GameController::stageCount = 0;
-    GameController::tierCount = 0;
-    GameController::SetNextLevelName("");
-    GameController::LoadLevel(NextLevelLoader::GetCurrentTierScene(-1));
+    ++RunCounters::loopCount;
+    Log::Info("<color=#00ff00>  GameController.loopCount</color>{}", RunCounters::loopCount);
+    RunCounters::stageCount = 0;
+    RunCounters::tierCount = 0;
+    LevelRoute::SetNextLevelName("");
+    LoadLevel(NextLevelLoader::GetCurrentTierScene(-1));
     Level::resetUsedRooms = true;
 }

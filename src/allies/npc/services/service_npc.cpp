@@ -4,10 +4,9 @@
 #include "core/pools/pool_manager.h"
 #include "engine/base/random.h"
 #include "engine/base/vector.h"
-#include "engine/particles/particle_system.h"
 #include "fx/markers/emote_emitter.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "level/minimap/compass_indicator_trigger.h"
 #include "level/minimap/compass_indicator_type.h"
 #include "player/player.h"
@@ -28,7 +27,7 @@ bool ServiceNpc::Holds(const Player* player, std::string_view relicID) {
 }
 
 void ServiceNpc::PlayVoice(std::string_view first, std::string_view second) {
-    SoundManager::PlayAudio(Random::Looks().Value() < 0.5f ? first : second);
+    Sounds::PlayAudio(Random::Looks().Value() < 0.5f ? first : second);
 }
 
 bool ServiceNpc::EndTalk(Npc& npc) {

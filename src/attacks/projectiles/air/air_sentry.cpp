@@ -9,7 +9,7 @@
 #include "core/combat/attack_info.h"
 #include "core/entity/entity.h"
 #include "core/entity/target_info.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/random.h"
@@ -23,8 +23,8 @@
 #include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(AirSentry);
 
@@ -54,9 +54,9 @@ void AirSentry::Start() {
     if (sentryObjArr.empty() || !sentryTemplate || !sentryContainer) return;
     sentryObjArr[0] = sentryTemplate;
     for (int k = 1; k < sentryCount; ++k) {
-        const Vec2 v = Globals::GetCirclePositionVector(sentryCount, k);
+        const Vec2 v = Geometry::GetCirclePositionVector(sentryCount, k);
         sentryObjArr[static_cast<size_t>(k)] = Clone(
-            *sentryTemplate, {Position() + v * ringRadius, Globals::GetRotationQuaternion(v), sentryContainer.Get()});
+            *sentryTemplate, {Position() + v * ringRadius, Geometry::GetRotationQuaternion(v), sentryContainer.Get()});
     }
 }
 
@@ -65,11 +65,11 @@ void AirSentry::Update() {
     if (IsSpent()) return;
     if (!audioStopwatch.IsRunning()) {
         audioStopwatch.SetIsRunning(true);
-        SoundManager::PlayAudioWithDistance("WindCircle", Position(), nullptr, 24, 1, 1.25f);
+        Sounds::PlayAudioWithDistance("WindCircle", Position(), nullptr, 24, 1, 1.25f);
     }
     if (targetStopwatch.IsRunning()) return;
     targetStopwatch.SetIsRunning(true);
-    targetList = Entity::GetAllTargetsInRange(GameController::enemies, Position(), range,
+    targetList = Entity::GetAllTargetsInRange(Roster::enemies, Position(), range,
                                               {.excludeList = &ignoreList,
                                                .excludeTarget = parentObject.Get(),
                                                .requireLOS = true,
@@ -102,7 +102,7 @@ void AirSentry::Volley() {
 
 void AirSentry::CreateArrow(Vec2 givenPosition, Vec2 givenVector) {
     const auto arrow = CreateProjectile<Arrow>(parentEntity.Get(), Arrow::Template(), givenPosition,
-                                               Globals::GetRotationQuaternion(givenVector));
+                                               Geometry::GetRotationQuaternion(givenVector));
     if (!arrow) return;
     arrow->attackBox->SetAttackInfo(skillCat, skillID, 1, false);
     arrow->attackBox->knockbackOverwriteVector = givenVector;
@@ -111,10 +111,10 @@ void AirSentry::CreateArrow(Vec2 givenPosition, Vec2 givenVector) {
     arrow->flyTime = arrowFlyTime;
     arrow->disableOnHit = false;
     arrow->Object().SetLocalScale(thinScale);
-    SoundManager::PlayWithDistAndSPR("WindSnap", givenPosition, 1.25f);
+    Sounds::PlayWithDistAndSPR("WindSnap", givenPosition, 1.25f);
     if (shootEffect)
         shootEffect->Emit(
-            {1, givenPosition, ParticleEffectOverrides::StartLifeTime0p2, Globals::GetRotationVector(givenVector)});
+            {1, givenPosition, ParticleEffectOverrides::StartLifeTime0p2, Geometry::GetRotationVector(givenVector)});
 }
 
 void AirSentry::FixedUpdate() {

@@ -12,7 +12,7 @@
 #include "engine/scene/fields.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 // -- SonicBoom
 
@@ -38,7 +38,7 @@ void SonicBoom::ResetProjectile() {
     const float tilt = Random::Looks().Range(-30.0f, 30.0f) + (Random::Looks().Value() < 0.5f ? 180.0f : 0.0f);
     EmitEffect("WindTwirlSmallEffect", {1, Position(), ParticleEffectOverrides::FlipX, Vec3(0, 0, tilt)});
     EmitDustCircle(30, 0.05f, Position());
-    SoundManager::PlayAudioWithDistance("WindArrowEnd", Position());
+    Sounds::PlayAudioWithDistance("WindArrowEnd", Position());
 }
 
 // -- CupidArrow
@@ -53,13 +53,13 @@ void CupidArrow::Bind(Fields& f) {
 void CupidArrow::Start() {
     Projectile::Start();
     if (heartEmitter) heartEmitter->Emit(10);
-    SoundManager::PlayAudioWithDistance("PopClear", Position());
-    SoundManager::PlayWithDistAndSPR("WindArrowStart", Position());
+    Sounds::PlayAudioWithDistance("PopClear", Position());
+    Sounds::PlayWithDistAndSPR("WindArrowStart", Position());
 }
 
 void CupidArrow::ResetProjectile() {
     if (heartEmitter) heartEmitter->Emit(25);
     LeaveToFade(heartEmitter);
-    SoundManager::PlayAudioWithDistance("PopClear", Position());
+    Sounds::PlayAudioWithDistance("PopClear", Position());
     Projectile::ResetProjectile();
 }

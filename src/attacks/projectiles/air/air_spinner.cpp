@@ -16,7 +16,7 @@
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(AirSpinner);
 
@@ -35,8 +35,7 @@ void AirSpinner::Start() {
         attackBox->EnableForOneFrame(false, false);
         ignoreProjectileCollisions = ignoreNegate = true;
         EmitEffect("AirSpinnerBurst", {2, Position()});
-        SoundManager::PlayAudioWithDistance("StandardHeavySwing", Position(), nullptr,
-                                            SoundManager::standardMaxDistance, -1, 1.4f);
+        Sounds::PlayAudioWithDistance("StandardHeavySwing", Position(), nullptr, Sounds::standardMaxDistance, -1, 1.4f);
     } else {
         if (windEmitter) windEmitter->Play();
         if (movement) {
@@ -53,7 +52,7 @@ void AirSpinner::Start() {
 void AirSpinner::FixedUpdate() {
     if (isFinal || resetCalled) return;
     if (movement && parentTrans) movement->OrbitTarget(parentTrans->Position());
-    spinAudio = SoundManager::PlayIfNotPlaying("StandardSpin", spinAudio.Get(), &Object());
+    spinAudio = Sounds::PlayIfNotPlaying("StandardSpin", spinAudio.Get(), &Object());
 }
 
 // It ends by its own removal; the base reset never runs.

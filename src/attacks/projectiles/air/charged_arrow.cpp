@@ -6,7 +6,7 @@
 #include "core/combat/attack.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
@@ -23,8 +23,8 @@
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "fx/sprites/animated_effects.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(WindArcherChargedArrow);
 
@@ -33,7 +33,7 @@ Ref<WindArcherChargedArrow> WindArcherChargedArrow::Create(Entity* givenEntity, 
                                                            int givenLv, Vec2 moveVector, float moveSpeed, float flyTime,
                                                            int hitCount, float spawnDelay) {
     const auto arrow = CreateProjectile<WindArcherChargedArrow>(givenEntity, Template(), spawnPos,
-                                                                Globals::GetRotationQuaternion(moveVector));
+                                                                Geometry::GetRotationQuaternion(moveVector));
     arrow->attackBox->SetAttackInfo(givenCat, givenID, givenLv, false);
     arrow->attackBox->knockbackOverwriteVector = moveVector;
     arrow->moveVector = moveVector;
@@ -86,7 +86,7 @@ void WindArcherChargedArrow::Update() {
         spawnDelayDone = true;
         if (const auto puff = PoolManager::GetPoolItem<DashAirBurst>()) puff->Burst(Position(), moveVector);
         EmitEffect("AirWaveShockwave",
-                   {1, Position(), ParticleEffectOverrides::StartLifeTime0p5, Globals::GetRotationVector(moveVector)});
+                   {1, Position(), ParticleEffectOverrides::StartLifeTime0p5, Geometry::GetRotationVector(moveVector)});
         PlayAtPitch("ChargedArrowShoot", Position(), 1.1f);
     }
     Projectile::Update();
@@ -117,7 +117,7 @@ void WindArcherChargedArrow::FixedUpdate() {
             CreateSpinEffect();
             if (TimerService::GetRemainingIntervals(hitCDStopwatchID) <= 0 &&
                 TimerService::GetRemainingCharges(hitCDStopwatchID) <= 0) {
-                CameraController::ShakeCamera(0.25f);
+                ShakeCamera(0.25f);
                 attackBox->ChangeAttackInfoLevel(2);
             }
             break;
@@ -130,14 +130,14 @@ void WindArcherChargedArrow::SetAttackCol(bool status) const {
 }
 
 void WindArcherChargedArrow::CreateSpinEffect() const {
-    EmitEffect("SpinningAirBurst", {1, Position(), {}, Globals::GetRotationVector(moveVector)});
+    EmitEffect("SpinningAirBurst", {1, Position(), {}, Geometry::GetRotationVector(moveVector)});
 }
 
 void WindArcherChargedArrow::ResetProjectile() {
     if (!IsSpent()) {
         EmitEffect("WindBurstEffect", {3, Position()});
-        EmitEffect("WindWallHitEffect", {1, Position(), {}, Globals::GetRotationVector(moveVector)});
-        SoundManager::PlayAudioWithDistance("TornadoEnd", Position());
+        EmitEffect("WindWallHitEffect", {1, Position(), {}, Geometry::GetRotationVector(moveVector)});
+        Sounds::PlayAudioWithDistance("TornadoEnd", Position());
     }
     Projectile::ResetProjectile();
 }
@@ -219,7 +219,7 @@ void ChargedArrow::ResetProjectile() {
     // Never loosed: its holder let it go.
     if (!released) return Projectile::ResetProjectile();
     if (hitWall || (collided && disableOnHit)) {
-        EmitEffect("WindWallHitEffect", {1, Position(), {}, Globals::GetRotationVector(moveVector)});
+        EmitEffect("WindWallHitEffect", {1, Position(), {}, Geometry::GetRotationVector(moveVector)});
         return Projectile::ResetProjectile();
     }
     StopTimers();

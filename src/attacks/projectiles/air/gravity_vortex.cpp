@@ -17,9 +17,9 @@
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(GravityVortex);
 
@@ -37,7 +37,7 @@ void GravityVortex::Start() {
     }
     Projectile::Start();
     atkCollider = attackBox->Get<CircleCollider>();
-    SoundManager::PlayWithDistAndSPR("WindVortexLoop", Position());
+    Sounds::PlayWithDistAndSPR("WindVortexLoop", Position());
 }
 
 void GravityVortex::FixedUpdate() {
@@ -47,7 +47,7 @@ void GravityVortex::FixedUpdate() {
 
 // Each foe within reach is set moving towards its heart, the faster the farther off.
 void GravityVortex::Pull(float radius, float strength) {
-    for (const Ref<SceneObject>& target : Entity::GetAllTargetsInRange(GameController::enemies, Position(), radius)) {
+    for (const Ref<SceneObject>& target : Entity::GetAllTargetsInRange(Roster::enemies, Position(), radius)) {
         const Ref<Entity> entity = Entity::GetEntityFromObject(target.Get());
         if (!entity) continue;
         pullInfo.knockbackVector = (Position() - entity->Position()) * strength;
@@ -72,8 +72,8 @@ Routine GravityVortex::Collapse(bool byHand) {
     if (anim) anim->Play("Collapse");
     if (atkCollider) atkCollider->SetRadius(openRadius);
     attackBox->ChangeAttackInfoLevel(pullLevel);
-    SoundManager::PlayWithDistAndSPR("WindBlastDeep", Position());
-    CameraController::ShakeCamera(0.2f);
+    Sounds::PlayWithDistAndSPR("WindBlastDeep", Position());
+    ShakeCamera(0.2f);
     for (int tick = 0; tick < collapseTicks; ++tick) {
         Pull(openRadius, collapsePull);
         if (atkCollider) atkCollider->SetEnabled(true);
@@ -90,8 +90,8 @@ Routine GravityVortex::Collapse(bool byHand) {
     }
     EmitDustCircle(60, openRadius * 0.5f, Position());
     EmitEffect("WindBurstEffect", {6, Position()});
-    SoundManager::PlayWithDistAndSPR("WindBlastSharp", Position());
-    CameraController::ShakeCamera(byHand ? 0.5f : 0.35f);
+    Sounds::PlayWithDistAndSPR("WindBlastSharp", Position());
+    ShakeCamera(byHand ? 0.5f : 0.35f);
     if (projectileSpriteRenderer) projectileSpriteRenderer->SetEnabled(false);
     ResetProjectile();
 }

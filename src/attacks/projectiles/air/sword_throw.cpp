@@ -5,8 +5,8 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
 #include "core/fsm/state_owned.h"
-#include "core/globals.h"
 #include "core/pools/pool_manager.h"
+#include "core/spawning.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/math.h"
@@ -77,7 +77,7 @@ void SwordThrowProjectile::Split() {
     moveVector = Vec2::Zero;
     empoweredStopwatch->SetIsRunning(true);
     empoweredThrow =
-        Globals::ChaosInst<SwordThrowProjectile>(Template(), Object().Parent(), Position(), Object().Rotation());
+        Spawning::ChaosInst<SwordThrowProjectile>(Template(), Object().Parent(), Position(), Object().Rotation());
     if (!empoweredThrow) return;
     empoweredThrow->flyTime = 0;
     empoweredThrow->parentObject = parentObject;

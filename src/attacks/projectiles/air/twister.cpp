@@ -4,7 +4,7 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
@@ -20,7 +20,7 @@
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/trails.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(Twister);
 REGISTER_COMPONENT(MultiShotArrow);
@@ -62,7 +62,7 @@ void Twister::Start() {
     }
     if (startPartSys) startPartSys->Emit(15);
     Projectile::Start();
-    SoundManager::PlayWithDistAndSPR("WindArrowEnd", Position());
+    Sounds::PlayWithDistAndSPR("WindArrowEnd", Position());
     SetAudioStatus(true);
     if (useSetAtkCount) {
         attackBox->entityCollisionEventHandlers.Remove(this, &Twister::OnTargetHit);
@@ -136,8 +136,7 @@ void Twister::SetAudioStatus(bool on) {
     }
     if (!std::exchange(audioOn, false)) return;
     twistAudio.Stop();
-    SoundManager::PlayAudioWithDistance("WindCircle", Position(), nullptr, SoundManager::standardMaxDistance, 0.5f,
-                                        1.2f);
+    Sounds::PlayAudioWithDistance("WindCircle", Position(), nullptr, Sounds::standardMaxDistance, 0.5f, 1.2f);
 }
 
 void Twister::SetHitColliderEnabled(bool enabled) const {
@@ -175,5 +174,5 @@ void MultiShotArrow::ResetProjectile() {
     Object().Destroy(0.25f);
     EmitEffect(
         "WindWallHitEffect",
-        {.particleCount = 1, .position = Position(), .localEulerAngles = Globals::GetRotationVector(moveVector)});
+        {.particleCount = 1, .position = Position(), .localEulerAngles = Geometry::GetRotationVector(moveVector)});
 }

@@ -6,7 +6,7 @@
 #include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
 #include "core/timers/timer_service.h"
 #include "core/util/particle_settings.h"
@@ -14,7 +14,6 @@
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/particles/particle_system.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"
@@ -51,7 +50,7 @@ void VacuumShot::Start() {
     Projectile::Start();
     attackBox->entityCollisionEventHandlers.Remove(this, &VacuumShot::GrabTargetOnContact);
     attackBox->entityCollisionEventHandlers.Add(this, &VacuumShot::GrabTargetOnContact);
-    const Vec3 turn = Globals::GetRotationVector(moveVector);
+    const Vec3 turn = Geometry::GetRotationVector(moveVector);
     if (isEmpowered) {
         alwaysWinCollision = true;
         burstInterval = empoweredBurstInterval;
@@ -109,7 +108,7 @@ void VacuumShot::Swirl() {
     EmitEffect(swirlPool, {.particleCount = 1,
                            .position = Position(),
                            .overrides = WindSwirlMedOverride(),
-                           .localEulerAngles = Globals::GetRotationVector(moveVector)});
+                           .localEulerAngles = Geometry::GetRotationVector(moveVector)});
     if (isEmpowered || intervalCount < 3) return;
     if (const auto trail = PoolManager::GetPoolItem<SectionedTrailEmitter>("WindTrail"))
         trail->Emit(Position() - moveVector * 2, Position() - moveVector,
@@ -119,7 +118,7 @@ void VacuumShot::Swirl() {
 void VacuumShot::HandleWallCollision(Collider& other) {
     if (!std::exchange(hitWall, true)) {
         if (projectileSpriteRenderer) projectileSpriteRenderer->SetEnabled(false);
-        const Vec3 turn = Globals::GetRotationVector(moveVector);
+        const Vec3 turn = Geometry::GetRotationVector(moveVector);
         if (hitList.empty()) {
             EmitEffect("WindWallHitEffect", {.particleCount = 1, .position = Position(), .localEulerAngles = turn});
         } else {

@@ -6,7 +6,7 @@
 #include "core/combat/attack.h"
 #include "core/entity/entity.h"
 #include "core/entity/target_info.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/util/collections.h"
 #include "engine/animation/animator.h"
 #include "engine/base/random.h"
@@ -19,7 +19,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 
 REGISTER_COMPONENT(Arrow);
 
@@ -81,7 +81,7 @@ bool Arrow::Rehome() {
     attackBox->entityCollisionEventHandlers.Remove(this, &Arrow::OnTargetHit);
     TargetsHitList().push_back(parentObject);
     nextTargetInfo = Entity::GetClosestTarget(
-        GameController::enemies, Position(), homingRange,
+        Roster::enemies, Position(), homingRange,
         {.excludeList = &TargetsHitList(), .requireLOS = true, .LOSLayerMask = ChaosCollisions::layerUpperWallAndObst});
     TargetsHitList().clear();
     if (!nextTargetInfo) return false;
@@ -104,7 +104,7 @@ void Arrow::ResetProjectile() {
         if (hitWall || (collided && disableOnHit)) {
             moveSpeed = 0;
             if (rigidbody2D) rigidbody2D->SetVelocity(Vec2::Zero);
-            EmitEffect("WindWallHitEffect", {1, Position(), {}, Globals::GetRotationVector(moveVector)});
+            EmitEffect("WindWallHitEffect", {1, Position(), {}, Geometry::GetRotationVector(moveVector)});
             if (anim) anim->SetSpeed(Random::Looks().Range(1.25f, 2.0f));
         } else {
             moveSpeed = Random::Looks().Range(5.0f, 8.0f);

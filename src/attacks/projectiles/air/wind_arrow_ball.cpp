@@ -6,7 +6,7 @@
 #include "core/combat/attack.h"
 #include "core/combat/attack_info.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
 #include "core/util/collections.h"
@@ -24,7 +24,7 @@
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(WindArrowBall);
 
@@ -50,8 +50,8 @@ void WindArrowBall::Start() {
     startRotation = projectileSprite ? projectileSprite->LocalRotation().EulerAngles() : Vec3::Zero;
     targetRotation = startRotation + Vec3(0, 0, fullSpin);
     if (anim) anim->Play("Spawn", 0);
-    SoundManager::PlayAudioWithDistance("StandardSpin", Position());
-    SoundManager::PlayAudioWithDistance("WindThump", Position());
+    Sounds::PlayAudioWithDistance("StandardSpin", Position());
+    Sounds::PlayAudioWithDistance("WindThump", Position());
 }
 
 void WindArrowBall::Update() {
@@ -67,7 +67,7 @@ void WindArrowBall::Update() {
         updateVelocity = true;
         RefreshFlightTime();
         SetHitColliderEnabled(true);
-        SoundManager::PlayAudioWithDistance("WindBlastSharp", Position());
+        Sounds::PlayAudioWithDistance("WindBlastSharp", Position());
     }
     Projectile::Update();
     if (!isStopped && !IsSpent() && TimerService::Check(flyStopwatchID)) {
@@ -95,7 +95,7 @@ void WindArrowBall::ResetProjectile() {
 
 void WindArrowBall::CreateArrow(Vec2 direction) {
     currentAS = CreateProjectile<Arrow>(parentEntity.Get(), Arrow::Template(), Position(),
-                                        Globals::GetRotationQuaternion(direction), parentTransform.Get());
+                                        Geometry::GetRotationQuaternion(direction), parentTransform.Get());
     if (!currentAS) return;
     currentAS->parentObject = parentObject;
     if (attackBox->atkInfo) currentAS->attackBox->SetAttackInfo(*attackBox->atkInfo, arrowLevel);

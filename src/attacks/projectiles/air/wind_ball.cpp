@@ -15,6 +15,7 @@
 #include "engine/base/math.h"
 #include "engine/base/random.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_system.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
@@ -23,7 +24,7 @@
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(WindBall);
 
@@ -141,7 +142,7 @@ void WindBall::Pulse() {
     if (!fullyCharged) return;
     EmitEffect("AirVortex", {(maxCharge - currentCharge) / 2, Position(), AirVortexOverride0});
     if (currentCharge > 0) return;
-    SoundManager::PlayAudioWithDistance("TornadoEnd", Position());
+    Sounds::PlayAudioWithDistance("TornadoEnd", Position());
     if (const auto& info = attackBox->atkInfo)
         WindBurst::CreateBurst(Position(), info->skillCategory, info->skillID, 3,
                                attackCollider ? attackCollider->Radius() : 2);
@@ -169,5 +170,5 @@ void WindBall::ResetProjectile() {
     if (rigidbody2D) rigidbody2D->SetVelocity(Vec2::Zero);
     Object().Destroy(1);
     loopAudio.Stop();
-    SoundManager::PlayAudioWithDistance("WindArrowStart", Position());
+    Sounds::PlayAudioWithDistance("WindArrowStart", Position());
 }

@@ -3,8 +3,9 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
+#include "core/spawning.h"
 #include "engine/animation/animator.h"
 #include "engine/base/random.h"
 #include "engine/base/strings.h"
@@ -15,7 +16,7 @@
 #include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/sprites/animated_effects.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(WindFalcon);
 
@@ -37,8 +38,8 @@ void WindFalcon::Start() {
     attackBox->knockbackOverwriteVector = moveVector;
     AirPuff(Position(), moveVector);
     if (anim) anim->Play(isUltimate ? "IdleLarge" : "Idle");
-    SoundManager::PlayWithDistAndSPR("WindChirp", Object());
-    SoundManager::PlayAudioWithDistance(isUltimate ? "WindBlastDeep" : "WindBlastSharp", Position(), nullptr, 24);
+    Sounds::PlayWithDistAndSPR("WindChirp", Object());
+    Sounds::PlayAudioWithDistance(isUltimate ? "WindBlastDeep" : "WindBlastSharp", Position(), nullptr, 24);
 }
 
 void WindFalcon::OnDestroy() {
@@ -66,7 +67,7 @@ void WindFalcon::Split(Entity* entity) {
     for (int i = -splitCount; i <= splitCount; ++i) {
         const Vec2 direction = moveVector.Rotated(splitAngle * static_cast<float>(i));
         const auto falcon = CreateProjectile<WindFalcon>(parentEntity.Get(), Template(), Position() + direction,
-                                                         Globals::GetRotationQuaternion(direction));
+                                                         Geometry::GetRotationQuaternion(direction));
         if (!falcon) continue;
         if (attackBox->atkInfo) falcon->attackBox->SetAttackInfo(*attackBox->atkInfo);
         falcon->moveVector = direction;
@@ -90,7 +91,7 @@ void WindFalcon::SetLockOnParams(Entity* givenEntity, bool delaySpeed) {
     diveTargetPos = currentPosition + moveVector * diveRadius;
     diveInitPos = currentPosition - moveVector * diveRadius;
     if (const auto marker = LockOnTemplate()) {
-        lockOnMarker = Globals::ChaosInst(marker, &givenEntity->Object(), givenEntity->HurtBoxPosition());
+        lockOnMarker = Spawning::ChaosInst(marker, &givenEntity->Object(), givenEntity->HurtBoxPosition());
     }
 }
 
@@ -148,7 +149,7 @@ void WindFalcon::Reposition() {
 
 // Unlocked, it turns back off the wall and flies on; locked on, it passes through.
 void WindFalcon::HandleWallCollision(Collider& other) {
-    EmitEffect("WindWallHitEffect", {1, Position(), {}, Globals::GetRotationVector(moveVector)});
+    EmitEffect("WindWallHitEffect", {1, Position(), {}, Geometry::GetRotationVector(moveVector)});
     moveVector = -moveVector;
     isPointedAtMoveVector = false;
     OnTargetHit(nullptr);
@@ -157,6 +158,6 @@ void WindFalcon::HandleWallCollision(Collider& other) {
 
 void WindFalcon::ResetProjectile() {
     if (IsSpent()) return;
-    EmitEffect("WindWallHitEffect", {1, Position() + moveVector, {}, Globals::GetRotationVector(moveVector)});
+    EmitEffect("WindWallHitEffect", {1, Position() + moveVector, {}, Geometry::GetRotationVector(moveVector)});
     Projectile::ResetProjectile();
 }

@@ -6,13 +6,13 @@
 #include "core/combat/attack.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "engine/base/vector.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(WindLance);
 
@@ -21,8 +21,8 @@ void WindLance::Start() {
     attackBox->entityCollisionEventHandlers.Remove(this, &WindLance::Grab);
     attackBox->entityCollisionEventHandlers.Add(this, &WindLance::Grab);
     const Vec2 at = Position();
-    SoundManager::PlayAudioWithDistance("WindWindup", at);
-    const Vec3 turn = Globals::GetRotationVector(dragVector);
+    Sounds::PlayAudioWithDistance("WindWindup", at);
+    const Vec3 turn = Geometry::GetRotationVector(dragVector);
     for (const Vec2 spot : {at + dragVector, at + dragVector * 1.5f, at})
         EmitEffect("SpinningAirBurst", {.particleCount = 1, .position = spot, .localEulerAngles = turn});
 }

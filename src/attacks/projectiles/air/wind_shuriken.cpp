@@ -12,7 +12,7 @@
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "fx/sprites/animated_effects.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(WindShuriken);
 
@@ -76,7 +76,7 @@ void WindShuriken::HandleSpeedUp() {
         flyTime = secondFlight;
         RefreshFlightTime();
         baseMoveSpeed *= secondSpeedFactor;
-        SoundManager::PlayAudioWithDistance("StandardSpin", {}, &Object());
+        Sounds::PlayAudioWithDistance("StandardSpin", {}, &Object());
         return;
     }
     moveSpeed = baseMoveSpeed * p;

@@ -11,7 +11,7 @@
 #include "engine/scene/clock.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(WindSlashProjectile);
 REGISTER_COMPONENT(WindSlashProjectile_Test);
@@ -26,8 +26,8 @@ void WindSlashProjectile::Start() {
     Projectile::Start();
     if (multiHitAttack) multiHitStopwatch.SetDelay(multiHitInterval, false, true);
     if (!playBlastAudio) return;
-    SoundManager::PlayAudioWithDistance("WindBlastDeep", Position(), nullptr, SoundManager::standardMaxDistance, 0.15f,
-                                        SoundManager::StandardPitchRange());
+    Sounds::PlayAudioWithDistance("WindBlastDeep", Position(), nullptr, Sounds::standardMaxDistance, 0.15f,
+                                  Sounds::StandardPitchRange());
 }
 
 void WindSlashProjectile::Update() {

@@ -6,8 +6,9 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
+#include "core/spawning.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
 #include "core/util/random_vector.h"
@@ -25,7 +26,7 @@
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(ChaosBall);
 
@@ -65,7 +66,7 @@ void ChaosBall::Start() {
             moveSpeed = std::max(moveSpeed, 1.0f);
             arcStopwatch.SetDelay(arcRange / moveSpeed, false, true);
             // The signed turn from straight up to the flight, negative towards the right.
-            float theta = Globals::GetRotationAngle(initMoveVector) * Math::DegToRad;
+            float theta = Geometry::GetRotationAngle(initMoveVector) * Math::DegToRad;
             rightBound = {std::cos(theta), std::sin(theta)};
             rotationalAngle = theta + Math::Pi;
             leftBound = {std::cos(rotationalAngle), std::sin(rotationalAngle)};
@@ -75,13 +76,13 @@ void ChaosBall::Start() {
     subProjList.clear();
     const Vec2 seed = draws(attackBox).Direction();
     for (int i = 0; i < subProjCount; i++)
-        subProjList.push_back(CreateSubChaosBall(Globals::GetRotatedCircleVector(subProjCount, i, seed)));
-    SoundManager::PlayAudioWithDistance("ChaosFormLong", Position());
-    SoundManager::PlayAudioWithDistance("ChaosBall", Position());
+        subProjList.push_back(CreateSubChaosBall(Geometry::GetRotatedCircleVector(subProjCount, i, seed)));
+    Sounds::PlayAudioWithDistance("ChaosFormLong", Position());
+    Sounds::PlayAudioWithDistance("ChaosBall", Position());
 }
 
 Ref<ChaosBall> ChaosBall::CreateSubChaosBall(Vec2 givenVector) {
-    const auto ball = Globals::ChaosInst<ChaosBall>(Template(), Object().Parent().Get(), Position());
+    const auto ball = Spawning::ChaosInst<ChaosBall>(Template(), Object().Parent().Get(), Position());
     if (!ball) return nullptr;
     subCB = ball;
     ball->parentObject = parentObject;
@@ -161,7 +162,7 @@ void ChaosBall::StartHomingDash() {
     flyTime = 0.75f;
     EnableColliders(true);
     RefreshFlightTime(false);
-    SoundManager::PlayAudioWithDistance("ChaosBall", Position(), nullptr, SoundManager::standardMaxDistance, -1, 0.75f);
+    Sounds::PlayAudioWithDistance("ChaosBall", Position(), nullptr, Sounds::standardMaxDistance, -1, 0.75f);
 }
 
 void ChaosBall::FixedUpdate() {
@@ -175,7 +176,7 @@ void ChaosBall::FixedUpdate() {
     lerpExtVector = Lerp(rightBound, leftBound, std::clamp(p, 0.0f, 1.0f)) * accuracyOffset;
     moveVector = (initMoveVector + lerpExtVector).Normalized();
     Projectile::FixedUpdate();
-    Object().SetLocalRotation(Globals::GetRotationQuaternion(moveVector));
+    Object().SetLocalRotation(Geometry::GetRotationQuaternion(moveVector));
     if (attackBox) attackBox->knockbackOverwriteVector = moveVector;
 }
 
@@ -230,7 +231,7 @@ void ChaosBall::ResetSubProjList() {
 }
 
 void ChaosBall::CreateChaosPillar() {
-    const auto pillar = Globals::ChaosInst<ChaosPillar>(ChaosPillar::Template(), nullptr, Position());
+    const auto pillar = Spawning::ChaosInst<ChaosPillar>(ChaosPillar::Template(), nullptr, Position());
     if (!pillar) return;
     if (attackBox && attackBox->atkInfo && pillar->attack)
         if (const auto record = attackBox->GetAtkInfoAtLevel(3)) pillar->attack->SetAttackInfo(*record);

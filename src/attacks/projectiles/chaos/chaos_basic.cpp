@@ -3,8 +3,8 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/collisions.h"
 #include "core/combat/attack.h"
-#include "core/globals.h"
 #include "core/pools/pool_manager.h"
+#include "core/space_queries.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/random.h"
 #include "engine/physics/collider.h"
@@ -15,7 +15,7 @@
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/sprites/animated_effects.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(ChaosBasic);
 
@@ -32,8 +32,8 @@ void ChaosBasic::Start() {
     if (attackCollider) baseAtkRadius = attackCollider->Radius();
     baseMoveSpeed = moveSpeed;
     moveStopwatch.SetIsRunning(true);
-    SoundManager::PlayAudioWithDistance("ChaosBeamStart", Position(), nullptr, SoundManager::standardMaxDistance, 0.2f,
-                                        Random::Looks().Range(1.1f, 1.2f));
+    Sounds::PlayAudioWithDistance("ChaosBeamStart", Position(), nullptr, Sounds::standardMaxDistance, 0.2f,
+                                  Random::Looks().Range(1.1f, 1.2f));
     EmitEffect("ChaosLightningBurst", {1, Position() + moveVector, darkChaosOverride});
 }
 
@@ -63,7 +63,7 @@ void ChaosBasic::FixedUpdate() {
     if (chaosLight) chaosLight->intensity = 5 - 4 * c;
     if (p < 1) return;
     shrinkCompleted = true;
-    if (resetOnShrink || !Globals::CheckCircle(Position(), shrinkAtkRadius, ChaosCollisions::layerUpperWall)) {
+    if (resetOnShrink || !SpaceQueries::CheckCircle(Position(), shrinkAtkRadius, ChaosCollisions::layerUpperWall)) {
         ResetProjectile();
         return;
     }
@@ -77,7 +77,7 @@ void ChaosBasic::FixedUpdate() {
     ChaosBurst::Spawn(Position(), 1);
     if (const auto burst = PoolManager::GetPoolItem<DashAirBurst>())
         burst->Burst(Position() + moveVector * 0.25f, moveVector);
-    SoundManager::PlayWithDistAndSPR("ChaosBall", Position());
+    Sounds::PlayWithDistAndSPR("ChaosBall", Position());
 }
 
 void ChaosBasic::ResetProjectile() {
@@ -85,6 +85,6 @@ void ChaosBasic::ResetProjectile() {
     Projectile::ResetProjectile();
     if (!first) return;
     ChaosBurst::Spawn(Position(), 2);
-    SoundManager::PlayAudioWithDistance("EnemyDead", Position(), nullptr, SoundManager::standardMaxDistance, -1,
-                                        Random::Looks().Range(1.1f, 1.2f));
+    Sounds::PlayAudioWithDistance("EnemyDead", Position(), nullptr, Sounds::standardMaxDistance, -1,
+                                  Random::Looks().Range(1.1f, 1.2f));
 }

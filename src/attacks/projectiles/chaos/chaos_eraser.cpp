@@ -8,7 +8,7 @@
 #include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/follow_transform.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
@@ -28,7 +28,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(ChaosEraser);
 
@@ -42,7 +42,7 @@ void ChaosEraser::Bind(Fields& f) {
 void ChaosEraser::Start() {
     Projectile::Start();
     if (attackBox) attackBox->entityCollisionEventHandlers.Add(this, &ChaosEraser::OnTargetHit);
-    SoundManager::PlayWithDistAndSPR("ChaosBeamStart", Position());
+    Sounds::PlayWithDistAndSPR("ChaosBeamStart", Position());
     if (useAltStart) {
         moveStopwatch.SetDelay(0.2f);
         Object().SetLocalScale(Object().LocalScale3() * 1.25f);
@@ -93,7 +93,7 @@ void ChaosEraser::FixedUpdate() {
     if (moveSpeedReset) return;
     const float p = moveStopwatch.TimePercentage();
     moveSpeedReset = p >= 1;
-    moveSpeed = originalMoveSpeed * std::clamp(Globals::GetSmoothLerpValue(p), 0.0f, 1.0f);
+    moveSpeed = originalMoveSpeed * std::clamp(Geometry::GetSmoothLerpValue(p), 0.0f, 1.0f);
     if (p < 0.75f || chargeEffectStarted) return;
     chargeEffectStarted = true;
     chargeEffect =

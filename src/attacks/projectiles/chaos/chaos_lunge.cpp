@@ -20,7 +20,7 @@
 #include "engine/scene/fields.h"
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(ChaosLunge);
 REGISTER_COMPONENT(ChaosHado);
@@ -51,8 +51,8 @@ void ChaosLunge::Start() {
     Projectile::Start();
     moveStopwatch.SetIsRunning(true);
     currentPosition = Position();
-    SoundManager::PlayWithDistAndSPR("ChaosWarble", Position());
-    SoundManager::PlayAudioWithDistance("ChaosBall", Position(), nullptr, SoundManager::standardMaxDistance, 0.25f);
+    Sounds::PlayWithDistAndSPR("ChaosWarble", Position());
+    Sounds::PlayAudioWithDistance("ChaosBall", Position(), nullptr, Sounds::standardMaxDistance, 0.25f);
     EmitEffect("ChaosLightningBurst", {1, currentPosition + moveVector});
     if (attackBox) attackBox->entityCollisionEventHandlers.Add(this, &ChaosLunge::OnTargetEntHit);
 }
@@ -84,7 +84,7 @@ void ChaosLunge::ResetProjectile() {
     Projectile::ResetProjectile();
     if (!first) return;
     ChaosBurst::Spawn(Position(), 2);
-    SoundManager::PlayWithDistAndSPR("ChaosBall", currentPosition);
+    Sounds::PlayWithDistAndSPR("ChaosBall", currentPosition);
     PlayAtPitch("EnemyDead", Position(), 1.1f, 1.2f);
 }
 

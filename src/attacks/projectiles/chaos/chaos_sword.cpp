@@ -6,7 +6,7 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/spawning.h"
 #include "engine/animation/animator.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
@@ -16,7 +16,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(ChaosSwordProjectile);
 
@@ -68,7 +68,7 @@ void ChaosSwordProjectile::Detonate() {
     detonateLocation = ringTrans ? ringTrans->Position() : Position() + Vec2::Down;
     if (followTarget) detonateLocation += draws(attackBox).InsideUnitCircle() * 0.75f;
     followTarget = false;
-    currentCS = Globals::ChaosInst<ChaosSwordSummon>(ChaosSwordSummon::Template(), nullptr, detonateLocation);
+    currentCS = Spawning::ChaosInst<ChaosSwordSummon>(ChaosSwordSummon::Template(), nullptr, detonateLocation);
     if (currentCS) {
         if (currentCS->attack && attackBox && attackBox->atkInfo)
             if (const auto record = attackBox->GetAtkInfoAtLevel(2)) currentCS->attack->SetAttackInfo(*record);
@@ -85,6 +85,6 @@ void ChaosSwordProjectile::ResetProjectile() {
     if (rigidbody2D) rigidbody2D->SetVelocity({});
     if (attackBox) attackBox->Object().SetActive(false);
     if (anim) anim->Play("Close", 0);
-    SoundManager::PlayAudioWithDistance("ChaosFade", Position());
+    Sounds::PlayAudioWithDistance("ChaosFade", Position());
     DestroyObject(0.25f);
 }

@@ -10,7 +10,8 @@
 #include "core/animation/animation_tools.h"
 #include "core/combat/attack.h"
 #include "core/element_type.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
+#include "core/geometry.h"
 #include "core/motion/follow_transform.h"
 #include "core/motion/movement.h"
 #include "core/timers/timer_service.h"
@@ -26,7 +27,7 @@
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(ChaosWeapon);
 
@@ -63,14 +64,14 @@ void ChaosWeapon::SetVars(std::string_view givenCat, std::string_view givenID, S
 
 void ChaosWeapon::UpdateOffset(Vec2 direction) {
     followVec = Vec3(direction, 0);
-    followOffset = Vec3(Globals::GetRotatedCircleVector(16, posIndex - 3, -direction) * 2, 0);
+    followOffset = Vec3(Geometry::GetRotatedCircleVector(16, posIndex - 3, -direction) * 2, 0);
     SetDirection(direction.x < 0);
 }
 
 void ChaosWeapon::SetDirection(bool facingLeft) {
     if (isBladeRight != facingLeft) return;
     isBladeRight = !facingLeft;
-    Object().SetLocalScale(facingLeft ? Globals::Vector3NegativeX : Vec3::One);
+    Object().SetLocalScale(facingLeft ? GameNumbers::Vector3NegativeX : Vec3::One);
 }
 
 void ChaosWeapon::InitElement() {
@@ -144,49 +145,49 @@ void ChaosWeapon::FireWeapon(Vec2 releasePosition, Vec2 aim) {
     relPos = releasePosition + (releasePosition - Position()).Normalized() * 0.8f;
     relVec = (releasePosition + aim * 6 - relPos).Normalized();
     startRoteVec = Object().LocalRotation().EulerAngles();
-    endRoteVec = Globals::GetRotationVector(relVec);
+    endRoteVec = Geometry::GetRotationVector(relVec);
     endRoteVec.z += endRoteVec.z > startRoteVec.z ? 360.0f : -360.0f;
     RefreshFlightTime(false);
     SetDirection(relVec.x < 0);
     if (!Spins()) {
-        SoundManager::PlayWithDistAndSPR("StandardSpinSingle", Position(), 0.9f);
+        Sounds::PlayWithDistAndSPR("StandardSpinSingle", Position(), 0.9f);
         return;
     }
     rotationVector = {0, 0, rotationsPerSecond * 360 * relTime};
-    SoundManager::PlayAudioWithDistance("StandardSpin", Position());
+    Sounds::PlayAudioWithDistance("StandardSpin", Position());
 }
 
 void ChaosWeapon::PlayShootEffects() {
     const Vec2 at = Position();
-    const Vec3 along = Globals::GetRotationVector(relVec);
+    const Vec3 along = Geometry::GetRotationVector(relVec);
     switch (eleIndex) {
         case 0:
             EmitEffect("MetalSparkEmitter", {6, at});
-            SoundManager::PlayAudioWithDistance("StandardHeavySwing", at);
+            Sounds::PlayAudioWithDistance("StandardHeavySwing", at);
             break;
         case 1:
             EmitMuzzleBurst(3, at, relVec);
-            SoundManager::PlayAudioWithDistance("FireballCast", at);
+            Sounds::PlayAudioWithDistance("FireballCast", at);
             break;
         case 2:
             EmitEffect("SpinningCircleBurst", {1, at, ParticleEffectOverrides::StartLifeTime0p5, along});
-            SoundManager::PlayWithDistAndSPR("WindBlastSharp", at, 1.1f);
+            Sounds::PlayWithDistAndSPR("WindBlastSharp", at, 1.1f);
             break;
         case 3:
             EmitEffect("RockBurstDirectionalEffect", {4, at, {}, along});
-            SoundManager::PlayAudioWithDistance("ThrowBoulder", at);
+            Sounds::PlayAudioWithDistance("ThrowBoulder", at);
             break;
         case 4:
             EmitEffect("LightningHitEffect", {4, at});
-            SoundManager::PlayWithDistAndSPR("TeleStrike", at, 1.25f);
+            Sounds::PlayWithDistAndSPR("TeleStrike", at, 1.25f);
             break;
         case 5:
             EmitEffect("IcicleBreakEffect", {6, at});
-            SoundManager::PlayWithDistAndSPR("FrostSwing", at);
+            Sounds::PlayWithDistAndSPR("FrostSwing", at);
             break;
         default:
             EmitEffect("ChaosLightningBurst", {2, at});
-            SoundManager::PlayWithDistAndSPR("ChaosBeamStart", at);
+            Sounds::PlayWithDistAndSPR("ChaosBeamStart", at);
             break;
     }
 }
@@ -209,25 +210,25 @@ void ChaosWeapon::EndBurst() {
     switch (eleIndex) {
         case 0:
             burst = NeutralBurst::CreateBurst(at, skillCat, id, 3, burstScale);
-            SoundManager::PlayWithDistAndSPR("MetalBreak", at);
+            Sounds::PlayWithDistAndSPR("MetalBreak", at);
             break;
         case 1:
             burst = FlameBurst::CreateBurst(at, skillCat, id, 1, burstScale, true);
-            SoundManager::PlayWithDistAndSPR("FireArcEnd", at);
+            Sounds::PlayWithDistAndSPR("FireArcEnd", at);
             if (fireEffectObj) fireEffectObj->SetActive(false);
             break;
         case 2:
             burst = WindBurst::CreateBurst(at, skillCat, id, 1, burstScale);
-            SoundManager::PlayWithDistAndSPR("WindBlastDeep", at, 1.1f);
+            Sounds::PlayWithDistAndSPR("WindBlastDeep", at, 1.1f);
             if (windEffectObj) windEffectObj->SetActive(false);
             break;
         case 3:
             burst = EarthBurst::CreateBurst(at, skillCat, id, 1, burstScale);
-            SoundManager::PlayWithDistAndSPR("ChessPiece", at);
+            Sounds::PlayWithDistAndSPR("ChessPiece", at);
             break;
         case 4:
             burst = LightningBurst::CreateBurst(at, skillCat, id, 1, burstScale);
-            SoundManager::PlayWithDistAndSPR("LightningBurst", at);
+            Sounds::PlayWithDistAndSPR("LightningBurst", at);
             if (lightningEffect) {
                 lightningEffect->followTransform = nullptr;
                 lightningEffect->Stop();
@@ -235,11 +236,11 @@ void ChaosWeapon::EndBurst() {
             break;
         case 5:
             burst = IceBurst::CreateBurst(at, skillCat, id, 1, burstScale);
-            SoundManager::PlayWithDistAndSPR("IceExplode", at);
+            Sounds::PlayWithDistAndSPR("IceExplode", at);
             break;
         default:
             burst = ChaoticBurst::CreateBurst(at, skillCat, id, 2, burstScale);
-            SoundManager::PlayWithDistAndSPR("ChaosShot", at);
+            Sounds::PlayWithDistAndSPR("ChaosShot", at);
             break;
     }
     if (iceEffect) iceEffect->Stop();

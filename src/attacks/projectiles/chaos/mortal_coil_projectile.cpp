@@ -16,7 +16,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/emitters.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(MortalCoilProjectile);
 
@@ -30,7 +30,7 @@ void MortalCoilProjectile::Start() {
     Projectile::Start();
     if (attackBox) attackBox->entityCollisionEventHandlers.Add(this, &MortalCoilProjectile::OnTargetHit);
     delayStopwatch = Stopwatch(delayStopwatchTime);
-    if (parentObject) SoundManager::PlayAudioWithDistance("MortalCoil", parentObject->Position());
+    if (parentObject) Sounds::PlayAudioWithDistance("MortalCoil", parentObject->Position());
 }
 
 void MortalCoilProjectile::Update() {

@@ -11,7 +11,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "fx/elements/earth_effects.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(Boulder);
 
@@ -22,7 +22,7 @@ void Boulder::Bind(Fields& f) {
 
 void Boulder::Start() {
     Projectile::Start();
-    if (playAudio) earthLoopAudio = SoundManager::PlayAudioWithDistance("EarthLoop", Position(), &Object());
+    if (playAudio) earthLoopAudio = Sounds::PlayAudioWithDistance("EarthLoop", Position(), &Object());
 }
 
 void Boulder::SetMode(BoulderType boulderType) {
@@ -59,6 +59,6 @@ void Boulder::ResetProjectile() {
     if (isEmpowered) RaiseBurst(nullptr);
     if (const auto chunks = PoolManager::GetPoolItem<RockMedDebrisEmitter>())
         chunks->EmitSingle({4, Position(), RockMedDebrisEmitter::SmallCircleExplosionOverride});
-    SoundManager::PlayAudioWithDistance("ImpactEarthAlt", Position());
+    Sounds::PlayAudioWithDistance("ImpactEarthAlt", Position());
     if (earthLoopAudio && earthLoopAudio->IsPlaying()) earthLoopAudio->Stop();
 }

@@ -22,8 +22,8 @@
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/sprites/sorting.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 
 REGISTER_COMPONENT(BoulderShield);
@@ -60,7 +60,7 @@ void BoulderShield::Start() {
         initOrbitRadius = movement->orbitRadius;
         extOrbitRadius = initOrbitRadius + 0.5f;
     }
-    AddUnique(GameController::allies, &Object());
+    AddUnique(Roster::allies, &Object());
 }
 
 void BoulderShield::Update() {
@@ -69,7 +69,7 @@ void BoulderShield::Update() {
     if (timeUp || (health && health->CurrentHealthValue() < 1)) return Reset();
     if (audioPlayed || !TimerService::Check(audioStopwatchID)) return;
     audioPlayed = true;
-    SoundManager::PlayWithDistAndSPR("EarthDust", Position());
+    Sounds::PlayWithDistAndSPR("EarthDust", Position());
     EmitEffect("RockDebrisEmitter", {5, Position()});
 }
 
@@ -131,7 +131,7 @@ Routine BoulderShield::EndShield() {
     }
     if (destroyDelay > 0) co_await Seconds(destroyDelay);
     if (playFXOnDestroy) {
-        SoundManager::PlayAudioWithDistance("EarthPebble", Position());
+        Sounds::PlayAudioWithDistance("EarthPebble", Position());
         EmitEffect("RockDebrisEmitter", {2, Position()});
         EmitEffect("RockDebrisEmitter", {1, Position(), RockDebrisEmitter::SmallCircleSlowExplosionOverride});
     }
@@ -140,5 +140,5 @@ Routine BoulderShield::EndShield() {
 
 void BoulderShield::OnDisable() {
     if (const auto player = parentEntity.As<Player>()) std::erase(player->playerSummonsList, &Object());
-    std::erase(GameController::allies, &Object());
+    std::erase(Roster::allies, &Object());
 }

@@ -3,8 +3,8 @@
 #include "attacks/attack_tools.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
-#include "core/globals.h"
 #include "core/pools/pool_manager.h"
+#include "core/spawning.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
@@ -16,7 +16,7 @@
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_override.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(EarthBoomerang);
 
@@ -47,7 +47,7 @@ void EarthBoomerang::Update() {
     }
     if (!audioStopwatch.IsRunning()) {
         audioStopwatch.SetIsRunning(true);
-        SoundManager::PlayWithDistAndSPR("GrassCut", Position(), 1.1f);
+        Sounds::PlayWithDistAndSPR("GrassCut", Position(), 1.1f);
     }
 }
 
@@ -59,7 +59,7 @@ void EarthBoomerang::ReturnBoomerang() {
     attackBox->collider->SetEnabled(false);
     attackBox->collider->SetEnabled(true);
     UpdateCalculatedDamage(true);
-    SoundManager::PlayWithDistAndSPR("VineWaveEnd", Position());
+    Sounds::PlayWithDistAndSPR("VineWaveEnd", Position());
     if (!isUltimate) return;
     ultPos = Position();
     expandStopwatchID = TimerService::Begin(0.25f);
@@ -77,7 +77,7 @@ void EarthBoomerang::AddFlowerRing(float radius, int count, float stepDegrees, f
 
 void EarthBoomerang::CreateFlowerEffect(Vec2 point, float scale, float speed, int spriteIndex) {
     SceneObject* holder = wallCollider ? &wallCollider->Object() : &Object();
-    const auto flower = Globals::ChaosInst<SpinningFlower>(EffectTemplate(), holder, point);
+    const auto flower = Spawning::ChaosInst<SpinningFlower>(EffectTemplate(), holder, point);
     if (!flower) return;
     flower->Object().SetLocalScale(Vec3(scale, scale, 1));
     if (flower->anim) flower->anim->SetSpeed(speed);
@@ -134,7 +134,7 @@ void EarthBoomerang::ResetProjectile() {
     Projectile::ResetProjectile();
     PlayEffects(at);
     EmitDustCircle(30, 0.05f, at);
-    SoundManager::PlayWithDistAndSPR("VineWaveEnd", at);
+    Sounds::PlayWithDistAndSPR("VineWaveEnd", at);
     for (auto flower = fxList.rbegin(); flower != fxList.rend(); ++flower) {
         if (!*flower) continue;
         PlayEffects((*flower)->Position());

@@ -7,7 +7,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "fx/elements/earth_effects.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(EarthCascade);
 
@@ -40,7 +40,7 @@ void EarthCascade::Release() {
     if (releaseVector != Vec2::Zero) moveVector = releaseVector;
     Aim(moveVector);
     RefreshFlightTime(true);
-    SoundManager::PlayWithDistAndSPR("EarthPebbleShort", Position());
+    Sounds::PlayWithDistAndSPR("EarthPebbleShort", Position());
 }
 
 void EarthCascade::FixedUpdate() {

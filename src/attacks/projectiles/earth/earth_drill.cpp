@@ -4,17 +4,18 @@
 #include "attacks/attack_tools.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "fx/elements/earth_effects.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(EarthDrillProjectile);
 
@@ -34,8 +35,8 @@ void EarthDrillProjectile::Start() {
     moveSpeed = 0;
     Projectile::Start();
     speedStopwatch.SetDelay(speedTime, true, true);
-    SoundManager::PlayWithDistAndSPR("EarthDust", Position());
-    SoundManager::PlayAudioWithDistance("DrillShort", Position());
+    Sounds::PlayWithDistAndSPR("EarthDust", Position());
+    Sounds::PlayAudioWithDistance("DrillShort", Position());
 }
 
 void EarthDrillProjectile::Respin() {
@@ -77,7 +78,7 @@ void EarthDrillProjectile::HandleWallCollision(Collider& other) {
     Respin();
     if (wallCollider) wallCollider->SetEnabled(false);
     Projectile::HandleWallCollision(other);
-    SoundManager::PlayWithDistAndSPR("ImpactEarth", Position());
+    Sounds::PlayWithDistAndSPR("ImpactEarth", Position());
 }
 
 bool EarthDrillProjectile::OnReflect(Vec2 reflectedMoveVector, float damageModifier) {
@@ -96,11 +97,11 @@ void EarthDrillProjectile::ResetProjectile() {
         const auto record = attackBox->ChangeAttackInfoLevel(2);
         if (const auto burst = EarthBurst::CreateBurst(Position(), record.get(), 1.5f))
             burst->attack->knockbackOverwriteVector = moveVector;
-        SoundManager::PlayWithDistAndSPR("EarthExplosionShort", Position());
+        Sounds::PlayWithDistAndSPR("EarthExplosionShort", Position());
     } else {
         if (const auto rocks = PoolManager::GetPoolItem<RockBurstDirectionalEffect>())
-            rocks->Emit({2, Position(), {}, Globals::GetRotationVector(moveVector)});
-        SoundManager::PlayWithDistAndSPR("EarthDust", Position());
+            rocks->Emit({2, Position(), {}, Geometry::GetRotationVector(moveVector)});
+        Sounds::PlayWithDistAndSPR("EarthDust", Position());
     }
     LeaveToFade(partSys, 0.35f, Object().Parent());
     Projectile::ResetProjectile();

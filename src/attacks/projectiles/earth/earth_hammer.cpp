@@ -14,8 +14,8 @@
 #include "engine/scene/scene_object.h"
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(EarthHammer);
 
@@ -53,7 +53,7 @@ void EarthHammer::Start() {
                                       .playTime = 2,
                                       .followTransform = follow});
     }
-    SoundManager::PlayAudioWithDistance("RockForm", Position());
+    Sounds::PlayAudioWithDistance("RockForm", Position());
 }
 
 void EarthHammer::InitThrow(int level) {
@@ -62,7 +62,7 @@ void EarthHammer::InitThrow(int level) {
     atkStopwatchID = TimerService::Begin(0, true, atkInterval, atkCount);
     if (wallCollider) wallCollider->SetEnabled(true);
     burstAtkLevel = level;
-    SoundManager::PlayWithDistAndSPR("ThrowBoulder", Position());
+    Sounds::PlayWithDistAndSPR("ThrowBoulder", Position());
 }
 
 void EarthHammer::ToggleAttack(bool on) const {
@@ -95,8 +95,8 @@ void EarthHammer::ResetProjectile() {
                 blast->attack->knockbackOverwriteVector = moveVector;
         }
         if (rockDebrisEffect) rockDebrisEffect->Stop();
-        SoundManager::PlayAudioWithDistance("EarthExplosion", Position(), nullptr, 24, 0.35f);
-        CameraController::ShakeCamera(0.4f);
+        Sounds::PlayAudioWithDistance("EarthExplosion", Position(), nullptr, 24, 0.35f);
+        ShakeCamera(0.4f);
     }
     Projectile::ResetProjectile();
 }

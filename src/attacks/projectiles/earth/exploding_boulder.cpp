@@ -10,8 +10,9 @@
 #include "core/combat/attack_info.h"
 #include "core/combat/effect_kinds.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
 #include "core/pools/pool_manager.h"
+#include "core/space_queries.h"
+#include "core/spawning.h"
 #include "core/timers/timer_service.h"
 #include "core/util/shared.h"
 #include "engine/animation/animator.h"
@@ -28,7 +29,7 @@
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(ExplodingBoulder);
 
@@ -149,7 +150,7 @@ void ExplodingBoulder::ResetProjectile() {
 
     Projectile::ResetProjectile();
     PlayPop(currentPosition);
-    SoundManager::PlayWithDistAndSPR("ExplosionPop", currentPosition);
+    Sounds::PlayWithDistAndSPR("ExplosionPop", currentPosition);
     if (!released) return;
     if (chargeCompleted) CreateCaltropRing();
     const Shared<AttackInfo> record = attackBox->GetAtkInfoAtLevel(chargeCompleted ? 3 : 2);
@@ -175,8 +176,8 @@ void ExplodingBoulder::CreateCaltropRing() {
 
 void ExplodingBoulder::CreateCaltrop(Vec2 centre, Vec2 point) {
     // A free spot only.
-    if (!Globals::CheckCircle(point, 0.125f, ChaosCollisions::layerAllWallAndObst)) return;
-    currentTC = Globals::ChaosInst<ThrownCaltrop>(ThrownCaltrop::Template(), nullptr, centre);
+    if (!SpaceQueries::CheckCircle(point, 0.125f, ChaosCollisions::layerAllWallAndObst)) return;
+    currentTC = Spawning::ChaosInst<ThrownCaltrop>(ThrownCaltrop::Template(), nullptr, centre);
     if (!currentTC) return;
     if (currentTC->attack) currentTC->attack->SetAttackInfo(caltropInfo);
     currentTC->targetPosition = point;
@@ -185,4 +186,4 @@ void ExplodingBoulder::CreateCaltrop(Vec2 centre, Vec2 point) {
     currentTC->useLineCastPosition = true;
 }
 
-void ExplodingBoulder::PlayPop(Vec2 at) { SoundManager::PlayWithDistAndSPR("PopSnap", at); }
+void ExplodingBoulder::PlayPop(Vec2 at) { Sounds::PlayWithDistAndSPR("PopSnap", at); }

@@ -7,8 +7,8 @@
 #include "core/combat/attack_info.h"
 #include "core/combat/effect_kinds.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
 #include "core/pools/pool_manager.h"
+#include "core/spawning.h"
 #include "core/timers/stopwatch.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
@@ -25,7 +25,7 @@
 #include "fx/elements/poison.h"
 #include "fx/particles/emitters.h"
 #include "fx/status/status_visuals.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(PoisonArrow);
 REGISTER_COMPONENT(PoisonBall);
@@ -35,7 +35,7 @@ namespace {
 // A cloud that rides on a shot, its skulls left behind in the world.
 Ref<PoisonEffect> MakeCloud(const Component& owner, SceneObject* followed, PoisonType type) {
     const auto cloud =
-        Globals::ChaosInst<PoisonEffect>(PoisonEffect::Template(), owner.Object().Parent().Get(), owner.Position());
+        Spawning::ChaosInst<PoisonEffect>(PoisonEffect::Template(), owner.Object().Parent().Get(), owner.Position());
     if (!cloud) return nullptr;
     cloud->followTrans = followed;
     cloud->worldSpaceSkulls = true;
@@ -78,7 +78,7 @@ void PoisonArrow::Update() {
 
 void PoisonArrow::PlayAudio() {
     if (stopAudio || (poisonEffectAudio && poisonEffectAudio->IsPlaying())) return;
-    poisonEffectAudio = SoundManager::PlayWithDistAndSPR("PoisonEmit", Object());
+    poisonEffectAudio = Sounds::PlayWithDistAndSPR("PoisonEmit", Object());
 }
 
 // Once loosed it fumes harder and shows no more skulls.
@@ -100,12 +100,12 @@ void PoisonBall::Awake() {
 void PoisonBall::Start() {
     Projectile::Start();
     if (poisonEffect) poisonEffect->followOffset = moveVector / 3;
-    SoundManager::PlayWithDistAndSPR("ImpactPoison", Position());
+    Sounds::PlayWithDistAndSPR("ImpactPoison", Position());
 }
 
 void PoisonBall::ResetProjectile() {
     Projectile::ResetProjectile();
-    SoundManager::PlayWithDistAndSPR("ImpactPoison", Position());
+    Sounds::PlayWithDistAndSPR("ImpactPoison", Position());
 }
 
 // -- PoisonBolasProjectile
@@ -186,9 +186,7 @@ void PoisonBolasProjectile::PlaySize(int size) {
     if (anim && !anim->IsPlaying(sizeClips[size])) anim->Play(sizeClips[size]);
 }
 
-void PoisonBolasProjectile::PlayAudio() {
-    spinAudio = SoundManager::PlayIfNotPlaying("StandardSpin", spinAudio, &Object());
-}
+void PoisonBolasProjectile::PlayAudio() { spinAudio = Sounds::PlayIfNotPlaying("StandardSpin", spinAudio, &Object()); }
 
 // It glides onto the foe it caught and rides there, shrinking, then lets go.
 void PoisonBolasProjectile::RideOnTarget() {
@@ -246,7 +244,7 @@ void PoisonBolasProjectile::ResetProjectile() {
 }
 
 void PoisonBolasProjectile::CreatePoisonBomb(Vec2 position) const {
-    const auto bomb = Globals::ChaosInst<PoisonBomb>(PoisonBomb::Template(), nullptr, position);
+    const auto bomb = Spawning::ChaosInst<PoisonBomb>(PoisonBomb::Template(), nullptr, position);
     if (!bomb) return;
     const AttackInfo* record = attackBox ? attackBox->atkInfo.get() : nullptr;
     bomb->attackBox->SetAttackInfo(record ? std::string_view(record->skillCategory) : std::string_view(), "PoisonBurst",

@@ -7,7 +7,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "fx/elements/earth_effects.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(RockThrowProjectile);
 
@@ -29,6 +29,6 @@ void RockThrowProjectile::ResetProjectile() {
     const Vec2 resetPosition = Position();
     const auto rubble = PoolManager::GetPoolItem<RockMedDebrisEmitter>();
     if (rubble) rubble->EmitSingle({1, resetPosition});
-    SoundManager::PlayWithDistAndSPR("EarthDust", resetPosition);
+    Sounds::PlayWithDistAndSPR("EarthDust", resetPosition);
     if (isLarge && rubble) rubble->EmitSingle({2, resetPosition, RockDebrisEmitter::SmallCircleFastExplosionOverride});
 }

@@ -12,7 +12,7 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
-#include "game/game_controller.h"
+#include "game/roster.h"
 
 REGISTER_COMPONENT(VinePullProjectile);
 
@@ -25,7 +25,7 @@ void VinePullProjectile::Awake() {
 void VinePullProjectile::Start() {
     Projectile::Start();
     if (!parentTrans) parentTrans = Object();
-    if (!targetList) targetList = &GameController::enemies;
+    if (!targetList) targetList = &Roster::enemies;
 }
 
 void VinePullProjectile::ResetProjectile() {

@@ -13,7 +13,7 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(BlazingComboProjectile);
 
@@ -47,6 +47,6 @@ void BlazingComboProjectile::FixedUpdate() {
 void BlazingComboProjectile::ResetProjectile() {
     const auto burst = FlameBurst::CreateBurst(Position(), burstCategory, burstID, burstLevel, isFinal ? 2 : 1.25f);
     burst->attack->knockbackOverwriteVector = moveVector;
-    SoundManager::PlayWithDistAndSPR("BlazingBlitzEnd", Position());
+    Sounds::PlayWithDistAndSPR("BlazingBlitzEnd", Position());
     Projectile::ResetProjectile();
 }

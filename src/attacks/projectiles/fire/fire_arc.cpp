@@ -2,7 +2,7 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/math.h"
 #include "engine/base/vector.h"
@@ -11,7 +11,7 @@
 #include "engine/scene/scene_object.h"
 #include "fx/elements/fire_effects.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(FireArc);
 
@@ -28,7 +28,7 @@ void FireArc::Start() {
     arcStopwatch.SetDelay(arcRange / moveSpeed, true);
     FlipSprite(initMoveVector);
     attackBox->entityCollisionEventHandlers.Add(this, &FireArc::OnTargetHit);
-    SoundManager::PlayWithDistAndSPR("FireArcStart", Object());
+    Sounds::PlayWithDistAndSPR("FireArcStart", Object());
     if (goThroughWalls) wallStopwatch.SetIsRunning(true);
 }
 
@@ -50,7 +50,7 @@ void FireArc::FixedUpdate() {
     const float sweep = Math::Lerp(-accuracyOffset, accuracyOffset, arcStopwatch.TimePercentage());
     moveVector = (initMoveVector + boundVector * (positiveApproach ? sweep : -sweep)).Normalized();
     Projectile::FixedUpdate();
-    Object().SetAngle(Globals::GetRotationAngle(moveVector));
+    Object().SetAngle(Geometry::GetRotationAngle(moveVector));
     attackBox->knockbackOverwriteVector = moveVector;
 }
 
@@ -59,7 +59,7 @@ void FireArc::OnTargetHit(Entity*) { FireExplosion::SpawnExplosion(Position(), 0
 void FireArc::ResetProjectile() {
     FireExplosion::SpawnExplosion(Position(), 0.5f, 0.5f, 8, 8);
     EmitEffect("SmokeEmitter", {3, Position() + moveVector * 0.5f});
-    SoundManager::PlayWithDistAndSPR("FireArcEnd", Position());
+    Sounds::PlayWithDistAndSPR("FireArcEnd", Position());
     Projectile::ResetProjectile();
 }
 

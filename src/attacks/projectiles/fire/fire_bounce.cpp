@@ -5,9 +5,9 @@
 #include "attacks/thrown/thrown_item.h"
 #include "core/combat/attack.h"
 #include "core/combat/effect_kinds.h"
-#include "core/globals.h"
 #include "core/motion/fall.h"
 #include "core/motion/follow_transform.h"
+#include "core/spawning.h"
 #include "engine/base/vector.h"
 #include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
@@ -18,7 +18,7 @@
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(FireBounce);
 
@@ -35,7 +35,7 @@ void FireBounce::Awake() {
     attackTrans = Find("AttackTrans");
 
     // Its hit box hangs outside it, so that the spinning and hopping sprite never carries it off the floor.
-    attackBox = Globals::ChaosInst<Attack>(Attack::CircleTemplate(), Object().Parent().Get(), attackTrans->Position());
+    attackBox = Spawning::ChaosInst<Attack>(Attack::CircleTemplate(), Object().Parent().Get(), attackTrans->Position());
     attackCol = attackBox->Get<CircleCollider>();
     attackCol->SetRadius(attackRadius);
     attackBox->Object().Add<FollowTransform>()->followTransform = attackTrans;
@@ -49,8 +49,8 @@ void FireBounce::Awake() {
 void FireBounce::Start() {
     throwScript->spriteRenderer = projectileSpriteRenderer;
     throwScript->spriteTrans = projectileSprite;
-    SoundManager::PlayAudioWithDistance("FireArcEnd", Position(), nullptr, SoundManager::standardMaxDistance, 0.2f,
-                                        SoundManager::StandardPitchRange());
+    Sounds::PlayAudioWithDistance("FireArcEnd", Position(), nullptr, Sounds::standardMaxDistance, 0.2f,
+                                  Sounds::StandardPitchRange());
     // It rolls the way it goes.
     if (moveVector.x > 0) rotationsPerSecond = -rotationsPerSecond;
     Projectile::Start();
@@ -101,7 +101,7 @@ void FireBounce::ResetProjectile() {
     CreateFireEffect();
     // Nothing is left to scorch over a pit.
     if (throwScript->PercentComplete() > 0.85f && !(fall && fall->CheckOnPit())) CreateBurnEffect();
-    SoundManager::PlayAudioWithDistance("ImpactFire", Position());
+    Sounds::PlayAudioWithDistance("ImpactFire", Position());
     if (attackBox) {
         attackBox->Object().SetParent(&Object());
         attackBox->Object().SetActive(false);

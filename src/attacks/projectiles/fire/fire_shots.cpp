@@ -8,7 +8,7 @@
 #include "core/combat/attack.h"
 #include "core/combat/attack_info.h"
 #include "core/element_type.h"
-#include "core/globals.h"
+#include "core/spawning.h"
 #include "core/timers/timer_service.h"
 #include "engine/audio/audio_source.h"
 #include "engine/base/math.h"
@@ -20,7 +20,7 @@
 #include "engine/scene/scene_object.h"
 #include "fx/elements/fire_effects.h"
 #include "fx/particles/particle_override.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 // -- FireArrow
 
@@ -37,7 +37,7 @@ REGISTER_COMPONENT(FireShuriken);
 
 void FireShuriken::Start() {
     Shuriken::Start();
-    SoundManager::PlayWithDistAndSPR("FireBlastODEnd", Position());
+    Sounds::PlayWithDistAndSPR("FireBlastODEnd", Position());
 }
 
 void FireShuriken::ResetProjectile() {
@@ -53,7 +53,7 @@ void FireMinionProjectile::Start() {
     Projectile::Start();
     smokeEmitter.Follow(Object());
     smokeEmitter.Play(50);
-    SoundManager::PlayWithDistAndSPR("FireChargeup", Object());
+    Sounds::PlayWithDistAndSPR("FireChargeup", Object());
 }
 
 void FireMinionProjectile::Update() {
@@ -71,7 +71,7 @@ void FireMinionProjectile::ResetProjectile() {
     Hide();
     SetArmed(false);
     FireExplosion::SpawnExplosion(Position(), 0.25f, 0.5f, 6, 8);
-    SoundManager::PlayWithDistAndSPR("FireArcEnd", Position());
+    Sounds::PlayWithDistAndSPR("FireArcEnd", Position());
     DestroyObject(0.5f);
 }
 
@@ -100,7 +100,7 @@ void FlakFieldProjectile::ResetProjectile() {
 void FlakFieldProjectile::CreateFlakField() {
     constexpr Vec2 toTheFloor{0, -0.9f};
     curField =
-        Globals::ChaosInst<FlakField>(FlakField::Template(), nullptr, Position() + toTheFloor + moveVector * 0.35f);
+        Spawning::ChaosInst<FlakField>(FlakField::Template(), nullptr, Position() + toTheFloor + moveVector * 0.35f);
     curField->isEmpowered = isEmpowered;
     if (attackBox->atkInfo)
         AttackInfo::SetFloorTargets(*curField->attack->SetAttackInfo(*attackBox->atkInfo)->targetNames);
@@ -130,7 +130,7 @@ void FlameSlash::FlingFlames() {
     partSysTrans->SetParent(nullptr);
     partSysTrans->Add<Body>()->AddForce(moveVector * moveSpeed * 35);
     partSysTrans->Destroy(0.75f);
-    SoundManager::PlayAudioWithDistance("FireBlastODEnd", Position());
+    Sounds::PlayAudioWithDistance("FireBlastODEnd", Position());
 }
 
 // -- IgnitionOrb

@@ -20,7 +20,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "fx/elements/fire_effects.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 // -- Fireball
 
@@ -33,7 +33,7 @@ void Fireball::Bind(Fields& f) {
 
 void Fireball::Start() {
     Projectile::Start();
-    SoundManager::PlayAudioWithDistance("FireballCast", Position());
+    Sounds::PlayAudioWithDistance("FireballCast", Position());
     // Held in the hand, it has no direction to wait for.
     moveVector == Vec2::Zero ? Show() : projectileLight->SetActive(true);
     if (!autoEmitSmoke) return;
@@ -72,7 +72,7 @@ void Fireball::PlayImpact() {
     anim->Play("Impact", 0);
     StopSmoke();
     moveVector = Vec2::Zero;
-    SoundManager::PlayWithDistAndSPR("BlazingBlitzEnd", Position());
+    Sounds::PlayWithDistAndSPR("BlazingBlitzEnd", Position());
     FireExplosion::SpawnExplosion(Position(), 1, 1, 50, 50);
     if (!isEmpowered) return;
 
@@ -112,5 +112,5 @@ void EnemyFireball::SpawnExplosion(const SceneObject* parentTrans) const {
     if (!parentTrans || !projectileStatData) return;
     const ElementType element = Globals::StrToElement(projectileStatData->GetValue<std::string>(StatData::eleStr));
     EmitSmallExplosion(parentTrans->Position(), element, 20);
-    SoundManager::PlayWithDistAndSPR(impactAudioID, Position());
+    Sounds::PlayWithDistAndSPR(impactAudioID, Position());
 }

@@ -2,7 +2,7 @@
 #include "attacks/attack_tools.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/util/object_tools.h"
 #include "engine/animation/animator.h"
 #include "engine/base/random.h"
@@ -14,8 +14,8 @@
 #include "fx/elements/fire_effects.h"
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(FlameBuster);
 
@@ -24,11 +24,11 @@ void FlameBuster::Start() {
     moveSpeed = isPrimary ? 10 : 40;
     if (isPrimary) {
         anim->Play("Primary", 0);
-        SoundManager::PlayAudioWithDistance("IgnitionOrbForm", Position());
+        Sounds::PlayAudioWithDistance("IgnitionOrbForm", Position());
     } else {
         anim->Play("Secondary", Random::Looks().Value());
         Object().SetLocalScale(Vec2::One * (isEmpowered ? 1.5f : isDoubleBuster ? 1 : 1.25f));
-        SoundManager::PlayAudioWithDistance("FireArcStart", Position());
+        Sounds::PlayAudioWithDistance("FireArcStart", Position());
     }
     Projectile::Start();
 }
@@ -57,15 +57,15 @@ void FlameBuster::DoubleBuster() {
 void FlameBuster::ShootFan() {
     const Vec2 spawnPosition = Position() - moveVector * 0.5f;
     EmitEffect("SmokeEmitter", {10, spawnPosition, SmokeEmitter::SmokeSecondaryOverride, {}, 0.15f});
-    CameraController::ShakeCamera(0.5f);
-    SoundManager::PlayAudioWithDistance("VacuumExplosion", spawnPosition);
+    ShakeCamera(0.5f);
+    Sounds::PlayAudioWithDistance("VacuumExplosion", spawnPosition);
     attackBox->Object().SetActive(false);
 
     const int halfCount = (busterCount + (isEmpowered ? 2 : 0)) / 2;
     for (int step = -halfCount; step <= halfCount; ++step) {
-        const Vec2 direction = Globals::GetRotatedCircleVector(busterSpreadValue, step, moveVector);
+        const Vec2 direction = Geometry::GetRotatedCircleVector(busterSpreadValue, step, moveVector);
         const auto bolt = CreateProjectile<FlameBuster>(parentEntity, Template(), spawnPosition + direction * 0.5f,
-                                                        Globals::GetRotationQuaternion(direction), Object().Parent());
+                                                        Geometry::GetRotationQuaternion(direction), Object().Parent());
         if (attackBox->atkInfo) bolt->attackBox->SetAttackInfo(*attackBox->atkInfo, 3);
         bolt->Aim(direction);
         bolt->isPrimary = false;

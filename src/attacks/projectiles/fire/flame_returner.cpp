@@ -1,7 +1,7 @@
 #include "attacks/projectiles/fire/flame_returner.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
@@ -12,7 +12,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "fx/elements/fire_effects.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(FlameReturner);
 
@@ -20,7 +20,7 @@ void FlameReturner::Start() {
     Projectile::Start();
     InitArcVars();
     attackBox->attackCollisionEventHandlers.Add(this, &FlameReturner::OnTargetHit);
-    SoundManager::PlayAudioWithDistance("FireArcStart", Position());
+    Sounds::PlayAudioWithDistance("FireArcStart", Position());
     if (!isEmpowered) return;
     const auto circle = attackBox->Get<CircleCollider>();
     circle->SetRadius(circle->Radius() * 1.25f);
@@ -37,7 +37,7 @@ void FlameReturner::InitArcVars() {
 void FlameReturner::Update() {
     if (IsSpent() || CheckMaxLifeTime()) return;
     attackBox->knockbackOverwriteVector = moveVector;
-    Object().SetAngle(Globals::GetRotationAngle(moveVector));
+    Object().SetAngle(Geometry::GetRotationAngle(moveVector));
     if (!TimerService::Check(flyStopwatchID)) return;
     boomerangReturning = true;
     if (!parentTrans || Distance(Position(), parentTrans->Position()) < returningSnapDistance) ResetProjectile();
@@ -52,7 +52,7 @@ void FlameReturner::FlyArc() {
     const float progress = arcStopwatch.TimePercentage();
     moveSpeed = Math::Lerp(initMoveSpeed, finalMoveSpeed, arcSign ? 1 - progress : progress);
     if (!ignoreArc) {
-        const Vec2 leftBound = Globals::GetPerpendicular(initMoveVector, positiveArc);
+        const Vec2 leftBound = Geometry::GetPerpendicular(initMoveVector, positiveArc);
         moveVector =
             (moveVector + initMoveVector * moveBias + Lerp(leftBound, -leftBound, progress) * arcBias).Normalized();
     }
@@ -84,6 +84,6 @@ void FlameReturner::OnTargetHit(Collider&) { FireExplosion::SpawnExplosion(Posit
 
 void FlameReturner::ResetProjectile() {
     if (trail) trail->Emit(5);
-    SoundManager::PlayAudioWithDistance("FireBlastODEnd", Position());
+    Sounds::PlayAudioWithDistance("FireBlastODEnd", Position());
     Projectile::ResetProjectile();
 }

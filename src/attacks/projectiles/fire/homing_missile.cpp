@@ -5,7 +5,7 @@
 #include "core/combat/attack.h"
 #include "core/entity/entity.h"
 #include "core/entity/target_info.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/timers/stopwatch.h"
 #include "engine/animation/animator.h"
@@ -17,8 +17,8 @@
 #include "engine/scene/scene_object.h"
 #include "fx/elements/fire_effects.h"
 #include "fx/particles/particle_effect.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 #include "player/player.h"
 
 REGISTER_COMPONENT(HomingMissile);
@@ -56,7 +56,7 @@ void HomingMissile::FixedUpdate() {
 void HomingMissile::Orbit() {
     const Vec2 center = parentEntity ? parentEntity->HurtBoxPosition() : parentObject->Position();
     movement->OrbitTarget(center);
-    Object().SetAngle(Globals::GetRotationAngle(rigidbody2D->Velocity()));
+    Object().SetAngle(Geometry::GetRotationAngle(rigidbody2D->Velocity()));
     if (homingStopwatch.IsRunning()) return;
     homingStopwatch.SetIsRunning(true);
     attackBox->collider->SetEnabled(true);
@@ -66,7 +66,7 @@ void HomingMissile::Orbit() {
 void HomingMissile::LookForTarget() {
     const auto parentPlayer = parentEntity.As<Player>();
     closestTargetInfo = Entity::GetClosestTarget(
-        GameController::enemies, Position(), homingRadius,
+        Roster::enemies, Position(), homingRadius,
         {.excludeList = parentPlayer ? &parentPlayer->playerSummonsList : nullptr, .excludeTarget = parentObject});
     if (closestTargetInfo && Entity::HasLineOfSight(parentObject->Position(), closestTargetInfo.hurtBoxPosition,
                                                     2 * homingRadius, ChaosCollisions::layerUpperWall))
@@ -82,7 +82,7 @@ void HomingMissile::StartHoming() {
     RefreshFlightTime();
     Aim((closestTargetInfo.hurtBoxPosition - Position()).Normalized());
     EmitEffect("SmokeEmitter", {2, Position()});
-    SoundManager::PlayWithDistAndSPR("HomingMissile", Position());
+    Sounds::PlayWithDistAndSPR("HomingMissile", Position());
 }
 
 void HomingMissile::Steer() {
@@ -99,6 +99,6 @@ void HomingMissile::OnTargetHit(Entity*) {
 
 void HomingMissile::ResetProjectile() {
     FireExplosion::SpawnExplosion(Position(), 0.5f, 0.4f);
-    SoundManager::PlayWithDistAndSPR("FireArcEnd", Position());
+    Sounds::PlayWithDistAndSPR("FireArcEnd", Position());
     Projectile::ResetProjectile();
 }

@@ -3,9 +3,11 @@
 #include "attacks/attack_tools.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/skills/stat_data.h"
+#include "core/spawning.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/math.h"
 #include "engine/base/vector.h"
@@ -17,7 +19,7 @@
 #include "fx/elements/fire_effects.h"
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 // -- VacuumFlame
 
@@ -115,11 +117,11 @@ void VacuumFlame::OpenVortex() {
 void VacuumFlame::AddSatellites() {
     for (int i = 0; i < 6; ++i) {
         const bool outer = i >= 3;
-        const auto wheel = Globals::ChaosInst<VacuumFlameSmall>(VacuumFlameSmall::Template(), nullptr, Position());
+        const auto wheel = Spawning::ChaosInst<VacuumFlameSmall>(VacuumFlameSmall::Template(), nullptr, Position());
         wheel->movement->orbitRadius = outer ? 4 : 3;
         wheel->movement->orbitSpeed = outer ? 2 : 6;
-        wheel->movement->InitOrbitAngle(Globals::GetRotatedCircleVector(3, i, outer ? Vec2::Down : Vec2::Right), true);
-        if (outer) wheel->Object().SetLocalScale(Globals::ScaleVec0p75);
+        wheel->movement->InitOrbitAngle(Geometry::GetRotatedCircleVector(3, i, outer ? Vec2::Down : Vec2::Right), true);
+        if (outer) wheel->Object().SetLocalScale(GameNumbers::ScaleVec0p75);
         vacuumSmallArray.push_back(wheel);
     }
 }
@@ -133,13 +135,13 @@ void VacuumFlame::FixedUpdate() {
 }
 
 void VacuumFlame::Pulse() {
-    SoundManager::PlayWithDistAndSPR("FireWallStart", Position());
+    Sounds::PlayWithDistAndSPR("FireWallStart", Position());
     if (--currentCharge > 0) return;
     if (!fullyCharged) return FireExplosion::SpawnExplosion(Position(), 2, 1, 20, 20);
     attackBox->ChangeAttackInfoLevel(isUltimate ? 4 : 3);
     const int sparks = isUltimate ? 150 : 100;
     FireExplosion::SpawnExplosion(Position(), isUltimate ? 2.5f : 2, 1, sparks, sparks);
-    SoundManager::PlayAudioWithDistance("CombustionWaveEnd", Position());
+    Sounds::PlayAudioWithDistance("CombustionWaveEnd", Position());
 }
 
 void VacuumFlame::ResetProjectile() { released && !targetHit ? OpenVortex() : End(); }

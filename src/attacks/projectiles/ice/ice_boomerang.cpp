@@ -3,7 +3,7 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
@@ -14,7 +14,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(IceBoomerang);
 
@@ -39,7 +39,7 @@ void IceBoomerang::Init(SceneObject* givenTrans, bool isEmp, bool isUlt, bool gi
 
 void IceBoomerang::Start() {
     if (positiveArc) {
-        projectileSprite->SetLocalScale(Globals::ScaleVecFlipX);
+        projectileSprite->SetLocalScale(GameNumbers::ScaleVecFlipX);
         rotationsPerSecond = -rotationsPerSecond;
     }
     Projectile::Start();
@@ -48,7 +48,7 @@ void IceBoomerang::Start() {
     minSpeed = 0;
     maxRoteVec = rotationVector * 1.5f;
     minRoteVec = rotationVector * 0.5f;
-    SoundManager::PlayWithDistAndSPR("IceSwordSwing", Position());
+    Sounds::PlayWithDistAndSPR("IceSwordSwing", Position());
 }
 
 void IceBoomerang::OnTargetHit(Entity* entity) {
@@ -69,7 +69,7 @@ void IceBoomerang::Update() {
     attackBox->knockbackOverwriteVector = moveVector;
     if (audioStopwatch.IsRunning()) return;
     audioStopwatch.SetIsRunning(true);
-    SoundManager::PlayWithDistAndSPR("StandardSpinSingle", Position());
+    Sounds::PlayWithDistAndSPR("StandardSpinSingle", Position());
 }
 
 void IceBoomerang::TurnAbout() {
@@ -88,7 +88,7 @@ void IceBoomerang::TurnAbout() {
         if (atkTrans) atkTrans->SetLocalScale({1.25f, 1.25f, 1});
         if (trailTrans) trailTrans->SetLocalScale({1.5625f, 1.5625f, 1});
     }
-    SoundManager::PlayWithDistAndSPR("IceSolidify", Position());
+    Sounds::PlayWithDistAndSPR("IceSolidify", Position());
     EmitEffect("IcicleBreakEffect", {8, Position()});
 }
 
@@ -127,8 +127,8 @@ void IceBoomerang::Pulse() {
 }
 
 void IceBoomerang::ResetProjectile() {
-    SoundManager::PlayWithDistAndSPR("IceFormQuick", Position());
-    SoundManager::PlayWithDistAndSPR("Shatter", Position());
+    Sounds::PlayWithDistAndSPR("IceFormQuick", Position());
+    Sounds::PlayWithDistAndSPR("Shatter", Position());
     EmitEffect("IcicleBreakEffect", {15, Position()});
     attackBox->entityCollisionEventHandlers.Remove(this, &IceBoomerang::OnTargetHit);
     Projectile::ResetProjectile();

@@ -18,7 +18,7 @@
 #include "engine/scene/scene_object.h"
 #include "fx/elements/water_effects.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(IceLance);
 
@@ -27,7 +27,7 @@ void IceLance::Start() {
     // It turns along its flight once thrown, but is seen in the hand before that.
     Show();
     attackBox->entityCollisionEventHandlers.Add(this, &IceLance::GrabTargetOnContact);
-    SoundManager::PlayWithDistAndSPR("IceFormQuick", Position());
+    Sounds::PlayWithDistAndSPR("IceFormQuick", Position());
     formEffect = PoolManager::GetPoolItem<IcicleFormEffect>();
     if (formEffect) formEffect->Play(40, -20, 0.2f, 3, &Object());
     if (const Shared<AttackInfo>& record = attackBox->atkInfo) {
@@ -116,7 +116,7 @@ void IceLance::ResetProjectile() {
     attackBox->entityCollisionEventHandlers.Remove(this, &IceLance::GrabTargetOnContact);
     Projectile::ResetProjectile();
     EmitEffect("IcicleBreakEffect", {30, Position()});
-    SoundManager::PlayWithDistAndSPR("IceExplode", Position());
+    Sounds::PlayWithDistAndSPR("IceExplode", Position());
     hitList.clear();
 }
 

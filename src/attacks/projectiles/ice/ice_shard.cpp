@@ -2,7 +2,7 @@
 
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
 #include "engine/animation/animator.h"
 #include "engine/base/ref.h"
@@ -14,7 +14,7 @@
 #include "engine/scene/scene_object.h"
 #include "fx/elements/water_effects.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 #include "services/start/loading_screen.h"
 
 REGISTER_COMPONENT(IceShard);
@@ -23,7 +23,7 @@ namespace {
 
 // A level's shards form behind the loading screen; they make no sound there.
 void PlayUnlessLoading(std::string_view sound, Vec2 position) {
-    if (!LoadingScreen::loading) SoundManager::PlayWithDistAndSPR(sound, position);
+    if (!LoadingScreen::loading) Sounds::PlayWithDistAndSPR(sound, position);
 }
 
 }  // namespace
@@ -81,7 +81,7 @@ Routine IceShard::FlashIceShard(Vec3 rotationVector, bool playAnim) {
         if (anim) anim->Play("Idle");
         attackBox->Object().SetActive(true);
     }
-    Object().SetRotation(Quat::Euler(Globals::GetRotationVector(rotationVector.XY())));
+    Object().SetRotation(Quat::Euler(Geometry::GetRotationVector(rotationVector.XY())));
 }
 
 void IceShard::ReleaseIceShard(Vec2 moveVec) {

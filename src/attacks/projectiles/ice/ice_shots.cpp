@@ -14,7 +14,7 @@
 #include "engine/scene/scene_object.h"
 #include "fx/elements/water_effects.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(FrostFanProjectile);
 REGISTER_COMPONENT(IceDaggerProjectile);
@@ -29,12 +29,12 @@ void FrostFanProjectile::Start() {
     Projectile::Start();
     snowEffect =
         PlayEffect("SnowEmitter", {.emissionRate = snowRate, .playTime = lifeTime, .followTransform = Object()});
-    SoundManager::PlayWithDistAndSPR("IceFormQuick", Position());
+    Sounds::PlayWithDistAndSPR("IceFormQuick", Position());
 }
 
 void FrostFanProjectile::ResetProjectile() {
     EmitEffect("IcicleBreakEffect", {breakCount, Position()});
-    SoundManager::PlayAudioWithDistance("IceExplode", Position());
+    Sounds::PlayAudioWithDistance("IceExplode", Position());
     // The pool may have handed the emitter on.
     if (snowEffect && snowEffect->followTransform == &Object()) snowEffect->Stop();
     Projectile::ResetProjectile();
@@ -81,7 +81,7 @@ void IceBall::Start() {
     particleEffectActive = icicleFormEffect != nullptr;
     impactAudioID = "IceShakeSingle";
     anim->Play("Form", 0);
-    SoundManager::PlayAudioWithDistance("WindHowlShort", Position());
+    Sounds::PlayAudioWithDistance("WindHowlShort", Position());
 }
 
 void IceBall::Update() {
@@ -93,7 +93,7 @@ void IceBall::Update() {
 }
 
 void IceBall::ReleaseIceBall(Vec2 moveVec) {
-    SoundManager::PlayWithDistAndSPR("Shimmer", Position());
+    Sounds::PlayWithDistAndSPR("Shimmer", Position());
     released = true;
     attackBox->collider->SetEnabled(true);
     moveVector = moveVec;

@@ -2,7 +2,7 @@
 
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "engine/audio/audio_source.h"
 #include "engine/base/ref.h"
@@ -11,7 +11,7 @@
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(SwordStorm);
 
@@ -32,10 +32,10 @@ void SwordStorm::Update() {
     if (IsSpent() || isReleased || !trackTrans) return;
     movement->OrbitTarget(trackTrans->Position(), true);
     pointingVector = (Position() - trackTrans->Position()).Normalized();
-    Object().SetRotation(Globals::GetRotationQuaternion(pointingVector));
+    Object().SetRotation(Geometry::GetRotationQuaternion(pointingVector));
     attackBox->knockbackOverwriteVector = pointingVector;
     if (swordAudioSource && swordAudioSource->IsPlaying()) return;
-    swordAudioSource = SoundManager::PlayAudioWithDistance("SwordStorm", {}, &Object());
+    swordAudioSource = Sounds::PlayAudioWithDistance("SwordStorm", {}, &Object());
 }
 
 void SwordStorm::IncrementHitCounter(Collider&) {
@@ -61,7 +61,7 @@ void SwordStorm::ResetProjectile() {
     StopSnow();
     Projectile::ResetProjectile();
     EmitEffect("IcicleBreakEffect", {10, Position()});
-    SoundManager::PlayWithDistAndSPR("Shatter", Position());
+    Sounds::PlayWithDistAndSPR("Shatter", Position());
     if (const Ref<AudioSource> hum = std::exchange(swordAudioSource, nullptr); hum && hum->IsPlaying()) hum->Stop();
 }
 

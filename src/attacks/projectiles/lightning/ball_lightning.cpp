@@ -4,7 +4,7 @@
 #include "core/combat/attack.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
 #include "core/timers/timer_service.h"
 #include "core/util/particle_settings.h"
@@ -23,7 +23,7 @@
 #include "fx/elements/lightning_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/trails.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(BallLightning);
 
@@ -134,7 +134,7 @@ void BallLightning::CreateSecondaryBallLightnings(SceneObject* givenTrans) {
     const Vec2 centre = givenTrans ? givenTrans->Position() : Position();
     convergeStopwatchID = TimerService::Begin(convergeDelay);
     for (int i = 0; i < secondaryCount; ++i) {
-        const Vec2 v = Globals::GetCirclePositionVector(secondaryCount, i);
+        const Vec2 v = Geometry::GetCirclePositionVector(secondaryCount, i);
         const auto ball =
             CreateProjectile<BallLightning>(parentEntity.Get(), Template(), centre + v, {}, Object().Parent().Get());
         if (!ball) continue;
@@ -166,7 +166,7 @@ void BallLightning::PlayTrail(Ref<ParticleEffect>& trail, SceneObject& follow, V
     trail = PoolManager::GetPoolItem<SectionedTrailEmitter>("LightningSectionedTrail");
     if (!trail) return;
     ParticleSystemOverride look;
-    look.startRotation = Globals::GetRotationVector(direction).z - 90;
+    look.startRotation = Geometry::GetRotationVector(direction).z - 90;
     look.startLifetime = 0.12f;
     trail->Play({.emissionRate = rate, .position = follow.Position(), .overrides = look, .followTransform = follow});
     lstEmitter = trail;
@@ -199,6 +199,6 @@ void BallLightning::ResetProjectile() {
     if (lstEmitter) std::exchange(lstEmitter, nullptr)->Stop();
     if (lightningEmitter) std::exchange(lightningEmitter, nullptr)->Stop();
     if (targetHit) return;
-    SoundManager::PlayWithDistAndSPR("BallLightningEnd", Position());
+    Sounds::PlayWithDistAndSPR("BallLightningEnd", Position());
     EmitEffect("LightningHitEffect", {5, Position()});
 }

@@ -6,8 +6,10 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
+#include "core/spawning.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/color.h"
@@ -25,8 +27,8 @@
 #include "fx/elements/lightning_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/trails.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(BoltClaymore);
 
@@ -60,7 +62,7 @@ void BoltClaymore::Update() {
     Projectile::Update();
     if (!TimerService::Check(idleAudioStopwatchID)) return;
     idleAudioStopwatchID = TimerService::Begin(Random::Looks().Range(0.25f, 0.5f));
-    SoundManager::PlayWithDistAndSPR("BallLightningLoop", Position());
+    Sounds::PlayWithDistAndSPR("BallLightningLoop", Position());
 }
 
 void BoltClaymore::FixedUpdate() {
@@ -110,29 +112,29 @@ Routine BoltClaymore::Detonation(bool triggered) {
     SpawnLightningStrike(strikePosition);
     ElementalBurst::CreateBurst(LightningBurst::Template(), strikePosition, "", "", 1, atkRadius);
     if (circleSprite) circleSprite->Object().SetActive(false);
-    Vec2 lastPosition = strikePosition + Globals::GetCirclePositionVector(12, -1) * atkRadius;
+    Vec2 lastPosition = strikePosition + Geometry::GetCirclePositionVector(12, -1) * atkRadius;
     for (int i = 0; i < 12; ++i) {
-        const Vec2 nextPosition = strikePosition + Globals::GetCirclePositionVector(12, i) * atkRadius;
+        const Vec2 nextPosition = strikePosition + Geometry::GetCirclePositionVector(12, i) * atkRadius;
         DrawTwice(lastPosition, nextPosition, circleEffectColor);
         lastPosition = nextPosition;
     }
-    SoundManager::PlayAudioWithDistance("ThunderClap", strikePosition);
-    SoundManager::PlayAudioWithDistance("BoltClaymore", strikePosition);
+    Sounds::PlayAudioWithDistance("ThunderClap", strikePosition);
+    Sounds::PlayAudioWithDistance("BoltClaymore", strikePosition);
     if (Random::Looks().Value() < 0.5f && lightningStrike) lightningStrike->Object().SetLocalScale(Vec3{-1, 1, 1});
     if (strikeLight) strikeLight->intensity = 8;
-    CameraController::ShakeCamera(0.25f, true);
+    ShakeCamera(0.25f, true);
     if (atkCollider) atkCollider->SetEnabled(true);
-    co_await Globals::waitFor0p1;
+    co_await GameNumbers::waitFor0p1;
 
     if (atkCollider) atkCollider->SetEnabled(false);
     SpawnLightningStrike(strikePosition);
-    SoundManager::PlayAudioWithDistance("ThunderClap", strikePosition);
+    Sounds::PlayAudioWithDistance("ThunderClap", strikePosition);
     if (Random::Looks().Value() < 0.5f && lightningStrike) lightningStrike->Object().SetLocalScale(Vec3{-1, 1, 1});
-    CameraController::ShakeCamera(0.25f, true);
+    ShakeCamera(0.25f, true);
     if (attackBox->atkInfo)
         ElementalBurst::CreateBurst(LightningBurst::Template(), strikePosition, attackBox->atkInfo->skillCategory,
                                     attackBox->atkInfo->skillID, triggered ? 4 : 2, atkRadius);
-    co_await Globals::waitFor0p1;
+    co_await GameNumbers::waitFor0p1;
 
     if (strikeLight) strikeLight->intensity = 0;
     EmitEffect("LightningHitEffect", {25, projectileSprite ? projectileSprite->Position() : Position()});
@@ -141,7 +143,7 @@ Routine BoltClaymore::Detonation(bool triggered) {
 }
 
 void BoltClaymore::SpawnLightningStrike(Vec2 givenPosition) {
-    lightningStrike = Globals::ChaosInst<LightningStrike>(LightningStrike::Template(), nullptr, givenPosition);
+    lightningStrike = Spawning::ChaosInst<LightningStrike>(LightningStrike::Template(), nullptr, givenPosition);
     if (!lightningStrike) return;
     lightningStrike->playAudio = false;
     lightningStrike->spawnBurnMark = false;

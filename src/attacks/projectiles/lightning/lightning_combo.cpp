@@ -5,7 +5,9 @@
 #include "core/combat/attack.h"
 #include "core/directions.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
+#include "core/geometry.h"
+#include "core/spawning.h"
 #include "enemies/enemy.h"
 #include "engine/base/vector.h"
 #include "engine/physics/body.h"
@@ -16,7 +18,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(LightningComboProjectile);
 
@@ -50,7 +52,7 @@ void LightningComboProjectile::SetSprite() {
     const bool left = facingDir == FacingDirection::Left;
     const size_t index = facingDir == FacingDirection::Up ? 0 : facingDir == FacingDirection::Down ? 2 : 1;
     projectileSpriteRenderer->sprite = sprites[index];
-    projectileSprite->SetLocalScale(left ? Globals::ScaleVecFlipX : Vec3::One);
+    projectileSprite->SetLocalScale(left ? GameNumbers::ScaleVecFlipX : Vec3::One);
     projectileSprite->SetLocalRotation(Quat::Identity);
     projectileSprite->SetLocalPosition(Vec2(0, -0.75f));
 }
@@ -76,8 +78,8 @@ void LightningComboProjectile::OnTargetHit(Entity* entity) {
 void LightningComboProjectile::CreateShadow() {
     if (!targetEntity || !targetEntity->hurtBoxTransform) return;
     const Vec2 center = targetEntity->HurtBoxPosition();
-    const Vec2 spot = center + Globals::GetCirclePositionVector(maxHitCount, curHitCount) * shadowRingRadius;
-    currentShadow = Globals::ChaosInst<LightningShadow>(LightningShadow::Template(), nullptr, spot);
+    const Vec2 spot = center + Geometry::GetCirclePositionVector(maxHitCount, curHitCount) * shadowRingRadius;
+    currentShadow = Spawning::ChaosInst<LightningShadow>(LightningShadow::Template(), nullptr, spot);
     if (!currentShadow) return;
     const std::string category = attackBox->atkInfo ? attackBox->atkInfo->skillCategory : std::string();
     const std::string id = attackBox->atkInfo ? attackBox->atkInfo->skillID : std::string();
@@ -90,6 +92,6 @@ void LightningComboProjectile::ResetProjectile() {
     attackBox->entityCollisionEventHandlers.Remove(this, &LightningComboProjectile::OnTargetHit);
     if (targetHit && targetEntity) return;
     Projectile::ResetProjectile();
-    SoundManager::PlayWithDistAndSPR("BallLightningEnd", Position());
+    Sounds::PlayWithDistAndSPR("BallLightningEnd", Position());
     EmitEffect("LightningHitEffect", {5, Position()});
 }

@@ -11,7 +11,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(LightningXStrike);
 
@@ -49,7 +49,7 @@ void LightningXStrike::Flip() {
     useMainVec = !useMainVec;
     moveVector = useMainVec ? mainVec : altVec;
     isPointedAtMoveVector = false;
-    SoundManager::PlayAudioWithDistance("ThunderKnock", Position());
+    Sounds::PlayAudioWithDistance("ThunderKnock", Position());
     if (useMainVec) return PlayParticleEffect(false);
     ++bounceCounter;
     useBurst ? CreateBurst() : PlayParticleEffect(false);

@@ -5,7 +5,7 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
@@ -16,7 +16,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(ShockBoomerang);
 
@@ -37,7 +37,7 @@ void ShockBoomerang::Init(const Ref<SceneObject>& givenTrans, bool givenEmp, boo
 void ShockBoomerang::Start() {
     Projectile::Start();
     if (attackBox) attackCol = attackBox->Get<CircleCollider>();
-    if (isPrimary) SoundManager::PlayAudioWithDistance("StandardSpin", {}, &Object());
+    if (isPrimary) Sounds::PlayAudioWithDistance("StandardSpin", {}, &Object());
 }
 
 void ShockBoomerang::Update() {
@@ -67,7 +67,7 @@ void ShockBoomerang::SetReboundVars() {
 void ShockBoomerang::CreatePartnerBoom() {
     const Vec2 turned(-moveVector.y, moveVector.x);
     const auto partner = CreateProjectile<ShockBoomerang>(parentEntity.Get(), Template(), Position(),
-                                                          Globals::GetRotationQuaternion(turned));
+                                                          Geometry::GetRotationQuaternion(turned));
     if (!partner) return;
     partner->parentObject = parentObject;
     if (attackBox->atkInfo) partner->attackBox->SetAttackInfo(*attackBox->atkInfo);
@@ -94,7 +94,7 @@ void ShockBoomerang::FixedUpdate() {
     const Vec2 other = otherTrans->Position();
     const Vec2 between = other - Position();
     currentSL = CreateProjectile<ShockLine>(parentEntity.Get(), ShockLine::Template(), (Position() + other) * 0.5f,
-                                            Globals::GetRotationQuaternion(Vec2(-between.y, between.x)));
+                                            Geometry::GetRotationQuaternion(Vec2(-between.y, between.x)));
     if (!currentSL) return;
     currentSL->parentObject = parentObject;
     currentSL->moveSpeed = 0;

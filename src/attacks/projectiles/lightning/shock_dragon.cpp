@@ -8,7 +8,8 @@
 #include "core/combat/attack_info.h"
 #include "core/entity/entity.h"
 #include "core/entity/target_info.h"
-#include "core/globals.h"
+#include "core/geometry.h"
+#include "core/space_queries.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
 #include "core/util/shared.h"
@@ -25,9 +26,9 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/roster.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(ShockDragon);
 
@@ -146,7 +147,7 @@ bool ShockDragon::AnimDone(std::string_view clip) const {
 }
 
 void ShockDragon::PointSprite(Vec2 direction) const {
-    if (spriteTrans && direction != Vec2::Zero) spriteTrans->SetRotation(Globals::GetRotationQuaternion(direction));
+    if (spriteTrans && direction != Vec2::Zero) spriteTrans->SetRotation(Geometry::GetRotationQuaternion(direction));
 }
 
 void ShockDragon::Rise() {
@@ -163,7 +164,7 @@ void ShockDragon::Rise() {
     }
     if (lightEmitter) lightEmitter->Emit(emitCount);
     if (isUltimate) dropStopwatchID = TimerService::Begin(shotIndex * 0.15f);
-    SoundManager::PlayWithDistAndSPR("Shockwave", Position());
+    Sounds::PlayWithDistAndSPR("Shockwave", Position());
 }
 
 // Looks for a foe near its owner or itself, and falls on it, or on a spot near where it looked.
@@ -176,15 +177,15 @@ void ShockDragon::ChooseDropPoint() {
     Rng& rng = draws(attackBox);
     const Vec2 way = rng.Direction();
     currentPosition =
-        Globals::GetLinecastVector(center, center + way * rng.Range(0.0f, 3.0f), ChaosCollisions::layerAll);
-    nextTargetInfo = Entity::GetClosestTarget(GameController::enemies, currentPosition, 12,
+        SpaceQueries::GetLinecastVector(center, center + way * rng.Range(0.0f, 3.0f), ChaosCollisions::layerAll);
+    nextTargetInfo = Entity::GetClosestTarget(Roster::enemies, currentPosition, 12,
                                               {.excludeList = &excludeList,
                                                .excludeTarget = parentObject.Get(),
                                                .requireLOS = true,
                                                .LOSLayerMask = ChaosCollisions::layerUpperWallAndObst});
     if (nextTargetInfo) currentPosition = nextTargetInfo.hurtBoxPosition;
     const Vec2 scatter = rng.InsideUnitCircle() * (burstRadius * 0.5f);
-    SetPosition(Globals::GetLinecastVector(currentPosition, currentPosition + scatter, ChaosCollisions::layerAll));
+    SetPosition(SpaceQueries::GetLinecastVector(currentPosition, currentPosition + scatter, ChaosCollisions::layerAll));
 }
 
 void ShockDragon::Drop() {
@@ -206,11 +207,11 @@ void ShockDragon::CreateDropBurst(Vec2 at) {
     }
     LightningBurst::CreateBurst(at, record.get(), burstRadius);
     if (isEmpowered && !isUltimate) LightningBurst::CreateBurst(at, nullptr, burstRadius * 0.5f);
-    SoundManager::PlayAudioWithDistance("ThunderClap", at, nullptr, SoundManager::standardMaxDistance, 0.25f, 1);
-    CameraController::ShakeCamera(0.2f);
+    Sounds::PlayAudioWithDistance("ThunderClap", at, nullptr, Sounds::standardMaxDistance, 0.25f, 1);
+    ShakeCamera(0.2f);
 }
 
 void ShockDragon::PlayBounceAudio() const {
-    SoundManager::PlayAudioWithDistance("ThunderBounce", Position(), nullptr, SoundManager::standardMaxDistance, 0.35f,
-                                        SoundManager::StandardPitchRange());
+    Sounds::PlayAudioWithDistance("ThunderBounce", Position(), nullptr, Sounds::standardMaxDistance, 0.35f,
+                                  Sounds::StandardPitchRange());
 }

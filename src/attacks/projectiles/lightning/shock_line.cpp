@@ -15,7 +15,7 @@
 #include "engine/scene/fields.h"
 #include "fx/elements/lightning_effects.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(ShockLine);
 
@@ -59,8 +59,7 @@ void ShockLine::Start() {
 
 void ShockLine::Update() {
     Projectile::Update();
-    if (playAudio && !IsSpent())
-        lineAudio = SoundManager::PlayIfNotPlaying("BallLightningLoop", lineAudio.Get(), &Object());
+    if (playAudio && !IsSpent()) lineAudio = Sounds::PlayIfNotPlaying("BallLightningLoop", lineAudio.Get(), &Object());
 }
 
 void ShockLine::FixedUpdate() {

@@ -25,8 +25,8 @@
 #include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/trails.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
+#include "game/camera/camera_shake.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(ShockDart);
 REGISTER_COMPONENT(ShockSpear);
@@ -48,7 +48,7 @@ void ShockDart::InitBounce() {
 void ShockDart::Start() {
     Projectile::Start();
     EmitEffect("LightningHitEffect", {3, Position()});
-    SoundManager::PlayWithDistAndSPR("ShockDart", Position());
+    Sounds::PlayWithDistAndSPR("ShockDart", Position());
 }
 
 // It leaps to a random foe ahead rather than the nearest, and springs back when there is none.
@@ -96,7 +96,7 @@ void ShockDart::ResetProjectile() {
         lightPartSys = nullptr;
     }
     EmitEffect("LightningHitEffect", {5, Position()});
-    SoundManager::PlayWithDistAndSPR("LightningBurst", Position(), 1.25f);
+    Sounds::PlayWithDistAndSPR("LightningBurst", Position(), 1.25f);
     Projectile::ResetProjectile();
 }
 
@@ -139,7 +139,7 @@ void ShockSpear::SetMode(std::string_view mode) {
 void ShockSpear::HandleEntityCollision(Entity* entity) {
     if (!entity) return;
     if (!std::exchange(targetHit, true)) {
-        SoundManager::PlayAudioWithDistance("IonSpike", Position(), nullptr, 24, -1, 1.2f);
+        Sounds::PlayAudioWithDistance("IonSpike", Position(), nullptr, 24, -1, 1.2f);
         SetMode("Ricochet");
         if (projectileLight) projectileLight->SetActive(false);
     } else {
@@ -158,7 +158,7 @@ void ShockSpear::HandleEntityCollision(Entity* entity) {
 
 void ShockSpear::ResetProjectile() {
     EmitEffect("LightningHitEffect", {20, Position()});
-    SoundManager::PlayAudioWithDistance("IonSpike", Position(), nullptr, 24);
+    Sounds::PlayAudioWithDistance("IonSpike", Position(), nullptr, 24);
     if (attackBox) attackBox->entityCollisionEventHandlers.Remove(this, &ShockSpear::HandleEntityCollision);
     if (lightningEmitter) lightningEmitter->Stop();
     lightningEmitter = nullptr;
@@ -190,8 +190,7 @@ void CurrentBurst::Start() {
     auraEffect =
         PlayEffect("LightningAuraEffect", {.emissionRate = 5, .position = currentPos, .followTransform = Object()});
     EmitEffect("LightningHitEffect", {5, currentPos});
-    SoundManager::PlayAudioWithDistance("BallLightningEnd", currentPos, nullptr, SoundManager::standardMaxDistance, -1,
-                                        0.85f);
+    Sounds::PlayAudioWithDistance("BallLightningEnd", currentPos, nullptr, Sounds::standardMaxDistance, -1, 0.85f);
 }
 
 void CurrentBurst::OnTargetHit(Entity* entity) {
@@ -212,9 +211,8 @@ void CurrentBurst::ResetProjectile() {
     currentPos = Position();
     ElementalBurst::CreateBurst(LightningBurst::Template(), currentPos, "", "", 1, 0.5f, false);
     EmitEffect("LightningHitEffect", {5, currentPos});
-    SoundManager::PlayAudioWithDistance("LightningBurst", currentPos, nullptr, SoundManager::standardMaxDistance, -1,
-                                        0.9f);
-    CameraController::ShakeCamera(0.25f);
+    Sounds::PlayAudioWithDistance("LightningBurst", currentPos, nullptr, Sounds::standardMaxDistance, -1, 0.9f);
+    ShakeCamera(0.25f);
     if (std::exchange(targetHit, false)) {
         FireLightningStream();
         flyTime = 0.625f;

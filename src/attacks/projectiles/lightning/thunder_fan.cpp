@@ -8,7 +8,7 @@
 #include "core/combat/attack.h"
 #include "core/combat/attack_info.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/vector.h"
@@ -17,7 +17,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(ThunderFanProjectile);
 REGISTER_COMPONENT(ThunderFanBall);
@@ -39,7 +39,7 @@ void ThunderFanProjectile::ResetProjectile() {
     Projectile::ResetProjectile();
     const Vec2 currentPosition = Position();
     EmitEffect("LightningHitEffect", {2, currentPosition});
-    SoundManager::PlayWithDistAndSPR("LightningBurst", currentPosition);
+    Sounds::PlayWithDistAndSPR("LightningBurst", currentPosition);
     if (!isEmpowered || !empTrans || !attackBox || !attackBox->atkInfo) return;
     const Vec2 anchor = empTrans->Position();
     if ((anchor - currentPosition).Length() >= maxDistance) return;
@@ -83,7 +83,7 @@ void ThunderFanBall::FixedUpdate() {
     if (shootStopwatch.IsRunning()) return;
     shootStopwatch.SetIsRunning(true);
     ++shootIndex;
-    ShootThunderFan(Globals::GetRotatedCircleVector(shootPositions, shootIndex, -moveVector));
+    ShootThunderFan(Geometry::GetRotatedCircleVector(shootPositions, shootIndex, -moveVector));
     if (shootIndex > 23) ResetProjectile();
 }
 
@@ -95,15 +95,15 @@ void ThunderFanBall::ResetProjectile() {
 
 void ThunderFanBall::CreateThunderFanBurst() {
     const Vec2 position = Position();
-    SoundManager::PlayAudioWithDistance("ThunderClap", position);
+    Sounds::PlayAudioWithDistance("ThunderClap", position);
     ElementalBurst::CreateBurst(LightningBurst::Template(), position, "", "", 1, 3.5f);
-    for (int i = 0; i < shootPositions; ++i) ShootThunderFan(Globals::GetCirclePositionVector(shootPositions, i));
+    for (int i = 0; i < shootPositions; ++i) ShootThunderFan(Geometry::GetCirclePositionVector(shootPositions, i));
 }
 
 void ThunderFanBall::ShootThunderFan(Vec2 direction) {
     currentFP =
         CreateProjectile<ThunderFanProjectile>(parentEntity.Get(), ThunderFanProjectile::Template(),
-                                               Position() + direction, Globals::GetRotationQuaternion(direction));
+                                               Position() + direction, Geometry::GetRotationQuaternion(direction));
     if (!currentFP) return;
     currentFP->parentObject = parentObject;
     if (currentFP->attackBox) currentFP->attackBox->SetAttackInfo(shootAtkInfo);

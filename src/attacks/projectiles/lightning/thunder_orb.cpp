@@ -15,7 +15,7 @@
 #include "fx/elements/lightning_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/trails.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(ThunderOrbProjectile);
 
@@ -25,7 +25,7 @@ void ThunderOrbProjectile::Start() {
     if (lstEmitter) lstEmitter->Play({.emissionRate = 10, .followTransform = Object()});
     burstInfo = attackBox ? attackBox->GetAtkInfoAtLevel(burstLevel) : Shared<AttackInfo>();
     EmitEffect("LightningHitEffect", {10, Position(), LightningAuraEffect::SmallMedAuraOverride});
-    SoundManager::PlayWithDistAndSPR("ThunderBounce", Position());
+    Sounds::PlayWithDistAndSPR("ThunderBounce", Position());
 }
 
 // Its strength in a clash is its burst's.
@@ -40,7 +40,7 @@ void ThunderOrbProjectile::CreateBurst(Vec2 point) {
     const auto burst = LightningBurst::CreateBurst(point, burstInfo.get(), 1);
     burst->attack->knockbackOverwriteVector = moveVector;
     EmitEffect("LightningHitEffect", {10, point, LightningAuraEffect::SmallMedAuraOverride});
-    SoundManager::PlayWithDistAndSPR("BoltRailBasic", point);
+    Sounds::PlayWithDistAndSPR("BoltRailBasic", point);
 }
 
 void ThunderOrbProjectile::OnRicochet() {

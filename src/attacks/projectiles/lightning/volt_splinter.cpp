@@ -6,7 +6,7 @@
 #include "core/combat/attack.h"
 #include "core/entity/entity.h"
 #include "core/entity/target_info.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/follow_transform.h"
 #include "core/motion/movement.h"
 #include "engine/audio/audio_source.h"
@@ -17,7 +17,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(VoltSplinterProjectile);
 
@@ -43,7 +43,7 @@ void VoltSplinterProjectile::Start() {
 
 void VoltSplinterProjectile::PlaySpinAudio() {
     if (spinAudio && spinAudio->IsPlaying()) return;
-    spinAudio = SoundManager::PlayAudioWithDistance("LightningPinball", {}, followTrans.Get());
+    spinAudio = Sounds::PlayAudioWithDistance("LightningPinball", {}, followTrans.Get());
     if (spinAudio) spinAudio->SetLoop(true);
 }
 
@@ -55,7 +55,7 @@ void VoltSplinterProjectile::FixedUpdate() {
     } else if (isOrbiting) {
         movement->OrbitTarget(followTrans->Position());
         PlaySpinAudio();
-        heading = Globals::GetPerpendicular(movement->orbitVector, !movement->orbitClockwise);
+        heading = Geometry::GetPerpendicular(movement->orbitVector, !movement->orbitClockwise);
     } else {
         distanceVector = followTrans->Position() - Position();
         if (distanceVector.LengthSquared() > orbitRadiusSquared) {
@@ -67,7 +67,7 @@ void VoltSplinterProjectile::FixedUpdate() {
         }
         heading = movement->moveVector;
     }
-    if (trailTrans && heading != Vec2::Zero) trailTrans->SetRotation(Globals::GetRotationQuaternion(heading));
+    if (trailTrans && heading != Vec2::Zero) trailTrans->SetRotation(Geometry::GetRotationQuaternion(heading));
 }
 
 void VoltSplinterProjectile::HandleCollision(Collider& other) {
@@ -75,7 +75,7 @@ void VoltSplinterProjectile::HandleCollision(Collider& other) {
     if (!struck || IsParentObject(other.Object())) return;
     isOrbiting = false;
     targetHit = true;
-    if (!impactAudioID.empty()) SoundManager::PlayAudioWithDistance(impactAudioID, Position());
+    if (!impactAudioID.empty()) Sounds::PlayAudioWithDistance(impactAudioID, Position());
     if (++ricochetCounter >= ricochetAmount || calculatedDamage == 0) return ResetProjectile();
     TargetsHitList().push_back(struck);
     const TargetInfo next = targetGroup

@@ -9,7 +9,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(Shuriken);
 
@@ -21,8 +21,8 @@ void Shuriken::Bind(Fields& f) {
 void Shuriken::Start() {
     Projectile::Start();
     baseMoveSpeed = moveSpeed;
-    SoundManager::PlayWithDistAndSPR("StandardThrow", Position());
-    SoundManager::PlayAudioWithDistance("StandardSpin", {}, &Object());
+    Sounds::PlayWithDistAndSPR("StandardThrow", Position());
+    Sounds::PlayAudioWithDistance("StandardSpin", {}, &Object());
     if (targetTrans) durationStopwatch.SetDelay(homingDuration, false, true);
 }
 

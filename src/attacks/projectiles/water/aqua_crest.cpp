@@ -1,7 +1,7 @@
 #include "attacks/projectiles/water/aqua_crest.h"
 
 #include "attacks/projectiles/projectile.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/random.h"
@@ -39,7 +39,7 @@ void AquaCrest::ShedDrops(Vec2 at, float spreadAlong) {
     currentPosition = at;
     currentWD = PoolManager::GetPoolItem<WaterDropEmitter>();
     if (!currentWD) return;
-    const Vec2 side = Globals::GetPerpendicular(moveVector);
+    const Vec2 side = Geometry::GetPerpendicular(moveVector);
     currentWD->Emit({1, currentPosition + moveVector * spreadAlong});
     currentWD->Emit({1, currentPosition + side});
     currentWD->Emit({1, currentPosition - side});
@@ -48,7 +48,7 @@ void AquaCrest::ShedDrops(Vec2 at, float spreadAlong) {
 void AquaCrest::ResetProjectile() {
     if (!std::exchange(splashed, true)) {
         if (const auto splash = PoolManager::GetPoolItem<WaterHitEffect>())
-            splash->EmitSingle({1, Position(), {}, Globals::GetRotationVector(-moveVector)});
+            splash->EmitSingle({1, Position(), {}, Geometry::GetRotationVector(-moveVector)});
         ShedDrops(Position(), Random::Looks().Range(-0.25f, 0.25f));
     }
     Projectile::ResetProjectile();

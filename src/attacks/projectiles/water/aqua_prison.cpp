@@ -7,7 +7,7 @@
 #include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/timer_service.h"
@@ -22,7 +22,7 @@
 #include "engine/scene/scene_object.h"
 #include "fx/elements/water_effects.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(AquaPrisonProjectile);
 
@@ -54,7 +54,7 @@ void AquaPrisonProjectile::Start() {
     PlayAtPitch("WaterArcBasic", currentPosition, 0.8f);
     EmitDrops(5, currentPosition + moveVector * 0.25f, WaterDropEmitter::MedWaterExplosionOverride);
     if (const auto splash = PoolManager::GetPoolItem<WaterHitEffect>())
-        splash->EmitSingle({1, currentPosition + moveVector * 0.66f, {}, Globals::GetRotationVector(moveVector)});
+        splash->EmitSingle({1, currentPosition + moveVector * 0.66f, {}, Geometry::GetRotationVector(moveVector)});
 }
 
 void AquaPrisonProjectile::Update() {
@@ -94,8 +94,8 @@ void AquaPrisonProjectile::OnTargetHit(Entity* hitEntity) {
     anim->Play("Grab", 0);
     if (const auto splash = PoolManager::GetPoolItem<WaterHitEffect>())
         splash->EmitSingle(
-            {1, Position() + moveVector.Normalized() * 0.5f, {}, Globals::GetRotationVector(-moveVector)});
-    SoundManager::PlayAudioWithDistance("AquaPrisonImpact", {}, &Object());
+            {1, Position() + moveVector.Normalized() * 0.5f, {}, Geometry::GetRotationVector(-moveVector)});
+    Sounds::PlayAudioWithDistance("AquaPrisonImpact", {}, &Object());
 }
 
 void AquaPrisonProjectile::HoldPrisoner() {
@@ -113,7 +113,7 @@ void AquaPrisonProjectile::HoldPrisoner() {
     targetEntity->ignorePrevHitStunDuration = true;
     health.ignoreKnockbackVarStat.RemoveMod(ignoreKnockbackMod);
     const bool last = TimerService::GetRemainingIntervals(prisonStopwatchID) <= 0;
-    if (!last) SoundManager::PlayAudioWithDistance("AquaPrisonLoop", {}, &Object());
+    if (!last) Sounds::PlayAudioWithDistance("AquaPrisonLoop", {}, &Object());
     if (const Shared<AttackInfo>& hit = last ? finalAtkInfo : baseAtkInfo) {
         AttackInfo copy = *hit;
         health.TakeDamage(copy);
@@ -141,7 +141,7 @@ void AquaPrisonProjectile::FreePrisoner() {
 void AquaPrisonProjectile::ResetProjectile() {
     if (IsSpent()) return;
     if (!targetHit) EmitEffect("WaterExplosion", {1, Position()});
-    SoundManager::PlayWithDistAndSPR("WaterExplode", Position());
+    Sounds::PlayWithDistAndSPR("WaterExplode", Position());
     Projectile::ResetProjectile();
 }
 

@@ -2,7 +2,7 @@
 
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
 #include "engine/animation/animator.h"
 #include "engine/base/vector.h"
@@ -13,7 +13,7 @@
 #include "engine/scene/scene_object.h"
 #include "fx/elements/water_effects.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(BubbleProjectile);
 
@@ -45,7 +45,7 @@ void BubbleProjectile::OnCollisionEnter(const Collision& collision) {
     if (markedForDestroy || IsSpent()) return;
     anim->Play(isLarge ? "BounceLarge" : "Bounce");
     const Vec2 away = (Position() - collision.point).Normalized();
-    Object().SetLocalRotation(Quat::FromAngle(Globals::GetRotationAngle(-Globals::GetPrimaryCardinalVec(away))));
+    Object().SetLocalRotation(Quat::FromAngle(Geometry::GetRotationAngle(-Geometry::GetPrimaryCardinalVec(away))));
     globalProjectileWallCollisionEvents(*this);
 }
 
@@ -59,7 +59,7 @@ void BubbleProjectile::ResetProjectile() {
     if (markedForDestroy) return;
     if (const auto drops = PoolManager::GetPoolItem<WaterDropEmitter>())
         drops->Emit({isLarge ? 3 : 6, Position(), WaterDropEmitter::LargeWaterExplosionOverride});
-    SoundManager::PlayWithDistAndSPR("BubblePopAlt", Position());
+    Sounds::PlayWithDistAndSPR("BubblePopAlt", Position());
     if (isLarge) {
         markedForDestroy = true;
         anim->Play("PopLarge");

@@ -16,7 +16,7 @@
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "fx/sprites/sorting.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(WaterArcProjectile);
 
@@ -96,9 +96,9 @@ void WaterArcProjectile::End() {
         burst->attack->knockbackOverwriteVector = initMoveVector;
         EmitEffect("SnowEmitter", {8, Position(), ParticleEffectOverrides::Radius2p5});
         EmitEffect("IcicleFloorBreakEffect", {5, Position()});
-        SoundManager::PlayWithDistAndSPR("IceFormQuick", Position());
+        Sounds::PlayWithDistAndSPR("IceFormQuick", Position());
     } else {
         EmitEffect("WaterExplosion", {1, Position()});
-        SoundManager::PlayWithDistAndSPR("WaterExplode", Position());
+        Sounds::PlayWithDistAndSPR("WaterExplode", Position());
     }
 }

@@ -7,8 +7,10 @@
 #include "core/combat/effect_kinds.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
-#include "core/globals.h"
+#include "core/game_numbers.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
+#include "core/spawning.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
 #include "engine/base/math.h"
@@ -24,7 +26,7 @@
 #include "engine/scene/scene_object.h"
 #include "fx/elements/water_effects.h"
 #include "fx/sprites/animated_effects.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(WaterBallProjectile);
 
@@ -84,9 +86,9 @@ void WaterBallProjectile::SetReleaseVars() {
     releaseVarsSet = true;
     if (isUltimate) {
         anim->Play("IdleLarge", 0);
-        projectileSprite->SetLocalScale(Globals::ScaleVec0p5);
+        projectileSprite->SetLocalScale(GameNumbers::ScaleVec0p5);
         Object().SetLocalScale(Object().LocalScale() * 1.25f);
-        blastRotation = Globals::GetRotationQuaternion(-releaseVector);
+        blastRotation = Geometry::GetRotationQuaternion(-releaseVector);
         slowDownMultiplier = 0.25f;
     }
     EnableColliders(true);
@@ -127,7 +129,7 @@ void WaterBallProjectile::Pulse() {
         attackBox->Object().SetActive(true);
     }
     if (!hitWall) return;
-    SoundManager::PlayWithDistAndSPR("ImpactWater", Position());
+    Sounds::PlayWithDistAndSPR("ImpactWater", Position());
     EmitHitSpark(HitSparkType::Small, Position(), Position());
 }
 
@@ -182,13 +184,13 @@ void WaterBallProjectile::Blast() {
     blastRotation = Quat::Identity;
     if (!isUltimate) return CreateWaterBurst(Position(), 3.5f);
     for (int i = 0; i < 3; ++i)
-        CreateWaterBurst(Position() + Globals::GetRotatedCircleVector(3, i, releaseVector), 3.5f);
+        CreateWaterBurst(Position() + Geometry::GetRotatedCircleVector(3, i, releaseVector), 3.5f);
 }
 
 void WaterBallProjectile::CreateWaterBurst(Vec2 point, float radius) {
     const Vec2 at = point + moveVector + draws(attackBox).InsideUnitCircle() * 0.25f;
     if (attackBox->atkInfo) {
-        const auto circle = Globals::ChaosInst<Attack>(Attack::CircleTemplate(), nullptr, at);
+        const auto circle = Spawning::ChaosInst<Attack>(Attack::CircleTemplate(), nullptr, at);
         circle->SetAttackInfo(*attackBox->atkInfo);
         circle->knockbackOverwriteVector = releaseVector;
         circle->Object().SetLocalScale(Vec2::One * 2 * radius);
@@ -197,9 +199,9 @@ void WaterBallProjectile::CreateWaterBurst(Vec2 point, float radius) {
     if (const auto splash = PoolManager::GetPoolItem<AnimEffect>("WaterBombExplosion"))
         splash->Play(at, {.givenScale = radius * 0.25f, .localEulerAngles = Vec3{0, 0, blastRotation.Angle()}});
     if (isUltimate) {
-        SoundManager::PlayAudioWithDistance("DelugeBomb", at, nullptr, SoundManager::standardMaxDistance, 0.2f,
-                                            Random::Looks().Range(0.9f, 1.1f));
+        Sounds::PlayAudioWithDistance("DelugeBomb", at, nullptr, Sounds::standardMaxDistance, 0.2f,
+                                      Random::Looks().Range(0.9f, 1.1f));
     } else {
-        SoundManager::PlayWithDistAndSPR("DelugeBomb", at);
+        Sounds::PlayWithDistAndSPR("DelugeBomb", at);
     }
 }

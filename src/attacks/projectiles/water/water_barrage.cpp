@@ -2,7 +2,7 @@
 
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/motion/follow_transform.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
@@ -86,7 +86,7 @@ void WaterBarrage::Release(Vec2 location) {
     if (isUltimate) {
         EmitEffect("IcicleBreakEffect", {3, Position()});
     } else if (const auto splash = PoolManager::GetPoolItem<WaterHitEffect>()) {
-        splash->EmitSingle({1, Position() + moveVector, {}, Globals::GetRotationVector(-moveVector)});
+        splash->EmitSingle({1, Position() + moveVector, {}, Geometry::GetRotationVector(-moveVector)});
     }
 }
 

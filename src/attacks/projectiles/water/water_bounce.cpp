@@ -7,7 +7,7 @@
 #include "core/combat/effect_kinds.h"
 #include "core/entity/entity.h"
 #include "core/entity/target_info.h"
-#include "core/globals.h"
+#include "core/geometry.h"
 #include "core/pools/pool_manager.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
@@ -20,7 +20,7 @@
 #include "engine/scene/scene_object.h"
 #include "fx/elements/water_effects.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(WaterBounceProjectile);
 
@@ -40,10 +40,10 @@ void WaterBounceProjectile::OnCollisionEnter(const Collision& collision) {
     const Vec2 toWall = (impactPoint - Position()).Normalized();
     const Vec2 along = rigidbody2D->Velocity().Normalized();
     if (const auto splash = PoolManager::GetPoolItem<WaterHitEffect>())
-        splash->EmitSingle({1, impactPoint - along * 0.25f, {}, Globals::GetRotationVector(-toWall)});
+        splash->EmitSingle({1, impactPoint - along * 0.25f, {}, Geometry::GetRotationVector(-toWall)});
     anim->Play("Bounce", 0);
-    SoundManager::PlayAudioWithDistance("ImpactWater", impactPoint);
-    Object().SetRotation(Globals::GetRotationQuaternion(-toWall));
+    Sounds::PlayAudioWithDistance("ImpactWater", impactPoint);
+    Object().SetRotation(Geometry::GetRotationQuaternion(-toWall));
 }
 
 void WaterBounceProjectile::HandleWallCollision(Collider&) {
@@ -59,7 +59,7 @@ void WaterBounceProjectile::CountBounce() {
 void WaterBounceProjectile::HandleCollision(Collider& other) {
     const Ref<SceneObject> struck = other.Object().Parent();
     if (!struck || IsParentObject(other.Object())) return;
-    if (!impactAudioID.empty()) SoundManager::PlayAudioWithDistance(impactAudioID, Position());
+    if (!impactAudioID.empty()) Sounds::PlayAudioWithDistance(impactAudioID, Position());
     if (calculatedDamage == 0) flagForReset = true;
     if (++ricochetCounter >= ricochetAmount) return TimerService::Stop(flyStopwatchID);
     TargetsHitList().push_back(struck);
@@ -91,6 +91,6 @@ void WaterBounceProjectile::DisableAllColliders() {
 void WaterBounceProjectile::ResetProjectile() {
     if (IsSpent()) return;
     EmitEffect("WaterExplosion", {1, Position()});
-    SoundManager::PlayAudioWithDistance("WaterExplode", Position());
+    Sounds::PlayAudioWithDistance("WaterExplode", Position());
     Projectile::ResetProjectile();
 }

@@ -2,12 +2,12 @@
 #include "attacks/projectiles/projectile.h"
 #include "engine/scene/component.h"
 #include "fx/particles/particle_effect.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(WaterMinionProjectile);
 
 void WaterMinionProjectile::ResetProjectile() {
     EmitEffect("WaterExplosion", {1, Position()});
-    SoundManager::PlayAudioWithDistance("WaterExplode", Position());
+    Sounds::PlayAudioWithDistance("WaterExplode", Position());
     Projectile::ResetProjectile();
 }
