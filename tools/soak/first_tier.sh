@@ -7,11 +7,9 @@ set -uo pipefail
 cd "$(dirname "$0")/../.."
 first=${1:-1001}
 runs=${2:-10}
-jobs=${JOBS:-3}
-folder=${FOLDER:-build-dev}
 logs=build-soak/first-tier
 script=tools/soak/first_tier.play
-rm -rf "$logs" && mkdir -p "$logs"
+source tools/soak/seed_runs.sh
 
 # One run: SEED. It prints the seed and how far it got: "won", "cleared" (the first floor only) or "lost", with the
 # line that failed. Twenty-five minutes of real time is far beyond any run, so a run that takes longer has hung.
@@ -31,10 +29,8 @@ play() {
         echo "$seed lost (line $line)"
     fi
 }
-export -f play
-export folder logs script
 
-seq "$first" $((first + runs - 1)) | xargs -P "$jobs" -n 1 bash -c 'play "$0"' | sort | tee "$logs/summary.txt"
+play_seeds
 cleared=$(grep -cE ' (won|cleared)' "$logs/summary.txt")
 won=$(grep -c ' won$' "$logs/summary.txt")
 echo "first floor cleared on $cleared of $runs seeds, first tier won on $won"

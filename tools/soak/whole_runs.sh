@@ -8,11 +8,9 @@ set -uo pipefail
 cd "$(dirname "$0")/../.."
 first=${1:-5001}
 runs=${2:-20}
-jobs=${JOBS:-3}
-folder=${FOLDER:-build-dev}
 logs=build-soak/whole-runs
 script=tests/scenarios/road_to_the_ending.play
-rm -rf "$logs" && mkdir -p "$logs"
+source tools/soak/seed_runs.sh
 
 # One run: SEED. It prints the seed, "ended" or the line that failed, and the longest stand-still with where it began.
 # An hour of real time is far beyond any run, so a run that takes longer has hung.
@@ -29,10 +27,8 @@ play() {
         awk '$4 > most { most = $4; from = $10 } END { printf "%.1f s from frame %d", most, from }')
     echo "$seed $outcome, stood still $still"
 }
-export -f play
-export folder logs script
 
-seq "$first" $((first + runs - 1)) | xargs -P "$jobs" -n 1 bash -c 'play "$0"' | sort | tee "$logs/summary.txt"
+play_seeds
 ended=$(grep -c ' ended,' "$logs/summary.txt")
 stuck=$(awk '{ for (i = 1; i <= NF; ++i) if ($i == "still" && $(i + 1) > 60) ++n } END { print n + 0 }' \
     "$logs/summary.txt")
