@@ -2,6 +2,7 @@
 
 #include <map>
 #include <tuple>
+#include <utility>
 
 #include "bosses/mini_boss.h"
 #include "core/combat/health.h"
@@ -618,13 +619,15 @@ TEST_F(ExitRoomTest, AsShakesLetGoAfterThePortalsBackOpenedTheViewEasesToWhereIt
 // all: no way between keeps the player clear, and the short way out of the bar for the portals carried the view
 // straight down at a rush, the player under the call for up to ten frames and 147 pixels. The view waits below the
 // call, the player clear throughout and the view never leaping, and brings the portals out once the call has gone.
-// Measured in the touch layout: in a desktop's, without the buttons at the foot, the call comes over the player
-// where it stands, from its first frame.
+// On a desktop, without the buttons at the foot, the view stands lower, the player just below the call as it shrinks
+// in: there the shakes' jolts carried the player under it for four and five frames, by up to 22 pixels.
 TEST_F(ExitRoomTest, AWonRoomsPortalsBackDoNotTakeTheGuestsPlayerUnderTheCallOfItsCombo) {
-    for (const Vec2 spot : {Vec2(0, 8.5f), Vec2(3, 8.5f)}) {
-        SCOPED_TRACE(spot.x);
+    // A desktop's first: a finger, once it has landed, keeps the touch layout.
+    for (const auto& [touch, spot] :
+         {std::pair{false, Vec2(0, 8.5f)}, {false, Vec2(3, 8.5f)}, {true, Vec2(0, 8.5f)}, {true, Vec2(3, 8.5f)}}) {
+        SCOPED_TRACE(testing::Message() << (touch ? "touch" : "keys") << " at " << spot.x);
         BeforeThePortalsBack room = GuestBeforeThePortalsBack(false);
-        TakeUpTouch();
+        if (touch) TakeUpTouch();
         ASSERT_TRUE(GameScreens::stageTitleUI);
         const auto hold = [&](float seconds, const std::function<void()>& eachFrame) {
             std::ignore = RunUntil(

@@ -85,16 +85,15 @@ Routine CameraController::Shake(float strength, bool ignoreShakeCounter) {
     ++shakeCounter;
     const float jolt = strength * shakeIntensityMultiplier * shakeStep;
     for (const int timer = TimerService::Begin(shakeDuration); !TimerService::Check(timer);) {
-        // A jolt shakes the view, but does not take a player or a boss under the interface; nor, where the camera
-        // stands short of what keeps all clear, as while it waits below a call for the portals back, a player that
-        // stood clear.
+        // A jolt shakes the view, but does not take a player or a boss under the interface; nor a player that stood
+        // clear as drawn, wherever the camera stands: short of what keeps all clear, as while it waits below a call
+        // for the portals back, or just past where the players were clear in the last frame, as a call shrinks in.
         const Vec2 before = Position();
         Object().Translate(Random::Looks().Direction() * jolt);
         KeepJoltClear(before);
         KeepJoltOffWays(before);
         if (!playersClear.empty() && !ViewFit::AnyHolds(playersClear, Position()) &&
-            ViewFit::AnyHolds(playersClear, before) && !PlayersDrawnClear(*this, Position()) &&
-            PlayersDrawnClear(*this, before))
+            !PlayersDrawnClear(*this, Position()) && PlayersDrawnClear(*this, before))
             SetPosition(before);
         co_await Seconds(shakeStep);
     }
