@@ -6,6 +6,7 @@
 #include "areaeffects/fire/meteor_strike.h"
 #include "areaeffects/fire/vacuum_explosion.h"
 #include "areaeffects/waves/wave.h"
+#include "attacks/projectiles/projectile.h"
 #include "bosses/boss.h"
 #include "bosses/boss_skill.h"
 #include "bosses/mini_boss.h"
@@ -146,6 +147,8 @@ void Bot::Think() {
     if (fighting && !fearless && KeepsOffABoss()) return;
     if (way.Length() > reach || (fighting && !inSight)) return Walk();
     if (fighting) CloseIn(way);
+    // A blow roots the player where it stands: not in the way of a shot.
+    if (fighting && !fearless && !KeepsOutOfShots(Vec2::Zero)) return;
     TapEvery(6, fighting ? basicButton : interactButton);
 }
 
@@ -228,12 +231,23 @@ bool Bot::KeepsOffABoss() {
     }
     if (blocked(heading)) heading = toRing == Vec2::Zero ? -out : toRing.Normalized();
     if (blocked(heading)) return false;
+    // Circling crosses the spokes of a ring of shots: the bot keeps out of their ways, the other way round, straight
+    // out along the gap that it stands in, or standing there.
+    if (!crossing && !KeepsOutOfShots(heading)) {
+        for (const Vec2 other : {along(-circling), out, Vec2::Zero}) {
+            if ((other != Vec2::Zero && blocked(other)) || !KeepsOutOfShots(other)) continue;
+            if (other == along(-circling)) circling = -circling;
+            heading = other;
+            break;
+        }
+    }
     // Once in each skill, and again whenever she comes within a kick: a dash across her line, before her blows land.
     constexpr float closeCall = 3;
     const std::string& skill = boss->fsm->CurrentStateName();
     const bool fresh = skill != bossSkill;
     bossSkill = skill;
-    if (fresh || (distance < closeCall && frame >= evadingUntil + dodgePause)) {
+    if (heading != Vec2::Zero && KeepsOutOfShots(heading) &&
+        (fresh || (distance < closeCall && frame >= evadingUntil + dodgePause))) {
         evasion = heading;
         evadingUntil = frame + evasionFrames;
         pad.SetButton(dashButton, true);
@@ -344,6 +358,18 @@ bool Bot::Evade() {
         const Vec2 aside = off.Length() > 0.05f ? off.Normalized() : line.Perpendicular();
         away += aside * (waveReach - off.Length()) * 2;
     }
+    // A shot still held points the way it will fly: the bot steps off that way before it is let go, as off a spoke of
+    // the ring that a mage gathers about her, whose next rings come down the same spokes.
+    if (frame % 3 == 0) LookAtShots();
+    for (const ShotPath& shot : shotPaths) {
+        if (!shot.held) continue;
+        const float along = Dot(position - shot.from, shot.heading);
+        if (along < 0 || along > shot.reach) continue;
+        const Vec2 off = position - shot.from - shot.heading * along;
+        if (off.Length() >= shotWidth) continue;
+        const Vec2 aside = off.Length() > 0.05f ? off.Normalized() : shot.heading.Perpendicular();
+        away += aside * (shotWidth - off.Length());
+    }
     bool inABlast = false;
     for (const Vec2 blast : blasts) {
         const Vec2 from = position - blast;
@@ -353,28 +379,51 @@ bool Bot::Evade() {
     }
     if (frame < evadingUntil && !Route::TouchesATeleporter(position + evasion * 0.25f)) {
         pad.SetLeftStick(evasion);
+        // A blow or a cast under way holds the player until it can give way to a dash: the button is pressed again
+        // until it does, as a player mashes it.
+        const Ref<Player::SkillState> dash = player->GetDashSkill();
+        if (frame % 2 == 0 && !player->currentSkill.empty() && (!dash || player->currentSkill != dash->skillID))
+            pad.SetButton(dashButton, true);
         return true;
     }
     if (away == Vec2::Zero) return false;
-    // Out of a blast's circle on foot, if the last dash was too lately.
+    // Out of a blast's circle or a shot's way on foot, if the last dash was too lately.
     if (frame < evadingUntil + standGround) {
-        if (inABlast) pad.SetLeftStick(away.Normalized());
-        return inABlast;
+        const bool onFoot = inABlast || ClearOfShots(position) < shotWidth;
+        if (onFoot) pad.SetLeftStick(away.Normalized());
+        return onFoot;
     }
-    // Straight away if the floor there is clear, else to either side.
-    const auto clear = [&](Vec2 heading) {
+    // Straight away if the floor there is clear, else to either side; and out of the way of the other shots, if any
+    // way is.
+    const auto clear = [&](Vec2 heading, bool ofShots) {
         for (const float length : {1.0f, 2.5f}) {
             const Vec2 ahead = position + heading * length;
-            if (Route::TouchesATeleporter(ahead) || Physics::OverlapCircle(ahead, 0.3f, ChaosCollisions::layerAll))
+            if (Route::TouchesATeleporter(ahead) || Physics::OverlapCircle(ahead, 0.3f, ChaosCollisions::layerAll) ||
+                (ofShots && ClearOfShots(ahead) < shotWidth))
                 return false;
         }
         return true;
     };
     const Vec2 heading = away.Normalized(), side = heading.Perpendicular();
     const std::array ways{heading, side, -side, (heading + side).Normalized(), (heading - side).Normalized()};
-    const auto way = std::ranges::find_if(ways, clear);
+    auto way = std::ranges::find_if(ways, [&](Vec2 each) { return clear(each, true); });
+    if (way == ways.end()) way = std::ranges::find_if(ways, [&](Vec2 each) { return clear(each, false); });
     if (way == ways.end()) return false;
     evasion = *way;
+    // Among the spokes of a ring no way aside may be clear of them all: the bot takes the way that keeps furthest from
+    // every shot's way along the dash, as out through the gap between two spokes.
+    if (!clear(evasion, true) && !shotPaths.empty()) {
+        constexpr int headings = 16;
+        float best = -1;
+        for (int each = 0; each < headings; ++each) {
+            const Vec2 candidate = Vec2::FromAngle(360 * static_cast<float>(each) / headings);
+            if (!clear(candidate, false)) continue;
+            float nearest = Math::Infinity;
+            for (const float length : {1.0f, 2.0f, 3.0f})
+                nearest = std::min(nearest, ClearOfShots(position + candidate * length));
+            if (nearest > best) best = nearest, evasion = candidate;
+        }
+    }
     evadingUntil = frame + evasionFrames;
     pad.SetButton(dashButton, true);
     pad.SetLeftStick(evasion);
@@ -388,11 +437,52 @@ void Bot::Listen() {
     TapEvery(40, cancelButton);
 }
 
+void Bot::LookAtShots() {
+    constexpr float lookout = 10, longestHeld = 10;
+    shotPaths.clear();
+    const Vec2 position = player->Position();
+    for (const Ref<Projectile>& shot : Scenes::FindComponents<Projectile>()) {
+        if (shot->IsSpent() || shot->IsPlayers() || shot->moveVector == Vec2::Zero || !shot->attackBox ||
+            !shot->attackBox->atkInfo || Contains(shot->attackBox->atkInfo->skillCategory, "Player"))
+            continue;
+        const Vec2 at = shot->Position();
+        if (Distance(at, position) > lookout) continue;
+        const bool held = shot->moveSpeed == 0;
+        // A loosed shot goes as far as it flies in a second and a half; a held one, where it points.
+        const float reach = held ? longestHeld : shot->moveSpeed * 1.5f;
+        shotPaths.push_back({at, shot->moveVector.Normalized(), reach, held});
+    }
+}
+
+float Bot::ClearOfShots(Vec2 spot) const {
+    float nearest = Math::Infinity;
+    for (const ShotPath& shot : shotPaths) {
+        // Behind a shot by more than its own size, a spot is clear of it.
+        constexpr float behind = 0.5f;
+        const float along = Dot(spot - shot.from, shot.heading);
+        if (along < -behind || along > shot.reach) continue;
+        nearest = std::min(nearest, Distance(spot, shot.from + shot.heading * std::max(along, 0.0f)));
+    }
+    return nearest;
+}
+
+bool Bot::KeepsOutOfShots(Vec2 heading) const {
+    // About as far as the player runs in a third of a second.
+    constexpr float ahead = 2.5f, step = 0.5f;
+    const Vec2 position = player->Position();
+    if (heading == Vec2::Zero) return ClearOfShots(position) >= shotWidth;
+    for (float length = step; length <= ahead; length += step) {
+        if (ClearOfShots(position + heading * length) < shotWidth) return false;
+    }
+    return true;
+}
+
 // The first arcana that is ready, a few frames after the last: a cast held back by a cooldown wastes no time.
 // The ultimate goes out with the signature arcana once the meter is full.
 void Bot::Cast() {
     constexpr int firstSpellSlot = 2, pause = 8;
-    if (frame < nextCast) return;
+    // A cast roots the player as a blow does.
+    if (frame < nextCast || (!fearless && !KeepsOutOfShots(Vec2::Zero))) return;
     for (int slot = firstSpellSlot; slot < Player::maxSkillCount; ++slot) {
         const Ref<Player::SkillState>& skill = player->assignedSkills[slot];
         if (!skill || !skill->IsReady()) continue;
@@ -421,6 +511,15 @@ void Bot::ClearTheWay(InputDevice& walker, Vec2 position, Vec2 heading) const {
 // that drifts towards one, as a drop pushed away from an exit does, is put off for a while.
 void Bot::Steer(Vec2 direction) {
     constexpr float stepAhead = 0.25f;
+    // A step into the way of a foe's shot waits until it has passed, half a second at most, so that a stream of them
+    // does not hold the bot for good.
+    constexpr int longestHeldBack = 30;
+    if (!fearless && !KeepsOutOfShots(direction) && KeepsOutOfShots(Vec2::Zero)) {
+        if (heldBackSince < 0) heldBackSince = frame;
+        if (frame - heldBackSince < longestHeldBack) return;
+    } else {
+        heldBackSince = -1;
+    }
     if (!Route::TouchesATeleporter(player->Position() + direction * stepAhead)) return pad.SetLeftStick(direction);
     Log::Info("{}: bot stops short of a teleporter on its way to {}", Time::Frame(), goal->Name());
     shunnedUntil[goal] = frame + 2 * replanFrames;

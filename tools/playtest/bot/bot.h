@@ -37,6 +37,8 @@ private:
     // What is noticed nearby must also be a short walk away: a foe seen through a wall can be a long way round, and
     // one step towards the way on can take it out of notice again, so that the bot would turn back and forth forever.
     static constexpr float longestDetour = 2 * noticeRange;
+    // How near the middle of a shot's way the player is within its reach: its half width and the shot's.
+    static constexpr float shotWidth = 1;
 
     void Accompany();
     void NoteHurt();
@@ -44,6 +46,13 @@ private:
     void TapEvery(int period, ControlType button);
     // Dashes away from a foe's blow or shot that is about to land, and says whether it did.
     bool Evade();
+    // Where the foes' shots about the player will fly, whether loosed or still held, as a mage holds a ring of them
+    // before she lets it go: each from where it is, the way it points.
+    void LookAtShots();
+    // How near a spot lies to the way of a foe's shot that has still to pass it, in units.
+    float ClearOfShots(Vec2 spot) const;
+    // Whether a walk along `heading` for a moment keeps out of those ways; one that stands still stays where it is.
+    bool KeepsOutOfShots(Vec2 heading) const;
     bool KeepsOffABoss();
     Ref<Enemy> BusyBossNear(float range) const;
     void Listen();
@@ -81,6 +90,13 @@ private:
     float bestScore = Math::Infinity;
     int evadingUntil = 0, nextCast = 0;
     OrderedMap<Ref<Collider>, Vec2> shotPositions;
+    struct ShotPath {
+        Vec2 from, heading;
+        float reach;
+        bool held;
+    };
+    std::vector<ShotPath> shotPaths;
+    int heldBackSince = -1;  // The frame since which a walk has been held back from a shot's way.
     std::vector<Vec2> blasts;
     std::string bossSkill;  // The state of the boss it circles, as last seen.
     float circling = 1;     // The way round that it circles a boss: 1 or -1.
