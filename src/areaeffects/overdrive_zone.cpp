@@ -27,8 +27,8 @@ bool OverdriveRegenZone::PlayerCheck(const Collider& other) {
 void OverdriveRegenZone::OnTriggerEnter(Collider& other) {
     if (!PlayerCheck(other)) return;
     const auto id = static_cast<size_t>(currentPlayer->playerID);
-    if (id >= cswArr.size() || !TimerService::Check(cswArr[id])) return;
-    cswArr[id] = TimerService::Begin(1);
+    if (id >= flashTimers.size() || !TimerService::Check(flashTimers[id])) return;
+    flashTimers[id] = TimerService::Begin(1);
     Sounds::PlayAudio("Powerup", 1);
     Instantiate(ManaPowerup::effectTemplate(),
                 {.position = currentPlayer->Position(), .parent = &currentPlayer->Object()});

@@ -22,7 +22,7 @@ public:
     // Whether the collider is a player's, whose meter is not full; that player becomes `currentPlayer`.
     bool PlayerCheck(const Collider& other);
 
-    std::array<int, 2> cswArr{noTimer, noTimer};  // By player id, paces the flash.
+    std::array<int, 2> flashTimers{noTimer, noTimer};  // By player id, paces the flash.
     float odIncAmount = 7;
     Ref<Player> currentPlayer;
 };

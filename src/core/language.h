@@ -2,9 +2,10 @@
 
 #include "engine/base/named_enum.h"
 
-// The language of the game's texts. The numbers are saved in the settings. Zzyzx has no texts and cannot be chosen.
+// The language of the game's texts. The numbers are saved in the settings. Untranslated has no texts and cannot be
+// chosen.
 NAMED_ENUM(Language, English, Japanese, Chinese, Spanish, Korean, French, German, Russian, ChineseTraditional,
-           Developer, Zzyzx);
+           Developer, Untranslated);
 
 // Whether the language writes a decimal comma, "2,5 s", where English writes "2.5 s".
 constexpr bool WritesDecimalComma(Language language) {

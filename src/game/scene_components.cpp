@@ -7,20 +7,20 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 
-REGISTER_COMPONENT(Qvn2Linker);
+REGISTER_COMPONENT(SequelBanner);
 REGISTER_COMPONENT(HideHubNpc);
 REGISTER_COMPONENT(IOSRate);
 
-void Qvn2Linker::Bind(Fields& f) {
+void SequelBanner::Bind(Fields& f) {
     f("bgObject", bgObject);
-    f.Method("OpenLink", this, &Qvn2Linker::OpenLink);
+    f.Method("OpenLink", this, &SequelBanner::OpenLink);
 }
 
-void Qvn2Linker::Awake() {
+void SequelBanner::Awake() {
     GameNumbers::QuorvaneTwoURL.empty() ? Object().SetActive(false) : bgObject->SetActive(true);
 }
 
-void Qvn2Linker::OpenLink() { Platform::OpenUrl(GameNumbers::QuorvaneTwoURL); }
+void SequelBanner::OpenLink() { Platform::OpenUrl(GameNumbers::QuorvaneTwoURL); }
 
 void HideHubNpc::Bind(Fields& f) {
     f("itemMerchant", itemMerchant)("skillMerchant", skillMerchant)("outfitMerchant", outfitMerchant);

@@ -6,7 +6,7 @@
 #include "engine/scene/scene_object.h"
 
 // The title screen's banner for the sequel. It hides itself while there is no link to open.
-class Qvn2Linker : public Component {
+class SequelBanner : public Component {
 public:
     void Bind(Fields& f) override;
     void Awake() override;

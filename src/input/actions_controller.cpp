@@ -87,8 +87,8 @@ void ActionsController::SetPartShown(int slot, std::string_view child, bool show
 
 // While a screen covers them, they stay away whoever asks; the last screen to close brings them back.
 void ActionsController::ShowUI(bool show) {
-    ifshowUI = show && IsTouchMode() && !PlayInterface::CoversTouchControls();
-    if (ifshowUI) {
+    showsTouchUI = show && IsTouchMode() && !PlayInterface::CoversTouchControls();
+    if (showsTouchUI) {
         ShowTouchStick();
         ShowSprite();
         OnTouchCallBack(true);

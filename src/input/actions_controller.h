@@ -91,7 +91,7 @@ public:
     // The tutorial's stand-in for the first button, before there is an arcana on it.
     void IfShowInteract(bool show) const;
 
-    bool ifshowUI = true;
+    bool showsTouchUI = true;
     Event<bool> OnTouchCallBack;  // Raised with true whenever the controls are shown.
 
     // -- What a button shows

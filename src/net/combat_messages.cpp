@@ -142,7 +142,7 @@ NET_COMMAND(TransportObject, SetSkillInfo, (SocketSkillInfo cast)) {
     Net::SaveSkillState(&self, cast);
 }
 
-NET_REMOTE_CALL(TransportObject, SaveSkillState, (const SocketSkillInfo& cast)) { self.skillinfo = cast; }
+NET_REMOTE_CALL(TransportObject, SaveSkillState, (const SocketSkillInfo& cast)) { self.skillInfo = cast; }
 
 // The copy's ultimate draws what the caster's device drew for it.
 NET_RELAY(TransportObject, SetMaxSkill, OnMaxSkill, (uint32_t drawSeed)) {

@@ -166,7 +166,7 @@ NET_RELAY(NetEnemyController, SetTargetName, GetTargetName,
     const Ref<SceneObject> hurtBox = self.target ? self.target->hurtBoxTransform : FindUnlessNull(hurtBoxName);
     const TargetInfo info{distance, targetPosition.XY(), hurtBoxPosition.XY(), self.target, hurtBox, object};
     if (self.trackTarget) return self.trackTarget->ReceiveNetTarget(info);
-    self.tempTargetinfo = std::make_shared<TargetInfo>(info);
+    self.pendingTarget = std::make_shared<TargetInfo>(info);
 }
 
 // The host's enemy has cleared its own, and may have found another since.
@@ -236,7 +236,7 @@ void NetEnemyController::BindTo(const Ref<Enemy>& enemy) {
     trackTarget = enemy;
     isTracked = true;
     enemy->netController = this;
-    if (tempTargetinfo) enemy->ReceiveNetTarget(*tempTargetinfo);
+    if (pendingTarget) enemy->ReceiveNetTarget(*pendingTarget);
     if (!IsServer()) {
         enemy->ReleaseSurroundPoint();
         enemy->currentSurroundPoint = tempSurroundPlace;

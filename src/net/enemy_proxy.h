@@ -54,7 +54,7 @@ private:
 
     // A target and a state that arrived before the enemy was bound. The host's enemy may have been made and set to
     // work a moment before this device's, and a state that is missed, such as a summoning, would never be caught up.
-    std::shared_ptr<TargetInfo> tempTargetinfo;
+    std::shared_ptr<TargetInfo> pendingTarget;
     std::string tempStateName;
     uint32_t tempDrawSeed = 0;
     struct BossPlan {

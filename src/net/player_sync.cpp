@@ -72,7 +72,7 @@ void TransportObject::OnStartClient() {
     }
     if (!IsClient) {
         IsReady = IsServer();
-        Net::SetRoomId(this, manager->networkDiscovery->response.roomid);
+        Net::SetRoomId(this, manager->networkDiscovery->response.roomId);
     }
 }
 

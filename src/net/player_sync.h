@@ -89,10 +89,10 @@ public:
     Vec2 inputMove, currentVect;
     // The number of the latest move vector that the host relayed, and of the latest that was applied.
     int serverIndex = 0, currentIndex = 0;
-    SocketSkillInfo skillinfo;
+    SocketSkillInfo skillInfo;
     bool isMaxSkill = false, Interact = false, isNetSkipCredits = false;
     // Each -1 while nothing is pending.
-    int miniBossSelectedIndex = -1, survivalRoomFreeId = -1, pvpselectIndex = -1;
+    int miniBossSelectedIndex = -1, survivalRoomFreeId = -1, pvpSelectIndex = -1;
     int deathLevelIndex = 0;
     // The ghost's inputs, queued on the host's object.
     std::vector<std::string> emojiList;

@@ -107,7 +107,7 @@ struct ServerInfoRequest {
 
 // A host's description of its room.
 struct ServerInfoResponse {
-    int64_t roomid = 0;
+    int64_t roomId = 0;
     // Sent absent; the guest fills in where the answer came from.
     std::optional<std::string> url;
     Model_Type gameMode = Model_Type::pvp;
@@ -118,7 +118,7 @@ struct ServerInfoResponse {
     // Always empty on the wire: anyone may ask.
     std::string password;
 
-    void Wire(auto& io) { io(roomid, url, gameMode, automatic, encrypt, name, hasPassword, password); }
+    void Wire(auto& io) { io(roomId, url, gameMode, automatic, encrypt, name, hasPassword, password); }
 };
 
 // A JSON record from the other device. Anything but an object throws WireError, which drops its message.

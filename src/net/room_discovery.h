@@ -36,20 +36,20 @@ private:
 
 // A room: the host's own, or an entry of the guest's list.
 struct CreateRoomInfo {
-    int64_t roomid = 0;
+    int64_t roomId = 0;
     Model_Type model_Type = Model_Type::pvp;
     std::string name;
-    AutomaticAim isauto = AutomaticAim::close;
+    AutomaticAim automatic = AutomaticAim::close;
     Encrypt isEncrypt = Encrypt::open;
     // The latest ping, in milliseconds.
-    int delaytime = 0;
-    std::string roomip;
+    int pingMs = 0;
+    std::string roomAddress;
     // The seconds left until the entry leaves the list.
     float autoDeleteIn = 0.0f;
     std::shared_ptr<NetPing> ping;
     bool hasPassword = false;
     std::string password;
 
-    void StartPing() { ping = std::make_shared<NetPing>(*DiscoveryHelper::Instance(), roomip); }
+    void StartPing() { ping = std::make_shared<NetPing>(*DiscoveryHelper::Instance(), roomAddress); }
     void StopPing() { ping.reset(); }
 };

@@ -65,7 +65,7 @@ NET_REMOTE_CALL(TransportObject, SendHostData, (const NetBytes& data)) {
 NET_RELAY(TransportObject, SetPvPResult, GetPvPResult, (int choice)) {
     // Play again (0) or leave (1); the prompt would take any other number for a rematch.
     if (choice != 0 && choice != 1) throw WireError("it is no answer to the rematch question");
-    TransportObject::HostObject().pvpselectIndex = choice;
+    TransportObject::HostObject().pvpSelectIndex = choice;
 }
 // The host passes on only what the party has paid for.
 NET_COMMAND(TransportObject, GameLevelSet, (int level, int cost)) {

@@ -183,7 +183,7 @@ public:
     static constexpr std::string_view forehandAnimStr = "Forehand", backhandAnimStr = "Backhand",
                                       pbaoeAnimStr = "PBAoE", kickAnimStr = "Kick", chargeAnimStr = "Charge",
                                       dashAnimStr = "Dash", slideAnimStr = "Slide", parryAnimStr = "Parry",
-                                      hurtAnimStr = "Hurt", gslamAnimStr = "GroundSlam", jumpAnimStr = "Jump",
+                                      hurtAnimStr = "Hurt", groundSlamAnimStr = "GroundSlam", jumpAnimStr = "Jump",
                                       fallAnimStr = "Fall";
 
     // "Run" gives "RunLeft"; Neutral counts as Up.
@@ -272,7 +272,7 @@ public:
     Ref<SkillState> stockSkill;  // The reserve.
     Shared<CooldownManager> cooldownManager;
     std::string currentSkill;  // The id of the arcana being cast, or "".
-    bool ifExeSkill = false;
+    bool isCastingSkill = false;
 
     SkillEvent skillPickUpEventHandlers, skillDropEventHandlers, skillRemoveEventHandlers;
     // These two pass no arcana when a slot is emptied.

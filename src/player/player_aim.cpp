@@ -215,6 +215,6 @@ Vec2 Player::SkillVector() {
     if (!ifHaveEnemy || currentSkill.empty()) return Vec2::Zero;
     const Ref<SkillState> skill = GetSkill(currentSkill);
     if (skill && skill->isDash) return dashVec;
-    if (skill && ifExeSkill) FaceTarget(currentLockEnemy->Position());
+    if (skill && isCastingSkill) FaceTarget(currentLockEnemy->Position());
     return (currentLockEnemy->Position() - Position()).Normalized();
 }

@@ -44,7 +44,7 @@ std::string Player::AnimStr(std::string_view baseName) const {
 }
 
 std::string Player::GSlamAnimStr() const {
-    return Format("{}{}", gslamAnimStr, facingDirection == FacingDirection::Up ? "Up" : "Down");
+    return Format("{}{}", groundSlamAnimStr, facingDirection == FacingDirection::Up ? "Up" : "Down");
 }
 
 std::string Player::ForehandAnimStr() {

@@ -42,8 +42,8 @@ void Player::SendMaxSkill() const {
 
 bool Player::ReceiveSocketSkill() {
     const Ref<TransportObject> partner = BattleServerManager::ObjectOf(playerID);
-    if (!partner || !std::exchange(partner->skillinfo.isNetSend, false)) return false;
-    const SocketSkillInfo& cast = partner->skillinfo;
+    if (!partner || !std::exchange(partner->skillInfo.isNetSend, false)) return false;
+    const SocketSkillInfo& cast = partner->skillInfo;
     const Ref<SkillState> skill = GetSkill(cast.skillId);
     if (!skill || cast.index < 0 || cast.index >= maxSkillCount || !assignedSkills[cast.index]) return false;
     skill->ReceiveSocketSkill(cast);

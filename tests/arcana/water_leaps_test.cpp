@@ -20,7 +20,7 @@ TEST_F(WaterLeaps, AFrostSurfThatEndsInASlideLeavesNoArcanaCastOnce) {
     EXPECT_EQ(State(), "PlayerSlide");
     EXPECT_EQ(exits, 1);
     EXPECT_TRUE(player->currentSkill.empty());
-    EXPECT_FALSE(player->ifExeSkill);
+    EXPECT_FALSE(player->isCastingSkill);
 }
 
 // A foe that cannot be carried shatters the board in a burst; one that can is merely struck as the board goes on.

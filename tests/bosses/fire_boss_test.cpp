@@ -212,9 +212,9 @@ TEST_F(FireBossTest, ACopysMeteorRainDropsEveryMeteorOfTheHostsAfterTheWordToMov
     player->health->invulnerable = true;
     const std::vector<Vec2> hosts = MeteorRain(std::nullopt);
     ASSERT_GT(hosts.size(), 20u);
-    const std::vector<Vec2> copys = MeteorRain(4);
-    ASSERT_EQ(copys.size(), hosts.size());
-    for (size_t i = 0; i < hosts.size(); ++i) EXPECT_NEAR_VEC2(copys[i], hosts[i], 0.01f) << "meteor " << i;
+    const std::vector<Vec2> copies = MeteorRain(4);
+    ASSERT_EQ(copies.size(), hosts.size());
+    for (size_t i = 0; i < hosts.size(); ++i) EXPECT_NEAR_VEC2(copies[i], hosts[i], 0.01f) << "meteor " << i;
 }
 
 TEST_F(FireBossTest, AnUntouchedWinIsPerfectAndOpensTheWay) {

@@ -108,7 +108,7 @@ TEST_P(CopiesLoose, WhatTheHostsEnemyLoosedAndNothingElse) {
     // Shots pass through the player, so that none is spent before it is counted.
     player->hurtBoxCollider->SetEnabled(false);
 
-    Flown hosts, copys;
+    Flown hosts, copies;
     std::string word;
     int frame = 0, hostsCount = 0;
     for (; frame < 60 * 8 && word.empty(); ++frame) {
@@ -125,7 +125,7 @@ TEST_P(CopiesLoose, WhatTheHostsEnemyLoosedAndNothingElse) {
         copy->delayNoConnectTime = Enemy::proxyGraceTime;  // The proxy's sign of life.
         RunFrames(1);
         hosts.Watch(*host, frame);
-        copys.Watch(*copy, frame);
+        copies.Watch(*copy, frame);
         // The word of the host's next state goes as the host leaves, or casts again, and comes after the word of
         // the skill.
         const bool left = !host->IsInState(row.skill) || hostsSkill->volleys < hostsCount;
@@ -136,9 +136,9 @@ TEST_P(CopiesLoose, WhatTheHostsEnemyLoosedAndNothingElse) {
     copy->hostVolleys = hostsCount;
     ASSERT_TRUE(copy->fsm->ChangeNetState(word));
     RunFrames(1);
-    copys.Watch(*copy, frame);
+    copies.Watch(*copy, frame);
 
-    std::vector<Vec2> shown = copys.WaysBut(frame), loosed;
+    std::vector<Vec2> shown = copies.WaysBut(frame), loosed;
     for (const auto& [id, way] : hosts.ways) loosed.push_back(way);
     if (row.cutAfter != 0) EXPECT_FALSE(loosed.empty());
     ASSERT_EQ(shown.size(), loosed.size()) << "the host's enemy loosed " << hostsCount << " volleys";
@@ -260,12 +260,12 @@ TEST_P(CopiesStrike, AsTheHostsEnemyDidAndOnlyOnce) {
     copy->fsm->isNetEnemy = true;
     aim(*copy);
     ASSERT_TRUE(copy->fsm->ChangeNetState(row.state));
-    std::set<int> copys;
+    std::set<int> copies;
     const auto watchCopy = [&] {
         copy->delayNoConnectTime = Enemy::proxyGraceTime;
         RunFrames(1);
         for (const int id : row.made()) {
-            if (seen.insert(id).second) copys.insert(id);
+            if (seen.insert(id).second) copies.insert(id);
         }
     };
     // In step, the host's word comes as the copy's own state runs out; far behind, just after it began; ahead, once
@@ -274,7 +274,7 @@ TEST_P(CopiesStrike, AsTheHostsEnemyDidAndOnlyOnce) {
         switch (pace) {
             case Pace::InStep: return frame >= hosts.frames;
             case Pace::FarBehind: return frame >= 1;
-            case Pace::Ahead: return std::ssize(copys) > hosts.made || frame >= 60 * 8;
+            case Pace::Ahead: return std::ssize(copies) > hosts.made || frame >= 60 * 8;
         }
         return true;
     };
@@ -286,9 +286,9 @@ TEST_P(CopiesStrike, AsTheHostsEnemyDidAndOnlyOnce) {
     RunFrames(1);
     const std::vector<int> after = row.made();
     const auto takenBack = std::ranges::count_if(
-        before, [&](int id) { return copys.contains(id) && std::ranges::find(after, id) == after.end(); });
+        before, [&](int id) { return copies.contains(id) && std::ranges::find(after, id) == after.end(); });
     for (int frame = 0; frame < 90; ++frame) watchCopy();
-    EXPECT_EQ(std::ssize(copys) - takenBack, hosts.made);
+    EXPECT_EQ(std::ssize(copies) - takenBack, hosts.made);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -16,7 +16,7 @@ Ref<DiscoveryHelper> advertiser, searcher;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     advertiser = net_fuzz::BootWithManager()->networkDiscovery;
-    advertiser->response = {.roomid = 7, .name = "PLAYER", .hasPassword = true, .password = "abcd"};
+    advertiser->response = {.roomId = 7, .name = "PLAYER", .hasPassword = true, .password = "abcd"};
     if (!advertiser->AdvertiseServer()) std::abort();
     searcher = net_fuzz::BootWithManager()->networkDiscovery;
     searcher->port = advertiser->BoundPort();

@@ -317,7 +317,7 @@ TEST_F(SavedFiles, ShortArraysArePaddedAndWildSettingsMended) {
 
     Saves::gameSettings.currentIndex = 3;
     Saves::gameSettings.brightness = NAN;
-    Saves::gameSettings.language = Language::Zzyzx;
+    Saves::gameSettings.language = Language::Untranslated;
     Saves::SaveSettings();
     ASSERT_TRUE(Saves::LoadSettings());
     EXPECT_EQ(Saves::gameSettings.currentIndex, 0);

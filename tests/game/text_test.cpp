@@ -60,8 +60,10 @@ TEST_F(Texts, RegisteredElementsFollowTheLanguageWithoutDrifting) {
     TextManager::dialogUITextRefs.push_back(TextManager::GetUITextRef(dialog));
     gone->Object().DestroyNow();
 
-    const std::tuple<Language, const char*, int, int> steps[] = {
-        {Chinese, "楼层", 30, 30}, {German, "Ebene", 21, 16}, {Zzyzx, "Ebene", 21, 16}, {English, "Floor", 30, 30}};
+    const std::tuple<Language, const char*, int, int> steps[] = {{Chinese, "楼层", 30, 30},
+                                                                 {German, "Ebene", 21, 16},
+                                                                 {Untranslated, "Ebene", 21, 16},
+                                                                 {English, "Floor", 30, 30}};
     for (const auto& [language, shown, plainSize, dialogSize] : steps) {
         TextManager::SetLanguage(language);
         EXPECT_EQ(plain->GetText(), shown);

@@ -46,7 +46,7 @@ protected:
         player = SpawnPlayer();
         manager = Instantiate<BattleServerManager>("Network/SocketManager");
         manager->port = manager->networkDiscovery->port = 0;
-        manager->networkDiscovery->response.roomid = 42;
+        manager->networkDiscovery->response.roomId = 42;
         manager->StartHost();
         RunFrames(1);
     }
@@ -175,7 +175,7 @@ TEST_F(HostTest, DropsMessagesWithUnknownScenesOrIndices) {
     EXPECT_FALSE(self->SceneDataInfo);
     EXPECT_EQ(TransportObject::netSpawnItemIndex, 5) << "a change to nowhere forgets nothing of this scene";
     EXPECT_EQ(LevelRoute::levelNameList, tiers);
-    EXPECT_FALSE(self->skillinfo.isNetSend);
+    EXPECT_FALSE(self->skillInfo.isNetSend);
     EXPECT_NEAR(player->OverdriveProgress(), 20, 1);
 
     for (const char* change : {"DevHub", "PvPArena,Ring"}) {

@@ -369,7 +369,7 @@ TEST_F(PeerTest, MessagesThatNameNoPlayerSlotOrPoolChangeNothing) {
         }
         BattleServerManager::State = NETWORKSTATE::HOST;
         RunFrames(1);
-        EXPECT_FALSE(partner->skillinfo.isNetSend) << name;
+        EXPECT_FALSE(partner->skillInfo.isNetSend) << name;
         EXPECT_EQ(guest->health->CurrentHealthValue(), health) << name;
         EXPECT_EQ(guest->stats.GetStatValue(EndStat::Taken), 0) << name;
         EXPECT_FALSE(guest->IsInState("Fall")) << name;
@@ -379,9 +379,9 @@ TEST_F(PeerTest, MessagesThatNameNoPlayerSlotOrPoolChangeNothing) {
 // The versus arena's question takes only its two answers, and the lobby's word closes only one of its portals.
 TEST_F(PeerTest, AVersusAnswerIsPlayAgainOrLeaveAndAPortalsNameClosesOnlyAPortal) {
     EXPECT_THROW(Net::GetPvPResult.Run(*partner, 7), WireError);
-    EXPECT_EQ(BattleServerManager::Server()->pvpselectIndex, -1);
+    EXPECT_EQ(BattleServerManager::Server()->pvpSelectIndex, -1);
     Net::GetPvPResult.Run(*partner, 1);
-    EXPECT_EQ(BattleServerManager::Server()->pvpselectIndex, 1);
+    EXPECT_EQ(BattleServerManager::Server()->pvpSelectIndex, 1);
     // Neither the lobby nor a portal.
     EXPECT_THROW(Net::GetPvPEnter.Run(*partner, host->Object().Name()), WireError);
 }

@@ -36,12 +36,12 @@ protected:
     }
 
     static ServerInfoResponse Answer(const std::string& address, int64_t id, const std::string& name = "PLAYER") {
-        return {.roomid = id, .url = address, .gameMode = Model_Type::pve, .name = name};
+        return {.roomId = id, .url = address, .gameMode = Model_Type::pve, .name = name};
     }
     std::vector<std::string> Listed() const {
         std::vector<std::string> rooms;
         for (const CreateRoomInfo& room : join->roomInfoList)
-            rooms.push_back(Format("{}#{}", room.roomip, room.roomid));
+            rooms.push_back(Format("{}#{}", room.roomAddress, room.roomId));
         return rooms;
     }
     std::string RowName(int row) const { return join->content->Child(row)->Find<Text>("roomName")->GetText(); }
@@ -129,7 +129,7 @@ protected:
     void WriteRequest(NetWriter&) override {}
     bool Answer(NetReader& request, NetWriter& answer) override {
         request.Read<std::optional<ServerInfoRequest>>();
-        answer(std::optional(ServerInfoResponse{.roomid = 4, .gameMode = Model_Type::pve, .name = "Ash"}));
+        answer(std::optional(ServerInfoResponse{.roomId = 4, .gameMode = Model_Type::pve, .name = "Ash"}));
         return true;
     }
     void ReadAnswer(NetReader&, const std::string&) override {}
@@ -164,7 +164,7 @@ TEST_F(RoomScreensTest, TheHostDecidesOnTheTypedPasswordAndARefusalAsksAgainWith
     ASSERT_TRUE(host->StartHost());
     manager->port = host->ListeningPort();
     const ServerInfoResponse answer = {
-        .roomid = 9, .url = "127.0.0.1", .encrypt = Encrypt::open, .name = "Ash", .hasPassword = true};
+        .roomId = 9, .url = "127.0.0.1", .encrypt = Encrypt::open, .name = "Ash", .hasPassword = true};
     join->Object().SetActive(true);
     join->OnFlushRoomInfo(answer);
     RunFrames(1);

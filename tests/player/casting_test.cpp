@@ -224,7 +224,7 @@ TEST_F(PartnerCasting, ItFollowsItsDeviceAndNotThisOnesButtons) {
     EXPECT_EQ(partner->fsm->CurrentStateName(), "Idle");
     EXPECT_NEAR_VEC2(partner->Position(), Vec2(5, 5) * 0.64f, 0.01f);
 
-    link->skillinfo = {2, standard, Vec2(-4, 0), true};
+    link->skillInfo = {2, standard, Vec2(-4, 0), true};
     RunFrames(1);
     EXPECT_EQ(partner->fsm->CurrentStateName(), standard);
     EXPECT_LT(partner->Position().x, -3);
@@ -248,10 +248,10 @@ TEST_F(PartnerCasting, ItsUltimateComesFromItsDevicesPressOnce) {
 TEST_F(PartnerCasting, ACastThatMakesNoSenseIsDropped) {
     const std::pair<int, const char*> casts[] = {{-1, basic}, {6, basic}, {5, basic}, {0, "Dead"}, {0, ""}};
     for (const auto& [slot, id] : casts) {
-        link->skillinfo = {slot, id, {}, true};
+        link->skillInfo = {slot, id, {}, true};
         RunFrames(1);
         EXPECT_EQ(partner->fsm->CurrentStateName(), "Idle") << slot << id;
-        EXPECT_FALSE(link->skillinfo.isNetSend);
+        EXPECT_FALSE(link->skillInfo.isNetSend);
         EXPECT_EQ(partner->assignedSkills[0]->skillID, basic);
     }
 }

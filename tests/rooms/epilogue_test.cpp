@@ -41,7 +41,7 @@ protected:
     // A single player's win with three arcana and no reserve, `relics` relics and no special character met.
     void EnterWith(int relics) {
         SpawnPlayer();
-        PlayerRunData& winner = RunData::prdDict[0];
+        PlayerRunData& winner = RunData::playerRecords[0];
         winner.playerID = 0;
         winner.startItem = "PlayerStart";
         winner.endSpellList = {"WindSlashBasic", "Dash", "ShootFireball"};

@@ -121,5 +121,5 @@ void ForgetTheGame() {
     InputController::claimedInputDevices.clear();
     ActionsController& actions = ActionsController::Instance();
     actions.currentDeviceClass = DeviceClass::TouchScreen;
-    actions.ifshowUI = true;
+    actions.showsTouchUI = true;
 }

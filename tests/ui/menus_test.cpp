@@ -90,8 +90,8 @@ TEST_F(Menu, TheFloorSummaryScoresBothPlayersAndRewardsTheBetter) {
     EXPECT_EQ(summary.Find<Text>("P2StatNumbers/ValueTotal")->GetText(), "0");
     EXPECT_THAT(summary.Find<Text>("P1StatNumbers/Value")->GetText(), testing::StartsWith("40\n0\n50 (2)\n0 (0)\n"))
         << "each line's points come first, and what was counted follows in brackets";
-    EXPECT_EQ(RunData::prdDict.at(0).winTokenCount, 1);
-    EXPECT_EQ(RunData::prdDict.at(1).winTokenCount, 0);
+    EXPECT_EQ(RunData::playerRecords.at(0).winTokenCount, 1);
+    EXPECT_EQ(RunData::playerRecords.at(1).winTokenCount, 0);
 }
 
 // On a touch screen the summary's own button carries on; the stick and skill buttons stay away until the next floor.

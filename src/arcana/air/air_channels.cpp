@@ -191,7 +191,7 @@ class UseSlicingBarrage : public Player::SkillState {
 public:
     static constexpr std::string_view staticID = "UseSlicingBarrage";
     SKILL_LEVELS(Level, cut, blade, ultimateBlade, ultimateFinal);
-    static constexpr std::string_view medAnimStr = "MedSlashAdvancing", lrgAnimStr = "LargeSlashAdvancing";
+    static constexpr std::string_view mediumAnimStr = "MedSlashAdvancing", largeAnimStr = "LargeSlashAdvancing";
     static constexpr std::string_view audioID = "WindArrowEnd";
     static constexpr float atkInterval = 0.0625f;
 
@@ -301,7 +301,7 @@ private:
         if (turn == 2 || (turn == 1 && !parent->isFacingRight)) cut->Object().SetLocalScale(negScale);
         if (cut->anim) {
             cut->anim->SetSpeed(0.75f);
-            cut->anim->Play(wasEmpowered ? lrgAnimStr : medAnimStr, 0);
+            cut->anim->Play(wasEmpowered ? largeAnimStr : mediumAnimStr, 0);
         }
         if (const auto dust = PoolManager::GetPoolItem<DustEmitter>())
             dust->EmitDirBurst(4, Geometry::GetRotationAngle(direction), 4, -1, 0.3f, position);

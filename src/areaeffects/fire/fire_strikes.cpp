@@ -81,12 +81,12 @@ void FireVortices::Play(SceneObject& center, int countPerGroup, float radius, fl
         vortex->startRadius = radius;
         vortex->rotationTime = rotationTime;
         vortex->Play(&center, i < countPerGroup ? 0 : rotationTime / 2);
-        vortEffects.push_back(vortex);
+        vortices.push_back(vortex);
     }
 }
 
 void FireVortices::Stop() {
-    for (const auto& vortex : std::exchange(vortEffects, {})) {
+    for (const auto& vortex : std::exchange(vortices, {})) {
         if (vortex) vortex->Stop();
     }
 }

@@ -65,5 +65,5 @@ public:
     void Stop();
 
 private:
-    std::vector<Ref<VortexParticleEffect>> vortEffects;
+    std::vector<Ref<VortexParticleEffect>> vortices;
 };

@@ -52,17 +52,17 @@ void RunData::Reset() {
     runStarted = runCompleted = reqSkillStoreFound = reqItemStoreFound = lastBossDefeated = false;
     for (const auto& [label, found] : encounters) *found = false;
     timestampList.clear();
-    prdDict.clear();
+    playerRecords.clear();
     runResetEventHandlers();
 }
 
 void RunData::InitRun() {
     if (std::exchange(runStarted, true)) return;
     timestampList.clear();
-    prdDict.clear();
+    playerRecords.clear();
     for (Player* player : Roster::LivePlayers()) {
         const PlayerBuild build = PlayerBuild::Of(*player);
-        prdDict[build.playerID].Init(build);
+        playerRecords[build.playerID].Init(build);
     }
     runStartEventHandlers();
 }
@@ -71,7 +71,7 @@ void RunData::EndRun() {
     if (std::exchange(runCompleted, true)) return;
     for (Player* player : Roster::LivePlayers()) {
         const PlayerBuild build = PlayerBuild::Of(*player);
-        if (PlayerRunData* data = prdDict.Find(build.playerID)) data->End(build);
+        if (PlayerRunData* data = playerRecords.Find(build.playerID)) data->End(build);
     }
 }
 
@@ -81,23 +81,23 @@ void RunData::AddTimeStamp() {
 }
 
 void RunData::SetPvpWinner(int givenID) {
-    for (auto& [id, data] : prdDict) data.pvpWon = id == givenID;
+    for (auto& [id, data] : playerRecords) data.pvpWon = id == givenID;
 }
 
 int RunData::GetPvpWinnerID() {
-    for (const auto& [id, data] : prdDict) {
+    for (const auto& [id, data] : playerRecords) {
         if (data.pvpWon) return id;
     }
     return -1;
 }
 
 void RunData::GiveWinToken(int givenID) {
-    if (PlayerRunData* data = prdDict.Find(givenID)) ++data->winTokenCount;
+    if (PlayerRunData* data = playerRecords.Find(givenID)) ++data->winTokenCount;
 }
 
 PlayerRunData* RunData::GetWinnerData() {
     PlayerRunData* winner = nullptr;
-    for (auto& [id, data] : prdDict) {
+    for (auto& [id, data] : playerRecords) {
         const int lead = winner ? data.winTokenCount - winner->winTokenCount : 1;
         if (lead > 0 || (lead == 0 && Globals::RandBool(Random::Of(Purpose::Versus)))) winner = &data;
     }
@@ -105,7 +105,7 @@ PlayerRunData* RunData::GetWinnerData() {
 }
 
 PlayerRunData* RunData::GetOtherData(int givenID) {
-    for (auto& [id, data] : prdDict) {
+    for (auto& [id, data] : playerRecords) {
         if (id != givenID) return &data;
     }
     return nullptr;
@@ -113,7 +113,7 @@ PlayerRunData* RunData::GetOtherData(int givenID) {
 
 void RunData::PrintRunData() {
     std::string text = "\nWin Tokens:\n";
-    for (const auto& [id, data] : prdDict) text += Format("{} : {}\n", id, data.winTokenCount);
+    for (const auto& [id, data] : playerRecords) text += Format("{} : {}\n", id, data.winTokenCount);
     text += "\n";
     for (const auto& [label, found] : encounters) text += Format("{}: {}\n", label, *found ? "True" : "False");
     Log::Info("{}", text);

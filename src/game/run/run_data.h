@@ -51,7 +51,7 @@ public:
 
     static inline bool runStarted = false, runCompleted = false;
     static inline std::vector<TimeStamp> timestampList;
-    static inline OrderedMap<int, PlayerRunData> prdDict;  // by player id
+    static inline OrderedMap<int, PlayerRunData> playerRecords;  // by player id
     // The services that were met in this run.
     static inline bool reqSkillStoreFound = false, reqItemStoreFound = false;
     static inline bool miscCursedStoreFound = false, miscPinataRoomFound = false, miscNurseRoomFound = false,

@@ -27,7 +27,7 @@ constexpr int bankerPlatinumLimit = 500;
 
 bool SomeoneMayEnhanceOutfit() {
     return std::ranges::any_of(Roster::LivePlayers(), [](const Player* player) {
-        const PlayerRunData* record = RunData::prdDict.Find(player->playerID);
+        const PlayerRunData* record = RunData::playerRecords.Find(player->playerID);
         return player->outfitEnhanceAllowStat.CurrentValue() && !(record && record->outFitEnhanced);
     });
 }

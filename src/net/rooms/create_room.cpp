@@ -260,7 +260,7 @@ void CreateRoom::Create() {
         answer.name = roomInfo.name;
         answer.hasPassword = roomInfo.hasPassword;
         answer.password = roomInfo.password;
-        answer.roomid = static_cast<int64_t>(Time::Now());
+        answer.roomId = static_cast<int64_t>(Time::Now());
     }
     if (const Ref<BattleServerManager> manager = BattleServerManager::Instance()) {
         // The host lets in only a guest who gives it.

@@ -65,12 +65,12 @@ void JoinRoom::FindControls() {
     readyBtn = self.Find<Button>("Window/WaitPanel/Buttons/Ready");
     help = self.Find<Button>("Window/Help");
     infoTips = self.Find("../InfoTips");
-    iptextField = self.Find<InputField>("Window/ListPanel/Address");
-    roomInfotitle = self.Find<Text>("Window/WaitPanel/Title");
+    addressField = self.Find<InputField>("Window/ListPanel/Address");
+    roomInfoTitle = self.Find<Text>("Window/WaitPanel/Title");
     hostName = self.Find<Text>("Window/WaitPanel/Host/Name");
     clientName = self.Find<Text>("Window/WaitPanel/Guest/Name");
     connectWaitPanel = self.Find("ConnectWait");
-    inwaitTips = self.Find("ConnectWait/Window/InWait");
+    waitingTips = self.Find("ConnectWait/Window/InWait");
     errorTips = self.Find("ConnectWait/Window/Error");
     passwordPanel = self.Find("PasswordPanel");
     passwordInput = self.Find<InputField>("PasswordPanel/Window/Input");
@@ -90,7 +90,7 @@ void JoinRoom::BindTexts() {
         for (const Ref<Text>& text : texts) TextManager::AddUIRef(key, text.Get());
     };
     const auto at = [&](std::string_view path) { return self.Find<Text>(path); };
-    bind("twoPlayerMode-connecting", {inwaitTips->Find<Text>("Text")});
+    bind("twoPlayerMode-connecting", {waitingTips->Find<Text>("Text")});
     bind("twoPlayerMode-connectionFailedTip", {errorTips->Find<Text>("Title")});
     bind("twoPlayerMode-confirm", {errorTips->Find<Text>("Yes/Text"), RoomScreens::LabelOf(passwordYes)});
     bind("twoPlayerMode-joinRoom", {at("Window/Title/Text")});
@@ -101,7 +101,7 @@ void JoinRoom::BindTexts() {
     bind("twoPlayerMode-refresh", {RoomScreens::LabelOf(RefreshBtn)});
     bind("twoPlayerMode-hostPlayer", {at("Window/WaitPanel/Host/Label")});
     bind("twoPlayerMode-secondaryPlayer", {at("Window/WaitPanel/Guest/Label")});
-    bind("twoPlayerMode-waitTitle", {roomInfotitle});
+    bind("twoPlayerMode-waitTitle", {roomInfoTitle});
     bind("twoPlayerMode-getReady", {readyText});
     bind("twoPlayerMode-joinroomButton", {joinText});
     bind("twoPlayerMode-return", {quitText, returnText});
@@ -122,7 +122,7 @@ void JoinRoom::BindButtons() {
     RefreshBtn->onClick.Add(this, &JoinRoom::FlushUINewList);
     errorTips->Find<Button>("Yes")->onClick.Add(this, &JoinRoom::Return);
     // The older message layer announces this device to the address typed here.
-    iptextField->onEndEdit.Add(this, [](const std::string& text) { UdpClient::Instance().ClientSendSelfIpTo(text); });
+    addressField->onEndEdit.Add(this, [](const std::string& text) { UdpClient::Instance().ClientSendSelfIpTo(text); });
 }
 
 void JoinRoom::OnEnable() {
@@ -167,9 +167,9 @@ void JoinRoom::ListenForDisconnect(bool on) {
 
 void JoinRoom::OnFlushRoomInfo(const ServerInfoResponse& answer) {
     const std::string address = answer.url.value_or("");
-    const auto known = std::ranges::find(roomInfoList, address, &CreateRoomInfo::roomip);
+    const auto known = std::ranges::find(roomInfoList, address, &CreateRoomInfo::roomAddress);
     if (known != roomInfoList.end()) {
-        if (known->roomid == answer.roomid) {
+        if (known->roomId == answer.roomId) {
             known->autoDeleteIn = entryLifetime;
             return;
         }
@@ -178,14 +178,14 @@ void JoinRoom::OnFlushRoomInfo(const ServerInfoResponse& answer) {
     }
     CreateRoomInfo& room = roomInfoList.emplace_back();
     room.autoDeleteIn = entryLifetime;
-    room.roomip = address;
-    room.isauto = answer.automatic;
+    room.roomAddress = address;
+    room.automatic = answer.automatic;
     room.isEncrypt = answer.encrypt;
     room.model_Type = answer.gameMode;
     room.name = answer.name;
     room.hasPassword = answer.hasPassword;
     room.password = answer.password;
-    room.roomid = answer.roomid;
+    room.roomId = answer.roomId;
     OnFlushUI();
 }
 
@@ -196,9 +196,9 @@ void JoinRoom::StepRoomList() {
         CreateRoomInfo& room = roomInfoList[i];
         if (!room.ping) room.StartPing();
         if (room.ping->IsDone()) {
-            room.delaytime = room.ping->Milliseconds();
+            room.pingMs = room.ping->Milliseconds();
             if (const Ref<SceneObject> row = content->Child(static_cast<int>(i)))
-                row->Find<Text>("speed")->SetText(Format("{}ms", room.delaytime));
+                row->Find<Text>("speed")->SetText(Format("{}ms", room.pingMs));
             room.StartPing();
         }
         room.autoDeleteIn -= Time::Delta();
@@ -229,10 +229,10 @@ void JoinRoom::OnFlushUI() {
             ->SetText(
                 TextManager::GetUIText(room.model_Type == Model_Type::pve ? "twoPlayerMode-PVE" : "twoPlayerMode-PVP"));
         row->Find<Text>("autoTrigger")
-            ->SetText(room.isauto == AutomaticAim::close  ? "×"
-                      : room.isauto == AutomaticAim::open ? "1"
-                                                          : "2");
-        row->Find<Text>("speed")->SetText(Format("{}ms", room.delaytime));
+            ->SetText(room.automatic == AutomaticAim::close  ? "×"
+                      : room.automatic == AutomaticAim::open ? "1"
+                                                             : "2");
+        row->Find<Text>("speed")->SetText(Format("{}ms", room.pingMs));
         const Ref<Toggle> toggle = row->Get<Toggle>();
         toggle->onValueChanged.Clear();
         toggle->onValueChanged.Add(this, [this, position](bool on) {
@@ -240,7 +240,7 @@ void JoinRoom::OnFlushUI() {
         });
     }
     if (!ChosenRow() && !roomInfoList.empty() && currentSelectIndex == 0) content->Child(0)->Get<Toggle>()->SetOn(true);
-    roomInfotitle->SetText(TextManager::GetUIText("twoPlayerMode-waitTitle"));
+    roomInfoTitle->SetText(TextManager::GetUIText("twoPlayerMode-waitTitle"));
 }
 
 void JoinRoom::FlushUINewList() {
@@ -281,8 +281,8 @@ void JoinRoom::SelectNextRoom(int direction) {
     content->Child(row)->Get<Toggle>()->SetOn(true);
 }
 
-const CreateRoomInfo* JoinRoom::FindRoom(int64_t roomid) const {
-    const auto found = std::ranges::find(roomInfoList, roomid, &CreateRoomInfo::roomid);
+const CreateRoomInfo* JoinRoom::FindRoom(int64_t roomId) const {
+    const auto found = std::ranges::find(roomInfoList, roomId, &CreateRoomInfo::roomId);
     return found == roomInfoList.end() ? nullptr : &*found;
 }
 
@@ -291,10 +291,10 @@ const CreateRoomInfo* JoinRoom::FindRoom(int64_t roomid) const {
 Routine JoinRoom::OnConnectServer() {
     connectWaitPanel->SetActive(true);
     errorTips->SetActive(false);
-    inwaitTips->SetActive(true);
+    waitingTips->SetActive(true);
     co_await Seconds(connectPause);
 
-    const CreateRoomInfo* room = FindRoom(currentSelectInfo.roomid);
+    const CreateRoomInfo* room = FindRoom(currentSelectInfo.roomId);
     if (!room) co_return ShowConnectFailure();
     if (room->isEncrypt == Encrypt::close) co_return Join();
     OpenPasswordEntry(*room, false);
@@ -307,15 +307,15 @@ void JoinRoom::OpenPasswordEntry(const CreateRoomInfo& room, bool refused) {
     passwordYes->onClick.Clear();
     passwordNo->onClick.Clear();
     // The host knows the password and decides; the list holds none to compare with.
-    passwordYes->onClick.Add(this, [this, address = room.roomip] {
+    passwordYes->onClick.Add(this, [this, address = room.roomAddress] {
         const bool stillListed =
-            std::ranges::find(roomInfoList, address, &CreateRoomInfo::roomip) != roomInfoList.end();
+            std::ranges::find(roomInfoList, address, &CreateRoomInfo::roomAddress) != roomInfoList.end();
         stillListed ? Join() : ShowConnectFailure();
         passwordPanel->SetActive(false);
     });
     passwordNo->onClick.Add(this, [this] {
         passwordPanel->SetActive(false);
-        inwaitTips->SetActive(false);
+        waitingTips->SetActive(false);
         connectWaitPanel->SetActive(false);
     });
 }
@@ -324,13 +324,13 @@ void JoinRoom::ShowConnectFailure(bool otherVersion) {
     const std::string_view why = otherVersion ? "twoPlayerMode-otherVersionTip" : "twoPlayerMode-connectionFailedTip";
     errorTips->Find<Text>("Title")->SetText(TextManager::GetUIText(why));
     errorTips->SetActive(true);
-    inwaitTips->SetActive(false);
+    waitingTips->SetActive(false);
 }
 
 void JoinRoom::Join() {
     listPanel->SetActive(false);
     waitPanel->SetActive(true);
-    iptextField->Object().SetActive(false);
+    addressField->Object().SetActive(false);
     ifReady = false;
 
     horizontalController.menuTextOpts = {readyText, returnText};
@@ -338,21 +338,21 @@ void JoinRoom::Join() {
 
     const Ref<DiscoveryHelper> discovery = DiscoveryHelper::Instance();
     if (discovery) {
-        discovery->response = {.roomid = currentSelectInfo.roomid,
-                               .url = currentSelectInfo.roomip,
+        discovery->response = {.roomId = currentSelectInfo.roomId,
+                               .url = currentSelectInfo.roomAddress,
                                .gameMode = currentSelectInfo.model_Type,
-                               .automatic = currentSelectInfo.isauto,
+                               .automatic = currentSelectInfo.automatic,
                                .encrypt = currentSelectInfo.isEncrypt,
                                .name = currentSelectInfo.name};
     }
     if (const Ref<BattleServerManager> manager = BattleServerManager::Instance()) {
         gavePassword = currentSelectInfo.isEncrypt == Encrypt::open;
         manager->password = passwordInput->Value();
-        manager->networkAddress = currentSelectInfo.roomip;
+        manager->networkAddress = currentSelectInfo.roomAddress;
         manager->StartClient();
     }
     if (discovery) discovery->StopDiscovery();
-    GameDataManager::gameSettings.ifAttack = static_cast<AttackEnum>(currentSelectInfo.isauto);
+    GameDataManager::gameSettings.ifAttack = static_cast<AttackEnum>(currentSelectInfo.automatic);
     ListenForDisconnect(true);
 }
 
@@ -365,7 +365,7 @@ void JoinRoom::OnClientDisconnect() {
         const CreateRoomInfo room = currentSelectInfo;
         Return();
         connectWaitPanel->SetActive(true);
-        inwaitTips->SetActive(false);
+        waitingTips->SetActive(false);
         errorTips->SetActive(false);
         return OpenPasswordEntry(room, true);
     }
@@ -383,7 +383,7 @@ void JoinRoom::Return() {
     joinBtn->SetInteractable(false);
     readyBtn->SetInteractable(true);
     returnBtn->SetInteractable(true);
-    iptextField->Object().SetActive(false);
+    addressField->Object().SetActive(false);
 
     horizontalController.menuTextOpts = {quitText};
     ResetCursor();
@@ -394,7 +394,7 @@ void JoinRoom::Return() {
 }
 
 void JoinRoom::Ready() {
-    roomInfotitle->SetText(TextManager::GetUIText("twoPlayerMode-waitForHostStart"));
+    roomInfoTitle->SetText(TextManager::GetUIText("twoPlayerMode-waitForHostStart"));
     readyBtn->SetInteractable(false);
     returnBtn->SetInteractable(false);
     ifReady = true;
@@ -463,7 +463,7 @@ void JoinRoom::ShowNames() {
     const Ref<TransportObject> host = BattleServerManager::Server();
     const Ref<TransportObject> guest = BattleServerManager::Client();
     const Ref<DiscoveryHelper> discovery = DiscoveryHelper::Instance();
-    const int64_t joined = discovery ? discovery->response.roomid : -1;
+    const int64_t joined = discovery ? discovery->response.roomId : -1;
     if (host && guest && host->roomID != joined && host->roomID != -1) return Return();
     const std::string waiting = TextManager::GetUIText("twoPlayerMode-waitToJoin");
     hostName->SetText(host ? host->sdkName.Value() : waiting);

@@ -44,11 +44,11 @@ public:
     void RecStart();
     void OnReceiveRoomInformation(const std::string& text) { recRoomInfo.push_back(text); }
 
-    Ref<SceneObject> listPanel, waitPanel, content, infoTips, connectWaitPanel, inwaitTips, errorTips, passwordPanel;
+    Ref<SceneObject> listPanel, waitPanel, content, infoTips, connectWaitPanel, waitingTips, errorTips, passwordPanel;
     Ref<ToggleGroup> contentGroup;
     Ref<Button> RefreshBtn, joinBtn, quitBtn, returnBtn, readyBtn, help, passwordYes, passwordNo;
-    Ref<InputField> iptextField, passwordInput;
-    Ref<Text> roomInfotitle, hostName, clientName, passwordTipsWarning, passwordTips;
+    Ref<InputField> addressField, passwordInput;
+    Ref<Text> roomInfoTitle, hostName, clientName, passwordTipsWarning, passwordTips;
     ControllerCursorSelection horizontalController;
 
     std::vector<CreateRoomInfo> roomInfoList;
@@ -62,7 +62,7 @@ private:
     void BindTexts();
     void BindButtons();
     Routine OnConnectServer();
-    const CreateRoomInfo* FindRoom(int64_t roomid) const;
+    const CreateRoomInfo* FindRoom(int64_t roomId) const;
     void OpenPasswordEntry(const CreateRoomInfo& room, bool refused);
     // Says that the room is gone or full, or that the host runs another version of the game.
     void ShowConnectFailure(bool otherVersion = false);

@@ -46,12 +46,12 @@ void TalkRoom::Say(const std::string& text) {
 
 // -- Broadcast test
 
-void TestUdp::Bind(Fields& f) { f("btnl", btnl); }
+void TestUdp::Bind(Fields& f) { f("btnl", receiveButton); }
 
 void TestUdp::Start() {
     keepGoing = true;
     sender = std::thread(&TestUdp::Send, this);
-    if (btnl) btnl->onClick.Add(this, &TestUdp::StartReceiver);
+    if (receiveButton) receiveButton->onClick.Add(this, &TestUdp::StartReceiver);
 }
 
 void TestUdp::OnDestroy() {
@@ -120,7 +120,7 @@ void TestScreenMover::Update() {
     speed = Speed;
     const bool first = role == Player_type::p1;
     Log::Info("{}", first ? "Moving P1" : "Moving P2");
-    (first ? movep1 : movep2) = direction;
+    (first ? firstMove : secondMove) = direction;
     const Ref<SceneObject>& marker = first ? p1 : p2;
     if (marker) marker->Translate(direction * speed);
 }

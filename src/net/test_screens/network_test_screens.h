@@ -44,7 +44,7 @@ public:
     void OnDestroy() override;
     void StartReceiver();
 
-    Ref<Button> btnl;
+    Ref<Button> receiveButton;
     bool ifClick = false;
     // What the receiver heard; empty until then.
     std::string Heard() const;
@@ -73,7 +73,7 @@ public:
     void ReceiveP2() {}
 
     Ref<SceneObject> p1, p2;
-    Vec2 movep1, movep2;
+    Vec2 firstMove, secondMove;
     float speed = 0;
 };
 

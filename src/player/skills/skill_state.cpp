@@ -139,7 +139,7 @@ void Player::SkillState::SeedCastDraws(std::optional<uint32_t> seed) {
 }
 
 void Player::SkillState::BaseOnEnter() {
-    parent->ifExeSkill = true;
+    parent->isCastingSkill = true;
     parent->currentSkill = skillID;
     repeatLock = true;
     SetSkillSlot();
@@ -230,7 +230,7 @@ bool Player::SkillState::CancelToSkills(bool overrideThresholdReq) {
 }
 
 void Player::SkillState::OnExit() {
-    parent->ifExeSkill = false;
+    parent->isCastingSkill = false;
     parent->currentSkill.clear();
     if (allowSelfTransition && !allowRepeating && fsm->nextState != this) repeatLock = false;
     if (!disableStartCooldown && !startCooldownOnEnter) StartCooldownTimer();

@@ -23,13 +23,13 @@ GroupItem::GroupItem(std::string_view id) : Item(id) {
 
 void GroupItem::SetStatus(bool givenStatus) {
     if (!SetParentAsPlayer()) return;
-    if (!itemInven) itemInven = Shared<Inventory>::Make(parentPlayer.Get());
+    if (!itemInventory) itemInventory = Shared<Inventory>::Make(parentPlayer.Get());
     parentPlayer->inventory->inventoryChangeEventHandler.Set(givenStatus, this, &GroupItem::HandleGrouping);
-    itemInven->inventoryChangeEventHandler.Set(givenStatus, this, &GroupItem::OnInternalInvenChange);
+    itemInventory->inventoryChangeEventHandler.Set(givenStatus, this, &GroupItem::OnInternalInventoryChange);
     givenStatus ? HandleGrouping(nullptr, true) : HandleDrop();
 }
 
-void GroupItem::OnInternalInvenChange(Item* givenItem, bool givenStatus) {
+void GroupItem::OnInternalInventoryChange(Item* givenItem, bool givenStatus) {
     parentPlayer->inventory->AnnounceItemEvent(givenItem, givenStatus);
 }
 
@@ -39,28 +39,28 @@ void GroupItem::HandleGrouping(Item*, bool givenStatus) {
     for (const std::string& id : Members()) {
         if (!loose.ContainsItem(id)) continue;
         // Copies share their modifiers' ids, so a second copy takes the first one's effect with it when it goes.
-        itemInven->RemoveItem(id);
+        itemInventory->RemoveItem(id);
         loose.RemoveItem(id);
-        itemInven->AddItem(id);
+        itemInventory->AddItem(id);
     }
 }
 
 void GroupItem::HandleDrop(bool ignoreDrop) {
-    if (!itemInven) return;
+    if (!itemInventory) return;
     if (!ignoreDrop && parentPlayer && !parentPlayer->IsDead()) {
-        std::vector<std::string> ids = itemInven->GetItemIDList();
+        std::vector<std::string> ids = itemInventory->GetItemIDList();
         std::ranges::reverse(ids);
-        for (const std::string& id : ids) itemInven->DropItem(id);
+        for (const std::string& id : ids) itemInventory->DropItem(id);
     }
-    itemInven->ClearInventory();
+    itemInventory->ClearInventory();
 }
 
-int GroupItem::Count() const { return itemInven ? itemInven->Count() : 0; }
+int GroupItem::Count() const { return itemInventory ? itemInventory->Count() : 0; }
 
 std::string GroupItem::InfoStr() const {
     std::string lines;
     for (const std::string& id : Members()) {
-        if (itemInven && itemInven->ContainsItem(id)) lines += Format("+ {}\n", TextManager::GetItemName(id));
+        if (itemInventory && itemInventory->ContainsItem(id)) lines += Format("+ {}\n", TextManager::GetItemName(id));
     }
     return lines;
 }

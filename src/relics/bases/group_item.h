@@ -24,7 +24,7 @@ public:
 
     virtual void SetStatus(bool givenStatus);
     // Lets the listeners of the player's inventory see members come and go.
-    virtual void OnInternalInvenChange(Item* givenItem, bool givenStatus);
+    virtual void OnInternalInventoryChange(Item* givenItem, bool givenStatus);
     // Takes in every member that the player holds loose.
     virtual void HandleGrouping(Item* givenItem, bool givenStatus);
     // Lets the members go: onto the floor, unless that is to be ignored or the player is dead.
@@ -36,7 +36,7 @@ public:
     // "  (2/5)", or a star once it is complete.
     std::string CompletionProgStr() const;
 
-    Shared<Inventory> itemInven;  // From its first activation on a player.
+    Shared<Inventory> itemInventory;  // From its first activation on a player.
 
 private:
     const std::vector<std::string>& Members() const;

@@ -170,7 +170,7 @@ void RandomDisasters::SpawnThunderBlast(Vec2 center) { Strike(Piece::ThunderBlas
 void RandomDisasters::Strike(Piece piece, Vec2 spot, Vec2 direction, float animSpeed) {
     if (const Ref<TransportObject> self = BattleServerManager::Self(); self && BattleServerManager::IsHost())
         Net::ShowDisaster(self, static_cast<int>(piece), spot, direction, animSpeed);
-    const Ref<SceneObject> made = MakePiece(piece, spot, direction, animSpeed, blizMoveMod, currentCircle);
+    const Ref<SceneObject> made = MakePiece(piece, spot, direction, animSpeed, blizzardMoveMod, currentCircle);
     switch (piece) {
         case Piece::Blizzard: currentBL = made->Get<Blizzard>(); break;
         case Piece::Boulder: currentBD = made->Get<BoulderDrop>(); break;

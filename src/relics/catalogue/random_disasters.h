@@ -65,5 +65,5 @@ private:
     static Ref<SceneObject> MakePiece(Piece piece, Vec2 spot, Vec2 direction, float animSpeed,
                                       const NumVarStatMod& blizzardSpeed, Ref<CastingCircle>& circle);
 
-    NumVarStatMod blizMoveMod{ID, 6, varStatDefaultPriority, VarStatModType::Override};
+    NumVarStatMod blizzardMoveMod{ID, 6, varStatDefaultPriority, VarStatModType::Override};
 };

@@ -84,8 +84,8 @@ std::vector<Shared<Item>> RelicsAndMembers(const Inventory& inventory) {
         const auto* group = dynamic_cast<const GroupItem*>(&*relic);
         if (!group) {
             relics.push_back(relic);
-        } else if (group->itemInven) {
-            for (const auto& [memberID, member] : group->itemInven->itemDict) relics.push_back(member);
+        } else if (group->itemInventory) {
+            for (const auto& [memberID, member] : group->itemInventory->itemDict) relics.push_back(member);
         }
     }
     return relics;

@@ -125,7 +125,7 @@ public:
         inventory.inventoryChangeEventHandler.Set(status, this, &ExitRoomLocatorItem::OnInventoryChange);
         if (!status) return;
         if (const auto group = std::dynamic_pointer_cast<GroupItem>(inventory.GetItem("RoomLocatorGroupItem"))) {
-            if (group->itemInven) Absorb(*group->itemInven);
+            if (group->itemInventory) Absorb(*group->itemInventory);
             group->HandleDrop(true);
             inventory.RemoveItem(group->ID, true, false);
         }

@@ -162,10 +162,10 @@ float LootManager::PlatPerStageMultiplier() {
 
 float LootManager::HealthDropCompensationVal() {
     constexpr float atFullHealth = 0.5f;
-    float lowesthealthPercentage = 1;
+    float lowestHealthPercentage = 1;
     for (Player* player : Roster::LivePlayers()) {
         const float share = player->health->HealthPercentage();
-        if (share > 0) lowesthealthPercentage = std::min(lowesthealthPercentage, share);
+        if (share > 0) lowestHealthPercentage = std::min(lowestHealthPercentage, share);
     }
-    return Math::Lerp(maxHealthDropStat.CurrentValue(), atFullHealth, lowesthealthPercentage);
+    return Math::Lerp(maxHealthDropStat.CurrentValue(), atFullHealth, lowestHealthPercentage);
 }

@@ -40,7 +40,7 @@ LootManager::IDs HeldRelics() {
             held.push_back(id);
             AppendIngredients(id, held);
             const auto* group = dynamic_cast<const GroupItem*>(item.get());
-            if (group && group->itemInven) append(group->itemInven->GetItemIDList());
+            if (group && group->itemInventory) append(group->itemInventory->GetItemIDList());
         }
     }
     return held;

@@ -163,8 +163,8 @@ void ItemStoreItem::SetItemID(std::string_view value) {
     if (!itemID.empty()) SocketSend();
 }
 
-void ItemStoreItem::OnChangeItemID(std::string_view itemid) {
-    SetItemID(itemid);
+void ItemStoreItem::OnChangeItemID(std::string_view itemID) {
+    SetItemID(itemID);
     Refresh();
 }
 

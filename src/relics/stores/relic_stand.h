@@ -28,7 +28,7 @@ public:
     void Start() override;
     void Update() override;
     bool Buy(Player* player) override;
-    void OnChangeItemID(std::string_view itemid) override;
+    void OnChangeItemID(std::string_view itemID) override;
     bool HasOffer() const override;
 
     const std::string& ItemID() const { return itemID; }

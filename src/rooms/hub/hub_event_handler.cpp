@@ -98,7 +98,7 @@ void HubEventHandler::OnTriggerEnter(Collider& other) {
     if (!Enabled() || !IsHubPlayerContact(other)) return;
     // The last box stays on, so that the trigger still reads as a wall of the hub's entrance.
     for (size_t i = 0; i + 1 < boxCollider2Ds.size(); ++i) boxCollider2Ds[i]->SetEnabled(false);
-    if (std::exchange(ifExe, true)) return;
+    if (std::exchange(introductionStarted, true)) return;
     StartRoutine(Introduction());
 }
 

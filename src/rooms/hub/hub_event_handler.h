@@ -45,7 +45,7 @@ private:
     std::array<Vec3, 4> knightPositions{Vec3{34.5f, -25.25f, 0}, Vec3{41.5f, -25.25f, 0}, Vec3{27.5f, -8, 0},
                                         Vec3{48.5f, -8, 0}};
     std::vector<Ref<BoxCollider>> boxCollider2Ds;
-    bool ifExe = false;
+    bool introductionStarted = false;
     bool hookedLevelLoad = false;
 };
 

@@ -81,8 +81,8 @@ Routine PvpController::RestartPrompt(int winnerID) {
         co_await NextFrame();
         // In network play the first answer on either device comes back to both through the host's object.
         if (BattleServerManager::IsNetworked()) {
-            if (const Ref<TransportObject> host = BattleServerManager::Server(); host && host->pvpselectIndex != -1)
-                choice = std::exchange(host->pvpselectIndex, -1);
+            if (const Ref<TransportObject> host = BattleServerManager::Server(); host && host->pvpSelectIndex != -1)
+                choice = std::exchange(host->pvpSelectIndex, -1);
         } else {
             choice = std::exchange(pendingChoice, -1);
         }

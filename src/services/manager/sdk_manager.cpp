@@ -75,7 +75,7 @@ void SDKManager::BeginSession(const ZoGUser& loggedIn) {
     user = loggedIn;
     cloudUser.reset();
     ServiceProvider::Current().LoadAchievements(achievementCallback);
-    GetKDSUser();
+    FetchCloudUser();
     ZoGAccount::AddUserStatusChangeCallback(
         WhileAlive([this](ZoGUserStatusCodeType code, const std::string& message) { OnUserStatus(code, message); }));
     OnLogin(true);
@@ -87,7 +87,7 @@ void SDKManager::FailLogin(std::string status) {
     OnLogin(false);
 }
 
-void SDKManager::GetKDSUser() {
+void SDKManager::FetchCloudUser() {
     const auto isMissing = [](const std::optional<CloudUser>& found, const PlatformFailure& failure) {
         if (!found) Log::Error("There is no cloud user: {}", failure ? failure->description : "nobody is logged in");
         return !found;

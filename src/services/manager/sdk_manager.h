@@ -96,7 +96,7 @@ private:
 
     void BeginSession(const ZoGUser& loggedIn);
     void FailLogin(std::string status);
-    void GetKDSUser();
+    void FetchCloudUser();
     void OnUserStatus(ZoGUserStatusCodeType code, const std::string& message);
 
     void AntiAddictionInit();

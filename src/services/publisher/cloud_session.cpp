@@ -89,21 +89,21 @@ void LogNoRefresh() {
     ZoGTool::Log("the social token is not refreshed: updateThirdPlatformTokenWithCallback is false");
 }
 
-void StoreToken(const CloudUser& kdsUser, const std::string& platUserId, const std::string& token) {
-    Data fbDic = kdsUser.authData["facebook"];
+void StoreToken(const CloudUser& cloudUser, const std::string& platUserId, const std::string& token) {
+    Data fbDic = cloudUser.authData["facebook"];
     fbDic.Set("access_token", token);
-    ServiceProvider::Current().AssociateAuthData(kdsUser, "facebook", fbDic, [=](const PlatformFailure& failure) {
+    ServiceProvider::Current().AssociateAuthData(cloudUser, "facebook", fbDic, [=](const PlatformFailure& failure) {
         if (failure) return Log::Error("The renewed token was not stored: {}", failure->description);
         ZoGTokenManager::updateFacebookRefreshTime();
         ZoGTool::Log(Format("the social token is refreshed for uid {0}; before, the uid was {0}", platUserId));
     });
 }
 
-void RenewToken(const std::optional<CloudUser>& kdsUser, const PlatformFailure& failure) {
+void RenewToken(const std::optional<CloudUser>& cloudUser, const PlatformFailure& failure) {
     if (failure) return LogNoRefresh();
-    const Data fbDic = kdsUser ? kdsUser->authData["facebook"] : Data();
+    const Data fbDic = cloudUser ? cloudUser->authData["facebook"] : Data();
     if (fbDic.IsNull())
-        return ZoGTool::LogError("the social token is not refreshed: kdsUser/AuthData/AuthData[facebook] is empty");
+        return ZoGTool::LogError("the social token is not refreshed: the cloud user has no facebook data");
     if (!fbDic.IsMap()) return LogNoRefresh();
 
     const std::string platToken = fbDic["access_token"].String();
@@ -116,7 +116,7 @@ void RenewToken(const std::optional<CloudUser>& kdsUser, const PlatformFailure& 
         [=](const std::string& userId, const std::string& token) {
             if (userId != platUserId || token == platToken)
                 return ZoGTool::Log("the social token is the same and is not refreshed: uid " + userId);
-            StoreToken(*kdsUser, platUserId, token);
+            StoreToken(*cloudUser, platUserId, token);
         },
         [=](const ZoGError& error) {
             ZoGTool::LogError(Format("the social token could not be read: code {}, {}, uid {}", error.code,

@@ -78,7 +78,7 @@ void LoadingScreen::SetPromptText(std::string_view text) { promptText->SetText(t
 
 void LoadingScreen::Enable(bool gameProgressMode) {
     canvas->SetEnabled(true);
-    waitingForTPAnim = tpFrameSkipped = isnetReady = false;
+    waitingForTPAnim = tpFrameSkipped = isNetReady = false;
     bgOverlay->SetActive(true);
     anim->Play("Enabled", 0);
     if (gameProgressMode) gameProgressBoard->Enable();
@@ -174,13 +174,13 @@ bool LoadingScreen::HavePlayersArrived() const {
 
 bool LoadingScreen::OnNetworkLoadOver() {
     if (!BattleServerManager::IsNetworked()) return true;
-    if (!std::exchange(isnetReady, true)) {
+    if (!std::exchange(isNetReady, true)) {
         if (const auto self = BattleServerManager::Self()) Net::SetMapCreatedState(self);
         return false;
     }
     const auto server = BattleServerManager::Server(), client = BattleServerManager::Client();
     if (!server || !client || !server->isMapCreated || !client->isMapCreated) return false;
-    isnetReady = false;
+    isNetReady = false;
     return true;
 }
 

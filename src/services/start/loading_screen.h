@@ -68,7 +68,7 @@ private:
     bool mouseWasVisible = false;
     bool touchControlsHidden = false;  // Their camera, while the screen shows.
     bool waitingForTPAnim = false, tpFrameSkipped = false;
-    bool isnetReady = false;  // this device has reported its map
+    bool isNetReady = false;  // this device has reported its map
 
     std::string prevLevelName, levelName;
     int prevStageCount = 0, prevTierCount = 0;

@@ -274,10 +274,10 @@ void TitleScreen::HandleNavigation() {
 
 void TitleScreen::HandleContinuePanel() {
     if (const int step = PressedSideways()) {
-        currentcontinueIndex = step > 0 ? 1 : 0;
+        currentContinueIndex = step > 0 ? 1 : 0;
         Sounds::PlayAudio("MenuMove");
     }
-    if (WasPressed("Confirm")) continueButtons[currentcontinueIndex]->Click();
+    if (WasPressed("Confirm")) continueButtons[currentContinueIndex]->Click();
 }
 
 // With a controller one entry is selected; to a finger both are equally ready.
@@ -289,7 +289,7 @@ void TitleScreen::ShowMenuLook() {
         text->color = isSelected && isAvailable ? GameNumbers::uiSelectedColor : GameNumbers::uiNotSelectedColor;
         text->SetFontSize(TextManager::GetAdjustedFontSize(isSelected ? enabledFontSize : disabledFontSize));
         menuButtons[i]->SetHighlighted(isController && isSelected);
-        continueButtons[i]->SetHighlighted(isController && i == currentcontinueIndex);
+        continueButtons[i]->SetHighlighted(isController && i == currentContinueIndex);
     }
 }
 

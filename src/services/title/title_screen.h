@@ -83,7 +83,7 @@ private:
     int currentBGIndex = 0;
     bool bgImageIndexZero = true;  // which image gets the next picture
     Stopwatch bgStopwatch{0.75f};
-    size_t currentMenuIndex = 0, currentcontinueIndex = 0;
+    size_t currentMenuIndex = 0, currentContinueIndex = 0;
     bool isController = false;
     bool lockController = false;  // a game is starting
     // Nothing lay over the menu in the last frame. The press that closes a panel must not reach the menu too.

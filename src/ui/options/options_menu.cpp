@@ -55,8 +55,8 @@ void OptionsMenuSetting_New::Awake() {
         optionBtns[tab]->onClick.Add(this, [this, tab] { ModuleChange(tab); });
     }
     for (const Ref<Layout>& part : GetAllInChildren<Layout>(Inactive::Include)) {
-        if (part->Name() == "xbox") xboxs.emplace_back(part->Object());
-        if (part->Name() == "PS") pss.emplace_back(part->Object());
+        if (part->Name() == "xbox") xboxGlyphs.emplace_back(part->Object());
+        if (part->Name() == "PS") playStationGlyphs.emplace_back(part->Object());
     }
     GameSetInit();
     OperateInit();
@@ -144,7 +144,7 @@ void OptionsMenuSetting_New::StepTab(int step) {
 void OptionsMenuSetting_New::ModuleChange(int tab) {
     if (isTitleScreen && tab == Operate) return;
     moduleIndex = tab;
-    gamesetIndex = operateIndex = accountIndex = 0;
+    gameRowIndex = operateIndex = accountIndex = 0;
     for (int each = 0; each < tabCount; ++each) {
         optionObjs[each]->SetActive(each == tab);
         optionBtns[each]->SetHighlighted(each == tab);
@@ -176,8 +176,8 @@ void OptionsMenuSetting_New::CheckIcon() const {
     const InputDevice& device = InputController::MenuDevice();
     const bool hasPad = Menus::IsController() && &device != &Input::KeyboardDevice();
     const bool isPlayStation = device.Style() == DeviceStyle::PlayStation;
-    for (const Ref<SceneObject>& glyph : xboxs) glyph->SetActive(hasPad && !isPlayStation);
-    for (const Ref<SceneObject>& glyph : pss) glyph->SetActive(hasPad && isPlayStation);
+    for (const Ref<SceneObject>& glyph : xboxGlyphs) glyph->SetActive(hasPad && !isPlayStation);
+    for (const Ref<SceneObject>& glyph : playStationGlyphs) glyph->SetActive(hasPad && isPlayStation);
 }
 
 void OptionsButton::Awake() {

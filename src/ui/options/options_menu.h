@@ -86,14 +86,14 @@ private:
     std::array<Ref<SceneObject>, tabCount> optionObjs;
     std::array<Ref<Text>, tabCount> optionTexts;
     Ref<Button> btnClose, btnReturnInit;
-    std::vector<Ref<SceneObject>> xboxs, pss;  // The button glyphs of the two families of pads.
+    std::vector<Ref<SceneObject>> xboxGlyphs, playStationGlyphs;  // The button glyphs of the two families of pads.
     std::function<void()> titleCancelCallback;
     MenuStick stick;
     bool lockPanel = false, isConfirming = false;
 
     // The rows that a cursor reaches: the language is chosen by pointer.
-    std::array<Ref<Text>, 3> gamesetTexts;
-    int gamesetIndex = 0;
+    std::array<Ref<Text>, 3> gameRowTexts;
+    int gameRowIndex = 0;
     Ref<Slider> bgmVolume, sfxVolume, sprintInvincibilityFrame;
     Ref<Button> musicReset, sfxReset;
     Ref<SetSprintInvincibility> sprintInvincibility;

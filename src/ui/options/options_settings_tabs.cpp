@@ -38,7 +38,7 @@ void ShowOnlyChild(const SceneObject& parent, int index) {
 
 void OptionsMenuSetting_New::GameSetInit() {
     const SceneObject& page = *optionObjs[Game];
-    gamesetTexts = {page.Find<Text>("Music/Text"), page.Find<Text>("SFX/Text"),
+    gameRowTexts = {page.Find<Text>("Music/Text"), page.Find<Text>("SFX/Text"),
                     page.Find<Text>("SprintInvincibilityFrame/Text")};
     bgmVolume = page.Find<Slider>("Music/Slider");
     sfxVolume = page.Find<Slider>("SFX/Slider");
@@ -80,16 +80,16 @@ void OptionsMenuSetting_New::OpenSprintInvincibilityFramePanel(float value) {
 }
 
 void OptionsMenuSetting_New::GameSetUpdate() {
-    if (!Menus::IsController()) return Menus::Highlight(gamesetTexts, -1);
-    stick.MoveCursor(gamesetIndex, std::ssize(gamesetTexts));
-    Menus::Highlight(gamesetTexts, gamesetIndex);
-    if (gamesetIndex == DashRow) {
+    if (!Menus::IsController()) return Menus::Highlight(gameRowTexts, -1);
+    stick.MoveCursor(gameRowIndex, std::ssize(gameRowTexts));
+    Menus::Highlight(gameRowTexts, gameRowIndex);
+    if (gameRowIndex == DashRow) {
         if (const int step = stick.StepAcross()) sprintInvincibilityFrame->SetValue(step > 0 ? 1 : 0);
         return;
     }
-    MenuStick::Slide(gamesetIndex == MusicRow ? *bgmVolume : *sfxVolume);
+    MenuStick::Slide(gameRowIndex == MusicRow ? *bgmVolume : *sfxVolume);
     if (InputController::MenuDevice().WasPressed(ControlType::Action3))
-        (gamesetIndex == MusicRow ? musicReset : sfxReset)->Click();
+        (gameRowIndex == MusicRow ? musicReset : sfxReset)->Click();
 }
 
 void OptionsMenuSetting_New::OperateInit() {
@@ -141,8 +141,8 @@ void OptionsMenuSetting_New::OperateUpdate() {
 }
 
 void OptionsMenuSetting_New::ResetGameSetSelect() {
-    gamesetIndex = MusicRow;
-    if (Menus::IsController()) Menus::Highlight(gamesetTexts, gamesetIndex);
+    gameRowIndex = MusicRow;
+    if (Menus::IsController()) Menus::Highlight(gameRowTexts, gameRowIndex);
 }
 
 void OptionsMenuSetting_New::ResetOperateSelect() {

@@ -210,7 +210,7 @@ void DoctorNpc::WritePrescription(bool useToken) {
     const bool inGroup = player->inventory->ContainsItem(discountGroup);
     if (inGroup) {
         const auto group = std::dynamic_pointer_cast<GroupItem>(player->inventory->GetItem(discountGroup));
-        if (group && group->itemInven && !group->itemInven->ContainsItem(doctorDiscount)) {
+        if (group && group->itemInventory && !group->itemInventory->ContainsItem(doctorDiscount)) {
             player->inventory->AddItem(doctorDiscount, true, false);
             return;
         }

@@ -277,7 +277,7 @@ void TailorNpc::Strengthen(OutfitModStat& line) {
 void TailorNpc::UpgradePlayerOutfit() {
     const Shared<Outfit> available = Outfit::GetAvailableOutfit(player->outfitID);
     if (!available) return;
-    PlayerRunData* record = RunData::prdDict.Find(player->playerID);
+    PlayerRunData* record = RunData::playerRecords.Find(player->playerID);
     if (player->equippedOutfit && player->equippedOutfit->useLeveling) {
         player->equippedOutfit->levelModStat.AddMod(
             NumVarStatMod("TailorNPC", upgradeValue - 1, 10, VarStatModType::Multiplicative));
