@@ -144,6 +144,7 @@ void Bot::Think() {
     // A boss still rising for her fight is not yet to be fought.
     const bool awaited = fighting && goal->Get<Boss>() && goal->Get<Entity>()->IsInState("Intro");
     if (fighting && inSight && !awaited && way.Length() < spellRange) Cast();
+    if (StepsRoundABoss(way)) return;
     if (fighting && !fearless && KeepsOffABoss()) return;
     if (way.Length() > reach || (fighting && !inSight)) return Walk();
     if (fighting) CloseIn(way);
@@ -255,6 +256,27 @@ bool Bot::KeepsOffABoss() {
     lastCircled = frame;
     pad.SetLeftStick(heading);
     if (distance < spellRange) Cast();
+    return true;
+}
+
+// A fearless bot fights a boss at her side, where a long fight, as with the last warden's first form that stands in
+// the middle of her hall, keeps it within a unit of one spot for minutes while her health falls; a player shifts about
+// her. After half a minute at one spot it steps round her, casting as it goes, so that a minute at one spot still
+// tells of a player held up rather than of a long fight. A fight that makes no progress it lets be after fifteen
+// seconds anyway.
+bool Bot::StepsRoundABoss(Vec2 way) {
+    constexpr float after = 30;
+    constexpr int stepFrames = 40;
+    if (frame < steppingRoundUntil) {
+        pad.SetLeftStick(steppingRound);
+        return true;
+    }
+    if (!fearless || !fighting || stillFor < after || !(goal->Get<Boss>() || goal->Get<MiniBoss>())) return false;
+    steppingRound = way.Perpendicular().Normalized();
+    if (Physics::OverlapCircle(player->Position() + steppingRound * 1.5f, 0.4f, ChaosCollisions::layerAll))
+        steppingRound = -steppingRound;
+    steppingRoundUntil = frame + stepFrames;
+    pad.SetLeftStick(steppingRound);
     return true;
 }
 

@@ -54,6 +54,8 @@ private:
     // Whether a walk along `heading` for a moment keeps out of those ways; one that stands still stays where it is.
     bool KeepsOutOfShots(Vec2 heading) const;
     bool KeepsOffABoss();
+    // Steps round a boss that it has fought at one spot for long, and says whether it does.
+    bool StepsRoundABoss(Vec2 way);
     Ref<Enemy> BusyBossNear(float range) const;
     void Listen();
     void Cast();
@@ -97,6 +99,8 @@ private:
     };
     std::vector<ShotPath> shotPaths;
     int heldBackSince = -1;  // The frame since which a walk has been held back from a shot's way.
+    Vec2 steppingRound;
+    int steppingRoundUntil = 0;
     std::vector<Vec2> blasts;
     std::string bossSkill;  // The state of the boss it circles, as last seen.
     float circling = 1;     // The way round that it circles a boss: 1 or -1.
