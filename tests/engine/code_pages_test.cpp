@@ -7,11 +7,13 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/base/code_pages.h"
 
 #if defined(__linux__) && __has_include(<link.h>) && defined(__x86_64__)
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <link.h>
 #include <sys/mman.h>
@@ -120,6 +122,50 @@ TEST(CodePages, TheGamesCodeIsLaidOutForLargePagesAndGoesOntoThem) {
     if (!SystemMovesCodeOntoLargePages()) GTEST_SKIP() << "this system keeps code on small pages";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(PrepareAndLookAtTheCode(code), testing::ExitedWithCode(0), "");
+}
+
+// The resident kilobytes of the mappings of that file that hold no writes, read with the C library alone.
+long CleanResidentKilobytesOf(const char* file) {
+    FILE* const maps = std::fopen("/proc/self/smaps", "r");
+    if (!maps) return -1;
+    long kilobytes = 0;
+    bool inside = false;
+    char line[4096];
+    while (std::fgets(line, sizeof line, maps)) {
+        char permissions[8] = {}, path[4096] = {};
+        unsigned long begin = 0, end = 0;
+        if (std::sscanf(line, "%lx-%lx %7s %*s %*s %*s %4095s", &begin, &end, permissions, path) >= 3) {
+            inside = std::string_view(path) == file && permissions[1] != 'w';
+        } else if (long value = 0; inside && std::sscanf(line, "Rss: %ld", &value) == 1) {
+            kilobytes += value;
+        }
+    }
+    std::fclose(maps);
+    return kilobytes;
+}
+
+// Run in a process of its own: lets go of the C++ library as though it had been loaded after the rest. Exits with 0
+// where only its pages were given back and it still works, and says otherwise why not.
+[[noreturn]] void LetGoOfALibraryAndRunIt() {
+    std::vector<std::string> before = CodePages::Loaded();
+    if (CodePages::LetGoOfLoadedSince(before) != 0) Fail("what was loaded before is let go of");
+    Dl_info library{};
+    if (!dladdr(&typeid(std::ostringstream), &library) || !library.dli_fname) Fail("no C++ library is loaded");
+    std::erase(before, std::string(library.dli_fname));
+    const long held = CleanResidentKilobytesOf(library.dli_fname);
+    if (CodePages::LetGoOfLoadedSince(before) == 0) Fail("nothing was let go of");
+    const long left = CleanResidentKilobytesOf(library.dli_fname);
+    if (left * 2 > held) Fail("of " + std::to_string(held) + " kB, " + std::to_string(left) + " kB stay");
+    // Its code is read back, and what it wrote as it was loaded stays.
+    std::ostringstream text;
+    text << std::hex << 48879 << ' ' << std::string(3, 'x');
+    if (text.str() != "beef xxx") Fail("the library gave \"" + text.str() + "\"");
+    std::_Exit(0);
+}
+
+TEST(CodePages, OnlyTheLibrariesLoadedSinceAreLetGoOfAndTheyStillRun) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(LetGoOfALibraryAndRunIt(), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -4,12 +4,16 @@
 #include <malloc.h>
 #endif
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "engine/base/heap_pages.h"
 
@@ -93,6 +97,50 @@ TEST(HeapPages, TheHeapsRoomIsAdvisedOnceAndLargeBlocksComeFromIt) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(PrepareAndLookAtALargeBlock(FreshHeap), testing::ExitedWithCode(0), "");
     EXPECT_EXIT(PrepareAndLookAtALargeBlock(HeapWithAFreedBlockLargerThanItsTop), testing::ExitedWithCode(0), "");
+}
+
+// The megabytes that this process holds in memory.
+long ResidentMegabytes() {
+    std::ifstream pages("/proc/self/statm");
+    long size = 0, resident = 0;
+    pages >> size >> resident;
+    return resident * sysconf(_SC_PAGESIZE) >> 20;
+}
+
+// Run in a process of its own: a thread takes blocks as a decoder of a picture does, the size of a page of sprites,
+// frees its own and hands on the pixels, which are freed later on this thread. Exits with 0 where the process then
+// holds no more than it did, and says otherwise how much more.
+[[noreturn]] void DecodeOnAThreadAndFree() {
+    if (!HeapPages::Prepare()) Fail("nothing was advised");
+    constexpr size_t pixels = 16u << 20;
+    const long before = ResidentMegabytes();
+    void* handedOn = nullptr;
+    std::thread([&] {
+        const HeapPages::GivingBack givingBack;
+        void* const inflated = std::malloc(pixels + 4096);
+        std::memset(inflated, 1, pixels);
+        void* const decoded = std::malloc(pixels);
+        std::memset(decoded, 2, pixels);
+        std::free(inflated);
+        handedOn = std::malloc(pixels);
+        std::memcpy(handedOn, decoded, pixels);
+        std::free(decoded);
+    }).join();
+    {
+        const HeapPages::GivingBack givingBack;
+        std::free(handedOn);
+    }
+    HeapPages::GiveBackFreed();
+    if (const long grown = ResidentMegabytes() - before; grown > 4)
+        Fail("it holds " + std::to_string(grown) + " MB more");
+    std::_Exit(0);
+}
+
+TEST(HeapPages, WhatAThreadTookIsGivenBackOnceFreed) {
+    if (!glibcHeap) GTEST_SKIP() << "the heap is not the C library's that this is built for";
+    if (!SystemGivesLargePages()) GTEST_SKIP() << "this system gives no large pages";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(DecodeOnAThreadAndFree(), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

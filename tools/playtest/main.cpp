@@ -5,7 +5,9 @@
 #include <iostream>
 
 #include "engine/assets/assets.h"
+#include "engine/base/code_pages.h"
 #include "engine/base/data.h"
+#include "engine/base/heap_pages.h"
 #include "engine/base/random.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
@@ -99,6 +101,9 @@ bool Play(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The heap and the code as the game's program has them, so that a window holds what the game's holds.
+    HeapPages::Prepare();
+    CodePages::Prepare();
     try {
         return Play(ReadOptions({argv + 1, argv + argc})) ? EXIT_SUCCESS : EXIT_FAILURE;
     } catch (const std::exception& failure) {

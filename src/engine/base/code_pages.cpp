@@ -1,11 +1,17 @@
 #include "engine/base/code_pages.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
 
 // The loaded objects' headers and the system's advice, where both are to be had.
 #if defined(__linux__) && __has_include(<link.h>)
 #include <link.h>
 #include <sys/mman.h>
+#include <unistd.h>
 #if defined(MADV_HUGEPAGE)
 #define CODE_PAGES_ADVISED 1
 // Moves memory onto large pages at once, where the system knows it (Linux 6.1 on); older headers lack the name.
@@ -50,6 +56,99 @@ size_t CodePages::Prepare() {
     size_t moved = 0;
     dl_iterate_phdr(MoveCode, &moved);
     return moved;
+#else
+    return 0;
+#endif
+}
+
+#if defined(__linux__) && __has_include(<link.h>)
+#define CODE_PAGES_LISTED 1
+namespace {
+
+// What the loader gives: the name of the main program is empty.
+int AddName(dl_phdr_info* info, size_t, void* names) {
+    static_cast<std::vector<std::string>*>(names)->emplace_back(info->dlpi_name);
+    return 0;
+}
+
+// A stretch of the address space that holds a file's bytes as the file has them: mapped without writing, with no page
+// changed since (a page written once is the process's own), and on small pages.
+struct Unchanged {
+    uintptr_t begin, end;
+};
+
+// As the system lists the process's mappings.
+std::vector<Unchanged> UnchangedMappings() {
+    std::vector<Unchanged> found;
+    FILE* const maps = std::fopen("/proc/self/smaps", "r");
+    if (!maps) return found;
+    Unchanged mapping{};
+    bool unchanged = false;
+    const auto close = [&] {
+        if (unchanged) found.push_back(mapping);
+    };
+    char line[4096];
+    while (std::fgets(line, sizeof line, maps)) {
+        unsigned long begin = 0, end = 0, inode = 0;
+        char permissions[8] = {};
+        long kilobytes = 0;
+        if (std::sscanf(line, "%lx-%lx %7s %*s %*s %lu", &begin, &end, permissions, &inode) == 4) {
+            close();
+            mapping = {begin, end};
+            unchanged = inode != 0 && permissions[1] != 'w';
+        } else if ((std::sscanf(line, "Anonymous: %ld", &kilobytes) == 1 ||
+                    std::sscanf(line, "FilePmdMapped: %ld", &kilobytes) == 1) &&
+                   kilobytes > 0) {
+            unchanged = false;
+        }
+    }
+    close();
+    std::fclose(maps);
+    return found;
+}
+
+struct LettingGo {
+    const std::vector<std::string>* before;
+    std::vector<Unchanged> unchanged;
+    size_t bytes = 0;
+};
+
+int LetGoOf(dl_phdr_info* info, size_t, void* context) {
+    auto& lettingGo = *static_cast<LettingGo*>(context);
+    const std::string_view name = info->dlpi_name;
+    if (name.empty() || std::ranges::find(*lettingGo.before, name) != lettingGo.before->end()) return 0;
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        // Writable segments hold what the loader and the library wrote, read-only ones after relocation included.
+        const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+        if (segment.p_type != PT_LOAD || (segment.p_flags & PF_W)) continue;
+        const uintptr_t begin = info->dlpi_addr + segment.p_vaddr;
+        const uintptr_t from = (begin + page - 1) & ~(page - 1), to = (begin + segment.p_memsz) & ~(page - 1);
+        for (const Unchanged& mapping : lettingGo.unchanged) {
+            const uintptr_t low = std::max(from, mapping.begin), high = std::min(to, mapping.end);
+            if (low < high && madvise(reinterpret_cast<void*>(low), high - low, MADV_DONTNEED) == 0)
+                lettingGo.bytes += high - low;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+#endif
+
+std::vector<std::string> CodePages::Loaded() {
+    std::vector<std::string> names;
+#if defined(CODE_PAGES_LISTED)
+    dl_iterate_phdr(AddName, &names);
+#endif
+    return names;
+}
+
+size_t CodePages::LetGoOfLoadedSince(const std::vector<std::string>& before) {
+#if defined(CODE_PAGES_LISTED)
+    LettingGo lettingGo{&before, UnchangedMappings()};
+    dl_iterate_phdr(LetGoOf, &lettingGo);
+    return lettingGo.bytes;
 #else
     return 0;
 #endif

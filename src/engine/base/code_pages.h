@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 // The program's code on the processor's large pages, where the system gives them. A frame runs through megabytes of
 // the game's code, many more small pages than the processor keeps the addresses of, so that a call into code not run
@@ -16,5 +18,16 @@ inline constexpr size_t largePage = 2u << 20;
 // library or program loaded so far, where that code is laid out for it, onto a large page at once. Returns the bytes
 // so moved: 0 on a system that does not, for code laid out otherwise, and on a second call.
 size_t Prepare();
+
+// The files of the libraries loaded so far, and of the program: to tell later which came after.
+std::vector<std::string> Loaded();
+
+// Gives the system back the pages that hold the code and read-only data of each library loaded since `before`, where
+// they hold the file's bytes unchanged and lie on small pages: what is run or read again is read back from the system's
+// cache of the file. For the graphics driver's libraries once it has built the programs that a game draws with:
+// loading its shader compiler read tens of megabytes of its symbols and relocations, and building read more of its
+// code, which nothing runs once the programs are built. Returns the bytes so given back, resident or not; 0 where the
+// system has no such call.
+size_t LetGoOfLoadedSince(const std::vector<std::string>& before);
 
 }  // namespace CodePages

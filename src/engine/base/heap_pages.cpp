@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 
 // The C library's heap settings and the system's advice, where both are to be had.
 #if defined(__linux__) && defined(__GLIBC__)
@@ -27,19 +28,38 @@ namespace {
 [[maybe_unused]] constexpr bool sanitizerHeap = false;
 #endif
 
+// What the heap keeps free at its end before it gives that back, once prepared.
+[[maybe_unused]] constexpr size_t keptEnd = 2 * HeapPages::room;
+// What it keeps while something is being given back.
+[[maybe_unused]] constexpr size_t keptEndGivingBack = 1u << 20;
+
+// Set once `Prepare` has asked the library to keep `keptEnd`; how many `GivingBack` stand, under the lock.
+struct Settings {
+    std::mutex lock;
+    bool prepared = false;
+    int givingBack = 0;
+};
+
+Settings& TheSettings() {
+    // Never destroyed: threads may give back while the program ends.
+    static auto* settings = new Settings;
+    return *settings;
+}
+
 }  // namespace
 
 bool HeapPages::Prepare() {
 #if defined(HEAP_PAGES_ADVISED)
-    static bool prepared = false;
-    if (sanitizerHeap || prepared) return false;
-    prepared = true;
+    Settings& settings = TheSettings();
+    const std::scoped_lock held(settings.lock);
+    if (sanitizerHeap || settings.prepared) return false;
+    settings.prepared = true;
     constexpr uintptr_t largePage = 2u << 20;
     // Blocks of up to 32 MiB, the most that the library allows, come from the heap rather than from mappings of their
     // own, each on small pages; and the heap keeps its room rather than giving the top back as it empties, which would
     // also take the large pages' advice with it.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * room));
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(keptEnd));
     // The next time the heap grows it grows by `room` more than it was asked: a block larger than all that the heap
     // holds free makes it grow now, since no freed block within it is large enough, nor its top, and the top then runs
     // from the block's end to the heap's. A block only larger than the top would be taken from a freed one where one is
@@ -68,5 +88,24 @@ bool HeapPages::Prepare() {
 void HeapPages::GiveBackFreed() {
 #if defined(HEAP_PAGES_TRIMMED)
     if (!sanitizerHeap) malloc_trim(0);
+#endif
+}
+
+// The library gives back a heap's free end as a block is freed into it only where that end passes its threshold, which
+// `Prepare` raised for the first heap's sake. Other threads that free meanwhile give back a little more than they would
+// have, as `GiveBackFreed` does anyway.
+HeapPages::GivingBack::GivingBack() {
+#if defined(HEAP_PAGES_ADVISED)
+    Settings& settings = TheSettings();
+    const std::scoped_lock held(settings.lock);
+    if (settings.prepared && settings.givingBack++ == 0) mallopt(M_TRIM_THRESHOLD, static_cast<int>(keptEndGivingBack));
+#endif
+}
+
+HeapPages::GivingBack::~GivingBack() {
+#if defined(HEAP_PAGES_ADVISED)
+    Settings& settings = TheSettings();
+    const std::scoped_lock held(settings.lock);
+    if (settings.prepared && --settings.givingBack == 0) mallopt(M_TRIM_THRESHOLD, static_cast<int>(keptEnd));
 #endif
 }

@@ -24,4 +24,17 @@ bool Prepare();
 // what the driver's shader compiler used. Takes a few milliseconds; does nothing where the C library has no such call.
 void GiveBackFreed();
 
+// While one stands, on any thread, a heap gives the system back the free stretch at its end as soon as a block freed
+// into it leaves more than a megabyte there. Otherwise a thread's heap keeps that stretch for as long as the program
+// runs: the room that `Prepare` keeps for the first heap holds for every thread's, and `GiveBackFreed` gives back the
+// first heap's end alone. For a thread that takes and frees large blocks once, as one that decodes a picture, and for
+// freeing what such a thread took.
+class GivingBack {
+public:
+    GivingBack();
+    ~GivingBack();
+    GivingBack(const GivingBack&) = delete;
+    GivingBack& operator=(const GivingBack&) = delete;
+};
+
 }  // namespace HeapPages

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "engine/base/code_pages.h"
 #include "engine/base/strings.h"
 #include "engine/render/gl/gl_device.h"
 #include "engine/render/graphics_error.h"
@@ -31,7 +32,7 @@ bool FellBackOnUnseenDriver() {
 }  // namespace
 
 GlWindow::GlWindow(const char* driver, const std::string& title, int width, int height, unsigned flags)
-    : unseen(driver != nullptr) {
+    : unseen(driver != nullptr), loadedBefore(CodePages::Loaded()) {
     if (driver) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
         // Nobody pumps the events of an unseen window, so SDL must not turn signals into them.
@@ -92,6 +93,12 @@ void GlWindow::Present() {
     frame.Build();
     device->Draw(frame);
     SDL_GL_SwapWindow(window);
+    // The driver's compiler has then built what it builds, and what loading it and building read is not read again.
+    if (!driverLetGo && device->WarmedUp()) {
+        driverLetGo = true;
+        CodePages::LetGoOfLoadedSince(loadedBefore);
+        std::vector<std::string>().swap(loadedBefore);
+    }
 }
 
 void GlWindow::Capture(Texture& picture) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/ref.h"
 #include "engine/render/gl/gl_device.h"
@@ -36,4 +37,7 @@ private:
     void* context = nullptr;
     std::unique_ptr<GlDevice> device;
     RenderFrame frame;
+    // The libraries loaded before the window system and its graphics driver were, until the driver's are let go of.
+    std::vector<std::string> loadedBefore;
+    bool driverLetGo = false;
 };

@@ -89,6 +89,8 @@ void Texture::DecodeAhead(std::string file) const {
     try {
         decoding = std::make_unique<Decoding>();
         decoding->pixels = std::async(std::launch::async, [file = std::move(file), width = width, height = height] {
+            // The decoder's own blocks, as large as the pixels, are freed here, into this thread's heap.
+            const HeapPages::GivingBack givingBack;
             return Decode(file, width, height);
         });
     } catch (const std::system_error&) {
@@ -159,8 +161,12 @@ size_t Texture::Offset(int column, int row) const {
 
 void Texture::LetGoOfPixels() const {
     if (assetPath.empty() || decoding || pixels.size() < leastBytesLetGo) return;
-    std::vector<uint8_t>().swap(pixels);
-    // The heap keeps what is freed in it, and a page of sprites is tens of megabytes.
+    {
+        // The heap keeps what is freed in it, and a page of sprites is tens of megabytes, decoded in the heap of a
+        // thread of its own.
+        const HeapPages::GivingBack givingBack;
+        std::vector<uint8_t>().swap(pixels);
+    }
     HeapPages::GiveBackFreed();
 }
 

@@ -256,6 +256,7 @@ void GlDevice::WarmUpNext(const RenderFrame& frame) {
                                      {Step::Quads, Recolored, true},
                                      {Step::Quads, Recolored, true, true},
                                      {Step::Quads, Full, true}};
+    static_assert(std::size(steps) == warmUpSteps);
     const DrawList& list = frame.List();
     if (warmedUp == std::size(steps) || frame.Passes().empty() || list.QuadCount() == 0) return;
     const Step& step = steps[warmedUp++];

@@ -22,6 +22,8 @@ public:
     void Draw(const RenderFrame& frame);
     // Paints off screen and reads the result into a texture of the screen's size.
     void Capture(const RenderFrame& frame, Texture& picture);
+    // Whether each program has been drawn once, as `Draw` does ahead of its first use.
+    bool WarmedUp() const { return warmedUp == warmUpSteps; }
 
 private:
     // Where quads go: pixels of a framebuffer, and the part of the quads' plane that they show.
@@ -62,6 +64,8 @@ private:
     static void Select(const Surface& surface);
     void Cover() const;
 
+    static constexpr size_t warmUpSteps = 10;
+
     std::array<GlProgram, 4> quadPrograms;  // By DrawList::Shading.
     GlProgram lightProgram;
     GlProgram maskProgram;
@@ -82,6 +86,6 @@ private:
     unsigned indexBuffer = 0;
     size_t indexedQuads = 0;
     int texturesMade = 0;         // In this frame's paint.
-    size_t warmedUp = 0;          // Programs drawn ahead of their first use.
+    size_t warmedUp = 0;          // Programs drawn ahead of their first use, of warmUpSteps.
     std::array<Table, 5> tables;  // The entries, their blocks, the looks, the styles and the loose quads of DrawList.
 };
