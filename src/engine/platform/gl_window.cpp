@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <string_view>
+#include <thread>
 
 #include "engine/base/code_pages.h"
 #include "engine/base/strings.h"
@@ -21,6 +25,16 @@ void RequestGles3() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     for (const auto channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE}) SDL_GL_SetAttribute(channel, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+}
+
+// A machine without a graphics card draws with the system's software renderer, which by default starts a thread for
+// each core. Its work comes in a few passes over a small canvas, a few dozen tiles each, and past four threads the
+// rest mostly wake to wait: with fifteen, the crowded fight took a tenth more processor time a frame than with four,
+// and each frame as long by the clock. A player's own choice stands. Other drivers read nothing of it.
+void ChooseSoftwareRendererThreads() {
+    constexpr unsigned mostThreads = 4;
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, mostThreads);
+    setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
 }
 
 // With no display, SDL quietly falls back on drivers that show nothing.
@@ -42,6 +56,7 @@ GlWindow::GlWindow(const char* driver, const std::string& title, int width, int 
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
         SDL_ResetHint(SDL_HINT_NO_SIGNAL_HANDLERS);
     }
+    ChooseSoftwareRendererThreads();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("There is no display to open a window on");
     if (FellBackOnUnseenDriver()) {
         SDL_SetError("no window system is running");

@@ -149,7 +149,9 @@ float Inside(vec2 texel) {
     return within.x * within.y;
 }
 
-float Solid(vec2 texel) { return Inside(texel) * step(0.5, texture(picture, texel * texelSize.xy).a); }
+// A texel's centre is a whole number and a half, so it is fetched whole, without the sampler's sums. One outside the
+// picture is outside the region too.
+float Solid(vec2 texel) { return Inside(texel) * step(0.5, texelFetch(picture, ivec2(texel), 0).a); }
 
 float SolidAround(vec2 texel, vec2 arm) {
     vec2 turned = vec2(-arm.y, arm.x);
