@@ -383,14 +383,15 @@ bool Bot::Evade() {
     // A shot still held points the way it will fly: the bot steps off that way before it is let go, as off a spoke of
     // the ring that a mage gathers about her, whose next rings come down the same spokes.
     if (frame % 3 == 0) LookAtShots();
+    const Vec2 hurtBox = player->HurtBoxPosition();
     for (const ShotPath& shot : shotPaths) {
         if (!shot.held) continue;
-        const float along = Dot(position - shot.from, shot.heading);
+        const float along = Dot(hurtBox - shot.from, shot.heading);
         if (along < 0 || along > shot.reach) continue;
-        const Vec2 off = position - shot.from - shot.heading * along;
-        if (off.Length() >= shotWidth) continue;
+        const Vec2 off = hurtBox - shot.from - shot.heading * along;
+        if (off.Length() >= shot.width) continue;
         const Vec2 aside = off.Length() > 0.05f ? off.Normalized() : shot.heading.Perpendicular();
-        away += aside * (shotWidth - off.Length());
+        away += aside * (shot.width - off.Length());
     }
     bool inABlast = false;
     for (const Vec2 blast : blasts) {
@@ -411,7 +412,7 @@ bool Bot::Evade() {
     if (away == Vec2::Zero) return false;
     // Out of a blast's circle or a shot's way on foot, if the last dash was too lately.
     if (frame < evadingUntil + standGround) {
-        const bool onFoot = inABlast || ClearOfShots(position) < shotWidth;
+        const bool onFoot = inABlast || ClearOfShots(position) < 0;
         if (onFoot) pad.SetLeftStick(away.Normalized());
         return onFoot;
     }
@@ -421,7 +422,7 @@ bool Bot::Evade() {
         for (const float length : {1.0f, 2.5f}) {
             const Vec2 ahead = position + heading * length;
             if (Route::TouchesATeleporter(ahead) || Physics::OverlapCircle(ahead, 0.3f, ChaosCollisions::layerAll) ||
-                (ofShots && ClearOfShots(ahead) < shotWidth))
+                (ofShots && ClearOfShots(ahead) < 0))
                 return false;
         }
         return true;
@@ -460,41 +461,46 @@ void Bot::Listen() {
 }
 
 void Bot::LookAtShots() {
-    constexpr float lookout = 10, longestHeld = 10;
+    constexpr float lookout = 10, longestHeld = 10, room = 0.15f;
     shotPaths.clear();
     const Vec2 position = player->Position();
+    const Rect body = player->hurtBoxCollider ? player->hurtBoxCollider->Bounds() : Rect::FromCenter(position, {1, 1});
+    const float halfBody = (body.width + body.height) / 4;
     for (const Ref<Projectile>& shot : Scenes::FindComponents<Projectile>()) {
         if (shot->IsSpent() || shot->IsPlayers() || shot->moveVector == Vec2::Zero || !shot->attackBox ||
             !shot->attackBox->atkInfo || Contains(shot->attackBox->atkInfo->skillCategory, "Player"))
             continue;
-        const Vec2 at = shot->Position();
-        if (Distance(at, position) > lookout) continue;
+        // Where its hit box is and how far it reaches, held ones' too, whose boxes are switched on as they go.
+        const Ref<Collider>& box = shot->attackBox->collider;
+        const Rect hits = box ? box->Bounds() : Rect::FromCenter(shot->Position(), {0.8f, 0.8f});
+        if (Distance(hits.Center(), position) > lookout) continue;
         const bool held = shot->moveSpeed == 0;
         // A loosed shot goes as far as it flies in a second and a half; a held one, where it points.
         const float reach = held ? longestHeld : shot->moveSpeed * 1.5f;
-        shotPaths.push_back({at, shot->moveVector.Normalized(), reach, held});
+        const float width = std::max(hits.width, hits.height) / 2 + halfBody + room;
+        shotPaths.push_back({hits.Center(), shot->moveVector.Normalized(), reach, width, held});
     }
 }
 
 float Bot::ClearOfShots(Vec2 spot) const {
-    float nearest = Math::Infinity;
+    const Vec2 hurtBox = spot + player->HurtBoxPosition() - player->Position();
+    float least = Math::Infinity;
     for (const ShotPath& shot : shotPaths) {
-        // Behind a shot by more than its own size, a spot is clear of it.
-        constexpr float behind = 0.5f;
-        const float along = Dot(spot - shot.from, shot.heading);
-        if (along < -behind || along > shot.reach) continue;
-        nearest = std::min(nearest, Distance(spot, shot.from + shot.heading * std::max(along, 0.0f)));
+        // Behind a shot by more than its reach, a spot is clear of it.
+        const float along = Dot(hurtBox - shot.from, shot.heading);
+        if (along < -shot.width || along > shot.reach) continue;
+        least = std::min(least, Distance(hurtBox, shot.from + shot.heading * std::max(along, 0.0f)) - shot.width);
     }
-    return nearest;
+    return least;
 }
 
 bool Bot::KeepsOutOfShots(Vec2 heading) const {
     // About as far as the player runs in a third of a second.
     constexpr float ahead = 2.5f, step = 0.5f;
     const Vec2 position = player->Position();
-    if (heading == Vec2::Zero) return ClearOfShots(position) >= shotWidth;
+    if (heading == Vec2::Zero) return ClearOfShots(position) >= 0;
     for (float length = step; length <= ahead; length += step) {
-        if (ClearOfShots(position + heading * length) < shotWidth) return false;
+        if (ClearOfShots(position + heading * length) < 0) return false;
     }
     return true;
 }

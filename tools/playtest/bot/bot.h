@@ -37,8 +37,6 @@ private:
     // What is noticed nearby must also be a short walk away: a foe seen through a wall can be a long way round, and
     // one step towards the way on can take it out of notice again, so that the bot would turn back and forth forever.
     static constexpr float longestDetour = 2 * noticeRange;
-    // How near the middle of a shot's way the player is within its reach: its half width and the shot's.
-    static constexpr float shotWidth = 1;
 
     void Accompany();
     void NoteHurt();
@@ -49,7 +47,8 @@ private:
     // Where the foes' shots about the player will fly, whether loosed or still held, as a mage holds a ring of them
     // before she lets it go: each from where it is, the way it points.
     void LookAtShots();
-    // How near a spot lies to the way of a foe's shot that has still to pass it, in units.
+    // How far the player's hurt box, with the player's feet at `spot`, keeps out of the way of the foes' shots that
+    // have still to pass it, in units: below nought, it is in one's way.
     float ClearOfShots(Vec2 spot) const;
     // Whether a walk along `heading` for a moment keeps out of those ways; one that stands still stays where it is.
     bool KeepsOutOfShots(Vec2 heading) const;
@@ -92,9 +91,11 @@ private:
     float bestScore = Math::Infinity;
     int evadingUntil = 0, nextCast = 0;
     OrderedMap<Ref<Collider>, Vec2> shotPositions;
+    // A foe's shot's way: from where its hit box is, the way it points, how far it goes, how near its middle a hurt
+    // box is in it, and whether the shot is still held.
     struct ShotPath {
         Vec2 from, heading;
-        float reach;
+        float reach, width;
         bool held;
     };
     std::vector<ShotPath> shotPaths;
