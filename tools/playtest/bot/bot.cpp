@@ -680,7 +680,10 @@ bool Bot::Pursue(SceneObject* target, bool isFoe, float range, float longestWalk
     }
     if (route.Length() > longestWalk) return false;
     if (std::exchange(goal, target) != target) {
+        // Measured afresh: the last goal's best, as a foe that fell nearly dead at its feet, would leave the next a
+        // score that it never comes below, should the first look at it come too late to take its own.
         lastProgress = frame;
+        bestScore = Math::Infinity;
         Log::Info("{}: bot heads for {} at ({}, {}), {} units on foot", Time::Frame(), target->Name(),
                   target->Position().x, target->Position().y, route.Length());
     }
