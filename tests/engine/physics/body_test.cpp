@@ -267,6 +267,31 @@ TEST(Bodies, ADashPushesByMassUnlessItsFeetAreSwitchedToPassThrough) {
     }
 }
 
+// Two balls in one pocket of a wall and two posts, too narrow for either, on layers that never meet each other: a
+// kinematic speck beside the second, which it never touches, keeps it always solved by Box2D, while the first comes to
+// rest there and is held. Whatever either is driven to, both must go exactly alike.
+TEST(Bodies, ABodyWedgedAmongStaticSolidsGoesExactlyAsOneThatBox2DSolves) {
+    MakeCave();
+    MakeSolid("Post", {9.49f, 1.96f}, "Wall")->SetRadius(0.45f);
+    MakeSolid("Post", {9.45f, 3.01f}, "Wall")->SetRadius(0.45f);
+    const auto held = MakeBall({9.8f, 2.5f}, 0.2f, "IgnoreEnemyFloorContact");
+    const auto solved = MakeBall({9.8f, 2.5f}, 0.2f, "EnemyFloorContact");
+    const auto speck = MakeBall({9.5f, 2.5f}, 0.05f, "EnemyFloorContact");
+    speck->SetKind(Body::Kind::Kinematic);
+    for (const auto& ball : {held, solved}) ball->SetDrag(10);
+    // Pressed into a corner, then by turns as a walker that is stopped in one step of each frame, then another way.
+    const auto velocityAt = [](int step) {
+        return step < 150 ? Vec2(0.3f, -1) : step < 300 ? (step % 2 ? Vec2(-2, 0.5f) : Vec2::Zero) : Vec2(0, 1.5f);
+    };
+    for (int step = 0; step < 400; ++step) {
+        for (const auto& ball : {held, solved}) ball->SetVelocity(velocityAt(step));
+        RunSteps(1);
+        ASSERT_EQ(Exactly(held->Position()), Exactly(solved->Position())) << step;
+        ASSERT_EQ(Exactly(held->Velocity()), Exactly(solved->Velocity())) << step;
+    }
+    EXPECT_EQ(Exactly(speck->Position()), Exactly(Vec2(9.5f, 2.5f)));
+}
+
 TEST(Bodies, ASolidOutlivesTheBodyThatItWasOn) {
     const auto post = MakeBall({2, 0});
     const auto ball = MakeBall({});

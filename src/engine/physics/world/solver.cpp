@@ -3,8 +3,11 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 #include "engine/base/ask_ahead.h"
 #include "engine/base/color.h"
@@ -163,7 +166,13 @@ template struct Reach<FirstBody, &b2World::m_bodyList>;
 template struct Reach<BodyCount, &b2World::m_bodyCount>;
 template struct Reach<PreviousBody, &b2Body::m_prev>;
 template struct Reach<NextBody, &b2Body::m_next>;
+// How many times the last step's sweeps stopped at the contact.
+struct SweepCount {
+    using Type = int32 b2Contact::*;
+    friend Type Member(SweepCount);
+};
 template struct Reach<NewContacts, &b2World::m_newContacts>;
+template struct Reach<SweepCount, &b2Contact::m_toiCount>;
 
 // Takes a body off its world's list, which no step then walks. It must touch nothing, hold no fixture and be switched
 // off.
@@ -207,12 +216,38 @@ struct Solver::Mover {
     Vec2 start;                // Where the step began.
     bool holdsSolids = false;  // Whether the twin holds a fixture.
     bool gliding = false;
+    // Whether the simulation keeps a note of it as perhaps wedged (Wedge), and whether it holds it in this step.
+    bool watched = false;
+    bool held = false;
     // While it glides, what the twin would hold, as Box2D keeps it: a crowd of shots so never reads or writes its
-    // twins.
+    // twins. Otherwise the velocity is what its twin was given for the step.
     bool bullet = false;
     b2BodyType type = b2_staticBody;
     float damping = 0.0f;
     b2Vec2 position, center, velocity;
+};
+
+// A dynamic body pressed into a gap narrower than itself, among static solids only, comes to rest there deeper in
+// them than Box2D's sweeps aim for, and then each step sweeps it against every one of them as often as its sweeps may
+// go, a solve of its island each time, to leave it where it was: one dove wedged so on a floor cost Box2D as much as
+// all the rest of a crowded frame. Once two steps given the same velocity in a row have left it where it was with the
+// same velocity, among the same contacts with static solids only, the next given that velocity is taken to do so too:
+// while it stands there, is given that velocity and has no other body near, it is held, its contacts are switched off
+// for the step and it is left with the velocity that those steps left it. A body given two velocities by turns, as a
+// critter that walks into the gap in one step of each frame and is stopped in the other, is held for each of them.
+struct Wedge {
+    // What a step given one velocity left it.
+    struct Outcome {
+        b2Vec2 given, left;
+        int times = 0;  // Steps in a row given it that left it this.
+    };
+
+    b2Body* twin = nullptr;
+    b2Vec2 position;
+    float damping = 0.0f, mass = 0.0f;
+    std::vector<const b2Contact*> contacts;
+    std::array<Outcome, 2> outcomes;
+    size_t older = 0;  // The outcome to replace next.
 };
 
 struct Solver::Simulation : b2ContactFilter, b2ContactListener {
@@ -259,6 +294,117 @@ struct Solver::Simulation : b2ContactFilter, b2ContactListener {
         const Vec2 normal = FromBox2D(manifold.normal);
         touches.push_back({TicketPair::Of(a.ticket, b.ticket), Contact::Phase::Stay, true,
                            FromBox2D(manifold.points[0]), a.ticket < b.ticket ? normal : -normal});
+        if (!held.empty() && (IsHeld(contact->GetFixtureA()->GetBody()) || IsHeld(contact->GetFixtureB()->GetBody())))
+            contact->SetEnabled(false);
+    }
+
+    bool IsHeld(const b2Body* twin) const {
+        return std::ranges::any_of(held, [twin](const auto& hold) { return hold.first == twin; });
+    }
+
+    Wedge* WedgeOf(const b2Body* twin) {
+        const auto found = std::ranges::find(wedges, twin, &Wedge::twin);
+        return found == wedges.end() ? nullptr : &*found;
+    }
+    void Forget(Mover& mover) {
+        if (!std::exchange(mover.watched, false)) return;
+        std::erase_if(wedges, [&](const Wedge& wedge) { return wedge.twin == mover.twin; });
+    }
+
+    // After a step of Box2D's that did not hold it, before its copying out: notes what the step left of a body that it
+    // left where it was, touching only static solids and swept against them.
+    void Watch(Mover& mover, b2Vec2 given) {
+        b2Body& twin = *mover.twin;
+        bool swept = false;
+        std::vector<const b2Contact*> contacts;
+        for (const b2ContactEdge* edge = twin.GetContactList(); edge; edge = edge->next) {
+            if (edge->other->GetType() != b2_staticBody) return Forget(mover);
+            swept = swept || edge->contact->*Member(SweepCount{}) > 0;
+            contacts.push_back(edge->contact);
+        }
+        if (!swept) return Forget(mover);
+        Wedge* wedge = WedgeOf(&twin);
+        if (!wedge) {
+            mover.watched = true;
+            wedge = &wedges.emplace_back(Wedge{.twin = &twin});
+        }
+        if (wedge->position != twin.GetPosition() || wedge->damping != twin.GetLinearDamping() ||
+            wedge->mass != twin.GetMass() || wedge->contacts != contacts) {
+            *wedge = Wedge{.twin = &twin,
+                           .position = twin.GetPosition(),
+                           .damping = twin.GetLinearDamping(),
+                           .mass = twin.GetMass(),
+                           .contacts = std::move(contacts)};
+        }
+        const b2Vec2 left = twin.GetLinearVelocity();
+        auto outcome = std::ranges::find_if(wedge->outcomes,
+                                            [&](const Wedge::Outcome& o) { return o.times > 0 && o.given == given; });
+        if (outcome == wedge->outcomes.end()) {
+            outcome = wedge->outcomes.begin() + static_cast<std::ptrdiff_t>(wedge->older);
+            wedge->older = 1 - wedge->older;
+            *outcome = {given, left, 0};
+        }
+        if (outcome->left != left) *outcome = {given, left, 0};
+        ++outcome->times;
+    }
+
+    // Before Box2D's step, after every mover's copying in: holds each watched body that stands where it stood, among
+    // the same contacts and no other body, and is given a velocity that two steps in a row left it there, and forgets
+    // those that have moved or met something.
+    void Hold(std::vector<Mover>& movers) {
+        held.clear();
+        for (size_t i = 0; i < wedges.size(); ++i) {
+            Wedge& wedge = wedges[i];
+            b2Body& twin = *wedge.twin;
+            Mover& mover = movers[reinterpret_cast<const Body*>(twin.GetUserData().pointer)->solverSlot];
+            bool stands = !mover.gliding && twin.GetType() == b2_dynamicBody && twin.GetPosition() == wedge.position &&
+                          twin.GetLinearDamping() == wedge.damping && twin.GetMass() == wedge.mass;
+            auto contact = wedge.contacts.begin();
+            for (const b2ContactEdge* edge = twin.GetContactList(); stands && edge; edge = edge->next, ++contact)
+                stands = contact != wedge.contacts.end() && *contact == edge->contact;
+            stands = stands && contact == wedge.contacts.end() && MeetsOnlyStatic(twin);
+            if (!stands) {
+                Forget(mover);
+                --i;
+                continue;
+            }
+            const auto outcome = std::ranges::find_if(wedge.outcomes, [&](const Wedge::Outcome& o) {
+                return o.times >= 2 && o.given == twin.GetLinearVelocity();
+            });
+            if (outcome == wedge.outcomes.end()) continue;
+            twin.SetLinearVelocity(b2Vec2_zero);
+            mover.held = true;
+            held.emplace_back(&twin, outcome->left);
+        }
+    }
+    // Whether no fixture that the twin's may meet, of another body than a static one, lies where Box2D would find a
+    // new contact with it: where their margins overlap.
+    bool MeetsOnlyStatic(b2Body& twin) {
+        struct Query : b2QueryCallback {
+            bool ReportFixture(b2Fixture* fixture) override {
+                const b2Body* body = fixture->GetBody();
+                met = body != mine->GetBody() && body->GetType() != b2_staticBody &&
+                      simulation->ShouldCollide(mine, fixture);
+                return !met;
+            }
+            Simulation* simulation = nullptr;
+            b2Fixture* mine = nullptr;
+            bool met = false;
+        } query;
+        query.simulation = this;
+        const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
+        for (b2Fixture* fixture = twin.GetFixtureList(); fixture && !query.met; fixture = fixture->GetNext()) {
+            query.mine = fixture;
+            for (int child = 0; child < fixture->GetShape()->GetChildCount() && !query.met; ++child) {
+                const auto& proxy = reinterpret_cast<const b2FixtureProxy&>(fixture->GetAABB(child));
+                world.QueryAABB(&query, broadPhase.GetFatAABB(proxy.proxyId));
+            }
+        }
+        return !query.met;
+    }
+    // After Box2D's step: a held body is left with what Box2D left it the steps before.
+    void Release() {
+        for (const auto& [twin, left] : held) twin->SetLinearVelocity(left);
     }
 
     void ReportTouches(std::vector<Contact>& contacts) {
@@ -347,7 +493,9 @@ struct Solver::Simulation : b2ContactFilter, b2ContactListener {
     std::vector<Solid> solids;            // By the slots of their tickets.
     std::vector<SolidFixtures> fixtures;  // By slot, as the solids.
     std::vector<Contact> touches, lastTouches;
-    std::vector<NotedContact> noted;  // By the last step, in the order of Box2D's list.
+    std::vector<NotedContact> noted;               // By the last step, in the order of Box2D's list.
+    std::vector<Wedge> wedges;                     // Of the watched movers.
+    std::vector<std::pair<b2Body*, b2Vec2>> held;  // In this step, with the velocity that each is left.
 };
 
 Solver::Solver() : simulation(std::make_unique<Simulation>()) {}
@@ -382,6 +530,7 @@ void Solver::Add(Body& body) {
 
 void Solver::Remove(Body& body) {
     Mover& mover = simulation->movers[body.solverSlot];
+    simulation->Forget(mover);
     for (b2Fixture* fixture = mover.twin->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
         const auto slot = static_cast<size_t>(fixture->GetUserData().pointer);
         simulation->fixtures[slot].Forget(simulation->solids[slot]);
@@ -454,6 +603,7 @@ void Solver::Refresh(b2Body* twin) {
 
 void Solver::StartGliding(Mover& mover) {
     b2Body& twin = *mover.twin;
+    simulation->Forget(mover);
     mover.gliding = true;
     mover.bullet = twin.IsBullet();
     mover.type = twin.GetType();
@@ -565,9 +715,11 @@ void Solver::Step(float seconds, std::vector<Contact>& contacts, Follower& follo
     for (const Mover& mover : movers) {
         if (!mover.gliding) AskAhead(mover.twin);
     }
+    if (!simulation->wedges.empty()) simulation->Hold(movers);
     simulation->AskForContacts();
     simulation->world.Step(seconds, velocityIterations, positionIterations);
     simulation->NoteContacts();
+    simulation->Release();
     const Mover* glided = nullptr;
     for (size_t i = 0; i < movers.size(); ++i) {
         Mover& mover = movers[i];
@@ -578,12 +730,20 @@ void Solver::Step(float seconds, std::vector<Contact>& contacts, Follower& follo
             glided = &mover;
         }
         const bool moved = CopyOut(mover);
+        if (!moved || mover.watched) Watch(mover, moved);
         mover.steady = mover.gliding && !mover.shared;
         if (moved && !mover.shared && !mover.object->Parent()) follower.Moved(*mover.body, mover.bodyId);
     }
     follower.AllMoved();
     touchOne(glided);
     simulation->ReportTouches(contacts);
+}
+
+void Solver::Watch(Mover& mover, bool moved) {
+    if (mover.gliding || std::exchange(mover.held, false)) return;
+    const b2Body& twin = *mover.twin;
+    if (moved || twin.GetType() != b2_dynamicBody || !twin.GetContactList()) return simulation->Forget(mover);
+    simulation->Watch(mover, mover.velocity);
 }
 
 namespace {
@@ -641,7 +801,9 @@ void Solver::CopyIn(Mover& mover, float seconds) {
     const Vec2 velocity = body.destination ? (*body.destination - mover.start) / seconds
                                            : body.velocity + body.force * (seconds / body.Mass());
     twin.SetAwake(true);
-    twin.SetLinearVelocity(ToBox2D(velocity));
+    // Kept, as a glide's is, for the step's end to tell whether the body is wedged.
+    mover.velocity = ToBox2D(velocity);
+    twin.SetLinearVelocity(mover.velocity);
     twin.SetLinearDamping(body.destination ? 0.0f : std::max(body.drag, 0.0f));
     twin.SetBullet(!Near(velocity * seconds, Vec2::Zero, longStride));
 }

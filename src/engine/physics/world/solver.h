@@ -58,6 +58,8 @@ private:
 
     void CopyIn(Mover& mover, float seconds);
     static void Glide(Mover& mover, float seconds);
+    // After a body's copying out: has the simulation watch one that Box2D's step left where it was, or forget it.
+    void Watch(Mover& mover, bool moved);
     // Whether it moved the body's object.
     static bool CopyOut(const Mover& mover);
     // A body with nothing solid on it and not static is left out of Box2D's step: it glides by itself, on a copy of
