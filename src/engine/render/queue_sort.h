@@ -28,9 +28,9 @@ void SortByDigits(std::span<uint64_t> codes, std::span<uint64_t> spare, std::vec
 //
 // From one frame to the next a camera's queue holds mostly the same renderers in mostly the same order: a crowd's
 // sorting orders follow their heights, which change by a step now and then. An item that carries a `place`, where it
-// stood after the sort that last placed it (`unplaced` if none), is first put back there, the few that moved are moved
-// to where they now belong one by one, and the newcomers are sorted and merged in. Places need only be unique among the
-// items of one sort: a place taken twice, or order lost more than a few steps at a time, leaves them to be sorted as
+// stood after the sort that last placed it (`unplaced` if none), is first put back there, the few that moved, however
+// far, are taken out and sorted with the newcomers, and those are merged in. Places need only be unique among the
+// items of one sort: a place taken twice, or more than a quarter of the items moved or new, leaves them to be sorted as
 // above.
 template <class Item>
 class QueueSort {
@@ -145,21 +145,54 @@ bool QueueSort<Item>::SortFromPlaces(std::vector<Item>& items) {
 
     // Those that moved, each to where it belongs among those before it, as long as they are few and move little.
     size_t steps = count + 64;
-    for (size_t i = 1; i < placedCount; ++i) {
+    bool inOrder = true;
+    for (size_t i = 1; i < placedCount && inOrder; ++i) {
         if (!Before(placed[i], placed[i - 1])) continue;
         const Item moved = placed[i];
         size_t at = i;
         do {
             placed[at] = placed[at - 1];
-            if (--steps == 0) return false;
-        } while (--at > 0 && Before(moved, placed[at - 1]));
+            inOrder = --steps > 0;
+        } while (--at > 0 && inOrder && Before(moved, placed[at - 1]));
         placed[at] = moved;
     }
 
+    // Otherwise, as in a tier's crowd whose shots and trails pass over a good part of the queue in a few frames, those
+    // out of order are taken out, as long as they are at most half the queue, and sorted with the newcomers: one that
+    // comes before the last one kept, or after the next where that comes after the last one kept. What is kept stays in
+    // order, however far those taken out moved.
     arrived.clear();
+    size_t keptCount = placedCount;
+    if (!inOrder) {
+        const size_t mostTaken = count / 2;
+        keptCount = 0;
+        // Whether the item comes before the last one kept, found at the item before: mostly one comparison an item.
+        bool behind = false;
+        for (size_t i = 0; i < placedCount; ++i) {
+            const Item& item = placed[i];
+            const bool last = i + 1 == placedCount;
+            bool taken = behind;
+            if (behind) {
+                behind = !last && keptCount > 0 && Before(placed[i + 1], placed[keptCount - 1]);
+            } else if (!last && Before(placed[i + 1], item)) {
+                behind = keptCount > 0 && Before(placed[i + 1], placed[keptCount - 1]);
+                taken = !behind;
+            } else {
+                behind = false;
+            }
+            if (!taken) {
+                placed[keptCount++] = item;
+            } else if (arrived.size() + newcomers.size() >= mostTaken) {
+                return false;
+            } else {
+                arrived.push_back(item);
+            }
+        }
+    }
+
     for (const uint32_t i : newcomers) arrived.push_back(items[i]);
     std::sort(arrived.begin(), arrived.end(), Before);
-    std::merge(placed.begin(), placed.begin() + static_cast<ptrdiff_t>(placedCount), arrived.begin(), arrived.end(),
+    std::merge(placed.begin(), placed.begin() + static_cast<ptrdiff_t>(keptCount), arrived.begin(), arrived.end(),
                items.begin(), Before);
     return true;
 }
@@ -173,7 +206,7 @@ void QueueSort<Item>::Sort(std::vector<Item>& items) {
             // What the next sort takes from its places, taken now, so that a queue sorted from them takes nothing.
             atPlace.reserve(2 * count + 64), newcomers.reserve(count / 4 + 1);
             if (placed.size() < count) placed.resize(count);
-            arrived.reserve(count / 4 + 1);
+            arrived.reserve(count / 2 + 1);
         }
     }
     if (count < fewest) return std::sort(items.begin(), items.end(), Before);

@@ -85,6 +85,7 @@ TEST(QueueSort, SortsFromTheLastPlacesAsComparingTheKeysWould) {
         bool shuffled = false;
         uint32_t placesFrom = 0;  // Where the last frame's places began.
         uint32_t strewnBy = 1;
+        uint32_t reach = 4;  // How far a drifting item's order moves at most.
     };
     const Change changes[] = {
         {"a few drift", 5, 0, 0},
@@ -95,6 +96,7 @@ TEST(QueueSort, SortsFromTheLastPlacesAsComparingTheKeysWould) {
         {"placed after another queue", 10, 1, 1, false, 500},
         {"places strewn far apart", 10, 0, 0, false, 0, 7},
         {"leavers only", 0, 0, 30},
+        {"a few leap across the queue", 4, 1, 1, false, 0, 1, 300},
     };
     std::mt19937 random(11);
     int made = 0;
@@ -111,7 +113,7 @@ TEST(QueueSort, SortsFromTheLastPlacesAsComparingTheKeysWould) {
             std::erase_if(queue, [&](const Placed&) { return static_cast<int>(random() % 100) < change.leaving; });
             for (Placed& item : queue) {
                 if (static_cast<int>(random() % 100) < change.drifting)
-                    item.order += (random() % 2 ? 1 : -1) * static_cast<int>(random() % 4);
+                    item.order += (random() % 2 ? 1 : -1) * static_cast<int>(random() % change.reach);
             }
             const size_t arrivals = queue.size() * static_cast<size_t>(change.arriving) / 100;
             for (size_t i = 0; i < arrivals; ++i) arrive();
