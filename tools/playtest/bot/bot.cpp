@@ -486,7 +486,7 @@ float Bot::ClearOfShots(Vec2 spot) const {
     const Vec2 hurtBox = spot + player->HurtBoxPosition() - player->Position();
     float least = Math::Infinity;
     for (const ShotPath& shot : shotPaths) {
-        // Behind a shot by more than its reach, a spot is clear of it.
+        // Behind a shot by more than the width of its way, a spot is clear of it.
         const float along = Dot(hurtBox - shot.from, shot.heading);
         if (along < -shot.width || along > shot.reach) continue;
         least = std::min(least, Distance(hurtBox, shot.from + shot.heading * std::max(along, 0.0f)) - shot.width);
