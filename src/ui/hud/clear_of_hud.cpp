@@ -93,8 +93,8 @@ bool Hides(const GraphicGroup& group) { return group.Enabled() && group.alpha <=
 template <class T>
 class ComponentsBelow {
 public:
-    // Visits each T that `root.GetAllInChildren<T>()` would find, in its order.
-    // With `throughOwnGroup`, a group on the root itself hides nothing.
+    // Visits each T that `root.GetAllInChildren<T>()` would find, in its order; a visit that gives a bool goes on
+    // only while it gives true. With `throughOwnGroup`, a group on the root itself hides nothing.
     template <class Visit>
     void ForEach(const SceneObject& root, Visit visit, bool throughOwnGroup = false) {
         const Kept& kept = Refresh(root);
@@ -106,7 +106,13 @@ public:
                 i = place.end;
                 continue;
             }
-            for (uint32_t found = place.firstFound; found < place.endFound; ++found) visit(*kept.found[found]);
+            for (uint32_t found = place.firstFound; found < place.endFound; ++found) {
+                if constexpr (std::is_same_v<std::invoke_result_t<Visit&, T&>, bool>) {
+                    if (!visit(*kept.found[found])) return;
+                } else {
+                    visit(*kept.found[found]);
+                }
+            }
             ++i;
         }
     }
@@ -175,11 +181,13 @@ Text* AsText(Graphic& graphic) {
     return slot.isText ? static_cast<Text*>(&graphic) : nullptr;
 }
 
+bool Faded(const Graphic& graphic) { return !graphic.Enabled() || graphic.color.a * graphic.FadeAlpha() <= 0; }
+
 // Where a graphic shows, as its canvas draws it, in the world of its canvas (for a canvas over the screen, in pixels):
 // in its own rectangle or, where it has no layout of its own, its parent's, as a label that fills its box; a text only
 // where its characters stand, however wide its box and wherever they spill; nothing while it is wholly faded.
 std::optional<Rect> ShownBy(Graphic& graphic, LayoutAreas& areas) {
-    if (!graphic.Enabled() || graphic.color.a * graphic.FadeAlpha() <= 0) return {};
+    if (Faded(graphic)) return {};
     if (auto* const text = AsText(graphic)) {
         std::optional<Vec2> low, high;
         for (const TextGlyph& glyph : text->BlockIn(areas.AreaOf(graphic.Object())).Glyphs()) {
@@ -214,6 +222,14 @@ std::optional<Rect> DrawnArea(const SceneObject& root, bool throughOwnGroup = fa
         },
         throughOwnGroup);
     return area;
+}
+
+// Whether ShownBy finds the graphic anywhere, without working out where.
+bool ShowsAnywhere(Graphic& graphic, LayoutAreas& areas) {
+    if (Faded(graphic)) return false;
+    Text* const text = AsText(graphic);
+    return !text || std::ranges::any_of(text->BlockIn(areas.AreaOf(graphic.Object())).Glyphs(),
+                                        [](const TextGlyph& glyph) { return glyph.character > U' '; });
 }
 
 // The bars of arcana slots that are on screen, where they stand while they make way for a way under them too, so that
@@ -255,17 +271,41 @@ std::optional<Rect> ComingBack(const SceneObject& part) {
 
 }  // namespace
 
-std::optional<Rect> ClearOfHud::ShownArea(const SceneObject* root, Reckoned reckoned) {
-    if (!root || !root->IsActive()) return {};
+namespace {
+
+// Whether a part of the interface may show at all: it is on, on a canvas drawn over the screen, and not faded out
+// whole by a group above it, up to its canvas.
+bool MayShow(const SceneObject* root) {
+    if (!root || !root->IsActive()) return false;
     const Ref<Canvas> canvas = root->GetInParents<Canvas>();
-    if (!canvas || !canvas->Enabled() || !canvas->IsOnScreen()) return {};
-    // Faded out whole by a group above it, up to its canvas.
+    if (!canvas || !canvas->Enabled() || !canvas->IsOnScreen()) return false;
     for (const SceneObject* above = root == &canvas->Object() ? nullptr : root->Parent(); above;
          above = above->Parent()) {
-        if (const Ref<GraphicGroup> group = above->Get<GraphicGroup>(); group && Hides(*group)) return {};
+        if (const Ref<GraphicGroup> group = above->Get<GraphicGroup>(); group && Hides(*group)) return false;
         if (above == &canvas->Object()) break;
     }
-    return DrawnArea(*root, reckoned == Reckoned::asKept && root->Get<MakesWay>());
+    return true;
+}
+
+bool ThroughOwnGroup(const SceneObject& root, ClearOfHud::Reckoned reckoned) {
+    return reckoned == ClearOfHud::Reckoned::asKept && root.Get<MakesWay>();
+}
+
+}  // namespace
+
+std::optional<Rect> ClearOfHud::ShownArea(const SceneObject* root, Reckoned reckoned) {
+    if (!MayShow(root)) return {};
+    return DrawnArea(*root, ThroughOwnGroup(*root, reckoned));
+}
+
+bool ClearOfHud::Shows(const SceneObject* root, Reckoned reckoned) {
+    if (!MayShow(root)) return false;
+    bool shows = false;
+    LayoutAreas areas;
+    graphicsBelow.ForEach(
+        *root, [&](Graphic& graphic) { return !(shows = ShowsAnywhere(graphic, areas)); },
+        ThroughOwnGroup(*root, reckoned));
+    return shows;
 }
 
 std::vector<Rect> ClearOfHud::EdgeBoxes(Reckoned reckoned) {

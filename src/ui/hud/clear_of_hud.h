@@ -51,6 +51,8 @@ public:
     // Of a part of the interface on a canvas drawn over the screen, what it covers in screen pixels; nothing where it
     // does not show.
     static std::optional<Rect> ShownArea(const SceneObject* root, Reckoned reckoned = Reckoned::asShown);
+    // Whether it covers anything, as ShownArea finds, without working out what.
+    static bool Shows(const SceneObject* root, Reckoned reckoned = Reckoned::asShown);
     // What the interface of play shows along the screen's edges, in screen pixels: the bar of arcana slots, the
     // players' panels, the money, the bosses' bars, the corner buttons and a timed notice while it shows; and the
     // on-screen stick and buttons.

@@ -147,8 +147,14 @@ void MakesWay::OnDisable() {
 }
 
 void MakesWay::LateUpdate() {
-    // Where the part stands, shown or not.
-    const std::optional<Rect> place = ClearOfHud::ShownArea(&Object(), ClearOfHud::Reckoned::asKept);
+    // Where the part stands, shown or not. With no way in play nothing can meet it, and all that its watch asks is
+    // whether it stands anywhere, which the first of its graphics that shows answers.
+    std::optional<Rect> place;
+    if (!ClearOfHud::Ways().empty()) {
+        place = ClearOfHud::ShownArea(&Object(), ClearOfHud::Reckoned::asKept);
+    } else if (ClearOfHud::Shows(&Object(), ClearOfHud::Reckoned::asKept)) {
+        place = Rect();
+    }
     if (!place) watch.Reset();
     ShowAt(place ? watch.Next(shown, place) : 1);
 }
