@@ -1,5 +1,7 @@
 #include "ui/hud/icon_manager.h"
 
+#include <array>
+
 #include "engine/base/strings.h"
 #include "engine/render/sprite.h"
 
@@ -31,7 +33,16 @@ const Sprite* IconManager::GetRelicUISprite(std::string_view id) {
 const Sprite* IconManager::GetBGSprite(int index) { return FromSheet("UI/TitleScreen", Format("Background{}", index)); }
 
 const Sprite* IconManager::GetCDBorder(int kind, bool filled) {
-    if (kind != 1 && kind != 2)
-        return FromSheet("UI/CooldownUI", filled ? "InactiveCooldownPanelFilled" : "InactiveCooldownPanel");
-    return FromSheet("UI/CooldownUI", Format("{}Panel{}", kind == 1 ? "Teal" : "Gold", filled ? "Filled" : "Unfilled"));
+    // The bar of arcana slots asks for each slot's frame in every frame; the sprites stay as long as the program.
+    static const auto frames = [] {
+        std::array<std::array<const Sprite*, 2>, 3> found{};
+        for (const bool full : {false, true}) {
+            found[0][full] = FromSheet("UI/CooldownUI", full ? "InactiveCooldownPanelFilled" : "InactiveCooldownPanel");
+            for (const int own : {1, 2})
+                found[own][full] = FromSheet(
+                    "UI/CooldownUI", Format("{}Panel{}", own == 1 ? "Teal" : "Gold", full ? "Filled" : "Unfilled"));
+        }
+        return found;
+    }();
+    return frames[kind == 1 || kind == 2 ? kind : 0][filled];
 }
