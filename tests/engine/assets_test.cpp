@@ -101,7 +101,11 @@ TEST(AssetsTest, ADamagedEntryRefusesTheGameAtTheStart) {
                 std::this_thread::sleep_for(std::chrono::seconds(60));
                 std::_Exit(2);
             }).detach();
-            std::_Exit(RunApplication("Game", [] {}));
+            // The child runs the test again up to here, making folders of its own, each with a copy of an archive,
+            // which its end would otherwise leave behind.
+            const int status = RunApplication("Game", [] {});
+            RemoveTemporaryFolders();
+            std::_Exit(status);
         };
         EXPECT_EXIT(start(), testing::ExitedWithCode(1),
                     "Game cannot start. The archive .*/" + damaged.archive + "\\.zip is missing or damaged\\.")

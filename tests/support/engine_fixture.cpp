@@ -50,7 +50,7 @@ class EngineLifetime : public testing::EmptyTestEventListener {
         for (const ExpectedError& error : std::exchange(expectedErrors, {})) {
             EXPECT_TRUE(error.seen) << "no error was logged with: " << error.text;
         }
-        for (const std::string& folder : std::exchange(temporaryFolders, {})) std::filesystem::remove_all(folder);
+        RemoveTemporaryFolders();
     }
 };
 
@@ -76,6 +76,10 @@ std::string MakeTemporaryFolder() {
     std::string path = std::filesystem::temp_directory_path() / "quorvane-test-XXXXXX";
     if (!mkdtemp(path.data())) throw std::runtime_error("cannot make " + path);
     return temporaryFolders.emplace_back(path);
+}
+
+void RemoveTemporaryFolders() {
+    for (const std::string& folder : std::exchange(temporaryFolders, {})) std::filesystem::remove_all(folder);
 }
 
 int main(int argc, char** argv) {

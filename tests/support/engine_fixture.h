@@ -31,6 +31,8 @@ Ref<T> MakeObjectWith(Vec2 position = {}) {
 
 // An empty folder that is removed after the test.
 std::string MakeTemporaryFolder();
+// Removes those made so far, for a death test's child, which ends without the end of its test.
+void RemoveTemporaryFolders();
 
 inline void PrintTo(Vec2 v, std::ostream* out) { *out << Format("({}, {})", v.x, v.y); }
 inline void PrintTo(Vec3 v, std::ostream* out) { *out << Format("({}, {}, {})", v.x, v.y, v.z); }
