@@ -1,5 +1,9 @@
 #include <bit>
+#include <cstring>
 #include <limits>
+#include <span>
+#include <tuple>
+#include <vector>
 
 #include "engine/assets/assets.h"
 #include "engine/base/color.h"
@@ -14,6 +18,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/render_frame.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "support/engine_fixture.h"
@@ -344,6 +349,88 @@ TEST(Particles, OnlyThoseThatReachIntoTheViewAreDrawn) {
         ASSERT_EQ(batches.size(), 1u) << fields;
         EXPECT_EQ(batches[0].quadCount, drawn ? 2u : 1u) << fields << " " << beyond;
         effect->Object().DestroyNow();
+    }
+}
+
+// Systems that follow each other in the queue are drawn by one call, which adds what each one's Draw adds in turn,
+// whatever their looks, however each draws its particles and wherever they lie.
+TEST(Particles, SystemsDrawnInARowAddWhatEachOfThemAdds) {
+    const char* const kinds[] = {
+        R"("sprite": "Effects/Particles/Ember", "fade": [1, 0.5])",
+        R"("sprite": "Effects/Particles/Ember", "color": ["ff0000", "0000ff"], "tint": ["ffffff", "00ff00"])",
+        R"("sprite": "Effects/Particles/Flame", "randomFlip": true)",
+        R"("sprite": "Effects/Particles/Ember", "additive": true)",
+        R"("sprite": "Effects/Particles/Ember", "rotation": [0, 360])",
+        R"("size": 3)",
+        R"("sprite": "Effects/Particles/Ember", "align": true)",
+        R"("sprite": "Effects/Particles/Ember", "_OutlineColor": [1, 0, 0, 1])",
+        R"("sprite": "Effects/Particles/Ember", "lifetime": 0.01)",
+        R"("sprite": "Effects/Particles/Flame")",
+    };
+    std::vector<Ref<ParticleSystem>> systems;
+    for (const char* kind : kinds) {
+        systems.push_back(MakeEffect(Format(R"("speed": [0.5, 3], "lifetime": 2, "radius": 1, {})", kind)));
+        systems.back()->Emit(20);
+    }
+    RunFrames(20);
+    std::vector<Renderer*> run(systems.begin(), systems.end());
+    const Renderer::RunDrawer drawer = run.front()->DrawsInRuns();
+    ASSERT_NE(drawer, nullptr);
+    // Every run of them, from every one on, so that a run may start and end on each kind.
+    for (size_t first = 0; first < run.size(); ++first) {
+        DrawList together, inTurn;
+        for (DrawList* list : {&together, &inTurn}) list->BeginSection({-1.5f, -1.5f, 3, 3}, 16);
+        drawer(together, std::span(run).subspan(first));
+        for (size_t k = first; k < run.size(); ++k) run[k]->Draw(inTurn);
+        ASSERT_GT(inTurn.QuadCount(), 0u);
+        const auto corners = together.Corners(), otherCorners = inTurn.Corners();
+        ASSERT_EQ(corners.size(), otherCorners.size()) << first;
+        EXPECT_EQ(std::memcmp(corners.data(), otherCorners.data(), corners.size() * sizeof(corners[0])), 0) << first;
+        const auto styles = together.QuadStyles(), otherStyles = inTurn.QuadStyles();
+        EXPECT_EQ(std::memcmp(styles.data(), otherStyles.data(), styles.size() * sizeof(styles[0])), 0) << first;
+        ASSERT_EQ(together.Batches().size(), inTurn.Batches().size()) << first;
+        for (size_t i = 0; i < together.Batches().size(); ++i) {
+            const DrawList::Batch &a = together.Batches()[i], &b = inTurn.Batches()[i];
+            EXPECT_EQ(std::tie(a.texture, a.palette, a.shading, a.firstQuad, a.quadCount),
+                      std::tie(b.texture, b.palette, b.shading, b.firstQuad, b.quadCount))
+                << first << " batch " << i;
+        }
+    }
+}
+
+// Systems in a row of which only some give way: those fade within a clearing, the others keep their colour.
+TEST(Particles, InARowOnlyTheSystemsThatGiveWayFadeWithinAClearing) {
+    MakeObjectWith<Camera>();
+    std::vector<Ref<ParticleSystem>> systems;
+    for (const bool givesWay : {true, true, false, true}) {
+        systems.push_back(MakeEffect(R"("sprite": "Effects/Particles/Ember", "speed": 0, "lifetime": 10)"));
+        systems.back()->SetSortingOrder(static_cast<int>(systems.size()));
+        systems.back()->SetGivesWay(givesWay);
+        systems.back()->Emit(3);
+    }
+    RunFrames(2);
+    RenderFrame frame;
+    const auto opacities = [&] {
+        frame.Build();
+        std::vector<uint16_t> opacity;
+        for (const DrawList::Batch& batch : frame.List().Batches(frame.Passes().at(0).world)) {
+            for (uint32_t quad = batch.firstQuad; quad < batch.firstQuad + batch.quadCount; ++quad)
+                opacity.push_back(frame.List().Corners(quad)[0].color[3]);
+        }
+        return opacity;
+    };
+    const std::vector<uint16_t> clear = opacities();
+    RenderFrame::SetClearings({{.center = {0, 0}, .radii = {2, 2}, .opacity = 0.25f}});
+    const std::vector<uint16_t> faded = opacities();
+    RenderFrame::SetClearings({});
+    ASSERT_EQ(clear.size(), 12u);
+    ASSERT_EQ(faded.size(), 12u);
+    for (size_t quad = 0; quad < clear.size(); ++quad) {
+        if (systems[quad / 3]->GivesWay()) {
+            EXPECT_LT(faded[quad], clear[quad]) << quad;
+        } else {
+            EXPECT_EQ(faded[quad], clear[quad]) << quad;
+        }
     }
 }
 

@@ -1,6 +1,9 @@
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <span>
 #include <type_traits>
+#include <vector>
 
 #include "engine/base/color.h"
 #include "engine/base/data.h"
@@ -9,6 +12,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/particles/particle_values.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/material.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
@@ -241,10 +245,59 @@ Rect ParticleSystem::Bounds() const {
     return placedBounds;
 }
 
+// What DrawInto gathers, value by value as the list takes them: quad k shows the k-th sprite, and so on.
+struct ParticleSystem::UprightRun {
+    // Room for `more` after those gathered. The lists only grow, since a resize up fills what it adds.
+    void Reserve(size_t more) {
+        const size_t wanted = count + more;
+        if (wanted <= sprites.size()) return;
+        const size_t room = std::max(wanted, sprites.size() * 2);
+        sprites.resize(room), origins.resize(room), scales.resize(room), flips.resize(room), shades.resize(room);
+    }
+    // Gives the list what has been gathered.
+    void Flush(DrawList& list) {
+        if (material) {
+            list.AddSprites(DrawList::UprightSprites{count, sprites.data(), origins.data(), scales.data(), flips.data(),
+                                                     shades.data()},
+                            *material);
+        }
+        count = 0;
+        material = nullptr;
+    }
+
+    std::vector<const Sprite*> sprites;
+    std::vector<Vec2> origins;
+    std::vector<float> scales;
+    std::vector<uint8_t> flips;
+    std::vector<Color> shades;
+    size_t count = 0;
+    const Material* material = nullptr;  // Of those gathered, which all look alike under it.
+};
+
 void ParticleSystem::Draw(DrawList& list) {
+    Renderer* const self = this;
+    DrawRun(list, {&self, 1});
+}
+
+// A crowd's effects are mostly small systems of one look that follow each other in the queue: the list is given their
+// upright quads in one call, as each one's call would have added them: what a call cost before its first quad was a
+// good part of what a small system's quads cost.
+void ParticleSystem::DrawRun(DrawList& list, std::span<Renderer* const> systems) {
+    // Only one run is drawn at a time. One that a failure cut short left its quads unsent, which go with it.
+    static UprightRun run;
+    run.count = 0;
+    run.material = nullptr;
+    for (Renderer* const system : systems) static_cast<ParticleSystem*>(system)->DrawInto(list, run);
+    run.Flush(list);
+}
+
+void ParticleSystem::DrawInto(DrawList& list, UprightRun& run) {
     if (particles.Empty()) return;
     const bool blocks = sprite.rows.empty();
-    if (blocks) list.SetBrush(Texture::White(), material);
+    if (blocks) {
+        run.Flush(list);
+        list.SetBrush(Texture::White(), material);
+    }
     Place();
     const size_t count = particles.Size();
     const Placed places = placed.Values();
@@ -309,16 +362,22 @@ void ParticleSystem::Draw(DrawList& list) {
     // Most systems neither turn nor align their particles, nor draw them as blocks: the list places their sprites
     // straight from where they were placed, and takes only which are drawn and in what colour, in the order seen.
     if (!(anyTurned || aligned || blocks)) {
-        static std::vector<Color> shadeList;
-        if (shadeList.size() < count) shadeList.resize(count);
-        Color* const shades = shadeList.data();
+        if (run.material && !DrawList::SameLook(*run.material, material)) run.Flush(list);
+        run.material = &material;
+        run.Reserve(seenCount);
+        const size_t from = run.count;
+        const Sprite** const runSprites = run.sprites.data() + from;
+        Vec2* const runOrigins = run.origins.data() + from;
+        float* const runScales = run.scales.data() + from;
+        uint8_t* const runFlips = run.flips.data() + from;
+        Color* const shades = run.shades.data() + from;
         const auto channels = [](const Color& color) {
             Lanes lanes;
             std::memcpy(&lanes, &color, sizeof(lanes));
             return lanes;
         };
-        // Those drawn are gathered without a branch, into the list of those seen, which is read ahead of them. Each
-        // choice of colour and tint has a loop of its own that reads only what changes.
+        // Those drawn are gathered without a branch, each written where the next one drawn goes. Each choice of
+        // colour and tint has a loop of its own that reads only what changes.
         size_t drawnCount = 0;
         const auto gather = [&](auto eachColor, auto eachTint) {
             const Lanes steadyColor = channels(firstColor), steadyTinted = channels(steadyTint);
@@ -328,9 +387,13 @@ void ParticleSystem::Draw(DrawList& list) {
                 const Lanes tinted = decltype(eachTint)::value ? channels(tints[k]) : steadyTinted;
                 // The colour times the tint, and its opacity times the fade; the others times 1, which leaves them.
                 const Lanes shade = color * tinted * Lanes{1, 1, 1, fadeChanges ? fades[k] : steadyFade};
-                seen[drawnCount] = i;
+                const float scale = scales[i];
+                runSprites[drawnCount] = frames[i];
+                runOrigins[drawnCount] = positions[i];
+                runScales[drawnCount] = scale;
+                runFlips[drawnCount] = mirrored[i];
                 std::memcpy(&shades[drawnCount], &shade, sizeof(shade));
-                drawnCount += static_cast<size_t>(!(scales[i] <= 0.0f) & !(shade[3] <= 0.0f));
+                drawnCount += static_cast<size_t>(!(scale <= 0.0f) & !(shade[3] <= 0.0f));
             }
         };
         if (ownColors) {
@@ -338,10 +401,10 @@ void ParticleSystem::Draw(DrawList& list) {
         } else {
             tintChanges ? gather(std::false_type{}, std::true_type{}) : gather(std::false_type{}, std::false_type{});
         }
-        list.AddSprites(DrawList::UprightSprites{{seen, drawnCount}, frames, positions, scales, mirrored, shades},
-                        material);
+        run.count += drawnCount;
         return;
     }
+    run.Flush(list);
 
     // The quads of a system, written into the list at once.
     static DrawList::SpriteQuads quads;

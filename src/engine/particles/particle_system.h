@@ -245,6 +245,7 @@ public:
     static void SimulateAll();
     Rect Bounds() const override;
     void Draw(DrawList& list) override;
+    RunDrawer DrawsInRuns() const override { return &DrawRun; }
 
 private:
     template <class Action>
@@ -281,6 +282,11 @@ private:
     float EmitterScale() const;
     // Works out where each particle is drawn, unless that is known for the frame being built.
     void Place() const;
+    // The upright quads of systems drawn in a row, gathered to be given to the list at once.
+    struct UprightRun;
+    static void DrawRun(DrawList& list, std::span<Renderer* const> systems);
+    // Its quads: the upright ones into the run where their look is the run's, the others into the list, after the run.
+    void DrawInto(DrawList& list, UprightRun& run);
 
     // Where each particle is drawn in the frame being built, what Bounds and Draw both need, value by value like the
     // particles themselves: particle i is the i-th of every list.

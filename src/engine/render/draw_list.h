@@ -82,12 +82,12 @@ public:
     // As AddSprite would add them one by one, in order: the particles of a system. The brush is worked out again only
     // where the texture or the use of a palette changes, and the quads are placed and snapped several at a time.
     void AddSprites(const SpriteQuads& quads, const Material& material);
-    // Sprites that stand upright, each at a scale of its own, as a particle system's that neither turn nor align:
-    // quad k shows the sprite of `at[k]` with its pivot at that one's origin, at its scale, mirrored along x where it
-    // flips, tinted by the k-th colour. Each is drawn as AddSprites draws it at PoseOf, without the poses being written
-    // out for it.
+    // Sprites that stand upright, each at a scale of its own, as the particles of systems that neither turn nor align:
+    // quad k shows the k-th sprite with its pivot at the k-th origin, at the k-th scale, mirrored along x where the
+    // k-th flips, tinted by the k-th colour. Each is drawn as AddSprites draws it at PoseOf, without the poses being
+    // written out for it.
     struct UprightSprites {
-        std::span<const uint32_t> at;
+        size_t count;
         const Sprite* const* sprites;
         const Vec2* origins;
         const float* scales;
@@ -99,6 +99,8 @@ public:
         }
     };
     void AddSprites(const UprightSprites& quads, const Material& material);
+    // Whether sprites are drawn alike under the two materials, which may then be given to AddSprites as one run.
+    static bool SameLook(const Material& a, const Material& b);
 
     // Chooses what the following quads show. Outlines need quads that reach `outlineMargin` texels past the region.
     void SetBrush(const Sprite& sprite, const Material& material);

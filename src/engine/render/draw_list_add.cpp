@@ -44,7 +44,7 @@ bool SameBytes(const void* a, const void* b) {
 // Whether two materials give one brush, by the bytes of the switches and of every value from the palette on, which
 // are all that SetBrush reads but the texture. Zeros of the two signs differ there, which only works the brush out
 // again; a NaN is the same as itself, and gives the brush that it gave before.
-bool SameLook(const Material& a, const Material& b) {
+bool LooksAlike(const Material& a, const Material& b) {
     constexpr size_t switches = offsetof(Material, ringOnly) + sizeof(bool);
     constexpr size_t from = offsetof(Material, palette), to = offsetof(Material, fillPercentage) + sizeof(float);
     static_assert(to - from == sizeof(const Texture*) + 2 * sizeof(float) + 3 * sizeof(Color) + 3 * sizeof(float),
@@ -60,6 +60,8 @@ const Texture* DefaultPalette() {
 }
 
 }  // namespace
+
+bool DrawList::SameLook(const Material& a, const Material& b) { return LooksAlike(a, b); }
 
 Rect Enclose(const Rect& a, const Rect& b) {
     return Rect::FromCorners({std::min(a.x, b.x), std::min(a.y, b.y)},
@@ -106,7 +108,7 @@ void DrawList::AddSprite(const Sprite& sprite, const FlatPose& pose, Color color
 [[gnu::always_inline]] inline bool DrawList::BrushFits(const Texture& texture, bool usesPalette,
                                                        const Material& material) const {
     return brushSource.texture == &texture && brushSource.usesPalette == usesPalette &&
-           SameLook(brushSource.material, material);
+           LooksAlike(brushSource.material, material);
 }
 
 void DrawList::SpriteQuads::Reserve(size_t quads) {
@@ -139,27 +141,24 @@ struct PosedQuads {
 struct UprightQuads {
     const DrawList::UprightSprites& quads;
 
-    size_t Count() const { return quads.at.size(); }
+    size_t Count() const { return quads.count; }
     bool Shown(size_t) const { return true; }
-    const Sprite& SpriteOf(size_t i) const { return *quads.sprites[quads.at[i]]; }
+    const Sprite& SpriteOf(size_t i) const { return *quads.sprites[i]; }
     FlatPose PoseOf(size_t i) const {
-        const uint32_t at = quads.at[i];
-        return DrawList::UprightSprites::PoseOf(quads.origins[at], quads.scales[at], quads.flips[at] != 0);
+        return DrawList::UprightSprites::PoseOf(quads.origins[i], quads.scales[i], quads.flips[i] != 0);
     }
     const Color* Colors() const { return quads.colors; }
     // The poses of PoseOf, lane by lane with its sums.
     [[gnu::always_inline]] void PlaceFour(size_t i, Vec2 viewLow, float scale, UprightHead* heads,
                                           int32_t* upright) const {
-        const uint32_t* const at = quads.at.data() + i;
-        const Sprite* const sprites[4]{quads.sprites[at[0]], quads.sprites[at[1]], quads.sprites[at[2]],
-                                       quads.sprites[at[3]]};
-        const Vec2 o0 = quads.origins[at[0]], o1 = quads.origins[at[1]], o2 = quads.origins[at[2]],
-                   o3 = quads.origins[at[3]];
-        const float* const scales = quads.scales;
-        const Lanes breadth{scales[at[0]], scales[at[1]], scales[at[2]], scales[at[3]]};
-        const uint8_t* const flips = quads.flips;
-        const Lanes sign{flips[at[0]] ? -1.0f : 1.0f, flips[at[1]] ? -1.0f : 1.0f, flips[at[2]] ? -1.0f : 1.0f,
-                         flips[at[3]] ? -1.0f : 1.0f};
+        const Sprite* const* const sprites = quads.sprites + i;
+        const Vec2* const origins = quads.origins + i;
+        const Vec2 o0 = origins[0], o1 = origins[1], o2 = origins[2], o3 = origins[3];
+        const float* const scales = quads.scales + i;
+        const Lanes breadth{scales[0], scales[1], scales[2], scales[3]};
+        const uint8_t* const flips = quads.flips + i;
+        const Lanes sign{flips[0] ? -1.0f : 1.0f, flips[1] ? -1.0f : 1.0f, flips[2] ? -1.0f : 1.0f,
+                         flips[3] ? -1.0f : 1.0f};
         // A scale times 1 is itself, as PoseOf leaves an unmirrored one.
         const Lanes length = breadth * sign;
         const FourPoses poses{{o0.x, o1.x, o2.x, o3.x},

@@ -290,16 +290,44 @@ DrawList::Section RenderFrame::DrawSection(std::span<const Entry> entries, const
     uint64_t layer = 0;
     // In the order of drawing the renderers lie all over memory: each asks early for one further on.
     constexpr size_t rendererAhead = 4;
-    for (size_t i = 0; i < entries.size(); ++i) {
+    const auto askAhead = [&](size_t i) {
         if (i + rendererAhead < entries.size())
             AskForBytes(entries[i + rendererAhead].renderer, sizeof(SpriteRenderer));
+    };
+    for (size_t i = 0; i < entries.size();) {
+        askAhead(i);
         const Entry& entry = entries[i];
+        Renderer& renderer = *entry.renderer;
+        const uint64_t entryLayer = entry.order >> layerShift;
+        if (std::exchange(layer, entryLayer) != entryLayer) list.AllowShadingChange();
+        // Those that follow on the layer and draw in runs with it, and fade within the clearings if it does.
+        const Renderer::RunDrawer drawer = renderer.DrawsInRuns();
+        const bool fades = renderer.material.givesWay && !clearings.empty();
+        size_t end = i + 1;
+        if (drawer) {
+            for (; end < entries.size(); ++end) {
+                const Renderer& next = *entries[end].renderer;
+                if (entries[end].order >> layerShift != entryLayer || next.DrawsInRuns() != drawer ||
+                    (!clearings.empty() && next.material.givesWay != renderer.material.givesWay))
+                    break;
+                askAhead(end);
+            }
+        }
         // The places run on over the frame's queues, so that each sort finds those of its own renderers apart.
-        entry.renderer->queuePlace = static_cast<uint16_t>(std::min<uint32_t>(placesGiven++, Renderer::unqueued));
-        if (std::exchange(layer, entry.order >> layerShift) != entry.order >> layerShift) list.AllowShadingChange();
+        for (size_t k = i; k < end; ++k) {
+            entries[k].renderer->queuePlace =
+                static_cast<uint16_t>(std::min<uint32_t>(placesGiven++, Renderer::unqueued));
+        }
         const size_t firstQuad = list.QuadCount();
-        Guarded("Drawing", [&] { entry.renderer->Draw(list); });
-        if (entry.renderer->material.givesWay && !clearings.empty()) list.FadeWithin(firstQuad, clearings);
+        if (end - i == 1) {
+            Guarded("Drawing", [&] { renderer.Draw(list); });
+        } else {
+            run.resize(end - i);
+            for (size_t k = i; k < end; ++k) run[k - i] = entries[k].renderer;
+            Guarded("Drawing", [&] { drawer(list, run); });
+        }
+        if (fades) list.FadeWithin(firstQuad, clearings);
+        i = end;
     }
     return list.EndSection();
 }

@@ -107,6 +107,7 @@ private:
     std::vector<CameraPass> passes;
     DrawList::Section overlay;
     std::vector<Entry> queue;
+    std::vector<Renderer*> run;  // Those being drawn together.
     QueueSort<Entry> queueSort;
     std::vector<Shining> lights;
     // The renderers of the world on each object layer, so that a camera passes over the layers that it does not see.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -59,6 +60,10 @@ public:
     virtual Rect Bounds() const = 0;
     // Adds quads. It must not create, enable or disable renderers.
     virtual void Draw(DrawList& list) = 0;
+    // Renderers that follow each other in the queue on one sorting layer, and give the same drawer here, are drawn by
+    // it in one call, which adds what their Draws would add one after another: a crowd's effects lie mostly in a row.
+    using RunDrawer = void (*)(DrawList& list, std::span<Renderer* const> run);
+    virtual RunDrawer DrawsInRuns() const { return nullptr; }
 
     // What Bounds gives may have changed, other than by a move of the object or one above it.
     void BoundsChanged() { RendererIndex::Disturb(*this); }

@@ -605,19 +605,19 @@ TEST_F(DrawListTest, UprightSpritesDrawWhatAddingThemAtTheirPosesDoes) {
                    {&swappable, {1.3f, -0.0f}, 2, false},   {&white, {-0.0f, -0.0f}, 1, true},
                    {&elsewhere, {0.55f, 0.7f}, 1.5f, true}, {&gray, {2, -1.2f}, 0.75f, false},
                    {&lopsided, {-0.7f, 1.1f}, 3, true},     {&white, {0.5f, -0.0f}, 1, false}};
+    // Out of order and some twice, and so many that the last are placed by themselves.
+    const uint32_t at[] = {6, 0, 1, 2, 3, 4, 5, 7, 1, 0, 3};
     std::vector<const Sprite*> shown;
     std::vector<Vec2> origins;
     std::vector<float> scales;
     std::vector<uint8_t> flips;
-    for (const auto& each : sprites) {
+    std::vector<Color> colors;
+    for (size_t k = 0; k < std::size(at); ++k) {
+        const auto& each = sprites[at[k]];
         shown.push_back(each.sprite), origins.push_back(each.origin), scales.push_back(each.scale);
         flips.push_back(each.flips);
-    }
-    // Out of order and some twice, and so many that the last are placed by themselves.
-    const uint32_t at[] = {6, 0, 1, 2, 3, 4, 5, 7, 1, 0, 3};
-    std::vector<Color> colors;
-    for (size_t k = 0; k < std::size(at); ++k)
         colors.push_back(Color(0.1f * static_cast<float>(k), 1, 0.5f, 1 - 0.05f * static_cast<float>(k)));
+    }
 
     for (const auto& [name, material] : materials) {
         for (const bool clipped : {false, true}) {
@@ -626,12 +626,11 @@ TEST_F(DrawListTest, UprightSpritesDrawWhatAddingThemAtTheirPosesDoes) {
                 list->BeginSection({-3, -3, 6, 6}, 16);
                 if (clipped) list->SetClip(Rect{-3, -3, 4, 6});
             }
-            upright.AddSprites(
-                DrawList::UprightSprites{at, shown.data(), origins.data(), scales.data(), flips.data(), colors.data()},
-                *material);
-            for (size_t k = 0; k < std::size(at); ++k) {
-                const uint32_t i = at[k];
-                oneByOne.AddSprite(*shown[i], DrawList::UprightSprites::PoseOf(origins[i], scales[i], flips[i] != 0),
+            upright.AddSprites(DrawList::UprightSprites{shown.size(), shown.data(), origins.data(), scales.data(),
+                                                        flips.data(), colors.data()},
+                               *material);
+            for (size_t k = 0; k < shown.size(); ++k) {
+                oneByOne.AddSprite(*shown[k], DrawList::UprightSprites::PoseOf(origins[k], scales[k], flips[k] != 0),
                                    colors[k], *material);
             }
             ExpectTheSame(upright, oneByOne, Format("{}{}", name, clipped ? ", clipped" : ""));
