@@ -1,5 +1,6 @@
 #include "enemies/enemy.h"
 #include "attacks/attack_tools.h"
+#include "attacks/hit_box_kinds.h"
 #include "core/combat/attack.h"
 #include "core/combat/health.h"
 #include "core/directions.h"
@@ -142,27 +143,13 @@ namespace {
 // boxes and feet are paired with the hit box of every enemy about to strike.
 [[maybe_unused]] const ColliderKinds::Mask enemyHitBoxes = ColliderKinds::Named("EnemyAttackBox");
 
-bool HearsTriggers(const Component& component) {
-    return component.Overrides(ContactCallback::TriggerEnter) || component.Overrides(ContactCallback::TriggerStay) ||
-           component.Overrides(ContactCallback::TriggerExit);
-}
-
 // While its attack alone hears what its hit box touches, the hit box need meet only what the attack's record names:
 // the attack strikes nothing else. The contacts go to the hit box's object and to its body's, which lies at or above it
 // within the enemy, so all of those are asked. A hit box is told again each time that it is switched on.
 void KeepToItsTargets(const SceneObject& enemy, Attack* attack) {
     Collider* const hitBox = attack ? attack->collider.Get() : nullptr;
     if (!hitBox || !hitBox->IsActiveAndEnabled()) return;
-    const auto othersHear = [attack](const SceneObject& object) {
-        return std::ranges::any_of(object.AllComponents(), [attack](const Component* component) {
-            return component != attack && HearsTriggers(*component);
-        });
-    };
-    bool aloneHears = attack->atkInfo != nullptr;
-    for (const SceneObject* object = &hitBox->Object(); aloneHears && object; object = object->Parent()) {
-        aloneHears = !othersHear(*object);
-        if (object == &enemy) break;
-    }
+    const bool aloneHears = attack->atkInfo != nullptr && OnlyTheAttackHears(*attack, enemy);
     ColliderKinds::Seek(*hitBox, aloneHears ? attack->atkInfo->targetNames->Kinds() : ColliderKinds::all);
 }
 

@@ -131,6 +131,17 @@ TEST_F(AreaEffectTest, ABurstStrikesItsRadiusOnlyAtFirst) {
     EXPECT_EQ(HealthLost(*late), 0);
 }
 
+// A burst made as a sight seeks nothing; given a record once it has started, it strikes what it already covers.
+TEST_F(AreaEffectTest, ABurstArmedAfterItStartsStrikesWhatItCovers) {
+    const auto target = SpawnEnemy({1, 0});
+    const auto burst = FlameBurst::CreateBurst({}, "", "", 1, 2.5f);
+    RunFrames(2);
+    EXPECT_EQ(HealthLost(*target), 0);
+    burst->attack->SetAttackInfo("Red", "Hit10");
+    RunSeconds(0.5f);
+    EXPECT_EQ(HealthLost(*target), 10);
+}
+
 TEST_F(AreaEffectTest, AStrikeThatCallsABurstStrikesOnlyThroughIt) {
     const auto target = SpawnEnemy({0, 0.5f});
     const auto strike = Spawning::ChaosInst<LightningStrike>(LightningStrike::Template(), nullptr, {});

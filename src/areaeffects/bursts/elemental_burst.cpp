@@ -1,6 +1,7 @@
 #include "areaeffects/bursts/elemental_burst.h"
 
 #include "attacks/hazards.h"
+#include "attacks/hit_box_kinds.h"
 #include "core/combat/attack.h"
 #include "core/combat/attack_info.h"
 #include "core/skills/skill_levels.h"
@@ -56,13 +57,18 @@ void ElementalBurst::Awake() {
 void ElementalBurst::Start() {
     atkStopwatch.SetIsRunning(true);
     atkCollider->SetRadius(scaleValue);
+    hitBoxIsSight = KeepAreaHitBoxToItsTargets(*attack, Object(), hitBoxIsSight);
     // A kind whose particles do not show its reach draws a rim.
     if (const auto rim = Find<ParticleSystem>("Shock")) rim->Emit(1, {.size = 2 * scaleValue});
     DestroyObject(destroyDelay);
 }
 
+// Its hit box seeks only what its record names: the shots that end in a crowd leave bursts, most of them only sights,
+// among the shots still flying.
 void ElementalBurst::FixedUpdate() {
-    if (atkCompleted || atkStopwatch.IsRunning()) return;
+    if (atkCompleted) return;
+    hitBoxIsSight = KeepAreaHitBoxToItsTargets(*attack, Object(), hitBoxIsSight);
+    if (atkStopwatch.IsRunning()) return;
     atkCompleted = true;
     attack->Object().SetActive(false);
 }

@@ -36,6 +36,8 @@ public:
     bool atkCompleted = false;
 
 protected:
+    bool hitBoxIsSight = false;  // It was told to seek nothing, having no record.
+
     // So many particles for each unit of radius.
     int Scaled(float count) const { return Math::ToInt(scaleValue * count); }
 };

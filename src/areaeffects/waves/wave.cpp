@@ -1,6 +1,7 @@
 #include "areaeffects/waves/wave.h"
 
 #include "attacks/attack_tools.h"
+#include "attacks/hit_box_kinds.h"
 #include "core/assets/asset_lookup.h"
 #include "core/collisions.h"
 #include "core/combat/attack.h"
@@ -131,7 +132,11 @@ void Wave::ApplySkillData() {
 
 // -- Advancing
 
+// The columns' hit boxes seek only what their records name: a spike wave rises among the shots of a crowd.
 void Wave::FixedUpdate() {
+    for (const Ref<Attack>& attack : wavePoolAttacks) {
+        if (attack) KeepArmedAreaHitBoxToItsTargets(*attack, Object());
+    }
     if (destroyQueued) return;
     if (lerpSpacing) HandleLerpSpacing();
     const StopwatchState tick = TimerService::CheckInterval(spawnStopwatchID);

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "attacks/attack_tools.h"
+#include "attacks/hit_box_kinds.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/collisions.h"
 #include "core/combat/attack.h"
@@ -53,10 +54,10 @@ const ColliderKinds::Mask wallFeet = ColliderKinds::Named("LowerWalls");
 const ColliderKinds::Mask shotParts = ColliderKinds::Unnamed();
 
 // What a wall detector may feel: every kind but the feet of the wall faces, the actors' hurt boxes and feet and the
-// enemies' hit boxes, which lie on layers other than the walls'.
+// enemies' and area effects' hit boxes, which lie on layers other than the walls'.
 ColliderKinds::Mask FeltByWallDetectors() {
     static const ColliderKinds::Mask felt = [] {
-        ColliderKinds::Mask unfelt = wallFeet | ColliderKinds::Named("EnemyAttackBox");
+        ColliderKinds::Mask unfelt = wallFeet | ColliderKinds::Named("EnemyAttackBox") | AreaHitBoxes();
         for (const std::string_view name :
              {GameNumbers::allyHBStr, GameNumbers::allyFCStr, GameNumbers::enemyHBStr, GameNumbers::enemyFCStr,
               GameNumbers::ffaHBStr, GameNumbers::ffaFCStr, GameNumbers::destHBStr})

@@ -1,0 +1,67 @@
+#include "attacks/hit_box_kinds.h"
+
+#include <algorithm>
+
+#include "core/combat/attack.h"
+#include "core/combat/attack_info.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+
+namespace {
+
+const ColliderKinds::Mask areaHitBoxes = ColliderKinds::Unnamed();
+
+bool HearsTriggers(const Component& component) {
+    return component.Overrides(ContactCallback::TriggerEnter) || component.Overrides(ContactCallback::TriggerStay) ||
+           component.Overrides(ContactCallback::TriggerExit);
+}
+
+}  // namespace
+
+bool OnlyTheAttackHears(const Attack& attack, const SceneObject& top) {
+    const Collider* const hitBox = attack.collider.Get();
+    if (!hitBox) return false;
+    const auto othersHear = [&attack](const SceneObject& object) {
+        return std::ranges::any_of(object.AllComponents(), [&attack](const Component* component) {
+            return component != &attack && HearsTriggers(*component);
+        });
+    };
+    for (const SceneObject* object = &hitBox->Object(); object; object = object->Parent()) {
+        if (othersHear(*object)) return false;
+        if (object == &top) break;
+    }
+    return true;
+}
+
+ColliderKinds::Mask AreaHitBoxes() { return areaHitBoxes; }
+
+namespace {
+
+// Says whether the hit box was told to seek nothing.
+bool KeepToTargets(Attack& attack, const SceneObject& top, bool sightsSeekNothing, bool toldAsSight) {
+    Collider* const hitBox = attack.collider.Get();
+    if (!hitBox || !hitBox->IsActiveAndEnabled()) return toldAsSight;
+    if (!OnlyTheAttackHears(attack, top)) {
+        ColliderKinds::Seek(*hitBox, ColliderKinds::all);
+        return false;
+    }
+    if (!attack.atkInfo) {
+        if (sightsSeekNothing) hitBox->Keep(hitBox->Group(), areaHitBoxes, ColliderKinds::plain);
+        return sightsSeekNothing;
+    }
+    // What it overlapped while it sought nothing begins a contact, as with a hit box switched on.
+    if (toldAsSight) hitBox->Rearm();
+    hitBox->Keep(hitBox->Group(), areaHitBoxes, attack.atkInfo->targetNames->Kinds());
+    return false;
+}
+
+}  // namespace
+
+bool KeepAreaHitBoxToItsTargets(Attack& attack, const SceneObject& top, bool toldAsSight) {
+    return KeepToTargets(attack, top, true, toldAsSight);
+}
+
+void KeepArmedAreaHitBoxToItsTargets(Attack& attack, const SceneObject& top) {
+    KeepToTargets(attack, top, false, false);
+}
