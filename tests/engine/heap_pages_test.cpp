@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/base/heap_pages.h"
 
@@ -141,6 +142,45 @@ TEST(HeapPages, WhatAThreadTookIsGivenBackOnceFreed) {
     if (!SystemGivesLargePages()) GTEST_SKIP() << "this system gives no large pages";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(DecodeOnAThreadAndFree(), testing::ExitedWithCode(0), "");
+}
+
+// Run in a process of its own: a block made as a software driver makes a picture's memory, zeros but for one byte that
+// was written, and another made beside it just before, to which the system may join its mapping. Exits with 0 where
+// the block's pages but the written one's and the first are given back, read as zeros still and hold no memory, and the
+// other block is as it was.
+[[noreturn]] void MakeAPictureUnwritten() {
+    if (!HeapPages::Prepare()) Fail("nothing was advised");
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    constexpr size_t bytes = 4u << 20;
+    const size_t written = bytes / 2;
+    std::vector<char*> neighbours;
+    char* block = nullptr;
+    const size_t givenBack = HeapPages::MakeUnwritten(bytes, [&] {
+        neighbours.push_back(static_cast<char*>(std::malloc(bytes / 2)));
+        std::memset(neighbours.back(), 7, bytes / 2);
+        block = static_cast<char*>(std::malloc(bytes));
+        std::memset(block, 0, bytes);
+        block[written] = 1;
+    });
+    // The neighbour is smaller than the block sought, and written: only the block is given back.
+    const size_t whole = (bytes + page - 1) / page * page;
+    if (givenBack + 3 * page < whole || givenBack > whole) Fail("gave back " + std::to_string(givenBack));
+    for (size_t i = 0; i < bytes; ++i) {
+        if (block[i] != (i == written ? 1 : 0)) Fail("byte " + std::to_string(i) + " changed");
+    }
+    for (size_t i = 0; i < bytes / 2; ++i) {
+        if (neighbours.back()[i] != 7) Fail("the neighbour changed");
+    }
+    std::free(block);
+    std::free(neighbours.back());
+    std::_Exit(0);
+}
+
+TEST(HeapPages, APictureMadeAsZerosHoldsOnlyThePagesWrittenSince) {
+    if (!glibcHeap) GTEST_SKIP() << "the heap is not the C library's that this is built for";
+    if (!SystemGivesLargePages()) GTEST_SKIP() << "this system gives no large pages";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(MakeAPictureUnwritten(), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

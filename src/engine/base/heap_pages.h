@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 // The heap's memory on the processor's large pages, where the system gives them. A crowded frame walks tens of
 // megabytes of the heap (the physics' bodies and contacts, the colliders' index, the update lists, the draw list) as
@@ -23,6 +24,13 @@ bool Prepare();
 // been freed that the heap would otherwise keep: a picture's pixels once the graphics device holds its own copy, or
 // what the driver's shader compiler used. Takes a few milliseconds; does nothing where the C library has no such call.
 void GiveBackFreed();
+
+// Calls `make`, which is to allocate one block of at least `bytes` and fill it with zeros, as a software graphics
+// driver makes the memory of a picture that it is given no pixels for. The block is mapped on small pages of its own,
+// and its pages that still read as zeros afterwards are given back to the system: they read as zeros still, and hold
+// memory only once written again. Returns the bytes given back, 0 where no block of that size was made or the C library
+// has no such setting.
+size_t MakeUnwritten(size_t bytes, const std::function<void()>& make);
 
 // While one stands, on any thread, a heap gives the system back the free stretch at its end as soon as a block freed
 // into it leaves more than a megabyte there. Otherwise a thread's heap keeps that stretch for as long as the program

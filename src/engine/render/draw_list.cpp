@@ -48,6 +48,23 @@ std::array<DrawList::Vertex, 4> DrawList::Corners(size_t quad) const {
              {entry.corner + entry.up, entry.low, entry.color}}};
 }
 
+std::pair<float, float> DrawList::TexelRowsOf(size_t quad) const {
+    if (const uint32_t look = looks[quad]; look & looseLook) {
+        const auto& corners = looseQuads[look & ~looseLook].corners;
+        const auto [low, high] = std::minmax({corners[0][1].y, corners[1][1].y, corners[2][1].y, corners[3][1].y});
+        return {low, high};
+    }
+    if (const auto [at, turned] = EntryOf(quad); turned) {
+        Entry entry;
+        std::memcpy(&entry, &entries[at], sizeof(Entry));
+        return std::minmax(entry.low.y, entry.high.y);
+    } else {
+        UprightEntry upright;
+        std::memcpy(&upright, &entries[at], sizeof(UprightEntry));
+        return std::minmax(static_cast<float>(upright.texels[1]), static_cast<float>(upright.texels[3]));
+    }
+}
+
 namespace {
 
 // How much of a quad stays whose middle lies there: the least that any clearing leaves.

@@ -4,10 +4,12 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <future>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <system_error>
 
@@ -16,6 +18,9 @@
 #include "engine/base/heap_pages.h"
 #include "engine/base/log.h"
 #include "engine/base/strings.h"
+
+// The library's deflate, which its header declares only where the library itself is built.
+extern "C" unsigned char* stbi_zlib_compress(unsigned char* data, int length, int* packedLength, int quality);
 
 namespace {
 
@@ -45,6 +50,17 @@ std::vector<uint8_t> Decode(const std::string& file, int width, int height) {
 
 struct Texture::Decoding {
     std::future<std::vector<uint8_t>> pixels;
+};
+
+// Packed on a thread of their own, which lets go of the pixels once it is done; until then the bands are read from the
+// pixels.
+struct Texture::Bands {
+    std::mutex lock;
+    std::vector<uint8_t> pixels;
+    std::vector<std::string> packed;
+    std::vector<uint8_t> unpacked;
+    // Last, so that the thread is waited for before the rest goes.
+    std::future<void> packing;
 };
 
 Texture::Texture(int width, int height, Format format)
@@ -168,6 +184,57 @@ void Texture::LetGoOfPixels() const {
         std::vector<uint8_t>().swap(pixels);
     }
     HeapPages::GiveBackFreed();
+}
+
+bool Texture::TakenInBands() const {
+    return !assetPath.empty() && format == Format::Rgba && Offset(0, height) >= leastBytesLetGo;
+}
+
+void Texture::PackBands() const {
+    if (bands || !TakenInBands()) return LetGoOfPixels();
+    Bytes();
+    bands = std::make_shared<Bands>();
+    bands->pixels = std::move(pixels);
+    pixels = {};
+    auto pack = [&packed = *bands, bandBytes = Offset(0, bandRows)] {
+        const HeapPages::GivingBack givingBack;
+        std::vector<std::string> deflatedBands;
+        const std::vector<uint8_t>& whole = packed.pixels;
+        for (size_t at = 0; at < whole.size(); at += bandBytes) {
+            int length = 0;
+            auto* band = const_cast<unsigned char*>(whole.data() + at);
+            unsigned char* deflated =
+                stbi_zlib_compress(band, static_cast<int>(std::min(bandBytes, whole.size() - at)), &length, 1);
+            deflatedBands.emplace_back(reinterpret_cast<const char*>(deflated), static_cast<size_t>(length));
+            std::free(deflated);
+        }
+        {
+            const std::scoped_lock held(packed.lock);
+            packed.packed = std::move(deflatedBands);
+            std::vector<uint8_t>().swap(packed.pixels);
+        }
+        HeapPages::GiveBackFreed();
+    };
+    try {
+        bands->packing = std::async(std::launch::async, pack);
+    } catch (const std::system_error&) {
+        pack();
+    }
+}
+
+const uint8_t* Texture::BandPixels(int band) const {
+    Bands& packed = *bands;
+    const std::scoped_lock held(packed.lock);
+    const size_t bytes = Offset(0, std::min(bandRows, height - band * bandRows));
+    packed.unpacked.resize(Offset(0, bandRows));
+    if (!packed.pixels.empty()) {
+        std::memcpy(packed.unpacked.data(), packed.pixels.data() + Offset(0, band * bandRows), bytes);
+        return packed.unpacked.data();
+    }
+    const std::string& deflated = packed.packed[static_cast<size_t>(band)];
+    stbi_zlib_decode_buffer(reinterpret_cast<char*>(packed.unpacked.data()), static_cast<int>(bytes), deflated.data(),
+                            static_cast<int>(deflated.size()));
+    return packed.unpacked.data();
 }
 
 void Texture::MarkStale(int beginRow, int endRow) {

@@ -19,7 +19,8 @@ constexpr uint8_t UnitToByte(float value) {
 
 // A picture in memory, its origin at the top left. The graphics device takes a copy when the texture is first drawn and
 // again after every change, so textures work without a device. A large picture from a file is then kept by the device
-// alone, and decoded again if its pixels are asked for.
+// alone, and decoded again if its pixels are asked for; a device that can hold it in part holds only the bands of rows
+// that have been drawn from, and the texture keeps the rest packed.
 class Texture {
 public:
     enum class Format {
@@ -70,6 +71,16 @@ private:
     // the file if anybody asks for them. A picture made in memory keeps its own.
     void LetGoOfPixels() const;
 
+    // Rows of a picture that the device takes at once where it holds the picture in part.
+    static constexpr int bandRows = 8;
+    int BandCount() const { return (height + bandRows - 1) / bandRows; }
+    // Whether the device may hold this picture in part: a large picture read from a file.
+    bool TakenInBands() const;
+    // Keeps the pixels packed, a band at a time, for BandPixels; the pixels themselves go once they are packed.
+    void PackBands() const;
+    // The pixels of a band's rows, until the next call.
+    const uint8_t* BandPixels(int band) const;
+
     int width;
     int height;
     Format format = Format::Rgba;
@@ -85,7 +96,12 @@ private:
         int staleEnd = 0;
         // The device that made it: a copy of one that has gone is no more, and its name may be another's.
         unsigned device = 0;
+        // Where the device holds the picture in part, a bit for each band that it holds.
+        std::vector<uint64_t> bandsHeld;
     };
+    // The packed bands, once the device holds the picture in part.
+    struct Bands;
+    mutable std::shared_ptr<Bands> bands;
     mutable DeviceCopy deviceCopy;
     // The names of the live device's copies whose textures are gone, for it to free.
     static std::vector<unsigned>& OrphanedCopies();

@@ -1,10 +1,15 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "engine/base/color.h"
+#include "engine/base/heap_pages.h"
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
@@ -34,6 +39,11 @@ constexpr float artPixel = 1.0f / 16;
 
 class RenderedFrameTest : public RenderTest {
 protected:
+    [[noreturn]] static void Exit(int code, const char* why) {
+        std::fputs(why, stderr);
+        std::_Exit(code);
+    }
+
     // The share of the unit square there that is white.
     float WhiteShare(Vec2 center) const {
         float sum = 0;
@@ -232,6 +242,38 @@ TEST_F(RenderedFrameTest, APageLetGoOfOnceDrawnIsReadAgainFromItsFile) {
     GlWindow::Close();
     Shoot();
     EXPECT_TRUE(std::ranges::equal(picture->Bytes(), first));
+}
+
+// Where the game's heap is prepared, a software driver's copy of a page holds only the bands of rows drawn from, each
+// taken as it is first drawn, from the pixels or, once the page is packed, from its packed bands: a sprite first drawn
+// a second after another of its page, far from it on the page, looks as it does drawn at once by the next device. In a
+// process of its own, since the heap stays prepared.
+TEST_F(RenderedFrameTest, ASpriteOfAPageHeldInPartLooksAsWhenDrawnAtOnce) {
+    const Sprite* early = Sprite::Find("Characters/FireBoss/DashDown/3");
+    const Sprite* late = Sprite::Find("UI/CooldownUI/GoldPanelUnfilled");
+    ASSERT_TRUE(early && late);
+    ASSERT_EQ(&early->GetTexture(), &late->GetTexture());
+    const auto drawLate = [&] {
+        HeapPages::Prepare();
+        GlWindow::Close();
+        Show(*early, {-1, 0});
+        const auto lateRenderer = Show(*late, {1, 0});
+        lateRenderer->SetEnabled(false);
+        Shoot();
+        const std::vector<uint8_t> withoutLate(picture->Bytes().begin(), picture->Bytes().end());
+        // By then the page is packed, unless the machine is busy; either way the band must look the same.
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        lateRenderer->SetEnabled(true);
+        Shoot();
+        const std::vector<uint8_t> drawnLate(picture->Bytes().begin(), picture->Bytes().end());
+        if (std::ranges::equal(drawnLate, withoutLate)) Exit(2, "the late sprite does not show");
+        GlWindow::Close();
+        Shoot();
+        if (!std::ranges::equal(picture->Bytes(), drawnLate)) Exit(1, "the late sprite looks otherwise");
+        Exit(0, "");
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(drawLate(), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(RenderedFrameTest, ABlurSoftensItsOwnCameraAndASecondCameraDrawsOverIt) {

@@ -10,6 +10,7 @@
 
 #include "engine/base/color.h"
 #include "engine/base/data.h"
+#include "engine/base/heap_pages.h"
 #include "engine/base/math.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
@@ -444,6 +445,7 @@ void GlDevice::PaintLightMap(const DrawList& list, const CameraPass& pass, bool 
         const Vec2 texel = TexelSize(*batch.texture);
         maskProgram.Set("texelSize", texel.x, texel.y);
         BindTexture(pictureUnit, *batch.texture);
+        HoldRowsOf(list, batch);
         DrawQuads(batch);
     }
     BlendPremultiplied();
@@ -482,6 +484,7 @@ void GlDevice::PaintSection(const DrawList& list, DrawList::Section section, con
         const Texture& palette = batch.palette ? *batch.palette : Texture::White();
         BindTexture(paletteUnit, palette);
         BindTexture(pictureUnit, *batch.texture);
+        HoldRowsOf(list, batch);
         const Vec2 pictureTexel = TexelSize(*batch.texture);
         const Vec2 paletteTexel = TexelSize(palette);
         program.Set("texelSize", pictureTexel.x, pictureTexel.y, paletteTexel.x, paletteTexel.y);
@@ -547,14 +550,55 @@ void GlDevice::BindTexture(int unit, const Texture& texture) {
             }
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
         }
-        glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, texture.Width(), texture.Height(), 0, layout,
-                     GL_UNSIGNED_BYTE, texture.Bytes().data());
-        texture.LetGoOfPixels();
+        const auto make = [&](const void* pixels) {
+            glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, texture.Width(), texture.Height(), 0, layout,
+                         GL_UNSIGNED_BYTE, pixels);
+        };
+        // A software driver fills a picture made without pixels with zeros, whose pages can be given back: only the
+        // bands drawn from are then written, as they are first drawn (HoldRowsOf).
+        if (texture.TakenInBands() &&
+            HeapPages::MakeUnwritten(texture.Offset(0, texture.Height()), [&] { make(nullptr); }) > 0) {
+            texture.PackBands();
+            copy.bandsHeld.assign((static_cast<size_t>(texture.BandCount()) + 63) / 64, 0);
+        } else {
+            make(texture.Bytes().data());
+            texture.LetGoOfPixels();
+        }
+    } else if (copy.staleBegin < copy.staleEnd && !copy.bandsHeld.empty()) {
+        // Rows written anew: the device takes the whole picture.
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.Width(), texture.Height(), layout, GL_UNSIGNED_BYTE,
+                        texture.Bytes().data());
+        copy.bandsHeld.clear();
+        texture.bands.reset();
     } else if (copy.staleBegin < copy.staleEnd) {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, copy.staleBegin, texture.Width(), copy.staleEnd - copy.staleBegin, layout,
                         GL_UNSIGNED_BYTE, texture.Bytes().data() + texture.Offset(0, copy.staleBegin));
     }
     copy.staleBegin = copy.staleEnd = 0;
+}
+
+void GlDevice::HoldRowsOf(const DrawList& list, const DrawList::Batch& batch) {
+    const Texture& texture = *batch.texture;
+    std::vector<uint64_t>& held = texture.deviceCopy.bandsHeld;
+    if (held.empty()) return;
+    // Outlines read two texels past a quad's own.
+    constexpr float reach = 2;
+    const int lastBand = texture.BandCount() - 1;
+    for (uint32_t quad = batch.firstQuad; quad < batch.firstQuad + batch.quadCount; ++quad) {
+        const auto [top, bottom] = list.TexelRowsOf(quad);
+        const int first = std::clamp(static_cast<int>(std::floor(top - reach)) / Texture::bandRows, 0, lastBand);
+        const int last = std::clamp(static_cast<int>(std::ceil(bottom + reach)) / Texture::bandRows, 0, lastBand);
+        for (int band = first; band <= last; ++band) {
+            uint64_t& word = held[static_cast<size_t>(band) / 64];
+            const uint64_t bit = uint64_t{1} << (band % 64);
+            if (word & bit) continue;
+            word |= bit;
+            const int row = band * Texture::bandRows;
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, row, texture.Width(),
+                            std::min(Texture::bandRows, texture.Height() - row), GL_RGBA, GL_UNSIGNED_BYTE,
+                            texture.BandPixels(band));
+        }
+    }
 }
 
 void GlDevice::Select(const Surface& surface) {

@@ -61,6 +61,8 @@ private:
     void WarmUpNext(const RenderFrame& frame);
 
     void BindTexture(int unit, const Texture& texture);
+    // Where the device holds a batch's picture in part, takes the bands of rows that its quads show, as it is bound.
+    void HoldRowsOf(const DrawList& list, const DrawList::Batch& batch);
     static void Select(const Surface& surface);
     void Cover() const;
 
