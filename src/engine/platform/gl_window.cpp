@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -28,13 +29,22 @@ void RequestGles3() {
 }
 
 // A machine without a graphics card draws with the system's software renderer, which by default starts a thread for
-// each core. Its work comes in a few passes over a small canvas, a few dozen tiles each, and past four threads the
-// rest mostly wake to wait: with fifteen, the crowded fight took a tenth more processor time a frame than with four,
-// and each frame as long by the clock. A player's own choice stands. Other drivers read nothing of it.
-void ChooseSoftwareRendererThreads() {
-    constexpr unsigned mostThreads = 4;
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, mostThreads);
-    setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+// each core. Each thread wakes for every pass and sets up every draw over its tiles, so threads beyond what the pixels
+// need cost processor time and save nothing by the clock: the crowded fight at 1280x720 took 23.2 ms of processor time
+// a frame with four and 21.8 with two, each thread of the two running some 9 ms of a frame, so two keep a screen of 1.3
+// million pixels within a sixtieth of a second. One took 19.1 ms, but as long by the clock. The window may grow to the
+// largest display, so that chooses too. A player's own choice stands. Other drivers read nothing of it.
+void ChooseSoftwareRendererThreads(int width, int height) {
+    constexpr int64_t pixelsEachThread = 650'000;
+    constexpr int64_t fewestThreads = 2, mostThreads = 4;
+    int64_t pixels = int64_t{width} * height;
+    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(display, &mode) == 0) pixels = std::max(pixels, int64_t{mode.w} * mode.h);
+    }
+    const auto hardware = static_cast<int64_t>(std::max(std::thread::hardware_concurrency(), 1u));
+    const int64_t wanted = std::clamp((pixels + pixelsEachThread - 1) / pixelsEachThread, fewestThreads, mostThreads);
+    setenv("LP_NUM_THREADS", std::to_string(std::min(wanted, hardware)).c_str(), 0);
 }
 
 // With no display, SDL quietly falls back on drivers that show nothing.
@@ -56,12 +66,13 @@ GlWindow::GlWindow(const char* driver, const std::string& title, int width, int 
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
         SDL_ResetHint(SDL_HINT_NO_SIGNAL_HANDLERS);
     }
-    ChooseSoftwareRendererThreads();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("There is no display to open a window on");
     if (FellBackOnUnseenDriver()) {
         SDL_SetError("no window system is running");
         Fail("There is no display to open a window on");
     }
+    // Read when the driver opens its screen, with the first window.
+    ChooseSoftwareRendererThreads(width, height);
 
     RequestGles3();
     window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
