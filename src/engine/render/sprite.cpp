@@ -40,6 +40,9 @@ Sprite ReadSprite(const std::string& id, const Data& entry, const Texture& page)
     const Data& border = entry["border"];
     sprite.SetBorder({border[0].Float(), border[1].Float(), border[2].Float(), border[3].Float()});
     sprite.SetHollow(entry["hollow"].Bool());
+    if (const Data& clear = entry["clear"]; clear.Size() == 4)
+        sprite.SetClearMiddle(
+            {uint16_t(clear[0].Int()), uint16_t(clear[1].Int()), uint16_t(clear[2].Int()), uint16_t(clear[3].Int())});
     // Searching the pixels would decode the whole page at the sprite's first draw.
     sprite.SetHasPalettePixels(entry["palette"].Bool());
     return sprite;

@@ -58,6 +58,14 @@ public:
     // Whether every pixel within the border is clear, so that a sliced image of it shows nothing in its middle.
     bool IsHollow() const { return hollow; }
     void SetHollow(bool value) { hollow = value; }
+    // Of a hollow sprite, the edges of the clear rectangle round its middle, which may reach into the border, as the
+    // border gives its own: no pixel between them shows.
+    Border ClearMiddle() const {
+        if (!hollow || clearMiddle == std::array<uint16_t, 4>{}) return border;
+        return {float(clearMiddle[0]), float(clearMiddle[1]), float(clearMiddle[2]), float(clearMiddle[3])};
+    }
+    // In whole pixels, left, top, right and bottom.
+    void SetClearMiddle(const std::array<uint16_t, 4>& value) { clearMiddle = value; }
 
     // Whether any pixel takes its colour from a palette. Asked for every quad drawn. The baker tells it for the atlas's
     // sprites; for others the pixels are searched once.
@@ -82,5 +90,6 @@ private:
     Vec2 pivot;
     // Read by the few that slice, name or seek a sprite.
     Border border;
+    std::array<uint16_t, 4> clearMiddle{};
     std::string id;
 };

@@ -1,6 +1,7 @@
 #include "engine/ui/image.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/color.h"
 #include "engine/base/data.h"
@@ -58,6 +59,28 @@ struct Axis {
         show({middleTo, start + length, texels - borderHigh, texels});
     }
 };
+
+bool Within(const Span& span, const float (&texels)[2]) {
+    return span.texelFrom >= texels[0] && span.texelTo <= texels[1];
+}
+
+// Leaves out of a span the texels from `texels[0]` to `texels[1]` where they take in one of its ends; false if none
+// are left. Where a texel is not a whole number of pixels, a pixel's centre may lie on the border of two, and which
+// of them it shows would turn on how the quad's corners round: the span is then left whole.
+bool CutOut(Span& span, const float (&texels)[2], float pixelsPerUnit) {
+    if (Within(span, texels)) return false;
+    const float unitsPerTexel = (span.to - span.from) / (span.texelTo - span.texelFrom);
+    const float pixelsPerTexel = std::abs(unitsPerTexel * pixelsPerUnit);
+    if (pixelsPerTexel < 0.999f || std::abs(pixelsPerTexel - std::round(pixelsPerTexel)) > 0.001f) return true;
+    if (texels[0] <= span.texelFrom && texels[1] > span.texelFrom) {
+        span.from += (texels[1] - span.texelFrom) * unitsPerTexel;
+        span.texelFrom = texels[1];
+    } else if (texels[1] >= span.texelTo && texels[0] < span.texelTo) {
+        span.to -= (span.texelTo - texels[0]) * unitsPerTexel;
+        span.texelTo = texels[0];
+    }
+    return true;
+}
 
 // Moves an upright image by less than a pixel so that its corner lies on one, which keeps its texels even.
 FlatPose OnPixelGrid(const DrawList& list, FlatPose pose, const Rect& area) {
@@ -140,17 +163,23 @@ void Image::Draw(DrawList& list, const FlatPose& exactPose, const Rect& fullArea
     }
     const Axis across{area.x, area.width, region.width, border.left, border.right, filled.x, filled.Max().x};
     const Axis upwards{area.y, area.height, region.height, border.bottom, border.top, filled.y, filled.Max().y};
-    // The texels of a hollow sprite's middle are all clear, and drawing them leaves every pixel as it was.
-    const auto inMiddle = [&](Span x, Span y) {
-        return shown->IsHollow() && x.texelFrom >= border.left && x.texelTo <= region.width - border.right &&
-               y.texelFrom >= border.bottom && y.texelTo <= region.height - border.top;
-    };
+    // A hollow sprite's clear middle may reach into its border: of a piece within its columns, the rows that it spans
+    // show nothing, and of one within its rows, the columns. Drawing those leaves every pixel as it was.
+    const Sprite::Border clear = shown->ClearMiddle();
+    const bool hollow = shown->IsHollow(), upright = pose.right.y == 0 && pose.up.x == 0;
+    // A turned image's spans are left whole.
+    const float pixelsAcross = upright ? pose.right.x * list.PixelsPerUnit() : 0;
+    const float pixelsUp = upright ? pose.up.y * list.PixelsPerUnit() : 0;
+    const float clearAcross[]{clear.left, region.width - clear.right},
+        clearUp[]{clear.bottom, region.height - clear.top};
     upwards.ForSpans(UnitsPerTexel(*shown), tiled, [&](Span y) {
         across.ForSpans(UnitsPerTexel(*shown), tiled, [&](Span x) {
-            if (inMiddle(x, y)) return;
-            const Rect texels = Rect::FromCorners({region.x + x.texelFrom, region.Max().y - y.texelTo},
-                                                  {region.x + x.texelTo, region.Max().y - y.texelFrom});
-            list.AddRect(pose, Rect::FromCorners({x.from, y.from}, {x.to, y.to}), texels, color * tint);
+            Span rows = y;
+            if (hollow && Within(x, clearAcross) && !CutOut(rows, clearUp, pixelsUp)) return;
+            if (hollow && Within(rows, clearUp) && !CutOut(x, clearAcross, pixelsAcross)) return;
+            const Rect texels = Rect::FromCorners({region.x + x.texelFrom, region.Max().y - rows.texelTo},
+                                                  {region.x + x.texelTo, region.Max().y - rows.texelFrom});
+            list.AddRect(pose, Rect::FromCorners({x.from, rows.from}, {x.to, rows.to}), texels, color * tint);
         });
     });
 }

@@ -1,4 +1,9 @@
 #include "engine/ui/layout.h"
+
+#include <optional>
+#include <vector>
+
+#include "engine/base/color.h"
 #include "engine/base/data.h"
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
@@ -7,6 +12,7 @@
 #include "engine/render/render_frame.h"
 #include "engine/render/screen.h"
 #include "engine/render/sprite.h"
+#include "engine/render/texture.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
@@ -84,6 +90,53 @@ TEST_F(LayoutTest, ASlicedImageOfAHollowSpriteLeavesItsMiddleOut) {
         return frame.List().QuadCount();
     };
     EXPECT_EQ(quads(filled), quads(*hollow) + 1);
+}
+
+// Its clear middle reaches two pixels into the border, and the pieces leave those out too, yet show what they showed:
+// a pixel that they still cover takes the texel that it took, and one that they leave took a clear one.
+TEST_F(LayoutTest, ASlicedImageLeavesOutTheClearRowsOfItsBorder) {
+    const Ref<Image> image = AddBox(R"({"anchor": "fill"})")->Object().Add<Image>();
+    const Sprite* trimmed = Sprite::Find("UI/Hurt/Full");
+    ASSERT_TRUE(trimmed);
+    ASSERT_LT(trimmed->ClearMiddle().left, trimmed->GetBorder().left);
+    Sprite untrimmed = *trimmed;
+    untrimmed.SetClearMiddle({});
+    RenderFrame frame;
+    const auto quadsOf = [&](const Sprite& shown) {
+        image->sprite = &shown;
+        RunFrames(1);
+        frame.Build();
+        return frame.List().Corners();
+    };
+    // The texel that the last upright quad over a point shows there.
+    const auto texelAt = [](const std::vector<DrawList::Vertex>& corners, Vec2 point) -> std::optional<Vec2> {
+        std::optional<Vec2> shown;
+        for (size_t quad = 0; quad < corners.size(); quad += 4) {
+            const DrawList::Vertex &low = corners[quad], &high = corners[quad + 2];
+            const Vec2 span = high.position - low.position, at = point - low.position;
+            const float across = at.x / span.x, up = at.y / span.y;
+            if (across >= 0 && across < 1 && up >= 0 && up < 1)
+                shown = low.texel + Vec2{(high.texel.x - low.texel.x) * across, (high.texel.y - low.texel.y) * up};
+        }
+        return shown;
+    };
+    const std::vector<DrawList::Vertex> before = quadsOf(untrimmed), after = quadsOf(*trimmed);
+    int leftOut = 0;
+    for (float y = 0.5f; y < Screen::Size().y; y += 1) {
+        for (float x = 0.5f; x < Screen::Size().x; x += 1) {
+            const std::optional<Vec2> was = texelAt(before, {x, y}), is = texelAt(after, {x, y});
+            if (is) {
+                ASSERT_TRUE(was) << x << ", " << y;
+                ASSERT_NEAR(is->x, was->x, 0.001f) << x << ", " << y;
+                ASSERT_NEAR(is->y, was->y, 0.001f) << x << ", " << y;
+            } else if (was) {
+                ++leftOut;
+                const Color texel = trimmed->GetTexture().GetPixel(Math::FloorToInt(was->x), Math::FloorToInt(was->y));
+                ASSERT_EQ(texel.a, 0) << x << ", " << y;
+            }
+        }
+    }
+    EXPECT_GT(leftOut, 0);
 }
 
 // Rectangles worked out once for a run of questions are those that each layout gives alone, whichever is asked first:

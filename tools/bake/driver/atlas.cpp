@@ -75,7 +75,27 @@ std::string IndexEntry(const Sprite& sprite, const Slot& slot) {
             for (int x = int(border[0]); hollow && x < image.Width() - int(border[2]); ++x)
                 hollow = image.Get(x, y).IsClear();
         }
-        if (hollow) entry.Set("hollow", true);
+        if (hollow) {
+            entry.Set("hollow", true);
+            // The clear middle reaches on into the border as far as whole rows and columns of it stay clear, and the
+            // border's pieces need not cover that either.
+            int left = int(border[0]), top = int(border[1]), right = image.Width() - int(border[2]),
+                bottom = image.Height() - int(border[3]);
+            const auto clear = [&](int x0, int y0, int x1, int y1) {
+                for (int y = y0; y < y1; ++y) {
+                    for (int x = x0; x < x1; ++x)
+                        if (!image.Get(x, y).IsClear()) return false;
+                }
+                return true;
+            };
+            while (left > 0 && clear(left - 1, top, left, bottom)) --left;
+            while (right < image.Width() && clear(right, top, right + 1, bottom)) ++right;
+            while (top > 0 && clear(left, top - 1, right, top)) --top;
+            while (bottom < image.Height() && clear(left, bottom, right, bottom + 1)) ++bottom;
+            const int reach[]{left, top, image.Width() - right, image.Height() - bottom};
+            if (!std::ranges::equal(reach, border))
+                entry.Set("clear", Node::List({reach[0], reach[1], reach[2], reach[3]}));
+        }
     }
     return Node(sprite.id).Json() + ":" + entry.Json();
 }
