@@ -1,6 +1,7 @@
 #include "areaeffects/fire/fire_pillar.h"
 
 #include "attacks/attack_tools.h"
+#include "attacks/hit_box_kinds.h"
 #include "core/combat/attack.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
@@ -61,6 +62,7 @@ void FirePillar::Update() {
 void FirePillar::Erupt() {
     delayComplete = true;
     attack->collider->SetEnabled(true);
+    KeepArmedAreaHitBoxToItsTargets(*attack, Object());
     durationStopwatchID = TimerService::Begin(duration);
     warningEmitter->Stop();
     fireEmitter->Play();
@@ -78,6 +80,8 @@ void FirePillar::Burn() {
     const bool rearming = !atkStopwatch.IsRunning();
     if (rearming) atkStopwatch.SetIsRunning(true);
     attack->collider->SetEnabled(!rearming);
+    // It stands among the shots of a crowd, and strikes only what its record names.
+    KeepArmedAreaHitBoxToItsTargets(*attack, Object());
     audioSource.Sustain(Position());
     durationComplete = TimerService::Check(durationStopwatchID);
     if (durationComplete) Reset();

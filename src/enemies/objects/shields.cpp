@@ -2,6 +2,7 @@
 
 #include "areaeffects/bursts/elemental_burst.h"
 #include "attacks/attack_tools.h"
+#include "attacks/hit_box_kinds.h"
 #include "attacks/projectiles/negate_projectiles.h"
 #include "bosses/boss.h"
 #include "bosses/final/final_boss.h"
@@ -142,10 +143,13 @@ void FlameShield::Update() {
     audioSource = Sounds::PlayIfNotPlaying("FireWallLoop", audioSource, &Object(), false, 1);
 }
 
+// Its ring goes among the shots of a crowd, and strikes only what its record names.
 void FlameShield::FixedUpdate() {
-    if (atkStopwatch.IsRunning()) return;
-    atkStopwatch.SetIsRunning(true);
-    if (attack->collider->Enabled()) attack->collider->Rearm();
+    if (!atkStopwatch.IsRunning()) {
+        atkStopwatch.SetIsRunning(true);
+        if (attack->collider->Enabled()) attack->collider->Rearm();
+    }
+    KeepArmedAreaHitBoxToItsTargets(*attack, Object());
 }
 
 void FlameShield::LateUpdate() { Follow(*this, followTrans); }
