@@ -39,8 +39,8 @@ std::set<std::string, std::less<>>& RegisteredKeys() {
 
 std::string TemplateId(std::string_view key) { return Format("Enemies/{}", key); }
 
-// The enemies' templates, whose roots carry their keys. An engine reset drops the roots, which are built again
-// without them, so the templates are found and marked again after one.
+// The enemies' templates, whose roots carry their keys. They are found again after an engine reset, and marked again
+// if their files were read anew.
 OrderedMap<std::string, const Template*> enemyTemplates;
 
 void ForgetEnemyTemplates() { enemyTemplates.clear(); }
@@ -100,7 +100,9 @@ const OrderedMap<std::string, const Template*>& Enemy::EnemyTemplateObjects() {
     if (!enemyTemplates.empty()) return enemyTemplates;
     for (const std::string& key : EnemyKinds::Keys()) {
         const Template& source = Template::Require(TemplateId(key));
-        source.Root().GetInChildren<Enemy>(Inactive::Include)->enemyTemplateName = key;
+        if (source.Original().GetInChildren<Enemy>(Inactive::Include)->enemyTemplateName != key)
+            source.Amend(
+                [&](SceneObject& root) { root.GetInChildren<Enemy>(Inactive::Include)->enemyTemplateName = key; });
         enemyTemplates[key] = &source;
     }
     return enemyTemplates;
@@ -167,7 +169,7 @@ std::string Enemy::GetRandomElementalEnemyTemplate(std::string_view neutralKey) 
 CONTENT_CHECK(EnemiesHaveTemplatesAndLoot) {
     for (const std::string& key : EnemyKinds::Keys()) {
         const Template* source = Template::Find(TemplateId(key));
-        const Ref<Enemy> enemy = source ? source->Root().GetInChildren<Enemy>(Inactive::Include) : nullptr;
+        const Ref<Enemy> enemy = source ? source->Original().GetInChildren<Enemy>(Inactive::Include) : nullptr;
         check.Require(enemy != nullptr, key, "has no template under Enemies/ with an Enemy in it");
         if (!enemy) continue;
         const Ref<Animator> anim = enemy->Get<Animator>();

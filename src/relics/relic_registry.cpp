@@ -63,23 +63,33 @@ RelicRow ReadRow(const Data& record) {
     return row;
 }
 
-// Read at the first use, and again after the engine is reset.
-std::optional<std::vector<RelicRow>> rows;
+// Read at the first use, and again after the engine is reset if the file's bytes have changed.
+struct ReadRows {
+    std::vector<RelicRow> rows;
+    std::string version;   // of the file's bytes, as Assets tells it
+    bool checked = false;  // since the last reset
+};
+std::optional<ReadRows> read;
 
 void ForgetRows() {
-    rows.reset();
-    TheRegistry().prototypesAreStale = true;
+    if (read) read->checked = false;
 }
 ENGINE_HOOK(Phase::Reset, 0, ForgetRows);
 
 const std::vector<RelicRow>& Rows() {
-    if (rows) return *rows;
-    std::vector<RelicRow>& read = rows.emplace();
+    if (read && read->checked) return read->rows;
+    std::string version = Assets::Version(tablePath);
+    if (read && read->version == version) {
+        read->checked = true;
+        return read->rows;
+    }
+    ReadRows& fresh = read.emplace(ReadRows{.version = std::move(version), .checked = true});
     const Data table = Assets::ReadData(tablePath);
-    for (const Data& record : table["relics"].Items()) read.push_back(ReadRow(record));
+    for (const Data& record : table["relics"].Items()) fresh.rows.push_back(ReadRow(record));
     // Read once: a read before the archives are mounted would leave the game without relics for good.
-    if (read.empty()) Log::Error("{} lists no relics", tablePath);
-    return read;
+    if (fresh.rows.empty()) Log::Error("{} lists no relics", tablePath);
+    TheRegistry().prototypesAreStale = true;
+    return fresh.rows;
 }
 
 }  // namespace
@@ -115,6 +125,7 @@ std::vector<std::string> RelicRegistry::RegisteredIDs() {
 
 const OrderedMap<std::string, Shared<Item>>& RelicRegistry::Prototypes() {
     Registry& registry = TheRegistry();
+    Rows();  // which makes them stale if it reads the table anew
     if (!std::exchange(registry.prototypesAreStale, false)) return registry.prototypes;
     registry.prototypes.clear();
     for (const RelicRow& row : Table()) {

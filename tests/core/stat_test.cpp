@@ -204,6 +204,26 @@ TEST_F(SkillTable, ACategoryWideModifierRoundsUpSkipsWhatItIsToldToAndGoesWithAR
     EXPECT_EQ(old->GetValue<int>(StatData::damageStr), 13);
 }
 
+// The records of one row share its values until one of them is changed.
+TEST_F(SkillTable, AValueSetInOneRecordIsThatRecordsAlone) {
+    constexpr auto skills = R"({"ID": ["Bolt"], "damage": [10, 20], "cooldown": [4]})";
+    LoadSkills(skills);
+    LoadSkills(skills, "Other");
+    const auto bolt = StatManager::GetSkillData("Test", "Bolt");
+    bolt->SetValue(StatData::damageStr, 15, 2);
+    bolt->SetValue(StatData::cdStr, 3, 1);  // the other type than the field's: every level
+    EXPECT_EQ(bolt->GetValue<int>(StatData::damageStr, 2), 15);
+    EXPECT_EQ(bolt->GetValue<float>(StatData::cdStr, 5), 3);
+
+    for (const char* category : {"Other", "Test"}) {
+        if (category == std::string_view("Test")) LoadSkills(skills);
+        const auto fresh = StatManager::GetSkillData(category, "Bolt");
+        EXPECT_EQ(fresh->GetValue<int>(StatData::damageStr, 2), 20) << category;
+        EXPECT_EQ(fresh->GetValue<float>(StatData::cdStr, 5), 4) << category;
+    }
+    EXPECT_EQ(bolt->GetValue<int>(StatData::damageStr, 2), 15) << "a record loaded over keeps its own values";
+}
+
 TEST_F(SkillTable, EveryStatusEffectTicksAWholeNumberOfTimesAtEveryLevel) {
     for (const char* category : {"Player0", "EnemyScaled"}) {
         for (const char* id : {"BurnStatus", "PoisonStatus", "ShockStatus", "ChaosStatus", "RootStatus"}) {

@@ -295,7 +295,7 @@ TEST_P(EveryEnemy, FightsWithAllItHasAndCanBeBeaten) {
     // The circles that marked its spells on the floor have closed with them.
     RunSeconds(2);
     EXPECT_TRUE(Scenes::FindComponents<CastingCircle>().empty()) << "a circle of its spells stays on the floor";
-    const Enemy& kind = *Enemy::EnemyTemplateObjects().at(key)->Root().GetInChildren<Enemy>(Inactive::Include);
+    const Enemy& kind = *Enemy::EnemyTemplateObjects().at(key)->Original().GetInChildren<Enemy>(Inactive::Include);
     if (habits.harmless || !kind.dropLoot || kind.dropLootChest) return;
     // A row may drop nothing now and then, and what splits leaves its loot to its children.
     for (int kill = 0; kill < 20 && !Scenes::FindComponent<PickupItem>(); ++kill) {

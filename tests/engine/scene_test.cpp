@@ -276,6 +276,29 @@ TEST_F(SceneTest, EachCopyOfATemplateTakesItsValuesWhereverTheyLie) {
     EXPECT_EQ(source.Get<Holder>()->held->level, 7);
 }
 
+// A template's file is read once while its bytes stay the same: what is written into the template lasts until the
+// templates are reloaded, as the engine resets, unless it is written as an amendment of what the file has.
+TEST_F(SceneTest, ATemplateIsReadOnceAndForgetsWhatWasWrittenIntoItAsItReloads) {
+    Make(Node("A", R"({"number": 3})"));
+    const Template& sample = Template::Require("Sample");
+    const SceneObject* read = &sample.Original();
+    Template::ReloadAll();
+    EXPECT_EQ(Instantiate<Recorder>("Sample")->number, 3);
+    EXPECT_EQ(&sample.Original(), read) << "not read again";
+
+    sample.Get<Recorder>()->number = 9;
+    EXPECT_EQ(Instantiate<Recorder>("Sample")->number, 9);
+    Template::ReloadAll();
+    EXPECT_EQ(Instantiate<Recorder>("Sample")->number, 3);
+
+    sample.Amend([](SceneObject& root) { root.Get<Recorder>()->number = 5; });
+    Template::ReloadAll();
+    EXPECT_EQ(Instantiate<Recorder>("Sample")->number, 5);
+
+    Assets::Provide("Templates/Sample.template", Node("A", R"({"number": 4})"));
+    EXPECT_EQ(Instantiate<Recorder>("Sample")->number, 4) << "new bytes are read anew";
+}
+
 // A field is found in each component of its class, the first time and later, within it or kept outside it.
 TEST_F(SceneTest, AFieldIsFoundInEachComponentOfItsClassWhereverItLies) {
     const Ref<Recorder> first = MakeObjectWith<Recorder>(), second = MakeObjectWith<Recorder>();

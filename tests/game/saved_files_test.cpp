@@ -16,6 +16,7 @@
 #include "engine/input/key_code.h"
 #include "engine/platform/files.h"
 #include "engine/platform/platform.h"
+#include "engine/scene/frame.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/text.h"
 #include "game/records/game_data.h"
@@ -40,7 +41,11 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 using Saves = GameDataManager;
-using SavedFiles = GameTest;
+// They read the files themselves, which are written as the game saves them.
+class SavedFiles : public GameTest {
+protected:
+    SavedFiles() { SaveWriter::WriteWhenFinished(false); }
+};
 
 // Spells a stream out by hand, from the published format.
 struct Stream {
@@ -707,6 +712,26 @@ struct FullDisk {
     ~FullDisk() { setrlimit(RLIMIT_FSIZE, &unlimited); }
     rlimit unlimited;
 };
+
+// Elsewhere the tests save into folders that nothing reads back: a file is written only as something reads it, and
+// one that nothing read is forgotten as the engine resets.
+using SavedOnlyForAReader = GameTest;
+
+TEST_F(SavedOnlyForAReader, AFileIsWrittenAsItIsReadAndForgottenAtAReset) {
+    ASSERT_TRUE(SaveWriter::WritesWhenFinished());
+    Saves::gameData.tutorialCleared = true;
+    Saves::Save(false);
+    Saves::SaveBehind(false);
+    EXPECT_FALSE(Files::Exists(Saves::SaveDataPathString()));
+    Saves::gameData.ResetData();
+    EXPECT_TRUE(Saves::Load());
+    EXPECT_TRUE(Saves::gameData.tutorialCleared);
+
+    Saves::SaveGameVars();
+    Engine::Reset();
+    SaveWriter::Finish();
+    EXPECT_FALSE(Files::Exists(Saves::SaveVarsPathString()));
+}
 
 }  // namespace
 

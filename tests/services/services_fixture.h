@@ -3,6 +3,7 @@
 #include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
 #include "engine/platform/platform.h"
+#include "game/save/save_writer.h"
 #include "services/manager/sdk_manager.h"
 #include "services/platform/local_provider.h"
 #include "support/game_fixture.h"
@@ -50,6 +51,7 @@ public:
 class ServicesTest : public GameTest {
 protected:
     ServicesTest() {
+        SaveWriter::WriteWhenFinished(false);  // what goes to and comes from the cloud are the files as saved
         auto scripted = std::make_unique<ScriptedProvider>();
         provider = scripted.get();
         ServiceProvider::Install(std::move(scripted));

@@ -26,6 +26,7 @@
 #include "game/roster.h"
 #include "game/run_counters.h"
 #include "game/save/game_data_manager.h"
+#include "game/save/save_writer.h"
 #include "game/text/language_picker.h"
 #include "game/text/text_manager.h"
 #include "input/actions_controller.h"
@@ -116,6 +117,7 @@ protected:
     SavedRun() : SavedRun([] {}) {}
     // `alter` changes the saved files before the game starts.
     explicit SavedRun(void (*alter)()) {
+        SaveWriter::WriteWhenFinished(false);  // as `alter` may write them itself
         GameDataManager::Load();
         GameDataManager::gameData.tutorialCleared = true;
         GameDataManager::Save(false);

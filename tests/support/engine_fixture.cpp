@@ -11,6 +11,7 @@
 #include "engine/render/screen.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/frame.h"
+#include "game/save/save_writer.h"
 #include "support/fresh_game.h"
 #include "support/stop_signals.h"
 
@@ -23,6 +24,21 @@ struct ExpectedError {
 
 std::vector<ExpectedError> expectedErrors;
 std::vector<std::string> temporaryFolders;
+// The archives as every test finds them.
+std::vector<std::string> archivesAsMounted;
+std::string archivesFolder;
+
+void MountTheArchives() {
+    Assets::UnmountAll();
+    Assets::MountAll();
+    archivesAsMounted = Assets::Mounted();
+    archivesFolder = Assets::Folder();
+}
+
+bool ArchivesAreAsMounted() {
+    return !Assets::AnyProvided() && !Assets::Damaged() && Assets::Folder() == archivesFolder &&
+           Assets::Mounted() == archivesAsMounted;
+}
 
 void FailOnUnexpectedError(Log::Level level, std::string_view message) {
     if (level != Log::Level::Error) return;
@@ -37,12 +53,15 @@ class EngineLifetime : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo&) override {
         Log::SetListener(FailOnUnexpectedError);
         Random::Seed(1);
+        // Most tests save into a folder that nothing reads back: a file is made only when something is about to read
+        // it. A test that reads the files itself turns this off.
+        SaveWriter::WriteWhenFinished(true);
     }
 
     void OnTestEnd(const testing::TestInfo&) override {
-        // What the test laid over the archives goes, and the game is as a new process finds it.
-        Assets::UnmountAll();
-        Assets::MountAll();
+        // What the test laid over the archives goes, and the game is as a new process finds it. Archives that no
+        // test has touched stay open.
+        if (!ArchivesAreAsMounted()) MountTheArchives();
         Engine::Reset();
         // A test that set the screen's size and stopped partway must not leave it to the next.
         Screen::SetSize(Screen::defaultWidth, Screen::defaultHeight);
@@ -84,13 +103,13 @@ void RemoveTemporaryFolders() {
 
 int main(int argc, char** argv) {
     EndOnStopSignals();
-    // The archives are opened again after each test, and the reader of zip files works out the time of each entry in
-    // the local zone, which the C library, with no zone named, looks up again in the system's file for every entry:
-    // some four thousand reads of it a test. Named, it is read once.
+    // The archives are opened again after a test that changed them, and the reader of zip files works out the time of
+    // each entry in the local zone, which the C library, with no zone named, looks up again in the system's file for
+    // every entry: some four thousand reads of it a test. Named, it is read once.
     setenv("TZ", ":/etc/localtime", 0);
     testing::InitGoogleTest(&argc, argv);
     Log::SetThreshold(Log::Level::Warning);
-    Assets::MountAll();
+    MountTheArchives();
     testing::UnitTest::GetInstance()->listeners().Append(new EngineLifetime);
     return RUN_ALL_TESTS();
 }

@@ -10,7 +10,7 @@ static constexpr Vec2 parkingSpot{-200, 0};
 
 PoolBase::PoolBase(const Template& source, int count, std::string_view name, bool dontDestroyOnLoad,
                    SceneObject* parent, ItemFinder findItem)
-    : poolObj(SceneObject::Create(name.empty() ? source.Root().Name() + "Pool" : std::string(name))) {
+    : poolObj(SceneObject::Create(name.empty() ? source.Original().Name() + "Pool" : std::string(name))) {
     poolObj->SurviveLoads(dontDestroyOnLoad);
     if (parent) poolObj->SetParent(parent);
     for (int i = 0; i < count; ++i) {

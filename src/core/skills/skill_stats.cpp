@@ -76,12 +76,14 @@ StatText::StatText(std::string_view given) {
 const std::string& StatText::String() const { return statTexts->byNumber[number]; }
 
 SkillStats::SkillStats(const Data& entry) {
-    fields.reserve(FieldRules().size());
+    std::vector<Levels> read;
+    read.reserve(FieldRules().size());
     targetNames.reserve(maxSkillLevel);
     for (const auto& [key, fallback] : FieldRules()) {
         // The second element defaults to the first, which is the field before it.
-        fields.push_back(InitField(entry[key], key == StatData::subEleStr ? fields.back()[0] : fallback));
+        read.push_back(InitField(entry[key], key == StatData::subEleStr ? read.back()[0] : fallback));
     }
+    fields = std::make_shared<std::vector<Levels>>(std::move(read));
     for (int i = 0; i < maxSkillLevel; ++i) targetNames.push_back(entry[StatData::targetStr][i].String());
 }
 

@@ -52,14 +52,16 @@ Stat* IfModified(Stat* stat) {
 
 }  // namespace
 
-StatData::StatData(SkillStats givenSS, std::string givenCategory)
-    : category(std::move(givenCategory)),
-      targetNames(std::move(givenSS.targetNames)),
-      statDict(std::move(givenSS.fields)) {}
+StatData::StatData(const SkillStats& givenSS, std::string givenCategory)
+    : category(std::move(givenCategory)), targetNames(givenSS.targetNames), statDict(givenSS.fields) {}
 
 SkillStats::Levels* StatData::FindField(std::string_view fieldName) {
     const int index = SkillStats::FieldIndex(fieldName);
-    if (index >= 0) return &statDict[static_cast<size_t>(index)];
+    if (index >= 0) {
+        if (statDict.use_count() > 1) statDict = std::make_shared<std::vector<SkillStats::Levels>>(*statDict);
+        // Only this record holds it now, and it was made writable.
+        return const_cast<SkillStats::Levels*>(&(*statDict)[static_cast<size_t>(index)]);
+    }
     Log::Error("Skills have no field \"{}\"", fieldName);
     return nullptr;
 }
@@ -77,7 +79,7 @@ const StatData::FieldStats& StatData::StatsOf(int index) {
     const size_t entries = numVarStatDict.size() + boolVarStatDict.size();
     if (entries == 0) return none;
     if (entries != statsFound) {
-        fieldStats.assign(statDict.size(), {});
+        fieldStats.assign(statDict->size(), {});
         for (auto& [key, stat] : numVarStatDict) {
             if (const int field = SkillStats::FieldIndex(key); field >= 0)
                 fieldStats[static_cast<size_t>(field)].number = &stat;
@@ -93,7 +95,7 @@ const StatData::FieldStats& StatData::StatsOf(int index) {
 
 template <class T>
 T StatData::ReadAt(int index, size_t level) {
-    T value = Convert<T>(statDict[static_cast<size_t>(index)][level]);
+    T value = Convert<T>((*statDict)[static_cast<size_t>(index)][level]);
     if constexpr (std::is_same_v<T, std::string>) {
         return value;
     } else {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -38,7 +39,8 @@ struct SkillStats {
     // The place of a key in `fields`, or -1.
     static int FieldIndex(std::string_view key);
 
-    std::vector<Levels> fields;
+    // Shared by every copy of the entry and every record made from it, until a record changes one of its values.
+    std::shared_ptr<const std::vector<Levels>> fields;
     // The names of the colliders that the skill may hit, at any level. Padded to five with empty names.
     std::vector<std::string> targetNames;
 };
@@ -108,7 +110,7 @@ public:
     static constexpr std::string_view odSingleStr = "overdriveSingleIncrease";
     static constexpr std::string_view goldCostStr = "goldCost";  // The price of reaching a level in the skill store.
 
-    StatData(SkillStats givenSS, std::string givenCategory);
+    StatData(const SkillStats& givenSS, std::string givenCategory);
 
     // A field after its modifiers, for T = bool, int, float or std::string. Levels run from 1 to 5; 0 reads as 1, and a
     // negative one means `currentLevel`. A modified int is rounded up. An unknown key is a logged error.
@@ -126,7 +128,7 @@ public:
         T Get(const StatField& field) const {
             if constexpr (!std::is_same_v<T, std::string>) {
                 if (field.index >= 0 && data.numVarStatDict.empty() && data.boolVarStatDict.empty()) {
-                    const SkillStats::Value& value = data.statDict[static_cast<size_t>(field.index)][index];
+                    const SkillStats::Value& value = (*data.statDict)[static_cast<size_t>(field.index)][index];
                     if (const T* plain = std::get_if<T>(&value)) return *plain;
                 }
             }
@@ -188,7 +190,8 @@ private:
     // Found again from the dictionaries whenever they have gained entries since.
     const FieldStats& StatsOf(int index);
 
-    std::vector<SkillStats::Levels> statDict;
+    // The entry's, until SetValue changes a value: then a copy of its own.
+    std::shared_ptr<const std::vector<SkillStats::Levels>> statDict;
     std::vector<FieldStats> fieldStats;
     size_t statsFound = 0;  // How many entries the dictionaries had when `fieldStats` was filled.
 };

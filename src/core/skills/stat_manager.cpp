@@ -118,7 +118,7 @@ void FindWrongCells(std::string_view file, const Data& entry, std::vector<std::s
         if (cell.IsList() && cell.Items().empty()) report("an empty list");
         const std::vector<Data> levels = cell.IsList() ? cell.Items() : std::vector{cell};
         for (size_t level = 0; level < levels.size(); ++level) {
-            const std::string_view wanted = WrongKind(levels[level], blank.fields[field][0]);
+            const std::string_view wanted = WrongKind(levels[level], (*blank.fields)[field][0]);
             if (wanted.empty() || levels[level].IsNull()) continue;
             const std::string place = cell.IsList() ? Format(" at level {}", level + 1) : std::string();
             report(Format("{}{} where {} belongs", levels[level].Json(), place, wanted));

@@ -171,7 +171,7 @@ EnemyDecorator::GroupDict SurvivalGroups() {
 bool BelongsOnThisFloor(EnemyKind kind) {
     const Template* const* source = Enemy::EnemyTemplateObjects().Find(kind.Key());
     if (!source) return false;
-    const ElementType element = (*source)->Root().GetInChildren<Enemy>(Inactive::Include)->element;
+    const ElementType element = (*source)->Original().GetInChildren<Enemy>(Inactive::Include)->element;
     return element == Level::element || element == ElementType::Neutral;
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -30,6 +31,8 @@ struct Library {
     std::map<std::string, zip_t*, std::less<>> archives;
     std::map<std::string, Entry, std::less<>> entries;
     std::optional<std::string> damaged;  // the file of the first archive found damaged
+    uint64_t changes = 0;
+    size_t provided = 0;  // of the entries
 };
 
 Library& TheLibrary() {
@@ -96,6 +99,7 @@ bool Assets::Mount(std::string_view name) {
     zip_t* archive = zip_open(ArchiveFile(name).c_str(), ZIP_RDONLY, nullptr);
     if (!archive) return false;
     library.archives.emplace(name, archive);
+    ++library.changes;
     const auto count = static_cast<zip_uint64_t>(zip_get_num_entries(archive, 0));
     for (zip_uint64_t index = 0; index < count; ++index) {
         if (const char* path = zip_get_name(archive, index, 0))
@@ -149,6 +153,7 @@ void Assets::Unmount(std::string_view name) {
     std::erase_if(library.entries, [&](const auto& entry) { return entry.second.archive == found->second; });
     zip_discard(found->second);
     library.archives.erase(found);
+    ++library.changes;
 }
 
 void Assets::UnmountAll() {
@@ -157,7 +162,9 @@ void Assets::UnmountAll() {
     for (const auto& [name, archive] : library.archives) zip_discard(archive);
     library.archives.clear();
     library.entries.clear();
+    library.provided = 0;
     library.damaged.reset();
+    ++library.changes;
 }
 
 bool Assets::Exists(std::string_view path) {
@@ -202,6 +209,43 @@ std::vector<std::string> Assets::List(std::string_view prefix) {
 }
 
 void Assets::Provide(std::string path, std::string bytes) {
+    Library& library = TheLibrary();
+    const std::lock_guard lock(library.mutex);
+    Entry& entry = library.entries[std::move(path)];
+    if (entry.archive || entry.provided.empty()) ++library.provided;
+    entry = {nullptr, 0, std::move(bytes)};
+    ++library.changes;
+}
+
+std::vector<std::string> Assets::Mounted() {
     const std::lock_guard lock(TheLibrary().mutex);
-    TheLibrary().entries[std::move(path)] = {nullptr, 0, std::move(bytes)};
+    std::vector<std::string> names;
+    for (const auto& [name, archive] : TheLibrary().archives) names.push_back(name);
+    return names;
+}
+
+bool Assets::AnyProvided() {
+    const std::lock_guard lock(TheLibrary().mutex);
+    return TheLibrary().provided > 0;
+}
+
+uint64_t Assets::Changes() {
+    const std::lock_guard lock(TheLibrary().mutex);
+    return TheLibrary().changes;
+}
+
+std::string Assets::Version(std::string_view path) {
+    Library& library = TheLibrary();
+    const std::lock_guard lock(library.mutex);
+    const auto found = library.entries.find(path);
+    if (found == library.entries.end()) return "";
+    const Entry& entry = found->second;
+    if (!entry.archive)
+        return Format("provided {} {}", entry.provided.size(), std::hash<std::string>()(entry.provided));
+    zip_stat_t stat;
+    if (zip_stat_index(entry.archive, entry.index, 0, &stat) != 0) return "unreadable";
+    for (const auto& [name, archive] : library.archives) {
+        if (archive == entry.archive) return Format("{} {} {} {}", name, entry.index, stat.size, stat.crc);
+    }
+    return "unmounted";
 }

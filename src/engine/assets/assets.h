@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,4 +41,14 @@ public:
 
     // Lays a file over the archives, for tests and tools.
     static void Provide(std::string path, std::string bytes);
+
+    // The names of the archives mounted, in alphabetical order, and whether any file is laid over them.
+    static std::vector<std::string> Mounted();
+    static bool AnyProvided();
+
+    // Counts the changes to what is mounted and provided: while it stays the same, so does every path's bytes.
+    static uint64_t Changes();
+    // What the bytes at the path are, in a few: the same text while they stay the same, and empty for a path that no
+    // archive holds. Cheaper than reading them.
+    static std::string Version(std::string_view path);
 };

@@ -106,10 +106,7 @@ void ObjectBuilder::PlanObject(const SceneObject& object, CopyPlan& plan) {
     for (const SceneObject* child : object.children) PlanObject(*child, plan);
 }
 
-void ObjectBuilder::ForgetPlans() {
-    Plans().clear();
-    CopyPlan::Shared() = {};
-}
+void ObjectBuilder::ForgetPlanOf(const SceneObject& original) { Plans().erase(original.InstanceId()); }
 
 SceneObject* ObjectBuilder::NewObject(std::string name, SceneObject* parent) {
     auto* object = new SceneObject(std::move(name));

@@ -13,8 +13,8 @@ public:
     // The tree is a template. Whatever is wrong in the data is passed over and added to `problems`.
     static std::unique_ptr<SceneObject> Build(const Data& tree, std::vector<std::string>& problems);
     static std::unique_ptr<SceneObject> Copy(const SceneObject& original);
-    // Drops what copies of templates kept of them, when the templates are read anew.
-    static void ForgetPlans();
+    // Drops what copies of a template kept of it, as it goes.
+    static void ForgetPlanOf(const SceneObject& original);
     // Hands over the children of a tree that is not in the world.
     static std::vector<SceneObject*> TakeChildren(SceneObject& object);
 

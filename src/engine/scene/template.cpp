@@ -42,16 +42,42 @@ std::vector<std::string> Template::Validate(const Data& tree) {
 }
 
 void Template::ReloadAll() {
-    for (auto& [id, loaded] : Templates()) loaded.root.reset();
-    ObjectBuilder::ForgetPlans();
+    for (auto& [id, loaded] : Templates()) {
+        if (loaded.root && loaded.written) {
+            ObjectBuilder::ForgetPlanOf(*loaded.root);
+            loaded.root.reset();
+        }
+        loaded.written = loaded.problemsLogged = false;
+    }
+}
+
+const SceneObject& Template::Original() const {
+    // Once written, it is what it is until the next reload, whatever the file holds meanwhile.
+    if (root && (written || checkedAt == Assets::Changes())) return *root;
+    const std::string path = AssetPath(id);
+    checkedAt = Assets::Changes();
+    std::string version = Assets::Version(path);
+    if (!root || version != builtFrom) {
+        if (root) ObjectBuilder::ForgetPlanOf(*root);
+        problems.clear();
+        root = ObjectBuilder::Build(Assets::ReadData(path), problems);
+        builtFrom = std::move(version);
+        problemsLogged = false;
+    }
+    if (!std::exchange(problemsLogged, true)) {
+        for (const std::string& problem : problems) Log::Error("template {}: {}", id, problem);
+    }
+    return *root;
+}
+
+void Template::Amend(const std::function<void(SceneObject&)>& change) const {
+    Original();
+    change(*root);
 }
 
 SceneObject& Template::Root() const {
-    if (!root) {
-        std::vector<std::string> problems;
-        root = ObjectBuilder::Build(Assets::ReadData(AssetPath(id)), problems);
-        for (const std::string& problem : problems) Log::Error("template {}: {}", id, problem);
-    }
+    Original();
+    written = true;
     return *root;
 }
 
@@ -75,7 +101,7 @@ Ref<SceneObject> Clone(const SceneObject& original, const Placement& placement) 
 
 Ref<SceneObject> Instantiate(const Template* source, const Placement& placement) {
     if (!source) throw std::runtime_error("there is no template to instantiate");
-    return Clone(source->Root(), placement);
+    return Clone(source->Original(), placement);
 }
 
 Ref<SceneObject> Instantiate(std::string_view templateId, const Placement& placement) {

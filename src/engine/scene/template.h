@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/base/data.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
@@ -22,20 +24,32 @@ public:
     static const Template& Require(std::string_view id);
     // What is wrong with a baked template or scene, as "Child/Path: Component.field: cause".
     static std::vector<std::string> Validate(const Data& tree);
-    // Forgets what was written into templates, so that they are read anew.
+    // Forgets what was written into templates, as the engine resets: each is as its file has it again.
     static void ReloadAll();
 
     const std::string& Id() const { return id; }
-    // The original, which is never active. Bound fields that are written here reach all later copies.
+    // The original, which is never active. Bound fields that are written here reach all later copies, until the
+    // templates are reloaded.
     SceneObject& Root() const;
     template <class T>
     Ref<T> Get() const {
         return Root().Get<T>();
     }
+    // The original, only to be read. A template that nothing has asked for through Root is kept past a reload while
+    // its file's bytes stay the same, so that a new game reads and builds it no more.
+    const SceneObject& Original() const;
+    // Writes what every game has in the template alike, as if the file held it: unlike what is written through Root,
+    // it outlives a reload while the file's bytes stay the same.
+    void Amend(const std::function<void(SceneObject&)>& change) const;
 
 private:
     std::string id;
     mutable std::unique_ptr<SceneObject> root;
+    mutable bool written = false;               // through Root, since the last reload
+    mutable std::string builtFrom;              // the version of the bytes that `root` was read from
+    mutable uint64_t checkedAt = 0;             // the count of changes to the assets when that was last found the same
+    mutable std::vector<std::string> problems;  // found in the file, logged again after each reload
+    mutable bool problemsLogged = false;
 };
 
 // Copies an object tree with its bound fields; references inside the tree are pointed at the copies. Awake and OnEnable

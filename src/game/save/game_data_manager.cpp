@@ -44,12 +44,12 @@ struct SavedFile {
 
     std::string Path() const { return Platform::PersistentDataPath() + name; }
     std::vector<uint8_t> Bytes() const {
-        SaveWriter::Finish();
+        SaveWriter::Finish(Path());
         return Files::Read(Path(), NrbfGraph::maxStreamSize);
     }
 
     std::optional<Record> Read() {
-        SaveWriter::Finish();
+        SaveWriter::Finish(Path());
         leftAlone = false;
         if (!FolderUsable()) {
             leftAlone = true;
@@ -138,7 +138,9 @@ struct SavedFile {
 
     // Behind, on the writer's thread; otherwise before it returns.
     void Write(Record& record, bool behind = false) {
-        if (!behind) SaveWriter::Finish();
+        // Or an older file still waiting to be written would be written over this one. The writer keeps them in
+        // order when it writes them only as it finishes.
+        if (!behind && !SaveWriter::WritesWhenFinished()) SaveWriter::Finish();
         if (leftAlone) {
             Log::Warning("Not saved: {} could not be read, and is kept as it is", Path());
             return;
@@ -149,7 +151,7 @@ struct SavedFile {
             for (const std::string& path : {Path(), Files::DraftOf(Path())}) {
                 if (Files::IsFolder(path)) Log::Warning("A folder stood in the place of {}: {}", path, MoveAside(path));
             }
-            if (behind) {
+            if (behind || SaveWriter::WritesWhenFinished()) {
                 // The record as it stands now, whatever the frames do to it meanwhile: a copy costs a fraction of
                 // its encoding, which the writer's thread does.
                 SaveWriter::Replace(Path(),

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/strings.h"
@@ -18,4 +19,16 @@ public:
     // Waits until every file asked for so far is written: before a file is read, set aside or written by the caller,
     // and before the process ends.
     static void Finish();
+    // Before the file at the path is read: the same, but that only that file is written when they are written as
+    // the writer finishes.
+    static void Finish(std::string_view path);
+
+    // Makes and writes the files asked for only when Finish is called, on the caller's thread, and forgets those still
+    // waiting when the engine resets: for tests, most of which save into a folder that nothing reads back and that
+    // goes as they end. The files that a game saves at once are then asked for here too (WritesWhenFinished).
+    static void WriteWhenFinished(bool on);
+    // Whether a file is asked for at the path and not written yet, which is to say that it is there for whoever reads
+    // it after Finish.
+    static bool IsWaiting(std::string_view path);
+    static bool WritesWhenFinished();
 };

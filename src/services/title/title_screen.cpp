@@ -36,6 +36,7 @@
 #include "game/records/game_vars.h"
 #include "game/roster.h"
 #include "game/save/game_data_manager.h"
+#include "game/save/save_writer.h"
 #include "game/sound/sound_manager.h"
 #include "game/sound/sounds.h"
 #include "game/text/language_picker.h"
@@ -98,7 +99,8 @@ std::string FirstScene() {
 }  // namespace
 
 void TitleScreen::ApplyLanguage() {
-    const bool hasSettings = Files::Exists(GameDataManager::SaveSettingsPathString());
+    const std::string settings = GameDataManager::SaveSettingsPathString();
+    const bool hasSettings = Files::Exists(settings) || SaveWriter::IsWaiting(settings);
     ChangeLanguages::SetLanguage(hasSettings ? GameDataManager::gameSettings.language : SystemLanguage().ofGame);
 }
 
