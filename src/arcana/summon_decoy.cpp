@@ -4,21 +4,25 @@
 #include "allies/summons/decoy_dash.h"
 #include "core/combat/attack.h"
 #include "core/combat/health.h"
-#include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
 #include "core/skills/stat_data.h"
 #include "core/stats/var_stat.h"
 #include "core/util/collections.h"
+#include "core/util/shared.h"
+#include "engine/base/color.h"
 #include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/render/light.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 #include "game/roster.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class FSM;
+class Template;
 
 class SummonDecoyDash : public Player::SkillState {
 public:

@@ -5,7 +5,6 @@
 #include "core/util/collections.h"
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
-#include "engine/base/strings.h"
 #include "engine/base/vector.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"

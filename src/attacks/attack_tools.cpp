@@ -1,6 +1,5 @@
 #include "attacks/attack_tools.h"
 
-#include "areaeffects/bursts/elemental_burst.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
 #include "core/pools/pool_manager.h"
@@ -21,6 +20,10 @@
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
 
+#include "engine/audio/audio_source.h"
+#include "engine/base/color.h"
+#include "engine/particles/particle_values.h"
+#include "engine/scene/component.h"
 #include "fx/sprites/sorting.h"
 #include "game/sound/sound_manager.h"
 #include "game/sound/sounds.h"

@@ -4,7 +4,8 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
+
+class Template;
 
 Ref<Projectile> MakeShot(Entity* owner, const Template* source, Vec2 position, Quat rotation, SceneObject* parent,
                          HazardLedger* ledger) {

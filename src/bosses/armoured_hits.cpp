@@ -4,14 +4,14 @@
 #include "core/combat/attack_info.h"
 
 #include "core/combat/health.h"
-#include "core/entity/entity.h"
 #include "core/util/collections.h"
 #include "engine/base/ref.h"
 #include "engine/render/material.h"
-#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/routine.h"
+
+class Entity;
 
 namespace {
 

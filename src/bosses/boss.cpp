@@ -4,25 +4,24 @@
 #include "attacks/hazards.h"
 #include "bosses/armoured_hits.h"
 #include "bosses/boss_skill.h"
-#include "bosses/boss_states.h"
 #include "core/combat/health.h"
 #include "core/entity/target_info.h"
-#include "core/grid_types.h"
+#include "core/fsm/fsm.h"
 #include "core/spawning.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/util/collections.h"
+#include "core/util/shared.h"
 #include "enemies/enemy.h"
 #include "engine/base/log.h"
 #include "engine/base/math.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
-#include "engine/base/strings.h"
 #include "engine/base/vector.h"
 #include "engine/net/net_message.h"
-#include "engine/render/sprite_renderer.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
@@ -37,6 +36,8 @@
 #include "net/battle_server_manager.h"
 #include "net/enemy_proxy.h"
 #include "ui/hud/enemy_health_bar.h"
+
+class SpriteRenderer;
 
 NET_SENDS(NetEnemyController, SetBossAim,
           (uint32_t lookKey, int look, const std::string& targetName, Vec2 position, Vec2 hurtBoxPosition, Vec2 from));

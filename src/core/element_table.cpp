@@ -5,7 +5,6 @@
 
 #include "core/element_type.h"
 #include "engine/base/strings.h"
-#include "engine/scene/scene_object.h"
 
 namespace {
 

@@ -1,10 +1,7 @@
 #include "decoration/auto_tiler.h"
 
-#include "core/grid_types.h"
 #include "decoration/rules/grid_test.h"
 #include "engine/base/random.h"
-#include "engine/base/vector.h"
-#include "engine/scene/layer.h"
 #include "level/grid/tile.h"
 #include "level/grid/tile_grid.h"
 

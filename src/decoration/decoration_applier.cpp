@@ -4,6 +4,7 @@
 #include "core/grid_types.h"
 #include "decoration/catalogue/catalogue.h"
 #include "decoration/decoration.h"
+#include "decoration/rules/grid_test.h"
 #include "engine/base/log.h"
 #include "engine/base/math.h"
 #include "engine/base/ordered_map.h"
@@ -13,7 +14,9 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
-#include "level/grid/tile_grid.h"
+
+class Room;
+class TileGrid;
 
 namespace {
 

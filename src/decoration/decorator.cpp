@@ -1,13 +1,15 @@
 #include "decoration/decorator.h"
 
+#include "core/grid_types.h"
 #include "decoration/decoration.h"
 #include "engine/base/ref.h"
-#include "engine/scene/scene_object.h"
-#include "level/grid/tile.h"
 #include "level/grid/tile_grid.h"
 #include "level/level.h"
 #include "level/room/placed_room.h"
 #include "level/room/room.h"
+
+class SceneObject;
+class Tile;
 
 Decorator::Decorator(List firstPass, List rooms, List secondPass)
     : globalDecorations0(std::move(firstPass)),

@@ -4,25 +4,25 @@
 #include <map>
 #include <typeindex>
 
-#include "core/combat/attack_info.h"
 #include "core/entity/entity.h"
 #include "core/entity/lines_by_turn.h"
 #include "core/entity/target_info.h"
+#include "core/fsm/fsm.h"
 #include "core/geometry.h"
 #include "core/motion/movement.h"
-#include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/timer_service.h"
 #include "core/util/collections.h"
+#include "core/util/shared.h"
 #include "enemies/enemy.h"
 #include "enemies/skills/skill_state.h"
 #include "enemies/states/travel_states.h"
+#include "engine/base/ordered_map.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
 #include "engine/net/net_message.h"
-#include "engine/physics/collider_kinds.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
@@ -31,6 +31,9 @@
 #include "net/battle_server_manager.h"
 #include "net/enemy_proxy.h"
 #include "player/own_draws.h"
+
+class BoolVarStatMod;
+class NodeMap;
 
 NET_SENDS(NetEnemyController, SetTargetName,
           (float distance, const std::string& targetName, Vec3 targetPosition, Vec3 hurtBoxPosition,

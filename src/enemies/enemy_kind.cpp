@@ -1,5 +1,4 @@
 #include "enemies/enemy_kind.h"
-#include "engine/scene/scene_object.h"
 
 #include <map>
 #include <memory>

@@ -15,11 +15,9 @@
 #include "core/feedback.h"
 #include "core/fsm/state.h"
 #include "core/geometry.h"
-#include "core/grid_types.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/cooldown_manager.h"
 #include "core/spawning.h"
-#include "core/stats/var_stat.h"
 #include "core/status/status_look.h"
 #include "core/timers/timer_service.h"
 #include "core/util/particle_settings.h"
@@ -27,13 +25,15 @@
 #include "core/world_hooks.h"
 #include "enemies/enemy.h"
 #include "engine/base/color.h"
+#include "engine/base/event.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
+#include "engine/net/net_behaviour.h"
 #include "engine/net/net_message.h"
+#include "engine/particles/particle_values.h"
 #include "engine/physics/body.h"
-#include "engine/physics/physics.h"
 #include "engine/scene/component.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
@@ -77,6 +77,8 @@
 #include "services/start/loading_screen.h"
 #include "ui/hud/camera_hurt_effect.h"
 #include "ui/hud/world_bars.h"
+
+class NodeMap;
 
 NET_SENDS(TransportObject, Set1PHealthValue, (int health));
 NET_SENDS(TransportObject, SetPlayerAttackVect, (Vec2 velocity));

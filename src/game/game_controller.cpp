@@ -4,7 +4,6 @@
 
 #include "core/element_table.h"
 #include "core/timers/timer_service.h"
-#include "core/util/collections.h"
 #include "engine/base/ordered_map.h"
 #include "engine/base/random.h"
 #include "engine/base/strings.h"
@@ -22,6 +21,7 @@
 #include "level/level.h"
 #include "net/battle_server_manager.h"
 #include "player/player.h"
+#include "player/player_end_stats.h"
 #include "rooms/hazards/hazard.h"
 #include "services/start/loading_screen.h"
 #include "ui/hud/game_progress_board.h"

@@ -4,11 +4,11 @@
 #include "engine/base/log.h"
 #include "engine/base/ref.h"
 #include "engine/input/control.h"
-#include "engine/input/input.h"
 #include "engine/input/input_device.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets/widget.h"
+#include "engine/ui/widgets/widget_event.h"
 #include "input/input_controller.h"
 #include "ui/menus/menu_tools.h"
 

@@ -9,10 +9,10 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/layout_rules.h"
-#include "engine/ui/pointer_events.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets/scroll_view.h"
 #include "engine/ui/widgets/widget.h"
+#include "engine/ui/widgets/widget_event.h"
 
 REGISTER_COMPONENT(ScrollPageTool);
 

@@ -4,6 +4,8 @@
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
 #include "core/entity/target_info.h"
+#include "core/fsm/fsm.h"
+#include "core/util/shared.h"
 #include "enemies/enemy.h"
 #include "engine/base/log.h"
 #include "engine/base/ref.h"
@@ -18,7 +20,6 @@
 #include "engine/scene/scenes.h"
 #include "game/level_loading.h"
 #include "game/roster.h"
-#include "net/battle_server_manager.h"
 
 NET_SENDS(NetEnemyController, DestroySelf, ());
 NET_SENDS(NetEnemyController, NetConnect, ());

@@ -10,7 +10,6 @@
 #include "core/element_type.h"
 #include "core/entity/entity.h"
 #include "core/util/shared.h"
-#include "engine/base/color.h"
 #include "engine/base/log.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"

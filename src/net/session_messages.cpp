@@ -2,10 +2,10 @@
 
 #include "allies/npc/services/currency_npcs.h"
 #include "allies/npc/services/run_setup_npcs.h"
-#include "core/entity/entity.h"
+#include "engine/base/event.h"
 #include "engine/base/log.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
+#include "engine/net/net_behaviour.h"
 #include "engine/net/net_manager.h"
 #include "engine/net/net_message.h"
 #include "engine/net/wire.h"

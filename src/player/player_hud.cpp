@@ -1,10 +1,11 @@
 #include "player/player_hud.h"
 
-#include "core/combat/effect_kinds.h"
 #include "core/combat/health.h"
-#include "core/entity/entity.h"
+#include "core/util/shared.h"
 #include "engine/animation/animator.h"
+#include "engine/base/color.h"
 #include "engine/base/strings.h"
+#include "engine/base/vector.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"

@@ -1,17 +1,19 @@
 // The overdrive meter. Hits fill it and time drains it; while it is full the signature arcana is cast as the ultimate.
 
 #include "core/combat/health.h"
-#include "core/stats/stat_mod.h"
+#include "core/fsm/fsm.h"
+#include "core/skills/cooldown.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
+#include "core/util/shared.h"
 #include "engine/base/color.h"
+#include "engine/base/event.h"
 #include "engine/base/math.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
-#include "engine/render/sprite_renderer.h"
 #include "engine/scene/clock.h"
 #include "fx/cards/card.h"
 #include "fx/particles/dust_emitter.h"
@@ -26,6 +28,8 @@
 #include "player/own_draws.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class NumVarStatMod;
 
 namespace {
 

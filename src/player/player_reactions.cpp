@@ -3,17 +3,22 @@
 #include "core/combat/attack_info.h"
 #include "core/combat/effect_kinds.h"
 #include "core/combat/health.h"
-#include "core/entity/entity.h"
+#include "core/fsm/fsm.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
-#include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
+#include "core/timers/stopwatch.h"
+#include "core/util/shared.h"
+#include "engine/base/color.h"
+#include "engine/base/event.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/input/key_code.h"
 #include "engine/input/keyboard.h"
 #include "engine/net/net_message.h"
+#include "engine/particles/particle_values.h"
+#include "engine/scene/scene_object.h"
 #include "fx/markers/emote_emitter.h"
 #include "fx/particles/emitters.h"
 #include "game/camera/camera_shake.h"
@@ -26,6 +31,9 @@
 #include "player/player_end_stats.h"
 #include "player/skills/skill_state.h"
 #include "player/states/movement_states.h"
+
+class BoolVarStatMod;
+class Entity;
 
 NET_SENDS(TransportObject, SetPlayersStat, (int playerID, EndStat stat, int value));
 

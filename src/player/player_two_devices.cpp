@@ -1,9 +1,9 @@
 // Both devices run both players. Each steers its own, and moves the partner by what arrives.
 
 #include "engine/base/log.h"
-#include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/net/net_behaviour.h"
 #include "engine/net/net_message.h"
 #include "engine/physics/body.h"
 #include "engine/scene/clock.h"

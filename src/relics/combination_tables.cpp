@@ -1,7 +1,6 @@
 // Which relics go together, and which do not, as the relic table's rows say.
 
 #include "engine/base/ordered_map.h"
-#include "engine/scene/scene_object.h"
 #include "relics/bases/group_item.h"
 #include "relics/bases/item_recipe.h"
 #include "relics/loot/loot_manager.h"

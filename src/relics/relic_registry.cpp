@@ -17,7 +17,6 @@
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "engine/scene/frame.h"
-#include "engine/scene/scene_object.h"
 #include "relics/item.h"
 #include "relics/item_category.h"
 #include "relics/loot/loot_manager.h"

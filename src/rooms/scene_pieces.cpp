@@ -9,7 +9,6 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 #include "game/records/game_settings.h"
 #include "game/save/game_data_manager.h"
 #include "game/sound/sound_manager.h"
@@ -19,6 +18,8 @@
 #include "relics/stores/outfit_stand.h"
 #include "relics/stores/relic_stand.h"
 #include "relics/stores/store_item.h"
+
+class Template;
 
 REGISTER_COMPONENT(BgmChanger);
 REGISTER_COMPONENT(EasySelection);

@@ -2,15 +2,15 @@
 
 #include "allies/summons/decoy_dash.h"
 #include "arcana/arcana_fixture.h"
+#include "core/fsm/fsm.h"
 #include "core/spawning.h"
+#include "core/util/shared.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/render/light.h"
-#include "engine/scene/scenes.h"
 #include "game/roster.h"
 #include "player/player.h"
 #include "support/engine_fixture.h"
-#include "ui/hud/world_bars.h"
 
 namespace {
 

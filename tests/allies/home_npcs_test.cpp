@@ -1,6 +1,6 @@
 #include "allies/npc/museum/museum_npcs.h"
+#include "core/util/shared.h"
 #include "engine/base/ref.h"
-#include "engine/scene/scene_object.h"
 #include "game/level_loading.h"
 #include "game/records/game_data.h"
 #include "game/save/game_data_manager.h"

@@ -8,12 +8,13 @@
 #include "core/combat/health.h"
 #include "core/device_role.h"
 #include "core/util/collections.h"
+#include "core/util/shared.h"
 #include "engine/base/math.h"
+#include "engine/base/ordered_map.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
-#include "engine/net/wire.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
@@ -32,7 +33,6 @@
 #include "player/player.h"
 #include "player/player_end_stats.h"
 #include "relics/inventory.h"
-#include "relics/item.h"
 #include "relics/loot/loot_manager.h"
 #include "relics/pickups/pickup_item.h"
 #include "relics/relic_registry.h"
@@ -43,6 +43,8 @@
 #include "support/engine_fixture.h"
 #include "support/game_fixture.h"
 #include "ui/dialog/dialog_manager.h"
+
+class WireError;
 
 namespace {
 

@@ -6,19 +6,21 @@
 #include "arcana/bases/melee_states.h"
 #include "arcana/bases/projectile_states.h"
 #include "areaeffects/beams/beam.h"
-#include "core/fsm/fsm.h"
-#include "core/fsm/state.h"
+#include "core/fsm/state_owned.h"
 #include "core/geometry.h"
+#include "core/skills/cooldown.h"
 #include "core/stats/var_stat.h"
+#include "core/util/shared.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider_kinds.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "player/player.h"
 #include "player/skills/arcana_stand_ins.h"
 #include "player/skills/skill_state.h"
 #include "support/engine_fixture.h"
+
+class FSM;
 
 namespace {
 

@@ -1,23 +1,27 @@
-#include "allies/minions/basic_minion.h"
 #include "arcana/arcana_fixture.h"
 #include "arcana/bases/melee_states.h"
 #include "arcana/bases/summon_states.h"
 #include "areaeffects/waves/ice_wave.h"
-#include "areaeffects/waves/wave.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
 #include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
+#include "core/fsm/fsm.h"
 #include "core/skills/stat_data.h"
 #include "core/spawning.h"
 #include "core/stats/var_stat.h"
+#include "core/util/shared.h"
+#include "engine/base/event.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
 #include "engine/input/control.h"
 #include "player/player.h"
+#include "player/skills/skill_state.h"
 #include "support/engine_fixture.h"
+
+class BasicMinion;
 
 namespace {
 

@@ -11,11 +11,13 @@
 #include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
-#include "core/fsm/state.h"
+#include "core/fsm/fsm.h"
 #include "core/pools/pool_manager.h"
+#include "core/skills/cooldown.h"
 #include "core/spawning.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
+#include "core/util/shared.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
@@ -25,6 +27,7 @@
 #include "engine/scene/template.h"
 #include "game/roster.h"
 #include "player/player.h"
+#include "player/skills/skill_state.h"
 #include "support/engine_fixture.h"
 
 namespace {

@@ -3,7 +3,6 @@
 #include "arcana/arcana_fixture.h"
 #include "arcana/bases/melee_states.h"
 #include "areaeffects/lightning/electric_aura.h"
-#include "areaeffects/lightning/lightning_stream.h"
 #include "areaeffects/lightning/lightning_strikes.h"
 #include "areaeffects/lightning/lightning_weapons.h"
 #include "areaeffects/lightning/mag_sphere.h"
@@ -13,12 +12,12 @@
 #include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
-#include "core/fsm/state.h"
 #include "core/geometry.h"
+#include "core/skills/cooldown.h"
 #include "core/stats/var_stat.h"
 #include "core/util/collections.h"
+#include "core/util/shared.h"
 #include "engine/base/ref.h"
-#include "engine/base/strings.h"
 #include "engine/base/vector.h"
 #include "engine/input/control.h"
 #include "engine/physics/body.h"
@@ -26,7 +25,10 @@
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
 #include "player/player.h"
+#include "player/skills/skill_state.h"
 #include "support/engine_fixture.h"
+
+class LightningStream;
 
 namespace {
 

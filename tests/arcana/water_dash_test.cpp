@@ -1,7 +1,8 @@
 #include "arcana/arcana_fixture.h"
 #include "core/combat/health.h"
-#include "core/fsm/state.h"
+#include "engine/base/ref.h"
 #include "player/player.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

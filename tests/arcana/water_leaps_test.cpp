@@ -1,8 +1,8 @@
 #include "arcana/arcana_fixture.h"
 #include "core/combat/health.h"
-#include "core/fsm/state.h"
+#include "core/entity/entity.h"
+#include "engine/base/ref.h"
 #include "player/player.h"
-#include "player/skills/skill_state.h"
 #include "support/engine_fixture.h"
 
 namespace {

@@ -1,14 +1,13 @@
 #include "areaeffects/lightning/thunder_blast.h"
 #include "areaeffects/waves/pressure_wave.h"
-#include "areaeffects/waves/wave.h"
-#include "core/combat/health.h"
-#include "core/entity/entity.h"
 #include "core/spawning.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
 #include "support/attack_fixture.h"
 #include "support/engine_fixture.h"
+
+class Entity;
 
 namespace {
 

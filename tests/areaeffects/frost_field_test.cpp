@@ -1,7 +1,6 @@
 #include "areaeffects/ice/frost_field.h"
-#include "core/combat/health.h"
+#include "core/entity/entity.h"
 #include "core/spawning.h"
-#include "engine/scene/fields.h"
 #include "support/attack_fixture.h"
 #include "support/engine_fixture.h"
 

@@ -1,6 +1,5 @@
 #include "areaeffects/lances/lance_wave.h"
 
-#include "areaeffects/waves/wave.h"
 #include "core/spawning.h"
 #include "enemies/enemy.h"
 #include "engine/base/ref.h"

@@ -1,7 +1,6 @@
 #include "areaeffects/beams/laser.h"
 #include "areaeffects/beams/laser_beam.h"
 #include "areaeffects/lightning/lightning_storm.h"
-#include "areaeffects/lightning/lightning_strikes.h"
 #include "attacks/melee/mobius_ignition.h"
 #include "attacks/target_line.h"
 #include "core/collisions.h"
@@ -16,7 +15,6 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/scenes.h"
 #include "support/attack_fixture.h"
 #include "support/engine_fixture.h"
 

@@ -1,10 +1,9 @@
 #include "areaeffects/wards/negators.h"
 
 #include "areaeffects/waves/wave.h"
-#include "attacks/projectiles/negate_projectiles.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
-#include "core/combat/health.h"
+#include "core/entity/entity.h"
 #include "core/spawning.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"

@@ -1,8 +1,6 @@
 #include "areaeffects/lightning/thunder_beacon.h"
 #include "areaeffects/lightning/telestrike_object.h"
 #include "areaeffects/lightning/thunder_blast.h"
-#include "core/combat/health.h"
-#include "core/entity/entity.h"
 #include "core/spawning.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
@@ -12,6 +10,8 @@
 #include "game/roster.h"
 #include "support/attack_fixture.h"
 #include "support/engine_fixture.h"
+
+class Entity;
 
 namespace {
 

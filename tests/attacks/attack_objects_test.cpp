@@ -32,13 +32,16 @@
 #include "core/geometry.h"
 #include "core/spawning.h"
 #include "engine/assets/assets.h"
+#include "engine/base/event.h"
+#include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
-#include "engine/scene/template.h"
 #include "support/attack_fixture.h"
 #include "support/engine_fixture.h"
+
+class Template;
 
 namespace {
 

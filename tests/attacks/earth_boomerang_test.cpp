@@ -2,10 +2,8 @@
 
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
-#include "core/combat/health.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "fx/elements/earth_effects.h"

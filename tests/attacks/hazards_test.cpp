@@ -2,10 +2,7 @@
 
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
-#include "core/combat/health.h"
-#include "core/entity/entity.h"
 #include "engine/base/ref.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "support/attack_fixture.h"
 #include "support/engine_fixture.h"

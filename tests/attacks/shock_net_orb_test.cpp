@@ -1,15 +1,14 @@
 #include "attacks/thrown/shock_net_orb.h"
 #include "areaeffects/lightning/lightning_stream.h"
-#include "core/combat/health.h"
-#include "core/entity/entity.h"
 #include "core/spawning.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider.h"
 #include "engine/scene/scenes.h"
 #include "support/attack_fixture.h"
 #include "support/engine_fixture.h"
+
+class Entity;
 
 namespace {
 

@@ -9,8 +9,6 @@
 #include "core/spawning.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider.h"
-#include "engine/scene/scene_object.h"
 #include "game/roster.h"
 #include "support/attack_fixture.h"
 #include "support/engine_fixture.h"

@@ -1,17 +1,18 @@
 #include "attacks/projectiles/air/wind_arrow_ball.h"
-#include "attacks/projectiles/air/charged_arrow.h"
 #include "attacks/projectiles/air/wind_arrow.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
-#include "core/combat/health.h"
+#include "core/combat/attack_info.h"
+#include "core/util/shared.h"
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
 #include "support/attack_fixture.h"
 #include "support/engine_fixture.h"
+
+class Entity;
 
 namespace {
 

@@ -3,8 +3,6 @@
 #include "bake/paint/color.h"
 #include "bake/paint/image.h"
 #include "bake_fixture.h"
-#include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
 
 namespace bake {
 namespace {

@@ -6,10 +6,10 @@
 #include "bake/driver/archives.h"
 #include "bake/driver/content.h"
 #include "bake/driver/files.h"
+#include "bake/kit/node.h"
 #include "bake_fixture.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/content_check.h"
-#include "engine/base/data.h"
 
 namespace bake {
 namespace {

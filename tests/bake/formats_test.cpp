@@ -5,7 +5,6 @@
 #include "bake/paint/color.h"
 #include "bake/paint/image.h"
 #include "bake_fixture.h"
-#include "engine/base/vector.h"
 
 namespace bake {
 namespace {

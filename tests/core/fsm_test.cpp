@@ -5,7 +5,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
 #include "support/engine_fixture.h"
 
 namespace {

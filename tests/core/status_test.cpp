@@ -5,15 +5,16 @@
 #include "core/device_role.h"
 #include "core/element_type.h"
 #include "core/entity/entity.h"
-#include "core/grid_types.h"
+#include "core/fsm/fsm.h"
 #include "core/motion/movement.h"
 #include "core/stats/var_stat.h"
 #include "core/status/damage_dots.h"
-#include "core/status/dot_effect.h"
 #include "core/status/dot_manager.h"
 #include "core/status/timed_dots.h"
 #include "core/util/shared.h"
 #include "engine/animation/animator.h"
+#include "engine/base/event.h"
+#include "engine/base/ordered_map.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
@@ -21,6 +22,8 @@
 #include "engine/scene/clock.h"
 #include "support/combat_fixture.h"
 #include "support/engine_fixture.h"
+
+class DoTEffect;
 
 namespace {
 

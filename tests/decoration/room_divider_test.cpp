@@ -3,7 +3,6 @@
 #include "core/grid_types.h"
 #include "decoration/catalogue/catalogue.h"
 #include "decoration/decoration.h"
-#include "engine/base/vector.h"
 #include "level/grid/tile.h"
 #include "level/grid/tile_grid.h"
 #include "level/map_fixture.h"

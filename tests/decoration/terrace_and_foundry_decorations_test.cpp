@@ -6,7 +6,6 @@
 #include "decoration/decoration.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
-#include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
 #include "level/grid/tile.h"
 #include "level/grid/tile_grid.h"

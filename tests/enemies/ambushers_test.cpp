@@ -1,10 +1,11 @@
 // The enemies that wait where they stand: the coffin, the mimics and the turret.
 
 #include "attacks/projectiles/fire/fireballs.h"
-#include "core/entity/entity.h"
 #include "enemies/enemy.h"
 #include "enemies/uniques/coffins.h"
 #include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "player/player.h"
 #include "support/enemy_fixture.h"

@@ -6,7 +6,8 @@
 #include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "core/directions.h"
-#include "core/entity/entity.h"
+#include "core/fsm/fsm.h"
+#include "core/util/shared.h"
 #include "enemies/enemy.h"
 #include "enemies/uniques/cyclops.h"
 #include "enemies/uniques/laser_orb.h"
@@ -18,6 +19,8 @@
 #include "player/player.h"
 #include "support/enemy_fixture.h"
 #include "support/engine_fixture.h"
+
+class Entity;
 
 namespace {
 

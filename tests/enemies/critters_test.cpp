@@ -1,7 +1,6 @@
 #include "core/util/collections.h"
 #include "enemies/enemy.h"
 #include "engine/base/ref.h"
-#include "engine/base/strings.h"
 #include "engine/base/vector.h"
 #include "game/roster.h"
 #include "player/player.h"

@@ -2,11 +2,8 @@
 
 #include <map>
 
-#include "enemies/enemy.h"
 #include "enemies/enemy_kind.h"
-#include "enemies/enemy_spawn.h"
 #include "engine/assets/content_check.h"
-#include "engine/base/ref.h"
 #include "engine/base/strings.h"
 
 namespace {

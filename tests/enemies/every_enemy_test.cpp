@@ -9,20 +9,22 @@
 #include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "core/element_type.h"
-#include "core/entity/entity.h"
 #include "core/entity/target_info.h"
-#include "core/grid_types.h"
+#include "core/fsm/fsm.h"
+#include "core/fsm/state.h"
 #include "core/motion/fall.h"
 #include "core/stats/var_stat.h"
 #include "core/util/collections.h"
+#include "core/util/shared.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_spawn.h"
 #include "enemies/skills/movement_skills.h"
 #include "enemies/skills/skill_state.h"
+#include "engine/base/event.h"
+#include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
@@ -34,6 +36,8 @@
 #include "relics/pickups/pickup_item.h"
 #include "support/enemy_fixture.h"
 #include "support/engine_fixture.h"
+
+class Entity;
 
 namespace {
 

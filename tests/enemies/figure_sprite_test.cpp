@@ -7,24 +7,26 @@
 
 #include "bosses/boss.h"
 #include "core/combat/health.h"
-#include "core/entity/entity.h"
+#include "core/fsm/fsm.h"
 #include "core/util/collections.h"
+#include "core/util/shared.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_spawn.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/clip.h"
 #include "engine/assets/assets.h"
 #include "engine/base/ref.h"
-#include "engine/base/strings.h"
 #include "engine/base/vector.h"
 #include "engine/render/material.h"
-#include "engine/render/sprite.h"
+#include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "support/enemy_fixture.h"
 #include "support/engine_fixture.h"
+
+class Sprite;
 
 namespace {
 

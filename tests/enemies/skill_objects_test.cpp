@@ -2,7 +2,6 @@
 #include "core/combat/attack.h"
 #include "core/combat/attack_info.h"
 #include "core/combat/health.h"
-#include "core/entity/entity.h"
 #include "core/spawning.h"
 #include "enemies/enemy.h"
 #include "enemies/objects/air_volley_arrow.h"
@@ -10,13 +9,13 @@
 #include "enemies/objects/shields.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "game/roster.h"
 #include "player/player.h"
 #include "support/enemy_fixture.h"
 #include "support/engine_fixture.h"
+
+class Entity;
 
 namespace {
 

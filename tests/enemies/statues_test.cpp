@@ -2,10 +2,11 @@
 
 #include "core/combat/attack.h"
 #include "core/combat/attack_info.h"
-#include "core/entity/entity.h"
 #include "enemies/enemy.h"
 #include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"

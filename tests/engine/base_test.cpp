@@ -10,7 +10,6 @@
 #include "engine/base/stable_hash.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
-#include "support/engine_fixture.h"
 
 using testing::ElementsAre;
 

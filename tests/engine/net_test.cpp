@@ -22,7 +22,6 @@
 #include "engine/net/wire.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "support/engine_fixture.h"

@@ -1,5 +1,4 @@
 #include "engine/scene/routine.h"
-#include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/component.h"

@@ -8,7 +8,6 @@
 
 #include "engine/assets/assets.h"
 #include "engine/base/data.h"
-#include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"

@@ -6,7 +6,6 @@
 #include "game/records/game_level_data.h"
 #include "game/records/game_settings.h"
 #include "game/records/game_vars.h"
-#include "game/save/game_data_manager.h"
 #include "game/save/nrbf.h"
 #include "game/save/record_codec.h"
 

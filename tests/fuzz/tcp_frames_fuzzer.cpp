@@ -1,7 +1,6 @@
 // Feeds any bytes to the room link's frame reader, cut into reads where the input says, as a connection would bring
 // them.
 
-#include "engine/scene/fields.h"
 #include "net/tcp/tcp_frames.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

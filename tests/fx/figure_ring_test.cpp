@@ -5,11 +5,11 @@
 #include "engine/base/vector.h"
 #include "engine/render/material.h"
 #include "engine/render/render_fixture.h"
-#include "engine/render/renderer.h"
-#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "support/engine_fixture.h"
+
+class Sprite;
 
 namespace {
 

@@ -1,13 +1,14 @@
 #include "engine/assets/assets.h"
+#include "engine/base/event.h"
 #include "engine/base/ref.h"
 #include "engine/scene/frame.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
 #include "game/flow/next_level_loader.h"
 #include "game/flow/run_progress.h"
 #include "game/game_controller.h"
 #include "game/game_screens.h"
+#include "game/level_loading.h"
 #include "game/level_route.h"
 #include "game/records/game_data.h"
 #include "game/records/game_level_data.h"
@@ -29,6 +30,8 @@
 #include "support/game_fixture.h"
 #include "ui/dialog/dialog_manager.h"
 #include "ui/menus/notices.h"
+
+class SceneObject;
 
 namespace {
 

@@ -3,11 +3,10 @@
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_decoder.h"
+#include "engine/base/ref.h"
 #include "engine/base/strings.h"
-#include "engine/base/vector.h"
 #include "engine/scene/template.h"
 #include "game/sound/sound_manager.h"
-#include "support/engine_fixture.h"
 
 namespace {
 

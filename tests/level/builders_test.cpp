@@ -1,11 +1,11 @@
 #include "core/collisions.h"
 #include "core/directions.h"
 #include "core/grid_types.h"
+#include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/geometry/convex.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_fixture.h"
 #include "engine/render/mesh_renderer.h"
@@ -21,7 +21,9 @@
 #include "level/pathfinding/clear_cells.h"
 #include "level/pathfinding/pathfinder.h"
 #include "level/room/room.h"
+#include "level/tilesets/tile_mappings.h"
 #include "level/tilesets/tile_set.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

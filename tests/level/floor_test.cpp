@@ -2,16 +2,17 @@
 
 #include "bosses/mini_boss.h"
 #include "core/directions.h"
-#include "core/entity/entity.h"
-#include "core/fsm/fsm.h"
 #include "core/grid_types.h"
 #include "core/util/collections.h"
 #include "core/util/shared.h"
+#include "decoration/rules/grid_test.h"
 #include "decoration/rules/tile_tests.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_stand_ins.h"
 #include "engine/assets/assets.h"
+#include "engine/base/color.h"
 #include "engine/base/data.h"
+#include "engine/base/ordered_map.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
@@ -43,7 +44,6 @@
 #include "level/minimap/minimap.h"
 #include "level/minimap/minimap_fullscreen.h"
 #include "level/minimap/minimap_section.h"
-#include "level/room/placed_room.h"
 #include "level/tilesets/tile_set.h"
 #include "player/player.h"
 #include "player/skills/arcana_stand_ins.h"
@@ -60,6 +60,8 @@
 #include "ui/hud/clear_of_hud.h"
 #include "ui/hud/enemy_health_bar.h"
 #include "ui/menus/notices.h"
+
+class FSM;
 
 namespace {
 

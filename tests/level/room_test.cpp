@@ -11,7 +11,6 @@
 #include "level/grid/tile_grid.h"
 #include "level/map_fixture.h"
 #include "level/room/room_stub.h"
-#include "level/room/tmx_file.h"
 #include "net/battle_server_manager.h"
 #include "support/engine_fixture.h"
 #include "support/game_fixture.h"

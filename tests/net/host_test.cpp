@@ -7,7 +7,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/net/envelopes.h"
-#include "engine/net/net_manager.h"
 #include "engine/net/net_message.h"
 #include "engine/net/transport.h"
 #include "engine/net/wire.h"

@@ -1,8 +1,6 @@
 #include "player/player_fixture.h"
 
 #include "core/combat/attack_info.h"
-#include "core/fsm/fsm.h"
-#include "core/fsm/state.h"
 #include "engine/assets/assets.h"
 #include "engine/base/data.h"
 #include "engine/base/ref.h"

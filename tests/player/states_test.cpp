@@ -1,7 +1,7 @@
 #include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
-#include "core/fsm/state.h"
+#include "core/fsm/fsm.h"
 #include "core/grid_types.h"
 #include "core/motion/movement.h"
 #include "core/stats/var_stat.h"

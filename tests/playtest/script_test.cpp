@@ -3,7 +3,6 @@
 #include <chrono>
 
 #include "engine/scene/clock.h"
-#include "engine/scene/scene_object.h"
 #include "support/game_fixture.h"
 
 using namespace std::chrono_literals;

@@ -5,16 +5,15 @@
 #include "areaeffects/ice/blizzard.h"
 #include "areaeffects/lightning/thunder_blast.h"
 #include "areaeffects/waves/pressure_wave.h"
-#include "areaeffects/waves/wave.h"
 #include "core/device_role.h"
 #include "core/motion/movement.h"
 #include "core/stats/var_stat.h"
+#include "core/util/shared.h"
 #include "engine/animation/animator.h"
 #include "engine/base/named_enum.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/net/net_message.h"
-#include "engine/net/wire.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "fx/markers/casting_circle.h"
@@ -24,8 +23,11 @@
 #include "player/player.h"
 #include "relics/catalogue/random_disasters.h"
 #include "relics/inventory.h"
+#include "relics/item.h"
 #include "support/enemy_fixture.h"
 #include "support/engine_fixture.h"
+
+class WireError;
 
 NET_SENDS(TransportObject, ShowDisaster, (int piece, Vec2 spot, Vec2 direction, float animSpeed));
 

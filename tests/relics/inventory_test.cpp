@@ -8,7 +8,7 @@
 #include "enemies/enemy.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
-#include "engine/particles/particle_values.h"
+#include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/routine.h"

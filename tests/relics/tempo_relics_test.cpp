@@ -4,16 +4,15 @@
 #include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "core/element_type.h"
-#include "core/entity/entity.h"
+#include "core/fsm/fsm.h"
+#include "core/skills/cooldown.h"
 #include "core/skills/stat_data.h"
-#include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
+#include "core/util/shared.h"
 #include "enemies/enemy.h"
-#include "enemies/skills/movement_skills.h"
-#include "enemies/skills/skill_state.h"
+#include "engine/base/event.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider.h"
 #include "fx/sprites/elemental_variants.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
@@ -21,6 +20,8 @@
 #include "relics/item.h"
 #include "support/enemy_fixture.h"
 #include "support/engine_fixture.h"
+
+class BoolVarStatMod;
 
 namespace {
 

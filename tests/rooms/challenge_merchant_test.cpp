@@ -1,5 +1,5 @@
 #include "rooms/challenge/challenge_merchant.h"
-#include "core/combat/health.h"
+#include "core/fsm/fsm.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/input/control.h"

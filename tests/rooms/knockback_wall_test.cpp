@@ -6,8 +6,6 @@
 #include "engine/base/vector.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/physics.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "player/player.h"
 #include "support/enemy_fixture.h"

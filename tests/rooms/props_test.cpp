@@ -3,6 +3,7 @@
 #include "core/element_type.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/clip.h"
+#include "engine/base/color.h"
 #include "engine/base/named_enum.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
@@ -11,7 +12,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
-#include "engine/render/sprite.h"
+#include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
@@ -24,9 +25,10 @@
 #include "rooms/destructibles/ornaments.h"
 #include "rooms/destructibles/tree.h"
 #include "rooms/destructibles/wooden.h"
-#include "rooms/survival/barriers.h"
 #include "support/engine_fixture.h"
 #include "support/game_fixture.h"
+
+class Sprite;
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include "engine/base/vector.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
 #include "game/camera/camera_controller.h"
 #include "game/game_screens.h"

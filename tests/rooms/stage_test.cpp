@@ -4,10 +4,11 @@
 #include "core/combat/health.h"
 #include "core/element_type.h"
 #include "core/spawning.h"
+#include "core/util/shared.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
-#include "engine/render/sprite.h"
+#include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
@@ -21,6 +22,8 @@
 #include "rooms/hazards/hazard_kinds.h"
 #include "support/engine_fixture.h"
 #include "support/game_fixture.h"
+
+class Sprite;
 
 using StageTest = GameTest;
 

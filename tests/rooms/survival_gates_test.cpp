@@ -5,7 +5,6 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
 #include "level/grid/tile.h"
-#include "level/grid/tile_grid.h"
 #include "level/room/room.h"
 #include "rooms/survival/survival_room.h"
 #include "support/engine_fixture.h"

@@ -1,6 +1,6 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/device_role.h"
-#include "core/directions.h"
+#include "engine/base/event.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"

@@ -3,8 +3,12 @@
 #include <filesystem>
 
 #include "engine/base/data.h"
+#include "engine/base/event.h"
+#include "engine/base/ordered_map.h"
+#include "engine/base/ref.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/clock.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/widgets/widget.h"
 #include "game/records/game_data.h"
@@ -15,7 +19,6 @@
 #include "services/platform/provider.h"
 #include "services/publisher/cloud_session.h"
 #include "services/publisher/common.h"
-#include "services/publisher/records.h"
 #include "services_fixture.h"
 #include "support/engine_fixture.h"
 #include "support/log_recorder.h"

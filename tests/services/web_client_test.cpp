@@ -9,7 +9,6 @@
 
 #include "engine/base/data.h"
 #include "engine/base/strings.h"
-#include "services_fixture.h"
 #include "support/engine_fixture.h"
 #include "support/log_recorder.h"
 

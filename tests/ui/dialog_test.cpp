@@ -1,8 +1,9 @@
+#include "core/util/shared.h"
 #include "engine/base/color.h"
 #include "engine/base/data.h"
+#include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
-#include "engine/base/vector.h"
 #include "engine/input/control.h"
 #include "engine/input/input_device.h"
 #include "engine/input/input_feed.h"
@@ -23,6 +24,8 @@
 #include "ui/hud/game_ui.h"
 #include "ui/hud/lower_hud.h"
 #include "ui/hud/stage_title.h"
+
+class Sprite;
 
 namespace {
 

@@ -1,7 +1,7 @@
+#include "core/util/shared.h"
 #include "engine/base/ref.h"
 #include "engine/input/input_feed.h"
 #include "engine/input/key_code.h"
-#include "engine/net/net_manager.h"
 #include "engine/net/net_message.h"
 #include "engine/scene/template.h"
 #include "net/battle_server_manager.h"

@@ -1,10 +1,14 @@
 #include <filesystem>
 
+#include "core/fsm/fsm.h"
+#include "core/util/shared.h"
+#include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/input/input_feed.h"
 #include "engine/input/key_code.h"
 #include "engine/render/material.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "engine/ui/image.h"
 #include "engine/ui/pointer_events.h"
@@ -14,7 +18,6 @@
 #include "player/outfits/outfit.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
-#include "relics/inventory.h"
 #include "support/engine_fixture.h"
 #include "support/game_fixture.h"
 #include "ui/spellbook/loadout_ui.h"

@@ -10,8 +10,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/base/data.h"
-
 namespace {
 
 namespace fs = std::filesystem;

@@ -15,12 +15,11 @@
 #include "core/combat/attack.h"
 #include "core/combat/health.h"
 #include "core/element_table.h"
-#include "core/entity/entity.h"
 #include "core/space_queries.h"
 #include "core/stats/var_stat.h"
 #include "core/util/collections.h"
 #include "enemies/enemy.h"
-#include "engine/base/data.h"
+#include "engine/base/ordered_map.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
@@ -31,11 +30,12 @@
 #include "engine/render/render_frame.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/frame.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "game/flow/party.h"
 #include "level/level.h"
 #include "player/player.h"
+
+class Texture;
 
 namespace {
 

@@ -13,7 +13,6 @@
 #include <random>
 #include <thread>
 
-#include "engine/base/vector.h"
 #include "engine/net/transport.h"
 
 namespace {

@@ -20,8 +20,9 @@
 #include "engine/platform/app_window.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/frame.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
+
+class SceneObject;
 
 namespace {
 

@@ -13,14 +13,15 @@
 #include "core/util/shared.h"
 #include "enemies/enemy.h"
 #include "engine/animation/animator.h"
+#include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/particles/particle_system.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
-#include "fx/particles/particle_override.h"
 
 REGISTER_COMPONENT(ProjectileFamiliar);
 

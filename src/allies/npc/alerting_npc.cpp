@@ -1,12 +1,13 @@
 #include "allies/npc/alerting_npc.h"
 
 #include "core/pools/pool_manager.h"
+#include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/routine.h"
 #include "fx/markers/emote_emitter.h"
-#include "fx/particles/particle_effect.h"
 
 void AlertingNpc::InitAlertEffect(std::initializer_list<std::string_view> alertingIDs) {
     if (std::ranges::find(alertingIDs, std::string_view(myDialogID)) != alertingIDs.end()) AlertCanOpen = true;

@@ -2,9 +2,11 @@
 
 #include "core/pools/pool_manager.h"
 #include "core/timers/stopwatch.h"
+#include "engine/base/color.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
@@ -12,7 +14,6 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "fx/markers/emote_emitter.h"
-#include "fx/particles/particle_effect.h"
 
 REGISTER_COMPONENT(NpcRandomizer);
 REGISTER_COMPONENT(EmoteRandomizer);

@@ -1,18 +1,20 @@
-#include "allies/ally_draws.h"
 #include "allies/phantoms/phantoms.h"
 #include "core/entity/entity.h"
 #include "core/entity/target_info.h"
 #include "core/pools/pool_manager.h"
+#include "engine/base/color.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/layer.h"
-#include "engine/scene/scene_object.h"
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "fx/sprites/animated_effects.h"
 #include "game/sound/sounds.h"
+
+class SceneObject;
 
 namespace PhantomFX {
 

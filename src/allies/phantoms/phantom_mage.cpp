@@ -10,13 +10,14 @@
 #include "core/spawning.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
+#include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
-#include "engine/scene/template.h"
+#include "engine/scene/scene_object.h"
 #include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(PhantomMage);

@@ -6,7 +6,6 @@
 #include "attacks/projectiles/air/wind_slash.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
-#include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
 #include "core/motion/movement.h"
@@ -16,14 +15,14 @@
 #include "core/stats/var_stat.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
+#include "engine/base/color.h"
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider.h"
+#include "engine/particles/particle_values.h"
 #include "engine/render/light.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
 #include "game/camera/camera_shake.h"
@@ -31,6 +30,9 @@
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "ui/hud/overhead_prompt.h"
+
+class FSM;
+class Template;
 
 // A fist of wind held before the caster that strikes again and again while the stick turns it, little by little,
 // and ends in a lunge and a gust punch. The ultimate holds four more fists round it that sweep in onto its line.

@@ -4,10 +4,8 @@
 #include "areaeffects/air/slicing_field.h"
 #include "areaeffects/air/wind_strikes.h"
 #include "attacks/projectiles/air/charged_arrow.h"
-#include "attacks/projectiles/projectile.h"
 #include "core/collisions.h"
 #include "core/combat/attack.h"
-#include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
 #include "core/game_numbers.h"
 #include "core/geometry.h"
@@ -17,16 +15,20 @@
 #include "core/skills/stat_data.h"
 #include "core/space_queries.h"
 #include "core/spawning.h"
-#include "core/stats/stat_mod.h"
 #include "core/timers/timer_service.h"
+#include "core/util/shared.h"
+#include "engine/base/color.h"
 #include "engine/base/random.h"
+#include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/physics/collider.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/trails.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class BoolVarStatMod;
+class FSM;
 
 // The dash of a new player, which drives a gust ahead of itself. Empowered, it is a slam of wind.
 class DashState : public Player::BaseDashState {

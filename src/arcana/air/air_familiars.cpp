@@ -1,11 +1,12 @@
 // The air school's summons: whirlwinds that hunt or fight beside the caster, and the howling vane.
 
 #include "arcana/bases/summon_states.h"
-#include "core/fsm/fsm.h"
 #include "core/skills/skill_levels.h"
 #include "engine/scene/template.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class FSM;
 
 // Wind seekers burst in a blast of wind, stronger empowered, and empowered leave a tumbling fist behind.
 class UseWindSeekers : public Player::UseSeekers {

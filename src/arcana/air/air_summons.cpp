@@ -5,10 +5,9 @@
 #include "areaeffects/air/tornado.h"
 #include "areaeffects/air/vortex_orbital.h"
 #include "areaeffects/air/vortex_wave.h"
-#include "areaeffects/waves/wave.h"
 #include "core/collisions.h"
 #include "core/combat/attack.h"
-#include "core/fsm/fsm.h"
+#include "core/fsm/state_owned.h"
 #include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
@@ -19,15 +18,16 @@
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider.h"
+#include "engine/scene/layer.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 #include "fx/particles/dust_emitter.h"
 #include "game/camera/camera_shake.h"
 #include "game/roster.h"
 #include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class FSM;
 
 // Raises a tornado at the caster's hand. The ultimate sends five more out after it one by one, each farther and
 // sooner, along the way that the stick points: a dash lets the chain run on unsteered.

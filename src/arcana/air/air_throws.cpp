@@ -2,7 +2,6 @@
 
 #include "arcana/bases/projectile_states.h"
 #include "attacks/attack_tools.h"
-#include "attacks/hazards.h"
 #include "attacks/projectiles/air/aero_ripple.h"
 #include "attacks/projectiles/air/air_sentry.h"
 #include "attacks/projectiles/air/air_shots.h"
@@ -10,30 +9,29 @@
 #include "attacks/projectiles/air/sword_throw.h"
 #include "attacks/projectiles/air/twister.h"
 #include "attacks/projectiles/air/wind_falcon.h"
-#include "attacks/projectiles/projectile.h"
 #include "bosses/boss.h"
 #include "bosses/mini_boss.h"
 #include "core/combat/attack.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
-#include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
-#include "core/stats/stat_mod.h"
 #include "core/status/dot_manager.h"
 #include "core/status/timed_dots.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
 #include "core/util/shared.h"
 #include "enemies/enemy.h"
+#include "engine/base/color.h"
+#include "engine/base/event.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/dust_emitter.h"
@@ -45,6 +43,9 @@
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "ui/hud/overhead_prompt.h"
+
+class BoolVarStatMod;
+class FSM;
 
 // A sword of wind thrown out that comes home to the hand, striking both ways; empowered it splits at the turn and
 // comes back twice. The ultimate throws five that sweep out in alternating arcs, each wider than the last.

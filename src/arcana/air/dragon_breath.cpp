@@ -1,15 +1,15 @@
 #include "areaeffects/fire/dragon_breath.h"
 #include "core/combat/attack.h"
-#include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
 #include "core/skills/skill_levels.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
 #include "game/camera/camera_shake.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class FSM;
 
 // Calls up a dragon's head before the caster that draws foes in and then breathes fire on them. Empowered, two heads
 // side by side. Cut short in the first half second, the heads vanish without breathing.

@@ -1,11 +1,11 @@
 #include "arcana/bases/melee_states.h"
 #include "attacks/melee/melee_attack_object.h"
 #include "core/directions.h"
-#include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/stats/var_stat.h"
+#include "core/util/shared.h"
 #include "engine/animation/animator.h"
 #include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
@@ -15,6 +15,8 @@
 #include "player/skills/skill_state.h"
 
 // -- MeleeAttackState
+
+class FSM;
 
 Player::MeleeAttackState::MeleeAttackState(std::string id, FSM* fsm, Player* player)
     : SkillState(std::move(id), fsm, player) {

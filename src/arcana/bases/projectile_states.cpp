@@ -3,7 +3,6 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
 #include "core/directions.h"
-#include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
 #include "core/skills/stat_data.h"
@@ -12,7 +11,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
@@ -22,6 +20,8 @@
 #include "player/skills/skill_state.h"
 
 // -- ProjectileAttackState
+
+class FSM;
 
 Player::ProjectileAttackState::ProjectileAttackState(std::string id, FSM* fsm, Player* player)
     : SkillState(std::move(id), fsm, player) {

@@ -9,24 +9,26 @@
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
 #include "core/entity/target_info.h"
-#include "core/fsm/fsm.h"
 #include "core/geometry.h"
 #include "core/skills/stat_data.h"
 #include "core/space_queries.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
 #include "core/util/collections.h"
-#include "engine/base/random.h"
+#include "core/util/shared.h"
+#include "engine/base/event.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "relics/catalogue/flat_damage.h"
 #include "relics/inventory.h"
+
+class FSM;
+class Template;
 
 namespace {
 

@@ -4,19 +4,18 @@
 #include "allies/ally_draws.h"
 #include "allies/phantoms/phantoms.h"
 #include "arcana/bases/melee_states.h"
-#include "attacks/made_draws.h"
 #include "attacks/melee/chaos_swings.h"
 #include "attacks/melee/melee_attack_object.h"
 #include "attacks/projectiles/chaos/chaos_basic.h"
 #include "attacks/projectiles/negate_projectiles.h"
 #include "attacks/projectiles/projectile.h"
-#include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
 #include "core/motion/movement.h"
 #include "core/skills/skill_levels.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/timer_service.h"
+#include "core/util/shared.h"
 #include "engine/animation/animator.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
@@ -27,6 +26,8 @@
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "relics/inventory.h"
+
+class FSM;
 
 // Two sweeps of a scythe. Holding the second spins it twice and then brings it round in a great last swing, which a
 // dash may still cut short. Always empowered.

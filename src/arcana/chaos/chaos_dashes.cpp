@@ -7,9 +7,7 @@
 #include "core/collisions.h"
 #include "core/combat/attack.h"
 #include "core/directions.h"
-#include "core/fsm/fsm.h"
 #include "core/geometry.h"
-#include "core/grid_types.h"
 #include "core/motion/fall.h"
 #include "core/skills/skill_levels.h"
 #include "core/space_queries.h"
@@ -28,6 +26,8 @@
 #include "level/pathfinding/pathfinder.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class FSM;
 
 // Dashes behind a slash of chaos. With its cooldown ready, two doubles slide out at either side, dash ahead of the
 // caster, and then copy its dashes, three dashes each, before they vanish.

@@ -1,15 +1,16 @@
 // The chaos school's minion.
 
-#include "allies/minions/basic_minion.h"
 #include "allies/minions/chaos_minion.h"
 #include "arcana/bases/summon_states.h"
-#include "core/fsm/fsm.h"
 #include "core/skills/skill_levels.h"
-#include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "engine/base/ref.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class BasicMinion;
+class BoolVarStatMod;
+class FSM;
 
 // Calls up shards of the void that close on a foe and fire short beams at it. As the signature it calls one crowned
 // monolith instead, which lasts ten seconds, stands its ground and fires volleys of beams at the foes round its owner;

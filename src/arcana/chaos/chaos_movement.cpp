@@ -7,7 +7,6 @@
 #include "core/collisions.h"
 #include "core/combat/attack.h"
 #include "core/directions.h"
-#include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
 #include "core/motion/movement.h"
@@ -17,24 +16,27 @@
 #include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
+#include "core/util/shared.h"
 #include "engine/animation/animator.h"
+#include "engine/base/color.h"
+#include "engine/base/event.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/physics/body.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/sprites/sprite_trail.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
 #include "input/player_input.h"
 #include "player/player.h"
-#include "player/player_hud.h"
 #include "player/skills/jump_state.h"
 #include "player/skills/skill_state.h"
-#include "ui/hud/world_bars.h"
+
+class FSM;
 
 // The caster vanishes into chaos and crosses to a spot ahead while a double of it drops there, slamming chaos down
 // and falling into a pillar; the caster then reappears on the spot, slamming. The ultimate calls four more doubles

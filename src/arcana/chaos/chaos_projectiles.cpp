@@ -8,30 +8,26 @@
 #include "attacks/projectiles/chaos/chaos_ball.h"
 #include "attacks/projectiles/chaos/chaos_eraser.h"
 #include "attacks/projectiles/chaos/chaos_sword.h"
-#include "attacks/projectiles/projectile.h"
 #include "attacks/thrown/chaos_cluster.h"
 #include "core/collisions.h"
 #include "core/combat/attack.h"
 #include "core/combat/attack_info.h"
-#include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/skills/skill_levels.h"
 #include "core/space_queries.h"
 #include "core/spawning.h"
-#include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
+#include "core/util/shared.h"
 #include "engine/animation/animator.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
-#include "fx/markers/casting_circle.h"
 #include "fx/particles/emitters.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
@@ -40,6 +36,10 @@
 #include "player/skills/skill_state.h"
 #include "ui/hud/overhead_prompt.h"
 #include "ui/hud/world_bars.h"
+
+class BoolVarStatMod;
+class FSM;
+class Projectile;
 
 namespace {
 // The caster is pushed back against the aim.

@@ -2,15 +2,15 @@
 
 #include "arcana/bases/summon_states.h"
 #include "areaeffects/chaos/chaos_summons.h"
-#include "areaeffects/wards/ward.h"
-#include "core/fsm/fsm.h"
 #include "core/skills/skill_levels.h"
-#include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
+#include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class BoolVarStatMod;
+class FSM;
 
 // Plants a ward of chaos that arrives in a storm and lobs small clusters at the nearest foe while it stands; what its
 // pulses strike takes more damage for a while. Always empowered, but the ward keeps its own size.

@@ -6,21 +6,20 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack_generic.h"
 #include "core/entity/entity.h"
-#include "core/fsm/fsm.h"
 #include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
-#include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
+#include "engine/base/color.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/physics/body.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/sprites/animated_effects.h"
@@ -29,6 +28,9 @@
 #include "player/player.h"
 #include "player/skills/buff_skill.h"
 #include "player/skills/skill_state.h"
+
+class BoolVarStatMod;
+class FSM;
 
 // A rain of chaos swords: seven rows fall ahead of the caster, one after another, while swords fall at random over
 // the same ground; each strikes 0.3 s after it shows. The ultimate's rows are wider and its swords three times as

@@ -8,20 +8,21 @@
 #include "attacks/projectiles/lightning/shock_dragon.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
-#include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
 #include "core/globals.h"
-#include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
+#include "engine/base/event.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
 #include "game/camera/camera_shake.h"
 #include "game/roster.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class BoolVarStatMod;
+class FSM;
 
 // Drops a dragon of chaos ahead of the caster. Each elemental dragon arcana the caster holds when casting it in a level
 // is taken in, out of its slot unless it is the signature, and from then on every cast strikes with it too, a frame

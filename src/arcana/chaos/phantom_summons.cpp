@@ -6,24 +6,25 @@
 #include "allies/ally_draws.h"
 #include "allies/phantoms/phantoms.h"
 #include "core/collisions.h"
-#include "core/fsm/fsm.h"
 #include "core/geometry.h"
 #include "core/skills/skill_levels.h"
 #include "core/skills/stat_data.h"
 #include "core/skills/stat_manager.h"
 #include "core/space_queries.h"
-#include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/util/shared.h"
+#include "engine/base/ordered_map.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
 #include "fx/particles/emitters.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class BoolVarStatMod;
+class FSM;
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include "core/combat/attack.h"
 #include "core/combat/attack_info.h"
 #include "core/directions.h"
-#include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
 #include "core/motion/follow_transform.h"
@@ -17,11 +16,13 @@
 #include "core/skills/skill_levels.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
+#include "core/util/shared.h"
 #include "engine/animation/animator.h"
+#include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/scene_object.h"
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/particle_effect.h"
@@ -31,6 +32,8 @@
 #include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class FSM;
 
 // Two lashes of a vine that sweep foes aside, and a stab straight ahead; empowered, the stab strikes three times.
 class VineWhipBasic : public Player::MeleeAttackState {

@@ -9,13 +9,14 @@
 #include "core/combat/effect_kinds.h"
 #include "core/entity/entity.h"
 #include "core/entity/target_info.h"
-#include "core/fsm/fsm.h"
 #include "core/geometry.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
+#include "engine/base/color.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
 #include "fx/elements/earth_effects.h"
@@ -24,6 +25,8 @@
 #include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class FSM;
 
 // Tosses a bomb of poison back where the dash began, which opens into a pool of gas at once. Empowered, a second bomb
 // lands well ahead.

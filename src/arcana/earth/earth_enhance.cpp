@@ -4,7 +4,6 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/collisions.h"
 #include "core/combat/attack.h"
-#include "core/fsm/fsm.h"
 #include "core/geometry.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
@@ -14,7 +13,7 @@
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/scene_object.h"
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/dust_emitter.h"
@@ -24,6 +23,8 @@
 #include "player/skills/buff_skill.h"
 #include "player/skills/skill_state.h"
 #include "ui/hud/overhead_prompt.h"
+
+class FSM;
 
 // For its length, each basic attack raises two rocks round the caster, one as the swing begins and one as it ends,
 // which shoot along the aim. Empowered, a ring of sixteen rocks rises round the caster as it begins and flies off

@@ -2,10 +2,10 @@
 
 #include "arcana/bases/summon_states.h"
 #include "areaeffects/wards/earth_ward.h"
-#include "core/fsm/fsm.h"
-#include "engine/scene/template.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class FSM;
 
 REGISTER_SUMMON(BaseWardState, "UseEarthWard", "AreaEffects/EarthWard");
 REGISTER_SUMMON_AS(UseGroundMinion, "UseEarthMinion", "Allies/EarthMinion");

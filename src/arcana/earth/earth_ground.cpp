@@ -15,18 +15,18 @@
 #include "core/directions.h"
 #include "core/entity/entity.h"
 #include "core/entity/target_info.h"
-#include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
 #include "core/space_queries.h"
-#include "core/stats/stat_mod.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
+#include "engine/base/color.h"
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/scene_object.h"
 #include "fx/elements/earth_effects.h"
 #include "fx/markers/casting_circle.h"
@@ -37,6 +37,9 @@
 #include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class BoolVarStatMod;
+class FSM;
 
 // Two rows of vines spring up across the aim, 1.4 and 2.8 ahead, spreading sideways a column each tenth of a second,
 // and hold the first foe that each one touches. Empowered, the rows are wider.

@@ -10,23 +10,23 @@
 #include "attacks/thrown/thrown_item.h"
 #include "core/collisions.h"
 #include "core/combat/attack.h"
-#include "core/entity/entity.h"
-#include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
 #include "core/motion/movement.h"
 #include "core/skills/skill_levels.h"
 #include "core/space_queries.h"
-#include "core/stats/stat_mod.h"
 #include "core/timers/stopwatch.h"
 #include "core/util/particle_settings.h"
+#include "core/util/shared.h"
+#include "engine/base/color.h"
+#include "engine/base/event.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/dust_emitter.h"
-#include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
@@ -34,6 +34,10 @@
 #include "player/player.h"
 #include "player/skills/jump_state.h"
 #include "player/skills/skill_state.h"
+
+class BoolVarStatMod;
+class Entity;
+class FSM;
 
 // Leaps high and slams the floor where it lands, in a burst of rock. Empowered, the floor it lands on shakes and
 // strikes four times more. The ultimate leaps three times in a row.

@@ -3,35 +3,33 @@
 // back, and a cascade of rock shards.
 
 #include "arcana/bases/projectile_states.h"
-#include "areaeffects/bursts/elemental_burst.h"
 #include "attacks/projectiles/earth/boulder.h"
 #include "attacks/projectiles/earth/earth_boomerang.h"
 #include "attacks/projectiles/earth/earth_cascade.h"
 #include "attacks/projectiles/earth/earth_drill.h"
 #include "attacks/projectiles/earth/exploding_boulder.h"
 #include "attacks/projectiles/earth/poison_shots.h"
-#include "attacks/projectiles/projectile.h"
 #include "core/collisions.h"
 #include "core/combat/attack.h"
 #include "core/entity/entity.h"
-#include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
 #include "core/pools/pool_manager.h"
+#include "core/skills/cooldown.h"
 #include "core/skills/skill_levels.h"
 #include "core/space_queries.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
+#include "core/util/shared.h"
+#include "engine/base/color.h"
 #include "engine/base/math.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/physics/body.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/collider_kinds.h"
-#include "engine/scene/scene_object.h"
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
@@ -40,6 +38,9 @@
 #include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class FSM;
+class Projectile;
 
 // Drives a drill of rock straight ahead, then two more to either side on each of three beats, seven in a fan. Each
 // spins up from standstill and grinds what it meets; empowered, each ends in a burst of earth.

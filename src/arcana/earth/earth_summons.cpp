@@ -10,14 +10,13 @@
 #include "core/directions.h"
 #include "core/entity/entity.h"
 #include "core/entity/target_info.h"
-#include "core/fsm/fsm.h"
 #include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
 #include "core/space_queries.h"
-#include "core/stats/stat_mod.h"
 #include "engine/base/color.h"
+#include "engine/base/event.h"
 #include "engine/base/math.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
@@ -30,6 +29,9 @@
 #include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class BoolVarStatMod;
+class FSM;
 
 // Four stone chess pieces rise in a row across the way the caster faces, one after another, and each leaps one knight's
 // move forward onto whoever stands there; they stand guard a while before they crumble. Empowered, each leaps once more

@@ -6,26 +6,28 @@
 #include "attacks/projectiles/fire/flame_buster.h"
 #include "attacks/projectiles/fire/homing_missile.h"
 #include "attacks/projectiles/fire/vacuum_flame.h"
-#include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
-#include "core/fsm/fsm.h"
+#include "core/combat/attack_info.h"
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
 #include "core/motion/movement.h"
+#include "core/skills/cooldown.h"
 #include "core/skills/skill_levels.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
+#include "core/util/shared.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class FSM;
+class Projectile;
 
 // A weaving bolt for each charge. Empowered, they leave in pairs; the ultimate refills the charges and fires threes.
 class ShootFireArc : public Player::ProjectileChainAttackState {

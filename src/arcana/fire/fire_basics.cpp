@@ -6,12 +6,10 @@
 #include "areaeffects/waves/fire_waves.h"
 #include "attacks/attack_tools.h"
 #include "attacks/melee/fire_swings.h"
-#include "attacks/melee/melee_attack_object.h"
 #include "attacks/projectiles/fire/fire_bounce.h"
 #include "attacks/projectiles/fire/flame_returner.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/collisions.h"
-#include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
 #include "core/motion/movement.h"
@@ -20,15 +18,18 @@
 #include "core/spawning.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
+#include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/scene_object.h"
-#include "fx/elements/fire_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class FSM;
 
 namespace {
 

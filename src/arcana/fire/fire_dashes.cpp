@@ -8,15 +8,16 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/collisions.h"
 #include "core/element_type.h"
-#include "core/fsm/fsm.h"
 #include "core/geometry.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
 #include "core/timers/stopwatch.h"
 #include "enemies/objects/shields.h"
+#include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
+#include "engine/particles/particle_values.h"
+#include "engine/scene/layer.h"
 #include "fx/elements/fire_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
@@ -26,6 +27,8 @@
 
 // The dashes of the Fire school. Each dashes whatever its cooldown says, and leaves its fire only when the cooldown was
 // ready as it began.
+
+class FSM;
 
 // Lays a line of flames along the dash's path; a blow that cuts the dash short puts them out. Empowered, it ends in a
 // burst.

@@ -4,13 +4,11 @@
 #include "areaeffects/fire/meteor_rain.h"
 #include "areaeffects/fire/meteor_strike.h"
 #include "attacks/attack_tools.h"
-#include "attacks/made_draws.h"
 #include "attacks/thrown/thrown_fire.h"
 #include "core/collisions.h"
 #include "core/combat/attack.h"
 #include "core/combat/attack_info.h"
 #include "core/directions.h"
-#include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
 #include "core/pools/pool_manager.h"
@@ -19,12 +17,12 @@
 #include "core/timers/timer_service.h"
 #include "core/util/shared.h"
 #include "engine/animation/animator.h"
+#include "engine/base/color.h"
 #include "engine/base/random.h"
+#include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/collider_kinds.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 #include "fx/elements/fire_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
@@ -32,6 +30,8 @@
 #include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class FSM;
 
 // One meteor and, empowered, a rain of small ones. The ultimate rings them with a storm.
 class SummonMeteorStrikeState : public Player::SkillState {

@@ -3,28 +3,30 @@
 #include "attacks/projectiles/fire/fire_shots.h"
 
 #include "arcana/bases/projectile_states.h"
-#include "areaeffects/bursts/elemental_burst.h"
 #include "attacks/attack_tools.h"
 #include "attacks/projectiles/fire/fireballs.h"
 #include "attacks/projectiles/fire/flame_returner.h"
-#include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
 #include "core/game_numbers.h"
 #include "core/geometry.h"
+#include "core/skills/cooldown.h"
 #include "core/skills/skill_levels.h"
 #include "core/skills/stat_data.h"
 #include "core/stats/stat_mod.h"
 #include "core/timers/timer_service.h"
+#include "core/util/shared.h"
+#include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider_kinds.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/scene_object.h"
-#include "fx/elements/fire_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class FSM;
 
 // A ball that forms in the hand and bursts where it ends. The ultimate throws two more, each aimed afresh.
 class ShootFireball : public Player::ProjectileAttackState {

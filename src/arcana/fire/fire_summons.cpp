@@ -1,9 +1,9 @@
 #include "arcana/bases/summon_states.h"
 #include "areaeffects/wards/fire_ward.h"
-#include "core/fsm/fsm.h"
-#include "engine/scene/template.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class FSM;
 
 REGISTER_SUMMON(BaseWardState, "UseFireWard", "AreaEffects/FireWard");
 REGISTER_SUMMON(UseBaseMinion, "UseFireMinion", "Allies/FireMinion");

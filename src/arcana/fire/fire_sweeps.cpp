@@ -1,27 +1,24 @@
 // The fire arcana whose flames stay in the caster's hands.
 
 #include "areaeffects/beams/element_beams.h"
-#include "areaeffects/bursts/elemental_burst.h"
 #include "areaeffects/fire/fire_blast.h"
 #include "areaeffects/fire/flame_swirl.h"
 #include "attacks/attack_tools.h"
 #include "core/combat/attack.h"
-#include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
 #include "core/skills/skill_levels.h"
 #include "core/timers/timer_service.h"
-#include "engine/audio/audio_source.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider_kinds.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
-#include "fx/elements/fire_effects.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class FSM;
 
 // Two beams that cross and sweep apart. The ultimate is six single sweeps, and then a great pair.
 class UseFireBeam : public Player::SkillState {

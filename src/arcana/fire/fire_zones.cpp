@@ -4,20 +4,20 @@
 #include "areaeffects/fire/flame_trap.h"
 #include "areaeffects/waves/combustion_wave.h"
 #include "areaeffects/waves/fire_waves.h"
-#include "areaeffects/waves/wave.h"
 #include "core/collisions.h"
-#include "core/fsm/fsm.h"
 #include "core/geometry.h"
 #include "core/skills/skill_levels.h"
 #include "core/space_queries.h"
 #include "engine/base/random.h"
+#include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider_kinds.h"
-#include "engine/scene/scene_object.h"
+#include "engine/scene/layer.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class FSM;
 
 // A wall of flames across the aim. Empowered, it grows from the middle and curves round the caster.
 class SummonFireWall : public Player::SkillState {

@@ -2,7 +2,7 @@
 #include "areaeffects/lightning/chained_dash_orb.h"
 #include "core/collisions.h"
 #include "core/entity/entity.h"
-#include "core/fsm/fsm.h"
+#include "core/skills/cooldown.h"
 #include "core/timers/stopwatch.h"
 #include "core/util/shared.h"
 #include "engine/base/ref.h"
@@ -10,6 +10,8 @@
 #include "engine/scene/scene_object.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class FSM;
 
 // Each dash leaves a post of lightning where it ends, and when the chain's time runs out every post looses a bolt
 // back to the one before it, the more posts the harder. Spending the last charge in sight of the first post closes

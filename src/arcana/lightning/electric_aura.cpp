@@ -5,7 +5,6 @@
 #include "areaeffects/lightning/lightning_strikes.h"
 #include "core/entity/entity.h"
 #include "core/entity/target_info.h"
-#include "core/fsm/fsm.h"
 #include "core/geometry.h"
 #include "core/skills/skill_levels.h"
 #include "engine/base/random.h"
@@ -13,12 +12,14 @@
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/scene/scene_object.h"
 #include "game/roster.h"
 #include "player/player.h"
 #include "player/skills/buff_skill.h"
 #include "player/skills/skill_state.h"
 #include "ui/hud/overhead_prompt.h"
+
+class FSM;
+class SceneObject;
 
 // A crackling field of lightning round the caster for as long as the buff lasts. While it is on, every last blow of
 // the basic combo also looses a crooked bolt from the caster to the nearest foe within six units.

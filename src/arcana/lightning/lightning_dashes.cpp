@@ -2,20 +2,22 @@
 #include "areaeffects/lightning/lightning_strikes.h"
 #include "attacks/projectiles/lightning/shock_line.h"
 #include "attacks/projectiles/projectile.h"
-#include "core/fsm/fsm.h"
 #include "core/game_numbers.h"
 #include "core/skills/skill_levels.h"
-#include "core/stats/stat_mod.h"
 #include "core/util/particle_settings.h"
 #include "engine/audio/audio_source.h"
+#include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class BoolVarStatMod;
+class FSM;
 
 // Charges the ground where the dash began, and a quarter of a second later a bolt falls on it, wherever the caster has
 // gone meanwhile. Empowered, a wider field and a wider, harder bolt.

@@ -8,18 +8,20 @@
 #include "areaeffects/waves/thunder_wave.h"
 #include "attacks/thrown/thunder_anchor.h"
 #include "core/collisions.h"
-#include "core/fsm/fsm.h"
 #include "core/skills/skill_levels.h"
 #include "core/skills/stat_data.h"
 #include "core/space_queries.h"
-#include "core/stats/stat_mod.h"
 #include "core/timers/timer_service.h"
+#include "core/util/shared.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
 #include "game/camera/camera_shake.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class BoolVarStatMod;
+class FSM;
 
 // A line of six lightning strikes that marches away along the aim, each bursting at its foot. Empowered, they fall
 // all but at once, with a single clap.

@@ -3,26 +3,27 @@
 #include "arcana/bases/projectile_states.h"
 #include "areaeffects/lightning/shock_nova.h"
 #include "attacks/projectiles/lightning/ball_lightning.h"
-#include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
-#include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
 #include "core/skills/skill_levels.h"
-#include "core/stats/stat_mod.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
-#include "engine/audio/audio_source.h"
+#include "engine/base/color.h"
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
+#include "engine/particles/particle_values.h"
 #include "fx/particles/particle_effect.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class BoolVarStatMod;
+class FSM;
+class Projectile;
 
 // A ball of lightning charged in the hand, crackling ever faster, then thrown: it clings to the first foe it meets and
 // shocks it once for each charge, hardest when full. The ultimate's ball is full at once and throws out a ring of

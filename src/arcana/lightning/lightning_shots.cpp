@@ -12,21 +12,22 @@
 #include "attacks/projectiles/plain/shuriken.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
-#include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
 #include "core/game_numbers.h"
 #include "core/geometry.h"
 #include "core/motion/movement.h"
+#include "core/skills/cooldown.h"
 #include "core/skills/skill_levels.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
-#include "engine/audio/audio_source.h"
+#include "core/util/shared.h"
+#include "engine/base/color.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "fx/elements/lightning_effects.h"
@@ -37,6 +38,8 @@
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "ui/hud/overhead_prompt.h"
+
+class FSM;
 
 // A star of lightning that flies straight and strikes once. Three charges.
 class UseLightningShuriken : public Player::ProjectileAttackState {

@@ -1,11 +1,12 @@
 // The lightning school's summons, which differ from their families only in what they summon.
 
 #include "arcana/bases/summon_states.h"
-#include "core/fsm/fsm.h"
 #include "core/skills/skill_levels.h"
 #include "engine/scene/template.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class FSM;
 
 REGISTER_SUMMON(BaseWardState, "UseLightningWard", "AreaEffects/LightningWard");
 // The ball of lightning's stream strikes at the one level of its row: empowered it strikes more often instead.

@@ -1,8 +1,9 @@
 #include "arcana/bases/summon_states.h"
 #include "areaeffects/wards/lightning_ward.h"
-#include "core/fsm/fsm.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class FSM;
 
 // The optional lightning ward: the storm rod again, a variant of its own in the spell book.
 class ExternalOptionalLightningWard : public Player::BaseWardState {

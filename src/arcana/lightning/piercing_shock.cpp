@@ -4,9 +4,9 @@
 #include "attacks/attack_tools.h"
 #include "core/collisions.h"
 #include "core/combat/attack.h"
+#include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
-#include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
 #include "core/motion/movement.h"
@@ -14,9 +14,13 @@
 #include "core/skills/skill_levels.h"
 #include "core/space_queries.h"
 #include "core/stats/var_stat.h"
+#include "core/util/shared.h"
 #include "engine/animation/animator.h"
+#include "engine/base/color.h"
+#include "engine/base/event.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/physics/body.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
@@ -26,6 +30,8 @@
 #include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class FSM;
 
 // A rush with a needle of lightning at its point. If it pierced a foe, the caster recoils and streams of lightning
 // burst forward from the spot, more of them the more foes it pierced; the ultimate fans four more streams round the

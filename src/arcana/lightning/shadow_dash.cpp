@@ -1,11 +1,11 @@
 #include "arcana/bases/dash_states.h"
 #include "areaeffects/lightning/lightning_shadow.h"
-#include "core/fsm/fsm.h"
 #include "core/skills/skill_levels.h"
 #include "engine/base/ref.h"
-#include "engine/scene/scene_object.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class FSM;
 
 // A shadow of the caster in lightning appears where the dash begins and, a moment after the dash is over, dashes
 // after it through where the caster now stands and bursts. Two charges; empowered, a wider and harder burst.

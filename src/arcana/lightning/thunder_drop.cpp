@@ -4,7 +4,6 @@
 #include "attacks/thrown/thrown_item.h"
 #include "attacks/thrown/thunder_javelin.h"
 #include "core/collisions.h"
-#include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
 #include "core/skills/skill_levels.h"
@@ -13,9 +12,13 @@
 #include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
+#include "core/util/shared.h"
+#include "engine/base/color.h"
+#include "engine/base/event.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/physics/body.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/routine.h"
@@ -28,6 +31,8 @@
 #include "player/player.h"
 #include "player/skills/jump_state.h"
 #include "player/skills/skill_state.h"
+
+class FSM;
 
 // The caster vanishes in a bolt, reappears high over a spot a few steps ahead and drops onto it with a clap of
 // thunder. Empowered, a second bolt falls there a moment later; the ultimate rains twelve javelins round the spot.

@@ -4,18 +4,16 @@
 #include "arcana/bases/projectile_states.h"
 #include "attacks/projectiles/lightning/lightning_x_strike.h"
 #include "attacks/projectiles/lightning/shock_dragon.h"
-#include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
-#include "core/fsm/fsm.h"
 #include "core/geometry.h"
 #include "core/skills/skill_levels.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider.h"
-#include "engine/scene/scene_object.h"
 #include "game/camera/camera_shake.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class FSM;
 
 // A dragon of lightning that weaves ahead, turns back striking harder, then rears up and drops on the nearest foe in a
 // burst. Two charges; the ultimate spends both on eight dragons all round that fly through walls and fall one after

@@ -2,20 +2,19 @@
 #include "arcana/bases/summon_states.h"
 #include "areaeffects/seekers/ice_seeker.h"
 #include "areaeffects/waves/ice_wave.h"
-#include "areaeffects/waves/wave.h"
 #include "attacks/projectiles/ice/ice_shots.h"
 #include "core/entity/entity.h"
 #include "core/entity/target_info.h"
-#include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/skills/skill_levels.h"
 #include "core/timers/timer_service.h"
+#include "engine/base/color.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider_kinds.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "game/camera/camera_shake.h"
@@ -23,6 +22,8 @@
 #include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class FSM;
 
 // Hops back and throws a fan of five shards, which pierce when empowered. The ultimate throws a second fan the other
 // way round, and then two at once.

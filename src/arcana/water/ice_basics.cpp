@@ -7,7 +7,7 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
 #include "core/directions.h"
-#include "core/fsm/fsm.h"
+#include "core/fsm/state_owned.h"
 #include "core/game_numbers.h"
 #include "core/geometry.h"
 #include "core/skills/skill_levels.h"
@@ -16,11 +16,12 @@
 #include "core/stats/var_stat.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
 #include "game/camera/camera_shake.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class FSM;
 
 // Four quick stabs with a dagger of ice, each a little longer than the last, lunging a step. Empowered, two daggers
 // stab side by side, and the last pair flies on as piercing shards.

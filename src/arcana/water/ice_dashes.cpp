@@ -1,6 +1,4 @@
 #include "arcana/bases/dash_states.h"
-#include "core/combat/attack.h"
-#include "core/fsm/fsm.h"
 #include "core/game_numbers.h"
 #include "core/skills/skill_levels.h"
 #include "enemies/objects/ice_objects.h"
@@ -8,7 +6,9 @@
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/render/material.h"
+#include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/routine.h"
@@ -19,6 +19,8 @@
 #include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class FSM;
 
 // Leaves an ice statue of the caster where the dash began. Foes take it for the caster and strike it, and it bursts as
 // it thaws. Empowered, a second statue stands where the dash ends.

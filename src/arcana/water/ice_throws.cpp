@@ -4,7 +4,6 @@
 #include "areaeffects/ice/ice_chakram.h"
 #include "attacks/projectiles/ice/ice_boomerang.h"
 #include "attacks/projectiles/ice/ice_lance.h"
-#include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
@@ -14,19 +13,23 @@
 #include "core/skills/stat_data.h"
 #include "core/stats/stat_mod.h"
 #include "core/timers/timer_service.h"
+#include "core/util/shared.h"
 #include "engine/animation/animator.h"
+#include "engine/base/color.h"
 #include "engine/base/math.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider_kinds.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class Projectile;
 
 // A lance of ice formed behind the shoulder, held while the button is, and hurled on release; whoever it strikes is
 // carried to the next wall. The ultimate forms five in a chevron, throws them one by one, and then a large one.

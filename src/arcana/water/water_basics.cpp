@@ -6,16 +6,16 @@
 #include "attacks/projectiles/water/water_arc.h"
 #include "core/combat/attack.h"
 #include "core/directions.h"
-#include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
+#include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "fx/elements/water_effects.h"
@@ -23,6 +23,8 @@
 #include "fx/sprites/sorting.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class FSM;
 
 // Three crests of water thrown one after another in one cast, each stronger than the last. Empowered, two more fan
 // out with the third.

@@ -2,18 +2,20 @@
 #include "areaeffects/beams/beam.h"
 #include "areaeffects/beams/element_beams.h"
 #include "core/combat/attack.h"
-#include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
-#include "core/stats/stat_mod.h"
+#include "core/skills/cooldown.h"
 #include "core/timers/stopwatch.h"
+#include "core/util/shared.h"
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
 #include "game/camera/camera_shake.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class BoolVarStatMod;
+class FSM;
 
 // A jet of water held on the aim, a hit for each charge; thicker when empowered. The ultimate opens a fan of five
 // jets that fold in on the aim, the side ones washing foes toward the middle.

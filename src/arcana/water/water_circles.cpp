@@ -1,6 +1,5 @@
 // The water arcana that call a storm, a vortex, a block of ice or serpents of water about the caster.
 
-#include "areaeffects/bursts/elemental_burst.h"
 #include "areaeffects/ice/blizzard.h"
 #include "areaeffects/ice/frost_block.h"
 #include "areaeffects/ice/ice_trap.h"
@@ -13,18 +12,18 @@
 #include "core/collisions.h"
 #include "core/combat/attack.h"
 #include "core/combat/health.h"
-#include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/skills/skill_levels.h"
 #include "core/space_queries.h"
 #include "core/spawning.h"
+#include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider.h"
+#include "engine/particles/particle_values.h"
+#include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
-#include "fx/elements/fire_effects.h"
 #include "fx/markers/casting_circle.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
@@ -33,6 +32,8 @@
 #include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class FSM;
 
 // A ring of swirling water about the caster that strikes three times; empowered, it freezes into a frost nova. Two
 // charges, which may follow one another at once.

@@ -8,9 +8,9 @@
 #include "attacks/attack_tools.h"
 #include "core/collisions.h"
 #include "core/combat/attack.h"
+#include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "core/directions.h"
-#include "core/entity/entity.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
 #include "core/game_numbers.h"
@@ -19,15 +19,20 @@
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
+#include "core/skills/stat_data.h"
 #include "core/space_queries.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
+#include "core/util/shared.h"
+#include "engine/base/color.h"
+#include "engine/base/event.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/physics/body.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
@@ -37,6 +42,8 @@
 #include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class Entity;
 
 namespace {
 

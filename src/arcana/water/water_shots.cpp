@@ -1,7 +1,6 @@
 // The water arcana that shoot balls, bubbles and prisons of water.
 
 #include "arcana/bases/projectile_states.h"
-#include "attacks/projectiles/projectile.h"
 #include "attacks/projectiles/water/aqua_prison.h"
 #include "attacks/projectiles/water/bubble_projectile.h"
 #include "attacks/projectiles/water/water_ball.h"
@@ -9,14 +8,17 @@
 #include "core/fsm/fsm.h"
 #include "core/geometry.h"
 #include "core/pools/pool_manager.h"
+#include "core/skills/cooldown.h"
 #include "core/skills/skill_levels.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
+#include "core/util/shared.h"
+#include "engine/base/color.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
+#include "engine/particles/particle_values.h"
 #include "fx/elements/water_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
@@ -25,6 +27,8 @@
 #include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class Projectile;
 
 // A ball of water that grows in the hand while the button is held, and grinds what it strikes once for each charge.
 // The ultimate's is full at once, larger, and ends in three splashes.

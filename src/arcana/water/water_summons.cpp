@@ -1,8 +1,9 @@
 #include "arcana/bases/summon_states.h"
 #include "areaeffects/wards/water_ward.h"
-#include "core/fsm/fsm.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class FSM;
 
 REGISTER_SUMMON(UseBaseMinion, "UseWaterMinion", "Allies/WaterMinion");
 REGISTER_SUMMON(BaseWardState, "UseWaterWard", "AreaEffects/WaterWard");

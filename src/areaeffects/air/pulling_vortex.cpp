@@ -10,7 +10,6 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
-#include "fx/particles/particle_effect.h"
 
 REGISTER_COMPONENT(AirBossVortex);
 

@@ -4,7 +4,6 @@
 #include "core/motion/movement.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
-#include "engine/base/color.h"
 #include "engine/base/random.h"
 #include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"

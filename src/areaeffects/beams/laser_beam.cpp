@@ -3,8 +3,6 @@
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
 #include "engine/base/color.h"
-#include "engine/particles/particle_values.h"
-#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"

@@ -3,9 +3,9 @@
 #include "attacks/hazards.h"
 #include "attacks/hit_box_kinds.h"
 #include "core/combat/attack.h"
-#include "core/combat/attack_info.h"
 #include "core/skills/skill_levels.h"
 #include "core/timers/stopwatch.h"
+#include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/particles/particle_system.h"
@@ -14,7 +14,6 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 #include "fx/elements/fire_effects.h"
 
 // The plain bursts strike at the level of whatever sets them off.

@@ -1,9 +1,11 @@
 #include "areaeffects/earth/earth_explosion.h"
 
 #include "core/combat/attack.h"
-#include "core/motion/follow_transform.h"
 #include "core/pools/pool_manager.h"
 #include "core/timers/timer_service.h"
+#include "engine/base/color.h"
+#include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"

@@ -1,23 +1,23 @@
 #include "areaeffects/earth/whirling_axe.h"
 
 #include "core/combat/attack.h"
-#include "core/combat/attack_info.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
 #include "core/geometry.h"
-#include "core/motion/follow_transform.h"
 #include "core/motion/movement.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
 #include "core/util/shared.h"
 #include "engine/animation/animator.h"
+#include "engine/base/color.h"
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/particles/particle_values.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
+#include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
@@ -26,6 +26,8 @@
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sounds.h"
+
+struct AttackInfo;
 
 REGISTER_COMPONENT(WhirlingAxe);
 

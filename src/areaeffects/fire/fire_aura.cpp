@@ -6,7 +6,6 @@
 #include "engine/particles/particle_system.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 
 REGISTER_COMPONENT(FireAura);
 

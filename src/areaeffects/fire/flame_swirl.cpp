@@ -1,7 +1,6 @@
 #include "areaeffects/fire/flame_swirl.h"
 #include "core/combat/attack.h"
 #include "core/geometry.h"
-#include "core/motion/follow_transform.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/math.h"
 #include "engine/base/vector.h"

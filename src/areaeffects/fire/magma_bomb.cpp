@@ -1,7 +1,6 @@
 #include "areaeffects/fire/magma_bomb.h"
 
 #include "areaeffects/bursts/elemental_burst.h"
-#include "attacks/attack_tools.h"
 #include "core/collisions.h"
 #include "core/entity/entity.h"
 #include "core/entity/target_info.h"
@@ -11,7 +10,9 @@
 #include "core/util/particle_settings.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
+#include "engine/base/color.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"

@@ -2,11 +2,12 @@
 
 #include "attacks/attack_tools.h"
 #include "core/combat/attack.h"
-#include "core/grid_types.h"
+#include "core/combat/attack_info.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
+#include "core/util/shared.h"
 #include "engine/base/math.h"
 #include "engine/base/random.h"
 #include "engine/base/vector.h"

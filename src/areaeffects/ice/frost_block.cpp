@@ -2,7 +2,6 @@
 
 #include "areaeffects/bursts/elemental_burst.h"
 #include "bosses/ice/ice_boss.h"
-#include "core/motion/follow_transform.h"
 #include "core/pools/pool_manager.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"

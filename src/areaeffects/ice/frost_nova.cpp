@@ -7,13 +7,12 @@
 #include "engine/base/vector.h"
 #include "engine/particles/emitter_shape.h"
 #include "engine/particles/particle_system.h"
+#include "engine/particles/particle_values.h"
 #include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
-#include "fx/particles/particle_effect.h"
 #include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(FrostNova);

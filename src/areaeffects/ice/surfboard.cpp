@@ -1,7 +1,6 @@
 #include "areaeffects/ice/surfboard.h"
 
 #include "core/combat/attack.h"
-#include "core/fsm/state_owned.h"
 #include "core/geometry.h"
 #include "core/motion/follow_transform.h"
 #include "core/spawning.h"
@@ -16,7 +15,6 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sounds.h"
 

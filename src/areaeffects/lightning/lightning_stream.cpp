@@ -2,9 +2,9 @@
 
 #include "core/combat/attack.h"
 #include "core/geometry.h"
-#include "core/motion/follow_transform.h"
 #include "core/pools/pool_manager.h"
 #include "core/timers/timer_service.h"
+#include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/physics/collider.h"

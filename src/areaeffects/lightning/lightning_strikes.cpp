@@ -2,10 +2,11 @@
 
 #include "areaeffects/bursts/elemental_burst.h"
 #include "core/combat/attack.h"
-#include "core/combat/attack_info.h"
 #include "engine/animation/animator.h"
+#include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/particles/particle_system.h"
+#include "engine/particles/particle_values.h"
 #include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
@@ -14,6 +15,8 @@
 #include "fx/particles/particle_effect.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+struct AttackInfo;
 
 REGISTER_COMPONENT(LightningBurst);
 REGISTER_COMPONENT(LightningStrike);

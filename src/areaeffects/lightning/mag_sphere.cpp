@@ -7,11 +7,11 @@
 #include "core/combat/effect_kinds.h"
 #include "core/game_numbers.h"
 #include "core/geometry.h"
-#include "core/motion/follow_transform.h"
 #include "core/pools/pool_manager.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
 #include "core/util/particle_settings.h"
+#include "core/util/shared.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/base/color.h"
@@ -21,6 +21,7 @@
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
 #include "engine/particles/particle_system.h"
+#include "engine/particles/particle_values.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
@@ -30,7 +31,6 @@
 #include "game/camera/camera_shake.h"
 #include "game/roster.h"
 #include "game/sound/sounds.h"
-#include "player/player.h"
 
 REGISTER_COMPONENT(MagSphere);
 

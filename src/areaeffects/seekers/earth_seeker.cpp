@@ -5,18 +5,20 @@
 #include "attacks/thrown/thrown_item.h"
 #include "attacks/thrown/thrown_poison.h"
 #include "core/combat/attack.h"
-#include "core/combat/attack_info.h"
 #include "core/combat/effect_kinds.h"
 #include "core/fsm/fsm.h"
 #include "core/pools/pool_manager.h"
 #include "core/spawning.h"
 #include "core/util/shared.h"
+#include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "fx/elements/earth_effects.h"
 #include "game/sound/sounds.h"
+
+struct AttackInfo;
 
 REGISTER_COMPONENT(EarthSeeker);
 

@@ -4,12 +4,14 @@
 #include "areaeffects/seekers/seeker.h"
 #include "attacks/thrown/thrown_item.h"
 #include "core/combat/attack.h"
-#include "core/entity/entity.h"
 #include "core/motion/movement.h"
+#include "core/util/shared.h"
+#include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
 #include "game/sound/sounds.h"
+
+class Entity;
 
 REGISTER_COMPONENT(FlameSeeker);
 

@@ -4,13 +4,17 @@
 #include "areaeffects/waves/ice_wave.h"
 #include "core/combat/attack.h"
 #include "core/combat/attack_info.h"
-#include "core/entity/entity.h"
 #include "core/motion/movement.h"
 #include "core/spawning.h"
+#include "core/util/shared.h"
+#include "engine/base/color.h"
+#include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sounds.h"
+
+class Entity;
 
 REGISTER_COMPONENT(IceSeeker);
 

@@ -5,14 +5,18 @@
 #include "areaeffects/seekers/seeker.h"
 #include "core/combat/attack.h"
 #include "core/combat/attack_info.h"
-#include "core/entity/entity.h"
 #include "core/spawning.h"
+#include "core/util/shared.h"
+#include "engine/base/color.h"
+#include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "game/sound/sounds.h"
+
+class Entity;
 
 REGISTER_COMPONENT(WindSeeker);
 

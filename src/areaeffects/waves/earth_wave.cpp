@@ -7,14 +7,17 @@
 #include "core/combat/attack.h"
 #include "core/pools/pool_manager.h"
 #include "core/timers/timer_service.h"
-#include "engine/animation/animator.h"
+#include "engine/base/color.h"
 #include "engine/base/ref.h"
-#include "engine/physics/collider.h"
+#include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
 #include "fx/markers/casting_circle.h"
 #include "fx/particles/dust_emitter.h"
+
+class Collider;
 
 REGISTER_COMPONENT(EarthWave);
 

@@ -8,6 +8,7 @@
 #include "core/pools/pool_manager.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
+#include "engine/base/event.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/physics/body.h"
@@ -15,7 +16,6 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "fx/elements/earth_effects.h"
-#include "fx/markers/casting_circle.h"
 #include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(SpikeWave);

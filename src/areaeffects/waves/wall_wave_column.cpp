@@ -1,12 +1,12 @@
 #include "areaeffects/waves/wall_wave_column.h"
 
+#include "engine/base/vector.h"
 #include "engine/particles/particle_system.h"
-#include "engine/particles/particle_values.h"
 #include "engine/physics/collider.h"
-#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(WallWaveColumn);

@@ -5,6 +5,7 @@
 #include "attacks/projectiles/negate_projectiles.h"
 #include "core/collisions.h"
 #include "core/combat/attack.h"
+#include "core/combat/attack_info.h"
 #include "core/game_numbers.h"
 #include "core/geometry.h"
 #include "core/motion/follow_transform.h"
@@ -12,6 +13,7 @@
 #include "core/pools/pool_manager.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
+#include "core/util/shared.h"
 #include "engine/animation/animator.h"
 #include "engine/base/random.h"
 #include "engine/base/vector.h"
@@ -21,7 +23,6 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "fx/elements/earth_effects.h"
-#include "fx/particles/particle_effect.h"
 #include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(VineWhipObject);

@@ -1,7 +1,6 @@
 #include "attacks/thrown/thrown_item.h"
 
 #include "core/collisions.h"
-#include "core/grid_types.h"
 #include "core/motion/fall.h"
 #include "core/space_queries.h"
 #include "core/stats/var_stat.h"

@@ -1,6 +1,5 @@
 #include "areaeffects/air/gale_blast.h"
 #include "areaeffects/air/tornado.h"
-#include "attacks/hazards.h"
 #include "attacks/projectiles/air/charged_arrow.h"
 #include "attacks/projectiles/projectile.h"
 #include "attacks/target_line.h"
@@ -12,7 +11,6 @@
 #include "core/combat/attack.h"
 #include "core/entity/entity.h"
 #include "core/entity/target_info.h"
-#include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
@@ -20,13 +18,16 @@
 #include "core/pools/pool_manager.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/timer_service.h"
+#include "enemies/skills/skill_state.h"
+#include "engine/base/color.h"
+#include "engine/base/event.h"
 #include "engine/base/named_enum.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/physics/body.h"
-#include "engine/physics/collider.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/dust_emitter.h"
@@ -36,6 +37,8 @@
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
 #include "player/player.h"
+
+class FSM;
 
 namespace {
 

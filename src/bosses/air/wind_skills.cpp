@@ -2,7 +2,6 @@
 #include "areaeffects/air/tornado.h"
 #include "areaeffects/waves/pressure_wave.h"
 #include "attacks/attack_tools.h"
-#include "attacks/hazards.h"
 #include "attacks/projectiles/air/charged_arrow.h"
 #include "attacks/projectiles/air/twister.h"
 #include "attacks/projectiles/air/wind_arrow_ball.h"
@@ -14,7 +13,6 @@
 #include "core/combat/attack.h"
 #include "core/entity/entity.h"
 #include "core/entity/target_info.h"
-#include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
@@ -24,13 +22,16 @@
 #include "core/pools/pool_manager.h"
 #include "core/timers/timer_service.h"
 #include "core/util/particle_settings.h"
+#include "enemies/skills/skill_state.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
+#include "engine/base/color.h"
+#include "engine/base/event.h"
 #include "engine/base/math.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
@@ -39,6 +40,8 @@
 #include "fx/sprites/animated_effects.h"
 #include "game/sound/sounds.h"
 #include "player/player.h"
+
+class FSM;
 
 namespace {
 

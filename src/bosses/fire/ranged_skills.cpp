@@ -17,7 +17,6 @@
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
 #include "fx/elements/fire_effects.h"
 #include "game/camera/camera_shake.h"

@@ -1,8 +1,6 @@
 #include "areaeffects/beams/element_beams.h"
 #include "areaeffects/ice/ice_sword.h"
 #include "areaeffects/waves/ice_wave.h"
-#include "areaeffects/waves/wave.h"
-#include "attacks/hazards.h"
 #include "attacks/projectiles/water/water_bounce.h"
 #include "bosses/boss.h"
 #include "bosses/boss_skill.h"
@@ -10,16 +8,18 @@
 #include "bosses/ice/ice_boss_skills.h"
 #include "core/directions.h"
 #include "core/entity/target_info.h"
-#include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
 #include "core/spawning.h"
 #include "enemies/skills/skill_state.h"
 #include "engine/animation/animator.h"
+#include "engine/base/color.h"
+#include "engine/base/event.h"
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/particles/particle_system.h"
+#include "engine/particles/particle_values.h"
 #include "engine/physics/body.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
@@ -27,6 +27,8 @@
 #include "game/camera/camera_shake.h"
 
 // -- Ice sword
+
+class FSM;
 
 void IceBoss::IceBossIceSwordState::OnEnter() {
     CreateRotator();

@@ -1,5 +1,4 @@
 #include "areaeffects/ice/blizzard.h"
-#include "attacks/hazards.h"
 #include "attacks/projectiles/ice/ice_lance.h"
 #include "attacks/projectiles/ice/ice_shard.h"
 #include "attacks/projectiles/projectile.h"
@@ -11,7 +10,6 @@
 #include "core/animation/animation_tools.h"
 #include "core/combat/attack.h"
 #include "core/entity/target_info.h"
-#include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
@@ -21,16 +19,20 @@
 #include "core/stats/var_stat.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
+#include "engine/base/color.h"
+#include "engine/base/event.h"
 #include "engine/base/math.h"
 #include "engine/base/named_enum.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/scene_object.h"
 #include "fx/markers/casting_circle.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sounds.h"
+
+class FSM;
 
 // The levels of the skill rows that these read: the lance's slam and shatter are its own.
 namespace {

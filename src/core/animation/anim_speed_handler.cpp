@@ -1,8 +1,9 @@
 #include "core/animation/anim_speed_handler.h"
 
-#include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "engine/animation/animator.h"
+
+class NumVarStatMod;
 
 AnimSpeedHandler::AnimSpeedHandler(Animator* givenAnim)
     : anim(givenAnim), animSpeedStat(givenAnim ? givenAnim->Speed() : 1) {}

@@ -5,7 +5,6 @@
 #include "engine/animation/clip.h"
 #include "engine/base/math.h"
 #include "engine/base/strings.h"
-#include "engine/base/vector.h"
 
 namespace {
 

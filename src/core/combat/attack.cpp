@@ -27,7 +27,6 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 
 REGISTER_COMPONENT(Attack);
 

@@ -1,6 +1,5 @@
 #include "core/combat/attack_generic.h"
 #include "core/combat/attack.h"
-#include "core/combat/attack_info.h"
 #include "core/motion/follow_transform.h"
 #include "engine/base/log.h"
 #include "engine/base/ref.h"
@@ -9,6 +8,8 @@
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
+
+struct AttackInfo;
 
 REGISTER_COMPONENT(AttackGeneric);
 

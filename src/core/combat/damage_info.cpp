@@ -1,11 +1,9 @@
 #include "core/combat/damage_info.h"
-#include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "engine/base/color.h"
 #include "engine/base/data.h"
 #include "engine/base/named_enum.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider_kinds.h"
 
 namespace {
 

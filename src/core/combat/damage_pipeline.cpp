@@ -11,10 +11,12 @@
 #include "core/globals.h"
 #include "core/stats/var_stat.h"
 #include "core/util/collections.h"
+#include "core/util/shared.h"
+#include "engine/base/event.h"
 #include "engine/base/math.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
-#include "engine/base/strings.h"
+#include "engine/base/vector.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/scene_object.h"
 

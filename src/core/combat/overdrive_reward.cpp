@@ -1,7 +1,10 @@
 #include "core/combat/attack_info.h"
 #include "core/combat/combat_hooks.h"
 #include "core/combat/health.h"
-#include "core/entity/entity.h"
+#include "engine/base/event.h"
+#include "engine/base/ref.h"
+
+class Entity;
 
 namespace {
 

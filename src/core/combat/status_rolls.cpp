@@ -6,15 +6,15 @@
 #include "core/entity/entity.h"
 #include "core/fsm/fsm.h"
 #include "core/globals.h"
-#include "core/grid_types.h"
 #include "core/stats/var_stat.h"
 #include "core/status/damage_dots.h"
 #include "core/status/dot_manager.h"
 #include "core/status/timed_dots.h"
+#include "core/util/shared.h"
+#include "engine/base/event.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
-#include "engine/base/vector.h"
 
 using enum ElementType;
 

@@ -7,20 +7,19 @@
 #include "core/entity/entity.h"
 #include "core/entity/target_info.h"
 #include "core/game_numbers.h"
-#include "core/grid_types.h"
 #include "core/motion/movement.h"
 #include "core/space_queries.h"
 #include "core/util/collections.h"
 #include "core/util/object_tools.h"
 #include "core/world_hooks.h"
-#include "engine/base/math.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
-#include "engine/base/strings.h"
 #include "engine/base/vector.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
+
+class NodeMap;
 
 namespace {
 

@@ -1,19 +1,21 @@
 #include "core/entity/entity_states.h"
 #include "core/animation/anim_speed_handler.h"
 #include "core/animation/animation_tools.h"
+#include "core/combat/attack_info.h"
 #include "core/combat/combat_hooks.h"
 #include "core/combat/health.h"
 #include "core/element_type.h"
 #include "core/entity/entity.h"
 #include "core/feedback.h"
+#include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
 #include "core/game_numbers.h"
+#include "core/util/shared.h"
 #include "engine/animation/clip.h"
 #include "engine/base/named_enum.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
 
 namespace {
 

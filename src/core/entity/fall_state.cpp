@@ -1,18 +1,18 @@
 #include "core/entity/entity.h"
 #include "core/entity/entity_states.h"
 #include "core/feedback.h"
-#include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
 #include "core/motion/movement.h"
+#include "core/util/shared.h"
 #include "core/world_hooks.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/physics/collider.h"
-#include "engine/render/renderer.h"
-#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
+
+class FSM;
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include "core/fsm/state_owned.h"
 #include "engine/base/log.h"
 #include "engine/base/strings.h"
-#include "engine/scene/scene_object.h"
 
 const std::string& FSM::NameOf(const IState* state) {
     static const std::string none;

@@ -1,10 +1,10 @@
 #include "core/fsm/state_owned.h"
-#include "core/fsm/state.h"
-#include "engine/scene/scene_object.h"
 
 #include <algorithm>
 #include <unordered_map>
 #include <vector>
+
+class IState;
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include "core/stats/var_stat.h"
 #include "core/timers/timer_service.h"
 #include "core/world_hooks.h"
-#include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"

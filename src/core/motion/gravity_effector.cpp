@@ -3,13 +3,12 @@
 #include "core/util/collections.h"
 #include "core/world_hooks.h"
 #include "engine/base/ref.h"
-#include "engine/base/strings.h"
 #include "engine/base/vector.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/physics.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 
 REGISTER_COMPONENT(GravityEffector);
 

@@ -1,7 +1,6 @@
 #include "core/pools/generic_pool.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 

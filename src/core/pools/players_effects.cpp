@@ -3,8 +3,9 @@
 #include <string_view>
 
 #include "engine/render/renderer.h"
-#include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+
+class Component;
 
 namespace {
 

@@ -12,7 +12,8 @@
 #include "engine/scene/component.h"
 #include "engine/scene/frame.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
+
+class Template;
 
 namespace {
 

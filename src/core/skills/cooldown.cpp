@@ -5,7 +5,6 @@
 #include "core/timers/timer_service.h"
 #include "core/util/shared.h"
 #include "core/world_hooks.h"
-#include "engine/base/log.h"
 
 Cooldown::Cooldown(std::string_view givenID, float givenMaxTime, Shared<StatData> givenData, IState* givenSkill)
     : ID(givenID), statData(std::move(givenData)), skillState(givenSkill), maxTime(givenMaxTime) {}

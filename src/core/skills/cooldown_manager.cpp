@@ -4,8 +4,10 @@
 #include "core/timers/timer_service.h"
 #include "core/util/shared.h"
 #include "core/world_hooks.h"
-#include "engine/base/log.h"
 #include "engine/scene/routine.h"
+
+class IState;
+class StatData;
 
 namespace {
 

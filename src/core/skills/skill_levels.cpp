@@ -8,7 +8,6 @@
 #include "engine/assets/content_check.h"
 #include "engine/base/data.h"
 #include "engine/base/strings.h"
-#include "engine/scene/scene_object.h"
 
 namespace {
 

@@ -3,8 +3,6 @@
 
 #include "core/skills/stat_data.h"
 #include "engine/base/data.h"
-#include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include "core/stats/var_stat.h"
 #include "engine/base/log.h"
 #include "engine/base/math.h"
-#include "engine/scene/fields.h"
 
 namespace {
 

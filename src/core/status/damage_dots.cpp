@@ -12,7 +12,6 @@
 #include "core/status/dot_effect.h"
 #include "core/status/status_look.h"
 #include "core/status/timed_dots.h"
-#include "core/timers/timer_service.h"
 #include "engine/base/random.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"

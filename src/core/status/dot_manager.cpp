@@ -2,11 +2,11 @@
 
 #include "core/element_type.h"
 #include "core/entity/entity.h"
+#include "core/fsm/fsm.h"
 #include "core/status/damage_dots.h"
 #include "core/status/dot_effect.h"
 #include "core/status/timed_dots.h"
 #include "core/util/shared.h"
-#include "engine/scene/scene_object.h"
 
 DoTManager::DoTManager(Entity* newEntity) : entity(newEntity) {}
 

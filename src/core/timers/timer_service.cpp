@@ -1,7 +1,6 @@
 #include "core/timers/timer_service.h"
 
 #include "core/timers/timer_census.h"
-#include "engine/base/vector.h"
 
 #include <algorithm>
 #include <limits>

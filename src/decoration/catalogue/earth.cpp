@@ -6,12 +6,12 @@
 #include "core/directions.h"
 #include "decoration/auto_tiler.h"
 #include "decoration/catalogue/recipe.h"
+#include "decoration/decoration.h"
 #include "decoration/grid_decorators.h"
 #include "decoration/rules/grid_test.h"
 #include "decoration/rules/tile_tests.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
-#include "engine/scene/layer.h"
 #include "level/grid/grid.h"
 #include "level/grid/tile.h"
 

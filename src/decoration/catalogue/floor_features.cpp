@@ -1,5 +1,6 @@
 // What lies or stands on the open floor: slabs, rugs, pits, pillars and spikes.
 
+#include "core/directions.h"
 #include "decoration/auto_tiler.h"
 #include "decoration/catalogue/recipe.h"
 #include "decoration/decoration.h"
@@ -11,8 +12,9 @@
 #include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
 #include "level/grid/tile.h"
-#include "level/grid/tile_grid.h"
 #include "rooms/hazards/floor_spike.h"
+
+class TileGrid;
 
 using namespace recipe_words;
 

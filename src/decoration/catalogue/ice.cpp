@@ -10,7 +10,8 @@
 #include "engine/base/vector.h"
 #include "level/grid/grid.h"
 #include "level/grid/tile.h"
-#include "level/grid/tile_grid.h"
+
+class TileGrid;
 
 using namespace recipe_words;
 

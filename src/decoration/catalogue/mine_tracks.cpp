@@ -13,7 +13,6 @@
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
 #include "level/grid/tile.h"
-#include "level/grid/tile_grid.h"
 #include "level/room/room_stub.h"
 
 using namespace recipe_words;

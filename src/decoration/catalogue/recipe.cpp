@@ -11,7 +11,6 @@
 #include "engine/assets/content_check.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
 #include "level/grid/grid.h"
 #include "level/grid/tile.h"
 

@@ -9,8 +9,10 @@
 #include "decoration/rules/tile_tests.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
+#include "level/grid/tile.h"
 #include "level/level.h"
+
+class SceneObject;
 
 using namespace recipe_words;
 

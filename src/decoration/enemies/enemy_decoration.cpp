@@ -2,7 +2,7 @@
 
 #include "core/grid_types.h"
 #include "decoration/auto_tiler.h"
-#include "decoration/decoration.h"
+#include "decoration/rules/grid_test.h"
 #include "decoration/rules/tile_tests.h"
 
 EnemyDecoration::EnemyDecoration(int rows, int cols) {

@@ -6,8 +6,6 @@
 #include "core/grid_types.h"
 #include "core/util/collections.h"
 #include "decoration/rules/grid_test.h"
-#include "engine/base/strings.h"
-#include "engine/base/vector.h"
 #include "level/grid/tile.h"
 #include "level/grid/tile_grid.h"
 

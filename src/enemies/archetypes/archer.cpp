@@ -1,6 +1,5 @@
 #include "enemies/archetypes/archer.h"
 
-#include "attacks/hazards.h"
 #include "attacks/projectiles/projectile.h"
 #include "attacks/target_line.h"
 #include "core/animation/animation_tools.h"
@@ -13,19 +12,20 @@
 #include "core/geometry.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_spawn.h"
-#include "enemies/skill_rules.h"
 #include "enemies/skills/drawn_shot_state.h"
 #include "enemies/skills/movement_skills.h"
 #include "enemies/skills/skill_state.h"
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "game/sound/sounds.h"
+
+struct SkillRules;
 
 REGISTER_ENEMY(Archer);
 

@@ -1,23 +1,25 @@
 #include "enemies/archetypes/lancer.h"
 
 #include "areaeffects/lances/lance_strike.h"
-#include "attacks/hazards.h"
 #include "attacks/thrown/thrown_item.h"
 #include "core/directions.h"
 #include "core/entity/target_info.h"
-#include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_spawn.h"
-#include "enemies/skill_rules.h"
 #include "enemies/skills/leap_state.h"
 #include "enemies/skills/movement_skills.h"
 #include "enemies/states/attack_states.h"
+#include "engine/base/color.h"
+#include "engine/base/vector.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "fx/markers/casting_circle.h"
 #include "fx/sprites/sorting.h"
+
+class FSM;
+struct SkillRules;
 
 REGISTER_ENEMY(Lancer);
 

@@ -6,6 +6,7 @@
 #include "core/collisions.h"
 #include "core/combat/attack.h"
 #include "core/entity/target_info.h"
+#include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
 #include "core/motion/movement.h"
@@ -22,7 +23,7 @@
 #include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
+#include "engine/scene/layer.h"
 #include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(Mage);

@@ -1,6 +1,5 @@
 #include "enemies/archetypes/rogue.h"
 
-#include "attacks/hazards.h"
 #include "core/animation/animation_tools.h"
 #include "core/combat/attack.h"
 #include "core/entity/target_info.h"
@@ -10,16 +9,17 @@
 #include "core/skills/skill_levels.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_spawn.h"
-#include "enemies/skill_rules.h"
 #include "enemies/skills/movement_skills.h"
 #include "enemies/skills/skill_state.h"
 #include "enemies/skills/utility_skills.h"
 #include "enemies/states/attack_states.h"
 #include "enemies/states/reaction_states.h"
 #include "enemies/states/travel_states.h"
+#include "engine/base/event.h"
 #include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
 #include "game/sound/sounds.h"
+
+struct SkillRules;
 
 // The levels of the skill rows that this file reads.
 namespace {

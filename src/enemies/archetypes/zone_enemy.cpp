@@ -1,8 +1,8 @@
 #include "enemies/archetypes/zone_enemy.h"
 #include "attacks/attack_tools.h"
-#include "attacks/hazards.h"
 #include "core/animation/animation_tools.h"
 #include "core/combat/health.h"
+#include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
 #include "core/motion/movement.h"
 #include "core/space_queries.h"
@@ -13,7 +13,6 @@
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 
 REGISTER_COMPONENT(ZoneEnemy);
 

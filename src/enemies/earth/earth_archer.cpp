@@ -1,21 +1,24 @@
 #include "areaeffects/waves/earth_waves.h"
-#include "areaeffects/waves/wave.h"
-#include "attacks/hazards.h"
 #include "attacks/projectiles/earth/poison_shots.h"
 #include "attacks/projectiles/projectile.h"
 #include "attacks/thrown/thrown_poison.h"
 #include "core/combat/effect_kinds.h"
 #include "enemies/archetypes/archer.h"
 #include "enemies/earth/earth_tools.h"
+#include "enemies/enemy.h"
 #include "enemies/enemy_spawn.h"
 #include "enemies/flame/flame_tools.h"
 #include "enemies/skills/movement_skills.h"
+#include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
 #include "fx/markers/casting_circle.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+class FSM;
+struct SkillRules;
 
 // Shoots arrows that trail poison, lobs poison bombs, and sends a row of grasping vines along the ground.
 class EarthArcher : public Archer {

@@ -1,17 +1,16 @@
 #include "allies/minions/earth_minion.h"
 #include "areaeffects/seekers/earth_seeker.h"
 #include "areaeffects/waves/earth_wave.h"
-#include "areaeffects/waves/earth_waves.h"
 #include "attacks/attack_tools.h"
 #include "attacks/hazards.h"
 #include "attacks/projectiles/earth/boulder.h"
 #include "attacks/projectiles/earth/earth_shot.h"
-#include "attacks/projectiles/projectile.h"
 #include "attacks/thrown/thrown_earth.h"
 #include "core/animation/animation_tools.h"
 #include "core/collisions.h"
 #include "core/combat/attack.h"
 #include "core/entity/entity.h"
+#include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
@@ -25,10 +24,12 @@
 #include "enemies/enemy_spawn.h"
 #include "enemies/skills/skill_state.h"
 #include "engine/animation/animator.h"
+#include "engine/base/color.h"
 #include "engine/base/math.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
@@ -39,6 +40,8 @@
 #include "game/camera/camera_shake.h"
 #include "game/roster.h"
 #include "game/sound/sounds.h"
+
+struct SkillRules;
 
 // The seeker strikes as it touches and again as it bursts.
 namespace {

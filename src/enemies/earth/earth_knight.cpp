@@ -1,8 +1,7 @@
-#include "attacks/hazards.h"
 #include "attacks/projectiles/earth/poison_shots.h"
-#include "attacks/projectiles/projectile.h"
 #include "core/combat/effect_kinds.h"
 #include "core/combat/health.h"
+#include "core/entity/target_info.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
 #include "core/motion/movement.h"
@@ -14,12 +13,16 @@
 #include "enemies/objects/shields.h"
 #include "enemies/skills/skill_state.h"
 #include "engine/animation/animator.h"
+#include "engine/base/event.h"
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
 #include "game/sound/sounds.h"
+
+class FSM;
+struct SkillRules;
 
 // Raises a shield that turns shots back, bursts out of a shell of stone when badly hurt, and throws poison bolas.
 class EarthKnight : public Knight {

@@ -1,8 +1,8 @@
 #include "areaeffects/earth/earth_drill.h"
 #include "areaeffects/earth/earth_lances.h"
 #include "attacks/attack_tools.h"
-#include "attacks/hazards.h"
 #include "core/combat/attack.h"
+#include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
 #include "core/entity/target_info.h"
@@ -14,22 +14,26 @@
 #include "core/skills/skill_levels.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/timer_service.h"
+#include "core/util/shared.h"
 #include "enemies/archetypes/lancer.h"
 #include "enemies/earth/earth_tools.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_spawn.h"
 #include "enemies/skills/skill_state.h"
 #include "engine/animation/animator.h"
+#include "engine/base/event.h"
 #include "engine/base/named_enum.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/physics/body.h"
-#include "engine/scene/scene_object.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/trails.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+class FSM;
+struct SkillRules;
 
 // The lance erupts where it lands, and the ground it leaves shakes at the second level.
 namespace {

@@ -15,9 +15,9 @@
 #include "core/pools/pool_manager.h"
 #include "core/space_queries.h"
 #include "core/timers/timer_service.h"
+#include "core/util/shared.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_spawn.h"
-#include "enemies/skill_rules.h"
 #include "enemies/skills/drawn_shot_state.h"
 #include "enemies/skills/movement_skills.h"
 #include "enemies/skills/skill_state.h"
@@ -27,13 +27,11 @@
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
-#include "engine/particles/particle_values.h"
-#include "engine/physics/collider.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
-#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "fx/particles/dust_emitter.h"
@@ -41,6 +39,8 @@
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
+
+struct SkillRules;
 
 // The archers' captain. Its shot is drawn along a line that fades in, flashes and locks; it leaps aside loosing a
 // string of arrows, looses a fan of five, and calls two archers to its side.

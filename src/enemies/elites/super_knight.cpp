@@ -1,4 +1,3 @@
-#include "attacks/hazards.h"
 #include "bosses/mini_boss.h"
 #include "core/animation/animation_tools.h"
 #include "core/collisions.h"
@@ -7,16 +6,18 @@
 #include "core/entity/target_info.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
+#include "core/fsm/state_owned.h"
 #include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/space_queries.h"
+#include "core/util/shared.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_spawn.h"
-#include "enemies/skill_rules.h"
 #include "enemies/skills/movement_skills.h"
 #include "enemies/states/attack_states.h"
 #include "enemies/states/travel_states.h"
+#include "engine/base/event.h"
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
@@ -27,6 +28,8 @@
 #include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "rooms/destructibles/destructible.h"
+
+struct SkillRules;
 
 // The knights' captain: wide sword swings, a dash, and a lunge across the room that, when it misses, comes again.
 class SuperKnight : public MiniBoss {

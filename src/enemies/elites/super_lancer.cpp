@@ -1,6 +1,4 @@
 #include "areaeffects/lances/lance_wave.h"
-#include "areaeffects/waves/wave.h"
-#include "attacks/hazards.h"
 #include "attacks/thrown/thrown_item.h"
 #include "bosses/mini_boss.h"
 #include "core/animation/animation_tools.h"
@@ -13,10 +11,10 @@
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/timers/timer_service.h"
+#include "core/util/shared.h"
 #include "enemies/archetypes/lancer.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_spawn.h"
-#include "enemies/skill_rules.h"
 #include "enemies/skills/leap_state.h"
 #include "enemies/skills/movement_skills.h"
 #include "enemies/skills/skill_state.h"
@@ -26,9 +24,7 @@
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/particles/particle_values.h"
 #include "engine/render/material.h"
-#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/dust_emitter.h"
@@ -36,6 +32,8 @@
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
+
+struct SkillRules;
 
 // The lancers' champion: thrusts, a band of lances bursting from the ground before it, and a high leap that sends
 // three lines of lances raining out from where it took off.

@@ -1,6 +1,4 @@
-#include "attacks/hazards.h"
 #include "attacks/projectiles/plain/shuriken.h"
-#include "attacks/projectiles/projectile.h"
 #include "bosses/mini_boss.h"
 #include "core/animation/animation_tools.h"
 #include "core/collisions.h"
@@ -15,10 +13,10 @@
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/util/collections.h"
+#include "core/util/shared.h"
 #include "enemies/archetypes/rogue.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_spawn.h"
-#include "enemies/skill_rules.h"
 #include "enemies/skills/skill_state.h"
 #include "enemies/skills/utility_skills.h"
 #include "enemies/states/attack_states.h"
@@ -33,6 +31,8 @@
 #include "fx/status/auras.h"
 #include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
+
+struct SkillRules;
 
 // The rogues' mistress. She stabs, vanishes among clones of herself around her post, answers the first blow of a
 // stagger by slipping beside her foe with two lunging clones and three shurikens, and heals behind a shield.

@@ -1,19 +1,24 @@
-#include "attacks/hazards.h"
 #include "attacks/projectiles/fire/fire_boomerang.h"
 #include "attacks/projectiles/fire/fire_shots.h"
 #include "attacks/projectiles/projectile.h"
 #include "attacks/thrown/thrown_fire.h"
 #include "core/entity/target_info.h"
+#include "core/fsm/state_owned.h"
 #include "core/geometry.h"
 #include "core/skills/skill_levels.h"
 #include "enemies/archetypes/archer.h"
+#include "enemies/enemy.h"
 #include "enemies/enemy_spawn.h"
 #include "enemies/flame/flame_tools.h"
+#include "enemies/skills/drawn_shot_state.h"
 #include "enemies/skills/movement_skills.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
 #include "game/sound/sounds.h"
+
+class FSM;
+struct SkillRules;
 
 // The thrown flask breaks into flames, at its second level.
 namespace {

@@ -1,25 +1,26 @@
 #include "allies/minions/fire_minion.h"
 #include "areaeffects/fire/fire_pillar.h"
 #include "areaeffects/seekers/flame_seeker.h"
-#include "attacks/attack_tools.h"
-#include "attacks/hazards.h"
 #include "attacks/projectiles/fire/fire_arc.h"
 #include "attacks/projectiles/fire/fire_shots.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/animation/animation_tools.h"
 #include "core/entity/target_info.h"
+#include "core/fsm/fsm.h"
 #include "core/skills/skill_levels.h"
 #include "core/util/random_vector.h"
 #include "enemies/archetypes/mage.h"
 #include "enemies/archetypes/summoner.h"
+#include "enemies/enemy.h"
 #include "enemies/enemy_spawn.h"
 #include "enemies/flame/flame_tools.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+struct SkillRules;
 
 // A seeker bursts at its second level.
 namespace {

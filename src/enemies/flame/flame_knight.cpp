@@ -1,8 +1,6 @@
 #include "areaeffects/waves/combustion_wave.h"
 #include "areaeffects/waves/fire_waves.h"
-#include "areaeffects/waves/wave.h"
 #include "attacks/attack_tools.h"
-#include "attacks/hazards.h"
 #include "core/element_type.h"
 #include "core/geometry.h"
 #include "core/motion/movement.h"
@@ -10,10 +8,12 @@
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "enemies/archetypes/knight.h"
+#include "enemies/enemy.h"
 #include "enemies/enemy_spawn.h"
 #include "enemies/flame/flame_tools.h"
 #include "enemies/objects/shields.h"
 #include "enemies/skills/skill_state.h"
+#include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/routine.h"
@@ -24,6 +24,9 @@
 #include "fx/particles/particle_override.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+class FSM;
+struct SkillRules;
 
 // The wave's last blast strikes at its second level.
 namespace {

@@ -1,4 +1,3 @@
-#include "attacks/hazards.h"
 #include "core/combat/attack.h"
 #include "core/combat/attack_info.h"
 #include "core/combat/health.h"
@@ -9,12 +8,12 @@
 #include "core/pools/pool_manager.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
+#include "core/util/shared.h"
 #include "enemies/archetypes/knight.h"
 #include "enemies/enemy_spawn.h"
 #include "enemies/flame/flame_tools.h"
 #include "enemies/objects/ice_objects.h"
 #include "enemies/objects/shields.h"
-#include "enemies/skill_rules.h"
 #include "enemies/skills/movement_skills.h"
 #include "enemies/skills/skill_state.h"
 #include "enemies/states/attack_states.h"
@@ -22,15 +21,19 @@
 #include "enemies/states/travel_states.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
+#include "engine/base/color.h"
+#include "engine/base/event.h"
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/scene_object.h"
 #include "fx/elements/water_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/trails.h"
 #include "game/sound/sounds.h"
+
+struct SkillRules;
 
 // Raises a barrier of ice in its off hand, bashes forward in a short icy lunge, and freezes the floor about it. A hit
 // that its shield takes knocks it back behind its guard.

@@ -1,9 +1,7 @@
 #include "areaeffects/beams/element_beams.h"
 #include "areaeffects/waves/ice_wave.h"
-#include "areaeffects/waves/wave.h"
 #include "attacks/hazards.h"
 #include "attacks/projectiles/ice/ice_lance.h"
-#include "attacks/projectiles/projectile.h"
 #include "core/animation/animation_tools.h"
 #include "core/collisions.h"
 #include "core/combat/attack.h"
@@ -17,19 +15,23 @@
 #include "core/space_queries.h"
 #include "enemies/archetypes/lancer.h"
 #include "enemies/enemy_spawn.h"
-#include "enemies/flame/flame_tools.h"
+#include "enemies/skills/leap_state.h"
 #include "enemies/skills/skill_state.h"
 #include "enemies/states/reaction_states.h"
 #include "enemies/states/travel_states.h"
 #include "engine/animation/animator.h"
+#include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+class FSM;
+struct SkillRules;
 
 // The lance strikes again against the wall, and once more as it shatters.
 namespace {

@@ -1,26 +1,23 @@
-#include "areaeffects/bursts/elemental_burst.h"
 #include "areaeffects/ice/frost_strikes.h"
-#include "attacks/hazards.h"
 #include "attacks/projectiles/ice/ice_shard.h"
 #include "attacks/projectiles/projectile.h"
-#include "core/animation/animation_tools.h"
-#include "core/combat/attack.h"
+#include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "enemies/archetypes/mage.h"
 #include "enemies/enemy_spawn.h"
-#include "enemies/flame/flame_tools.h"
 #include "enemies/skills/skill_state.h"
 #include "enemies/skills/utility_skills.h"
 #include "engine/animation/animator.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
-#include "fx/elements/fire_effects.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+class Enemy;
+struct SkillRules;
 
 // Forms a fan of ice shards that turn to their mark before they fly, looses a cone of frost in front of it, and calls
 // a blizzard down on its target.

@@ -12,7 +12,6 @@
 #include "core/motion/movement.h"
 #include "enemies/archetypes/rogue.h"
 #include "enemies/enemy_spawn.h"
-#include "enemies/flame/flame_tools.h"
 #include "enemies/objects/ice_objects.h"
 #include "enemies/skills/movement_skills.h"
 #include "enemies/skills/skill_state.h"
@@ -23,13 +22,18 @@
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider.h"
+#include "engine/particles/particle_values.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "game/roster.h"
 #include "game/sound/sounds.h"
+
+class FSM;
+struct SkillRules;
 
 // Never hides: it throws a dagger of ice down a fading red line, springs back leaving a copy of itself in ice, and
 // dashes in dropping a bomb of ice behind it.

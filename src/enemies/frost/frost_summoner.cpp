@@ -10,14 +10,15 @@
 #include "core/skills/skill_levels.h"
 #include "enemies/archetypes/summoner.h"
 #include "enemies/enemy_spawn.h"
-#include "enemies/flame/flame_tools.h"
 #include "enemies/skills/skill_state.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+class FSM;
+struct SkillRules;
 
 // A seeker bursts at its second level, and its wave rings out at its third.
 namespace {

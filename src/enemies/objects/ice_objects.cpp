@@ -2,7 +2,6 @@
 
 #include "areaeffects/bursts/elemental_burst.h"
 #include "attacks/attack_tools.h"
-#include "attacks/hazards.h"
 #include "core/animation/animation_tools.h"
 #include "core/combat/attack.h"
 #include "core/combat/attack_info.h"
@@ -18,6 +17,7 @@
 #include "engine/base/color.h"
 #include "engine/base/math.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"

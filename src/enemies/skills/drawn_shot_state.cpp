@@ -1,27 +1,24 @@
 #include "enemies/skills/drawn_shot_state.h"
 
-#include "attacks/hazards.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/animation/animation_tools.h"
 #include "core/combat/attack.h"
-#include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
-#include "core/timers/stopwatch.h"
 #include "enemies/enemy.h"
-#include "enemies/skill_rules.h"
 #include "enemies/skills/skill_state.h"
 #include "enemies/states/shared_state.h"
 #include "engine/audio/audio_source.h"
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 #include "fx/sprites/sorting.h"
 #include "game/sound/sound_manager.h"
 #include "game/sound/sounds.h"
+
+class FSM;
+struct SkillRules;
 
 namespace {
 

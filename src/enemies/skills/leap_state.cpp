@@ -1,21 +1,25 @@
 #include "enemies/skills/leap_state.h"
 
 #include "attacks/attack_tools.h"
-#include "attacks/hazards.h"
 #include "attacks/thrown/thrown_item.h"
 #include "core/animation/animation_tools.h"
-#include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
 #include "core/motion/movement.h"
 #include "core/stats/var_stat.h"
 #include "enemies/enemy.h"
-#include "enemies/skill_rules.h"
 #include "enemies/skills/skill_state.h"
 #include "enemies/states/shared_state.h"
+#include "engine/base/color.h"
+#include "engine/base/event.h"
+#include "engine/base/ref.h"
+#include "engine/particles/particle_values.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sounds.h"
+
+class FSM;
+struct SkillRules;
 
 namespace {
 

@@ -1,9 +1,7 @@
 #include "enemies/skills/movement_skills.h"
-#include "attacks/hazards.h"
 #include "core/animation/anim_speed_handler.h"
 #include "core/animation/animation_tools.h"
 #include "core/collisions.h"
-#include "core/entity/entity.h"
 #include "core/entity/target_info.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
@@ -15,19 +13,22 @@
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/timer_service.h"
+#include "core/util/shared.h"
 #include "enemies/enemy.h"
-#include "enemies/skill_rules.h"
 #include "enemies/skills/skill_state.h"
 #include "engine/base/math.h"
 #include "engine/base/named_enum.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/scene/layer.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/sprites/animated_effects.h"
 #include "game/sound/sounds.h"
+
+struct SkillRules;
 
 namespace {
 

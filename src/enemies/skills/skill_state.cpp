@@ -11,7 +11,6 @@
 #include "core/pools/pool_manager.h"
 #include "core/skills/cooldown.h"
 #include "core/skills/cooldown_manager.h"
-#include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "enemies/enemy.h"
 #include "enemies/skill_rules.h"
@@ -19,15 +18,16 @@
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider.h"
+#include "engine/particles/particle_values.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/status/auras.h"
 #include "game/sound/sounds.h"
+
+class NumVarStatMod;
+class Template;
 
 SyncedNumVarStat& Enemy::SkillState::WindupMultiStat() {
     static SyncedNumVarStat stat(1);

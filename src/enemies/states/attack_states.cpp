@@ -1,13 +1,14 @@
 #include "enemies/states/attack_states.h"
-#include "attacks/hazards.h"
 #include "core/animation/animation_tools.h"
 #include "core/directions.h"
-#include "core/fsm/fsm.h"
+#include "core/entity/target_info.h"
 #include "core/motion/movement.h"
 #include "enemies/enemy.h"
 #include "engine/base/log.h"
 #include "engine/base/named_enum.h"
-#include "engine/scene/scene_object.h"
+#include "engine/base/ref.h"
+
+class FSM;
 
 void Enemy::AttackState::OnEnter() {
     parent->FaceCurrentTarget(4);

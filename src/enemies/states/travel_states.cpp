@@ -1,13 +1,10 @@
 #include "enemies/states/travel_states.h"
-#include "attacks/hazards.h"
 #include "core/animation/animation_tools.h"
 #include "core/collisions.h"
 #include "core/directions.h"
-#include "core/entity/entity.h"
 #include "core/entity/target_info.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/grid_types.h"
 #include "core/motion/movement.h"
 #include "core/space_queries.h"
 #include "core/stats/stat_mod.h"
@@ -16,9 +13,9 @@
 #include "enemies/enemy.h"
 #include "engine/base/named_enum.h"
 #include "engine/base/random.h"
+#include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
 
 namespace {
 

@@ -1,4 +1,3 @@
-#include "attacks/hazards.h"
 #include "attacks/projectiles/lightning/shock_shots.h"
 #include "attacks/projectiles/projectile.h"
 #include "attacks/thrown/thunder_anchor.h"
@@ -11,6 +10,7 @@
 #include "core/timers/timer_service.h"
 #include "enemies/archetypes/archer.h"
 #include "enemies/enemy_spawn.h"
+#include "enemies/skills/drawn_shot_state.h"
 #include "enemies/skills/movement_skills.h"
 #include "enemies/skills/skill_state.h"
 #include "enemies/states/travel_states.h"
@@ -19,12 +19,14 @@
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
 #include "fx/elements/lightning_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+class FSM;
+struct SkillRules;
 
 // An archer of the storm: it looses spears of lightning from its bow, flings a fan of darts after a flickering line,
 // and throws two anchors out to either side, which lash streams of lightning between them.

@@ -3,11 +3,9 @@
 #include "areaeffects/lightning/thunder_blast.h"
 #include "areaeffects/lightning/thunder_boom.h"
 #include "attacks/attack_tools.h"
-#include "attacks/hazards.h"
 #include "core/animation/animation_tools.h"
 #include "core/combat/attack.h"
 #include "core/combat/health.h"
-#include "core/entity/entity.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
@@ -17,21 +15,26 @@
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
+#include "core/util/shared.h"
 #include "enemies/archetypes/knight.h"
 #include "enemies/enemy_spawn.h"
-#include "enemies/skill_rules.h"
 #include "enemies/skills/movement_skills.h"
 #include "enemies/skills/skill_state.h"
 #include "enemies/thunder/thunder_tools.h"
 #include "engine/animation/animator.h"
+#include "engine/base/color.h"
+#include "engine/base/event.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "fx/markers/casting_circle.h"
-#include "fx/particles/particle_effect.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+class Entity;
+class ParticleEffect;
+struct SkillRules;
 
 // The burst at the end of a charge that struck is its second level.
 namespace {

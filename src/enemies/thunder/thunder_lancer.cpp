@@ -1,7 +1,6 @@
 #include "areaeffects/bursts/elemental_burst.h"
 #include "areaeffects/lightning/lightning_stream.h"
 #include "areaeffects/lightning/lightning_strikes.h"
-#include "attacks/hazards.h"
 #include "attacks/melee/piercing_shock.h"
 #include "attacks/thrown/thrown_item.h"
 #include "attacks/thrown/thunder_javelin.h"
@@ -9,9 +8,7 @@
 #include "core/collisions.h"
 #include "core/combat/attack.h"
 #include "core/directions.h"
-#include "core/entity/entity.h"
 #include "core/entity/target_info.h"
-#include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
@@ -21,20 +18,27 @@
 #include "core/timers/timer_service.h"
 #include "enemies/archetypes/lancer.h"
 #include "enemies/enemy_spawn.h"
-#include "enemies/skill_rules.h"
+#include "enemies/skills/leap_state.h"
 #include "enemies/skills/movement_skills.h"
 #include "enemies/skills/skill_state.h"
 #include "enemies/thunder/thunder_tools.h"
 #include "engine/animation/animator.h"
+#include "engine/base/color.h"
+#include "engine/base/event.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/physics/body.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "fx/markers/casting_circle.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sounds.h"
+
+class Entity;
+class FSM;
+struct SkillRules;
 
 // The javelin bursts where it lands at the first level, and again under its bolt at the second; the needle strikes at
 // the first, and the stream that follows a hit at the second.

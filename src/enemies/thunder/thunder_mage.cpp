@@ -1,11 +1,8 @@
 #include "areaeffects/lightning/ion_spike.h"
 #include "areaeffects/lightning/thunder_blast.h"
 #include "areaeffects/waves/thunder_wave.h"
-#include "areaeffects/waves/wave.h"
-#include "attacks/hazards.h"
 #include "core/animation/animation_tools.h"
 #include "core/entity/target_info.h"
-#include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
@@ -13,15 +10,17 @@
 #include "core/timers/timer_service.h"
 #include "enemies/archetypes/mage.h"
 #include "enemies/enemy_spawn.h"
-#include "enemies/skill_rules.h"
 #include "enemies/skills/skill_state.h"
-#include "enemies/thunder/thunder_tools.h"
 #include "engine/animation/animator.h"
+#include "engine/base/color.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
 #include "fx/markers/casting_circle.h"
+
+class FSM;
+struct SkillRules;
 
 // A mage of the storm: three orbs of lightning charge before it and fire their lines down its aim, it drops a march
 // of lightning strikes across the floor, and calls bolts down about its foe one after another.

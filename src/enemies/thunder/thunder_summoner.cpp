@@ -1,7 +1,7 @@
 #include "allies/minions/lightning_minion.h"
 #include "areaeffects/seekers/thunder_seeker.h"
-#include "attacks/hazards.h"
 #include "attacks/projectiles/lightning/thunder_fan.h"
+#include "attacks/projectiles/projectile.h"
 #include "core/animation/animation_tools.h"
 #include "core/combat/attack.h"
 #include "core/fsm/state.h"
@@ -10,12 +10,16 @@
 #include "enemies/archetypes/summoner.h"
 #include "enemies/enemy_spawn.h"
 #include "enemies/skills/skill_state.h"
-#include "enemies/thunder/thunder_tools.h"
+#include "engine/base/color.h"
+#include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sounds.h"
+
+class FSM;
+struct SkillRules;
 
 // The seeker touches at its first level, and the bolt that it calls down strikes at its second.
 namespace {

@@ -1,15 +1,14 @@
 #include "enemies/uniques/blobs.h"
 
 #include "attacks/attack_tools.h"
-#include "attacks/hazards.h"
 #include "attacks/thrown/thrown_item.h"
 #include "attacks/thrown/thrown_mini_blob.h"
 #include "core/animation/anim_speed_handler.h"
 #include "core/animation/animation_tools.h"
 #include "core/combat/attack.h"
 #include "core/combat/health.h"
-#include "core/entity/entity.h"
 #include "core/entity/target_info.h"
+#include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
 #include "core/motion/movement.h"
@@ -17,8 +16,8 @@
 #include "core/spawning.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
-#include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
+#include "core/util/shared.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_spawn.h"
 #include "enemies/skills/skill_state.h"
@@ -26,7 +25,8 @@
 #include "enemies/states/reaction_states.h"
 #include "enemies/states/travel_states.h"
 #include "enemies/uniques/blob_states.h"
-#include "engine/audio/audio_source.h"
+#include "engine/base/color.h"
+#include "engine/base/event.h"
 #include "engine/base/math.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
@@ -43,8 +43,10 @@
 #include "fx/markers/casting_circle.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
-#include "fx/status/auras.h"
 #include "game/sound/sounds.h"
+
+class Entity;
+struct SkillRules;
 
 namespace {
 

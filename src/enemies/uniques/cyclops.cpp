@@ -1,31 +1,36 @@
 #include "enemies/uniques/cyclops.h"
 
 #include "areaeffects/beams/laser.h"
-#include "attacks/hazards.h"
 #include "attacks/target_line.h"
 #include "core/animation/animation_tools.h"
 #include "core/collisions.h"
 #include "core/combat/attack.h"
 #include "core/directions.h"
 #include "core/entity/target_info.h"
+#include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/grid_types.h"
 #include "core/motion/movement.h"
 #include "core/spawning.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_spawn.h"
 #include "enemies/skills/skill_state.h"
 #include "enemies/states/travel_states.h"
+#include "engine/base/color.h"
+#include "engine/base/event.h"
 #include "engine/base/math.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
+#include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "game/sound/sounds.h"
+
+struct SkillRules;
 
 REGISTER_ENEMY(Cyclops);
 

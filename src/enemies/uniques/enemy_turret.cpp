@@ -4,6 +4,7 @@
 #include "core/collisions.h"
 #include "core/combat/attack.h"
 #include "core/entity/target_info.h"
+#include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
 #include "core/timers/timer_service.h"
@@ -15,7 +16,7 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/physics/collider.h"
-#include "engine/scene/routine.h"
+#include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
 #include "game/sound/sounds.h"
 

@@ -1,13 +1,14 @@
 #include "attacks/attack_tools.h"
-#include "attacks/hazards.h"
 #include "core/animation/animation_tools.h"
 #include "core/collisions.h"
 #include "core/combat/attack.h"
+#include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/skills/skill_levels.h"
 #include "core/space_queries.h"
+#include "core/util/shared.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_spawn.h"
 #include "enemies/skills/movement_skills.h"
@@ -15,14 +16,18 @@
 #include "enemies/states/attack_states.h"
 #include "enemies/states/reaction_states.h"
 #include "enemies/states/travel_states.h"
+#include "engine/base/color.h"
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sounds.h"
+
+struct SkillRules;
 
 // The levels of the skill rows that this file reads.
 namespace {

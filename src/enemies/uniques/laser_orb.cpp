@@ -1,7 +1,6 @@
 #include "enemies/uniques/laser_orb.h"
 
 #include "areaeffects/beams/laser_beam.h"
-#include "attacks/hazards.h"
 #include "core/animation/animation_tools.h"
 #include "core/collisions.h"
 #include "core/combat/attack.h"
@@ -16,15 +15,19 @@
 #include "enemies/skills/skill_state.h"
 #include "enemies/states/reaction_states.h"
 #include "enemies/states/travel_states.h"
+#include "engine/base/color.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/particles/particle_system.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
-#include "fx/status/auras.h"
 #include "game/sound/sounds.h"
+
+struct SkillRules;
 
 REGISTER_ENEMY(LaserOrb);
 

@@ -1,25 +1,29 @@
-#include "attacks/hazards.h"
 #include "core/animation/animation_tools.h"
 #include "core/combat/attack.h"
 #include "core/entity/target_info.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
 #include "core/motion/movement.h"
-#include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_spawn.h"
 #include "enemies/states/attack_states.h"
 #include "enemies/states/reaction_states.h"
 #include "enemies/states/travel_states.h"
+#include "engine/base/color.h"
+#include "engine/base/event.h"
 #include "engine/base/random.h"
+#include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "game/sound/sounds.h"
 #include "relics/loot/loot_manager.h"
+
+class FSM;
 
 // A treasure chest that is really an enemy. It sits shut and shakes now and then, lunges and bites at whoever comes
 // near, and half of the time leaves a cursed relic when it breaks.

@@ -1,12 +1,10 @@
 #include "enemies/uniques/pinata.h"
 
-#include "attacks/hazards.h"
 #include "bosses/stagger_combo.h"
 #include "core/animation/animation_tools.h"
 #include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
-#include "core/entity/entity_states.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
@@ -14,15 +12,16 @@
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/stats/var_stat.h"
-#include "core/util/particle_settings.h"
 #include "core/util/shared.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_spawn.h"
 #include "enemies/states/reaction_states.h"
+#include "engine/base/color.h"
 #include "engine/base/math.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/fields.h"
@@ -46,6 +45,8 @@
 #include "relics/loot/loot_manager.h"
 #include "ui/dialog/dialog_manager.h"
 #include "ui/hud/world_bars.h"
+
+struct ParticleSystemOverride;
 
 REGISTER_ENEMY(Pinata);
 

@@ -1,9 +1,8 @@
-#include "attacks/hazards.h"
 #include "core/animation/anim_speed_handler.h"
 #include "core/animation/animation_tools.h"
 #include "core/combat/attack.h"
 #include "core/combat/health.h"
-#include "core/entity/entity.h"
+#include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
@@ -11,15 +10,17 @@
 #include "core/pools/pool_manager.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
+#include "core/util/shared.h"
+#include "enemies/enemy.h"
 #include "enemies/enemy_spawn.h"
 #include "enemies/states/reaction_states.h"
 #include "enemies/uniques/blob_states.h"
 #include "enemies/uniques/blobs.h"
+#include "engine/base/event.h"
 #include "engine/base/math.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/particles/particle_values.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/layer.h"
@@ -32,6 +33,8 @@
 #include "game/sound/sounds.h"
 #include "ui/hud/stage_title.h"
 #include "ui/hud/world_bars.h"
+
+class Entity;
 
 // The elite blob: a ponderous slime that leaps up to three times in a row and bursts into fifteen blobs when it dies.
 // It is beaten only once all of them, and all that they split into, are gone too.

@@ -6,6 +6,7 @@
 #include "core/animation/animation_tools.h"
 #include "core/combat/attack.h"
 #include "core/entity/target_info.h"
+#include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
@@ -14,21 +15,23 @@
 #include "core/skills/skill_levels.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
-#include "core/timers/stopwatch.h"
+#include "core/util/shared.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_spawn.h"
 #include "enemies/skills/skill_state.h"
 #include "enemies/states/travel_states.h"
+#include "engine/base/color.h"
+#include "engine/base/event.h"
 #include "engine/base/math.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/physics/collider.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
-#include "fx/elements/earth_effects.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
@@ -36,6 +39,8 @@
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
+
+struct SkillRules;
 
 // The levels of the skill rows that this file reads.
 namespace {

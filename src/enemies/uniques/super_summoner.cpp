@@ -1,4 +1,3 @@
-#include "attacks/hazards.h"
 #include "bosses/boss.h"
 #include "bosses/mini_boss.h"
 #include "bosses/stagger_combo.h"
@@ -7,6 +6,8 @@
 #include "core/combat/attack.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
+#include "core/entity/target_info.h"
+#include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
@@ -26,12 +27,13 @@
 #include "enemies/skills/utility_skills.h"
 #include "enemies/states/travel_states.h"
 #include "enemies/uniques/orb_familiars.h"
-#include "engine/base/data.h"
+#include "engine/base/event.h"
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/render/draw_list.h"
+#include "engine/net/net_behaviour.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/emitters.h"
@@ -40,6 +42,8 @@
 #include "game/text/text_manager.h"
 #include "net/battle_server_manager.h"
 #include "net/enemy_proxy.h"
+
+struct SkillRules;
 
 // The elite summoner: it fights through its orbs. Its spread shot sends every charging orb at once, and its blast
 // lines them up across its aim and fires them in waves. It stands open after each, and falls when its last orb does.

@@ -1,6 +1,5 @@
 #include "enemies/uniques/training_dummy.h"
 
-#include "attacks/hazards.h"
 #include "bosses/stagger_combo.h"
 #include "core/animation/animation_tools.h"
 #include "core/combat/health.h"
@@ -18,10 +17,10 @@
 #include "engine/base/color.h"
 #include "engine/base/math.h"
 #include "engine/base/random.h"
+#include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
 #include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "fx/markers/overhead_number.h"
 #include "game/roster.h"
 #include "player/player.h"

@@ -1,25 +1,22 @@
 #include "areaeffects/air/vortex_trap.h"
 #include "attacks/attack_tools.h"
-#include "attacks/hazards.h"
 #include "attacks/projectiles/air/charged_arrow.h"
 #include "attacks/projectiles/projectile.h"
-#include "attacks/target_line.h"
 #include "core/animation/animation_tools.h"
-#include "core/combat/attack.h"
 #include "core/entity/target_info.h"
 #include "core/fsm/state.h"
+#include "core/fsm/state_owned.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
 #include "enemies/archetypes/archer.h"
 #include "enemies/enemy_spawn.h"
-#include "enemies/flame/flame_tools.h"
 #include "enemies/objects/air_volley_arrow.h"
 #include "enemies/skills/movement_skills.h"
 #include "enemies/skills/skill_state.h"
 #include "enemies/states/travel_states.h"
-#include "enemies/wind/wind_tools.h"
 #include "engine/animation/animator.h"
+#include "engine/base/color.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
@@ -29,6 +26,9 @@
 #include "fx/sprites/animated_effects.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+class FSM;
+struct SkillRules;
 
 SKILL_LEVELS(ChargedArrowLevel, gust, lastGust);
 READS_SKILL_LEVELS("WindArcherChargedArrow", ChargedArrowLevel);

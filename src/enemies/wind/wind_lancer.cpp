@@ -1,6 +1,5 @@
 #include "areaeffects/air/tornado.h"
 #include "attacks/attack_tools.h"
-#include "attacks/hazards.h"
 #include "attacks/projectiles/air/wind_lance.h"
 #include "attacks/projectiles/projectile.h"
 #include "attacks/thrown/thrown_item.h"
@@ -18,16 +17,15 @@
 #include "core/timers/timer_service.h"
 #include "enemies/archetypes/lancer.h"
 #include "enemies/enemy_spawn.h"
-#include "enemies/flame/flame_tools.h"
 #include "enemies/skills/skill_state.h"
 #include "enemies/states/travel_states.h"
-#include "enemies/wind/wind_tools.h"
 #include "engine/animation/animator.h"
+#include "engine/base/color.h"
 #include "engine/base/math.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "fx/markers/casting_circle.h"
@@ -35,6 +33,9 @@
 #include "fx/particles/trails.h"
 #include "fx/sprites/animated_effects.h"
 #include "game/sound/sounds.h"
+
+class FSM;
+struct SkillRules;
 
 SKILL_LEVELS(WindLanceLevel, lance, burst);
 READS_SKILL_LEVELS("WindLancerWindLance", WindLanceLevel);

@@ -1,10 +1,8 @@
 #include "areaeffects/air/tornado.h"
 #include "attacks/attack_tools.h"
-#include "attacks/hazards.h"
 #include "attacks/projectiles/air/twister.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/animation/animation_tools.h"
-#include "core/combat/attack.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
@@ -12,21 +10,24 @@
 #include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
 #include "enemies/archetypes/mage.h"
+#include "enemies/enemy.h"
 #include "enemies/enemy_spawn.h"
-#include "enemies/flame/flame_tools.h"
 #include "enemies/skills/skill_state.h"
-#include "enemies/wind/wind_tools.h"
+#include "engine/base/color.h"
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/particles/particle_system.h"
-#include "engine/physics/collider.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/scene_object.h"
 #include "fx/markers/casting_circle.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "game/sound/sounds.h"
+
+class FSM;
+struct SkillRules;
 
 SKILL_LEVELS(SummonTornadoLevel, tick, last);
 READS_SKILL_LEVELS("WindMageSummonTornado", SummonTornadoLevel);

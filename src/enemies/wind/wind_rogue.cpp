@@ -1,6 +1,5 @@
 #include "areaeffects/air/wind_strikes.h"
 #include "attacks/attack_tools.h"
-#include "attacks/hazards.h"
 #include "attacks/melee/melee_attack_object.h"
 #include "attacks/projectiles/air/wind_shuriken.h"
 #include "attacks/projectiles/air/wind_slash.h"
@@ -20,21 +19,21 @@
 #include "core/timers/timer_service.h"
 #include "enemies/archetypes/rogue.h"
 #include "enemies/enemy_spawn.h"
-#include "enemies/flame/flame_tools.h"
 #include "enemies/skills/movement_skills.h"
 #include "enemies/skills/skill_state.h"
 #include "enemies/states/attack_states.h"
-#include "enemies/states/reaction_states.h"
 #include "enemies/states/travel_states.h"
-#include "enemies/wind/wind_tools.h"
+#include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider.h"
-#include "engine/scene/frame.h"
-#include "engine/scene/scene_object.h"
+#include "engine/particles/particle_values.h"
+#include "engine/scene/layer.h"
 #include "fx/particles/particle_effect.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+class FSM;
+struct SkillRules;
 
 SKILL_LEVELS(SlicingBarrageLevel, slice, finalSlash);
 READS_SKILL_LEVELS("WindRogueSlicingBarrage", SlicingBarrageLevel);

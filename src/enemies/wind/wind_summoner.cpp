@@ -1,18 +1,23 @@
 #include "allies/minions/wind_minion.h"
 #include "areaeffects/seekers/wind_seeker.h"
-#include "attacks/hazards.h"
 #include "attacks/projectiles/air/twister.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/animation/animation_tools.h"
 #include "core/skills/skill_levels.h"
 #include "enemies/archetypes/mage.h"
 #include "enemies/archetypes/summoner.h"
+#include "enemies/enemy.h"
 #include "enemies/enemy_spawn.h"
-#include "enemies/flame/flame_tools.h"
-#include "enemies/wind/wind_tools.h"
+#include "engine/base/color.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "game/camera/camera_shake.h"
+
+class FSM;
+struct SkillRules;
 
 namespace {
 SKILL_LEVELS(SeekerLevel, touch, burst);

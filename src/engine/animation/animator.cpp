@@ -6,10 +6,8 @@
 
 #include "engine/animation/clip.h"
 #include "engine/animation/track_target.h"
-#include "engine/base/log.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
-#include "engine/base/vector.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"

@@ -9,10 +9,8 @@
 #include "engine/base/log.h"
 #include "engine/base/math.h"
 #include "engine/base/strings.h"
-#include "engine/base/vector.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 
 namespace {
 

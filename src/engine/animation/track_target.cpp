@@ -5,12 +5,13 @@
 #include "engine/animation/clip.h"
 #include "engine/base/color.h"
 #include "engine/base/math.h"
-#include "engine/base/random.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+
+class Sprite;
 
 namespace {
 

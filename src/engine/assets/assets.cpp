@@ -15,7 +15,6 @@
 #include "engine/base/data.h"
 #include "engine/base/log.h"
 #include "engine/base/strings.h"
-#include "engine/scene/scene_object.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_decoder.h"
 #include "engine/base/log.h"
-#include "engine/base/vector.h"
 
 AudioClip::AudioClip(std::string_view path) : path(path), name(std::filesystem::path(path).stem().string()) {}
 

@@ -1,5 +1,4 @@
 #include "engine/audio/audio_decoder.h"
-#include "engine/base/vector.h"
 
 #include <sndfile.h>
 

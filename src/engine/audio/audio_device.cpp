@@ -15,7 +15,6 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_decoder.h"
 #include "engine/base/log.h"
-#include "engine/base/vector.h"
 
 namespace {
 

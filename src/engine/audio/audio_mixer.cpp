@@ -5,7 +5,6 @@
 #include "engine/base/ref.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
 
 REGISTER_COMPONENT(AudioMixer);
 

@@ -7,7 +7,6 @@
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"

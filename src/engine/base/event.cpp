@@ -1,5 +1,4 @@
 #include "engine/base/event.h"
-#include "engine/base/data.h"
 
 #include <algorithm>
 

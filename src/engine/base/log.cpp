@@ -1,5 +1,4 @@
 #include "engine/base/log.h"
-#include "engine/base/data.h"
 #include "engine/base/strings.h"
 
 #include <cstdio>

@@ -1,5 +1,4 @@
 #include "engine/base/math.h"
-#include "engine/base/ref.h"
 
 #include <algorithm>
 #include <cstdint>

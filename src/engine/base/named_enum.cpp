@@ -1,5 +1,4 @@
 #include "engine/base/named_enum.h"
-#include "engine/base/data.h"
 #include "engine/base/strings.h"
 
 #include <stdexcept>

@@ -4,7 +4,6 @@
 #include <memory>
 #include <utility>
 
-#include "engine/base/data.h"
 #include "engine/base/log.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"

@@ -4,11 +4,11 @@
 
 #include <map>
 
+#include "engine/base/event.h"
 #include "engine/base/log.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/input/control.h"
-#include "engine/input/input.h"
 #include "engine/input/input_device.h"
 #include "engine/input/input_feed.h"
 #include "engine/input/key_code.h"
@@ -16,7 +16,6 @@
 #include "engine/platform/app_window.h"
 #include "engine/render/screen.h"
 #include "engine/scene/frame.h"
-#include "engine/scene/scene_object.h"
 
 namespace {
 

@@ -4,8 +4,6 @@
 #include "engine/base/strings.h"
 #include "engine/net/net_manager.h"
 #include "engine/net/wire.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 
 void NetObject::OnDestroy() {
     if (manager) manager->Forget(*this);

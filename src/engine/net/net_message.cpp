@@ -6,12 +6,9 @@
 
 #include "engine/base/log.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
 #include "engine/net/envelopes.h"
 #include "engine/net/net_behaviour.h"
 #include "engine/net/net_manager.h"
-#include "engine/net/wire.h"
-#include "engine/scene/scene_object.h"
 
 namespace {
 

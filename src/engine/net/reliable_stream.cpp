@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "engine/net/wire.h"
-#include "engine/scene/fields.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include <utility>
 
 #include "engine/base/log.h"
-#include "engine/base/vector.h"
 #include "engine/net/reliable_stream.h"
 
 #ifdef __linux__

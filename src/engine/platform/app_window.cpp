@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "engine/base/log.h"
-#include "engine/base/vector.h"
 #include "engine/platform/gl_window.h"
 #include "engine/render/screen.h"
 #include "engine/scene/frame.h"

@@ -15,7 +15,6 @@
 #include "engine/platform/frame_times.h"
 #include "engine/render/graphics_error.h"
 #include "engine/scene/frame.h"
-#include "engine/scene/scene_object.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/base/color.h"
-#include "engine/base/data.h"
 #include "engine/base/math.h"
 #include "engine/base/vector.h"
 #include "engine/render/draw_list.h"

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/base/color.h"
-#include "engine/base/data.h"
 #include "engine/base/math.h"
 #include "engine/base/vector.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/flat_pose.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"

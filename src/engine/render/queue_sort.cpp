@@ -1,5 +1,4 @@
 #include "engine/render/queue_sort.h"
-#include "engine/base/vector.h"
 
 #include <utility>
 

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "engine/base/color.h"
-#include "engine/base/data.h"
 #include "engine/base/log.h"
 #include "engine/base/math.h"
 #include "engine/base/ref.h"

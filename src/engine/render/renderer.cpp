@@ -1,7 +1,6 @@
 #include "engine/render/renderer.h"
 
 #include "engine/base/vector.h"
-#include "engine/render/draw_list.h"
 #include "engine/render/material.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/renderer_index.h"

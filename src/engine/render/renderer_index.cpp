@@ -5,10 +5,8 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "engine/base/data.h"
 #include "engine/base/math.h"
 #include "engine/base/vector.h"
-#include "engine/render/draw_list.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"

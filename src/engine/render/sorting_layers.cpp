@@ -7,7 +7,6 @@
 #include "engine/base/data.h"
 #include "engine/base/strings.h"
 #include "engine/scene/fields.h"
-#include "engine/scene/layer.h"
 
 namespace {
 

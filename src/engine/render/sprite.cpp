@@ -3,14 +3,13 @@
 #include <unordered_map>
 
 #include "engine/assets/assets.h"
+#include "engine/base/color.h"
 #include "engine/base/data.h"
 #include "engine/base/log.h"
 #include "engine/base/math.h"
-#include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/texture.h"
-#include "engine/scene/scene_object.h"
 
 static_assert(sizeof(Sprite) == 128,
               "a sprite of more than two cache lines, whose first may not hold what drawing reads");

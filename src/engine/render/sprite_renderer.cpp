@@ -1,7 +1,6 @@
 #include "engine/render/sprite_renderer.h"
 
 #include "engine/base/color.h"
-#include "engine/base/data.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/render/draw_list.h"

@@ -17,7 +17,6 @@
 #include "engine/base/color.h"
 #include "engine/base/heap_pages.h"
 #include "engine/base/log.h"
-#include "engine/base/strings.h"
 
 // The library's deflate, which its header declares only where the library itself is built.
 extern "C" unsigned char* stbi_zlib_compress(unsigned char* data, int length, int* packedLength, int quality);

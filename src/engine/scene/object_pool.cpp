@@ -1,5 +1,4 @@
 #include "engine/scene/object_pool.h"
-#include "engine/base/vector.h"
 
 #include <algorithm>
 #include <array>

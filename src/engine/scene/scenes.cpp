@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/assets/assets.h"
-#include "engine/base/data.h"
 #include "engine/base/event.h"
 #include "engine/base/log.h"
 #include "engine/base/ref.h"

@@ -7,7 +7,6 @@
 #include "engine/scene/clock.h"
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <array>
 #include <memory_resource>
 
-#include "engine/base/data.h"
 #include "engine/base/log.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/component.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "engine/base/color.h"
-#include "engine/base/data.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/flat_pose.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/scene/component.h"

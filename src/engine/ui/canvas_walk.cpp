@@ -6,17 +6,17 @@
 #include <unordered_map>
 
 #include "engine/base/color.h"
-#include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/flat_pose.h"
 #include "engine/render/renderer.h"
-#include "engine/scene/component.h"
-#include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/widgets/widget.h"
+
+class Component;
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "engine/base/color.h"
-#include "engine/base/data.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/flat_pose.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"

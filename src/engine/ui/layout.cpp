@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/base/data.h"
-#include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
+#include "engine/render/flat_pose.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"

@@ -3,14 +3,12 @@
 #include <algorithm>
 
 #include "engine/base/math.h"
-#include "engine/base/random.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
-#include "engine/ui/text/text_block.h"
 
 REGISTER_COMPONENT(GridLayout);
 REGISTER_COMPONENT(StackLayout);

@@ -9,7 +9,7 @@
 #include "engine/input/control.h"
 #include "engine/input/input.h"
 #include "engine/input/pointer.h"
-#include "engine/render/draw_list.h"
+#include "engine/render/flat_pose.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sorting_layers.h"
 #include "engine/scene/clock.h"

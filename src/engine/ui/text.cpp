@@ -1,18 +1,19 @@
 #include "engine/ui/text.h"
 
 #include "engine/base/color.h"
-#include "engine/base/strings.h"
 #include "engine/base/vector.h"
-#include "engine/render/draw_list.h"
+#include "engine/render/flat_pose.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/text/font.h"
 #include "engine/ui/text/text_block.h"
+
+class DrawList;
 
 REGISTER_COMPONENT(Text);
 REGISTER_COMPONENT(WorldText);

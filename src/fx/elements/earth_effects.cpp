@@ -9,10 +9,12 @@
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
 #include "engine/particles/particle_system.h"
+#include "engine/particles/particle_values.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
-#include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 

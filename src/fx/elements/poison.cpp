@@ -14,7 +14,6 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
-#include "fx/particles/particle_override.h"
 
 REGISTER_COMPONENT(PoisonCircle);
 REGISTER_COMPONENT(PoisonCloud);

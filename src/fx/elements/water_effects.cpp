@@ -25,7 +25,6 @@
 #include "engine/scene/scene_object.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
-#include "fx/particles/particle_override.h"
 #include "fx/sprites/randomizers.h"
 #include "fx/sprites/sorting.h"
 

@@ -1,9 +1,9 @@
 #include "fx/markers/enemy_target_line.h"
 
-#include "attacks/target_line.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/color.h"
 #include "engine/base/math.h"
+#include "engine/base/ref.h"
 #include "engine/render/line_renderer.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/component.h"

@@ -1,8 +1,8 @@
 #include "fx/markers/pixel_digits.h"
 
-#include "engine/base/data.h"
 #include "engine/base/vector.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/flat_pose.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/component.h"

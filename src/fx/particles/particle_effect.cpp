@@ -11,7 +11,6 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
-#include "fx/particles/particle_override.h"
 #include "fx/sprites/sorting.h"
 #include "game/sound/sounds.h"
 

@@ -2,7 +2,6 @@
 
 #include "core/element_type.h"
 #include "core/entity/entity.h"
-#include "core/grid_types.h"
 #include "core/spawning.h"
 #include "core/stats/stat_mod.h"
 #include "engine/base/random.h"

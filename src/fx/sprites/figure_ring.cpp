@@ -4,8 +4,6 @@
 
 #include "core/entity/entity.h"
 #include "engine/base/color.h"
-#include "engine/base/data.h"
-#include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/render/draw_list.h"
@@ -13,7 +11,6 @@
 #include "engine/render/material.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/renderer.h"
-#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/frame.h"

@@ -7,6 +7,7 @@
 #include "engine/base/color.h"
 #include "engine/base/vector.h"
 #include "engine/particles/particle_system.h"
+#include "engine/particles/particle_values.h"
 #include "engine/render/light.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
@@ -14,7 +15,6 @@
 #include "engine/scene/scene_object.h"
 #include "fx/elements/poison.h"
 #include "fx/particles/particle_effect.h"
-#include "fx/particles/particle_override.h"
 #include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(BurnEffect);

@@ -3,12 +3,14 @@
 #include <optional>
 
 #include "core/timers/timer_service.h"
-#include "engine/base/color.h"
 #include "engine/base/random.h"
+#include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 #include "game/camera/camera_controller.h"
 #include "game/camera/camera_follow.h"
+#include "game/camera/camera_shake.h"
 #include "game/camera/view_clearance.h"
 #include "game/camera/view_fit.h"
 #include "game/roster.h"

@@ -19,7 +19,6 @@
 #include "game/camera/camera_controller.h"
 #include "game/camera/camera_follow.h"
 #include "game/camera/view_clearance.h"
-#include "game/camera/view_fit.h"
 #include "game/roster.h"
 #include "player/player.h"
 #include "ui/hud/clear_of_hud.h"

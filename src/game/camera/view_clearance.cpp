@@ -9,12 +9,8 @@
 
 #include "attacks/thrown/thrown_item.h"
 #include "core/collisions.h"
-#include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/physics/body.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/collider_kinds.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"

@@ -1,7 +1,5 @@
 #include "game/camera/view_fit.h"
-#include "engine/base/random.h"
 #include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
 #include "ui/hud/clear_of_hud.h"
 
 #include <algorithm>

@@ -1,7 +1,10 @@
 // Taking the run's checkpoint, and going on from it.
 
 #include "core/combat/health.h"
+#include "core/util/shared.h"
 #include "engine/base/log.h"
+#include "engine/base/ordered_map.h"
+#include "engine/base/ref.h"
 #include "game/game_controller.h"
 #include "game/level_route.h"
 #include "game/records/game_level_data.h"
@@ -10,7 +13,6 @@
 #include "game/run_counters.h"
 #include "game/save/game_data_manager.h"
 #include "player/player.h"
-#include "player/skills/skill_state.h"
 #include "relics/inventory.h"
 #include "relics/item.h"
 #include "relics/loot/loot_manager.h"

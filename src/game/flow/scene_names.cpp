@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/element_table.h"
-#include "core/element_type.h"
 #include "engine/base/log.h"
 #include "engine/base/strings.h"
 #include "engine/scene/scenes.h"

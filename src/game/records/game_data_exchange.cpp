@@ -1,8 +1,8 @@
 // The traffic between the game data and the live game: arcana, outfits, platinum, builds, and the other device.
 
 #include "core/util/shared.h"
-#include "engine/base/log.h"
-#include "engine/base/vector.h"
+#include "engine/base/ordered_map.h"
+#include "engine/base/ref.h"
 #include "engine/net/net_message.h"
 #include "engine/net/wire.h"
 #include "game/records/game_data.h"

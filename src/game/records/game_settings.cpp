@@ -1,6 +1,5 @@
 #include "game/records/game_settings.h"
 
-#include "engine/base/log.h"
 #include "engine/base/named_enum.h"
 #include "engine/input/key_code.h"
 #include "engine/platform/app_window.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/game_numbers.h"
-#include "engine/base/log.h"
+#include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "game/records/game_data.h"
 #include "game/save/game_data_manager.h"

@@ -3,8 +3,8 @@
 #include "allies/npc/services/currency_npcs.h"
 #include "allies/npc/services/run_setup_npcs.h"
 #include "core/globals.h"
-#include "engine/base/log.h"
 #include "engine/base/math.h"
+#include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "game/records/game_vars.h"
 #include "game/roster.h"
@@ -15,6 +15,8 @@
 #include "game/run_counters.h"
 #include "game/save/game_data_manager.h"
 #include "ui/room/run_history.h"
+
+class Player;
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include "core/globals.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "game/flow/start_up.h"

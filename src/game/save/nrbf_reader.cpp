@@ -1,7 +1,6 @@
 #include <bit>
 #include <map>
 
-#include "engine/scene/scene_object.h"
 #include "game/save/nrbf.h"
 
 namespace {

@@ -2,7 +2,6 @@
 #include <map>
 #include <queue>
 
-#include "engine/scene/scene_object.h"
 #include "game/save/nrbf.h"
 
 namespace {

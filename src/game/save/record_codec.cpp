@@ -1,9 +1,6 @@
 #include "game/save/record_codec.h"
 
-#include "engine/base/data.h"
 #include "engine/base/strings.h"
-#include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
 #include "game/save/nrbf.h"
 #include "game/save/saved_class.h"
 

@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "core/assets/asset_lookup.h"
-#include "core/element_type.h"
 #include "core/game_numbers.h"
 #include "core/language.h"
 #include "engine/base/data.h"
@@ -13,6 +12,7 @@
 #include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
+#include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text/font.h"

@@ -1,6 +1,5 @@
 #include "level/builders/cell_outlines.h"
 #include "core/grid_types.h"
-#include "engine/base/color.h"
 #include "engine/base/vector.h"
 #include "level/grid/grid.h"
 

@@ -6,7 +6,6 @@
 #include "engine/base/vector.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/physics.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
 #include "level/builders/cell_outlines.h"

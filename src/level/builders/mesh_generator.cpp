@@ -3,15 +3,17 @@
 #include "core/grid_types.h"
 #include "engine/base/log.h"
 #include "engine/base/named_enum.h"
+#include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/renderer.h"
 #include "engine/scene/scene_object.h"
 #include "level/builders/containers.h"
 #include "level/grid/grid.h"
 #include "level/grid/tile.h"
 #include "level/grid/tile_grid.h"
 #include "level/tilesets/tile_set.h"
+
+struct Material;
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "core/grid_types.h"
 #include "core/util/weighted_randomizer.h"
+#include "engine/base/ordered_map.h"
 #include "engine/base/random.h"
-#include "engine/base/vector.h"
 #include "level/grid/tile.h"
 #include "level/grid/tile_grid.h"
 #include "level/tilesets/tile_mappings.h"

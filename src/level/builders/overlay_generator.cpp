@@ -4,9 +4,7 @@
 
 #include "core/directions.h"
 #include "core/grid_types.h"
-#include "engine/base/vector.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 #include "level/grid/tile.h"
 #include "level/grid/tile_grid.h"
 #include "level/tilesets/tile_set.h"

@@ -8,9 +8,7 @@
 #include "core/util/collections.h"
 #include "engine/base/log.h"
 #include "engine/base/named_enum.h"
-#include "engine/base/ref.h"
 #include "engine/base/strings.h"
-#include "engine/scene/scene_object.h"
 #include "level/level.h"
 #include "level/tilesets/tile_set.h"
 

@@ -1,7 +1,6 @@
 #include "level/grid/tile_grid_extension.h"
 #include "core/directions.h"
 #include "core/grid_types.h"
-#include "engine/base/color.h"
 #include "engine/base/log.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"

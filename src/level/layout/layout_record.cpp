@@ -1,7 +1,6 @@
 #include "level/layout/layout_record.h"
 #include "core/grid_types.h"
 #include "engine/base/data.h"
-#include "engine/base/vector.h"
 #include "level/room/room_stub.h"
 
 #include <algorithm>

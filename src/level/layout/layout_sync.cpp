@@ -4,9 +4,9 @@
 
 #include "core/grid_types.h"
 #include "engine/base/log.h"
+#include "engine/base/ordered_map.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
 #include "engine/net/net_message.h"
 #include "engine/scene/routine.h"
 #include "level/layout/layout_generator.h"

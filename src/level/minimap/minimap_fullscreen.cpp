@@ -2,7 +2,6 @@
 
 #include "core/language.h"
 #include "engine/base/color.h"
-#include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/input/action_set.h"
@@ -17,6 +16,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets/widget.h"
+#include "engine/ui/widgets/widget_event.h"
 #include "game/flow/next_level_loader.h"
 #include "game/flow/start_up.h"
 #include "game/game_controller.h"

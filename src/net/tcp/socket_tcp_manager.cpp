@@ -6,7 +6,6 @@
 #include "engine/base/log.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
-#include "engine/base/vector.h"
 #include "engine/net/transport.h"
 #include "engine/net/wire.h"
 #include "engine/render/camera.h"

@@ -1,5 +1,4 @@
 #include "net/tcp/stream_socket.h"
-#include "engine/base/vector.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

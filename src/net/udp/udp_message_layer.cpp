@@ -10,7 +10,6 @@
 #include "engine/base/named_enum.h"
 #include "engine/net/transport.h"
 #include "engine/net/wire.h"
-#include "engine/scene/scene_object.h"
 #include "net/records.h"
 
 namespace {

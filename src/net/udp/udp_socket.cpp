@@ -2,9 +2,7 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
-#include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "game/records/game_settings.h"
 #include "game/save/game_data_manager.h"

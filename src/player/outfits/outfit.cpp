@@ -4,8 +4,8 @@
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "enemies/enemy.h"
+#include "engine/base/event.h"
 #include "engine/base/math.h"
-#include "engine/scene/scene_object.h"
 #include "player/outfits/outfit_mod_stat.h"
 #include "player/player.h"
 

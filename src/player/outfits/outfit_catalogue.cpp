@@ -6,7 +6,6 @@
 #include "engine/assets/content_check.h"
 #include "engine/base/ordered_map.h"
 #include "engine/base/strings.h"
-#include "engine/base/vector.h"
 #include "engine/scene/scenes.h"
 #include "game/records/game_data.h"
 #include "game/roster.h"

@@ -1,6 +1,5 @@
 #include "player/outfits/outfit_mod_stat.h"
 
-#include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "core/globals.h"
 #include "core/motion/movement.h"
@@ -10,12 +9,11 @@
 #include "core/stats/var_stat.h"
 #include "core/util/shared.h"
 #include "engine/base/math.h"
+#include "engine/base/ordered_map.h"
+#include "engine/base/ref.h"
 #include "engine/base/strings.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "game/text/text_manager.h"
 #include "player/player.h"
-#include "player/player_end_stats.h"
 #include "relics/loot/loot_manager.h"
 
 namespace {

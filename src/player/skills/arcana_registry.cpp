@@ -1,10 +1,11 @@
 #include <map>
 
+#include "core/fsm/fsm.h"
 #include "core/util/collections.h"
+#include "core/util/shared.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/content_check.h"
 #include "engine/base/data.h"
-#include "engine/base/strings.h"
 #include "engine/render/sprite.h"
 #include "player/player.h"
 #include "player/skills/arcana_stand_ins.h"

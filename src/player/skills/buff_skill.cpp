@@ -1,13 +1,14 @@
 #include "player/skills/buff_skill.h"
 
-#include "core/fsm/fsm.h"
 #include "core/skills/stat_data.h"
 #include "core/timers/stopwatch.h"
+#include "core/util/shared.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 #include "game/camera/camera_shake.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class FSM;
 
 Player::UseBuffSkill::UseBuffSkill(std::string newName, FSM* newFSM, Player* newEnt)
     : SkillState(std::move(newName), newFSM, newEnt) {

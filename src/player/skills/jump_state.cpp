@@ -2,17 +2,19 @@
 
 #include "attacks/thrown/thrown_item.h"
 #include "core/collisions.h"
-#include "core/fsm/fsm.h"
 #include "core/pools/pool_manager.h"
 #include "core/space_queries.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
+#include "engine/base/event.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/dust_emitter.h"
 #include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class FSM;
 
 Player::BaseJumpState::BaseJumpState(std::string newName, FSM* newFSM, Player* newEnt)
     : SkillState(std::move(newName), newFSM, newEnt), parentThrow(newEnt->throwScript) {

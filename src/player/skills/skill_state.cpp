@@ -9,16 +9,17 @@
 #include "core/geometry.h"
 #include "core/globals.h"
 #include "core/motion/movement.h"
+#include "core/skills/cooldown.h"
 #include "core/skills/cooldown_manager.h"
 #include "core/skills/stat_data.h"
 #include "core/skills/stat_manager.h"
 #include "core/spawning.h"
-#include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/status/dot_manager.h"
 #include "core/util/collections.h"
 #include "engine/base/log.h"
 #include "engine/base/math.h"
+#include "engine/base/ordered_map.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
@@ -30,11 +31,12 @@
 #include "input/player_input.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
-#include "net/records.h"
 #include "player/own_draws.h"
 #include "player/player.h"
 #include "player/player_hud.h"
 #include "ui/hud/world_bars.h"
+
+class BoolVarStatMod;
 
 NET_SENDS(TransportObject, SetSkillInfo, (SocketSkillInfo cast));
 

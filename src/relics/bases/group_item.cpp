@@ -1,10 +1,10 @@
 #include "relics/bases/group_item.h"
 
-#include "core/entity/entity.h"
 #include "core/util/collections.h"
 #include "core/util/shared.h"
+#include "engine/base/ordered_map.h"
+#include "engine/base/ref.h"
 #include "engine/base/strings.h"
-#include "engine/scene/scene_object.h"
 #include "game/text/text_manager.h"
 #include "player/player.h"
 #include "relics/inventory.h"

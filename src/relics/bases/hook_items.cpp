@@ -1,15 +1,16 @@
 #include "relics/bases/hook_items.h"
 
-#include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
 #include "core/int_comparison.h"
 #include "core/stats/var_stat.h"
 #include "enemies/enemy.h"
 #include "enemies/uniques/blobs.h"
-#include "engine/scene/scene_object.h"
+#include "engine/base/event.h"
 #include "player/player.h"
 #include "relics/item_category.h"
+
+struct AttackInfo;
 
 void ModWithHP::Activate() {
     if (!SetParentAsPlayer()) return;

@@ -2,7 +2,6 @@
 
 #include "core/util/collections.h"
 #include "engine/base/random.h"
-#include "engine/base/strings.h"
 #include "relics/item.h"
 
 bool ItemRecipe::RecipeComplete(std::string_view recipeID, const IDs& items) {

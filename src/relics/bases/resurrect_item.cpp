@@ -1,7 +1,7 @@
 #include "relics/bases/resurrect_item.h"
 
 #include "core/entity/entity.h"
-#include "engine/scene/scene_object.h"
+#include "core/util/shared.h"
 #include "game/roster.h"
 #include "player/player.h"
 #include "relics/inventory.h"

@@ -8,18 +8,23 @@
 #include "core/combat/effect_kinds.h"
 #include "core/combat/health.h"
 #include "core/element_type.h"
-#include "core/entity/entity.h"
+#include "core/fsm/fsm.h"
 #include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
+#include "core/skills/cooldown.h"
 #include "core/skills/stat_data.h"
 #include "core/skills/stat_manager.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
+#include "core/util/shared.h"
+#include "engine/base/color.h"
+#include "engine/base/event.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "fx/elements/earth_effects.h"
@@ -34,9 +39,10 @@
 #include "player/skills/skill_state.h"
 #include "player/states/movement_states.h"
 #include "relics/bases/switched_item.h"
-#include "relics/catalogue/relic_tools.h"
 #include "relics/item.h"
 #include "relics/relic_registry.h"
+
+class Entity;
 
 // Counts the arcana that its condition admits when it is switched on, and gives the count to ApplyMods.
 class ArcanaCountItem : public Item {

@@ -1,9 +1,9 @@
 // A relic that grows with every boss beaten unhurt.
 
-#include "core/entity/entity.h"
 #include "core/skills/stat_data.h"
 #include "core/stats/stat_mod.h"
-#include "engine/scene/scene_object.h"
+#include "core/util/shared.h"
+#include "engine/base/ref.h"
 #include "player/player.h"
 #include "relics/bases/switched_item.h"
 #include "relics/catalogue/relic_tools.h"

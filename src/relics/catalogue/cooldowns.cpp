@@ -1,12 +1,11 @@
 // Relics that bring arcana back sooner: they shorten running cooldowns, reset them, or change the charges of charge
 // arcana. And a curse that swaps an arcana once it has been used often enough.
 
-#include "arcana/bases/dash_states.h"
 #include "arcana/bases/melee_states.h"
-#include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "core/element_type.h"
 #include "core/entity/entity.h"
+#include "core/fsm/fsm.h"
 #include "core/skills/cooldown.h"
 #include "core/skills/cooldown_manager.h"
 #include "core/skills/stat_data.h"
@@ -17,14 +16,16 @@
 #include "core/timers/timer_service.h"
 #include "core/util/collections.h"
 #include "core/util/shared.h"
+#include "engine/base/color.h"
+#include "engine/base/event.h"
+#include "engine/base/ordered_map.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/net/net_message.h"
 #include "engine/net/wire.h"
-#include "engine/physics/collider_kinds.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/sprites/elemental_variants.h"
 #include "fx/status/auras.h"
@@ -48,6 +49,8 @@
 #include "ui/hud/cooldown_bar.h"
 #include "ui/hud/icon_manager.h"
 #include "ui/hud/item_notice.h"
+
+struct AttackInfo;
 
 NET_SENDS(TransportObject, SetDashChargesFreed, (int playerID));
 

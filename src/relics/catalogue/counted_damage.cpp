@@ -1,6 +1,5 @@
 // Relics whose damage grows with something the game counts: gold, platinum, relics, curses, kills, elements.
 
-#include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "core/element_type.h"
 #include "core/entity/entity.h"
@@ -9,8 +8,8 @@
 #include "core/stats/stat_mod.h"
 #include "core/timers/stopwatch.h"
 #include "core/util/shared.h"
+#include "engine/base/event.h"
 #include "engine/base/ref.h"
-#include "engine/physics/collider_kinds.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "player/player.h"
@@ -25,6 +24,8 @@
 #include "relics/item_category.h"
 #include "relics/relic_registry.h"
 #include "relics/wallet.h"
+
+struct AttackInfo;
 
 // Damage grows with the gold that the players share, counted once a second at most.
 class DamageUpWithGold : public Item {

@@ -6,7 +6,6 @@
 #include "core/skills/stat_manager.h"
 #include "core/util/shared.h"
 #include "engine/base/named_enum.h"
-#include "engine/scene/scene_object.h"
 #include "relics/item.h"
 #include "relics/relic_registry.h"
 

@@ -3,17 +3,19 @@
 #include "allies/ally_draws.h"
 #include "allies/familiars/charge_familiar.h"
 #include "core/element_type.h"
-#include "core/entity/entity.h"
 #include "core/entity/target_info.h"
+#include "core/fsm/fsm.h"
 #include "core/util/shared.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "player/player.h"
 #include "relics/bases/switched_item.h"
-#include "relics/item.h"
 #include "relics/relic_registry.h"
+
+class Item;
 
 namespace {
 

@@ -1,11 +1,14 @@
 // Relics that make their holder fragile: less health for more damage, or half the health won back kill by kill.
 
-#include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
 #include "core/skills/stat_data.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
+#include "core/util/shared.h"
+#include "engine/base/ref.h"
+#include "engine/net/net_message.h"
+#include "engine/net/wire.h"
 #include "game/roster.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
@@ -14,6 +17,8 @@
 #include "relics/bases/switched_item.h"
 #include "relics/inventory.h"
 #include "relics/relic_registry.h"
+
+struct AttackInfo;
 
 NET_SENDS(TransportObject, SetHalfGlassKills, (int playerID, int kills));
 

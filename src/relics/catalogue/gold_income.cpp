@@ -6,18 +6,22 @@
 #include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
+#include "core/fsm/fsm.h"
 #include "core/globals.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/stat_data.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/util/shared.h"
+#include "engine/base/color.h"
+#include "engine/base/event.h"
 #include "engine/base/math.h"
 #include "engine/base/random.h"
+#include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/scene/scene_object.h"
 #include "fx/markers/overhead_number.h"
 #include "fx/particles/emitters.h"
 #include "game/flow/next_level_loader.h"
@@ -34,7 +38,8 @@
 #include "relics/pickups/currency.h"
 #include "relics/relic_registry.h"
 #include "relics/wallet.h"
-#include "services/start/loading_screen.h"
+
+class SceneObject;
 
 namespace {
 

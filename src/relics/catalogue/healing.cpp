@@ -6,8 +6,9 @@
 #include "core/globals.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
+#include "engine/base/event.h"
 #include "engine/base/ref.h"
-#include "engine/scene/scene_object.h"
+#include "engine/base/vector.h"
 #include "engine/scene/template.h"
 #include "game/roster.h"
 #include "player/player.h"
@@ -18,6 +19,8 @@
 #include "relics/item_category.h"
 #include "relics/loot/loot_manager.h"
 #include "relics/relic_registry.h"
+
+class SceneObject;
 
 // A tenth of the holder's heals are doubled.
 class CritHealChanceUpLow : public SwitchedItem {

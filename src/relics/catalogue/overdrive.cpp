@@ -4,7 +4,6 @@
 #include "areaeffects/ice/frost_nova.h"
 #include "core/combat/attack_info.h"
 #include "core/combat/health.h"
-#include "core/entity/entity.h"
 #include "core/globals.h"
 #include "core/int_comparison.h"
 #include "core/motion/movement.h"
@@ -12,9 +11,11 @@
 #include "core/skills/stat_manager.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
+#include "core/util/shared.h"
+#include "engine/base/event.h"
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
-#include "engine/scene/scene_object.h"
+#include "engine/base/vector.h"
 #include "engine/scene/template.h"
 #include "game/run/run_data.h"
 #include "player/player.h"
@@ -24,6 +25,8 @@
 #include "relics/item.h"
 #include "relics/item_category.h"
 #include "relics/relic_registry.h"
+
+class Entity;
 
 namespace {
 

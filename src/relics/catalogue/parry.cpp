@@ -3,20 +3,24 @@
 #include "areaeffects/air/wind_strikes.h"
 #include "areaeffects/bursts/elemental_burst.h"
 #include "core/combat/attack.h"
-#include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
+#include "core/fsm/fsm.h"
 #include "core/spawning.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
+#include "core/util/shared.h"
+#include "engine/base/event.h"
+#include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
 #include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/states/movement_states.h"
 #include "relics/catalogue/relic_tools.h"
 #include "relics/item.h"
 #include "relics/relic_registry.h"
+
+struct AttackInfo;
 
 // The base: while held, the player parries; `OnParry` reacts to each parry.
 class OnParryItem : public Item {

@@ -6,15 +6,16 @@
 #include "core/stats/var_stat.h"
 #include "core/util/shared.h"
 #include "engine/base/math.h"
+#include "engine/base/ref.h"
 #include "engine/base/strings.h"
-#include "engine/scene/scene_object.h"
 #include "player/player.h"
 #include "relics/bases/group_item.h"
 #include "relics/bases/switched_item.h"
-#include "relics/item.h"
 #include "relics/relic_registry.h"
 
 // The relics that only put fixed modifiers on stats, and the groups, which only hold other relics.
+
+class Item;
 
 namespace {
 

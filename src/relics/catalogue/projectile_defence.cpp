@@ -7,14 +7,13 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
 #include "core/combat/attack_info.h"
-#include "core/entity/entity.h"
-#include "core/skills/cooldown.h"
 #include "core/timers/stopwatch.h"
 #include "core/util/object_tools.h"
+#include "core/util/shared.h"
+#include "engine/base/event.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "relics/bases/hook_items.h"
@@ -22,6 +21,8 @@
 #include "relics/item.h"
 #include "relics/item_category.h"
 #include "relics/relic_registry.h"
+
+class Entity;
 
 namespace {
 

@@ -3,10 +3,12 @@
 #include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
-#include "core/stats/stat_mod.h"
+#include "core/fsm/fsm.h"
 #include "core/util/shared.h"
+#include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
+#include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "game/roster.h"
@@ -15,6 +17,8 @@
 #include "relics/inventory.h"
 #include "relics/item.h"
 #include "relics/pickups/orbs.h"
+
+class NumVarStatMod;
 
 namespace {
 

@@ -8,11 +8,13 @@
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
+#include "core/util/shared.h"
+#include "engine/base/event.h"
 #include "engine/base/math.h"
+#include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 #include "game/flow/next_level_loader.h"
 #include "game/level_route.h"
 #include "game/run/run_data.h"
@@ -30,7 +32,6 @@
 #include "relics/inventory.h"
 #include "relics/item.h"
 #include "relics/relic_registry.h"
-#include "services/start/loading_screen.h"
 
 namespace {
 

@@ -4,8 +4,6 @@
 #include "bosses/boss.h"
 #include "bosses/mini_boss.h"
 #include "core/combat/health.h"
-#include "core/entity/entity.h"
-#include "core/grid_types.h"
 #include "core/skills/stat_data.h"
 #include "core/skills/stat_manager.h"
 #include "core/stats/stat_mod.h"

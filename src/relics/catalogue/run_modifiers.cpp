@@ -1,7 +1,6 @@
 // The cursed run modifiers of the hub that change both sides at once: every player in play and every enemy, those
 // present and those still to come, for as long as either player holds one.
 
-#include "bosses/boss.h"
 #include "bosses/final/final_boss.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
@@ -13,6 +12,7 @@
 #include "core/util/shared.h"
 #include "enemies/enemy.h"
 #include "enemies/skills/skill_state.h"
+#include "engine/base/event.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/scene/scene_object.h"

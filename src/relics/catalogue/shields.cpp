@@ -1,11 +1,13 @@
 // Relics that harden their holder for a while after a hit, or cap what one hit can take.
 
-#include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
+#include "core/fsm/fsm.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
+#include "core/util/shared.h"
+#include "engine/base/event.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/scene/routine.h"
@@ -15,6 +17,8 @@
 #include "relics/catalogue/relic_tools.h"
 #include "relics/item_category.h"
 #include "relics/relic_registry.h"
+
+struct AttackInfo;
 
 // A fifth more armour for 3 seconds after each hit that costs health; another hit restarts the 3 seconds.
 class DefenseUpOnTakeDamage : public OnTakeDamageItem {

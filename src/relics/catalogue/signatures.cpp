@@ -1,9 +1,7 @@
 // Relics of the signature arcana, of empowering and of buffs: the wanderer's figurine and doll and the set that they
 // make, a meter full at every floor, and relics that empower arcana or lengthen buffs.
 
-#include "core/combat/attack_info.h"
 #include "core/combat/health.h"
-#include "core/entity/entity.h"
 #include "core/globals.h"
 #include "core/int_comparison.h"
 #include "core/motion/movement.h"
@@ -12,9 +10,11 @@
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
+#include "core/util/shared.h"
+#include "engine/base/event.h"
+#include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 #include "game/level_route.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
@@ -25,7 +25,9 @@
 #include "relics/item.h"
 #include "relics/item_category.h"
 #include "relics/relic_registry.h"
-#include "services/start/loading_screen.h"
+
+class Entity;
+struct AttackInfo;
 
 // Follows whichever arcana is its owner's signature, and keeps its modifiers on that one.
 class SignatureModItem : public Item {

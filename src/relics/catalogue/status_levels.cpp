@@ -2,7 +2,6 @@
 #include "core/skills/stat_data.h"
 #include "core/stats/stat_mod.h"
 #include "core/util/shared.h"
-#include "engine/scene/scene_object.h"
 #include "relics/item.h"
 #include "relics/relic_registry.h"
 

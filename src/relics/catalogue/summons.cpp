@@ -4,21 +4,23 @@
 #include "arcana/bases/summon_states.h"
 #include "core/combat/attack_info.h"
 #include "core/combat/health.h"
-#include "core/entity/entity.h"
 #include "core/skills/stat_data.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/util/shared.h"
+#include "engine/base/event.h"
 #include "engine/base/math.h"
+#include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
-#include "engine/scene/scene_object.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "relics/bases/hook_items.h"
 #include "relics/bases/switched_item.h"
-#include "relics/item.h"
 #include "relics/relic_registry.h"
+
+class Entity;
+class Item;
 
 namespace {
 

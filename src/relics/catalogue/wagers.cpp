@@ -9,10 +9,12 @@
 #include "core/skills/stat_manager.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
+#include "core/util/shared.h"
+#include "engine/base/event.h"
 #include "engine/base/math.h"
+#include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
 #include "game/roster.h"
@@ -31,7 +33,6 @@
 #include "relics/pickups/orbs.h"
 #include "relics/relic_registry.h"
 #include "relics/wallet.h"
-#include "services/start/loading_screen.h"
 
 namespace {
 

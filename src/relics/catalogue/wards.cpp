@@ -15,17 +15,19 @@
 #include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
-#include "core/skills/cooldown.h"
 #include "core/skills/skill_levels.h"
 #include "core/spawning.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
+#include "core/util/shared.h"
 #include "enemies/objects/shields.h"
+#include "engine/base/color.h"
+#include "engine/base/event.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider.h"
+#include "engine/particles/particle_values.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
@@ -38,6 +40,8 @@
 #include "relics/item.h"
 #include "relics/item_category.h"
 #include "relics/relic_registry.h"
+
+class Collider;
 
 namespace {
 

@@ -4,7 +4,6 @@
 
 #include "core/combat/health.h"
 #include "core/element_table.h"
-#include "core/element_type.h"
 #include "core/entity/entity.h"
 #include "core/motion/fall.h"
 #include "core/skills/stat_data.h"
@@ -13,25 +12,25 @@
 #include "core/stats/var_stat.h"
 #include "core/util/shared.h"
 #include "decoration/catalogue/catalogue.h"
-#include "decoration/decoration.h"
 #include "decoration/decorator.h"
 #include "enemies/enemy.h"
-#include "engine/base/data.h"
+#include "engine/base/event.h"
+#include "engine/base/ordered_map.h"
+#include "engine/base/ref.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/physics.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "game/level_route.h"
 #include "game/roster.h"
 #include "level/level.h"
 #include "player/player.h"
-#include "player/player_end_stats.h"
 #include "relics/catalogue/relic_tools.h"
-#include "relics/inventory.h"
 #include "relics/item.h"
 #include "relics/relic_registry.h"
 #include "relics/stores/heal_stand.h"
 #include "rooms/destructibles/wooden.h"
+
+class Decoration;
 
 namespace {
 

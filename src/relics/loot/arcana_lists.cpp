@@ -2,9 +2,9 @@
 
 #include "core/element_type.h"
 #include "core/util/collections.h"
-#include "engine/base/data.h"
+#include "engine/base/ordered_map.h"
 #include "engine/base/random.h"
-#include "engine/base/strings.h"
+#include "engine/base/ref.h"
 #include "game/records/game_data.h"
 #include "game/roster.h"
 #include "game/save/game_data_manager.h"

@@ -4,7 +4,6 @@
 #include "engine/base/data.h"
 #include "engine/base/ordered_map.h"
 #include "engine/scene/frame.h"
-#include "engine/scene/scene_object.h"
 #include "relics/loot/loot_manager.h"
 #include "relics/relic_registry.h"
 

@@ -4,8 +4,6 @@
 #include "core/util/shared.h"
 #include "engine/base/ordered_map.h"
 #include "engine/base/random.h"
-#include "engine/base/strings.h"
-#include "engine/scene/scene_object.h"
 #include "game/records/game_data.h"
 #include "game/roster.h"
 #include "game/save/game_data_manager.h"

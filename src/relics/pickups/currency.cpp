@@ -2,6 +2,7 @@
 
 #include "core/motion/movement.h"
 #include "core/stats/var_stat.h"
+#include "core/util/shared.h"
 #include "engine/animation/animator.h"
 #include "engine/base/color.h"
 #include "engine/base/random.h"
@@ -9,7 +10,6 @@
 #include "engine/particles/particle_system.h"
 #include "engine/particles/particle_values.h"
 #include "engine/physics/collider.h"
-#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"

@@ -1,10 +1,13 @@
 #include "relics/pickups/interact_prompt.h"
 
+#include "core/fsm/fsm.h"
 #include "core/pools/pool_manager.h"
-#include "engine/scene/scene_object.h"
+#include "core/util/shared.h"
 #include "input/player_input.h"
 #include "player/player.h"
 #include "ui/hud/overhead_prompt.h"
+
+class SceneObject;
 
 void InteractPrompt::Show(SceneObject& over, Player& player, float height) {
     player.OfferInteraction();

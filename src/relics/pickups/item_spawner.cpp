@@ -1,10 +1,8 @@
 #include "relics/pickups/item_spawner.h"
 
 #include "core/collisions.h"
-#include "core/combat/attack_info.h"
 #include "core/entity/entity.h"
 #include "core/game_numbers.h"
-#include "core/grid_types.h"
 #include "core/space_queries.h"
 #include "core/timers/timer_service.h"
 #include "core/util/random_vector.h"

@@ -2,9 +2,9 @@
 
 #include "core/entity/entity.h"
 #include "core/entity/target_info.h"
+#include "core/fsm/fsm.h"
 #include "core/game_numbers.h"
 #include "enemies/enemy.h"
-#include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"

@@ -3,14 +3,18 @@
 #include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "core/element_type.h"
-#include "core/entity/entity.h"
 #include "core/stats/var_stat.h"
 #include "engine/animation/animator.h"
+#include "engine/base/color.h"
 #include "engine/base/random.h"
+#include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/component.h"
 #include "fx/particles/particle_effect.h"
 #include "rooms/destructibles/destructible.h"
+
+class Entity;
 
 REGISTER_COMPONENT(Candle);
 

@@ -5,7 +5,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
-#include "engine/physics/physics.h"
 #include "engine/render/light.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"

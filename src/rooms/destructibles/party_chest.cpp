@@ -1,6 +1,7 @@
 #include "core/util/collections.h"
+#include "core/util/shared.h"
+#include "engine/base/ordered_map.h"
 #include "engine/base/random.h"
-#include "engine/base/strings.h"
 #include "engine/scene/component.h"
 #include "game/roster.h"
 #include "player/player.h"

@@ -1,9 +1,7 @@
 #include "rooms/destructibles/scenery.h"
 
 #include "core/collisions.h"
-#include "core/combat/attack_info.h"
 #include "core/combat/health.h"
-#include "core/entity/entity.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
 #include "core/pools/pool_manager.h"
@@ -15,10 +13,9 @@
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/physics.h"
 #include "engine/render/renderer.h"
-#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
@@ -35,6 +32,9 @@
 #include "relics/loot/loot_manager.h"
 #include "rooms/destructibles/destructible.h"
 #include "rooms/destructibles/wooden.h"
+
+class Entity;
+struct AttackInfo;
 
 REGISTER_COMPONENT(RockDestructible);
 REGISTER_COMPONENT(HealthCrystal);

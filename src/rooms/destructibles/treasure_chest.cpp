@@ -3,14 +3,16 @@
 #include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "core/element_type.h"
-#include "core/entity/entity.h"
+#include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
 #include "core/globals.h"
 #include "core/pools/pool_manager.h"
 #include "core/spawning.h"
 #include "core/util/collections.h"
+#include "core/util/shared.h"
 #include "enemies/enemy.h"
 #include "engine/animation/animator.h"
+#include "engine/base/color.h"
 #include "engine/base/place_seed.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
@@ -18,11 +20,13 @@
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
 #include "engine/net/net_message.h"
+#include "engine/particles/particle_values.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 #include "fx/markers/emote_emitter.h"
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
@@ -37,6 +41,8 @@
 #include "net/player_sync.h"
 #include "relics/loot/loot_manager.h"
 #include "rooms/destructibles/destructible.h"
+
+class Entity;
 
 NET_SENDS(TransportObject, AttackTreasureChestElemental, (const std::string& chestName, bool right));
 NET_SENDS(TransportObject, CreateTreasureChest, (const std::string& chestName));

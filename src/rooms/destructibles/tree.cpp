@@ -1,11 +1,12 @@
 #include "rooms/destructibles/tree.h"
 
-#include "core/combat/attack_info.h"
 #include "core/combat/health.h"
-#include "core/entity/entity.h"
 #include "core/pools/pool_manager.h"
+#include "engine/base/color.h"
 #include "engine/base/random.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
+#include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
@@ -13,6 +14,9 @@
 #include "engine/scene/scene_object.h"
 #include "fx/particles/emitters.h"
 #include "rooms/destructibles/destructible.h"
+
+class Entity;
+struct AttackInfo;
 
 REGISTER_COMPONENT(Tree);
 

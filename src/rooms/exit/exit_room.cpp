@@ -16,7 +16,6 @@
 #include "engine/base/vector.h"
 #include "engine/net/net_message.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/physics.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"

@@ -5,13 +5,15 @@
 #include "core/util/particle_settings.h"
 #include "engine/animation/animator.h"
 #include "engine/base/color.h"
+#include "engine/base/event.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
 #include "engine/particles/particle_system.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/physics.h"
+#include "engine/particles/particle_values.h"
 #include "engine/render/light.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
@@ -32,6 +34,8 @@
 #include "player/player.h"
 #include "relics/pickups/interact_prompt.h"
 #include "rooms/exit/exit_room.h"
+
+class Collider;
 
 REGISTER_COMPONENT(MiniBossAltar);
 REGISTER_COMPONENT(MiniBossActivationCircle);

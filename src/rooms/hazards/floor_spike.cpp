@@ -5,10 +5,12 @@
 #include "core/timers/timer_service.h"
 #include "enemies/enemy.h"
 #include "engine/animation/animator.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/physics.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "fx/sprites/sorting.h"
 #include "game/sound/sounds.h"
 

@@ -3,13 +3,11 @@
 #include <span>
 
 #include "core/combat/attack.h"
-#include "core/fsm/state.h"
 #include "core/game_numbers.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/physics.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"

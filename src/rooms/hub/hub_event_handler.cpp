@@ -2,8 +2,11 @@
 
 #include "core/game_numbers.h"
 #include "core/pools/pool_manager.h"
+#include "engine/base/color.h"
+#include "engine/base/event.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/component.h"
@@ -11,13 +14,11 @@
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "fx/markers/emote_emitter.h"
-#include "fx/particles/particle_effect.h"
 #include "game/level_route.h"
 #include "game/records/game_data.h"
 #include "game/roster.h"
 #include "game/save/game_data_manager.h"
 #include "net/battle_server_manager.h"
-#include "net/player_sync.h"
 #include "ui/dialog/dialog_manager.h"
 
 REGISTER_COMPONENT(HubEventHandler);

@@ -1,11 +1,10 @@
 #include "rooms/stage/railing.h"
 
-#include "core/grid_types.h"
 #include "engine/base/ordered_map.h"
 #include "engine/base/random.h"
 #include "engine/base/vector.h"
 #include "engine/physics/collider.h"
-#include "engine/render/sprite.h"
+#include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"

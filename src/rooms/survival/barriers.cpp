@@ -5,10 +5,10 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/physics.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(RetractableWall);

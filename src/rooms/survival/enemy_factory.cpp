@@ -1,7 +1,7 @@
 #include "rooms/survival/enemy_factory.h"
 
 #include "core/combat/health.h"
-#include "core/entity/entity.h"
+#include "core/fsm/fsm.h"
 #include "core/spawning.h"
 #include "core/timers/timer_service.h"
 #include "enemies/enemy.h"

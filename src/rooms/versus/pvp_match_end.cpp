@@ -3,12 +3,11 @@
 
 #include "core/combat/health.h"
 #include "core/timers/timer_service.h"
+#include "core/util/shared.h"
 #include "engine/animation/animator.h"
-#include "engine/animation/clip.h"
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/input/input_device.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
@@ -28,6 +27,8 @@
 #include "rooms/versus/pvp_controller.h"
 #include "services/widgets/input_mode.h"
 #include "ui/hud/game_ui.h"
+
+class InputDevice;
 
 void PvpController::AddWinToken(const Player& winner) {
     const Ref<SceneObject> area = winner.playerID == 0 ? p1WinCountArea : p2WinCountArea;

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "engine/base/data.h"
-#include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "services/platform/provider.h"
 #include "services/publisher/sdk_log.h"

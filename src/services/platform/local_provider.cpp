@@ -15,7 +15,6 @@
 #include "services/platform/bridge.h"
 #include "services/platform/provider.h"
 #include "services/publisher/account.h"
-#include "services/publisher/records.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/input/touch_controls.h"
-#include "engine/net/net_manager.h"
 #include "engine/net/net_message.h"
 #include "engine/render/camera.h"
 #include "engine/scene/component.h"

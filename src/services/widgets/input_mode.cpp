@@ -1,7 +1,6 @@
 #include "services/widgets/input_mode.h"
 
 #include "engine/input/control.h"
-#include "engine/input/input.h"
 #include "engine/input/input_device.h"
 #include "input/actions_controller.h"
 #include "input/input_controller.h"

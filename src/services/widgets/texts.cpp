@@ -3,7 +3,6 @@
 #include <regex>
 
 #include "engine/base/color.h"
-#include "engine/base/data.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
 #include "engine/render/draw_list.h"
@@ -14,6 +13,8 @@
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text/text_block.h"
+
+struct FlatPose;
 
 REGISTER_COMPONENT(HyperlinkText);
 REGISTER_COMPONENT(TextVerticalComponent);

@@ -4,12 +4,12 @@
 #include "core/game_numbers.h"
 #include "core/language.h"
 #include "core/timers/timer_service.h"
+#include "core/util/shared.h"
 #include "engine/base/color.h"
 #include "engine/base/data.h"
 #include "engine/base/log.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
-#include "engine/base/vector.h"
 #include "engine/net/net_message.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
@@ -22,6 +22,8 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets/widget.h"
+#include "engine/ui/widgets/widget_event.h"
+#include "game/records/game_data.h"
 #include "game/records/game_settings.h"
 #include "game/roster.h"
 #include "game/save/game_data_manager.h"
@@ -35,9 +37,7 @@
 #include "ui/dialog/dialog_data.h"
 #include "ui/dialog/input_words.h"
 #include "ui/hud/game_ui.h"
-#include "ui/hud/lower_hud.h"
 #include "ui/hud/play_interface.h"
-#include "ui/menus/menu_tools.h"
 
 NET_SENDS(TransportObject, SetNextDialog, ());
 

@@ -2,10 +2,10 @@
 
 #include <array>
 
+#include "engine/base/color.h"
+#include "engine/base/ordered_map.h"
 #include "engine/base/strings.h"
 #include "engine/input/input_device.h"
-#include "engine/input/key_code.h"
-#include "engine/scene/scene_object.h"
 #include "game/records/game_settings.h"
 #include "game/save/game_data_manager.h"
 #include "game/text/text_manager.h"

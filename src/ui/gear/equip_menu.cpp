@@ -1,7 +1,7 @@
 #include "ui/gear/equip_menu.h"
 
 #include "core/fsm/fsm.h"
-#include "core/stats/var_stat.h"
+#include "core/util/shared.h"
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
@@ -21,7 +21,6 @@
 #include "ui/gear/outfit_menu.h"
 #include "ui/hud/game_ui.h"
 #include "ui/hud/lower_hud.h"
-#include "ui/menus/menu_tools.h"
 #include "ui/spellbook/spell_book_ui.h"
 
 REGISTER_COMPONENT(EquipMenu);

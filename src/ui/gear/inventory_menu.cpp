@@ -1,14 +1,13 @@
 #include "ui/gear/inventory_menu.h"
 
 #include "core/assets/asset_lookup.h"
-#include "core/stats/var_stat.h"
 #include "core/util/collections.h"
 #include "engine/base/color.h"
 #include "engine/base/log.h"
+#include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
-#include "engine/input/control.h"
 #include "engine/net/net_message.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/component.h"
@@ -18,6 +17,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets/widget.h"
+#include "engine/ui/widgets/widget_event.h"
 #include "game/text/text_manager.h"
 #include "input/actions_controller.h"
 #include "input/player_input.h"
@@ -35,7 +35,6 @@
 #include "ui/hud/icon_manager.h"
 #include "ui/hud/item_status_bar.h"
 #include "ui/hud/player_status_bar.h"
-#include "ui/menus/menu_tools.h"
 
 NET_SENDS(TransportObject, SetPlayerDrop, (const std::string& itemID));
 

@@ -1,5 +1,6 @@
 #include "ui/gear/outfit_menu.h"
 
+#include "core/util/shared.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/render/material.h"
@@ -16,7 +17,6 @@
 #include "ui/gear/equip_menu_base.h"
 #include "ui/gear/inventory_menu.h"
 #include "ui/gear/touch_equip_menu.h"
-#include "ui/menus/menu_tools.h"
 
 REGISTER_COMPONENT(OutfitMenu);
 REGISTER_COMPONENT(OutfitMenuTouch);

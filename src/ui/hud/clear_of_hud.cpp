@@ -12,14 +12,13 @@
 #include <utility>
 #include <vector>
 
-#include "engine/base/random.h"
+#include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/input/control.h"
 #include "engine/input/touch_controls.h"
-#include "engine/net/net_manager.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/flat_pose.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
@@ -36,7 +35,6 @@
 #include "game/camera/camera_controller.h"
 #include "game/game_screens.h"
 #include "level/minimap/minimap.h"
-#include "net/battle_server_manager.h"
 #include "ui/hud/cooldown_bar.h"
 #include "ui/hud/enemy_health_bar.h"
 #include "ui/hud/game_ui.h"

@@ -1,7 +1,6 @@
 #include "ui/hud/compass.h"
 
 #include "core/geometry.h"
-#include "core/grid_types.h"
 #include "engine/base/vector.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"

@@ -1,9 +1,10 @@
 #include "ui/hud/cooldown_bar.h"
 
-#include "core/fsm/state.h"
 #include "core/globals.h"
 #include "core/skills/cooldown.h"
 #include "core/timers/stopwatch.h"
+#include "core/util/shared.h"
+#include "engine/base/event.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/scene/component.h"
@@ -16,12 +17,13 @@
 #include "game/game_screens.h"
 #include "game/text/text_manager.h"
 #include "input/actions_controller.h"
-#include "input/player_input.h"
 #include "player/player.h"
 #include "player/player_hud.h"
 #include "player/skills/skill_state.h"
 #include "ui/hud/game_ui.h"
 #include "ui/hud/icon_manager.h"
+
+class PlayerInput;
 
 REGISTER_COMPONENT(CooldownUI);
 REGISTER_COMPONENT(StockSkillUI);

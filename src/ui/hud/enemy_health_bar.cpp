@@ -2,10 +2,8 @@
 
 #include "bosses/boss.h"
 #include "core/combat/health.h"
-#include "core/entity/entity.h"
 #include "core/stats/var_stat.h"
 #include "enemies/enemy.h"
-#include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/render/camera.h"

@@ -3,7 +3,6 @@
 #include "engine/base/strings.h"
 #include "engine/input/input.h"
 #include "engine/render/sprite.h"
-#include "engine/scene/scene_object.h"
 #include "game/records/game_settings.h"
 #include "game/save/game_data_manager.h"
 #include "input/actions_controller.h"

@@ -6,9 +6,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
-#include "engine/ui/text.h"
 #include "game/sound/sounds.h"
-#include "relics/item_category.h"
 #include "ui/hud/icon_manager.h"
 #include "ui/hud/player_status_bar.h"
 

@@ -11,7 +11,6 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "engine/ui/widgets/toggle.h"
 #include "game/flow/start_up.h"
 #include "game/game_screens.h"
 #include "services/start/loading_screen.h"

@@ -2,11 +2,12 @@
 
 #include "core/util/shared.h"
 #include "engine/animation/animator.h"
+#include "engine/base/event.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
-#include "engine/input/control.h"
 #include "engine/input/input.h"
 #include "engine/input/touch_controls.h"
+#include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"

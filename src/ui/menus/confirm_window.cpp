@@ -3,7 +3,6 @@
 #include "core/game_numbers.h"
 #include "engine/base/color.h"
 #include "engine/input/control.h"
-#include "engine/input/input.h"
 #include "engine/input/input_device.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"

@@ -9,7 +9,6 @@
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/layout.h"
-#include "engine/ui/widgets/toggle.h"
 
 REGISTER_COMPONENT(PlayerUIBase);
 

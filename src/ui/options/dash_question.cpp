@@ -1,12 +1,12 @@
 #include "ui/options/dash_question.h"
 
 #include "engine/input/control.h"
-#include "engine/input/input.h"
 #include "engine/input/input_device.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets/widget.h"
+#include "engine/ui/widgets/widget_event.h"
 #include "game/records/game_settings.h"
 #include "game/save/game_data_manager.h"
 #include "input/input_controller.h"

@@ -1,6 +1,6 @@
 #include "ui/options/menu_stick.h"
 
-#include "engine/input/input.h"
+#include "engine/base/vector.h"
 #include "engine/input/input_device.h"
 #include "engine/ui/widgets/slider.h"
 #include "input/input_controller.h"

@@ -1,14 +1,15 @@
 // The options menu's first two tabs: sound, language and the dash; and aiming and the touch controls.
 
+#include "engine/base/event.h"
 #include "engine/base/ref.h"
 #include "engine/input/control.h"
-#include "engine/input/input.h"
 #include "engine/input/input_device.h"
 #include "engine/input/touch_controls.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets/slider.h"
 #include "engine/ui/widgets/widget.h"
+#include "engine/ui/widgets/widget_event.h"
 #include "game/records/game_settings.h"
 #include "game/save/game_data_manager.h"
 #include "game/text/language_picker.h"

@@ -3,7 +3,6 @@
 #include "core/globals.h"
 #include "engine/base/color.h"
 #include "engine/input/control.h"
-#include "engine/input/input.h"
 #include "engine/input/input_device.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"

@@ -2,7 +2,6 @@
 
 #include "engine/base/ref.h"
 #include "engine/input/control.h"
-#include "engine/input/input.h"
 #include "engine/input/input_device.h"
 #include "engine/input/touch_controls.h"
 #include "engine/scene/component.h"
@@ -10,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/widgets/slider.h"
 #include "engine/ui/widgets/widget.h"
+#include "engine/ui/widgets/widget_event.h"
 #include "game/records/game_settings.h"
 #include "game/save/game_data_manager.h"
 #include "input/actions_controller.h"

@@ -1,4 +1,3 @@
-#include "engine/base/data.h"
 #include "engine/base/strings.h"
 #include "engine/render/sprite.h"
 #include "player/player.h"

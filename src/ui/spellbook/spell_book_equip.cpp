@@ -1,9 +1,9 @@
 // Putting the chosen arcana into the build, and the card that flies onto the build as it happens.
 
-#include "core/combat/effect_kinds.h"
 #include "core/combat/health.h"
 #include "engine/animation/animator.h"
 #include "engine/base/math.h"
+#include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/clock.h"
@@ -13,6 +13,7 @@
 #include "game/save/game_data_manager.h"
 #include "game/sound/sounds.h"
 #include "player/player.h"
+#include "player/skills/skill_equip_type.h"
 #include "player/skills/skill_state.h"
 #include "ui/hud/cooldown_bar.h"
 #include "ui/hud/icon_manager.h"

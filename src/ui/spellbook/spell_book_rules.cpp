@@ -3,9 +3,7 @@
 #include <algorithm>
 
 #include "core/element_type.h"
-#include "engine/base/data.h"
 #include "engine/base/ref.h"
-#include "engine/scene/scene_object.h"
 #include "fx/sprites/elemental_variants.h"
 #include "player/player.h"
 #include "player/skills/skill_equip_type.h"

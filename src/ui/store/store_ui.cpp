@@ -2,6 +2,7 @@
 
 #include "core/assets/asset_lookup.h"
 #include "core/fsm/fsm.h"
+#include "core/util/shared.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
@@ -10,10 +11,8 @@
 #include "engine/ui/layout.h"
 #include "game/roster.h"
 #include "game/sound/sounds.h"
-#include "input/actions_controller.h"
 #include "player/player.h"
 #include "relics/wallet.h"
-#include "ui/hud/game_ui.h"
 #include "ui/hud/play_interface.h"
 #include "ui/store/main_window.h"
 

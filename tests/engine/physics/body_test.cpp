@@ -1,5 +1,4 @@
 #include "engine/physics/body.h"
-#include "engine/base/color.h"
 #include "engine/base/named_enum.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"

@@ -8,8 +8,6 @@
 #include "engine/base/vector.h"
 #include "engine/physics/geometry/convex.h"
 #include "engine/physics/geometry/figure.h"
-#include "engine/scene/scene_object.h"
-#include "support/engine_fixture.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include "engine/physics/geometry/convex.h"
 #include "engine/physics/geometry/extent_tree.h"
 #include "engine/physics/geometry/room_grid.h"
-#include "engine/scene/scene_object.h"
 
 namespace {
 

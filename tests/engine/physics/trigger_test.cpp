@@ -1,4 +1,3 @@
-#include "engine/base/keeper_flag.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"

@@ -7,7 +7,6 @@
 #include "bake/kit/node.h"
 #include "bake/paint/color.h"
 #include "bake/paint/image.h"
-#include "engine/base/vector.h"
 
 namespace bake {
 namespace {

@@ -7,10 +7,6 @@
 #include "bake/kit/node.h"
 #include "bake/paint/color.h"
 #include "bake/paint/image.h"
-#include "engine/base/color.h"
-#include "engine/base/ref.h"
-#include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
 
 namespace bake {
 namespace {

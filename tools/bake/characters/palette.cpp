@@ -4,7 +4,6 @@
 #include "bake/kit/node.h"
 #include "bake/paint/color.h"
 #include "bake/paint/image.h"
-#include "engine/scene/scene_object.h"
 
 namespace bake {
 namespace {

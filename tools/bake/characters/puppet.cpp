@@ -7,10 +7,8 @@
 #include "bake/characters/figure.h"
 #include "bake/characters/pose.h"
 #include "bake/characters/stage.h"
-#include "bake/kit/error.h"
 #include "bake/paint/color.h"
 #include "bake/paint/image.h"
-#include "engine/base/vector.h"
 
 namespace bake {
 namespace {

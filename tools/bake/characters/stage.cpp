@@ -1,9 +1,7 @@
 #include "bake/characters/stage.h"
 #include "bake/characters/figure.h"
-#include "bake/kit/error.h"
 #include "bake/paint/color.h"
 #include "bake/paint/image.h"
-#include "engine/base/vector.h"
 
 #include <algorithm>
 #include <cmath>

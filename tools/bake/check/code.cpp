@@ -9,7 +9,6 @@
 #include "bake/kit/node.h"
 #include "bake/paint/image.h"
 #include "engine/assets/content_check.h"
-#include "engine/scene/template.h"
 
 namespace bake {
 namespace {

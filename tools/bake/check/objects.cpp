@@ -7,12 +7,13 @@
 #include "bake/kit/error.h"
 #include "bake/kit/node.h"
 #include "engine/animation/animator.h"
-#include "engine/animation/clip.h"
 #include "engine/base/data.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object_builder.h"
 #include "engine/scene/scene_object.h"
+
+class ClipSet;
 
 namespace bake {
 namespace {

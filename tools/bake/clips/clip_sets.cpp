@@ -7,10 +7,6 @@
 #include "bake/kit/catalogue.h"
 #include "bake/kit/kind.h"
 #include "bake/kit/node.h"
-#include "engine/base/data.h"
-#include "engine/base/vector.h"
-#include "engine/scene/clock.h"
-#include "engine/scene/scene_object.h"
 
 namespace bake {
 namespace {

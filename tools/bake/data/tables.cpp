@@ -5,11 +5,6 @@
 #include "bake/kit/error.h"
 #include "bake/kit/kind.h"
 #include "bake/kit/node.h"
-#include "engine/base/data.h"
-#include "engine/base/ref.h"
-#include "engine/base/vector.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 
 namespace bake {
 namespace {

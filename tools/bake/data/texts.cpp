@@ -5,9 +5,9 @@
 #include <regex>
 
 #include "bake/data/color_names.h"
+#include "bake/kit/error.h"
 #include "bake/kit/kind.h"
 #include "bake/kit/node.h"
-#include "engine/base/random.h"
 
 namespace bake {
 namespace {

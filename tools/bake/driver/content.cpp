@@ -9,12 +9,13 @@
 #include "bake/driver/files.h"
 #include "bake/driver/products.h"
 #include "bake/driver/registry.h"
-#include "bake/driver/sources.h"
 #include "bake/driver/tasks.h"
 #include "bake/kit/error.h"
 #include "bake/paint/image.h"
-#include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
+
+namespace bake {
+class Sources;
+}  // namespace bake
 
 namespace bake {
 namespace {

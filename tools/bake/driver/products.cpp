@@ -1,7 +1,7 @@
 #include "bake/driver/products.h"
+#include "bake/kit/error.h"
 #include "bake/kit/node.h"
 #include "bake/paint/image.h"
-#include "engine/scene/fields.h"
 
 #include <cstring>
 #include <type_traits>

@@ -1,6 +1,5 @@
 #include "bake/driver/registry.h"
 #include "bake/kit/kind.h"
-#include "engine/scene/scene_object.h"
 
 #include <stdexcept>
 

@@ -6,7 +6,6 @@
 #include "bake/kit/error.h"
 #include "bake/paint/color.h"
 #include "bake/paint/image.h"
-#include "engine/base/vector.h"
 
 #include <fmt/format.h>
 

@@ -2,7 +2,6 @@
 #include "bake/driver/files.h"
 #include "bake/kit/error.h"
 #include "bake/kit/node.h"
-#include "engine/scene/scene_object.h"
 
 #include <fmt/format.h>
 

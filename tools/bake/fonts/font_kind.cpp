@@ -3,7 +3,6 @@
 
 #include "bake/kit/kind.h"
 #include "bake/kit/node.h"
-#include "engine/base/data.h"
 
 namespace bake {
 namespace {

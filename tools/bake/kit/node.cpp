@@ -1,5 +1,4 @@
 #include "bake/kit/node.h"
-#include "engine/base/data.h"
 
 #include <fmt/format.h>
 

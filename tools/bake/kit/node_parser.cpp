@@ -8,7 +8,6 @@
 
 #include "bake/kit/error.h"
 #include "bake/kit/node.h"
-#include "engine/scene/scene_object.h"
 
 namespace bake {
 

@@ -7,8 +7,6 @@
 #include "bake/kit/kind.h"
 #include "bake/kit/node.h"
 #include "bake/rooms/room_source.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 
 namespace bake {
 namespace {

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "bake/kit/node.h"
-#include "engine/base/vector.h"
 
 namespace bake {
 namespace {

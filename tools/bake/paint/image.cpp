@@ -1,6 +1,5 @@
 #include "bake/paint/image.h"
 #include "bake/paint/color.h"
-#include "engine/base/vector.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,6 @@
 
 #include "bake/paint/color.h"
 #include "bake/paint/image.h"
-#include "engine/base/vector.h"
 
 namespace bake {
 

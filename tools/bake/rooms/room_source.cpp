@@ -12,7 +12,6 @@
 #include "engine/base/ordered_map.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
 #include "level/grid/grid.h"
 #include "level/grid/tile.h"
 #include "level/grid/tile_grid.h"

@@ -11,11 +11,6 @@
 #include "bake/sprites/placement.h"
 #include "bake/sprites/shading.h"
 #include "bake/sprites/shapes.h"
-#include "engine/base/color.h"
-#include "engine/base/random.h"
-#include "engine/base/vector.h"
-#include "engine/scene/layer.h"
-#include "engine/scene/template.h"
 
 namespace bake {
 namespace {

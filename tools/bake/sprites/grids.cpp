@@ -11,9 +11,6 @@
 #include "bake/paint/image.h"
 #include "bake/sprites/inks.h"
 #include "bake/sprites/shading.h"
-#include "engine/base/color.h"
-#include "engine/scene/layer.h"
-#include "engine/scene/scene_object.h"
 
 namespace bake {
 namespace {

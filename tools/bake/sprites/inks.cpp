@@ -1,8 +1,6 @@
 #include "bake/sprites/inks.h"
 #include "bake/kit/node.h"
 #include "bake/paint/color.h"
-#include "engine/base/color.h"
-#include "engine/base/random.h"
 
 namespace bake {
 

@@ -8,7 +8,6 @@
 #include "bake/kit/node.h"
 #include "bake/paint/image.h"
 #include "bake/paint/noise.h"
-#include "engine/base/vector.h"
 
 namespace bake {
 namespace {

@@ -1,8 +1,6 @@
 #include "bake/sprites/shading.h"
 #include "bake/kit/node.h"
 #include "bake/paint/image.h"
-#include "engine/base/vector.h"
-#include "engine/scene/layer.h"
 
 #include <cmath>
 

@@ -6,7 +6,6 @@
 
 #include "bake/paint/image.h"
 #include "bake/paint/noise.h"
-#include "engine/base/vector.h"
 
 namespace bake {
 namespace {

@@ -10,10 +10,6 @@
 #include "bake/sprites/inks.h"
 #include "bake/sprites/placement.h"
 #include "bake/sprites/shapes.h"
-#include "engine/base/color.h"
-#include "engine/base/random.h"
-#include "engine/base/vector.h"
-#include "engine/scene/layer.h"
 
 namespace bake {
 namespace {

@@ -7,7 +7,6 @@
 #include "bake/paint/image.h"
 #include "bake/paint/noise.h"
 #include "core/directions.h"
-#include "engine/base/vector.h"
 
 namespace bake {
 namespace {

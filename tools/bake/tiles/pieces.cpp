@@ -12,8 +12,6 @@
 #include "bake/tiles/brush.h"
 #include "bake/tiles/theme.h"
 #include "core/directions.h"
-#include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
 
 namespace bake {
 namespace {

@@ -6,7 +6,6 @@
 #include "bake/paint/noise.h"
 #include "bake/tiles/brush.h"
 #include "bake/tiles/theme.h"
-#include "engine/base/vector.h"
 
 namespace bake {
 namespace {

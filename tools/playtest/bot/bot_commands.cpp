@@ -1,11 +1,12 @@
 // Two players that touch nothing but the virtual gamepad: one that tries to get on, and one that mashes.
 
+#include "engine/base/event.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/input/control.h"
 #include "engine/input/input_device.h"
 #include "engine/input/input_feed.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "playtest/bot/bot.h"
 #include "playtest/script.h"

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "engine/base/ref.h"
 #include "playtest/script.h"
 #include "services/platform/bridge.h"
 #include "services/platform/local_provider.h"

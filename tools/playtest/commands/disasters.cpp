@@ -3,11 +3,11 @@
 #include "core/util/shared.h"
 #include "engine/base/named_enum.h"
 #include "player/player.h"
-#include "playtest/commands/lists.h"
 #include "playtest/script.h"
 #include "relics/catalogue/random_disasters.h"
 #include "relics/inventory.h"
-#include "relics/item.h"
+
+class Item;
 
 // disaster Blizzard|Boulders|Meteors|PressureWaves|ThunderBlast: strikes around the camera at once, through the
 // local player's almanac.

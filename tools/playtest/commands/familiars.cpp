@@ -8,7 +8,6 @@
 #include "engine/scene/template.h"
 #include "game/roster.h"
 #include "player/player.h"
-#include "playtest/commands/lists.h"
 #include "playtest/script.h"
 
 namespace {

@@ -16,7 +16,6 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/canvas.h"
-#include "level/grid/tile_grid.h"
 #include "level/level.h"
 #include "level/minimap/compass_indicator_trigger.h"
 #include "level/minimap/minimap.h"

@@ -1,9 +1,10 @@
 // Scenes, the run's counters and the language.
 
+#include "core/device_role.h"
 #include "core/language.h"
-#include "core/skills/stat_data.h"
 #include "engine/base/data.h"
 #include "engine/base/named_enum.h"
+#include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/net/net_message.h"

@@ -1,6 +1,9 @@
 // The arcana in reserve, and what the equipment menus show.
 
+#include "core/fsm/fsm.h"
+#include "core/util/shared.h"
 #include "engine/base/data.h"
+#include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/input/input_feed.h"
@@ -11,8 +14,8 @@
 #include "game/roster.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
-#include "playtest/commands/lists.h"
 #include "playtest/script.h"
+#include "relics/item_category.h"
 #include "ui/room/relic_chest.h"
 #include "ui/room/relic_chest_touch.h"
 #include "ui/room/wardrobe_touch.h"

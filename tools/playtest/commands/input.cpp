@@ -1,7 +1,6 @@
 // The commands that stand in for the player's hands. Each runs the frame that shows it; a tap also runs the frame of
 // its release.
 
-#include "core/combat/health.h"
 #include "engine/base/math.h"
 #include "engine/base/named_enum.h"
 #include "engine/base/ref.h"

@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "core/language.h"
+#include "engine/base/color.h"
 #include "engine/base/data.h"
 #include "engine/base/named_enum.h"
 #include "engine/base/ref.h"
@@ -13,7 +14,6 @@
 #include "engine/base/vector.h"
 #include "engine/input/key_code.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/scenes.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"

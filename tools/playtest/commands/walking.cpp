@@ -6,7 +6,6 @@
 #include "engine/input/input_device.h"
 #include "engine/input/input_feed.h"
 #include "engine/physics/body.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "game/roster.h"
 #include "player/player.h"

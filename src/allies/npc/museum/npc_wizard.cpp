@@ -16,18 +16,21 @@
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/util/shared.h"
+#include "engine/base/color.h"
 #include "engine/base/math.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 #include "fx/elements/fire_effects.h"
 #include "fx/sprites/animated_effects.h"
 #include "game/sound/sounds.h"
+
+class Template;
 
 REGISTER_COMPONENT(NpcWizard);
 

@@ -2,10 +2,12 @@
 
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
+#include "core/combat/attack_info.h"
 #include "core/timers/timer_service.h"
+#include "core/util/shared.h"
 #include "engine/animation/animator.h"
 #include "engine/base/math.h"
-#include "engine/physics/collider.h"
+#include "engine/base/ref.h"
 #include "engine/scene/component.h"
 
 REGISTER_COMPONENT(AeroRipple);

@@ -4,27 +4,29 @@
 #include "attacks/projectiles/charge_clash.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
-#include "core/combat/health.h"
-#include "core/entity/entity.h"
 #include "core/geometry.h"
 #include "core/pools/pool_manager.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
+#include "engine/base/color.h"
+#include "engine/base/event.h"
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/physics/collider.h"
 #include "engine/render/light.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "fx/sprites/animated_effects.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+class Entity;
 
 REGISTER_COMPONENT(WindArcherChargedArrow);
 

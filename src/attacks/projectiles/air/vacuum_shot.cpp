@@ -10,12 +10,14 @@
 #include "core/pools/pool_manager.h"
 #include "core/timers/timer_service.h"
 #include "core/util/particle_settings.h"
+#include "core/util/shared.h"
 #include "engine/base/color.h"
+#include "engine/base/event.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/physics/body.h"
-#include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
@@ -24,6 +26,8 @@
 #include "fx/particles/particle_override.h"
 #include "fx/particles/trails.h"
 #include "fx/sprites/animated_effects.h"
+
+class Collider;
 
 REGISTER_COMPONENT(VacuumShot);
 REGISTER_COMPONENT(VacuumShot_Test);

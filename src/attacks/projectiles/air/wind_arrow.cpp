@@ -9,17 +9,21 @@
 #include "core/geometry.h"
 #include "core/util/collections.h"
 #include "engine/animation/animator.h"
+#include "engine/base/color.h"
+#include "engine/base/event.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/physics/body.h"
-#include "engine/physics/collider.h"
 #include "engine/render/light.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "game/roster.h"
+
+class Collider;
 
 REGISTER_COMPONENT(Arrow);
 

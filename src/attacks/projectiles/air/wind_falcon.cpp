@@ -2,21 +2,25 @@
 
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
+#include "core/combat/attack_info.h"
 #include "core/entity/entity.h"
 #include "core/geometry.h"
 #include "core/pools/pool_manager.h"
 #include "core/spawning.h"
+#include "core/util/shared.h"
 #include "engine/animation/animator.h"
+#include "engine/base/color.h"
+#include "engine/base/event.h"
 #include "engine/base/random.h"
-#include "engine/base/strings.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/sprites/animated_effects.h"
 #include "game/sound/sounds.h"
+
+class Collider;
 
 REGISTER_COMPONENT(WindFalcon);
 

@@ -7,16 +7,19 @@
 #include "core/combat/attack.h"
 #include "core/entity/entity.h"
 #include "core/spawning.h"
+#include "core/util/shared.h"
 #include "engine/animation/animator.h"
+#include "engine/base/event.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/physics/body.h"
-#include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "game/sound/sounds.h"
+
+class Collider;
 
 REGISTER_COMPONENT(ChaosSwordProjectile);
 

@@ -9,27 +9,32 @@
 #include "core/combat/attack.h"
 #include "core/combat/attack_info.h"
 #include "core/combat/effect_kinds.h"
-#include "core/entity/entity.h"
 #include "core/pools/pool_manager.h"
 #include "core/space_queries.h"
 #include "core/spawning.h"
 #include "core/timers/timer_service.h"
 #include "core/util/shared.h"
 #include "engine/animation/animator.h"
+#include "engine/base/color.h"
+#include "engine/base/event.h"
 #include "engine/base/math.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "game/sound/sounds.h"
+
+class Entity;
 
 REGISTER_COMPONENT(ExplodingBoulder);
 

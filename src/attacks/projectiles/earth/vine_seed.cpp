@@ -9,7 +9,6 @@
 #include "core/pools/pool_manager.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "game/roster.h"

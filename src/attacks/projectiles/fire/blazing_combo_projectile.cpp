@@ -7,12 +7,11 @@
 #include "core/entity/entity.h"
 #include "core/util/collections.h"
 #include "engine/animation/animator.h"
+#include "engine/base/event.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/physics/body.h"
-#include "engine/physics/collider.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
 #include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(BlazingComboProjectile);

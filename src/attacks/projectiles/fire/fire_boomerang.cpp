@@ -2,7 +2,6 @@
 #include "attacks/attack_tools.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/timers/timer_service.h"
-#include "engine/audio/audio_source.h"
 #include "engine/base/math.h"
 #include "engine/base/vector.h"
 #include "engine/scene/clock.h"

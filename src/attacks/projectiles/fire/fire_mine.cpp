@@ -2,7 +2,6 @@
 
 #include "attacks/attack_tools.h"
 #include "attacks/projectiles/projectile.h"
-#include "core/combat/attack.h"
 #include "core/timers/stopwatch.h"
 #include "engine/animation/animator.h"
 #include "engine/base/math.h"
@@ -13,6 +12,8 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "fx/elements/fire_effects.h"
+
+class Collider;
 
 REGISTER_COMPONENT(FireMine);
 

@@ -10,7 +10,7 @@
 #include "core/element_type.h"
 #include "core/spawning.h"
 #include "core/timers/timer_service.h"
-#include "engine/audio/audio_source.h"
+#include "core/util/shared.h"
 #include "engine/base/math.h"
 #include "engine/base/vector.h"
 #include "engine/particles/particle_system.h"

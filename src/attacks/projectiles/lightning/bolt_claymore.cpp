@@ -5,17 +5,20 @@
 #include "attacks/attack_tools.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
-#include "core/entity/entity.h"
+#include "core/combat/attack_info.h"
 #include "core/game_numbers.h"
 #include "core/geometry.h"
 #include "core/pools/pool_manager.h"
 #include "core/spawning.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
+#include "core/util/shared.h"
 #include "engine/base/color.h"
+#include "engine/base/event.h"
 #include "engine/base/math.h"
 #include "engine/base/random.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "engine/render/light.h"
@@ -29,6 +32,8 @@
 #include "fx/particles/trails.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+class Entity;
 
 REGISTER_COMPONENT(BoltClaymore);
 

@@ -3,15 +3,16 @@
 #include "areaeffects/lightning/lightning_strikes.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
-#include "core/combat/attack_info.h"
 #include "core/timers/stopwatch.h"
 #include "core/util/shared.h"
+#include "engine/base/color.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sounds.h"
+
+struct AttackInfo;
 
 REGISTER_COMPONENT(LightningXStrike);
 

@@ -4,10 +4,10 @@
 #include "attacks/projectiles/lightning/shock_line.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
-#include "core/entity/entity.h"
 #include "core/geometry.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
+#include "core/util/shared.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/physics/collider.h"
@@ -15,7 +15,6 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 #include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(ShockBoomerang);

@@ -14,21 +14,22 @@
 #include "core/timers/timer_service.h"
 #include "core/util/shared.h"
 #include "engine/animation/animator.h"
+#include "engine/base/event.h"
 #include "engine/base/math.h"
 #include "engine/base/random.h"
 #include "engine/base/vector.h"
 #include "engine/particles/particle_system.h"
 #include "engine/physics/body.h"
-#include "engine/physics/collider.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
-#include "fx/particles/particle_effect.h"
 #include "game/camera/camera_shake.h"
 #include "game/roster.h"
 #include "game/sound/sounds.h"
+
+class Collider;
 
 REGISTER_COMPONENT(ShockDragon);
 

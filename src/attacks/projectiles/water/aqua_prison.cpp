@@ -11,10 +11,12 @@
 #include "core/pools/pool_manager.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/timer_service.h"
-#include "core/util/particle_settings.h"
 #include "core/util/shared.h"
 #include "engine/animation/animator.h"
+#include "engine/base/color.h"
+#include "engine/base/event.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
@@ -23,6 +25,8 @@
 #include "fx/elements/water_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sounds.h"
+
+struct ParticleSystemOverride;
 
 REGISTER_COMPONENT(AquaPrisonProjectile);
 

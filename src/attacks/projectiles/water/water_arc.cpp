@@ -6,10 +6,12 @@
 #include "core/combat/attack.h"
 #include "core/pools/pool_manager.h"
 #include "core/timers/timer_service.h"
+#include "core/util/shared.h"
 #include "engine/animation/animator.h"
+#include "engine/base/color.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/physics/body.h"
-#include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "fx/elements/water_effects.h"
@@ -17,6 +19,8 @@
 #include "fx/particles/particle_override.h"
 #include "fx/sprites/sorting.h"
 #include "game/sound/sounds.h"
+
+class Collider;
 
 REGISTER_COMPONENT(WaterArcProjectile);
 

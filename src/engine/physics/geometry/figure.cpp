@@ -5,14 +5,11 @@
 #include <cstdint>
 #include <numeric>
 
-#include "engine/base/data.h"
 #include "engine/base/math.h"
 #include "engine/base/vector.h"
 #include "engine/physics/geometry/convex.h"
 #include "engine/physics/geometry/extent_tree.h"
 #include "engine/physics/geometry/probes.h"
-#include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 
 namespace {
 

@@ -1,6 +1,4 @@
 #include "engine/physics/geometry/room_grid.h"
-#include "engine/base/data.h"
-#include "engine/base/random.h"
 #include "engine/base/vector.h"
 #include "engine/physics/geometry/convex.h"
 

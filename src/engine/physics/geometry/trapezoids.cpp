@@ -1,5 +1,4 @@
 #include "engine/physics/geometry/trapezoids.h"
-#include "engine/base/color.h"
 #include "engine/base/math.h"
 #include "engine/base/vector.h"
 #include "engine/physics/geometry/convex.h"

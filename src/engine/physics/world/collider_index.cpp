@@ -4,7 +4,6 @@
 #include <array>
 #include <utility>
 
-#include "engine/base/random.h"
 #include "engine/base/vector.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider_kinds.h"
@@ -15,7 +14,6 @@
 #include "engine/physics/world/layer_matrix.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/layer.h"
-#include "engine/scene/scene_object.h"
 
 namespace {
 

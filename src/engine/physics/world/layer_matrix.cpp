@@ -4,7 +4,6 @@
 
 #include "engine/assets/assets.h"
 #include "engine/base/data.h"
-#include "engine/base/vector.h"
 #include "engine/scene/layer.h"
 
 namespace {

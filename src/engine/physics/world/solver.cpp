@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "engine/base/ask_ahead.h"
-#include "engine/base/color.h"
-#include "engine/base/data.h"
+#include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
@@ -20,10 +19,10 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/world/collider_index.h"
 #include "engine/physics/world/contact.h"
-#include "engine/scene/component.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
+
+class Component;
 
 namespace {
 

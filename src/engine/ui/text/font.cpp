@@ -17,8 +17,6 @@
 #include "engine/base/data.h"
 #include "engine/base/log.h"
 #include "engine/base/math.h"
-#include "engine/base/ref.h"
-#include "engine/base/strings.h"
 #include "engine/render/texture.h"
 
 namespace {

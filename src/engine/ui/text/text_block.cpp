@@ -4,12 +4,10 @@
 #include <utility>
 
 #include "engine/base/color.h"
-#include "engine/base/data.h"
 #include "engine/base/math.h"
-#include "engine/base/strings.h"
 #include "engine/base/vector.h"
 #include "engine/render/draw_list.h"
-#include "engine/render/material.h"
+#include "engine/render/flat_pose.h"
 #include "engine/render/texture.h"
 #include "engine/ui/text/font.h"
 #include "engine/ui/text/markup.h"

@@ -4,8 +4,9 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
-#include "engine/ui/pointer_events.h"
 #include "engine/ui/widgets/widget.h"
+
+struct PointerEvent;
 
 REGISTER_COMPONENT(Toggle);
 REGISTER_COMPONENT(ToggleGroup);

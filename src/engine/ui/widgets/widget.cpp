@@ -7,7 +7,6 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
-#include "engine/ui/pointer_events.h"
 
 REGISTER_COMPONENT(Button);
 REGISTER_COMPONENT(PointerEvents);

@@ -5,7 +5,6 @@
 #include "bake/audio/music/instruments.h"
 #include "bake/audio/music/performance.h"
 #include "bake/audio/music/score.h"
-#include "engine/base/vector.h"
 
 // The jazz arrangement: a swinging combo, whose leads take the tune in turn over a walking bass.
 namespace bake {

@@ -3,7 +3,6 @@
 
 #include "bake/audio/music/performance.h"
 #include "bake/audio/music/score.h"
-#include "engine/base/vector.h"
 
 // The original arrangement: the score's own voices, doing what their lines say.
 namespace bake {

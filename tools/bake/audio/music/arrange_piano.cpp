@@ -4,7 +4,6 @@
 #include "bake/audio/music/instruments.h"
 #include "bake/audio/music/performance.h"
 #include "bake/audio/music/score.h"
-#include "engine/base/vector.h"
 
 // The piano arrangement: the tune in the right hand over pedalled broken chords in the left.
 namespace bake {

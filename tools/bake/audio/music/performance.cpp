@@ -1,6 +1,5 @@
 #include "bake/audio/music/performance.h"
 #include "bake/audio/music/score.h"
-#include "engine/base/vector.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,6 @@
 #include "bake/audio/music/recording.h"
 #include "bake/audio/common/dsp.h"
 #include "bake/audio/music/performance.h"
-#include "engine/base/random.h"
 
 #include <fluidsynth.h>
 

@@ -9,7 +9,6 @@
 #include "bake/audio/common/statement.h"
 #include "bake/audio/music/instruments.h"
 #include "bake/kit/error.h"
-#include "engine/base/vector.h"
 
 namespace bake {
 namespace {

@@ -1,7 +1,6 @@
 #include "bake/audio/sounds/sound_generator.h"
 #include "bake/audio/common/dsp.h"
 #include "bake/audio/sounds/sound_recipe.h"
-#include "engine/base/vector.h"
 
 #include <algorithm>
 #include <array>

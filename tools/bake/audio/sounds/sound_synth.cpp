@@ -5,8 +5,6 @@
 #include "bake/audio/common/dsp.h"
 #include "bake/audio/sounds/sound_generator.h"
 #include "bake/audio/sounds/sound_recipe.h"
-#include "engine/scene/layer.h"
-#include "engine/scene/template.h"
 
 namespace bake {
 namespace {
