@@ -12,11 +12,13 @@
 set -u
 here=$(dirname "$(realpath "$0")")
 playtest=$(realpath "$1")
-library=$(realpath "$2")
+library=$(realpath -m "$2")
 out=$(realpath -m "${3:-$(mktemp -d)}")
 shift $(($# < 3 ? $# : 3))
 cases=${*:-room-host room-guest home-host home-guest floor-host floor-guest saving-host loading-guest}
 mkdir -p "$out"
+# The loader passes over a library that it cannot open with a word on standard error, and the save would go on whole.
+[ -f "$library" ] || { echo "partner lost: failed, $library is not built"; exit 1; }
 
 # The script of one side: the stages up to the one of the case, then what that side does there.
 script() {
@@ -89,14 +91,15 @@ play_case() {
     [ -s "$victim.out" ] || fail "$1" "the $victim never reached the $stage"
     [ $survived -eq 0 ] || fail "$1" "the $survivor did not see the $victim go: $(grep '^error:' "$survivor.log" | tail -1)"
     if [ "$stage" = saving ]; then
-        ls "$victim"/*.tmp > /dev/null 2>&1 || fail "$1" "the $victim was not killed in the middle of a save"
+        grep -q '^die_while_saving: cut ' "$victim.log" ||
+            fail "$1" "the $victim was not killed in the middle of a save$(grep -m1 'ld.so' "$victim.log" | sed 's/^/: /')"
     fi
     for side in host guest; do
         saved=$(find "$side" -maxdepth 1 -type f ! -name '*.tmp' ! -name '*.sum' | sort)
         [ -n "$saved" ] || { fail "$1" "the $side saved nothing"; continue; }
         # shellcheck disable=SC2086
         python3 "$here/../game/independent_nrbf_reader.py" $saved > "$side.saved" 2>&1 ||
-            fail "$1" "the $side's saved files cannot be read: $(tail -1 "$side.saved")"
+            fail "$1" "the $side's saved files cannot be read: $(grep -v -m1 '^{' "$side.saved")"
         timeout 300 "$playtest" --data "$dir/$side" "$here/reboot.play" > "$side.again.out" 2> "$side.again.log" ||
             fail "$1" "the $side does not start again on its saved files"
         grep -E "Error in reading|file error|Data invalid|unusable" "$side.again.log" > /dev/null &&
