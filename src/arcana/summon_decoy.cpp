@@ -37,7 +37,7 @@ public:
         BaseOnEnter();
         inputVector = parent->GetInputVector();
         parent->CleanUpPlayerSummonsList();
-        currentDecoy = ChaosInst<DecoyDash>(decoyTemplate, parent->Position() + inputVector);
+        currentDecoy = MakeCopy<DecoyDash>(decoyTemplate, parent->Position() + inputVector);
         if (currentDecoy) {
             DecoyDash& decoy = *currentDecoy;
             decoy.Object().SetName(decoy.Object().Name() + parent->skillCategory);

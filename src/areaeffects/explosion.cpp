@@ -11,7 +11,7 @@ REGISTER_COMPONENT(Explosion);
 
 void Explosion::Awake() {
     explosionScale = 1;
-    dustEmitter = Spawning::ChaosInst<DustEmitter>(DustEmitter::Template(), &Object(), Position());
+    dustEmitter = Spawning::MakeCopy<DustEmitter>(DustEmitter::Template(), &Object(), Position());
     anim = Get<Animator>();
     light = Find<Light>("ExplosionLight");
 }

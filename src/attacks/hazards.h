@@ -20,7 +20,7 @@ class Projectile;
 //
 //     const auto wall = MakeHazard<FireWall>(FireWall::Template(), &Object(), Mouth(), {}, &ledger);
 
-// A copy of a template at that place in the world, under the parent, as Spawning::ChaosInst makes it.
+// A copy of a template at that place in the world, under the parent, as Spawning::MakeCopy makes it.
 template <class T = SceneObject, class Source>
 Ref<T> MakeHazard(const Source& source, SceneObject* parent = nullptr, Vec2 position = {}, Quat rotation = {},
                   HazardLedger* ledger = nullptr);
@@ -59,7 +59,7 @@ private:
 
 template <class T, class Source>
 Ref<T> MakeHazard(const Source& source, SceneObject* parent, Vec2 position, Quat rotation, HazardLedger* ledger) {
-    const Ref<T> made = Spawning::ChaosInst<T>(source, parent, position, rotation);
+    const Ref<T> made = Spawning::MakeCopy<T>(source, parent, position, rotation);
     if (made && ledger) ledger->Keep(*made);
     return made;
 }

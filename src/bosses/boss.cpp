@@ -72,7 +72,7 @@ void Boss::InitComponents() {
 
 void Boss::CreateBossObjects() {
     bossObjects = SceneObject::Create("SpawnedBossObjects");
-    overdriveEffects = Spawning::ChaosInst<OverdriveEffects>(OverdriveEffects::Template(), bossObjects, Position());
+    overdriveEffects = Spawning::MakeCopy<OverdriveEffects>(OverdriveEffects::Template(), bossObjects, Position());
     overdriveEffects->Initialize(&Object());
 }
 

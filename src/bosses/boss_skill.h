@@ -22,10 +22,10 @@ public:
     // From the attack origin, or from the feet.
     Vec2 UpdateTargetVector(bool updateInfo = false, bool useTransform = false) override;
 
-    // A copy of a template among the boss's objects.
+    // A hazard of this skill's, among the boss's objects.
     template <class T = SceneObject>
-    Ref<T> ChaosInst(const Template* source, std::optional<Vec2> position = {}, Quat rotation = {}) const {
-        return SkillState::ChaosInst<T>(source, position, rotation, parent->bossObjects);
+    Ref<T> MakeOwnHazard(const Template* source, std::optional<Vec2> position = {}, Quat rotation = {}) const {
+        return SkillState::MakeOwnHazard<T>(source, position, rotation, parent->bossObjects);
     }
 
 protected:

@@ -17,9 +17,9 @@ Ref<SceneObject> Spawn(std::string_view path, const Placement& placement);
 // A new copy of a template, and its component T (empty if it has none). The source is a Template*, a path or a
 // short id; a missing one throws. Position and rotation are in the world, whatever the parent.
 //
-//     const auto burst = Spawning::ChaosInst<FireBurst>("Effects/FireBurst", nullptr, Position());
+//     const auto burst = Spawning::MakeCopy<FireBurst>("Effects/FireBurst", nullptr, Position());
 template <class T = SceneObject, class Source>
-Ref<T> ChaosInst(const Source& source, SceneObject* parent = nullptr, Vec2 position = {}, Quat rotation = {}) {
+Ref<T> MakeCopy(const Source& source, SceneObject* parent = nullptr, Vec2 position = {}, Quat rotation = {}) {
     const Ref<SceneObject> object = Spawn(source, {position, rotation, parent});
     if constexpr (std::is_same_v<T, SceneObject>) {
         return object;

@@ -188,7 +188,7 @@ void ShowHitSpark(HitSparkType type, Vec2 from, Vec2 at, bool onPlayer) {
 
 void ShowSecondaryStatus(const Entity& target, ElementType element) {
     const auto burst =
-        Spawning::ChaosInst<ElementalStatusEffect>("Effects/ElementalStatusEffect", nullptr, target.HurtBoxPosition());
+        Spawning::MakeCopy<ElementalStatusEffect>("Effects/ElementalStatusEffect", nullptr, target.HurtBoxPosition());
     burst->followTrans = target.hurtBoxTransform;
     burst->element = element;
 }

@@ -23,7 +23,7 @@ std::pair<Vec2, Color> DirectedPortalOf(PortalType type) {
 }  // namespace
 
 Ref<Portal> PortalManager::CreatePortal(Vec2 givenSpawn, Vec2 givenTarget, Color givenColor) {
-    const Ref<Portal> portal = Spawning::ChaosInst<Portal>(Portal::Template(), nullptr, givenSpawn);
+    const Ref<Portal> portal = Spawning::MakeCopy<Portal>(Portal::Template(), nullptr, givenSpawn);
     portal->targetLocation = givenTarget;
     portal->targetSpawnOffset = exitOffset;
     portal->color = givenColor;

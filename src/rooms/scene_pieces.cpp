@@ -84,6 +84,6 @@ void ItemMerchant::Start() {
 void ItemMerchant::SpawnStoreItem(Vec2 position, const std::string& key) {
     const Template* const* source = TemplateDict().Find(key);
     if (!source || !*source) return;
-    const auto stand = Spawning::ChaosInst<StoreItem>(*source, &Object(), position);
+    const auto stand = Spawning::MakeCopy<StoreItem>(*source, &Object(), position);
     if (stand) stand->parentNpc = currentNPC;
 }

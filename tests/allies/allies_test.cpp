@@ -54,7 +54,7 @@ public:
     };
 
     Ref<BasicMinion> Minion(const char* templateID) {
-        const auto minion = Spawning::ChaosInst<BasicMinion>(Template::Find(templateID), nullptr, {1, 1});
+        const auto minion = Spawning::MakeCopy<BasicMinion>(Template::Find(templateID), nullptr, {1, 1});
         minion->parentTrans = player->Object();
         minion->SetSkillInfo(player->skillCategory, "UseFireMinion", 1);
         minion->summonDuration = 30;
@@ -85,7 +85,7 @@ TEST_F(Allies, EachFightsBesideThePlayerAndOnlyTheFamiliarFollowsIntoTheNextScen
          [](Allies& t, Vec2 foe) {
              // Rooted: it is summoned within reach of its foe, and never walks to it.
              const auto vine =
-                 Spawning::ChaosInst<BasicMinion>(Template::Find("Allies/VineMinion"), nullptr, foe - Vec2(2, 0));
+                 Spawning::MakeCopy<BasicMinion>(Template::Find("Allies/VineMinion"), nullptr, foe - Vec2(2, 0));
              vine->parentTrans = t.player->Object();
              vine->SetSkillInfo(t.player->skillCategory, "VineMinionLash", 1);
              return vine;
@@ -252,7 +252,7 @@ TEST_F(ChessPieces, APieceLandingOnAPitBreaksAtOnceAndATintedOneShedsDarkRubble)
 }
 
 TEST_F(Allies, AVineStaysRootedAndLashesOnlyWhatComesWithinItsReach) {
-    const auto vine = Spawning::ChaosInst<BasicMinion>(Template::Find("Allies/VineMinion"), nullptr, {-6, 4});
+    const auto vine = Spawning::MakeCopy<BasicMinion>(Template::Find("Allies/VineMinion"), nullptr, {-6, 4});
     vine->parentTrans = player->Object();
     vine->SetSkillInfo(player->skillCategory, "VineMinionLash", 1);
     vine->summonDuration = 30;
@@ -268,7 +268,7 @@ TEST_F(Allies, AVineStaysRootedAndLashesOnlyWhatComesWithinItsReach) {
 // The signature monolith never walks to a foe: it fires its beams from where it stands, and none once its time runs
 // low.
 TEST_F(Allies, AVoidMonolithFiresFromWhereItStandsUntilItsTimeRunsLow) {
-    const auto monolith = Spawning::ChaosInst<ChaosMinion>(ChaosMinion::Template(), nullptr, {1, 1});
+    const auto monolith = Spawning::MakeCopy<ChaosMinion>(ChaosMinion::Template(), nullptr, {1, 1});
     monolith->parentTrans = player->Object();
     monolith->SetSkillInfo(player->skillCategory, "UseFireMinion", 1, true);
     monolith->summonDuration = 3;

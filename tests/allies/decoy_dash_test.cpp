@@ -17,7 +17,7 @@ namespace {
 using DecoyDashTest = ArcanaTest;
 
 Ref<DecoyDash> MakeDecoy(Player& player, float duration) {
-    const auto decoy = Spawning::ChaosInst<DecoyDash>(DecoyDash::Template(), nullptr, player.Position() + Vec2(1, 0));
+    const auto decoy = Spawning::MakeCopy<DecoyDash>(DecoyDash::Template(), nullptr, player.Position() + Vec2(1, 0));
     decoy->parentPlayer = &player;
     decoy->dashVector = {1, 0};
     decoy->summonDuration = duration;

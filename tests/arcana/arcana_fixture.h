@@ -42,7 +42,7 @@ protected:
     }
 
     Ref<Entity> AddTarget(Vec2 offset) {
-        const auto target = Spawning::ChaosInst<Entity>("Actors/Enemy", nullptr, player->Position() + offset);
+        const auto target = Spawning::MakeCopy<Entity>("Actors/Enemy", nullptr, player->Position() + offset);
         target->health->healthStat.Initialize(targetHealth);
         Roster::enemies.push_back(target->Object());
         targets.push_back(target);

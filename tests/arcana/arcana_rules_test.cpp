@@ -144,7 +144,7 @@ TEST_F(ArcanaRules, AFourthMinionDismissesTheFirst) {
 }
 
 TEST_F(ArcanaRules, AnIceWaveThatAWallStopsComesBackOnce) {
-    const auto wave = Spawning::ChaosInst<IceWaveBase>(IceWaveBase::Template(), nullptr, {16, 0});
+    const auto wave = Spawning::MakeCopy<IceWaveBase>(IceWaveBase::Template(), nullptr, {16, 0});
     wave->SetSkillData(player->skillCategory, "SummonIceWave");
     wave->moveVector = Vec2::Right;
     wave->maxWaveCount = 8;

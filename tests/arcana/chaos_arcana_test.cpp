@@ -133,7 +133,7 @@ TEST_F(ChaosArcanaTest, AnUltimateLungeCallsFourDoublesThatLungeThreeTimesEach) 
 // its one slash strikes at the second level along the current dash and is hidden between dashes.
 TEST_F(ChaosArcanaTest, ADashDoubleLeftAloneDashesThreeTimesAndVanishes) {
     player->movement->dashVector = Vec2::Right;
-    const auto clone = Spawning::ChaosInst<ChaosClone>(ChaosClone::Template(), nullptr, player->Position());
+    const auto clone = Spawning::MakeCopy<ChaosClone>(ChaosClone::Template(), nullptr, player->Position());
     clone->Initialize(player.Get(), "UseChaosLunge", Vec2(1, 1).Normalized(), FacingDirection::Right);
     const Vec2 caster = player->Position();
     int dashes = 0;
@@ -164,7 +164,7 @@ TEST_F(ChaosArcanaTest, ADashDoubleLeftAloneDashesThreeTimesAndVanishes) {
 
 // A caster's dash sends a sliding or idle double dashing at once, but not one that is dashing or has dashed thrice.
 TEST_F(ChaosArcanaTest, ACastersDashSendsADoubleDashingOnlyWhenItMay) {
-    const auto clone = Spawning::ChaosInst<ChaosClone>(ChaosClone::Template(), nullptr, player->Position());
+    const auto clone = Spawning::MakeCopy<ChaosClone>(ChaosClone::Template(), nullptr, player->Position());
     clone->Initialize(player.Get(), "UseChaosLunge", Vec2::Up, FacingDirection::Up);
     RunFrames(2);
     ASSERT_EQ(clone->fsm->CurrentStateName(), "Slide");
@@ -188,7 +188,7 @@ TEST_F(ChaosArcanaTest, ADropDoubleSlamsFiveDropsOrLoosesFiveWavesBeforeItsPilla
     for (const Case c : {Case{true, 5, 0}, Case{false, 0, 5}}) {
         SCOPED_TRACE(c.forceDrop);
         const Vec2 start = player->Position() + Vec2(0, 3);
-        const auto clone = Spawning::ChaosInst<ChaosDropClone>(ChaosDropClone::Template(), nullptr, start);
+        const auto clone = Spawning::MakeCopy<ChaosDropClone>(ChaosDropClone::Template(), nullptr, start);
         clone->Initialize(player.Get(), "UseChaosLunge", Vec2::Down, FacingDirection::Down);
         clone->atkVector = Vec2::Down;
         clone->dropPos = start + Vec2(0, -1.75f);

@@ -234,7 +234,7 @@ TEST_F(ChaosPhantomsTest, EachPhantomCastCallsItsPhantomsWhereItShould) {
 // shoots past and strikes.
 TEST_F(ChaosPhantomsTest, APhantomRoguePassesThroughTheFirstFoeNotAPot) {
     const Vec2 from = player->Position();
-    const auto pot = Spawning::ChaosInst<Entity>("Environment/Destructibles/Pot", nullptr, from + Vec2(1.8f, 0));
+    const auto pot = Spawning::MakeCopy<Entity>("Environment/Destructibles/Pot", nullptr, from + Vec2(1.8f, 0));
     ASSERT_TRUE(pot);
     const Ref<Entity> foe = AddTarget({3.2f, 0});
     const auto rogue = PhantomRogue::Create(from.x, from.y, 1, 0, player->skillCategory, "UsePhantomRoguesBasic");

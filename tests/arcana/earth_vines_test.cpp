@@ -45,8 +45,8 @@ protected:
     const std::vector<int>& Recorded(size_t index) const { return *recorded[index]; }
 
     Ref<GraspingEarth> RaiseHand(const Ref<Entity>& target) const {
-        const auto hand = Spawning::ChaosInst<GraspingEarth>(GraspingEarth::Template(), nullptr,
-                                                             target->Position() + GraspingEarth::SpawnOffset().XY());
+        const auto hand = Spawning::MakeCopy<GraspingEarth>(GraspingEarth::Template(), nullptr,
+                                                            target->Position() + GraspingEarth::SpawnOffset().XY());
         hand->attack->SetAttackInfo(player->skillCategory, "UseGraspingEarth", 1);
         hand->targetEntity = target;
         return hand;
@@ -76,8 +76,7 @@ TEST_F(EarthVines, TheGraspingRiftPassesUnderAFoeInTheAir) {
     const size_t blows = Watch(foe);
     const BoolVarStatMod aloft{"Test", true, 3};
     foe->airborneStat.Modify(aloft, true);
-    const auto rift =
-        Spawning::ChaosInst<GraspingEarthWave>(GraspingEarthWave::Template(), nullptr, player->Position());
+    const auto rift = Spawning::MakeCopy<GraspingEarthWave>(GraspingEarthWave::Template(), nullptr, player->Position());
     rift->SetSkillData(player->skillCategory, "UseGraspingEarth");
     rift->targetEntity = foe;
     rift->moveVector = {1, 0};
@@ -143,7 +142,7 @@ TEST_F(EarthVines, APodBouncesItsLegsAndStopsAtWalls) {
     const Vec2 start{0, 1};
     for (const Case& c : {Case{3, {4, 1}, false}, Case{4, {4, 1}, true}, Case{3, {60, 1}, false}}) {
         SCOPED_TRACE(c.legs);
-        const auto pod = Spawning::ChaosInst<PlantBarrage>(PlantBarrage::Template(), nullptr, start);
+        const auto pod = Spawning::MakeCopy<PlantBarrage>(PlantBarrage::Template(), nullptr, start);
         pod->Initialize(false, start, c.end, c.legs, 8, 0.125f);
         EXPECT_LT(pod->endPosition.x, 21);
         // The eight beats of an eighth of a second are the whole of its travel.
@@ -157,7 +156,7 @@ TEST_F(EarthVines, APodBouncesItsLegsAndStopsAtWalls) {
 TEST_F(EarthVines, ChurningGroundStrikesTheFarEndOfItsFurrowOnEveryBeat) {
     const auto foe = AddTarget({6.5f, 0});
     const size_t blows = Watch(foe);
-    const auto furrow = Spawning::ChaosInst<ChurningEarth>(ChurningEarth::Template(), nullptr, player->Position());
+    const auto furrow = Spawning::MakeCopy<ChurningEarth>(ChurningEarth::Template(), nullptr, player->Position());
     furrow->SetSkillData(player->skillCategory, "SummonChurningEarth");
     furrow->moveVector = {1, 0};
     furrow->SetColumnCount(7);
@@ -209,7 +208,7 @@ TEST_F(EarthVines, AVineVaultCutShortInTheAirLandsItsCasterAmongTheActors) {
 
 // A raised wall is a target for foes while it stands; broken, it goes at once and leaves no target behind.
 TEST_F(EarthVines, ABrokenStoneWallLeavesNoTargetForFoes) {
-    const auto wall = Spawning::ChaosInst<StoneWall>(Template::Find("AreaEffects/SummonedHorWall"), nullptr, {0, 4});
+    const auto wall = Spawning::MakeCopy<StoneWall>(Template::Find("AreaEffects/SummonedHorWall"), nullptr, {0, 4});
     wall->targetVector = {0, 6};
     RunFrames(2);
     const auto standing = [&] {
@@ -231,7 +230,7 @@ TEST_F(EarthVines, APoisonHazeStingsOneFoeAtEachCheckAndOnlyForItsHolder) {
         SCOPED_TRACE(held);
         const size_t near = Watch(AddTarget({1, 0})), nearToo = Watch(AddTarget({-1, 0.5f}));
         const auto haze =
-            Spawning::ChaosInst<PoisonField>(PoisonField::Template(), &player->Object(), player->Position());
+            Spawning::MakeCopy<PoisonField>(PoisonField::Template(), &player->Object(), player->Position());
         haze->Initialize(held ? player.Get() : nullptr, player->skillCategory, "PoisonBurst");
         haze->atkChance = 1;
         RunSeconds(1.1f);

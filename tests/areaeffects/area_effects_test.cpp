@@ -47,7 +47,7 @@ class AreaEffectTest : public AttackTest {
 protected:
     template <class Kind>
     static Ref<Kind> Cast(Vec2 position = {}, const Template* source = Kind::Template()) {
-        const auto effect = Spawning::ChaosInst<Kind>(source, nullptr, position);
+        const auto effect = Spawning::MakeCopy<Kind>(source, nullptr, position);
         effect->attack->SetAttackInfo("Red", "Hit10");
         return effect;
     }
@@ -80,7 +80,7 @@ TEST_F(AreaEffectTest, EachKindStrikesAsOftenAsItShouldAndRemovesItself) {
         SCOPED_TRACE(c.source->Id());
         place.x += 20;
         const auto target = SpawnEnemy(place + Vec2(0, 1));
-        const Ref<SceneObject> effect = Spawning::ChaosInst(c.source, nullptr, place);
+        const Ref<SceneObject> effect = Spawning::MakeCopy(c.source, nullptr, place);
         effect->GetInChildren<Attack>()->SetAttackInfo("Red", "Hit10");
         if (const auto waiting = effect->Get<IceBeam>()) waiting->StartBeam();
         EXPECT_TRUE(RunUntil([&] { return !effect; }));
@@ -113,7 +113,7 @@ TEST_F(AreaEffectTest, ADrillGrindsItsCountOfHitsAndCrumblingCutsItShort) {
 TEST_F(AreaEffectTest, AStoneCubeFallsBackAndBurstsOnlyIfItIsSetToDrop) {
     for (const bool autoDrop : {false, true}) {
         const auto cube =
-            Spawning::ChaosInst<EarthBossCube>(EarthBossCube::Template(), nullptr, Vec2(autoDrop ? 5.0f : 0, 0));
+            Spawning::MakeCopy<EarthBossCube>(EarthBossCube::Template(), nullptr, Vec2(autoDrop ? 5.0f : 0, 0));
         cube->autoDrop = autoDrop;
         RunSeconds(1.5f);
         EXPECT_EQ(!cube, autoDrop);
@@ -144,7 +144,7 @@ TEST_F(AreaEffectTest, ABurstArmedAfterItStartsStrikesWhatItCovers) {
 
 TEST_F(AreaEffectTest, AStrikeThatCallsABurstStrikesOnlyThroughIt) {
     const auto target = SpawnEnemy({0, 0.5f});
-    const auto strike = Spawning::ChaosInst<LightningStrike>(LightningStrike::Template(), nullptr, {});
+    const auto strike = Spawning::MakeCopy<LightningStrike>(LightningStrike::Template(), nullptr, {});
     strike->attack->SetAttackInfo("Red", "Hit25");
     strike->spawnLightningBurst = true;
     RunFrames(1);
@@ -215,7 +215,7 @@ TEST_F(AreaEffectTest, ACircleBlastPushesOutwardBeforeItBreathesAhead) {
     LoadSkills(R"({"ID": ["Blast"], "damage": [10], "knockbackOverwrite": [true], "targetNames": ["EnemyHurtBox"]})",
                "Green");
     const auto behind = SpawnEnemy({0, -3});
-    const auto blast = Spawning::ChaosInst<FireBlast>(FireBlast::Template());
+    const auto blast = Spawning::MakeCopy<FireBlast>(FireBlast::Template());
     blast->attack->SetAttackInfo("Green", "Blast");
     blast->CircleBlast();
     EXPECT_FALSE(blast->attack->atkInfo->knockbackOverwrite);
@@ -301,7 +301,7 @@ TEST_F(AreaEffectTest, ATornadoStrikesOnceATickAndItsLastTickHarder) {
         SCOPED_TRACE(c.maxHitCount);
         place.x += 20;
         const auto target = SpawnEnemy(place);
-        const auto tornado = Spawning::ChaosInst<Tornado>(Tornado::Template(), nullptr, place);
+        const auto tornado = Spawning::MakeCopy<Tornado>(Tornado::Template(), nullptr, place);
         tornado->attackBox->SetAttackInfo("Green", "Spin", 1, c.ultimate);
         tornado->maxHitCount = c.maxHitCount;
         tornado->specialLastHit = c.specialLastHit;
@@ -314,7 +314,7 @@ TEST_F(AreaEffectTest, ATornadoStrikesOnceATickAndItsLastTickHarder) {
 
 TEST_F(AreaEffectTest, AStoppedTornadoDissipatesAndARefreshedOneStrikesAgain) {
     const auto target = SpawnEnemy({});
-    const auto tornado = Spawning::ChaosInst<Tornado>(Tornado::Template());
+    const auto tornado = Spawning::MakeCopy<Tornado>(Tornado::Template());
     tornado->attackBox->SetAttackInfo("Red", "Hit10");
     tornado->specialLastHit = false;
     RunSeconds(0.2f);
@@ -333,7 +333,7 @@ TEST_F(AreaEffectTest, ABlitzBallNeverFiredBurstsWhereItWaits) {
     Instantiate("SoundManager");
     const Vec2 waiting{100, 100};
     MakeObjectWith<Camera>(waiting + Vec2(12, 0));
-    const auto ball = Spawning::ChaosInst<AquaBlitzBall>(AquaBlitzBall::Template(), nullptr, waiting);
+    const auto ball = Spawning::MakeCopy<AquaBlitzBall>(AquaBlitzBall::Template(), nullptr, waiting);
     RunFrames(1);
     const auto playing = [] {
         for (const Ref<AudioSource>& source : Scenes::FindComponents<AudioSource>())
@@ -358,7 +358,7 @@ TEST_F(AreaEffectTest, ATornadoKickRidesItsFoeAndDragsTheOthersItCatches) {
     const auto followed = SpawnEnemy({0, 0});
     const auto caught = SpawnEnemy({0.4f, 0});
     caught->health->ignoreKnockbackVarStat.Initialize(false);
-    const auto kick = Spawning::ChaosInst<TornadoKick>(TornadoKick::Template(), nullptr, followed->HurtBoxPosition());
+    const auto kick = Spawning::MakeCopy<TornadoKick>(TornadoKick::Template(), nullptr, followed->HurtBoxPosition());
     kick->attackBox->SetAttackInfo("Red", "Hit10");
     RunFrames(2);
     kick->HitTarget(followed);
@@ -382,7 +382,7 @@ TEST_F(AreaEffectTest, AWindFieldGustsFromAStepShortOfItsFoeAndNotOnceItsWearerI
         const Vec2 place{wearerGone ? 40.0f : 0.0f, 0};
         const auto wearer = SpawnDummy(place);
         const auto foe = SpawnEnemy(place + Vec2(0, 3));
-        const auto field = Spawning::ChaosInst<WindField>(WindField::Template(), nullptr, place);
+        const auto field = Spawning::MakeCopy<WindField>(WindField::Template(), nullptr, place);
         field->Initialize(wearer, "Red", "Hit10");
         if (wearerGone) {
             wearer->DestroyObject();

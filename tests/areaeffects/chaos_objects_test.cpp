@@ -49,7 +49,7 @@ TEST_F(ChaosObjectsTest, AClusterRaisesARingOfPillarsAndTheUltimateSlamsThreeTim
     };
     for (const Case c : {Case{false, 6 + 1}, Case{true, 3 * (6 + 1)}}) {
         SCOPED_TRACE(c.ultimate);
-        const auto cluster = Spawning::ChaosInst<ChaosCluster>(ChaosCluster::Template(), nullptr, {0, 0});
+        const auto cluster = Spawning::MakeCopy<ChaosCluster>(ChaosCluster::Template(), nullptr, {0, 0});
         cluster->SetSkillInfo("Red", "Hit10", 1, c.ultimate);
         if (c.ultimate) cluster->cascadeCount = 3;
         cluster->ThrowToTargetVector({7, 0});
@@ -84,7 +84,7 @@ TEST_F(ChaosObjectsTest, EachLungeThatTouchesLeavesAChaosOfItsOwn) {
 
 TEST_F(ChaosObjectsTest, ABeamTellsOfTheFirstCreatureItStrikesOnly) {
     for (float y : {3.0f, 5.0f}) SpawnEnemy({0, y});
-    const auto orb = Spawning::ChaosInst<ChaosBeamOrb>(ChaosBeamOrb::Template(), nullptr, {0, 0});
+    const auto orb = Spawning::MakeCopy<ChaosBeamOrb>(ChaosBeamOrb::Template(), nullptr, {0, 0});
     orb->SetSkillInfo("Red", "Hit10", 1, false);
     orb->targetTime = 0.1f;
     int told = 0;
@@ -123,7 +123,7 @@ TEST_F(ChaosObjectsTest, AChaosWeaponEndsInTheBurstOfItsElement) {
 TEST_F(ChaosObjectsTest, AMortalCoilStrikesToTheWallAndItsCoilStartsThere) {
     AddWall({5, 0});
     const Ref<SceneObject> caster = SceneObject::Create("Caster");
-    const auto coil = Spawning::ChaosInst<MortalCoil>(MortalCoil::Template(), nullptr, {0, 0});
+    const auto coil = Spawning::MakeCopy<MortalCoil>(MortalCoil::Template(), nullptr, {0, 0});
     coil->Initialize(0, 0, 0, 1, 0, "Red", "Hit10", false, caster.Get(), 8);
     ASSERT_TRUE(RunUntil([&] { return coil->attackStarted; }, 1));
     EXPECT_NEAR(coil->lineLength, 4.5f, 0.05f);

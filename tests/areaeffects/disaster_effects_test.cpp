@@ -14,7 +14,7 @@ namespace {
 class DisasterEffectTest : public AttackTest {
 protected:
     static Ref<ThunderBlast> CallThunder(Vec2 spot, float delay, bool withLight = true) {
-        const auto blast = Spawning::ChaosInst<ThunderBlast>(ThunderBlast::Template(), nullptr, spot);
+        const auto blast = Spawning::MakeCopy<ThunderBlast>(ThunderBlast::Template(), nullptr, spot);
         blast->SetSkillData("Red", "Hit10");
         blast->delayTime = delay;
         blast->atkRadius = 3;
@@ -23,7 +23,7 @@ protected:
     }
 
     static Ref<PressureWave> SendWave(Vec2 from, int columns, bool spendOnHits = true) {
-        const auto wave = Spawning::ChaosInst<PressureWave>(PressureWave::Template(), nullptr, from);
+        const auto wave = Spawning::MakeCopy<PressureWave>(PressureWave::Template(), nullptr, from);
         wave->SetSkillData("Red", "Hit10");
         wave->moveVector = Vec2::Right;
         wave->maxWaveCount = columns;

@@ -13,7 +13,7 @@ TEST_F(FrostFieldTest, StrikesOnlyFoesWithinItsRing) {
     const auto owner = SpawnDummy({0, -0.65f});
     const auto near = SpawnEnemy({1.5f, 0});
     const auto far = SpawnEnemy({8, 0});
-    const auto field = Spawning::ChaosInst<FrostField>(FrostField::Template(), nullptr, owner->Position());
+    const auto field = Spawning::MakeCopy<FrostField>(FrostField::Template(), nullptr, owner->Position());
     field->parentEntity = owner;
     field->skillCategory = "Red";
     field->skillID = "Hit10";

@@ -18,8 +18,8 @@ namespace {
 class AirBossGustTest : public AttackTest {
 protected:
     static Ref<GaleBlast> Gale(Vec2 at, Vec2 direction, float delay) {
-        const auto blast = Spawning::ChaosInst<GaleBlast>(GaleBlast::Template(), nullptr, at,
-                                                          Geometry::GetRotationQuaternion(direction));
+        const auto blast = Spawning::MakeCopy<GaleBlast>(GaleBlast::Template(), nullptr, at,
+                                                         Geometry::GetRotationQuaternion(direction));
         blast->skillCategory = "Red";
         blast->skillID = "Hit10";
         blast->atkVector = direction;
@@ -65,7 +65,7 @@ TEST_F(AirBossGustTest, AGaleWithoutWindUpFiresAtOnceAndOneRemovedDuringItsWindU
 TEST_F(AirBossGustTest, AVortexPullsAtOnceAndStrikesOnlyAfterItsFirstDelayAndOnlyWithASkill) {
     const auto target = SpawnEnemy({3, 0});
     target->health->ignoreKnockbackVarStat.Initialize(false);
-    const auto vortex = Spawning::ChaosInst<AirBossVortex>(AirBossVortex::Template(), nullptr, {});
+    const auto vortex = Spawning::MakeCopy<AirBossVortex>(AirBossVortex::Template(), nullptr, {});
     vortex->initialGravityForce = 2.5f;
     vortex->skillCategory = "Red";
     vortex->skillID = "Hit10";
@@ -76,7 +76,7 @@ TEST_F(AirBossGustTest, AVortexPullsAtOnceAndStrikesOnlyAfterItsFirstDelayAndOnl
     EXPECT_GE(HealthLost(*target), 20) << "then it strikes in quick turns";
 
     const auto idle = SpawnEnemy({40, 0});
-    Spawning::ChaosInst<AirBossVortex>(AirBossVortex::Template(), nullptr, {40, 0});
+    Spawning::MakeCopy<AirBossVortex>(AirBossVortex::Template(), nullptr, {40, 0});
     RunSeconds(1.5f);
     EXPECT_EQ(HealthLost(*idle), 0) << "a vortex given no skill only spins";
 }

@@ -15,7 +15,7 @@ using LanceWaves = EnemyTest;
 
 // Seven columns and a wind-up of 0.7 s: a circle every tenth of a second, in order along the line.
 TEST_F(LanceWaves, MarkEachLandingInTurnAndLeaveNoMarkWhenRemovedEarly) {
-    const Ref<LanceWave> wave = Spawning::ChaosInst<LanceWave>(LanceWave::Template(), nullptr, Vec2(20, 0));
+    const Ref<LanceWave> wave = Spawning::MakeCopy<LanceWave>(LanceWave::Template(), nullptr, Vec2(20, 0));
     wave->SetSkillData(Enemy::globalEnemySkillCategory, "SuperLancerRainLance");
     wave->moveVector = {1, 0};
     wave->initSpawnRate = 0.7f;

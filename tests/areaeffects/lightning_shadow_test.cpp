@@ -31,7 +31,7 @@ protected:
         return foe;
     }
     Ref<LightningShadow> Shadow(Vec2 at, SceneObject* target, bool empowered) const {
-        const auto shadow = Spawning::ChaosInst<LightningShadow>(LightningShadow::Template(), nullptr, at);
+        const auto shadow = Spawning::MakeCopy<LightningShadow>(LightningShadow::Template(), nullptr, at);
         shadow->Initialize(empowered, player->skillCategory, "UseShockSpear", target, {1, 0}, 0.1f, true, false);
         return shadow;
     }

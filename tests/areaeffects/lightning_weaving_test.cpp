@@ -27,7 +27,7 @@ class LightningWeaving : public AttackTest {};
 TEST_F(LightningWeaving, AStormStrikesTheFoesUnderItOnlyWhileItsOwnerLives) {
     const Ref<Entity> owner = SpawnDummy({0, 0});
     const Ref<Entity> near = SpawnEnemy({2, 0}), farther = SpawnEnemy({-1.5f, 1}), beyond = SpawnEnemy({7, 0});
-    const auto storm = Spawning::ChaosInst<LightningStorm>(LightningStorm::Template(), &owner->Object(), {});
+    const auto storm = Spawning::MakeCopy<LightningStorm>(LightningStorm::Template(), &owner->Object(), {});
     storm->parentEntity = owner;
     storm->parentHealth = owner->health;
     storm->skillCategory = "Red";
@@ -64,7 +64,7 @@ TEST_F(LightningWeaving, AStormStrikesTheFoesUnderItOnlyWhileItsOwnerLives) {
 // it is gone at once, and a blasted one finishes.
 TEST_F(LightningWeaving, ALaserBeamBlastsOnceAndAResetOnlyTakesBackAnUnblastedOne) {
     const Ref<Entity> onLine = SpawnEnemy({0, 5}), offLine = SpawnEnemy({3, 5});
-    auto beam = Spawning::ChaosInst<LaserBeam>(LaserBeam::Template(), nullptr, {});
+    auto beam = Spawning::MakeCopy<LaserBeam>(LaserBeam::Template(), nullptr, {});
     beam->attack->SetAttackInfo("Blue", "Hit10");
     beam->AutoBlast(0.3f);
     RunSeconds(0.2f);
@@ -78,7 +78,7 @@ TEST_F(LightningWeaving, ALaserBeamBlastsOnceAndAResetOnlyTakesBackAnUnblastedOn
     EXPECT_EQ(HealthLost(*onLine), 10);
     EXPECT_EQ(HealthLost(*offLine), 0);
 
-    beam = Spawning::ChaosInst<LaserBeam>(LaserBeam::Template(), nullptr, {});
+    beam = Spawning::MakeCopy<LaserBeam>(LaserBeam::Template(), nullptr, {});
     RunFrames(1);
     beam->Reset();
     RunFrames(1);
@@ -88,7 +88,7 @@ TEST_F(LightningWeaving, ALaserBeamBlastsOnceAndAResetOnlyTakesBackAnUnblastedOn
 class LaserTest : public LightningWeaving {
 protected:
     void SetUp() override {
-        laser = Spawning::ChaosInst<Laser>(Laser::Template(), nullptr, {});
+        laser = Spawning::MakeCopy<Laser>(Laser::Template(), nullptr, {});
         laser->skillCategory = "Blue";
         laser->skillID = "Hit10";
         laser->lockOn = false;
@@ -170,7 +170,7 @@ TEST_F(LightningWeaving, AMobiusMarkStacksToThreeAndFallsAwayWhenLeftAlone) {
                    "targetNames": ["EnemyHurtBox"]})",
                "Red");
     const Ref<Entity> foe = SpawnEnemy({0, 0});
-    auto marker = Spawning::ChaosInst<MobiusIgnitionMarker>(MobiusIgnitionMarker::Template(), nullptr, {});
+    auto marker = Spawning::MakeCopy<MobiusIgnitionMarker>(MobiusIgnitionMarker::Template(), nullptr, {});
     marker->attack->SetAttackInfo("Red", "Mark");
     marker->targetEntity = foe;
     RunFrames(1);

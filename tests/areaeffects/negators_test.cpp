@@ -31,7 +31,7 @@ protected:
     }
 
     static Ref<Wave> Send(Vec2 from, std::string_view side, std::string_view skill, bool ultimate = false) {
-        const auto wave = Spawning::ChaosInst<Wave>(Template::Find("AreaEffects/Wave"), nullptr, from);
+        const auto wave = Spawning::MakeCopy<Wave>(Template::Find("AreaEffects/Wave"), nullptr, from);
         wave->SetSkillData(side, skill, 1, ultimate);
         wave->moveVector = Vec2::Right;
         wave->SetColumnCount(9);
@@ -72,7 +72,7 @@ TEST_F(NegatorTest, AWaveNegatorStopsOnlyTheHostileWavesThatItMay) {
 TEST_F(NegatorTest, AProjectileNegatorTakesTheShapeOfTheAttackThatItTracksUntilThatGoes) {
     for (const Template* shape : {Attack::CircleTemplate(), Attack::BoxTemplate()}) {
         SCOPED_TRACE(shape == Attack::CircleTemplate() ? "circle" : "box");
-        const auto swing = Spawning::ChaosInst<Attack>(shape, nullptr, {5, 1});
+        const auto swing = Spawning::MakeCopy<Attack>(shape, nullptr, {5, 1});
         swing->SetAttackInfo("Blue", "Hit20");
         if (const auto circle = swing->Get<CircleCollider>()) circle->SetRadius(1.5f);
         if (const auto box = swing->Get<BoxCollider>()) box->SetSize({3, 3});

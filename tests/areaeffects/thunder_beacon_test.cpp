@@ -23,7 +23,7 @@ TEST_F(ThunderBeaconTest, StrikesItsCountOfBlastsAndGoes) {
         SCOPED_TRACE(Format("{} blasts", count));
         const Vec2 spot(0, 20.0f * count);
         const Ref<Entity> inside = SpawnEnemy(spot + Vec2(1.5f, 0)), outside = SpawnEnemy(spot + Vec2(3.5f, 0));
-        const auto beacon = Spawning::ChaosInst<ThunderBeacon>(ThunderBeacon::Template(), nullptr, spot);
+        const auto beacon = Spawning::MakeCopy<ThunderBeacon>(ThunderBeacon::Template(), nullptr, spot);
         beacon->Initialize("Red", "Hit10", count, 0.5f, 2.5f);
         RunFrames(3);
         EXPECT_EQ(HealthLost(*inside), 10) << "the first strikes at once";

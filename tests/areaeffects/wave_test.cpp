@@ -28,7 +28,7 @@ protected:
     template <class Kind = Wave>
     static Ref<Kind> Send(Vec2 from, Vec2 direction, int damage = 20, std::string_view side = "Red",
                           const Template* source = Template::Find("AreaEffects/Wave")) {
-        const auto wave = Spawning::ChaosInst<Kind>(source, nullptr, from);
+        const auto wave = Spawning::MakeCopy<Kind>(source, nullptr, from);
         wave->SetSkillData(side, Format("Hit{}", damage));
         wave->moveVector = direction;
         return wave;
@@ -131,7 +131,7 @@ TEST_F(WaveTest, AFireWallOfOneColumnBurnsInRhythmAndGoesOut) {
 // who walks into it is not held for good under a clip that never ends.
 TEST_F(WaveTest, AWitheringVineLetsGoAndCatchesNobody) {
     const auto plant = [](Vec2 at) {
-        const auto vine = Spawning::ChaosInst<VineTrap>(VineTrap::Template(), nullptr, at);
+        const auto vine = Spawning::MakeCopy<VineTrap>(VineTrap::Template(), nullptr, at);
         vine->GetInChildren<Attack>(Inactive::Include)->SetAttackInfo("Red", "Hit10", 1, false);
         return vine;
     };

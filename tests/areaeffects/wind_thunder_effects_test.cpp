@@ -43,7 +43,7 @@ protected:
 
     template <class Kind>
     static Ref<Kind> ThrowSeeker(bool empowered) {
-        const auto seeker = Spawning::ChaosInst<Kind>(Kind::Template(), nullptr, {});
+        const auto seeker = Spawning::MakeCopy<Kind>(Kind::Template(), nullptr, {});
         seeker->attack->SetAttackInfo("Green", "Seek");
         seeker->isEmpowered = empowered;
         seeker->SetClusterID("Cast");
@@ -56,7 +56,7 @@ protected:
 // All the whirlwinds strike together on one timer, however few stand yet; then they die down one a spawn interval.
 TEST_F(WindThunderEffects, AVortexWaveStrikesItsCountThenDiesDownColumnByColumn) {
     const auto target = SpawnEnemy({1, 0.2f});
-    const auto wave = Spawning::ChaosInst<VortexWave>(VortexWave::Template(), nullptr, {});
+    const auto wave = Spawning::MakeCopy<VortexWave>(VortexWave::Template(), nullptr, {});
     wave->SetSkillData("Red", "Hit10");
     wave->moveVector = Vec2::Right;
     wave->SetColumnCount(5);
@@ -95,7 +95,7 @@ TEST_F(WindThunderEffects, AThunderWaveEndsAgainstAWallAndMayBeHeardOnlyAtEveryF
         SCOPED_TRACE(soundOnce);
         const Vec2 origin(soundOnce ? 40.0f : 0, 0);
         AddWall(origin + Vec2(5.5f, 0), {2, 4});
-        const auto wave = Spawning::ChaosInst<ThunderWave>(ThunderWave::Template(), nullptr, origin);
+        const auto wave = Spawning::MakeCopy<ThunderWave>(ThunderWave::Template(), nullptr, origin);
         wave->SetSkillData("Red", "Hit10");
         wave->moveVector = Vec2::Right;
         wave->SetColumnCount(5);
@@ -200,7 +200,7 @@ TEST_F(WindThunderEffects, AWindWardGustsFromItsArrivalAndEmpoweredReachesFarthe
         SCOPED_TRACE(empowered);
         const Vec2 at(empowered ? 30.0f : 0, 0);
         const auto near = SpawnEnemy(at + Vec2(2, 0)), far = SpawnEnemy(at + Vec2(3.6f, 0));
-        const auto ward = Spawning::ChaosInst<WindWard>(WindWard::Template(), nullptr, at);
+        const auto ward = Spawning::MakeCopy<WindWard>(WindWard::Template(), nullptr, at);
         ward->attack->SetAttackInfo("Green", "Gust");
         ward->isEmpowered = empowered;
         ward->duration = 2.5f;

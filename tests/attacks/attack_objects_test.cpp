@@ -112,7 +112,7 @@ TEST_F(AttackObjectTest, EveryProjectileStrikesWhatItIsAimedAtAndLeavesNothingBe
 }
 
 TEST_F(AttackObjectTest, AThrowArcsToItsTargetAndLandsOnce) {
-    const auto item = Spawning::ChaosInst<ThrownItem>("ThrownItems/ThrownItem");
+    const auto item = Spawning::MakeCopy<ThrownItem>("ThrownItems/ThrownItem");
     item->destroyAfterLanding = false;
     item->targetPosition = {8, 0};
     int landings = 0;
@@ -140,7 +140,7 @@ TEST_F(AttackObjectTest, AThrowArcsToItsTargetAndLandsOnce) {
 // It strikes at each landing, and a wall ahead makes its hop the last.
 TEST_F(AttackObjectTest, ACoffinBlockHopsOnUntilAWallStopsIt) {
     AddWall({9, 0}, {1, 10});
-    const auto block = Spawning::ChaosInst<ThrownCoffinBlock>(ThrownCoffinBlock::Template(), nullptr, {});
+    const auto block = Spawning::MakeCopy<ThrownCoffinBlock>(ThrownCoffinBlock::Template(), nullptr, {});
     block->initiateOnStart = false;
     block->attack->SetAttackInfo("Red", "Hit10");
     block->jumpVector = Vec2::Right;
@@ -163,7 +163,7 @@ TEST_F(AttackObjectTest, ACoffinBlockHopsOnUntilAWallStopsIt) {
 TEST_F(AttackObjectTest, AFlaskBurstsAtLevelOneAndBurnsBothWaysAtLevelTwo) {
     const auto north = SpawnEnemy({5, 4.5f}), south = SpawnEnemy({5, -4.5f}), east = SpawnEnemy({6.6f, 0}),
                clear = SpawnEnemy({7.2f, 0});
-    const auto flask = Spawning::ChaosInst<ThrownFireTrail>(ThrownFireTrail::Template());
+    const auto flask = Spawning::MakeCopy<ThrownFireTrail>(ThrownFireTrail::Template());
     flask->Initialize("Red", "Hit10", Vec2::Up, FacingDirection::Right);
     flask->targetPosition = {5, 0};
     RunSeconds(3);
@@ -176,8 +176,8 @@ TEST_F(AttackObjectTest, AFlaskBurstsAtLevelOneAndBurnsBothWaysAtLevelTwo) {
 
 TEST_F(AttackObjectTest, ASwingStrikesWhatIsBeforeItAndEndsWithItsClip) {
     const auto ahead = SpawnEnemy({1.2f, 0}), behind = SpawnEnemy({-1.2f, 0});
-    const auto swing = Spawning::ChaosInst<MeleeAttackObject>(SlicingBarrage::Template(), nullptr, {},
-                                                              Geometry::GetRotationQuaternion(Vec2::Right));
+    const auto swing = Spawning::MakeCopy<MeleeAttackObject>(SlicingBarrage::Template(), nullptr, {},
+                                                             Geometry::GetRotationQuaternion(Vec2::Right));
     swing->attack->SetAttackInfo("Red", "Hit10");
     swing->IncrementAttackLevel();
     RunSeconds(0.1f);
@@ -189,7 +189,7 @@ TEST_F(AttackObjectTest, ASwingStrikesWhatIsBeforeItAndEndsWithItsClip) {
 }
 
 TEST_F(AttackObjectTest, TheAimLineStopsAtTheFirstThingThatCounts) {
-    const auto line = Spawning::ChaosInst<TargetLine>(TargetLine::Template());
+    const auto line = Spawning::MakeCopy<TargetLine>(TargetLine::Template());
     line->aimVector = Vec2::Right;
     line->IsVisible(true);
     const auto measured = [&] {

@@ -49,7 +49,7 @@ protected:
     }
 
     static Ref<NegateProjectiles> AddShield(Vec2 position, std::string side = "Blue") {
-        const auto shield = Spawning::ChaosInst(Attack::CircleTemplate(), nullptr, position)->Add<NegateProjectiles>();
+        const auto shield = Spawning::MakeCopy(Attack::CircleTemplate(), nullptr, position)->Add<NegateProjectiles>();
         shield->skillCategory = std::move(side);
         return shield;
     }

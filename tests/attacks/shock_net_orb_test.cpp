@@ -15,7 +15,7 @@ namespace {
 class ShockNetOrbTest : public AttackTest {
 protected:
     static Ref<ShockNetOrb> Lob(Vec2 spot, std::vector<Vec2> points) {
-        const auto orb = Spawning::ChaosInst<ShockNetOrb>(ShockNetOrb::Template(), nullptr, spot);
+        const auto orb = Spawning::MakeCopy<ShockNetOrb>(ShockNetOrb::Template(), nullptr, spot);
         orb->SetSkillVars("Red", "Hit10", 1);
         orb->throwHeight = 0;
         orb->baseFlightTime = 0;

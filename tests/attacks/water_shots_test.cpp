@@ -58,7 +58,7 @@ using AquaVortexTest = AttackTest;
 // Whoever stands in the vortex is struck once for each of its hits, and no more.
 TEST_F(AquaVortexTest, StrikesWhatStandsInItOnceForEachHit) {
     const auto target = SpawnDummy({1, -0.65f});
-    const auto vortex = Spawning::ChaosInst<AquaVortex>(AquaVortex::Template());
+    const auto vortex = Spawning::MakeCopy<AquaVortex>(AquaVortex::Template());
     vortex->attack->SetAttackInfo("Red", "Hit10");
     vortex->hitCount = 3;
     vortex->hitInterval = 0.1f;

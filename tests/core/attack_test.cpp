@@ -40,7 +40,7 @@ protected:
     // To the left of the target's hurt box, and overlapping it.
     Ref<Attack> MakeAttack(const AttackInfo& record) {
         const auto attack =
-            Spawning::ChaosInst<Attack>(Attack::CircleTemplate(), nullptr, target->HurtBoxPosition() + Vec2::Left);
+            Spawning::MakeCopy<Attack>(Attack::CircleTemplate(), nullptr, target->HurtBoxPosition() + Vec2::Left);
         attack->Get<CircleCollider>()->SetRadius(1);
         attack->SetAttackInfo(record);
         attack->atkInfo->atkObjID = attack->AttackerObjID();

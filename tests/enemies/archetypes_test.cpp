@@ -174,7 +174,7 @@ TEST_F(Archetypes, ASummonerListsOnlyItsLivingMinions) {
 }
 
 TEST_F(Archetypes, AStationaryZoneEnemyIsSturdierAndOnlyMovesOnceHurt) {
-    const auto zone = Spawning::ChaosInst<ZoneEnemy>("Enemies/ZoneEnemy", nullptr, {5, 0});
+    const auto zone = Spawning::MakeCopy<ZoneEnemy>("Enemies/ZoneEnemy", nullptr, {5, 0});
     const int health = zone->health->CurrentHealthValue();
     zone->isStationary = true;
     zone->fsm->AddState<ZoneEnemy::ZoneAttackState>("Attack", zone.Get());

@@ -30,7 +30,7 @@ protected:
 
     template <class T>
     static Ref<T> Place(Vec2 position) {
-        const Ref<T> object = Spawning::ChaosInst<T>(T::Template(), nullptr, position);
+        const Ref<T> object = Spawning::MakeCopy<T>(T::Template(), nullptr, position);
         if constexpr (requires { object->attack; })
             object->attack->SetAttackInfo(Enemy::globalEnemySkillCategory, "NeutralRogueAttack");
         return object;

@@ -1351,7 +1351,7 @@ TEST_F(PeerTest, AGuestsPullThatComesWhileTheHostsReelsStillTurnIsTakenAsTheySto
 // knights the levels, and so the tints, of that seed, round the ring as the caster's, whatever this device's own
 // streams have drawn: the tints differed between the two screens.
 TEST_F(PeerTest, APartnersSignatureKnightsTakeTheTintsOfTheSeedThatItsWordCarries) {
-    const auto foe = Spawning::ChaosInst<Entity>("Actors/Enemy", nullptr, guest->Position() + Vec2(3, 0));
+    const auto foe = Spawning::MakeCopy<Entity>("Actors/Enemy", nullptr, guest->Position() + Vec2(3, 0));
     foe->health->invulnerable = true;
     Roster::enemies.push_back(foe->Object());
     if (const auto old = guest->GetSignatureSkill()) guest->AssignSkillSlot(old->skillSlot, old->skillID, true, false);

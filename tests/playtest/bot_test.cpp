@@ -37,13 +37,13 @@ protected:
     static constexpr Vec2 start{0, -6}, chestPlace{0, 1};
 
     BotTest() : player(SpawnPlayer(start)) {
-        chest = Spawning::ChaosInst<TreasureChest>(TreasureChest::Template(), nullptr, chestPlace);
+        chest = Spawning::MakeCopy<TreasureChest>(TreasureChest::Template(), nullptr, chestPlace);
         chest->preventMimic = chest->preventElemental = true;
     }
 
     // A portal there that leads to `target`, with its way back.
     static Ref<Portal> PlacePortal(Vec2 at, Vec2 target) {
-        const Ref<Portal> portal = Spawning::ChaosInst<Portal>(Portal::Template(), nullptr, at);
+        const Ref<Portal> portal = Spawning::MakeCopy<Portal>(Portal::Template(), nullptr, at);
         portal->targetLocation = target;
         return portal;
     }
@@ -138,7 +138,7 @@ TEST_F(BotTest, ItsWayCrossesOnlyAPitThatADashCarriesItOver) {
 TEST_F(BotTest, ItLeavesABlastsCircleBeforeItGoesOff) {
     chest->Object().Destroy();
     const Vec2 spot = start + Vec2(0.5f, 0.5f);
-    const Ref<VacuumExplosion> blast = Spawning::ChaosInst<VacuumExplosion>(VacuumExplosion::Template(), nullptr, spot);
+    const Ref<VacuumExplosion> blast = Spawning::MakeCopy<VacuumExplosion>(VacuumExplosion::Template(), nullptr, spot);
     float nearestAtTheEnd = 0;
     EXPECT_TRUE(RunUntil(
         [&] {

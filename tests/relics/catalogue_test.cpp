@@ -334,11 +334,11 @@ TEST_F(Catalogue, ARunModifierReachesEveryoneAndTheFoesStillToCome) {
 namespace {
 
 TEST_F(Catalogue, AnItemFamiliarDriftsAfterItsHolderAndRestsNearby) {
-    const auto orphan = Spawning::ChaosInst<ItemFamiliar>(ItemFamiliar::Template(), nullptr, {3, 0});
+    const auto orphan = Spawning::MakeCopy<ItemFamiliar>(ItemFamiliar::Template(), nullptr, {3, 0});
     RunFrames(2);
     EXPECT_FALSE(orphan) << "with nothing to follow it stays";
 
-    const auto familiar = Spawning::ChaosInst<ItemFamiliar>(ItemFamiliar::Template(), nullptr, player->Position());
+    const auto familiar = Spawning::MakeCopy<ItemFamiliar>(ItemFamiliar::Template(), nullptr, player->Position());
     familiar->parentTransform = &player->Object();
     RunFrames(2);
     const Vec2 rest = familiar->Position();

@@ -125,7 +125,7 @@ protected:
         if (!map) return {};
         const Ref<Camera> view = camera->Get<Camera>();
         const Vec2 place = view->ScreenToWorld({Screen::Size().x + 2 * view->PixelsPerUnit(), map->Center().y});
-        const auto portal = Spawning::ChaosInst<Portal>(Portal::Template(), nullptr, place);
+        const auto portal = Spawning::MakeCopy<Portal>(Portal::Template(), nullptr, place);
         portal->targetLocation = place + Vec2(0, 40);
         return {player, camera, place, at};
     }
@@ -154,7 +154,7 @@ protected:
         // As the room is won, one in each panel's column and one between.
         void Open() {
             for (const Vec2 offset : {Vec2(-6.5f, 2), Vec2(-3.5f, 4), Vec2(3.5f, 4)}) {
-                const auto portal = Spawning::ChaosInst<Portal>(Portal::Template(), nullptr, wayOn + offset);
+                const auto portal = Spawning::MakeCopy<Portal>(Portal::Template(), nullptr, wayOn + offset);
                 portal->targetLocation = wayOn + Vec2(0, 60);
                 portals.push_back(portal->Position());
             }
@@ -448,7 +448,7 @@ TEST_F(ExitRoomTest, AWayComingInUnderTheBarBelowTwoPlayersIsTakenOutOfItAtOnce)
     };
     InputFeed::TapKey(KeyCode::Q);  // The keyboard shows the bar of arcana slots.
     walk(1, {}, [] {});
-    const auto portal = Spawning::ChaosInst<Portal>(Portal::Template(), nullptr, place);
+    const auto portal = Spawning::MakeCopy<Portal>(Portal::Template(), nullptr, place);
     portal->targetLocation = place + Vec2(0, 40);
     // The frames from the first in which it stood under the interface to the first in which it stood clear again.
     int under = 0;
@@ -693,7 +693,7 @@ TEST_F(ExitRoomTest, ARunBegunAnewFromOneSeedBuildsTheSameFloorsWhateverTheLastR
 
 TEST_F(ExitRoomTest, APortalMovesThePlayerAndReleasesItEvenIfSwitchedOffMeanwhile) {
     const Ref<Player> player = SpawnPlayer();
-    const auto portal = Spawning::ChaosInst<Portal>(Portal::Template(), nullptr, Vec2(5, 0));
+    const auto portal = Spawning::MakeCopy<Portal>(Portal::Template(), nullptr, Vec2(5, 0));
     portal->targetLocation = {-10, 4};
     RunFrames(30);
     player->SetPosition({5, 0});

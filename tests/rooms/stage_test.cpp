@@ -85,7 +85,7 @@ TEST_F(StageTest, AnIceShardVentFiresItsShardTenUnitsAndAlternatesItsLevel) {
 TEST_F(StageTest, AnElementalChestWantsItsElementsInOrderAndFromDifferentArcana) {
     SpawnPlayer();
     RunCounters::tierCount = 1;
-    const auto chest = Spawning::ChaosInst<TreasureChestElemental>(TreasureChestElemental::Template(), nullptr, {6, 0});
+    const auto chest = Spawning::MakeCopy<TreasureChestElemental>(TreasureChestElemental::Template(), nullptr, {6, 0});
     RunFrames(2);
     chest->eleReqArray = {ElementType::Fire, ElementType::Water};
     const auto strike = [&](const char* skill, ElementType element) {
@@ -105,7 +105,7 @@ TEST_F(StageTest, AnElementalChestWantsItsElementsInOrderAndFromDifferentArcana)
 
 TEST_F(StageTest, AnElementalChestOpenedByItsSequenceDropsItsLootOnceEvenWhenBrokenAfterwards) {
     SpawnPlayer();
-    const auto chest = Spawning::ChaosInst<TreasureChestElemental>(TreasureChestElemental::Template(), nullptr, {6, 0});
+    const auto chest = Spawning::MakeCopy<TreasureChestElemental>(TreasureChestElemental::Template(), nullptr, {6, 0});
     RunFrames(2);
     chest->eleReqArray = {ElementType::Fire};
     AttackInfo hit;

@@ -47,7 +47,7 @@ CombatTest::CombatTest() {
 }
 
 Ref<Entity> CombatTest::SpawnDummy(Vec2 position, std::string_view templateId) {
-    const auto dummy = Spawning::ChaosInst<Entity>(templateId, nullptr, position);
+    const auto dummy = Spawning::MakeCopy<Entity>(templateId, nullptr, position);
     dummy->anim->SetClips(ClipSet::Find("Characters/Knight"));
     dummy->health->healthStat.Initialize(1000);
     dummy->health->critHealModStat.Initialize(0);

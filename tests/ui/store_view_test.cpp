@@ -106,7 +106,7 @@ TEST_F(StoreViewTest, AWayBeyondTheStoreStaysOutFromUnderTheInterface) {
     const Vec2 place = player->Position() + Vec2(10, -8);
     ASSERT_FALSE(camera->WayClearAt(place)) << "with the view on the store, the place is clear of the buttons";
 
-    Spawning::ChaosInst<Portal>(Portal::Template(), nullptr, place);
+    Spawning::MakeCopy<Portal>(Portal::Template(), nullptr, place);
     RunSeconds(2);
     EXPECT_TRUE(camera->WayClearAt(place));
 }

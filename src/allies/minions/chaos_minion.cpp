@@ -175,8 +175,8 @@ void ChaosMinion::PlaySpawnEffect(Vec2 /*position*/) {
 }
 
 Ref<LaserBeam> ChaosMinion::CreateLaserBeam(Vec2 position, Vec2 vector) {
-    const auto beam = Spawning::ChaosInst<LaserBeam>(LaserBeam::Template(), nullptr, position,
-                                                     Geometry::GetRotationQuaternion(vector));
+    const auto beam = Spawning::MakeCopy<LaserBeam>(LaserBeam::Template(), nullptr, position,
+                                                    Geometry::GetRotationQuaternion(vector));
     if (!beam) return nullptr;
     if (beam->attack) beam->attack->SetAttackInfo(skillCategory, skillID, skillLevel, isUltimate);
     beam->warningColor = beamWarningColor;

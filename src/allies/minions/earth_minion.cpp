@@ -105,7 +105,7 @@ private:
         parent->SetSortingLayer("Actor");
         parent->anim->Play("Land");
         const Vec2 here = parent->Position();
-        if (const auto blast = Spawning::ChaosInst<EarthExplosion>(EarthExplosion::Template(), nullptr, here)) {
+        if (const auto blast = Spawning::MakeCopy<EarthExplosion>(EarthExplosion::Template(), nullptr, here)) {
             blast->attackBox->SetAttackInfo(parent->skillCategory, parent->skillID, empDoubleUp ? 2 : 1);
             if (blast->attackCol) blast->attackCol->SetEnabled(true);
             blast->warmUpTime = 0;

@@ -141,7 +141,7 @@ void LightningMinion::PlaySpawnEffect(Vec2 /*position*/) {
 
 // The enemies' sprite shows the line of its strike for the whole of its wind-up.
 void LightningMinion::CreateLightningWarning(Vec2 start, Vec2 end) const {
-    if (const auto warning = Spawning::ChaosInst<LightningWarning>(LightningWarning::Template(), nullptr, start))
+    if (const auto warning = Spawning::MakeCopy<LightningWarning>(LightningWarning::Template(), nullptr, start))
         warning->Init(start, end, atkWindTime);
 }
 

@@ -111,7 +111,7 @@ void PhantomLancer::OnLanding() {
 }
 
 void PhantomLancer::CreatePillar() const {
-    const auto pillar = Spawning::ChaosInst<ChaosPillar>(ChaosPillar::Template(), nullptr, Position() + Vec2(0, 0.25f));
+    const auto pillar = Spawning::MakeCopy<ChaosPillar>(ChaosPillar::Template(), nullptr, Position() + Vec2(0, 0.25f));
     if (!pillar) return;
     if (pillar->attack) pillar->attack->SetAttackInfo(skillCategory, skillID, 1);
     pillar->maxHitCount = 1;
@@ -122,7 +122,7 @@ void PhantomLancer::CreatePillar() const {
 }
 
 void PhantomLancer::CreateCircle() const {
-    const auto storm = Spawning::ChaosInst<ChaosCircle>(ChaosCircle::Template(), nullptr, Position() + Vec2(0, 0.5f));
+    const auto storm = Spawning::MakeCopy<ChaosCircle>(ChaosCircle::Template(), nullptr, Position() + Vec2(0, 0.5f));
     if (!storm) return;
     if (storm->attack) storm->attack->SetAttackInfo(skillCategory, skillID, 2);
     storm->finalAttackLevel = 3;

@@ -29,7 +29,7 @@ constexpr int fireballPalette = 3;
 
 Ref<PhantomMage> PhantomMage::Create(Entity* owner, float x, float y, float vectorX, float vectorY,
                                      std::string_view category, std::string_view id, bool forceFlip, bool flip) {
-    const auto mage = Spawning::ChaosInst<PhantomMage>(Template(), nullptr, Vec2(x, y));
+    const auto mage = Spawning::MakeCopy<PhantomMage>(Template(), nullptr, Vec2(x, y));
     if (!mage) return nullptr;
     mage->parentEntity = owner;
     mage->atkVec = Vec2(vectorX, vectorY);

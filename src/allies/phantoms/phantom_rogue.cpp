@@ -33,7 +33,7 @@ Ref<PhantomRogue> PhantomRogue::Create(float x, float y, float vectorX, float ve
                                        std::string_view id) {
     const Vec2 vector(vectorX, vectorY);
     const Vec2 spot = SpaceQueries::GetSafeLinecastVector({x, y}, vector, 0.75f, ChaosCollisions::layerAllWallAndObst);
-    const auto rogue = Spawning::ChaosInst<PhantomRogue>(Template(), nullptr, spot);
+    const auto rogue = Spawning::MakeCopy<PhantomRogue>(Template(), nullptr, spot);
     if (!rogue) return nullptr;
     rogue->initDashVec = vector;
     rogue->skillCategory = category;

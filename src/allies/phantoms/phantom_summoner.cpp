@@ -86,7 +86,7 @@ void PhantomSummoner::Update() {
 
 void PhantomSummoner::CreateOrb(float x, float y, Vec2 vector) {
     const Vec2 spot = SpaceQueries::GetSafeLinecastVector({x, y}, vector, 1.5f, ChaosCollisions::layerAllWallAndObst);
-    const auto orb = Spawning::ChaosInst<PhantomOrb>(PhantomOrb::Template(), nullptr, spot);
+    const auto orb = Spawning::MakeCopy<PhantomOrb>(PhantomOrb::Template(), nullptr, spot);
     if (!orb) return;
     orb->parentObj = parentEnt ? &parentEnt->Object() : nullptr;
     orb->playerSummonsList = playerSummonsList;

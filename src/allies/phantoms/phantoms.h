@@ -25,7 +25,7 @@ class ThrownItem;
 // a chain of flags and timers that its frame and physics steps advance. They search only the enemies' list, and every
 // hit box they arm carries their owner's category and the arcana's id, so that their hits are the owner's.
 //
-//     const auto archer = ChaosInst<PhantomArcher>(PhantomArcher::Template(), spot);
+//     const auto archer = MakeCopy<PhantomArcher>(PhantomArcher::Template(), spot);
 //     archer->parentEnt = parent;
 //     archer->playerSummonsList = &parent->playerSummonsList;
 //     archer->skillCategory = parent->skillCategory;

@@ -189,7 +189,7 @@ private:
         const float a = atkSpreadValue * static_cast<float>(run->atkCounter);
         const Vec2 position = parent->AttackOrigin() + spawnVec * (baseOffsetValue + a) + inputVector * a;
         currentAttackObject =
-            ChaosInst<MeleeAttackObject>(attackTemplate, position, rotation, parent->Object().Parent().Get());
+            MakeCopy<MeleeAttackObject>(attackTemplate, position, rotation, parent->Object().Parent().Get());
         SetAttackInfo(currentAttackObject->attack);
         currentAttackObject->attack->knockbackOverwriteVector = inputVector;
         currentAttackObject->attackVec = inputVector;

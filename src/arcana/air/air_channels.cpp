@@ -152,7 +152,7 @@ private:
     }
 
     void CreateGustFist(Vec2 position, Vec2 vector) const {
-        const Ref<SceneObject> gust = ChaosInst(Attack::CircleTemplate(), position + vector);
+        const Ref<SceneObject> gust = MakeCopy(Attack::CircleTemplate(), position + vector);
         const auto attack = gust->Get<Attack>();
         attack->SetAttackInfo(parent->skillCategory, skillID,
                               ByCast(Level::gust, Level::empoweredGust, Level::ultimateGust), isUltimate);
@@ -296,8 +296,8 @@ private:
     }
 
     void CreateSlicingBarrage(Vec2 position, Vec2 direction) const {
-        const auto cut = ChaosInst<SlicingBarrage>(CutTemplate(), position + direction * 0.25f,
-                                                   Geometry::GetRotationQuaternion(direction));
+        const auto cut = MakeCopy<SlicingBarrage>(CutTemplate(), position + direction * 0.25f,
+                                                  Geometry::GetRotationQuaternion(direction));
         Arm(cut->attack.Get(), Level::cut, isUltimate);
         const int turn = atkCounter % 3;
         if (turn == 2 || (turn == 1 && !parent->isFacingRight)) cut->Object().SetLocalScale(negScale);

@@ -88,7 +88,7 @@ public:
         const Vec2 currentPosition = parent->AttackOrigin();
         const Vec2 spot = SpaceQueries::GetSafeLinecastVector(currentPosition, inputVector, 2.625f,
                                                               ChaosCollisions::layerAllWallAndObst);
-        const auto field = ChaosInst<Field>(Field::Template(), spot);
+        const auto field = MakeCopy<Field>(Field::Template(), spot);
         SetAttackInfo(field->attack);
         field->attackCount = hitCount;
     }
@@ -218,8 +218,8 @@ public:
         BaseDashState::OnEnter();
         const Vec2 dashVector = parent->movement->dashVector;
         const auto trail =
-            Spawning::ChaosInst<AirTrail>(AirTrail::Template(), parent->Object().Parent().Get(), parent->Position(),
-                                          Geometry::GetRotationQuaternion(dashVector));
+            Spawning::MakeCopy<AirTrail>(AirTrail::Template(), parent->Object().Parent().Get(), parent->Position(),
+                                         Geometry::GetRotationQuaternion(dashVector));
         if (!trail) return;
         trail->Object().SetLocalScale(Vec3(1, trailLength, 0));
         if (trail->attack) {

@@ -47,7 +47,7 @@ public:
 
     void OnEnter() override {
         SkillState::OnEnter();
-        currentBS = ChaosInst<BabylonScales>(ScalesTemplate(), parent->Position());
+        currentBS = MakeCopy<BabylonScales>(ScalesTemplate(), parent->Position());
         currentBS->attack->SetAttackInfo(parent->skillCategory, skillID, 1);
         currentBS->cdrValue = cdrValue;
         currentBS->buffDuration = 1.5f;
@@ -161,7 +161,7 @@ private:
             return;
         }
         if (!currentEffect)
-            currentEffect = Spawning::ChaosInst<ParticleEffect>(EffectTemplate(), nullptr, parent->HurtBoxPosition());
+            currentEffect = Spawning::MakeCopy<ParticleEffect>(EffectTemplate(), nullptr, parent->HurtBoxPosition());
         if (!currentEffect) return;
         currentEffect->Emit({30, parent->HurtBoxPosition(), evadeEffectOverride});
         currentEffect->Play({.overrides = evadeEffectOverride, .followTransform = parent->hurtBoxTransform});

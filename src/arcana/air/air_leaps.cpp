@@ -332,7 +332,7 @@ private:
     }
 
     void CreateDashAttack() {
-        const Ref<SceneObject> kick = ChaosInst(Attack::CircleTemplate(), AttackPosition());
+        const Ref<SceneObject> kick = MakeCopy(Attack::CircleTemplate(), AttackPosition());
         currentAtk = kick->Get<Attack>();
         Arm(currentAtk, Level::kick);
         currentAtk->entityCollisionEventHandlers.Add(this, &UseTornadoKick::OnTargetHit);
@@ -466,8 +466,7 @@ public:
 
 private:
     void CreateDashAttack() {
-        currentAtkObj =
-            ChaosInst(Attack::CircleTemplate(), parent->AttackOrigin(), {}, parent->attackOriginTrans.Get());
+        currentAtkObj = MakeCopy(Attack::CircleTemplate(), parent->AttackOrigin(), {}, parent->attackOriginTrans.Get());
         currentAtk = currentAtkObj->Get<Attack>();
         Arm(currentAtk, Level::grasp);
         currentAtk->entityCollisionEventHandlers.Remove(this, &UseHeroicLeap::SetHitTarget);

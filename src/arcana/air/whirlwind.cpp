@@ -88,7 +88,7 @@ public:
         parent->ToggleEnemyFloorCollisions(false);
         parent->movement->moveVector = inputVector;
         parent->movement->moveSpeedStat.AddMod(moveSpeedMod);
-        currentAtkObj = ChaosInst(Attack::CircleTemplate(), parent->Position(), {}, parent->attackOriginTrans.Get());
+        currentAtkObj = MakeCopy(Attack::CircleTemplate(), parent->Position(), {}, parent->attackOriginTrans.Get());
         currentAtk = currentAtkObj->Get<Attack>();
         currentAtk->SetAttackInfo(parent->skillCategory, skillID, IsEmpowered() ? Level::empoweredSpin : Level::spin,
                                   isUltimate);
@@ -163,7 +163,7 @@ private:
         ultStarted = false;
         ultStopwatch.SetIsRunning(true);
         PlayAnim(parent->PBAoEAnimStr(), 0.25f);
-        curVortex = ChaosInst<AirBossVortex>(AirBossVortex::Template(), parent->Position());
+        curVortex = MakeCopy<AirBossVortex>(AirBossVortex::Template(), parent->Position());
         curVortex->useGravityEffector = curVortex->useParticleEffects = false;
         if (curVortex->attack) curVortex->attack->Object().SetActive(false);
         if (curVortex->followTrans) curVortex->followTrans->followTransform = &parent->Object();
@@ -176,7 +176,7 @@ private:
             emitter->shape.radius = shape.first;
             emitter->Emit(shape.second);
         }
-        curTornado = ChaosInst<Tornado>(Tornado::Template(), parent->Position(), {}, &curVortex->Object());
+        curTornado = MakeCopy<Tornado>(Tornado::Template(), parent->Position(), {}, &curVortex->Object());
         curTornado->maxHitCount = 20;
         curTornado->Object().SetLocalPosition(Vec3(0, 0.25f, 0));  // Only seen: the circle does the striking.
     }

@@ -94,8 +94,8 @@ void Player::MeleeAttackState::Update() {
 
 void Player::MeleeAttackState::ExecuteAttack() {
     if (!skipAtkObjSpawn) {
-        currentAttackObject = ChaosInst<MeleeAttackObject>(attackTemplate, parent->AttackOrigin() + spawnOffset, {},
-                                                           setParent ? parent->attackOriginTrans.Get() : nullptr);
+        currentAttackObject = MakeCopy<MeleeAttackObject>(attackTemplate, parent->AttackOrigin() + spawnOffset, {},
+                                                          setParent ? parent->attackOriginTrans.Get() : nullptr);
     }
     HandleComboCount(comboCounter);
     HandleSelfTransition(comboCounter);

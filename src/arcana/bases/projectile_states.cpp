@@ -139,8 +139,8 @@ bool Player::UseBaseBeam::StartAttack() {
 }
 
 Ref<Beam> Player::UseBaseBeam::CreateBeam(Vec2 givenPosition, Vec2 givenVector, int givenCount) {
-    currentBeam = ChaosInst<Beam>(beamTemplate, givenPosition + givenVector * beamOffset,
-                                  Geometry::GetRotationQuaternion(givenVector));
+    currentBeam = MakeCopy<Beam>(beamTemplate, givenPosition + givenVector * beamOffset,
+                                 Geometry::GetRotationQuaternion(givenVector));
     SetAttackInfo(currentBeam->attack);
     currentBeam->attack->knockbackOverwriteVector = givenVector;
     currentBeam->hitCount = givenCount;

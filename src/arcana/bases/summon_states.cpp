@@ -63,7 +63,7 @@ void Player::BaseWardState::ExecuteSkill() {
 }
 
 void Player::BaseWardState::CreateWard(Vec2 givenPosition) {
-    currentWard = ChaosInst<Ward>(wardTemplate, givenPosition);
+    currentWard = MakeCopy<Ward>(wardTemplate, givenPosition);
     currentWard->duration = skillData->GetValue<float>(StatData::durStr);
     currentWard->startingHealth = skillData->GetValue<int>(StatData::healthStr);
     currentWard->attack->SetAttackInfo(parent->skillCategory, skillID);
@@ -109,7 +109,7 @@ Vec2 Player::UseBaseMinion::GetSpawnLocation() const {
 }
 
 Ref<BasicMinion> Player::UseBaseMinion::SummonMinion() {
-    const auto minion = ChaosInst<BasicMinion>(minionTemplate, GetSpawnLocation());
+    const auto minion = MakeCopy<BasicMinion>(minionTemplate, GetSpawnLocation());
     minion->parentTrans = parent->Object();
     minion->SetSkillInfo(parent->skillCategory, skillID, currentLevel, isUltimate);
     minion->summonDuration = summonDuration;
@@ -162,7 +162,7 @@ void Player::UseSeekers::CreateAllSeekers() {
 }
 
 void Player::UseSeekers::CreateSeeker(Vec2 givenPosition, Vec2 givenOffset) {
-    currentSeeker = ChaosInst<Seeker>(seekerTemplate, givenPosition);
+    currentSeeker = MakeCopy<Seeker>(seekerTemplate, givenPosition);
     currentSeeker->attack->SetAttackInfo(parent->skillCategory, skillID, currentLevel);
     currentSeeker->isEmpowered = IsEmpowered();
     currentSeeker->SetClusterID(clusterID);

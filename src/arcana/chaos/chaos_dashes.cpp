@@ -62,8 +62,8 @@ public:
 private:
     // The slash rides at the caster's front for the dash.
     void CreateDashAttack() {
-        currentDA = ChaosInst<ChaosDashAttack>(ChaosDashAttack::Template(), parent->AttackOrigin(),
-                                               Geometry::GetRotationQuaternion(inputVector));
+        currentDA = MakeCopy<ChaosDashAttack>(ChaosDashAttack::Template(), parent->AttackOrigin(),
+                                              Geometry::GetRotationQuaternion(inputVector));
         if (!currentDA) return;
         currentDA->followTrans = parent->attackOriginTrans;
         if (currentDA->attack) {
@@ -76,7 +76,7 @@ private:
     // A double that sets off 45 degrees to that side of the dash.
     void CreateClone(Vec2 side) {
         const Vec2 way = side + inputVector;
-        const auto clone = ChaosInst<ChaosClone>(ChaosClone::Template(), parent->Position());
+        const auto clone = MakeCopy<ChaosClone>(ChaosClone::Template(), parent->Position());
         if (!clone) return;
         clone->Initialize(parent, skillID, way.Length() <= 1e-5f ? Vec2() : way.Normalized(), parent->facingDirection);
     }

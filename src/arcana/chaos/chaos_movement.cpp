@@ -120,7 +120,7 @@ public:
 
     // A double that lands on `end`: the caster's own, in its colours, or one of the ultimate's.
     void CreateDropClone(Vec2 start, Vec2 end, Vec2 vector, bool isDrop, bool isClone) {
-        currentDC = ChaosInst<ChaosDropClone>(ChaosDropClone::Template(), start);
+        currentDC = MakeCopy<ChaosDropClone>(ChaosDropClone::Template(), start);
         if (!currentDC) return;
         currentDC->Initialize(parent, skillID, vector, FacingDirection::Down);
         currentDC->atkVector = vector;
@@ -181,7 +181,7 @@ public:
     }
 
     void CreateChaosLunge() {
-        currentCL = ChaosInst<ChaosLunge>(ChaosLunge::Template());
+        currentCL = MakeCopy<ChaosLunge>(ChaosLunge::Template());
         if (!currentCL) return;
         currentCL->parentObject = &parent->Object();
         currentCL->parentEntity = parent;
@@ -209,7 +209,7 @@ public:
     }
 
     void CreateLungeClone(Vec2 position, std::vector<Vec2> directions) {
-        ultimateClone = ChaosInst<ChaosLungeClone>(ChaosLungeClone::Template(), position);
+        ultimateClone = MakeCopy<ChaosLungeClone>(ChaosLungeClone::Template(), position);
         if (!ultimateClone) return;
         ultimateClone->Initialize(parent, skillID, inputVector, parent->facingDirection);
         ultimateClone->dashVecArray = std::move(directions);
@@ -316,7 +316,7 @@ public:
         currentPosition = parent->Position();
         attackPosition = parent->AttackOrigin();
         for (int k = 0; k < vsIndexCount; k++) {
-            currentVS = ChaosInst<VoidShift>(VoidShift::Template(), currentPosition);
+            currentVS = MakeCopy<VoidShift>(VoidShift::Template(), currentPosition);
             if (!currentVS) continue;
             if (currentVS->attack)
                 currentVS->attack->SetAttackInfo(parent->skillCategory, skillID, Level::portal, isUltimate);

@@ -407,8 +407,8 @@ public:
         currentPosition = parent->AttackOrigin();
         mcIndexCount = isUltimate ? 3 : 1;
         for (int i = 0; i < mcIndexCount; i++) {
-            currentMC = Spawning::ChaosInst<MortalCoil>(MortalCoil::Template(), parent->attackOriginTrans.Get(),
-                                                        currentPosition);
+            currentMC = Spawning::MakeCopy<MortalCoil>(MortalCoil::Template(), parent->attackOriginTrans.Get(),
+                                                       currentPosition);
             if (!currentMC) continue;
             const Vec2 vector = isUltimate ? Geometry::GetRotatedCircleVector(24, i - 1, inputVector) : inputVector;
             currentMC->Initialize(currentPosition.x, currentPosition.y, 0, vector.x, vector.y, parent->skillCategory,
@@ -491,8 +491,8 @@ public:
     void ExecuteSkill() override {
         SkillState::ExecuteSkill();
         spawnPosition = parent->Position();
-        currentCC = ChaosInst<ChaosCluster>(ChaosCluster::Template(), spawnPosition + inputVector * 0.25f, {},
-                                            parent->playerObjTrans.Get());
+        currentCC = MakeCopy<ChaosCluster>(ChaosCluster::Template(), spawnPosition + inputVector * 0.25f, {},
+                                           parent->playerObjTrans.Get());
         if (!currentCC) return;
         currentCC->SetSkillInfo(parent->skillCategory, skillID, Level::pillar, isUltimate);
         currentCC->ThrowToTargetVector(spawnPosition + inputVector * 7);

@@ -71,7 +71,7 @@ public:
     void CreateArcher(Vec2 position, Vec2 vector, int level) {
         const Vec2 spot =
             SpaceQueries::GetSafeLinecastVector(position, vector, 1, ChaosCollisions::layerAllWallAndObst);
-        currentPA = ChaosInst<PhantomArcher>(PhantomArcher::Template(), spot);
+        currentPA = MakeCopy<PhantomArcher>(PhantomArcher::Template(), spot);
         if (!currentPA) return;
         currentPA->parentEnt = parent;
         currentPA->playerSummonsList = &parent->playerSummonsList;
@@ -120,7 +120,7 @@ public:
             const Vec2 direction = Geometry::GetCirclePositionVector(knightCount, i);
             spawnPosition = SpaceQueries::GetLinecastVector(currentPosition, currentPosition + direction * ringRadius,
                                                             ChaosCollisions::layerAllWallAndObst);
-            currentPK = ChaosInst<PhantomKnight>(PhantomKnight::Template(), spawnPosition);
+            currentPK = MakeCopy<PhantomKnight>(PhantomKnight::Template(), spawnPosition);
             if (!currentPK) continue;
             currentPK->parentObj = &parent->Object();
             currentPK->skillCategory = parent->skillCategory;
@@ -175,7 +175,7 @@ public:
             const Vec2 direction = Geometry::GetCirclePositionVector(8, diagonal);
             const Vec2 spot = SpaceQueries::GetLinecastVector(currentPosition, currentPosition + direction * 2.5f,
                                                               ChaosCollisions::layerAllWallAndObst);
-            currentPL = ChaosInst<PhantomLancer>(PhantomLancer::Template(), spot);
+            currentPL = MakeCopy<PhantomLancer>(PhantomLancer::Template(), spot);
             if (!currentPL) continue;
             currentPL->parentObj = &parent->Object();
             currentPL->playerSummonsList = &parent->playerSummonsList;
@@ -210,7 +210,7 @@ public:
 
     void CreateSummoner(Vec2 point) {
         const Vec2 spot = SpaceQueries::GetLinecastVector(curPos, point, ChaosCollisions::layerAllWallAndObst);
-        curSum = ChaosInst<PhantomSummoner>(PhantomSummoner::Template(), spot);
+        curSum = MakeCopy<PhantomSummoner>(PhantomSummoner::Template(), spot);
         if (!curSum) return;
         curSum->parentEnt = parent;
         curSum->playerSummonsList = &parent->playerSummonsList;

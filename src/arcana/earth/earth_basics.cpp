@@ -250,7 +250,7 @@ public:
     void OnEnter() override {
         NegMeleeState::OnEnter();
         currentEA =
-            ChaosInst<EarthAxeBasic>(attackTemplate, parent->AttackOrigin(), {}, parent->Object().Parent().Get());
+            MakeCopy<EarthAxeBasic>(attackTemplate, parent->AttackOrigin(), {}, parent->Object().Parent().Get());
         currentAttackObject = currentEA;
         currentEA->parentTrans = parent->attackOriginTrans;
         currentEA->Object().SetLocalAngle(Geometry::GetRotationAngle(inputVector));

@@ -414,7 +414,7 @@ private:
         jumpHeight = 0.375f * share + 0.375f;
         LeapTo(run->targetPosition, 0.08f);
 
-        currentAtk = ChaosInst<Attack>(Attack::CircleTemplate(), parent->AttackOrigin(), {}, parent->attackOriginTrans);
+        currentAtk = MakeCopy<Attack>(Attack::CircleTemplate(), parent->AttackOrigin(), {}, parent->attackOriginTrans);
         if (currentAtk) {
             // A bare hit box that rides on the attack origin, with no body of its own.
             Arm(currentAtk, IsEmpowered() ? Level::empoweredKick : Level::kick);

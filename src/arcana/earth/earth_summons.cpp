@@ -249,7 +249,7 @@ public:
 private:
     Ref<WhirlingAxe> CreateWhirlingAxe(bool secondary, int index) {
         createdWA =
-            ChaosInst<WhirlingAxe>(WhirlingAxe::Template(), parent->AttackOrigin(), {}, parent->Object().Parent());
+            MakeCopy<WhirlingAxe>(WhirlingAxe::Template(), parent->AttackOrigin(), {}, parent->Object().Parent());
         if (!createdWA) return nullptr;
         Arm(createdWA->attack, Level::orbit, isUltimate);
         createdWA->followTrans = parent->Object();

@@ -58,7 +58,7 @@ private:
     }
 
     void Begin() {
-        currentEffect = ChaosInst<ParticleEffect>(EffectTemplate(), attackPosition);
+        currentEffect = MakeCopy<ParticleEffect>(EffectTemplate(), attackPosition);
         currentEffect->Emit({30});
         currentEffect->Play({.followTransform = parent->spriteRenderer->Object()});
         currentEffect->followOffset = GameNumbers::Vector2UpHalf;

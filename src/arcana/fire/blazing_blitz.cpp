@@ -54,7 +54,7 @@ public:
         parent->TogglePreventFallCollider(false);
         parent->ToggleEnemyFloorCollisions(false);
 
-        currentAtk = ChaosInst<Attack>(Attack::CircleTemplate(), {}, {}, parent->attackOriginTrans);
+        currentAtk = MakeCopy<Attack>(Attack::CircleTemplate(), {}, {}, parent->attackOriginTrans);
         SetRadius(rushRadius);
         Arm(currentAtk, isUltimate ? Level::ultimateRush : Level::blow, isUltimate);
         currentAtk->entityCollisionEventHandlers.Add(this, &UseBlazingBlitz::SetHitTarget);

@@ -215,7 +215,7 @@ private:
         targetVector = (inputVector.Normalized() - offset * targetAdjVal).Normalized();
         const Vec2 start = SpaceQueries::GetSafeLinecastVector(parent->Position(), offset - targetVector * 0.25f, 0.7f,
                                                                ChaosCollisions::layerAllWallAndObst);
-        currentFC = ChaosInst<FlameCrossWave>(FlameCrossWave::Template(), start);
+        currentFC = MakeCopy<FlameCrossWave>(FlameCrossWave::Template(), start);
         currentFC->SetSkillData(parent->skillCategory, skillID, currentLevel + (extraLevel ? 1 : 0), false, false);
         currentFC->moveVector = targetVector;
         currentFC->spawnRate = spawnRate;
@@ -257,7 +257,7 @@ public:
     void OnCharged() override {
         if (std::exchange(run->effectCreated, true)) return;
         CleanUpEffect();
-        currentEffect = Spawning::ChaosInst<ParticleEffect>("Effects/Fire/BerserkEffect", nullptr, parent->Position());
+        currentEffect = Spawning::MakeCopy<ParticleEffect>("Effects/Fire/BerserkEffect", nullptr, parent->Position());
         currentEffect->Emit({20});
         currentEffect->Play({.followTransform = parent->Object()});
         FlameBurst::CreateBurst(parent->AttackOrigin(), "", "", 1, 1, true);

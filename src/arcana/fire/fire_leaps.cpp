@@ -72,7 +72,7 @@ public:
 
         const float atkInterval = std::max(jumpTime * jumpBalance / static_cast<float>(variant.atkCount), 0.05f);
         spinTimer.BeginTicks(variant.atkCount, atkInterval);
-        attackCircle = ChaosInst<Attack>(Attack::CircleTemplate(), startPosition);
+        attackCircle = MakeCopy<Attack>(Attack::CircleTemplate(), startPosition);
         SetAttackInfo(attackCircle);
         attackCircle->Get<CircleCollider>()->SetRadius(atkRadius);
         Ignite(7.5f * atkInterval);
@@ -195,7 +195,7 @@ public:
         Sounds::PlayAudioWithDistance("FireBlast", startPosition);
         ShakeCamera(0.2f);
         for (const float side : {0.35f, -0.35f}) CreateFireWall(startPosition + inputVector.Perpendicular() * side);
-        frEffect = ChaosInst<FireRapidEffect>(FireRapidEffect::Template(), {}, {}, &parent->spriteRenderer->Object());
+        frEffect = MakeCopy<FireRapidEffect>(FireRapidEffect::Template(), {}, {}, &parent->spriteRenderer->Object());
     }
 
     void Update() override {

@@ -157,7 +157,7 @@ public:
         movement.dashVector = movement.moveVector = inputVector = GetInputVector();
         PlayAnim(parent->SlideAnimStr());
 
-        currentAtk = ChaosInst<Attack>(Attack::CircleTemplate());
+        currentAtk = MakeCopy<Attack>(Attack::CircleTemplate());
         currentAtk->Object().SetLocalScale(Vec2::One * 1.5f);
         Arm(currentAtk, Level::pounce);
         currentAtk->entityCollisionEventHandlers.Add(this, &UseFlameWolf::OnTargetHit);
@@ -278,7 +278,7 @@ private:
     }
 
     void CreateAttack() {
-        currentAtk = ChaosInst<Attack>(Attack::CircleTemplate(), {}, {}, parent->attackOriginTrans);
+        currentAtk = MakeCopy<Attack>(Attack::CircleTemplate(), {}, {}, parent->attackOriginTrans);
         currentAtk->Get<CircleCollider>()->SetRadius(0.75f);
         Arm(currentAtk, Level::slide);
         currentAtk->entityCollisionEventHandlers.Add(this, &UseExplosiveCharge::OnTargetHit);

@@ -10,7 +10,7 @@
 class RushTrail {
 public:
     void Begin(Vec2 position, int firstCount) {
-        fireBurst = Spawning::ChaosInst<FireBurst>(FireBurst::Template(), nullptr, position);
+        fireBurst = Spawning::MakeCopy<FireBurst>(FireBurst::Template(), nullptr, position);
         fireBurst->SetSortLayer("Effect");
         particleCounter = firstCount;
     }

@@ -43,7 +43,7 @@ public:
         if (const Ref<SkillState> basic = parent->GetBasicSkill(); basic && parent->overheadPrompt)
             parent->overheadPrompt->DisplayPrompt(Format("Slot{}", basic->skillSlot), true);
         SceneObject* sprite = parent->spriteRenderer ? &parent->spriteRenderer->Object() : &parent->Object();
-        const auto aura = ChaosInst<ElectricAura>(ElectricAura::Template(), parent->AttackOrigin(), {}, sprite);
+        const auto aura = MakeCopy<ElectricAura>(ElectricAura::Template(), parent->AttackOrigin(), {}, sprite);
         if (aura) aura->Init(parent->skillCategory, skillID, buffDuration, IsEmpowered());
     }
 

@@ -119,7 +119,7 @@ public:
         SkillState::ExecuteSkill();
         if (currentMS) currentMS->Object().Destroy();
         const Vec2 origin = parent->AttackOrigin();
-        currentMS = ChaosInst<MagSphere>(MagSphere::Template(), origin, {}, parent->Object().Parent().Get());
+        currentMS = MakeCopy<MagSphere>(MagSphere::Template(), origin, {}, parent->Object().Parent().Get());
         currentMS->parentPlayer = parent;
         currentMS->parentObject = parent->Object();
         currentMS->followTrans = parent->Object();

@@ -156,7 +156,7 @@ private:
         atkStartPos = parent->AttackOrigin();
         SkillState::ExecuteSkill();
         currentAtk =
-            ChaosInst<Attack>(Attack::CircleTemplate(), atkStartPos, Geometry::GetRotationQuaternion(inputVector));
+            MakeCopy<Attack>(Attack::CircleTemplate(), atkStartPos, Geometry::GetRotationQuaternion(inputVector));
         currentAtk->SetAttackInfo(parent->skillCategory, skillID, currentLevel, isUltimate);
         currentAtk->entityCollisionEventHandlers.Remove(this, &TeleStrikeState::OnTargetHit);
         currentAtk->entityCollisionEventHandlers.Add(this, &TeleStrikeState::OnTargetHit);
@@ -204,7 +204,7 @@ private:
 
     void SpawnNewTeleStrike(EchoChain& chain, Vec2 position) {
         if (chain.nextPos != Vec2::Zero) chain.lastPos = chain.nextPos;
-        chain.atkObj = ChaosInst(TsTemplate(), parent->HurtBoxPosition(), {}, parent->playerObjTrans.Get());
+        chain.atkObj = MakeCopy(TsTemplate(), parent->HurtBoxPosition(), {}, parent->playerObjTrans.Get());
         parent->playerSummonsList.push_back(chain.atkObj);
         chain.atkAnim = chain.atkObj->Get<Animator>();
         if (const Ref<SceneObject> sprite = chain.atkObj->Find("Sprite")) {

@@ -180,7 +180,7 @@ private:
                                              : Geometry::GetCirclePositionVector(6, order[counter - 6]);
                 const Vec2 spot = SpaceQueries::GetSafeLinecastVector(position, direction, inner ? 2.0f : 3.0f,
                                                                       ChaosCollisions::layerAllWallAndObst);
-                currentTJ = Spawning::ChaosInst<ThunderJavelin>(ThunderJavelin::Template(), nullptr, spot);
+                currentTJ = Spawning::MakeCopy<ThunderJavelin>(ThunderJavelin::Template(), nullptr, spot);
                 currentTJ->baseFlightTime = 0.0625f;
                 currentTJ->delayTime = 0.25f;
                 currentTJ->landRadius = 3;

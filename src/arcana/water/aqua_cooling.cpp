@@ -48,8 +48,7 @@ private:
         if (const Ref<SkillState> basic = parent->GetBasicSkill(); basic && parent->overheadPrompt)
             parent->overheadPrompt->DisplayPrompt(Format("Slot{}", basic->skillSlot), true);
         if (!currentEffect)
-            currentEffect =
-                Spawning::ChaosInst<ParticleEffect>(EffectTemplate(), &parent->Object(), parent->Position());
+            currentEffect = Spawning::MakeCopy<ParticleEffect>(EffectTemplate(), &parent->Object(), parent->Position());
         const bool empowered = IsEmpowered();
         currentEffect->Play({.emissionRate = empowered ? 18.0f : 10.0f,
                              .overrides = empowered ? ParticleEffectOverrides::Radius0p75 : ParticleSystemOverride{},

@@ -95,7 +95,7 @@ public:
 
 private:
     Ref<IceDagger> CreateAttackObject(Vec2 position) {
-        const auto dagger = Spawning::ChaosInst<IceDagger>(attackTemplate, parent->attackOriginTrans.Get(), position);
+        const auto dagger = Spawning::MakeCopy<IceDagger>(attackTemplate, parent->attackOriginTrans.Get(), position);
         currentAttackObject = dagger;
         Arm(dagger->attack, currentLevel);
         dagger->attackVec = inputVector;
@@ -204,8 +204,8 @@ public:
 private:
     Ref<IceChargeSword> CreateSword(int level, bool primary, bool isDouble, bool mirrored) {
         currentIS =
-            ChaosInst<IceChargeSword>(attackTemplate, parent->AttackOrigin(),
-                                      Geometry::GetRotationQuaternion(rotationVector), parent->attackOriginTrans.Get());
+            MakeCopy<IceChargeSword>(attackTemplate, parent->AttackOrigin(),
+                                     Geometry::GetRotationQuaternion(rotationVector), parent->attackOriginTrans.Get());
         currentIS->Init(parent->skillCategory, skillID, level, inputVector, IsEmpowered(), primary, isDouble);
         if (mirrored) currentIS->Object().SetLocalScale(GameNumbers::ScaleVecFlipX);
         currentAttackObject = currentIS;

@@ -317,7 +317,7 @@ private:
     }
 
     void CreateIceChakram(Vec2 direction) const {
-        const auto chakram = ChaosInst<IceChakram>(IceChakram::Template(), atkPos + direction);
+        const auto chakram = MakeCopy<IceChakram>(IceChakram::Template(), atkPos + direction);
         chakram->Object().SetName(chakram->Name() + parent->Name());
         chakram->parentTrans = parent->attackOriginTrans;
         chakram->movement->InitOrbitAngle(direction, false);

@@ -305,7 +305,7 @@ public:
         constexpr float reach = 6.5f, short_ = 0.5f;
         SkillState::ExecuteSkill();
         const Vec2 p = parent->Position();
-        const auto bait = Spawning::ChaosInst<SharkBait>(SharkBait::Template(), nullptr, p);
+        const auto bait = Spawning::MakeCopy<SharkBait>(SharkBait::Template(), nullptr, p);
         bait->player = parent;
         bait->namePostfix = parent->Name();
         bait->skillCategory = parent->skillCategory;

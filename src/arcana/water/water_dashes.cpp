@@ -130,7 +130,7 @@ private:
                 CreateFeather(origin, (perpendVec * side - inputVector).Normalized());
         }
         if (!frostWing) {
-            frostWing = ChaosInst<FrostWing>(FrostWing::Template(), origin, AimRotation(), &parent->Object());
+            frostWing = MakeCopy<FrostWing>(FrostWing::Template(), origin, AimRotation(), &parent->Object());
         }
         frostWing->Object().SetLocalRotation(Quat::FromAngle(Geometry::GetRotationAngle(inputVector)));
         frostWing->Initialize(parent, parent->attackOriginTrans.Get());

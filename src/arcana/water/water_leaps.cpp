@@ -210,8 +210,7 @@ private:
 
     // A ball of water only to be seen: it strikes nothing itself, and never flies.
     void FormBall() {
-        currentWB =
-            ChaosInst<WaterBallProjectile>(WaterBallProjectile::Template(), parent->AttackOrigin() + holdOffset);
+        currentWB = MakeCopy<WaterBallProjectile>(WaterBallProjectile::Template(), parent->AttackOrigin() + holdOffset);
         currentWB->EnableColliders(false);
         currentWB->SetEnabled(false);
         currentWB->projectileSprite->SetLocalScale(spriteScale);
@@ -475,7 +474,7 @@ private:
     }
 
     void ThrowVortexBomb(Vec2 position) const {
-        const auto bomb = ChaosInst<AquaVortexBomb>(AquaVortexBomb::Template(), parent->Position());
+        const auto bomb = MakeCopy<AquaVortexBomb>(AquaVortexBomb::Template(), parent->Position());
         bomb->SetSkillData(parent->skillCategory, skillID, Level::vortex);
         bomb->initiateOnStart = false;
         bomb->baseFlightTime = 0.3f;
@@ -484,14 +483,14 @@ private:
     }
 
     void DropWaterBomb() const {
-        const auto bomb = ChaosInst<WaterBomb>(WaterBomb::Template(), parent->Position());
+        const auto bomb = MakeCopy<WaterBomb>(WaterBomb::Template(), parent->Position());
         bomb->attack->SetAttackInfo(parent->skillCategory, skillID, Level::landing, false);
         bomb->initiateOnStart = true;
         bomb->baseFlightTime = 0;
     }
 
     void ThrowWaterBomb(Vec2 position) const {
-        const auto bomb = ChaosInst<WaterBomb>(WaterBomb::Template(), parent->Position());
+        const auto bomb = MakeCopy<WaterBomb>(WaterBomb::Template(), parent->Position());
         bomb->attack->SetAttackInfo(parent->skillCategory, skillID, Level::ring, false);
         bomb->initiateOnStart = false;
         bomb->baseFlightTime = 0.625f;

@@ -155,7 +155,7 @@ private:
     void CreateAquaBlitz(int index) {
         const Vec2 offsetVec = Geometry::GetRotatedCircleVector(30, index - halfCount, -inputVector);
         const Vec2 spawnPosition = parent->AttackOrigin() + offsetVec;
-        const auto ball = ChaosInst<AquaBlitzBall>(AquaBlitzBall::Template(), spawnPosition);
+        const auto ball = MakeCopy<AquaBlitzBall>(AquaBlitzBall::Template(), spawnPosition);
         ball->attack->SetAttackInfo(parent->skillCategory, skillID, Level::ball);
         ball->idlePosition = spawnPosition + offsetVec * CastDraws().Range(1.25f, 1.75f);
         ball->idleVector = offsetVec;
@@ -163,7 +163,7 @@ private:
     }
 
     void CreateShield() {
-        shieldWB = ChaosInst<WaterBlast>(WaterBlast::Template(), parent->AttackOrigin(), AimRotation());
+        shieldWB = MakeCopy<WaterBlast>(WaterBlast::Template(), parent->AttackOrigin(), AimRotation());
         shieldWB->attack->SetAttackInfo(parent->skillCategory, skillID, Level::orb);
         shieldWB->attack->knockbackOverwriteVector = inputVector;
         shieldWB->attack->Object().SetLocalScale(shieldWB->attack->Object().LocalScale() * 1.5f);
@@ -287,7 +287,7 @@ private:
             position = SpaceQueries::GetLinecastVector(position, position + direction * reach,
                                                        ChaosCollisions::layerUpperWallAndObst);
         const auto orb =
-            ChaosInst<WaterBlast>(WaterBlast::Template(), position, Geometry::GetRotationQuaternion(direction));
+            MakeCopy<WaterBlast>(WaterBlast::Template(), position, Geometry::GetRotationQuaternion(direction));
         orb->attack->SetAttackInfo(parent->skillCategory, skillID, Level::orb, isUltimate);
         orb->attack->knockbackOverwriteVector = direction.Normalized();
         orb->blastSkillLevel = level;
@@ -431,8 +431,8 @@ private:
     }
 
     void CreateFrostSwing() const {
-        const auto swing = ChaosInst<FrostSwing>(FrostSwing::Template(), parent->AttackOrigin(),
-                                                 Geometry::GetRotationQuaternion(atkVector));
+        const auto swing = MakeCopy<FrostSwing>(FrostSwing::Template(), parent->AttackOrigin(),
+                                                Geometry::GetRotationQuaternion(atkVector));
         swing->Init(parent->attackOriginTrans, parent->forehandAnimPlayed != parent->isFacingRight, isFinal);
         const int level = (useEmpowered ? Level::empoweredSwing : Level::swing) + (isFinal ? 1 : 0);
         swing->attack->SetAttackInfo(parent->skillCategory, skillID, level, isUltimate);
@@ -549,7 +549,7 @@ private:
         CleanupFist();
         startPosition = parent->AttackOrigin();
         currentFL =
-            ChaosInst<FreezingLungeFist>(FreezingLungeFist::Template(), startPosition - inputVector, AimRotation());
+            MakeCopy<FreezingLungeFist>(FreezingLungeFist::Template(), startPosition - inputVector, AimRotation());
         currentFL->parentObject = parent->Object();
         currentFL->parentEntity = parent;
         currentFL->followTrans = parent->attackOriginTrans;
@@ -573,7 +573,7 @@ private:
     void CompleteAttack() {
         attackCompleted = true;
         CleanupFist();
-        const auto trail = ChaosInst<SnowTrail>(SnowTrail::Template(), parent->AttackOrigin());
+        const auto trail = MakeCopy<SnowTrail>(SnowTrail::Template(), parent->AttackOrigin());
         trail->EmitTrail(startPosition, parent->AttackOrigin());
     }
 

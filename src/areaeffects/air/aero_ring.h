@@ -16,7 +16,7 @@ class SpriteRenderer;
 // A spinning ring of wind that goes with its caster for two seconds, striking all round again and again, and then
 // blows apart. A new one from the same caster ends the old one at once.
 //
-//     ring = Spawning::ChaosInst<AeroRing>(AeroRing::Template(), nullptr, origin);
+//     ring = Spawning::MakeCopy<AeroRing>(AeroRing::Template(), nullptr, origin);
 //     ring->Init(parent->attackOriginTrans.Get(), skillCategory, skillID, empowered);
 class AeroRing : public Component {
 public:

@@ -78,7 +78,7 @@ void AirWave::StopWave(bool stop) {
 }
 
 void AirWave::Respawn() {
-    respawnWave = Spawning::ChaosInst<AirWave>(Template(), Object().Parent(), endPosition);
+    respawnWave = Spawning::MakeCopy<AirWave>(Template(), Object().Parent(), endPosition);
     if (!respawnWave) return;
     respawnWave->SetSkillData(waveSkillCategory, waveSkillID, -1, false, false);
     respawnWave->moveVector = -moveVector;

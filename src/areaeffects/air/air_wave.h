@@ -11,7 +11,7 @@
 // A run of wind shockwaves. Walls and obstacles stop it, pits and low walls do not; while `durationStopwatchID` runs,
 // a wave that stops sends another back from half a step short of where it stopped, so that it bounces between walls.
 //
-//     const auto wave = Spawning::ChaosInst<AirWave>(AirWave::Template(), nullptr, origin);
+//     const auto wave = Spawning::MakeCopy<AirWave>(AirWave::Template(), nullptr, origin);
 //     wave->SetSkillData(skillCategory, skillID);
 //     wave->moveVector = direction;
 //     wave->SetColumnCount(10);

@@ -76,9 +76,9 @@ void GaleBlast::CreateAllMultiShots() {
     Sounds::PlayWithDistAndSPR("WindArrowEnd", currentPosition);
     for (const Vec2 direction : arrowVectors) {
         targetVector = direction;
-        currentCA = Spawning::ChaosInst<WindArcherChargedArrow>(WindArcherChargedArrow::Template(),
-                                                                Object().Parent().Get(), currentPosition + targetVector,
-                                                                Geometry::GetRotationQuaternion(targetVector));
+        currentCA = Spawning::MakeCopy<WindArcherChargedArrow>(WindArcherChargedArrow::Template(),
+                                                               Object().Parent().Get(), currentPosition + targetVector,
+                                                               Geometry::GetRotationQuaternion(targetVector));
         if (!currentCA) continue;
         if (parentEntity) {
             currentCA->parentEntity = parentEntity;

@@ -17,7 +17,7 @@ class WindArcherChargedArrow;
 // A gale gathered at a point ahead of its caster: dust is drawn in for `atkDelay`, then seven great arrows of wind fan
 // out from the point over 67.5 degrees about `atkVector`. The arrows outlive it.
 //
-//     const auto blast = Spawning::ChaosInst<GaleBlast>(GaleBlast::Template(), bossObjects, at, turn);
+//     const auto blast = Spawning::MakeCopy<GaleBlast>(GaleBlast::Template(), bossObjects, at, turn);
 //     blast->parentEntity = boss;
 //     blast->skillCategory = boss->skillCategory;
 //     blast->skillID = "AirBossGaleBlast";

@@ -17,7 +17,7 @@ class ParticleSystem;
 // box in quick turns. It never ends by itself; its creator writes its fields before its first frame and destroys it.
 // Without a skill its hit box strikes nothing, and without its effector or its emitters it only spins.
 //
-//     const auto vortex = ChaosInst<AirBossVortex>(AirBossVortex::Template(), AttackOrigin());
+//     const auto vortex = MakeOwnHazard<AirBossVortex>(AirBossVortex::Template(), AttackOrigin());
 //     vortex->initialGravityForce = 2.5f;
 //     vortex->skillCategory = parent->skillCategory;
 //     vortex->skillID = skillID;

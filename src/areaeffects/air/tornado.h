@@ -13,7 +13,7 @@ class Body;
 // A small tornado that stands where it was raised and strikes everything in it once a tick. Its last tick may strike
 // harder; then it dissipates, and its clip removes it.
 //
-//     const auto tornado = Spawning::ChaosInst<Tornado>(Tornado::Template(), nullptr, spot);
+//     const auto tornado = Spawning::MakeCopy<Tornado>(Tornado::Template(), nullptr, spot);
 //     tornado->attackBox->SetAttackInfo(skillCategory, skillID);
 //     tornado->maxHitCount = 3;
 class Tornado : public Component {

@@ -205,7 +205,7 @@ void TornadoKick::SetHitBoxEnabled(bool enabled) const {
 }
 
 void TornadoKick::RaiseWindPillar(Vec2 position, float animSpeed, float normalizedTime) {
-    const Ref<SceneObject> pillar = Spawning::ChaosInst(WindPillarTemplate(), nullptr, position);
+    const Ref<SceneObject> pillar = Spawning::MakeCopy(WindPillarTemplate(), nullptr, position);
     if (!pillar) return;
     if (const auto anim = pillar->Get<Animator>()) {
         anim->SetSpeed(animSpeed);

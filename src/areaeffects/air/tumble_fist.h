@@ -15,7 +15,7 @@ class ParticleEffect;
 // A spinning ball of wind that strikes whatever it touches once a tick, then bursts. Its spawner moves it and may stop
 // it early; it removes itself half a second after its burst.
 //
-//     const auto fist = Spawning::ChaosInst<TumbleFist>(TumbleFist::Template(), nullptr, spot);
+//     const auto fist = Spawning::MakeCopy<TumbleFist>(TumbleFist::Template(), nullptr, spot);
 //     fist->attack->SetAttackInfo(skillCategory, skillID, 1);
 //     fist->hitCount = 8;
 class TumbleFist : public Component {

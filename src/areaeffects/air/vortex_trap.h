@@ -15,7 +15,7 @@ class ParticleSystem;
 // A whirl of wind on the floor. It arms in half a second, then catches the first creature that walks into it, strikes
 // it and hurls a vacuum shot through it from a step above; caught or not, it is gone after three and a half seconds.
 //
-//     const auto trap = Spawning::ChaosInst<VortexTrap>(VortexTrap::Template(), nullptr, spot);
+//     const auto trap = Spawning::MakeCopy<VortexTrap>(VortexTrap::Template(), nullptr, spot);
 //     trap->SetSkillInfo(skillCategory, skillID, owner);
 class VortexTrap : public Component {
 public:

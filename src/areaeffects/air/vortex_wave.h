@@ -12,7 +12,7 @@ class ParticleSystem;
 // A line of whirlwinds laid one after another along its way, which all strike together on one timer while a low
 // roar sounds, and then die down one by one in the order in which they came.
 //
-//     const auto wave = Spawning::ChaosInst<VortexWave>(VortexWave::Template(), nullptr, origin);
+//     const auto wave = Spawning::MakeCopy<VortexWave>(VortexWave::Template(), nullptr, origin);
 //     wave->SetSkillData(skillCategory, skillID);
 //     wave->moveVector = direction;
 //     wave->hitCount = 12;

@@ -40,8 +40,8 @@ void WindField::Update() {
 void WindField::Attack(Vec2 atkPosition) {
     const Vec2 attackVector = (atkPosition - Position()).Normalized();
     const Vec2 spawnPosition = atkPosition - attackVector;
-    currentAC = Spawning::ChaosInst<AirChannel>(AirChannel::Template(), parentEntity->Object().Parent().Get(),
-                                                spawnPosition, Geometry::GetRotationQuaternion(attackVector));
+    currentAC = Spawning::MakeCopy<AirChannel>(AirChannel::Template(), parentEntity->Object().Parent().Get(),
+                                               spawnPosition, Geometry::GetRotationQuaternion(attackVector));
     if (!currentAC) return;
     currentAC->attack->SetAttackInfo(atkCategory, atkID, 1);
     currentAC->attack->knockbackOverwriteVector = attackVector;

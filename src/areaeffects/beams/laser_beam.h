@@ -15,7 +15,7 @@ class SpriteRenderer;
 // A straight laser that glows in its warning colour along the line it will strike, then blasts once when told, or by
 // itself after a delay, and is gone a quarter of a second later. Its "Shoot" clip opens the hit box for the blast.
 //
-//     const auto beam = Spawning::ChaosInst<LaserBeam>(LaserBeam::Template(), nullptr, origin, aimRotation);
+//     const auto beam = Spawning::MakeCopy<LaserBeam>(LaserBeam::Template(), nullptr, origin, aimRotation);
 //     beam->attack->SetAttackInfo(skillCategory, skillID);
 //     beam->AutoBlast(0.35f);
 class LaserBeam : public Component {

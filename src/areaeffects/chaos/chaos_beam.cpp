@@ -57,7 +57,7 @@ void ChaosBeamOrb::Start() {
         if (targetLine->line) targetLine->line->SetSortingLayer("Effect");
         targetLine->IsVisible(!hideTargetLine);
     }
-    if (const auto rift = Spawning::ChaosInst(RiftTemplate(), &Object(), Position() + riftOffset.XY())) {
+    if (const auto rift = Spawning::MakeCopy(RiftTemplate(), &Object(), Position() + riftOffset.XY())) {
         riftAnim = rift->Get<Animator>();
         if (riftAnim) riftAnim->Play("Open", 0);
     }
@@ -90,8 +90,8 @@ void ChaosBeamOrb::Update() {
 
 void ChaosBeamOrb::CreateBeam() {
     const Vec2 from = (targetLine ? targetLine->Object().Position() : Position()) + targetVector * 0.25f;
-    currentCB = Spawning::ChaosInst<ChaosBeam>(ChaosBeam::Template(), Object().Parent().Get(), from,
-                                               Geometry::GetRotationQuaternion(targetVector));
+    currentCB = Spawning::MakeCopy<ChaosBeam>(ChaosBeam::Template(), Object().Parent().Get(), from,
+                                              Geometry::GetRotationQuaternion(targetVector));
     if (!currentCB) return;
     if (currentCB->attack) {
         if (!skillCategory.empty() && !skillID.empty())

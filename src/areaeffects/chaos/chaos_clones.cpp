@@ -283,9 +283,8 @@ void ChaosClone::CalculateMoveVector() {
 void ChaosClone::SetDashAttackStatus(bool status) {
     if (status) {
         if (!dashAttack) {
-            dashAttack =
-                Spawning::ChaosInst<ChaosDashAttack>(ChaosDashAttack::Template(), nullptr, atkTrans->Position(),
-                                                     Geometry::GetRotationQuaternion(moveVector));
+            dashAttack = Spawning::MakeCopy<ChaosDashAttack>(ChaosDashAttack::Template(), nullptr, atkTrans->Position(),
+                                                             Geometry::GetRotationQuaternion(moveVector));
             if (dashAttack) {
                 dashAttack->followTrans = atkTrans;
                 if (dashAttack->attack) dashAttack->attack->SetAttackInfo(skillCat, skillID, 2, false);
@@ -500,7 +499,7 @@ void ChaosDropClone::ToggleVisuals(bool status) const {
 
 void ChaosDropClone::CreateChaosDrop() {
     curDrop =
-        Spawning::ChaosInst<ChaosDrop>(ChaosDrop::Template(), nullptr, Position() + Draws().InsideUnitCircle() * 0.5f);
+        Spawning::MakeCopy<ChaosDrop>(ChaosDrop::Template(), nullptr, Position() + Draws().InsideUnitCircle() * 0.5f);
     if (!curDrop) return;
     if (curDrop->attack) curDrop->attack->SetAttackInfo(skillCat, skillID, 1, isUltimate);
     curDrop->atkSize = 3.5f;
@@ -521,7 +520,7 @@ void ChaosDropClone::CreateChaosHado() {
 }
 
 void ChaosDropClone::CreateChaosPillar() {
-    curPillar = Spawning::ChaosInst<ChaosPillar>(ChaosPillar::Template(), nullptr, dropPos);
+    curPillar = Spawning::MakeCopy<ChaosPillar>(ChaosPillar::Template(), nullptr, dropPos);
     if (!curPillar) return;
     if (curPillar->attack) curPillar->attack->SetAttackInfo(skillCat, skillID, 3, isUltimate);
     curPillar->useCastCircle = false;
@@ -606,7 +605,7 @@ void ChaosLungeClone::InitFSM() {
 }
 
 Ref<ChaosLunge> ChaosLungeClone::CreateChaosLunge() {
-    const auto lunge = Spawning::ChaosInst<ChaosLunge>(ChaosLunge::Template(), nullptr, atkTrans->Position());
+    const auto lunge = Spawning::MakeCopy<ChaosLunge>(ChaosLunge::Template(), nullptr, atkTrans->Position());
     if (!lunge) return nullptr;
     if (parentPlayer) {
         lunge->parentObject = &parentPlayer->Object();

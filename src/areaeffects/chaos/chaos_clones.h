@@ -32,7 +32,7 @@ class SpriteRenderer;
 // dash with a chaos slash, and then copies the caster's dashes, dashing back to it when left alone, three dashes in
 // all. Every double ends in "Dead", which vanishes it into a burst of chaos.
 //
-//     const auto clone = ChaosInst<ChaosClone>(ChaosClone::Template(), parent->Position());
+//     const auto clone = MakeCopy<ChaosClone>(ChaosClone::Template(), parent->Position());
 //     clone->Initialize(parent, skillID, (dash + side).Normalized(), parent->facingDirection);
 class ChaosClone : public Component {
 public:

@@ -61,14 +61,14 @@ void ChaosWard::Start() {
 
 void ChaosWard::RaiseStorm() {
     // The pillar is only to be seen: it carries no hit record.
-    if (const auto pillar = Spawning::ChaosInst<ChaosPillar>(ChaosPillar::Template(), nullptr, Position() + Vec2::Up)) {
+    if (const auto pillar = Spawning::MakeCopy<ChaosPillar>(ChaosPillar::Template(), nullptr, Position() + Vec2::Up)) {
         pillar->readyTime = 0;
         pillar->useCastCircle = false;
         pillar->maxHitCount = 3;
         pillar->hitInterval = 0.125f;
         pillar->playSFXOnInterval = true;
     }
-    if (const auto storm = Spawning::ChaosInst<ChaosCircle>(ChaosCircle::Template(), nullptr, Position())) {
+    if (const auto storm = Spawning::MakeCopy<ChaosCircle>(ChaosCircle::Template(), nullptr, Position())) {
         if (storm->attack) storm->attack->SetAttackInfo(skillCat, skillID, 2, false);
         storm->finalAttackLevel = 3;
         storm->attackDuration = 0.5f;
@@ -92,7 +92,7 @@ void ChaosWard::FixedUpdate() {
 
 void ChaosWard::FireCluster(Vec2 target) {
     const Vec2 at = Position();
-    const auto cluster = Spawning::ChaosInst<ChaosCluster>(ChaosCluster::Template(), nullptr, at);
+    const auto cluster = Spawning::MakeCopy<ChaosCluster>(ChaosCluster::Template(), nullptr, at);
     if (!cluster) return;
     cluster->SetSkillInfo(skillCat, skillID, 2, false);
     ChaosBurst::Spawn(at + Vec2{0, 1.25f}, 5);
@@ -151,7 +151,7 @@ void ChaosCoilOrb::Update() {
 
 void ChaosCoilOrb::CreateCoil() {
     const Vec2 from = spriteTrans ? spriteTrans->Position() : Position();
-    currentMC = Spawning::ChaosInst<MortalCoil>(MortalCoil::Template(), &Object(), lineStartPos);
+    currentMC = Spawning::MakeCopy<MortalCoil>(MortalCoil::Template(), &Object(), lineStartPos);
     if (!currentMC) return;
     SceneObject* tiedTo = parentObject ? parentObject.Get() : &Object();
     currentMC->Initialize(from.x, from.y, 0, targetVector.x, targetVector.y, skillCategory, skillID, true, tiedTo,

@@ -59,7 +59,7 @@ void DragonGrade::Impact() {
 
 void DragonGrade::CreatePillar() const {
     const auto pillar =
-        Spawning::ChaosInst<ChaosPillar>(ChaosPillar::Template(), nullptr, currentPosition + Vec2{0, 0.625f});
+        Spawning::MakeCopy<ChaosPillar>(ChaosPillar::Template(), nullptr, currentPosition + Vec2{0, 0.625f});
     if (!pillar) return;
     pillar->useCastCircle = pillar->useChargeEffect = pillar->playFormSFX = pillar->playSFXOnInterval = false;
     pillar->readyTime = 0.05f;
@@ -68,7 +68,7 @@ void DragonGrade::CreatePillar() const {
 }
 
 void DragonGrade::CreateCircle() const {
-    const auto storm = Spawning::ChaosInst<ChaosCircle>(ChaosCircle::Template(), nullptr, currentPosition);
+    const auto storm = Spawning::MakeCopy<ChaosCircle>(ChaosCircle::Template(), nullptr, currentPosition);
     if (!storm) return;
     storm->finalAttackLevel = 1;
     storm->attackDuration = 0.4f;
@@ -77,7 +77,7 @@ void DragonGrade::CreateCircle() const {
 }
 
 void DragonGrade::CreateExplosion() const {
-    const auto blast = Spawning::ChaosInst<ChaosExplosion>(ChaosExplosion::Template(), nullptr, currentPosition);
+    const auto blast = Spawning::MakeCopy<ChaosExplosion>(ChaosExplosion::Template(), nullptr, currentPosition);
     if (!blast || !blast->attack) return;
     blast->attack->SetAttackInfo(skillCat, skillID, 1, false);
     blast->attack->knockbackOverwriteVector = kbVec;

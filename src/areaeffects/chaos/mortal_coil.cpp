@@ -90,7 +90,7 @@ void MortalCoil::Strike() {
         attackColliderFrameSkipped = false;
     }
     mortalCoilProj =
-        Spawning::ChaosInst<MortalCoilProjectile>(MortalCoilProjectile::Template(), parentTrans.Get(), lineEndPos);
+        Spawning::MakeCopy<MortalCoilProjectile>(MortalCoilProjectile::Template(), parentTrans.Get(), lineEndPos);
     if (mortalCoilProj) {
         if (mortalCoilProj->attackBox)
             mortalCoilProj->attackBox->SetAttackInfo(skillCategory, skillID, 2, skillIsUltimate);

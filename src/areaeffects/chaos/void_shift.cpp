@@ -60,7 +60,7 @@ void VoidShift::Start() {
 void VoidShift::CreateExitVS() {
     if (!isMain || std::exchange(exitVSCreated, true)) return;
     openStopwatchID = TimerService::Begin(openTime);
-    exitVS = Spawning::ChaosInst<VoidShift>(Template(), Object().Parent().Get(), throwStartPos.XY());
+    exitVS = Spawning::MakeCopy<VoidShift>(Template(), Object().Parent().Get(), throwStartPos.XY());
     if (!exitVS) return;
     exitVS->isMain = false;
     if (exitVS->anim) exitVS->anim->Play("MarkerThrow", 0);
@@ -145,7 +145,7 @@ void VoidShift::Open() {
 }
 
 void VoidShift::RaisePillar() {
-    const auto pillar = Spawning::ChaosInst<ChaosPillar>(ChaosPillar::Template(), Object().Parent().Get(), Position());
+    const auto pillar = Spawning::MakeCopy<ChaosPillar>(ChaosPillar::Template(), Object().Parent().Get(), Position());
     if (!pillar) return;
     if (attack && attack->atkInfo && pillar->attack) pillar->attack->SetAttackInfo(*attack->atkInfo);
     pillar->finalAttackLevel = 2;

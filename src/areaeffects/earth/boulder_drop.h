@@ -17,7 +17,7 @@ class SpriteRenderer;
 // A boulder that heaves out of the floor, hangs for a moment and slams back down. It strikes twice: a small, weak
 // hit as it rises and a wide, strong one as it lands, at levels 1 and 2 of the hit record its creator gives it.
 //
-//     const auto boulder = Spawning::ChaosInst<BoulderDrop>(BoulderDrop::Template(), nullptr, spot);
+//     const auto boulder = Spawning::MakeCopy<BoulderDrop>(BoulderDrop::Template(), nullptr, spot);
 //     boulder->attack->SetAttackInfo(skillCategory, skillID);
 class BoulderDrop : public Component {
 public:

@@ -175,7 +175,7 @@ void TremorLance::OnLanding() {
     EmitEffect("FloorCrater", {1, targetPosition});
     PlayAtPitch("GroundSlam", targetPosition, 0.9f, 1.1f);
     SceneObject* parent = Object().Parent().Get();
-    if (const auto blast = Spawning::ChaosInst<EarthExplosion>(EarthExplosion::Template(), parent, targetPosition)) {
+    if (const auto blast = Spawning::MakeCopy<EarthExplosion>(EarthExplosion::Template(), parent, targetPosition)) {
         blast->attackBox->SetAttackInfo(skillCategory, skillID, 1);
         if (blast->attackCol) blast->attackCol->SetEnabled(true);
         blast->warmUpTime = 0;
@@ -184,7 +184,7 @@ void TremorLance::OnLanding() {
         blast->emitRadiusOverride = 1.75f;
         blast->attackRadius = attackRadius;
     }
-    if (const auto ground = Spawning::ChaosInst<UnstableGround>(UnstableGround::Template(), parent, targetPosition)) {
+    if (const auto ground = Spawning::MakeCopy<UnstableGround>(UnstableGround::Template(), parent, targetPosition)) {
         ground->attack->SetAttackInfo(skillCategory, skillID, 2);
         ground->hitImmediate = false;
         ground->hitCount = 2;

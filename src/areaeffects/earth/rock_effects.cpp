@@ -38,7 +38,7 @@ void RockBarrage::Start() {
         // Only looks: the barrage's own hit box strikes.
         const float reach = atkRadius * Random::Looks().Range(0.7f, 0.8f);
         const Vec2 spot = Position() + Random::Looks().InsideUnitCircle() * reach;
-        currentCube = Spawning::ChaosInst<EarthBossCube>(EarthBossCube::Template(), &Object(), spot);
+        currentCube = Spawning::MakeCopy<EarthBossCube>(EarthBossCube::Template(), &Object(), spot);
         if (!currentCube) continue;
         currentCube->autoDrop = true;
         currentCube->riseTimeMin = 0.05f;

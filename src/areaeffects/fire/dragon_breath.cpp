@@ -71,8 +71,8 @@ void DragonBreath::SetVacuumStatus(bool status) {
     attack->entityCollisionEventHandlers.Add(this, &DragonBreath::OnTargetHit);
 
     const Vec2 aim = attackVector.XY();
-    if (const auto pillar = Spawning::ChaosInst<Animator>(WindPillarTemplate(), Object().Parent(), Position() + aim,
-                                                          Geometry::GetRotationQuaternion(aim)))
+    if (const auto pillar = Spawning::MakeCopy<Animator>(WindPillarTemplate(), Object().Parent(), Position() + aim,
+                                                         Geometry::GetRotationQuaternion(aim)))
         pillar->Play("SwirlReverse", 0.3f);
     if (const auto trail = PoolManager::GetPoolItem<SectionedTrailEmitter>("WindTrail"))
         trail->Emit(Position() + aim * 6, Position() + aim * 2);

@@ -84,7 +84,7 @@ Routine MeteorRainCloud::Rain() {
 }
 
 void MeteorRainCloud::CreateMeteorRain(Vec2 position) const {
-    const auto meteor = Spawning::ChaosInst<MeteorRain>(MeteorRain::Template(), Object().Parent(), position);
+    const auto meteor = Spawning::MakeCopy<MeteorRain>(MeteorRain::Template(), Object().Parent(), position);
     meteor->SetSkillInfo(atkInfo, skillAnim);
     meteor->useReducedEffects = useReducedEffects;
     if (!playerPos) return;

@@ -28,7 +28,7 @@ void FrostField::Awake() {
 }
 
 void FrostField::Start() {
-    atkBox = Spawning::ChaosInst<Attack>(Attack::CircleTemplate(), &Object());
+    atkBox = Spawning::MakeCopy<Attack>(Attack::CircleTemplate(), &Object());
     atkBox->Object().SetLocalScale(Vec2(0.25f, 0.25f));
     atkBox->SetAttackInfo(skillCategory, skillID, skillLevel);
     atkBox->collider->SetEnabled(false);

@@ -21,7 +21,7 @@ REGISTER_COMPONENT(IceBurst_Ext);
 
 Ref<FrostNova> FrostNova::CreateFrostNova(Vec2 position, float radius, std::string_view category,
                                           std::string_view skillID, int level) {
-    const auto nova = Spawning::ChaosInst<FrostNova>(Template());
+    const auto nova = Spawning::MakeCopy<FrostNova>(Template());
     nova->SetAttackInfo(category, skillID, level);
     nova->Activate(position, radius);
     return nova;

@@ -23,8 +23,8 @@ REGISTER_COMPONENT(Surfboard);
 Ref<Surfboard> Surfboard::Create(Vec2 spawnPosition, std::string_view skillCategory, std::string_view skillID,
                                  int skillLevel, float hitDelay, float spawnDelay, int spawnHitCount, int surfHitCount,
                                  Vec2 attackVector, SceneObject* follow) {
-    const auto board = Spawning::ChaosInst<Surfboard>(Template(), nullptr, spawnPosition,
-                                                      Geometry::GetRotationQuaternion(attackVector));
+    const auto board = Spawning::MakeCopy<Surfboard>(Template(), nullptr, spawnPosition,
+                                                     Geometry::GetRotationQuaternion(attackVector));
     board->attack->SetAttackInfo(skillCategory, skillID, skillLevel);
     board->spawnMaxHitCount = spawnHitCount;
     board->maxHitCount = surfHitCount;

@@ -17,7 +17,7 @@ class SpriteRenderer;
 // A shadow of the caster made of lightning. It appears, waits its time, then dashes through its target, half its
 // vector beyond, striking what it passes; at the end it may burst, and it is gone.
 //
-//     const auto shadow = Spawning::ChaosInst<LightningShadow>(LightningShadow::Template(), nullptr, spot);
+//     const auto shadow = Spawning::MakeCopy<LightningShadow>(LightningShadow::Template(), nullptr, spot);
 //     shadow->Initialize(false, skillCategory, skillID, target, aim, 0.1f, true, false);
 class LightningShadow : public Component {
 public:

@@ -74,7 +74,7 @@ void LightningStorm::Attempt() {
 }
 
 void LightningStorm::StrikeLocation(Vec2 at) {
-    currentStrike = Spawning::ChaosInst(LightningTemplate(), nullptr, at);
+    currentStrike = Spawning::MakeCopy(LightningTemplate(), nullptr, at);
     if (!currentStrike) return;
     if (const auto attack = currentStrike->Find<Attack>("AttackBox"))
         attack->SetAttackInfo(skillCategory, skillID, skillLevel, strikeAllTargets);

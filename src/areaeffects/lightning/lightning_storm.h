@@ -27,7 +27,7 @@ Vec2 Randomize(Vec2 origin, float range, float radius, float minRadius, Rng& rng
 // A storm cloud that rides over its owner and, at each attempt, may call a bolt down on one of the foes under it. In a
 // bolt deluge it strikes every foe under it ten times a second for a moment, or a spot near it when there is none.
 //
-//     const auto storm = Spawning::ChaosInst<LightningStorm>(LightningStorm::Template(), &player, player.Position());
+//     const auto storm = Spawning::MakeCopy<LightningStorm>(LightningStorm::Template(), &player, player.Position());
 //     storm->parentEntity = &player;
 class LightningStorm : public Component {
 public:

@@ -75,7 +75,7 @@ void EarthSeeker::EarthSeekerIdleState::CreateBurst(Vec2 position) const {
     const Shared<AttackInfo> record = parent->attack->GetAtkInfoAtLevel(2);
     EarthBurst::CreateBurst(position, record.get(), 2.5f);
     if (!parent->isEmpowered) return;
-    const auto bomb = Spawning::ChaosInst<PoisonBomb>(PoisonBomb::Template(), nullptr, position);
+    const auto bomb = Spawning::MakeCopy<PoisonBomb>(PoisonBomb::Template(), nullptr, position);
     if (!bomb) return;
     bomb->attackBox->SetAttackInfo(parent->skillCategory, "PoisonBurst", 1);
     bomb->targetPosition = position;

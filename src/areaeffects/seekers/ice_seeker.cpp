@@ -27,7 +27,7 @@ void IceSeeker::HandleCollision(Entity* entity) {
 
 void IceSeeker::CreateIceWave() {
     constexpr int waveLevel = 2, columns = 6;
-    currentIW = Spawning::ChaosInst<IceWaveBase>(IceWaveBase::Template(), nullptr, Position());
+    currentIW = Spawning::MakeCopy<IceWaveBase>(IceWaveBase::Template(), nullptr, Position());
     currentIW->moveVector = movement->moveVector;
     const AttackInfo& hit = *attack->atkInfo;
     currentIW->SetSkillData(hit.skillCategory, hit.skillID, waveLevel, false);

@@ -27,7 +27,7 @@ void WindSeeker::HandleCollision(Entity* entity) {
 
 void WindSeeker::CreateBurst(Vec2 at) {
     if (isEmpowered && attack && attack->atkInfo) {
-        const auto fist = Spawning::ChaosInst<TumbleFist>(TumbleFist::Template(), nullptr, at);
+        const auto fist = Spawning::MakeCopy<TumbleFist>(TumbleFist::Template(), nullptr, at);
         fist->attack->SetAttackInfo(*attack->atkInfo, 4);
         fist->hitCount = 5;
         fist->hitInterval = 0.2f;

@@ -44,10 +44,10 @@ void LightningWard::OnPulseActivate() {
 
 void LightningWard::Strike() const {
     LightningBurst::CreateBurst(spawnPosition, nullptr, attackCollider->Radius());
-    Spawning::ChaosInst(LightningStrike::Template(), Object().Parent(), spawnPosition);
+    Spawning::MakeCopy(LightningStrike::Template(), Object().Parent(), spawnPosition);
 }
 
 void LightningWard_Ext::Strike() const {
     LightningBurst_Ext::CreateBurst(spawnPosition, nullptr, attackCollider->Radius());
-    Spawning::ChaosInst(LightningStrike_Ext::Template(), Object().Parent(), spawnPosition);
+    Spawning::MakeCopy(LightningStrike_Ext::Template(), Object().Parent(), spawnPosition);
 }

@@ -39,7 +39,7 @@ void WaterWard::Start() {
 void WaterWard::ShowArrival() { IceBurst::CreateBurst(spawnPosition, "", "", 1, attackRadius); }
 
 Ref<FrostNova> WaterWard::MakeNova() const {
-    return Spawning::ChaosInst<FrostNova>(FrostNova::Template(), nullptr, spawnPosition);
+    return Spawning::MakeCopy<FrostNova>(FrostNova::Template(), nullptr, spawnPosition);
 }
 
 void WaterWard::OnPulseActivate() {
@@ -67,5 +67,5 @@ void WaterWard_Ext::ShowArrival() {
 }
 
 Ref<FrostNova> WaterWard_Ext::MakeNova() const {
-    return Spawning::ChaosInst<FrostNova>(FrostNova_Ext::Template(), nullptr, spawnPosition);
+    return Spawning::MakeCopy<FrostNova>(FrostNova_Ext::Template(), nullptr, spawnPosition);
 }

@@ -152,7 +152,7 @@ void CreepingTendril::OnTargetColHit(Collider& struck) {
 
 // A new tendril on the one struck, of the same chain.
 void CreepingTendril::Hop(Collider& struck) {
-    const auto next = Spawning::ChaosInst<CreepingTendril>(Template(), Object().Parent().Get(), targetPos);
+    const auto next = Spawning::MakeCopy<CreepingTendril>(Template(), Object().Parent().Get(), targetPos);
     if (attack->atkInfo) next->attack->SetAttackInfo(*attack->atkInfo, -1);
     next->attack->ignoreTargetsList = attack->ignoreTargetsList;
     next->followTrans = struck.Object();

@@ -99,7 +99,7 @@ void SharkBait::OnLanding() {
     EmitEffect("IcicleBreakEffect", {25, spot});
     WaterDropEmitter::EmitCircle(spot, 2, 10, 2);
 
-    currentShark = Spawning::ChaosInst<Shark>(Shark::Template(), Object().Parent().Get(), spot);
+    currentShark = Spawning::MakeCopy<Shark>(Shark::Template(), Object().Parent().Get(), spot);
     if (currentShark->attack) currentShark->attack->SetAttackInfo(skillCategory, skillID, 1);
     currentShark->iceDecoy = currentID;
     currentShark->Object().SetName(currentShark->Name() + namePostfix);
@@ -113,7 +113,7 @@ void SharkBait::OnLanding() {
 // A fish of ice that foes take for the caster's ally; it fades when its time is up.
 void SharkBait::RaiseDecoy(Vec2 spot) {
     constexpr int lookCount = 3;
-    currentID = Spawning::ChaosInst<IceDecoy>(IceDecoy::Template(), nullptr, spot);
+    currentID = Spawning::MakeCopy<IceDecoy>(IceDecoy::Template(), nullptr, spot);
     currentID->parentGroup = &Roster::allies;
     if (currentID->attack) currentID->attack->SetAttackInfo(skillCategory, skillID, 1);
     currentID->duration = 3;

@@ -10,7 +10,7 @@ class ChaosPillar;
 // A line of chaos pillars that walks through walls. Every column is a whole pillar, charging and striking in its own
 // time, with the timing that the wave hands it before its first frame.
 //
-//     const auto wave = Spawning::ChaosInst<ChaosWave>(ChaosWave::Template(), nullptr, origin);
+//     const auto wave = Spawning::MakeCopy<ChaosWave>(ChaosWave::Template(), nullptr, origin);
 //     wave->SetSkillData(category, skillID);
 //     wave->moveVector = aim;
 //     wave->readyTime = 1.5f * windup;

@@ -65,7 +65,7 @@ void CombustionWave::Finish() {
 }
 
 void CombustionWave::RaisePillar() const {
-    const auto pillar = Spawning::ChaosInst<FirePillar>(FirePillar::Template(), Object().Parent(), activationPosition);
+    const auto pillar = Spawning::MakeCopy<FirePillar>(FirePillar::Template(), Object().Parent(), activationPosition);
     pillar->attack->SetAttackInfo(waveSkillCategory, waveSkillID, 3);
     pillar->delay = 0.125f;
     pillar->duration = 1.25f;

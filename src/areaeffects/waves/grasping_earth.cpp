@@ -208,8 +208,8 @@ void GraspingEarthWave::ActivateWave() {
 void GraspingEarthWave::GrabTarget(Entity* entity) {
     if (targetHit || !entity || entity->airborneStat.CurrentValue()) return;
     targetHit = true;
-    const auto hand = Spawning::ChaosInst<GraspingEarth>(GraspingEarth::Template(), nullptr,
-                                                         entity->Position() + GraspingEarth::SpawnOffset().XY());
+    const auto hand = Spawning::MakeCopy<GraspingEarth>(GraspingEarth::Template(), nullptr,
+                                                        entity->Position() + GraspingEarth::SpawnOffset().XY());
     if (!hand) return;
     if (hand->attack) hand->attack->SetAttackInfo(waveSkillCategory, waveSkillID, 1);
     hand->targetEntity = entity;

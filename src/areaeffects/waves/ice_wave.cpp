@@ -87,7 +87,7 @@ Routine IceWaveBase::CreateReturnWave() {
         hitStopLayerMask ? -1 : SpaceQueries::CheckCircle(lastWavePosition + step, 0.125f, stopLayerMask);
     lastWavePosition += step * static_cast<float>(furtherSteps);
 
-    returnWave = Spawning::ChaosInst<IceWaveBase>(Template(), Object().Parent(), lastWavePosition);
+    returnWave = Spawning::MakeCopy<IceWaveBase>(Template(), Object().Parent(), lastWavePosition);
     returnWave->moveVector = (origin - lastWavePosition).Normalized();
     returnWave->maxWaveCount = wavesElapsed + furtherSteps;
     returnWave->SetSkillData(waveSkillCategory, waveSkillID, waveSkillLevel, waveIsUltimate);

@@ -11,7 +11,7 @@ class ParticleSystem;
 // A rolling gust that slams the floor column after column, passing over walls and pits. Its steps lengthen as it goes.
 // Unless told otherwise it spends itself on its second hit.
 //
-//     const auto wave = Spawning::ChaosInst<PressureWave>(PressureWave::Template(), nullptr, start);
+//     const auto wave = Spawning::MakeCopy<PressureWave>(PressureWave::Template(), nullptr, start);
 //     wave->SetSkillData(skillCategory, skillID);
 //     wave->moveVector = direction;
 class PressureWave : public Wave {

@@ -60,7 +60,7 @@ bool Wave::LoadTemplate() {
 
 Ref<SceneObject> Wave::CreateWaveCollisionDetector(SceneObject& parent) {
     const auto detector =
-        Spawning::ChaosInst<WaveCollisionDetector>(WaveCollisionDetector::Template(), &parent, Position());
+        Spawning::MakeCopy<WaveCollisionDetector>(WaveCollisionDetector::Template(), &parent, Position());
     detector->waveCollisionEventHandler.Add(this, &Wave::OnWaveCollision);
     detector->parentWave = this;
     detector->Get<CircleCollider>()->SetRadius(collisionDetectRadius);
@@ -75,7 +75,7 @@ void Wave::Start() {
 }
 
 void Wave::AddColumn() {
-    const Ref<SceneObject> column = Spawning::ChaosInst(columnTemplate, &Object(), Position());
+    const Ref<SceneObject> column = Spawning::MakeCopy(columnTemplate, &Object(), Position());
     const Ref<Attack> attack = column->GetInChildren<Attack>(Inactive::Include);
     // All columns are one attacker, so that the next does not strike whom the last has just struck.
     if (attack) attack->SetAttackerObjID(Object().InstanceId());

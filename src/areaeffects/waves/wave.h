@@ -19,7 +19,7 @@ struct AttackInfo;
 // The base of every area effect that advances in steps. It makes a pool of columns, each with a hit box, and places one
 // after another along `moveVector` until it has placed them all or is stopped. Hostile waves that meet trade damage.
 //
-//     const auto wall = Spawning::ChaosInst<FireWall>(FireWall::Template(), nullptr, origin);
+//     const auto wall = Spawning::MakeCopy<FireWall>(FireWall::Template(), nullptr, origin);
 //     wall->SetSkillData(skillCategory, skillID);
 //     wall->moveVector = direction;
 //     wall->SetColumnCount(7);

@@ -69,7 +69,7 @@ void BoltRail::CheckCollision(Collider& other) {
         LightningBurst::CreateBurst(collisionLocation, category, burstSkillID, 1, 1.5f);
         return;
     }
-    const auto circle = Spawning::ChaosInst<Attack>(Attack::CircleTemplate(), &Object(), collisionLocation);
+    const auto circle = Spawning::MakeCopy<Attack>(Attack::CircleTemplate(), &Object(), collisionLocation);
     circle->Get<CircleCollider>()->SetRadius(2.5f);
     circle->SetAttackInfo(category, burstSkillID, 2);
     circle->attackCollisionEventHandlers.Remove(this, &BoltRail::CreateChain);

@@ -116,7 +116,7 @@ void ChaosCluster::OnLanding() {
 }
 
 Ref<ChaosCluster> ChaosCluster::SpawnCluster(Vec2 from, Vec2 to, bool centre) {
-    const auto cluster = Spawning::ChaosInst<ChaosCluster>(Template(), Object().Parent().Get(), from);
+    const auto cluster = Spawning::MakeCopy<ChaosCluster>(Template(), Object().Parent().Get(), from);
     if (!cluster) return nullptr;
     currentCC = cluster;
     cluster->SetSkillInfo(skillCategory, skillID, skillLevel, skillIsUltimate);
@@ -136,7 +136,7 @@ Ref<ChaosCluster> ChaosCluster::SpawnCluster(Vec2 from, Vec2 to, bool centre) {
 }
 
 void ChaosCluster::RaisePillar(Vec2 at) {
-    const auto pillar = Spawning::ChaosInst<ChaosPillar>(ChaosPillar::Template(), Object().Parent().Get(), at);
+    const auto pillar = Spawning::MakeCopy<ChaosPillar>(ChaosPillar::Template(), Object().Parent().Get(), at);
     if (!pillar) return;
     currentCP = pillar;
     if (pillar->attack) pillar->attack->SetAttackInfo(skillCategory, skillID, skillLevel, skillIsUltimate);

@@ -62,7 +62,7 @@ void ThrownFireball::OnLanding() {
     if (const auto circle = std::exchange(currentCC, nullptr)) circle->Reset();
     FireExplosion::SpawnExplosion(Position(), 1, 1, 40, 40);
 
-    const auto pillar = Spawning::ChaosInst<FirePillar>(FirePillar::Template(), nullptr, Position());
+    const auto pillar = Spawning::MakeCopy<FirePillar>(FirePillar::Template(), nullptr, Position());
     pillar->attack->SetAttackInfo(skillCat, skillID, skillLv);
     pillar->attack->knockbackOverwriteVector = atkVector;
     pillar->attackRadius = atkRadius;
@@ -126,7 +126,7 @@ void ThrownFireTrail::OnLanding() {
 }
 
 void ThrownFireTrail::Explode() {
-    const auto blast = Spawning::ChaosInst<Attack>(Attack::CircleTemplate(), Object().Parent(), Position());
+    const auto blast = Spawning::MakeCopy<Attack>(Attack::CircleTemplate(), Object().Parent(), Position());
     blast->SetAttackInfo(skillCategory, skillID);
     blast->Object().SetLocalScale(Vec3::One * (2 * explosionSize));
     blast->DestroyObject(0.125f);
@@ -135,7 +135,7 @@ void ThrownFireTrail::Explode() {
 }
 
 void ThrownFireTrail::CreateFireTrail(Vec2 direction) const {
-    const auto wall = Spawning::ChaosInst<FireWall>(FireWall::Template(), Object().Parent(), Position());
+    const auto wall = Spawning::MakeCopy<FireWall>(FireWall::Template(), Object().Parent(), Position());
     wall->SetSkillData(skillCategory, skillID, 2);
     wall->SetColumnCount(trailCount);
     wall->moveVector = direction;

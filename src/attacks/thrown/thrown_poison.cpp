@@ -68,7 +68,7 @@ void PoisonBomb::Update() {
             openAnimPlayed = true;
             if (anim) anim->Play("Open");
             EmitEffect("FallingLeafBurstEmitter", {3, Position() + Vec2::Up});
-            poisonEffect = Spawning::ChaosInst<PoisonEffect>(PoisonEffect::Template(), nullptr, Position());
+            poisonEffect = Spawning::MakeCopy<PoisonEffect>(PoisonEffect::Template(), nullptr, Position());
             if (poisonEffect) poisonEffect->prewarm = false;
         }
         if (!TimerService::Check(delayStopwatchID)) return;

@@ -60,7 +60,7 @@ void AquaVortexBomb::OnLanding() {
     SplashDrops(Position());
     Sounds::PlayAudioWithDistance("DelugeBomb", Position());
     ShakeCamera(1);
-    const auto vortex = Spawning::ChaosInst<AquaVortex>(AquaVortex::Template(), Object().Parent().Get(), Position());
+    const auto vortex = Spawning::MakeCopy<AquaVortex>(AquaVortex::Template(), Object().Parent().Get(), Position());
     vortex->attack->SetAttackInfo(skillCategory, skillID, 1);
     vortex->hitCount = 3;
     vortex->hitInterval = 0.1f;

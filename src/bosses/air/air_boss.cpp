@@ -216,7 +216,7 @@ protected:
 };
 
 void AirBoss::PlaySpawnEffects(Vec2 position, SceneObject* /*parentTransform*/) {
-    if (const auto effect = Spawning::ChaosInst<Animator>(SpawnEffectTemplate(), nullptr, position))
+    if (const auto effect = Spawning::MakeCopy<Animator>(SpawnEffectTemplate(), nullptr, position))
         effect->Play("SpawnFull", 0);
     EmitDustCircle(40, 0.5f, position);
     Sounds::PlayAudioWithDistance("Woosh", position);
@@ -234,7 +234,7 @@ void AirBoss::InitComponents() {
     // His clips draw him on a sprite of his own.
     if (const auto body = Find<SpriteRenderer>("AirBossSprite")) spriteRenderer = body;
     ballPosTrans = Find("BallPosition");
-    const auto ball = Spawning::ChaosInst(AirBallTemplate(), bossObjects, stageCenter);
+    const auto ball = Spawning::MakeCopy(AirBallTemplate(), bossObjects, stageCenter);
     if (!ball) return;
     airBallAnim = ball->Get<Animator>();
     airBallFollow = ball->Get<FollowTransform>();
@@ -271,9 +271,9 @@ void AirBoss::InitFSM() {
 void AirBoss::Start() {
     Boss::Start();
     stageCenter = myOrigin - Vec2(0, 3);
-    if (const auto effect = Spawning::ChaosInst(ReadyEffectTemplate(), bossObjects, stageCenter))
+    if (const auto effect = Spawning::MakeCopy(ReadyEffectTemplate(), bossObjects, stageCenter))
         readyEffect = effect->Get<Animator>();
-    targetLine = Spawning::ChaosInst<TargetLine>(TargetLine::Template(), bossObjects, stageCenter);
+    targetLine = Spawning::MakeCopy<TargetLine>(TargetLine::Template(), bossObjects, stageCenter);
     if (targetLine) targetLine->IsVisible(false);
 }
 

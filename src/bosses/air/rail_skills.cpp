@@ -329,8 +329,8 @@ void AirBoss::AirBossGaleBlastState::ExecuteSkill() {
 }
 
 void AirBoss::AirBossGaleBlastState::CreateGaleBlast(Vec2 position, Vec2 direction, float delay, float range) {
-    currentGB = ChaosInst<GaleBlast>(GaleBlast::Template(), position + direction * range,
-                                     Geometry::GetRotationQuaternion(direction));
+    currentGB = MakeOwnHazard<GaleBlast>(GaleBlast::Template(), position + direction * range,
+                                         Geometry::GetRotationQuaternion(direction));
     if (!currentGB) return;
     currentGB->parentEntity = parent;
     currentGB->skillCategory = parent->skillCategory;
@@ -394,7 +394,7 @@ bool AirBoss::AirBossTornadoDashState::StartDash() {
 }
 
 void AirBoss::AirBossTornadoDashState::CreateTornadoDash() {
-    currentTD = ChaosInst<Tornado>(Tornado::Template(), AttackOrigin());
+    currentTD = MakeOwnHazard<Tornado>(Tornado::Template(), AttackOrigin());
     if (!currentTD) return;
     Arm(currentTD->attackBox);
     currentTD->attackBox->entityCollisionEventHandlers.Add(this, &AirBossTornadoDashState::OnTargetHit);

@@ -154,7 +154,7 @@ void AirBoss::AirBossTwisterSlideState::Update() {
 }
 
 void AirBoss::AirBossTwisterSlideState::CreateTwister(Vec2 position, Vec2 direction) {
-    currentTW = ChaosInst<Twister>(Twister::Template(), position, Geometry::GetRotationQuaternion(direction));
+    currentTW = MakeOwnHazard<Twister>(Twister::Template(), position, Geometry::GetRotationQuaternion(direction));
     if (!currentTW) return;
     currentTW->parentEntity = parent;
     currentTW->parentObject = parent->Object();
@@ -208,7 +208,7 @@ void AirBoss::AirBossVortexState::OnEnter() {
     WindUpFor(std::min(2 * StdWindupTime(), 0.75f));
     exitTime = 1.35f * StdExitTime();
     vortexEffect = PoolManager::GetPoolItem<ParticleEffect>("AirVortex");
-    curVortex = ChaosInst<AirBossVortex>(AirBossVortex::Template(), AttackOrigin());
+    curVortex = MakeOwnHazard<AirBossVortex>(AirBossVortex::Template(), AttackOrigin());
     if (curVortex) curVortex->initialGravityForce = initialPull;
     parent->anim->SetSpeed(0.25f);
     Play("Spin", 0);
@@ -268,7 +268,7 @@ void AirBoss::AirBossVortexState::ExecuteSkill() {
 void AirBoss::AirBossVortexState::OnHit(Entity* entity) {
     if (run->tornadoStarted || !IsCurrent() || !entity || !dynamic_cast<Player*>(entity)) return;
     entity->movement->EndMovement();
-    currentTD = ChaosInst<Tornado>(Tornado::Template(), AttackOrigin());
+    currentTD = MakeOwnHazard<Tornado>(Tornado::Template(), AttackOrigin());
     if (currentTD) {
         Arm(currentTD->attackBox);
         currentTD->maxHitCount = caughtHits;
@@ -323,7 +323,7 @@ void AirBoss::AirBossPressureWaveState::ExecuteSkill() {
 }
 
 void AirBoss::AirBossPressureWaveState::CreatePressureWave(Vec2 position) {
-    currentPW = ChaosInst<PressureWave>(PressureWave::Template(), position);
+    currentPW = MakeOwnHazard<PressureWave>(PressureWave::Template(), position);
     if (!currentPW) return;
     currentPW->SetSkillData(parent->skillCategory, skillID, -1, false, false);
     currentPW->SetColumnCount(waveCount);
@@ -390,8 +390,8 @@ void AirBoss::AirBossWindArrowBallState::ExecuteSkill() {
 }
 
 Ref<WindArrowBall> AirBoss::AirBossWindArrowBallState::CreateWindArrowBall(Vec2 position, Vec2 direction) {
-    currentWindArrowBall = ChaosInst<WindArrowBall>(WindArrowBall::Template(), position + direction * 2,
-                                                    Geometry::GetRotationQuaternion(direction));
+    currentWindArrowBall = MakeOwnHazard<WindArrowBall>(WindArrowBall::Template(), position + direction * 2,
+                                                        Geometry::GetRotationQuaternion(direction));
     if (!currentWindArrowBall) return nullptr;
     currentWindArrowBall->parentEntity = parent;
     currentWindArrowBall->parentObject = parent->Object();

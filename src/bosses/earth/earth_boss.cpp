@@ -157,7 +157,7 @@ protected:
         const auto rubble = PoolManager::GetPoolItem<RockDebrisEmitter>();
         for (int i = 0; i < maxCubeCount; ++i) {
             const Vec2 spot = currentPosition + 1.5f * Geometry::GetCirclePositionVector(maxCubeCount, i);
-            (*earthBossCubes)[static_cast<size_t>(i)] = ChaosInst<EarthBossCube>(EarthBossCube::Template(), spot);
+            (*earthBossCubes)[static_cast<size_t>(i)] = MakeOwnHazard<EarthBossCube>(EarthBossCube::Template(), spot);
             if (rubble) rubble->EmitSingle({2, spot});
         }
         Sounds::PlayAudioWithDistance("RockForm", currentPosition);
@@ -192,7 +192,7 @@ float EarthBoss::SpawnIntroPillars(Vec2 position, SceneObject* parent, float del
     Ref<EarthPillar> last;
     for (int i = 0; i < pillarCount; ++i) {
         const Vec2 spot = position + 1.25f * Geometry::GetCirclePositionVector(pillarCount, i);
-        last = Spawning::ChaosInst<EarthPillar>(EarthPillar::Template(), parent, spot);
+        last = Spawning::MakeCopy<EarthPillar>(EarthPillar::Template(), parent, spot);
         if (!last) continue;
         last->destroyDelay = delay;
         last->useWarnAnim = false;

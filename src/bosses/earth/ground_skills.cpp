@@ -64,7 +64,7 @@ void EarthBoss::EarthBossPoisonBombState::ExecuteSkill() {
 // A spot over a pit is left out.
 void EarthBoss::EarthBossPoisonBombState::ThrowBomb(Vec2 position) {
     if (!SpaceQueries::CheckCircle(position, 0.25f, ChaosCollisions::layerPit)) return;
-    currentPB = ChaosInst<PoisonBomb>(PoisonBomb::Template(), AttackOrigin());
+    currentPB = MakeOwnHazard<PoisonBomb>(PoisonBomb::Template(), AttackOrigin());
     if (!currentPB) return;
     currentPB->attackBox->SetAttackInfo(parent->skillCategory, skillID, 1);
     currentPB->targetPosition = position;
@@ -250,7 +250,7 @@ void EarthBoss::EarthBossWallWaveState::SummonWall() {
     const Vec2 step(-along.y, along.x);
     Vec2 spot = parent->Position() + spawnDistance * along - step * std::floor(wallCount * 0.5f);
     for (int i = 0; i < wallCount; ++i, spot += step) {
-        const auto wall = ChaosInst<KnockbackWall>(KnockbackWall::Template(), spot);
+        const auto wall = MakeOwnHazard<KnockbackWall>(KnockbackWall::Template(), spot);
         if (!wall) continue;
         if (wall->attack) wall->attack->SetAttackInfo(parent->skillCategory, KnockbackWall::skillID, 1);
         wall->lifeTime = 1.5f;

@@ -103,7 +103,7 @@ void EarthBoss::EarthBossLeapAttackState::StartLeap() {
 }
 
 void EarthBoss::EarthBossLeapAttackState::CreateEarthExplosion(Vec2 position, float delay) const {
-    const auto blast = ChaosInst<EarthExplosion>(EarthExplosion::Template(), position);
+    const auto blast = MakeOwnHazard<EarthExplosion>(EarthExplosion::Template(), position);
     blast->attackBox->SetAttackInfo(parent->skillCategory, skillID, 1, false);
     blast->warmUpTime = delay;
     blast->waveCount = 2;
@@ -137,7 +137,7 @@ void EarthBoss::EarthBossLeapAttackState::CreateEarthWaves(Vec2 position) {
     for (int i = 0; i < run->ultWaveCount; ++i) {
         const Vec2 direction = Geometry::GetCirclePositionVector(run->ultWaveCount, i);
         targetVector = direction;
-        const auto wave = ChaosInst<EarthWave>(EarthWave::Template(), position + 3 * direction);
+        const auto wave = MakeOwnHazard<EarthWave>(EarthWave::Template(), position + 3 * direction);
         wave->SetSkillData(parent->skillCategory, ultSkillID, -1, false, false);
         wave->moveVector = direction;
         wave->targetGroup = parent->targetGroup;
@@ -204,7 +204,7 @@ void EarthBoss::EarthBossRockThrowState::CreateRock() {
     parent->FaceTarget(currentPosition + targetVector);
     run->spawnPosition = currentPosition + spawnRange * targetVector;
     run->readyPosition = run->spawnPosition + riseVector;
-    run->currentRT = ChaosInst<Boulder>(Boulder::Template(), run->spawnPosition);
+    run->currentRT = MakeOwnHazard<Boulder>(Boulder::Template(), run->spawnPosition);
     if (run->currentRT) {
         run->currentRT->attackBox->SetAttackInfo(parent->skillCategory, skillID, 1);
         run->currentRT->attackBox->knockbackOverwriteVector = targetVector;
@@ -288,7 +288,7 @@ void EarthBoss::EarthBossDrillAttackState::PlayAnim(float normalizedTime) const 
 }
 
 void EarthBoss::EarthBossDrillAttackState::CreateDrill() {
-    currentED = ChaosInst<EarthDrill>(EarthDrill::Template(), parent->Position());
+    currentED = MakeOwnHazard<EarthDrill>(EarthDrill::Template(), parent->Position());
     if (!currentED) return;
     currentED->followTransform = parent->rightHandTrans ? parent->rightHandTrans : parent->Object();
     currentED->attack->SetAttackInfo(parent->skillCategory, skillID, 1);

@@ -146,7 +146,7 @@ public:
     }
     void ExecuteSkill() override {
         BossSkillState::ExecuteSkill();
-        const auto barrier = ChaosInst<ChaosBarrier>(ChaosBarrier::Template(), parent->Position());
+        const auto barrier = MakeOwnHazard<ChaosBarrier>(ChaosBarrier::Template(), parent->Position());
         parent->chaosBarrier = barrier;
         if (barrier) barrier->Initialize(&parent->Object(), parent->health, parent);
         parent->ToggleShieldHurtBox(true);
@@ -205,7 +205,7 @@ private:
     // Its pillars rise one after another along the aim, ready after one and a half wind-ups; the finisher's lines are
     // laid twice as fast.
     void CreateChaosWave(Vec2 position) {
-        currentCW = ChaosInst<ChaosWave>(ChaosWave::Template(), position);
+        currentCW = MakeOwnHazard<ChaosWave>(ChaosWave::Template(), position);
         if (!currentCW) return;
         currentCW->SetSkillData(parent->skillCategory, skillID, -1, false, false);
         currentCW->moveVector = targetVector;
@@ -261,7 +261,7 @@ public:
 private:
     // Its aim is held for a wind-up and a quarter; the first player that any beam strikes stops them all.
     void CreateChaosBeamOrb(Vec2 position, Vec2 direction) {
-        const auto orb = ChaosInst<ChaosBeamOrb>(ChaosBeamOrb::Template(), position);
+        const auto orb = MakeOwnHazard<ChaosBeamOrb>(ChaosBeamOrb::Template(), position);
         if (!orb) return;
         orb->SetSkillInfo(parent->skillCategory, skillID, 1, false);
         orb->targetVector = direction;
@@ -382,7 +382,7 @@ public:
 private:
     // Each orb looses a coil along its vector that seizes whom it strikes and drags them in.
     void CreateChaosCoilOrb(Vec2 direction) {
-        const auto orb = ChaosInst<ChaosCoilOrb>(ChaosCoilOrb::Template(), AttackOrigin() + direction);
+        const auto orb = MakeOwnHazard<ChaosCoilOrb>(ChaosCoilOrb::Template(), AttackOrigin() + direction);
         if (!orb) return;
         orb->skillID = skillID;
         orb->skillCategory = parent->skillCategory;
@@ -395,7 +395,7 @@ private:
     void OnChaosCoilHit(Entity* /*entity*/) {}
     // A storm about it into which the coils drag their catch.
     void CreateChaosStorm() {
-        run->currentCC = ChaosInst<ChaosCircle>(ChaosCircle::Template(), AttackOrigin());
+        run->currentCC = MakeOwnHazard<ChaosCircle>(ChaosCircle::Template(), AttackOrigin());
         if (!run->currentCC) return;
         Arm(run->currentCC->attack, ChaosGrabLevel::storm);
         run->currentCC->finalAttackLevel = ChaosGrabLevel::lastStorm;

@@ -61,8 +61,8 @@ public:
     void ExecuteSkill() override {
         BossSkillState::ExecuteSkill();
         PlayFacing("Backhand", 0.5f);
-        const auto blast =
-            ChaosInst<FireBlast>(FireBlast::Template(), AttackOrigin(), Geometry::GetRotationQuaternion(targetVector));
+        const auto blast = MakeOwnHazard<FireBlast>(FireBlast::Template(), AttackOrigin(),
+                                                    Geometry::GetRotationQuaternion(targetVector));
         if (blast) {
             Arm(blast->attack);
             blast->attack->knockbackOverwriteVector = targetVector;
@@ -118,7 +118,7 @@ private:
         ReleaseSlash();
         const Quat turn = Geometry::GetRotationQuaternion(targetVector);
         if (const ::Template* slash = ::Template::Find("PlayerSkills/WindSlashBasic")) {
-            currentWS = ChaosInst<MeleeAttackObject>(slash, AttackOrigin(), turn);
+            currentWS = MakeOwnHazard<MeleeAttackObject>(slash, AttackOrigin(), turn);
             if (currentWS) {
                 currentWS->Object().SetParent(parent->attackOriginTrans);
                 Arm(currentWS->attack, AirAttackLevel::slash + run->comboCount - 1);
@@ -175,7 +175,7 @@ public:
 
 private:
     void CreateDragonStomp(Vec2 position) {
-        const auto stomp = ChaosInst<DragonStomp>(DragonStomp::Template(), position);
+        const auto stomp = MakeOwnHazard<DragonStomp>(DragonStomp::Template(), position);
         if (!stomp) return;
         stomp->SetSkillData(parent->skillCategory, skillID);
         stomp->moveVector = targetVector;
@@ -194,7 +194,7 @@ public:
         BossSkillState::OnEnter();
         WindUpFor(1.25f * StdWindupTime());
         exitTime = 2 * StdExitTime();
-        nova = ChaosInst<ShockNova>(ShockNova::Template(), parent->Position());
+        nova = MakeOwnHazard<ShockNova>(ShockNova::Template(), parent->Position());
         if (nova) {
             Arm(nova->attack);
             nova->maxCharge = nova->currentCharge = 5;
@@ -387,7 +387,7 @@ public:
 
 private:
     Ref<ShockNetOrb> CreateShockNetOrb(Vec2 position) {
-        const auto orb = ChaosInst<ShockNetOrb>(ShockNetOrb::Template(), parent->Position());
+        const auto orb = MakeOwnHazard<ShockNetOrb>(ShockNetOrb::Template(), parent->Position());
         if (!orb) return nullptr;
         orb->SetSkillVars(parent->skillCategory, skillID, 1);
         orb->initDelay = 0.25f;

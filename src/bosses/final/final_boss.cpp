@@ -174,8 +174,8 @@ private:
 
     // A great sword of chaos hangs over it as it powers up.
     void BeginPowerUp() {
-        if (const auto sword = Spawning::ChaosInst<ChaosSwordSummon>(ChaosSwordSummon::Template(), parent->bossObjects,
-                                                                     parent->Position())) {
+        if (const auto sword = Spawning::MakeCopy<ChaosSwordSummon>(ChaosSwordSummon::Template(), parent->bossObjects,
+                                                                    parent->Position())) {
             sword->SetEnabled(false);
             swordSummon = sword->anim ? sword->anim : sword->Get<Animator>();
             if (swordSummon) swordSummon->Play("PowerUpIdle", 0);

@@ -100,8 +100,8 @@ public:
 private:
     void CreateScytheSlash() {
         ResetScythe();
-        currentCS = ChaosInst<ChaosScytheObject>(ChaosScytheObject::Template(), AttackOrigin(),
-                                                 Geometry::GetRotationQuaternion(targetVector));
+        currentCS = MakeOwnHazard<ChaosScytheObject>(ChaosScytheObject::Template(), AttackOrigin(),
+                                                     Geometry::GetRotationQuaternion(targetVector));
         if (!currentCS) return;
         currentCS->Object().SetParent(parent->attackOriginTrans);
         Arm(currentCS->attack, run->comboCount == 1 ? SuperScytheLevel::slash : SuperScytheLevel::spin);
@@ -197,7 +197,7 @@ public:
 private:
     // Held before it through the dash; it flies on at the dash's end.
     void CreateChaosLunge() {
-        run->currentCL = ChaosInst<ChaosLunge>(ChaosLunge::Template(), AttackOrigin() + holdOffset);
+        run->currentCL = MakeOwnHazard<ChaosLunge>(ChaosLunge::Template(), AttackOrigin() + holdOffset);
         CountVolley();
         if (!run->currentCL) return;
         run->currentCL->parentObject = parent->Object();
@@ -233,7 +233,7 @@ public:
         if (!std::exchange(run->coilCreated, true)) {
             PlayFacing("Forehand", 0.35f);
             const Vec2 from = AttackOrigin() + 0.5f * targetVector;
-            run->currentMC = ChaosInst<MortalCoil>(MortalCoil::Template(), from);
+            run->currentMC = MakeOwnHazard<MortalCoil>(MortalCoil::Template(), from);
             if (run->currentMC) {
                 run->currentMC->Initialize(from.x, from.y, 0, targetVector.x, targetVector.y, parent->skillCategory,
                                            skillID, false, parent->attackOriginTrans, 14);
@@ -301,7 +301,7 @@ public:
 private:
     // Before it along the aim, its line of aim shown, reaching across the arena.
     void CreateChaosBeamOrb() {
-        const auto orb = ChaosInst<ChaosBeamOrb>(ChaosBeamOrb::Template(), AttackOrigin() + targetVector);
+        const auto orb = MakeOwnHazard<ChaosBeamOrb>(ChaosBeamOrb::Template(), AttackOrigin() + targetVector);
         CountVolley();
         if (!orb) return;
         orb->hideTargetLine = false;
@@ -372,7 +372,8 @@ public:
                 run = target.entity->rigidbody2D->Velocity().Normalized();
             throwPos = target.gameObject->Position() + 4 * targetVector + 4 * run;
         }
-        const auto cluster = ChaosInst<ChaosCluster>(ChaosCluster::Template(), AttackOrigin() + 0.5f * targetVector);
+        const auto cluster =
+            MakeOwnHazard<ChaosCluster>(ChaosCluster::Template(), AttackOrigin() + 0.5f * targetVector);
         if (cluster) {
             cluster->SetSkillInfo(parent->skillCategory, skillID, 1, false);
             cluster->baseFlightTime = 0.125f;

@@ -188,7 +188,7 @@ void FireBoss::InitComponents() {
     hairEffectTrans = Find("FireHairEmitter");
     hairSideEffectTrans = Find("FireSideHairEmitter");
     hairEffectSorters = hairEffectTrans->GetAllInChildren<SortParticleLayer>();
-    fireWings = Spawning::ChaosInst<FireWings>(FireWings::Template(), bossObjects, Position());
+    fireWings = Spawning::MakeCopy<FireWings>(FireWings::Template(), bossObjects, Position());
     fireWings->followTrans->followTransform = Object();
     fireWings->followTrans->followOffset = Vec2(0, 1.625f);
 }

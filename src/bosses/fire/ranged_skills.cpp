@@ -167,7 +167,7 @@ void FireBoss::FireBossVacuumExplosionState::ExecuteSkill() {
 
 void FireBoss::FireBossVacuumExplosionState::CreateVacuumExplosion(Vec2 position) const {
     const auto blast =
-        ChaosInst<VacuumExplosion>(VacuumExplosion::Template(), Randomize(position, 1, 1.5f, 1, parent->Draws()));
+        MakeOwnHazard<VacuumExplosion>(VacuumExplosion::Template(), Randomize(position, 1, 1.5f, 1, parent->Draws()));
     Arm(blast->attack);
     blast->delayDuration = 2 * windupTime;
     blast->fuseDuration = windupTime;

@@ -119,7 +119,7 @@ void FireBoss::FireBossHeelDropState::HasLanded() {
 }
 
 void FireBoss::FireBossHeelDropState::CreateCombustionWave(Vec2 position, Vec2 direction, bool playSound) {
-    const auto wave = ChaosInst<CombustionWave>(CombustionWave::Template(), position);
+    const auto wave = MakeOwnHazard<CombustionWave>(CombustionWave::Template(), position);
     wave->SetSkillData(parent->skillCategory, skillID);
     wave->moveVector = direction;
     wave->SetColumnCount(7);
@@ -268,7 +268,7 @@ void FireBoss::FireBossFireComboState::OnEnter() {
     windupTime = StdWindupTime();
     chaseTimer.Begin(longestChase);
     if (currentFB) return;
-    currentFB = ChaosInst<FireBurst>(FireBurst::Template());
+    currentFB = MakeOwnHazard<FireBurst>(FireBurst::Template());
     currentFB->SetSortLayer("Effect");
 }
 
@@ -325,8 +325,8 @@ void FireBoss::FireBossFireComboState::Kick() {
 }
 
 void FireBoss::FireBossFireComboState::CreateFlameCombo() {
-    const auto swing =
-        ChaosInst<FlameSwing>(FlameSwing::Template(), AttackOrigin(), Geometry::GetRotationQuaternion(targetVector));
+    const auto swing = MakeOwnHazard<FlameSwing>(FlameSwing::Template(), AttackOrigin(),
+                                                 Geometry::GetRotationQuaternion(targetVector));
     Arm(swing->attack, run->comboCounter);
     swing->attack->knockbackOverwriteVector = targetVector;
     if (run->comboCounter == maxComboCount) FireExplosion::SpawnExplosion(AttackOrigin() + targetVector, 1, 1, 80, 100);
@@ -381,7 +381,7 @@ void FireBoss::FireBossFireDashState::EndDash() {
 }
 
 void FireBoss::FireBossFireDashState::CreateFireBurst(Vec2 position) {
-    const auto burst = ChaosInst<Attack>(Attack::CircleTemplate(), position);
+    const auto burst = MakeOwnHazard<Attack>(Attack::CircleTemplate(), position);
     burst->Object().SetLocalScale(Vec2::One * 4);
     Arm(burst);
     burst->entityCollisionEventHandlers.Add(this, &FireBossFireDashState::OnTargetHit);

@@ -41,7 +41,8 @@ void IceBoss::IceBossIceSwordState::OnEnter() {
     startLocation = parent->Position();
     targetLocation = parent->closestTargetInfo() ? parent->closestTargetInfo().position : startLocation;
     CreateIceSword();
-    if (const auto trail = ChaosInst<SnowTrail>(SnowTrail::Template())) trail->EmitTrail(startLocation, targetLocation);
+    if (const auto trail = MakeOwnHazard<SnowTrail>(SnowTrail::Template()))
+        trail->EmitTrail(startLocation, targetLocation);
     parent->FaceTarget(targetLocation);
     PlayFacing("Dash");
     PlaySound("IceDash");
@@ -55,7 +56,7 @@ void IceBoss::IceBossIceSwordState::CreateRotator() {
 void IceBoss::IceBossIceSwordState::CreateIceSword() {
     rotatorTrans->SetPosition(AttackOrigin());
     rotatorTrans->SetLocalAngle(0);
-    currentIS = SkillState::ChaosInst<IceSword>(IceSword::Template(), AttackOrigin(), {}, rotatorTrans.Get());
+    currentIS = SkillState::MakeOwnHazard<IceSword>(IceSword::Template(), AttackOrigin(), {}, rotatorTrans.Get());
     if (!currentIS) return;
     Arm(currentIS->attack);
     rotatorTrans->SetLocalRotation(Quat::Euler(Geometry::GetRotationVector(-targetVector)));
@@ -119,8 +120,8 @@ void IceBoss::IceBossAquaBeamState::PlayWaterFormEffect() {
         if (!hand || (i == 0 && sideways)) continue;
         waterFormEffects[i] =
             PlayEffect("WaterFormEffect", {.emissionRate = 56, .playTime = 0.2f, .followTransform = hand});
-        const auto ball = Spawning::ChaosInst<WaterBounceProjectile>(WaterBounceProjectile::Template(),
-                                                                     parent->bossObjects, hand->Position());
+        const auto ball = Spawning::MakeCopy<WaterBounceProjectile>(WaterBounceProjectile::Template(),
+                                                                    parent->bossObjects, hand->Position());
         if ((waterBounceProjs[i] = ball)) {
             ball->DisableAllColliders();
             ball->SetEnabled(false);
@@ -163,7 +164,8 @@ void IceBoss::IceBossAquaBeamState::ExecuteSkill() {
 }
 
 Ref<AquaBeam> IceBoss::IceBossAquaBeamState::CreateAquaBeam(Vec2 position, Vec2 direction) const {
-    const auto beam = ChaosInst<AquaBeam>(AquaBeam::Template(), position, Geometry::GetRotationQuaternion(direction));
+    const auto beam =
+        MakeOwnHazard<AquaBeam>(AquaBeam::Template(), position, Geometry::GetRotationQuaternion(direction));
     if (!beam) return nullptr;
     Arm(beam->attack);
     beam->hitCount = 40;
@@ -258,7 +260,7 @@ void IceBoss::IceBossIceDashState::CreateAllIceWaves() {
 }
 
 Ref<IceWaveBase> IceBoss::IceBossIceDashState::CreateIceWave(const Ref<SceneObject>& follow, bool sideWave) const {
-    const auto wave = ChaosInst<IceWaveBase>(IceWaveBase::Template());
+    const auto wave = MakeOwnHazard<IceWaveBase>(IceWaveBase::Template());
     if (!wave) return nullptr;
     wave->moveVector = targetVector;
     if (sideWave) {

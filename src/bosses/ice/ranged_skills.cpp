@@ -270,7 +270,7 @@ void IceBoss::IceBossWaterBombState::CreateWaterBombs() {
     wbList.clear();
     spawnPosition = parent->Position();
     for (int i = 0; i < spawnCount; ++i) {
-        const auto bomb = ChaosInst<WaterBomb>(WaterBomb::Template());
+        const auto bomb = MakeOwnHazard<WaterBomb>(WaterBomb::Template());
         if (!bomb) continue;
         bomb->initiateOnStart = false;
         Arm(bomb->attack);
@@ -366,7 +366,7 @@ void IceBoss::IceBossBlizzardState::ExecuteSkill() {
 
 void IceBoss::IceBossBlizzardState::CreateBlizzard(Vec2 position, Vec2 direction,
                                                    const Ref<CastingCircle>& circle) const {
-    const auto blizzard = ChaosInst<Blizzard>(Blizzard::Template(), position);
+    const auto blizzard = MakeOwnHazard<Blizzard>(Blizzard::Template(), position);
     if (!blizzard) return;
     Arm(blizzard->attackBox);
     blizzard->maxHitCount = blizzardHitCount;

@@ -99,7 +99,7 @@ void LightningBoss::LightningBossThunderDrumState::ExecuteSkill() {
 }
 
 void LightningBoss::LightningBossThunderDrumState::CreateThunderWave(Vec2 origin, Vec2 direction) {
-    currentTW = ChaosInst<ThunderWave>(ThunderWave::Template(), origin);
+    currentTW = MakeOwnHazard<ThunderWave>(ThunderWave::Template(), origin);
     if (!currentTW) return;
     currentTW->SetSkillData(parent->skillCategory, skillID, -1, false, false);
     currentTW->moveVector = direction;
@@ -137,7 +137,7 @@ void LightningBoss::LightningBossShrinkBoxState::OnEnter() {
 
 // From the outermost to the innermost, each strikes a little later than the one outside it.
 void LightningBoss::LightningBossShrinkBoxState::CreateShockBox(Vec2 center, int ringIndex) {
-    currentSB = ChaosInst<ShockBox>(ShockBox::Template(), center);
+    currentSB = MakeOwnHazard<ShockBox>(ShockBox::Template(), center);
     if (!currentSB) return;
     const float ring = static_cast<float>(ringIndex);
     currentSB->Initialize(parent, skillID, rangeSpread * ring, 9 - ringIndex, windupTime * 0.5f,
@@ -351,7 +351,7 @@ void LightningBoss::LightningBossChainSpinState::ExecuteSkill() {
 }
 
 void LightningBoss::LightningBossChainSpinState::CreateLine() {
-    currentLC = ChaosInst<LightningChain>(LightningChain::Template(), parent->Position());
+    currentLC = MakeOwnHazard<LightningChain>(LightningChain::Template(), parent->Position());
     if (!currentLC) return;
     currentLC->followTrans = parent->Object();
     currentLC->targetTrans = parent->Partner().leftHandTrans;

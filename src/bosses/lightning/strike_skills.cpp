@@ -224,7 +224,7 @@ void LightningBoss::LightningBossTeleStrikeState::OnExit() {
     const Vec2 h = parent->Position() + Vec2(0.875f * s, 0);
     EmitEffect("MetalDebrisEmitter", {5, h, ParticleEffectOverrides::StartSpeed1});
     EmitEffect("MetalSparkEmitter", {6, h});
-    ChaosInst<LightningStrike>(LightningStrike::Template(), h);
+    MakeOwnHazard<LightningStrike>(LightningStrike::Template(), h);
     LightningBurst::CreateBurst(h, "", "", 1, 1);
     Sounds::PlayWithDistAndSPR("ShatterStone", h);
 }
@@ -271,7 +271,7 @@ void LightningBoss::LightningBossShockNetState::CreateAllOrbs() {
 }
 
 Ref<MetalOrb> LightningBoss::LightningBossShockNetState::CreateMetalOrb(Vec2 point, std::string_view id, int count) {
-    currentMO = ChaosInst<MetalOrb>(MetalOrb::Template(), point);
+    currentMO = MakeOwnHazard<MetalOrb>(MetalOrb::Template(), point);
     if (!currentMO) return nullptr;
     currentMO->SetSkillInfo(parent->skillCategory, id, ShockNetLevel::net);
     currentMO->hitCount = count;
@@ -453,7 +453,7 @@ Vec2 LightningBoss::LightningBossSkyJavelinState::GetMovePosition(Vec2 point) {
 }
 
 void LightningBoss::LightningBossSkyJavelinState::CreateThunderJavelin(Vec2 start, Vec2 end) {
-    currentTJ = ChaosInst<ThunderJavelin>(ThunderJavelin::Template(), start);
+    currentTJ = MakeOwnHazard<ThunderJavelin>(ThunderJavelin::Template(), start);
     if (!currentTJ) return;
     currentTJ->InitJavelin(parent->skillCategory, skillID, SkyJavelinLevel::landing, false, 4.75f, 0, end);
     ++run->javelinsThrown;
@@ -465,5 +465,5 @@ void LightningBoss::LightningBossSkyJavelinState::CreateThunderJavelin(Vec2 star
 
 void LightningBoss::LightningBossSkyJavelinState::CreateMetalTarget(Vec2 point) const {
     static const ::Template* marker = ::Template::Find("Environment/MetalFloorTarget");
-    if (const auto target = ChaosInst(marker, point)) target->Destroy(atkInterval + 0.125f);
+    if (const auto target = MakeOwnHazard(marker, point)) target->Destroy(atkInterval + 0.125f);
 }

@@ -16,6 +16,6 @@ void ObjectRespawner::Update() {
     if (!TimerService::Check(respawnStopwatchID)) return;
     respawnStopwatchID = TimerService::Begin(respawnTime);
     if (!respawnedObject || (spawnOnlyOnDestroy && spawnedObject)) return;
-    spawnedObject = Spawning::ChaosInst(respawnedObject, &Object(), Position(), Object().Rotation());
+    spawnedObject = Spawning::MakeCopy(respawnedObject, &Object(), Position(), Object().Rotation());
     if (queueDestroyObject && spawnedObject) spawnedObject->Destroy(destroyTime);
 }

@@ -79,7 +79,7 @@ void ChaosDotEffect::Init() {
     if (!parentEntity) return;
     visual = SpawnVisual("Effects/ChaosEffect", Anchor::Feet);
     currentTrans = parentEntity->hurtBoxTransform;
-    marker = Spawning::ChaosInst("Effects/ChaosLungeMarker", nullptr, parentEntity->Position());
+    marker = Spawning::MakeCopy("Effects/ChaosLungeMarker", nullptr, parentEntity->Position());
     marker->Get<FollowTransform>()->followTransform = currentTrans;
 }
 

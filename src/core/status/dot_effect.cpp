@@ -110,7 +110,7 @@ Ref<BaseEffect> DoTEffect::SpawnVisual(std::string_view templateId, Anchor ancho
     if (!parentEntity) return nullptr;
     SceneObject* holder = anchor == Anchor::HurtBox ? parentEntity->Object().Parent().Get() : nullptr;
     const Vec2 position = anchor == Anchor::Feet ? parentEntity->Position() : parentEntity->HurtBoxPosition();
-    const auto shown = Spawning::ChaosInst<BaseEffect>(templateId, holder, position);
+    const auto shown = Spawning::MakeCopy<BaseEffect>(templateId, holder, position);
     shown->entity = parentEntity;
     return shown;
 }

@@ -97,7 +97,7 @@ void Lancer::LancerLeapAttackState::Airborne() {
 }
 
 void Lancer::LancerLeapAttackState::CreateLanceStrike() {
-    currentLS = ChaosInst<LanceStrike>(LanceStrike::Template(), parent->Position() + targetVector);
+    currentLS = MakeOwnHazard<LanceStrike>(LanceStrike::Template(), parent->Position() + targetVector);
     Arm(currentLS->attack);
     currentLS->attackRadius = lanceAtkRadius;
     currentLS->SetPaletteIndex(parent->paletteIndex);

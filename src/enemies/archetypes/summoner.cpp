@@ -104,7 +104,7 @@ void Summoner::SummonerSummonState::RemoveMinion(Entity* minion) {
 }
 
 Ref<Entity> Summoner::SummonerSummonState::CreateCreature(const Template* source, Vec2 position) {
-    const auto creature = ChaosInst<Entity>(source, position);
+    const auto creature = MakeOwnHazard<Entity>(source, position);
     SceneObject& object = creature->Object();
     object.SetName(source->Original().Name() + parent->skillCategory);
     object.SetLocalScale(object.LocalScale() * creatureScale);

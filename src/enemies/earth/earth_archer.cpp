@@ -45,7 +45,7 @@ class EarthArcher : public Archer {
 
     private:
         void Strike() override {
-            const auto bomb = ChaosInst<PoisonBomb>(PoisonBomb::Template(), parent->Position());
+            const auto bomb = MakeOwnHazard<PoisonBomb>(PoisonBomb::Template(), parent->Position());
             if (bomb->spriteTrans) bomb->spriteTrans->SetPosition(parent->HurtBoxPosition());
             bomb->spriteStartPosition = parent->hurtBoxTransform->LocalPosition();
             bomb->targetPosition = TargetPointOr(*parent, targetVector);
@@ -87,7 +87,7 @@ class EarthArcher : public Archer {
         // From where it stood as it began, however it was pushed since.
         void Strike() override {
             ShakeCamera(1);
-            const auto wave = ChaosInst<VineWave>(VineWave::Template(), currentPosition);
+            const auto wave = MakeOwnHazard<VineWave>(VineWave::Template(), currentPosition);
             wave->SetSkillData(parent->skillCategory, skillID);
             wave->SetColumnCount(vineCount);
             wave->spawnAtOrigin = false;

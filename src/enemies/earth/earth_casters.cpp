@@ -189,7 +189,7 @@ class EarthMage : public Mage {
         void CreateBoulder() {
             // A copy raises its boulder at moments of its own: the spot comes from the state's draws.
             const Vec2 spot = Entity::GetAvailableNearbyLocation(parent->Position(), &parent->Draws());
-            const auto boulder = ChaosInst<ThrownBoulder>(ThrownBoulder::Template(), spot);
+            const auto boulder = MakeOwnHazard<ThrownBoulder>(ThrownBoulder::Template(), spot);
             Arm(boulder->attackBox);
             boulder->targetPosition = targetPosition;
             boulder->riseHeight = 3;
@@ -228,7 +228,7 @@ class EarthMage : public Mage {
 
     private:
         void CreateWave() {
-            currentEW = ChaosInst<EarthWave>(EarthWave::Template(), parent->Position());
+            currentEW = MakeOwnHazard<EarthWave>(EarthWave::Template(), parent->Position());
             currentEW->targetGroup = &Roster::allies;
             currentEW->homing = true;
             currentEW->homingRange = parent->alertRadius + 2;

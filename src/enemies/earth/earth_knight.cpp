@@ -51,7 +51,7 @@ class EarthKnight : public Knight {
 
     private:
         void CreateReflectShield() {
-            currentRS = ChaosInst<ReflectShield>(ReflectShield::Template(), parent->HurtBoxPosition());
+            currentRS = MakeOwnHazard<ReflectShield>(ReflectShield::Template(), parent->HurtBoxPosition());
             currentRS->parentObject = parent->Object();
             currentRS->parentEntity = parent;
             currentRS->followTrans = parent->hurtBoxTransform;
@@ -112,7 +112,7 @@ class EarthKnight : public Knight {
             health.ignoreGrab = status;
         }
         void CreateExplosionShield() {
-            const auto shell = ChaosInst<ExplosionShield>(ExplosionShield::Template(), parent->Position());
+            const auto shell = MakeOwnHazard<ExplosionShield>(ExplosionShield::Template(), parent->Position());
             shell->followTrans = parent->Object();
             Arm(shell->attack);
             shell->explodeTime = 2 * StdWindupTime();

@@ -107,8 +107,8 @@ class EarthLancer : public Lancer {
 
         void CreateEarthDrill() {
             const Vec2 box = parent->attack->Position();
-            currentED = ChaosInst<EarthDrill>(EarthDrill::Template(), box + targetVector * 0.5f,
-                                              Geometry::GetRotationQuaternion(targetVector));
+            currentED = MakeOwnHazard<EarthDrill>(EarthDrill::Template(), box + targetVector * 0.5f,
+                                                  Geometry::GetRotationQuaternion(targetVector));
             Arm(currentED->attack);
             currentED->attack->knockbackOverwriteVector = targetVector;
             currentED->attack->entityCollisionEventHandlers.Add(this, &EarthLancerDrillChargeState::OnTargetHit);
@@ -166,7 +166,7 @@ class EarthLancer : public Lancer {
     private:
         void CreateTremorLance(Vec2 point) {
             const auto lance =
-                ChaosInst<TremorLance>(TremorLance::Template(), parent->Position() + targetVector * 0.5f);
+                MakeOwnHazard<TremorLance>(TremorLance::Template(), parent->Position() + targetVector * 0.5f);
             lance->SetSkillInfo(parent->skillCategory, skillID);
             lance->targetPosition = point;
             lance->delayTime = 1.25f * StdWindupTime();
@@ -221,7 +221,7 @@ class EarthLancer : public Lancer {
         static constexpr float spikeInterval = 0.15f;
 
         void CreateSpearSpike(Vec2 point) {
-            const auto spike = ChaosInst<EarthLance>(EarthLance::Template(), point);
+            const auto spike = MakeOwnHazard<EarthLance>(EarthLance::Template(), point);
             Arm(spike->attack);
             if (const auto rift = PoolManager::GetPoolItem<SectionedTrailEmitter>("FloorRift"))
                 rift->Emit(parent->Position(), point);

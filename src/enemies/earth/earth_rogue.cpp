@@ -109,7 +109,7 @@ class EarthRogue : public Rogue {
         }
         void CreateExplosion() {
             phase->explosionCreated = true;
-            const auto blast = ChaosInst<EarthExplosion>(EarthExplosion::Template(), parent->Position());
+            const auto blast = MakeOwnHazard<EarthExplosion>(EarthExplosion::Template(), parent->Position());
             Arm(blast->attackBox);
             blast->useWarmUpEmitter = true;
             blast->attackRadius = 2.5f;
@@ -178,7 +178,7 @@ class EarthRogue : public Rogue {
             }
         }
         void CreateCaltrop(Vec2 point) {
-            const auto caltrop = ChaosInst<ThrownCaltrop>(ThrownCaltrop::Template(), parent->Position());
+            const auto caltrop = MakeOwnHazard<ThrownCaltrop>(ThrownCaltrop::Template(), parent->Position());
             Arm(caltrop->attack);
             caltrop->targetPosition = point;
             if (caltrop->spriteTrans) caltrop->spriteTrans->SetPosition(parent->HurtBoxPosition());
@@ -242,7 +242,7 @@ class EarthRogue : public Rogue {
             if (progress->windupComplete) DashState::FixedUpdate();
         }
         void PlayDashEffects() override {
-            currentEW = ChaosInst<EarthWave>(EarthWave::Template(), parent->Position());
+            currentEW = MakeOwnHazard<EarthWave>(EarthWave::Template(), parent->Position());
             currentEW->SetSkillData(parent->skillCategory, skillID);
             currentEW->moveVector = dashVector;
             currentEW->spawnTransform = parent->Object();

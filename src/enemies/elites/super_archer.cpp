@@ -433,8 +433,8 @@ private:
     }
 
     void ShootArrow(Vec2 position, Vec2 direction) {
-        const auto arrow = ChaosInst<Projectile>(Template::Find("Projectiles/BaseArrow"), position,
-                                                 Geometry::GetRotationQuaternion(direction));
+        const auto arrow = MakeOwnHazard<Projectile>(Template::Find("Projectiles/BaseArrow"), position,
+                                                     Geometry::GetRotationQuaternion(direction));
         arrow->parentObject = parent->Object();
         arrow->parentEntity = parent;
         arrow->attackBox->SetAttackInfo(parent->skillCategory, skillID);
@@ -521,9 +521,9 @@ private:
     void NockShot() override {
         for (int i = 0; i < shotCount; ++i) {
             const Vec2 direction = FanDirection(aimVector, i);
-            const auto arrow = ChaosInst<Projectile>(Template::Find("Projectiles/BaseArrow"),
-                                                     parent->arrowSpawn->Position() + direction,
-                                                     Geometry::GetRotationQuaternion(direction));
+            const auto arrow = MakeOwnHazard<Projectile>(Template::Find("Projectiles/BaseArrow"),
+                                                         parent->arrowSpawn->Position() + direction,
+                                                         Geometry::GetRotationQuaternion(direction));
             arrow->parentObject = parent->Object();
             arrow->parentEntity = parent;
             arrow->attackBox->SetAttackInfo(parent->skillCategory, skillID);

@@ -208,7 +208,8 @@ private:
     }
 
     void CreateLanceStab(Vec2 position, Vec2 direction, float delay) {
-        currentLS = ChaosInst<LanceStab>(LanceStab::Template(), position, Geometry::GetRotationQuaternion(direction));
+        currentLS =
+            MakeOwnHazard<LanceStab>(LanceStab::Template(), position, Geometry::GetRotationQuaternion(direction));
         Arm(currentLS->attack);
         if (currentLS->attack) currentLS->attack->knockbackOverwriteVector = targetVector;
         currentLS->attackDelay = delay;
@@ -269,7 +270,7 @@ protected:
 
 private:
     void CreateLanceWave(Vec2 position, bool delayed) {
-        const auto wave = ChaosInst<LanceWave>(LanceWave::Template(), position);
+        const auto wave = MakeOwnHazard<LanceWave>(LanceWave::Template(), position);
         wave->SetSkillData(parent->skillCategory, skillID, -1, false, false);
         wave->moveVector = targetVector;
         wave->paletteIndex = parent->paletteIndex;

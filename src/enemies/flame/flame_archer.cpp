@@ -99,7 +99,7 @@ class FlameArcher : public Archer {
     private:
         void Strike() override {
             Sounds::PlayAudioWithDistance("StandardThrow", parent->Position());
-            const auto flask = ChaosInst<ThrownFireTrail>(ThrownFireTrail::Template());
+            const auto flask = MakeOwnHazard<ThrownFireTrail>(ThrownFireTrail::Template());
             flask->targetPosition = targetPosition;
             flask->moveSpeed = 16;
             flask->baseFlightTime = 2.5f * StdWindupTime();
@@ -119,7 +119,7 @@ class FlameArcher : public Archer {
     private:
         void Strike() override {
             Sounds::PlayAudioWithDistance("StandardThrow", parent->Position());
-            const auto boomerang = ChaosInst<FireBoomerang>(FireBoomerang::Template(), parent->HurtBoxPosition());
+            const auto boomerang = MakeOwnHazard<FireBoomerang>(FireBoomerang::Template(), parent->HurtBoxPosition());
             Arm(boomerang->attackBox);
             boomerang->parentObject = parent->Object();
             boomerang->parentTrans = parent->hurtBoxTransform;

@@ -128,7 +128,7 @@ class FlameMage : public Mage {
     private:
         void CreateFirePillar() {
             const Vec2 spot = Randomize(parent->closestTargetInfo().position, 1, 0.5f, 1, parent->Draws());
-            currentFP = ChaosInst<FirePillar>(FirePillar::Template(), spot);
+            currentFP = MakeOwnHazard<FirePillar>(FirePillar::Template(), spot);
             Arm(currentFP->attack);
             currentFP->delay = windupTime;
             currentFP->duration = 2.5f;

@@ -54,7 +54,7 @@ class FlameKnight : public Knight {
         }
         Routine CreateFlameShield() {
             EmitSmallExplosion(parent->HurtBoxPosition(), ElementType::Fire);
-            const auto shield = ChaosInst<FlameShield>(FlameShield::Template(), parent->HurtBoxPosition());
+            const auto shield = MakeOwnHazard<FlameShield>(FlameShield::Template(), parent->HurtBoxPosition());
             Arm(shield->attack);
             shield->parentEntity = parent;
             shield->duration = shieldDuration;
@@ -100,7 +100,7 @@ class FlameKnight : public Knight {
             Sounds::PlayWithDistAndSPR("FireArcEnd", parent->Position());
         }
         void Strike() override {
-            const auto wave = ChaosInst<CombustionWave>(CombustionWave::Template());
+            const auto wave = MakeOwnHazard<CombustionWave>(CombustionWave::Template());
             wave->SetSkillData(parent->skillCategory, skillID);
             wave->moveVector = targetVector;
             wave->maxWaveCount = waveCount;
@@ -149,7 +149,7 @@ class FlameKnight : public Knight {
             ShakeCamera(0.75f);
         }
         void CreateFireWall(Vec2 direction) const {
-            const auto wall = ChaosInst<FireWall>(FireWall::Template(), currentPosition);
+            const auto wall = MakeOwnHazard<FireWall>(FireWall::Template(), currentPosition);
             wall->SetSkillData(parent->skillCategory, skillID);
             wall->moveVector = direction;
             wall->spawnAtOrigin = wall->ignoreWaveCollisions = false;

@@ -49,7 +49,7 @@ class FlameLancer : public Lancer {
         void Strike() override {
             const Vec2 tip = parent->lanceFireEmitter->Position();
             const Vec2 heading = Vec2(targetVector.x, std::abs(targetVector.y)) + Vec2::Up;
-            const auto fireball = ChaosInst<ThrownFireball>(ThrownFireball::Template(), tip);
+            const auto fireball = MakeOwnHazard<ThrownFireball>(ThrownFireball::Template(), tip);
             fireball->spriteStartPosition = Vec2::Up;
             fireball->targetPosition = throwPosition;
             fireball->Initialize(parent->skillCategory, skillID, 1, Geometry::GetRotationVector(heading.Normalized()));

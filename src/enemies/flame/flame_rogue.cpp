@@ -89,7 +89,7 @@ class FlameRogue : public Rogue {
             if (currentFW) currentFW->StopWave();
         }
         void PlayDashEffects() override {
-            currentFW = ChaosInst<FireWall>(FireWall::Template());
+            currentFW = MakeOwnHazard<FireWall>(FireWall::Template());
             currentFW->SetColumnCount(8);
             currentFW->moveVector = {};
             currentFW->spawnRate = 0.025f;
@@ -116,7 +116,7 @@ class FlameRogue : public Rogue {
         }
         // It outlasts the state, which ends with the dash, before anyone could be struck.
         void CreateBurst(Vec2 position) const {
-            const auto burst = ChaosInst<Attack>(Attack::CircleTemplate(), position);
+            const auto burst = MakeOwnHazard<Attack>(Attack::CircleTemplate(), position);
             burst->Object().SetLocalScale(Vec2(5, 5));
             Arm(burst);
             burst->Object().Destroy(0.125f);
@@ -148,8 +148,8 @@ class FlameRogue : public Rogue {
 
     private:
         void Strike() override {
-            const auto blast = ChaosInst<FireBlast>(FireBlast::Template(), parent->HurtBoxPosition(),
-                                                    Geometry::GetRotationQuaternion(targetVector));
+            const auto blast = MakeOwnHazard<FireBlast>(FireBlast::Template(), parent->HurtBoxPosition(),
+                                                        Geometry::GetRotationQuaternion(targetVector));
             Arm(blast->attack);
             blast->attack->knockbackOverwriteVector = targetVector;
             blast->Blast();

@@ -209,9 +209,9 @@ class FrostArcher : public Archer {
         void FireArrow(Vec2 target) {
             PlayDirSimple(parent->anim, "ArrowShowerRelease");
             Sounds::PlayAudioWithDistance("FrostArcherIceArrowShower", parent->Position());
-            ChaosInst(Template::Find("Effects/Ice/IceArrowMed"), parent->arrowSpawn->Position());
+            MakeOwnHazard(Template::Find("Effects/Ice/IceArrowMed"), parent->arrowSpawn->Position());
             const Vec2 spot = Randomize(target, 1, randomOffset, 0, parent->Draws());
-            if (const auto shower = ChaosInst<ArrowShower>(ArrowShower::Template(), spot)) {
+            if (const auto shower = MakeOwnHazard<ArrowShower>(ArrowShower::Template(), spot)) {
                 shower->fallTime = arrowFallTime;
                 Arm(shower->attackBox.Get());
             }
@@ -271,7 +271,7 @@ class FrostArcher : public Archer {
             trapThrowHeight = d < 0 ? 1.75f : Math::Lerp(1.75f, 2.5f, Math::Clamp01(d));
             trapThrowTime = 1.5f * StdWindupTime();
             for (int i = 0; i < trapCount; ++i) {
-                const auto trap = ChaosInst<IceTrap>(IceTrap::Template());
+                const auto trap = MakeOwnHazard<IceTrap>(IceTrap::Template());
                 if (!trap) continue;
                 Arm(trap->attack.Get());
                 trap->attackAllies = true;

@@ -137,7 +137,7 @@ private:
             const float d = currentDiffValue;
             shieldMod->modValue =
                 static_cast<float>(static_cast<int>(d < 0 ? 75 : Math::Lerp(75.0f, 125.0f, Math::Clamp01(d))));
-            currentIB = ChaosInst<IceBarrier>(
+            currentIB = MakeOwnHazard<IceBarrier>(
                 IceBarrier::Template(), parent->leftHandTrans ? parent->leftHandTrans->Position() : parent->Position());
             if (currentIB) {
                 currentIB->followTrans = parent->leftHandTrans;
@@ -184,7 +184,7 @@ private:
             windupTime = 1.5f * StdWindupTime();
             BeginWindup();
             currentPosition = parent->Position();
-            if (const auto trail = ChaosInst<SnowTrail>(SnowTrail::Template()))
+            if (const auto trail = MakeOwnHazard<SnowTrail>(SnowTrail::Template()))
                 trail->EmitTrail(currentPosition, currentPosition + targetVector * lungeSpeed * lungeDuration, 30);
             Sounds::PlayWithDistAndSPR("IceForm", parent->Position());
         }
@@ -220,7 +220,7 @@ private:
             DeactivatePowerUpEffect();
             if (icicleFormEffect) icicleFormEffect->Stop();
             icicleFormEffect = nullptr;
-            if ((atkCircle = ChaosInst<Attack>(Attack::CircleTemplate()))) {
+            if ((atkCircle = MakeOwnHazard<Attack>(Attack::CircleTemplate()))) {
                 Arm(atkCircle.Get());
                 atkCircle->knockbackOverwriteVector = targetVector;
                 atkCircle->Object().SetLocalScale(atkCircle->Object().LocalScale() * 2);
@@ -264,7 +264,7 @@ private:
 
     private:
         void Strike() override {
-            if (const auto field = ChaosInst<IceField>(IceField::Template())) {
+            if (const auto field = MakeOwnHazard<IceField>(IceField::Template())) {
                 Arm(field->attack.Get());
                 field->duration = duration;
             }

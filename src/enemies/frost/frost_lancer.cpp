@@ -87,7 +87,7 @@ class FrostLancer : public Lancer {
             EmitEffect("IcicleFloorBreakEffect", {20, at});
             for (int slot = 0; slot < 10; ++slot)
                 EmitEffect("SnowEmitter", {2, at + Vec2::Up + Geometry::GetCirclePositionVector(10, slot) * 1.5f});
-            if (const auto wave = ChaosInst<IceWaveBase>(IceWaveBase::Template())) {
+            if (const auto wave = MakeOwnHazard<IceWaveBase>(IceWaveBase::Template())) {
                 wave->moveVector = targetVector;
                 wave->SetSkillData(parent->skillCategory, skillID);
                 wave->spawnAtOrigin = true;
@@ -163,8 +163,8 @@ class FrostLancer : public Lancer {
         }
         void CreateBeam() {
             run->beamCreated = true;
-            currentIB = ChaosInst<IceBeam>(IceBeam::Template(), parent->AttackPoint(),
-                                           Geometry::GetRotationQuaternion(targetVector));
+            currentIB = MakeOwnHazard<IceBeam>(IceBeam::Template(), parent->AttackPoint(),
+                                               Geometry::GetRotationQuaternion(targetVector));
             if (currentIB && currentIB->attack) Arm(currentIB->attack.Get());
             PointAtTarget();
         }

@@ -83,8 +83,8 @@ class FrostMage : public Mage {
             SkillState::OnEnter();
             parent->movement->EndMovement();
             parent->anim->Play("PBAoE", 0);
-            currentFB = ChaosInst<FrostBlast>(FrostBlast::Template(), parent->HurtBoxPosition() + targetVector,
-                                              Geometry::GetRotationQuaternion(targetVector));
+            currentFB = MakeOwnHazard<FrostBlast>(FrostBlast::Template(), parent->HurtBoxPosition() + targetVector,
+                                                  Geometry::GetRotationQuaternion(targetVector));
             if (currentFB) Arm(currentFB->attack.Get());
             windupTime = 2 * StdWindupTime();
             BeginWindup();

@@ -173,7 +173,7 @@ private:
             PlayDirSimple(parent->anim, "BackDash");
             Sounds::PlayWithDistAndSPR("IceDash", parent->Position());
             Sounds::PlayWithDistAndSPR("IceSolidify", parent->Position());
-            const auto decoy = ChaosInst<IceDecoy>(IceDecoy::Template());
+            const auto decoy = MakeOwnHazard<IceDecoy>(IceDecoy::Template());
             if (!decoy) return;
             decoy->parentGroup = &Roster::enemies;
             Arm(decoy->attack.Get());
@@ -199,7 +199,7 @@ private:
 
     private:
         void Leave() override {
-            if (const auto bomb = ChaosInst<IceBomb>(IceBomb::Template())) {
+            if (const auto bomb = MakeOwnHazard<IceBomb>(IceBomb::Template())) {
                 Arm(bomb->attackBox.Get());
                 bomb->attackAllies = true;
                 bomb->fuseDuration = currentDiffValue < 0 ? 1 : 1 - 0.25f * Math::Clamp01(currentDiffValue);

@@ -115,7 +115,7 @@ void AirVolleyArrow::Land() {
 
 // The fist carries the arrow's own hit record, since no skill row of its own would know the arrow's owner.
 void AirVolleyArrow::LeaveTumbleFist() const {
-    const auto fist = Spawning::ChaosInst<TumbleFist>(TumbleFist::Template(), Object().Parent().Get(), targetPosition);
+    const auto fist = Spawning::MakeCopy<TumbleFist>(TumbleFist::Template(), Object().Parent().Get(), targetPosition);
     if (attack && attack->atkInfo) fist->attack->SetAttackInfo(*attack->atkInfo);
 }
 

@@ -182,7 +182,7 @@ void ExplosionShield::Awake() {
 void ExplosionShield::Start() {
     PlayFormEffect();
     explodeStopwatchID = TimerService::Begin(explodeTime);
-    earthShieldAnim = Spawning::ChaosInst<Animator>(ShieldTemplate(), &Object(), Position());
+    earthShieldAnim = Spawning::MakeCopy<Animator>(ShieldTemplate(), &Object(), Position());
     AdjustAnimSpeed(earthShieldAnim, "Fortify", explodeTime / 4);
     earthShieldAnim->Play("Fortify", 0);
     Sounds::PlayWithDistAndSPR("RockForm", Position());

@@ -71,7 +71,7 @@ void DrawnShotState::LooseOwedShot() {
 }
 
 Ref<Projectile> DrawnShotState::NockArrow(const Template* arrowTemplate, Vec2 at) {
-    const auto arrow = ChaosInst<Projectile>(arrowTemplate, at, Geometry::GetRotationQuaternion(aimVector));
+    const auto arrow = MakeOwnHazard<Projectile>(arrowTemplate, at, Geometry::GetRotationQuaternion(aimVector));
     arrow->parentObject = parent->Object();
     arrow->parentEntity = parent;
     arrow->attackBox->SetAttackInfo(parent->skillCategory, parent->attackSkillID);

@@ -257,7 +257,7 @@ void Enemy::RushState::Update() {
 Routine Enemy::RushState::Rushing() {
     parent->enemySkillUseInProgress = true;
     const Ref<SceneObject> trail =
-        ChaosInst(rushTrailTemplate, parent->HurtBoxPosition(), {}, parent->hurtBoxTransform);
+        MakeOwnHazard(rushTrailTemplate, parent->HurtBoxPosition(), {}, parent->hurtBoxTransform);
     co_await Seconds(StdWindupTime());
 
     *chargedUp = true;

@@ -98,8 +98,8 @@ public:
     // that it has not yet, or the guest's player would be struck by what it never saw, and it takes back those that the
     // host's enemy never loosed, where a blow, a fall, the frost or a lost target cut the skill short there first.
 
-    // Counts a volley as gone: on a copy, with what the skill has made through `ChaosInst`, `InstProjectile` and its
-    // ledger since the last, to take back.
+    // Counts a volley as gone: on a copy, with what the skill has made through `MakeOwnHazard`, `InstProjectile` and
+    // its ledger since the last, to take back.
     void CountVolley();
     // How many more volleys the host's enemy loosed in this run of the skill than the copy; below 0, fewer. 0 on the
     // host, and where the host's word gave no count.
@@ -109,10 +109,11 @@ public:
 
     // -- Tools
 
-    // A copy of a template beside its owner: at the owner's place and under the owner's parent, unless told.
+    // A hazard of this skill's, copied from a template beside its owner: at the owner's place and under the owner's
+    // parent, unless told. A copy keeps it with the volley in progress.
     template <class T = SceneObject, class Source>
-    Ref<T> ChaosInst(const Source& source, std::optional<Vec2> position = {}, Quat rotation = {},
-                     SceneObject* parentObject = nullptr) const {
+    Ref<T> MakeOwnHazard(const Source& source, std::optional<Vec2> position = {}, Quat rotation = {},
+                         SceneObject* parentObject = nullptr) const {
         return MakeHazard<T>(source, parentObject ? parentObject : parent->Object().Parent().Get(),
                              position.value_or(parent->Position()), rotation, &made);
     }
@@ -165,7 +166,7 @@ public:
 protected:
     // For a skill that leaves before its own entry has run.
     void BeginVolleys();
-    // For the next volley, on a copy: what the skill makes other than through `ChaosInst` and `InstProjectile`.
+    // For the next volley, on a copy: what the skill makes other than through `MakeOwnHazard` and `InstProjectile`.
     void KeepMade(SceneObject& made) const { this->made.Keep(made); }
 
 private:

@@ -67,7 +67,7 @@ void Enemy::BlizzardState::ExecuteSkill() {
 
 void Enemy::BlizzardState::CastBlizzard() {
     CountVolley();
-    const auto blizzard = ChaosInst<Blizzard>(Blizzard::Template(), targetLocation);
+    const auto blizzard = MakeOwnHazard<Blizzard>(Blizzard::Template(), targetLocation);
     Arm(blizzard->attackBox);
     blizzard->maxHitCount = maxHits;
     blizzard->castingCircle = std::exchange(castingCircle, nullptr);

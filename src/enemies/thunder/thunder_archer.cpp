@@ -183,7 +183,7 @@ private:
 
     private:
         Ref<ThunderAnchor> Throw(Vec2 from, Vec2 direction) {
-            const auto anchor = ChaosInst<ThunderAnchor>(ThunderAnchor::Template(), from + direction * 0.25f);
+            const auto anchor = MakeOwnHazard<ThunderAnchor>(ThunderAnchor::Template(), from + direction * 0.25f);
             if (!anchor) return anchor;
             anchor->lifeTime = 4;
             anchor->SetSkillInfo(parent->skillCategory, skillID);

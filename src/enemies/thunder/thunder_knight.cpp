@@ -93,8 +93,8 @@ private:
     private:
         void Clap() {
             if (const auto boom =
-                    ChaosInst<ThunderBoom>(ThunderBoom::Template(), parent->HurtBoxPosition() + targetVector * 1.5f,
-                                           Geometry::GetRotationQuaternion(targetVector))) {
+                    MakeOwnHazard<ThunderBoom>(ThunderBoom::Template(), parent->HurtBoxPosition() + targetVector * 1.5f,
+                                               Geometry::GetRotationQuaternion(targetVector))) {
                 Arm(boom->attack.Get());
                 if (boom->attack) boom->attack->knockbackOverwriteVector = targetVector;
                 boom->atkVector = targetVector;
@@ -134,7 +134,7 @@ private:
             SkillState::ExecuteSkill();
             DeactivatePowerUpEffect();
             if (const auto strike =
-                    ChaosInst<LightningStrike>(LightningStrike::Template(), parent->Position(), {}, nullptr)) {
+                    MakeOwnHazard<LightningStrike>(LightningStrike::Template(), parent->Position(), {}, nullptr)) {
                 strike->spawnBurnMark = false;
             }
             ShakeCamera(0.25f);
@@ -192,7 +192,7 @@ private:
             Sounds::PlayWithDistAndSPR("BallLightningLoop", knight.Position(), pitch);
         }
         void CreateBlast(ThunderKnight& knight, Vec2 spot, float delay, float radius) {
-            const auto blast = ChaosInst<ThunderBlast>(ThunderBlast::Template(), spot, {}, &knight.Object());
+            const auto blast = MakeOwnHazard<ThunderBlast>(ThunderBlast::Template(), spot, {}, &knight.Object());
             if (!blast) return;
             blast->SetSkillData(knight.skillCategory, skillID, 1, false);
             blast->delayTime = delay;
@@ -275,7 +275,7 @@ private:
             parent->anim->Play("Dash");
             DeactivatePowerUpEffect();
             ShakeCamera(0.14f);
-            if ((currentATK = ChaosInst<Attack>(Attack::CircleTemplate(), parent->HurtBoxPosition()))) {
+            if ((currentATK = MakeOwnHazard<Attack>(Attack::CircleTemplate(), parent->HurtBoxPosition()))) {
                 Arm(currentATK.Get(), ChargeLevel::lunge);
                 currentATK->knockbackOverwriteVector = targetVector;
                 currentATK->Object().SetLocalScale(currentATK->Object().LocalScale() * 2);

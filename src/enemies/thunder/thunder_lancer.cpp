@@ -91,7 +91,8 @@ class ThunderLancer : public Lancer {
         void CreateLanceStrike() override {
             *thrown = true;
             currentPosition = parent->Position();
-            if ((currentTJ = ChaosInst<ThunderJavelin>(ThunderJavelin::Template(), currentPosition + targetVector))) {
+            if ((currentTJ =
+                     MakeOwnHazard<ThunderJavelin>(ThunderJavelin::Template(), currentPosition + targetVector))) {
                 currentTJ->InitJavelin(parent->skillCategory, skillID, 1, false, parent->throwScript->throwHeight, 0,
                                        targetLocation + targetVector * 0.5f);
             }
@@ -131,8 +132,8 @@ class ThunderLancer : public Lancer {
             parent->ToggleFloorContact(false);
             PlayDirectional(parent->anim.Get(), "AttackWindup");
             psHoldOffset = targetVector * 1.5f;
-            if ((currentPS = ChaosInst<PiercingShock>(PiercingShock::Template(), HoldPoint(),
-                                                      Geometry::GetRotationQuaternion(targetVector)))) {
+            if ((currentPS = MakeOwnHazard<PiercingShock>(PiercingShock::Template(), HoldPoint(),
+                                                          Geometry::GetRotationQuaternion(targetVector)))) {
                 if (currentPS->anim) currentPS->anim->Play("IdleNeedle");
                 if (currentPS->attack)
                     currentPS->attack->entityCollisionEventHandlers.Add(this,
@@ -219,7 +220,7 @@ class ThunderLancer : public Lancer {
         }
         void CreateLightStream(Vec2 from) {
             const Quat facing = Geometry::GetRotationQuaternion(targetVector);
-            if (const auto stream = ChaosInst<LightningStream>(LightningStream::Template(), from, facing)) {
+            if (const auto stream = MakeOwnHazard<LightningStream>(LightningStream::Template(), from, facing)) {
                 stream->targetLocation =
                     SpaceQueries::GetLinecastVector(from, from + targetVector * 8, ChaosCollisions::layerUpperWall);
                 stream->hitCount = 5;
@@ -229,7 +230,7 @@ class ThunderLancer : public Lancer {
                     stream->attack->knockbackOverwriteVector = targetVector;
                 }
             }
-            if (const auto strike = ChaosInst<LightningStrike>(LightningStrike::Template(), from, facing)) {
+            if (const auto strike = MakeOwnHazard<LightningStrike>(LightningStrike::Template(), from, facing)) {
                 if (strike->spriteRenderer) strike->spriteRenderer->SetSortingLayer("TargetLineAir");
                 strike->Object().Destroy(onHitDelay);
             }
@@ -294,7 +295,7 @@ class ThunderLancer : public Lancer {
                                                                 skillID, GroundShockLevel::stream, nullptr, 1))
                     KeepMade(stream->Object());
             }
-            for (const Vec2 spot : {start, end}) ChaosInst(LightningStrike::Template(), spot);
+            for (const Vec2 spot : {start, end}) MakeOwnHazard(LightningStrike::Template(), spot);
             ElementalBurst::CreateBurst(LightningBurst::Template(), end, parent->skillCategory, skillID,
                                         GroundShockLevel::burst, 1.5f, false);
         }

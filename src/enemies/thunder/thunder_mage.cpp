@@ -58,7 +58,7 @@ class ThunderMage : public Mage {
 
     private:
         Ref<IonSpike> MakeSpike(Vec2 from, Vec2 direction) {
-            const auto spike = ChaosInst<IonSpike>(IonSpike::Template(), from + direction * 0.75f);
+            const auto spike = MakeOwnHazard<IonSpike>(IonSpike::Template(), from + direction * 0.75f);
             if (!spike) return spike;
             spike->SetSkillInfo(parent->skillCategory, skillID, false);
             spike->attackVector = direction;
@@ -105,7 +105,7 @@ class ThunderMage : public Mage {
     private:
         void Strike() {
             if (const auto wave =
-                    ChaosInst<ThunderWave>(ThunderWave::Template(), parent->Position() + targetVector * 0.75f)) {
+                    MakeOwnHazard<ThunderWave>(ThunderWave::Template(), parent->Position() + targetVector * 0.75f)) {
                 wave->moveVector = targetVector;
                 wave->SetSkillData(parent->skillCategory, skillID, -1, false, false);
                 wave->SetColumnCount(7);
@@ -164,7 +164,7 @@ class ThunderMage : public Mage {
                                       .castTime = delay,
                                       .unitSizeX = burstRadius,
                                       .color = CastingCircle::enemyColorDim});
-            if (const auto blast = ChaosInst<ThunderBlast>(ThunderBlast::Template(), spot, {}, nullptr)) {
+            if (const auto blast = MakeOwnHazard<ThunderBlast>(ThunderBlast::Template(), spot, {}, nullptr)) {
                 blast->SetSkillData(parent->skillCategory, skillID, 1, false);
                 blast->delayTime = delay;
                 blast->atkRadius = burstRadius;

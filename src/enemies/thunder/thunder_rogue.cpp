@@ -159,13 +159,13 @@ private:
             return target ? target.position : parent->Position();
         }
         void OnMoveStart(Vec2 start, Vec2 /*end*/) override {
-            ChaosInst(LightningStrike::Template(), start);
+            MakeOwnHazard(LightningStrike::Template(), start);
             EmitEffect("LightningHitEffect", {10, start});
         }
         void OnMoveEnd(Vec2 /*start*/, Vec2 end) override {
             ElementalBurst::CreateBurst(LightningBurst::Template(), end, parent->skillCategory, skillID, 1, 2.5f,
                                         false);
-            ChaosInst(LightningStrike::Template(), end);
+            MakeOwnHazard(LightningStrike::Template(), end);
             EmitEffect("LightningHitEffect", {10, end});
             Sounds::PlayWithDistAndSPR("ThunderClap", end);
             ShakeCamera(0.2f);
@@ -219,7 +219,7 @@ private:
     protected:
         Vec2 TargetPosition() override { return parent->Position() + targetVector * (maxActivationRadius + 1); }
         void OnMoveStart(Vec2 start, Vec2 /*end*/) override {
-            if ((currentATK = ChaosInst<Attack>(Attack::CircleTemplate(), parent->Position()))) {
+            if ((currentATK = MakeOwnHazard<Attack>(Attack::CircleTemplate(), parent->Position()))) {
                 Arm(currentATK.Get());
                 currentATK->knockbackOverwriteVector = targetVector;
                 currentATK->Object().SetLocalScale(currentATK->Object().LocalScale() * 1.25f);
@@ -381,7 +381,7 @@ private:
         void ExecuteSkill() override {
             SkillState::ExecuteSkill();
             ShakeCamera(0.2f);
-            ChaosInst(LightningStrike::Template(), parent->Position() + targetVector * 0.5f);
+            MakeOwnHazard(LightningStrike::Template(), parent->Position() + targetVector * 0.5f);
             const TargetInfo& target = parent->closestTargetInfo();
             const Vec2 targetPosition = target ? target.position : parent->Position() + targetVector * 3;
             const Vec2 perpendVec = Geometry::GetPerpendicular(targetVector, true);
@@ -392,8 +392,8 @@ private:
 
     private:
         void Bomb(Vec2 spot, bool audio) {
-            ChaosInst(LightningStrike::Template(), spot);
-            if (const auto bomb = ChaosInst<ShockBomb>(ShockBomb::Template(), spot))
+            MakeOwnHazard(LightningStrike::Template(), spot);
+            if (const auto bomb = MakeOwnHazard<ShockBomb>(ShockBomb::Template(), spot))
                 bomb->Init(parent->skillCategory, skillID, audio, 0.625f, 0);
         }
     };

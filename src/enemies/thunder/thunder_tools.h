@@ -27,6 +27,6 @@ inline void StopLightningField(Ref<ParticleEffect>& effect, const Ref<SceneObjec
 
 // A jagged line that flickers from one point to another for as long as a blow is gathering.
 inline void WarnLightning(const Enemy::SkillState& skill, Vec2 from, Vec2 to, float duration) {
-    if (const auto warning = skill.ChaosInst<LightningWarning>(LightningWarning::Template(), from))
+    if (const auto warning = skill.MakeOwnHazard<LightningWarning>(LightningWarning::Template(), from))
         warning->Init(from, to, duration);
 }

@@ -87,7 +87,7 @@ private:
                 bomb->Init(parent->skillCategory, "ThunderZoneAttack", true, 2, 3);
                 bomb->useCastingCircle = true;
             }
-            Spawning::ChaosInst<LightningStrike>(LightningStrike::Template(), nullptr, at);
+            Spawning::MakeCopy<LightningStrike>(LightningStrike::Template(), nullptr, at);
             made.EndVolley();
             ++run->bombs;
         }

@@ -157,8 +157,8 @@ Ref<Blob> Blob::BlobDeadState::SpawnBlob(Vec2 spawnLocation, bool spawnAsThrown,
     Vec2 spot = spawnLocation;
     if (unNormalizedThrowVector && !divideMini) spot += unNormalizedThrowVector->Normalized();
     spot = GetAvailableNearbyLocation(spot, divideMini ? nullptr : &parent->Draws());
-    const auto child = Spawning::ChaosInst<Blob>(divideMini ? "Enemies/BlobMini" : "Enemies/Blob",
-                                                 parent->Object().Parent(), spot == Vec2::Zero ? here : spot);
+    const auto child = Spawning::MakeCopy<Blob>(divideMini ? "Enemies/BlobMini" : "Enemies/Blob",
+                                                parent->Object().Parent(), spot == Vec2::Zero ? here : spot);
     if ((child->parentFactoryList = parent->parentFactoryList)) child->parentFactoryList->push_back(child);
     EmitEffect("BlobEffect", {4, here});
     child->divide = child->countDeathInStats = child->canAlertOthers = false;
@@ -390,7 +390,7 @@ class BlobSpitter : public Enemy {
             const Vec2 shootPos = parent->Position() + shootOffset + side;
             // It flies from the floor below the mouth, with its sprite at the mouth's height.
             const auto blob =
-                ChaosInst<ThrownMiniBlob>(ThrownMiniBlob::Template(), Vec2(shootPos.x, parent->Position().y));
+                MakeOwnHazard<ThrownMiniBlob>(ThrownMiniBlob::Template(), Vec2(shootPos.x, parent->Position().y));
             Arm(blob->attack);
             blob->ForceNewHeights(1.66f, 0);
             blob->ThrowToTargetVector(targetPosition + parent->Draws().InsideUnitCircle() * scatterRadius);

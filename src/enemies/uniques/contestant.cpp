@@ -339,7 +339,7 @@ public:
     void OnEnter() override {
         CastState::OnEnter();
         cast->released = true;
-        tornadoScript = Spawning::ChaosInst<Tornado>(Tornado::Template(), nullptr, parent->HurtBoxPosition());
+        tornadoScript = Spawning::MakeCopy<Tornado>(Tornado::Template(), nullptr, parent->HurtBoxPosition());
         if (tornadoScript) tornadoScript->attackBox->SetAttackInfo(parent->ArcanaCategory(), "SummonTornado", 1);
     }
     void OnExit() override {

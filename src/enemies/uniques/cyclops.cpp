@@ -153,7 +153,7 @@ private:
 void Cyclops::Start() {
     Enemy::Start();
     lineOfSightLayerMask = ChaosCollisions::layerAllWallAndObst;
-    currentLaser = Spawning::ChaosInst<Laser>(Laser::Template(), nullptr, Position());
+    currentLaser = Spawning::MakeCopy<Laser>(Laser::Template(), nullptr, Position());
     if (!currentLaser) return;
     currentLaser->flashDuringCharge = true;
     currentLaser->flashThreshold = 0.5f;

@@ -157,7 +157,7 @@ class GhoulLarge : public Enemy {
             run->attackStarted = false;
         }
         void CreateAttack(Vec2 spot) const {
-            const auto slam = ChaosInst<Attack>(Attack::CircleTemplate(), spot);
+            const auto slam = MakeOwnHazard<Attack>(Attack::CircleTemplate(), spot);
             slam->SetAttackInfo(parent->skillCategory, parent->attackSkillID, attackCounter + 1);
             slam->knockbackOverwriteVector = targetVector;
             slam->Get<CircleCollider>()->SetRadius(1.75f);

@@ -133,7 +133,7 @@ private:
             const Vec2 direction =
                 Geometry::GetCirclePositionVector(maxDirections, (initDirection + 2 * k) % maxDirections);
             targetVector = direction;
-            const Ref<LaserBeam> beam = ChaosInst<LaserBeam>(
+            const Ref<LaserBeam> beam = MakeOwnHazard<LaserBeam>(
                 LaserBeam::Template(), origin, Geometry::GetRotationQuaternion(direction), &parent->Object());
             lbArray[static_cast<size_t>(k)] = beam;
             if (!beam) continue;

@@ -40,7 +40,7 @@ void MovingStatue::Bind(Fields& f) {
 
 void MovingStatue::InitComponents() {
     Entity::InitComponents();
-    dustEmitter = Spawning::ChaosInst<DustEmitter>(DustEmitter::Template(), Object().Parent().Get(), Position());
+    dustEmitter = Spawning::MakeCopy<DustEmitter>(DustEmitter::Template(), Object().Parent().Get(), Position());
     dustEmitter->parentTrans = Object();
 }
 
@@ -149,7 +149,7 @@ void SuperMovingStatue::GroundSlamState::Slam() {
     }
     PlayDirectional(parent->anim, "GroundSlam", 0.5f);
     CastingCirclePool::Release(castingCircle, parent->Object());
-    ChaosInst<Explosion>(Explosion::Template())->Explode(2);
+    MakeOwnHazard<Explosion>(Explosion::Template())->Explode(2);
     Sounds::PlayWithDistAndSPR("MeteorExplosion", parent->Position());
     CountVolley();
 }

@@ -109,7 +109,7 @@ class WindArcher : public Archer {
             CountVolley();
         }
         void CreateVortexTrap(Vec2 position) {
-            if ((currentVT = ChaosInst<VortexTrap>(VortexTrap::Template(), position)))
+            if ((currentVT = MakeOwnHazard<VortexTrap>(VortexTrap::Template(), position)))
                 currentVT->SetSkillInfo(parent->skillCategory, skillID, parent);
             EmitDustCircle(40, 0.25f, position - Vec2(0, 0.5f));
         }
@@ -165,7 +165,7 @@ class WindArcher : public Archer {
         }
         void CreateAirVolley(Vec2 point) {
             const Vec2 from = parent->arrowSpawn ? parent->arrowSpawn->Position() : parent->Position();
-            if (!(currentAV = ChaosInst<AirVolleyArrow>(AirVolleyArrow::Template(), from))) return;
+            if (!(currentAV = MakeOwnHazard<AirVolleyArrow>(AirVolleyArrow::Template(), from))) return;
             Arm(currentAV->attack.Get());
             currentAV->targetPosition = point;
             currentAV->targetOffsetRange = 0;

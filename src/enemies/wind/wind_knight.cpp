@@ -219,7 +219,7 @@ class WindKnight : public Knight {
         void ExecuteSkill() override {
             LungeState::ExecuteSkill();
             if (std::exchange(run->attackStarted, true)) return;
-            if ((currentAW = ChaosInst<AirWave>(AirWave::Template(), parent->HurtBoxPosition()))) {
+            if ((currentAW = MakeOwnHazard<AirWave>(AirWave::Template(), parent->HurtBoxPosition()))) {
                 currentAW->SetSkillData(parent->skillCategory, skillID, -1, false, false);
                 currentAW->stopLayerMask = {};
                 currentAW->moveVector = targetVector;

@@ -261,7 +261,8 @@ class WindLancer : public Lancer {
     protected:
         void TakeOff() override {
             LancerLeapAttackState::TakeOff();
-            if (const auto pillar = ChaosInst<Animator>(Template::Find("AreaEffects/WindPillar"), parent->Position())) {
+            if (const auto pillar =
+                    MakeOwnHazard<Animator>(Template::Find("AreaEffects/WindPillar"), parent->Position())) {
                 pillar->SetSpeed(0.7f);
                 pillar->Play("Swirl", 0.33f);
             }
@@ -276,7 +277,7 @@ class WindLancer : public Lancer {
         void OnLanding() override {
             LancerLeapAttackState::OnLanding();
             PlayDirectional(parent->anim, "CrouchLand");
-            if (const auto tornado = ChaosInst<Tornado>(Tornado::Template(), parent->LanceTip()->Position())) {
+            if (const auto tornado = MakeOwnHazard<Tornado>(Tornado::Template(), parent->LanceTip()->Position())) {
                 Arm(tornado->attackBox.Get());
                 tornado->maxHitCount = 1;
             }

@@ -213,7 +213,7 @@ class WindMage : public Mage {
 
     private:
         void Raise() {
-            if ((currentST = ChaosInst<Tornado>(Tornado::Template(), parent->HurtBoxPosition()))) {
+            if ((currentST = MakeOwnHazard<Tornado>(Tornado::Template(), parent->HurtBoxPosition()))) {
                 Arm(currentST->attackBox.Get());
                 currentST->maxHitCount = 5;
             }

@@ -138,8 +138,8 @@ class WindRogue : public Rogue {
             const Vec2 at = parent->HurtBoxPosition() + targetVector * 0.25f;
             const float turn = angleOffsets[static_cast<size_t>(run->sliceCounter % 3)];
             if ((currentSB =
-                     ChaosInst<SlicingBarrage>(SlicingBarrage::Template(), at,
-                                               Quat::FromAngle(Geometry::GetRotationAngle(targetVector) + turn)))) {
+                     MakeOwnHazard<SlicingBarrage>(SlicingBarrage::Template(), at,
+                                                   Quat::FromAngle(Geometry::GetRotationAngle(targetVector) + turn)))) {
                 Arm(currentSB->attack.Get());
                 currentSB->attack->knockbackOverwriteVector = targetVector;
             }
@@ -204,8 +204,8 @@ class WindRogue : public Rogue {
     private:
         void Channel() {
             phase->channelled = progress->windupComplete = true;
-            if ((currentAC = ChaosInst<AirChannel>(AirChannel::Template(), parent->HurtBoxPosition(),
-                                                   Geometry::GetRotationQuaternion(targetVector)))) {
+            if ((currentAC = MakeOwnHazard<AirChannel>(AirChannel::Template(), parent->HurtBoxPosition(),
+                                                       Geometry::GetRotationQuaternion(targetVector)))) {
                 Arm(currentAC->attack.Get());
                 currentAC->attack->knockbackOverwriteVector = targetVector;
                 currentAC->targetVector = targetVector;

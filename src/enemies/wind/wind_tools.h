@@ -14,7 +14,7 @@ struct EvadeWhirl {
     static const ::Template* Template() { return ::Template::Find("Effects/Air/WindDefense"); }
 
     static Ref<ParticleEffect> Raise(SceneObject& body) {
-        const auto ward = Spawning::ChaosInst<ParticleEffect>(Template(), &body, body.Position());
+        const auto ward = Spawning::MakeCopy<ParticleEffect>(Template(), &body, body.Position());
         if (!ward) return nullptr;
         ward->Emit({30, body.Position()});
         ward->Play({.followTransform = &body});

@@ -161,7 +161,7 @@ bool MultiCard::AllCardsAtRest() const {
 }
 
 void MultiCard::Spawn(Vec2 offset) {
-    const auto card = Spawning::ChaosInst<Card>(Card::Template(), nullptr, settings.objPos.value_or(Vec2()) + offset);
+    const auto card = Spawning::MakeCopy<Card>(Card::Template(), nullptr, settings.objPos.value_or(Vec2()) + offset);
     card->anim->SetSpeed(1.33f);
     card->autoPlayFlip = card->autoPlaySummon = false;
     card->playAltSpawn = true;

@@ -66,7 +66,7 @@ void FireExplosion::Explode(float particleSizeModifier, int primaryEmitCount, in
 void FireBomb::SpawnFireBomb(Vec2 spawnPos, std::string_view skillCategory, std::string_view skillID, Entity* entity,
                              float fuseTime, bool isEmpowered, std::optional<Vec2> knockbackOverwriteVector) {
     if (!entity) return;
-    const auto bomb = Spawning::ChaosInst<FireBomb>("Effects/Fire/FireBomb", nullptr, spawnPos);
+    const auto bomb = Spawning::MakeCopy<FireBomb>("Effects/Fire/FireBomb", nullptr, spawnPos);
     bomb->targetEntity = entity;
     bomb->targetTrans = entity->hurtBoxTransform;
     bomb->fuseTimer.SetDelay(fuseTime);

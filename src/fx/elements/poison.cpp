@@ -110,7 +110,7 @@ void PoisonCloud::Start() {
 }
 
 void PoisonCloud::AddUnit(Vec2 offset) {
-    const auto unit = Spawning::ChaosInst("Effects/PoisonCloudUnit", &Object(), Position() + offset);
+    const auto unit = Spawning::MakeCopy("Effects/PoisonCloudUnit", &Object(), Position() + offset);
     for (ParticleSystem* emitter : unit->GetAllInChildren<ParticleSystem>()) {
         if (useAltColor && Contains(emitter->Name(), "CenterEmitter")) emitter->color = altColor;
     }

@@ -168,7 +168,7 @@ void WoodBreakEffect::EmitSingle(EmitOptions options, WoodColor woodColor) {
 }
 
 void ChaosBurst::Spawn(Vec2 givenPosition, int givenCount) {
-    const auto emitter = Spawning::ChaosInst<ParticleSystem>("Effects/ChaosBurst", nullptr, givenPosition);
+    const auto emitter = Spawning::MakeCopy<ParticleSystem>("Effects/ChaosBurst", nullptr, givenPosition);
     emitter->Emit(givenCount);
     emitter->DestroyObject(0.5f);
 }

@@ -57,7 +57,7 @@ void ElementalTemplateSpawner::Start() {
 void ElementalTemplateSpawner::SpawnTemplate() {
     for (const ElementalTemplateVariation& variation : variations) {
         const ElementalTemplate* entry = variation.GetElementalTemplate(Element());
-        if (entry && entry->source) Spawning::ChaosInst(entry->source, &Object(), Position() + entry->templateLocalPos);
+        if (entry && entry->source) Spawning::MakeCopy(entry->source, &Object(), Position() + entry->templateLocalPos);
     }
 }
 

@@ -115,7 +115,7 @@ void SpawnRandomTemplate::Start() {
     Rng draws = PiecesDraws(Position(), BattleServerManager::IsNetworked());
     const SpawnableWeightedTemplate& entry = DrawByWeight(templates, draws);
     if (!entry.source) return;
-    const auto spawned = Spawning::ChaosInst(entry.source, nullptr, Position() + entry.spawnLocation);
+    const auto spawned = Spawning::MakeCopy(entry.source, nullptr, Position() + entry.spawnLocation);
     spawned->SetLocalScale(entry.localScale);
     spawned->SetParent(&Object());
 

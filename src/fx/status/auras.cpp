@@ -79,7 +79,7 @@ void MiniBossAura::Play(float emissionRate, Vec2 position, SceneObject* followTr
 }
 
 Ref<VesperinAura> VesperinAura::Create(Entity* givenPlayer, SceneObject* givenTrans, ElementType givenEle) {
-    const auto aura = Spawning::ChaosInst<VesperinAura>("Effects/VesperinAura", givenTrans, givenTrans->Position());
+    const auto aura = Spawning::MakeCopy<VesperinAura>("Effects/VesperinAura", givenTrans, givenTrans->Position());
     aura->parentPlayer = givenPlayer;
     aura->Initialize(givenEle);
     return aura;

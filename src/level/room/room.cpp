@@ -46,7 +46,7 @@ Ref<Room> Room::Load(std::string_view name, bool instantiate, SceneObject* paren
     const Template* source = AssetLookup::Get(Format("Rooms/{}", name));
     if (!source) return nullptr;
     if (!instantiate) return source->Get<Room>();
-    return Spawning::ChaosInst<Room>(source, parentTrans, spawnPosition.value_or(Vec2::Zero));
+    return Spawning::MakeCopy<Room>(source, parentTrans, spawnPosition.value_or(Vec2::Zero));
 }
 
 RoomConnectionInfo Room::GetConnectionInfo(const TileGrid& tileGrid) {

@@ -308,8 +308,8 @@ void Player::SkillState::EndCastBar() const {
 
 Ref<SceneObject> Player::SkillState::Spawn(const Template* source, std::optional<Vec2> position, Quat rotation,
                                            SceneObject* under) const {
-    return Spawning::ChaosInst(source, under ? under : parent->Object().Parent().Get(),
-                               position.value_or(parent->AttackOrigin()), rotation);
+    return Spawning::MakeCopy(source, under ? under : parent->Object().Parent().Get(),
+                              position.value_or(parent->AttackOrigin()), rotation);
 }
 
 Ref<SceneObject> Player::SkillState::Spawn(std::string_view path, std::optional<Vec2> position, Quat rotation,

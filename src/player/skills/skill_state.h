@@ -25,7 +25,7 @@
 //         }
 //         void ExecuteSkill() override {
 //             SkillState::ExecuteSkill();
-//             ChaosInst<Spark>("Projectiles/Spark")->Shoot(inputVector);
+//             MakeCopy<Spark>("Projectiles/Spark")->Shoot(inputVector);
 //         }
 //     };
 //
@@ -127,12 +127,12 @@ public:
     // A new attack object or area effect of a class that names its template.
     template <class Kind>
     Ref<Kind> Place(Vec2 position, Quat rotation = {}) const {
-        return ChaosInst<Kind>(Kind::Template(), position, rotation);
+        return MakeCopy<Kind>(Kind::Template(), position, rotation);
     }
     // A copy of a template, from a Template* or an id. By default it appears at the player's attack origin.
     template <class T = SceneObject, class Source>
-    Ref<T> ChaosInst(const Source& source, std::optional<Vec2> position = {}, Quat rotation = {},
-                     SceneObject* parentTransform = nullptr) const {
+    Ref<T> MakeCopy(const Source& source, std::optional<Vec2> position = {}, Quat rotation = {},
+                    SceneObject* parentTransform = nullptr) const {
         const Ref<SceneObject> object = Spawn(source, position, rotation, parentTransform);
         if constexpr (std::is_same_v<T, SceneObject>) {
             return object;

@@ -40,8 +40,8 @@ public:
 
     void Activate() override {
         if (GroupItemCreated(auraGroupID) || !SetParentAsPlayer()) return;
-        curFireAura = Spawning::ChaosInst<FireAura>(FireAura::Template(), &*parentPlayer->playerObjTrans,
-                                                    parentPlayer->Position());
+        curFireAura = Spawning::MakeCopy<FireAura>(FireAura::Template(), &*parentPlayer->playerObjTrans,
+                                                   parentPlayer->Position());
         if (curFireAura) {
             SetAttack();
             if (curFireAura->followScript) curFireAura->followScript->followTransform = parentPlayer->playerObjTrans;
@@ -102,7 +102,7 @@ public:
 
     void Activate() override {
         if (GroupItemCreated(auraGroupID) || !SetParentAsPlayer()) return;
-        field = Spawning::ChaosInst<Field>(Field::Template(), &parentPlayer->Object(), parentPlayer->Position());
+        field = Spawning::MakeCopy<Field>(Field::Template(), &parentPlayer->Object(), parentPlayer->Position());
         if (field) Arm(*field);
     }
     void Deactivate() override {

@@ -31,12 +31,12 @@ public:
     void Make(Entity& owner) {
         if (!bodyTrail) {
             SceneObject* body = owner.hurtBoxTransform ? &*owner.hurtBoxTransform : &owner.Object();
-            bodyTrail = Spawning::ChaosInst(EmitterTemplate(), body, body->Position());
+            bodyTrail = Spawning::MakeCopy(EmitterTemplate(), body, body->Position());
             if (bodyTrail) {
                 if (const auto particles = bodyTrail->Get<ParticleSystem>()) particles->rate = bodyRate;
             }
         }
-        if (!floorTrail) floorTrail = Spawning::ChaosInst(EmitterTemplate(), &owner.Object(), owner.Position());
+        if (!floorTrail) floorTrail = Spawning::MakeCopy(EmitterTemplate(), &owner.Object(), owner.Position());
     }
     void Destroy() {
         if (bodyTrail) bodyTrail->Destroy();

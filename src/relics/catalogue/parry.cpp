@@ -91,7 +91,7 @@ REGISTER_RELIC(ParryHeal);
 
 // A shove of wind from the holder's hands that stuns what it strikes, with the hits of the relic's row.
 void StunBurstAt(Player& player, std::string_view skillID) {
-    const auto burst = Spawning::ChaosInst<StunBurst>(StunBurst::Template(), nullptr, player.AttackOrigin());
+    const auto burst = Spawning::MakeCopy<StunBurst>(StunBurst::Template(), nullptr, player.AttackOrigin());
     if (burst && burst->attack) burst->attack->SetAttackInfo(player.skillCategory, skillID, 1, false);
 }
 

@@ -74,8 +74,8 @@ private:
         if (!stand || !stand->allowRestock || !stand->parentNpc) return;
         if (stand->priceMarker) stand->priceMarker->Object().Destroy();
         const Ref<Npc> merchant = stand->parentNpc;
-        newHealItem = Spawning::ChaosInst<HealStoreItem>(HealStoreItem::Template(), merchant->Object().Parent(),
-                                                         stand->Position());
+        newHealItem = Spawning::MakeCopy<HealStoreItem>(HealStoreItem::Template(), merchant->Object().Parent(),
+                                                        stand->Position());
         if (!newHealItem) return;
         newHealItem->allowRestock = false;
         newHealItem->parentNpc = merchant;

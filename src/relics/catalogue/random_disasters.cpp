@@ -187,7 +187,7 @@ Ref<SceneObject> RandomDisasters::MakePiece(Piece piece, Vec2 spot, Vec2 directi
     switch (piece) {
         case Piece::BlizzardWarning: circle = DrawWarning(spot, 4.75f, 0, 0.75f); return circle->Object();
         case Piece::Blizzard: {
-            const auto blizzard = Spawning::ChaosInst<Blizzard>(Blizzard::Template(), nullptr, spot);
+            const auto blizzard = Spawning::MakeCopy<Blizzard>(Blizzard::Template(), nullptr, spot);
             blizzard->attackBox->SetAttackInfo(skillCategory, blizzardID, 1, false);
             blizzard->duration = 4;
             blizzard->maxHitCount = 16;
@@ -203,7 +203,7 @@ Ref<SceneObject> RandomDisasters::MakePiece(Piece piece, Vec2 spot, Vec2 directi
                 crack->Crack(spot, 0.5f, 1, 0, FloorCrackEffectType::Small);
             return circle->Object();
         case Piece::Boulder: {
-            const auto boulder = Spawning::ChaosInst<BoulderDrop>(BoulderDrop::Template(), nullptr, spot);
+            const auto boulder = Spawning::MakeCopy<BoulderDrop>(BoulderDrop::Template(), nullptr, spot);
             boulder->attack->SetAttackInfo(skillCategory, boulderID, 1, false);
             return boulder->Object();
         }
@@ -215,7 +215,7 @@ Ref<SceneObject> RandomDisasters::MakePiece(Piece piece, Vec2 spot, Vec2 directi
             return meteor->Object();
         }
         case Piece::PressureWave: {
-            const auto wave = Spawning::ChaosInst<PressureWave>(PressureWave::Template(), nullptr, spot);
+            const auto wave = Spawning::MakeCopy<PressureWave>(PressureWave::Template(), nullptr, spot);
             wave->SetSkillData(skillCategory, pressureID, -1, false, false);
             wave->maxWaveCount = 40;
             wave->maxSpeed = 1;
@@ -225,7 +225,7 @@ Ref<SceneObject> RandomDisasters::MakePiece(Piece piece, Vec2 spot, Vec2 directi
         }
         case Piece::ThunderBlast: {
             circle = DrawWarning(spot, 0.8f, 4.25f, 0.8f);
-            const auto blast = Spawning::ChaosInst<ThunderBlast>(ThunderBlast::Template(), nullptr, spot);
+            const auto blast = Spawning::MakeCopy<ThunderBlast>(ThunderBlast::Template(), nullptr, spot);
             blast->SetSkillData(skillCategory, thunderID, 1, false);
             blast->delayTime = 0.8f;
             return blast->Object();

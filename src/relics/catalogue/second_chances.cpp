@@ -208,8 +208,8 @@ public:
         toll.skillID = ID;
         toll.showDamageNumber = false;
         health.TakeDamage(toll, nullptr, true);
-        visualObject = Spawning::ChaosInst(Template::Find("Items/ResurrectRing"), &parentEntity->Object(),
-                                           parentEntity->Position() + Vec2(0, 2));
+        visualObject = Spawning::MakeCopy(Template::Find("Items/ResurrectRing"), &parentEntity->Object(),
+                                          parentEntity->Position() + Vec2(0, 2));
     }
     void Deactivate() override {
         if (visualObject) visualObject->Destroy();

@@ -94,7 +94,7 @@ private:
             case ElementType::Earth: {
                 spread.poisonChance = 1;
                 spread.poisonLevel = hit.poisonLevel;
-                currentPB = Spawning::ChaosInst<PoisonBomb>(PoisonBomb::Template(), nullptr, at);
+                currentPB = Spawning::MakeCopy<PoisonBomb>(PoisonBomb::Template(), nullptr, at);
                 if (!currentPB) break;
                 currentPB->attackBox->SetAttackInfo(*spread.Copy());
                 currentPB->targetPosition = at;

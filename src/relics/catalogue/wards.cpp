@@ -58,7 +58,7 @@ public:
         SetHandlers(true);
         Entity& owner = *parentEntity;
         currentRS =
-            Spawning::ChaosInst<ReflectShield>(ReflectShield::Template(), &owner.Object(), owner.HurtBoxPosition());
+            Spawning::MakeCopy<ReflectShield>(ReflectShield::Template(), &owner.Object(), owner.HurtBoxPosition());
         if (!currentRS) return;
         currentRS->parentEntity = &owner;
         currentRS->parentObject = &owner.Object();
@@ -255,7 +255,7 @@ private:
     }
     static void PlaceTrap(Vec2 at, const std::string& category) {
         if (Physics::OverlapCircle(at, freeRadius, ChaosCollisions::layerAll)) return;
-        const Ref<VineTrap> trap = Spawning::ChaosInst<VineTrap>(VineTrap::Template(), nullptr, at);
+        const Ref<VineTrap> trap = Spawning::MakeCopy<VineTrap>(VineTrap::Template(), nullptr, at);
         if (!trap) return;
         if (const auto attack = trap->GetInChildren<Attack>(Inactive::Include))
             attack->SetAttackInfo(category, staticID, 1, false);
@@ -280,7 +280,7 @@ private:
     void Answer(Entity&) override {
         if (!parentPlayer) return;
         const Vec2 at = parentPlayer->AttackOrigin();
-        const auto burst = Spawning::ChaosInst<StunBurst>(StunBurst::Template(), nullptr, at);
+        const auto burst = Spawning::MakeCopy<StunBurst>(StunBurst::Template(), nullptr, at);
         if (burst && burst->attack) burst->attack->SetAttackInfo(parentSkillCategory, staticID, 1, false);
         EmitEffect("SparkleAura", {7, at});
         for (int i = 0; i < 2; ++i) EmitEffect("SparkleAura", {3, at + Random::Looks().InsideUnitCircle() * 2.0f});

@@ -57,7 +57,7 @@ public:
 };
 
 Ref<TreasureChest> TreasureChest::Spawn(std::string_view lootTable, Vec2 position, SceneObject* parent) {
-    const auto chest = Spawning::ChaosInst<TreasureChest>(Template(), parent, position);
+    const auto chest = Spawning::MakeCopy<TreasureChest>(Template(), parent, position);
     chest->lootTableName = lootTable;
     return chest;
 }
@@ -112,8 +112,8 @@ bool TreasureChest::RollChange() {
     Rng draws = Draws("Change");
     const bool standard = chestType == TreasureChestType::Standard;
     if (const float rarity = draws.Value(); standard && !preventElemental && rarity < elementalChance) {
-        Spawning::ChaosInst(rarity < partyChance ? TreasureChestParty::Template() : TreasureChestElemental::Template(),
-                            Object().Parent(), Position());
+        Spawning::MakeCopy(rarity < partyChance ? TreasureChestParty::Template() : TreasureChestElemental::Template(),
+                           Object().Parent(), Position());
         return true;
     }
     if (preventMimic || !Globals::InGameScene() || draws.Value() >= mimicChance) return false;

@@ -89,7 +89,7 @@ std::string RollForElemental(std::string_view name, float elementSwapChance) {
 }
 
 void CreateEnemyFactory(std::string_view name, Vec2 position, float delay, SurvivalRoom& wave) {
-    const auto factory = Spawning::ChaosInst<EnemyFactory>(EnemyFactory::Template(), &wave.Object(), position);
+    const auto factory = Spawning::MakeCopy<EnemyFactory>(EnemyFactory::Template(), &wave.Object(), position);
     factory->enemyTemplateKey = name;
     factory->spawnTimer = delay;
     factory->maxSpawnCycles = factory->enemiesPerCycle = 1;
@@ -164,7 +164,7 @@ bool ExitRoomEventHandler::CheckCleared() const { return currentSRoom && current
 
 void ExitRoomEventHandler::Activate(bool ifRec) {
     const Vec2 arena = CenterSpawnLocation() + Vec2::Down;
-    currentSRoom = Spawning::ChaosInst<SurvivalRoom>(SurvivalRoom::Template(), &Object(), arena);
+    currentSRoom = Spawning::MakeCopy<SurvivalRoom>(SurvivalRoom::Template(), &Object(), arena);
     currentSRoom->Get<BoxCollider>()->SetSize({16, 12});
     ChooseGroup(ifRec);
     CreateEnemyFactory(miniBossGroupList[miniBossSelectedIndex].front(), arena, initSpawnTime, *currentSRoom);
@@ -263,7 +263,7 @@ Routine ExitRoomEventHandler::OpenExit() {
     markComing(false);
     Log::Info("{}: the exit room's way on opens", Time::Frame());
     exitSpawned = true;
-    Spawning::ChaosInst(ExitPortal::Template(), nullptr, Position());
+    Spawning::MakeCopy(ExitPortal::Template(), nullptr, Position());
     PortalSpawnEffect(Position() + Vec2::Down, 1.5f);
     for (const Ref<Portal>& portal : returnPortals) {
         if (!portal) continue;
@@ -282,7 +282,7 @@ void ExitRoomEventHandler::HandlePortalCreation() {
         // One found as the camera frames its place under the interface, as when the room comes into view at a corner
         // of the screen, waits for the camera to clear the place.
         if (portal || !place.found || !portalOpenings[i].Ready(*this, offset)) continue;
-        portal = Spawning::ChaosInst<Portal>(Portal::Template(), Object().Parent(), Position() + offset);
+        portal = Spawning::MakeCopy<Portal>(Portal::Template(), Object().Parent(), Position() + offset);
         portal->targetLocation = place.target;
         portal->targetSpawnOffset = place.arrival - place.target;
         portal->color = place.color;
@@ -315,7 +315,7 @@ void FinalBossExitRoom::Start() {
 }
 
 Ref<SurvivalRoom> FinalBossExitRoom::CreateSurvivalRoom(int index) {
-    const auto wave = Spawning::ChaosInst<SurvivalRoom>(SurvivalRoom::Template(), &Object(), Position());
+    const auto wave = Spawning::MakeCopy<SurvivalRoom>(SurvivalRoom::Template(), &Object(), Position());
     wave->order = index;
     const Ref<BoxCollider> trigger = wave->Get<BoxCollider>();
     trigger->SetSize(roomColSize);
@@ -333,7 +333,7 @@ void FinalBossExitRoom::Update() {
 
 void FinalBossExitRoom::CreateTreasureAndExit(Vec2 position) const {
     PortalSpawnEffect(position, 1);
-    const auto portal = Spawning::ChaosInst<Portal>(Portal::Template(), Object().Parent(), position);
+    const auto portal = Spawning::MakeCopy<Portal>(Portal::Template(), Object().Parent(), position);
     portal->targetLocation = exitPortalTargetPosition;
     portal->targetSpawnOffset = exitPortalTargetOffset;
     portal->color = {0.4f, 0, 1, 1};

@@ -90,7 +90,7 @@ void Epilogue::LoadStartOutfit(SceneObject* spriteTrans, const std::string& outf
     if (!sprite || !outfit || !*outfit) return;
     sprite->GetMaterial().paletteIndex = static_cast<float>((*outfit)->outfitColorIndex);
     if (enhanced) {
-        Spawning::ChaosInst(TailorNpc::SparkleTemplate(), spriteTrans, spriteTrans->Position() + Vec2(0, 1.25f));
+        Spawning::MakeCopy(TailorNpc::SparkleTemplate(), spriteTrans, spriteTrans->Position() + Vec2(0, 1.25f));
     }
 }
 

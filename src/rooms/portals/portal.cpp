@@ -82,7 +82,7 @@ void Portal::OnDisable() {
 void Portal::Start() {
     InitColor(color);
     if (createReturnPortal) {
-        returnPortal = Spawning::ChaosInst<Portal>(Template(), nullptr, targetLocation);
+        returnPortal = Spawning::MakeCopy<Portal>(Template(), nullptr, targetLocation);
         returnPortal->color = color;
         returnPortal->targetLocation = Position();
         returnPortal->targetSpawnOffset = returnPortalSpawnOffset;

@@ -41,5 +41,5 @@ void RetractableWall::SetRaised(bool raised) {
 void Archway::Awake() { barricaded = barricadeChance != 0 && Random::Of(Purpose::Dressing).Value() <= barricadeChance; }
 
 void Archway::Start() {
-    if (barricaded) Spawning::ChaosInst(BarricadeTemplate(), nullptr, Position() + Vec2(0, 0.375f));
+    if (barricaded) Spawning::MakeCopy(BarricadeTemplate(), nullptr, Position() + Vec2(0, 0.375f));
 }

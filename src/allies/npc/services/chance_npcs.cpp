@@ -73,7 +73,7 @@ void ShufflerNpc::Start() {
     for (int i = 0; i < CardCount; ++i) {
         const auto index = static_cast<size_t>(i);
         shuffledVectors[index] = currentPosition + localSpawnVectors[index];
-        const auto card = Spawning::ChaosInst<SkillStoreItem>(
+        const auto card = Spawning::MakeCopy<SkillStoreItem>(
             SkillStoreItem::Template(), skillItemsTrans ? skillItemsTrans.Get() : &Object(), shuffledVectors[index]);
         card->rollRadius = 9999;
         card->anim->Play("Hide");
@@ -463,7 +463,7 @@ void SlotsNpc::SpawnReward(RollType symbol) {
     PlayNear("TreasureFare", spot);
     if (const auto confetti = PoolManager::GetPoolItem<ConfettiEffect>())
         confetti->EmitSingle({.particleCount = 75, .position = spot});
-    Spawning::ChaosInst<Explosion>(Explosion::Template(), Object().Parent().Get(), spot)->Explode(1);
+    Spawning::MakeCopy<Explosion>(Explosion::Template(), Object().Parent().Get(), spot)->Explode(1);
     Object().SetActive(false);
 }
 

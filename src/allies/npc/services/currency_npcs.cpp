@@ -235,7 +235,7 @@ void CollectorNpc::SpawnCompassTrigger() { ServiceNpc::SpawnRoomMarker(*this, Co
 
 void CollectorNpc::Start() {
     Npc::Start();
-    relicWell = Spawning::ChaosInst<RelicWell>(RelicWell::Template(), Object().Parent(), Position() + Vec2(0, 1));
+    relicWell = Spawning::MakeCopy<RelicWell>(RelicWell::Template(), Object().Parent(), Position() + Vec2(0, 1));
     relicWell->collectRelicEventHandler.Remove(this, &CollectorNpc::OnRelicCollect);
     relicWell->collectRelicEventHandler.Add(this, &CollectorNpc::OnRelicCollect);
 }

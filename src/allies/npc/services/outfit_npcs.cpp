@@ -114,7 +114,7 @@ bool OutfitMerchantNpc::ConditionalRequirementMet(std::string_view outfitID) con
 }
 
 void OutfitMerchantNpc::CreateOutfitStoreItem(Vec2 position, const std::string& id) {
-    const auto stand = Spawning::ChaosInst<OutfitStoreItem>(OutfitStoreItem::Template(), &Object(), position);
+    const auto stand = Spawning::MakeCopy<OutfitStoreItem>(OutfitStoreItem::Template(), &Object(), position);
     if (!stand) return;
     stand->outfitMerchant = this;
     stand->parentNpc = this;
@@ -303,7 +303,7 @@ void TailorNpc::UpgradePlayerOutfit() {
         if (record) record->outFitEnhanced = true;
     }
     if (const Ref<SceneObject> origin = player->attackOriginTrans)
-        Spawning::ChaosInst(SparkleTemplate(), origin.Get(), origin->Position());
+        Spawning::MakeCopy(SparkleTemplate(), origin.Get(), origin->Position());
 }
 
 void TailorNpc::PlayerDestroyEvent(Player* player) { BuffedEntry(playerBuffed, player) = false; }

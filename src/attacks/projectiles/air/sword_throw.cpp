@@ -73,7 +73,7 @@ void SwordThrowProjectile::Split() {
     moveVector = Vec2::Zero;
     empoweredStopwatch->SetIsRunning(true);
     empoweredThrow =
-        Spawning::ChaosInst<SwordThrowProjectile>(Template(), Object().Parent(), Position(), Object().Rotation());
+        Spawning::MakeCopy<SwordThrowProjectile>(Template(), Object().Parent(), Position(), Object().Rotation());
     if (!empoweredThrow) return;
     empoweredThrow->flyTime = 0;
     empoweredThrow->parentObject = parentObject;

@@ -95,7 +95,7 @@ void WindFalcon::SetLockOnParams(Entity* givenEntity, bool delaySpeed) {
     diveTargetPos = currentPosition + moveVector * diveRadius;
     diveInitPos = currentPosition - moveVector * diveRadius;
     if (const auto marker = LockOnTemplate()) {
-        lockOnMarker = Spawning::ChaosInst(marker, &givenEntity->Object(), givenEntity->HurtBoxPosition());
+        lockOnMarker = Spawning::MakeCopy(marker, &givenEntity->Object(), givenEntity->HurtBoxPosition());
     }
 }
 

@@ -82,7 +82,7 @@ void ChaosBall::Start() {
 }
 
 Ref<ChaosBall> ChaosBall::CreateSubChaosBall(Vec2 givenVector) {
-    const auto ball = Spawning::ChaosInst<ChaosBall>(Template(), Object().Parent().Get(), Position());
+    const auto ball = Spawning::MakeCopy<ChaosBall>(Template(), Object().Parent().Get(), Position());
     if (!ball) return nullptr;
     subCB = ball;
     ball->parentObject = parentObject;
@@ -231,7 +231,7 @@ void ChaosBall::ResetSubProjList() {
 }
 
 void ChaosBall::CreateChaosPillar() {
-    const auto pillar = Spawning::ChaosInst<ChaosPillar>(ChaosPillar::Template(), nullptr, Position());
+    const auto pillar = Spawning::MakeCopy<ChaosPillar>(ChaosPillar::Template(), nullptr, Position());
     if (!pillar) return;
     if (attackBox && attackBox->atkInfo && pillar->attack)
         if (const auto record = attackBox->GetAtkInfoAtLevel(3)) pillar->attack->SetAttackInfo(*record);

@@ -77,7 +77,7 @@ void EarthBoomerang::AddFlowerRing(float radius, int count, float stepDegrees, f
 
 void EarthBoomerang::CreateFlowerEffect(Vec2 point, float scale, float speed, int spriteIndex) {
     SceneObject* holder = wallCollider ? &wallCollider->Object() : &Object();
-    const auto flower = Spawning::ChaosInst<SpinningFlower>(EffectTemplate(), holder, point);
+    const auto flower = Spawning::MakeCopy<SpinningFlower>(EffectTemplate(), holder, point);
     if (!flower) return;
     flower->Object().SetLocalScale(Vec3(scale, scale, 1));
     if (flower->anim) flower->anim->SetSpeed(speed);

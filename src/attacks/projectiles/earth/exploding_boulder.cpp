@@ -182,7 +182,7 @@ void ExplodingBoulder::CreateCaltropRing() {
 void ExplodingBoulder::CreateCaltrop(Vec2 centre, Vec2 point) {
     // A free spot only.
     if (!SpaceQueries::CheckCircle(point, 0.125f, ChaosCollisions::layerAllWallAndObst)) return;
-    currentTC = Spawning::ChaosInst<ThrownCaltrop>(ThrownCaltrop::Template(), nullptr, centre);
+    currentTC = Spawning::MakeCopy<ThrownCaltrop>(ThrownCaltrop::Template(), nullptr, centre);
     if (!currentTC) return;
     if (currentTC->attack) currentTC->attack->SetAttackInfo(caltropInfo);
     currentTC->targetPosition = point;

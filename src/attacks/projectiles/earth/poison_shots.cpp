@@ -35,7 +35,7 @@ namespace {
 // A cloud that rides on a shot, its skulls left behind in the world.
 Ref<PoisonEffect> MakeCloud(const Component& owner, SceneObject* followed, PoisonType type) {
     const auto cloud =
-        Spawning::ChaosInst<PoisonEffect>(PoisonEffect::Template(), owner.Object().Parent().Get(), owner.Position());
+        Spawning::MakeCopy<PoisonEffect>(PoisonEffect::Template(), owner.Object().Parent().Get(), owner.Position());
     if (!cloud) return nullptr;
     cloud->followTrans = followed;
     cloud->worldSpaceSkulls = true;
@@ -244,7 +244,7 @@ void PoisonBolasProjectile::ResetProjectile() {
 }
 
 void PoisonBolasProjectile::CreatePoisonBomb(Vec2 position) const {
-    const auto bomb = Spawning::ChaosInst<PoisonBomb>(PoisonBomb::Template(), nullptr, position);
+    const auto bomb = Spawning::MakeCopy<PoisonBomb>(PoisonBomb::Template(), nullptr, position);
     if (!bomb) return;
     const AttackInfo* record = attackBox ? attackBox->atkInfo.get() : nullptr;
     bomb->attackBox->SetAttackInfo(record ? std::string_view(record->skillCategory) : std::string_view(), "PoisonBurst",

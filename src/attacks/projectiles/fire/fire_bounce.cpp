@@ -35,7 +35,7 @@ void FireBounce::Awake() {
     attackTrans = Find("AttackTrans");
 
     // Its hit box hangs outside it, so that the spinning and hopping sprite never carries it off the floor.
-    attackBox = Spawning::ChaosInst<Attack>(Attack::CircleTemplate(), Object().Parent().Get(), attackTrans->Position());
+    attackBox = Spawning::MakeCopy<Attack>(Attack::CircleTemplate(), Object().Parent().Get(), attackTrans->Position());
     attackCol = attackBox->Get<CircleCollider>();
     attackCol->SetRadius(attackRadius);
     attackBox->Object().Add<FollowTransform>()->followTransform = attackTrans;

@@ -100,7 +100,7 @@ void FlakFieldProjectile::ResetProjectile() {
 void FlakFieldProjectile::CreateFlakField() {
     constexpr Vec2 toTheFloor{0, -0.9f};
     curField =
-        Spawning::ChaosInst<FlakField>(FlakField::Template(), nullptr, Position() + toTheFloor + moveVector * 0.35f);
+        Spawning::MakeCopy<FlakField>(FlakField::Template(), nullptr, Position() + toTheFloor + moveVector * 0.35f);
     curField->isEmpowered = isEmpowered;
     if (attackBox->atkInfo)
         AttackInfo::SetFloorTargets(*curField->attack->SetAttackInfo(*attackBox->atkInfo)->targetNames);

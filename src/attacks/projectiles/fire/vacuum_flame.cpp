@@ -117,7 +117,7 @@ void VacuumFlame::OpenVortex() {
 void VacuumFlame::AddSatellites() {
     for (int i = 0; i < 6; ++i) {
         const bool outer = i >= 3;
-        const auto wheel = Spawning::ChaosInst<VacuumFlameSmall>(VacuumFlameSmall::Template(), nullptr, Position());
+        const auto wheel = Spawning::MakeCopy<VacuumFlameSmall>(VacuumFlameSmall::Template(), nullptr, Position());
         wheel->movement->orbitRadius = outer ? 4 : 3;
         wheel->movement->orbitSpeed = outer ? 2 : 6;
         wheel->movement->InitOrbitAngle(Geometry::GetRotatedCircleVector(3, i, outer ? Vec2::Down : Vec2::Right), true);

@@ -13,7 +13,7 @@ class IcicleFormEffect;
 // PointIceShard flashes it and turns it to its heading, ReleaseIceShard looses it. Its owner may take it back unfired
 // with RecycleProjectile and hold it again.
 //
-//     const auto shard = Spawning::ChaosInst<IceShard>(IceShard::Template(), holder, spot);
+//     const auto shard = Spawning::MakeCopy<IceShard>(IceShard::Template(), holder, spot);
 //     shard->attackBox->SetAttackInfo(skillCategory, skillID);
 //     shard->PointIceShard(Vec3(heading, 0), true);
 //     ...

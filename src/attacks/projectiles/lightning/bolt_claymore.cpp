@@ -148,7 +148,7 @@ Routine BoltClaymore::Detonation(bool triggered) {
 }
 
 void BoltClaymore::SpawnLightningStrike(Vec2 givenPosition) {
-    lightningStrike = Spawning::ChaosInst<LightningStrike>(LightningStrike::Template(), nullptr, givenPosition);
+    lightningStrike = Spawning::MakeCopy<LightningStrike>(LightningStrike::Template(), nullptr, givenPosition);
     if (!lightningStrike) return;
     lightningStrike->playAudio = false;
     lightningStrike->spawnBurnMark = false;

@@ -79,7 +79,7 @@ void LightningComboProjectile::CreateShadow() {
     if (!targetEntity || !targetEntity->hurtBoxTransform) return;
     const Vec2 center = targetEntity->HurtBoxPosition();
     const Vec2 spot = center + Geometry::GetCirclePositionVector(maxHitCount, curHitCount) * shadowRingRadius;
-    currentShadow = Spawning::ChaosInst<LightningShadow>(LightningShadow::Template(), nullptr, spot);
+    currentShadow = Spawning::MakeCopy<LightningShadow>(LightningShadow::Template(), nullptr, spot);
     if (!currentShadow) return;
     const std::string category = attackBox->atkInfo ? attackBox->atkInfo->skillCategory : std::string();
     const std::string id = attackBox->atkInfo ? attackBox->atkInfo->skillID : std::string();

@@ -190,7 +190,7 @@ void WaterBallProjectile::Blast() {
 void WaterBallProjectile::CreateWaterBurst(Vec2 point, float radius) {
     const Vec2 at = point + moveVector + draws(attackBox).InsideUnitCircle() * 0.25f;
     if (attackBox->atkInfo) {
-        const auto circle = Spawning::ChaosInst<Attack>(Attack::CircleTemplate(), nullptr, at);
+        const auto circle = Spawning::MakeCopy<Attack>(Attack::CircleTemplate(), nullptr, at);
         circle->SetAttackInfo(*attackBox->atkInfo);
         circle->knockbackOverwriteVector = releaseVector;
         circle->Object().SetLocalScale(Vec2::One * 2 * radius);
