@@ -353,7 +353,7 @@ void InputController::OnDeviceDetached(InputDevice& device) {
         ReleaseInputDevice(player->inputDevice);
         player->inputDevice->ForgetDevice();
         // The request toggles the menu, so it must not be made while that is open.
-        if (!TimeScaleController::paused && !OptionsMenuSetting_New::Instance()->IsOpen())
+        if (!TimeScaleController::paused && !TabbedOptionsMenu::Instance()->IsOpen())
             GameController::pauseQueued = true;
         return;
     }

@@ -124,7 +124,7 @@ void DIYKeyMenu::Quit() {
 
 void DIYKeyMenu::Back() {
     Object().SetActive(false);
-    OptionsMenuSetting_New::Instance()->Open();
+    TabbedOptionsMenu::Instance()->Open();
 }
 
 void DIYKeyMenu::SaveSettings() {

@@ -42,7 +42,7 @@ TEST_F(Account, LogsInByItselfAndIsTheSameAtTheNextLaunch) {
 }
 
 TEST_F(Account, EveryKindOfFailedLoginAnswersOnce) {
-    ExpectError("ZoGSDK Error");
+    ExpectError("Publisher SDK Error");
     struct Case {
         std::string method;
         Answer answer;
@@ -140,17 +140,17 @@ TEST_F(Account, RenewsADayOldTokenAndLogsNoCredential) {
     provider->AssociateAuthData({}, "facebook", Data::Map({{"openid", "f"}, {"access_token", "SECRET7"}}),
                                 [](auto&) {});
     const auto tokenAfterLoginAtAge = [&](int64_t age) {
-        provider->SaveString(ZoGTokenManager::RefreshFacebookDateKey,
-                             std::to_string(ZoGTokenManager::getCurrentSecond() - age));
+        provider->SaveString(PublisherTokenManager::RefreshFacebookDateKey,
+                             std::to_string(PublisherTokenManager::getCurrentSecond() - age));
         sdk->InitSDK();
         std::string token;
         provider->FetchUser(
             {}, [&](const auto& user, auto&) { token = user->authData["facebook"]["access_token"].String(); });
         return token;
     };
-    EXPECT_EQ(tokenAfterLoginAtAge(ZoGTokenManager::DaySeconds / 2), "SECRET7");
-    EXPECT_EQ(tokenAfterLoginAtAge(ZoGTokenManager::DaySeconds), "SECRET5");
-    ZoGCommon::GetRegionInfo([](const auto&) {});
+    EXPECT_EQ(tokenAfterLoginAtAge(PublisherTokenManager::DaySeconds / 2), "SECRET7");
+    EXPECT_EQ(tokenAfterLoginAtAge(PublisherTokenManager::DaySeconds), "SECRET5");
+    PublisherCore::GetRegionInfo([](const auto&) {});
 
     EXPECT_THAT(log.text, testing::HasSubstr("LoginSync answered"));
     EXPECT_THAT(log.text, testing::Not(testing::HasSubstr("SECRET")));

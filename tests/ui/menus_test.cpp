@@ -183,7 +183,7 @@ TEST_F(Menu, ANoticeWaitsOutOfSightWhileAMenuIsOpen) {
     const auto onScreen = [&] {
         return Layout::Of(*banner).WorldArea().Overlaps(Rect::FromCorners(Vec2::Zero, Screen::Size()));
     };
-    OptionsMenuSetting_New& options = *OptionsMenuSetting_New::Instance();
+    TabbedOptionsMenu& options = *TabbedOptionsMenu::Instance();
     const struct {
         const char* menu;
         std::function<void(bool)> open;
@@ -243,7 +243,7 @@ TEST_F(Menu, ALostConnectionLeadsToTheTitleEvenFromAFloorSummary) {
 
 TEST_F(Menu, OnTheTitleScreenTheBumpersPassOverTheControlsTab) {
     EnterScene();
-    OptionsMenuSetting_New& menu = *OptionsMenuSetting_New::Instance();
+    TabbedOptionsMenu& menu = *TabbedOptionsMenu::Instance();
     bool closed = false;
     menu.OpenOnTitleScreen([&] { closed = true; });
     const auto tap = [](ControlType button) {
@@ -251,9 +251,9 @@ TEST_F(Menu, OnTheTitleScreenTheBumpersPassOverTheControlsTab) {
         RunFrames(2);
     };
     tap(ControlType::RightBumper);
-    EXPECT_EQ(menu.moduleIndex, OptionsMenuSetting_New::Account);
+    EXPECT_EQ(menu.moduleIndex, TabbedOptionsMenu::Account);
     tap(ControlType::LeftBumper);
-    EXPECT_EQ(menu.moduleIndex, OptionsMenuSetting_New::Game);
+    EXPECT_EQ(menu.moduleIndex, TabbedOptionsMenu::Game);
     tap(ControlType::Action2);
     EXPECT_TRUE(closed);
     EXPECT_FALSE(menu.isTitleScreen);
@@ -267,7 +267,7 @@ TEST_F(Menu, TheOptionsLabelsReadAsLiveLabels) {
     const Ref<Text> kitLabel = Instantiate("UI/Kit/Label")->Get<Text>();
     ASSERT_TRUE(kitLabel);
     const Color live = kitLabel->color;
-    OptionsMenuSetting_New& menu = *OptionsMenuSetting_New::Instance();
+    TabbedOptionsMenu& menu = *TabbedOptionsMenu::Instance();
     for (const bool touch : {false, true}) {
         SCOPED_TRACE(touch ? "after a touch" : "on the keyboard");
         if (touch) {
@@ -301,7 +301,7 @@ TEST_F(Menu, TheOptionsPutTheBarOfArcanaSlotsAwayWhileOpenAndGiveBackOnlyWhatThe
     SpawnPlayer();
     RunFrames(2);
     ASSERT_TRUE(GameUI::P1Hud);
-    OptionsMenuSetting_New& menu = *OptionsMenuSetting_New::Instance();
+    TabbedOptionsMenu& menu = *TabbedOptionsMenu::Instance();
     for (const bool shownBefore : {true, false}) {
         SCOPED_TRACE(shownBefore ? "shown before" : "hidden before");
         GameUI::ToggleLowerHud(shownBefore);
@@ -367,7 +367,7 @@ TEST_F(Menu, ThePadPictureLabelsOnlyButtonsThatDoSomething) {
 
 TEST_F(Menu, TheCloudButtonsFollowASignInAndWaitOutATransfer) {
     EnterScene();
-    OptionsMenuSetting_New& menu = *OptionsMenuSetting_New::Instance();
+    TabbedOptionsMenu& menu = *TabbedOptionsMenu::Instance();
     menu.Open();
     RunFrames(2);
     const Ref<Button> upload = menu.Find<Button>("SystemSettings_R_Account/cloudWrite");

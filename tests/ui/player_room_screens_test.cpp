@@ -128,7 +128,7 @@ TEST_F(RoomScreens, TheCornerButtonsComeBackOnlyWhenTheLastScreenOverThemCloses)
     ASSERT_TRUE(touchButton);
     touchButton->SetActive(true);  // As it shows while a pad is in use.
     PlayerRoomUI::CurrentUI()->OpenLoadout(player, 0, 0);
-    OptionsMenuSetting_New& options = *OptionsMenuSetting_New::Instance();
+    TabbedOptionsMenu& options = *TabbedOptionsMenu::Instance();
     options.Open();
     RunFrames(2);
     options.Close();

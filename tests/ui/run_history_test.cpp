@@ -127,7 +127,7 @@ TEST_F(RunHistoryScreen, ItClosesByCancelAndWhenThePlayerWalksAway) {
     Tap(KeyCode::Escape);
     EXPECT_FALSE(history->IsActive());
     EXPECT_TRUE(cooldownsShow());
-    EXPECT_FALSE(OptionsMenuSetting_New::Instance()->IsOpen()) << "the key that closes it opens nothing else";
+    EXPECT_FALSE(TabbedOptionsMenu::Instance()->IsOpen()) << "the key that closes it opens nothing else";
     history->Toggle(true, player);
     RunFrames(1);
     player->Object().Translate({5, 0});

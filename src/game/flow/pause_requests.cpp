@@ -21,7 +21,7 @@ namespace {
 
 bool IsLevelSummaryOpen() { return GameScreens::levelSummary && GameScreens::levelSummary->activated; }
 
-bool IsMenuOpen() { return OptionsMenuSetting_New::Instance()->IsOpen(); }
+bool IsMenuOpen() { return TabbedOptionsMenu::Instance()->IsOpen(); }
 
 // Its player is not paused, so the key that closes it would open the menu too.
 bool IsRunHistoryOpen() { return GameScreens::runHistoryUI && GameScreens::runHistoryUI->IsActive(); }
@@ -30,12 +30,12 @@ bool IsRunHistoryOpen() { return GameScreens::runHistoryUI && GameScreens::runHi
 bool IsMenuBarred() {
     return InputController::PlayerWaitingForPad() || IsLevelSummaryOpen() || PauseMenuUI::IsPaused() ||
            LevelRoute::currentLevelName == "Credits" || SelectDialogManager::Instance()->Displayed() ||
-           OptionsMenuSetting_New::Instance()->IsAsking() || IsRunHistoryOpen() || Roster::AllPlayersDead();
+           TabbedOptionsMenu::Instance()->IsAsking() || IsRunHistoryOpen() || Roster::AllPlayersDead();
 }
 
 void ToggleMenu() {
     if (DIYKeyMenu::IsOpen()) return DIYKeyMenu::Instance()->Back();
-    OptionsMenuSetting_New& menu = *OptionsMenuSetting_New::Instance();
+    TabbedOptionsMenu& menu = *TabbedOptionsMenu::Instance();
     if (menu.IsOpen()) return menu.Close();
     if (!IsMenuBarred()) menu.Open();
 }

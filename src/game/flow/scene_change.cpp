@@ -146,7 +146,7 @@ bool IsChangingScene() {
 void GameController::QueueLevel(const std::string& name) {
     // With two devices the other one may lead on while a menu is open here.
     DIYKeyMenu::Instance()->Object().SetActive(false);
-    if (OptionsMenuSetting_New::Instance()->IsOpen()) OptionsMenuSetting_New::Instance()->Close();
+    if (TabbedOptionsMenu::Instance()->IsOpen()) TabbedOptionsMenu::Instance()->Close();
     curSkipLevelLoadFrame = skipLevelLoadFrames;
     queuedLevelName = name;
     DisplayLoadingScreen(SceneNames::StandIn(name));

@@ -88,7 +88,7 @@ bool SDKManager::GetQueryBadgeDetails() {
     return billboardRedDot;
 }
 
-void SDKManager::OpenKorBillboard() {
+void SDKManager::OpenNewsPanel() {
     try {
         ServiceProvider::Current().OpenNewsPanel(LogBoardFailure);
     } catch (const std::exception&) {
@@ -96,7 +96,7 @@ void SDKManager::OpenKorBillboard() {
     }
 }
 
-void SDKManager::OpenKorBillboard2() {
+void SDKManager::OpenNewsSplash() {
     const auto onOpened = [](const PlatformFailure& failure) {
         failure ? Log::Info("the news could not be shown: {}, {}", failure->code, failure->description)
                 : Log::Info("the news is shown");

@@ -30,11 +30,11 @@ std::string SDKManager::GetUsername() const {
 
 void SDKManager::OnEnable() { OnCloudArchivingLoaded.Add(GameDataManager::OnCloudArchivingLoaded); }
 void SDKManager::OnDisable() { OnCloudArchivingLoaded.Remove(GameDataManager::OnCloudArchivingLoaded); }
-void SDKManager::Start() { ZoGCommon::SetLanguage(LangType::ZH_CN); }
-void SDKManager::CheckSystemLanguage() { ZoGCommon::SetLanguage(SystemLanguage().ofServices); }
+void SDKManager::Start() { PublisherCore::SetLanguage(LangType::ZH_CN); }
+void SDKManager::CheckSystemLanguage() { PublisherCore::SetLanguage(SystemLanguage().ofServices); }
 
 void SDKManager::InitSDK() {
-    ZoGCommon::InitSDK(WhileAlive([this](bool success, const std::string& message) {
+    PublisherCore::InitSDK(WhileAlive([this](bool success, const std::string& message) {
         logText = (success ? "the services are set up: " : "the services could not be set up: ") + message;
         // Before the login, which writes its own line.
         Log::Info("{}", logText);
@@ -48,36 +48,36 @@ void SDKManager::InitSDK() {
 
 void SDKManager::AutoLogin() {
     if (!isInitSuccess) return Log::Info("no automatic login: the services were not set up");
-    const auto onUser = [this](const ZoGUser& loggedIn) {
+    const auto onUser = [this](const PublisherUser& loggedIn) {
         logText = "logged in as " + loggedIn.name;
         BeginSession(loggedIn);
     };
-    const auto onError = [this](const ZoGError& error) { FailLogin("the login failed: " + error.error_msg); };
-    ZoGAccount::LoginByType(LoginType::Default, WhileAlive(onUser), WhileAlive(onError));
+    const auto onError = [this](const PublisherError& error) { FailLogin("the login failed: " + error.error_msg); };
+    PublisherAccount::LoginByType(LoginType::Default, WhileAlive(onUser), WhileAlive(onError));
     Log::Info("{}", logText);
 }
 
 void SDKManager::PopUpToLogin() {
-    const auto onUser = [this](const ZoGUser& loggedIn) {
+    const auto onUser = [this](const PublisherUser& loggedIn) {
         BeginSession(loggedIn);
         logText = "logged in";
     };
-    const auto onError = [this](const ZoGError& error) {
+    const auto onError = [this](const PublisherError& error) {
         FailLogin(Format("the login failed: {} (code {})", error.error_msg, error.code));
     };
-    ZoGAccount::LoginByType(LoginType::Korvel, WhileAlive(onUser), WhileAlive(onError));
+    PublisherAccount::LoginByType(LoginType::Korvel, WhileAlive(onUser), WhileAlive(onError));
     Log::Info("{}", logText);
 }
 
-void SDKManager::BeginSession(const ZoGUser& loggedIn) {
-    ZoGCommon::TrackUser();
+void SDKManager::BeginSession(const PublisherUser& loggedIn) {
+    PublisherCore::TrackUser();
     isLogin = true;
     user = loggedIn;
     cloudUser.reset();
     ServiceProvider::Current().LoadAchievements(achievementCallback);
     FetchCloudUser();
-    ZoGAccount::AddUserStatusChangeCallback(
-        WhileAlive([this](ZoGUserStatusCodeType code, const std::string& message) { OnUserStatus(code, message); }));
+    PublisherAccount::AddUserStatusChangeCallback(
+        WhileAlive([this](PublisherUserStatus code, const std::string& message) { OnUserStatus(code, message); }));
     OnLogin(true);
 }
 
@@ -102,8 +102,8 @@ void SDKManager::FetchCloudUser() {
     });
 }
 
-void SDKManager::OnUserStatus(ZoGUserStatusCodeType code, const std::string& message) {
-    if (code == ZoGUserStatusCodeType::LOGOUT) {
+void SDKManager::OnUserStatus(PublisherUserStatus code, const std::string& message) {
+    if (code == PublisherUserStatus::LOGOUT) {
         isLogin = false;
         cloudUser.reset();
         AbandonDownload();

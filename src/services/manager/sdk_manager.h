@@ -37,9 +37,9 @@ public:
     // Through the platform's own login.
     void PopUpToLogin();
     // Erases the progress on this device.
-    void LogOut() { ZoGAccount::Logout(); }
-    void OpenUserCenter() { ZoGAccount::OpenUserCenter(); }
-    void OpenUnregister() { ZoGAccount::OpenUnregister(); }
+    void LogOut() { PublisherAccount::Logout(); }
+    void OpenUserCenter() { PublisherAccount::OpenUserCenter(); }
+    void OpenUnregister() { PublisherAccount::OpenUnregister(); }
     // Gives the services the device's language.
     void CheckSystemLanguage();
 
@@ -57,9 +57,9 @@ public:
     void HandleOnAchievementUnlocked(Achievement achievement);
     // The flag as it stands; a later answer still updates it.
     bool GetQueryBadgeDetails();
-    void OpenKorBillboard();
+    void OpenNewsPanel();
     // The splash panel.
-    void OpenKorBillboard2();
+    void OpenNewsSplash();
 
     static inline bool achievementSDKInitSuccess = false;
     bool billboardRedDot = false;
@@ -94,10 +94,10 @@ private:
         };
     }
 
-    void BeginSession(const ZoGUser& loggedIn);
+    void BeginSession(const PublisherUser& loggedIn);
     void FailLogin(std::string status);
     void FetchCloudUser();
-    void OnUserStatus(ZoGUserStatusCodeType code, const std::string& message);
+    void OnUserStatus(PublisherUserStatus code, const std::string& message);
 
     void AntiAddictionInit();
     Routine WaitTimeAntiAddictionStartup(float time);
@@ -116,7 +116,7 @@ private:
 
     static inline Ref<SDKManager> instance;
 
-    std::optional<ZoGUser> user;
+    std::optional<PublisherUser> user;
     std::optional<CloudUser> cloudUser;
     AchievementCallback achievementCallback;
 

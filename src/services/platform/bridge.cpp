@@ -25,11 +25,13 @@ Data Redacted(const Data& value) {
 ServiceProvider& ProviderOf(const std::string& service) {
     ServiceProvider& provider = ServiceProvider::Current();
     if (!provider.registeredServices.insert(service).second) return provider;
-    if (service == ZoGBridgeNames::coreService) {
-        ZoGTool::Log("===> Init ZoG Bridge Service");
-        provider.RegisterService(ZoGBridgeNames::COMMON_SERVICE_NAME, ZoGBridgeNames::COMMON_SERVICE_IMPL);
+    if (service == PublisherServiceNames::coreService) {
+        PublisherLog::Log("===> Init publisher bridge service");
+        provider.RegisterService(PublisherServiceNames::COMMON_SERVICE_NAME,
+                                 PublisherServiceNames::COMMON_SERVICE_IMPL);
     } else {
-        provider.RegisterService(ZoGBridgeNames::ACCOUNT_SERVICE_NAME, ZoGBridgeNames::ACCOUNT_SERVICE_IMPL);
+        provider.RegisterService(PublisherServiceNames::ACCOUNT_SERVICE_NAME,
+                                 PublisherServiceNames::ACCOUNT_SERVICE_IMPL);
     }
     return provider;
 }

@@ -28,13 +28,13 @@ struct Answer {
 using AnswerHandler = std::function<void(const Answer&)>;
 
 // The names of the two native services, and of their classes in the publisher's package.
-struct ZoGBridgeNames {
-    static constexpr const char* coreService = "ZoGCoreService";
-    static constexpr const char* loginService = "ZoGLoginService";
-    static constexpr const char* COMMON_SERVICE_NAME = "common.ZoGCoreService";
-    static constexpr const char* COMMON_SERVICE_IMPL = "common.ZoGCoreServiceImpl";
-    static constexpr const char* ACCOUNT_SERVICE_NAME = "account.ZoGLoginService";
-    static constexpr const char* ACCOUNT_SERVICE_IMPL = "account.ZoGLoginServiceImpl";
+struct PublisherServiceNames {
+    static constexpr const char* coreService = "ZoGCoreService";                        // as stored
+    static constexpr const char* loginService = "ZoGLoginService";                      // as stored
+    static constexpr const char* COMMON_SERVICE_NAME = "common.ZoGCoreService";         // as stored
+    static constexpr const char* COMMON_SERVICE_IMPL = "common.ZoGCoreServiceImpl";     // as stored
+    static constexpr const char* ACCOUNT_SERVICE_NAME = "account.ZoGLoginService";      // as stored
+    static constexpr const char* ACCOUNT_SERVICE_IMPL = "account.ZoGLoginServiceImpl";  // as stored
 };
 
 // Carries commands to the provider's native services, and their answers back. A service is registered at its first

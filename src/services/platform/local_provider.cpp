@@ -123,7 +123,7 @@ std::optional<std::string> LocalProvider::ContentFor(const std::string& method) 
 }
 
 void LocalProvider::ReportLogout() {
-    const Data status = Data::Map({{"code", static_cast<int>(ZoGUserStatusCodeType::LOGOUT)}, {"message", "logout"}});
+    const Data status = Data::Map({{"code", static_cast<int>(PublisherUserStatus::LOGOUT)}, {"message", "logout"}});
     if (const AnswerHandler listener = statusListener) listener({.content = status.Json()});
 }
 

@@ -18,10 +18,10 @@ namespace {
 // Logs the answer under the operation's name before the handler gets it.
 void Ask(const char* method, Data args, std::string name, AnswerHandler handler, bool onceTime = true) {
     const auto onAnswer = [=](const Answer& answer) {
-        ZoGTool::Log(Format("{} answered: {}", name, answer.Text()));
+        PublisherLog::Log(Format("{} answered: {}", name, answer.Text()));
         handler(answer);
     };
-    Bridge::Ask(ZoGBridgeNames::loginService, method, args, onAnswer, onceTime);
+    Bridge::Ask(PublisherServiceNames::loginService, method, args, onAnswer, onceTime);
 }
 
 // A request for the user, and how its three kinds of failure are logged.
@@ -34,56 +34,56 @@ constexpr UserRequest loginByType{"loginByType", "LoginByType",
                                   "LoginByType refused: ", "LoginByType failed: ", "LoginByType gave no user: "};
 constexpr UserRequest getUser{"getUser", "GetUser", "GetUser refused: ", "GetUser failed: ", "GetUser gave no user: "};
 
-void AskForUser(const UserRequest& request, Data args, std::function<void(const std::optional<ZoGUser>&)> onUser,
-                ZoGAccount::ErrorCallback onError) {
+void AskForUser(const UserRequest& request, Data args, std::function<void(const std::optional<PublisherUser>&)> onUser,
+                PublisherAccount::ErrorCallback onError) {
     Ask(request.method, args, request.name, [=](const Answer& answer) {
-        if (!ZoGTool::checkResultSuccess(answer)) {
-            ZoGTool::LogError(request.refused + answer.Text());
-            return onError(ZoGError::Of(answer));
+        if (!PublisherLog::checkResultSuccess(answer)) {
+            PublisherLog::LogError(request.refused + answer.Text());
+            return onError(PublisherError::Of(answer));
         }
-        const ZoGUserWrapper result(answer.Content());
+        const PublisherUserWrapper result(answer.Content());
         if (result.error) {
-            ZoGTool::LogError(request.hasError + answer.Text());
+            PublisherLog::LogError(request.hasError + answer.Text());
             return onError(*result.error);
         }
-        if (!result.user) ZoGTool::LogError(request.hasNoUser + answer.Text());
+        if (!result.user) PublisherLog::LogError(request.hasNoUser + answer.Text());
         try {
             onUser(result.user);
         } catch (const std::exception& failure) {
-            onError(ZoGError::Of(answer));
-            ZoGTool::LogError(Format("{} failed: {}", request.name, failure.what()));
+            onError(PublisherError::Of(answer));
+            PublisherLog::LogError(Format("{} failed: {}", request.name, failure.what()));
         }
     });
 }
 
 // `keepTokens` runs last, after the caller and the core have heard of the success.
-void LogIn(const UserRequest& request, Data args, ZoGAccount::UserCallback onUser, ZoGAccount::ErrorCallback onError,
-           ZoGAccount::UserCallback keepTokens) {
-    const auto succeed = [=](const ZoGUser& user) {
-        ZoGCommon::UserId = user.userId;
+void LogIn(const UserRequest& request, Data args, PublisherAccount::UserCallback onUser,
+           PublisherAccount::ErrorCallback onError, PublisherAccount::UserCallback keepTokens) {
+    const auto succeed = [=](const PublisherUser& user) {
+        PublisherCore::UserId = user.userId;
         if (onUser) onUser(user);
-        ZoGCommon::LoginSuccessEvent();
+        PublisherCore::LoginSuccessEvent();
         keepTokens(user);
     };
-    const auto fail = [=](const ZoGError& error) {
+    const auto fail = [=](const PublisherError& error) {
         onError(error);
-        ZoGCommon::LoginFailEvent(error.error_msg);
+        PublisherCore::LoginFailEvent(error.error_msg);
     };
-    const auto activate = [=](const std::optional<ZoGUser>& user) { BeginLoginSync(user, succeed, fail); };
+    const auto activate = [=](const std::optional<PublisherUser>& user) { BeginLoginSync(user, succeed, fail); };
     AskForUser(request, args, activate, fail);
 }
 
 // Hands over the content of a successful answer, and any error: the answer's own or the one in its content.
 void AskForResult(const char* method, Data args,
-                  std::function<void(const Data&, const std::optional<ZoGError>&)> onResult) {
+                  std::function<void(const Data&, const std::optional<PublisherError>&)> onResult) {
     Ask(method, args, method, [=](const Answer& answer) {
-        if (!ZoGTool::checkResultSuccess(answer)) {
-            ZoGTool::LogError(Format("{} refused: {}", method, answer.Text()));
-            return onResult({}, ZoGError::Of(answer));
+        if (!PublisherLog::checkResultSuccess(answer)) {
+            PublisherLog::LogError(Format("{} refused: {}", method, answer.Text()));
+            return onResult({}, PublisherError::Of(answer));
         }
         const Data content = answer.Content();
-        const std::optional<ZoGError> error = ZoGError::In(content);
-        if (error) ZoGTool::LogError(Format("{} failed: {}", method, answer.Text()));
+        const std::optional<PublisherError> error = PublisherError::In(content);
+        if (error) PublisherLog::LogError(Format("{} failed: {}", method, answer.Text()));
         onResult(content, error);
     });
 }
@@ -98,79 +98,82 @@ void LogPlatformOut(std::function<void()> then) {
 
 }  // namespace
 
-void ZoGAccount::Login(const std::vector<LoginType>& types, UserCallback onUser, ErrorCallback onError) {
-    LogIn(login, Data::Map({{"login", getLoginTypeStr(types)}}), onUser, onError, [](const ZoGUser& user) {
-        if (user.loginType == LoginType::Facebook) ZoGTokenManager::updateFacebookRefreshTime();
+void PublisherAccount::Login(const std::vector<LoginType>& types, UserCallback onUser, ErrorCallback onError) {
+    LogIn(login, Data::Map({{"login", getLoginTypeStr(types)}}), onUser, onError, [](const PublisherUser& user) {
+        if (user.loginType == LoginType::Facebook) PublisherTokenManager::updateFacebookRefreshTime();
     });
 }
 
-void ZoGAccount::LoginByType(LoginType type, UserCallback onUser, ErrorCallback onError) {
-    ZoGTool::Log("calling loginByType");
-    LogIn(loginByType, Data::Map({{"loginType", GetLoginTypeString(type)}}), onUser, onError, [=](const ZoGUser& user) {
-        if (type == LoginType::Facebook) ZoGTokenManager::updateFacebookRefreshTime();
-        if (type == LoginType::Default) ZoGTokenManager::updateFacebookToken(user);
-    });
+void PublisherAccount::LoginByType(LoginType type, UserCallback onUser, ErrorCallback onError) {
+    PublisherLog::Log("calling loginByType");
+    LogIn(loginByType, Data::Map({{"loginType", GetLoginTypeString(type)}}), onUser, onError,
+          [=](const PublisherUser& user) {
+              if (type == LoginType::Facebook) PublisherTokenManager::updateFacebookRefreshTime();
+              if (type == LoginType::Default) PublisherTokenManager::updateFacebookToken(user);
+          });
 }
 
-void ZoGAccount::GetUser(UserCallback onUser, ErrorCallback onError) {
-    const auto deliver = [=](const std::optional<ZoGUser>& user) {
+void PublisherAccount::GetUser(UserCallback onUser, ErrorCallback onError) {
+    const auto deliver = [=](const std::optional<PublisherUser>& user) {
         if (!user) return onError({GlobalUnKnowError::UN_KNOW, "user is null"});
-        ZoGCommon::UserId = user->userId;
+        PublisherCore::UserId = user->userId;
         if (onUser) onUser(*user);
     };
     AskForUser(getUser, {}, deliver, onError);
 }
 
-void ZoGAccount::Logout() {
-    ZoGCommon::UserId.clear();
-    LogPlatformOut([] { Bridge::Send(ZoGBridgeNames::loginService, "logout"); });
+void PublisherAccount::Logout() {
+    PublisherCore::UserId.clear();
+    LogPlatformOut([] { Bridge::Send(PublisherServiceNames::loginService, "logout"); });
 }
 
-void ZoGAccount::AddUserStatusChangeCallback(std::function<void(ZoGUserStatusCodeType, const std::string&)> callback) {
-    using enum ZoGUserStatusCodeType;
+void PublisherAccount::AddUserStatusChangeCallback(
+    std::function<void(PublisherUserStatus, const std::string&)> callback) {
+    using enum PublisherUserStatus;
     const auto onStatus = [=](const Answer& answer) {
-        if (!ZoGTool::checkResultSuccess(answer)) return callback(ERROR, "Unknown error");
-        const ZoGUserStatusChangeWrapper status(answer.Content());
-        const auto code = static_cast<ZoGUserStatusCodeType>(status.code);
+        if (!PublisherLog::checkResultSuccess(answer)) return callback(ERROR, "Unknown error");
+        const PublisherUserStatusChangeWrapper status(answer.Content());
+        const auto code = static_cast<PublisherUserStatus>(status.code);
         if (code == LOGOUT) return LogPlatformOut([=] { callback(LOGOUT, status.message); });
         if (code == BIND || code == UNBIND || code == ProtocolAgreedAfterLogout) return callback(code, status.message);
-        ZoGTool::LogError("AddUserStatusChangeCallback: an unknown answer: " + answer.Text());
+        PublisherLog::LogError("AddUserStatusChangeCallback: an unknown answer: " + answer.Text());
         callback(ERROR, status.message);
     };
     Ask("addUserStatusChangeCallback", {}, "AddUserStatusChangeCallback", onStatus, false);
 }
 
-void ZoGAccount::OpenUserCenter() { Bridge::Send(ZoGBridgeNames::loginService, "openUserCenter"); }
-void ZoGAccount::OpenUnregister() { Bridge::Send(ZoGBridgeNames::loginService, "accountCancellation"); }
+void PublisherAccount::OpenUserCenter() { Bridge::Send(PublisherServiceNames::loginService, "openUserCenter"); }
+void PublisherAccount::OpenUnregister() { Bridge::Send(PublisherServiceNames::loginService, "accountCancellation"); }
 
-void ZoGAccount::IsTokenActiveWithType(LoginType type, FlagCallback callback) {
+void PublisherAccount::IsTokenActiveWithType(LoginType type, FlagCallback callback) {
     AskForResult("isTokenActiveWithType", Data::Map({{"isTokenActiveWithType", GetLoginTypeString(type)}}),
                  [=](const Data& content, const auto&) { callback(content["success"].Bool()); });
 }
 
-void ZoGAccount::BindByType(LoginType type, std::function<void(bool, const std::optional<ZoGError>&)> callback) {
+void PublisherAccount::BindByType(LoginType type,
+                                  std::function<void(bool, const std::optional<PublisherError>&)> callback) {
     AskForResult("bindByType", Data::Map({{"bindByType", GetLoginTypeString(type)}}),
                  [=](const Data& content, const auto& error) { callback(content["success"].Bool(), error); });
 }
 
-void ZoGAccount::updateThirdPlatformTokenWithCallback(FlagCallback callback) {
+void PublisherAccount::updateThirdPlatformTokenWithCallback(FlagCallback callback) {
     AskForResult("updateThirdPlatformTokenWithCallback", {},
                  [=](const Data& content, const auto&) { callback(content["success"].Bool()); });
 }
 
-void ZoGAccount::GetFacebookToken(std::function<void(const std::string&, const std::string&)> onToken,
-                                  ErrorCallback onError) {
+void PublisherAccount::GetFacebookToken(std::function<void(const std::string&, const std::string&)> onToken,
+                                        ErrorCallback onError) {
     AskForResult("getFacebookToken", {}, [=](const Data& content, const auto& error) {
         error ? onError(*error) : onToken(content["userID"].String(), content["access_token"].String());
     });
 }
 
-std::string ZoGAccount::GetLoginTypeString(LoginType type) {
+std::string PublisherAccount::GetLoginTypeString(LoginType type) {
     const bool isNamed = type != LoginType::WeChat && std::ranges::count(EnumValues<LoginType>(), type) > 0;
     return EnumName(isNamed ? type : LoginType::Default);
 }
 
-std::string ZoGAccount::getLoginTypeStr(const std::vector<LoginType>& types) {
+std::string PublisherAccount::getLoginTypeStr(const std::vector<LoginType>& types) {
     std::string list;
     for (const LoginType type : types) {
         if (const std::string name = GetLoginTypeString(type); name != "Default") list += ToUpper(name) + ",";

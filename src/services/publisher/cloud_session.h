@@ -3,17 +3,17 @@
 #include "services/publisher/account.h"
 
 // Makes the account's user the cloud storage's current user on this device, and only then delivers it.
-void BeginLoginSync(const std::optional<ZoGUser>& user, ZoGAccount::UserCallback onUser,
-                    ZoGAccount::ErrorCallback onError);
+void BeginLoginSync(const std::optional<PublisherUser>& user, PublisherAccount::UserCallback onUser,
+                    PublisherAccount::ErrorCallback onError);
 
 // Keeps the cloud user's copy of a bound Facebook token fresh. It tells the game nothing, and only logs.
-class ZoGTokenManager {
+class PublisherTokenManager {
 public:
     static constexpr const char* RefreshFacebookDateKey = "RefreshFacebookDateKeySDK";
     static constexpr int64_t DaySeconds = 86400;
 
     // After an automatic login: renews the token if the last renewal is a day old.
-    static void updateFacebookToken(const ZoGUser& user);
+    static void updateFacebookToken(const PublisherUser& user);
     static void updateFacebookRefreshTime();
     // 0 for never.
     static int64_t getFacebookRefreshTime();

@@ -8,13 +8,13 @@ NAMED_ENUM(LangType, AUTO = -1, ZH_CN = 0, ZH_TW, EN, TH, ID, KR, JP, DE, FR, PT
 NAMED_ENUM(ShareFlavors, FACEBOOK, LINE, TWITTER);
 
 // One of the three is called.
-struct ZoGShareCallback {
+struct PublisherShareCallback {
     std::function<void()> ShareSuccess, ShareCancel;
     std::function<void(const std::string& message)> ShareFailed;
 };
 
 // The client of the publisher's core service: start-up, language, tracking, sharing and agreements.
-class ZoGCommon {
+class PublisherCore {
 public:
     using FlagCallback = std::function<void(bool)>;
     using TextCallback = std::function<void(const std::string&)>;
@@ -27,9 +27,9 @@ public:
     // The platform's too.
     static void SetLanguage(LangType langType);
 
-    static void Share(ShareFlavors target, const std::string& imagePath, ZoGShareCallback callback);
+    static void Share(ShareFlavors target, const std::string& imagePath, PublisherShareCallback callback);
     static void Share(ShareFlavors target, const std::string& uri, const std::string& message,
-                      ZoGShareCallback callback);
+                      PublisherShareCallback callback);
 
     static void Report(const std::string& serverId, const std::string& roleId, const std::string& roleName);
     static void TrackRole(const std::string& serverId, const std::string& roleId, const std::string& roleName,
@@ -46,7 +46,7 @@ public:
     // On a failure these two deliver a text that says so.
     static void GetVersionName(TextCallback callback);
     static void GetDid(TextCallback callback);
-    static void GetRegionInfo(std::function<void(const ZoGRegionInfoWrapper&)> callback);
+    static void GetRegionInfo(std::function<void(const PublisherRegionInfoWrapper&)> callback);
     static void SetCurrentUserPushServiceEnable(bool enable);
     static void IsCurrentUserPushServiceEnable(FlagCallback callback);
     static void StoreReview();
@@ -55,7 +55,7 @@ public:
 
     static void DisableAgreementUI();
     // A failure calls nothing.
-    static void GetAgreementList(std::function<void(const std::vector<ZoGAgreement>&)> callback);
+    static void GetAgreementList(std::function<void(const std::vector<PublisherAgreement>&)> callback);
     static void ShowDetailAgreement(const std::string& url);
     // For when the player leaves through the core's own screens. Without a handler the game quits.
     static void SetExitHandler(std::function<void()> handler);
@@ -68,7 +68,7 @@ public:
     static inline std::string UserId;
 
 private:
-    static void StartPlatform(const KorSdkConfig& config);
+    static void StartPlatform(const CorePlatformConfig& config);
 
     static inline std::string Channel, GameVersion;
 };

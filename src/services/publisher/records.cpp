@@ -13,51 +13,52 @@ int NumberIn(const Data& value) { return value.IsString() ? ParseInt(value.Strin
 
 }  // namespace
 
-std::optional<ZoGError> ZoGError::In(const Data& content) {
+std::optional<PublisherError> PublisherError::In(const Data& content) {
     const Data& error = content["error"];
     if (!error.IsMap()) return {};
     const std::string& message = error["error_msg"].String();
-    return ZoGError{NumberIn(error["code"]), message.empty() ? error["errorMsg"].String() : message,
-                    error["extra_data"].IsMap() ? error["extra_data"] : Data()};
+    return PublisherError{NumberIn(error["code"]), message.empty() ? error["errorMsg"].String() : message,
+                          error["extra_data"].IsMap() ? error["extra_data"] : Data()};
 }
 
-ZoGRegionInfoWrapper::ZoGRegionInfoWrapper(const Data& content) {
+PublisherRegionInfoWrapper::PublisherRegionInfoWrapper(const Data& content) {
     if (!content.IsMap()) return;
     const Data& given = content["info"];
-    info = ZoGRegionInfo{given["city"].String(), given["countryCode"].String(), given["timeZone"].String(),
-                         given["locationInfoType"].String()};
+    info = PublisherRegionInfo{given["city"].String(), given["countryCode"].String(), given["timeZone"].String(),
+                               given["locationInfoType"].String()};
 }
 
-KorSdkConfig::KorSdkConfig(const Data& configInfo)
+CorePlatformConfig::CorePlatformConfig(const Data& configInfo)
     : region(NumberIn(configInfo["region"])),
       clientId(configInfo["clientId"].String()),
       clientToken(configInfo["clientToken"].String()),
       serverUrl(configInfo["serverURL"].String()),
-      enableKorDB(configInfo["dbConfig"]["enableKorDB"].Bool()),
+      enableAnalytics(configInfo["dbConfig"]["enableKorDB"].Bool()),  // as stored
       channel(configInfo["dbConfig"]["channel"].String()),
       gameVersion(configInfo["dbConfig"]["gameVersion"].String()),
       idfa(configInfo["dbConfig"]["idfa"].Bool()) {}
 
-ZoGInitResultWrapper::ZoGInitResultWrapper(const Answer& answer) {
+PublisherInitResultWrapper::PublisherInitResultWrapper(const Answer& answer) {
     const Data content = answer.Content();
     isSuccess = content["success"].Bool();
     message = content["message"].String();
-    if (content["configInfo"].IsMap()) korSdkConfig.emplace(content["configInfo"]);
+    if (content["configInfo"].IsMap()) platformConfig.emplace(content["configInfo"]);
     if (!isSuccess)
-        ZoGTool::LogError("the services could not be set up, the answer was: " + WithoutCredentials(answer.content));
+        PublisherLog::LogError("the services could not be set up, the answer was: " +
+                               WithoutCredentials(answer.content));
 }
 
-ZoGUserStatusChangeWrapper::ZoGUserStatusChangeWrapper(const Data& content)
+PublisherUserStatusChangeWrapper::PublisherUserStatusChangeWrapper(const Data& content)
     : code(NumberIn(content["code"])), message(content["message"].String()) {}
 
-ZoGUser::ZoGUser(const Data& record)
+PublisherUser::PublisherUser(const Data& record)
     : userId(record["userId"].String()),
       sub(record["sub"].String()),
       name(record["name"].String()),
       avatar(record["avatar"].String()),
       nickName(record["nickName"].String()) {
     for (const LoginType type : EnumValues<LoginType>()) {
-        const std::string typeName = ZoGAccount::GetLoginTypeString(type);
+        const std::string typeName = PublisherAccount::GetLoginTypeString(type);
         if (typeName != "Default" && ToLower(typeName) == ToLower(record["loginType"].String())) loginType = type;
     }
     for (const Data& account : record["boundAccounts"].Items()) boundAccounts.push_back(account.String());
@@ -66,8 +67,8 @@ ZoGUser::ZoGUser(const Data& record)
              given["macAlgorithm"].String()};
 }
 
-ZoGUserWrapper::ZoGUserWrapper(const Data& content) : error(ZoGError::In(content)) {
+PublisherUserWrapper::PublisherUserWrapper(const Data& content) : error(PublisherError::In(content)) {
     if (!content["user"].IsMap()) return;
     user.emplace(content["user"]);
-    ZoGTool::Log("the user id is " + user->userId);
+    PublisherLog::Log("the user id is " + user->userId);
 }

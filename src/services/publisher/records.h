@@ -15,75 +15,75 @@ struct GlobalUnKnowError {
     static constexpr int UN_KNOW = 36873;
 };
 
-struct ZoGError {
+struct PublisherError {
     // From the member "error" of an answer's content, if that is an object.
-    static std::optional<ZoGError> In(const Data& content);
-    static ZoGError Of(const Answer& answer) { return {answer.code, answer.message}; }
+    static std::optional<PublisherError> In(const Data& content);
+    static PublisherError Of(const Answer& answer) { return {answer.code, answer.message}; }
 
     int code = 0;
     std::string error_msg;
     Data extra_data;  // A map, or null.
 };
 
-struct ZoGRegionInfo {
+struct PublisherRegionInfo {
     std::string city, countryCode, timeZone, locationInfoType;
 };
 
-struct ZoGRegionInfoWrapper {
-    explicit ZoGRegionInfoWrapper(const Data& content);
+struct PublisherRegionInfoWrapper {
+    explicit PublisherRegionInfoWrapper(const Data& content);
 
-    std::optional<ZoGRegionInfo> info;
+    std::optional<PublisherRegionInfo> info;
 };
 
-struct ZoGAgreement {
+struct PublisherAgreement {
     std::string ToString() const { return Format("[type:{};url:{}]", type, url); }
 
     std::string type, url;
 };
 
 // The distribution platform's configuration, as the native core hands it over.
-struct KorSdkConfig {
-    explicit KorSdkConfig(const Data& configInfo);
+struct CorePlatformConfig {
+    explicit CorePlatformConfig(const Data& configInfo);
 
     int region = 0;
     std::string clientId, clientToken, serverUrl;
-    bool enableKorDB = false;
+    bool enableAnalytics = false;
     std::string channel, gameVersion;
     bool idfa = false;
 };
 
-struct ZoGInitResultWrapper {
-    explicit ZoGInitResultWrapper(const Answer& answer);
+struct PublisherInitResultWrapper {
+    explicit PublisherInitResultWrapper(const Answer& answer);
 
     bool isSuccess = false;
     std::string message;
-    std::optional<KorSdkConfig> korSdkConfig;
+    std::optional<CorePlatformConfig> platformConfig;
 };
 
-struct ZoGUserStatusChangeWrapper {
-    explicit ZoGUserStatusChangeWrapper(const Data& content);
+struct PublisherUserStatusChangeWrapper {
+    explicit PublisherUserStatusChangeWrapper(const Data& content);
 
     int code = 0;
     std::string message;
 };
 
-struct ZoGAccessToken {
+struct PublisherAccessToken {
     std::string kid, tokenType, macKey, macAlgorithm;
 };
 
-struct ZoGUser {
-    explicit ZoGUser(const Data& record);
+struct PublisherUser {
+    explicit PublisherUser(const Data& record);
     LoginType getLoginType() const { return loginType; }
 
     std::string userId, sub, name, avatar, nickName;
     LoginType loginType = LoginType::Default;
     std::vector<std::string> boundAccounts;
-    ZoGAccessToken token;
+    PublisherAccessToken token;
 };
 
-struct ZoGUserWrapper {
-    explicit ZoGUserWrapper(const Data& content);
+struct PublisherUserWrapper {
+    explicit PublisherUserWrapper(const Data& content);
 
-    std::optional<ZoGUser> user;
-    std::optional<ZoGError> error;
+    std::optional<PublisherUser> user;
+    std::optional<PublisherError> error;
 };

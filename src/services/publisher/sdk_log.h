@@ -4,7 +4,7 @@
 #include "services/platform/bridge.h"
 
 // The publisher SDK's log, and its two tests.
-class ZoGTool {
+class PublisherLog {
 public:
     static void Log(const std::string& message);
     // Names the user and the device, so the first one is written only when the core has told the device's id.

@@ -29,7 +29,7 @@ std::string LoggedAddress(const std::string& url) {
 
 Net& Net::Instance() {
     if (!netObject) {
-        netObject = SceneObject::Create("ZoGSDKNet");
+        netObject = SceneObject::Create("PublisherWebClient");
         netObject->SurviveLoads();
     }
     return *netObject->GetOrAdd<Net>();
@@ -65,14 +65,14 @@ Routine Net::Exchange(WebRequest::Options options, OnResult onResult, OnError on
     const std::string address = LoggedAddress(options.url), response = WithoutCredentials(request.Response());
     if (!request.Error().empty()) {
         const std::string failure = Format("the request failed:\n{}\n\n{}", address, response);
-        ZoGTool::Log(options.body ? failure : failure + "\n\nwhy: " + request.Error());
-        if (options.body) ZoGTool::Log("why: " + request.Error());
+        PublisherLog::Log(options.body ? failure : failure + "\n\nwhy: " + request.Error());
+        if (options.body) PublisherLog::Log("why: " + request.Error());
     } else if (request.Response().empty()) {
-        ZoGTool::Log("the request failed with an empty answer: " + address);
+        PublisherLog::Log("the request failed with an empty answer: " + address);
     } else {
         const std::string asked =
             options.body ? Format("POST {}\n\nbody: {}", address, WithoutCredentials(*options.body)) : "GET " + address;
-        ZoGTool::Log(Format("{}\n\nanswer: {}", asked, response));
+        PublisherLog::Log(Format("{}\n\nanswer: {}", asked, response));
         co_return onResult(request.Response());
     }
     onError(failureCode, "Network Error");

@@ -28,7 +28,7 @@
 #include "services/widgets/texts.h"
 
 // The platform's login button, which works only once the player has accepted the agreements.
-class LoginWithKorController : public Component {
+class PlatformLoginPanel : public Component {
 public:
     void Start() override;
     void Update() override;
@@ -42,7 +42,7 @@ private:
 };
 
 // The user's name, the language, and the account's pages.
-class ZoUserSettingPanel : public Component {
+class UserSettingsPanel : public Component {
 public:
     void Bind(Fields& f) override;
     void Awake() override;
@@ -69,10 +69,12 @@ private:
     bool hadInput = false;  // in the last frame
 };
 
-REGISTER_COMPONENT(LoginWithKorController);
-REGISTER_COMPONENT(ZoUserSettingPanel);
+[[maybe_unused]] static const bool loginPanelRegistered =
+    ComponentType::Register("LoginWithKorController", ComponentType::Of<PlatformLoginPanel>());  // as stored
+[[maybe_unused]] static const bool userSettingsPanelRegistered =
+    ComponentType::Register("ZoUserSettingPanel", ComponentType::Of<UserSettingsPanel>());  // as stored
 
-void LoginWithKorController::Start() {
+void PlatformLoginPanel::Start() {
     HyperlinkText::OnClickAction = OnHyperlinkText;
     TextManager::AddUIRef("", Find<Text>("TogglePanel/Agreement"));
     ShowAgreementLine();
@@ -84,11 +86,11 @@ void LoginWithKorController::Start() {
     });
 }
 
-void LoginWithKorController::Update() {
+void PlatformLoginPanel::Update() {
     if (shownIn != TextManager::currentLanguage) ShowAgreementLine();
 }
 
-void LoginWithKorController::ShowAgreementLine() {
+void PlatformLoginPanel::ShowAgreementLine() {
     shownIn = TextManager::currentLanguage;
     const ServiceSettings settings = ServiceProvider::Current().Settings();
     std::string line = TextManager::GetUIText("login-agree");
@@ -99,25 +101,25 @@ void LoginWithKorController::ShowAgreementLine() {
     Find<Text>("TogglePanel/Agreement")->SetText(line);
 }
 
-void LoginWithKorController::OnHyperlinkText(const std::string& link) {
+void PlatformLoginPanel::OnHyperlinkText(const std::string& link) {
     const ServiceSettings settings = ServiceProvider::Current().Settings();
     if (link.starts_with("Href_UserAgreement")) Platform::OpenUrl(settings.userAgreementUrl);
     if (link.starts_with("Href_PrivacyPolicy")) Platform::OpenUrl(settings.privacyPolicyUrl);
 }
 
-int ZoUserSettingPanel::StickAxis::Step(float deflection) {
+int UserSettingsPanel::StickAxis::Step(float deflection) {
     constexpr float minDeadRange = 0.3f;
     const int step = deflection > minDeadRange ? 1 : deflection < -minDeadRange ? -1 : 0;
     return std::exchange(locked, step != 0) ? 0 : step;
 }
 
-void ZoUserSettingPanel::Bind(Fields& f) {
+void UserSettingsPanel::Bind(Fields& f) {
     f("title", title)("languageTitle", languageTitle)("userNickName", userNickName);
     f("changeLangaues", changeLanguages);  // as stored
     f("userCenterBtn", userCenterBtn)("logOutBtn", logOutBtn)("AccountCancellationBtn", AccountCancellationBtn);
 }
 
-void ZoUserSettingPanel::Awake() {
+void UserSettingsPanel::Awake() {
     rows = {nullptr, changeLanguages->confirmBtn, userCenterBtn, logOutBtn, AccountCancellationBtn};
     for (const char* closer : {".", "Window/Close"}) {
         Find<Button>(closer)->onClick.Add(this, [this] { Object().SetActive(false); });
@@ -137,13 +139,13 @@ void ZoUserSettingPanel::Awake() {
     TextManager::AddUIRef("zoUserSetting-accountCancellation", AccountCancellationBtn->Find<Text>("Text"));
 }
 
-void ZoUserSettingPanel::OnEnable() {
+void UserSettingsPanel::OnEnable() {
     userNickName->SetText(SDKManager::Instance()->GetUsername());
     hadInput = false;
     SelectOption(0);
 }
 
-void ZoUserSettingPanel::Update() {
+void UserSettingsPanel::Update() {
     const bool hasInput = !AccountPage::IsOpen();
     if (!std::exchange(hadInput, hasInput) || !hasInput) return;
     if (InputController::GetAnyDeviceButtonDown("Confirm")) {
@@ -162,7 +164,7 @@ void ZoUserSettingPanel::Update() {
     }
 }
 
-void ZoUserSettingPanel::SelectOption(int index) {
+void UserSettingsPanel::SelectOption(int index) {
     currentIndex = index;
     for (size_t i = 0; i < rows.size(); ++i) {
         const bool isSelected = static_cast<int>(i) == index;

@@ -374,12 +374,12 @@ void TitleScreen::OpenCredits() {
 
 void TitleScreen::OpenBillboard() {
     SDKManager::Instance()->billboardRedDot = false;
-    SDKManager::Instance()->OpenKorBillboard();
+    SDKManager::Instance()->OpenNewsPanel();
 }
 
 void TitleScreen::OpenUserSettings() {
     SetState(TitleScreenState::Options);
-    OptionsMenuSetting_New::Instance()->OpenOnTitleScreen([self = Ref(this)] {
+    TabbedOptionsMenu::Instance()->OpenOnTitleScreen([self = Ref(this)] {
         if (self) self->SetState(TitleScreenState::Menu);
     });
 }

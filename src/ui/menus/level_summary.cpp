@@ -109,7 +109,7 @@ void LevelSummary::Awake() {
 
 void LevelSummary::Activate(std::string nextLevel) {
     GameScreens::gameUI->IfShowBack(false);
-    OptionsMenuSetting_New::Instance()->Close();
+    TabbedOptionsMenu::Instance()->Close();
     if (PauseMenuUI::IsPaused()) PauseMenuUI::Instance()->TogglePause();
     OptionsButton::Show(false);
     TimeScaleController::Pause(true);

@@ -197,7 +197,7 @@ void GlobalDialog::Place() {
     // The options, which are also the pause screen, the equipment menus and the screens over the game, as a store or
     // the hall of records, are read row by row from the top: a notice waits out of sight while one is open (in a
     // pause its time stands still with the game's) and comes back as it closes.
-    const Ref<OptionsMenuSetting_New> options = OptionsMenuSetting_New::Instance();
+    const Ref<TabbedOptionsMenu> options = TabbedOptionsMenu::Instance();
     const Ref<LowerHUD> gear = GameUI::P1Hud;
     // A notice of the saved files stands in its place meanwhile.
     const Ref<SavedFilesNotice> saves = SavedFilesNotice::Instance();

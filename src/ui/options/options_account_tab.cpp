@@ -37,7 +37,7 @@ std::string AddressOf(int row) {
 
 }  // namespace
 
-void OptionsMenuSetting_New::AccountInit() {
+void TabbedOptionsMenu::AccountInit() {
     for (int row = 0; row < rowCount; ++row) {
         accountBtns[row] = optionObjs[Account]->Find<Button>(rowPaths[row]);
         accountTexts[row] = accountBtns[row]->GetInChildren<Text>(Inactive::Include);
@@ -45,31 +45,31 @@ void OptionsMenuSetting_New::AccountInit() {
     }
     accountBtns[UserCenter]->onClick.Add(this, [] { SDKManager::Instance()->OpenUserCenter(); });
     accountBtns[Unregister]->onClick.Add(this, [] { SDKManager::Instance()->OpenUnregister(); });
-    accountBtns[CloudWrite]->onClick.Add(this, &OptionsMenuSetting_New::Upload);
-    accountBtns[CloudRead]->onClick.Add(this, &OptionsMenuSetting_New::Download);
+    accountBtns[CloudWrite]->onClick.Add(this, &TabbedOptionsMenu::Upload);
+    accountBtns[CloudRead]->onClick.Add(this, &TabbedOptionsMenu::Download);
     loginBtn = optionObjs[Account]->Find("login");
     TextManager::AddUIRef("", cloudOutcome);
 }
 
-void OptionsMenuSetting_New::ResetAccountSelect() {
+void TabbedOptionsMenu::ResetAccountSelect() {
     accountIndex = UserCenter;
     while (!isTitleScreen && accountIndex == CloudRead) ++accountIndex;
     if (Menus::IsController()) Menus::Highlight(accountTexts, accountIndex);
 }
 
-void OptionsMenuSetting_New::SetCloudButtonInteractable(bool interactable) {
+void TabbedOptionsMenu::SetCloudButtonInteractable(bool interactable) {
     accountBtns[CloudWrite]->SetInteractable(interactable);
     accountBtns[CloudRead]->SetInteractable(interactable);
     btnClose->SetInteractable(interactable);
 }
 
-void OptionsMenuSetting_New::OnLoginCallBack(bool isLogin) {
+void TabbedOptionsMenu::OnLoginCallBack(bool isLogin) {
     accountBtns[CloudWrite]->SetInteractable(isLogin);
     accountBtns[CloudRead]->SetInteractable(isLogin);
     if (loginBtn) loginBtn->SetActive(!isLogin);
 }
 
-void OptionsMenuSetting_New::IgnoreAccountBtn() {
+void TabbedOptionsMenu::IgnoreAccountBtn() {
     timer1 = 0;
     StopLoadingAnim();
     // A download replaces the saved game, which must not happen under a run.
@@ -78,11 +78,11 @@ void OptionsMenuSetting_New::IgnoreAccountBtn() {
     for (int row = 0; row < rowCount; ++row)
         accountBtns[row]->SetInteractable(services && (row < Agreement || !AddressOf(row).empty()));
     if (!services) return;
-    services->OnLogout.Add(this, &OptionsMenuSetting_New::BackHome);
-    services->OnCloudArchivingLoadedAll.Add(this, &OptionsMenuSetting_New::OnDownloaded);
+    services->OnLogout.Add(this, &TabbedOptionsMenu::BackHome);
+    services->OnCloudArchivingLoadedAll.Add(this, &TabbedOptionsMenu::OnDownloaded);
 }
 
-void OptionsMenuSetting_New::AccountUpdate() {
+void TabbedOptionsMenu::AccountUpdate() {
     if (!Menus::IsController()) return Menus::Highlight(accountTexts, -1);
     const int step = stick.MoveCursor(accountIndex, rowCount);
     if (accountIndex == CloudRead && !isTitleScreen) accountIndex += step;
@@ -90,7 +90,7 @@ void OptionsMenuSetting_New::AccountUpdate() {
     if (InputController::MenuDevice().WasPressed(ControlType::Action1)) accountBtns[accountIndex]->Click();
 }
 
-void OptionsMenuSetting_New::Upload() {
+void TabbedOptionsMenu::Upload() {
     PlayLoadingAnim();
     Save();
     const auto finish = [self = Ref(this)](bool succeeded) {
@@ -104,7 +104,7 @@ void OptionsMenuSetting_New::Upload() {
     }
 }
 
-void OptionsMenuSetting_New::Download() {
+void TabbedOptionsMenu::Download() {
     PlayLoadingAnim();
     try {
         SDKManager::Instance()->GetCloudData();
@@ -114,26 +114,26 @@ void OptionsMenuSetting_New::Download() {
     }
 }
 
-void OptionsMenuSetting_New::OnDownloaded(bool succeeded) {
+void TabbedOptionsMenu::OnDownloaded(bool succeeded) {
     // Or closing the menu would write the old volumes over the restored ones.
     if (succeeded) LoadGameSettings();
     StopLoadingAnim(succeeded ? "optionsMenu-cloudLoaded" : "optionsMenu-cloudLoadFailed");
 }
 
-void OptionsMenuSetting_New::OpenLink(const std::string& url) {
+void TabbedOptionsMenu::OpenLink(const std::string& url) {
     constexpr float linkDelay = 2;
     if (timer1 > 0) return;
     timer1 = linkDelay;
     Platform::OpenUrl(url);
 }
 
-void OptionsMenuSetting_New::PlayLoadingAnim() const {
+void TabbedOptionsMenu::PlayLoadingAnim() const {
     cloudOutcome->SetText("");
     loadingAnim->Object().SetActive(true);
     loadingAnim->Play("Enabled", 0);
 }
 
-void OptionsMenuSetting_New::StopLoadingAnim(std::string_view outcomeKey) const {
+void TabbedOptionsMenu::StopLoadingAnim(std::string_view outcomeKey) const {
     loadingAnim->Object().SetActive(false);
     cloudOutcome->SetText(outcomeKey.empty() ? "" : TextManager::GetUIText(outcomeKey));
 }

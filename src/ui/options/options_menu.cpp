@@ -27,27 +27,28 @@
 #include "ui/options/menu_stick.h"
 #include "ui/options/volume.h"
 
-REGISTER_COMPONENT(OptionsMenuSetting_New);
+[[maybe_unused]] static const bool tabbedOptionsMenuRegistered =
+    ComponentType::Register("OptionsMenuSetting_New", ComponentType::Of<TabbedOptionsMenu>());  // as stored
 START_UP_OBJECT(Core, 90, "OptionsMenuSetting_new", "Assets/Templates/UI/OptionsMenuSetting_new.template");
 REGISTER_COMPONENT(OptionsButton);
 START_UP_OBJECT(Core, 100, "OptionsButton", "Assets/Templates/UI/OptionsButton.template");
 
-void OptionsMenuSetting_New::Bind(Fields& f) {
+void TabbedOptionsMenu::Bind(Fields& f) {
     f("tabButtons", optionBtns)("tabPages", optionObjs)("sprintInvincibility", sprintInvincibility);
     f("loadingAnim", loadingAnim)("cloudOutcome", cloudOutcome);
-    f.Method("ResetGameSetSelect", this, &OptionsMenuSetting_New::ResetGameSetSelect)
-        .Method("ResetOperateSelect", this, &OptionsMenuSetting_New::ResetOperateSelect)
-        .Method("ResetAccountSelect", this, &OptionsMenuSetting_New::ResetAccountSelect)
-        .Method("SetCloudButtonInteractable", this, &OptionsMenuSetting_New::SetCloudButtonInteractable)
-        .Method("OnLoginCallBack", this, &OptionsMenuSetting_New::OnLoginCallBack);
+    f.Method("ResetGameSetSelect", this, &TabbedOptionsMenu::ResetGameSetSelect)
+        .Method("ResetOperateSelect", this, &TabbedOptionsMenu::ResetOperateSelect)
+        .Method("ResetAccountSelect", this, &TabbedOptionsMenu::ResetAccountSelect)
+        .Method("SetCloudButtonInteractable", this, &TabbedOptionsMenu::SetCloudButtonInteractable)
+        .Method("OnLoginCallBack", this, &TabbedOptionsMenu::OnLoginCallBack);
 }
 
-void OptionsMenuSetting_New::Awake() {
+void TabbedOptionsMenu::Awake() {
     instance = this;
     btnClose = Find<Button>("Back");
-    btnClose->onClick.Add(this, &OptionsMenuSetting_New::Close);
+    btnClose->onClick.Add(this, &TabbedOptionsMenu::Close);
     btnReturnInit = Find<Button>("ToHome");
-    btnReturnInit->onClick.Add(this, &OptionsMenuSetting_New::AskToLeave);
+    btnReturnInit->onClick.Add(this, &TabbedOptionsMenu::AskToLeave);
     for (int tab = 0; tab < tabCount; ++tab) {
         optionTexts[tab] = optionBtns[tab]->Find<Text>("Text");
         optionBtns[tab]->onClick.Add(this, [this, tab] { ModuleChange(tab); });
@@ -64,20 +65,20 @@ void OptionsMenuSetting_New::Awake() {
     SetShown(false);
 }
 
-void OptionsMenuSetting_New::Open() { SetShown(true); }
+void TabbedOptionsMenu::Open() { SetShown(true); }
 
-void OptionsMenuSetting_New::OpenOnTitleScreen(std::function<void()> onClosed) {
+void TabbedOptionsMenu::OpenOnTitleScreen(std::function<void()> onClosed) {
     titleCancelCallback = std::move(onClosed);
     isTitleScreen = true;
     SetShown(true);
 }
 
-void OptionsMenuSetting_New::Close() {
+void TabbedOptionsMenu::Close() {
     if (isTitleScreen && titleCancelCallback) titleCancelCallback();
     SetShown(false);
 }
 
-void OptionsMenuSetting_New::OnEnable() {
+void TabbedOptionsMenu::OnEnable() {
     LoadGameSettings();
     IgnoreAccountBtn();
     optionObjs[Game]->Find("Languages")->SetActive(isTitleScreen);
@@ -93,7 +94,7 @@ void OptionsMenuSetting_New::OnEnable() {
     Menus::FreezeUnlessNetworked(true);
 }
 
-void OptionsMenuSetting_New::OnDisable() {
+void TabbedOptionsMenu::OnDisable() {
     // It is being destroyed, as the program ends.
     if (Object().Parent() && Object().Parent()->IsActiveSelf()) return;
     if (lockPanel) sprintInvincibility->Cancel();
@@ -107,9 +108,9 @@ void OptionsMenuSetting_New::OnDisable() {
     Menus::FreezeUnlessNetworked(false);
 }
 
-void OptionsMenuSetting_New::Save() const { Volume::Save(bgmVolume->Value(), sfxVolume->Value()); }
+void TabbedOptionsMenu::Save() const { Volume::Save(bgmVolume->Value(), sfxVolume->Value()); }
 
-void OptionsMenuSetting_New::Update() {
+void TabbedOptionsMenu::Update() {
     timer1 -= Time::Delta();
     if (isConfirming) return HandleConfirmationProgress();
     if (lockPanel) return;
@@ -120,7 +121,7 @@ void OptionsMenuSetting_New::Update() {
     stick.Update();
 }
 
-void OptionsMenuSetting_New::HandleShortcuts() {
+void TabbedOptionsMenu::HandleShortcuts() {
     const InputDevice& device = InputController::MenuDevice();
     if (device.WasPressed(ControlType::RightBumper)) return StepTab(1);
     if (device.WasPressed(ControlType::LeftBumper)) return StepTab(-1);
@@ -132,14 +133,14 @@ void OptionsMenuSetting_New::HandleShortcuts() {
     }
 }
 
-void OptionsMenuSetting_New::StepTab(int step) {
+void TabbedOptionsMenu::StepTab(int step) {
     int tab = (moduleIndex + step + tabCount) % tabCount;
     if (isTitleScreen && tab == Operate) tab += step;
     ModuleChange(tab);
     Menus::PlayMoveSound();
 }
 
-void OptionsMenuSetting_New::ModuleChange(int tab) {
+void TabbedOptionsMenu::ModuleChange(int tab) {
     if (isTitleScreen && tab == Operate) return;
     moduleIndex = tab;
     gameRowIndex = operateIndex = accountIndex = 0;
@@ -150,18 +151,18 @@ void OptionsMenuSetting_New::ModuleChange(int tab) {
     Menus::Highlight(optionTexts, tab);
 }
 
-void OptionsMenuSetting_New::AskToLeave() {
+void TabbedOptionsMenu::AskToLeave() {
     if (!std::exchange(isConfirming, true)) ConfirmHandlerUI::RequestConfirmation(ConfirmHandlerUI::restartCount);
 }
 
-void OptionsMenuSetting_New::HandleConfirmationProgress() {
+void TabbedOptionsMenu::HandleConfirmationProgress() {
     const bool confirmed = ConfirmHandlerUI::RequestInProgress() && ConfirmHandlerUI::RequestConfirmation();
     isConfirming = ConfirmHandlerUI::RequestInProgress();
     stick.Lock();
     if (confirmed) BackHome();
 }
 
-void OptionsMenuSetting_New::BackHome() {
+void TabbedOptionsMenu::BackHome() {
     SetShown(false);
     if (const Ref<BattleServerManager> network = BattleServerManager::Instance(); network && network->IsNetworked()) {
         network->onClientDisconnect.Clear();
@@ -170,7 +171,7 @@ void OptionsMenuSetting_New::BackHome() {
     LoadLevel("TitleScreen");
 }
 
-void OptionsMenuSetting_New::CheckIcon() const {
+void TabbedOptionsMenu::CheckIcon() const {
     const InputDevice& device = InputController::MenuDevice();
     const bool hasPad = Menus::IsController() && &device != &Input::KeyboardDevice();
     const bool isPlayStation = device.Style() == DeviceStyle::PlayStation;
@@ -180,7 +181,7 @@ void OptionsMenuSetting_New::CheckIcon() const {
 
 void OptionsButton::Awake() {
     instance = this;
-    GetInChildren<Button>()->onClick.Add(this, [] { OptionsMenuSetting_New::Instance()->Open(); });
+    GetInChildren<Button>()->onClick.Add(this, [] { TabbedOptionsMenu::Instance()->Open(); });
     Show(false);
 }
 

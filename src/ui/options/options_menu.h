@@ -14,11 +14,11 @@ class Text;
 
 // The tabbed options menu, which is also the pause screen. Its parent is what is shown and hidden. Settings go into
 // their record at once, and into the file when the menu closes. Each tab has a file of its own.
-class OptionsMenuSetting_New : public Component {
+class TabbedOptionsMenu : public Component {
 public:
     enum Tab { Game, Operate, Account, tabCount };
 
-    static Ref<OptionsMenuSetting_New> Instance() { return instance; }
+    static Ref<TabbedOptionsMenu> Instance() { return instance; }
 
     void Bind(Fields& f) override;
     void Awake() override;
@@ -80,7 +80,7 @@ private:
     void PlayLoadingAnim() const;
     void StopLoadingAnim(std::string_view outcomeKey = {}) const;
 
-    static inline Ref<OptionsMenuSetting_New> instance;
+    static inline Ref<TabbedOptionsMenu> instance;
 
     std::array<Ref<Button>, tabCount> optionBtns;
     std::array<Ref<SceneObject>, tabCount> optionObjs;

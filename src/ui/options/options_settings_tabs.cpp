@@ -37,7 +37,7 @@ void ShowOnlyChild(const SceneObject& parent, int index) {
 
 }  // namespace
 
-void OptionsMenuSetting_New::GameSetInit() {
+void TabbedOptionsMenu::GameSetInit() {
     const SceneObject& page = *optionObjs[Game];
     gameRowTexts = {page.Find<Text>("Music/Text"), page.Find<Text>("SFX/Text"),
                     page.Find<Text>("SprintInvincibilityFrame/Text")};
@@ -50,7 +50,7 @@ void OptionsMenuSetting_New::GameSetInit() {
 
     const SceneObject& dashSwitch = *page.Find("SprintInvincibilityFrame/SprintInvincibilitySet");
     sprintInvincibilityFrame = dashSwitch.Find<Slider>("Slider");
-    sprintInvincibilityFrame->onValueChanged.Add(this, &OptionsMenuSetting_New::OpenSprintInvincibilityFramePanel);
+    sprintInvincibilityFrame->onValueChanged.Add(this, &TabbedOptionsMenu::OpenSprintInvincibilityFramePanel);
     dashSwitch.Find<Button>("Button")->onClick.Add(
         this, [this] { sprintInvincibilityFrame->SetValue(1 - sprintInvincibilityFrame->Value()); });
     sprintInvincibility->OnCancel.Add(this, [this] { sprintInvincibilityFrame->SetValue(0); });
@@ -59,12 +59,12 @@ void OptionsMenuSetting_New::GameSetInit() {
     page.Find<ChangeLanguages>("Languages")->confirmCallback = [this] { Close(); };
 }
 
-void OptionsMenuSetting_New::BindVolume(Slider& slider, Button& reset) {
+void TabbedOptionsMenu::BindVolume(Slider& slider, Button& reset) {
     slider.onValueChanged.Add(this, [this] { Volume::Apply(bgmVolume->Value(), sfxVolume->Value()); });
     reset.onClick.Add(&slider, [&slider] { slider.SetValue(Volume::standard); });
 }
 
-void OptionsMenuSetting_New::LoadGameSettings() {
+void TabbedOptionsMenu::LoadGameSettings() {
     const GameSettings& settings = GameDataManager::gameSettings;
     bgmVolume->SetValueSilently(settings.bgmVolume);
     sfxVolume->SetValueSilently(settings.sfxVolume);
@@ -74,13 +74,13 @@ void OptionsMenuSetting_New::LoadGameSettings() {
     MoveChange(settings.fixJoystickPosition);
 }
 
-void OptionsMenuSetting_New::OpenSprintInvincibilityFramePanel(float value) {
+void TabbedOptionsMenu::OpenSprintInvincibilityFramePanel(float value) {
     if (value == 0) return SetSprintInvincibility::SetSprint(false);
     lockPanel = true;
     sprintInvincibility->Object().SetActive(true);
 }
 
-void OptionsMenuSetting_New::GameSetUpdate() {
+void TabbedOptionsMenu::GameSetUpdate() {
     if (!Menus::IsController()) return Menus::Highlight(gameRowTexts, -1);
     stick.MoveCursor(gameRowIndex, std::ssize(gameRowTexts));
     Menus::Highlight(gameRowTexts, gameRowIndex);
@@ -93,7 +93,7 @@ void OptionsMenuSetting_New::GameSetUpdate() {
         (gameRowIndex == MusicRow ? musicReset : sfxReset)->Click();
 }
 
-void OptionsMenuSetting_New::OperateInit() {
+void TabbedOptionsMenu::OperateInit() {
     const SceneObject& page = *optionObjs[Operate];
     operateTexts = {page.Find<Text>("AutoAttack/Text"), page.Find<Text>("MoveSet/Text")};
     attackTextParent = page.Find("AutoAttack/AttackTitle");
@@ -114,7 +114,7 @@ void OptionsMenuSetting_New::OperateInit() {
     });
 }
 
-void OptionsMenuSetting_New::AttackChange(int num) {
+void TabbedOptionsMenu::AttackChange(int num) {
     constexpr int lastMode = static_cast<int>(AttackEnum::AutoAttack2);
     AttackEnum& setting = GameDataManager::gameSettings.ifAttack;
     const int mode = std::clamp(static_cast<int>(setting) + num, 0, lastMode);
@@ -125,7 +125,7 @@ void OptionsMenuSetting_New::AttackChange(int num) {
     attackRBtn->SetInteractable(mode < lastMode);
 }
 
-void OptionsMenuSetting_New::MoveChange(bool fixed) {
+void TabbedOptionsMenu::MoveChange(bool fixed) {
     GameDataManager::gameSettings.fixJoystickPosition = fixed;
     if (const Ref<TouchStick> onScreen = ActionsController::Instance().Stick()) onScreen->snapToTouch = !fixed;
     ShowOnlyChild(*moveTextParent, fixed);
@@ -133,7 +133,7 @@ void OptionsMenuSetting_New::MoveChange(bool fixed) {
     moveRBtn->SetInteractable(!fixed);
 }
 
-void OptionsMenuSetting_New::OperateUpdate() {
+void TabbedOptionsMenu::OperateUpdate() {
     diyBtn->Object().Parent()->SetActive(!Menus::IsController());
     if (!Menus::IsController()) return Menus::Highlight(operateTexts, -1);
     stick.MoveCursor(operateIndex, std::ssize(operateTexts));
@@ -141,12 +141,12 @@ void OptionsMenuSetting_New::OperateUpdate() {
     if (const int step = stick.StepAcross()) operateIndex == AimRow ? AttackChange(step) : MoveChange(step > 0);
 }
 
-void OptionsMenuSetting_New::ResetGameSetSelect() {
+void TabbedOptionsMenu::ResetGameSetSelect() {
     gameRowIndex = MusicRow;
     if (Menus::IsController()) Menus::Highlight(gameRowTexts, gameRowIndex);
 }
 
-void OptionsMenuSetting_New::ResetOperateSelect() {
+void TabbedOptionsMenu::ResetOperateSelect() {
     operateIndex = AimRow;
     if (Menus::IsController()) Menus::Highlight(operateTexts, operateIndex);
 }

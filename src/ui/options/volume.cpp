@@ -50,7 +50,7 @@ void OptionsMusic::Awake() {
     btnResetConfig->onClick.Add(this, &OptionsMusic::ResetAllValuesToDefault);
     btnReturn->onClick.Add(this, [this] {
         Object().Parent()->SetActive(false);
-        OptionsMenuSetting_New::Instance()->Open();
+        TabbedOptionsMenu::Instance()->Open();
     });
     Object().Parent()->SetActive(false);
 }
