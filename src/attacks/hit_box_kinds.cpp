@@ -4,6 +4,8 @@
 
 #include "core/combat/attack.h"
 #include "core/combat/attack_info.h"
+#include "engine/base/ref.h"
+#include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
@@ -11,6 +13,7 @@
 namespace {
 
 const ColliderKinds::Mask areaHitBoxes = ColliderKinds::Unnamed();
+const ColliderKinds::Mask waveDetectors = ColliderKinds::Unnamed();
 
 bool HearsTriggers(const Component& component) {
     return component.Overrides(ContactCallback::TriggerEnter) || component.Overrides(ContactCallback::TriggerStay) ||
@@ -34,7 +37,20 @@ bool OnlyTheAttackHears(const Attack& attack, const SceneObject& top) {
     return true;
 }
 
+bool OnlyItHears(const Component& hearer, const Collider& collider) {
+    const auto othersHear = [&hearer](const SceneObject& object) {
+        return std::ranges::any_of(object.AllComponents(), [&hearer](const Component* component) {
+            return component != &hearer && HearsTriggers(*component);
+        });
+    };
+    if (othersHear(collider.Object())) return false;
+    const Ref<Body> body = collider.AttachedBody();
+    return !body || &body->Object() == &collider.Object() || !othersHear(body->Object());
+}
+
 ColliderKinds::Mask AreaHitBoxes() { return areaHitBoxes; }
+
+ColliderKinds::Mask WaveDetectors() { return waveDetectors; }
 
 namespace {
 

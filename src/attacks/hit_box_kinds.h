@@ -6,15 +6,25 @@
 #include "engine/physics/collider_kinds.h"
 
 class Attack;
+class Collider;
+class Component;
 class SceneObject;
 
 // Whether the attack alone hears what its hit box touches: no other component from the hit box's object up to `top`
 // listens for its triggers. The contacts go to the hit box's object and to its body's, which lies at or above it.
 bool OnlyTheAttackHears(const Attack& attack, const SceneObject& top);
 
+// Whether the component alone hears what the collider touches: nothing else on the collider's object or on its body's
+// listens for its triggers.
+bool OnlyItHears(const Component& hearer, const Collider& collider);
+
 // The kind of an area effect's hit box, which no name takes and no record names: a shot's wall collider does not feel
 // it, and neither a shot nor another area effect is paired with it.
 ColliderKinds::Mask AreaHitBoxes();
+
+// The kind of a wave's detector, with which it feels for other waves, which no name takes either: a shot does not feel
+// it.
+ColliderKinds::Mask WaveDetectors();
 
 // While the attack alone hears (up to `top`), tells its hit box the area effects' kind and has it seek only what the
 // attack's record names, and nothing while it has none, so that the shots flying through a burst are not paired with

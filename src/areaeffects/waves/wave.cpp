@@ -1,5 +1,7 @@
 #include "areaeffects/waves/wave.h"
 
+#include <utility>
+
 #include "attacks/attack_tools.h"
 #include "attacks/hit_box_kinds.h"
 #include "core/assets/asset_lookup.h"
@@ -19,6 +21,7 @@
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/collider_kinds.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
@@ -127,6 +130,22 @@ void Wave::ApplySkillData() {
         if (!attack) continue;
         const auto record = attack->SetAttackInfo(waveSkillCategory, waveSkillID, waveSkillLevel, waveIsUltimate);
         if (record && attack == wavePoolAttacks.front()) waveAtkInfo = record->Copy();
+    }
+}
+
+void WaveCollisionDetector::Awake() { collider = Get<Collider>(); }
+
+// Only what a wave is made of need meet it: the columns' parts, which are plain or area hit boxes, the other detectors,
+// and whatever hears every kind, as a ward that stops waves does. The collider forgets what it was told each time that
+// it is switched on, and another listener may come to hear it.
+void WaveCollisionDetector::FixedUpdate() {
+    Collider* const own = collider.Get();
+    if (!own || !own->IsActiveAndEnabled()) return;
+    if (OnlyItHears(*this, *own)) {
+        own->Keep(own->Group(), WaveDetectors(), WaveDetectors() | AreaHitBoxes());
+        toldItsKind = true;
+    } else if (std::exchange(toldItsKind, false)) {
+        own->Keep(own->Group(), ColliderKinds::plain, ColliderKinds::all);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/base/event.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/layer.h"
@@ -172,14 +173,21 @@ private:
     void Remove(SceneObject* object) const;
 };
 
-// The trigger with which a wave feels for other waves.
+// The trigger with which a wave feels for other waves. While it alone hears its collider, the collider is a kind of its
+// own and seeks only the parts of waves, so that the shots and actors that a wave rises among are not paired with it.
 class WaveCollisionDetector : public Component {
 public:
     static const ::Template* Template() { return ::Template::Find("AreaEffects/WaveCollisionDetector"); }
 
+    void Awake() override;
+    void FixedUpdate() override;
     void OnTriggerEnter(Collider& other) override { AnnounceCollisionEvent(other); }
     void AnnounceCollisionEvent(Collider& other) const { waveCollisionEventHandler(other); }
 
     Ref<Wave> parentWave;
     Event<Collider&> waveCollisionEventHandler;
+
+private:
+    Ref<Collider> collider;
+    bool toldItsKind = false;
 };

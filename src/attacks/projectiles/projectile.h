@@ -238,6 +238,11 @@ public:
     Event<Projectile&> wallCollisionEvents;
 
 protected:
+    // What a physics step of the flight does first, for a shot whose own step stands in for the flight's while it waits
+    // to be loosed: its parts keep to its side, so that the crowd it rises among is not paired with them.
+    void StayWithItsSide() {
+        if (!SideStands()) KeepToItsSide();
+    }
     // Starts the fly and life timers afresh, in place of those held.
     virtual void InitTimers();
     void StopTimers();

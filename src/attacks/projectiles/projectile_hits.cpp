@@ -52,11 +52,12 @@ const ColliderKinds::Mask wallFeet = ColliderKinds::Named("LowerWalls");
 // enemy's hit box does, are not paired with every shot that flies through them.
 const ColliderKinds::Mask shotParts = ColliderKinds::Unnamed();
 
-// What a wall detector may feel: every kind but the feet of the wall faces, the actors' hurt boxes and feet and the
-// enemies' and area effects' hit boxes, which lie on layers other than the walls'.
+// What a wall detector may feel: every kind but the feet of the wall faces, the actors' hurt boxes and feet, the
+// enemies' and area effects' hit boxes and the waves' detectors, which lie on layers other than the walls'.
 ColliderKinds::Mask FeltByWallDetectors() {
     static const ColliderKinds::Mask felt = [] {
-        ColliderKinds::Mask unfelt = wallFeet | ColliderKinds::Named("EnemyAttackBox") | AreaHitBoxes();
+        ColliderKinds::Mask unfelt =
+            wallFeet | ColliderKinds::Named("EnemyAttackBox") | AreaHitBoxes() | WaveDetectors();
         for (const std::string_view name :
              {GameNumbers::allyHBStr, GameNumbers::allyFCStr, GameNumbers::enemyHBStr, GameNumbers::enemyFCStr,
               GameNumbers::ffaHBStr, GameNumbers::ffaFCStr, GameNumbers::destHBStr})

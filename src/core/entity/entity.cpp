@@ -129,6 +129,11 @@ void Entity::Start() {
 }
 
 void Entity::Update() {
+    // A prop that no machine steps and nothing wears, as a pot or a tuft of grass, only keeps its facing and its tile.
+    if (!fsm && !dotsHeld) {
+        SetXScale();
+        return RecordTilePos();
+    }
     // An actor is reached cold in every frame, and what this step reads after the machine's lies apart from it: the
     // object's scale, which the facing reads, and any damage over time. Asked for now, they arrive while the machine
     // steps. What the actor after it read at the last frame is asked for as well, and what this one reads is noted for

@@ -37,6 +37,7 @@ void EarthShot::Update() {
 // It rises without a velocity of its own, and shoots the step its wait is over.
 void EarthShot::FixedUpdate() {
     if (delayCompleted) return Projectile::FixedUpdate();
+    StayWithItsSide();
     delayCompleted = TimerService::Check(delayStopwatchID);
     const float risen = Math::Clamp01(TimerService::GetTimePercentage(riseStopwatchID));
     if (rigidbody2D)
