@@ -4,7 +4,10 @@
 #include <malloc.h>
 #endif
 
+#include <sys/mman.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <cstdint>
 #include <cstdio>
@@ -144,35 +147,73 @@ TEST(HeapPages, WhatAThreadTookIsGivenBackOnceFreed) {
     EXPECT_EXIT(DecodeOnAThreadAndFree(), testing::ExitedWithCode(0), "");
 }
 
+// Whether each page of the stretch holds memory.
+std::vector<bool> PagesHeld(const char* begin, size_t bytes) {
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t from = reinterpret_cast<uintptr_t>(begin) & ~(page - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(begin) + bytes + page - 1) & ~(page - 1);
+    std::vector<unsigned char> held((to - from) / page);
+    if (mincore(reinterpret_cast<void*>(from), to - from, held.data()) != 0) Fail("mincore failed");
+    return {held.begin(), held.end()};
+}
+
 // Run in a process of its own: a block made as a software driver makes a picture's memory, zeros but for one byte that
-// was written, and another made beside it just before, to which the system may join its mapping. Exits with 0 where
-// the block's pages but the written one's and the first are given back, read as zeros still and hold no memory, and the
-// other block is as it was.
-[[noreturn]] void MakeAPictureUnwritten() {
+// was written; beside it, made just before, a smaller one that the heap's top gives too, or one as large that another
+// thread's heap maps apart meanwhile, which its owner fills with zeros and more. Exits with 0 where the block's pages
+// but the written one's and those of its marks are given back, read as zeros still and hold no memory, and the other
+// block is as it was, each of its pages held.
+[[noreturn]] void MakeAPictureUnwritten(bool besideOnAThread) {
     if (!HeapPages::Prepare()) Fail("nothing was advised");
     const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
     constexpr size_t bytes = 4u << 20;
     const size_t written = bytes / 2;
-    std::vector<char*> neighbours;
+    const size_t besideBytes = besideOnAThread ? bytes : bytes / 2;
+    char* beside = nullptr;
     char* block = nullptr;
-    const size_t givenBack = HeapPages::MakeUnwritten(bytes, [&] {
-        neighbours.push_back(static_cast<char*>(std::malloc(bytes / 2)));
-        std::memset(neighbours.back(), 7, bytes / 2);
-        block = static_cast<char*>(std::malloc(bytes));
-        std::memset(block, 0, bytes);
-        block[written] = 1;
-    });
-    // The neighbour is smaller than the block sought, and written: only the block is given back.
+    const auto makeBeside = [&] {
+        if (besideOnAThread) {
+            // Mapped apart as the library maps a large block, between pages that keep the system from joining the
+            // mapping to its neighbours.
+            void* const mapped = mmap(nullptr, bytes + 3 * page, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            char* const inner = mapped == MAP_FAILED ? nullptr : static_cast<char*>(mapped) + page;
+            if (inner && mprotect(inner, bytes + page, PROT_READ | PROT_WRITE) == 0) beside = inner + 16;
+        } else {
+            beside = static_cast<char*>(std::malloc(besideBytes));
+        }
+        if (!beside) Fail("no block beside");
+        std::memset(beside, 0, besideBytes);
+        beside[0] = 7;
+    };
+    const size_t givenBack = HeapPages::MakeUnwritten(
+        bytes,
+        [&] {
+            if (besideOnAThread) {
+                std::thread(makeBeside).join();
+            } else {
+                makeBeside();
+            }
+            block = static_cast<char*>(std::malloc(bytes));
+            std::memset(block, 0, bytes);
+            block[written] = 1;
+        },
+        [&](uint32_t first, uint32_t last) {
+            std::memcpy(block, &first, sizeof first);
+            std::memcpy(block + bytes - sizeof last, &last, sizeof last);
+        });
+    // Before reading, which would map the system's page of zeros where one was given back.
+    const std::vector<bool> besideHeld = PagesHeld(beside, besideBytes);
+    if (std::find(besideHeld.begin(), besideHeld.end(), false) != besideHeld.end())
+        Fail("pages of the block beside were given back");
     const size_t whole = (bytes + page - 1) / page * page;
-    if (givenBack + 3 * page < whole || givenBack > whole) Fail("gave back " + std::to_string(givenBack));
+    if (givenBack + 4 * page < whole || givenBack > whole) Fail("gave back " + std::to_string(givenBack));
     for (size_t i = 0; i < bytes; ++i) {
         if (block[i] != (i == written ? 1 : 0)) Fail("byte " + std::to_string(i) + " changed");
     }
-    for (size_t i = 0; i < bytes / 2; ++i) {
-        if (neighbours.back()[i] != 7) Fail("the neighbour changed");
+    for (size_t i = 0; i < besideBytes; ++i) {
+        if (beside[i] != (i == 0 ? 7 : 0)) Fail("the block beside changed");
     }
     std::free(block);
-    std::free(neighbours.back());
+    if (!besideOnAThread) std::free(beside);
     std::_Exit(0);
 }
 
@@ -180,7 +221,8 @@ TEST(HeapPages, APictureMadeAsZerosHoldsOnlyThePagesWrittenSince) {
     if (!glibcHeap) GTEST_SKIP() << "the heap is not the C library's that this is built for";
     if (!SystemGivesLargePages()) GTEST_SKIP() << "this system gives no large pages";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(MakeAPictureUnwritten(), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(MakeAPictureUnwritten(false), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(MakeAPictureUnwritten(true), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #define HEAP_PAGES_TRIMMED 1
 #include <malloc.h>
 #include <sys/mman.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #if defined(MADV_HUGEPAGE)
 #define HEAP_PAGES_ADVISED 1
@@ -54,14 +55,17 @@ Settings& TheSettings() {
 #if defined(HEAP_PAGES_ADVISED)
 using Stretch = std::pair<uintptr_t, uintptr_t>;
 
-// The stretches of the address space that are mapped, in order.
-std::vector<Stretch> Mapped() {
+// The stretches of the address space that are mapped, in order; or only those that can be read and written.
+std::vector<Stretch> Mapped(bool writableOnly = false) {
     std::vector<Stretch> mapped;
     if (FILE* maps = std::fopen("/proc/self/maps", "r")) {
         char line[512];
         while (std::fgets(line, sizeof line, maps)) {
             unsigned long begin = 0, end = 0;
-            if (std::sscanf(line, "%lx-%lx", &begin, &end) == 2) mapped.emplace_back(begin, end);
+            char permissions[5] = {};
+            if (std::sscanf(line, "%lx-%lx %4s", &begin, &end, permissions) == 3 &&
+                (!writableOnly || (permissions[0] == 'r' && permissions[1] == 'w')))
+                mapped.emplace_back(begin, end);
             // The rest of a line longer than the buffer.
             while (!std::strchr(line, '\n') && std::fgets(line, sizeof line, maps)) {
             }
@@ -87,6 +91,26 @@ std::vector<Stretch> NewlyMapped(const std::vector<Stretch>& before, const std::
         }
     }
     return fresh;
+}
+
+// The first place from `from` on, short of `to`, that holds `word`, on a boundary of its size; 0 where none does. What
+// it reads may be another thread's and be unmapped meanwhile, so it reads through the system, which fails rather than
+// faults.
+uintptr_t FindWord(uintptr_t from, uintptr_t to, uint32_t word) {
+    constexpr size_t chunk = 64u << 10;
+    static thread_local std::vector<uint32_t> read(chunk / sizeof word);
+    for (uintptr_t at = (from + sizeof word - 1) & ~uintptr_t{sizeof word - 1}; at + sizeof word <= to;) {
+        const size_t wanted = std::min<size_t>(chunk, (to - at) & ~size_t{sizeof word - 1});
+        iovec here{read.data(), wanted}, there{reinterpret_cast<void*>(at), wanted};
+        const ssize_t got = process_vm_readv(getpid(), &here, 1, &there, 1, 0);
+        if (got < static_cast<ssize_t>(sizeof word)) return 0;
+        const size_t words = static_cast<size_t>(got) / sizeof word;
+        if (const auto found = std::find(read.begin(), read.begin() + static_cast<ptrdiff_t>(words), word);
+            found != read.begin() + static_cast<ptrdiff_t>(words))
+            return at + static_cast<uintptr_t>(found - read.begin()) * sizeof word;
+        at += words * sizeof word;
+    }
+    return 0;
 }
 
 // Gives back the pages of a stretch that read as zeros, in runs.
@@ -154,11 +178,12 @@ void HeapPages::GiveBackFreed() {
 #endif
 }
 
-size_t HeapPages::MakeUnwritten(size_t bytes, const std::function<void()>& make) {
+size_t HeapPages::MakeUnwritten(size_t bytes, const std::function<void()>& make,
+                                const std::function<void(uint32_t first, uint32_t last)>& mark) {
 #if defined(HEAP_PAGES_ADVISED)
     Settings& settings = TheSettings();
     const std::scoped_lock held(settings.lock);
-    if (sanitizerHeap || !settings.prepared) {
+    if (sanitizerHeap || !settings.prepared || bytes < 2 * sizeof(uint32_t)) {
         make();
         return 0;
     }
@@ -169,25 +194,39 @@ size_t HeapPages::MakeUnwritten(size_t bytes, const std::function<void()>& make)
     make();
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    // The block's own mapping; another thread's large block made meanwhile may lie beside it, or be another, and is
-    // left as it is.
-    const std::vector<Stretch> fresh = NewlyMapped(before, Mapped());
-    const auto isTheBlock = [&](const Stretch& stretch) {
-        const size_t size = stretch.second - stretch.first;
-        return size >= bytes && size <= bytes + 16 * page;
-    };
-    if (const auto found = std::count_if(fresh.begin(), fresh.end(), isTheBlock); found == 1) {
-        const Stretch block = *std::find_if(fresh.begin(), fresh.end(), isTheBlock);
-        // The library's record of the block lies in its first page.
-        return GiveBackZeroPages(block.first + page, block.second);
-    }
-    // Else taken from the heap's top, with whatever else `make` took from it, where the room is on large pages, of
-    // which a write would take a whole one again.
     const auto topAfter = reinterpret_cast<uintptr_t>(sbrk(0)) - mallinfo2().keepcost;
-    if (topAfter < topBegin + bytes) return 0;
-    const uintptr_t from = (topBegin + 2 * page - 1) & ~(page - 1), to = topAfter & ~(page - 1);
-    madvise(reinterpret_cast<void*>(from), to - from, MADV_NOHUGEPAGE);
-    return GiveBackZeroPages(from, to);
+    // Where the block may lie: a mapping of its own, or the heap's top with whatever else was taken from it. Another
+    // thread's block made meanwhile may lie in either, as large and still being written: only what lies between the
+    // marks is the block's.
+    std::vector<Stretch> places;
+    for (const Stretch& fresh : NewlyMapped(before, Mapped(true))) {
+        if (fresh.second - fresh.first >= bytes) places.push_back(fresh);
+    }
+    const bool fromTheTop = topAfter >= topBegin + bytes;
+    if (fromTheTop) places.emplace_back(topBegin, topAfter);
+    // Words with no zero byte, new for each block.
+    static uint32_t blocksMarked = 0;
+    const uint32_t first = 0x80808080u | ((++blocksMarked * 0x9e3779b9u) & 0x7f7f7f7fu);
+    const uint32_t last = first ^ 0x7f7f7f7fu;
+    mark(first, last);
+    size_t givenBack = 0;
+    for (const auto& [begin, end] : places) {
+        // The block's first bytes lie after the library's record and whatever the maker took before it, mostly near
+        // the start of its place.
+        const uintptr_t start = FindWord(begin, end, first);
+        // A row may be padded, but the block is no more than twice its pixels.
+        const uintptr_t finish =
+            start ? FindWord(start + bytes - sizeof last, std::min(end, start + 2 * bytes), last) : 0;
+        if (!finish) continue;
+        const uintptr_t from = (start + sizeof first + page - 1) & ~(page - 1), to = finish & ~(page - 1);
+        if (to <= from) break;
+        // The top's room is on large pages, of which a write would take a whole one again.
+        if (fromTheTop && begin == topBegin) madvise(reinterpret_cast<void*>(from), to - from, MADV_NOHUGEPAGE);
+        givenBack = GiveBackZeroPages(from, to);
+        break;
+    }
+    mark(0, 0);
+    return givenBack;
 #else
     make();
     return 0;

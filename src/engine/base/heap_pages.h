@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
 // The heap's memory on the processor's large pages, where the system gives them. A crowded frame walks tens of
@@ -28,9 +29,12 @@ void GiveBackFreed();
 // Calls `make`, which is to allocate one block of at least `bytes` and fill it with zeros, as a software graphics
 // driver makes the memory of a picture that it is given no pixels for. The block is mapped on small pages of its own,
 // and its pages that still read as zeros afterwards are given back to the system: they read as zeros still, and hold
-// memory only once written again. Returns the bytes given back, 0 where no block of that size was made or the C library
-// has no such setting.
-size_t MakeUnwritten(size_t bytes, const std::function<void()>& make);
+// memory only once written again. `mark(first, last)` is then to write the word `first` at the block's first `bytes`'
+// start and `last` at their end, through whoever owns it, and `mark(0, 0)` zeros again: the block is told by them from
+// what other threads may have taken meanwhile, which only its owner writes. Returns the bytes given back, 0 where the
+// marks were not found, where no block of that size was made or where the C library has no such setting.
+size_t MakeUnwritten(size_t bytes, const std::function<void()>& make,
+                     const std::function<void(uint32_t first, uint32_t last)>& mark);
 
 // While one stands, on any thread, a heap gives the system back the free stretch at its end as soon as a block freed
 // into it leaves more than a megabyte there. Otherwise a thread's heap keeps that stretch for as long as the program

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/base/color.h"
@@ -555,9 +556,15 @@ void GlDevice::BindTexture(int unit, const Texture& texture) {
                          GL_UNSIGNED_BYTE, pixels);
         };
         // A software driver fills a picture made without pixels with zeros, whose pages can be given back: only the
-        // bands drawn from are then written, as they are first drawn (HoldRowsOf).
-        if (texture.TakenInBands() &&
-            HeapPages::MakeUnwritten(texture.Offset(0, texture.Height()), [&] { make(nullptr); }) > 0) {
+        // bands drawn from are then written, as they are first drawn (HoldRowsOf). The marks are the first pixel and
+        // the last.
+        const auto mark = [&](uint32_t first, uint32_t last) {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1, 1, layout, GL_UNSIGNED_BYTE, &first);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, texture.Width() - 1, texture.Height() - 1, 1, 1, layout, GL_UNSIGNED_BYTE,
+                            &last);
+        };
+        if (texture.TakenInBands() && HeapPages::MakeUnwritten(
+                                          texture.Offset(0, texture.Height()), [&] { make(nullptr); }, mark) > 0) {
             texture.PackBands();
             copy.bandsHeld.assign((static_cast<size_t>(texture.BandCount()) + 63) / 64, 0);
         } else {
