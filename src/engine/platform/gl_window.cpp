@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 #include "engine/base/code_pages.h"
@@ -85,6 +87,7 @@ GlWindow::GlWindow(const char* driver, const std::string& title, int width, int 
 GlWindow::~GlWindow() { Release(); }
 
 void GlWindow::Release() {
+    if (lettingGo.valid()) lettingGo.wait();
     device.reset();
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
@@ -119,11 +122,22 @@ void GlWindow::Present() {
     frame.Build();
     device->Draw(frame);
     SDL_GL_SwapWindow(window);
-    // The driver's compiler has then built what it builds, and what loading it and building read is not read again.
-    if (!driverLetGo && device->WarmedUp()) {
-        driverLetGo = true;
-        CodePages::LetGoOfLoadedSince(loadedBefore);
-        std::vector<std::string>().swap(loadedBefore);
+    // The driver's compiler has then built what it builds, and what loading it and building read is not read again
+    // until a program is built for a state not drawn in before, as the first draws of a new scene's pictures may
+    // need. Reading the process's mappings takes milliseconds, so a thread of its own does it.
+    constexpr int quietFrames = 120;
+    if (device->TookNewPictures()) {
+        letGoPending = true;
+        framesWithoutNewPictures = 0;
+    } else if (letGoPending && device->WarmedUp() && ++framesWithoutNewPictures >= quietFrames &&
+               (!lettingGo.valid() || lettingGo.wait_for(std::chrono::seconds(0)) == std::future_status::ready)) {
+        letGoPending = false;
+        try {
+            lettingGo =
+                std::async(std::launch::async, [&before = loadedBefore] { CodePages::LetGoOfLoadedSince(before); });
+        } catch (const std::system_error&) {
+            CodePages::LetGoOfLoadedSince(loadedBefore);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,7 +38,11 @@ private:
     void* context = nullptr;
     std::unique_ptr<GlDevice> device;
     RenderFrame frame;
-    // The libraries loaded before the window system and its graphics driver were, until the driver's are let go of.
+    // The libraries loaded before the window system and its graphics driver were: the driver's code is let go of
+    // once the device has drawn each program, and again once the pictures of a new scene have stood for a while,
+    // since their first draws may have built programs for new states.
     std::vector<std::string> loadedBefore;
-    bool driverLetGo = false;
+    bool letGoPending = true;
+    int framesWithoutNewPictures = 0;
+    std::future<void> lettingGo;
 };

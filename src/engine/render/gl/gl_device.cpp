@@ -215,6 +215,9 @@ GlDevice::GlDevice()
     glDisable(GL_DITHER);
     glEnable(GL_BLEND);
     BlendPremultiplied();
+    // Every program is built: what the driver keeps for compiling more (the language's built-in functions, some
+    // megabytes in a software driver) goes.
+    glReleaseShaderCompiler();
 }
 
 GlDevice::~GlDevice() {

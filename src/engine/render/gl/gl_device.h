@@ -24,6 +24,8 @@ public:
     void Capture(const RenderFrame& frame, Texture& picture);
     // Whether each program has been drawn once, as `Draw` does ahead of its first use.
     bool WarmedUp() const { return warmedUp == warmUpSteps; }
+    // Whether the last frame drawn brought the device a picture that it had not held.
+    bool TookNewPictures() const { return texturesMade > 0; }
 
 private:
     // Where quads go: pixels of a framebuffer, and the part of the quads' plane that they show.
