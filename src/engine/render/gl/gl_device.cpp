@@ -340,6 +340,20 @@ void GlDevice::Paint(const RenderFrame& frame, unsigned framebuffer) {
 
     // The screen's canvases read the map of the last camera that paints one for its own quads.
     const DrawList::Section overlay = frame.Overlay();
+    // A driver writes into a picture that the frame's draws have read from only once it has finished them: what the
+    // frame shows of each picture is taken before its first draw.
+    const auto take = [&](DrawList::Section section) {
+        for (const DrawList::Batch& batch : list.Batches(section)) {
+            BindTexture(pictureUnit, *batch.texture);
+            HoldRowsOf(list, batch);
+        }
+    };
+    for (const CameraPass& pass : passes) {
+        take(pass.masks);
+        take(pass.world);
+        take(pass.fine);
+    }
+    take(overlay);
     const auto reader = std::find_if(passes.rbegin(), passes.rend(), [&](const CameraPass& pass) {
         return NeedsLightMap(list, pass.world) || NeedsLightMap(list, pass.fine);
     });
@@ -449,7 +463,6 @@ void GlDevice::PaintLightMap(const DrawList& list, const CameraPass& pass, bool 
         const Vec2 texel = TexelSize(*batch.texture);
         maskProgram.Set("texelSize", texel.x, texel.y);
         BindTexture(pictureUnit, *batch.texture);
-        HoldRowsOf(list, batch);
         DrawQuads(batch);
     }
     BlendPremultiplied();
@@ -488,7 +501,6 @@ void GlDevice::PaintSection(const DrawList& list, DrawList::Section section, con
         const Texture& palette = batch.palette ? *batch.palette : Texture::White();
         BindTexture(paletteUnit, palette);
         BindTexture(pictureUnit, *batch.texture);
-        HoldRowsOf(list, batch);
         const Vec2 pictureTexel = TexelSize(*batch.texture);
         const Vec2 paletteTexel = TexelSize(palette);
         program.Set("texelSize", pictureTexel.x, pictureTexel.y, paletteTexel.x, paletteTexel.y);
