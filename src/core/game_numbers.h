@@ -47,7 +47,7 @@ inline constexpr Color evadeEnemyColor{1, 0.15f, 0.15f, 1};
 inline constexpr Color chaosRed{0.86f, 0.06f, 0.06f, 1};
 inline constexpr Color transparentColor{1, 1, 1, 0};
 
-inline const Wait waitForTwo = Seconds(2), waitForOne = Seconds(1), waitForThreeQts = Seconds(0.75f),
+inline const Wait waitForTwo = Seconds(2), waitForOne = Seconds(1), waitForThreeQuarters = Seconds(0.75f),
                   waitForHalf = Seconds(0.5f), waitFor0p33 = Seconds(0.33f), waitForQuarter = Seconds(0.25f),
                   waitFor0p15 = Seconds(0.15f), waitFor0p1 = Seconds(0.1f);
 

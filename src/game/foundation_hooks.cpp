@@ -103,8 +103,8 @@ void AnswerFeedback() {
     hooks.playSound = [](std::string_view id, float pitch, float percentageVolume) {
         Sounds::PlayAudio(id, pitch, false, -1, percentageVolume);
     };
-    hooks.playSoundAt = [](std::string_view id, Vec2 at) { Sounds::PlayWithDistAndSPR(id, at); };
-    hooks.playSoundOn = [](std::string_view id, SceneObject& origin) { Sounds::PlayWithDistAndSPR(id, origin); };
+    hooks.playSoundAt = [](std::string_view id, Vec2 at) { Sounds::PlayAt(id, at); };
+    hooks.playSoundOn = [](std::string_view id, SceneObject& origin) { Sounds::PlayAt(id, origin); };
     hooks.playSoundFromAfar = [](std::string_view id, Vec2 at) { Sounds::PlayAudioWithDistance(id, at); };
     hooks.shakeCamera = &ShakeCamera;
     hooks.showNumber = [](const RisingNumber& number) {

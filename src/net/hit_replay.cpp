@@ -63,8 +63,8 @@ Shared<AttackInfo> RecordOf(const Health::DamageInfo& report) {
 void ShowImpact(Health& target, const Health::DamageInfo& report) {
     const Vec2 at = report.d_currentPosition;
     const std::string& sound = report.e_impactAudioID;
-    if (sound.starts_with("Impact")) Sounds::PlayWithDistAndSPR(sound, at);
-    if (report.d_isCritical) Sounds::PlayWithDistAndSPR("ImpactPhysicalHeavy", at);
+    if (sound.starts_with("Impact")) Sounds::PlayAt(sound, at);
+    if (report.d_isCritical) Sounds::PlayAt("ImpactPhysicalHeavy", at);
     if (sound == "ImpactWater" || sound == "ImpactLightning") {
         const ElementType element = sound == "ImpactWater" ? ElementType::Water : ElementType::Lightning;
         Health::DamageInfo::ShowElementSplash(element, report.isStatusEffect, report.attackPos, at);

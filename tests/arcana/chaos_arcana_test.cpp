@@ -199,7 +199,7 @@ TEST_F(ChaosArcanaTest, ADropDoubleSlamsFiveDropsOrLoosesFiveWavesBeforeItsPilla
             [&] {
                 for (const Ref<ChaosDrop>& drop : Scenes::FindComponents<ChaosDrop>())
                     if (seen.insert(drop->InstanceId()).second) ++drops;
-                for (const Ref<ChaosHado>& wave : Scenes::FindComponents<ChaosHado>())
+                for (const Ref<ChaosCloneWave>& wave : Scenes::FindComponents<ChaosCloneWave>())
                     if (wave->IsActiveAndEnabled() && seen.insert(wave->InstanceId()).second) {
                         ++waves;
                         EXPECT_TRUE(wave->attackBox->atkInfo->isUltimate);

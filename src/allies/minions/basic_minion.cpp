@@ -119,7 +119,7 @@ void BasicMinion::PlaySpawnEffect(Vec2 position) { Player::SpawnAllyPortal(posit
 void BasicMinion::PlayMoveAudio() {
     if (moveAudioID.empty() || moveAudioStopwatch.IsRunning()) return;
     moveAudioStopwatch.SetIsRunning(true);
-    Sounds::PlayWithDistAndSPR(moveAudioID, Position());
+    Sounds::PlayAt(moveAudioID, Position());
 }
 
 TargetInfo BasicMinion::UpdateTargetInfo() {

@@ -167,11 +167,11 @@ void ChaosMinion::Start() {
 
 void ChaosMinion::PlaySpawnEffect(Vec2 /*position*/) {
     if (isUltimate) {
-        Sounds::PlayWithDistAndSPR("ChaosClose", Position());
+        Sounds::PlayAt("ChaosClose", Position());
         return;
     }
     EmitEffect("ChaosLightningBurst", {5, CorePosition()});
-    Sounds::PlayWithDistAndSPR("ChaosSummon", Position(), 1);
+    Sounds::PlayAt("ChaosSummon", Position(), 1);
 }
 
 Ref<LaserBeam> ChaosMinion::CreateLaserBeam(Vec2 position, Vec2 vector) {

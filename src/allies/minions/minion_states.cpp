@@ -117,6 +117,6 @@ void BasicMinion::MinionDeadState::OnEnter() {
 
 void BasicMinion::MinionDeadState::Update() {
     if (!parent->destroyOnDeath || !AnimPlayed(parent->anim)) return;
-    if (!deadAudioID.empty()) Sounds::PlayWithDistAndSPR(deadAudioID, parent->Position());
+    if (!deadAudioID.empty()) Sounds::PlayAt(deadAudioID, parent->Position());
     parent->DestroyObject();
 }

@@ -47,7 +47,7 @@ public:
         parent->movement->MoveToMoveVector(0.25f * parent->movement->moveSpeedStat.CurrentValue());
         windupTimer.Begin(parent->atkWindupTime);
         SetStriking(false);
-        Sounds::PlayWithDistAndSPR("WindCircle", parent->Position());
+        Sounds::PlayAt("WindCircle", parent->Position());
     }
     void FixedUpdate() override {
         if (!run->windupComplete) {
@@ -58,7 +58,7 @@ public:
                 burst->Burst(parent->Position() + along + Vec2::Up, along);
             if (const auto dust = PoolManager::GetPoolItem<DustEmitter>())
                 dust->EmitDirBurst(12, Geometry::GetRotationAngle(-along), 12, -1, 0.4f, parent->Position());
-            Sounds::PlayWithDistAndSPR("StandardSpinSingle", parent->Position());
+            Sounds::PlayAt("StandardSpinSingle", parent->Position());
             parent->movement->dashTimer = parent->movement->dashDurationStat.CurrentValue();
             SetStriking(true);
             return;
@@ -133,7 +133,7 @@ void WindMinion::PlaySpawnEffect(Vec2 position) {
                                    .position = position + Vec2::Up,
                                    .overrides = ParticleEffectOverrides::FlipX,
                                    .localEulerAngles = Vec3(0, 0, turn)});
-    Sounds::PlayWithDistAndSPR("WindHowlShort", position);
+    Sounds::PlayAt("WindHowlShort", position);
 }
 
 void WindMinion::DestroyMinion() {

@@ -98,7 +98,7 @@ void PhantomKnight::Update() {
         frameSkipped = false;
         if (const auto puff = PoolManager::GetPoolItem<DashAirBurst>())
             puff->Burst(BodyPos(), (targetEntity->Position() - Position()).Normalized());
-        Sounds::PlayWithDistAndSPR("StandardDash", Position());
+        Sounds::PlayAt("StandardDash", Position());
         return;
     }
     if (!targetEntity) {

@@ -84,7 +84,7 @@ public:
         parent->anim->Play("Idle", 0);
         parent->attack->ChangeAttackInfoLevel(2);
         parent->thrownItem->ThrowToTargetVector(parent->landingPosition);
-        Sounds::PlayWithDistAndSPR("StandardJump", parent->Position());
+        Sounds::PlayAt("StandardJump", parent->Position());
         landingIsSafe = SpaceQueries::CheckCircle(parent->landingPosition, 0.125f, ChaosCollisions::layerPit);
         parent->facingDirection = parent->endRight ? FacingDirection::Right : FacingDirection::Left;
     }
@@ -109,7 +109,7 @@ public:
         delayTimer.Begin(parent->jumpDelay);
         if (const auto dust = PoolManager::GetPoolItem<DustEmitter>())
             dust->EmitCircle(40, 0.25f, -1, -1, here + Vec2(0, -0.25f));
-        Sounds::PlayWithDistAndSPR("RockExplode", here);
+        Sounds::PlayAt("RockExplode", here);
         if (!parent->empoweredJump) return;
         const auto burst = EarthBurst::CreateBurst(here, parent->skillCategory, parent->attack->atkInfo->skillID, 3, 2);
         if (burst) burst->skipParticleEmit = true;
@@ -148,7 +148,7 @@ public:
     void Update() override {
         if (waitsForever || !delayTimer.Done()) return;
         if (parent->empoweredJump) return fsm->ChangeState("Jump");
-        Sounds::PlayWithDistAndSPR("RockExplode", parent->Position());
+        Sounds::PlayAt("RockExplode", parent->Position());
         parent->Object().Destroy();
     }
 

@@ -119,7 +119,7 @@ public:
                     parent->movement->MoveToMoveVector();
                 }
             }
-            Sounds::PlayWithDistAndSPR("WindBlastSharp", parent->Position(), 1.1f);
+            Sounds::PlayAt("WindBlastSharp", parent->Position(), 1.1f);
             InitStreakVars();
             streakTimer.BeginTicks(maxAtkCount, 0.03f);
             run->atkStarted = true;
@@ -143,7 +143,7 @@ public:
                 run->atkCompleted = true;
                 if (charge->isCharged) {
                     PlayAnim(OnHoldAnimStr(), cancelThreshold);
-                    Sounds::PlayWithDistAndSPR("WindBlastSharp", parent->Position(), 1.1f);
+                    Sounds::PlayAt("WindBlastSharp", parent->Position(), 1.1f);
                     Sounds::PlayAudioWithDistance("WindBlastDeep", parent->Position());
                 }
                 break;

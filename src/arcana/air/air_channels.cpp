@@ -161,7 +161,7 @@ private:
         gust->Destroy(0.125f);
         EmitEffect("WindBurstEffect", {6, position + vector});
         EmitEffect("AirVortex", {1, position + vector});
-        Sounds::PlayWithDistAndSPR("WindBlastSharp", position + vector);
+        Sounds::PlayAt("WindBlastSharp", position + vector);
     }
 
     void EndAllAttacks() {

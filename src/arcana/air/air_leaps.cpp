@@ -135,7 +135,7 @@ private:
         parentThrow->onLandingEventHandlers.Add(static_cast<BaseJumpState*>(this), &BaseJumpState::OnLanding);
         ToggleObjects(false);
         PlayAnim(parent->JumpAnimStr(), 1);
-        Sounds::PlayWithDistAndSPR("StandardJump", startPosition);
+        Sounds::PlayAt("StandardJump", startPosition);
         atkQueued = fallAnimPlayed = false;
         firstFrame = true;
         TornadoKick::RaiseWindPillar(startPosition, 0.7f, 0.33f);
@@ -322,7 +322,7 @@ private:
         EmitWindTrail(currentPosition, currentPosition + inputVector * 5);
         CreateDashAttack();
         PlayAnim(animStr, animExecTime);
-        Sounds::PlayWithDistAndSPR("StandardDash", currentPosition);
+        Sounds::PlayAt("StandardDash", currentPosition);
     }
 
     void CreateTornado() {

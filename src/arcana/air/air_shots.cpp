@@ -248,7 +248,7 @@ private:
     void PlayShootEffects() const {
         ShakeCamera(0.25f);
         EmitRecoilDust(*parent, inputVector);
-        Sounds::PlayWithDistAndSPR("VacuumShot", spawnPosition);
+        Sounds::PlayAt("VacuumShot", spawnPosition);
     }
 
     // Seven gusts in a wedge that points ahead, a pace and a half apart across the aim.

@@ -176,7 +176,7 @@ public:
                 orbital = CreateVortexOrbital(spawnPosition, atkVector.Rotated(360.0f / static_cast<float>(spawnCount) *
                                                                                static_cast<float>(slot)));
         }
-        Sounds::PlayWithDistAndSPR("WindBlastSharp", spawnPosition);
+        Sounds::PlayAt("WindBlastSharp", spawnPosition);
         ShakeCamera(0.3f);
         parent->StartRoutine(HandleCooldown());
     }

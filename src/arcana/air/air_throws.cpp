@@ -396,8 +396,8 @@ public:
     }
 
     static void PlayAudio(Vec2 position, bool blast) {
-        Sounds::PlayWithDistAndSPR("AirJet", position);
-        Sounds::PlayWithDistAndSPR(blast ? "WindBlastDeep" : "WindBlastSharp", position);
+        Sounds::PlayAt("AirJet", position);
+        Sounds::PlayAt(blast ? "WindBlastDeep" : "WindBlastSharp", position);
     }
 
 private:

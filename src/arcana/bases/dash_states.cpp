@@ -36,7 +36,7 @@ void Player::BaseDashState::OnEnter() {
     if (GameDataManager::gameSettings.useDashInvulnerable) parent->health->SetInvulnerabilityDuration(dashDuration);
     TakeOff();
     if (showEffects && !cooldownReady) ShowPlainDash();
-    if (playSFX) Sounds::PlayWithDistAndSPR("StandardDash", parent->Position());
+    if (playSFX) Sounds::PlayAt("StandardDash", parent->Position());
     AnnounceSkillExecuteEvent();
 }
 

@@ -125,7 +125,7 @@ void Player::MeleeAttackState::HandleComboCount(int hit) {
     calcComboCounter = HitsAfter(hit);
     const size_t left = calcComboCounter;
     scaleValue = left == 0 ? finalAttackScale : left == 1 ? penultimateAttackScale : baseAttackScale;
-    if (left < sfxNames.size()) Sounds::PlayWithDistAndSPR(sfxNames[left], parent->Position());
+    if (left < sfxNames.size()) Sounds::PlayAt(sfxNames[left], parent->Position());
     if (left < animNames.size() && currentAttackObject) currentAttackObject->anim->Play(animNames[left], 0);
 }
 

@@ -63,7 +63,7 @@ void Player::ProjectileAttackState::FireProjectile(Projectile* projectile, Vec2 
         projectile->lifeTime = 2 * newFlyTime;
     }
     projectile->RefreshFlightTime();
-    if (!audioString.empty()) Sounds::PlayWithDistAndSPR(audioString, projectile->Position());
+    if (!audioString.empty()) Sounds::PlayAt(audioString, projectile->Position());
 }
 
 // -- ProjectileChainAttackState

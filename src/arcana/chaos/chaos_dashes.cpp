@@ -55,7 +55,7 @@ public:
 
     void OnExit() override {
         BaseDashState::OnExit();
-        Sounds::PlayWithDistAndSPR("ChaosFade", parent->Position());
+        Sounds::PlayAt("ChaosFade", parent->Position());
         if (currentDA) currentDA->Stop();
     }
 
@@ -70,7 +70,7 @@ private:
             SetAttackInfo(currentDA->attack.Get());
             currentDA->attack->knockbackOverwriteVector = inputVector;
         }
-        Sounds::PlayWithDistAndSPR("ChaosDash", parent->AttackOrigin());
+        Sounds::PlayAt("ChaosDash", parent->AttackOrigin());
     }
 
     // A double that sets off 45 degrees to that side of the dash.
@@ -112,7 +112,7 @@ public:
             PhantomMage::Create(parent, at.x, at.y, inputVector.x, inputVector.y, parent->skillCategory, skillID,
                                 facingUp || facingDown, first ? facingUp : facingDown);
         }
-        Sounds::PlayWithDistAndSPR("ChaosBeamStart", spot);
+        Sounds::PlayAt("ChaosBeamStart", spot);
     }
 
 private:

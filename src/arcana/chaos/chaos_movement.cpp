@@ -80,7 +80,7 @@ public:
             }
         }
         moveStopwatch.SetIsRunning(true);
-        Sounds::PlayWithDistAndSPR("ChaosBeamStart", startPosition);
+        Sounds::PlayAt("ChaosBeamStart", startPosition);
         ShakeCamera(0.3f);
     }
 
@@ -205,7 +205,7 @@ public:
         CreateLungeClone(place(turned(1, 6, back), 2), {aim, turned(-1, 16, back), aim});
         CreateLungeClone(place(side, 2.5f), {turned(-1, 8, aim), back, turned(1, 8, aim)});
         CreateLungeClone(place(-side, 2.5f), {turned(1, 8, aim), back, turned(-1, 8, aim)});
-        Sounds::PlayWithDistAndSPR("Teleport", currentPos);
+        Sounds::PlayAt("Teleport", currentPos);
     }
 
     void CreateLungeClone(Vec2 position, std::vector<Vec2> directions) {
@@ -307,7 +307,7 @@ public:
         attackPosition = parent->AttackOrigin();
         StartCastBar(TimerService::Begin(openTime), false);
         EmitEffect("ChaosLightningBurst", {3, attackPosition + inputVector * 0.5f});
-        Sounds::PlayWithDistAndSPR("ChaosLightningCrackle", attackPosition);
+        Sounds::PlayAt("ChaosLightningCrackle", attackPosition);
         CreateVoidShift();
         StartRoutine(HandleCooldown());
     }

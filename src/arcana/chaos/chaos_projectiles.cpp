@@ -121,7 +121,7 @@ public:
         }
         if (!audioStopwatch.IsRunning()) {
             audioStopwatch.SetIsRunning(true);
-            Sounds::PlayWithDistAndSPR("ChaosWarp", parent->AttackOrigin());
+            Sounds::PlayAt("ChaosWarp", parent->AttackOrigin());
         }
     }
 
@@ -167,7 +167,7 @@ public:
             if (isPrimary) FireProjectile(currentCB, inputVector, true, 0, 0, fireAudioID);
         }
         Recoil(*parent, inputVector, 10);
-        Sounds::PlayWithDistAndSPR("ChaosFormLong", parent->Position());
+        Sounds::PlayAt("ChaosFormLong", parent->Position());
     }
 
     void OnExit() override {
@@ -321,8 +321,8 @@ public:
         spawnPosition = parent->AttackOrigin();
         spawnCount = isUltimate ? 3 : 1;
         ChaosBurst::Spawn(spawnPosition, isUltimate ? 4 : 2);
-        Sounds::PlayWithDistAndSPR("ChaosWarble", spawnPosition, 1.1f);
-        Sounds::PlayWithDistAndSPR("QuickSwing", spawnPosition);
+        Sounds::PlayAt("ChaosWarble", spawnPosition, 1.1f);
+        Sounds::PlayAt("QuickSwing", spawnPosition);
         ShakeCamera(0.2f);
         swordArr = {};
         for (int p = -spawnCount; p <= spawnCount; p++)

@@ -166,9 +166,9 @@ public:
         ChaosBurst::Spawn(point, 3);
         if (const auto portal = PoolManager::GetPoolItem<AnimEffect>("ChaosPortal"))
             portal->Play(point, {.animName = "Depart", .normalizedTime = 0.2f});
-        Sounds::PlayWithDistAndSPR("Teleport", point);
-        Sounds::PlayWithDistAndSPR("ChaosSummon", point);
-        Sounds::PlayWithDistAndSPR("SlashIntro", point, 1.2f);
+        Sounds::PlayAt("Teleport", point);
+        Sounds::PlayAt("ChaosSummon", point);
+        Sounds::PlayAt("SlashIntro", point, 1.2f);
         parent->movement->moveVector = Entity::GetFacingDirectionVector(parent->facingDirection);
         for (int i = 0; i < MaxCount; i++) cwArray[i] = CreateChaosWeapon(point, i);
         ShakeCamera(0.3f);

@@ -30,7 +30,7 @@ namespace {
 
 // The casts' shared sound and shake.
 void AnnouncePhantoms(Vec2 position) {
-    Sounds::PlayWithDistAndSPR("ChaosBeamStart", position);
+    Sounds::PlayAt("ChaosBeamStart", position);
     ShakeCamera(0.5f);
 }
 

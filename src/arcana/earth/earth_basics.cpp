@@ -197,7 +197,7 @@ public:
             flipObjectForBackhand = false;
         }
         if (curFacingDir != FacingDirection::Up && spriteSorter) spriteSorter->yValueOffset = -1.5f;
-        Sounds::PlayWithDistAndSPR("EarthSpikeBasic", origin);
+        Sounds::PlayAt("EarthSpikeBasic", origin);
         parent->movement->EndMovement();
     }
 

@@ -176,7 +176,7 @@ public:
         targetList =
             Entity::GetAllTargetsInRange(Roster::enemies, parent->Position(), reachRange,
                                          {.requireLOS = true, .LOSLayerMask = ChaosCollisions::layerUpperWallAndObst});
-        Sounds::PlayWithDistAndSPR("VineSwing", parent->Position());
+        Sounds::PlayAt("VineSwing", parent->Position());
         for (size_t index = 0; index < maxVines; ++index) {
             targetTrans = nullptr;
             currentPosition = Vec2::Zero;

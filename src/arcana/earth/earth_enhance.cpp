@@ -58,7 +58,7 @@ public:
         EmitEffect("RockDebrisEmitter", {9, currentPosition, RockDebrisEmitter::FloorExplosionOverrideR2});
         EmitEffect("RockDebrisEmitter", {5, attackPosition, RockDebrisEmitter::MedCircleExplosionOverride});
         if (parent->dustEmitter) parent->dustEmitter->EmitCircle(100, 0.5f, -1, -1, currentPosition);
-        Sounds::PlayWithDistAndSPR("ImpactEarthAlt", attackPosition);
+        Sounds::PlayAt("ImpactEarthAlt", attackPosition);
         if (!IsEmpowered()) return;
         for (int i = 0; i < empSpawnCount; ++i) {
             const Vec2 around = Geometry::GetCirclePositionVector(empSpawnCount, i);
@@ -101,7 +101,7 @@ private:
         } else {
             EmitEffect("ReflectEffect", {1, spawnPosition, shootEffectOverride});
         }
-        Sounds::PlayWithDistAndSPR("EarthPebble", spawnPosition);
+        Sounds::PlayAt("EarthPebble", spawnPosition);
         EmitEffect("RockBurstDirectionalEffect", {2, spawnPosition - Vec2(0, 1)});
         if (const auto crack = PoolManager::GetPoolItem<FloorCrackEffect>())
             crack->Crack(spawnPosition, 0, 0.5f, 0.5f, FloorCrackEffectType::Small);

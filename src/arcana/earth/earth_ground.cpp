@@ -221,7 +221,7 @@ public:
         perpendVector *= sideDistance;
         CreateDragonStomp(currentPosition + perpendVector);
         CreateDragonStomp(currentPosition - perpendVector);
-        Sounds::PlayWithDistAndSPR("GroundSlam", currentPosition);
+        Sounds::PlayAt("GroundSlam", currentPosition);
     }
 
 private:
@@ -315,7 +315,7 @@ public:
         spawnRange = isUltimate ? 1.25f : 1;
         for (int i = -spawnCount; i <= spawnCount; ++i) CreateEarthWheel(currentPosition, perpendVec, spawnRange * i);
         if (parent->dustEmitter) parent->dustEmitter->EmitCircle(20, 0.25f, -1, -1, currentPosition);
-        Sounds::PlayWithDistAndSPR("GroundSlam", currentPosition);
+        Sounds::PlayAt("GroundSlam", currentPosition);
         ShakeCamera(0.5f);
     }
 
@@ -428,7 +428,7 @@ private:
                                 : IsEmpowered() ? Level::empoweredBurst
                                                 : Level::burst;
         EmitEffect("FloorCrackEmitter", {1, spawnPosition});
-        Sounds::PlayWithDistAndSPR("SummonRock", spawnPosition);
+        Sounds::PlayAt("SummonRock", spawnPosition);
     }
 
     Stopwatch summonStopwatch{0.125f}, kickStopwatch{0.0625f};
@@ -580,7 +580,7 @@ public:
         EmitEffect("RockMedDebrisEmitter", {10, currentPosition, RockMedDebrisEmitter::FloorExplosionOverride});
         EmitEffect("FloorCrackEmitter", {1, currentPosition});
         if (parent->dustEmitter) parent->dustEmitter->EmitCircle(50, 1, 6, -1, currentPosition);
-        Sounds::PlayWithDistAndSPR("GroundSlam", currentPosition);
+        Sounds::PlayAt("GroundSlam", currentPosition);
         ShakeCamera(1);
         for (const Ref<SceneObject>& target : GetTargets())
             CreateGraspingWave(Entity::GetEntityFromObject(target.Get()).Get());

@@ -119,7 +119,7 @@ private:
         PlayAnim(parent->JumpAnimStr(), 0.4f);
         if (jumpIndex > 0) return;
         const Vec2 at = currentPosition = parent->Position();
-        Sounds::PlayWithDistAndSPR("SummonRock", at);
+        Sounds::PlayAt("SummonRock", at);
         EmitEffect("EarthJumpPlatformEmitter", {1, at + Vec2(0, 0.5f)});
         EmitEffect("RockMedDebrisEmitter", {3, at + Vec2(0, 0.7f), {}, {}, 0.75f});
         EmitEffect("RockMedDebrisEmitter", {2, at, RockDebrisEmitter::FloorExplosionOverride});
@@ -140,7 +140,7 @@ private:
             blast->showCastingCircle = false;
         }
         EmitEffect("FloorCrater", {1, position});
-        Sounds::PlayWithDistAndSPR("GroundSlam", position);
+        Sounds::PlayAt("GroundSlam", position);
         ShakeCamera(0.5f);
         if (!IsEmpowered()) return;
         const auto ground = Place<UnstableGround>(position);
@@ -269,7 +269,7 @@ public:
         BaseJumpState::OnLanding();
         PlayAnim(parent->GSlamAnimStr(), animExecTime);
         EmitEffect("FloorCrater", {1, parent->Position()});
-        Sounds::PlayWithDistAndSPR("GroundSlam", parent->Position());
+        Sounds::PlayAt("GroundSlam", parent->Position());
         Surge(-inputVector);
         for (auto it = erList.rbegin(); it != erList.rend(); ++it) {
             if (!*it) continue;
@@ -427,7 +427,7 @@ private:
         PlayAnim(parent->KickAnimStr(), 0.4f);
         run->targetPosition = other.Position();
         EarthBurst::CreateBurst(run->targetPosition + inputVector, "", "", 1, 2);
-        Sounds::PlayWithDistAndSPR("ShatterStone", run->targetPosition);
+        Sounds::PlayAt("ShatterStone", run->targetPosition);
     }
 
     void RemoveKick() {

@@ -176,7 +176,7 @@ private:
         if (const auto rubble = PoolManager::GetPoolItem<RockDebrisEmitter>())
             rubble->EmitSingle({10, position, RockDebrisEmitter::SmallCircleExplosionOverride});
         if (parent->dustEmitter) parent->dustEmitter->EmitCircle(40, 0.125f, -1, -1, position);
-        Sounds::PlayWithDistAndSPR("SummonRock", position);
+        Sounds::PlayAt("SummonRock", position);
         ShakeCamera(1);
     }
 
@@ -346,7 +346,7 @@ public:
             currentEB->projectileCollisionModifier = 20;
         }
         FireProjectile(currentEB, inputVector, false, 0, 0, "StandardThrow");
-        Sounds::PlayWithDistAndSPR("RockThrowShort", parent->Position());
+        Sounds::PlayAt("RockThrowShort", parent->Position());
         ShakeCamera(0.125f);
     }
 
@@ -398,7 +398,7 @@ private:
                 spawnPosition + perpendVec * step + inputVector * static_cast<float>(projectileCount - i) * 0.125f,
                 inputVector, step * 0.05f);
         }
-        Sounds::PlayWithDistAndSPR("StandardThrow", spawnPosition);
+        Sounds::PlayAt("StandardThrow", spawnPosition);
     }
 
     void ExecuteStream() {
@@ -410,7 +410,7 @@ private:
             spawnPosition =
                 parent->AttackOrigin() + targetVector * 0.5f + perpendVec * (2 * CastDraws().Range(0.0f, 1.0f) - 1);
             CreateEarthCascade(spawnPosition, targetVector, 0);
-            Sounds::PlayWithDistAndSPR("StandardThrow", spawnPosition);
+            Sounds::PlayAt("StandardThrow", spawnPosition);
         } else if (state == StopwatchState::Done) {
             ProjectileAttackState::ExecuteSkill();
         }

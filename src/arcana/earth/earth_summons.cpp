@@ -73,8 +73,8 @@ public:
         for (int index = 0; index < 4; ++index)
             CreateChessPiece(GetChessVars(parent->facingDirection, index), delayTimes[index]);
         if (parent->dustEmitter) parent->dustEmitter->EmitCircle(100, 0.25f, -1, -1, parent->Position());
-        Sounds::PlayWithDistAndSPR("ChessPiece", spawnCenter);
-        Sounds::PlayWithDistAndSPR("RockForm", spawnCenter);
+        Sounds::PlayAt("ChessPiece", spawnCenter);
+        Sounds::PlayAt("RockForm", spawnCenter);
     }
 
     ChessPieceVars GetChessVars(FacingDirection facing, int index) const {

@@ -224,7 +224,7 @@ public:
     void ExecuteSkill() override {
         SkillState::ExecuteSkill();
         homingRadius = isUltimate ? 7 : 5;
-        Sounds::PlayWithDistAndSPR("HomingMissile", parent->Position());
+        Sounds::PlayAt("HomingMissile", parent->Position());
         ShakeCamera(0.25f);
         if (!isUltimate) return CreateHomingRing(SpawnCount(), false);
         StartRoutine(CreateHomingCloud());

@@ -83,7 +83,7 @@ public:
             ShakeCamera(0.1f);
         }
         EmitMuzzleBurst(5, spawnPos, inputVector);
-        Sounds::PlayWithDistAndSPR("FireOrbBasic", spawnPos);
+        Sounds::PlayAt("FireOrbBasic", spawnPos);
     }
 
 private:

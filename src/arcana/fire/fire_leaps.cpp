@@ -84,7 +84,7 @@ public:
         if (run->spawnCount++ == (isUltimate ? 8 : 4)) PlayAnim("SpinReverse", animStartTime);
         if (audioStopwatch.IsRunning()) return;
         audioStopwatch.SetIsRunning(true);
-        spinAudio = Sounds::PlayWithDistAndSPR("FlameSpinUp", parent->Position());
+        spinAudio = Sounds::PlayAt("FlameSpinUp", parent->Position());
         FireExplosion::SpawnExplosion(startPosition);
     }
 
@@ -140,7 +140,7 @@ private:
             PlayEffect("FlameRing", {.emissionRate = 300, .position = sprite->Position(), .followTransform = sprite});
         flameRingFloor = PlayEffect("FlameRingFloor", {120, startPosition});
         vortices.Play(parent->Object(), variant.vortexHalfCount, atkRadius - 0.125f, vortexInterval);
-        Sounds::PlayWithDistAndSPR("VacuumExplosion", startPosition, 1.15f);
+        Sounds::PlayAt("VacuumExplosion", startPosition, 1.15f);
         FlameBurst::CreateBurst(startPosition, "", "", 1, 0.75f * atkRadius);
     }
 
@@ -153,7 +153,7 @@ private:
         ShakeCamera(0.4f);
         EmitEffect("FlameCircleBurstEmitter", {40, spot, {.radius = isUltimate ? 2.5f : 2}});
         EmitEffect("BurnMarkLargeEmitter", {1, spot, ParticleEffectOverrides::StartLifeTimeTwo});
-        Sounds::PlayWithDistAndSPR("GroundSlam", spot);
+        Sounds::PlayAt("GroundSlam", spot);
     }
 
     Variant variant = plain;
@@ -232,7 +232,7 @@ private:
         Arm(blast->attack, Level::landing, isUltimate);
         blast->atkVector = inputVector;
         if (IsEmpowered()) CreateFlamePillar(spot);
-        Sounds::PlayWithDistAndSPR("GroundSlam", spot);
+        Sounds::PlayAt("GroundSlam", spot);
         ShakeCamera();
     }
 
@@ -339,8 +339,8 @@ private:
         currentFP->SetScale(level > 1 ? finalScale : baseScale);
         Arm(currentFP->attack, level);
         currentFP->attack->entityCollisionEventHandlers.Add(this, &UseFlamePunch::OnTargetHit);
-        Sounds::PlayWithDistAndSPR("BlazingBlitzEnd", spot);
-        Sounds::PlayWithDistAndSPR("FireballCast", spot, 0.9f);
+        Sounds::PlayAt("BlazingBlitzEnd", spot);
+        Sounds::PlayAt("FireballCast", spot, 0.9f);
     }
 
     void DropPunch() {

@@ -162,7 +162,7 @@ public:
         Arm(currentAtk, Level::pounce);
         currentAtk->entityCollisionEventHandlers.Add(this, &UseFlameWolf::OnTargetHit);
         trail.Begin(parent->Position(), 12);
-        Sounds::PlayWithDistAndSPR("FireWallStart", parent->Position());
+        Sounds::PlayAt("FireWallStart", parent->Position());
     }
 
     void FixedUpdate() override {
@@ -215,8 +215,8 @@ private:
         FireExplosion::SpawnExplosion(jaws, firstOfTwo ? 1 : 2, 1, firstOfTwo ? 25 : 40, firstOfTwo ? 15 : 25);
         Place<FlameWolfEffect>(jaws, AimRotation());
         FlameBurst::CreateBurst(jaws, "", "");
-        Sounds::PlayWithDistAndSPR("FireBlast", jaws, 1.2f);
-        Sounds::PlayWithDistAndSPR("FireWallStart", jaws);
+        Sounds::PlayAt("FireBlast", jaws, 1.2f);
+        Sounds::PlayAt("FireWallStart", jaws);
         ShakeCamera(0.5f);
     }
 
@@ -288,7 +288,7 @@ private:
         EmitMuzzleBurst(3, origin + inputVector * 0.5f, inputVector);
         effectEmitter = PlayEffect("FlameCircleBurstEmitter",
                                    {100, origin, ParticleEffectOverrides::Radius0p25, {}, parent->attackOriginTrans});
-        Sounds::PlayWithDistAndSPR("FireWallStart", parent->Position());
+        Sounds::PlayAt("FireWallStart", parent->Position());
     }
 
     void EndAttack() {

@@ -127,7 +127,7 @@ public:
         CreateProj(origin, inputVector);
         EmitMuzzleBurst(3, origin, inputVector);
         EmitEffect("SmokeEmitter", {4, origin + inputVector});
-        Sounds::PlayWithDistAndSPR("FireballCast", origin);
+        Sounds::PlayAt("FireballCast", origin);
         ShakeCamera(0.25f);
     }
 

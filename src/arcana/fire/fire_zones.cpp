@@ -85,7 +85,7 @@ public:
             CreateFlameTrap(SpaceQueries::GetFailSafeLinecastVector(feet, direction, spawnRange,
                                                                     ChaosCollisions::layerAllWallAndObst));
         }
-        Sounds::PlayWithDistAndSPR("FireBlastODStart", feet, 1.1f);
+        Sounds::PlayAt("FireBlastODStart", feet, 1.1f);
     }
 
 private:

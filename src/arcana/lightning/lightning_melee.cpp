@@ -68,8 +68,8 @@ public:
                 curWhip->attack->entityCollisionEventHandlers.Add(this, &UseShockWhip::OnTargetHit);
             }
         }
-        Sounds::PlayWithDistAndSPR("BallLightningShort", parent->Position());
-        Sounds::PlayWithDistAndSPR("StandardHeavySwing", parent->Position());
+        Sounds::PlayAt("BallLightningShort", parent->Position());
+        Sounds::PlayAt("StandardHeavySwing", parent->Position());
         ShakeCamera(0.2f);
     }
 
@@ -298,7 +298,7 @@ public:
         }
         currentLS->SetVars(inputVector, IsEmpowered() ? 5 : 4, isUltimate);
         if (isUltimate) {
-            Sounds::PlayWithDistAndSPR("StandardHeavySwing", parent->Position());
+            Sounds::PlayAt("StandardHeavySwing", parent->Position());
         } else {
             Sounds::PlayAudioWithDistance("WindSlashBasic", parent->Position(), nullptr, Sounds::standardMaxDistance,
                                           0.15f, 0.9f * Sounds::StandardPitchRange());

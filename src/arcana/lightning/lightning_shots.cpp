@@ -201,7 +201,7 @@ public:
     void OnEnter() override {
         ProjectileChainAttackState::OnEnter();
         parent->movement->moveVector = -inputVector;
-        Sounds::PlayWithDistAndSPR("StaticCrackle", parent->Object());
+        Sounds::PlayAt("StaticCrackle", parent->Object());
         ShakeCamera(0.25f);
     }
 
@@ -272,7 +272,7 @@ private:
     void ThrowFan(bool first) {
         parent->movement->EndMovement();
         attackPosition = parent->AttackOrigin();
-        Sounds::PlayWithDistAndSPR("BoltClaymore", attackPosition);
+        Sounds::PlayAt("BoltClaymore", attackPosition);
         Sounds::PlayAudioWithDistance("BallLightningEnd", attackPosition, nullptr, Sounds::standardMaxDistance, -1,
                                       1.25f);
         speedStopwatch.SetIsRunning(true);

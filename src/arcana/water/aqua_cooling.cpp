@@ -90,7 +90,7 @@ private:
             if (const auto splash = PoolManager::GetPoolItem<WaterHitEffect>())
                 splash->EmitSingle({1, position + Vec2(0, height), {}, Geometry::GetRotationVector(Vec2::Down)});
         }
-        Sounds::PlayWithDistAndSPR("WaterArcBasic", position, 0.8f);
+        Sounds::PlayAt("WaterArcBasic", position, 0.8f);
     }
 
     void CreateWaterBurst(Vec2 position) const {
@@ -98,7 +98,7 @@ private:
             circle->CircleAttack(position, parent->skillCategory, skillID, 1, false, 2, 0.25f);
         if (const auto splash = PoolManager::GetPoolItem<AnimEffect>("WaterBombExplosion"))
             splash->Play(position + Vec2::Up, {.givenScale = 0.75f});
-        Sounds::PlayWithDistAndSPR("AquaVortex", position, 0.8f);
+        Sounds::PlayAt("AquaVortex", position, 0.8f);
     }
 
     Ref<ParticleEffect> currentEffect;  // Made once, and kept on the caster.

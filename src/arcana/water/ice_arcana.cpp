@@ -77,8 +77,8 @@ private:
         shotCounter = 0;
         shotTimer.BeginTicks(projectileCount, 0.025f);
         parent->movement->EndMovement();
-        Sounds::PlayWithDistAndSPR("StandardThrow", parent->Position());
-        Sounds::PlayWithDistAndSPR("IceDash", parent->Position());
+        Sounds::PlayAt("StandardThrow", parent->Position());
+        Sounds::PlayAt("IceDash", parent->Position());
         ShakeCamera(0.3f);
     }
 
@@ -99,7 +99,7 @@ private:
     void ThrowDoubleFan() {
         run->shotFinished = true;
         const Vec2 origin = parent->AttackOrigin(), perpendOffset = inputVector.Perpendicular() * 0.5f;
-        Sounds::PlayWithDistAndSPR("StandardThrow", origin);
+        Sounds::PlayAt("StandardThrow", origin);
         for (int i = 0; i < projectileCount; ++i) {
             ThrowFrostFanProjectile(origin + perpendOffset, targetVecList[i]);
             ThrowFrostFanProjectile(origin - perpendOffset, targetVecList[projectileCount - 1 - i]);

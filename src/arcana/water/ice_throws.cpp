@@ -301,7 +301,7 @@ public:
             if (isUltimate) CreateIceChakram(-atkVec);
         }
         EmitEffect("IcicleFloorBreakEffect", {100, atkPos});
-        Sounds::PlayWithDistAndSPR("IceFormQuick", atkPos);
+        Sounds::PlayAt("IceFormQuick", atkPos);
         ShakeCamera(0.2f);
     }
 

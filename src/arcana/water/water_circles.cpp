@@ -281,8 +281,8 @@ private:
             ssList.push_back(sword);
         }
         EmitEffect("IcicleBreakEffect", {30, position, ParticleEffectOverrides::Radius1p5});
-        Sounds::PlayWithDistAndSPR("IceFormQuick", position);
-        Sounds::PlayWithDistAndSPR("IceDaggerBasic", position);
+        Sounds::PlayAt("IceFormQuick", position);
+        Sounds::PlayAt("IceDaggerBasic", position);
     }
 
     std::vector<Ref<SwordStorm>> ssList;

@@ -115,8 +115,8 @@ public:
         parent->ToggleEnemyFloorCollisions(false);
         CircleAttack(curPos, *this, Level::takeOff, initialAtkRadius);
         PlayAnim(OnEnterAnimStr(), 0);
-        Sounds::PlayWithDistAndSPR("StandardJump", startPosition);
-        Sounds::PlayWithDistAndSPR("AquaBeamStart", startPosition, 0.9f);
+        Sounds::PlayAt("StandardJump", startPosition);
+        Sounds::PlayAt("AquaBeamStart", startPosition, 0.9f);
 
         const ParticleSystemOverride formPreset{.startSpeed = -40, .radius = initialAtkRadius, .startLifetime = 0.15f};
         waterFormEffect = EmitEffect("WaterFormEffect", {isUltimate ? 80 : 40, curPos, formPreset});
@@ -238,7 +238,7 @@ private:
         ShakeCamera(0.4f);
         if (const auto splash = PoolManager::GetPoolItem<AnimEffect>("WaterBombExplosion"))
             splash->Play(parent->AttackOrigin(), {.givenScale = atkRadius * 0.25f});
-        Sounds::PlayWithDistAndSPR("DelugeBomb", curPos);
+        Sounds::PlayAt("DelugeBomb", curPos);
     }
 
     void DestroyBall() {
@@ -378,7 +378,7 @@ private:
     void BurstAttack(Vec2 position) const {
         IceBurst::CreateBurst(position, parent->skillCategory, skillID, Level::burst, 3);
         EmitEffect("IcicleBreakEffect", {100, position, ParticleEffectOverrides::RadiusTwo});
-        Sounds::PlayWithDistAndSPR("IceBlast", position);
+        Sounds::PlayAt("IceBlast", position);
     }
 
     void CleanUpObjects() {
@@ -425,7 +425,7 @@ public:
         BaseJumpState::OnEnter();
         PlayAnim(parent->KickAnimStr(), 1);
         startPosition = parent->Position();
-        Sounds::PlayWithDistAndSPR("StandardJump", startPosition);
+        Sounds::PlayAt("StandardJump", startPosition);
         targetPosition = SpaceQueries::GetSafeLinecastVector(startPosition, inputVector, reach,
                                                              ChaosCollisions::layerAllWallAndObst);
         ThrowVortexBomb(targetPosition);

@@ -516,7 +516,7 @@ public:
         if (!std::exchange(dashInitiated, true)) {
             parent->rigidbody2D->SetVelocity(inputVector * calcVelocity *
                                              parent->movement->dashDurationStat.CurrentValue() * 8);
-            Sounds::PlayWithDistAndSPR("IceDash", parent->Position());
+            Sounds::PlayAt("IceDash", parent->Position());
             if (currentFL) currentFL->StopEffects();
         }
         if (!std::exchange(attackActivated, true) && currentFL) currentFL->Execute();

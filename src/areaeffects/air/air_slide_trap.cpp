@@ -63,7 +63,7 @@ void AirSlideTrap::Start() {
         atkCollider->SetEnabled(false);
     }
     if (circleSprite) circleSprite->SetLocalScale(Vec3(blastRadius * 0.25f, blastRadius * 0.25f, 1));
-    Sounds::PlayWithDistAndSPR("WindArrowStart", Position());
+    Sounds::PlayAt("WindArrowStart", Position());
 }
 
 void AirSlideTrap::OnDestroy() {
@@ -95,7 +95,7 @@ void AirSlideTrap::Detonate(Entity* entity) {
     for (const Vec2 at : {blastPos, blastPos + atkVec})
         EmitEffect("AirWaveShockwave", {1, at, ParticleEffectOverrides::StartColorAlpha0p25, atkRoteVec});
     if (const Ref<AudioSource> wind = std::exchange(windAudio, nullptr)) wind->Stop();
-    Sounds::PlayWithDistAndSPR("WindArrowStart", blastPos);
+    Sounds::PlayAt("WindArrowStart", blastPos);
     DestroyObject(0.25f);
 }
 

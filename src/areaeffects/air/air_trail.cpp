@@ -20,7 +20,7 @@ void AirTrail::Start() {
     if (attack) hitBox = attack->Get<Collider>();
     const int count = std::max(maxHitCount, 1);
     hitStopwatchID = BeginTicks(count, duration / static_cast<float>(count));
-    Sounds::PlayWithDistAndSPR("WindBlastSharp", Position());
+    Sounds::PlayAt("WindBlastSharp", Position());
     EmitDustCircle(20, 0.25f, Position());
     // Crescents of wind run down the lane as it is laid.
     const Vec2 along = Object().Up();

@@ -57,7 +57,7 @@ void GaleBlast::FixedUpdate() {
     }
     if (delayQueued && !delayStopwatch.IsRunning()) {
         delayQueued = false;
-        Sounds::PlayWithDistAndSPR("WindCircle", currentPosition);
+        Sounds::PlayAt("WindCircle", currentPosition);
         Object().Destroy(destroyDelay);
     }
 }
@@ -72,8 +72,8 @@ void GaleBlast::StopSuction() {
 }
 
 void GaleBlast::CreateAllMultiShots() {
-    Sounds::PlayWithDistAndSPR("WindBlastDeep", currentPosition);
-    Sounds::PlayWithDistAndSPR("WindArrowEnd", currentPosition);
+    Sounds::PlayAt("WindBlastDeep", currentPosition);
+    Sounds::PlayAt("WindArrowEnd", currentPosition);
     for (const Vec2 direction : arrowVectors) {
         targetVector = direction;
         currentCA = Spawning::MakeCopy<WindArcherChargedArrow>(WindArcherChargedArrow::Template(),

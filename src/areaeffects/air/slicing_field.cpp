@@ -45,7 +45,7 @@ void SlicingBarrageField::FixedUpdate() {
 void SlicingBarrageField::Strike() const {
     attack->collider->SetEnabled(true);
     EmitDustCircle(20, 0.25f, Position());
-    Sounds::PlayWithDistAndSPR("MetalSlash", Position());
+    Sounds::PlayAt("MetalSlash", Position());
 }
 
 void SlicingBarrageField::End() {

@@ -43,7 +43,7 @@ void VortexOrbital::FixedUpdate() {
         case StopwatchState::Running: attackCol->SetEnabled(true); return;
         case StopwatchState::Ready:
             attackCol->SetEnabled(false);
-            Sounds::PlayWithDistAndSPR(audioStr, Position(), 0.8f);
+            Sounds::PlayAt(audioStr, Position(), 0.8f);
             return;
         case StopwatchState::Done: return useOrbit ? BreakAway() : Disperse();
     }

@@ -83,8 +83,8 @@ void StunBurst::Bind(Fields& f) { f("attack", attack); }
 void StunBurst::Start() {
     atkStopwatch.SetIsRunning(true);
     attack->collider->SetEnabled(true);
-    Sounds::PlayWithDistAndSPR("GroundSlam", Position());
-    Sounds::PlayWithDistAndSPR("WindBlastSharp", Position());
+    Sounds::PlayAt("GroundSlam", Position());
+    Sounds::PlayAt("WindBlastSharp", Position());
 }
 
 void StunBurst::Update() {

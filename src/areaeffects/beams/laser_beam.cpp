@@ -25,7 +25,7 @@ void LaserBeam::Awake() {
 
 void LaserBeam::Start() {
     if (sprite) sprite->color = warningColor;
-    Sounds::PlayWithDistAndSPR("LaserOrbWindup", Position());
+    Sounds::PlayAt("LaserOrbWindup", Position());
 }
 
 void LaserBeam::Update() {
@@ -40,7 +40,7 @@ void LaserBeam::Blast() {
         sprite->color = Color::White;
         sprite->SetSortingLayer("Effect");
     }
-    Sounds::PlayWithDistAndSPR("LaserOrbShoot", Position());
+    Sounds::PlayAt("LaserOrbShoot", Position());
     ShakeCamera(0.25f);
     DestroyObject(0.25f);
 }

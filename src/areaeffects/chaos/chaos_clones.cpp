@@ -157,7 +157,7 @@ public:
             parent->facingDir = parent->initialFacingDir;
             parent->PlayAnim("Slide", false, 0);
         }
-        Sounds::PlayWithDistAndSPR("ChaosFade", parent->Position());
+        Sounds::PlayAt("ChaosFade", parent->Position());
     }
 
     void ExitTransition() override {
@@ -183,7 +183,7 @@ public:
         ChaosBurst::Spawn(spot, 3);
         PlayPortal(spot, "Depart", 0.3f);
         EmitEffect("ChaosLightningBurst", {1, spot});
-        Sounds::PlayWithDistAndSPR("ChaosLightningCrackle", spot);
+        Sounds::PlayAt("ChaosLightningCrackle", spot);
         if (parent->dashAttack) parent->dashAttack->Destroy();
         parent->SetEventHandlers(false);
         parent->DestroyObject();
@@ -294,7 +294,7 @@ void ChaosClone::SetDashAttackStatus(bool status) {
             if (dashAttack->attack) dashAttack->attack->knockbackOverwriteVector = moveVector;
             dashAttack->Object().SetLocalAngle(Geometry::GetRotationVector(moveVector).z);
         }
-        Sounds::PlayWithDistAndSPR("ChaosDash", atkTrans->Position());
+        Sounds::PlayAt("ChaosDash", atkTrans->Position());
     }
     if (dashAttack) dashAttack->Object().SetActive(status);
 }
@@ -336,7 +336,7 @@ void ChaosDashAttack::Destroy() {
 // -- States of the drop's double
 
 // Five chaos waves from where it stands, swung backhand and forehand in turn.
-class ChaosDropClone::CloneHadoState : public State<ChaosDropClone> {
+class ChaosDropClone::CloneWaveState : public State<ChaosDropClone> {
 public:
     static constexpr std::string_view foreAnimStr = "Forehand", backAnimStr = "Backhand";
     using State::State;
@@ -356,7 +356,7 @@ public:
         if (tick == StopwatchState::Ready) {
             const bool wasFlipped = std::exchange(atkFlip, !atkFlip);
             parent->PlayAnim(wasFlipped ? foreAnimStr : backAnimStr, false, 0.3f);
-            parent->CreateChaosHado();
+            parent->LooseCloneWave();
         } else if (tick == StopwatchState::Done) {
             exitStopwatchID = TimerService::Begin(parent->Draws().Range(0.1f, 0.25f));
             exitQueued = true;
@@ -383,7 +383,7 @@ public:
         if (parent->sprite) parent->sprite->SetSortingLayer("UI");
         PlayPortal(currentPos, "Depart", 0.2f);
         ChaosBurst::Spawn(currentPos, 3);
-        Sounds::PlayWithDistAndSPR("Teleport", currentPos);
+        Sounds::PlayAt("Teleport", currentPos);
         isFaceRight = parent->Draws().Value() < 0.5f;
     }
 
@@ -485,8 +485,8 @@ void ChaosDropClone::Start() {
 }
 
 void ChaosDropClone::InitFSM() {
-    fsm = Shared<FSM>::Make(forceDrop ? "Drop" : "Hado");
-    fsm->AddState<CloneHadoState>("Hado", this);
+    fsm = Shared<FSM>::Make(forceDrop ? "Drop" : "Wave");
+    fsm->AddState<CloneWaveState>("Wave", this);
     fsm->AddState<CloneDropState>("Drop", this);
     fsm->AddState<CloneDeadState>("Dead", this);
     fsm->ChangeState(fsm->defaultStateName);
@@ -505,17 +505,17 @@ void ChaosDropClone::CreateChaosDrop() {
     curDrop->atkSize = 3.5f;
 }
 
-void ChaosDropClone::CreateChaosHado() {
-    curHado = Projectile::CreateProjectile<ChaosHado>(parentPlayer.Get(), ChaosHado::Template(),
-                                                      atkTrans->Position() + atkVector * 0.5f, roteQuat);
-    if (!curHado) return;
-    if (const Ref<Attack> box = curHado->attackBox) {
+void ChaosDropClone::LooseCloneWave() {
+    currentWave = Projectile::CreateProjectile<ChaosCloneWave>(parentPlayer.Get(), ChaosCloneWave::Template(),
+                                                               atkTrans->Position() + atkVector * 0.5f, roteQuat);
+    if (!currentWave) return;
+    if (const Ref<Attack> box = currentWave->attackBox) {
         box->SetAttackInfo(skillCat, skillID, 2, true);
         if (box->atkInfo) AttackInfo::SetHurtTargets(*box->atkInfo->targetNames);
         box->knockbackOverwriteVector = atkVector;
     }
-    curHado->moveVector = atkVector;
-    Sounds::PlayWithDistAndSPR("ChaosWarble", Position());
+    currentWave->moveVector = atkVector;
+    Sounds::PlayAt("ChaosWarble", Position());
     Sounds::PlayAudioWithDistance("ChaosBall", Position(), nullptr, 24, 0.25f, 1);
 }
 

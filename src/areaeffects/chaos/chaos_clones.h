@@ -22,7 +22,7 @@ class Animator;
 class Attack;
 class ChaosDashAttack;
 class ChaosDrop;
-class ChaosHado;
+class ChaosCloneWave;
 class ChaosLunge;
 class ChaosPillar;
 class Movement;
@@ -115,7 +115,7 @@ public:
 // loose five chaos waves from where they stand, unless a wall stands there.
 class ChaosDropClone : public ChaosClone {
 public:
-    class CloneHadoState;
+    class CloneWaveState;
     class CloneDropState;
 
     static const ::Template* Template() { return ::Template::Find("AreaEffects/ChaosDropClone"); }
@@ -125,7 +125,7 @@ public:
     void SetEventHandlers(bool) override {}
 
     void CreateChaosDrop();
-    void CreateChaosHado();
+    void LooseCloneWave();
     void CreateChaosPillar();
     void ToggleVisuals(bool status) const;
 
@@ -138,7 +138,7 @@ public:
     bool isClone = true;
     Quat roteQuat;
     Ref<ChaosDrop> curDrop;
-    Ref<ChaosHado> curHado;
+    Ref<ChaosCloneWave> currentWave;
     Ref<ChaosPillar> curPillar;
 
 protected:

@@ -225,7 +225,7 @@ void ChaosDrop::Bind(Fields& f) {
 }
 
 void ChaosDrop::Start() {
-    Sounds::PlayWithDistAndSPR("ChaosWarble", Position());
+    Sounds::PlayAt("ChaosWarble", Position());
     Sounds::PlayAudioWithDistance("ChaosBall", Position(), nullptr, Sounds::standardMaxDistance, 0.25f);
 }
 

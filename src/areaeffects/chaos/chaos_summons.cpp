@@ -193,7 +193,7 @@ void ChaosSwordSummon::Start() {
     if (!attackCol && attack) attackCol = attack->collider;
     if (delayTime > 0) delayStopwatchID = TimerService::Begin(delayTime);
     if (isUltimate) atkCount = 10;
-    Sounds::PlayWithDistAndSPR("ChaosBeamStart", Position(), 0.85f);
+    Sounds::PlayAt("ChaosBeamStart", Position(), 0.85f);
 }
 
 void ChaosSwordSummon::FixedUpdate() {
@@ -212,13 +212,13 @@ void ChaosSwordSummon::FixedUpdate() {
             if (firstAttack && attack) attack->ChangeAttackInfoLevel(isUltimate ? 4 : 3);
             if (TimerService::Check(audioStopwatchID)) {
                 audioStopwatchID = TimerService::Begin(0.1f);
-                Sounds::PlayWithDistAndSPR("ChaosLightningCrackle", Position());
+                Sounds::PlayAt("ChaosLightningCrackle", Position());
             }
             break;
         case StopwatchState::Done:
             atkCompleted = true;
             if (anim) anim->Play("Fade", 0);
-            Sounds::PlayWithDistAndSPR("ChaosStormEnd", Position(), 0.8f);
+            Sounds::PlayAt("ChaosStormEnd", Position(), 0.8f);
             DestroyObject(0.5f);
             break;
     }

@@ -40,7 +40,7 @@ void DragonGrade::Start() {
     currentPosition = Position();
     // The rush of its dive goes on until it is gone.
     diveAudio = Sounds::PlayAudioWithDistance("MeteorLoop", currentPosition);
-    Sounds::PlayWithDistAndSPR("ChaosOpen", currentPosition);
+    Sounds::PlayAt("ChaosOpen", currentPosition);
 }
 
 void DragonGrade::Impact() {
@@ -85,5 +85,5 @@ void DragonGrade::CreateExplosion() const {
 
 void DragonGrade::OnDestroy() {
     if (diveAudio) diveAudio->Stop();
-    Sounds::PlayWithDistAndSPR("ChaosClose", currentPosition);
+    Sounds::PlayAt("ChaosClose", currentPosition);
 }

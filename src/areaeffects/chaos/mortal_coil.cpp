@@ -104,7 +104,7 @@ void MortalCoil::Strike() {
     }
     ChaosBurst::Spawn(lineStartPos + attackVec, 5);
     Sounds::PlayAudioWithDistance("ChaosFormLong", lineStartPos);
-    Sounds::PlayWithDistAndSPR("ChaosBeamStart", lineStartPos);
+    Sounds::PlayAt("ChaosBeamStart", lineStartPos);
     ShakeCamera(1);
     if (const auto bolt = Trail("ChaosLightningTrail"))
         bolt->Emit(lineStartPos, lineEndPos - attackVec, {.emitEveryOther = true});

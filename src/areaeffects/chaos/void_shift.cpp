@@ -54,7 +54,7 @@ void VoidShift::Start() {
     if (!exitVSCreated) CreateExitVS();
     blobChargeEffect =
         PlayEffect("ChaosBlobChargeEffect", {.emissionRate = 12, .position = Position(), .followTransform = Object()});
-    Sounds::PlayWithDistAndSPR("ChaosBeamStart", Position());
+    Sounds::PlayAt("ChaosBeamStart", Position());
 }
 
 void VoidShift::CreateExitVS() {
@@ -95,7 +95,7 @@ void VoidShift::OnLanding() {
     const bool overPit = !SpaceQueries::CheckCircle(Position(), 0.125f, ChaosCollisions::layerPit);
     if (anim) anim->Play(overPit ? "MarkerIdleAir" : "MarkerIdle", 0);
     EmitEffect("ChaosLightningBurst", {3, Position()});
-    Sounds::PlayWithDistAndSPR("ChaosLightningCrackle", Position());
+    Sounds::PlayAt("ChaosLightningCrackle", Position());
     ShakeCamera(0.4f);
     EmitDustCircle(20, 0.25f, Position());
     Sounds::PlayAudioWithDistance("Thud", Position());
@@ -185,5 +185,5 @@ void MindControlCloud::OnActivateSkill() {
         dust->EmitCircle(120, 2, 5, -1, Position(), Vec3{20, 0, 0});
     ShakeCamera(0.5f);
     Sounds::PlayAudioWithDistance("PopClear", Position());
-    Sounds::PlayWithDistAndSPR("WindArrowStart", Position());
+    Sounds::PlayAt("WindArrowStart", Position());
 }

@@ -39,7 +39,7 @@ void BoulderDrop::Start() {
     currentPosition = Position();
     riseStopwatch.SetIsRunning(true);
     waitStopwatch.SetDelay(waitTime);
-    Sounds::PlayWithDistAndSPR("SummonRock", currentPosition);
+    Sounds::PlayAt("SummonRock", currentPosition);
     EmitEffect("FloorCrackEmitter", {1, currentPosition});
     ActivateAttack(1);
 }
@@ -95,7 +95,7 @@ void BoulderDrop::Land() {
     spriteTrans->SetActive(false);
     explosionEmitter->Play();
     EmitDustCircle(100, 1, currentPosition);
-    Sounds::PlayWithDistAndSPR("GroundSlam", currentPosition);
+    Sounds::PlayAt("GroundSlam", currentPosition);
     EmitEffect("FloorCrater", {1, currentPosition});
     ShakeCamera(slamShake);
     DestroyObject(lingerTime);

@@ -97,7 +97,7 @@ void EarthClap::PelletExplosion() {
     if (const auto rubble = PoolManager::GetPoolItem<RockDebrisEmitter>())
         rubble->EmitSingle({50, explodePosition, RockDebrisEmitter::CircleExplosionOverride});
     PoolManager::GetPoolItem<DustEmitter>()->EmitCircle(100, 1, -1, -1, explodePosition);
-    Sounds::PlayWithDistAndSPR("ShatterStone", explodePosition);
+    Sounds::PlayAt("ShatterStone", explodePosition);
     ShakeCamera(0.4f);
     DestroyObject();
 }

@@ -99,4 +99,4 @@ void EarthDrill::Reset() {
     DestroyObject();
 }
 
-void EarthDrill::PlayFormAudio() { Sounds::PlayWithDistAndSPR("RockFormShort", Position()); }
+void EarthDrill::PlayFormAudio() { Sounds::PlayAt("RockFormShort", Position()); }

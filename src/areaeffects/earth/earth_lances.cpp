@@ -74,8 +74,8 @@ void EarthLance::FixedUpdate() {
         CrackFloor(spawnPosition, 0.125f, 1, 0.5f);
         EmitEffect("EarthWaveEffect", {1, spawnPosition});
         PoolManager::GetPoolItem<DustEmitter>()->EmitCircle(20, 0.25f, -1, -1, spawnPosition);
-        Sounds::PlayWithDistAndSPR("RockExplode", spawnPosition);
-        Sounds::PlayWithDistAndSPR("ThrowBoulder", spawnPosition, 1.25f);
+        Sounds::PlayAt("RockExplode", spawnPosition);
+        Sounds::PlayAt("ThrowBoulder", spawnPosition, 1.25f);
         return;
     }
     if (!attackCompleted) {
@@ -100,7 +100,7 @@ void EarthLance::Reset() {
         rubble->EmitSingle({2, spawnPosition + Vec2(0, 2)});
         rubble->EmitSingle({2, spawnPosition + Vec2(0, 2.5f)});
     }
-    Sounds::PlayWithDistAndSPR("EarthPebble", spawnPosition);
+    Sounds::PlayAt("EarthPebble", spawnPosition);
 }
 
 void EarthLance::OnDestroy() {

@@ -77,7 +77,7 @@ void ShatterStone::Shatter() {
         }
     }
     DustRing(100, 1, -1, originPosition);
-    Sounds::PlayWithDistAndSPR("ShatterStone", shatterPosition);
+    Sounds::PlayAt("ShatterStone", shatterPosition);
     ShakeCamera(1);
     BreakStone();
 }
@@ -143,7 +143,7 @@ void ShieldCharge::ExplodeShield(int level) {
     currentPosition = Position();
     CreateBurst(currentPosition, level, 2);
     Sounds::PlayAudioWithDistance("EarthExplosionShort", currentPosition, nullptr, 24, -1, 0.9f);
-    Sounds::PlayWithDistAndSPR("EarthPebble", currentPosition);
+    Sounds::PlayAt("EarthPebble", currentPosition);
     ShakeCamera(0.25f);
     Reset(false);
 }

@@ -173,7 +173,7 @@ void EarthWheel::Disable() {
     if (const auto rubble = PoolManager::GetPoolItem<RockMedDebrisEmitter>())
         rubble->EmitSingle({4, currentPosition, RockDebrisEmitter::SmallCircleExplosionOverride});
     if (wheelAudio) wheelAudio->Stop();
-    Sounds::PlayWithDistAndSPR("RockFormShort", currentPosition);
+    Sounds::PlayAt("RockFormShort", currentPosition);
     DestroyObject();
 }
 

@@ -34,7 +34,7 @@ void VineJumpWhip::Awake() {
 
 void VineJumpWhip::Start() {
     if (attack) attack->entityCollisionEventHandlers.Add(this, &VineJumpWhip::OnTargetHit);
-    Sounds::PlayWithDistAndSPR("VineSwing", Position());
+    Sounds::PlayAt("VineSwing", Position());
 }
 
 void VineJumpWhip::OnTargetHit(Entity* entity) {
@@ -55,7 +55,7 @@ void VineJumpWhip::FixedUpdate() {
         attack->ChangeAttackInfoLevel(2);
     }
     if (anim) anim->Play("Pull", 0);
-    Sounds::PlayWithDistAndSPR("WhipSwing", Position());
+    Sounds::PlayAt("WhipSwing", Position());
     attackEndEventHandler(lastPosition);
 }
 

@@ -118,7 +118,7 @@ private:
         reposCompleted = true;
         atkStopwatch.SetIsRunning(true);
         parent->UseRecord(parent->isEmpowered ? parent->empInfo : parent->throwInfo);
-        Sounds::PlayWithDistAndSPR("AxeWhirl", parent->Position());
+        Sounds::PlayAt("AxeWhirl", parent->Position());
     }
 
     void Fly() {
@@ -200,7 +200,7 @@ public:
         parent->movement->EndMovement();
         const Vec2 at = parent->spriteTrans ? parent->spriteTrans->Position() : parent->Position();
         EmitEffect("RockDebrisEmitter", {5, at, RockDebrisEmitter::SmallCircleSlowExplosionOverride});
-        Sounds::PlayWithDistAndSPR("EarthPebble", parent->Position());
+        Sounds::PlayAt("EarthPebble", parent->Position());
         if (parent->spriteTrans) parent->spriteTrans->SetActive(false);
         parent->isReady = false;
         if (parent->attackCollider) parent->attackCollider->SetEnabled(false);

@@ -40,7 +40,7 @@ void FireBlast::Update() {
 
 void FireBlast::Blast() {
     anim->Play("Blast", 0);
-    Sounds::PlayWithDistAndSPR("FireBlast", Position());
+    Sounds::PlayAt("FireBlast", Position());
 }
 
 void FireBlast::CircleBlast() {

@@ -34,7 +34,7 @@ void FlameLeap::Start() {
         Sounds::PlayAudioWithDistance("FireBlast", Position());
     } else {
         PoolManager::GetPoolItem<FireExplosionEffect>()->EmitSingle({100, Position()});
-        Sounds::PlayWithDistAndSPR("MeteorExplosion", Position());
+        Sounds::PlayAt("MeteorExplosion", Position());
     }
     ShakeCamera(0.25f);
     atkStopwatch.SetIsRunning(true);

@@ -40,7 +40,7 @@ void FlakField::Start() {
 
     FlameBurst::CreateBurst(Position(), nullptr, 2);
     EmitEffect("FloorCraterLarge", {1, Position()});
-    Sounds::PlayWithDistAndSPR("VacuumExplosionForm", Position(), 1.1f);
+    Sounds::PlayAt("VacuumExplosionForm", Position(), 1.1f);
     ShakeCamera(0.4f);
 }
 
@@ -58,7 +58,7 @@ void FlakField::PlayFX(Vec2 position) {
     FireExplosion::SpawnExplosion(position, 1, 1, 12, 8);
     EmitEffect("SmokeEmitter", {10, position});
     EmitEffect("BurnMarkMedEmitter", {1, position + Vec2(0, -0.25f), ParticleEffectOverrides::StartLifeTimeTwo});
-    Sounds::PlayWithDistAndSPR("ExplosionPop", position, 0.9f);
+    Sounds::PlayAt("ExplosionPop", position, 0.9f);
 }
 
 void FlakField::OnColHit() { attack->knockbackOverwriteVector = draws(attack).InsideUnitCircle(); }

@@ -41,7 +41,7 @@ void FlameTrap::Start() {
 
 void FlameTrap::Pop() const {
     FireExplosion::SpawnExplosion(Position(), 0.5f, 0.5f);
-    Sounds::PlayWithDistAndSPR("FireArcEnd", Position());
+    Sounds::PlayAt("FireArcEnd", Position());
 }
 
 void FlameTrap::OnTargetHit(Collider&) {
@@ -77,7 +77,7 @@ void FlameTrap::Reset() {
     idlePartSys->Stop();
     activePartSys->Emit(10);
     activePartSys->Stop();
-    Sounds::PlayWithDistAndSPR("FlameLight", Position());
+    Sounds::PlayAt("FlameLight", Position());
     EmitEffect("BurnMarkMedEmitter", {1, Position() - Vec2(0, 0.25f), ParticleEffectOverrides::StartLifeTimeTwo});
     EmitEffect("SmokeEmitter", {2, Position() + Vec2(0, 1.5f)});
 }

@@ -97,7 +97,7 @@ void MagmaBomb::Detonate() {
     EmitEffect("SmokeEmitter", {5, currentPosition + Vec2::Up});
     ShakeCamera(0.2f);
     HandleAudio(false);
-    Sounds::PlayWithDistAndSPR("FireBlast", currentPosition);
+    Sounds::PlayAt("FireBlast", currentPosition);
     DestroyObject();
 }
 

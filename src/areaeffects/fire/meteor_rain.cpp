@@ -34,7 +34,7 @@ void MeteorRain::SetSkillInfo(Shared<AttackInfo> record, std::string_view animNa
 
 void MeteorRain::Start() {
     anim->Play(skillAnim, 0);
-    Sounds::PlayWithDistAndSPR("FlameCast", Position(), 1.2f);
+    Sounds::PlayAt("FlameCast", Position(), 1.2f);
 }
 
 void MeteorRain::FixedUpdate() {
@@ -48,7 +48,7 @@ void MeteorRain::FixedUpdate() {
         FireExplosion::SpawnExplosion(Position(), 0.5f, 0.5f, 5, 5);
         EmitDoubleFireBurst(3, Position());
     }
-    Sounds::PlayWithDistAndSPR("CombustionWaveEnd", Position(), 1.2f);
+    Sounds::PlayAt("CombustionWaveEnd", Position(), 1.2f);
     ShakeCamera(0.05f);
     DestroyObject(0.25f);
 }

@@ -64,7 +64,7 @@ void MeteorStrike::Explode() {
     sprite->SetSortingLayer("Actor");
     PoolManager::GetPoolItem<FireExplosionEffect>()->EmitSingle({100, Position()});
     if (const Ref<AudioSource> roar = std::exchange(currentAudio, nullptr)) roar->Stop();
-    Sounds::PlayWithDistAndSPR("MeteorExplosion", Position());
+    Sounds::PlayAt("MeteorExplosion", Position());
     if (shakeIntensity > 0) ShakeCamera(shakeIntensity);
     CastingCirclePool::Release(currentCC, Object());
 }

@@ -44,7 +44,7 @@ void VacuumExplosion::Explode() {
     attack->collider->SetEnabled(true);
     FireExplosion::SpawnExplosion(Position(), 1, 1, 50, 50);
     FireExplosion::SpawnExplosion(Position(), 2.5f, 1.5f, 50, 75);
-    Sounds::PlayWithDistAndSPR("MeteorExplosion", Position());
+    Sounds::PlayAt("MeteorExplosion", Position());
 }
 
 void VacuumExplosion::OnDestroy() { CastingCirclePool::Release(castingCircle, Object()); }

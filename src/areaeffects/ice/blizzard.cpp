@@ -81,7 +81,7 @@ void Blizzard::FixedUpdate() {
     if (queuedForDestroy) return;
     if (useMovement) movement->MoveToMoveVector();
     const StopwatchState tick = GapRearm(hitCDStopwatchID, *attackCollider);
-    if (tick == StopwatchState::Ready) Sounds::PlayWithDistAndSPR("BlizzardLoop", Position());
+    if (tick == StopwatchState::Ready) Sounds::PlayAt("BlizzardLoop", Position());
     if (tick == StopwatchState::Done) End();
 }
 

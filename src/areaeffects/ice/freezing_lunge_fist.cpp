@@ -82,8 +82,8 @@ void FreezingLungeFist::Reset() {
     StopEffects();
     const Vec2 currentPosition = Position();
     EmitEffect("IcicleBreakEffect", {10, currentPosition, ParticleEffectOverrides::StartSpeed10});
-    Sounds::PlayWithDistAndSPR("IceExplode", currentPosition);
-    Sounds::PlayWithDistAndSPR("IceSolidify", currentPosition);
+    Sounds::PlayAt("IceExplode", currentPosition);
+    Sounds::PlayAt("IceSolidify", currentPosition);
     DestroyObject(0.5f);
 }
 

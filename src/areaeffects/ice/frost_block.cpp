@@ -49,7 +49,7 @@ void FrostBlock::Shatter() {
     }
     if (anim) anim->Play("Hide", 0);
     if (blastSys) blastSys->Emit(100);
-    for (const char* sound : {"Shatter", "IceBlast", "ImpactIce"}) Sounds::PlayWithDistAndSPR(sound, spot);
+    for (const char* sound : {"Shatter", "IceBlast", "ImpactIce"}) Sounds::PlayAt(sound, spot);
     ShakeCamera(0.5f);
     DestroyObject(1);
 }

@@ -48,7 +48,7 @@ void FrostNova::Activate(Vec2 position, float givenRadius) {
     anim->Play("Enabled", 0);
     if (mainEmitter) mainEmitter->Play();
     if (!disableAttack && attack) attack->EnableForOneFrame();
-    Sounds::PlayWithDistAndSPR("FrostBlast", position);
+    Sounds::PlayAt("FrostBlast", position);
     if (autoDestroy) Disable();
 }
 

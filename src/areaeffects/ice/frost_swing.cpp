@@ -33,8 +33,8 @@ void FrostSwing::Init(SceneObject* givenTrans, bool flip, bool final) {
 }
 
 void FrostSwing::Start() {
-    Sounds::PlayWithDistAndSPR("FrostSwing", Position());
-    Sounds::PlayWithDistAndSPR("StandardHeavySwing", Position(), 1.2f);
+    Sounds::PlayAt("FrostSwing", Position());
+    Sounds::PlayAt("StandardHeavySwing", Position(), 1.2f);
 }
 
 void FrostSwing::LateUpdate() {

@@ -84,6 +84,6 @@ void Surfboard::DestroySurfboard() {
         if (frost) frost->Stop();
     }
     EmitEffect("IcicleBreakEffect", {50, Position()});
-    Sounds::PlayWithDistAndSPR("IceExplode", Position());
+    Sounds::PlayAt("IceExplode", Position());
     DestroyObject(1);
 }

@@ -72,7 +72,7 @@ void IonSpike::Start() {
         ionPartSys->rate = calcRange * 5;
     }
     attackStarted = attackCompleted = false;
-    Sounds::PlayWithDistAndSPR("StaticCrackle", Position());
+    Sounds::PlayAt("StaticCrackle", Position());
     EmitEffect("LightningHitEffect",
                {1, orbSprite ? orbSprite->Position() : Position(), LightningAuraEffect::SmallAuraOverride});
     if (isEmpowered && attack && !std::exchange(hooked, true))

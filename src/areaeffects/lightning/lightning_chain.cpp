@@ -40,7 +40,7 @@ void LightningChain::LateUpdate() {
     if (loopAudio && loopAudio->IsPlaying() && loopAudio->Clip() && loopAudio->Clip()->Name() == "BallLightningLoop") {
         loopAudio->Play();
     } else {
-        loopAudio = Sounds::PlayWithDistAndSPR("BallLightningLoop", Position());
+        loopAudio = Sounds::PlayAt("BallLightningLoop", Position());
     }
 }
 
@@ -62,7 +62,7 @@ void LightningChain::SetAttack() {
 }
 
 void LightningChain::EmitLineBurst(int count) {
-    Sounds::PlayWithDistAndSPR("Shockwave", Position());
+    Sounds::PlayAt("Shockwave", Position());
     const Vec2 from = Position(), to = targetTrans ? targetTrans->Position() : from;
     for (int i = 1; i <= 7; ++i)
         EmitEffect("LightningHitEffect", {count, Lerp(from, to, 0.125f * static_cast<float>(i))});

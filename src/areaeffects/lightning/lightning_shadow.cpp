@@ -66,7 +66,7 @@ void LightningShadow::Start() {
                                        .position = Position() + Vec2(0, 0.5f),
                                        .overrides = LightningAuraEffect::EffectBGOverride,
                                        .playTime = 0.12f});
-    Sounds::PlayWithDistAndSPR("BallLightningLoop", Position());
+    Sounds::PlayAt("BallLightningLoop", Position());
 }
 
 void LightningShadow::Update() {
@@ -113,6 +113,6 @@ void LightningShadow::Reset() {
                                     static_cast<float>(burstLevRadius));
         EmitEffect("LightningHitEffect", {5, currentPosition, ParticleEffectOverrides::RadiusOne});
     }
-    Sounds::PlayWithDistAndSPR("IonSpike", currentPosition);
+    Sounds::PlayAt("IonSpike", currentPosition);
     DestroyObject();
 }

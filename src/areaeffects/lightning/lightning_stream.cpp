@@ -93,7 +93,7 @@ void LightningStream::FixedUpdate() {
                                     : trail->Emit(targetLocation, Position(), options);
                 }
             }
-            if (playAudio) Sounds::PlayWithDistAndSPR("BoltRailBasic", Position());
+            if (playAudio) Sounds::PlayAt("BoltRailBasic", Position());
             break;
         }
         case StopwatchState::Done:

@@ -77,7 +77,7 @@ void LightningStrike::SpawnBurnMark() {
 }
 
 void LightningStrike::PlayLightningAudio() {
-    if (playAudio) Sounds::PlayWithDistAndSPR("Shockwave", Position());
+    if (playAudio) Sounds::PlayAt("Shockwave", Position());
 }
 
 Ref<LightningBurst> LightningStrike::MakeBurst(const AttackInfo* record) const {

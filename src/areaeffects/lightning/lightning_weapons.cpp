@@ -144,7 +144,7 @@ void LightningSword::Start() {
         attack->entityCollisionEventHandlers.Add(this, &LightningSword::OnEntityHit);
         EmitEffect("LightningHitEffect", {5, attack->Position()});
     }
-    Sounds::PlayWithDistAndSPR("IonSpike", Position());
+    Sounds::PlayAt("IonSpike", Position());
     if (isUltimate) Object().SetLocalScale(Vec3{1.5f, 2, 1});
 }
 
@@ -228,7 +228,7 @@ void LightningSwordSummon::Start() {
     delayStopwatchID = TimerService::Begin(isUlt ? orbitDelay * 6 + atkDelay : orbitDelay * 2.5f);
     const Vec2 box = attack ? attack->Position() : Position();
     EmitEffect("LightningHitEffect", {1, box - attackVec * ((movement ? movement->orbitRadius : 2) - 1)});
-    Sounds::PlayWithDistAndSPR("LightningBurst", Position(), 1.2f);
+    Sounds::PlayAt("LightningBurst", Position(), 1.2f);
 }
 
 void LightningSwordSummon::FixedUpdate() {
@@ -261,7 +261,7 @@ void LightningSwordSummon::HandleTargeting() {
 
 void LightningSwordSummon::OnDestroy() {
     EmitEffect("LightningHitEffect", {1, attack ? attack->Position() : Position()});
-    Sounds::PlayWithDistAndSPR("LightningBurst", Position(), 1.25f);
+    Sounds::PlayAt("LightningBurst", Position(), 1.25f);
 }
 
 // -- ShockWhip

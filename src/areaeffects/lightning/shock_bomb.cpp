@@ -46,7 +46,7 @@ void ShockBomb::Update() {
         lerpThreshold += 0.1f;
         lfOverride.radius = Math::Clamp01(lerpValue) * curBurstRadius;
         EmitEffect("LightningField", {3, currentPosition, lfOverride});
-        if (playAudio) Sounds::PlayWithDistAndSPR("SparkLoopShort", currentPosition);
+        if (playAudio) Sounds::PlayAt("SparkLoopShort", currentPosition);
     }
 }
 
@@ -55,7 +55,7 @@ void ShockBomb::Detonate() {
     ElementalBurst::CreateBurst(LightningBurst::Template(), currentPosition, skillCat, skillID, 1, curBurstRadius,
                                 false);
     ShakeCamera(0.25f);
-    if (playAudio) Sounds::PlayWithDistAndSPR("ThunderClap", currentPosition);
+    if (playAudio) Sounds::PlayAt("ThunderClap", currentPosition);
     CleanUp();
     Object().Destroy();
 }

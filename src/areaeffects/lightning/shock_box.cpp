@@ -55,7 +55,7 @@ void ShockBox::FixedUpdate() {
         if (moveLerpValue < 1) return;
         moveCompleted = true;
         delayStopwatchID = TimerService::Begin(delayTime);
-        Sounds::PlayWithDistAndSPR("IonSpike", Position(), 0.9f);
+        Sounds::PlayAt("IonSpike", Position(), 0.9f);
         for (size_t i = 0; i < cornerArr.size(); ++i)
             CreateWarning(cornerArr[i], cornerArr[(i + 1) % cornerArr.size()]);
         return;

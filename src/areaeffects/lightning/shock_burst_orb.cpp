@@ -77,7 +77,7 @@ void ShockBurstOrb::ThrowUpdate() {
     delayCompleted = true;
     if (throwScript) throwScript->ThrowToTargetVector(throwPosition);
     if (!useInitBurst) return;
-    Sounds::PlayWithDistAndSPR("MetalClang", Position());
+    Sounds::PlayAt("MetalClang", Position());
     ElementalBurst::CreateBurst(LightningBurst::Template(), Position() + Vec2::Up, skillCat, skillID, 3, 1.5f, false);
 }
 
@@ -96,7 +96,7 @@ void ShockBurstOrb::FrisbeeUpdate() {
         if (const auto dust = PoolManager::GetPoolItem<DustEmitter>())
             dust->EmitCircle(30, 0.15f, -1, -1, currentPosition + Vec2::Down);
         EmitEffect("MetalSparkEmitter", {4, currentPosition});
-        Sounds::PlayWithDistAndSPR("MetalClang", currentPosition, 1.2f);
+        Sounds::PlayAt("MetalClang", currentPosition, 1.2f);
     }
     if (destroyQueued && !destroyTimer.IsRunning()) Break();
 }
@@ -111,7 +111,7 @@ void ShockBurstOrb::FrisbeeThrow() {
 
 void ShockBurstOrb::Burst() {
     if (std::exchange(destroyQueued, true)) return;
-    Sounds::PlayWithDistAndSPR("Shockwave", Position());
+    Sounds::PlayAt("Shockwave", Position());
     if (mode == ShockBurstOrbMode::Frisbee) {
         destroyTimer.SetIsRunning(true);
         if (anim) anim->Play("TargetCharged", 0);
@@ -130,7 +130,7 @@ void ShockBurstOrb::Break() {
     EmitEffect("MetalDebrisEmitter", {3, currentPosition + Vec2::Up});
     EmitEffect("MetalSparkEmitter", {6, currentPosition});
     EmitEffect("MetalSparkEmitter", {4, currentPosition + Vec2::Up});
-    Sounds::PlayWithDistAndSPR("IonSpike", currentPosition);
+    Sounds::PlayAt("IonSpike", currentPosition);
     Reset();
 }
 

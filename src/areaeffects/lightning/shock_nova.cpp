@@ -116,5 +116,5 @@ void ShockNova::Shock() {
                                                              {.position = centerStrikePosition, .parent = &Object()}))
             strike->playAudio = playAudio;
     }
-    if (playAudio) Sounds::PlayWithDistAndSPR("BallLightningEnd", spawnPosition);
+    if (playAudio) Sounds::PlayAt("BallLightningEnd", spawnPosition);
 }

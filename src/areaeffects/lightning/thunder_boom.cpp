@@ -27,7 +27,7 @@ void ThunderBoom::Start() {
     EmitEffect("LightningHitEffect", {10, currentPos});
     if (const auto blast = PoolManager::GetPoolItem<LightningBlastEffect>("LightningBlastEffect"))
         blast->Play(currentPos + atkVector, Geometry::GetRotationVector(atkVector));
-    Sounds::PlayWithDistAndSPR("ThunderClap", Position(), 1.1f);
+    Sounds::PlayAt("ThunderClap", Position(), 1.1f);
     ShakeCamera(0.25f);
 }
 

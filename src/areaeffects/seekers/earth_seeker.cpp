@@ -40,11 +40,11 @@ void EarthSeeker::InitFSM() {
 void EarthSeeker::OnDead() {
     if (const auto rubble = PoolManager::GetPoolItem<RockDebrisEmitter>())
         rubble->EmitSingle({3, Position(), RockDebrisEmitter::SmallCircleFastExplosionOverride});
-    Sounds::PlayWithDistAndSPR("EarthPebble", Position());
+    Sounds::PlayAt("EarthPebble", Position());
     Seeker::OnDead();
 }
 
-void EarthSeeker::PlaySeekerAudio() { Sounds::PlayWithDistAndSPR("EarthPebbleShort", Position()); }
+void EarthSeeker::PlaySeekerAudio() { Sounds::PlayAt("EarthPebbleShort", Position()); }
 
 // -- Idle
 

@@ -34,4 +34,4 @@ void FlameSeeker::OnDead() {
     Seeker::OnDead();
 }
 
-void FlameSeeker::PlaySeekerAudio() { Sounds::PlayWithDistAndSPR("FlameLight", Position()); }
+void FlameSeeker::PlaySeekerAudio() { Sounds::PlayAt("FlameLight", Position()); }

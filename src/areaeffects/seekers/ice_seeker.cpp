@@ -44,4 +44,4 @@ void IceSeeker::OnDead() {
     Seeker::OnDead();
 }
 
-void IceSeeker::PlaySeekerAudio() { Sounds::PlayWithDistAndSPR("IceSeeker", Position()); }
+void IceSeeker::PlaySeekerAudio() { Sounds::PlayAt("IceSeeker", Position()); }

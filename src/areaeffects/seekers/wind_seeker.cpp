@@ -48,5 +48,5 @@ void WindSeeker::OnDead() {
 }
 
 void WindSeeker::PlaySeekerAudio() {
-    if (++audioCalls % 2 == 0) Sounds::PlayWithDistAndSPR("WindCircle", Position());
+    if (++audioCalls % 2 == 0) Sounds::PlayAt("WindCircle", Position());
 }

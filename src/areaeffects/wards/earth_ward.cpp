@@ -30,7 +30,7 @@ void EarthWard::Start() {
     if (dustPartSys) dustPartSys->Emit(dustPerPulse);
     ShowArrival();
     EmitEffect(RubblePool(), {8, spawnPosition, {}, Vec3(0, 0, 0)});
-    Sounds::PlayWithDistAndSPR("GroundSlam", spawnPosition);
+    Sounds::PlayAt("GroundSlam", spawnPosition);
 }
 
 // Only to be seen: the ward's own hit box strikes.
@@ -44,14 +44,14 @@ void EarthWard::OnPulseActivate() {
     Ward::OnPulseActivate();
     if (dustPartSys) dustPartSys->Emit(dustPerPulse);
     EmitEffect(CraterPool(), {1, spawnPosition});
-    Sounds::PlayWithDistAndSPR("GroundSlam", spawnPosition);
+    Sounds::PlayAt("GroundSlam", spawnPosition);
     ShakeCamera(0.125f);
 }
 
 void EarthWard::DestroyWard() {
     if (destroyQueued) return;
     Ward::DestroyWard();
-    Sounds::PlayWithDistAndSPR("EarthPebble", spawnPosition);
+    Sounds::PlayAt("EarthPebble", spawnPosition);
 }
 
 // -- EarthWard_Ext

@@ -30,7 +30,7 @@ void LightningWard::Start() {
 void LightningWard::DestroyWard() {
     if (destroyQueued) return;
     Ward::DestroyWard();
-    Sounds::PlayWithDistAndSPR("LightningBurst", spawnPosition);
+    Sounds::PlayAt("LightningBurst", spawnPosition);
 }
 
 void LightningWard::OnPulseActivate() {
@@ -39,7 +39,7 @@ void LightningWard::OnPulseActivate() {
     Ward::OnPulseActivate();
     Strike();
     EmitEffect("LightningAuraEffect", {3, spawnPosition + Vec2(0, 1), LightningAuraEffect::SmallLongAuraOverride});
-    Sounds::PlayWithDistAndSPR("StaticCrackle", spawnPosition);
+    Sounds::PlayAt("StaticCrackle", spawnPosition);
 }
 
 void LightningWard::Strike() const {

@@ -32,7 +32,7 @@ void WaterWard::Start() {
     Ward::Start();
     if (attackCollider) attackRadius = attackCollider->Radius();
     ShowArrival();
-    Sounds::PlayWithDistAndSPR("IceTrapArm", spawnPosition);
+    Sounds::PlayAt("IceTrapArm", spawnPosition);
 }
 
 // Only to be seen: it has no skill behind it.
@@ -57,7 +57,7 @@ void WaterWard::DestroyWard() {
     if (destroyQueued) return;
     if (snowEmitter) snowEmitter->Stop();
     Ward::DestroyWard();
-    Sounds::PlayWithDistAndSPR("IceBreak", spawnPosition);
+    Sounds::PlayAt("IceBreak", spawnPosition);
 }
 
 // -- WaterWard_Ext

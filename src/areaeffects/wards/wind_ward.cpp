@@ -42,8 +42,8 @@ void WindWard::Start() {
     EmitEffect("AirSpinnerBurst", {1, spawnPosition, sizeOverride});
     EmitEffect("AirVortex", {1, spawnPosition, {}, Vec3(0, 0, Random::Looks().Range(0.0f, 360.0f))});
     if (const auto dust = PoolManager::GetPoolItem<DustEmitter>()) dust->EmitCircle(150, 2, -8, -1, spawnPosition);
-    Sounds::PlayWithDistAndSPR("WindCircle", spawnPosition);
-    Sounds::PlayWithDistAndSPR("StandardHeavySwing", spawnPosition);
+    Sounds::PlayAt("WindCircle", spawnPosition);
+    Sounds::PlayAt("StandardHeavySwing", spawnPosition);
 }
 
 void WindWard::OnPulseActivate() {
@@ -51,7 +51,7 @@ void WindWard::OnPulseActivate() {
     if (std::exchange(isFirstAtk, false)) return;
     Ward::OnPulseActivate();
     EmitEffect("AirSpinnerBurst", {1, spawnPosition, sizeOverride});
-    Sounds::PlayWithDistAndSPR("WindCircle", spawnPosition);
+    Sounds::PlayAt("WindCircle", spawnPosition);
 }
 
 void WindWard::DestroyWard() {

@@ -35,7 +35,7 @@ void AquaBlitzBall::Start() {
     resetStopwatch.SetIsRunning(true);
     if (const auto drops = PoolManager::GetPoolItem<WaterDropEmitter>())
         drops->Emit({5, startPosition, WaterDropEmitter::MedWaterExplosionOverride});
-    Sounds::PlayWithDistAndSPR("AquaVortex", startPosition);
+    Sounds::PlayAt("AquaVortex", startPosition);
 }
 
 void AquaBlitzBall::FixedUpdate() {
@@ -71,10 +71,10 @@ void AquaBlitzBall::Reset() {
     if (std::exchange(destroyQueued, true)) return;
     if (!activated) {
         EmitEffect("WaterExplosion", {1, Position()});
-        Sounds::PlayWithDistAndSPR("WaterExplode", Position());
+        Sounds::PlayAt("WaterExplode", Position());
         return DestroyObject();
     }
-    Sounds::PlayWithDistAndSPR("AquaSplash", atkPosition);
+    Sounds::PlayAt("AquaSplash", atkPosition);
     if (const auto splash = PoolManager::GetPoolItem<WaterHitEffect>())
         splash->EmitSingle({1, Position(), {}, Geometry::GetRotationVector(atkVector)});
     DestroyObject(1);

@@ -110,7 +110,7 @@ private:
         parent->closestTargetInfo = {};
         if (audioStopwatch.IsRunning()) return;
         audioStopwatch.SetIsRunning(true);
-        Sounds::PlayWithDistAndSPR("AquaWhoosh", parent->Position());
+        Sounds::PlayAt("AquaWhoosh", parent->Position());
     }
 
     Stopwatch targetStopwatch{0.5f}, audioStopwatch{3};
@@ -170,7 +170,7 @@ void AquaDragon::Start() {
     MakeSegments();
     atkStopwatch.SetIsRunning(true);
     lifeStopwatchID = TimerService::Begin(lifeTime + Random::Looks().Range(0.0f, 1.0f));
-    Sounds::PlayWithDistAndSPR("AquaWhoosh", Position());
+    Sounds::PlayAt("AquaWhoosh", Position());
 }
 
 // Copies of the head's hit box, a level harder, that wake one by one along its path.

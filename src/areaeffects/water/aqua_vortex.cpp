@@ -31,7 +31,7 @@ void AquaVortex::Awake() {
 void AquaVortex::Start() {
     hitStopwatchID = TimerService::Begin(hitInterval, true, hitInterval, hitCount);
     WaterDropEmitter::EmitCircle(Position(), 1, 18, 3);
-    Sounds::PlayWithDistAndSPR("AquaVortex", Position());
+    Sounds::PlayAt("AquaVortex", Position());
 }
 
 void AquaVortex::FixedUpdate() {
@@ -47,7 +47,7 @@ void AquaVortex::Freeze() {
         FrostNova::CreateFrostNova(Position(), 3, attack->atkInfo->skillCategory, attack->atkInfo->skillID, 2);
     EmitEffect("IcicleFloorBreakEffect", {30, Position(), ParticleEffectOverrides::RadiusTwo});
     EmitEffect("IcicleBreakEffect", {30, Position(), ParticleEffectOverrides::RadiusTwo});
-    Sounds::PlayWithDistAndSPR("IceSolidify", Position());
+    Sounds::PlayAt("IceSolidify", Position());
     ShakeCamera(0.3f);
 }
 

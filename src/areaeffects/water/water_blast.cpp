@@ -20,7 +20,7 @@ void WaterBlast::Awake() { anim = Get<Animator>(); }
 
 void WaterBlast::Start() {
     lifeStopwatch.SetIsRunning(true);
-    Sounds::PlayWithDistAndSPR("AquaPrisonImpact", Position());
+    Sounds::PlayAt("AquaPrisonImpact", Position());
 }
 
 void WaterBlast::Update() {
@@ -39,7 +39,7 @@ void WaterBlast::Blast() {
     if (attack) attack->ChangeAttackInfoLevel(blastSkillLevel);
     if (const auto drops = PoolManager::GetPoolItem<WaterDropEmitter>())
         drops->Emit({8, Position(), WaterDropEmitter::LargeWaterExplosionOverride});
-    Sounds::PlayWithDistAndSPR("DelugeBomb", Position());
+    Sounds::PlayAt("DelugeBomb", Position());
     DestroyObject(1);
 }
 

@@ -59,7 +59,7 @@ void CombustionWave::Finish() {
     }
     ShakeCamera(0.5f);
     FireExplosion::SpawnExplosion(activationPosition, 1.75f, 1, 50, 30);
-    if (playAudio) Sounds::PlayWithDistAndSPR("CombustionWaveEnd", activationPosition);
+    if (playAudio) Sounds::PlayAt("CombustionWaveEnd", activationPosition);
     if (isEmpowered) return RaisePillar();
     EmitEffect("BurnMarkLargeEmitter", {1, activationPosition, ParticleEffectOverrides::StartLifeTimeOne});
 }

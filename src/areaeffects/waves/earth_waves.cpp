@@ -86,13 +86,13 @@ void VineTrap::EntityEventHandler(Entity* entity) {
     rootedEntity = entity;
     movePos = Position();
     holding = true;
-    Sounds::PlayWithDistAndSPR("VineWhip", Position());
+    Sounds::PlayAt("VineWhip", Position());
 }
 
 void VineTrap::DestroyVine() {
     if (std::exchange(markedForDestroy, true)) return;
     if (anim) anim->Play("Dead");
-    Sounds::PlayWithDistAndSPR("VineWaveEnd", Position());
+    Sounds::PlayAt("VineWaveEnd", Position());
 }
 
 void VineTrap::EmitSpawnEffect() {

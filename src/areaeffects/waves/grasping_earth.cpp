@@ -170,7 +170,7 @@ void GraspingEarth::Reset() {
     if (targetHealth) targetHealth->takeDamageEventHandlers.Remove(this, &GraspingEarth::TargetTookDamage);
     targetEntity = nullptr;
     if (anim) anim->Play("Break", 0);
-    Sounds::PlayWithDistAndSPR("GroundSlam", Position());
+    Sounds::PlayAt("GroundSlam", Position());
     DestroyObject(1);
 }
 
@@ -199,7 +199,7 @@ void GraspingEarthWave::ActivateWave() {
     Wave::ActivateWave();
     if (const auto rift = PoolManager::GetPoolItem<SectionedTrailEmitter>("FloorRift"))
         rift->Emit(activationPosition, activationPosition - moveVector);
-    if (waveCount % 2 == 0) Sounds::PlayWithDistAndSPR("SummonRock", activationPosition);
+    if (waveCount % 2 == 0) Sounds::PlayAt("SummonRock", activationPosition);
     if (!targetEntity || Distance(activationPosition, targetEntity->Position()) >= 1) return;
     GrabTarget(targetEntity.Get());
     StopWave(true);
@@ -214,5 +214,5 @@ void GraspingEarthWave::GrabTarget(Entity* entity) {
     if (hand->attack) hand->attack->SetAttackInfo(waveSkillCategory, waveSkillID, 1);
     hand->targetEntity = entity;
     hand->isEmpowered = isEmpowered;
-    Sounds::PlayWithDistAndSPR("BoulderShield", Position());
+    Sounds::PlayAt("BoulderShield", Position());
 }

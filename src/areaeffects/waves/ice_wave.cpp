@@ -55,7 +55,7 @@ void IceWaveBase::ActivateWave() {
     // The last spike leaves its victims where the way back will find them.
     const Ref<Attack> attack = CurrentAttack();
     if (attack && attack->atkInfo && wavesElapsed == maxWaveCount) attack->atkInfo->knockbackMultiplier = 1;
-    if (waveCount % 2 == 0) Sounds::PlayWithDistAndSPR(waveSoundID, activationPosition);
+    if (waveCount % 2 == 0) Sounds::PlayAt(waveSoundID, activationPosition);
     if (!layerMaskHit) {
         EmitEffect("SnowEmitter", {3, activationPosition + Vec2::Up, ParticleEffectOverrides::Radius1p5});
         EmitEffect("IcicleBreakEffect", {8, activationPosition});

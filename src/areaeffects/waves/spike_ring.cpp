@@ -44,7 +44,7 @@ void SpikeRing::Start() {
         SetColumnCount(1);
     }
     Wave::Start();
-    Sounds::PlayWithDistAndSPR("GroundSlam", Position());
+    Sounds::PlayAt("GroundSlam", Position());
     if (useFloorCrack) EmitEffect("FloorCrackEmitter", {1, Position()});
 }
 

@@ -18,7 +18,7 @@ void ChaosScytheObject::Bind(Fields& f) {
 
 void ChaosScytheObject::Start() {
     MeleeAttackObject::Start();
-    Sounds::PlayWithDistAndSPR("ChaosWarble", Position());
+    Sounds::PlayAt("ChaosWarble", Position());
 }
 
 void ChaosScytheObject::Update() {
@@ -34,12 +34,12 @@ void ChaosScytheObject::SetEmitStatus(int status) {
             system->Stop();
         }
     }
-    if (status == 1) Sounds::PlayWithDistAndSPR("StandardHeavySwing", Position());
+    if (status == 1) Sounds::PlayAt("StandardHeavySwing", Position());
 }
 
 void ChaosScytheObject::EmitRing() {
     if (ringSys) ringSys->Emit(30);
-    Sounds::PlayWithDistAndSPR("ChaosLightningCrackle", Position());
+    Sounds::PlayAt("ChaosLightningCrackle", Position());
 }
 
 void ChaosScytheObject::EndAttack() {

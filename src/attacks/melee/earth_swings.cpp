@@ -139,7 +139,7 @@ void EarthAxeBasic::EndAttack() {
         const auto burst = EarthBurst::CreateBurst(tempPosition, attack->atkInfo.get(), 2.5f);
         burst->attack->ChangeAttackInfoLevel(4);
         burst->attack->Object().Add<NegateProjectiles>()->skillCategory = attack->atkInfo->skillCategory;
-        Sounds::PlayWithDistAndSPR("EarthExplosion", tempPosition, 0.9f);
+        Sounds::PlayAt("EarthExplosion", tempPosition, 0.9f);
     }
     Sounds::PlayAudioWithDistance("DragonStomp", tempPosition, nullptr, Sounds::standardMaxDistance, 0.15f,
                                   Random::Looks().Range(0.8f, 1.0f));
@@ -148,7 +148,7 @@ void EarthAxeBasic::EndAttack() {
 
 void EarthAxeBasic::FormFinish() {
     const Vec2 tempPosition = Object().ToWorld(Vec2(0, -1));
-    Sounds::PlayWithDistAndSPR("RockForm", tempPosition);
+    Sounds::PlayAt("RockForm", tempPosition);
     if (const auto rubble = PoolManager::GetPoolItem<RockDebrisEmitter>())
         rubble->EmitSingle(RockDebrisType::Dark,
                            {4, tempPosition, RockDebrisEmitter::SmallCircleFastExplosionOverride});

@@ -52,7 +52,7 @@ void FlameStrike::ThrowBurst() {
     }
     if (isEmpowered)
         currentFB->attack->Object().Add<NegateProjectiles>()->skillCategory = attack->atkInfo->skillCategory;
-    Sounds::PlayWithDistAndSPR("BlazingBlitzEnd", Position());
+    Sounds::PlayAt("BlazingBlitzEnd", Position());
     ShakeCamera(0.35f);
 }
 

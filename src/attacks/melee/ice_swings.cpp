@@ -81,7 +81,7 @@ void IceChargeSword::Init(std::string_view category, std::string_view id, int le
 
 void IceChargeSword::OnCharged() {
     anim->Play("FullCharge", 0);
-    Sounds::PlayWithDistAndSPR("IceFormQuick", Position());
+    Sounds::PlayAt("IceFormQuick", Position());
 }
 
 void IceChargeSword::Swing(bool charged) {
@@ -89,9 +89,9 @@ void IceChargeSword::Swing(bool charged) {
     anim->Play("Swing", 0);
     if (isEmpowered) {
         Object().SetLocalScale(Object().LocalScale() * (charged ? 1.125f : 1.25f));
-        Sounds::PlayWithDistAndSPR("IceSwordSwing", Position());
+        Sounds::PlayAt("IceSwordSwing", Position());
     } else {
-        Sounds::PlayWithDistAndSPR("IceDaggerBasic", Position(), 0.85f);
+        Sounds::PlayAt("IceDaggerBasic", Position(), 0.85f);
     }
     if (chargeSwordTrans) chargeSwordTrans->SetActive(charged);
     if (charged) {
@@ -112,7 +112,7 @@ void IceChargeSword::CreateIceBurst(float range) {
     const auto burst = IceBurst::CreateBurst(currentPosition, skillCat, skillID, burstLevel, burstRadius);
     burst->attack->knockbackOverwriteVector = attackVec;
     burst->attack->Object().Add<NegateProjectiles>()->skillCategory = skillCat;
-    Sounds::PlayWithDistAndSPR("IceSolidify", currentPosition, 0.9f);
+    Sounds::PlayAt("IceSolidify", currentPosition, 0.9f);
 }
 
 void IceChargeSword::EndAttack() {

@@ -33,7 +33,7 @@ void MeleeAttackObject::Awake() {
 }
 
 void MeleeAttackObject::Start() {
-    if (!audioID.empty()) Sounds::PlayWithDistAndSPR(audioID, Position());
+    if (!audioID.empty()) Sounds::PlayAt(audioID, Position());
 }
 
 void MeleeAttackObject::Update() {

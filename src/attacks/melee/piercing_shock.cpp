@@ -21,7 +21,7 @@ void PiercingShock::Start() {
                                                     .position = Position(),
                                                     .overrides = ParticleEffectOverrides::WorldSpaceOverride,
                                                     .followTransform = Object()});
-    Sounds::PlayWithDistAndSPR("BallLightningEnd", Position(), Random::Looks().Range(1.15f, 1.25f));
+    Sounds::PlayAt("BallLightningEnd", Position(), Random::Looks().Range(1.15f, 1.25f));
 }
 
 void PiercingShock::Update() {
@@ -34,6 +34,6 @@ void PiercingShock::Reset() {
     if (auraEffect) auraEffect->Stop();
     auraEffect = nullptr;
     EmitEffect("LightningHitEffect", {10, Position()});
-    Sounds::PlayWithDistAndSPR("BallLightningEnd", Position());
+    Sounds::PlayAt("BallLightningEnd", Position());
     Object().Destroy(0.25f);
 }

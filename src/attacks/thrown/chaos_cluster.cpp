@@ -48,7 +48,7 @@ void ChaosCluster::Start() {
     if (!isPrimer) return;
     ChaosBurst::Spawn(currentPosition, 5);
     if (!skipStartParticles) EmitEffect("ChaosLightningBurst", {3, currentPosition});
-    Sounds::PlayWithDistAndSPR("ChaosBeamStart", currentPosition);
+    Sounds::PlayAt("ChaosBeamStart", currentPosition);
 }
 
 void ChaosCluster::FixedUpdate() {
@@ -81,7 +81,7 @@ void ChaosCluster::FixedUpdate() {
     if (const auto puff = PoolManager::GetPoolItem<DashAirBurst>()) puff->Burst(above, Vec2::Up);
     EmitEffect("AirWaveShockwave",
                {1, above, ParticleEffectOverrides::StartColorAlpha0p25, Geometry::GetRotationVector(Vec2::Up)});
-    Sounds::PlayWithDistAndSPR("ChaosBall", Position());
+    Sounds::PlayAt("ChaosBall", Position());
 }
 
 void ChaosCluster::OnLanding() {
@@ -110,7 +110,7 @@ void ChaosCluster::OnLanding() {
     EmitDustCircle(50, 0.33f, currentPosition);
     ShakeCamera(0.4f);
     Sounds::PlayAudioWithDistance("ChaosLightningCrackle", currentPosition);
-    Sounds::PlayWithDistAndSPR("ChaosBeamStart", currentPosition);
+    Sounds::PlayAt("ChaosBeamStart", currentPosition);
     ChaosBurst::Spawn(currentPosition, 50);
     lifeStopwatch.SetIsRunning(false);
 }

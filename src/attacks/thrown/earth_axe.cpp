@@ -136,7 +136,7 @@ void EarthAxe::Burst(Vec2 point, int level, float radius) {
 }
 
 void EarthAxe::StrikeEffects(Vec2 point, bool crack) const {
-    Sounds::PlayWithDistAndSPR("EarthExplosion", point, 0.9f);
+    Sounds::PlayAt("EarthExplosion", point, 0.9f);
     if (const auto dust = PoolManager::GetPoolItem<DustEmitter>()) dust->EmitCircle(100, 1, -1, -1, point);
     if (hitPit) return;
     if (crack) EmitEffect("FloorCrackEmitter", {1, point});

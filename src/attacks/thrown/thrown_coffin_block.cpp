@@ -56,7 +56,7 @@ void ThrownCoffinBlock::OnLanding() {
     attackStopwatch.SetIsRunning(true);
     PoolManager::GetPoolItem<DustEmitter>()->EmitCircle(80, 1, -1, -1, Position());
     EmitEffect("FloorCraterSmall", {1, Position()});
-    Sounds::PlayWithDistAndSPR("EarthExplosion", Position());
+    Sounds::PlayAt("EarthExplosion", Position());
     ShakeCamera(1);
 }
 

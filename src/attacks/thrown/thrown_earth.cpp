@@ -81,7 +81,7 @@ void ThrownBoulder::OnLanding() {
     PoolManager::GetPoolItem<DustEmitter>()->EmitCircle(100, 1.5f, -1, -1, landPosition);
     if (const auto crack = PoolManager::GetPoolItem<FloorCrackEffect>()) crack->Crack(landPosition, 0, 0.75f, 0.5f);
     EmitEffect("FloorCrater", {1, landPosition});
-    Sounds::PlayWithDistAndSPR("EarthExplosion", landPosition);
+    Sounds::PlayAt("EarthExplosion", landPosition);
     ShakeCamera(1);
 }
 

@@ -51,7 +51,7 @@ void ThrownFireball::Start() {
     EmitFireBurst(3, Position());
     if (Geometry::GetPrimaryDirection(atkVector) == FacingDirection::Left)
         spriteTrans->SetLocalScale(GameNumbers::ScaleVecFlipX);
-    Sounds::PlayWithDistAndSPR("FireballCast", Position(), 1.1f);
+    Sounds::PlayAt("FireballCast", Position(), 1.1f);
 }
 
 // High up, it passes over the walls.

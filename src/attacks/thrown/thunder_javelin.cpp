@@ -49,7 +49,7 @@ void ThunderJavelin::InitJavelin(std::string_view givenCat, std::string_view giv
 void ThunderJavelin::Start() {
     ThrownItem::Start();
     lifeStopwatch.SetIsRunning(true);
-    if (playAudio) Sounds::PlayWithDistAndSPR("TeleStrike", Position(), 1.2f);
+    if (playAudio) Sounds::PlayAt("TeleStrike", Position(), 1.2f);
 }
 
 // The head leans a little towards where it falls.
@@ -83,7 +83,7 @@ void ThunderJavelin::OnLanding() {
     ElementalBurst::CreateBurst(LightningBurst::Template(), currentPosition, skillCat, skillID, skillLev, landRadius,
                                 isUltimate);
     EmitEffect("BurnMarkXSmallEmitter", {1, currentPosition});
-    Sounds::PlayWithDistAndSPR("IonSpike", currentPosition);
+    Sounds::PlayAt("IonSpike", currentPosition);
     if (!SpaceQueries::CheckCircle(currentPosition, 0.25f, ChaosCollisions::layerPit)) {
         lifeStopwatch.SetIsRunning(false);
         destroyTime = 0;

@@ -63,7 +63,7 @@ void WaterBomb::OnLanding() {
         splash->Play(Position(), {.givenScale = blastScale});
     EmitEffect("WaterDropEmitter",
                {.particleCount = 60, .position = Position() + Vec2(0, 2), .overrides = pSysOverride});
-    Sounds::PlayWithDistAndSPR("DelugeBomb", Position());
+    Sounds::PlayAt("DelugeBomb", Position());
     CastingCirclePool::Release(castingCircle, Object());
     ShakeCamera(0.8f);
 }

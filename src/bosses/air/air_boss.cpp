@@ -70,7 +70,7 @@ public:
             run->bossRevealed = true;
             EmitDustCircle(40, 0.5f, at);
             EmitEffect("WindBurstEffect", {6, at + Vec2(0, 1)});
-            Sounds::PlayWithDistAndSPR("TornadoEnd", at);
+            Sounds::PlayAt("TornadoEnd", at);
         } else if (!run->spinFinished) {
             if (spinTimer.Running()) return;
             run->spinFinished = true;
@@ -202,7 +202,7 @@ public:
         const float half = StdExitTime();
         WindUpFor(half);
         exitTime = half;
-        Sounds::PlayWithDistAndSPR("AirWindup", parent->Position(), 0.85f);
+        Sounds::PlayAt("AirWindup", parent->Position(), 0.85f);
     }
     void WindupUpdate() override {}
 
@@ -211,7 +211,7 @@ protected:
         BossReadyState::PlayFlair();
         if (parent->readyEffect) parent->readyEffect->Play("Burst", 0);
         parent->anim->Play("ReadyCast", 0);
-        Sounds::PlayWithDistAndSPR("Woosh", parent->Position(), 0.8f);
+        Sounds::PlayAt("Woosh", parent->Position(), 0.8f);
     }
 };
 
@@ -281,7 +281,7 @@ bool AirBoss::AirBallShown() const { return airBallFollow && airBallFollow->Enab
 
 void AirBoss::ToggleAirBall(bool spawning) {
     if (!airBallAnim || !airBallFollow || airBallFollow->Enabled() == spawning) return;
-    Sounds::PlayWithDistAndSPR("FlameLight", Position());
+    Sounds::PlayAt("FlameLight", Position());
     if (spawning) {
         airBallAnim->Play("Form", 0);
         airBallFollow->SetEnabled(true);

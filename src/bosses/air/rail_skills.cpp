@@ -116,7 +116,7 @@ void AirBoss::AirBossAirRailState::ExecuteSkill() {
         parent->movement->dashTimer = parent->movement->dashDurationStat.CurrentValue();
         FaceAlong(dash);
         PlayFacing("Dash");
-        Sounds::PlayWithDistAndSPR("WindBlastSharp", parent->Position());
+        Sounds::PlayAt("WindBlastSharp", parent->Position());
         return;
     }
     if (run->isDashing) return;
@@ -202,7 +202,7 @@ Routine AirBoss::AirBossAirRailState::CreateRailVolley(uint32_t key, int look) {
     const Vec2 offsetVec = aimVector * -40.0f;
     const Vec2 targetPosition = parent->closestTargetInfo().hurtBoxPosition;
     co_await NextFrame();
-    Sounds::PlayWithDistAndSPR("WindBuildup", targetPosition);
+    Sounds::PlayAt("WindBuildup", targetPosition);
     std::array<Vec2, shotsPerWave> positionArr{};
     for (Vec2& point : positionArr) {
         point = targetPosition + perpendVec * (1 - 2 * volleyDraws.Value());
@@ -213,7 +213,7 @@ Routine AirBoss::AirBossAirRailState::CreateRailVolley(uint32_t key, int look) {
     if (const float pause = 0.1f * (1 - currentDiffValue); pause > 0) co_await Seconds(pause);
     for (const Vec2 point : positionArr) {
         ShootRailArrow(point, aimVector);
-        Sounds::PlayWithDistAndSPR("WindArrowStart", targetPosition);
+        Sounds::PlayAt("WindArrowStart", targetPosition);
         co_await Seconds(0.0625f);
     }
 }
@@ -258,8 +258,8 @@ void AirBoss::AirBossAirRailState::ShootRailArrow(Vec2 position, Vec2 direction)
     if (const auto dust = PoolManager::GetPoolItem<DustEmitter>())
         dust->EmitDirBurst(15, Geometry::GetRotationAngle(-direction), -1, -1, -1, currentPosition);
     EmitWindTrail(currAirPos, direction);
-    Sounds::PlayWithDistAndSPR("WindBlastDeep", currentPosition);
-    Sounds::PlayWithDistAndSPR("WindArrowEnd", currentPosition);
+    Sounds::PlayAt("WindBlastDeep", currentPosition);
+    Sounds::PlayAt("WindArrowEnd", currentPosition);
 }
 
 void AirBoss::AirBossAirRailState::OnExit() {
@@ -324,7 +324,7 @@ void AirBoss::AirBossGaleBlastState::ExecuteSkill() {
         return;
     }
     PlayExecuteAnim();
-    Sounds::PlayWithDistAndSPR("StandardHeavySwing", parent->Position());
+    Sounds::PlayAt("StandardHeavySwing", parent->Position());
     BossSkillState::ExecuteSkill();
 }
 

@@ -212,7 +212,7 @@ void AirBoss::AirBossVortexState::OnEnter() {
     if (curVortex) curVortex->initialGravityForce = initialPull;
     parent->anim->SetSpeed(0.25f);
     Play("Spin", 0);
-    Sounds::PlayWithDistAndSPR("AirWindup", parent->Position());
+    Sounds::PlayAt("AirWindup", parent->Position());
     vortexDuration = 1.25f + 0.25f * currentDiffValue;
 }
 
@@ -242,7 +242,7 @@ void AirBoss::AirBossVortexState::ExecuteSkill() {
                                 .overrides = vortexOverride,
                                 .followTransform = parent->attackOriginTrans});
         }
-        Sounds::PlayWithDistAndSPR("TornadoStart", parent->Position(), 1.15f);
+        Sounds::PlayAt("TornadoStart", parent->Position(), 1.15f);
         loopAudio = Sounds::PlayAudioWithDistance("TornadoLoop", parent->Position());
         CountVolley();
     }
@@ -253,12 +253,12 @@ void AirBoss::AirBossVortexState::ExecuteSkill() {
             EmitDustCircle(40, 0.5f, parent->Position());
             StopVortexEffects();
         }
-        Sounds::PlayWithDistAndSPR("Woosh", parent->Position(), 1.25f);
+        Sounds::PlayAt("Woosh", parent->Position(), 1.25f);
         return;
     }
     if (whipTimer.Done()) {
         whipTimer.Begin(whipGap);
-        Sounds::PlayWithDistAndSPR("WhipSwing", parent->Position(), 0.8f);
+        Sounds::PlayAt("WhipSwing", parent->Position(), 0.8f);
     }
     if (!loopAudio || !loopAudio->IsPlaying())
         loopAudio = Sounds::PlayAudioWithDistance("TornadoLoop", parent->Position());

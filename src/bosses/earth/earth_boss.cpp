@@ -162,7 +162,7 @@ protected:
         }
         Sounds::PlayAudioWithDistance("RockForm", currentPosition);
         EmitEffect("FloorCrater", {1, currentPosition});
-        Sounds::PlayWithDistAndSPR("GroundSlam", currentPosition);
+        Sounds::PlayAt("GroundSlam", currentPosition);
     }
     void PlayEndFlair() override {
         for (const Ref<EarthBossCube>& cube : *earthBossCubes)

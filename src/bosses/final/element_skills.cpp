@@ -169,7 +169,7 @@ public:
         CreateDragonStomp(position + 0.5f * targetVector);
         CreateDragonStomp(position + across);
         CreateDragonStomp(position - across);
-        Sounds::PlayWithDistAndSPR("GroundSlam", position);
+        Sounds::PlayAt("GroundSlam", position);
         CountVolley();
     }
 
@@ -246,7 +246,7 @@ public:
             ShakeCamera(0.5f);
             PlayHand(0.5f);
             shotTimer.BeginTicks(projectileCount, shotInterval);
-            Sounds::PlayWithDistAndSPR("IceDash", parent->Position());
+            Sounds::PlayAt("IceDash", parent->Position());
         }
         if (run->shotFinished) BossSkillState::ExecuteSkill();
     }
@@ -263,7 +263,7 @@ public:
         shard->moveVector = direction;
         shard->attackBox->knockbackOverwriteVector = direction;
         shard->Show();
-        Sounds::PlayWithDistAndSPR("StandardThrow", shard->Position());
+        Sounds::PlayAt("StandardThrow", shard->Position());
         if (run->shotCounter == 1) CountVolley();
     }
 
@@ -365,7 +365,7 @@ public:
         exitTime = 1.5f * StdExitTime();
         randomSeed = parent->Draws().Range(0, pointCount);
         targetLocation = target.gameObject->Position() + Vec2(0, 1);
-        Sounds::PlayWithDistAndSPR("StandardThrow", parent->Position());
+        Sounds::PlayAt("StandardThrow", parent->Position());
         for (int i = 0; i < pointCount; ++i) {
             const auto orb = CreateShockNetOrb(GetCalculatedPosition(i) + Vec2(0, -1));
             if (!orb) continue;

@@ -334,8 +334,8 @@ public:
         for (const int p : {-1, 0, 1})
             CreateChaosSword(position, Geometry::GetRotatedCircleVector(32, p, targetVector));
         CountVolley();
-        Sounds::PlayWithDistAndSPR("ChaosWarble", position, 1.1f);
-        Sounds::PlayWithDistAndSPR("QuickSwing", position, 1);
+        Sounds::PlayAt("ChaosWarble", position, 1.1f);
+        Sounds::PlayAt("QuickSwing", position, 1);
     }
 
 private:

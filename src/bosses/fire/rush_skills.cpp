@@ -388,7 +388,7 @@ void FireBoss::FireBossFireDashState::CreateFireBurst(Vec2 position) {
     burst->DestroyObject(0.125f);
     PlayFireEffect(position);
     FireExplosion::SpawnExplosion(position, 2, 1, 40, 50);
-    Sounds::PlayWithDistAndSPR("BlazingBlitzEnd", position);
+    Sounds::PlayAt("BlazingBlitzEnd", position);
     EmitEffect("BurnMarkLargeEmitter", {1, position, {.startLifetime = 2}});
 }
 

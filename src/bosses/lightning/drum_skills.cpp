@@ -317,7 +317,7 @@ void LightningBoss::LightningBossChainSpinState::ExecuteSkill() {
         EndLine();
         Play("PillarEnd");
         EmitStatueMetalBreak(parent->Position());
-        Sounds::PlayWithDistAndSPR("MetalBreak", parent->Position());
+        Sounds::PlayAt("MetalBreak", parent->Position());
         partner.Object().SetLocalScale({1, 1, 1});
         partner.PlayAnim("Slide", 0);
         ShakeCamera(0.2f);

@@ -72,7 +72,7 @@ public:
             if (revealTimer.Running()) return;
             parent->anim->Play("Idle", 0);
             EmitStatueMetalBreak(parent->Position());
-            Sounds::PlayWithDistAndSPR("MetalBreak", parent->Position());
+            Sounds::PlayAt("MetalBreak", parent->Position());
             pauseTimer.Begin(pauseTime);
             run->bossRevealed = true;
             parent->Partner().MoveAndAnimate(Vec2(IntroGirlPos.x, IntroGirlPos.y), "Idle", false, 0, true, false,
@@ -448,7 +448,7 @@ void LightningBoss::DropHammerEffect() {
     EmitEffect("MetalDebrisEmitter", {2, h, ParticleEffectOverrides::StartSpeed1});
     EmitEffect("MetalSparkEmitter", {6, h});
     if (const auto dust = PoolManager::GetPoolItem<DustEmitter>()) dust->EmitCircle(40, 0.5f, -1, -1, h);
-    Sounds::PlayWithDistAndSPR("GroundSlam", h);
+    Sounds::PlayAt("GroundSlam", h);
 }
 
 Vec2 LightningBoss::GetTrackingPosition() {

@@ -125,7 +125,7 @@ void LightningGirl::HandleAttacks() {
 void LightningGirl::CreateBurst(Vec2 point) const {
     ElementalBurst::CreateBurst(LightningBurst::Template(), point + Vec2::Up, skillCategory, skillID, skillLevel,
                                 burstScale, false);
-    Sounds::PlayWithDistAndSPR("ThunderClap", point);
+    Sounds::PlayAt("ThunderClap", point);
 }
 
 void LightningGirl::CreateStream(Vec2 start, Vec2 end) const {
@@ -154,7 +154,7 @@ void LightningGirl::SpawnTeleportEffect(Vec3 point, bool landing, bool skipStrik
     if (!landing) return curTPEffect->Play(airborne ? "TeleportAir" : "Teleport", 0);
     if (!skipStrike) {
         Instantiate<LightningStrike>(LightningStrike::Template(), {.position = at});
-        Sounds::PlayWithDistAndSPR("ThunderClap", at);
+        Sounds::PlayAt("ThunderClap", at);
     }
     curTPEffect->Play("Land", 0);
 }
@@ -279,7 +279,7 @@ void LightningGirl::DashState::OnEnter() {
         parent->PlayAnim(Format("ChainDash{}", EnumName(facingDir)), 0);
         SetDashSprite(true);
         EmitEffect("LightningHitEffect", {6, parent->Position()});
-        Sounds::PlayWithDistAndSPR("TeleStrike", parent->Position());
+        Sounds::PlayAt("TeleStrike", parent->Position());
     }
     dashTimer.Begin(parent->dashTime);
     if (showChainHandle && parent->chainHandleRenderer) parent->chainHandleRenderer->SetEnabled(true);

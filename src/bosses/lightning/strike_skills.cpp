@@ -226,7 +226,7 @@ void LightningBoss::LightningBossTeleStrikeState::OnExit() {
     EmitEffect("MetalSparkEmitter", {6, h});
     MakeOwnHazard<LightningStrike>(LightningStrike::Template(), h);
     LightningBurst::CreateBurst(h, "", "", 1, 1);
-    Sounds::PlayWithDistAndSPR("ShatterStone", h);
+    Sounds::PlayAt("ShatterStone", h);
 }
 
 // -- Shock net
@@ -342,7 +342,7 @@ void LightningBoss::LightningBossSkyJavelinState::OnEnter() {
     BeginWindup(windupTime);
     exitTime = StdExitTime() * 1.75f;
     parent->Partner().MoveAndAnimate(parent->Position() + Vec2::Up, "Jump", false, 0, false, false, true);
-    Sounds::PlayWithDistAndSPR("BallLightningEnd", parent->Position(), 1.1f);
+    Sounds::PlayAt("BallLightningEnd", parent->Position(), 1.1f);
     atkInterval = Math::Lerp(0.35f, 0.25f, currentDiffValue);
     Play("OrbSummon");
     SpawnOrbs();
@@ -429,8 +429,8 @@ void LightningBoss::LightningBossSkyJavelinState::ThrowOrb() {
         orb->FrisbeeThrow();
         EmitEffect("LightningHitEffect", {2, hand});
         Play("FrisbeeThrow");
-        Sounds::PlayWithDistAndSPR("StandardThrow", parent->Position());
-        Sounds::PlayWithDistAndSPR("MetalSlash", parent->Position(), 1.2f);
+        Sounds::PlayAt("StandardThrow", parent->Position());
+        Sounds::PlayAt("MetalSlash", parent->Position(), 1.2f);
         if (run->curOrbIndex == 0) {
             run->throwStarted = true;
             return;

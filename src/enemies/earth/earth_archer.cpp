@@ -53,7 +53,7 @@ class EarthArcher : public Archer {
             bomb->poisonDuration = 2;
             bomb->explosionDelay = 2 * StdWindupTime();
             bomb->poisonType = PoisonType::Purple;
-            Sounds::PlayWithDistAndSPR("StandardThrow", parent->Position());
+            Sounds::PlayAt("StandardThrow", parent->Position());
         }
     };
 

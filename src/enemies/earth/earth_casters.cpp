@@ -303,7 +303,7 @@ class EarthSummoner : public Summoner {
                 shot->riseTime = 0.25f;
                 shot->delayTime = 0.4f;
             }
-            Sounds::PlayWithDistAndSPR("EarthPebble", spot);
+            Sounds::PlayAt("EarthPebble", spot);
             EmitEffect("RockBurstDirectionalEffect", {2, spot - Vec2(0, 1)});
             if (const auto crack = PoolManager::GetPoolItem<FloorCrackEffect>())
                 crack->Crack(spot, 0, 0.5f, 0.5f, FloorCrackEffectType::Small);

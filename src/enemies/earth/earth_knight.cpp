@@ -142,7 +142,7 @@ class EarthKnight : public Knight {
             currentPB->RefreshFlightTime();
             currentPB->SetPosition(parent->leftHandTrans->Position());
             if (spinSoundTimer.Running()) return;
-            Sounds::PlayWithDistAndSPR("Spin", parent->Position());
+            Sounds::PlayAt("Spin", parent->Position());
             spinSoundTimer.Begin(0.2f);
         }
         void Update() override {

@@ -67,7 +67,7 @@ class EarthLancer : public Lancer {
             parent->ToggleFloorContact(false);
             const float speed = dashVelocity * parent->movement->dashDurationStat.CurrentValue() * 5;
             parent->rigidbody2D->SetVelocity(targetVector * speed);
-            Sounds::PlayWithDistAndSPR("StandardHeavySwing", parent->Position());
+            Sounds::PlayAt("StandardHeavySwing", parent->Position());
             if (currentED) {
                 currentED->Activate();
                 currentED->followOffset = Vec3(targetVector, 0);
@@ -154,8 +154,8 @@ class EarthLancer : public Lancer {
         void ExecuteSkill() override {
             SkillState::ExecuteSkill();
             parent->anim->Play("PointUp", 1);
-            Sounds::PlayWithDistAndSPR("StandardHeavySwing", parent->Position());
-            Sounds::PlayWithDistAndSPR("EarthExplosionShort", parent->Position());
+            Sounds::PlayAt("StandardHeavySwing", parent->Position());
+            Sounds::PlayAt("EarthExplosionShort", parent->Position());
             run->lanceCreationQueued = true;
         }
         void Update() override {

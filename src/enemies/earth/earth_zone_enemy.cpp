@@ -45,7 +45,7 @@ class EarthZoneEnemy : public ZoneEnemy {
             ShakeCamera(0.25f);
             EmitEffect("FloorCrater", {1, currentPosition});
             EmitDustCircle(25, 1, currentPosition);
-            Sounds::PlayWithDistAndSPR("RockExplode", currentPosition);
+            Sounds::PlayAt("RockExplode", currentPosition);
             const int randOffset = parent->Draws().Range(0, 2);
             waveCount = 2 * static_cast<int>(4 + 2 * Math::Clamp01(parent->DifficultyValue()));
             for (int i = 0; i < waveCount; i += 2) {
@@ -87,7 +87,7 @@ class EarthZoneEnemy : public ZoneEnemy {
                 leaves->EmitSingle({2, parent->Position() + leafOffset, ParticleEffectOverrides::Radius0p75});
         }
         void PlayHurtAudio() override {
-            Sounds::PlayWithDistAndSPR("Squeak1", parent->Position());
+            Sounds::PlayAt("Squeak1", parent->Position());
             Sounds::PlayAudioWithDistance("VineWaveEnd", parent->Position());
         }
     };

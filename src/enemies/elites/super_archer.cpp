@@ -288,8 +288,8 @@ public:
 
     void OnEnter() override {
         SkillState::OnEnter();
-        Sounds::PlayWithDistAndSPR("EnemyCast", parent->Position());
-        Sounds::PlayWithDistAndSPR("StandardSlam", parent->Position());
+        Sounds::PlayAt("EnemyCast", parent->Position());
+        Sounds::PlayAt("StandardSlam", parent->Position());
         if (strafeCounter == 0) {
             strafeCounter = 1;
             maxStrafeCount = 1 + static_cast<int>(2 * std::clamp(currentDiffValue, 0.0f, 1.0f));
@@ -423,7 +423,7 @@ private:
         const bool front = useStrafe || parent->isFacingRight;
         PlayDirSimple(parent->anim, front ? "JumpAttackFront" : "JumpAttackBack");
         parent->TurnBowArm(shootVector);
-        Sounds::PlayWithDistAndSPR("StandardDash", parent->Position());
+        Sounds::PlayAt("StandardDash", parent->Position());
         dash.Begin(dashVector, dashSpeed, dashDuration);
         parent->ToggleFloorContact(false);
         run->dashStarted = true;
@@ -442,7 +442,7 @@ private:
         arrow->Aim(direction);
         arrow->moveSpeed *= 2;
         arrow->attackBox->knockbackOverwriteVector = useStrafe ? dashVector : direction;
-        Sounds::PlayWithDistAndSPR("WhipSwing", parent->Position());
+        Sounds::PlayAt("WhipSwing", parent->Position());
         CountVolley();
     }
     // What each run of it begins without.
@@ -580,7 +580,7 @@ public:
         run->summonEffectPlayed = true;
         if (const Ref<DustEmitter> dust = PoolManager::GetPoolItem<DustEmitter>())
             dust->EmitCircle(180, 0.05f, -1, -1, parent->Position());
-        Sounds::PlayWithDistAndSPR("GroundSlam", parent->Position());
+        Sounds::PlayAt("GroundSlam", parent->Position());
         ShakeCamera(0.7f);
     }
 

@@ -134,7 +134,7 @@ public:
         parent->movement->EndMovement();
         ShakeCamera(1);
         EmitDustBurst(parent->Position(), targetVector, 50, 50);
-        Sounds::PlayWithDistAndSPR("GroundSlam", parent->Position());
+        Sounds::PlayAt("GroundSlam", parent->Position());
         if (repeatLunge) {
             const TargetInfo& target = parent->UpdateTargetInfo();
             if (target && target.distance < 1.25f * maxActivationRadius) return fsm->ChangeState(name, true);

@@ -71,13 +71,13 @@ constexpr float fireballFlyTime = 4;
 void DressFireball(Projectile& shot, Vec2 soundAt) {
     if (shot.projectileSpriteRenderer) shot.projectileSpriteRenderer->GetMaterial().paletteIndex = fireballPaletteIndex;
     PlayDirectional(shot.anim, "Spawn");
-    Sounds::PlayWithDistAndSPR("MageFireballForm", soundAt);
+    Sounds::PlayAt("MageFireballForm", soundAt);
 }
 
 void LaunchFireball(Projectile& shot, Vec2 soundAt) {
     shot.flyTime = fireballFlyTime;
     shot.RefreshFlightTime();
-    Sounds::PlayWithDistAndSPR("MageFireballRelease", soundAt);
+    Sounds::PlayAt("MageFireballRelease", soundAt);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ class FlameArcher : public Archer {
             targetLineRange = 16;
         }
         Ref<Projectile> CreateProjectile() override {
-            Sounds::PlayWithDistAndSPR("FireArrowStart", parent->arrowSpawn->Position());
+            Sounds::PlayAt("FireArrowStart", parent->arrowSpawn->Position());
             for (Ref<Projectile>& arrow : fireArrowArray) arrow = ArcherAttackSkillState::CreateProjectile();
             return draw->arrow = fireArrowArray[0];
         }
@@ -53,8 +53,8 @@ class FlameArcher : public Archer {
         }
         void ReleaseProjectile() override {
             shot->projectileReleased = true;
-            Sounds::PlayWithDistAndSPR("ArcherAttackRelease", parent->Position());
-            Sounds::PlayWithDistAndSPR("IgnitionOrbForm", parent->arrowSpawn->Position());
+            Sounds::PlayAt("ArcherAttackRelease", parent->Position());
+            Sounds::PlayAt("IgnitionOrbForm", parent->arrowSpawn->Position());
             CountVolley();
             for (int slot = 0; slot < projectileCount; ++slot) {
                 const Ref<Projectile> arrow = std::exchange(fireArrowArray[slot], nullptr);

@@ -97,7 +97,7 @@ class FlameKnight : public Knight {
                 FireExplosion::SpawnExplosion(mark, 0.5f, 0.5f, 10, 5);
                 EmitEffect("BurnMarkSmallEmitter", {1, mark, ParticleEffectOverrides::StartLifeTimeOne});
             }
-            Sounds::PlayWithDistAndSPR("FireArcEnd", parent->Position());
+            Sounds::PlayAt("FireArcEnd", parent->Position());
         }
         void Strike() override {
             const auto wave = MakeOwnHazard<CombustionWave>(CombustionWave::Template());

@@ -118,7 +118,7 @@ class FlameLancer : public Lancer {
             slash->Aim(targetVector);
             slash->moveSpeed = 20;
             slash->flyTime = 0.6f;
-            Sounds::PlayWithDistAndSPR("StandardHeavySwing", parent->Position());
+            Sounds::PlayAt("StandardHeavySwing", parent->Position());
             EmitEffect("SmokeEmitter", {6, parent->lanceFireEmitter->Position()});
             parent->lanceFireEmitter->Stop();
             ShakeCamera(0.2f);

@@ -122,7 +122,7 @@ class FlameRogue : public Rogue {
             burst->Object().Destroy(0.125f);
             FireExplosion::SpawnExplosion(position, 2, 1, 40, 50);
             EmitEffect("BurnMarkLargeEmitter", {1, position, ParticleEffectOverrides::StartLifeTimeTwo});
-            Sounds::PlayWithDistAndSPR("BlazingBlitzEnd", position);
+            Sounds::PlayAt("BlazingBlitzEnd", position);
         }
 
         Ref<FireWall> currentFW;

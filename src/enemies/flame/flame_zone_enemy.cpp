@@ -119,7 +119,7 @@ class FlameZoneEnemy : public ZoneEnemy {
         }
         void PlayHurtAudio() override {
             PlayAtPitch("Squeak0", parent->Position(), 0.5f, 0.6f);
-            Sounds::PlayWithDistAndSPR("MetalHit", parent->Position());
+            Sounds::PlayAt("MetalHit", parent->Position());
         }
     };
 
@@ -136,7 +136,7 @@ class FlameZoneEnemy : public ZoneEnemy {
         }
         void PlayDeadAudio() override {
             ZoneDeadState::PlayDeadAudio();
-            Sounds::PlayWithDistAndSPR("MetalBreak", parent->Position());
+            Sounds::PlayAt("MetalBreak", parent->Position());
         }
     };
 

@@ -151,7 +151,7 @@ class FrostArcher : public Archer {
                 shard->SetArmed(true);
             }
             shard->RefreshFlightTime();
-            Sounds::PlayWithDistAndSPR("FrostArcherIceArrow", parent->Position());
+            Sounds::PlayAt("FrostArcherIceArrow", parent->Position());
         }
 
         static constexpr int projectileCount = 5;
@@ -289,7 +289,7 @@ class FrostArcher : public Archer {
                     thrower->ThrowToTargetVector(throwPosition);
                 }
             }
-            Sounds::PlayWithDistAndSPR("StandardThrow", parent->Position());
+            Sounds::PlayAt("StandardThrow", parent->Position());
             CountVolley();
         }
 

@@ -143,7 +143,7 @@ private:
                 currentIB->followTrans = parent->leftHandTrans;
                 currentIB->formTime = windupTime;
             }
-            formSFXSource = Sounds::PlayWithDistAndSPR("IceForm2", parent->Position());
+            formSFXSource = Sounds::PlayAt("IceForm2", parent->Position());
         }
         void WindupUpdate() override { parent->anim->Play("Block", 0); }
         void ExecuteSkill() override {
@@ -151,7 +151,7 @@ private:
             DeactivatePowerUpEffect();
             parent->iceBarrier = currentIB;
             if (parent->health) parent->health->shieldStat.Modify(shieldMod, true);
-            Sounds::PlayWithDistAndSPR("IceSolidify", parent->Position());
+            Sounds::PlayAt("IceSolidify", parent->Position());
         }
         void OnExit() override {
             SkillState::OnExit();
@@ -186,7 +186,7 @@ private:
             currentPosition = parent->Position();
             if (const auto trail = MakeOwnHazard<SnowTrail>(SnowTrail::Template()))
                 trail->EmitTrail(currentPosition, currentPosition + targetVector * lungeSpeed * lungeDuration, 30);
-            Sounds::PlayWithDistAndSPR("IceForm", parent->Position());
+            Sounds::PlayAt("IceForm", parent->Position());
         }
         void Update() override {
             if (run->lungeComplete) {
@@ -228,8 +228,8 @@ private:
             dash.Begin(dashDirection, lungeSpeed, lungeDuration);
             parent->movement->dashTimer = lungeDuration;
             parent->anim->Play("Forehand", 0.5f);
-            Sounds::PlayWithDistAndSPR("IceDash", parent->Position());
-            Sounds::PlayWithDistAndSPR("IceSolidify", parent->Position());
+            Sounds::PlayAt("IceDash", parent->Position());
+            Sounds::PlayAt("IceSolidify", parent->Position());
             CountVolley();
         }
         void DestroyCircle() {

@@ -220,7 +220,7 @@ class FrostLancer : public Lancer {
                 currentIL->Aim(throwVector);
                 currentIL = nullptr;
             }
-            Sounds::PlayWithDistAndSPR("StandardHeavySwing", parent->Position());
+            Sounds::PlayAt("StandardHeavySwing", parent->Position());
             EmitEffect("SnowEmitter", {3, parent->AttackPoint() + throwVector * 2});
             EmitEffect("SnowEmitter", {2, parent->AttackPoint() + throwVector * 3});
             CountVolley();

@@ -96,7 +96,7 @@ class FrostMage : public Mage {
             DeactivatePowerUpEffect();
             if (currentFB) {
                 currentFB->Blast();
-                Sounds::PlayWithDistAndSPR("BlizzardShort", currentFB->Position());
+                Sounds::PlayAt("BlizzardShort", currentFB->Position());
             }
             parent->anim->Play("PBAoE", 1);
             ShakeCamera(1);

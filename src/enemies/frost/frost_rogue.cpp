@@ -111,8 +111,8 @@ private:
             currentID->pointTowardMoveVector = false;
             currentID->Aim(throwVector);
             currentID = nullptr;
-            Sounds::PlayWithDistAndSPR("StandardThrow", parent->Position());
-            Sounds::PlayWithDistAndSPR("IceDaggerBasic", parent->Position());
+            Sounds::PlayAt("StandardThrow", parent->Position());
+            Sounds::PlayAt("IceDaggerBasic", parent->Position());
             CountVolley();
         }
 
@@ -171,8 +171,8 @@ private:
     private:
         void Leave() override {
             PlayDirSimple(parent->anim, "BackDash");
-            Sounds::PlayWithDistAndSPR("IceDash", parent->Position());
-            Sounds::PlayWithDistAndSPR("IceSolidify", parent->Position());
+            Sounds::PlayAt("IceDash", parent->Position());
+            Sounds::PlayAt("IceSolidify", parent->Position());
             const auto decoy = MakeOwnHazard<IceDecoy>(IceDecoy::Template());
             if (!decoy) return;
             decoy->parentGroup = &Roster::enemies;
@@ -204,7 +204,7 @@ private:
                 bomb->attackAllies = true;
                 bomb->fuseDuration = currentDiffValue < 0 ? 1 : 1 - 0.25f * Math::Clamp01(currentDiffValue);
             }
-            Sounds::PlayWithDistAndSPR("IceDash", parent->Position());
+            Sounds::PlayAt("IceDash", parent->Position());
             PlayDirSimple(parent->anim, "Dash");
         }
     };

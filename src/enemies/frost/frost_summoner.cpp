@@ -47,7 +47,7 @@ class FrostSummoner : public Summoner {
                 currentWB->currentCharge = 3;
                 KeepMade(currentWB->Object());
             }
-            Sounds::PlayWithDistAndSPR("AquaVortex", parent->Position());
+            Sounds::PlayAt("AquaVortex", parent->Position());
         }
         void WindupUpdate() override {
             if (currentWB) currentWB->RefreshFlightTime();
@@ -73,7 +73,7 @@ class FrostSummoner : public Summoner {
             currentWB->RefreshFlightTime();
             currentWB->released = true;
             currentWB = nullptr;
-            Sounds::PlayWithDistAndSPR("AquaBeamStart", parent->Position());
+            Sounds::PlayAt("AquaBeamStart", parent->Position());
             ShakeCamera(0.25f);
             CountVolley();
         }

@@ -48,7 +48,7 @@ private:
         void Update() override {
             if (chime.Running()) return;
             chime.Begin(Random::Looks().Range(0.3f, 0.7f));
-            Sounds::PlayWithDistAndSPR("IceChime", parent->Position());
+            Sounds::PlayAt("IceChime", parent->Position());
         }
 
     private:
@@ -112,7 +112,7 @@ private:
             }
             made.EndVolley();
             Sounds::PlayAudioWithDistance("BlobCharge", parent->Position());
-            Sounds::PlayWithDistAndSPR("IceForm2", parent->Position());
+            Sounds::PlayAt("IceForm2", parent->Position());
         }
 
         std::vector<Ref<FrostStab>> fsList;
@@ -136,8 +136,8 @@ private:
             EmitEffect("IcicleBreakEffect", {4, parent->HurtBoxPosition()});
         }
         void PlayHurtAudio() override {
-            Sounds::PlayWithDistAndSPR("Squeak0", parent->Position());
-            Sounds::PlayWithDistAndSPR("IceShake", parent->Position());
+            Sounds::PlayAt("Squeak0", parent->Position());
+            Sounds::PlayAt("IceShake", parent->Position());
         }
     };
 

@@ -107,7 +107,7 @@ void IceDecoy::Fade() {
     } else {
         anim->Play("Fade");
     }
-    Sounds::PlayWithDistAndSPR("IceBreak", Position());
+    Sounds::PlayAt("IceBreak", Position());
     EmitEffect("IcicleBreakEffect", {4, HurtBoxPosition() + Vec2::Down, ParticleEffectOverrides::StartSpeed1p5});
     EmitEffect("IcicleBreakEffect", {2, HurtBoxPosition(), ParticleEffectOverrides::StartSpeed1});
 }

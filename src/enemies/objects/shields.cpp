@@ -168,7 +168,7 @@ void FlameShield::End() {
     EmitEffect("FlameCircleBurstEmitter", {10, center, ParticleEffectOverrides::Radius0p25});
     if (!burstOnReset) return;
     FlameBurst::CreateBurst(center, burstCategory, burstID, burstLevel, burstScale);
-    Sounds::PlayWithDistAndSPR("BlazingBlitzEnd", center);
+    Sounds::PlayAt("BlazingBlitzEnd", center);
 }
 
 // -- Explosion shield
@@ -185,7 +185,7 @@ void ExplosionShield::Start() {
     earthShieldAnim = Spawning::MakeCopy<Animator>(ShieldTemplate(), &Object(), Position());
     AdjustAnimSpeed(earthShieldAnim, "Fortify", explodeTime / 4);
     earthShieldAnim->Play("Fortify", 0);
-    Sounds::PlayWithDistAndSPR("RockForm", Position());
+    Sounds::PlayAt("RockForm", Position());
 }
 
 void ExplosionShield::PlayFormEffect() const {
@@ -244,8 +244,8 @@ void ExplosionShield::Explode() {
     for (const Spray& spray : sprays)
         debris->EmitSingle({spray.count, center + spray.offset, RockMedDebrisEmitter::CircleExplosionOverride});
     EmitEffect("FloorCrater", {1, center});
-    Sounds::PlayWithDistAndSPR("GroundSlam", center);
-    Sounds::PlayWithDistAndSPR("RockExplode", center);
+    Sounds::PlayAt("GroundSlam", center);
+    Sounds::PlayAt("RockExplode", center);
     ShakeCamera();
     DestroyObject(1);
 }

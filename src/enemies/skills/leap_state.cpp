@@ -57,7 +57,7 @@ void LeapState::TakeOff() {
     parent->spriteRenderer->SetSortingLayer("UI");
     owner.LeapCarrier().ThrowToTargetVector(landing);
     EmitDustCircle(50, dustRadius, parent->Position());
-    Sounds::PlayWithDistAndSPR("StandardJump", parent->Position());
+    Sounds::PlayAt("StandardJump", parent->Position());
     ToggleObjects(false);
 }
 
@@ -77,7 +77,7 @@ void LeapState::OnLanding() {
     landing = parent->Position();
     if (emitFloorCrater) EmitEffect("FloorCrater", {1, landing});
     EmitDustCircle(100, dustRadius, landing);
-    Sounds::PlayWithDistAndSPR("GroundSlam", landing);
+    Sounds::PlayAt("GroundSlam", landing);
 }
 
 void LeapState::OnExit() {

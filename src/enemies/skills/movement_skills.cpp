@@ -72,7 +72,7 @@ void DashOverride::End() {
 
 void DashOverride::PlayEffects(Vec2 direction) const {
     constexpr int dustCount = 15;
-    Sounds::PlayWithDistAndSPR("StandardDash", enemy.Position());
+    Sounds::PlayAt("StandardDash", enemy.Position());
     PoolManager::GetPoolItem<DashAirBurst>()->Burst(enemy.HurtBoxPosition(), direction);
     PoolManager::GetPoolItem<DustEmitter>()->EmitDirBurst(dustCount, Geometry::GetRotationAngle(-direction), -1, -1, -1,
                                                           enemy.Position());
@@ -292,7 +292,7 @@ void Enemy::LungeState::OnEnter() {
     BeginWindup();
     parent->ArmAttack(attackSkillID);
     dash.Begin(targetVector, dashSpeed, dashDuration);
-    Sounds::PlayWithDistAndSPR("AirWindup", parent->Position());
+    Sounds::PlayAt("AirWindup", parent->Position());
 }
 
 std::string Enemy::LungeState::DirectionalAttackAnim() const {

@@ -235,7 +235,7 @@ bool Enemy::RandomTeleportState::PlanWithSharedDraws() {
 void Enemy::RandomTeleportState::ExecuteSkill() {
     SkillState::ExecuteSkill();
     if (spawnExitPortal) CreatePortalEffect();
-    Sounds::PlayWithDistAndSPR("ChaosBeamStart", parent->Position());
+    Sounds::PlayAt("ChaosBeamStart", parent->Position());
     parent->FaceCurrentTarget();
 }
 

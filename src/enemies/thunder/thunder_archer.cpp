@@ -78,7 +78,7 @@ private:
             if (!spear) return;
             spear->ricochet = false;
             spear->SetMode("Flying");
-            Sounds::PlayWithDistAndSPR("BallLightningEnd", spear->Position(), 1.2f);
+            Sounds::PlayAt("BallLightningEnd", spear->Position(), 1.2f);
             EmitEffect("LightningHitEffect", {5, spear->Position(), LightningAuraEffect::SmallMedAuraOverride});
         }
 
@@ -101,7 +101,7 @@ private:
             const Vec2 leftVec = targetVector + p, rightVec = targetVector - p;
             const Vec2 from = parent->HurtBoxPosition();
             WarnLightning(*this, from, from + targetVector * 10, windupTime * 0.75f);
-            Sounds::PlayWithDistAndSPR("StaticCrackle", from);
+            Sounds::PlayAt("StaticCrackle", from);
             atkList.clear();
             atkList.push_back(targetVector);
             for (int i = 1; i < atkCount; ++i)
@@ -173,7 +173,7 @@ private:
                 rightTA->SetParentInfo(leftTA->streamTrans, parent->health);
                 rightTA->SetBurstInfo(2, 0.5f, true);
             }
-            Sounds::PlayWithDistAndSPR("StandardThrow", at);
+            Sounds::PlayAt("StandardThrow", at);
             CountVolley();
         }
         void OnExit() override {

@@ -69,7 +69,7 @@ private:
             if (run->firstFrame) {
                 run->firstFrame = false;
                 currentLF = parent->CreateLF(parent->leftHandTrans, 0.25f, 20);
-                Sounds::PlayWithDistAndSPR("BallLightningLoop", parent->Position());
+                Sounds::PlayAt("BallLightningLoop", parent->Position());
                 return;
             }
             parent->anim->Play("Forehand", 0);
@@ -189,7 +189,7 @@ private:
         static void Hum(ThunderKnight& knight, Stopwatch& soundStopwatch, float pitch) {
             if (soundStopwatch.IsRunning()) return;
             soundStopwatch.SetIsRunning(true);
-            Sounds::PlayWithDistAndSPR("BallLightningLoop", knight.Position(), pitch);
+            Sounds::PlayAt("BallLightningLoop", knight.Position(), pitch);
         }
         void CreateBlast(ThunderKnight& knight, Vec2 spot, float delay, float radius) {
             const auto blast = MakeOwnHazard<ThunderBlast>(ThunderBlast::Template(), spot, {}, &knight.Object());
@@ -230,7 +230,7 @@ private:
             currentPosition = parent->HurtBoxPosition();
             WarnLightning(*this, currentPosition, currentPosition + targetVector * 5.5f, windupTime);
             currentLF = parent->CreateLF(parent->hurtBoxTransform, 1, 40);
-            Sounds::PlayWithDistAndSPR("LightningBurst", currentPosition, 1.2f);
+            Sounds::PlayAt("LightningBurst", currentPosition, 1.2f);
             parent->ToggleFloorContact(false);
         }
         void ExecuteSkill() override {
@@ -284,7 +284,7 @@ private:
             }
             dash.Begin(targetVector, dashSpeed, dashDuration);
             parent->movement->dashTimer = 0.1f;
-            Sounds::PlayWithDistAndSPR("BallLightningEnd", parent->Position(), 1.2f);
+            Sounds::PlayAt("BallLightningEnd", parent->Position(), 1.2f);
             CountVolley();
         }
         void OnTargetHit(Entity* entity) {

@@ -153,7 +153,7 @@ class ThunderLancer : public Lancer {
                     currentPS->attack->knockbackOverwriteVector = targetVector;
                 }
                 dash.Begin(targetVector, dashSpeed, dashDuration);
-                Sounds::PlayWithDistAndSPR("BallLightningEnd", parent->Position(), 1.2f);
+                Sounds::PlayAt("BallLightningEnd", parent->Position(), 1.2f);
                 CountVolley();
             }
             if (!run->dashCompleted || onHitTimer.Running()) return;

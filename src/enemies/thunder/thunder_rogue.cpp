@@ -167,7 +167,7 @@ private:
                                         false);
             MakeOwnHazard(LightningStrike::Template(), end);
             EmitEffect("LightningHitEffect", {10, end});
-            Sounds::PlayWithDistAndSPR("ThunderClap", end);
+            Sounds::PlayAt("ThunderClap", end);
             ShakeCamera(0.2f);
         }
     };
@@ -184,7 +184,7 @@ private:
             currentPosition = parent->HurtBoxPosition();
             WarnLightning(*this, currentPosition, TargetPosition() + Vec2(0, 1), delayTime);
             EmitEffect("LightningHitEffect", {10, currentPosition});
-            Sounds::PlayWithDistAndSPR("BallLightningLoop", currentPosition);
+            Sounds::PlayAt("BallLightningLoop", currentPosition);
         }
         void Update() override {
             if (!stab->targetHit) return ThunderRogueLightningMoveState::Update();
@@ -225,7 +225,7 @@ private:
                 currentATK->Object().SetLocalScale(currentATK->Object().LocalScale() * 1.25f);
                 currentATK->entityCollisionEventHandlers.Add(this, &ThunderRogueTeleStrikeState::OnTargetHit);
             }
-            Sounds::PlayWithDistAndSPR("TeleStrike", start);
+            Sounds::PlayAt("TeleStrike", start);
         }
         void OnMoveEnd(Vec2 start, Vec2 end) override {
             DrawBolt(start + Vec2(0, 1), end + Vec2(0, 1));
@@ -269,7 +269,7 @@ private:
             currentATK->SetEnabled(false);
             currentATK->SetEnabled(true);
             DrawBolt(parent->HurtBoxPosition(), spot - vector + Vec2(0, 1));
-            Sounds::PlayWithDistAndSPR("TeleStrike", spot);
+            Sounds::PlayAt("TeleStrike", spot);
             parent->SetPosition(SpaceQueries::GetLinecastVector(spot, spot - vector, ChaosCollisions::layerAll));
             parent->FaceTarget(spot + vector, 4);
             PlayDirectional(parent->anim.Get(), "Stab", parent->facingDirection, 1);

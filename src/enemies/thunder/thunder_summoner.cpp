@@ -56,7 +56,7 @@ class ThunderSummoner : public Summoner {
                 Fan(spawnPosition, Geometry::GetRotatedCircleVector(24, slot, targetVector));
             EmitEffect("LightningStart",
                        {1, spawnPosition + targetVector, {}, Geometry::GetRotationVector(targetVector)});
-            Sounds::PlayWithDistAndSPR("BallLightningEnd", spawnPosition, 1.25f);
+            Sounds::PlayAt("BallLightningEnd", spawnPosition, 1.25f);
             CountVolley();
         }
         void Fan(Vec2 from, Vec2 direction) {

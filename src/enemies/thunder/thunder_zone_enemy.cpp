@@ -45,7 +45,7 @@ public:
         EmitEffect("MetalSparkEmitter", {6, at, ParticleEffectOverrides::StartSpeed5});
         EmitEffect("MetalDebrisEmitter", {6, at});
         EmitEffect("MetalDebrisEmitter", {3, at, ParticleEffectOverrides::StartSpeed1});
-        Sounds::PlayWithDistAndSPR("MetalBreak", at);
+        Sounds::PlayAt("MetalBreak", at);
     }
 
 private:
@@ -109,7 +109,7 @@ private:
             const Vec2 at = parent->Position() + Vec2(0, 1);
             EmitEffect("MetalDebrisEmitter", {2, at});
             EmitEffect("MetalSparkEmitter", {6, at, ParticleEffectOverrides::StartSpeed5});
-            Sounds::PlayWithDistAndSPR("MetalHit", at);
+            Sounds::PlayAt("MetalHit", at);
             Sounds::PlayAudioWithDistance("Squeak0", at, nullptr, Sounds::standardMaxDistance, -1,
                                           Random::Looks().Range(0.5f, 0.6f));
         }

@@ -100,7 +100,7 @@ class GhoulLarge : public Enemy {
             attackCounter = static_cast<int>(2 - 2 * difficulty);
             exitTime = 1.5f - 0.5f * difficulty;
             PlayDirectional(parent->anim, StrikeClip() + "Windup");
-            Sounds::PlayWithDistAndSPR("GhoulGrowl", parent->Position());
+            Sounds::PlayAt("GhoulGrowl", parent->Position());
         }
         void WindupUpdate() override {
             if (AnimPlayed(parent->anim, swingTime)) PlayDirectional(parent->anim, StrikeClip(), swingTime);
@@ -147,7 +147,7 @@ class GhoulLarge : public Enemy {
             CountVolley();
             delayTimer.Begin(0.625f * windupTime);
             const bool last = ++attackCounter >= attackCountMax;
-            Sounds::PlayWithDistAndSPR(last ? "RockExplode" : "RockFormShort", spot);
+            Sounds::PlayAt(last ? "RockExplode" : "RockFormShort", spot);
             if (last) DeactivatePowerUpEffect();
         }
         void Recover() {

@@ -151,7 +151,7 @@ public:
         }
         EmitEffect("MetalSparkEmitter", {6, low});
         EmitEffect("MetalSparkEmitter", {8, high});
-        Sounds::PlayWithDistAndSPR("MetalBreak", low);
+        Sounds::PlayAt("MetalBreak", low);
         parent->SpawnStrike();
     }
 };

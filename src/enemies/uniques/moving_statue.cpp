@@ -77,7 +77,7 @@ void MovingStatue::EmitFootstepDust() {
 
 void MovingStatue::MovingStatueAttackState::OnEnter() {
     AttackState::OnEnter();
-    Sounds::PlayWithDistAndSPR("MovingStatueRoar", parent->Position());
+    Sounds::PlayAt("MovingStatueRoar", parent->Position());
 }
 
 // -- The colossus
@@ -150,7 +150,7 @@ void SuperMovingStatue::GroundSlamState::Slam() {
     PlayDirectional(parent->anim, "GroundSlam", 0.5f);
     CastingCirclePool::Release(castingCircle, parent->Object());
     MakeOwnHazard<Explosion>(Explosion::Template())->Explode(2);
-    Sounds::PlayWithDistAndSPR("MeteorExplosion", parent->Position());
+    Sounds::PlayAt("MeteorExplosion", parent->Position());
     CountVolley();
 }
 

@@ -212,7 +212,7 @@ private:
         EndWarning();
         parent->attack->Object().SetActive(true);
         EmitEffect("SpinningAirBurst", {1, parent->spriteRenderer->Position(), {}, Vec3{0, 0, targetAngle}});
-        Sounds::PlayWithDistAndSPR("ChaosFormShort", parent->Position());
+        Sounds::PlayAt("ChaosFormShort", parent->Position());
     }
     void Brake() {
         constexpr float slideSpeed = 12;

@@ -177,7 +177,7 @@ public:
     void OnEnter() override {
         if (!std::exchange(wilted, true)) {
             parent->ShedLeaves(6);
-            Sounds::PlayWithDistAndSPR("VineWaveEnd", parent->Position());
+            Sounds::PlayAt("VineWaveEnd", parent->Position());
         }
         EnemyDeadState::OnEnter();
     }

@@ -112,7 +112,7 @@ private:
         parent->movement->EndMovement();
         PoolManager::GetPoolItem<DustEmitter>()->EmitCircle(200, 1, -1, -1, parent->Position());
         ShakeCamera(1);
-        Sounds::PlayWithDistAndSPR("Rumble", parent->Position());
+        Sounds::PlayAt("Rumble", parent->Position());
         SetStriking(true);
         attackEnableTimer.Begin(attackEnableDelay);
         ++attackComboCount;

@@ -287,7 +287,7 @@ private:
         parent->spriteRenderer->SetSortingLayer("Actor");
         EmitEffect("FloorCrater", {1, jumpPosition});
         PoolManager::GetPoolItem<DustEmitter>()->EmitCircle(100, 0.25f, -1, -1, jumpPosition);
-        Sounds::PlayWithDistAndSPR("GroundSlam", jumpPosition);
+        Sounds::PlayAt("GroundSlam", jumpPosition);
         ShakeCamera(0.5f);
         PlayDirectional(parent->anim, "Land");
     }
@@ -301,7 +301,7 @@ private:
         blast->emitCountOverride = 4;
         blast->emitRadiusOverride = 1.75f;
         EmitEffect("FloorCrater", {1, jumpPosition});
-        Sounds::PlayWithDistAndSPR("GroundSlam", jumpPosition);
+        Sounds::PlayAt("GroundSlam", jumpPosition);
     }
     void ThrowRing() const {
         const Vec2 first = parent->Draws().InsideUnitCircle().Normalized();
@@ -456,8 +456,8 @@ void SuperCoffin::StompEffect() {
     if (const auto crack = PoolManager::GetPoolItem<FloorCrackEmitter>())
         crack->Emit({1, spot + stompEffectOffset, {.startLifetime = 0.33f}});
     EmitEffect("FloorCrater", {1, spot});
-    Sounds::PlayWithDistAndSPR("RockForm", spot);
-    Sounds::PlayWithDistAndSPR("StandardJump", spot);
+    Sounds::PlayAt("RockForm", spot);
+    Sounds::PlayAt("StandardJump", spot);
 }
 
 void SuperCoffin::CatchBlock() {

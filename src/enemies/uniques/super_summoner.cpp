@@ -323,7 +323,7 @@ private:
             orb->movement->EndMovement();
             CreatePortalEffect(*orb);
         }
-        Sounds::PlayWithDistAndSPR("ChaosFormLong", parent->Position());
+        Sounds::PlayAt("ChaosFormLong", parent->Position());
         return true;
     }
     void RecallMinions() const {
@@ -333,7 +333,7 @@ private:
             const auto orb = dynamic_cast<OrbChargeFamiliar*>((*parent->orbChList)[static_cast<size_t>(i)].Get());
             if (orb) MoveOrb(*orb, center, center + Geometry::GetCirclePositionVector(count, i) * 6);
         }
-        Sounds::PlayWithDistAndSPR("ChaosFormLong", center);
+        Sounds::PlayAt("ChaosFormLong", center);
     }
 
     StateTimer castAnimTimer{*this};

@@ -105,7 +105,7 @@ class WindArcher : public Archer {
             CreateVortexTrap(spawnPosition + side);
             CreateVortexTrap(spawnPosition - side);
             ShakeCamera(0.2f);
-            Sounds::PlayWithDistAndSPR("WindWindup", spawnPosition);
+            Sounds::PlayAt("WindWindup", spawnPosition);
             CountVolley();
         }
         void CreateVortexTrap(Vec2 position) {

@@ -208,8 +208,8 @@ class WindLancer : public Lancer {
             if (const auto gust = InstProjectile(Template::Find("Projectiles/GustArrow"), spot, direction)) {
                 gust->Aim(direction);
                 gust->SetArmed(true);
-                Sounds::PlayWithDistAndSPR("WindSnap", spot);
-                Sounds::PlayWithDistAndSPR("WindCircle", spot);
+                Sounds::PlayAt("WindSnap", spot);
+                Sounds::PlayAt("WindCircle", spot);
             }
             CountVolley();
         }

@@ -87,7 +87,7 @@ class WindMage : public Mage {
             parent->movement->MoveToMoveVector(7);
             EmitDustCircle(60, 0.25f, parent->Position());
             StopEffects();
-            Sounds::PlayWithDistAndSPR("WindArrowEnd", parent->Position());
+            Sounds::PlayAt("WindArrowEnd", parent->Position());
         }
         void OnExit() override {
             BaseSpreadShotState::OnExit();

@@ -190,7 +190,7 @@ private:
 
         void PlayHurtAudio() override {
             PlayAtPitch("Squeak0", parent->Position(), 0.5f, 0.6f);
-            Sounds::PlayWithDistAndSPR("WindCircle", parent->Position());
+            Sounds::PlayAt("WindCircle", parent->Position());
         }
     };
 
@@ -217,7 +217,7 @@ private:
         }
         void PlayDeadAudio() override {
             ZoneDeadState::PlayDeadAudio();
-            Sounds::PlayWithDistAndSPR("VacuumShot", parent->Position());
+            Sounds::PlayAt("VacuumShot", parent->Position());
         }
     };
 

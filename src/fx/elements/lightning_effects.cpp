@@ -52,7 +52,7 @@ void LightningBossBat::Break() {
     const auto strike = Instantiate<LightningStrike>(LightningStrike::Template(), {.position = spot});
     strike->spawnLightningBurst = true;
     strike->spawnBurnMark = false;
-    Sounds::PlayWithDistAndSPR("MetalBreak", Position());
+    Sounds::PlayAt("MetalBreak", Position());
 }
 
 void LightningWarning::Bind(Fields& f) { f("ionPartSys", ionPartSys)("isPoolItem", isPoolItem); }

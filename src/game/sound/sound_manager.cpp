@@ -91,12 +91,12 @@ Ref<AudioSource> Sounds::PlayAudioWithDistance(std::string_view audioID, std::op
     return source;
 }
 
-Ref<AudioSource> Sounds::PlayWithDistAndSPR(std::string_view givenID, Vec2 givenPosition, float pitchMod) {
+Ref<AudioSource> Sounds::PlayAt(std::string_view givenID, Vec2 givenPosition, float pitchMod) {
     return PlayAudioWithDistance(givenID, givenPosition, nullptr, standardMaxDistance, -1.0f,
                                  StandardPitchRange() * pitchMod);
 }
 
-Ref<AudioSource> Sounds::PlayWithDistAndSPR(std::string_view givenID, SceneObject& origin, float pitchMod) {
+Ref<AudioSource> Sounds::PlayAt(std::string_view givenID, SceneObject& origin, float pitchMod) {
     return PlayAudioWithDistance(givenID, {}, &origin, standardMaxDistance, -1.0f, StandardPitchRange() * pitchMod);
 }
 

@@ -24,9 +24,9 @@ Ref<AudioSource> PlayAudioWithDistance(std::string_view audioID, std::optional<V
                                        float maxDistFromListener = standardMaxDistance, float overrideVol = -1.0f,
                                        float overridePitch = 1.0f, bool ignoreTimeRestriction = false);
 // At a point, with StandardPitchRange() x pitchMod.
-Ref<AudioSource> PlayWithDistAndSPR(std::string_view givenID, Vec2 givenPosition, float pitchMod = 1.0f);
+Ref<AudioSource> PlayAt(std::string_view givenID, Vec2 givenPosition, float pitchMod = 1.0f);
 // Following an object, with StandardPitchRange() x pitchMod.
-Ref<AudioSource> PlayWithDistAndSPR(std::string_view givenID, SceneObject& origin, float pitchMod = 1.0f);
+Ref<AudioSource> PlayAt(std::string_view givenID, SceneObject& origin, float pitchMod = 1.0f);
 // Keeps a loop going on an object: pass back the source that it returned last. The loop ends when that source is
 // stopped or the object is destroyed.
 Ref<AudioSource> PlayIfNotPlaying(std::string_view audioID, AudioSource* givenAudio, SceneObject* originTrans,

@@ -81,7 +81,7 @@ void Player::RunState::BeginSprint() {
     run->sprinting = true;
     parent->movement->moveSpeedStat.AddMod(moveSpeedMod);
     if (const auto burst = PoolManager::GetPoolItem<DashAirBurst>()) burst->Burst(parent->AttackOrigin(), currMoveVec);
-    Sounds::PlayWithDistAndSPR("RunSpeed", parent->Position());
+    Sounds::PlayAt("RunSpeed", parent->Position());
 }
 
 void Player::RunState::MatchAnimToSpeed() {

@@ -124,7 +124,7 @@ private:
         skill->skillData->AddMod(StatData::damageStr, damageMod);
         const Vec2 origin = parentPlayer->AttackOrigin();
         FlameBurst::CreateBurst(origin, "", "", 1, 1, true);
-        Sounds::PlayWithDistAndSPR("BlazingBlitzEnd", origin);
+        Sounds::PlayAt("BlazingBlitzEnd", origin);
     }
     void OnSkillExit(Player::SkillState* skill) {
         if (modApplied && skill && skill->skillData) skill->skillData->RemoveMod(StatData::damageStr, ID);
@@ -215,7 +215,7 @@ private:
         const Vec2 at = player.hurtBoxObj ? player.hurtBoxObj->Position() : player.Position();
         if (const auto debris = PoolManager::GetPoolItem<RockDebrisEmitter>())
             debris->EmitSingle(RockDebrisType::Default, {.particleCount = 10, .position = at});
-        Sounds::PlayWithDistAndSPR("EarthDust", at);
+        Sounds::PlayAt("EarthDust", at);
         if (const auto sparks = PoolManager::GetPoolItem<HitSparkEmitter>())
             sparks->EmitSingle(HitSparkType::Small, hit.attackerPosition, hit.targetPosition);
         ShakeCamera(0.1f);
@@ -287,7 +287,7 @@ private:
             if (const auto splash = PoolManager::GetPoolItem<WaterHitEffect>())
                 splash->EmitSingle({1, at, {}, Geometry::GetRotationVector(Vec2(0, -1))});
         }
-        Sounds::PlayWithDistAndSPR("WaterArcBasic", first, 0.8f);
+        Sounds::PlayAt("WaterArcBasic", first, 0.8f);
     }
 };
 

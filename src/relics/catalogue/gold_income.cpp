@@ -93,7 +93,7 @@ public:
         const Vec2 at = killed->Position();
         LootManager::DropGold(at, reward);
         if (const auto confetti = PoolManager::GetPoolItem<ConfettiEffect>()) confetti->EmitSingle({50, at});
-        Sounds::PlayWithDistAndSPR("PopSnap", at);
+        Sounds::PlayAt("PopSnap", at);
     }
 
 private:

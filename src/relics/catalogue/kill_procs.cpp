@@ -78,7 +78,7 @@ protected:
 
     void CreateExplosion(std::string_view skillID, Vec2 position) const {
         FlameBurst::CreateBurst(position, parentSkillCategory, skillID, 1, explosionRadius, true);
-        Sounds::PlayWithDistAndSPR("BlazingBlitzEnd", position);
+        Sounds::PlayAt("BlazingBlitzEnd", position);
         EmitEffect("SmokeEmitter", {6, position});
         ShakeCamera(0.25f);
     }

@@ -108,8 +108,8 @@ private:
             buyer->emoteEmitter->Emit(EmoteType::Alert, {.position = buyer->Position() + Vec2(0, 2.5f)});
         if (const auto confetti = PoolManager::GetPoolItem<ConfettiEffect>())
             confetti->EmitSingle({75, buyer->AttackOrigin()});
-        Sounds::PlayWithDistAndSPR("PopSnap", buyer->Position());
-        Sounds::PlayWithDistAndSPR("PartyHorn", buyer->Position());
+        Sounds::PlayAt("PopSnap", buyer->Position());
+        Sounds::PlayAt("PartyHorn", buyer->Position());
     }
 };
 
@@ -223,7 +223,7 @@ private:
         costDiff = shortfall;
         Player::platWallet->Withdraw(costDiff);
         PlayEffect("CursedAuraBurstEffect", {.position = parentPlayer->Position()});
-        Sounds::PlayWithDistAndSPR("Gem", parentPlayer->Position());
+        Sounds::PlayAt("Gem", parentPlayer->Position());
         return true;
     }
 

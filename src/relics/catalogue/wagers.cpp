@@ -98,7 +98,7 @@ public:
         if (!SetParentAsPlayer() || !OwnerCanCollect(parentPlayer)) return;
         const Vec2 at = parentPlayer->Position();
         parentPlayer->inventory->ShowNotice(*this, false);
-        Sounds::PlayWithDistAndSPR("CeramicBreak", at);
+        Sounds::PlayAt("CeramicBreak", at);
         if (!Globals::InGameScene()) return;
         const int value = Value();
         LootManager::DropGold(at, std::min(50 * value, 1000));

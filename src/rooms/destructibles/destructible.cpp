@@ -125,7 +125,7 @@ void Destructible::OnTriggerEnter(Collider& other) {
     if (!allyContact && other.Name() != GameNumbers::enemyFCStr) return;
     ShakeCamera(0.125f);
     PoolManager::GetPoolItem<HitSparkEmitter>()->EmitSingle(HitSparkType::Small, other.Position(), other.Position());
-    Sounds::PlayWithDistAndSPR("ImpactPhysicalLight", other.Position());
+    Sounds::PlayAt("ImpactPhysicalLight", other.Position());
     Break();
     AnnounceBreak();
 }

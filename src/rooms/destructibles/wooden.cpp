@@ -209,7 +209,7 @@ Routine ExplosiveBarrel::DelayedExplosion() {
         FlameBurst::CreateBurst(spot, "EnemyFFA", "HazardExplosiveBarrel", 1, explodeScale);
     }
     EmitEffect("BurnMarkLargeEmitter", {1, spot, ParticleEffectOverrides::StartLifeTimeOne});
-    Sounds::PlayWithDistAndSPR("BlazingBlitzEnd", spot);
+    Sounds::PlayAt("BlazingBlitzEnd", spot);
     Splinter({20, spot});
     EmitEffect("SmokeSmallEmitter", {4, spot + Vec2(0, 1.5f)});
     EmitEffect("SmokeSmallEmitter", {4, spot + Vec2(0, 2)});

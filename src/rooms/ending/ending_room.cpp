@@ -262,7 +262,7 @@ Routine EndingRoomEventHandler::SpawnLightningBoss() {
     const Ref<Animator> flash = Instantiate<Animator>(LightningGirl::TeleportEffectTemplate(), {.position = landing});
     if (flash) flash->Play("Land");
     Instantiate(LightningStrike::Template(), {.position = landing});
-    Sounds::PlayWithDistAndSPR("ThunderClap", landing);
+    Sounds::PlayAt("ThunderClap", landing);
     if (lightBossB) lightBossB->Play("DashEnd");
     if (lightBossBObj) LightningBoss::EmitStatueMetalBreak(lightBossBObj->Position());
     co_await Seconds(1);

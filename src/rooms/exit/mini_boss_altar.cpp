@@ -66,13 +66,13 @@ void MiniBossAltar::ShowSkull(size_t index, bool lit) const {
 }
 
 Routine MiniBossAltar::FlashSkulls() {
-    Sounds::PlayWithDistAndSPR("EarthExplosion", Position());
+    Sounds::PlayAt("EarthExplosion", Position());
     for (size_t i = 0; i < altarSkullCount; ++i) ShowSkull(i, false);
     co_await GameNumbers::waitForHalf;
     for (size_t i = 0; i < altarSkullCount; ++i) {
         if (!skullEnabledArray[i]) continue;
         ShowSkull(i, true);
-        Sounds::PlayWithDistAndSPR("StandardSlam", Position());
+        Sounds::PlayAt("StandardSlam", Position());
         ShakeCamera(0.3f);
         co_await Seconds(0.2f);
     }
@@ -96,7 +96,7 @@ void MiniBossAltar::Crumble() {
 
 void MiniBossAltar::Crackle(int sparks, std::optional<float> radius) const {
     EmitEffect("ChaosLightningBurst", {sparks, Position() + Vec2(0, 1.5f), {.radius = radius}});
-    Sounds::PlayWithDistAndSPR("ChaosLightningCrackle", Position());
+    Sounds::PlayAt("ChaosLightningCrackle", Position());
 }
 
 void MiniBossAltar::BreakEndEffect() {

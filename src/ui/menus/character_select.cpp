@@ -99,10 +99,10 @@ void PlayerCharacterSelectUI::Activate(bool ifOther, Player* player) {
     DisplayJoinPrompt(!playerInputDev);
     Object().SetActive(true);
     activated = true;
-    ExeCreatePlayer(ifOther, player);
+    JoinWithFirstDevice(ifOther, player);
 }
 
-void PlayerCharacterSelectUI::ExeCreatePlayer(bool ifOther, Player* player) {
+void PlayerCharacterSelectUI::JoinWithFirstDevice(bool ifOther, Player* player) {
     ClaimInputDevice(Shared<PlayerInput>::Make(*Input::Devices().front(), nullptr));
     ActivateOther(ifOther, player);
 }

@@ -33,7 +33,7 @@ public:
 
 private:
     void DisplayJoinPrompt(bool enable);
-    void ExeCreatePlayer(bool ifOther, Player* player);
+    void JoinWithFirstDevice(bool ifOther, Player* player);
     void SpawnPlayer(bool ifOther, Player* player);
 
     Ref<SceneObject> joinPrompt;

@@ -32,7 +32,7 @@ constexpr Lookup lookups[] = {
     {"Sounds::PlayAudio", Subject::Sound},
     {"Sounds::PlayIfNotPlaying", Subject::Sound},
     {"Sounds::PlayAudioWithDistance", Subject::Sound},
-    {"Sounds::PlayWithDistAndSPR", Subject::Sound},
+    {"Sounds::PlayAt", Subject::Sound},
 };
 
 constexpr std::string_view assetRoot = "Assets/";

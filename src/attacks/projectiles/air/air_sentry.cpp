@@ -111,7 +111,7 @@ void AirSentry::CreateArrow(Vec2 givenPosition, Vec2 givenVector) {
     arrow->flyTime = arrowFlyTime;
     arrow->disableOnHit = false;
     arrow->Object().SetLocalScale(thinScale);
-    Sounds::PlayWithDistAndSPR("WindSnap", givenPosition, 1.25f);
+    Sounds::PlayAt("WindSnap", givenPosition, 1.25f);
     if (shootEffect)
         shootEffect->Emit(
             {1, givenPosition, ParticleEffectOverrides::StartLifeTime0p2, Geometry::GetRotationVector(givenVector)});

@@ -54,7 +54,7 @@ void CupidArrow::Start() {
     Projectile::Start();
     if (heartEmitter) heartEmitter->Emit(10);
     Sounds::PlayAudioWithDistance("PopClear", Position());
-    Sounds::PlayWithDistAndSPR("WindArrowStart", Position());
+    Sounds::PlayAt("WindArrowStart", Position());
 }
 
 void CupidArrow::ResetProjectile() {

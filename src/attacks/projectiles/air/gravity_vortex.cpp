@@ -37,7 +37,7 @@ void GravityVortex::Start() {
     }
     Projectile::Start();
     atkCollider = attackBox->Get<CircleCollider>();
-    Sounds::PlayWithDistAndSPR("WindVortexLoop", Position());
+    Sounds::PlayAt("WindVortexLoop", Position());
 }
 
 void GravityVortex::FixedUpdate() {
@@ -72,7 +72,7 @@ Routine GravityVortex::Collapse(bool byHand) {
     if (anim) anim->Play("Collapse");
     if (atkCollider) atkCollider->SetRadius(openRadius);
     attackBox->ChangeAttackInfoLevel(pullLevel);
-    Sounds::PlayWithDistAndSPR("WindBlastDeep", Position());
+    Sounds::PlayAt("WindBlastDeep", Position());
     ShakeCamera(0.2f);
     for (int tick = 0; tick < collapseTicks; ++tick) {
         Pull(openRadius, collapsePull);
@@ -90,7 +90,7 @@ Routine GravityVortex::Collapse(bool byHand) {
     }
     EmitDustCircle(60, openRadius * 0.5f, Position());
     EmitEffect("WindBurstEffect", {6, Position()});
-    Sounds::PlayWithDistAndSPR("WindBlastSharp", Position());
+    Sounds::PlayAt("WindBlastSharp", Position());
     ShakeCamera(byHand ? 0.5f : 0.35f);
     if (projectileSpriteRenderer) projectileSpriteRenderer->SetEnabled(false);
     ResetProjectile();

@@ -62,7 +62,7 @@ void Twister::Start() {
     }
     if (startPartSys) startPartSys->Emit(15);
     Projectile::Start();
-    Sounds::PlayWithDistAndSPR("WindArrowEnd", Position());
+    Sounds::PlayAt("WindArrowEnd", Position());
     SetAudioStatus(true);
     if (useSetAtkCount) {
         attackBox->entityCollisionEventHandlers.Remove(this, &Twister::OnTargetHit);

@@ -42,7 +42,7 @@ void WindFalcon::Start() {
     attackBox->knockbackOverwriteVector = moveVector;
     AirPuff(Position(), moveVector);
     if (anim) anim->Play(isUltimate ? "IdleLarge" : "Idle");
-    Sounds::PlayWithDistAndSPR("WindChirp", Object());
+    Sounds::PlayAt("WindChirp", Object());
     Sounds::PlayAudioWithDistance(isUltimate ? "WindBlastDeep" : "WindBlastSharp", Position(), nullptr, 24);
 }
 

@@ -77,7 +77,7 @@ void ChaosBasic::FixedUpdate() {
     ChaosBurst::Spawn(Position(), 1);
     if (const auto burst = PoolManager::GetPoolItem<DashAirBurst>())
         burst->Burst(Position() + moveVector * 0.25f, moveVector);
-    Sounds::PlayWithDistAndSPR("ChaosBall", Position());
+    Sounds::PlayAt("ChaosBall", Position());
 }
 
 void ChaosBasic::ResetProjectile() {

@@ -44,7 +44,7 @@ void ChaosEraser::Bind(Fields& f) {
 void ChaosEraser::Start() {
     Projectile::Start();
     if (attackBox) attackBox->entityCollisionEventHandlers.Add(this, &ChaosEraser::OnTargetHit);
-    Sounds::PlayWithDistAndSPR("ChaosBeamStart", Position());
+    Sounds::PlayAt("ChaosBeamStart", Position());
     if (useAltStart) {
         moveStopwatch.SetDelay(0.2f);
         Object().SetLocalScale(Object().LocalScale3() * 1.25f);

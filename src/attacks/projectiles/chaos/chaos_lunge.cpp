@@ -27,7 +27,8 @@
 #include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(ChaosLunge);
-REGISTER_COMPONENT(ChaosHado);
+[[maybe_unused]] static const bool cloneWaveRegistered =
+    ComponentType::Register("ChaosHado", ComponentType::Of<ChaosCloneWave>());  // as stored
 
 // -- ChaosLunge
 
@@ -55,7 +56,7 @@ void ChaosLunge::Start() {
     Projectile::Start();
     moveStopwatch.SetIsRunning(true);
     currentPosition = Position();
-    Sounds::PlayWithDistAndSPR("ChaosWarble", Position());
+    Sounds::PlayAt("ChaosWarble", Position());
     Sounds::PlayAudioWithDistance("ChaosBall", Position(), nullptr, Sounds::standardMaxDistance, 0.25f);
     EmitEffect("ChaosLightningBurst", {1, currentPosition + moveVector});
     if (attackBox) attackBox->entityCollisionEventHandlers.Add(this, &ChaosLunge::OnTargetEntHit);
@@ -88,7 +89,7 @@ void ChaosLunge::ResetProjectile() {
     Projectile::ResetProjectile();
     if (!first) return;
     ChaosBurst::Spawn(Position(), 2);
-    Sounds::PlayWithDistAndSPR("ChaosBall", currentPosition);
+    Sounds::PlayAt("ChaosBall", currentPosition);
     PlayAtPitch("EnemyDead", Position(), 1.1f, 1.2f);
 }
 
@@ -136,9 +137,9 @@ void ChaosLunge::ChaosLungeDotEffect::OnDamageTick() {
     CalculateCrit();
 }
 
-// -- ChaosHado
+// -- ChaosCloneWave
 
-void ChaosHado::ResetProjectile() {
+void ChaosCloneWave::ResetProjectile() {
     const bool first = !std::exchange(resetDone, true);
     Projectile::ResetProjectile();
     if (first) ChaoticBurst::CreateBurst(Position(), "", "", 1, 1.25f);

@@ -61,9 +61,9 @@ private:
 };
 
 // The wave that a chaos drop's double looses; it leaves a small chaotic burst where it ends.
-class ChaosHado : public Projectile {
+class ChaosCloneWave : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/ChaosHado"); }
+    static const ::Template* Template() { return ::Template::Find("Projectiles/ChaosHado"); }  // as stored
 
     void ResetProjectile() override;
 

@@ -152,7 +152,7 @@ void ChaosWeapon::FireWeapon(Vec2 releasePosition, Vec2 aim) {
     RefreshFlightTime(false);
     SetDirection(relVec.x < 0);
     if (!Spins()) {
-        Sounds::PlayWithDistAndSPR("StandardSpinSingle", Position(), 0.9f);
+        Sounds::PlayAt("StandardSpinSingle", Position(), 0.9f);
         return;
     }
     rotationVector = {0, 0, rotationsPerSecond * 360 * relTime};
@@ -173,7 +173,7 @@ void ChaosWeapon::PlayShootEffects() {
             break;
         case 2:
             EmitEffect("SpinningCircleBurst", {1, at, ParticleEffectOverrides::StartLifeTime0p5, along});
-            Sounds::PlayWithDistAndSPR("WindBlastSharp", at, 1.1f);
+            Sounds::PlayAt("WindBlastSharp", at, 1.1f);
             break;
         case 3:
             EmitEffect("RockBurstDirectionalEffect", {4, at, {}, along});
@@ -181,15 +181,15 @@ void ChaosWeapon::PlayShootEffects() {
             break;
         case 4:
             EmitEffect("LightningHitEffect", {4, at});
-            Sounds::PlayWithDistAndSPR("TeleStrike", at, 1.25f);
+            Sounds::PlayAt("TeleStrike", at, 1.25f);
             break;
         case 5:
             EmitEffect("IcicleBreakEffect", {6, at});
-            Sounds::PlayWithDistAndSPR("FrostSwing", at);
+            Sounds::PlayAt("FrostSwing", at);
             break;
         default:
             EmitEffect("ChaosLightningBurst", {2, at});
-            Sounds::PlayWithDistAndSPR("ChaosBeamStart", at);
+            Sounds::PlayAt("ChaosBeamStart", at);
             break;
     }
 }
@@ -212,25 +212,25 @@ void ChaosWeapon::EndBurst() {
     switch (eleIndex) {
         case 0:
             burst = NeutralBurst::CreateBurst(at, skillCat, id, 3, burstScale);
-            Sounds::PlayWithDistAndSPR("MetalBreak", at);
+            Sounds::PlayAt("MetalBreak", at);
             break;
         case 1:
             burst = FlameBurst::CreateBurst(at, skillCat, id, 1, burstScale, true);
-            Sounds::PlayWithDistAndSPR("FireArcEnd", at);
+            Sounds::PlayAt("FireArcEnd", at);
             if (fireEffectObj) fireEffectObj->SetActive(false);
             break;
         case 2:
             burst = WindBurst::CreateBurst(at, skillCat, id, 1, burstScale);
-            Sounds::PlayWithDistAndSPR("WindBlastDeep", at, 1.1f);
+            Sounds::PlayAt("WindBlastDeep", at, 1.1f);
             if (windEffectObj) windEffectObj->SetActive(false);
             break;
         case 3:
             burst = EarthBurst::CreateBurst(at, skillCat, id, 1, burstScale);
-            Sounds::PlayWithDistAndSPR("ChessPiece", at);
+            Sounds::PlayAt("ChessPiece", at);
             break;
         case 4:
             burst = LightningBurst::CreateBurst(at, skillCat, id, 1, burstScale);
-            Sounds::PlayWithDistAndSPR("LightningBurst", at);
+            Sounds::PlayAt("LightningBurst", at);
             if (lightningEffect) {
                 lightningEffect->followTransform = nullptr;
                 lightningEffect->Stop();
@@ -238,11 +238,11 @@ void ChaosWeapon::EndBurst() {
             break;
         case 5:
             burst = IceBurst::CreateBurst(at, skillCat, id, 1, burstScale);
-            Sounds::PlayWithDistAndSPR("IceExplode", at);
+            Sounds::PlayAt("IceExplode", at);
             break;
         default:
             burst = ChaoticBurst::CreateBurst(at, skillCat, id, 2, burstScale);
-            Sounds::PlayWithDistAndSPR("ChaosShot", at);
+            Sounds::PlayAt("ChaosShot", at);
             break;
     }
     if (iceEffect) iceEffect->Stop();

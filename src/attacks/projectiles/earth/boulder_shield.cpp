@@ -73,7 +73,7 @@ void BoulderShield::Update() {
     if (timeUp || (health && health->CurrentHealthValue() < 1)) return Reset();
     if (audioPlayed || !TimerService::Check(audioStopwatchID)) return;
     audioPlayed = true;
-    Sounds::PlayWithDistAndSPR("EarthDust", Position());
+    Sounds::PlayAt("EarthDust", Position());
     EmitEffect("RockDebrisEmitter", {5, Position()});
 }
 

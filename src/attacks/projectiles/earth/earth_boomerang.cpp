@@ -47,7 +47,7 @@ void EarthBoomerang::Update() {
     }
     if (!audioStopwatch.IsRunning()) {
         audioStopwatch.SetIsRunning(true);
-        Sounds::PlayWithDistAndSPR("GrassCut", Position(), 1.1f);
+        Sounds::PlayAt("GrassCut", Position(), 1.1f);
     }
 }
 
@@ -59,7 +59,7 @@ void EarthBoomerang::ReturnBoomerang() {
     attackBox->collider->SetEnabled(false);
     attackBox->collider->SetEnabled(true);
     UpdateCalculatedDamage(true);
-    Sounds::PlayWithDistAndSPR("VineWaveEnd", Position());
+    Sounds::PlayAt("VineWaveEnd", Position());
     if (!isUltimate) return;
     ultPos = Position();
     expandStopwatchID = TimerService::Begin(0.25f);
@@ -134,7 +134,7 @@ void EarthBoomerang::ResetProjectile() {
     Projectile::ResetProjectile();
     PlayEffects(at);
     EmitDustCircle(30, 0.05f, at);
-    Sounds::PlayWithDistAndSPR("VineWaveEnd", at);
+    Sounds::PlayAt("VineWaveEnd", at);
     for (auto flower = fxList.rbegin(); flower != fxList.rend(); ++flower) {
         if (!*flower) continue;
         PlayEffects((*flower)->Position());

@@ -40,7 +40,7 @@ void EarthCascade::Release() {
     if (releaseVector != Vec2::Zero) moveVector = releaseVector;
     Aim(moveVector);
     RefreshFlightTime(true);
-    Sounds::PlayWithDistAndSPR("EarthPebbleShort", Position());
+    Sounds::PlayAt("EarthPebbleShort", Position());
 }
 
 void EarthCascade::FixedUpdate() {

@@ -35,7 +35,7 @@ void EarthDrillProjectile::Start() {
     moveSpeed = 0;
     Projectile::Start();
     speedStopwatch.SetDelay(speedTime, true, true);
-    Sounds::PlayWithDistAndSPR("EarthDust", Position());
+    Sounds::PlayAt("EarthDust", Position());
     Sounds::PlayAudioWithDistance("DrillShort", Position());
 }
 
@@ -78,7 +78,7 @@ void EarthDrillProjectile::HandleWallCollision(Collider& other) {
     Respin();
     if (wallCollider) wallCollider->SetEnabled(false);
     Projectile::HandleWallCollision(other);
-    Sounds::PlayWithDistAndSPR("ImpactEarth", Position());
+    Sounds::PlayAt("ImpactEarth", Position());
 }
 
 bool EarthDrillProjectile::OnReflect(Vec2 reflectedMoveVector, float damageModifier) {
@@ -97,11 +97,11 @@ void EarthDrillProjectile::ResetProjectile() {
         const auto record = attackBox->ChangeAttackInfoLevel(2);
         if (const auto burst = EarthBurst::CreateBurst(Position(), record.get(), 1.5f))
             burst->attack->knockbackOverwriteVector = moveVector;
-        Sounds::PlayWithDistAndSPR("EarthExplosionShort", Position());
+        Sounds::PlayAt("EarthExplosionShort", Position());
     } else {
         if (const auto rocks = PoolManager::GetPoolItem<RockBurstDirectionalEffect>())
             rocks->Emit({2, Position(), {}, Geometry::GetRotationVector(moveVector)});
-        Sounds::PlayWithDistAndSPR("EarthDust", Position());
+        Sounds::PlayAt("EarthDust", Position());
     }
     LeaveToFade(partSys, 0.35f, Object().Parent());
     Projectile::ResetProjectile();

@@ -62,7 +62,7 @@ void EarthHammer::InitThrow(int level) {
     atkStopwatchID = TimerService::Begin(0, true, atkInterval, atkCount);
     if (wallCollider) wallCollider->SetEnabled(true);
     burstAtkLevel = level;
-    Sounds::PlayWithDistAndSPR("ThrowBoulder", Position());
+    Sounds::PlayAt("ThrowBoulder", Position());
 }
 
 void EarthHammer::ToggleAttack(bool on) const {

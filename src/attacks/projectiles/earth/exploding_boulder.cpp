@@ -155,7 +155,7 @@ void ExplodingBoulder::ResetProjectile() {
 
     Projectile::ResetProjectile();
     PlayPop(currentPosition);
-    Sounds::PlayWithDistAndSPR("ExplosionPop", currentPosition);
+    Sounds::PlayAt("ExplosionPop", currentPosition);
     if (!released) return;
     if (chargeCompleted) CreateCaltropRing();
     const Shared<AttackInfo> record = attackBox->GetAtkInfoAtLevel(chargeCompleted ? 3 : 2);
@@ -191,4 +191,4 @@ void ExplodingBoulder::CreateCaltrop(Vec2 centre, Vec2 point) {
     currentTC->useLineCastPosition = true;
 }
 
-void ExplodingBoulder::PlayPop(Vec2 at) { Sounds::PlayWithDistAndSPR("PopSnap", at); }
+void ExplodingBoulder::PlayPop(Vec2 at) { Sounds::PlayAt("PopSnap", at); }

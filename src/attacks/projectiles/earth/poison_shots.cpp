@@ -78,7 +78,7 @@ void PoisonArrow::Update() {
 
 void PoisonArrow::PlayAudio() {
     if (stopAudio || (poisonEffectAudio && poisonEffectAudio->IsPlaying())) return;
-    poisonEffectAudio = Sounds::PlayWithDistAndSPR("PoisonEmit", Object());
+    poisonEffectAudio = Sounds::PlayAt("PoisonEmit", Object());
 }
 
 // Once loosed it fumes harder and shows no more skulls.
@@ -100,12 +100,12 @@ void PoisonBall::Awake() {
 void PoisonBall::Start() {
     Projectile::Start();
     if (poisonEffect) poisonEffect->followOffset = moveVector / 3;
-    Sounds::PlayWithDistAndSPR("ImpactPoison", Position());
+    Sounds::PlayAt("ImpactPoison", Position());
 }
 
 void PoisonBall::ResetProjectile() {
     Projectile::ResetProjectile();
-    Sounds::PlayWithDistAndSPR("ImpactPoison", Position());
+    Sounds::PlayAt("ImpactPoison", Position());
 }
 
 // -- PoisonBolasProjectile

@@ -29,6 +29,6 @@ void RockThrowProjectile::ResetProjectile() {
     const Vec2 resetPosition = Position();
     const auto rubble = PoolManager::GetPoolItem<RockMedDebrisEmitter>();
     if (rubble) rubble->EmitSingle({1, resetPosition});
-    Sounds::PlayWithDistAndSPR("EarthDust", resetPosition);
+    Sounds::PlayAt("EarthDust", resetPosition);
     if (isLarge && rubble) rubble->EmitSingle({2, resetPosition, RockDebrisEmitter::SmallCircleFastExplosionOverride});
 }

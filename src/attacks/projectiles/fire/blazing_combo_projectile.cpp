@@ -46,6 +46,6 @@ void BlazingComboProjectile::FixedUpdate() {
 void BlazingComboProjectile::ResetProjectile() {
     const auto burst = FlameBurst::CreateBurst(Position(), burstCategory, burstID, burstLevel, isFinal ? 2 : 1.25f);
     burst->attack->knockbackOverwriteVector = moveVector;
-    Sounds::PlayWithDistAndSPR("BlazingBlitzEnd", Position());
+    Sounds::PlayAt("BlazingBlitzEnd", Position());
     Projectile::ResetProjectile();
 }

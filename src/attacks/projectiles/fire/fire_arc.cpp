@@ -32,7 +32,7 @@ void FireArc::Start() {
     arcStopwatch.SetDelay(arcRange / moveSpeed, true);
     FlipSprite(initMoveVector);
     attackBox->entityCollisionEventHandlers.Add(this, &FireArc::OnTargetHit);
-    Sounds::PlayWithDistAndSPR("FireArcStart", Object());
+    Sounds::PlayAt("FireArcStart", Object());
     if (goThroughWalls) wallStopwatch.SetIsRunning(true);
 }
 
@@ -63,7 +63,7 @@ void FireArc::OnTargetHit(Entity*) { FireExplosion::SpawnExplosion(Position(), 0
 void FireArc::ResetProjectile() {
     FireExplosion::SpawnExplosion(Position(), 0.5f, 0.5f, 8, 8);
     EmitEffect("SmokeEmitter", {3, Position() + moveVector * 0.5f});
-    Sounds::PlayWithDistAndSPR("FireArcEnd", Position());
+    Sounds::PlayAt("FireArcEnd", Position());
     Projectile::ResetProjectile();
 }
 

@@ -37,7 +37,7 @@ REGISTER_COMPONENT(FireShuriken);
 
 void FireShuriken::Start() {
     Shuriken::Start();
-    Sounds::PlayWithDistAndSPR("FireBlastODEnd", Position());
+    Sounds::PlayAt("FireBlastODEnd", Position());
 }
 
 void FireShuriken::ResetProjectile() {
@@ -53,7 +53,7 @@ void FireMinionProjectile::Start() {
     Projectile::Start();
     smokeEmitter.Follow(Object());
     smokeEmitter.Play(50);
-    Sounds::PlayWithDistAndSPR("FireChargeup", Object());
+    Sounds::PlayAt("FireChargeup", Object());
 }
 
 void FireMinionProjectile::Update() {
@@ -71,7 +71,7 @@ void FireMinionProjectile::ResetProjectile() {
     Hide();
     SetArmed(false);
     FireExplosion::SpawnExplosion(Position(), 0.25f, 0.5f, 6, 8);
-    Sounds::PlayWithDistAndSPR("FireArcEnd", Position());
+    Sounds::PlayAt("FireArcEnd", Position());
     DestroyObject(0.5f);
 }
 

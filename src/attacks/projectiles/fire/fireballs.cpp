@@ -72,7 +72,7 @@ void Fireball::PlayImpact() {
     anim->Play("Impact", 0);
     StopSmoke();
     moveVector = Vec2::Zero;
-    Sounds::PlayWithDistAndSPR("BlazingBlitzEnd", Position());
+    Sounds::PlayAt("BlazingBlitzEnd", Position());
     FireExplosion::SpawnExplosion(Position(), 1, 1, 50, 50);
     if (!isEmpowered) return;
 
@@ -112,5 +112,5 @@ void EnemyFireball::SpawnExplosion(const SceneObject* parentTrans) const {
     if (!parentTrans || !projectileStatData) return;
     const ElementType element = Globals::StrToElement(projectileStatData->GetValue<std::string>(StatData::eleStr));
     EmitSmallExplosion(parentTrans->Position(), element, 20);
-    Sounds::PlayWithDistAndSPR(impactAudioID, Position());
+    Sounds::PlayAt(impactAudioID, Position());
 }

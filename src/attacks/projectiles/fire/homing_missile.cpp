@@ -82,7 +82,7 @@ void HomingMissile::StartHoming() {
     RefreshFlightTime();
     Aim((closestTargetInfo.hurtBoxPosition - Position()).Normalized());
     EmitEffect("SmokeEmitter", {2, Position()});
-    Sounds::PlayWithDistAndSPR("HomingMissile", Position());
+    Sounds::PlayAt("HomingMissile", Position());
 }
 
 void HomingMissile::Steer() {
@@ -99,6 +99,6 @@ void HomingMissile::OnTargetHit(Entity*) {
 
 void HomingMissile::ResetProjectile() {
     FireExplosion::SpawnExplosion(Position(), 0.5f, 0.4f);
-    Sounds::PlayWithDistAndSPR("FireArcEnd", Position());
+    Sounds::PlayAt("FireArcEnd", Position());
     Projectile::ResetProjectile();
 }

@@ -135,7 +135,7 @@ void VacuumFlame::FixedUpdate() {
 }
 
 void VacuumFlame::Pulse() {
-    Sounds::PlayWithDistAndSPR("FireWallStart", Position());
+    Sounds::PlayAt("FireWallStart", Position());
     if (--currentCharge > 0) return;
     if (!fullyCharged) return FireExplosion::SpawnExplosion(Position(), 2, 1, 20, 20);
     attackBox->ChangeAttackInfoLevel(isUltimate ? 4 : 3);

@@ -53,7 +53,7 @@ void IceBoomerang::Start() {
     minSpeed = 0;
     maxRoteVec = rotationVector * 1.5f;
     minRoteVec = rotationVector * 0.5f;
-    Sounds::PlayWithDistAndSPR("IceSwordSwing", Position());
+    Sounds::PlayAt("IceSwordSwing", Position());
 }
 
 void IceBoomerang::OnTargetHit(Entity* entity) {
@@ -74,7 +74,7 @@ void IceBoomerang::Update() {
     attackBox->knockbackOverwriteVector = moveVector;
     if (audioStopwatch.IsRunning()) return;
     audioStopwatch.SetIsRunning(true);
-    Sounds::PlayWithDistAndSPR("StandardSpinSingle", Position());
+    Sounds::PlayAt("StandardSpinSingle", Position());
 }
 
 void IceBoomerang::TurnAbout() {
@@ -93,7 +93,7 @@ void IceBoomerang::TurnAbout() {
         if (atkTrans) atkTrans->SetLocalScale({1.25f, 1.25f, 1});
         if (trailTrans) trailTrans->SetLocalScale({1.5625f, 1.5625f, 1});
     }
-    Sounds::PlayWithDistAndSPR("IceSolidify", Position());
+    Sounds::PlayAt("IceSolidify", Position());
     EmitEffect("IcicleBreakEffect", {8, Position()});
 }
 
@@ -132,8 +132,8 @@ void IceBoomerang::Pulse() {
 }
 
 void IceBoomerang::ResetProjectile() {
-    Sounds::PlayWithDistAndSPR("IceFormQuick", Position());
-    Sounds::PlayWithDistAndSPR("Shatter", Position());
+    Sounds::PlayAt("IceFormQuick", Position());
+    Sounds::PlayAt("Shatter", Position());
     EmitEffect("IcicleBreakEffect", {15, Position()});
     attackBox->entityCollisionEventHandlers.Remove(this, &IceBoomerang::OnTargetHit);
     Projectile::ResetProjectile();

@@ -29,7 +29,7 @@ void IceLance::Start() {
     // It turns along its flight once thrown, but is seen in the hand before that.
     Show();
     attackBox->entityCollisionEventHandlers.Add(this, &IceLance::GrabTargetOnContact);
-    Sounds::PlayWithDistAndSPR("IceFormQuick", Position());
+    Sounds::PlayAt("IceFormQuick", Position());
     formEffect = PoolManager::GetPoolItem<IcicleFormEffect>();
     if (formEffect) formEffect->Play(40, -20, 0.2f, 3, &Object());
     if (const Shared<AttackInfo>& record = attackBox->atkInfo) {
@@ -118,7 +118,7 @@ void IceLance::ResetProjectile() {
     attackBox->entityCollisionEventHandlers.Remove(this, &IceLance::GrabTargetOnContact);
     Projectile::ResetProjectile();
     EmitEffect("IcicleBreakEffect", {30, Position()});
-    Sounds::PlayWithDistAndSPR("IceExplode", Position());
+    Sounds::PlayAt("IceExplode", Position());
     hitList.clear();
 }
 

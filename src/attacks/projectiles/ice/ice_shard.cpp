@@ -24,7 +24,7 @@ namespace {
 
 // A level's shards form behind the loading screen; they make no sound there.
 void PlayUnlessLoading(std::string_view sound, Vec2 position) {
-    if (!LoadingScreen::loading) Sounds::PlayWithDistAndSPR(sound, position);
+    if (!LoadingScreen::loading) Sounds::PlayAt(sound, position);
 }
 
 }  // namespace

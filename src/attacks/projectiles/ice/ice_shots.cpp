@@ -29,7 +29,7 @@ void FrostFanProjectile::Start() {
     Projectile::Start();
     snowEffect =
         PlayEffect("SnowEmitter", {.emissionRate = snowRate, .playTime = lifeTime, .followTransform = Object()});
-    Sounds::PlayWithDistAndSPR("IceFormQuick", Position());
+    Sounds::PlayAt("IceFormQuick", Position());
 }
 
 void FrostFanProjectile::ResetProjectile() {
@@ -93,7 +93,7 @@ void IceBall::Update() {
 }
 
 void IceBall::ReleaseIceBall(Vec2 moveVec) {
-    Sounds::PlayWithDistAndSPR("Shimmer", Position());
+    Sounds::PlayAt("Shimmer", Position());
     released = true;
     attackBox->collider->SetEnabled(true);
     moveVector = moveVec;

@@ -61,7 +61,7 @@ void SwordStorm::ResetProjectile() {
     StopSnow();
     Projectile::ResetProjectile();
     EmitEffect("IcicleBreakEffect", {10, Position()});
-    Sounds::PlayWithDistAndSPR("Shatter", Position());
+    Sounds::PlayAt("Shatter", Position());
     if (const Ref<AudioSource> hum = std::exchange(swordAudioSource, nullptr); hum && hum->IsPlaying()) hum->Stop();
 }
 

@@ -202,6 +202,6 @@ void BallLightning::ResetProjectile() {
     if (lstEmitter) std::exchange(lstEmitter, nullptr)->Stop();
     if (lightningEmitter) std::exchange(lightningEmitter, nullptr)->Stop();
     if (targetHit) return;
-    Sounds::PlayWithDistAndSPR("BallLightningEnd", Position());
+    Sounds::PlayAt("BallLightningEnd", Position());
     EmitEffect("LightningHitEffect", {5, Position()});
 }

@@ -67,7 +67,7 @@ void BoltClaymore::Update() {
     Projectile::Update();
     if (!TimerService::Check(idleAudioStopwatchID)) return;
     idleAudioStopwatchID = TimerService::Begin(Random::Looks().Range(0.25f, 0.5f));
-    Sounds::PlayWithDistAndSPR("BallLightningLoop", Position());
+    Sounds::PlayAt("BallLightningLoop", Position());
 }
 
 void BoltClaymore::FixedUpdate() {

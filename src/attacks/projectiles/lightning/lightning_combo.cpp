@@ -92,6 +92,6 @@ void LightningComboProjectile::ResetProjectile() {
     attackBox->entityCollisionEventHandlers.Remove(this, &LightningComboProjectile::OnTargetHit);
     if (targetHit && targetEntity) return;
     Projectile::ResetProjectile();
-    Sounds::PlayWithDistAndSPR("BallLightningEnd", Position());
+    Sounds::PlayAt("BallLightningEnd", Position());
     EmitEffect("LightningHitEffect", {5, Position()});
 }

@@ -165,7 +165,7 @@ void ShockDragon::Rise() {
     }
     if (lightEmitter) lightEmitter->Emit(emitCount);
     if (isUltimate) dropStopwatchID = TimerService::Begin(shotIndex * 0.15f);
-    Sounds::PlayWithDistAndSPR("Shockwave", Position());
+    Sounds::PlayAt("Shockwave", Position());
 }
 
 // Looks for a foe near its owner or itself, and falls on it, or on a spot near where it looked.

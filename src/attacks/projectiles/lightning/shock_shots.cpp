@@ -51,7 +51,7 @@ void ShockDart::InitBounce() {
 void ShockDart::Start() {
     Projectile::Start();
     EmitEffect("LightningHitEffect", {3, Position()});
-    Sounds::PlayWithDistAndSPR("ShockDart", Position());
+    Sounds::PlayAt("ShockDart", Position());
 }
 
 // It leaps to a random foe ahead rather than the nearest, and springs back when there is none.
@@ -99,7 +99,7 @@ void ShockDart::ResetProjectile() {
         lightPartSys = nullptr;
     }
     EmitEffect("LightningHitEffect", {5, Position()});
-    Sounds::PlayWithDistAndSPR("LightningBurst", Position(), 1.25f);
+    Sounds::PlayAt("LightningBurst", Position(), 1.25f);
     Projectile::ResetProjectile();
 }
 

@@ -39,7 +39,7 @@ void ThunderFanProjectile::ResetProjectile() {
     Projectile::ResetProjectile();
     const Vec2 currentPosition = Position();
     EmitEffect("LightningHitEffect", {2, currentPosition});
-    Sounds::PlayWithDistAndSPR("LightningBurst", currentPosition);
+    Sounds::PlayAt("LightningBurst", currentPosition);
     if (!isEmpowered || !empTrans || !attackBox || !attackBox->atkInfo) return;
     const Vec2 anchor = empTrans->Position();
     if ((anchor - currentPosition).Length() >= maxDistance) return;

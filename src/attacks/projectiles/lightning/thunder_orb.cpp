@@ -29,7 +29,7 @@ void ThunderOrbProjectile::Start() {
     if (lstEmitter) lstEmitter->Play({.emissionRate = 10, .followTransform = Object()});
     burstInfo = attackBox ? attackBox->GetAtkInfoAtLevel(burstLevel) : Shared<AttackInfo>();
     EmitEffect("LightningHitEffect", {10, Position(), LightningAuraEffect::SmallMedAuraOverride});
-    Sounds::PlayWithDistAndSPR("ThunderBounce", Position());
+    Sounds::PlayAt("ThunderBounce", Position());
 }
 
 // Its strength in a clash is its burst's.
@@ -44,7 +44,7 @@ void ThunderOrbProjectile::CreateBurst(Vec2 point) {
     const auto burst = LightningBurst::CreateBurst(point, burstInfo.get(), 1);
     burst->attack->knockbackOverwriteVector = moveVector;
     EmitEffect("LightningHitEffect", {10, point, LightningAuraEffect::SmallMedAuraOverride});
-    Sounds::PlayWithDistAndSPR("BoltRailBasic", point);
+    Sounds::PlayAt("BoltRailBasic", point);
 }
 
 void ThunderOrbProjectile::OnRicochet() {

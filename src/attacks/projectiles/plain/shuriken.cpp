@@ -21,7 +21,7 @@ void Shuriken::Bind(Fields& f) {
 void Shuriken::Start() {
     Projectile::Start();
     baseMoveSpeed = moveSpeed;
-    Sounds::PlayWithDistAndSPR("StandardThrow", Position());
+    Sounds::PlayAt("StandardThrow", Position());
     Sounds::PlayAudioWithDistance("StandardSpin", {}, &Object());
     if (targetTrans) durationStopwatch.SetDelay(homingDuration, false, true);
 }

@@ -145,7 +145,7 @@ void AquaPrisonProjectile::FreePrisoner() {
 void AquaPrisonProjectile::ResetProjectile() {
     if (IsSpent()) return;
     if (!targetHit) EmitEffect("WaterExplosion", {1, Position()});
-    Sounds::PlayWithDistAndSPR("WaterExplode", Position());
+    Sounds::PlayAt("WaterExplode", Position());
     Projectile::ResetProjectile();
 }
 

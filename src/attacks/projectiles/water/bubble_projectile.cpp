@@ -61,7 +61,7 @@ void BubbleProjectile::ResetProjectile() {
     if (markedForDestroy) return;
     if (const auto drops = PoolManager::GetPoolItem<WaterDropEmitter>())
         drops->Emit({isLarge ? 3 : 6, Position(), WaterDropEmitter::LargeWaterExplosionOverride});
-    Sounds::PlayWithDistAndSPR("BubblePopAlt", Position());
+    Sounds::PlayAt("BubblePopAlt", Position());
     if (isLarge) {
         markedForDestroy = true;
         anim->Play("PopLarge");

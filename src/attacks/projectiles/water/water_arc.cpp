@@ -100,9 +100,9 @@ void WaterArcProjectile::End() {
         burst->attack->knockbackOverwriteVector = initMoveVector;
         EmitEffect("SnowEmitter", {8, Position(), ParticleEffectOverrides::Radius2p5});
         EmitEffect("IcicleFloorBreakEffect", {5, Position()});
-        Sounds::PlayWithDistAndSPR("IceFormQuick", Position());
+        Sounds::PlayAt("IceFormQuick", Position());
     } else {
         EmitEffect("WaterExplosion", {1, Position()});
-        Sounds::PlayWithDistAndSPR("WaterExplode", Position());
+        Sounds::PlayAt("WaterExplode", Position());
     }
 }

@@ -129,7 +129,7 @@ void WaterBallProjectile::Pulse() {
         attackBox->Object().SetActive(true);
     }
     if (!hitWall) return;
-    Sounds::PlayWithDistAndSPR("ImpactWater", Position());
+    Sounds::PlayAt("ImpactWater", Position());
     EmitHitSpark(HitSparkType::Small, Position(), Position());
 }
 
@@ -202,6 +202,6 @@ void WaterBallProjectile::CreateWaterBurst(Vec2 point, float radius) {
         Sounds::PlayAudioWithDistance("DelugeBomb", at, nullptr, Sounds::standardMaxDistance, 0.2f,
                                       Random::Looks().Range(0.9f, 1.1f));
     } else {
-        Sounds::PlayWithDistAndSPR("DelugeBomb", at);
+        Sounds::PlayAt("DelugeBomb", at);
     }
 }
