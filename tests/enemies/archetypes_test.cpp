@@ -1,6 +1,7 @@
 #include "allies/minions/basic_minion.h"
 #include "areaeffects/seekers/seeker.h"
 #include "attacks/projectiles/projectile.h"
+#include "core/combat/attack.h"
 #include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
@@ -184,6 +185,33 @@ TEST_F(Archetypes, AStationaryZoneEnemyIsSturdierAndOnlyMovesOnceHurt) {
     Strike(*zone, PlayerHit(1));
     EXPECT_TRUE(Reaches(zone, "Reposition", 5));
     EXPECT_TRUE(Reaches(zone, "Attack", 5));
+}
+
+// A summoned fighter is renamed as it takes the enemies' side, and its hurt box is then met as an enemy's is: the
+// player's shots strike it, and the other foes' pass through it.
+TEST_F(Archetypes, AFoesMinionIsStruckByThePlayersShotsAndNotByItsOwnSides) {
+    const Ref<Summoner> summoner = SpawnEnemy("FlameSummoner", {7, 0}).As<Summoner>();
+    WithdrawSkills(*summoner);
+    summoner->fsm->ChangeState("FlameSummonerMinion", true);
+    RunSeconds(1.5f);
+    ASSERT_FALSE(summoner->summonedEnemies->empty());
+    const auto minion = summoner->summonedEnemies->front().As<BasicMinion>();
+    ASSERT_TRUE(minion && minion->isEnemy);
+    minion->health->ignoreKnockbackVarStat.Initialize(true);
+    for (const bool players : {false, true}) {
+        SCOPED_TRACE(players);
+        const int health = minion->health->CurrentHealthValue();
+        const auto shot =
+            Projectile::CreateProjectile(players ? player.Get() : nullptr, Template::Find("Projectiles/BaseArrow"),
+                                         minion->HurtBoxPosition() - Vec2(1.5f, 0));
+        if (players) {
+            shot->attackBox->SetAttackInfo(player->skillCategory, "UseLightningShuriken");
+        } else {
+            shot->attackBox->SetAttackInfo(Enemy::globalEnemySkillCategory, "NeutralArcherAttack");
+        }
+        shot->Aim(Vec2::Right);
+        EXPECT_EQ(RunUntil([&] { return minion->health->CurrentHealthValue() < health; }, 0.5f), players);
+    }
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/physics/body.h"
+#include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
@@ -83,10 +84,16 @@ void BasicMinion::Start() {
     requestPathStopwatch.SetDelay(draws().Range(0.5f, 1.0f));
 }
 
+// A collider takes its kind from its object's name, so each is told of the rename: a hostile minion's hurt box kept
+// the ally's kind, and so met the hits that seek allies and none that seek enemies.
 void BasicMinion::SetAffiliation() {
-    hurtBoxTransform->SetName(std::string(isEnemy ? GameNumbers::enemyHBStr : GameNumbers::allyHBStr));
+    const auto rename = [](SceneObject& object, std::string_view name) {
+        object.SetName(std::string(name));
+        for (const Ref<Collider>& collider : object.GetAll<Collider>()) collider->OnRenamed();
+    };
+    rename(*hurtBoxTransform, isEnemy ? GameNumbers::enemyHBStr : GameNumbers::allyHBStr);
     hurtBoxTransform->SetLayer(isEnemy ? "Enemy" : "Player");
-    floorContact->SetName(std::string(isEnemy ? GameNumbers::enemyFCStr : GameNumbers::allyFCStr));
+    rename(*floorContact, isEnemy ? GameNumbers::enemyFCStr : GameNumbers::allyFCStr);
     GroupList().push_back(Object());
 }
 

@@ -45,6 +45,13 @@ public:
     void SetOffset(Vec2 value) { Change(offset, value); }
     // Off and on again.
     void Rearm();
+    // Its object was renamed: it takes the new name's kind, unless it was told one, and the pairs that this makes or
+    // lets go carry on as a change of its kinds' does.
+    void OnRenamed() {
+        bodyIsStale = true;
+        keeper.Clear();
+        Queue();
+    }
     // Triggers of one group other than 0 are never told of each other, and cost nothing together: for a crowd of
     // things whose meetings matter to no one, such as the shots of one side. A change of group begins and ends no
     // contact: what it brings back together carries on as it stood at the last step, as if it had been followed.
