@@ -291,6 +291,32 @@ TEST(Bodies, ABodyWedgedAmongStaticSolidsGoesExactlyAsOneThatBox2DSolves) {
     EXPECT_EQ(Exactly(speck->Position()), Exactly(Vec2(9.5f, 2.5f)));
 }
 
+// A body at rest that touches nothing is left out of Box2D's step until something comes near. Struck by a slow ball or
+// a fast one, or by a post made on it, and brought to rest again by its drag, it must go exactly as one that Box2D
+// solves at every step, kept so by a kinematic speck beside it that nothing touches.
+TEST(Bodies, ABodyAtRestGoesExactlyAsOneThatBox2DSolves) {
+    const auto play = [](bool solvedThroughout, float strikerSpeed) {
+        const auto ball = MakeBall({});
+        ball->SetDrag(5);
+        const auto speck = MakeBall(solvedThroughout ? Vec2(0, 0.55f) : Vec2(0, 30), 0.05f);
+        speck->SetKind(Body::Kind::Kinematic);
+        const auto striker = MakeBall({-6, 0});
+        striker->SetDrag(1);
+        std::vector<std::pair<float, float>> track;
+        for (int step = 0; step < 600; ++step) {
+            if (step == 60 && strikerSpeed > 0) striker->SetVelocity({strikerSpeed, 0});
+            if (step == 60 && strikerSpeed == 0) MakeSolid("Post", {0.5f, 0.1f}, "Wall")->SetRadius(0.3f);
+            RunSteps(1);
+            for (const Vec2 v : {ball->Position(), ball->Velocity(), striker->Position()}) track.push_back(Exactly(v));
+        }
+        EXPECT_EQ(Exactly(ball->Velocity()), Exactly(Vec2::Zero)) << "never came to rest again";
+        Engine::Reset();
+        return track;
+    };
+    for (const float strikerSpeed : {0.0f, 10.0f, 80.0f})
+        EXPECT_EQ(play(false, strikerSpeed), play(true, strikerSpeed)) << strikerSpeed;
+}
+
 TEST(Bodies, ASolidOutlivesTheBodyThatItWasOn) {
     const auto post = MakeBall({2, 0});
     const auto ball = MakeBall({});

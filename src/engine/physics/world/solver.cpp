@@ -218,6 +218,10 @@ struct Solver::Mover {
     // Whether the simulation keeps a note of it as perhaps wedged (Wedge), and whether it holds it in this step.
     bool watched = false;
     bool held = false;
+    // Whether its last step in Box2D left it where it found it, touching nothing, so that Box2D's own note of where it
+    // was before that step is where it is; and whether this step may leave it asleep (Simulation::Rest).
+    bool stood = false;
+    bool rests = false;
     // While it glides, what the twin would hold, as Box2D keeps it: a crowd of shots so never reads or writes its
     // twins. Otherwise the velocity is what its twin was given for the step.
     bool bullet = false;
@@ -401,6 +405,22 @@ struct Solver::Simulation : b2ContactFilter, b2ContactListener {
         }
         return !query.met;
     }
+    // Before Box2D's step, after the holding: puts to sleep each body that may rest and has no contact, once the
+    // contacts that the step would begin by finding are found. Box2D then passes over it in its islands and in bringing
+    // the bodies' places in its tree up to date, where it would have solved an island of one body given no velocity,
+    // left it there, with no velocity, and left its place in the tree as it stood after the step before. A contact
+    // made in the step wakes it as it would be woken. A floor's doves pecking about cost Box2D more than a crowd.
+    void Rest(std::vector<Mover>& movers) {
+        if (world.*Member(NewContacts{})) {
+            const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
+            world.*Member(NewContacts{}) = false;
+        }
+        for (Mover& mover : movers) {
+            if (std::exchange(mover.rests, false) && !mover.held && !mover.twin->GetContactList())
+                mover.twin->SetAwake(false);
+        }
+    }
+
     // After Box2D's step: a held body is left with what Box2D left it the steps before.
     void Release() {
         for (const auto& [twin, left] : held) twin->SetLinearVelocity(left);
@@ -715,6 +735,7 @@ void Solver::Step(float seconds, std::vector<Contact>& contacts, Follower& follo
         if (!mover.gliding) AskAhead(mover.twin);
     }
     if (!simulation->wedges.empty()) simulation->Hold(movers);
+    if (std::exchange(anyRests, false)) simulation->Rest(movers);
     simulation->AskForContacts();
     simulation->world.Step(seconds, velocityIterations, positionIterations);
     simulation->NoteContacts();
@@ -729,6 +750,8 @@ void Solver::Step(float seconds, std::vector<Contact>& contacts, Follower& follo
             glided = &mover;
         }
         const bool moved = CopyOut(mover);
+        mover.stood = !mover.gliding && mover.twin->GetType() == b2_dynamicBody &&
+                      mover.twin->GetPosition() == ToBox2D(mover.start) && !mover.twin->GetContactList();
         if (!moved || mover.watched) Watch(mover, moved);
         mover.steady = mover.gliding && !mover.shared;
         if (moved && !mover.shared && !mover.object->Parent()) follower.Moved(*mover.body, mover.bodyId);
@@ -800,6 +823,8 @@ void Solver::CopyIn(Mover& mover, float seconds) {
     const Vec2 velocity = body.destination ? (*body.destination - mover.start) / seconds
                                            : body.velocity + body.force * (seconds / body.Mass());
     twin.SetAwake(true);
+    mover.rests = mover.stood && body.IsDynamic() && velocity == Vec2::Zero;
+    anyRests = anyRests || mover.rests;
     // Kept, as a glide's is, for the step's end to tell whether the body is wedged.
     mover.velocity = ToBox2D(velocity);
     twin.SetLinearVelocity(mover.velocity);
