@@ -1,6 +1,7 @@
 #include "areaeffects/lightning/ion_spike.h"
 
 #include "attacks/attack_tools.h"
+#include "attacks/hit_box_kinds.h"
 #include "core/collisions.h"
 #include "core/combat/attack.h"
 #include "core/entity/entity.h"
@@ -99,6 +100,8 @@ void IonSpike::FixedUpdate() {
     switch (TimerService::CheckInterval(intervalStopwatchID)) {
         case StopwatchState::Running:
             if (attackCollider) attackCollider->SetEnabled(true);
+            // A line across a crowd's shots, which strikes only what its record names.
+            if (attack) KeepArmedAreaHitBoxToItsTargets(*attack, Object());
             break;
         case StopwatchState::Ready:
             if (attackCollider) attackCollider->SetEnabled(false);

@@ -1,5 +1,6 @@
 #include "areaeffects/lightning/lightning_stream.h"
 
+#include "attacks/hit_box_kinds.h"
 #include "core/combat/attack.h"
 #include "core/geometry.h"
 #include "core/pools/pool_manager.h"
@@ -79,6 +80,8 @@ void LightningStream::FixedUpdate() {
     switch (TimerService::CheckInterval(hitStopwatchID)) {
         case StopwatchState::Running:
             if (attackCollider) attackCollider->SetEnabled(true);
+            // A bolt across a crowd's shots, which strikes only what its record names.
+            if (attack) KeepArmedAreaHitBoxToItsTargets(*attack, Object());
             break;
         case StopwatchState::Ready: {
             if (attackCollider) attackCollider->SetEnabled(false);
