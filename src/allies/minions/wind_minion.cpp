@@ -3,6 +3,7 @@
 #include "allies/ally_draws.h"
 #include "allies/minions/basic_minion.h"
 #include "attacks/attack_tools.h"
+#include "attacks/hit_box_kinds.h"
 #include "core/combat/attack.h"
 #include "core/entity/target_info.h"
 #include "core/fsm/fsm.h"
@@ -61,9 +62,11 @@ public:
             Sounds::PlayAt("StandardSpinSingle", parent->Position());
             parent->movement->dashTimer = parent->movement->dashDurationStat.CurrentValue();
             SetStriking(true);
+            KeepToTargets();
             return;
         }
         if (!run->attackComplete) {
+            KeepToTargets();
             if (!parent->movement->DashToTarget()) return;
             run->attackComplete = true;
             SetStriking(false);
@@ -86,6 +89,10 @@ private:
 
     void SetStriking(bool on) const {
         if (parent->attack && parent->attack->collider) parent->attack->collider->SetEnabled(on);
+    }
+    // At each step of the dash: it sweeps through a crowd's shots, and strikes only what its record names.
+    void KeepToTargets() const {
+        if (parent->attack) KeepArmedAreaHitBoxToItsTargets(*parent->attack, parent->Object());
     }
 
     StateTimer windupTimer{*this}, delayTimer{*this};

@@ -72,13 +72,15 @@ void Twister::Start() {
 
 void Twister::FixedUpdate() {
     if (resetQueued) return;
-    Projectile::FixedUpdate();
-    SetAudioStatus(true);
+    // The pulse first: a hit box switched on forgets what it was told to seek, and the projectile's step tells it again
+    // before the physics step, which so pairs it only with what it strikes.
     if (!atkStopwatch.IsRunning()) {
         atkFlipped = !atkFlipped;
         if (atkFlipped) atkStopwatch.SetIsRunning(true);
     }
     SetHitColliderEnabled(!atkFlipped);
+    Projectile::FixedUpdate();
+    SetAudioStatus(true);
     if (moveSlowed) return;
     const float t = moveStopwatch.TimePercentage();
     moveSpeed = baseMoveSpeed + Math::Clamp01(t) * (finalMoveSpeed - baseMoveSpeed);
