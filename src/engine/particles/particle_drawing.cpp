@@ -138,8 +138,8 @@ void ParticleSystem::Place() const {
         for (size_t i = 0; i < count; ++i) frame[i] = FrameOf(i, progress[i]);
     }
 
-    bool anyLocal = false;
-    for (size_t i = 0; i < count; ++i) anyLocal |= local[i] != 0;
+    // Where one of them may be local, each is placed as one may be, which for one in the world comes out the same.
+    const bool anyLocal = particles.MayBeLocal();
     if (rowBySize) {
         grow.AtEach({progress, count}, {scale, count});
     } else {
@@ -235,14 +235,14 @@ void ParticleSystem::Place() const {
         take(place, Lanes{reach[i], reach[i], reach[i + 1], reach[i + 1]});
     }
     if (i < count) take(Lanes{position[i].x, position[i].y, position[i].x, position[i].y}, Lanes{} + reach[i]);
-    placedBounds = Rect::FromCorners({std::min(low[0], low[2]), std::min(low[1], low[3])},
-                                     {std::max(high[0], high[2]), std::max(high[1], high[3])});
+    placedLow = {std::min(low[0], low[2]), std::min(low[1], low[3])};
+    placedHigh = {std::max(high[0], high[2]), std::max(high[1], high[3])};
 }
 
 Rect ParticleSystem::Bounds() const {
     if (particles.Empty()) return Rect::FromCenter(Position(), {});
     Place();
-    return placedBounds;
+    return Rect::FromCorners(placedLow, placedHigh);
 }
 
 // What DrawInto gathers, value by value as the list takes them: quad k shows the k-th sprite, and so on.
@@ -333,29 +333,40 @@ void ParticleSystem::DrawInto(DrawList& list, UprightRun& run) {
     float* const fades = fadeList.data();
     Color* const tints = tintList.data();
 
-    // Each test in a loop of its own, which the compiler works out several particles at a time, and those in view
-    // gathered without a branch for each: about half are, which a branch would guess wrong.
+    // Where all that the system reaches lies in the view, so does each particle's reach, and each is seen: most
+    // systems, which are small. Otherwise each test in a loop of its own, which the compiler works out several
+    // particles at a time, and those in view gathered without a branch for each: about half are, which a branch would
+    // guess wrong. A particle of no size or less, whose reach may fall outside where its place lies, is not drawn
+    // either way, and one whose place or reach is not a number is seen either way.
     const Rect view = Grown(list.View(), cullMargin);
     const Vec2 low = view.Min(), high = view.Max();
-    for (size_t i = 0; i < count; ++i) {
-        const Vec2 position = positions[i];
-        const float reach = reaches[i];
-        inView[i] = !((position.x + reach < low.x) | (position.x - reach > high.x) | (position.y + reach < low.y) |
-                      (position.y - reach > high.y));
+    const bool allSeen =
+        placedLow.x >= low.x && placedLow.y >= low.y && placedHigh.x <= high.x && placedHigh.y <= high.y;
+    size_t seenCount = count;
+    if (!allSeen) {
+        for (size_t i = 0; i < count; ++i) {
+            const Vec2 position = positions[i];
+            const float reach = reaches[i];
+            inView[i] = !((position.x + reach < low.x) | (position.x - reach > high.x) | (position.y + reach < low.y) |
+                          (position.y - reach > high.y));
+        }
+        seenCount = 0;
+        for (size_t i = 0; i < count; ++i) {
+            seen[seenCount] = static_cast<uint32_t>(i);
+            seenProgress[seenCount] = progresses[i];
+            seenCount += inView[i];
+        }
+        if (seenCount == 0) return;
     }
-    size_t seenCount = 0;
-    for (size_t i = 0; i < count; ++i) {
-        seen[seenCount] = static_cast<uint32_t>(i);
-        seenProgress[seenCount] = progresses[i];
-        seenCount += inView[i];
-    }
-    if (seenCount == 0) return;
+    // The k-th of those seen, and the shares of their lives.
+    const auto seenAt = [allSeen, seen](size_t k) { return allSeen ? static_cast<uint32_t>(k) : seen[k]; };
+    const float* const seenProgresses = allSeen ? progresses : seenProgress;
     bool anyTurned = false;
     if (particles.MayBeTurned()) {
         for (size_t i = 0; i < count; ++i) anyTurned |= rotations[i] != 0.0f;
     }
-    if (fadeChanges) fade.AtEach({seenProgress, seenCount}, {fades, seenCount});
-    if (tintChanges) tint.AtEach({seenProgress, seenCount}, {tints, seenCount});
+    if (fadeChanges) fade.AtEach({seenProgresses, seenCount}, {fades, seenCount});
+    if (tintChanges) tint.AtEach({seenProgresses, seenCount}, {tints, seenCount});
 
     const Color steadyTint = tint.At(0.0f);
     const float steadyFade = fade.At(0.0f);
@@ -379,10 +390,10 @@ void ParticleSystem::DrawInto(DrawList& list, UprightRun& run) {
         // Those drawn are gathered without a branch, each written where the next one drawn goes. Each choice of
         // colour and tint has a loop of its own that reads only what changes.
         size_t drawnCount = 0;
-        const auto gather = [&](auto eachColor, auto eachTint) {
+        const auto gather = [&](auto eachColor, auto eachTint, auto everyOne) {
             const Lanes steadyColor = channels(firstColor), steadyTinted = channels(steadyTint);
             for (size_t k = 0; k < seenCount; ++k) {
-                const uint32_t i = seen[k];
+                const uint32_t i = decltype(everyOne)::value ? static_cast<uint32_t>(k) : seen[k];
                 const Lanes color = decltype(eachColor)::value ? channels(colors[i]) : steadyColor;
                 const Lanes tinted = decltype(eachTint)::value ? channels(tints[k]) : steadyTinted;
                 // The colour times the tint, and its opacity times the fade; the others times 1, which leaves them.
@@ -396,11 +407,14 @@ void ParticleSystem::DrawInto(DrawList& list, UprightRun& run) {
                 drawnCount += static_cast<size_t>(!(scale <= 0.0f) & !(shade[3] <= 0.0f));
             }
         };
-        if (ownColors) {
-            tintChanges ? gather(std::true_type{}, std::true_type{}) : gather(std::true_type{}, std::false_type{});
-        } else {
-            tintChanges ? gather(std::false_type{}, std::true_type{}) : gather(std::false_type{}, std::false_type{});
-        }
+        const auto tinted = [&](auto eachColor, auto everyOne) {
+            tintChanges ? gather(eachColor, std::true_type{}, everyOne)
+                        : gather(eachColor, std::false_type{}, everyOne);
+        };
+        const auto colored = [&](auto everyOne) {
+            ownColors ? tinted(std::true_type{}, everyOne) : tinted(std::false_type{}, everyOne);
+        };
+        allSeen ? colored(std::true_type{}) : colored(std::false_type{});
         run.count += drawnCount;
         return;
     }
@@ -418,7 +432,7 @@ void ParticleSystem::DrawInto(DrawList& list, UprightRun& run) {
     size_t quadCount = 0;
     const float stretchBy = stretch;
     for (size_t k = 0; k < seenCount; ++k) {
-        const uint32_t i = seen[k];
+        const uint32_t i = seenAt(k);
         const float scale = scales[i];
         Color shade = (ownColors ? colors[i] : firstColor) * (tintChanges ? tints[k] : steadyTint);
         shade.a *= fadeChanges ? fades[k] : steadyFade;

@@ -126,6 +126,7 @@ void ParticleList::Set(size_t i, const Particle& particle) {
     some.spin |=
         std::bit_cast<uint32_t>(particle.spin) != 0 || std::bit_cast<uint32_t>(particle.rotation) == 0x80000000u;
     some.turn |= particle.rotation != 0.0f || particle.spin != 0.0f;
+    some.local |= particle.local;
     // The first is born into an empty list, whose Grow forgot what the last particles had.
     some.hue |= i > 0 && std::memcmp(&particle.color, &color[0], sizeof(Color)) != 0;
 }
@@ -447,13 +448,18 @@ bool ParticleSystem::Move(size_t first, float seconds, uint8_t* living) {
     // A list of vectors as one list of all their components, which the compiler works out several at a time: over
     // whole vectors, or their components in turn, it works on one particle at a time.
     static_assert(sizeof(Vec3) == 3 * sizeof(float) && sizeof(Vec2) == 2 * sizeof(float));
-    // The speed is slowed and then carries the place, in one pass: each component is read and written once.
+    // The speed is slowed and then carries the place, in one pass: each component is read and written once. Without
+    // drag it keeps each speed as it is, which a speed times one is, and is only read.
     float* const speeds = &velocity[0].x;
     float* const places = &position[0].x;
-    for (size_t i = 0; i < 3 * moved; ++i) {
-        const float speed = speeds[i] * keep;
-        speeds[i] = speed;
-        places[i] += speed * seconds;
+    if (keep == 1.0f) {
+        for (size_t i = 0; i < 3 * moved; ++i) places[i] += speeds[i] * seconds;
+    } else {
+        for (size_t i = 0; i < 3 * moved; ++i) {
+            const float speed = speeds[i] * keep;
+            speeds[i] = speed;
+            places[i] += speed * seconds;
+        }
     }
     if (particles.MaySpin()) {
         for (size_t i = 0; i < moved; ++i) rotation[i] += spin[i] * seconds;

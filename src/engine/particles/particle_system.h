@@ -176,10 +176,12 @@ struct ParticleList {
     bool MayBeTurned() const { return some.turn; }
     // A colour other than the first's, to the bit. Where none has, every colour is the first's.
     bool MayDifferInColor() const { return some.hue; }
+    // One that lives in its emitter's space. Where none may, each lives in the world.
+    bool MayBeLocal() const { return some.local; }
 
 private:
     struct Some {
-        bool hop = false, spin = false, turn = false, hue = false;
+        bool hop = false, spin = false, turn = false, hue = false, local = false;
     };
     // In the order of ParticleValues.
     ParticleColumns<float, float, Color, float, float, float, Vec3, Vec3, Vec2, Vec2, float, float, float, float, int,
@@ -336,7 +338,8 @@ public:
 
 private:
     mutable Placements placed;
-    mutable Rect placedBounds;
+    // The corners of where they reach, as worked out: a rectangle's far corner, its corner plus its size, may round.
+    mutable Vec2 placedLow, placedHigh;
 
 public:
     Gradient tint;                                     // Times the colour.
