@@ -48,20 +48,26 @@ std::array<DrawList::Vertex, 4> DrawList::Corners(size_t quad) const {
              {entry.corner + entry.up, entry.low, entry.color}}};
 }
 
-std::pair<float, float> DrawList::TexelRowsOf(size_t quad) const {
+std::pair<Vec2, Vec2> DrawList::TexelsOf(size_t quad) const {
     if (const uint32_t look = looks[quad]; look & looseLook) {
         const auto& corners = looseQuads[look & ~looseLook].corners;
-        const auto [low, high] = std::minmax({corners[0][1].y, corners[1][1].y, corners[2][1].y, corners[3][1].y});
-        return {low, high};
+        const auto [left, right] = std::minmax({corners[0][1].x, corners[1][1].x, corners[2][1].x, corners[3][1].x});
+        const auto [top, bottom] = std::minmax({corners[0][1].y, corners[1][1].y, corners[2][1].y, corners[3][1].y});
+        return {{left, top}, {right, bottom}};
     }
     if (const auto [at, turned] = EntryOf(quad); turned) {
         Entry entry;
         std::memcpy(&entry, &entries[at], sizeof(Entry));
-        return std::minmax(entry.low.y, entry.high.y);
+        return {{std::min(entry.low.x, entry.high.x), std::min(entry.low.y, entry.high.y)},
+                {std::max(entry.low.x, entry.high.x), std::max(entry.low.y, entry.high.y)}};
     } else {
         UprightEntry upright;
         std::memcpy(&upright, &entries[at], sizeof(UprightEntry));
-        return std::minmax(static_cast<float>(upright.texels[1]), static_cast<float>(upright.texels[3]));
+        const auto [left, right] =
+            std::minmax(static_cast<float>(upright.texels[0]), static_cast<float>(upright.texels[2]));
+        const auto [top, bottom] =
+            std::minmax(static_cast<float>(upright.texels[1]), static_cast<float>(upright.texels[3]));
+        return {{left, top}, {right, bottom}};
     }
 }
 

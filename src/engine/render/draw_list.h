@@ -241,8 +241,8 @@ public:
     std::array<Vertex, 4> Corners(size_t quad) const;
     // The style that a quad is drawn with, its region filled in where it is the quad's own texels.
     Style StyleOf(size_t quad) const;
-    // The least and the greatest texel row of the picture that a quad shows.
-    std::pair<float, float> TexelRowsOf(size_t quad) const;
+    // The least and the greatest texel of the picture that a quad shows, by column and by row.
+    std::pair<Vec2, Vec2> TexelsOf(size_t quad) const;
     // Every quad's corners, four to a quad, and every quad's style, as tests and digests read them.
     std::vector<Vertex> Corners() const;
     std::vector<Style> QuadStyles() const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -71,9 +72,12 @@ private:
     // the file if anybody asks for them. A picture made in memory keeps its own.
     void LetGoOfPixels() const;
 
-    // Rows of a picture that the device takes at once where it holds the picture in part.
+    // Rows of a picture that the device takes at once where it holds the picture in part, in pieces of a band's
+    // columns: of 256, a kilobyte of each row, so that a sprite's rows take a page of memory each rather than the
+    // picture's whole width; wider for a picture of more than 64 such pieces.
     static constexpr int bandRows = 8;
     int BandCount() const { return (height + bandRows - 1) / bandRows; }
+    int BandPieceColumns() const { return std::max(256, ((width + 63) / 64 + 255) / 256 * 256); }
     // Whether the device may hold this picture in part: a large picture read from a file.
     bool TakenInBands() const;
     // Keeps the pixels packed, a band at a time, for BandPixels; the pixels themselves go once they are packed.
@@ -96,7 +100,7 @@ private:
         int staleEnd = 0;
         // The device that made it: a copy of one that has gone is no more, and its name may be another's.
         unsigned device = 0;
-        // Where the device holds the picture in part, a bit for each band that it holds.
+        // Where the device holds the picture in part, for each band a bit for each piece of it that it holds.
         std::vector<uint64_t> bandsHeld;
     };
     // The packed bands, once the device holds the picture in part.

@@ -581,7 +581,7 @@ void GlDevice::BindTexture(int unit, const Texture& texture) {
         if (texture.TakenInBands() && HeapPages::MakeUnwritten(
                                           texture.Offset(0, texture.Height()), [&] { make(nullptr); }, mark) > 0) {
             texture.PackBands();
-            copy.bandsHeld.assign((static_cast<size_t>(texture.BandCount()) + 63) / 64, 0);
+            copy.bandsHeld.assign(static_cast<size_t>(texture.BandCount()), 0);
         } else {
             make(texture.Bytes().data());
             texture.LetGoOfPixels();
@@ -606,21 +606,43 @@ void GlDevice::HoldRowsOf(const DrawList& list, const DrawList::Batch& batch) {
     // Outlines read two texels past a quad's own.
     constexpr float reach = 2;
     const int lastBand = texture.BandCount() - 1;
+    const int pieceColumns = texture.BandPieceColumns();
+    const int lastPiece = (texture.Width() - 1) / pieceColumns;
+    bandsWanted.assign(held.size(), 0);
+    bool wanting = false;
     for (uint32_t quad = batch.firstQuad; quad < batch.firstQuad + batch.quadCount; ++quad) {
-        const auto [top, bottom] = list.TexelRowsOf(quad);
-        const int first = std::clamp(static_cast<int>(std::floor(top - reach)) / Texture::bandRows, 0, lastBand);
-        const int last = std::clamp(static_cast<int>(std::ceil(bottom + reach)) / Texture::bandRows, 0, lastBand);
+        const auto [low, high] = list.TexelsOf(quad);
+        const int first = std::clamp(static_cast<int>(std::floor(low.y - reach)) / Texture::bandRows, 0, lastBand);
+        const int last = std::clamp(static_cast<int>(std::ceil(high.y + reach)) / Texture::bandRows, 0, lastBand);
+        const int left = std::clamp(static_cast<int>(std::floor(low.x - reach)) / pieceColumns, 0, lastPiece);
+        const int right = std::clamp(static_cast<int>(std::ceil(high.x + reach)) / pieceColumns, 0, lastPiece);
+        const uint64_t pieces = (~uint64_t{0} >> (63 - (right - left))) << left;
         for (int band = first; band <= last; ++band) {
-            uint64_t& word = held[static_cast<size_t>(band) / 64];
-            const uint64_t bit = uint64_t{1} << (band % 64);
-            if (word & bit) continue;
-            word |= bit;
-            const int row = band * Texture::bandRows;
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, row, texture.Width(),
-                            std::min(Texture::bandRows, texture.Height() - row), GL_RGBA, GL_UNSIGNED_BYTE,
-                            texture.BandPixels(band));
+            const uint64_t missing = pieces & ~held[static_cast<size_t>(band)];
+            bandsWanted[static_cast<size_t>(band)] |= missing;
+            wanting = wanting || missing != 0;
         }
     }
+    if (!wanting) return;
+    // The pieces of a band that are wanted, each run of them from the band's pixels in one go.
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, texture.Width());
+    for (int band = 0; band <= lastBand; ++band) {
+        uint64_t wanted = bandsWanted[static_cast<size_t>(band)];
+        if (wanted == 0) continue;
+        held[static_cast<size_t>(band)] |= wanted;
+        const uint8_t* const pixels = texture.BandPixels(band);
+        const int row = band * Texture::bandRows;
+        while (wanted != 0) {
+            const int begin = std::countr_zero(wanted);
+            const int end = begin + std::countr_one(wanted >> begin);
+            wanted &= end == 64 ? 0 : ~uint64_t{0} << end;
+            const int column = begin * pieceColumns;
+            glTexSubImage2D(GL_TEXTURE_2D, 0, column, row, std::min(texture.Width(), end * pieceColumns) - column,
+                            std::min(Texture::bandRows, texture.Height() - row), GL_RGBA, GL_UNSIGNED_BYTE,
+                            pixels + texture.Offset(column, 0));
+        }
+    }
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }
 
 void GlDevice::Select(const Surface& surface) {

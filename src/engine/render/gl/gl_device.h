@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "engine/base/color.h"
 #include "engine/base/vector.h"
@@ -63,7 +64,7 @@ private:
     void WarmUpNext(const RenderFrame& frame);
 
     void BindTexture(int unit, const Texture& texture);
-    // Where the device holds a batch's picture in part, takes the bands of rows that its quads show, as it is bound.
+    // Where the device holds a batch's picture in part, takes the pieces of the bands of rows that its quads show.
     void HoldRowsOf(const DrawList& list, const DrawList::Batch& batch);
     static void Select(const Surface& surface);
     void Cover() const;
@@ -92,4 +93,5 @@ private:
     int texturesMade = 0;         // In this frame's paint.
     size_t warmedUp = 0;          // Programs drawn ahead of their first use, of warmUpSteps.
     std::array<Table, 5> tables;  // The entries, their blocks, the looks, the styles and the loose quads of DrawList.
+    std::vector<uint64_t> bandsWanted;  // For HoldRowsOf, by band.
 };
