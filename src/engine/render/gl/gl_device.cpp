@@ -192,7 +192,7 @@ GlDevice::GlDevice()
       fillProgram("", shaders::coverVertex, shaders::fillFragment, {}),
       lightMapProgram("", shaders::coverVertex, shaders::lightMapFragment, {{"lightSum", pictureUnit}}),
       enlargeProgram("", shaders::coverVertex, shaders::enlargeFragment, {{"picture", pictureUnit}}),
-      enlargeWholeProgram("", shaders::coverVertex, shaders::enlargeWholeFragment, {{"picture", pictureUnit}}),
+      enlargeWholeProgram("", shaders::rectangleVertex, shaders::enlargeWholeFragment, {{"picture", pictureUnit}}),
       blurProgram("", shaders::coverVertex, shaders::blurFragment, {{"picture", pictureUnit}}) {
     static unsigned devicesMade = 0;
     Texture::liveDevice = ++devicesMade;
@@ -528,20 +528,26 @@ void GlDevice::BlurInto(GlTarget& target, const GlTarget& source, const CameraPa
 
 void GlDevice::Enlarge(const GlTarget& source, const CameraPass& pass, const Surface& screen) {
     Select(screen);
-    source.BindTexture(pictureUnit, true);
     const float perUnit = source.Width() / pass.area.width;
     const float sharpness = pass.blurRadius > 0 ? 1 : pass.viewport.width / (pass.view.width * perUnit);
     // At a whole number of screen pixels to one of the canvas, each screen pixel takes the one that it lies in, as it
     // would have been drawn straight to the screen; between them, the pixels that straddle a border are blended.
     constexpr float nearlyWhole = 0.001f;
     const bool whole = pass.blurRadius == 0 && std::abs(sharpness - std::round(sharpness)) < nearlyWhole;
+    source.BindTexture(pictureUnit, !whole);
     const GlProgram& program = whole ? enlargeWholeProgram : enlargeProgram;
     program.Use();
     program.Set("source", (pass.view.x - pass.area.x) * perUnit, (pass.view.y - pass.area.y) * perUnit,
                 pass.view.width * perUnit, pass.view.height * perUnit);
     program.Set("texelSize", source.TexelWidth(), source.TexelHeight(), sharpness);
     glDisable(GL_BLEND);
-    Cover();
+    if (whole) {
+        glBindVertexArray(emptyLayout);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        glBindVertexArray(quadLayout);
+    } else {
+        Cover();
+    }
     glEnable(GL_BLEND);
 }
 

@@ -281,14 +281,31 @@ void main() {
 }
 )";
 
-// Enlarges the canvas by a whole number of screen pixels to each of its own, as they are, without sampling between
-// them.
+// Covers the viewport with a rectangle of two triangles; vUv runs over the rectangle `source` of a picture whose texels
+// are `texelSize` big.
+inline constexpr std::string_view rectangleVertex = R"(
+uniform vec4 source;
+uniform vec4 texelSize;
+out vec2 vUv;
+
+void main() {
+    const vec2 corners[6] =
+        vec2[6](vec2(0.0, 0.0), vec2(1.0, 0.0), vec2(1.0, 1.0), vec2(0.0, 0.0), vec2(1.0, 1.0), vec2(0.0, 1.0));
+    vec2 corner = corners[gl_VertexID];
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+    vUv = (source.xy + corner * source.zw) * texelSize.xy;
+}
+)";
+
+// Enlarges the canvas by a whole number of screen pixels to each of its own, as they are: the nearest texel of a screen
+// pixel's centre is the one that it lies in. The driver samples at a place that it interpolates faster than it fetches
+// a texel by its number worked out for each pixel.
 inline constexpr std::string_view enlargeWholeFragment = R"(
 uniform sampler2D picture;
-in vec2 vPoint;
+in vec2 vUv;
 out vec4 result;
 
-void main() { result = vec4(texelFetch(picture, ivec2(floor(vPoint)), 0).rgb, 1.0); }
+void main() { result = vec4(texture(picture, vUv).rgb, 1.0); }
 )";
 
 // One direction of a Gaussian blur.
