@@ -53,7 +53,7 @@ public:
         SkillState::ExecuteSkill();
         spawnPosition = parent->AttackOrigin() + inputVector * reach;
         SpawnTornado(spawnPosition);
-        if (isUltimate) StartRoutine(SummonControlnado(spawnPosition));
+        if (isUltimate) StartRoutine(SteerTornadoChain(spawnPosition));
         parent->ToggleEnemyFloorCollisions(false);
     }
 
@@ -69,14 +69,14 @@ public:
 
 private:
     void SpawnTornado(Vec2 position) {
-        currentST = Place<Tornado>(position);
-        currentST->attackBox->SetAttackInfo(parent->skillCategory, skillID, Level::spin, isUltimate);
-        currentST->attackBox->knockbackOverwriteVector = inputVector;
-        currentST->maxHitCount = hitCount;
+        currentTornado = Place<Tornado>(position);
+        currentTornado->attackBox->SetAttackInfo(parent->skillCategory, skillID, Level::spin, isUltimate);
+        currentTornado->attackBox->knockbackOverwriteVector = inputVector;
+        currentTornado->maxHitCount = hitCount;
     }
 
     // The chain of the ultimate, which outlives the cast once a dash has cut the steering short.
-    Routine SummonControlnado(Vec2 position) {
+    Routine SteerTornadoChain(Vec2 position) {
         int counter = 0;
         int timerID = TimerService::Begin(0.125f);
         ultInProgress = true;
@@ -96,7 +96,7 @@ private:
 
     static constexpr float reach = 1.25f;  // It rises just before the caster's hand.
 
-    Ref<Tornado> currentST;
+    Ref<Tornado> currentTornado;
     Vec2 spawnPosition;
     int hitCount = 5;
     bool ultInProgress = false;

@@ -133,7 +133,7 @@ void TitleScreen::FindParts() {
     controlXBOXBg = Find("ControlXBOXBg");
     controlPSBg = Find("ControlPSBg");
     TwoPlayerButton = Find("TwoPlayerButton");
-    twoPlayerNotice = GetInChildren<TipAnima>(Inactive::Include);
+    twoPlayerNotice = GetInChildren<SameNetworkNotice>(Inactive::Include);
 }
 
 void TitleScreen::RegisterTexts() {
@@ -161,7 +161,7 @@ void TitleScreen::ConnectButtons() {
     });
     Find<Button>("BGImage")->onClick.Add(this, &TitleScreen::EnterTouchMode);
     menuButtons[0]->onClick.Add(this, &TitleScreen::OnePlayerBtn);
-    menuButtons[1]->onClick.Add(this, &TitleScreen::TwoPlayerBtn);
+    menuButtons[1]->onClick.Add(this, &TitleScreen::OpenTwoPlayerMenu);
     continueButtons[0]->onClick.Add(this, &TitleScreen::ContinueRun);
     continueButtons[1]->onClick.Add(this, &TitleScreen::AbandonRun);
     btnCredit->onClick.Add(this, &TitleScreen::OpenCredits);
@@ -235,7 +235,7 @@ void TitleScreen::Update() {
 
 void TitleScreen::HandleMenuStates() {
     const bool wasClear = isTitleScreen;
-    isTitleScreen = !TipAnima::noticeOpen && !TwoPlayerButton->IsActive() && !accountPanel->IsActive() &&
+    isTitleScreen = !SameNetworkNotice::noticeOpen && !TwoPlayerButton->IsActive() && !accountPanel->IsActive() &&
                     currentState != TitleScreenState::Options && !IsChangingScene();
     if (!wasClear || !isTitleScreen || !clickMask->Interactable()) return;
 
@@ -357,7 +357,7 @@ void TitleScreen::StartGame(bool loadPvP) {
     LoadLevel(scene);
 }
 
-void TitleScreen::TwoPlayerBtn() {
+void TitleScreen::OpenTwoPlayerMenu() {
     firstInGame = false;
     twoPlayerNotice->SetActive([this] {
         Sounds::PlayConfirmAudio();

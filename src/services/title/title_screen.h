@@ -10,7 +10,7 @@ class Animator;
 class Button;
 class Image;
 class Text;
-class TipAnima;
+class SameNetworkNotice;
 
 // The title and the main menu. Nothing gets past it until somebody is logged in.
 class TitleScreen : public Component {
@@ -57,7 +57,7 @@ private:
     void EnterTouchMode();
 
     void OnePlayerBtn();
-    void TwoPlayerBtn();
+    void OpenTwoPlayerMenu();
     void ContinueRun();
     void AbandonRun();
     void OpenCredits();
@@ -78,7 +78,7 @@ private:
     std::array<Ref<Button>, 2> menuButtons;      // one player, two players
     std::array<Ref<Button>, 2> continueButtons;  // continue, abandon
     Ref<SceneObject> startPrompt, titleMenu, TwoPlayerButton, continuePlayingPanel, controlXBOXBg, controlPSBg;
-    Ref<TipAnima> twoPlayerNotice;
+    Ref<SameNetworkNotice> twoPlayerNotice;
 
     int currentBGIndex = 0;
     bool bgImageIndexZero = true;  // which image gets the next picture

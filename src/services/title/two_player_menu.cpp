@@ -16,68 +16,70 @@
 #include "services/title/title_screen.h"
 #include "services/widgets/input_mode.h"
 
-REGISTER_COMPONENT(TipAnima);
-REGISTER_COMPONENT(TwoPlayerBtn);
+[[maybe_unused]] static const bool noticeRegistered =
+    ComponentType::Register("TipAnima", ComponentType::Of<SameNetworkNotice>());  // as stored
+[[maybe_unused]] static const bool menuRegistered =
+    ComponentType::Register("TwoPlayerBtn", ComponentType::Of<TwoPlayerMenu>());  // as stored
 
-void TipAnima::Awake() {
-    Find<Button>("ok")->onClick.Add(this, &TipAnima::OnHide);
+void SameNetworkNotice::Awake() {
+    Find<Button>("ok")->onClick.Add(this, &SameNetworkNotice::OnHide);
     TextManager::AddUIRef("twoPlayerMode-sameNetwork", Find<Text>("t"));
     TextManager::AddUIRef("titleScreen-confirm", Find<Text>("ok/Text"));
 }
 
-void TipAnima::SetActive(std::function<void()> continuation) {
+void SameNetworkNotice::SetActive(std::function<void()> continuation) {
     Object().SetActive(true);
     callback = std::move(continuation);
 }
 
-void TipAnima::OnEnable() {
+void SameNetworkNotice::OnEnable() {
     noticeOpen = true;
     timer = 1;
 }
 
-void TipAnima::Update() {
+void SameNetworkNotice::Update() {
     constexpr float perFrame = 0.02f;
     timer -= perFrame;
     if (timer <= 0 && InputController::GetAnyDeviceButtonUp("Confirm")) OnHide();
 }
 
-void TipAnima::OnHide() {
+void SameNetworkNotice::OnHide() {
     Object().SetActive(false);
     if (callback) callback();
 }
 
-void TwoPlayerBtn::Awake() {
+void TwoPlayerMenu::Awake() {
     buttons = {Find<Button>("Createbtn/create"), Find<Button>("JoinBtn/join"), Find<Button>("ReturnBtn/return")};
     TextManager::AddUIRef("twoPlayerMode-creatRoom", buttons[0]->Find<Text>("Text"));  // as stored
     TextManager::AddUIRef("twoPlayerMode-joinRoom", buttons[1]->Find<Text>("Text"));
     TextManager::AddUIRef("twoPlayerMode-return", buttons[2]->Find<Text>("Text"));
     buttons[0]->onClick.Add(this, [this] { OpenRoomScreen("CreateRoom"); });
     buttons[1]->onClick.Add(this, [this] { OpenRoomScreen("JoinRoom"); });
-    buttons[2]->onClick.Add(this, &TwoPlayerBtn::Return);
+    buttons[2]->onClick.Add(this, &TwoPlayerMenu::Return);
 }
 
-void TwoPlayerBtn::OnEnable() {
+void TwoPlayerMenu::OnEnable() {
     currentIndex = 0;
     hadInput = false;
     ControllerIcon(false);
     InitTwoPlayer();
 }
 
-void TwoPlayerBtn::InitTwoPlayer() {
+void TwoPlayerMenu::InitTwoPlayer() {
     socketManager = Instantiate("Network/SocketManager");
     gameRoom = Instantiate("Network/GameRoom", {.parent = Object().Parent()});
     for (size_t i : {0u, 1u}) buttons[i]->SetInteractable(gameRoom != nullptr);
 }
 
-void TwoPlayerBtn::ControllerIcon(bool isOpen) { Object().Parent()->Get<TitleScreen>()->showControllerIcon = isOpen; }
+void TwoPlayerMenu::ControllerIcon(bool isOpen) { Object().Parent()->Get<TitleScreen>()->showControllerIcon = isOpen; }
 
-void TwoPlayerBtn::OpenRoomScreen(std::string_view name) { gameRoom->Find(name)->SetActive(true); }
+void TwoPlayerMenu::OpenRoomScreen(std::string_view name) { gameRoom->Find(name)->SetActive(true); }
 
-bool TwoPlayerBtn::IsRoomScreenOpen() const {
+bool TwoPlayerMenu::IsRoomScreenOpen() const {
     return gameRoom && (gameRoom->Find("CreateRoom")->IsActive() || gameRoom->Find("JoinRoom")->IsActive());
 }
 
-void TwoPlayerBtn::Return() {
+void TwoPlayerMenu::Return() {
     Find("../TitleMenu")->SetActive(true);
     Object().SetActive(false);
     for (const Ref<SceneObject>& object : {socketManager, gameRoom}) {
@@ -85,7 +87,7 @@ void TwoPlayerBtn::Return() {
     }
 }
 
-void TwoPlayerBtn::Update() {
+void TwoPlayerMenu::Update() {
     const bool isController = DecideIsControllerOrTouchScreen::DecideIsController();
     const bool hasInput = isController && !IsRoomScreenOpen();
     if (std::exchange(hadInput, hasInput) && hasInput) ControllerHandle();
@@ -97,7 +99,7 @@ void TwoPlayerBtn::Update() {
     }
 }
 
-void TwoPlayerBtn::ControllerHandle() {
+void TwoPlayerMenu::ControllerHandle() {
     if (InputController::GetAnyDeviceButtonDown("Confirm")) return buttons[static_cast<size_t>(currentIndex)]->Click();
     if (InputController::GetAnyDeviceButtonUp("Cancel")) return Return();
     if (const int step = PressedSideways()) {

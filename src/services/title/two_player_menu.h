@@ -7,7 +7,7 @@
 class Button;
 
 // The notice that two devices must share a network, with one button.
-class TipAnima : public Component {
+class SameNetworkNotice : public Component {
 public:
     void Awake() override;
     void OnEnable() override;
@@ -26,7 +26,7 @@ private:
 };
 
 // The submenu for two players: create a room, join one, or return. The network objects live as long as it is open.
-class TwoPlayerBtn : public Component {
+class TwoPlayerMenu : public Component {
 public:
     void Awake() override;
     void OnEnable() override;
