@@ -391,12 +391,12 @@ TEST_F(AreaEffectTest, AWindFieldGustsFromAStepShortOfItsFoeAndNotOnceItsWearerI
         field->atkChance = 1;
         RunFrames(3);
         if (wearerGone) {
-            EXPECT_FALSE(field->currentAC);
+            EXPECT_FALSE(field->currentAirChannel);
             EXPECT_TRUE(Scenes::FindComponents<AirChannel>().empty());
         } else {
-            ASSERT_TRUE(field->currentAC);
+            ASSERT_TRUE(field->currentAirChannel);
             const Vec2 toFoe = (foe->Position() - place).Normalized();
-            EXPECT_LT(Distance(field->currentAC->Position(), foe->Position() - toFoe), 0.01f);
+            EXPECT_LT(Distance(field->currentAirChannel->Position(), foe->Position() - toFoe), 0.01f);
             EXPECT_TRUE(RunUntil([&] { return HealthLost(*foe) > 0; }, 0.5f));
         }
         field->DestroyObject();

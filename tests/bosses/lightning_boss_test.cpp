@@ -128,7 +128,7 @@ TEST_F(LightningBossTest, TheChainSpinRunsRoundTheWalls) {
     const Vec2 side = chain.moveClockwise ? Vec2::Right : Vec2::Left;
     const Vec2 turn[] = {Vec2::Down, side, Vec2::Up, -side};
     for (size_t i = 0; i < chain.dashDirections->size(); ++i) EXPECT_EQ((*chain.dashDirections)[i], turn[i % 4]) << i;
-    EXPECT_FALSE(chain.currentLC);
+    EXPECT_FALSE(chain.currentLightningChain);
 }
 
 // A second blender sends the minions of the first off to burst, and calls three new ones; his death kills them.

@@ -104,8 +104,8 @@ TEST_F(Disasters, BlizzardsAndWavesSetOutFromOffScreenTowardsTheMiddle) {
         Almanac().SpawnDisaster(Disaster::Blizzard);
         Almanac().SpawnDisaster(Disaster::PressureWaves);
         RunSeconds(0.76f);
-        const Ref<Blizzard> blizzard = Almanac().currentBL;
-        const Ref<PressureWave> wave = Almanac().currentPW;
+        const Ref<Blizzard> blizzard = Almanac().currentBlizzard;
+        const Ref<PressureWave> wave = Almanac().currentPressureWave;
         ASSERT_TRUE(blizzard && wave);
 
         const auto [blizzardMiss, blizzardStart] = course(blizzard->Position(), blizzard->movement->moveVector);

@@ -82,8 +82,8 @@ public:
         parent->movement->EndMovement();
         spawnPos = parent->CorePosition();
         targetVector = (parent->closestTargetInfo.hurtBoxPosition - spawnPos).Normalized();
-        currentLB = parent->CreateLaserBeam(spawnPos, targetVector);
-        if (currentLB) currentLB->Object().SetLocalScale(Vec2(0.5f, 0.5f));
+        currentLaserBeam = parent->CreateLaserBeam(spawnPos, targetVector);
+        if (currentLaserBeam) currentLaserBeam->Object().SetLocalScale(Vec2(0.5f, 0.5f));
         EmitEffect("ChaosBlobChargeEffect", {12, spawnPos});
         delayTimer.Begin(atkDelay);
     }
@@ -95,11 +95,11 @@ public:
         parent->anim->Play("Attack", 0);
         parent->movement->moveVector = -targetVector;
         parent->movement->MoveToMoveVector(parent->movement->dashSpeedStat.CurrentValue());
-        if (currentLB) currentLB->Blast();
+        if (currentLaserBeam) currentLaserBeam->Blast();
     }
     void OnExit() override {
-        if (currentLB) currentLB->Reset();
-        currentLB = nullptr;
+        if (currentLaserBeam) currentLaserBeam->Reset();
+        currentLaserBeam = nullptr;
     }
 
     Vec2 spawnPos, targetVector;
@@ -110,7 +110,7 @@ public:
         bool blastCompleted = false;
     };
     Fresh<Run> run{*this};
-    Ref<LaserBeam> currentLB;
+    Ref<LaserBeam> currentLaserBeam;
 };
 
 class ChaosMinion::ChaosMinionDeadState : public State<ChaosMinion, MinionDeadState> {

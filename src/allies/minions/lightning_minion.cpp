@@ -69,11 +69,11 @@ public:
         }
     }
     void OnExit() override {
-        if (currentLS) currentLS->StopAttack();
-        currentLS = nullptr;
+        if (currentLightningStream) currentLightningStream->StopAttack();
+        currentLightningStream = nullptr;
     }
 
-    Ref<LightningStream> currentLS;
+    Ref<LightningStream> currentLightningStream;
 
 private:
     Vec2 atkPosition, targetPosition, targetVector;
@@ -154,7 +154,7 @@ void LightningMinion::FireLightningStream(Vec2 start, Vec2 end) {
         stream->hitCount = atkCount;
         stream->hitInterval = atkInterval;
         if (const auto attackState = fsm->GetState<LightningMinionAttackState>("Attack"))
-            attackState->currentLS = stream;
+            attackState->currentLightningStream = stream;
     }
     ElementalBurst::CreateBurst(LightningBurst::Template(), start, "", "", 1, 0.5f, false);
     EmitEffect("LightningHitEffect", {8, start});

@@ -110,10 +110,10 @@ void PhantomMage::Update() {
 }
 
 void PhantomMage::CreateFireball(float x, float y, Vec2 vector) {
-    currentEF = Projectile::CreateProjectile<EnemyFireball>(parentEntity.Get(), ProjTemplate(), Vec2(x, y) + vector,
-                                                            Geometry::GetRotationQuaternion(vector));
-    if (!currentEF) return;
-    EnemyFireball& ball = *currentEF;
+    currentEnemyFireball = Projectile::CreateProjectile<EnemyFireball>(
+        parentEntity.Get(), ProjTemplate(), Vec2(x, y) + vector, Geometry::GetRotationQuaternion(vector));
+    if (!currentEnemyFireball) return;
+    EnemyFireball& ball = *currentEnemyFireball;
     if (ball.attackBox) {
         ball.attackBox->SetAttackInfo(skillCategory, skillID, 1);
         if (ball.attackBox->collider) ball.attackBox->collider->SetEnabled(true);

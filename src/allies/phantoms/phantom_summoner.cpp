@@ -94,7 +94,7 @@ void PhantomSummoner::CreateOrb(float x, float y, Vec2 vector) {
     orb->draws.SeedFrom(draws());
     if (orb->attack) orb->attack->SetAttackInfo(skillCategory, skillID, 1);
     orbList.push_back(orb);
-    currentPO = orb;
+    currentPhantomOrb = orb;
 }
 
 void PhantomSummoner::QueueOrbAttack() {

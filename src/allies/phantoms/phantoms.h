@@ -227,7 +227,7 @@ public:
     std::string skillID;
     int delayStopwatchID = noTimer, destroyStopwatchID = noTimer;
     bool atkStarted = false, destroyQueued = false;
-    Ref<EnemyFireball> currentEF;
+    Ref<EnemyFireball> currentEnemyFireball;
     Ref<Entity> parentEntity;
     int maxAtkCount = 3;
     bool flipForced = false, isFlipped = false;
@@ -302,7 +302,7 @@ public:
     int delayStopwatchID = noTimer, destroyStopwatchID = noTimer;
     bool spawnCompleted = false, atkStarted = false, destroyQueued = false;
     int maxAtkCount = 3;
-    Ref<PhantomOrb> currentPO;
+    Ref<PhantomOrb> currentPhantomOrb;
     std::vector<Ref<PhantomOrb>> orbList;
     AllyDraws draws;  // Seeded by its maker, before its first frame.
 

@@ -273,18 +273,18 @@ public:
     void OnExit() override {
         MeleeAttackState::OnExit();
         parent->ToggleEnemyFloorCollisions(true);
-        if (currentAD && fsm->NextStateName().find("Hurt") != std::string::npos) currentAD->ResetProjectile();
+        if (currentAirDart && fsm->NextStateName().find("Hurt") != std::string::npos) currentAirDart->ResetProjectile();
     }
 
 private:
     void CreateAirDart(Vec2 position) {
-        currentAD = Projectile::CreateProjectile<AirDart>(parent, attackTemplate, position);
-        currentAD->attackBox->SetAttackInfo(parent->skillCategory, skillID, currentLevel);
-        currentAD->attackBox->knockbackOverwriteVector = inputVector;
-        currentAD->moveVector = inputVector;
+        currentAirDart = Projectile::CreateProjectile<AirDart>(parent, attackTemplate, position);
+        currentAirDart->attackBox->SetAttackInfo(parent->skillCategory, skillID, currentLevel);
+        currentAirDart->attackBox->knockbackOverwriteVector = inputVector;
+        currentAirDart->moveVector = inputVector;
     }
 
-    Ref<AirDart> currentAD;
+    Ref<AirDart> currentAirDart;
     Vec2 spawnPosition, dartStep;
     float animTimeIncrement = 0.08f;
     int dartStartCount = 0, dartCounter = 0;
@@ -326,7 +326,8 @@ public:
     void OnExit() override {
         MeleeAttackState::OnExit();
         parent->ToggleEnemyFloorCollisions(true);
-        if (currentAS && fsm->NextStateName().find("Hurt") != std::string::npos) currentAS->ResetProjectile();
+        if (currentAirSpinner && fsm->NextStateName().find("Hurt") != std::string::npos)
+            currentAirSpinner->ResetProjectile();
     }
 
     // The last hit spins the whole body.
@@ -357,17 +358,18 @@ public:
 
 private:
     void CreateAirSpinner(Vec2 direction, bool final) {
-        currentAS = Projectile::CreateProjectile<AirSpinner>(parent, attackTemplate,
-                                                             parent->AttackOrigin() + direction * orbitRange);
-        currentAS->attackBox->SetAttackInfo(parent->skillCategory, skillID, final ? Level::burst : Level::orbit);
-        currentAS->attackBox->knockbackOverwriteVector = inputVector;
-        currentAS->initVector = direction;
-        currentAS->parentTrans = parent->attackOriginTrans;
-        currentAS->orbitRange = orbitRange;
-        currentAS->isFinal = final;
+        currentAirSpinner = Projectile::CreateProjectile<AirSpinner>(parent, attackTemplate,
+                                                                     parent->AttackOrigin() + direction * orbitRange);
+        currentAirSpinner->attackBox->SetAttackInfo(parent->skillCategory, skillID,
+                                                    final ? Level::burst : Level::orbit);
+        currentAirSpinner->attackBox->knockbackOverwriteVector = inputVector;
+        currentAirSpinner->initVector = direction;
+        currentAirSpinner->parentTrans = parent->attackOriginTrans;
+        currentAirSpinner->orbitRange = orbitRange;
+        currentAirSpinner->isFinal = final;
     }
 
-    Ref<AirSpinner> currentAS;
+    Ref<AirSpinner> currentAirSpinner;
 };
 
 REGISTER_ARCANA(AirSpinBasic);

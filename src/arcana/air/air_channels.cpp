@@ -55,7 +55,7 @@ public:
         hitCount = IsEmpowered() ? 12 : 8;
     }
 
-    bool TumbleFistActive() const { return currentTF && !currentTF->attackCompleted; }
+    bool TumbleFistActive() const { return currentTumbleFist && !currentTumbleFist->attackCompleted; }
 
     void OnEnter() override {
         calcCount = isUltimate ? hitCount * 2 : hitCount;
@@ -87,7 +87,7 @@ public:
         if (!TumbleFistActive()) return;
         UpdateTargetVector();
         atkPosition = parent->AttackOrigin();
-        currentTF->SetPosition(atkPosition + targetVector * holdRange);
+        currentTumbleFist->SetPosition(atkPosition + targetVector * holdRange);
         if (!isUltimate) return;
         const float ultLerpVal = Math::Clamp01(tumbleTimer.Share());
         const float calcHoldRange = ultHoldRange + (holdRange - ultHoldRange) * ultLerpVal;
@@ -123,7 +123,7 @@ private:
                                         targetVector.Rotated(72.0f * static_cast<float>(k + 1)) * ultHoldRange);
                 if (fist->light) fist->light->SetEnabled(false);
             }
-            currentTF = CreateTumbleFist(atkPosition + targetVector * holdRange);
+            currentTumbleFist = CreateTumbleFist(atkPosition + targetVector * holdRange);
             ShakeCamera(0.25f);
             if (parent->overheadPrompt) parent->overheadPrompt->PlayShakeAnalog(2);
             tumbleTimer.Begin(hitInterval * static_cast<float>(calcCount - 1));
@@ -165,7 +165,7 @@ private:
     }
 
     void EndAllAttacks() {
-        if (TumbleFistActive()) currentTF->StopAttack();
+        if (TumbleFistActive()) currentTumbleFist->StopAttack();
         if (!isUltimate) return;
         for (const Ref<TumbleFist>& fist : ultFists) {
             if (fist && !fist->attackCompleted) fist->StopAttack();
@@ -174,7 +174,7 @@ private:
 
     NumVarStatMod atkMoveMod{staticID, 10, 10, VarStatModType::OverrideWithMods};
     NumVarStatMod finalAtkMoveMod{staticID, 16, 10, VarStatModType::OverrideWithMods};
-    Ref<TumbleFist> currentTF;
+    Ref<TumbleFist> currentTumbleFist;
     std::array<Ref<TumbleFist>, ultCount> ultFists;
     int hitCount = 8, calcCount = 8;
     StateTimer tumbleTimer{*this};  // How long the fists go on striking.

@@ -47,11 +47,11 @@ public:
 
     void OnEnter() override {
         SkillState::OnEnter();
-        currentBS = MakeCopy<BabylonScales>(ScalesTemplate(), parent->Position());
-        currentBS->attack->SetAttackInfo(parent->skillCategory, skillID, 1);
-        currentBS->cdrValue = cdrValue;
-        currentBS->buffDuration = 1.5f;
-        currentBS->buffSpeed = 0.6f;
+        currentBabylonScales = MakeCopy<BabylonScales>(ScalesTemplate(), parent->Position());
+        currentBabylonScales->attack->SetAttackInfo(parent->skillCategory, skillID, 1);
+        currentBabylonScales->cdrValue = cdrValue;
+        currentBabylonScales->buffDuration = 1.5f;
+        currentBabylonScales->buffSpeed = 0.6f;
         Sounds::PlayAudioWithDistance("StandardSlam", parent->Position());
         Sounds::PlayAudioWithDistance("TornadoStart", parent->Position());
         ShakeCamera(1);
@@ -62,7 +62,7 @@ protected:
     virtual const Template* ScalesTemplate() const { return BabylonScales::Template(); }
 
 private:
-    Ref<BabylonScales> currentBS;
+    Ref<BabylonScales> currentBabylonScales;
     float cdrValue = 2.75f;
 };
 

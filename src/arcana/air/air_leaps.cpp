@@ -303,8 +303,8 @@ public:
         parent->movement->dashSpeedStat.RemoveMod(dashSpeedMod);
         parent->movement->dashDurationStat.RemoveMod(dashDurationMod);
         CleanUpObjects();
-        if (!run->targetHit && currentTK) currentTK->StopTornado();
-        currentTK = nullptr;
+        if (!run->targetHit && currentTornadoKickBase) currentTornadoKickBase->StopTornado();
+        currentTornadoKickBase = nullptr;
     }
 
 private:
@@ -326,9 +326,9 @@ private:
     }
 
     void CreateTornado() {
-        currentTK = Place<TornadoKickBase>(parent->AttackOrigin());
-        currentTK->attack->SetAttackInfo(parent->skillCategory, skillID, Level::tornado);
-        currentTK->hitCount = IsEmpowered() ? 10 : 7;
+        currentTornadoKickBase = Place<TornadoKickBase>(parent->AttackOrigin());
+        currentTornadoKickBase->attack->SetAttackInfo(parent->skillCategory, skillID, Level::tornado);
+        currentTornadoKickBase->hitCount = IsEmpowered() ? 10 : 7;
     }
 
     void CreateDashAttack() {
@@ -340,7 +340,7 @@ private:
         currentAtkCol = kick->Get<CircleCollider>();
         if (currentAtkCol) currentAtkCol->SetRadius(1);
         dashForceStart = currentAtk->atkInfo ? currentAtk->atkInfo->knockbackMultiplier : 0;
-        if (currentTK) currentTK->followTrans = kick;
+        if (currentTornadoKickBase) currentTornadoKickBase->followTrans = kick;
     }
 
     // The first foe that the kick meets is pinned in the tornado, and the caster is thrown on past it.
@@ -355,7 +355,7 @@ private:
             currentAtk->Object().SetPosition(entity->HurtBoxPosition());
             currentAtk->Object().Destroy(0.05f);
         }
-        if (currentTK) currentTK->SetHitTarget(entity);
+        if (currentTornadoKickBase) currentTornadoKickBase->SetHitTarget(entity);
     }
 
     void CleanUpObjects() {
@@ -369,7 +369,7 @@ private:
     NumVarStatMod dashSpeedMod{staticID, 0.25f, 10, VarStatModType::Multiplicative};
     NumVarStatMod dashDurationMod{staticID, 0.125f, 10, VarStatModType::OverrideWithMods};
     Stopwatch dashStopwatch{0.125f}, kickStopwatch{0.15f}, postStopwatch{0.1f};
-    Ref<TornadoKickBase> currentTK;
+    Ref<TornadoKickBase> currentTornadoKickBase;
     Ref<Attack> currentAtk;
     Ref<CircleCollider> currentAtkCol;
     Vec2 attackVector, currentPosition;

@@ -107,12 +107,12 @@ public:
     }
 
     void CreateMultiShotArrow(Vec2 position, Vec2 direction) {
-        currentMS =
+        currentMultiShotArrow =
             CreateProjectile(ArrowTemplate(), position + direction * 0.5f, Geometry::GetRotationQuaternion(direction))
                 .As<MultiShotArrow>();
-        currentMS->spawnTrail = true;
-        arrowList.push_back(currentMS);
-        FireProjectile(currentMS, direction);
+        currentMultiShotArrow->spawnTrail = true;
+        arrowList.push_back(currentMultiShotArrow);
+        FireProjectile(currentMultiShotArrow, direction);
     }
 
 private:
@@ -120,7 +120,7 @@ private:
     static const Template* ArrowTemplate() { return Template::Find("Effects/Air/MultiShotArrow"); }
 
     int calcSpread = 29, calcCount = 7, halfCount = 3;
-    Ref<MultiShotArrow> currentMS;
+    Ref<MultiShotArrow> currentMultiShotArrow;
     std::vector<Ref<MultiShotArrow>> arrowList;
     StateTimer fanTimer{*this};  // The ultimate's three fans.
     struct Run {
@@ -158,14 +158,14 @@ public:
     }
 
     void FireChainProjectile() override {
-        currentAS = Create<Arrow>(parent->AttackOrigin(), inputVector);
-        if (IsEmpowered()) currentAS->disableOnHit = false;
+        currentArrow = Create<Arrow>(parent->AttackOrigin(), inputVector);
+        if (IsEmpowered()) currentArrow->disableOnHit = false;
         if (isUltimate) {
-            currentAS->useHoming = true;
-            auto& ignored = currentAS->TargetsHitList();
+            currentArrow->useHoming = true;
+            auto& ignored = currentArrow->TargetsHitList();
             ignored.insert(ignored.end(), parent->playerSummonsList.begin(), parent->playerSummonsList.end());
         }
-        FireProjectile(currentAS, inputVector);
+        FireProjectile(currentArrow, inputVector);
         PlayAtPitch("WindArrowStart", parent->Position(), 1.1f);
         AirBurst(parent->AttackOrigin(), inputVector);
     }
@@ -184,7 +184,7 @@ public:
 
 private:
     NumVarStatMod ultMod{"ult", UltCount, 10, VarStatModType::Override};
-    Ref<Arrow> currentAS;
+    Ref<Arrow> currentArrow;
 };
 
 REGISTER_ARCANA(ShootArrowState);
@@ -320,25 +320,25 @@ public:
     }
 
     Ref<Projectile> CreateHoldProjectile() override {
-        currentCA = ProjectileChargeAttackState::CreateHoldProjectile().As<ChargedArrow>();
-        currentCA->maxCharge = maxCharge;
-        currentCA->currentCharge = minCharge;
+        currentChargedArrow = ProjectileChargeAttackState::CreateHoldProjectile().As<ChargedArrow>();
+        currentChargedArrow->maxCharge = maxCharge;
+        currentChargedArrow->currentCharge = minCharge;
         return currentProjectile;
     }
 
     void PlayChargeEffects() override {}
 
     void AddProjectileCharge() override {
-        if (currentCA) ++currentCA->currentCharge;
+        if (currentChargedArrow) ++currentChargedArrow->currentCharge;
     }
 
     void ExecuteSkill() override {
         ProjectileChargeAttackState::ExecuteSkill();
-        if (currentCA) currentCA->released = true;
+        if (currentChargedArrow) currentChargedArrow->released = true;
     }
 
 private:
-    Ref<ChargedArrow> currentCA;
+    Ref<ChargedArrow> currentChargedArrow;
 };
 
 // A ball of wind held before the caster while the button is down, filling charge by charge. Loosed, it flies the
@@ -359,10 +359,10 @@ public:
     }
 
     Ref<Projectile> CreateHoldProjectile() override {
-        currentWB = ProjectileChargeAttackState::CreateHoldProjectile().As<WindBall>();
-        currentWB->maxCharge = maxCharge;
-        currentWB->currentCharge = minCharge;
-        currentWB->baseDamage = 5;
+        currentWindBall = ProjectileChargeAttackState::CreateHoldProjectile().As<WindBall>();
+        currentWindBall->maxCharge = maxCharge;
+        currentWindBall->currentCharge = minCharge;
+        currentWindBall->baseDamage = 5;
         return currentProjectile;
     }
 
@@ -377,19 +377,19 @@ public:
     void PlayChargeEffects() override { Sounds::PlayAudioWithDistance("WindCircle", parent->Position()); }
 
     void AddProjectileCharge() override {
-        if (currentWB) ++currentWB->currentCharge;
+        if (currentWindBall) ++currentWindBall->currentCharge;
     }
 
     void ExecuteSkill() override {
         ProjectileChargeAttackState::ExecuteSkill();
-        if (!currentWB) return;
-        currentWB->released = true;
+        if (!currentWindBall) return;
+        currentWindBall->released = true;
         EmitRecoilDust(*parent, inputVector);
         ShakeCamera(0.25f);
     }
 
 private:
-    Ref<WindBall> currentWB;
+    Ref<WindBall> currentWindBall;
 };
 
 REGISTER_ARCANA(UseWindBall);

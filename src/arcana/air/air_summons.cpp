@@ -240,9 +240,9 @@ public:
 
     void ExecuteSkill() override {
         SkillState::ExecuteSkill();
-        if (currentAR) currentAR->Reset();
-        currentAR = Place<AeroRing>(parent->AttackOrigin());
-        currentAR->Init(parent->attackOriginTrans.Get(), parent->skillCategory, skillID, IsEmpowered());
+        if (currentAeroRing) currentAeroRing->Reset();
+        currentAeroRing = Place<AeroRing>(parent->AttackOrigin());
+        currentAeroRing->Init(parent->attackOriginTrans.Get(), parent->skillCategory, skillID, IsEmpowered());
         if (durationStopwatch.IsRunning()) {
             durationStopwatch.SetIsRunning(true);
             return;
@@ -265,7 +265,7 @@ private:
 
     NumVarStatMod speedMod{staticID, 0.25f, 10, VarStatModType::Multiplicative};
     Stopwatch durationStopwatch{2};
-    Ref<AeroRing> currentAR;
+    Ref<AeroRing> currentAeroRing;
 };
 
 REGISTER_ARCANA(UseAeroRing);

@@ -84,24 +84,25 @@ public:
 
     // A sweeping sword leaves turned a step of fifteen degrees for each count, to the side that it sweeps from.
     void CreateWindBoomerang(Vec2 direction, bool arc, int count) {
-        currentST = Create<SwordThrowProjectile>(parent->AttackOrigin() + direction);
-        currentST->Object().SetRotation(Quat::Identity);
-        currentST->parentTrans = parent->attackOriginTrans;
-        currentST->isEmpowered = IsEmpowered();
+        currentSwordThrowProjectile = Create<SwordThrowProjectile>(parent->AttackOrigin() + direction);
+        currentSwordThrowProjectile->Object().SetRotation(Quat::Identity);
+        currentSwordThrowProjectile->parentTrans = parent->attackOriginTrans;
+        currentSwordThrowProjectile->isEmpowered = IsEmpowered();
         Vec2 throwVector = direction;
         if (arc) {
-            currentST->useArc = true;
-            currentST->positiveArc = positiveArc;
+            currentSwordThrowProjectile->useArc = true;
+            currentSwordThrowProjectile->positiveArc = positiveArc;
             positiveArc = !positiveArc;
-            currentST->empoweredStopwatch = ultDelayStopwatch;
-            currentST->arcBias = ultArcBias[static_cast<size_t>(count)];
-            throwVector = Geometry::GetRotatedCircleVector(24, currentST->positiveArc ? count : -count, direction);
+            currentSwordThrowProjectile->empoweredStopwatch = ultDelayStopwatch;
+            currentSwordThrowProjectile->arcBias = ultArcBias[static_cast<size_t>(count)];
+            throwVector = Geometry::GetRotatedCircleVector(
+                24, currentSwordThrowProjectile->positiveArc ? count : -count, direction);
         }
-        FireProjectile(currentST, throwVector, false, 0, 0, "GaleBoomerang");
+        FireProjectile(currentSwordThrowProjectile, throwVector, false, 0, 0, "GaleBoomerang");
     }
 
 private:
-    Ref<SwordThrowProjectile> currentST;
+    Ref<SwordThrowProjectile> currentSwordThrowProjectile;
     StateTimer ultTimer{*this};
     struct Run {
         int ultCounter = 1;  // The ultimate's next sword, counted from one.
@@ -177,13 +178,15 @@ public:
 
 private:
     void CreateSonicBoom(Vec2 position) {
-        currentSB = CreateProjectile(SonicBoom::Template(), position + CastDraws().InsideUnitCircle().Normalized())
-                        .As<SonicBoom>();
-        currentSB->disableOnHit = resetOnHit;
-        FireProjectile(currentSB, inputVector, true, 10, 3, "GaleBoomerang");
-        sbList.push_back(currentSB);
+        currentSonicBoom =
+            CreateProjectile(SonicBoom::Template(), position + CastDraws().InsideUnitCircle().Normalized())
+                .As<SonicBoom>();
+        currentSonicBoom->disableOnHit = resetOnHit;
+        FireProjectile(currentSonicBoom, inputVector, true, 10, 3, "GaleBoomerang");
+        sbList.push_back(currentSonicBoom);
         PlayAtPitch("WindArrowStart", parent->Position(), 1.1f);
-        EmitEffect("WindTwirlSmallEffect", {1, currentSB->Position(), ParticleEffectOverrides::StartColorAlpha0p25});
+        EmitEffect("WindTwirlSmallEffect",
+                   {1, currentSonicBoom->Position(), ParticleEffectOverrides::StartColorAlpha0p25});
     }
 
     void CreateSonicBurst(Vec2 position) {
@@ -213,7 +216,7 @@ private:
     };
     Fresh<Run> run{*this};
     Vec2 spawnPosition, perpendVec;
-    Ref<SonicBoom> currentSB;
+    Ref<SonicBoom> currentSonicBoom;
     std::vector<Ref<SonicBoom>> sbList;
 };
 
@@ -233,10 +236,10 @@ public:
     void ExecuteSkill() override {
         ProjectileAttackState::ExecuteSkill();
         atkPosition = parent->AttackOrigin();
-        currentTW = Create<Twister>(atkPosition + inputVector * 0.5f);
-        currentTW->Object().SetRotation(Quat::Identity);
-        currentTW->isEmpowered = IsEmpowered();
-        FireProjectile(currentTW, inputVector);
+        currentTwister = Create<Twister>(atkPosition + inputVector * 0.5f);
+        currentTwister->Object().SetRotation(Quat::Identity);
+        currentTwister->isEmpowered = IsEmpowered();
+        FireProjectile(currentTwister, inputVector);
         Rng& looks = Random::Looks();
         const float turn = looks.Range(-30.0f, 30.0f) + (looks.Value() < 0.5f ? 180.0f : 0.0f);
         EmitEffect("WindTwirlEffect", {1, atkPosition, ParticleEffectOverrides::FlipX, Vec3{0, 0, turn}});
@@ -246,7 +249,7 @@ public:
     }
 
 private:
-    Ref<Twister> currentTW;
+    Ref<Twister> currentTwister;
     Vec2 atkPosition;
 };
 
@@ -267,10 +270,10 @@ public:
 
     void ExecuteSkill() override {
         ProjectileAttackState::ExecuteSkill();
-        currentCA = Create<CupidArrow>(parent->AttackOrigin(), inputVector);
-        currentCA->attackBox->entityCollisionEventHandlers.Remove(this, &UseMindControlCloud::OnTargetHit);
-        currentCA->attackBox->entityCollisionEventHandlers.Add(this, &UseMindControlCloud::OnTargetHit);
-        FireProjectile(currentCA, inputVector);
+        currentCupidArrow = Create<CupidArrow>(parent->AttackOrigin(), inputVector);
+        currentCupidArrow->attackBox->entityCollisionEventHandlers.Remove(this, &UseMindControlCloud::OnTargetHit);
+        currentCupidArrow->attackBox->entityCollisionEventHandlers.Add(this, &UseMindControlCloud::OnTargetHit);
+        FireProjectile(currentCupidArrow, inputVector);
     }
 
     void OnTargetHit(Entity* entity) {
@@ -278,8 +281,8 @@ public:
         SetBuffStatus(currentTarget.Get(), false);
         SetBuffStatus(entity, true);
         currentTarget = entity;
-        if (currentCA && currentCA->attackBox)
-            currentCA->attackBox->entityCollisionEventHandlers.Remove(this, &UseMindControlCloud::OnTargetHit);
+        if (currentCupidArrow && currentCupidArrow->attackBox)
+            currentCupidArrow->attackBox->entityCollisionEventHandlers.Remove(this, &UseMindControlCloud::OnTargetHit);
     }
 
     void SetBuffStatus(Entity* entity, bool status) const {
@@ -296,7 +299,7 @@ public:
     }
 
 private:
-    Ref<CupidArrow> currentCA;
+    Ref<CupidArrow> currentCupidArrow;
     Ref<Entity> currentTarget;  // Kept from cast to cast.
 };
 
@@ -390,9 +393,9 @@ public:
     // The later ones start a little behind, as seen along their way, and are smaller and slower.
     void CreateAeroRipple(Vec2 position, Vec2 direction, int index) {
         const auto i = static_cast<size_t>(index);
-        currentAR = Create<AeroRipple>(position - direction * 0.2f * static_cast<float>(index), direction);
-        currentAR->Object().SetLocalScale(Vec3{scaleArr[i], 1, 1});
-        FireProjectile(currentAR, direction, true, speedArr[i], timeArr[i]);
+        currentAeroRipple = Create<AeroRipple>(position - direction * 0.2f * static_cast<float>(index), direction);
+        currentAeroRipple->Object().SetLocalScale(Vec3{scaleArr[i], 1, 1});
+        FireProjectile(currentAeroRipple, direction, true, speedArr[i], timeArr[i]);
     }
 
     static void PlayAudio(Vec2 position, bool blast) {
@@ -403,7 +406,7 @@ public:
 private:
     int rippleCount = 3;
     Vec2 spawnPosition, ultVector;
-    Ref<AeroRipple> currentAR;
+    Ref<AeroRipple> currentAeroRipple;
     StateTimer ultTimer{*this};
     struct Run {
         bool ultStarted = false, ultBlasted = false;
@@ -443,15 +446,15 @@ public:
 
     void ExecuteSkill() override {
         ProjectileAttackState::ExecuteSkill();
-        currentWF = Create<WindFalcon>(parent->AttackOrigin() + inputVector * 0.5f, inputVector);
-        currentWF->maxHits = hitCount;
-        currentWF->moveSpeed = flySpeed;
-        currentWF->disableOnHit = currentWF->isUltimate = isUltimate;
-        FireProjectile(currentWF, inputVector);
+        currentWindFalcon = Create<WindFalcon>(parent->AttackOrigin() + inputVector * 0.5f, inputVector);
+        currentWindFalcon->maxHits = hitCount;
+        currentWindFalcon->moveSpeed = flySpeed;
+        currentWindFalcon->disableOnHit = currentWindFalcon->isUltimate = isUltimate;
+        FireProjectile(currentWindFalcon, inputVector);
     }
 
 private:
-    Ref<WindFalcon> currentWF;
+    Ref<WindFalcon> currentWindFalcon;
     int hitCount = 5;
     float flySpeed = 24;
 };
@@ -502,14 +505,14 @@ public:
         SetAnimTimes(0.2f, 0.2f, 0.3f, 0.6f, 0.8f, 1);
     }
 
-    bool IsReady() override { return !currentGV && ProjectileAttackState::IsReady(); }
+    bool IsReady() override { return !currentGravityVortex && ProjectileAttackState::IsReady(); }
 
     void ExecuteSkill() override {
         ProjectileAttackState::ExecuteSkill();
-        currentGV = Create<GravityVortex>(parent->AttackOrigin() + inputVector);
-        currentGV->Object().SetRotation(Quat::Identity);
-        currentGV->isEmpowered = IsEmpowered();
-        FireProjectile(currentGV, inputVector, false);
+        currentGravityVortex = Create<GravityVortex>(parent->AttackOrigin() + inputVector);
+        currentGravityVortex->Object().SetRotation(Quat::Identity);
+        currentGravityVortex->isEmpowered = IsEmpowered();
+        FireProjectile(currentGravityVortex, inputVector, false);
         parent->StartRoutine(HandleDetonation());
     }
 
@@ -522,18 +525,18 @@ private:
         co_await NextFrame();
         holdStr = Format("Skill{}", skillSlot);
         while (true) {
-            if (!currentGV || currentGV->detonated || currentGV->IsSpent()) {
-                currentGV = nullptr;
+            if (!currentGravityVortex || currentGravityVortex->detonated || currentGravityVortex->IsSpent()) {
+                currentGravityVortex = nullptr;
                 if (owner && owner->overheadPrompt) owner->overheadPrompt->HidePrompt();
                 co_return;
             }
             if (!delayStopwatch.IsRunning() && owner && owner->IsLocal() && owner->inputDevice->GetButtonDown(holdStr))
-                std::exchange(currentGV, nullptr)->Detonate();
+                std::exchange(currentGravityVortex, nullptr)->Detonate();
             co_await NextFrame();
         }
     }
 
-    Ref<GravityVortex> currentGV;
+    Ref<GravityVortex> currentGravityVortex;
     Stopwatch delayStopwatch{0.125f};
     std::string holdStr;
 };

@@ -56,19 +56,19 @@ public:
     void OnExit() override {
         BaseDashState::OnExit();
         Sounds::PlayAt("ChaosFade", parent->Position());
-        if (currentDA) currentDA->Stop();
+        if (currentChaosDashAttack) currentChaosDashAttack->Stop();
     }
 
 private:
     // The slash rides at the caster's front for the dash.
     void CreateDashAttack() {
-        currentDA = MakeCopy<ChaosDashAttack>(ChaosDashAttack::Template(), parent->AttackOrigin(),
-                                              Geometry::GetRotationQuaternion(inputVector));
-        if (!currentDA) return;
-        currentDA->followTrans = parent->attackOriginTrans;
-        if (currentDA->attack) {
-            SetAttackInfo(currentDA->attack.Get());
-            currentDA->attack->knockbackOverwriteVector = inputVector;
+        currentChaosDashAttack = MakeCopy<ChaosDashAttack>(ChaosDashAttack::Template(), parent->AttackOrigin(),
+                                                           Geometry::GetRotationQuaternion(inputVector));
+        if (!currentChaosDashAttack) return;
+        currentChaosDashAttack->followTrans = parent->attackOriginTrans;
+        if (currentChaosDashAttack->attack) {
+            SetAttackInfo(currentChaosDashAttack->attack.Get());
+            currentChaosDashAttack->attack->knockbackOverwriteVector = inputVector;
         }
         Sounds::PlayAt("ChaosDash", parent->AttackOrigin());
     }
@@ -81,7 +81,7 @@ private:
         clone->Initialize(parent, skillID, way.Length() <= 1e-5f ? Vec2() : way.Normalized(), parent->facingDirection);
     }
 
-    Ref<ChaosDashAttack> currentDA;
+    Ref<ChaosDashAttack> currentChaosDashAttack;
 };
 
 REGISTER_ARCANA(ChaosCloneDash);

@@ -120,14 +120,14 @@ public:
 
     // A double that lands on `end`: the caster's own, in its colours, or one of the ultimate's.
     void CreateDropClone(Vec2 start, Vec2 end, Vec2 vector, bool isDrop, bool isClone) {
-        currentDC = MakeCopy<ChaosDropClone>(ChaosDropClone::Template(), start);
-        if (!currentDC) return;
-        currentDC->Initialize(parent, skillID, vector, FacingDirection::Down);
-        currentDC->atkVector = vector;
-        currentDC->isUltimate = isUltimate;
-        currentDC->dropPos = end;
-        currentDC->forceDrop = isDrop;
-        if (!isClone) currentDC->outfitIndex = parent->outfitColorIndex;
+        currentChaosDropClone = MakeCopy<ChaosDropClone>(ChaosDropClone::Template(), start);
+        if (!currentChaosDropClone) return;
+        currentChaosDropClone->Initialize(parent, skillID, vector, FacingDirection::Down);
+        currentChaosDropClone->atkVector = vector;
+        currentChaosDropClone->isUltimate = isUltimate;
+        currentChaosDropClone->dropPos = end;
+        currentChaosDropClone->forceDrop = isDrop;
+        if (!isClone) currentChaosDropClone->outfitIndex = parent->outfitColorIndex;
     }
 
 private:
@@ -140,7 +140,7 @@ private:
     Fresh<Run> run{*this};
     Vec2 dropPos, ultPos, ultVec;
     bool ultDrop = false;
-    Ref<ChaosDropClone> currentDC;
+    Ref<ChaosDropClone> currentChaosDropClone;
 };
 
 REGISTER_ARCANA(UseChaosDrop);
@@ -181,11 +181,11 @@ public:
     }
 
     void CreateChaosLunge() {
-        currentCL = MakeCopy<ChaosLunge>(ChaosLunge::Template());
-        if (!currentCL) return;
-        currentCL->parentObject = &parent->Object();
-        currentCL->parentEntity = parent;
-        currentCL->SetVars(parent->skillCategory, skillID, Level::lunge, isUltimate, inputVector);
+        currentChaosLunge = MakeCopy<ChaosLunge>(ChaosLunge::Template());
+        if (!currentChaosLunge) return;
+        currentChaosLunge->parentObject = &parent->Object();
+        currentChaosLunge->parentEntity = parent;
+        currentChaosLunge->SetVars(parent->skillCategory, skillID, Level::lunge, isUltimate, inputVector);
     }
 
     // Four doubles round the caster, each lunging three times: two behind it that lunge with the aim and cut across
@@ -219,14 +219,15 @@ public:
         SkillState::FixedUpdate();
         if (run->dashCompleted) return;
         const bool over = parent->movement->DashToTarget();
-        if (currentCL && !over) currentCL->SetPosition(parent->AttackOrigin() + holdOffset.XY());
+        if (currentChaosLunge && !over) currentChaosLunge->SetPosition(parent->AttackOrigin() + holdOffset.XY());
         if (!over) return;
         run->dashCompleted = true;
         parent->movement->EndMovement();
         PlayAnim(parent->ForehandAnimStr(), animExecTime);
         parent->movement->moveVector = inputVector;
         parent->movement->MoveToMoveVector(8);
-        if (currentCL && currentCL->rigidbody2D) currentCL->rigidbody2D->SetVelocity(inputVector * 8);
+        if (currentChaosLunge && currentChaosLunge->rigidbody2D)
+            currentChaosLunge->rigidbody2D->SetVelocity(inputVector * 8);
     }
 
     void ExecuteSkill() override {
@@ -245,7 +246,7 @@ private:
         bool dashCompleted = false;
     };
     Fresh<Run> run{*this};
-    Ref<ChaosLunge> currentCL;
+    Ref<ChaosLunge> currentChaosLunge;
     Vec3 holdOffset;
     Ref<ChaosLungeClone> ultimateClone;
     Vec2 currentPos;
@@ -281,8 +282,8 @@ public:
         return nullptr;
     }
     bool DetonateAvailable() {
-        currentVS = ActiveVS();
-        return currentVS && !currentVS->detonateQueued;
+        currentVoidShift = ActiveVS();
+        return currentVoidShift && !currentVoidShift->detonateQueued;
     }
 
     void OnEnter() override {
@@ -316,25 +317,25 @@ public:
         currentPosition = parent->Position();
         attackPosition = parent->AttackOrigin();
         for (int k = 0; k < vsIndexCount; k++) {
-            currentVS = MakeCopy<VoidShift>(VoidShift::Template(), currentPosition);
-            if (!currentVS) continue;
-            if (currentVS->attack)
-                currentVS->attack->SetAttackInfo(parent->skillCategory, skillID, Level::portal, isUltimate);
-            currentVS->isMain = true;
-            currentVS->openTime = openTime + vsDelayIncrement * static_cast<float>(k);
+            currentVoidShift = MakeCopy<VoidShift>(VoidShift::Template(), currentPosition);
+            if (!currentVoidShift) continue;
+            if (currentVoidShift->attack)
+                currentVoidShift->attack->SetAttackInfo(parent->skillCategory, skillID, Level::portal, isUltimate);
+            currentVoidShift->isMain = true;
+            currentVoidShift->openTime = openTime + vsDelayIncrement * static_cast<float>(k);
             throwVector = Geometry::GetRotatedCircleVector(std::max(vsIndexCount - 1, 1), k, inputVector);
-            currentVS->targetPosition = SpaceQueries::GetLinecastVector(
+            currentVoidShift->targetPosition = SpaceQueries::GetLinecastVector(
                 currentPosition, currentPosition + throwVector * 7, ChaosCollisions::layerAllWallAndObst);
-            currentVS->throwStartPos = Vec3(attackPosition + throwVector * 0.5f, 0);
-            currentVS->spawnChaosPillar = k == vsIndexCount - 1;
-            currentVS->CreateExitVS();
+            currentVoidShift->throwStartPos = Vec3(attackPosition + throwVector * 0.5f, 0);
+            currentVoidShift->spawnChaosPillar = k == vsIndexCount - 1;
+            currentVoidShift->CreateExitVS();
             if (k == 0) {
-                currentVS->followTrans = &parent->Object();
+                currentVoidShift->followTrans = &parent->Object();
             } else if (vsArray[k - 1] && vsArray[k - 1]->exitVS) {
-                currentVS->followTrans = &vsArray[k - 1]->exitVS->Object();
-                if (currentVS->anim) currentVS->anim->Play("Hidden", 0);
+                currentVoidShift->followTrans = &vsArray[k - 1]->exitVS->Object();
+                if (currentVoidShift->anim) currentVoidShift->anim->Play("Hidden", 0);
             }
-            vsArray[k] = currentVS;
+            vsArray[k] = currentVoidShift;
         }
     }
 
@@ -363,7 +364,7 @@ public:
 
 private:
     std::array<Ref<VoidShift>, vsIndexMax> vsArray;
-    Ref<VoidShift> currentVS;
+    Ref<VoidShift> currentVoidShift;
     int vsIndexCount = 1;
     bool useDetonate = false;
     Vec2 currentPosition, attackPosition, throwVector;

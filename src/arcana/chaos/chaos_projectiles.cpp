@@ -332,14 +332,15 @@ public:
     }
 
     Ref<ChaosSwordProjectile> CreateChaosSword(Vec2 position, Vec2 vector) {
-        currentCS = CreateProjectile(ChaosSwordProjectile::Template(), position + vector,
-                                     Geometry::GetRotationQuaternion(vector))
-                        .As<ChaosSwordProjectile>();
-        if (!currentCS) return nullptr;
-        currentCS->isUltimate = isUltimate;
-        if (currentCS->attackBox->atkInfo) AttackInfo::SetHurtTargets(*currentCS->attackBox->atkInfo->targetNames);
-        FireProjectile(currentCS, vector, true);
-        return currentCS;
+        currentChaosSwordProjectile = CreateProjectile(ChaosSwordProjectile::Template(), position + vector,
+                                                       Geometry::GetRotationQuaternion(vector))
+                                          .As<ChaosSwordProjectile>();
+        if (!currentChaosSwordProjectile) return nullptr;
+        currentChaosSwordProjectile->isUltimate = isUltimate;
+        if (currentChaosSwordProjectile->attackBox->atkInfo)
+            AttackInfo::SetHurtTargets(*currentChaosSwordProjectile->attackBox->atkInfo->targetNames);
+        FireProjectile(currentChaosSwordProjectile, vector, true);
+        return currentChaosSwordProjectile;
     }
 
     // Outlives the cast: offers to set off the swords that stuck, for a moment.
@@ -372,7 +373,7 @@ public:
 
 private:
     std::array<Ref<ChaosSwordProjectile>, MaxSwords> swordArr;
-    Ref<ChaosSwordProjectile> currentCS;
+    Ref<ChaosSwordProjectile> currentChaosSwordProjectile;
     Vec2 spawnPosition;
     int spawnCount = 1;
 };
@@ -407,14 +408,15 @@ public:
         currentPosition = parent->AttackOrigin();
         mcIndexCount = isUltimate ? 3 : 1;
         for (int i = 0; i < mcIndexCount; i++) {
-            currentMC = Spawning::MakeCopy<MortalCoil>(MortalCoil::Template(), parent->attackOriginTrans.Get(),
-                                                       currentPosition);
-            if (!currentMC) continue;
+            currentMortalCoil = Spawning::MakeCopy<MortalCoil>(MortalCoil::Template(), parent->attackOriginTrans.Get(),
+                                                               currentPosition);
+            if (!currentMortalCoil) continue;
             const Vec2 vector = isUltimate ? Geometry::GetRotatedCircleVector(24, i - 1, inputVector) : inputVector;
-            currentMC->Initialize(currentPosition.x, currentPosition.y, 0, vector.x, vector.y, parent->skillCategory,
-                                  skillID, isUltimate, parent->attackOriginTrans.Get(), isUltimate ? 14.0f : 8.0f);
-            currentMC->delayStopwatchTime = 0.125f;
-            mcArray[i] = currentMC;
+            currentMortalCoil->Initialize(currentPosition.x, currentPosition.y, 0, vector.x, vector.y,
+                                          parent->skillCategory, skillID, isUltimate, parent->attackOriginTrans.Get(),
+                                          isUltimate ? 14.0f : 8.0f);
+            currentMortalCoil->delayStopwatchTime = 0.125f;
+            mcArray[i] = currentMortalCoil;
         }
     }
 
@@ -462,7 +464,7 @@ public:
 private:
     int mcIndexCount = 1;
     std::array<Ref<MortalCoil>, MaxCoils> mcArray;
-    Ref<MortalCoil> currentMC;
+    Ref<MortalCoil> currentMortalCoil;
     Ref<ChaosCircle> currentCC;
     Vec2 currentPosition;
     struct Run {

@@ -175,12 +175,12 @@ public:
     }
 
     Ref<ChaosWeapon> CreateChaosWeapon(Vec2 position, int index) {
-        currentCW = Projectile::CreateProjectile<ChaosWeapon>(parent, ChaosWeapon::Template(), position);
-        if (!currentCW) return nullptr;
-        currentCW->SetVars(parent->skillCategory, skillID, parent->attackOriginTrans.Get(), buffDuration, index,
-                           arrangeArray[index]);
-        currentCW->UpdateOffset(inputVector);
-        return currentCW;
+        currentChaosWeapon = Projectile::CreateProjectile<ChaosWeapon>(parent, ChaosWeapon::Template(), position);
+        if (!currentChaosWeapon) return nullptr;
+        currentChaosWeapon->SetVars(parent->skillCategory, skillID, parent->attackOriginTrans.Get(), buffDuration,
+                                    index, arrangeArray[index]);
+        currentChaosWeapon->UpdateOffset(inputVector);
+        return currentChaosWeapon;
     }
 
     void SetBuffStatus(bool status) override {
@@ -231,7 +231,7 @@ public:
 
 private:
     std::array<Ref<ChaosWeapon>, MaxCount> cwArray;
-    Ref<ChaosWeapon> currentCW;
+    Ref<ChaosWeapon> currentChaosWeapon;
     Vec2 curDirVec;
 };
 

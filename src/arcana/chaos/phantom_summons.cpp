@@ -71,18 +71,18 @@ public:
     void CreateArcher(Vec2 position, Vec2 vector, int level) {
         const Vec2 spot =
             SpaceQueries::GetSafeLinecastVector(position, vector, 1, ChaosCollisions::layerAllWallAndObst);
-        currentPA = MakeCopy<PhantomArcher>(PhantomArcher::Template(), spot);
-        if (!currentPA) return;
-        currentPA->parentEnt = parent;
-        currentPA->playerSummonsList = &parent->playerSummonsList;
-        currentPA->skillCategory = parent->skillCategory;
-        currentPA->skillLv = level;
-        currentPA->initDashVec = vector;
-        currentPA->skillID = skillID;
-        currentPA->draws.SeedFrom(CastDraws());
+        currentPhantomArcher = MakeCopy<PhantomArcher>(PhantomArcher::Template(), spot);
+        if (!currentPhantomArcher) return;
+        currentPhantomArcher->parentEnt = parent;
+        currentPhantomArcher->playerSummonsList = &parent->playerSummonsList;
+        currentPhantomArcher->skillCategory = parent->skillCategory;
+        currentPhantomArcher->skillLv = level;
+        currentPhantomArcher->initDashVec = vector;
+        currentPhantomArcher->skillID = skillID;
+        currentPhantomArcher->draws.SeedFrom(CastDraws());
     }
 
-    Ref<PhantomArcher> currentPA;
+    Ref<PhantomArcher> currentPhantomArcher;
 };
 
 REGISTER_ARCANA(UsePhantomArchers);
@@ -120,17 +120,17 @@ public:
             const Vec2 direction = Geometry::GetCirclePositionVector(knightCount, i);
             spawnPosition = SpaceQueries::GetLinecastVector(currentPosition, currentPosition + direction * ringRadius,
                                                             ChaosCollisions::layerAllWallAndObst);
-            currentPK = MakeCopy<PhantomKnight>(PhantomKnight::Template(), spawnPosition);
-            if (!currentPK) continue;
-            currentPK->parentObj = &parent->Object();
-            currentPK->skillCategory = parent->skillCategory;
-            currentPK->skillID = calcSkillID;
-            currentPK->chargeAnimThreshold = 0.75f + static_cast<float>(i) * 0.15f;
-            currentPK->chargeAnimStartTime = CastDraws().Range(0.5f, 0.75f);
-            currentPK->skillLevel = isUltimate ? skillLevelList[i] : -1;
-            currentPK->isUltimate = isUltimate;
-            currentPK->targetRange = 10;
-            currentPK->playerSummonsList = &parent->playerSummonsList;
+            currentPhantomKnight = MakeCopy<PhantomKnight>(PhantomKnight::Template(), spawnPosition);
+            if (!currentPhantomKnight) continue;
+            currentPhantomKnight->parentObj = &parent->Object();
+            currentPhantomKnight->skillCategory = parent->skillCategory;
+            currentPhantomKnight->skillID = calcSkillID;
+            currentPhantomKnight->chargeAnimThreshold = 0.75f + static_cast<float>(i) * 0.15f;
+            currentPhantomKnight->chargeAnimStartTime = CastDraws().Range(0.5f, 0.75f);
+            currentPhantomKnight->skillLevel = isUltimate ? skillLevelList[i] : -1;
+            currentPhantomKnight->isUltimate = isUltimate;
+            currentPhantomKnight->targetRange = 10;
+            currentPhantomKnight->playerSummonsList = &parent->playerSummonsList;
             const Vec2 portal = spawnPosition + Vec2(0, 1);
             PhantomFX::Portal(portal, "Spawn");
             ChaosBurst::Spawn(portal, 5);
@@ -151,7 +151,7 @@ public:
     }
 
     std::array<int, knightCount> skillLevelList{1, 2, 3, 4, 5};
-    Ref<PhantomKnight> currentPK;
+    Ref<PhantomKnight> currentPhantomKnight;
     Vec2 spawnPosition, currentPosition;
     Shared<StatData> ultSkillData;
     std::string calcSkillID;
@@ -175,18 +175,18 @@ public:
             const Vec2 direction = Geometry::GetCirclePositionVector(8, diagonal);
             const Vec2 spot = SpaceQueries::GetLinecastVector(currentPosition, currentPosition + direction * 2.5f,
                                                               ChaosCollisions::layerAllWallAndObst);
-            currentPL = MakeCopy<PhantomLancer>(PhantomLancer::Template(), spot);
-            if (!currentPL) continue;
-            currentPL->parentObj = &parent->Object();
-            currentPL->playerSummonsList = &parent->playerSummonsList;
-            currentPL->skillCategory = parent->skillCategory;
-            currentPL->skillID = skillID;
-            currentPL->draws.SeedFrom(CastDraws());
+            currentPhantomLancer = MakeCopy<PhantomLancer>(PhantomLancer::Template(), spot);
+            if (!currentPhantomLancer) continue;
+            currentPhantomLancer->parentObj = &parent->Object();
+            currentPhantomLancer->playerSummonsList = &parent->playerSummonsList;
+            currentPhantomLancer->skillCategory = parent->skillCategory;
+            currentPhantomLancer->skillID = skillID;
+            currentPhantomLancer->draws.SeedFrom(CastDraws());
         }
         AnnouncePhantoms(currentPosition);
     }
 
-    Ref<PhantomLancer> currentPL;
+    Ref<PhantomLancer> currentPhantomLancer;
     Vec2 currentPosition;
 };
 

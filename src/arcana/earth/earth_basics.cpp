@@ -249,44 +249,44 @@ public:
     // The axe forms as the blow is drawn back.
     void OnEnter() override {
         NegMeleeState::OnEnter();
-        currentEA =
+        currentEarthAxeBasic =
             MakeCopy<EarthAxeBasic>(attackTemplate, parent->AttackOrigin(), {}, parent->Object().Parent().Get());
-        currentAttackObject = currentEA;
-        currentEA->parentTrans = parent->attackOriginTrans;
-        currentEA->Object().SetLocalAngle(Geometry::GetRotationAngle(inputVector));
-        Arm(currentEA->attack, Level::swing);
-        currentEA->attackVec = inputVector;
-        currentEA->isEmpowered = IsEmpowered();
+        currentAttackObject = currentEarthAxeBasic;
+        currentEarthAxeBasic->parentTrans = parent->attackOriginTrans;
+        currentEarthAxeBasic->Object().SetLocalAngle(Geometry::GetRotationAngle(inputVector));
+        Arm(currentEarthAxeBasic->attack, Level::swing);
+        currentEarthAxeBasic->attackVec = inputVector;
+        currentEarthAxeBasic->isEmpowered = IsEmpowered();
     }
 
     void ExecuteAttack() override {
         NegMeleeState::ExecuteAttack();
         if (useBaseMAS || charge->isCharged) parent->movement->EndMovement();
         const bool swingFore = parent->forehandAnimPlayed == parent->isFacingRight;
-        if (!currentEA) return;
-        currentEA->Object().SetLocalAngle(Geometry::GetRotationAngle(inputVector));
-        currentEA->attackVec = inputVector;
+        if (!currentEarthAxeBasic) return;
+        currentEarthAxeBasic->Object().SetLocalAngle(Geometry::GetRotationAngle(inputVector));
+        currentEarthAxeBasic->attackVec = inputVector;
         if (charge->isCharged) {
             parent->movement->MoveToMoveVector(chargeAtkMoveSpeed);
-            currentEA->InitThrow(inputVector, swingFore);
+            currentEarthAxeBasic->InitThrow(inputVector, swingFore);
             ShakeCamera(0.25f);
         } else {
-            currentEA->StartTimer(0.3f);
-            currentEA->anim->Play(swingFore ? "SwingFore" : "SwingBack", 0);
+            currentEarthAxeBasic->StartTimer(0.3f);
+            currentEarthAxeBasic->anim->Play(swingFore ? "SwingFore" : "SwingBack", 0);
             ShakeCamera(0.15f);
         }
-        currentEA = {};
+        currentEarthAxeBasic = {};
     }
 
     void OnExit() override {
         NegMeleeState::OnExit();
         parent->movement->EndMovement();
-        if (currentEA) currentEA->EndAttack();
-        currentEA = {};
+        if (currentEarthAxeBasic) currentEarthAxeBasic->EndAttack();
+        currentEarthAxeBasic = {};
     }
 
 private:
-    Ref<EarthAxeBasic> currentEA;  // Until it is swung.
+    Ref<EarthAxeBasic> currentEarthAxeBasic;  // Until it is swung.
 };
 
 REGISTER_ARCANA(UseEarthAxeBasic);

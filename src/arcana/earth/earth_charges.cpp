@@ -82,17 +82,18 @@ public:
             parent->ToggleEnemyFloorCollisions(false);
             parent->rigidbody2D->SetVelocity(drillVector * veloMultiplier *
                                              parent->movement->dashDurationStat.CurrentValue() * 8);
-            if (currentED) currentED->Activate();
+            if (currentEarthDrill) currentEarthDrill->Activate();
             dashStopwatch.SetIsRunning(true);
         }
         if (!dashCompleted) {
             dashPercentage = dashStopwatch.TimePercentage();
             if (AnimTime() > 0.45f) PlayAnim(parent->LastHandAnimStr(), animExecTime);
-            if (currentED && currentED->attack->atkInfo)
-                currentED->attack->atkInfo->knockbackMultiplier =
+            if (currentEarthDrill && currentEarthDrill->attack->atkInfo)
+                currentEarthDrill->attack->atkInfo->knockbackMultiplier =
                     (1 - 0.25f * Math::Clamp01(dashPercentage)) * parent->rigidbody2D->Velocity().Length();
             if (dashPercentage > 0.5f && CancelToDash(true)) return;
-            const bool over = targetHit ? !(currentED && currentED->hitIntervalRunning) : dashPercentage >= 1;
+            const bool over =
+                targetHit ? !(currentEarthDrill && currentEarthDrill->hitIntervalRunning) : dashPercentage >= 1;
             if (!over) return;
             dashCompleted = true;
             parent->movement->EndMovement();
@@ -129,19 +130,19 @@ private:
     void CreateEarthDrill(bool empowered) {
         ResetCurrentDrill();
         const Vec2 origin = parent->AttackOrigin();
-        currentED = Place<EarthDrill>(origin + drillVector, Geometry::GetRotationQuaternion(drillVector));
-        if (!currentED) return;
-        Arm(currentED->attack, empowered ? Level::heavyDrill : Level::drill, isUltimate);
-        currentED->attack->knockbackOverwriteVector = drillVector;
-        currentED->attack->entityCollisionEventHandlers.Add(this, &UseEarthDrill::OnTargetHit);
-        currentED->hitCount = empowered ? 4 : 6;
-        currentED->hitInterval = atkInterval;
-        currentED->followTransform = parent->attackOriginTrans;
-        currentED->followOffset = Vec3(drillVector * 0.75f);
+        currentEarthDrill = Place<EarthDrill>(origin + drillVector, Geometry::GetRotationQuaternion(drillVector));
+        if (!currentEarthDrill) return;
+        Arm(currentEarthDrill->attack, empowered ? Level::heavyDrill : Level::drill, isUltimate);
+        currentEarthDrill->attack->knockbackOverwriteVector = drillVector;
+        currentEarthDrill->attack->entityCollisionEventHandlers.Add(this, &UseEarthDrill::OnTargetHit);
+        currentEarthDrill->hitCount = empowered ? 4 : 6;
+        currentEarthDrill->hitInterval = atkInterval;
+        currentEarthDrill->followTransform = parent->attackOriginTrans;
+        currentEarthDrill->followOffset = Vec3(drillVector * 0.75f);
         if (isUltimate) {
-            currentED->isMega = true;
-            currentED->hitCount = 14;
-            currentED->followOffset = Vec3(drillVector * 2.25f);
+            currentEarthDrill->isMega = true;
+            currentEarthDrill->hitCount = 14;
+            currentEarthDrill->followOffset = Vec3(drillVector * 2.25f);
         }
     }
 
@@ -187,18 +188,18 @@ private:
         if (entity->health && entity->health->ignoreGrab)
             parent->rigidbody2D->SetVelocity(parent->rigidbody2D->Velocity() * 0.125f);
         if (std::exchange(targetHit, true)) return;
-        if (currentED) currentED->StartInterval();
+        if (currentEarthDrill) currentEarthDrill->StartInterval();
     }
 
     void ResetCurrentDrill() {
-        const Ref<EarthDrill> drill = std::exchange(currentED, nullptr);
+        const Ref<EarthDrill> drill = std::exchange(currentEarthDrill, nullptr);
         if (!drill) return;
         drill->attack->entityCollisionEventHandlers.Remove(this, &UseEarthDrill::OnTargetHit);
         drill->Reset();
     }
 
     Stopwatch dashStopwatch{0.25f}, exitStopwatch{0.1f};
-    Ref<EarthDrill> currentED;
+    Ref<EarthDrill> currentEarthDrill;
     Ref<EarthDrillProjectile> currentDrill;
     Vec2 drillVector;
     float veloMultiplier = 60, atkInterval = 0.1f, dashPercentage = 0, ultDelay = 0.5f;
@@ -251,14 +252,14 @@ public:
             run->dashStarted = true;
             dashStopwatch.SetIsRunning(true);
             parent->rigidbody2D->SetVelocity(inputVector * dashVelocity);
-            if (currentSC) currentSC->SetAttackStatus(true);
+            if (currentShieldCharge) currentShieldCharge->SetAttackStatus(true);
             Sounds::PlayAudioWithDistance("EarthCrumble", parent->Position(), nullptr, 24, -1, 1.1f);
         }
         if (!run->dashCompleted) return PlayAnim(parent->SlideAnimStr(), 0.25f);
         if (!run->explodeStarted) {
             run->explodeStarted = true;
             explodeStopwatch.SetDelay(run->targetHit ? 0.15f : 0.1f, false, true);
-            if (currentSC) currentSC->SetAttackStatus(false);
+            if (currentShieldCharge) currentShieldCharge->SetAttackStatus(false);
             return;
         }
         if (explodeStopwatch.IsRunning()) return;
@@ -286,14 +287,14 @@ public:
 private:
     void CreateShield() {
         ResetShield(false);
-        currentSC = Place<ShieldCharge>(parent->AttackOrigin() + inputVector);
-        if (!currentSC) return;
-        currentSC->followTrans = parent->attackOriginTrans;
-        currentSC->atkVector = inputVector;
-        currentSC->SetAttackVars(parent->skillCategory, skillID);
-        if (currentSC->attack) {
-            currentSC->attack->knockbackOverwriteVector = inputVector;
-            currentSC->attack->entityCollisionEventHandlers.Add(this, &UseShieldCharge::OnTargetHit);
+        currentShieldCharge = Place<ShieldCharge>(parent->AttackOrigin() + inputVector);
+        if (!currentShieldCharge) return;
+        currentShieldCharge->followTrans = parent->attackOriginTrans;
+        currentShieldCharge->atkVector = inputVector;
+        currentShieldCharge->SetAttackVars(parent->skillCategory, skillID);
+        if (currentShieldCharge->attack) {
+            currentShieldCharge->attack->knockbackOverwriteVector = inputVector;
+            currentShieldCharge->attack->entityCollisionEventHandlers.Add(this, &UseShieldCharge::OnTargetHit);
         }
     }
 
@@ -305,7 +306,7 @@ private:
     }
 
     void ResetShield(bool explode) {
-        const Ref<ShieldCharge> shield = std::exchange(currentSC, nullptr);
+        const Ref<ShieldCharge> shield = std::exchange(currentShieldCharge, nullptr);
         if (!shield) return;
         if (shield->attack) shield->attack->entityCollisionEventHandlers.Remove(this, &UseShieldCharge::OnTargetHit);
         if (explode) {
@@ -321,7 +322,7 @@ private:
         PlayAnim(vertical ? parent->BackhandAnimStr() : parent->PBAoEAnimStr(), time);
     }
 
-    Ref<ShieldCharge> currentSC;
+    Ref<ShieldCharge> currentShieldCharge;
     Stopwatch formStopwatch{0.15f}, dashStopwatch{0.1f}, explodeStopwatch{0.125f};
     float dashVelocity = 75;
     int shieldIncrease = 50, shieldOriginalValue = 0, explodeAtkLevel = Level::blast;
@@ -373,10 +374,10 @@ public:
             spinStopwatch.SetIsRunning(true);
             parent->FaceTarget(parent->Position() + Vec2::Right);
             PlayAnim("SpinReverse", animExecTime);
-            if (!currentEH) CreateHammer();
+            if (!currentEarthHammer) CreateHammer();
             cancelStopwatch.SetIsRunning(true);
         }
-        if (run->spinCompleted || !currentEH || (!cancelStopwatch.IsRunning() && CancelToDash(true))) {
+        if (run->spinCompleted || !currentEarthHammer || (!cancelStopwatch.IsRunning() && CancelToDash(true))) {
             ProjectileAttackState::ExecuteSkill();
             StartCooldownTimer();
         }
@@ -384,15 +385,15 @@ public:
 
     void FixedUpdate() override {
         ProjectileAttackState::FixedUpdate();
-        if (!run->spinStarted || run->spinCompleted || !currentEH) return;
+        if (!run->spinStarted || run->spinCompleted || !currentEarthHammer) return;
         spinLerpVal = spinStopwatch.TimePercentage();
         const float z = startRoteZ + (endRoteZ - startRoteZ) * Math::Clamp01(spinLerpVal);
-        currentEH->Object().SetAngle(z);
-        currentEH->SetPosition(parent->AttackOrigin());
+        currentEarthHammer->Object().SetAngle(z);
+        currentEarthHammer->SetPosition(parent->AttackOrigin());
         while (currentRoteVal < z) {
             currentRoteVal += 360;
-            currentEH->ToggleAttack(false);
-            currentEH->ToggleAttack(true);
+            currentEarthHammer->ToggleAttack(false);
+            currentEarthHammer->ToggleAttack(true);
             if (!std::exchange(run->initialSwing, false))
                 Sounds::PlayAudioWithDistance("StandardHeavySwing", parent->Position(), nullptr, 24, -1, 1, true);
         }
@@ -402,21 +403,21 @@ public:
                 parent->movement->moveVector = inputVector;
             }
             Surge(parent->movement->moveVector, 3);
-            if (spinLerpVal > 0.2f && !currentEH->trailEnabled) currentEH->ToggleTrail(true);
+            if (spinLerpVal > 0.2f && !currentEarthHammer->trailEnabled) currentEarthHammer->ToggleTrail(true);
             return;
         }
         if (!run->targetCompleted) {
             // One last part-turn, at the same pace, to point the hammer along the throw.
             run->targetCompleted = true;
             throwVector = inputVector;
-            startRoteZ = Geometry::TrueMod(currentEH->Object().Angle(), 360);
+            startRoteZ = Geometry::TrueMod(currentEarthHammer->Object().Angle(), 360);
             endRoteZ = Geometry::TrueMod(Geometry::GetRotationAngle(throwVector), 360);
             if (endRoteZ < startRoteZ) endRoteZ += 360;
             currentRoteVal = startRoteZ + 360;
             spinStopwatch.SetDelay((endRoteZ - startRoteZ) / (calcRotePerSec * 360), false, true);
             return;
         }
-        currentEH->ToggleTrail(false);
+        currentEarthHammer->ToggleTrail(false);
         run->spinCompleted = true;
         parent->FaceTarget(parent->Position() + throwVector);
         PlayAnim(parent->BackhandAnimStr(), animExecTime);
@@ -426,36 +427,36 @@ public:
 
     void OnExit() override {
         ProjectileAttackState::OnExit();
-        if (!run->spinCompleted && currentEH) currentEH->ResetProjectile();
-        currentEH = nullptr;
+        if (!run->spinCompleted && currentEarthHammer) currentEarthHammer->ResetProjectile();
+        currentEarthHammer = nullptr;
         if (!cast->skillExecuted) StartCooldownTimer();
     }
 
 private:
     void CreateHammer() {
         SetSkillLevel(isUltimate ? Level::heavySwing : Level::swing);
-        currentEH = CreateProjectile(EarthHammer::Template(), parent->AttackOrigin(),
-                                     Geometry::GetRotationQuaternion(-inputVector))
-                        .As<EarthHammer>();
-        if (!currentEH) return;
+        currentEarthHammer = CreateProjectile(EarthHammer::Template(), parent->AttackOrigin(),
+                                              Geometry::GetRotationQuaternion(-inputVector))
+                                 .As<EarthHammer>();
+        if (!currentEarthHammer) return;
         throwVector = inputVector;
-        currentEH->Object().SetLocalScale(Vec2::One * hammerScale);
-        startRoteZ = currentEH->Object().Angle();
+        currentEarthHammer->Object().SetLocalScale(Vec2::One * hammerScale);
+        startRoteZ = currentEarthHammer->Object().Angle();
         endRoteZ = startRoteZ + calcRoteCount * 360;
         currentRoteVal = startRoteZ;
     }
 
     void ThrowHammer() {
         SetSkillLevel(Level::thrown);
-        if (!currentEH) return;
-        currentEH->Object().SetAngle(Geometry::GetRotationAngle(throwVector));
-        currentEH->goThroughWalls = false;
-        currentEH->InitThrow(isUltimate ? Level::ultimateBurst : Level::burst);
-        FireProjectile(currentEH, throwVector, true, 0, 0, {}, true);
-        currentEH = nullptr;
+        if (!currentEarthHammer) return;
+        currentEarthHammer->Object().SetAngle(Geometry::GetRotationAngle(throwVector));
+        currentEarthHammer->goThroughWalls = false;
+        currentEarthHammer->InitThrow(isUltimate ? Level::ultimateBurst : Level::burst);
+        FireProjectile(currentEarthHammer, throwVector, true, 0, 0, {}, true);
+        currentEarthHammer = nullptr;
     }
 
-    Ref<EarthHammer> currentEH;
+    Ref<EarthHammer> currentEarthHammer;
     Stopwatch spinStopwatch{1}, cancelStopwatch{0.5f};
     Vec2 throwVector;
     float spinLerpVal = 0, startRoteZ = 0, endRoteZ = 0, currentRoteVal = 0;

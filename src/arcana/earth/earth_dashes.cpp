@@ -87,7 +87,7 @@ public:
         if (!cooldownReady) return;
         const int spawnCount = IsEmpowered() ? 5 : 3, spawnOffset = IsEmpowered() ? 2 : 1;
         const Vec2 spawnPos = parent->AttackOrigin() + inputVector * 0.5f;
-        currentFX = PoolManager::GetPoolItem<RockBurstDirectionalEffect>();
+        currentRockBurstDirectionalEffect = PoolManager::GetPoolItem<RockBurstDirectionalEffect>();
         for (int i = 0; i < spawnCount; ++i)
             SpawnDrill(spawnPos + Geometry::GetRotatedCircleVector(8, i - spawnOffset, inputVector));
     }
@@ -105,10 +105,11 @@ private:
         drill->speedTime = 0.2f;
         drill->isEmpowered = IsEmpowered();
         if (drill->wallCollider) drill->wallCollider->SetOffset(Vec2::Zero);
-        if (currentFX) currentFX->Emit({2, spot, {}, Geometry::GetRotationVector(-inputVector)});
+        if (currentRockBurstDirectionalEffect)
+            currentRockBurstDirectionalEffect->Emit({2, spot, {}, Geometry::GetRotationVector(-inputVector)});
     }
 
-    Ref<RockBurstDirectionalEffect> currentFX;
+    Ref<RockBurstDirectionalEffect> currentRockBurstDirectionalEffect;
 };
 
 REGISTER_ARCANA(VineDash);
@@ -128,31 +129,31 @@ public:
         BaseDashState::OnEnter();
         if (!cooldownReady) return;
         ApplyStopElement();
-        currentEW = Place<EarthWave>(parent->Position());
-        currentEW->Object().SetLocalScale(Vec2::One * 1.25f);
-        currentEW->SetSkillData(parent->skillCategory, skillID);
-        currentEW->moveVector = inputVector;
-        currentEW->waveStartDelay = 0;
-        currentEW->homing = currentEW->loseDamageOnCollisions = currentEW->stopWaveOnHit = false;
-        currentEW->SetColumnCount(12);
-        currentEW->spawnRate = 0.025f;
-        currentEW->destroyDelay = 0.0625f;
-        currentEW->spawnAtOrigin = true;
-        currentEW->disableCastingCircle = true;
-        currentEW->playSoundOnce = true;
+        currentEarthWave = Place<EarthWave>(parent->Position());
+        currentEarthWave->Object().SetLocalScale(Vec2::One * 1.25f);
+        currentEarthWave->SetSkillData(parent->skillCategory, skillID);
+        currentEarthWave->moveVector = inputVector;
+        currentEarthWave->waveStartDelay = 0;
+        currentEarthWave->homing = currentEarthWave->loseDamageOnCollisions = currentEarthWave->stopWaveOnHit = false;
+        currentEarthWave->SetColumnCount(12);
+        currentEarthWave->spawnRate = 0.025f;
+        currentEarthWave->destroyDelay = 0.0625f;
+        currentEarthWave->spawnAtOrigin = true;
+        currentEarthWave->disableCastingCircle = true;
+        currentEarthWave->playSoundOnce = true;
         Sounds::PlayAudioWithDistance("RockExplode", parent->Position(), nullptr, 24, -1, 1.1f);
     }
 
     void OnExit() override {
         if (cooldownReady) {
-            if (currentEW && !IsEmpowered()) currentEW->StopWave(true);
-            currentEW = nullptr;
+            if (currentEarthWave && !IsEmpowered()) currentEarthWave->StopWave(true);
+            currentEarthWave = nullptr;
         }
         BaseDashState::OnExit();
     }
 
 private:
-    Ref<EarthWave> currentEW;
+    Ref<EarthWave> currentEarthWave;
 };
 
 REGISTER_ARCANA(EarthDashState);

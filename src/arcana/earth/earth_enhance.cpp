@@ -87,17 +87,17 @@ private:
             initial ? position
                     : SpaceQueries::GetLinecastVector(position, position + CastDraws().InsideUnitCircle() * 1.5f,
                                                       ChaosCollisions::layerAll);
-        currentES = Projectile::CreateProjectile<EarthShot>(parent, EarthShot::Template(), spawnPosition);
-        if (!currentES) return;
-        Arm(currentES->attackBox, initial ? Level::ringShot : Level::shot);
+        currentEarthShot = Projectile::CreateProjectile<EarthShot>(parent, EarthShot::Template(), spawnPosition);
+        if (!currentEarthShot) return;
+        Arm(currentEarthShot->attackBox, initial ? Level::ringShot : Level::shot);
         const Vec2 toTarget = position + direction * targetRange - spawnPosition;
-        currentES->targetVector = toTarget.LengthSquared() < 1e-10f ? Vec2::Zero : toTarget.Normalized();
-        currentES->attackBox->knockbackOverwriteVector = currentES->targetVector;
-        currentES->spawnOffset = spawnOffset;
-        currentES->moveSpeed = 32;
+        currentEarthShot->targetVector = toTarget.LengthSquared() < 1e-10f ? Vec2::Zero : toTarget.Normalized();
+        currentEarthShot->attackBox->knockbackOverwriteVector = currentEarthShot->targetVector;
+        currentEarthShot->spawnOffset = spawnOffset;
+        currentEarthShot->moveSpeed = 32;
         if (initial) {
-            currentES->riseTime *= 0.5f;
-            currentES->delayTime *= 0.5f;
+            currentEarthShot->riseTime *= 0.5f;
+            currentEarthShot->delayTime *= 0.5f;
         } else {
             EmitEffect("ReflectEffect", {1, spawnPosition, shootEffectOverride});
         }
@@ -108,7 +108,7 @@ private:
     }
 
     Ref<ParticleEffect> currentEffect;
-    Ref<EarthShot> currentES;
+    Ref<EarthShot> currentEarthShot;
     Vec2 spawnOffset{0, 1.25f}, spawnPosition;
     float targetRange = 5, empSpawnRange = 2;
     int empSpawnCount = 16;

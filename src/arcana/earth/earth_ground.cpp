@@ -73,19 +73,20 @@ public:
 
 private:
     void CreateVineWave(Vec2 position, Vec2 direction, int count, bool spawnAtPosition) {
-        currentVW = Place<VineWave>(position);
-        if (!currentVW) return;
-        currentVW->SetSkillData(parent->skillCategory, skillID, IsEmpowered() ? Level::empoweredVines : Level::vines);
-        currentVW->SetColumnCount(count);
-        currentVW->moveVector = direction;
-        currentVW->spawnAtOrigin = spawnAtPosition;
-        currentVW->spawnRate = 0.1f;
-        currentVW->spacing = vineSpacing;
-        currentVW->destroyDelay = 3.75f;
-        currentVW->destroyInSequence = true;
+        currentVineWave = Place<VineWave>(position);
+        if (!currentVineWave) return;
+        currentVineWave->SetSkillData(parent->skillCategory, skillID,
+                                      IsEmpowered() ? Level::empoweredVines : Level::vines);
+        currentVineWave->SetColumnCount(count);
+        currentVineWave->moveVector = direction;
+        currentVineWave->spawnAtOrigin = spawnAtPosition;
+        currentVineWave->spawnRate = 0.1f;
+        currentVineWave->spacing = vineSpacing;
+        currentVineWave->destroyDelay = 3.75f;
+        currentVineWave->destroyInSequence = true;
     }
 
-    Ref<VineWave> currentVW;
+    Ref<VineWave> currentVineWave;
     Vec2 spawnPosition, perpendVec;
     int vineCount = 2;
 };
@@ -159,27 +160,27 @@ private:
     }
 
     void CreateSpikeRing(bool offset) {
-        currentSR = Place<SpikeRing>(parent->Position());
-        if (!currentSR) return;
-        currentSR->SetSkillData(parent->skillCategory, skillID, currentLevel, isUltimate);
-        currentSR->isEmpowered = IsEmpowered();
-        currentSR->useFloorCrack = true;
-        currentSR->SetColumnCount(4);
+        currentSpikeRing = Place<SpikeRing>(parent->Position());
+        if (!currentSpikeRing) return;
+        currentSpikeRing->SetSkillData(parent->skillCategory, skillID, currentLevel, isUltimate);
+        currentSpikeRing->isEmpowered = IsEmpowered();
+        currentSpikeRing->useFloorCrack = true;
+        currentSpikeRing->SetColumnCount(4);
         if (!isUltimate) return;
-        currentSR->useFloorCrack = run->hitCount == 0 || run->hitCount == ultHitCount;
+        currentSpikeRing->useFloorCrack = run->hitCount == 0 || run->hitCount == ultHitCount;
         if (run->ultFinalQueued) {
-            currentSR->offsetSpawn = false;
-            currentSR->ringRadiusIncrement += 0.25f;
-            currentSR->initSpawnCount = 9;
+            currentSpikeRing->offsetSpawn = false;
+            currentSpikeRing->ringRadiusIncrement += 0.25f;
+            currentSpikeRing->initSpawnCount = 9;
             Sounds::PlayAudioWithDistance("EarthExplosion", parent->Position());
         } else {
-            currentSR->ringRadiusIncrement += 0.125f;
-            currentSR->offsetSpawn = offset;
+            currentSpikeRing->ringRadiusIncrement += 0.125f;
+            currentSpikeRing->offsetSpawn = offset;
             ++run->hitCount;
         }
     }
 
-    Ref<SpikeRing> currentSR;
+    Ref<SpikeRing> currentSpikeRing;
     StateTimer ultTimer{*this};
     bool switchDirection = false;
     struct Run {
@@ -226,14 +227,14 @@ public:
 
 private:
     void CreateDragonStomp(Vec2 position) {
-        currentDS = Place<DragonStomp>(position);
-        if (!currentDS) return;
-        currentDS->SetSkillData(parent->skillCategory, skillID);
-        currentDS->moveVector = inputVector;
-        currentDS->SetColumnCount(waveCount);
+        currentDragonStomp = Place<DragonStomp>(position);
+        if (!currentDragonStomp) return;
+        currentDragonStomp->SetSkillData(parent->skillCategory, skillID);
+        currentDragonStomp->moveVector = inputVector;
+        currentDragonStomp->SetColumnCount(waveCount);
     }
 
-    Ref<DragonStomp> currentDS;
+    Ref<DragonStomp> currentDragonStomp;
     Vec2 currentPosition, perpendVector;
     int waveCount = 10;
 };
@@ -263,14 +264,14 @@ public:
     void ExecuteSkill() override {
         SkillState::ExecuteSkill();
         currentPosition = parent->Position();
-        currentCE = Place<ChurningEarth>(currentPosition);
-        if (currentCE) {
-            currentCE->SetSkillData(parent->skillCategory, skillID);
-            currentCE->moveVector = inputVector;
-            currentCE->SetColumnCount(waveCount);
-            currentCE->hitCount = hitCount;
-            currentCE->hitInterval = hitInterval;
-            currentCE->destroyDelay = hitInterval * static_cast<float>(hitCount);
+        currentChurningEarth = Place<ChurningEarth>(currentPosition);
+        if (currentChurningEarth) {
+            currentChurningEarth->SetSkillData(parent->skillCategory, skillID);
+            currentChurningEarth->moveVector = inputVector;
+            currentChurningEarth->SetColumnCount(waveCount);
+            currentChurningEarth->hitCount = hitCount;
+            currentChurningEarth->hitInterval = hitInterval;
+            currentChurningEarth->destroyDelay = hitInterval * static_cast<float>(hitCount);
         }
         if (parent->dustEmitter) parent->dustEmitter->EmitCircle(80, 0.25f, -1, -1, currentPosition);
         EmitEffect("RockDebrisEmitter", {4, currentPosition, RockDebrisEmitter::FloorExplosionOverride});
@@ -282,7 +283,7 @@ public:
     static constexpr float hitInterval = 0.5f;
 
 private:
-    Ref<ChurningEarth> currentCE;
+    Ref<ChurningEarth> currentChurningEarth;
     Vec2 currentPosition;
     int hitCount = 10, waveCount = 7;
 };
@@ -324,21 +325,21 @@ private:
         const Vec2 spot = range == 0 ? position
                                      : SpaceQueries::GetSafeLinecastVector(position, range < 0 ? -direction : direction,
                                                                            std::abs(range), ChaosCollisions::layerAll);
-        currentEW = Place<EarthWheel>(spot);
-        if (!currentEW) return;
-        currentEW->targetVector = inputVector;
+        currentEarthWheel = Place<EarthWheel>(spot);
+        if (!currentEarthWheel) return;
+        currentEarthWheel->targetVector = inputVector;
         if (isUltimate) {
-            Arm(currentEW->attack, Level::greatWheel, true);
-            currentEW->maxHitCount = 12;
-            currentEW->largeVersion = true;
+            Arm(currentEarthWheel->attack, Level::greatWheel, true);
+            currentEarthWheel->maxHitCount = 12;
+            currentEarthWheel->largeVersion = true;
         } else {
-            Arm(currentEW->attack, Level::wheel);
-            currentEW->maxHitCount = 10;
+            Arm(currentEarthWheel->attack, Level::wheel);
+            currentEarthWheel->maxHitCount = 10;
         }
-        currentEW->attack->knockbackOverwriteVector = inputVector;
+        currentEarthWheel->attack->knockbackOverwriteVector = inputVector;
     }
 
-    Ref<EarthWheel> currentEW;
+    Ref<EarthWheel> currentEarthWheel;
     Vec2 currentPosition, perpendVec;
     int spawnCount = 1;
     float spawnRange = 1;
@@ -369,7 +370,7 @@ public:
 
     void Update() override {
         UpdateRepeatLock();
-        if (!currentSS || run->shatterComplete) {
+        if (!currentShatterStone || run->shatterComplete) {
             ExitToSkillOrRunOrIdle();
             return;
         }
@@ -388,11 +389,11 @@ public:
             return;
         }
         if (AnimTime() < animExecTime) return;
-        currentSS->Shatter();
+        currentShatterStone->Shatter();
         if (isUltimate && run->ultCounter < ultShatterCount) {
             ++run->ultCounter;
             StartSkillPrep();
-            if (currentSS) currentSS->riseDelay = kickStopwatch.Delay();
+            if (currentShatterStone) currentShatterStone->riseDelay = kickStopwatch.Delay();
             parent->movement->EndMovement();
             return;
         }
@@ -403,7 +404,7 @@ public:
     void OnExit() override {
         SkillState::OnExit();
         parent->ToggleEnemyFloorCollisions(true);
-        if (const Ref<ShatterStone> stone = std::exchange(currentSS, nullptr); stone && !run->shatterComplete)
+        if (const Ref<ShatterStone> stone = std::exchange(currentShatterStone, nullptr); stone && !run->shatterComplete)
             stone->BreakStone();
     }
 
@@ -418,21 +419,21 @@ private:
             isUltimate && run->ultCounter < ultShatterCount ? parent->NextHandAnimStr() : parent->KickAnimStr();
         kickStopwatch.SetDelay(isUltimate ? 0.08f : 0.0625f);
         summonComplete = false;
-        currentSS = Place<ShatterStone>(spawnPosition);
-        if (!currentSS) return;
-        Arm(currentSS->attack, Level::stone, isUltimate);
-        currentSS->attack->knockbackOverwriteVector = inputVector;
-        if (IsEmpowered()) currentSS->burstScale = 3.25f;
-        currentSS->burstLevel = isUltimate
-                                    ? (run->ultCounter < ultShatterCount ? Level::ultimateBurst : Level::empoweredBurst)
-                                : IsEmpowered() ? Level::empoweredBurst
-                                                : Level::burst;
+        currentShatterStone = Place<ShatterStone>(spawnPosition);
+        if (!currentShatterStone) return;
+        Arm(currentShatterStone->attack, Level::stone, isUltimate);
+        currentShatterStone->attack->knockbackOverwriteVector = inputVector;
+        if (IsEmpowered()) currentShatterStone->burstScale = 3.25f;
+        currentShatterStone->burstLevel =
+            isUltimate      ? (run->ultCounter < ultShatterCount ? Level::ultimateBurst : Level::empoweredBurst)
+            : IsEmpowered() ? Level::empoweredBurst
+                            : Level::burst;
         EmitEffect("FloorCrackEmitter", {1, spawnPosition});
         Sounds::PlayAt("SummonRock", spawnPosition);
     }
 
     Stopwatch summonStopwatch{0.125f}, kickStopwatch{0.0625f};
-    Ref<ShatterStone> currentSS;
+    Ref<ShatterStone> currentShatterStone;
     Vec2 spawnPosition;
     std::string animString;
     bool summonComplete = false, kickDelayComplete = false;
@@ -465,7 +466,7 @@ public:
     void OnEnter() override {
         allowSelfTransition = !isUltimate;
         SkillState::OnEnter();
-        currentRB = PoolManager::GetPoolItem<RockBurstDirectionalEffect>();
+        currentRockBurstDirectionalEffect = PoolManager::GetPoolItem<RockBurstDirectionalEffect>();
     }
 
     void ExecuteSkill() override {
@@ -504,18 +505,20 @@ public:
 private:
     void CreateEarthAxe(int level, float range, bool empowered, Vec2 offset, bool final) {
         currentPos = parent->Position();
-        currentEA = Place<EarthAxe>(currentPos + inputVector * 0.25f);
-        if (!currentEA) return;
-        currentEA->useReducedEffects = isUltimate && !final;
-        currentEA->SetVars(parent->skillCategory, skillID, level, isUltimate, empowered, range, inputVector, offset);
-        currentEA->ThrowToTargetVector(currentPos + inputVector * 2.5f);
-        if (currentRB) currentRB->EmitSingle({2, currentPos, {}, Vec3(0, 1, 0)});
+        currentEarthAxe = Place<EarthAxe>(currentPos + inputVector * 0.25f);
+        if (!currentEarthAxe) return;
+        currentEarthAxe->useReducedEffects = isUltimate && !final;
+        currentEarthAxe->SetVars(parent->skillCategory, skillID, level, isUltimate, empowered, range, inputVector,
+                                 offset);
+        currentEarthAxe->ThrowToTargetVector(currentPos + inputVector * 2.5f);
+        if (currentRockBurstDirectionalEffect)
+            currentRockBurstDirectionalEffect->EmitSingle({2, currentPos, {}, Vec3(0, 1, 0)});
         Sounds::PlayAudioWithDistance("StandardThrow", currentPos);
-        if (final) currentEA->SetFinal();
+        if (final) currentEarthAxe->SetFinal();
     }
 
-    Ref<EarthAxe> currentEA;
-    Ref<RockBurstDirectionalEffect> currentRB;
+    Ref<EarthAxe> currentEarthAxe;
+    Ref<RockBurstDirectionalEffect> currentRockBurstDirectionalEffect;
     Vec2 ultOffset, currentPos;
     StateTimer ultTimer{*this};
     bool firstTick = false;

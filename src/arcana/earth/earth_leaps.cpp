@@ -249,7 +249,7 @@ public:
             if (heavy) StartCooldownTimer();
             CreateEarthRebound();
             attackStopwatch.SetDelay(heavy ? 0.1f : 0.0625f, false, true);
-            if (currentER) currentER->lerpStopwatch = attackStopwatch;
+            if (currentEarthRebound) currentEarthRebound->lerpStopwatch = attackStopwatch;
             Surge(inputVector, heavy ? 35.0f : 28.0f);
         }
         if (CancelToDash(true)) return;
@@ -291,14 +291,14 @@ public:
 
 private:
     void CreateEarthRebound() {
-        currentER = Place<EarthRebound>(parent->AttackOrigin() + inputVector);
-        if (!currentER || !currentER->attack) return;
-        Arm(currentER->attack, Level::punch);
-        currentER->followTrans = parent->attackOriginTrans;
-        currentER->followOffset = Vec3(inputVector, 0);
-        currentER->attack->entityCollisionEventHandlers.Remove(this, &UseEarthRebound::OnTargetHit);
-        currentER->attack->entityCollisionEventHandlers.Add(this, &UseEarthRebound::OnTargetHit);
-        erList.push_back(currentER);
+        currentEarthRebound = Place<EarthRebound>(parent->AttackOrigin() + inputVector);
+        if (!currentEarthRebound || !currentEarthRebound->attack) return;
+        Arm(currentEarthRebound->attack, Level::punch);
+        currentEarthRebound->followTrans = parent->attackOriginTrans;
+        currentEarthRebound->followOffset = Vec3(inputVector, 0);
+        currentEarthRebound->attack->entityCollisionEventHandlers.Remove(this, &UseEarthRebound::OnTargetHit);
+        currentEarthRebound->attack->entityCollisionEventHandlers.Add(this, &UseEarthRebound::OnTargetHit);
+        erList.push_back(currentEarthRebound);
     }
 
     void OnTargetHit(Entity*) {
@@ -316,7 +316,7 @@ private:
     }
 
     std::vector<Ref<EarthRebound>> erList;
-    Ref<EarthRebound> currentER;
+    Ref<EarthRebound> currentEarthRebound;
     Stopwatch attackStopwatch{0.0625f};
     int maxComboCount = 3;
     struct Run {
@@ -392,17 +392,18 @@ public:
 
 private:
     void CreateVineJump() {
-        currentVJ = Place<VineJumpWhip>(parent->AttackOrigin(), AimRotation());
-        if (!currentVJ) return;
-        if (IsEmpowered()) currentVJ->Object().SetLocalScale(currentVJ->Object().LocalScale3() * 1.25f);
-        if (currentVJ->attack) Arm(currentVJ->attack, Level::whip);
-        currentVJ->attackEndEventHandler.Add(this, &UseVineJump::OnAttackEnd);
+        currentVineJumpWhip = Place<VineJumpWhip>(parent->AttackOrigin(), AimRotation());
+        if (!currentVineJumpWhip) return;
+        if (IsEmpowered())
+            currentVineJumpWhip->Object().SetLocalScale(currentVineJumpWhip->Object().LocalScale3() * 1.25f);
+        if (currentVineJumpWhip->attack) Arm(currentVineJumpWhip->attack, Level::whip);
+        currentVineJumpWhip->attackEndEventHandler.Add(this, &UseVineJump::OnAttackEnd);
     }
 
     void OnAttackEnd(Vec2 position) {
         run->targetPosition = position;
         run->atkCompleted = true;
-        if (currentVJ) currentVJ->attackEndEventHandler.Remove(this, &UseVineJump::OnAttackEnd);
+        if (currentVineJumpWhip) currentVineJumpWhip->attackEndEventHandler.Remove(this, &UseVineJump::OnAttackEnd);
     }
 
     void Leap() {
@@ -438,15 +439,15 @@ private:
     }
 
     void CleanUp() {
-        if (currentVJ) {
-            currentVJ->attackEndEventHandler.Remove(this, &UseVineJump::OnAttackEnd);
-            currentVJ->EndAttack();
-            currentVJ = nullptr;
+        if (currentVineJumpWhip) {
+            currentVineJumpWhip->attackEndEventHandler.Remove(this, &UseVineJump::OnAttackEnd);
+            currentVineJumpWhip->EndAttack();
+            currentVineJumpWhip = nullptr;
         }
         RemoveKick();
     }
 
-    Ref<VineJumpWhip> currentVJ;
+    Ref<VineJumpWhip> currentVineJumpWhip;
     Ref<Attack> currentAtk;
     StateTimer failTimer{*this};  // How long the whip may take to answer.
     float jumpLerpVal = 0;

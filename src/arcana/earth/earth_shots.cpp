@@ -88,15 +88,15 @@ public:
 
 private:
     void CreateDrillProjectile(Vec2 position, Vec2 direction) {
-        currentDP = Create<EarthDrillProjectile>(position, direction);
-        currentDP->speedTime = 0.2f;
-        currentDP->atkCount = 10;
-        currentDP->isEmpowered = useEmp;
-        FireProjectile(currentDP, direction, true, 28, 0.75f);
+        currentEarthDrillProjectile = Create<EarthDrillProjectile>(position, direction);
+        currentEarthDrillProjectile->speedTime = 0.2f;
+        currentEarthDrillProjectile->atkCount = 10;
+        currentEarthDrillProjectile->isEmpowered = useEmp;
+        FireProjectile(currentEarthDrillProjectile, direction, true, 28, 0.75f);
         EmitEffect("RockBurstDirectionalEffect", {2, position, {}, Geometry::GetRotationVector(-direction)});
     }
 
-    Ref<EarthDrillProjectile> currentDP;
+    Ref<EarthDrillProjectile> currentEarthDrillProjectile;
     StateTimer fanTimer{*this};
     bool useEmp = false;
     struct Run {
@@ -135,7 +135,7 @@ public:
 
     void Update() override {
         UpdateRepeatLock();
-        if (!run->boulderThrown && currentTB) currentTB->RefreshFlightTime(true);
+        if (!run->boulderThrown && currentBoulder) currentBoulder->RefreshFlightTime(true);
         if (riseStopwatch.IsRunning()) return PlayAnim(parent->ForehandAnimStr());
         if (!std::exchange(run->boulderSummoned, true)) delayStopwatch.SetIsRunning(true);
         if (run->boulderThrown) {
@@ -148,30 +148,31 @@ public:
     }
 
     void FixedUpdate() override {
-        if (run->boulderSummoned || !currentTB || !currentTB->rigidbody2D) return;
-        currentTB->rigidbody2D->MoveTo(
+        if (run->boulderSummoned || !currentBoulder || !currentBoulder->rigidbody2D) return;
+        currentBoulder->rigidbody2D->MoveTo(
             Lerp(spawnPosition, throwPosition, Math::Clamp01(riseStopwatch.TimePercentage())));
     }
 
     void OnExit() override {
         ProjectileAttackState::OnExit();
-        if (!run->boulderThrown && currentTB) currentTB->ResetProjectile();
-        if (!run->boulderThrown) currentTB = nullptr;
+        if (!run->boulderThrown && currentBoulder) currentBoulder->ResetProjectile();
+        if (!run->boulderThrown) currentBoulder = nullptr;
     }
 
 private:
     void SummonBoulder(Vec2 position) {
         SetSkillLevel(Level::rise);
-        currentTB = Create<Boulder>(position, Vec2::Up);
-        if (!currentTB) return;
-        currentTB->attackBox->damageOverride = -1;
-        currentTB->projectileCollisionModifier = 1;
-        currentTB->UpdateCalculatedDamage(true);
-        currentTB->goThroughWalls = true;
-        currentTB->disableOnHit = false;
-        currentTB->rotation = false;
-        currentTB->rotationsPerSecond = 1.5f;
-        currentTB->attackBox->knockbackOverwriteVector = -Entity::GetFacingDirectionVector(parent->facingDirection);
+        currentBoulder = Create<Boulder>(position, Vec2::Up);
+        if (!currentBoulder) return;
+        currentBoulder->attackBox->damageOverride = -1;
+        currentBoulder->projectileCollisionModifier = 1;
+        currentBoulder->UpdateCalculatedDamage(true);
+        currentBoulder->goThroughWalls = true;
+        currentBoulder->disableOnHit = false;
+        currentBoulder->rotation = false;
+        currentBoulder->rotationsPerSecond = 1.5f;
+        currentBoulder->attackBox->knockbackOverwriteVector =
+            -Entity::GetFacingDirectionVector(parent->facingDirection);
         EmitEffect("FloorCrackEmitter", {1, position});
         if (const auto rubble = PoolManager::GetPoolItem<RockDebrisEmitter>())
             rubble->EmitSingle({10, position, RockDebrisEmitter::SmallCircleExplosionOverride});
@@ -181,23 +182,23 @@ private:
     }
 
     void ThrowBoulder() {
-        if (!currentTB) return;
+        if (!currentBoulder) return;
         SetSkillLevel(Level::thrown);
         const Vec2 origin = parent->AttackOrigin();
-        if (currentTB->rigidbody2D) currentTB->rigidbody2D->MoveTo(origin);
-        currentTB->attackBox->damageOverride = -1;
-        FireProjectile(currentTB, inputVector, true, 36, 0.5f, "ThrowBoulder", true);
-        currentTB->rotation = true;
-        currentTB->goThroughWalls = false;
-        currentTB->disableOnHit = true;
-        currentTB->SetEmpowered(IsEmpowered());
+        if (currentBoulder->rigidbody2D) currentBoulder->rigidbody2D->MoveTo(origin);
+        currentBoulder->attackBox->damageOverride = -1;
+        FireProjectile(currentBoulder, inputVector, true, 36, 0.5f, "ThrowBoulder", true);
+        currentBoulder->rotation = true;
+        currentBoulder->goThroughWalls = false;
+        currentBoulder->disableOnHit = true;
+        currentBoulder->SetEmpowered(IsEmpowered());
         if (const auto burst = PoolManager::GetPoolItem<DashAirBurst>())
-            burst->Burst(currentTB->Position() + inputVector * 2, inputVector);
+            burst->Burst(currentBoulder->Position() + inputVector * 2, inputVector);
         EmitEffect("RockBurstDirectionalEffect", {3, origin, {}, Geometry::GetRotationVector(inputVector)});
     }
 
     Stopwatch riseStopwatch{0.125f}, delayStopwatch{0.03125f};
-    Ref<Boulder> currentTB;
+    Ref<Boulder> currentBoulder;
     Vec2 spawnPosition, throwPosition;
     struct Run {
         bool boulderThrown = false, boulderSummoned = false;
@@ -248,16 +249,16 @@ private:
     void CreateBolasFan() {
         for (int k = -3; k <= 3; ++k) {
             if (k == 0) continue;
-            currentPB =
+            currentPoisonBolasProjectile =
                 CreateProjectile(PoisonBolasProjectile::Template(), parent->AttackOrigin()).As<PoisonBolasProjectile>();
-            if (!currentPB) continue;
-            currentPB->releaseOnStart = true;
-            FireProjectile(currentPB, Geometry::GetRotatedCircleVector(15, k, inputVector));
-            ThrowBolas(currentPB);
+            if (!currentPoisonBolasProjectile) continue;
+            currentPoisonBolasProjectile->releaseOnStart = true;
+            FireProjectile(currentPoisonBolasProjectile, Geometry::GetRotatedCircleVector(15, k, inputVector));
+            ThrowBolas(currentPoisonBolasProjectile);
         }
     }
 
-    Ref<PoisonBolasProjectile> currentPB;
+    Ref<PoisonBolasProjectile> currentPoisonBolasProjectile;
 };
 
 REGISTER_ARCANA(UsePoisonBolas);
@@ -428,16 +429,16 @@ private:
     }
 
     void CreateEarthCascade(Vec2 position, Vec2 direction, float delay) {
-        currentEC = CreateProjectile(EarthCascade::Template(), position).As<EarthCascade>();
-        if (!currentEC) return;
-        FireProjectile(currentEC, direction);
-        currentEC->SetReleaseVars(direction, delay);
-        if (isUltimate) currentEC->disableOnHit = false;
+        currentEarthCascade = CreateProjectile(EarthCascade::Template(), position).As<EarthCascade>();
+        if (!currentEarthCascade) return;
+        FireProjectile(currentEarthCascade, direction);
+        currentEarthCascade->SetReleaseVars(direction, delay);
+        if (isUltimate) currentEarthCascade->disableOnHit = false;
     }
 
     int projectileCount = 5;
     Vec2 spawnPosition, targetVector, perpendVec;
-    Ref<EarthCascade> currentEC;
+    Ref<EarthCascade> currentEarthCascade;
     StateTimer streamTimer{*this};
     struct Run {
         bool ultStarted = false, firstAnim = true;  // The ultimate's stream.

@@ -103,19 +103,19 @@ public:
 private:
     void CreateChessPiece(const ChessPieceVars& vars, float delay) {
         if (!SpaceQueries::CheckCircle(vars.spawnVector, 0.125f, ChaosCollisions::layerAll)) return;
-        currentCP = Place<ChessPiece>(vars.spawnVector);
-        if (!currentCP) return;
-        currentCP->landingPosition = vars.endVector;
-        currentCP->skillCategory = parent->skillCategory;
-        Arm(currentCP->attack, Level::landing);
-        currentCP->startRight = vars.startRight;
-        currentCP->endRight = vars.endRight;
-        currentCP->spawnDelay = delay;
-        if (vars.changeColor && currentCP->spriteRenderer) currentCP->spriteRenderer->color = altColor;
-        currentCP->isEmpowered = IsEmpowered();
+        currentChessPiece = Place<ChessPiece>(vars.spawnVector);
+        if (!currentChessPiece) return;
+        currentChessPiece->landingPosition = vars.endVector;
+        currentChessPiece->skillCategory = parent->skillCategory;
+        Arm(currentChessPiece->attack, Level::landing);
+        currentChessPiece->startRight = vars.startRight;
+        currentChessPiece->endRight = vars.endRight;
+        currentChessPiece->spawnDelay = delay;
+        if (vars.changeColor && currentChessPiece->spriteRenderer) currentChessPiece->spriteRenderer->color = altColor;
+        currentChessPiece->isEmpowered = IsEmpowered();
     }
 
-    Ref<ChessPiece> currentCP;
+    Ref<ChessPiece> currentChessPiece;
     Vec2 spawnCenter, perpendVec;
 };
 
@@ -154,21 +154,24 @@ public:
         atkTransPos = parent->AttackOrigin();
         const auto rubble = PoolManager::GetPoolItem<RockDebrisEmitter>();
         for (int i = 0; i < shieldCount; ++i) {
-            currentBS =
+            currentBoulderShield =
                 Place<BoulderShield>(atkTransPos + Geometry::GetCirclePositionVector(shieldCount, i) * orbitRadius);
-            if (!currentBS) continue;
-            Arm(currentBS->attack, Level::boulder);
-            currentBS->parentEntity = parent;
-            currentBS->parentTrans = parent->attackOriginTrans;
-            currentBS->Object().SetName(currentBS->Object().Name() + parent->skillCategory);
-            currentBS->maxOrbitTime = 3.75f;
-            currentBS->initOrbitSpeed = 4;
-            currentBS->spawnAngle = angleCoefficient * i;
-            if (currentBS->movement) currentBS->movement->orbitRadius = orbitRadius;
-            if (currentBS->negateProjectiles) currentBS->negateProjectiles->skillCategory = parent->skillCategory;
-            parent->playerSummonsList.emplace_back(currentBS->Object());
-            shieldList.push_back(currentBS);
-            if (rubble) rubble->EmitSingle({4, currentBS->Position(), RockDebrisEmitter::FloorExplosionOverrideShort});
+            if (!currentBoulderShield) continue;
+            Arm(currentBoulderShield->attack, Level::boulder);
+            currentBoulderShield->parentEntity = parent;
+            currentBoulderShield->parentTrans = parent->attackOriginTrans;
+            currentBoulderShield->Object().SetName(currentBoulderShield->Object().Name() + parent->skillCategory);
+            currentBoulderShield->maxOrbitTime = 3.75f;
+            currentBoulderShield->initOrbitSpeed = 4;
+            currentBoulderShield->spawnAngle = angleCoefficient * i;
+            if (currentBoulderShield->movement) currentBoulderShield->movement->orbitRadius = orbitRadius;
+            if (currentBoulderShield->negateProjectiles)
+                currentBoulderShield->negateProjectiles->skillCategory = parent->skillCategory;
+            parent->playerSummonsList.emplace_back(currentBoulderShield->Object());
+            shieldList.push_back(currentBoulderShield);
+            if (rubble)
+                rubble->EmitSingle(
+                    {4, currentBoulderShield->Position(), RockDebrisEmitter::FloorExplosionOverrideShort});
         }
         if (parent->dustEmitter) parent->dustEmitter->EmitCircle(20, 0.75f, -1, -1, parent->Position());
         Sounds::PlayAudioWithDistance("BoulderShield", atkTransPos);
@@ -178,7 +181,7 @@ public:
 
 private:
     std::vector<Ref<BoulderShield>> shieldList;
-    Ref<BoulderShield> currentBS;
+    Ref<BoulderShield> currentBoulderShield;
     Vec2 atkTransPos;
     int shieldCount = 8;
     float invCount = 0.125f, orbitRadius = 1.75f, angleCoefficient = 0;
@@ -322,8 +325,8 @@ public:
         for (int i = 0; i < spawnCount; ++i) {
             spawnVector = inputVector.Rotated(360.0f / static_cast<float>(spawnCount) * static_cast<float>(i));
             CreatePlantBarrage(currentPosition + spawnVector, spawnVector, false);
-            if (!IsEmpowered() || !currentPB) continue;
-            orbitTrans = currentPB->Object();
+            if (!IsEmpowered() || !currentPlantBarrage) continue;
+            orbitTrans = currentPlantBarrage->Object();
             CreatePlantBarrage(currentPosition + spawnVector * 2.5f, spawnVector, true);
         }
     }
@@ -340,21 +343,21 @@ private:
     }
 
     void CreatePlantBarrage(Vec2 position, Vec2 direction, bool orbiting) {
-        currentPB = Place<PlantBarrage>(position);
-        if (!currentPB) return;
-        Arm(currentPB->attack, orbiting ? Level::orbitingPod : Level::pod, isUltimate);
+        currentPlantBarrage = Place<PlantBarrage>(position);
+        if (!currentPlantBarrage) return;
+        Arm(currentPlantBarrage->attack, orbiting ? Level::orbitingPod : Level::pod, isUltimate);
         if (orbiting) {
-            currentPB->InitOrbit(orbitTrans.Get(), direction);
-            currentPB->Initialize(IsEmpowered(), position, position + direction * danceDist, pongCount, empHitCount,
-                                  0.25f);
+            currentPlantBarrage->InitOrbit(orbitTrans.Get(), direction);
+            currentPlantBarrage->Initialize(IsEmpowered(), position, position + direction * danceDist, pongCount,
+                                            empHitCount, 0.25f);
         } else {
-            currentPB->Initialize(IsEmpowered(), position, position + direction * danceDist, pongCount, hitCount,
-                                  0.125f);
+            currentPlantBarrage->Initialize(IsEmpowered(), position, position + direction * danceDist, pongCount,
+                                            hitCount, 0.125f);
         }
     }
 
     Vec2 currentPosition, spawnVector;
-    Ref<PlantBarrage> currentPB;
+    Ref<PlantBarrage> currentPlantBarrage;
     Ref<SceneObject> orbitTrans;
     int spawnCount = 1, pongCount = 3, hitCount = 16, empHitCount = 8;
 };

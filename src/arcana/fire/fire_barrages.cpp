@@ -112,26 +112,26 @@ public:
     Ref<Projectile> CreateHoldProjectile() override {
         maxCharge = isUltimate ? 12 : 10;
         minCharge = isUltimate ? 12 : 5;
-        currentVF = ProjectileChargeAttackState::CreateHoldProjectile().As<VacuumFlame>();
-        currentVF->isUltimate = isUltimate;
-        currentVF->maxCharge = maxCharge;
-        currentVF->currentCharge = minCharge;
+        currentVacuumFlame = ProjectileChargeAttackState::CreateHoldProjectile().As<VacuumFlame>();
+        currentVacuumFlame->isUltimate = isUltimate;
+        currentVacuumFlame->maxCharge = maxCharge;
+        currentVacuumFlame->currentCharge = minCharge;
         return currentProjectile;
     }
 
     void AddProjectileCharge() override {
-        if (currentVF) ++currentVF->currentCharge;
+        if (currentVacuumFlame) ++currentVacuumFlame->currentCharge;
     }
 
     void ExecuteSkill() override {
         ProjectileChargeAttackState::ExecuteSkill();
-        if (!currentVF) return;
-        currentVF->released = true;
+        if (!currentVacuumFlame) return;
+        currentVacuumFlame->released = true;
         ShakeCamera(0.25f);
     }
 
 private:
-    Ref<VacuumFlame> currentVF;
+    Ref<VacuumFlame> currentVacuumFlame;
 };
 
 REGISTER_ARCANA(UseVacuumFlame);

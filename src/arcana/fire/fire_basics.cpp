@@ -139,14 +139,15 @@ public:
 
 private:
     void CreateFireBounce() {
-        currentFB = Projectile::CreateProjectile<FireBounce>(parent, FireBounce::Template(), parent->Position());
-        Arm(currentFB->attackBox, 1);
-        currentFB->moveVector = inputVector;
-        currentFB->isEmpowered = IsEmpowered();
+        currentFireBounce =
+            Projectile::CreateProjectile<FireBounce>(parent, FireBounce::Template(), parent->Position());
+        Arm(currentFireBounce->attackBox, 1);
+        currentFireBounce->moveVector = inputVector;
+        currentFireBounce->isEmpowered = IsEmpowered();
         EmitMuzzleBurst(3, parent->AttackOrigin(), inputVector);
     }
 
-    Ref<FireBounce> currentFB;
+    Ref<FireBounce> currentFireBounce;
 };
 
 REGISTER_ARCANA(FireBounceBasic);
@@ -215,14 +216,15 @@ private:
         targetVector = (inputVector.Normalized() - offset * targetAdjVal).Normalized();
         const Vec2 start = SpaceQueries::GetSafeLinecastVector(parent->Position(), offset - targetVector * 0.25f, 0.7f,
                                                                ChaosCollisions::layerAllWallAndObst);
-        currentFC = MakeCopy<FlameCrossWave>(FlameCrossWave::Template(), start);
-        currentFC->SetSkillData(parent->skillCategory, skillID, currentLevel + (extraLevel ? 1 : 0), false, false);
-        currentFC->moveVector = targetVector;
-        currentFC->spawnRate = spawnRate;
-        currentFC->SetColumnCount(IsDoubleShot() ? waveCount + 2 : waveCount);
+        currentFlameCrossWave = MakeCopy<FlameCrossWave>(FlameCrossWave::Template(), start);
+        currentFlameCrossWave->SetSkillData(parent->skillCategory, skillID, currentLevel + (extraLevel ? 1 : 0), false,
+                                            false);
+        currentFlameCrossWave->moveVector = targetVector;
+        currentFlameCrossWave->spawnRate = spawnRate;
+        currentFlameCrossWave->SetColumnCount(IsDoubleShot() ? waveCount + 2 : waveCount);
     }
 
-    Ref<FlameCrossWave> currentFC;
+    Ref<FlameCrossWave> currentFlameCrossWave;
     Vec2 targetVector;
     int waveCount = 9;
     float spawnRate = 0.025f, targetAdjVal = 0.25f;

@@ -45,25 +45,25 @@ public:
         BaseDashState::OnEnter();
         if (!cooldownReady) return;
         ApplyStopElement();
-        currentFW = Place<FireWall>(parent->Position());
-        currentFW->SetColumnCount(10);
-        currentFW->moveVector = Vec2::Zero;
-        currentFW->spawnRate = 0.025f;
-        currentFW->destroyDelay = 0.4f;
-        currentFW->SetSkillData(parent->skillCategory, skillID);
-        currentFW->stopLayerMask = ChaosCollisions::layerAllWallAndObst;
-        currentFW->spawnWaveThroughStopLayermask = false;
-        currentFW->spawnTransform = &parent->Object();
+        currentFireWall = Place<FireWall>(parent->Position());
+        currentFireWall->SetColumnCount(10);
+        currentFireWall->moveVector = Vec2::Zero;
+        currentFireWall->spawnRate = 0.025f;
+        currentFireWall->destroyDelay = 0.4f;
+        currentFireWall->SetSkillData(parent->skillCategory, skillID);
+        currentFireWall->stopLayerMask = ChaosCollisions::layerAllWallAndObst;
+        currentFireWall->spawnWaveThroughStopLayermask = false;
+        currentFireWall->spawnTransform = &parent->Object();
     }
 
     void OnExit() override {
         if (cooldownReady) {
             if (EndsInHurt(*fsm)) {
-                if (currentFW) currentFW->StopWave(true);
+                if (currentFireWall) currentFireWall->StopWave(true);
             } else if (IsEmpowered()) {
                 Burst(parent->Position());
             }
-            currentFW = nullptr;
+            currentFireWall = nullptr;
         }
         BaseDashState::OnExit();
     }
@@ -75,7 +75,7 @@ private:
         Sounds::PlayAudioWithDistance("BlazingBlitzEnd", spot);
     }
 
-    Ref<FireWall> currentFW;
+    Ref<FireWall> currentFireWall;
 };
 
 REGISTER_ARCANA(FireDashState);
@@ -97,7 +97,7 @@ public:
         BaseDashState::OnEnter();
         if (!cooldownReady) return;
         ApplyStopElement();
-        currentFB = PoolManager::GetPoolItem<FireBurst>();
+        currentFireBurst = PoolManager::GetPoolItem<FireBurst>();
         CreateShield();
         EmitFire(5);
         Sounds::PlayAudioWithDistance("FireWallStart", parent->Position());
@@ -113,7 +113,7 @@ public:
 
     void OnExit() override {
         BaseDashState::OnExit();
-        currentFB = nullptr;
+        currentFireBurst = nullptr;
     }
 
 private:
@@ -122,23 +122,23 @@ private:
         if (const auto flash = PoolManager::GetPoolItem<SmallFireballExplosion>())
             flash->EmitSingle({1, origin}, ElementType::Fire);
         EmitEffect("BurnMarkMedEmitter", {1, parent->Position()});
-        if (currentFS && !currentFS->destroyQueued) currentFS->Stop();
-        currentFS = Place<FlameShield>(origin);
-        Arm(currentFS->attack, Level::shield);
-        currentFS->parentEntity = parent;
-        currentFS->duration = 2.5f;
-        currentFS->followTrans = parent->attackOriginTrans;
-        if (IsEmpowered()) currentFS->SetBurstVars(parent->skillCategory, skillID, Level::burst, 3.25f);
+        if (currentFlameShield && !currentFlameShield->destroyQueued) currentFlameShield->Stop();
+        currentFlameShield = Place<FlameShield>(origin);
+        Arm(currentFlameShield->attack, Level::shield);
+        currentFlameShield->parentEntity = parent;
+        currentFlameShield->duration = 2.5f;
+        currentFlameShield->followTrans = parent->attackOriginTrans;
+        if (IsEmpowered()) currentFlameShield->SetBurstVars(parent->skillCategory, skillID, Level::burst, 3.25f);
     }
 
     void EmitFire(int count) const {
-        if (!currentFB) return;
-        currentFB->EmitDouble({count, parent->AttackOrigin(), {}, Geometry::GetRotationVector(-inputVector)});
+        if (!currentFireBurst) return;
+        currentFireBurst->EmitDouble({count, parent->AttackOrigin(), {}, Geometry::GetRotationVector(-inputVector)});
         EmitEffect("SmokeEmitter", {3, parent->Position()});
     }
 
-    Ref<FlameShield> currentFS;
-    Ref<FireBurst> currentFB;
+    Ref<FlameShield> currentFlameShield;
+    Ref<FireBurst> currentFireBurst;
     Stopwatch emitStopwatch{0.02f};
 };
 

@@ -334,19 +334,19 @@ private:
         DropPunch();
         const float baseScale = IsEmpowered() ? 1.75f : 1, finalScale = IsEmpowered() ? 3 : 2.25f;
         const Vec2 spot = parent->AttackOrigin() + inputVector;
-        currentFP = Place<FlamePunch>(spot, AimRotation());
-        currentFP->isFinalHit = level > 1;
-        currentFP->SetScale(level > 1 ? finalScale : baseScale);
-        Arm(currentFP->attack, level);
-        currentFP->attack->entityCollisionEventHandlers.Add(this, &UseFlamePunch::OnTargetHit);
+        currentFlamePunch = Place<FlamePunch>(spot, AimRotation());
+        currentFlamePunch->isFinalHit = level > 1;
+        currentFlamePunch->SetScale(level > 1 ? finalScale : baseScale);
+        Arm(currentFlamePunch->attack, level);
+        currentFlamePunch->attack->entityCollisionEventHandlers.Add(this, &UseFlamePunch::OnTargetHit);
         Sounds::PlayAt("BlazingBlitzEnd", spot);
         Sounds::PlayAt("FireballCast", spot, 0.9f);
     }
 
     void DropPunch() {
-        if (!currentFP) return;
-        currentFP->attack->entityCollisionEventHandlers.Remove(this, &UseFlamePunch::OnTargetHit);
-        std::exchange(currentFP, nullptr)->DestroyObject(0.25f);
+        if (!currentFlamePunch) return;
+        currentFlamePunch->attack->entityCollisionEventHandlers.Remove(this, &UseFlamePunch::OnTargetHit);
+        std::exchange(currentFlamePunch, nullptr)->DestroyObject(0.25f);
     }
 
     void OnTargetHit(Entity* entity) {
@@ -375,7 +375,7 @@ private:
 
     NumVarStatMod dashSpdMod{staticID, 16, 10, VarStatModType::OverrideWithMods};
     NumVarStatMod dashDurMod{staticID, 0.4f, 10, VarStatModType::OverrideWithMods};
-    Ref<FlamePunch> currentFP;
+    Ref<FlamePunch> currentFlamePunch;
     StateTimer hitTimer{*this};
     struct Run {
         int hitCounter = 0;

@@ -59,14 +59,14 @@ public:
     }
 
     void FixedUpdate() override {
-        if (currentBC) currentBC->SetPosition(HoldPosition());
+        if (currentBlazingComboProjectile) currentBlazingComboProjectile->SetPosition(HoldPosition());
     }
 
     void OnExit() override {
         SkillState::OnExit();
         parent->movement->EndMovement();
         parent->ToggleEnemyFloorCollisions(true);
-        if (const auto held = std::exchange(currentBC, nullptr)) held->ResetProjectile();
+        if (const auto held = std::exchange(currentBlazingComboProjectile, nullptr)) held->ResetProjectile();
     }
 
 private:
@@ -94,16 +94,16 @@ private:
     }
 
     void CreateCombo(bool primary) {
-        currentBC = Create<BlazingComboProjectile>(HoldPosition(), inputVector);
-        currentBC->targetVector = inputVector;
-        currentBC->grabTargets = primary;
-        Arm(currentBC->attackBox, primary ? Level::burst : Level::ball);
-        if (!primary) return currentBC->trail->Stop();
-        currentBC->attackBox->entityCollisionEventHandlers.Add(this, &UseBlazingCombo::OnTargetHit);
+        currentBlazingComboProjectile = Create<BlazingComboProjectile>(HoldPosition(), inputVector);
+        currentBlazingComboProjectile->targetVector = inputVector;
+        currentBlazingComboProjectile->grabTargets = primary;
+        Arm(currentBlazingComboProjectile->attackBox, primary ? Level::burst : Level::ball);
+        if (!primary) return currentBlazingComboProjectile->trail->Stop();
+        currentBlazingComboProjectile->attackBox->entityCollisionEventHandlers.Add(this, &UseBlazingCombo::OnTargetHit);
     }
 
     void ThrowCombo(bool final) {
-        const auto ball = std::exchange(currentBC, nullptr);
+        const auto ball = std::exchange(currentBlazingComboProjectile, nullptr);
         if (!ball) return;
         Arm(ball->attackBox, Level::ball);
         ball->attackBox->entityCollisionEventHandlers.Remove(this, &UseBlazingCombo::OnTargetHit);
@@ -123,7 +123,7 @@ private:
         run->targetStop = true;
     }
 
-    Ref<BlazingComboProjectile> currentBC;  // The one in hand.
+    Ref<BlazingComboProjectile> currentBlazingComboProjectile;  // The one in hand.
     Stopwatch delayStopwatch;
     struct Run {
         int comboCounter = 0;  // The throws.

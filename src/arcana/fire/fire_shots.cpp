@@ -74,7 +74,7 @@ public:
 
     void OnExit() override {
         SkillState::OnExit();
-        if (!cast->skillExecuted && currentFB) currentFB->BaseResetOnly();
+        if (!cast->skillExecuted && currentFireball) currentFireball->BaseResetOnly();
     }
 
 private:
@@ -85,22 +85,22 @@ private:
         currentLevel = !isUltimate                   ? Level::plain
                        : run->ultCounter == ultCount ? Level::ultimateLast
                                                      : Level::ultimateFirst;
-        currentFB = Create<Fireball>(position, inputVector);
-        currentFB->SetArmed(false);
-        currentFB->isEmpowered = IsEmpowered();
+        currentFireball = Create<Fireball>(position, inputVector);
+        currentFireball->SetArmed(false);
+        currentFireball->isEmpowered = IsEmpowered();
     }
 
     void ReleaseFireball() {
-        if (!currentFB) return;
-        currentFB->SetPosition(parent->AttackOrigin());
-        FireProjectile(currentFB, inputVector);
-        currentFB->SetArmed(true);
-        currentFB->autoEmitSmoke = true;
+        if (!currentFireball) return;
+        currentFireball->SetPosition(parent->AttackOrigin());
+        FireProjectile(currentFireball, inputVector);
+        currentFireball->SetArmed(true);
+        currentFireball->autoEmitSmoke = true;
         EmitMuzzleBurst(3, parent->AttackOrigin(), inputVector);
     }
 
     NumVarStatMod kbMod{staticID, 0.25f, 10, VarStatModType::Multiplicative};
-    Ref<Fireball> currentFB;
+    Ref<Fireball> currentFireball;
     StateTimer ultTimer{*this};
     struct Run {
         int ultCounter = 0;  // The ultimate's fireballs after the first.

@@ -159,14 +159,14 @@ public:
 
     void ExecuteSkill() override {
         SkillState::ExecuteSkill();
-        currentFB = Place<FireBlast>(parent->AttackOrigin(), AimRotation());
-        Arm(currentFB->attack, ByCast(Level::plain, Level::empowered, Level::ultimate), isUltimate);
+        currentFireBlast = Place<FireBlast>(parent->AttackOrigin(), AimRotation());
+        Arm(currentFireBlast->attack, ByCast(Level::plain, Level::empowered, Level::ultimate), isUltimate);
         ShakeCamera(0.25f);
         if (!isUltimate) {
-            currentFB->Blast();
+            currentFireBlast->Blast();
             return StartCooldownTimer();
         }
-        currentFB->CircleBlast();
+        currentFireBlast->CircleBlast();
         ultTimer.Begin(1.05f);
         StartCastBar(ultTimer.Id(), false);
         ApplyStopElement();
@@ -177,7 +177,7 @@ public:
             StartCooldownTimer();
             StopAudio();
             SkillState::ConcludeSkill();
-        } else if (!CancelToDash() && currentFB) {
+        } else if (!CancelToDash() && currentFireBlast) {
             Steer();
         }
     }
@@ -185,7 +185,7 @@ public:
     void OnExit() override {
         SkillState::OnExit();
         EndCastBar();
-        if (currentFB) currentFB->EndAllAttacks();
+        if (currentFireBlast) currentFireBlast->EndAllAttacks();
         StopAudio();
     }
 
@@ -194,9 +194,9 @@ private:
         odLoopAudio.Sustain(parent->Object());
         ReAim();
         PlayAnim(parent->PBAoEAnimStr(), animHoldTime);
-        currentFB->SetPosition(parent->AttackOrigin());
-        currentFB->Object().SetRotation(AimRotation());
-        currentFB->attack->knockbackOverwriteVector = inputVector;
+        currentFireBlast->SetPosition(parent->AttackOrigin());
+        currentFireBlast->Object().SetRotation(AimRotation());
+        currentFireBlast->attack->knockbackOverwriteVector = inputVector;
     }
 
     void StopAudio() {
@@ -205,7 +205,7 @@ private:
         Sounds::PlayAudioWithDistance("FireBlastODEnd", parent->Position());
     }
 
-    Ref<FireBlast> currentFB;
+    Ref<FireBlast> currentFireBlast;
     StateTimer ultTimer{*this};
     SoundLoop odLoopAudio{"FireBlastODLoop"};
 };

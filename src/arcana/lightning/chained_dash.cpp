@@ -55,23 +55,23 @@ public:
 
 private:
     void CreateChain(Vec2 position, bool withAttack) {
-        currentDO = Place<ChainedDashOrb>(position);
-        currentDO->createAttack = withAttack;
-        currentDO->chainStopwatch = chainStopwatch;
-        currentDO->parentChainList = chainTransList;
-        currentDO->parentID = parent->playerID;
+        currentChainedDashOrb = Place<ChainedDashOrb>(position);
+        currentChainedDashOrb->createAttack = withAttack;
+        currentChainedDashOrb->chainStopwatch = chainStopwatch;
+        currentChainedDashOrb->parentChainList = chainTransList;
+        currentChainedDashOrb->parentID = parent->playerID;
         if (withAttack) {
-            currentDO->SetAttackVars(lastPosition, parent->skillCategory, skillID);
+            currentChainedDashOrb->SetAttackVars(lastPosition, parent->skillCategory, skillID);
             const int count = hitCount + (IsEmpowered() ? 2 : 0) + static_cast<int>(chainTransList->size());
             ChainedDashOrb::SetHitCount(parent->playerID, std::min(count, 20));
         }
-        chainTransList->push_back(&currentDO->Object());
+        chainTransList->push_back(&currentChainedDashOrb->Object());
         lastPosition = position;
     }
 
     Shared<Stopwatch> chainStopwatch = Shared<Stopwatch>::Make(1.0f);
     Shared<std::vector<Ref<SceneObject>>> chainTransList = Shared<std::vector<Ref<SceneObject>>>::Make();
-    Ref<ChainedDashOrb> currentDO;
+    Ref<ChainedDashOrb> currentChainedDashOrb;
     Vec2 lastPosition;
 };
 

@@ -159,21 +159,21 @@ public:
 
 private:
     void CreateThunderOrb(Vec2 origin, Vec2 direction) {
-        currentTO = Projectile::CreateProjectile<ThunderOrbProjectile>(parent, ThunderOrbProjectile::Template(),
-                                                                       origin + direction * 0.25f);
-        currentTO->attackBox->SetAttackInfo(parent->skillCategory, skillID, Level::orb);
-        currentTO->attackBox->knockbackOverwriteVector = direction;
-        currentTO->moveVector = direction;
+        currentThunderOrbProjectile = Projectile::CreateProjectile<ThunderOrbProjectile>(
+            parent, ThunderOrbProjectile::Template(), origin + direction * 0.25f);
+        currentThunderOrbProjectile->attackBox->SetAttackInfo(parent->skillCategory, skillID, Level::orb);
+        currentThunderOrbProjectile->attackBox->knockbackOverwriteVector = direction;
+        currentThunderOrbProjectile->moveVector = direction;
         // Hits 1 to 3 burst at levels 2 to 4.
-        currentTO->burstLevel = (comboCounter + 1) % 6;
-        currentTO->UpdateCalculatedDamage(true);
+        currentThunderOrbProjectile->burstLevel = (comboCounter + 1) % 6;
+        currentThunderOrbProjectile->UpdateCalculatedDamage(true);
         if (useEmpowered) {
-            currentTO->ricochet = true;
-            currentTO->disableOnHit = false;
+            currentThunderOrbProjectile->ricochet = true;
+            currentThunderOrbProjectile->disableOnHit = false;
         }
     }
 
-    Ref<ThunderOrbProjectile> currentTO;
+    Ref<ThunderOrbProjectile> currentThunderOrbProjectile;
     bool useEmpowered = false;
 };
 

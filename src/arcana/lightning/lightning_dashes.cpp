@@ -82,25 +82,25 @@ public:
 
     void OnExit() override {
         BaseDashState::OnExit();
-        if (cooldownReady && currentSL) currentSL->StopLerp();
-        currentSL = nullptr;
+        if (cooldownReady && currentShockLine) currentShockLine->StopLerp();
+        currentShockLine = nullptr;
     }
 
 private:
     void SpawnShockLine(bool empowered) {
-        currentSL = Projectile::CreateProjectile<ShockLine>(parent, ShockLine::Template(), parent->AttackOrigin(),
-                                                            AimRotation());
-        Arm(currentSL->attackBox, Level::slide);
-        currentSL->finalAtkLevel = Level::standing;
-        currentSL->moveVector = inputVector;
-        currentSL->flyTime = 1;
-        currentSL->expandTime = 0.75f;
-        currentSL->startWidth = 0.5f;
-        currentSL->moveSpeed = empowered ? 64 : 32;
-        currentSL->endWidth = empowered ? 3 : 2.5f;
+        currentShockLine = Projectile::CreateProjectile<ShockLine>(parent, ShockLine::Template(),
+                                                                   parent->AttackOrigin(), AimRotation());
+        Arm(currentShockLine->attackBox, Level::slide);
+        currentShockLine->finalAtkLevel = Level::standing;
+        currentShockLine->moveVector = inputVector;
+        currentShockLine->flyTime = 1;
+        currentShockLine->expandTime = 0.75f;
+        currentShockLine->startWidth = 0.5f;
+        currentShockLine->moveSpeed = empowered ? 64 : 32;
+        currentShockLine->endWidth = empowered ? 3 : 2.5f;
     }
 
-    Ref<ShockLine> currentSL;  // The latest, which the end of the dash stops.
+    Ref<ShockLine> currentShockLine;  // The latest, which the end of the dash stops.
 };
 
 REGISTER_ARCANA(LightningDashState);

@@ -41,18 +41,18 @@ public:
 
     void ExecuteSkill() override {
         SkillState::ExecuteSkill();
-        currentTW = Place<ThunderWave>(parent->Position() + inputVector);
-        currentTW->SetSkillData(parent->skillCategory, skillID, currentLevel, false, false);
-        currentTW->moveVector = inputVector;
-        currentTW->SetColumnCount(6);
-        currentTW->spacing = 2;
+        currentThunderWave = Place<ThunderWave>(parent->Position() + inputVector);
+        currentThunderWave->SetSkillData(parent->skillCategory, skillID, currentLevel, false, false);
+        currentThunderWave->moveVector = inputVector;
+        currentThunderWave->SetColumnCount(6);
+        currentThunderWave->spacing = 2;
         if (!IsEmpowered()) return;
-        currentTW->spawnRate = 0.02f;
-        currentTW->playSoundOnce = true;
+        currentThunderWave->spawnRate = 0.02f;
+        currentThunderWave->playSoundOnce = true;
     }
 
 private:
-    Ref<ThunderWave> currentTW;
+    Ref<ThunderWave> currentThunderWave;
 };
 
 REGISTER_ARCANA(SummonThunderWaveState);
@@ -84,16 +84,16 @@ private:
     void CreateOrb(Vec2 direction, float range) {
         const Vec2 spot =
             SpaceQueries::GetSafeLinecastVector(spawnPos, direction, 1, ChaosCollisions::layerUpperWallAndObst);
-        currentIS = Place<IonSpike>(spot);
-        currentIS->SetSkillInfo(parent->skillCategory, skillID, IsEmpowered());
-        currentIS->attackVector = inputVector;
-        currentIS->maxRange = range;
-        currentIS->delayStopwatchID = atkStopwatchID;
-        currentIS->intervalCount = 10;
-        currentIS->intervalDelay = 0.1f;
+        currentIonSpike = Place<IonSpike>(spot);
+        currentIonSpike->SetSkillInfo(parent->skillCategory, skillID, IsEmpowered());
+        currentIonSpike->attackVector = inputVector;
+        currentIonSpike->maxRange = range;
+        currentIonSpike->delayStopwatchID = atkStopwatchID;
+        currentIonSpike->intervalCount = 10;
+        currentIonSpike->intervalDelay = 0.1f;
     }
 
-    Ref<IonSpike> currentIS;
+    Ref<IonSpike> currentIonSpike;
     Vec2 spawnPos, perpendVec;
     int atkStopwatchID = noTimer;  // The orbs wait on it and outlive the cast, so each cast begins one of its own.
 };
@@ -117,20 +117,20 @@ public:
     void OnEnter() override {
         SkillState::OnEnter();
         SkillState::ExecuteSkill();
-        if (currentMS) currentMS->Object().Destroy();
+        if (currentMagSphere) currentMagSphere->Object().Destroy();
         const Vec2 origin = parent->AttackOrigin();
-        currentMS = MakeCopy<MagSphere>(MagSphere::Template(), origin, {}, parent->Object().Parent().Get());
-        currentMS->parentPlayer = parent;
-        currentMS->parentObject = parent->Object();
-        currentMS->followTrans = parent->Object();
-        currentMS->skillCategory = parent->skillCategory;
-        currentMS->duration = skillData->GetValue<float>(StatData::durStr, currentLevel);
-        currentMS->isEmpowered = IsEmpowered();
+        currentMagSphere = MakeCopy<MagSphere>(MagSphere::Template(), origin, {}, parent->Object().Parent().Get());
+        currentMagSphere->parentPlayer = parent;
+        currentMagSphere->parentObject = parent->Object();
+        currentMagSphere->followTrans = parent->Object();
+        currentMagSphere->skillCategory = parent->skillCategory;
+        currentMagSphere->duration = skillData->GetValue<float>(StatData::durStr, currentLevel);
+        currentMagSphere->isEmpowered = IsEmpowered();
         LightningBurst::CreateBurst(origin, "", "", 1, 2);
     }
 
 private:
-    Ref<MagSphere> currentMS;
+    Ref<MagSphere> currentMagSphere;
 };
 
 REGISTER_ARCANA(UseMagSphere);

@@ -53,19 +53,19 @@ public:
 
     Ref<Projectile> CreateHoldProjectile() override {
         minCharge = isUltimate ? maxCharge : 5;
-        currentBL = ProjectileChargeAttackState::CreateHoldProjectile().As<BallLightning>();
-        if (currentBL) {
-            currentBL->isUltimate = isUltimate;
-            currentBL->maxCharge = maxCharge;
-            currentBL->currentCharge = minCharge;
+        currentBallLightning = ProjectileChargeAttackState::CreateHoldProjectile().As<BallLightning>();
+        if (currentBallLightning) {
+            currentBallLightning->isUltimate = isUltimate;
+            currentBallLightning->maxCharge = maxCharge;
+            currentBallLightning->currentCharge = minCharge;
         }
-        return currentBL;
+        return currentBallLightning;
     }
 
     void HandleHoldButton() override {
         ProjectileChargeAttackState::HandleHoldButton();
-        if (!currentBL || crackleTimer.Running()) return;
-        crackleTimer.Begin(0.2f - 0.1f * Math::Clamp01(currentBL->chargeProgress));
+        if (!currentBallLightning || crackleTimer.Running()) return;
+        crackleTimer.Begin(0.2f - 0.1f * Math::Clamp01(currentBallLightning->chargeProgress));
         chargeAudioSource = Sounds::PlayAudioWithDistance("BallLightningLoop", parent->AttackOrigin(), nullptr,
                                                           Sounds::standardMaxDistance, -1, 1, true);
     }
@@ -73,19 +73,19 @@ public:
     // The crackle in HandleHoldButton is its only charge effect.
     void PlayChargeEffects() override {}
     void AddProjectileCharge() override {
-        if (currentBL) ++currentBL->currentCharge;
+        if (currentBallLightning) ++currentBallLightning->currentCharge;
     }
 
     void ExecuteSkill() override {
         ProjectileChargeAttackState::ExecuteSkill();
-        if (!currentBL) return;
-        currentBL->released = true;
+        if (!currentBallLightning) return;
+        currentBallLightning->released = true;
         ShakeCamera(0.25f);
-        EmitEffect("LightningHitEffect", {4, currentBL->Position()});
+        EmitEffect("LightningHitEffect", {4, currentBallLightning->Position()});
     }
 
 private:
-    Ref<BallLightning> currentBL;
+    Ref<BallLightning> currentBallLightning;
     StateTimer crackleTimer{*this};
 };
 
@@ -144,12 +144,12 @@ public:
         if (fullyCharged) {
             if (!afterChargeStopwatch.IsRunning()) {
                 afterChargeStopwatch.SetIsRunning(true);
-                if (run->currentSN) run->currentSN->AddCharge(1);
+                if (run->currentShockNova) run->currentShockNova->AddCharge(1);
             }
             return;
         }
         const StopwatchState state = chargeTimer.Tick();
-        if (state == StopwatchState::Ready && run->currentSN) run->currentSN->AddCharge(1);
+        if (state == StopwatchState::Ready && run->currentShockNova) run->currentShockNova->AddCharge(1);
         if (state == StopwatchState::Done) {
             fullyCharged = true;
             afterChargeStopwatch.SetIsRunning(true);
@@ -161,7 +161,7 @@ public:
         StartCooldownTimer();
         parent->anim->Play(startAnimName, animExecTime);
         EndCastBar();
-        if (run->currentSN) std::exchange(run->currentSN, nullptr)->Detonate();
+        if (run->currentShockNova) std::exchange(run->currentShockNova, nullptr)->Detonate();
         if (!isUltimate) return;
         for (Ref<ShockNova>& nova : run->ultNovaArray) {
             if (nova) std::exchange(nova, nullptr)->Detonate();
@@ -175,7 +175,7 @@ public:
         for (Ref<ShockNova>& nova : run->ultNovaArray) {
             if (nova) std::exchange(nova, nullptr)->StopNova();
         }
-        if (run->currentSN) std::exchange(run->currentSN, nullptr)->StopNova();
+        if (run->currentShockNova) std::exchange(run->currentShockNova, nullptr)->StopNova();
         if (!cast->skillExecuted) StartCooldownTimer();
     }
 
@@ -183,20 +183,20 @@ private:
     static constexpr int ultCount = 4;
 
     Ref<ShockNova> MakeNova(Vec2 position, bool castingCircle) {
-        run->currentSN = Place<ShockNova>(position);
-        run->currentSN->attack->SetAttackInfo(parent->skillCategory, skillID, Level::shock, isUltimate);
-        run->currentSN->isEmpowered = IsEmpowered();
+        run->currentShockNova = Place<ShockNova>(position);
+        run->currentShockNova->attack->SetAttackInfo(parent->skillCategory, skillID, Level::shock, isUltimate);
+        run->currentShockNova->isEmpowered = IsEmpowered();
         if (isUltimate) {
-            run->currentSN->maxCharge = run->currentSN->currentCharge = 10;
-            run->currentSN->castTime = 0;
-            run->currentSN->useCastingCircle = castingCircle;
-            run->currentSN->useSparseTrail = true;
+            run->currentShockNova->maxCharge = run->currentShockNova->currentCharge = 10;
+            run->currentShockNova->castTime = 0;
+            run->currentShockNova->useCastingCircle = castingCircle;
+            run->currentShockNova->useSparseTrail = true;
         } else {
-            run->currentSN->maxCharge = maxCharge;
-            run->currentSN->currentCharge = minCharge;
-            run->currentSN->castTime = calcCastTime;
+            run->currentShockNova->maxCharge = maxCharge;
+            run->currentShockNova->currentCharge = minCharge;
+            run->currentShockNova->castTime = calcCastTime;
         }
-        return run->currentSN;
+        return run->currentShockNova;
     }
 
     float chargeTime = 0.25f, calcCastTime = 0;
@@ -206,7 +206,7 @@ private:
     std::string startAnimName;
     Vec2 spawnPosition, ultSpawnOffset;
     struct Run {
-        Ref<ShockNova> currentSN;
+        Ref<ShockNova> currentShockNova;
         std::array<Ref<ShockNova>, ultCount> ultNovaArray;
     };
     Fresh<Run> run{*this};

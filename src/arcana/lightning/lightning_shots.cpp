@@ -89,24 +89,24 @@ public:
             CreateLine(perpendVec);
             CreateLine(-perpendVec);
         }
-        if (currentSL)
+        if (currentShockLine)
             EmitEffect("LightningHitEffect",
-                       {5, currentSL->Position() + inputVector, LightningAuraEffect::SmallLongAuraOverride});
+                       {5, currentShockLine->Position() + inputVector, LightningAuraEffect::SmallLongAuraOverride});
         ShakeCamera(0.2f);
     }
 
 private:
     void CreateLine(Vec2 direction) {
-        currentSL =
+        currentShockLine =
             CreateProjectile(ShockLine::Template(), parent->AttackOrigin(), Geometry::GetRotationQuaternion(direction))
                 .As<ShockLine>();
-        currentSL->finalAtkLevel = Level::standing;
-        currentSL->expandTime = 0.5f;
-        currentSL->endWidth = 3;
-        FireProjectile(currentSL, direction, true, 32, 2);
+        currentShockLine->finalAtkLevel = Level::standing;
+        currentShockLine->expandTime = 0.5f;
+        currentShockLine->endWidth = 3;
+        FireProjectile(currentShockLine, direction, true, 32, 2);
     }
 
-    Ref<ShockLine> currentSL;
+    Ref<ShockLine> currentShockLine;
     Vec2 perpendVec;
 };
 
@@ -213,16 +213,16 @@ public:
             direction = (inputVector * 3 + CastDraws().InsideUnitCircle()).Normalized();
         }
         const Vec2 origin = parent->AttackOrigin();
-        currentSD =
+        currentShockDart =
             CreateProjectile(ShockDart::Template(), origin + direction, Geometry::GetRotationQuaternion(direction))
                 .As<ShockDart>();
-        currentSD->InitBounce();
-        FireProjectile(currentSD, direction);
+        currentShockDart->InitBounce();
+        FireProjectile(currentShockDart, direction);
     }
 
 private:
     NumVarStatMod empMod{skillID, 0.25f, 10, VarStatModType::Multiplicative};
-    Ref<ShockDart> currentSD;
+    Ref<ShockDart> currentShockDart;
     struct Run {
         bool firstShot = true;
     };
@@ -287,21 +287,21 @@ private:
     }
 
     void ShootBolt(Vec2 position, Vec2 direction) {
-        currentFP = CreateProjectile(ThunderFanProjectile::Template(), position + direction,
-                                     Geometry::GetRotationQuaternion(direction))
-                        .As<ThunderFanProjectile>();
-        currentFP->speedStopwatchID = speedStopwatch.ID();
-        currentFP->isEmpowered = IsEmpowered();
-        currentFP->empTrans = parent->attackOriginTrans;
-        FireProjectile(currentFP, direction);
+        currentThunderFanProjectile = CreateProjectile(ThunderFanProjectile::Template(), position + direction,
+                                                       Geometry::GetRotationQuaternion(direction))
+                                          .As<ThunderFanProjectile>();
+        currentThunderFanProjectile->speedStopwatchID = speedStopwatch.ID();
+        currentThunderFanProjectile->isEmpowered = IsEmpowered();
+        currentThunderFanProjectile->empTrans = parent->attackOriginTrans;
+        FireProjectile(currentThunderFanProjectile, direction);
         EmitEffect("LightningStart", {1, position + direction, {}, Geometry::GetRotationVector(direction)});
     }
 
     void ThrowBall() {
-        currentTB = CreateProjectile(ThunderFanBall::Template(), parent->AttackOrigin(), {}, nullptr, false)
-                        .As<ThunderFanBall>();
-        currentTB->attackBox->SetAttackInfo(parent->skillCategory, skillID, Level::bolt, true);
-        FireProjectile(currentTB, inputVector);
+        currentThunderFanBall = CreateProjectile(ThunderFanBall::Template(), parent->AttackOrigin(), {}, nullptr, false)
+                                    .As<ThunderFanBall>();
+        currentThunderFanBall->attackBox->SetAttackInfo(parent->skillCategory, skillID, Level::bolt, true);
+        FireProjectile(currentThunderFanBall, inputVector);
     }
 
     int halfPosCount = 0;
@@ -311,8 +311,8 @@ private:
     };
     Fresh<Run> run{*this};
     Stopwatch speedStopwatch{0.5f};
-    Ref<ThunderFanProjectile> currentFP;
-    Ref<ThunderFanBall> currentTB;
+    Ref<ThunderFanProjectile> currentThunderFanProjectile;
+    Ref<ThunderFanBall> currentThunderFanBall;
 };
 
 REGISTER_ARCANA(UseThunderFan);
@@ -355,13 +355,13 @@ public:
 
 private:
     void Burst(Vec2 position, Vec2 direction, int level, int hits) {
-        currentCB = CreateProjectile(CurrentBurst::Template(), position + direction).As<CurrentBurst>();
-        currentCB->SetVars(parent->skillCategory, skillID, level, isUltimate, hits);
-        FireProjectile(currentCB, direction);
+        currentCurrentBurst = CreateProjectile(CurrentBurst::Template(), position + direction).As<CurrentBurst>();
+        currentCurrentBurst->SetVars(parent->skillCategory, skillID, level, isUltimate, hits);
+        FireProjectile(currentCurrentBurst, direction);
     }
 
     int burstLv = Level::stream, burstCount = 5;
-    Ref<CurrentBurst> currentCB;
+    Ref<CurrentBurst> currentCurrentBurst;
     Vec2 currentPos;
 };
 
@@ -378,7 +378,7 @@ public:
         SetAnimTimes(0.2f, 0.2f, 0.3f, 0.55f, 0.75f, 1);
     }
 
-    bool IsReady() override { return !currentBC && ProjectileAttackState::IsReady(); }
+    bool IsReady() override { return !currentBoltClaymore && ProjectileAttackState::IsReady(); }
 
     void SetEmpowered(bool givenStatus, const BoolVarStatMod& givenMod) override {
         ProjectileAttackState::SetEmpowered(givenStatus, givenMod);
@@ -387,12 +387,13 @@ public:
 
     void ExecuteSkill() override {
         ProjectileAttackState::ExecuteSkill();
-        currentBC = CreateProjectile(BoltClaymore::Template(), parent->AttackOrigin() + inputVector).As<BoltClaymore>();
-        currentBC->isEmpowered = IsEmpowered();
-        FireProjectile(currentBC, inputVector, false);
+        currentBoltClaymore =
+            CreateProjectile(BoltClaymore::Template(), parent->AttackOrigin() + inputVector).As<BoltClaymore>();
+        currentBoltClaymore->isEmpowered = IsEmpowered();
+        FireProjectile(currentBoltClaymore, inputVector, false);
         parent->StartRoutine(HandleDetonation());
         ShakeCamera(0.25f);
-        EmitEffect("LightningHitEffect", {4, currentBC->Position()});
+        EmitEffect("LightningHitEffect", {4, currentBoltClaymore->Position()});
     }
 
 private:
@@ -404,19 +405,19 @@ private:
         owner->overheadPrompt->DisplayPrompt(Format("Slot{}", skillSlot), true);
         holdStr = Format("Skill{}", skillSlot);
         while (true) {
-            if (!currentBC || currentBC->detonated) {
-                currentBC = nullptr;
+            if (!currentBoltClaymore || currentBoltClaymore->detonated) {
+                currentBoltClaymore = nullptr;
                 if (owner && owner->overheadPrompt) owner->overheadPrompt->HidePrompt();
                 co_return;
             }
             if (owner && owner->IsLocal() && owner->inputDevice->GetButtonDown(holdStr)) {
-                std::exchange(currentBC, nullptr)->Detonate(true);
+                std::exchange(currentBoltClaymore, nullptr)->Detonate(true);
             }
             co_await NextFrame();
         }
     }
 
-    Ref<BoltClaymore> currentBC;
+    Ref<BoltClaymore> currentBoltClaymore;
     std::string holdStr;
 };
 
@@ -460,22 +461,23 @@ public:
 
 private:
     void Splinter(Vec2 position, bool outerRing) {
-        currentVS = CreateProjectile(VoltSplinterProjectile::Template(), position, {}, nullptr, false)
-                        .As<VoltSplinterProjectile>();
-        currentVS->attackBox->SetAttackInfo(parent->skillCategory, skillID, 1, isUltimate);
-        currentVS->followTrans = spawnTrans;
-        currentVS->flyTime = flyTime;
-        currentVS->ricochetAmount = ricochetCount;
-        if (!currentVS->movement) return;
+        currentVoltSplinterProjectile =
+            CreateProjectile(VoltSplinterProjectile::Template(), position, {}, nullptr, false)
+                .As<VoltSplinterProjectile>();
+        currentVoltSplinterProjectile->attackBox->SetAttackInfo(parent->skillCategory, skillID, 1, isUltimate);
+        currentVoltSplinterProjectile->followTrans = spawnTrans;
+        currentVoltSplinterProjectile->flyTime = flyTime;
+        currentVoltSplinterProjectile->ricochetAmount = ricochetCount;
+        if (!currentVoltSplinterProjectile->movement) return;
         if (outerRing) {
-            currentVS->movement->orbitRadius = 3;
-            currentVS->clockwiseOrbit = !currentVS->clockwiseOrbit;
+            currentVoltSplinterProjectile->movement->orbitRadius = 3;
+            currentVoltSplinterProjectile->clockwiseOrbit = !currentVoltSplinterProjectile->clockwiseOrbit;
         } else if (isUltimate) {
-            currentVS->movement->orbitRadius = 2;
+            currentVoltSplinterProjectile->movement->orbitRadius = 2;
         }
     }
 
-    Ref<VoltSplinterProjectile> currentVS;
+    Ref<VoltSplinterProjectile> currentVoltSplinterProjectile;
     Ref<SceneObject> spawnTrans;
     Vec2 spawnPos, currentPos;
     float flyTime = 3.75f;
@@ -497,14 +499,15 @@ public:
 
     void ExecuteSkill() override {
         ProjectileAttackState::ExecuteSkill();
-        currentSB = CreateProjectile(ShockBoomerang::Template(), parent->AttackOrigin()).As<ShockBoomerang>();
-        currentSB->Init(parent->attackOriginTrans, IsEmpowered(), true);
-        FireProjectile(currentSB, inputVector, true, 0, 0, "StandardThrow");
+        currentShockBoomerang =
+            CreateProjectile(ShockBoomerang::Template(), parent->AttackOrigin()).As<ShockBoomerang>();
+        currentShockBoomerang->Init(parent->attackOriginTrans, IsEmpowered(), true);
+        FireProjectile(currentShockBoomerang, inputVector, true, 0, 0, "StandardThrow");
         ShakeCamera(0.125f);
     }
 
 private:
-    Ref<ShockBoomerang> currentSB;
+    Ref<ShockBoomerang> currentShockBoomerang;
 };
 
 REGISTER_ARCANA(UseShockBoomerang);

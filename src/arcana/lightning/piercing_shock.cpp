@@ -71,8 +71,8 @@ public:
             dashTimer.Begin(dashDuration);
         }
         if (!run->dashCompleted) return;
-        if (currentPS && !currentPS->destroyQueued) currentPS->Reset();
-        if (std::exchange(currentPS, nullptr)) StopLightningEffects();
+        if (currentPiercingShock && !currentPiercingShock->destroyQueued) currentPiercingShock->Reset();
+        if (std::exchange(currentPiercingShock, nullptr)) StopLightningEffects();
         if (!std::exchange(run->createdLS, true)) HandleLightningStreams();
         if (!run->mainLS) {
             SkillState::ExecuteSkill();
@@ -85,12 +85,12 @@ public:
 
     void FixedUpdate() override {
         SkillState::FixedUpdate();
-        if (!currentPS || run->dashCompleted) return;
+        if (!currentPiercingShock || run->dashCompleted) return;
         dashLerpValue = dashTimer.Share();
-        currentPS->SetPosition(parent->AttackOrigin() +
-                               Lerp(startHoldOffset, endHoldOffset, std::min(1.0f, dashLerpValue * dashLerpValue)));
-        if (currentPS->attack && currentPS->attack->atkInfo)
-            currentPS->attack->atkInfo->knockbackMultiplier =
+        currentPiercingShock->SetPosition(parent->AttackOrigin() + Lerp(startHoldOffset, endHoldOffset,
+                                                                        std::min(1.0f, dashLerpValue * dashLerpValue)));
+        if (currentPiercingShock->attack && currentPiercingShock->attack->atkInfo)
+            currentPiercingShock->attack->atkInfo->knockbackMultiplier =
                 initKbMultiplier * parent->rigidbody2D->Velocity().Length() / velocityMagnitude;
         if (dashLerpValue < 1) return;
         run->dashCompleted = true;
@@ -109,7 +109,7 @@ public:
         parent->ToggleEnemyFloorCollisions(true);
         StopLightningEffects();
         StopLightingStrikes();
-        if (currentPS) std::exchange(currentPS, nullptr)->Reset();
+        if (currentPiercingShock) std::exchange(currentPiercingShock, nullptr)->Reset();
         for (auto it = lsList.rbegin(); it != lsList.rend(); ++it) {
             if (*it) (*it)->StopAttack();
         }
@@ -119,12 +119,12 @@ public:
 
 private:
     void CreatePiercingShock() {
-        currentPS = Place<PiercingShock>(parent->AttackOrigin(), AimRotation());
-        currentPS->attack->SetAttackInfo(parent->skillCategory, skillID, Level::needle, isUltimate);
-        currentPS->attack->knockbackOverwriteVector = inputVector;
-        currentPS->attack->entityCollisionEventHandlers.Remove(this, &UsePiercingShock::OnTargetHit);
-        currentPS->attack->entityCollisionEventHandlers.Add(this, &UsePiercingShock::OnTargetHit);
-        if (currentPS->anim) currentPS->anim->Play("IdleNeedle");
+        currentPiercingShock = Place<PiercingShock>(parent->AttackOrigin(), AimRotation());
+        currentPiercingShock->attack->SetAttackInfo(parent->skillCategory, skillID, Level::needle, isUltimate);
+        currentPiercingShock->attack->knockbackOverwriteVector = inputVector;
+        currentPiercingShock->attack->entityCollisionEventHandlers.Remove(this, &UsePiercingShock::OnTargetHit);
+        currentPiercingShock->attack->entityCollisionEventHandlers.Add(this, &UsePiercingShock::OnTargetHit);
+        if (currentPiercingShock->anim) currentPiercingShock->anim->Play("IdleNeedle");
     }
 
     void OnTargetHit(Entity* entity) {
@@ -177,20 +177,21 @@ private:
     Ref<LightningStream> CreateLightningStream(Vec2 position, int count, LightningStreamType type, bool particles,
                                                std::optional<Vec2> direction = {}) {
         const Vec2 d = direction.value_or(inputVector);
-        currentLS = Place<LightningStream>(position - inputVector * 0.25f, Geometry::GetRotationQuaternion(d));
-        currentLS->targetLocation =
+        currentLightningStream =
+            Place<LightningStream>(position - inputVector * 0.25f, Geometry::GetRotationQuaternion(d));
+        currentLightningStream->targetLocation =
             SpaceQueries::GetLinecastVector(position, position + d * streamRange, ChaosCollisions::layerUpperWall);
-        currentLS->hitCount = count;
-        currentLS->hitInterval = 0.1f;
-        currentLS->attack->SetAttackInfo(parent->skillCategory, skillID,
-                                         isUltimate ? Level::ultimateStream : Level::stream, isUltimate);
-        currentLS->attack->knockbackOverwriteVector = inputVector;
-        currentLS->streamType = type;
-        currentLS->emitParticles = particles;
-        currentLS->useEndEmitter = type == LightningStreamType::Default;
-        if (count > 1) currentLS->attackWidth = 1.2f;
-        lsList.push_back(currentLS);
-        return currentLS;
+        currentLightningStream->hitCount = count;
+        currentLightningStream->hitInterval = 0.1f;
+        currentLightningStream->attack->SetAttackInfo(parent->skillCategory, skillID,
+                                                      isUltimate ? Level::ultimateStream : Level::stream, isUltimate);
+        currentLightningStream->attack->knockbackOverwriteVector = inputVector;
+        currentLightningStream->streamType = type;
+        currentLightningStream->emitParticles = particles;
+        currentLightningStream->useEndEmitter = type == LightningStreamType::Default;
+        if (count > 1) currentLightningStream->attackWidth = 1.2f;
+        lsList.push_back(currentLightningStream);
+        return currentLightningStream;
     }
 
     void CreateLightningStrike(int index, Vec2 position, Vec2 direction) {
@@ -212,8 +213,8 @@ private:
         }
     }
 
-    Ref<PiercingShock> currentPS;
-    Ref<LightningStream> currentLS;
+    Ref<PiercingShock> currentPiercingShock;
+    Ref<LightningStream> currentLightningStream;
     std::array<Ref<ParticleEffect>, 3> lightFXArr;
     std::array<Ref<LightningStrike>, 5> lightStrikesArr;
     std::vector<Ref<LightningStream>> lsList;

@@ -156,9 +156,9 @@ private:
         Sounds::PlayAudioWithDistance("ThunderClap", dropPosition);
         Place<LightningStrike>(dropPosition);
         if (!IsEmpowered()) return;
-        currentTB = Place<ThunderBlast>(dropPosition);
-        currentTB->SetSkillData(parent->skillCategory, skillID, Level::blast, isUltimate);
-        currentTB->delayTime = 0.75f;
+        currentThunderBlast = Place<ThunderBlast>(dropPosition);
+        currentThunderBlast->SetSkillData(parent->skillCategory, skillID, Level::blast, isUltimate);
+        currentThunderBlast->delayTime = 0.75f;
     }
 
     // Twelve javelins, a sixteenth of a second apart: six two units out between the clock's even hours, then six
@@ -180,14 +180,14 @@ private:
                                              : Geometry::GetCirclePositionVector(6, order[counter - 6]);
                 const Vec2 spot = SpaceQueries::GetSafeLinecastVector(position, direction, inner ? 2.0f : 3.0f,
                                                                       ChaosCollisions::layerAllWallAndObst);
-                currentTJ = Spawning::MakeCopy<ThunderJavelin>(ThunderJavelin::Template(), nullptr, spot);
-                currentTJ->baseFlightTime = 0.0625f;
-                currentTJ->delayTime = 0.25f;
-                currentTJ->landRadius = 3;
-                currentTJ->useSecondaryBurst = false;
-                currentTJ->playAudio = false;
-                currentTJ->InitJavelin(category, skillID, Level::javelin, true, owner->throwScript->throwHeight, 0,
-                                       spot + draws.InsideUnitCircle());
+                currentThunderJavelin = Spawning::MakeCopy<ThunderJavelin>(ThunderJavelin::Template(), nullptr, spot);
+                currentThunderJavelin->baseFlightTime = 0.0625f;
+                currentThunderJavelin->delayTime = 0.25f;
+                currentThunderJavelin->landRadius = 3;
+                currentThunderJavelin->useSecondaryBurst = false;
+                currentThunderJavelin->playAudio = false;
+                currentThunderJavelin->InitJavelin(category, skillID, Level::javelin, true,
+                                                   owner->throwScript->throwHeight, 0, spot + draws.InsideUnitCircle());
                 ++counter;
             }
             co_await NextFrame();
@@ -201,8 +201,8 @@ private:
     };
     Fresh<Run> run{*this};
     Ref<ParticleEffect> lightningField;
-    Ref<ThunderBlast> currentTB;
-    Ref<ThunderJavelin> currentTJ;
+    Ref<ThunderBlast> currentThunderBlast;
+    Ref<ThunderJavelin> currentThunderJavelin;
 };
 
 REGISTER_ARCANA(UseThunderDrop);

@@ -48,15 +48,15 @@ public:
 
 private:
     void Dragon(Vec2 direction, int index) {
-        currentSD = CreateProjectile(ShockDragon::Template(), spawnPosition + direction).As<ShockDragon>();
-        if (!currentSD) return;
-        currentSD->Init(direction, Level::dragon, index, !parent->forehandAnimPlayed, IsEmpowered(), isUltimate,
-                        parent->playerSummonsList);
-        FireProjectile(currentSD, direction);
+        currentShockDragon = CreateProjectile(ShockDragon::Template(), spawnPosition + direction).As<ShockDragon>();
+        if (!currentShockDragon) return;
+        currentShockDragon->Init(direction, Level::dragon, index, !parent->forehandAnimPlayed, IsEmpowered(),
+                                 isUltimate, parent->playerSummonsList);
+        FireProjectile(currentShockDragon, direction);
     }
 
     Vec2 spawnPosition;
-    Ref<ShockDragon> currentSD;
+    Ref<ShockDragon> currentShockDragon;
 };
 
 REGISTER_ARCANA(UseShockDragon);
@@ -111,7 +111,7 @@ private:
         if (!leftStrike || !rightStrike) return;
         leftStrike->InitStrike(rightStrike.Get(), leftVec, rightVec, calcTime, i, false, Level::burst, 1);
         rightStrike->InitStrike(leftStrike.Get(), rightVec, leftVec, calcTime, i, burst, burstLevel, burstScale);
-        currentLX = rightStrike;
+        currentLightningXStrike = rightStrike;
     }
 
     Ref<LightningXStrike> Strike(Vec2 position, Vec2 direction, float speed) {
@@ -124,7 +124,7 @@ private:
         return strike;
     }
 
-    Ref<LightningXStrike> currentLX, leftStrike, rightStrike;
+    Ref<LightningXStrike> currentLightningXStrike, leftStrike, rightStrike;
     Vec2 currentPosition, targetVector, perpendVec, leftVec, rightVec;
     float calcTime = 0;
     int burstLevel = Level::burst;

@@ -52,19 +52,19 @@ private:
     }
 
     void CreateIceDecoy(Vec2 spot) {
-        currentID = Place<IceDecoy>(spot);
-        SceneObject& statue = currentID->Object();
+        currentIceDecoy = Place<IceDecoy>(spot);
+        SceneObject& statue = currentIceDecoy->Object();
         statue.SetName(Format("{}{}", skillID, parent->skillCategory));
-        currentID->parentEnt = parent;
-        currentID->parentGroup = &Roster::allies;
-        Arm(currentID->attack, Level::burst);
-        currentID->duration = 1.5f;
-        currentID->facingDirection = parent->facingDirection;
-        currentID->isFacingRight = parent->isFacingRight;
-        Dress(*currentID->spriteRenderer);
-        if (parent->shadowSprite && currentID->shadowTrans) {
-            currentID->shadowTrans->SetLocalPosition(parent->shadowSprite->Object().LocalPosition3());
-            currentID->shadowTrans->SetLocalScale(parent->shadowSprite->Object().LocalScale3());
+        currentIceDecoy->parentEnt = parent;
+        currentIceDecoy->parentGroup = &Roster::allies;
+        Arm(currentIceDecoy->attack, Level::burst);
+        currentIceDecoy->duration = 1.5f;
+        currentIceDecoy->facingDirection = parent->facingDirection;
+        currentIceDecoy->isFacingRight = parent->isFacingRight;
+        Dress(*currentIceDecoy->spriteRenderer);
+        if (parent->shadowSprite && currentIceDecoy->shadowTrans) {
+            currentIceDecoy->shadowTrans->SetLocalPosition(parent->shadowSprite->Object().LocalPosition3());
+            currentIceDecoy->shadowTrans->SetLocalScale(parent->shadowSprite->Object().LocalScale3());
         }
         // Foes strike and stand against it as they would the caster.
         if (const auto hurtBox = statue.Find("EnemyHurtBox")) {
@@ -91,7 +91,7 @@ private:
         material.SetFloat("_FlashAmount", 0);
     }
 
-    Ref<IceDecoy> currentID;
+    Ref<IceDecoy> currentIceDecoy;
 };
 
 REGISTER_ARCANA(IceDashState);

@@ -114,10 +114,10 @@ public:
         PlayAnim(parent->ForehandAnimStr(), 0);
         if (ultTimer.Running()) return;
         PlayAnim(parent->ForehandAnimStr(), animExecTime);
-        if (run->currentIL) {
-            run->currentIL->shortWallHitDelay = true;
-            ShootIceLance(run->currentIL, 0);
-            SyncLances(run->currentIL->GetFlyStopwatchID());
+        if (run->currentIceLance) {
+            run->currentIceLance->shortWallHitDelay = true;
+            ShootIceLance(run->currentIceLance, 0);
+            SyncLances(run->currentIceLance->GetFlyStopwatchID());
         }
         ProjectileHoldAttackState::ExecuteSkill();
         StartCooldownTimer();
@@ -138,7 +138,7 @@ public:
                 lance->ResetProjectile();
             }
         }
-        if (run->currentIL && !run->currentIL->thrown) run->currentIL->ResetProjectile();
+        if (run->currentIceLance && !run->currentIceLance->thrown) run->currentIceLance->ResetProjectile();
     }
 
 private:
@@ -167,8 +167,8 @@ private:
 
     void FormLargeLance() {
         if (skillData) skillData->RemoveMod(StatData::damageStr, ultDmgMod->ID);
-        run->currentIL = ProjectileHoldAttackState::CreateHoldProjectile().As<IceLance>();
-        run->currentIL->isLarge = true;
+        run->currentIceLance = ProjectileHoldAttackState::CreateHoldProjectile().As<IceLance>();
+        run->currentIceLance->isLarge = true;
     }
 
     void InitLanceTimers(float seconds) {
@@ -180,7 +180,7 @@ private:
     // The small lances end with the large one.
     void SyncLances(int stopwatchID) {
         for (const Ref<IceLance>& lance : lanceArray) {
-            if (lance && lance != run->currentIL) lance->SetNewTimerIDs(stopwatchID, true);
+            if (lance && lance != run->currentIceLance) lance->SetNewTimerIDs(stopwatchID, true);
         }
     }
 
@@ -206,7 +206,7 @@ private:
     int spawnCount = 1, halfCount = 0;
     StateTimer ultTimer{*this};
     struct Run {
-        Ref<IceLance> currentIL;  // The ultimate's large last lance.
+        Ref<IceLance> currentIceLance;  // The ultimate's large last lance.
         int ultCounter = 0;
         bool ultStarted = false, ultCompleted = false;
     };

@@ -140,25 +140,25 @@ public:
 private:
     void CreateWaterArc(bool positiveApproach) {
         const Vec2 origin = parent->AttackOrigin();
-        currentWA = Projectile::CreateProjectile<WaterArcProjectile>(parent, attackTemplate, origin, AimRotation(),
-                                                                     parent->Object().Parent().Get());
-        currentWA->targetVector = inputVector;
-        currentWA->flyTime = 0.25f;
-        currentWA->arcRange = 5;
-        currentWA->positiveApproach = positiveApproach;
-        currentWA->attackBox->SetAttackInfo(parent->skillCategory, skillID, Level::arc);
-        currentWA->attackBox->knockbackOverwriteVector = inputVector;
-        currentWA->spawnPos = origin;
+        currentWaterArcProjectile = Projectile::CreateProjectile<WaterArcProjectile>(
+            parent, attackTemplate, origin, AimRotation(), parent->Object().Parent().Get());
+        currentWaterArcProjectile->targetVector = inputVector;
+        currentWaterArcProjectile->flyTime = 0.25f;
+        currentWaterArcProjectile->arcRange = 5;
+        currentWaterArcProjectile->positiveApproach = positiveApproach;
+        currentWaterArcProjectile->attackBox->SetAttackInfo(parent->skillCategory, skillID, Level::arc);
+        currentWaterArcProjectile->attackBox->knockbackOverwriteVector = inputVector;
+        currentWaterArcProjectile->spawnPos = origin;
         const FacingDirection facing = parent->facingDirection;
-        if (currentWA->sortSpriteLayer) {
+        if (currentWaterArcProjectile->sortSpriteLayer) {
             if (facing == FacingDirection::Up || facing == FacingDirection::Down) {
-                currentWA->sortSpriteLayer->yValueOffset = 0;
+                currentWaterArcProjectile->sortSpriteLayer->yValueOffset = 0;
             } else if (positiveApproach == parent->isFacingRight) {
-                currentWA->sortSpriteLayer->yValueOffset = -1;
+                currentWaterArcProjectile->sortSpriteLayer->yValueOffset = -1;
             }
         }
-        currentWA->isEmpowered = IsEmpowered();
-        const Vec2 spray = currentWA->Position() + inputVector * 0.5f +
+        currentWaterArcProjectile->isEmpowered = IsEmpowered();
+        const Vec2 spray = currentWaterArcProjectile->Position() + inputVector * 0.5f +
                            Geometry::GetPerpendicular(inputVector, true) * (positiveApproach ? -0.75f : 0.75f);
         const Vec3 turn = Geometry::GetRotationVector(inputVector);
         StartRoutine(Splash(spray, turn));
@@ -172,7 +172,7 @@ private:
         EmitEffect("WaterHitSmallEffect", {1, at, {}, turn});
     }
 
-    Ref<WaterArcProjectile> currentWA;
+    Ref<WaterArcProjectile> currentWaterArcProjectile;
 };
 
 REGISTER_ARCANA(WaterArcBasic);

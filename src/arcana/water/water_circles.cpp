@@ -144,23 +144,23 @@ public:
     void ExecuteSkill() override {
         SkillState::ExecuteSkill();
         PlayAnim(parent->PBAoEAnimStr(), animExecTime);
-        currentFB = nullptr;
+        currentFrostBlock = nullptr;
     }
 
     void OnExit() override {
         SkillState::OnExit();
         EndCastBar();
         parent->ToggleEnemyFloorCollisions(true);
-        if (const Ref<FrostBlock> block = std::exchange(currentFB, nullptr)) block->StopFollow();
+        if (const Ref<FrostBlock> block = std::exchange(currentFrostBlock, nullptr)) block->StopFollow();
     }
 
 private:
     static constexpr float blockDuration = 0.625f;
 
     void CreateFrostBlock() {
-        currentFB = Place<FrostBlock>(parent->Position());
-        currentFB->Init(&parent->Object(), blockDuration, parent->skillCategory, skillID, Level::burst,
-                        IsEmpowered() ? 3 : 2.5f);
+        currentFrostBlock = Place<FrostBlock>(parent->Position());
+        currentFrostBlock->Init(&parent->Object(), blockDuration, parent->skillCategory, skillID, Level::burst,
+                                IsEmpowered() ? 3 : 2.5f);
         ShakeCamera(0.2f);
     }
 
@@ -183,7 +183,7 @@ private:
     }
 
     StateTimer blockTimer{*this};
-    Ref<FrostBlock> currentFB;
+    Ref<FrostBlock> currentFrostBlock;
 };
 
 REGISTER_ARCANA(UseFrostBlock);

@@ -183,8 +183,8 @@ public:
 
     // The ball rides in front, and what it has touched travels with the caster.
     void FixedUpdate() override {
-        if (currentWB) {
-            currentWB->SetPosition(parent->AttackOrigin());
+        if (currentWaterBallProjectile) {
+            currentWaterBallProjectile->SetPosition(parent->AttackOrigin());
             const Vec2 velocity = parent->rigidbody2D->Velocity();
             for (size_t i = hitEntList.size(); i-- > 0;) {
                 const Ref<Entity>& carried = hitEntList[i];
@@ -204,7 +204,7 @@ public:
         BaseDashState::OnExit();
         if (!cooldownReady) return;
         WithdrawShield();
-        const Ref<WaterBallProjectile> ball = std::exchange(currentWB, nullptr);
+        const Ref<WaterBallProjectile> ball = std::exchange(currentWaterBallProjectile, nullptr);
         hitEntList.clear();
         if (!ball) return;
         if (Contains(fsm->NextStateName(), "Hurt") || Contains(fsm->NextStateName(), "Dead"))
@@ -221,25 +221,26 @@ private:
     static constexpr int hitCount = 8;
 
     void CreateBall() {
-        currentWB = Projectile::CreateProjectile<WaterBallProjectile>(parent, WaterBallProjectile::Template(),
-                                                                      parent->AttackOrigin());
-        currentWB->parentObject = parent->Object();
-        currentWB->parentEntity = parent;
-        Arm(currentWB->attackBox, Level::carried);
-        currentWB->UpdateCalculatedDamage(true);
-        currentWB->released = currentWB->targetHit = currentWB->disableBlast = true;
-        currentWB->maxCharge = currentWB->currentCharge = hitCount;
-        currentWB->hitStopwatchID = BeginTicks(hitCount, 0.0625f);
+        currentWaterBallProjectile = Projectile::CreateProjectile<WaterBallProjectile>(
+            parent, WaterBallProjectile::Template(), parent->AttackOrigin());
+        currentWaterBallProjectile->parentObject = parent->Object();
+        currentWaterBallProjectile->parentEntity = parent;
+        Arm(currentWaterBallProjectile->attackBox, Level::carried);
+        currentWaterBallProjectile->UpdateCalculatedDamage(true);
+        currentWaterBallProjectile->released = currentWaterBallProjectile->targetHit =
+            currentWaterBallProjectile->disableBlast = true;
+        currentWaterBallProjectile->maxCharge = currentWaterBallProjectile->currentCharge = hitCount;
+        currentWaterBallProjectile->hitStopwatchID = BeginTicks(hitCount, 0.0625f);
         const bool right = inputVector.x > 0;
-        currentWB->rotation = true;
-        currentWB->rotationsPerSecond = right ? -5.0f : 5.0f;
-        if (!right) currentWB->projectileSprite->SetLocalScale(GameNumbers::ScaleVecFlipX);
-        currentWB->attackBox->Object().SetLocalScale(Vec2::One * 1.5f);
-        currentWB->ignoreProjectileCollisions = true;
-        currentWB->Show();
-        currentWB->attackBox->entityCollisionEventHandlers.Add(this, &WaterDash::OnHitTarget);
+        currentWaterBallProjectile->rotation = true;
+        currentWaterBallProjectile->rotationsPerSecond = right ? -5.0f : 5.0f;
+        if (!right) currentWaterBallProjectile->projectileSprite->SetLocalScale(GameNumbers::ScaleVecFlipX);
+        currentWaterBallProjectile->attackBox->Object().SetLocalScale(Vec2::One * 1.5f);
+        currentWaterBallProjectile->ignoreProjectileCollisions = true;
+        currentWaterBallProjectile->Show();
+        currentWaterBallProjectile->attackBox->entityCollisionEventHandlers.Add(this, &WaterDash::OnHitTarget);
         if (const auto drops = PoolManager::GetPoolItem<WaterDropEmitter>())
-            drops->Emit({10, currentWB->Position(), WaterDropEmitter::MedWaterExplosionOverride});
+            drops->Emit({10, currentWaterBallProjectile->Position(), WaterDropEmitter::MedWaterExplosionOverride});
     }
 
     void OnHitTarget(Entity* entity) {
@@ -265,7 +266,7 @@ private:
 
     NumVarStatMod shieldMod{staticID, 25, 10, VarStatModType::Additive};
     int shieldIncrease = 25, shieldOriginalValue = 0, shieldCurrentValue = 0;
-    Ref<WaterBallProjectile> currentWB;
+    Ref<WaterBallProjectile> currentWaterBallProjectile;
     std::vector<Ref<Entity>> hitEntList;
 };
 

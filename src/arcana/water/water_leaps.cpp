@@ -144,7 +144,7 @@ public:
     }
 
     void FixedUpdate() override {
-        if (!parentThrow->isFalling || !currentWB || run->atkDone) return;
+        if (!parentThrow->isFalling || !currentWaterBallProjectile || run->atkDone) return;
         if (isUltimate) {
             parent->movement->moveVector = inputVector;
             parent->movement->MoveToMoveVector();
@@ -160,8 +160,8 @@ public:
 
     // The ball rides over the caster, and the descent comes down wherever the caster has drifted to.
     void LateUpdate() override {
-        if (!currentWB) return;
-        currentWB->SetPosition(parent->AttackOrigin() + holdOffset);
+        if (!currentWaterBallProjectile) return;
+        currentWaterBallProjectile->SetPosition(parent->AttackOrigin() + holdOffset);
         parentThrow->targetPosition = parent->Position();
     }
 
@@ -210,16 +210,17 @@ private:
 
     // A ball of water only to be seen: it strikes nothing itself, and never flies.
     void FormBall() {
-        currentWB = MakeCopy<WaterBallProjectile>(WaterBallProjectile::Template(), parent->AttackOrigin() + holdOffset);
-        currentWB->EnableColliders(false);
-        currentWB->SetEnabled(false);
-        currentWB->projectileSprite->SetLocalScale(spriteScale);
-        currentWB->projectileSpriteRenderer->SetEnabled(true);
-        currentWB->InitParticleSystem();
-        if (currentWB->partSys) currentWB->partSys->shape.radius = atkRadius;
-        currentWB->anim->Play("IdleLarge", 0);
+        currentWaterBallProjectile =
+            MakeCopy<WaterBallProjectile>(WaterBallProjectile::Template(), parent->AttackOrigin() + holdOffset);
+        currentWaterBallProjectile->EnableColliders(false);
+        currentWaterBallProjectile->SetEnabled(false);
+        currentWaterBallProjectile->projectileSprite->SetLocalScale(spriteScale);
+        currentWaterBallProjectile->projectileSpriteRenderer->SetEnabled(true);
+        currentWaterBallProjectile->InitParticleSystem();
+        if (currentWaterBallProjectile->partSys) currentWaterBallProjectile->partSys->shape.radius = atkRadius;
+        currentWaterBallProjectile->anim->Play("IdleLarge", 0);
         if (parent->isFacingRight && parent->facingDirection != FacingDirection::Up)
-            currentWB->Object().SetLocalScale(GameNumbers::Vector3NegativeX);
+            currentWaterBallProjectile->Object().SetLocalScale(GameNumbers::Vector3NegativeX);
     }
 
     void EndSpin() {
@@ -228,7 +229,7 @@ private:
         run->throwPaused = false;
         PlayAnim(parent->FallAnimStr(), 0);
         run->atkDone = true;
-        EmitEffect("WaterExplosion", {1, currentWB->Position()});
+        EmitEffect("WaterExplosion", {1, currentWaterBallProjectile->Position()});
         DestroyBall();
         StopSpinAudio();
     }
@@ -242,7 +243,8 @@ private:
     }
 
     void DestroyBall() {
-        if (const Ref<WaterBallProjectile> ball = std::exchange(currentWB, nullptr)) ball->DestroyObject();
+        if (const Ref<WaterBallProjectile> ball = std::exchange(currentWaterBallProjectile, nullptr))
+            ball->DestroyObject();
     }
 
     void StopFormEffect() {
@@ -261,7 +263,7 @@ private:
     float atkRadius = 2.5f, initialAtkRadius = 2.5f * 1.325f;
     Vec2 spriteScale{0.75f, 0.75f}, holdOffset{0, 1};
     Vec2 curPos;
-    Ref<WaterBallProjectile> currentWB;
+    Ref<WaterBallProjectile> currentWaterBallProjectile;
     Ref<ParticleEffect> waterFormEffect;
     Ref<AudioSource> spinAudio;
     Ref<SceneObject> tempFloorContact;

@@ -517,13 +517,13 @@ public:
             parent->rigidbody2D->SetVelocity(inputVector * calcVelocity *
                                              parent->movement->dashDurationStat.CurrentValue() * 8);
             Sounds::PlayAt("IceDash", parent->Position());
-            if (currentFL) currentFL->StopEffects();
+            if (currentFreezingLungeFist) currentFreezingLungeFist->StopEffects();
         }
-        if (!std::exchange(attackActivated, true) && currentFL) currentFL->Execute();
+        if (!std::exchange(attackActivated, true) && currentFreezingLungeFist) currentFreezingLungeFist->Execute();
         if (attackCompleted) return NextLunge();
         if (AnimTime() >= cancelThreshold) return CompleteAttack();
-        if (currentFL && currentFL->attack->atkInfo)
-            currentFL->attack->atkInfo->knockbackMultiplier =
+        if (currentFreezingLungeFist && currentFreezingLungeFist->attack->atkInfo)
+            currentFreezingLungeFist->attack->atkInfo->knockbackMultiplier =
                 initKbMultiplier * parent->rigidbody2D->Velocity().Length() * 0.025f;
     }
 
@@ -548,19 +548,19 @@ private:
     void CreateFreezingLunge(int level) {
         CleanupFist();
         startPosition = parent->AttackOrigin();
-        currentFL =
+        currentFreezingLungeFist =
             MakeCopy<FreezingLungeFist>(FreezingLungeFist::Template(), startPosition - inputVector, AimRotation());
-        currentFL->parentObject = parent->Object();
-        currentFL->parentEntity = parent;
-        currentFL->followTrans = parent->attackOriginTrans;
-        currentFL->followOffset = -inputVector;
-        currentFL->SetSkillInfo(parent->skillCategory, skillID, level, isUltimate);
-        currentFL->attackVec = inputVector;
-        currentFL->isEmpowered = IsEmpowered();
-        currentFL->iceShardAttackLevel = Level::shards;
+        currentFreezingLungeFist->parentObject = parent->Object();
+        currentFreezingLungeFist->parentEntity = parent;
+        currentFreezingLungeFist->followTrans = parent->attackOriginTrans;
+        currentFreezingLungeFist->followOffset = -inputVector;
+        currentFreezingLungeFist->SetSkillInfo(parent->skillCategory, skillID, level, isUltimate);
+        currentFreezingLungeFist->attackVec = inputVector;
+        currentFreezingLungeFist->isEmpowered = IsEmpowered();
+        currentFreezingLungeFist->iceShardAttackLevel = Level::shards;
         initKbMultiplier = skillData ? std::max(skillData->GetValue<float>("knockbackMultiplier", level), 1.0f) : 1;
         if (isUltimate && level != Level::lunge)
-            currentFL->attack->entityCollisionEventHandlers.Add(this, &FreezingLungeState::OnTargetHit);
+            currentFreezingLungeFist->attack->entityCollisionEventHandlers.Add(this, &FreezingLungeState::OnTargetHit);
         movementStopped = false;
         Sounds::PlayAudioWithDistance("IceForm", parent->Position());
     }
@@ -604,13 +604,13 @@ private:
     }
 
     void CleanupFist() {
-        const Ref<FreezingLungeFist> fist = std::exchange(currentFL, nullptr);
+        const Ref<FreezingLungeFist> fist = std::exchange(currentFreezingLungeFist, nullptr);
         if (!fist) return;
         fist->attack->entityCollisionEventHandlers.Remove(this, &FreezingLungeState::OnTargetHit);
         fist->Reset();
     }
 
-    Ref<FreezingLungeFist> currentFL;
+    Ref<FreezingLungeFist> currentFreezingLungeFist;
     Vec2 startPosition;
     float calcVelocity = velocityMagnitude, initKbMultiplier = 1;
     bool dashInitiated = false, attackActivated = false, attackCompleted = false;

@@ -59,40 +59,41 @@ public:
     Ref<Projectile> CreateHoldProjectile() override {
         audioStopwatch.SetIsRunning(true);
         minCharge = isUltimate ? maxCharge : 5;
-        currentWB = ProjectileChargeAttackState::CreateHoldProjectile().As<WaterBallProjectile>();
-        currentWB->isUltimate = isUltimate;
-        currentWB->maxCharge = maxCharge;
-        currentWB->currentCharge = minCharge;
+        currentWaterBallProjectile = ProjectileChargeAttackState::CreateHoldProjectile().As<WaterBallProjectile>();
+        currentWaterBallProjectile->isUltimate = isUltimate;
+        currentWaterBallProjectile->maxCharge = maxCharge;
+        currentWaterBallProjectile->currentCharge = minCharge;
         return currentProjectile;
     }
 
     // It swirls louder as it fills, and then gurgles on.
     void PlayChargeEffects() override {
-        if (!currentWB) return;
+        if (!currentWaterBallProjectile) return;
         if (fullyCharged) {
-            chargeAudioSource =
-                Sounds::PlayIfNotPlaying(fullChargeAudioID, chargeAudioSource, &currentWB->Object(), false);
+            chargeAudioSource = Sounds::PlayIfNotPlaying(fullChargeAudioID, chargeAudioSource,
+                                                         &currentWaterBallProjectile->Object(), false);
             return;
         }
-        Sounds::PlayAudioWithDistance(chargeAudioID, currentWB->Position(), nullptr, Sounds::standardMaxDistance,
-                                      (audioStopwatch.TimePercentage() + 0.25f) * 0.15f, 1.25f);
+        Sounds::PlayAudioWithDistance(chargeAudioID, currentWaterBallProjectile->Position(), nullptr,
+                                      Sounds::standardMaxDistance, (audioStopwatch.TimePercentage() + 0.25f) * 0.15f,
+                                      1.25f);
     }
 
     void AddProjectileCharge() override {
-        if (currentWB) ++currentWB->currentCharge;
+        if (currentWaterBallProjectile) ++currentWaterBallProjectile->currentCharge;
     }
 
     void ExecuteSkill() override {
         ProjectileChargeAttackState::ExecuteSkill();
-        if (!currentWB) return;
-        currentWB->released = true;
+        if (!currentWaterBallProjectile) return;
+        currentWaterBallProjectile->released = true;
         ShakeCamera(0.25f);
     }
 
 private:
     static constexpr std::string_view fullChargeAudioID = "WaterLoop";
 
-    Ref<WaterBallProjectile> currentWB;
+    Ref<WaterBallProjectile> currentWaterBallProjectile;
     Stopwatch audioStopwatch{1};
 };
 

@@ -76,22 +76,22 @@ void GaleBlast::CreateAllMultiShots() {
     Sounds::PlayAt("WindArrowEnd", currentPosition);
     for (const Vec2 direction : arrowVectors) {
         targetVector = direction;
-        currentCA = Spawning::MakeCopy<WindArcherChargedArrow>(WindArcherChargedArrow::Template(),
-                                                               Object().Parent().Get(), currentPosition + targetVector,
-                                                               Geometry::GetRotationQuaternion(targetVector));
-        if (!currentCA) continue;
+        currentWindArcherChargedArrow = Spawning::MakeCopy<WindArcherChargedArrow>(
+            WindArcherChargedArrow::Template(), Object().Parent().Get(), currentPosition + targetVector,
+            Geometry::GetRotationQuaternion(targetVector));
+        if (!currentWindArcherChargedArrow) continue;
         if (parentEntity) {
-            currentCA->parentEntity = parentEntity;
-            currentCA->parentObject = parentEntity->Object();
+            currentWindArcherChargedArrow->parentEntity = parentEntity;
+            currentWindArcherChargedArrow->parentObject = parentEntity->Object();
         }
-        currentCA->attackBox->SetAttackInfo(skillCategory, skillID, 1, false);
-        currentCA->attackBox->knockbackOverwriteVector = targetVector;
-        currentCA->moveVector = targetVector;
-        currentCA->moveSpeed = arrowSpeed;
-        currentCA->flyTime = arrowFlyTime;
-        currentCA->hitCount = arrowHits;
-        currentCA->Show();
-        currentCA->Release();
+        currentWindArcherChargedArrow->attackBox->SetAttackInfo(skillCategory, skillID, 1, false);
+        currentWindArcherChargedArrow->attackBox->knockbackOverwriteVector = targetVector;
+        currentWindArcherChargedArrow->moveVector = targetVector;
+        currentWindArcherChargedArrow->moveSpeed = arrowSpeed;
+        currentWindArcherChargedArrow->flyTime = arrowFlyTime;
+        currentWindArcherChargedArrow->hitCount = arrowHits;
+        currentWindArcherChargedArrow->Show();
+        currentWindArcherChargedArrow->Release();
         EmitEffect("AirWaveShockwave",
                    {1, currentPosition + targetVector * 2, ParticleEffectOverrides::StartLifeTime0p5,
                     Geometry::GetRotationVector(targetVector)});

@@ -49,7 +49,7 @@ public:
     // -- For the creator to read
 
     std::array<Vec2, arrowCount> arrowVectors{};
-    Ref<WindArcherChargedArrow> currentCA;
+    Ref<WindArcherChargedArrow> currentWindArcherChargedArrow;
     bool atkCompleted = false;
 
     std::vector<Ref<ParticleSystem>> windPartSysArr;  // The template's gusts, stopped as the fan goes.

@@ -40,11 +40,11 @@ void WindField::Update() {
 void WindField::Attack(Vec2 atkPosition) {
     const Vec2 attackVector = (atkPosition - Position()).Normalized();
     const Vec2 spawnPosition = atkPosition - attackVector;
-    currentAC = Spawning::MakeCopy<AirChannel>(AirChannel::Template(), parentEntity->Object().Parent().Get(),
-                                               spawnPosition, Geometry::GetRotationQuaternion(attackVector));
-    if (!currentAC) return;
-    currentAC->attack->SetAttackInfo(atkCategory, atkID, 1);
-    currentAC->attack->knockbackOverwriteVector = attackVector;
-    currentAC->targetVector = attackVector;
-    currentAC->useShockwaveEffect = true;
+    currentAirChannel = Spawning::MakeCopy<AirChannel>(AirChannel::Template(), parentEntity->Object().Parent().Get(),
+                                                       spawnPosition, Geometry::GetRotationQuaternion(attackVector));
+    if (!currentAirChannel) return;
+    currentAirChannel->attack->SetAttackInfo(atkCategory, atkID, 1);
+    currentAirChannel->attack->knockbackOverwriteVector = attackVector;
+    currentAirChannel->targetVector = attackVector;
+    currentAirChannel->useShockwaveEffect = true;
 }

@@ -24,7 +24,7 @@ public:
     Ref<Entity> parentEntity;
     float atkRadius = 4.5f;
     float atkChance = 0.1f;
-    Ref<AirChannel> currentAC;
+    Ref<AirChannel> currentAirChannel;
 
 private:
     void Attack(Vec2 atkPosition);

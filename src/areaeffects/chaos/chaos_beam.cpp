@@ -81,7 +81,7 @@ void ChaosBeamOrb::Update() {
         }
         return;
     }
-    if (currentCB && currentCB->beamActive) return;
+    if (currentChaosBeam && currentChaosBeam->beamActive) return;
     destroyQueued = true;
     ChaosBurst::Spawn(Position(), 20);
     PlayAtPitch("EnemyDead", Position(), 1.1f, 1.2f);
@@ -90,28 +90,28 @@ void ChaosBeamOrb::Update() {
 
 void ChaosBeamOrb::CreateBeam() {
     const Vec2 from = (targetLine ? targetLine->Object().Position() : Position()) + targetVector * 0.25f;
-    currentCB = Spawning::MakeCopy<ChaosBeam>(ChaosBeam::Template(), Object().Parent().Get(), from,
-                                              Geometry::GetRotationQuaternion(targetVector));
-    if (!currentCB) return;
-    if (currentCB->attack) {
+    currentChaosBeam = Spawning::MakeCopy<ChaosBeam>(ChaosBeam::Template(), Object().Parent().Get(), from,
+                                                     Geometry::GetRotationQuaternion(targetVector));
+    if (!currentChaosBeam) return;
+    if (currentChaosBeam->attack) {
         if (!skillCategory.empty() && !skillID.empty())
-            currentCB->attack->SetAttackInfo(skillCategory, skillID, skillLevel, isUlt);
-        currentCB->attack->entityCollisionEventHandlers.Add(this, &ChaosBeamOrb::OnBeamHit);
+            currentChaosBeam->attack->SetAttackInfo(skillCategory, skillID, skillLevel, isUlt);
+        currentChaosBeam->attack->entityCollisionEventHandlers.Add(this, &ChaosBeamOrb::OnBeamHit);
     }
-    currentCB->finalAttackLevel = 2;
-    currentCB->travelSpeed = 64;
-    currentCB->beamThickness = beamWidth;
-    currentCB->attackDuration = attackDuration;
-    currentCB->hitInterval = hitInterval;
-    currentCB->maxHitCount = maxHitCount;
-    currentCB->maxRange = beamRange;
+    currentChaosBeam->finalAttackLevel = 2;
+    currentChaosBeam->travelSpeed = 64;
+    currentChaosBeam->beamThickness = beamWidth;
+    currentChaosBeam->attackDuration = attackDuration;
+    currentChaosBeam->hitInterval = hitInterval;
+    currentChaosBeam->maxHitCount = maxHitCount;
+    currentChaosBeam->maxRange = beamRange;
 }
 
 void ChaosBeamOrb::OnBeamHit(Entity* entity) {
     if (!entity || IsDestructible(*entity)) return;
     BeamHitHandler(entity);
-    if (currentCB && currentCB->attack)
-        currentCB->attack->entityCollisionEventHandlers.Remove(this, &ChaosBeamOrb::OnBeamHit);
+    if (currentChaosBeam && currentChaosBeam->attack)
+        currentChaosBeam->attack->entityCollisionEventHandlers.Remove(this, &ChaosBeamOrb::OnBeamHit);
 }
 
 // -- ChaosBeam

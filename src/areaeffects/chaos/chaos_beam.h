@@ -47,7 +47,7 @@ public:
     float beamRange = 16;
     Vec2 targetVector = Vec2::Up;
     float targetTime = 1;
-    Ref<ChaosBeam> currentCB;
+    Ref<ChaosBeam> currentChaosBeam;
     bool beamCreated = false;
     std::string skillCategory, skillID;
     int skillLevel = 1;

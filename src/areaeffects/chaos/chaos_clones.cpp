@@ -549,7 +549,7 @@ public:
         }
         holdOffset = Vec3(lungeVec * 1.5f, 0);
         parent->PlayAnim(startAnimStr, true, 0.3f);
-        currentCL = parent->CreateChaosLunge();
+        currentChaosLunge = parent->CreateChaosLunge();
         dashCompleted = delayCompleted = false;
         parent->SetFloorContact(true);
     }
@@ -558,7 +558,7 @@ public:
         if (dashCompleted || !parent->movement) return;
         const bool over = parent->movement->DashToTarget();
         if (!over) {
-            if (currentCL) currentCL->SetPosition(parent->atkTrans->Position() + holdOffset.XY());
+            if (currentChaosLunge) currentChaosLunge->SetPosition(parent->atkTrans->Position() + holdOffset.XY());
             return;
         }
         dashCompleted = true;
@@ -566,7 +566,8 @@ public:
         parent->PlayAnim(endAnimStr, false, 0.3f);
         parent->movement->MoveToMoveVector(8);
         delayStopwatch.SetIsRunning(true);
-        if (currentCL && currentCL->rigidbody2D) currentCL->rigidbody2D->SetVelocity(parent->moveVector * 8);
+        if (currentChaosLunge && currentChaosLunge->rigidbody2D)
+            currentChaosLunge->rigidbody2D->SetVelocity(parent->moveVector * 8);
     }
 
     void Update() override {
@@ -581,7 +582,7 @@ public:
 
     Vec2 lungeVec;
     Vec3 holdOffset;
-    Ref<ChaosLunge> currentCL;
+    Ref<ChaosLunge> currentChaosLunge;
     int lungeCounter = 0;
     bool dashCompleted = false, delayCompleted = false;
     Stopwatch delayStopwatch{0.125f};

@@ -146,27 +146,28 @@ void ChaosCoilOrb::Update() {
         if (targetLine) targetLine->IsVisible(false);
         return;
     }
-    if (!currentMC) Remove();
+    if (!currentMortalCoil) Remove();
 }
 
 void ChaosCoilOrb::CreateCoil() {
     const Vec2 from = spriteTrans ? spriteTrans->Position() : Position();
-    currentMC = Spawning::MakeCopy<MortalCoil>(MortalCoil::Template(), &Object(), lineStartPos);
-    if (!currentMC) return;
+    currentMortalCoil = Spawning::MakeCopy<MortalCoil>(MortalCoil::Template(), &Object(), lineStartPos);
+    if (!currentMortalCoil) return;
     SceneObject* tiedTo = parentObject ? parentObject.Get() : &Object();
-    currentMC->Initialize(from.x, from.y, 0, targetVector.x, targetVector.y, skillCategory, skillID, true, tiedTo,
-                          attackRange);
-    currentMC->goThroughWalls = true;
-    currentMC->returningSnapDistance = 0.5f;
-    currentMC->delayStopwatchTime = 0.3f;
-    if (currentMC->attackBox) currentMC->attackBox->entityCollisionEventHandlers.Add(this, &ChaosCoilOrb::ForwardHit);
+    currentMortalCoil->Initialize(from.x, from.y, 0, targetVector.x, targetVector.y, skillCategory, skillID, true,
+                                  tiedTo, attackRange);
+    currentMortalCoil->goThroughWalls = true;
+    currentMortalCoil->returningSnapDistance = 0.5f;
+    currentMortalCoil->delayStopwatchTime = 0.3f;
+    if (currentMortalCoil->attackBox)
+        currentMortalCoil->attackBox->entityCollisionEventHandlers.Add(this, &ChaosCoilOrb::ForwardHit);
 }
 
 void ChaosCoilOrb::StopCoil() {
-    if (currentMC) {
-        if (currentMC->attackBox)
-            currentMC->attackBox->entityCollisionEventHandlers.Remove(this, &ChaosCoilOrb::ForwardHit);
-        currentMC->Object().Destroy();
+    if (currentMortalCoil) {
+        if (currentMortalCoil->attackBox)
+            currentMortalCoil->attackBox->entityCollisionEventHandlers.Remove(this, &ChaosCoilOrb::ForwardHit);
+        currentMortalCoil->Object().Destroy();
     }
     Remove();
 }

@@ -72,7 +72,7 @@ public:
     Ref<SceneObject> parentObject;  // What the coil is tied to.
     float attackRange = 24;
     Vec2 lineStartPos;
-    Ref<MortalCoil> currentMC;
+    Ref<MortalCoil> currentMortalCoil;
     bool coilCreated = false, destroyQueued = false;
     // Handed on to the coil's line strike.
     Event<Entity*> chaosCoilHitHandlers;

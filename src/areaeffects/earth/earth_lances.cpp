@@ -130,12 +130,12 @@ void TremorLance::SetPaletteIndex(int index) {
 
 void TremorLance::Start() {
     delayStopwatchID = TimerService::Begin(delayTime);
-    currentCC = CastingCirclePool::Spawn("Draw", targetPosition,
-                                         {.parentObj = Object(),
-                                          .trackParent = false,
-                                          .unitSizeX = attackRadius,
-                                          .color = CastingCircle::enemyColor,
-                                          .drawTime = 0.05f});
+    currentCastingCircle = CastingCirclePool::Spawn("Draw", targetPosition,
+                                                    {.parentObj = Object(),
+                                                     .trackParent = false,
+                                                     .unitSizeX = attackRadius,
+                                                     .color = CastingCircle::enemyColor,
+                                                     .drawTime = 0.05f});
     CrackFloor(Position(), 0, 0.75f, 0.25f, FloorCrackEffectType::Small);
     PoolManager::GetPoolItem<DustEmitter>()->EmitCircle(40, 0.5f, -1, -1, Position());
 }
@@ -150,7 +150,7 @@ void TremorLance::FixedUpdate() {
         if (anim) anim->Play("StrikeVisual");
         return;
     }
-    if (currentCC) CastingCirclePool::Release(currentCC, Object());
+    if (currentCastingCircle) CastingCirclePool::Release(currentCastingCircle, Object());
     if (!hasLanded) {
         if (anim && !AnimPlayed(anim, 1)) return;
         hasLanded = true;
@@ -193,7 +193,7 @@ void TremorLance::OnLanding() {
 }
 
 void TremorLance::OnDestroy() {
-    if (currentCC) CastingCirclePool::Release(currentCC, Object());
+    if (currentCastingCircle) CastingCirclePool::Release(currentCastingCircle, Object());
     if (const auto rubble = PoolManager::GetPoolItem<RockDebrisEmitter>()) rubble->EmitSingle({5, targetPosition});
 }
 

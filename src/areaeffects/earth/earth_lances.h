@@ -65,7 +65,7 @@ private:
 
     Ref<Animator> anim;
     Ref<SpriteRenderer> lanceSprite;
-    Ref<CastingCircle> currentCC;
+    Ref<CastingCircle> currentCastingCircle;
     int delayStopwatchID = noTimer;
     int landHitCounter = 0;
 };

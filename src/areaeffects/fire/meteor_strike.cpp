@@ -40,7 +40,7 @@ Ref<MeteorStrike> MeteorStrike::Initialize(Vec2 position, bool useCastingCircle,
     anim->SetSpeed(1);
     anim->Play("Spawn", 0);
     if (useCastingCircle) {
-        currentCC = CastingCirclePool::Spawn(
+        currentCastingCircle = CastingCirclePool::Spawn(
             "Draw", position,
             {.parentObj = Object(),
              .unitSizeX = Object().LocalScale().x * attackCol->Radius(),
@@ -66,7 +66,7 @@ void MeteorStrike::Explode() {
     if (const Ref<AudioSource> roar = std::exchange(currentAudio, nullptr)) roar->Stop();
     Sounds::PlayAt("MeteorExplosion", Position());
     if (shakeIntensity > 0) ShakeCamera(shakeIntensity);
-    CastingCirclePool::Release(currentCC, Object());
+    CastingCirclePool::Release(currentCastingCircle, Object());
 }
 
 void MeteorStrike::FixedUpdate() {
@@ -75,7 +75,7 @@ void MeteorStrike::FixedUpdate() {
 
 void MeteorStrike::Reset() {
     if (const Ref<AudioSource> roar = std::exchange(currentAudio, nullptr)) roar->Stop();
-    CastingCirclePool::Release(currentCC, Object());
+    CastingCirclePool::Release(currentCastingCircle, Object());
     attackCol->SetEnabled(false);
     Object().SetActive(false);
 }

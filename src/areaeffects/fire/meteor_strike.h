@@ -44,5 +44,5 @@ private:
     Ref<CircleCollider> attackCol;
     Stopwatch atkStopwatch{0.125f};
     Ref<AudioSource> currentAudio;
-    Ref<CastingCircle> currentCC;
+    Ref<CastingCircle> currentCastingCircle;
 };

@@ -83,10 +83,10 @@ void ChainedDashOrb::Update() {
 
 void ChainedDashOrb::Fire() {
     if (anim) anim->Play("Stop", 0);
-    currentLS = LightningStream::Create(Position(), targetLocation, skillCategory, skillID, 1, Object().Parent().Get(),
-                                        hitCount);
-    if (!currentLS) return;
-    currentLS->hitInterval = hitInterval;
+    currentLightningStream = LightningStream::Create(Position(), targetLocation, skillCategory, skillID, 1,
+                                                     Object().Parent().Get(), hitCount);
+    if (!currentLightningStream) return;
+    currentLightningStream->hitInterval = hitInterval;
 }
 
 void ChainedDashOrb::PlayLandEffect() {

@@ -41,7 +41,7 @@ public:
     Ref<SpriteRenderer> spriteRenderer;
     Ref<ParticleSystem> originPartSys, ionPartSys;
     bool atkComplete = false;
-    Ref<LightningStream> currentLS;
+    Ref<LightningStream> currentLightningStream;
 
 private:
     static inline std::map<int, int> playerIDDict;

@@ -28,12 +28,12 @@ void ShockBomb::Start() {
     lfOverride = {.radius = 0.25f, .simulationSpace = SimulationSpace::Local};
     delayStopwatchID = TimerService::Begin(delayTime);
     if (useCastingCircle) {
-        currentCC = CastingCirclePool::Spawn("Draw", currentPosition,
-                                             {.disableWithParent = false,
-                                              .unitSizeX = curBurstRadius - 0.25f,
-                                              .unitSizeY = curBurstRadius - 0.25f,
-                                              .color = CastingCircle::enemyColor,
-                                              .drawTime = delayTime});
+        currentCastingCircle = CastingCirclePool::Spawn("Draw", currentPosition,
+                                                        {.disableWithParent = false,
+                                                         .unitSizeX = curBurstRadius - 0.25f,
+                                                         .unitSizeY = curBurstRadius - 0.25f,
+                                                         .color = CastingCircle::enemyColor,
+                                                         .drawTime = delayTime});
     }
 }
 
@@ -63,6 +63,6 @@ void ShockBomb::Detonate() {
 void ShockBomb::CleanUp() {
     if (currentLF) currentLF->Stop();
     currentLF = nullptr;
-    if (currentCC) currentCC->Reset();
-    currentCC = nullptr;
+    if (currentCastingCircle) currentCastingCircle->Reset();
+    currentCastingCircle = nullptr;
 }

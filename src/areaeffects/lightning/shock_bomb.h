@@ -40,5 +40,5 @@ private:
     Vec2 currentPosition;
     Ref<ParticleEffect> currentLF;
     ParticleSystemOverride lfOverride;
-    Ref<CastingCircle> currentCC;
+    Ref<CastingCircle> currentCastingCircle;
 };

@@ -46,9 +46,9 @@ void ThunderBeacon::Update() {
 
 // Each strikes at its first physics step.
 void ThunderBeacon::CreateBlast() {
-    currentTB = Instantiate<ThunderBlast>(ThunderBlast::Template(), {.position = Position()});
-    if (!currentTB) return;
-    currentTB->SetSkillData(skillCategory, skillID, 1, false);
-    currentTB->atkRadius = burstRadius;
-    currentTB->delayTime = 0;
+    currentThunderBlast = Instantiate<ThunderBlast>(ThunderBlast::Template(), {.position = Position()});
+    if (!currentThunderBlast) return;
+    currentThunderBlast->SetSkillData(skillCategory, skillID, 1, false);
+    currentThunderBlast->atkRadius = burstRadius;
+    currentThunderBlast->delayTime = 0;
 }

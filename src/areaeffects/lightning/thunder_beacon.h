@@ -29,7 +29,7 @@ public:
     float burstInterval = 1;
     float burstRadius = 3;
     bool destroyQueued = false;
-    Ref<ThunderBlast> currentTB;
+    Ref<ThunderBlast> currentThunderBlast;
     Ref<ParticleEffect> currentLF;
 
 private:

@@ -27,15 +27,15 @@ void IceSeeker::HandleCollision(Entity* entity) {
 
 void IceSeeker::CreateIceWave() {
     constexpr int waveLevel = 2, columns = 6;
-    currentIW = Spawning::MakeCopy<IceWaveBase>(IceWaveBase::Template(), nullptr, Position());
-    currentIW->moveVector = movement->moveVector;
+    currentIceWaveBase = Spawning::MakeCopy<IceWaveBase>(IceWaveBase::Template(), nullptr, Position());
+    currentIceWaveBase->moveVector = movement->moveVector;
     const AttackInfo& hit = *attack->atkInfo;
-    currentIW->SetSkillData(hit.skillCategory, hit.skillID, waveLevel, false);
-    currentIW->spawnAtOrigin = true;
-    currentIW->spacing = 1.25f;
-    currentIW->spawnRate = 0.0625f;
-    currentIW->SetColumnCount(columns);
-    currentIW->spawnReturnWave = false;
+    currentIceWaveBase->SetSkillData(hit.skillCategory, hit.skillID, waveLevel, false);
+    currentIceWaveBase->spawnAtOrigin = true;
+    currentIceWaveBase->spacing = 1.25f;
+    currentIceWaveBase->spawnRate = 0.0625f;
+    currentIceWaveBase->SetColumnCount(columns);
+    currentIceWaveBase->spawnReturnWave = false;
 }
 
 void IceSeeker::OnDead() {

@@ -17,5 +17,5 @@ public:
 
     void CreateIceWave();
 
-    Ref<IceWaveBase> currentIW;
+    Ref<IceWaveBase> currentIceWaveBase;
 };

@@ -46,9 +46,9 @@ void WaterWard::OnPulseActivate() {
     // Its arrival was the first pulse.
     if (std::exchange(isFirstAtk, false)) return;
     Ward::OnPulseActivate();
-    currentFN = MakeNova();
-    currentFN->disableAttack = true;
-    currentFN->Activate(spawnPosition, attackRadius);
+    currentFrostNova = MakeNova();
+    currentFrostNova->disableAttack = true;
+    currentFrostNova->Activate(spawnPosition, attackRadius);
     EmitEffect(FloorBreakEffect(), {18, spawnPosition, ParticleEffectOverrides::Radius2p5});
     PlayAtPitch("IceFormQuick", spawnPosition, 1.15f, 1.25f);
 }

@@ -20,7 +20,7 @@ public:
 
     Ref<ParticleSystem> snowEmitter;
     float attackRadius = 3;
-    Ref<FrostNova> currentFN;
+    Ref<FrostNova> currentFrostNova;
 
 protected:
     void OnPulseActivate() override;

@@ -101,7 +101,7 @@ void SharkBait::OnLanding() {
 
     currentShark = Spawning::MakeCopy<Shark>(Shark::Template(), Object().Parent().Get(), spot);
     if (currentShark->attack) currentShark->attack->SetAttackInfo(skillCategory, skillID, 1);
-    currentShark->iceDecoy = currentID;
+    currentShark->iceDecoy = currentIceDecoy;
     currentShark->Object().SetName(currentShark->Name() + namePostfix);
     if (isEmpowered) currentShark->Object().SetLocalScale(currentShark->Object().LocalScale() * 1.5f);
     currentShark->biteAtkLevel = isEmpowered ? 3 : 2;
@@ -113,22 +113,22 @@ void SharkBait::OnLanding() {
 // A fish of ice that foes take for the caster's ally; it fades when its time is up.
 void SharkBait::RaiseDecoy(Vec2 spot) {
     constexpr int lookCount = 3;
-    currentID = Spawning::MakeCopy<IceDecoy>(IceDecoy::Template(), nullptr, spot);
-    currentID->parentGroup = &Roster::allies;
-    if (currentID->attack) currentID->attack->SetAttackInfo(skillCategory, skillID, 1);
-    currentID->duration = 3;
-    currentID->facingDirection = player->facingDirection;
-    currentID->isFacingRight = player->isFacingRight;
-    if (currentID->spriteRenderer) {
-        currentID->spriteRenderer->sprite =
+    currentIceDecoy = Spawning::MakeCopy<IceDecoy>(IceDecoy::Template(), nullptr, spot);
+    currentIceDecoy->parentGroup = &Roster::allies;
+    if (currentIceDecoy->attack) currentIceDecoy->attack->SetAttackInfo(skillCategory, skillID, 1);
+    currentIceDecoy->duration = 3;
+    currentIceDecoy->facingDirection = player->facingDirection;
+    currentIceDecoy->isFacingRight = player->isFacingRight;
+    if (currentIceDecoy->spriteRenderer) {
+        currentIceDecoy->spriteRenderer->sprite =
             Sprite::Find(Format("AreaEffects/SharkBait/{}", Random::Looks().Range(0, lookCount)));
-        currentID->spriteRenderer->color = Color::White;
+        currentIceDecoy->spriteRenderer->color = Color::White;
     }
-    if (player->shadowSprite && currentID->shadowTrans) {
-        currentID->shadowTrans->SetLocalPosition(player->shadowSprite->Object().LocalPosition3());
-        currentID->shadowTrans->SetLocalScale(player->shadowSprite->Object().LocalScale3());
+    if (player->shadowSprite && currentIceDecoy->shadowTrans) {
+        currentIceDecoy->shadowTrans->SetLocalPosition(player->shadowSprite->Object().LocalPosition3());
+        currentIceDecoy->shadowTrans->SetLocalScale(player->shadowSprite->Object().LocalScale3());
     }
-    SceneObject& decoy = currentID->Object();
+    SceneObject& decoy = currentIceDecoy->Object();
     if (const auto hurtBox = decoy.Find("EnemyHurtBox")) {
         hurtBox->SetName("AllyHurtBox");
         hurtBox->SetActive(true);
@@ -137,7 +137,7 @@ void SharkBait::RaiseDecoy(Vec2 spot) {
         floorContact->SetName("AllyFloorContact");
         floorContact->SetLayer(Layer("AllyFloorContact"));
     }
-    if (currentID->health) currentID->health->healthStat.SetInitialBaseValue(9999);
+    if (currentIceDecoy->health) currentIceDecoy->health->healthStat.SetInitialBaseValue(9999);
     decoy.SetName(decoy.Name() + namePostfix);
-    if (currentID->light) currentID->light->intensity = 1.5f;
+    if (currentIceDecoy->light) currentIceDecoy->light->intensity = 1.5f;
 }

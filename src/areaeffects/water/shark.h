@@ -54,6 +54,6 @@ protected:
 private:
     void RaiseDecoy(Vec2 spot);
 
-    Ref<IceDecoy> currentID;
+    Ref<IceDecoy> currentIceDecoy;
     Ref<Shark> currentShark;
 };

@@ -24,15 +24,15 @@ void ChaosWave::Start() {
     Wave::Start();
     chaosPillars.clear();
     for (const Ref<SceneObject>& column : wavePoolTrans) {
-        currentCP = column ? column->Get<ChaosPillar>() : nullptr;
-        if (currentCP) {
-            currentCP->readyTime = readyTime;
-            currentCP->attackDuration = attackDuration;
-            currentCP->hitInterval = hitInterval;
-            currentCP->finalAttackLevel = 2;
-            currentCP->maxHitCount = maxHitCount;
+        currentChaosPillar = column ? column->Get<ChaosPillar>() : nullptr;
+        if (currentChaosPillar) {
+            currentChaosPillar->readyTime = readyTime;
+            currentChaosPillar->attackDuration = attackDuration;
+            currentChaosPillar->hitInterval = hitInterval;
+            currentChaosPillar->finalAttackLevel = 2;
+            currentChaosPillar->maxHitCount = maxHitCount;
         }
-        chaosPillars.push_back(currentCP);
+        chaosPillars.push_back(currentChaosPillar);
     }
     // A pillar removes itself once it has struck; the wave must not take the last ones away before that.
     const float pillarLife = readyTime + attackDuration + static_cast<float>(maxHitCount) * hitInterval + 1;

@@ -29,5 +29,5 @@ public:
     int maxHitCount = 6;  // After a first hit.
 
     std::vector<Ref<ChaosPillar>> chaosPillars;  // By the column's place in the pool.
-    Ref<ChaosPillar> currentCP;
+    Ref<ChaosPillar> currentChaosPillar;
 };

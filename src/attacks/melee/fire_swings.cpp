@@ -41,17 +41,17 @@ void FlameStrike::Start() {
 void FlameStrike::ThrowBurst() {
     if (burstSys) burstSys->Object().SetActive(true);
     if (sprite) sprite->Object().SetActive(false);
-    currentFB =
+    currentFlameBurst =
         FlameBurst::CreateBurst(Position() + attackVec * 2.75f, attack ? attack->atkInfo.get() : nullptr, 3.25f);
-    currentFB->attack->knockbackOverwriteVector = attackVec;
-    if (AttackInfo* record = currentFB->attack->atkInfo.get()) {
+    currentFlameBurst->attack->knockbackOverwriteVector = attackVec;
+    if (AttackInfo* record = currentFlameBurst->attack->atkInfo.get()) {
         record->damage *= 2;
         record->hitStunDurationModifier *= 1.5f;
         record->knockbackMultiplier *= 2.5f;
         if (isEmpowered) record->burnChance = 1;
     }
     if (isEmpowered)
-        currentFB->attack->Object().Add<NegateProjectiles>()->skillCategory = attack->atkInfo->skillCategory;
+        currentFlameBurst->attack->Object().Add<NegateProjectiles>()->skillCategory = attack->atkInfo->skillCategory;
     Sounds::PlayAt("BlazingBlitzEnd", Position());
     ShakeCamera(0.35f);
 }

@@ -21,7 +21,7 @@ public:
     bool isFinal = false;  // The last slash of a combo, a quarter larger.
     bool isCharged = false;
     bool isEmpowered = false;
-    Ref<FlameBurst> currentFB;
+    Ref<FlameBurst> currentFlameBurst;
 
 private:
     void ThrowBurst();

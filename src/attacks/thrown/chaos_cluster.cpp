@@ -118,7 +118,7 @@ void ChaosCluster::OnLanding() {
 Ref<ChaosCluster> ChaosCluster::SpawnCluster(Vec2 from, Vec2 to, bool centre) {
     const auto cluster = Spawning::MakeCopy<ChaosCluster>(Template(), Object().Parent().Get(), from);
     if (!cluster) return nullptr;
-    currentCC = cluster;
+    currentChaosCluster = cluster;
     cluster->SetSkillInfo(skillCategory, skillID, skillLevel, skillIsUltimate);
     if (centre) {
         cluster->cascadeCount = cascadeCount;
@@ -138,7 +138,7 @@ Ref<ChaosCluster> ChaosCluster::SpawnCluster(Vec2 from, Vec2 to, bool centre) {
 void ChaosCluster::RaisePillar(Vec2 at) {
     const auto pillar = Spawning::MakeCopy<ChaosPillar>(ChaosPillar::Template(), Object().Parent().Get(), at);
     if (!pillar) return;
-    currentCP = pillar;
+    currentChaosPillar = pillar;
     if (pillar->attack) pillar->attack->SetAttackInfo(skillCategory, skillID, skillLevel, skillIsUltimate);
     pillar->useCastCircle = false;
     pillar->finalAttackLevel = pillarFinalLevel;

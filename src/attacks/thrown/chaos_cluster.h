@@ -24,8 +24,8 @@ public:
     // The hit record of the pillars.
     void SetSkillInfo(std::string_view givenCategory, std::string_view givenID, int givenLevel, bool givenUlt);
 
-    Ref<ChaosCluster> currentCC;
-    Ref<ChaosPillar> currentCP;
+    Ref<ChaosCluster> currentChaosCluster;
+    Ref<ChaosPillar> currentChaosPillar;
     Vec2 currentPosition, seedVector;
     int clusterCount = 6;
     bool isPrimer = true;

@@ -42,12 +42,12 @@ void ThrownFireball::Initialize(std::string_view givenCat, std::string_view give
 void ThrownFireball::Start() {
     ThrownItem::Start();
     if (useCastCircle)
-        currentCC = CastingCirclePool::Spawn("Draw", targetPosition,
-                                             {.parentObj = Object(),
-                                              .trackParent = false,
-                                              .unitSizeX = atkRadius,
-                                              .color = CastingCircle::enemyColor,
-                                              .drawTime = 0.05f});
+        currentCastingCircle = CastingCirclePool::Spawn("Draw", targetPosition,
+                                                        {.parentObj = Object(),
+                                                         .trackParent = false,
+                                                         .unitSizeX = atkRadius,
+                                                         .color = CastingCircle::enemyColor,
+                                                         .drawTime = 0.05f});
     EmitFireBurst(3, Position());
     if (Geometry::GetPrimaryDirection(atkVector) == FacingDirection::Left)
         spriteTrans->SetLocalScale(GameNumbers::ScaleVecFlipX);
@@ -59,7 +59,7 @@ void ThrownFireball::LateUpdate() { spriteRenderer->SetSortingLayer(heightLerpVa
 
 void ThrownFireball::OnLanding() {
     ThrownItem::OnLanding();
-    if (const auto circle = std::exchange(currentCC, nullptr)) circle->Reset();
+    if (const auto circle = std::exchange(currentCastingCircle, nullptr)) circle->Reset();
     FireExplosion::SpawnExplosion(Position(), 1, 1, 40, 40);
 
     const auto pillar = Spawning::MakeCopy<FirePillar>(FirePillar::Template(), nullptr, Position());

@@ -33,7 +33,7 @@ protected:
     void OnLanding() override;
 
 private:
-    Ref<CastingCircle> currentCC;
+    Ref<CastingCircle> currentCastingCircle;
 };
 
 // The flame archer's flask. It bursts where it lands, and a line of fire runs out to either side.

@@ -80,7 +80,7 @@ void ThunderAnchor::FixedUpdate() {
         case StopwatchState::Ready: FireStream(); break;
         case StopwatchState::Running: break;
         case StopwatchState::Done:
-            if (!currentLS) FinalBurst();
+            if (!currentLightningStream) FinalBurst();
             break;
     }
 }
@@ -105,12 +105,12 @@ void ThunderAnchor::FireStream() {
     if ((end - currentPosition).Length() > maxDistance) return;
     if (!Entity::HasLineOfSight(currentPosition, end, maxDistance, ChaosCollisions::layerUpperWallAndObst)) return;
     const Vec2 start = streamTrans ? streamTrans->Position() : currentPosition;
-    currentLS = Instantiate<LightningStream>(LightningStream::Template(),
-                                             {.position = start, .parent = Object().Parent().Get()});
-    if (!currentLS) return;
-    currentLS->targetTrans = parentTrans;
-    if (currentLS->attack) currentLS->attack->SetAttackInfo(skillCat, skillID, 1, false);
-    currentLS->hitInterval = hitInterval;
+    currentLightningStream = Instantiate<LightningStream>(LightningStream::Template(),
+                                                          {.position = start, .parent = Object().Parent().Get()});
+    if (!currentLightningStream) return;
+    currentLightningStream->targetTrans = parentTrans;
+    if (currentLightningStream->attack) currentLightningStream->attack->SetAttackInfo(skillCat, skillID, 1, false);
+    currentLightningStream->hitInterval = hitInterval;
 }
 
 void ThunderAnchor::FinalBurst() {

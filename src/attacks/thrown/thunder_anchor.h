@@ -42,7 +42,7 @@ public:
     bool startDelayed = false;
     float hitInterval = 0.0825f;
     bool isEmpowered = false;
-    Ref<LightningStream> currentLS;
+    Ref<LightningStream> currentLightningStream;
 
 protected:
     void OnLanding() override;

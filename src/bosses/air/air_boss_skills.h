@@ -59,7 +59,7 @@ private:
     // The volleys of the ultimate; each shot's lock-on, and the pauses after it.
     StateTimer waveTimer{*this}, lockTimer{*this}, pauseTimer{*this};
     Ref<ParticleEffect> railEffect, chargeEffect;
-    Ref<WindArcherChargedArrow> currentCA;
+    Ref<WindArcherChargedArrow> currentWindArcherChargedArrow;
     Vec2 currentPosition, currAirPos;
     Rng volleyDraws;  // Its own, as volleys run on after it.
     uint32_t volleyKey = 0;
@@ -89,7 +89,7 @@ public:
 
     static constexpr float chaseRadius = 6.5f, chaseSpeed = 40, attackSpeed = 10;
 
-    Ref<GaleBlast> currentGB;
+    Ref<GaleBlast> currentGaleBlast;
 
 protected:
     virtual void PlayDashAnim() { PlayFacing("Dash"); }
@@ -158,7 +158,7 @@ public:
     Vec2 orbitPos;
     bool moveStageRight = false, moveAcrossStage = false, orbitCC = false;
     float twisterSpeed = 24, twisterTime = 2.5f;
-    Ref<Twister> currentTW;
+    Ref<Twister> currentTwister;
 
 private:
     void HandleBallEffect();
@@ -228,7 +228,7 @@ public:
     static constexpr int waveCount = 36;
 
     float waveMaxSpeed = 2.5f;
-    Ref<PressureWave> currentPW;
+    Ref<PressureWave> currentPressureWave;
 
 private:
     Vec2 perpendVec, targetLocation;
@@ -256,7 +256,7 @@ public:
 
 private:
     Ref<WindArrowBall> currentWindArrowBall;
-    Ref<WindArcherChargedArrow> currentCA;
+    Ref<WindArcherChargedArrow> currentWindArcherChargedArrow;
     Vec2 spawnPosition, perpendVec;
     StateTimer throwTimer{*this};
     struct Run {

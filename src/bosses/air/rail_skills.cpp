@@ -232,7 +232,7 @@ void AirBoss::AirBossAirRailState::CreateRailEffect(Vec2 position, Vec2 directio
 void AirBoss::AirBossAirRailState::ShootRailArrow(Vec2 position, Vec2 direction) {
     const Ref<WindArcherChargedArrow> arrow = parent->GetBossPoolItem<WindArcherChargedArrow>();
     if (!arrow) return;
-    currentCA = arrow;
+    currentWindArcherChargedArrow = arrow;
     arrow->RecycleProjectile();
     currAirPos = position + direction;
     arrow->Object().SetPosition(Vec3(currAirPos, 0));
@@ -329,15 +329,15 @@ void AirBoss::AirBossGaleBlastState::ExecuteSkill() {
 }
 
 void AirBoss::AirBossGaleBlastState::CreateGaleBlast(Vec2 position, Vec2 direction, float delay, float range) {
-    currentGB = MakeOwnHazard<GaleBlast>(GaleBlast::Template(), position + direction * range,
-                                         Geometry::GetRotationQuaternion(direction));
-    if (!currentGB) return;
-    currentGB->parentEntity = parent;
-    currentGB->skillCategory = parent->skillCategory;
-    currentGB->skillID = skillID;
-    currentGB->atkVector = direction;
-    currentGB->atkDelay = delay;
-    currentGB->useRailEffect = false;
+    currentGaleBlast = MakeOwnHazard<GaleBlast>(GaleBlast::Template(), position + direction * range,
+                                                Geometry::GetRotationQuaternion(direction));
+    if (!currentGaleBlast) return;
+    currentGaleBlast->parentEntity = parent;
+    currentGaleBlast->skillCategory = parent->skillCategory;
+    currentGaleBlast->skillID = skillID;
+    currentGaleBlast->atkVector = direction;
+    currentGaleBlast->atkDelay = delay;
+    currentGaleBlast->useRailEffect = false;
 }
 
 void AirBoss::AirBossGaleBlastState::OnExit() {

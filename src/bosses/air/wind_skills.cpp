@@ -154,19 +154,19 @@ void AirBoss::AirBossTwisterSlideState::Update() {
 }
 
 void AirBoss::AirBossTwisterSlideState::CreateTwister(Vec2 position, Vec2 direction) {
-    currentTW = MakeOwnHazard<Twister>(Twister::Template(), position, Geometry::GetRotationQuaternion(direction));
-    if (!currentTW) return;
-    currentTW->parentEntity = parent;
-    currentTW->parentObject = parent->Object();
-    currentTW->attackBox->SetAttackInfo(parent->skillCategory, skillID, 1, false);
-    currentTW->moveVector = direction;
-    currentTW->useSetAtkCount = true;
-    currentTW->atkCount = 5;
-    currentTW->atkInterval = 0.1f;
-    currentTW->flyTime = 2.75f;
-    currentTW->moveSpeed = twisterSpeed;
-    currentTW->isEmpowered = true;
-    currentTW->empStopTime = twisterTime;
+    currentTwister = MakeOwnHazard<Twister>(Twister::Template(), position, Geometry::GetRotationQuaternion(direction));
+    if (!currentTwister) return;
+    currentTwister->parentEntity = parent;
+    currentTwister->parentObject = parent->Object();
+    currentTwister->attackBox->SetAttackInfo(parent->skillCategory, skillID, 1, false);
+    currentTwister->moveVector = direction;
+    currentTwister->useSetAtkCount = true;
+    currentTwister->atkCount = 5;
+    currentTwister->atkInterval = 0.1f;
+    currentTwister->flyTime = 2.75f;
+    currentTwister->moveSpeed = twisterSpeed;
+    currentTwister->isEmpowered = true;
+    currentTwister->empStopTime = twisterTime;
     const float twirl = Random::Looks().Range(-30.0f, 30.0f) + (Globals::RandBool(Random::Looks()) ? 0.0f : 180.0f);
     EmitEffect("WindTwirlEffect", {.particleCount = 1,
                                    .position = position + direction * 0.5f,
@@ -323,13 +323,14 @@ void AirBoss::AirBossPressureWaveState::ExecuteSkill() {
 }
 
 void AirBoss::AirBossPressureWaveState::CreatePressureWave(Vec2 position) {
-    currentPW = MakeOwnHazard<PressureWave>(PressureWave::Template(), position);
-    if (!currentPW) return;
-    currentPW->SetSkillData(parent->skillCategory, skillID, -1, false, false);
-    currentPW->SetColumnCount(waveCount);
-    currentPW->maxSpeed = waveMaxSpeed;
-    currentPW->moveVector = UnitOrZero(targetLocation - position);
-    if (const TargetInfo& target = parent->UpdateTargetInfo(); target) currentPW->targetTrans = target.gameObject;
+    currentPressureWave = MakeOwnHazard<PressureWave>(PressureWave::Template(), position);
+    if (!currentPressureWave) return;
+    currentPressureWave->SetSkillData(parent->skillCategory, skillID, -1, false, false);
+    currentPressureWave->SetColumnCount(waveCount);
+    currentPressureWave->maxSpeed = waveMaxSpeed;
+    currentPressureWave->moveVector = UnitOrZero(targetLocation - position);
+    if (const TargetInfo& target = parent->UpdateTargetInfo(); target)
+        currentPressureWave->targetTrans = target.gameObject;
 }
 
 // -- Wind arrow ball
@@ -410,7 +411,7 @@ Ref<WindArrowBall> AirBoss::AirBossWindArrowBallState::CreateWindArrowBall(Vec2 
 void AirBoss::AirBossWindArrowBallState::CreateWindArrow(Vec2 position, Vec2 direction) {
     const Ref<WindArcherChargedArrow> arrow = parent->GetBossPoolItem<WindArcherChargedArrow>();
     if (!arrow) return;
-    currentCA = arrow;
+    currentWindArcherChargedArrow = arrow;
     arrow->RecycleProjectile();
     arrow->Object().SetPosition(Vec3(position, 0));
     arrow->Object().SetRotation(Geometry::GetRotationQuaternion(direction));

@@ -83,7 +83,7 @@ private:
     StateTimer punchTimer{*this};
     // What each run of it begins with.
     struct Run {
-        Ref<Boulder> currentRT;
+        Ref<Boulder> currentBoulder;
         int currentSpawnCount = 0;
         bool rockCreated = false;
         bool rockThrown = false;
@@ -112,7 +112,7 @@ private:
     void OnTargetHit(Entity* entity);
 
     std::string punchAnimStr;
-    Ref<EarthDrill> currentED;
+    Ref<EarthDrill> currentEarthDrill;
     StateTimer dustTimer{*this};
     // What each run of it begins with.
     struct Run {
@@ -144,7 +144,7 @@ private:
 
     Vec2 targetLocation;
     StateTimer spawnTimer{*this};
-    Ref<PoisonBomb> currentPB;
+    Ref<PoisonBomb> currentPoisonBomb;
     // What each run of it begins with.
     struct Run {
         int spawnIndex = 0;
@@ -173,7 +173,7 @@ private:
     void CreatePillarWave(Vec2 position, Vec2 direction, bool isOffset);
 
     StateTimer spawnTimer{*this};
-    Ref<PillarWave> currentPW;
+    Ref<PillarWave> currentPillarWave;
     // What each run of it begins with.
     struct Run {
         float perpendWeight = 0;
@@ -204,7 +204,7 @@ private:
     std::string animStr;
     NumVarStatMod dashDurationMod{name, 0, 10, VarStatModType::OverrideWithMods};
     Ref<SceneObject> clapRotator;
-    Ref<EarthClap> currentEC;
+    Ref<EarthClap> currentEarthClap;
     // What each run of it begins with.
     struct Run {
         bool dashStarted = false;

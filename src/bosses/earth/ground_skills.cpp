@@ -64,16 +64,16 @@ void EarthBoss::EarthBossPoisonBombState::ExecuteSkill() {
 // A spot over a pit is left out.
 void EarthBoss::EarthBossPoisonBombState::ThrowBomb(Vec2 position) {
     if (!SpaceQueries::CheckCircle(position, 0.25f, ChaosCollisions::layerPit)) return;
-    currentPB = MakeOwnHazard<PoisonBomb>(PoisonBomb::Template(), AttackOrigin());
-    if (!currentPB) return;
-    currentPB->attackBox->SetAttackInfo(parent->skillCategory, skillID, 1);
-    currentPB->targetPosition = position;
-    currentPB->randomOffset = 0;
-    currentPB->rotationCount = 1;
-    currentPB->explosionDelay = windupTime;
-    currentPB->poisonDuration = bombPoisonDuration;
-    currentPB->poisonType = PoisonType::Purple;
-    currentPB->attackRadius = bombAttackRadius;
+    currentPoisonBomb = MakeOwnHazard<PoisonBomb>(PoisonBomb::Template(), AttackOrigin());
+    if (!currentPoisonBomb) return;
+    currentPoisonBomb->attackBox->SetAttackInfo(parent->skillCategory, skillID, 1);
+    currentPoisonBomb->targetPosition = position;
+    currentPoisonBomb->randomOffset = 0;
+    currentPoisonBomb->rotationCount = 1;
+    currentPoisonBomb->explosionDelay = windupTime;
+    currentPoisonBomb->poisonDuration = bombPoisonDuration;
+    currentPoisonBomb->poisonType = PoisonType::Purple;
+    currentPoisonBomb->attackRadius = bombAttackRadius;
     CountVolley();
 }
 
@@ -143,14 +143,14 @@ void EarthBoss::EarthBossEarthPillarState::ExecuteSkill() {
 }
 
 void EarthBoss::EarthBossEarthPillarState::CreatePillarWave(Vec2 position, Vec2 direction, bool isOffset) {
-    currentPW = parent->GetBossPoolItem<PillarWave>();
-    if (!currentPW) return;
-    currentPW->SetPosition(position);
-    currentPW->SetSkillData(parent->skillCategory, skillID, -1, false, false);
-    currentPW->moveVector = direction.Normalized();
-    currentPW->pillarSpawnDelay = isOffset ? 0.125f : 0.5f;
-    currentPW->pillarDestroyDelay = isOffset ? 4 * windupTime : windupTime;
-    currentPW->ResetWave();
+    currentPillarWave = parent->GetBossPoolItem<PillarWave>();
+    if (!currentPillarWave) return;
+    currentPillarWave->SetPosition(position);
+    currentPillarWave->SetSkillData(parent->skillCategory, skillID, -1, false, false);
+    currentPillarWave->moveVector = direction.Normalized();
+    currentPillarWave->pillarSpawnDelay = isOffset ? 0.125f : 0.5f;
+    currentPillarWave->pillarDestroyDelay = isOffset ? 4 * windupTime : windupTime;
+    currentPillarWave->ResetWave();
     CountVolley();
 }
 
@@ -180,13 +180,13 @@ void EarthBoss::EarthBossEarthClapState::CreateEarthClap() {
     clapRotator->SetPosition(AttackOrigin());
     clapRotator->SetLocalRotation({});
     clapRotator->SetLocalScale(Vec3::One);
-    currentEC = Instantiate<EarthClap>(EarthClap::Template(), {.parent = clapRotator.Get()});
-    if (currentEC) {
-        currentEC->SetAttack(parent->skillCategory, skillID, targetVector);
-        currentEC->explodeTime = 0.75f * windupTime;
-        currentEC->anim->Play("LeftClapWindup", 0);
-        currentEC->Object().SetLocalPosition(Vec2::Zero);
-        KeepMade(currentEC->Object());
+    currentEarthClap = Instantiate<EarthClap>(EarthClap::Template(), {.parent = clapRotator.Get()});
+    if (currentEarthClap) {
+        currentEarthClap->SetAttack(parent->skillCategory, skillID, targetVector);
+        currentEarthClap->explodeTime = 0.75f * windupTime;
+        currentEarthClap->anim->Play("LeftClapWindup", 0);
+        currentEarthClap->Object().SetLocalPosition(Vec2::Zero);
+        KeepMade(currentEarthClap->Object());
         CountVolley();
     }
     clapRotator->SetLocalRotation(Quat::FromAngle(Geometry::GetRotationAngle(targetVector)));
@@ -222,7 +222,7 @@ void EarthBoss::EarthBossEarthClapState::FixedUpdate() {
     if (clapRotator) clapRotator->SetPosition(AttackOrigin());
     if (!parent->movement->DashToTarget()) return;
     run->dashComplete = true;
-    if (currentEC) currentEC->anim->Play("LeftClap", 0);
+    if (currentEarthClap) currentEarthClap->anim->Play("LeftClap", 0);
     parent->SetLeafEmitter(false, 0);
 }
 

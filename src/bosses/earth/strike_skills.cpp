@@ -191,9 +191,9 @@ void EarthBoss::EarthBossRockThrowState::HandleRockSpawnMove() {
         ++run->currentSpawnCount;
         CreateRock();
     }
-    if (!run->currentRT) return;
-    if (run->currentRT->rigidbody2D)
-        run->currentRT->rigidbody2D->MoveTo(
+    if (!run->currentBoulder) return;
+    if (run->currentBoulder->rigidbody2D)
+        run->currentBoulder->rigidbody2D->MoveTo(
             Lerp(run->spawnPosition, run->readyPosition, Math::Clamp01(windupTimer.Share())));
     if (run->currentSpawnCount == 1) PlayAnim(false);
 }
@@ -204,14 +204,14 @@ void EarthBoss::EarthBossRockThrowState::CreateRock() {
     parent->FaceTarget(currentPosition + targetVector);
     run->spawnPosition = currentPosition + spawnRange * targetVector;
     run->readyPosition = run->spawnPosition + riseVector;
-    run->currentRT = MakeOwnHazard<Boulder>(Boulder::Template(), run->spawnPosition);
-    if (run->currentRT) {
-        run->currentRT->attackBox->SetAttackInfo(parent->skillCategory, skillID, 1);
-        run->currentRT->attackBox->knockbackOverwriteVector = targetVector;
-        run->currentRT->attackBox->Object().SetActive(false);
-        run->currentRT->moveSpeed = run->rockSpeed;
-        run->currentRT->rotationsPerSecond = 0;
-        run->currentRT->SetMode(BoulderType::Cube);
+    run->currentBoulder = MakeOwnHazard<Boulder>(Boulder::Template(), run->spawnPosition);
+    if (run->currentBoulder) {
+        run->currentBoulder->attackBox->SetAttackInfo(parent->skillCategory, skillID, 1);
+        run->currentBoulder->attackBox->knockbackOverwriteVector = targetVector;
+        run->currentBoulder->attackBox->Object().SetActive(false);
+        run->currentBoulder->moveSpeed = run->rockSpeed;
+        run->currentBoulder->rotationsPerSecond = 0;
+        run->currentBoulder->SetMode(BoulderType::Cube);
     }
     const Vec2 spot = run->spawnPosition;
     PoolManager::GetPoolItem<DustEmitter>()->EmitCircle(40, 0.5f, -1, -1, spot);
@@ -239,27 +239,27 @@ void EarthBoss::EarthBossRockThrowState::ExecuteSkill() {
 }
 
 void EarthBoss::EarthBossRockThrowState::ThrowRock() {
-    if (!run->currentRT) return;
-    run->currentRT->pointTowardMoveVector = true;
-    run->currentRT->moveVector = targetVector;
-    run->currentRT->attackBox->Object().SetActive(true);
-    run->currentRT->RefreshFlightTime();
+    if (!run->currentBoulder) return;
+    run->currentBoulder->pointTowardMoveVector = true;
+    run->currentBoulder->moveVector = targetVector;
+    run->currentBoulder->attackBox->Object().SetActive(true);
+    run->currentBoulder->RefreshFlightTime();
     using enum FacingDirection;
     switch (parent->facingDirection) {
-        case Up: run->currentRT->SetMode(BoulderType::FistUp); break;
-        case Right: run->currentRT->SetMode(BoulderType::FistRight); break;
-        case Left: run->currentRT->SetMode(BoulderType::FistLeft); break;
-        default: run->currentRT->SetMode(BoulderType::FistDown); break;
+        case Up: run->currentBoulder->SetMode(BoulderType::FistUp); break;
+        case Right: run->currentBoulder->SetMode(BoulderType::FistRight); break;
+        case Left: run->currentBoulder->SetMode(BoulderType::FistLeft); break;
+        default: run->currentBoulder->SetMode(BoulderType::FistDown); break;
     }
     if (const auto rubble = PoolManager::GetPoolItem<RockDebrisEmitter>())
-        rubble->EmitSingle({5, run->currentRT->Position(), RockDebrisEmitter::SmallCircleFastExplosionOverride});
+        rubble->EmitSingle({5, run->currentBoulder->Position(), RockDebrisEmitter::SmallCircleFastExplosionOverride});
     if (const auto burst = PoolManager::GetPoolItem<DashAirBurst>())
         burst->Burst(run->readyPosition, targetVector, false);
     Sounds::PlayAudioWithDistance("RockPunchImpact", parent->Position(), nullptr, Sounds::standardMaxDistance, -1,
                                   Random::Looks().Range(0.5f, 0.6f));
     Sounds::PlayAudioWithDistance("RockForm", parent->Position());
     ShakeCamera();
-    run->currentRT = nullptr;
+    run->currentBoulder = nullptr;
 }
 
 void EarthBoss::EarthBossRockThrowState::PlayAnim(bool switchAnim) {
@@ -288,20 +288,21 @@ void EarthBoss::EarthBossDrillAttackState::PlayAnim(float normalizedTime) const 
 }
 
 void EarthBoss::EarthBossDrillAttackState::CreateDrill() {
-    currentED = MakeOwnHazard<EarthDrill>(EarthDrill::Template(), parent->Position());
-    if (!currentED) return;
-    currentED->followTransform = parent->rightHandTrans ? parent->rightHandTrans : parent->Object();
-    currentED->attack->SetAttackInfo(parent->skillCategory, skillID, 1);
-    currentED->attack->knockbackOverwriteVector = targetVector;
-    currentED->attack->entityCollisionEventHandlers.Remove(this, &EarthBossDrillAttackState::OnTargetHit);
-    currentED->attack->entityCollisionEventHandlers.Add(this, &EarthBossDrillAttackState::OnTargetHit);
+    currentEarthDrill = MakeOwnHazard<EarthDrill>(EarthDrill::Template(), parent->Position());
+    if (!currentEarthDrill) return;
+    currentEarthDrill->followTransform = parent->rightHandTrans ? parent->rightHandTrans : parent->Object();
+    currentEarthDrill->attack->SetAttackInfo(parent->skillCategory, skillID, 1);
+    currentEarthDrill->attack->knockbackOverwriteVector = targetVector;
+    currentEarthDrill->attack->entityCollisionEventHandlers.Remove(this, &EarthBossDrillAttackState::OnTargetHit);
+    currentEarthDrill->attack->entityCollisionEventHandlers.Add(this, &EarthBossDrillAttackState::OnTargetHit);
     const Vec2 aim = (targetVector + GetFacingDirectionVector(parent->facingDirection)).Normalized();
-    currentED->Object().SetLocalRotation(aim == Vec2::Zero ? Quat{} : Quat::FromAngle(Geometry::GetRotationAngle(aim)));
-    if (currentED->spriteSorter) {
+    currentEarthDrill->Object().SetLocalRotation(aim == Vec2::Zero ? Quat{}
+                                                                   : Quat::FromAngle(Geometry::GetRotationAngle(aim)));
+    if (currentEarthDrill->spriteSorter) {
         const FacingDirection facing = parent->facingDirection;
-        currentED->spriteSorter->yValueOffset = facing == FacingDirection::Up     ? -3.0f
-                                                : facing == FacingDirection::Down ? -2.75f
-                                                                                  : -2.25f;
+        currentEarthDrill->spriteSorter->yValueOffset = facing == FacingDirection::Up     ? -3.0f
+                                                        : facing == FacingDirection::Down ? -2.75f
+                                                                                          : -2.25f;
     }
 }
 
@@ -318,20 +319,20 @@ void EarthBoss::EarthBossDrillAttackState::Update() {
         parent->ToggleFloorContact(false);
         parent->SpawnMovementBurstEffects(targetVector, true, true);
         parent->SetLeafEmitter(true, 25);
-        if (currentED) currentED->Activate();
+        if (currentEarthDrill) currentEarthDrill->Activate();
         return PlayAnim(0.33f);
     }
     if (run->isDashing && !run->targetHit) return PlayAnim(0.33f);
     if (run->targetHit && !run->drillStopped) {
         dustTimer.Stop();
-        if (currentED && currentED->hitIntervalRunning) return;
+        if (currentEarthDrill && currentEarthDrill->hitIntervalRunning) return;
         if (!std::exchange(run->finalHit, true)) return PlayAnim(0);
         if (!AnimPlayed(parent->anim, 0.35f)) return;
         // The finishing punch strikes afresh whom the drill has ground.
-        if (currentED) {
-            currentED->attack->ChangeAttackInfoLevel(2);
-            currentED->Activate();
-            if (currentED->attack->collider) currentED->attack->collider->Rearm();
+        if (currentEarthDrill) {
+            currentEarthDrill->attack->ChangeAttackInfoLevel(2);
+            currentEarthDrill->Activate();
+            if (currentEarthDrill->attack->collider) currentEarthDrill->attack->collider->Rearm();
         }
         run->drillStopped = true;
         exitTimer.Begin(exitTime);
@@ -353,7 +354,7 @@ void EarthBoss::EarthBossDrillAttackState::OnTargetHit(Entity* entity) {
     run->isDashing = false;
     run->targetHit = true;
     DashStopped();
-    if (currentED) currentED->StartInterval();
+    if (currentEarthDrill) currentEarthDrill->StartInterval();
 }
 
 void EarthBoss::EarthBossDrillAttackState::DashStopped() {
@@ -368,7 +369,7 @@ void EarthBoss::EarthBossDrillAttackState::OnExit() {
     BossSkillState::OnExit();
     parent->ToggleFloorContact(true);
     parent->SetLeafEmitter(false, 0);
-    if (const Ref<EarthDrill> drill = std::exchange(currentED, nullptr)) {
+    if (const Ref<EarthDrill> drill = std::exchange(currentEarthDrill, nullptr)) {
         drill->attack->entityCollisionEventHandlers.Remove(this, &EarthBossDrillAttackState::OnTargetHit);
         drill->Reset();
     }

@@ -205,18 +205,18 @@ private:
     // Its pillars rise one after another along the aim, ready after one and a half wind-ups; the finisher's lines are
     // laid twice as fast.
     void CreateChaosWave(Vec2 position) {
-        currentCW = MakeOwnHazard<ChaosWave>(ChaosWave::Template(), position);
-        if (!currentCW) return;
-        currentCW->SetSkillData(parent->skillCategory, skillID, -1, false, false);
-        currentCW->moveVector = targetVector;
-        currentCW->readyTime = 1.5f * windupTime;
-        currentCW->attackDuration = atkDuration;
-        currentCW->hitInterval = atkInterval;
-        currentCW->maxHitCount = atkHitLimit;
-        if (isUltimate) currentCW->spawnRate *= 0.5f;
+        currentChaosWave = MakeOwnHazard<ChaosWave>(ChaosWave::Template(), position);
+        if (!currentChaosWave) return;
+        currentChaosWave->SetSkillData(parent->skillCategory, skillID, -1, false, false);
+        currentChaosWave->moveVector = targetVector;
+        currentChaosWave->readyTime = 1.5f * windupTime;
+        currentChaosWave->attackDuration = atkDuration;
+        currentChaosWave->hitInterval = atkInterval;
+        currentChaosWave->maxHitCount = atkHitLimit;
+        if (isUltimate) currentChaosWave->spawnRate *= 0.5f;
     }
 
-    Ref<ChaosWave> currentCW;
+    Ref<ChaosWave> currentChaosWave;
 };
 
 // -- Beam: three beams re-aimed at each tick, or eight from the arena's middle
@@ -347,8 +347,8 @@ public:
             }
             return;
         }
-        if (!isUltimate && !run->coilAnimPlayed && !coList->empty() && coList->front() && coList->front()->currentMC &&
-            coList->front()->currentMC->attackStarted) {
+        if (!isUltimate && !run->coilAnimPlayed && !coList->empty() && coList->front() &&
+            coList->front()->currentMortalCoil && coList->front()->currentMortalCoil->attackStarted) {
             run->coilAnimPlayed = true;
             PlayAnim(false, false);
         }
@@ -376,7 +376,7 @@ public:
             orb->StopCoil();
         }
         coList->clear();
-        if (const Ref<ChaosCircle> storm = std::exchange(run->currentCC, nullptr)) storm->StopStorm();
+        if (const Ref<ChaosCircle> storm = std::exchange(run->currentChaosCircle, nullptr)) storm->StopStorm();
     }
 
 private:
@@ -395,21 +395,21 @@ private:
     void OnChaosCoilHit(Entity* /*entity*/) {}
     // A storm about it into which the coils drag their catch.
     void CreateChaosStorm() {
-        run->currentCC = MakeOwnHazard<ChaosCircle>(ChaosCircle::Template(), AttackOrigin());
-        if (!run->currentCC) return;
-        Arm(run->currentCC->attack, ChaosGrabLevel::storm);
-        run->currentCC->finalAttackLevel = ChaosGrabLevel::lastStorm;
-        run->currentCC->attackDuration = isUltimate ? 2.25f : atkDuration + 0.25f;
-        run->currentCC->hitInterval = atkInterval;
-        run->currentCC->maxHitCount = atkHitLimit;
+        run->currentChaosCircle = MakeOwnHazard<ChaosCircle>(ChaosCircle::Template(), AttackOrigin());
+        if (!run->currentChaosCircle) return;
+        Arm(run->currentChaosCircle->attack, ChaosGrabLevel::storm);
+        run->currentChaosCircle->finalAttackLevel = ChaosGrabLevel::lastStorm;
+        run->currentChaosCircle->attackDuration = isUltimate ? 2.25f : atkDuration + 0.25f;
+        run->currentChaosCircle->hitInterval = atkInterval;
+        run->currentChaosCircle->maxHitCount = atkHitLimit;
         CountVolley();
     }
-    bool StormOver() const { return !run->currentCC || run->currentCC->attackComplete; }
+    bool StormOver() const { return !run->currentChaosCircle || run->currentChaosCircle->attackComplete; }
 
     StateTimer stormTimer{*this}, ultTimer{*this};
     Fresh<std::vector<Ref<ChaosCoilOrb>>> coList{*this};
     struct Run {
-        Ref<ChaosCircle> currentCC;
+        Ref<ChaosCircle> currentChaosCircle;
         bool coilCreated = false, stormCreated = false, forehandAnim = false, coilAnimPlayed = false;
     };
     Fresh<Run> run{*this};

@@ -109,7 +109,7 @@ public:
 
 private:
     void ReleaseSlash() {
-        if (const Ref<MeleeAttackObject> held = std::exchange(currentWS, nullptr)) {
+        if (const Ref<MeleeAttackObject> held = std::exchange(currentMeleeAttackObject, nullptr)) {
             if (parent->bossObjects) held->Object().SetParent(parent->bossObjects);
         }
     }
@@ -118,12 +118,12 @@ private:
         ReleaseSlash();
         const Quat turn = Geometry::GetRotationQuaternion(targetVector);
         if (const ::Template* slash = ::Template::Find("PlayerSkills/WindSlashBasic")) {
-            currentWS = MakeOwnHazard<MeleeAttackObject>(slash, AttackOrigin(), turn);
-            if (currentWS) {
-                currentWS->Object().SetParent(parent->attackOriginTrans);
-                Arm(currentWS->attack, AirAttackLevel::slash + run->comboCount - 1);
-                currentWS->attack->knockbackOverwriteVector = targetVector;
-                currentWS->Object().SetLocalScale(Vec3(attackScale, attackScale, 1));
+            currentMeleeAttackObject = MakeOwnHazard<MeleeAttackObject>(slash, AttackOrigin(), turn);
+            if (currentMeleeAttackObject) {
+                currentMeleeAttackObject->Object().SetParent(parent->attackOriginTrans);
+                Arm(currentMeleeAttackObject->attack, AirAttackLevel::slash + run->comboCount - 1);
+                currentMeleeAttackObject->attack->knockbackOverwriteVector = targetVector;
+                currentMeleeAttackObject->Object().SetLocalScale(Vec3(attackScale, attackScale, 1));
             }
         }
         Sounds::PlayAudioWithDistance("WindSlashBasic", AttackOrigin());
@@ -138,7 +138,7 @@ private:
         blade->Show();
     }
 
-    Ref<MeleeAttackObject> currentWS;
+    Ref<MeleeAttackObject> currentMeleeAttackObject;
     // What each run of it begins without.
     struct Run {
         int comboCount = 0;

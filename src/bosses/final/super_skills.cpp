@@ -66,7 +66,7 @@ public:
         if (windupTimer.Share() > 0.25f) PlayFacing(run->animName);
     }
     void FixedUpdate() override {
-        if (currentCS) currentCS->SetPosition(AttackOrigin());
+        if (currentChaosScytheObject) currentChaosScytheObject->SetPosition(AttackOrigin());
     }
     void ExecuteSkill() override {
         parent->movement->moveVector = targetVector;
@@ -78,15 +78,15 @@ public:
         if (!finalHit) {
             CreateScytheSlash();
             BeginWindup(comboInterval);
-            if (run->comboCount == 2 && currentCS) {
-                currentCS->anim->Play("SpinFront", 0);
-                currentCS->useAnimTime = false;
+            if (run->comboCount == 2 && currentChaosScytheObject) {
+                currentChaosScytheObject->anim->Play("SpinFront", 0);
+                currentChaosScytheObject->useAnimTime = false;
             }
             return;
         }
-        if (currentCS) {
-            currentCS->anim->Play("SwingLarge", 0);
-            currentCS->ChangeAttackLevel(SuperScytheLevel::swing);
+        if (currentChaosScytheObject) {
+            currentChaosScytheObject->anim->Play("SwingLarge", 0);
+            currentChaosScytheObject->ChangeAttackLevel(SuperScytheLevel::swing);
         }
         BossSkillState::ExecuteSkill();
     }
@@ -95,28 +95,28 @@ public:
         ResetScythe();
     }
 
-    Ref<ChaosScytheObject> currentCS;
+    Ref<ChaosScytheObject> currentChaosScytheObject;
 
 private:
     void CreateScytheSlash() {
         ResetScythe();
-        currentCS = MakeOwnHazard<ChaosScytheObject>(ChaosScytheObject::Template(), AttackOrigin(),
-                                                     Geometry::GetRotationQuaternion(targetVector));
-        if (!currentCS) return;
-        currentCS->Object().SetParent(parent->attackOriginTrans);
-        Arm(currentCS->attack, run->comboCount == 1 ? SuperScytheLevel::slash : SuperScytheLevel::spin);
-        currentCS->attack->knockbackOverwriteVector = targetVector;
-        currentCS->attackVec = targetVector;
-        if (currentCS->negateScript) {
-            currentCS->negateScript->SetEnabled(true);
-            currentCS->negateScript->skillCategory = parent->skillCategory;
+        currentChaosScytheObject = MakeOwnHazard<ChaosScytheObject>(ChaosScytheObject::Template(), AttackOrigin(),
+                                                                    Geometry::GetRotationQuaternion(targetVector));
+        if (!currentChaosScytheObject) return;
+        currentChaosScytheObject->Object().SetParent(parent->attackOriginTrans);
+        Arm(currentChaosScytheObject->attack, run->comboCount == 1 ? SuperScytheLevel::slash : SuperScytheLevel::spin);
+        currentChaosScytheObject->attack->knockbackOverwriteVector = targetVector;
+        currentChaosScytheObject->attackVec = targetVector;
+        if (currentChaosScytheObject->negateScript) {
+            currentChaosScytheObject->negateScript->SetEnabled(true);
+            currentChaosScytheObject->negateScript->skillCategory = parent->skillCategory;
         }
         CountVolley();
     }
 
     // The scythe it held flies free a moment and fades in a ring of chaos.
     void ResetScythe() {
-        const Ref<ChaosScytheObject> held = std::exchange(currentCS, nullptr);
+        const Ref<ChaosScytheObject> held = std::exchange(currentChaosScytheObject, nullptr);
         if (!held) return;
         if (parent->bossObjects) held->Object().SetParent(parent->bossObjects);
         held->useLifeTime = true;
@@ -166,13 +166,14 @@ public:
             return;
         }
         if (!parent->movement->DashToTarget()) {
-            if (run->currentCL) run->currentCL->SetPosition(AttackOrigin() + holdOffset);
+            if (run->currentChaosLunge) run->currentChaosLunge->SetPosition(AttackOrigin() + holdOffset);
             return;
         }
         run->dashCompleted = true;
-        if (run->currentCL) {
-            if (run->currentCL->rigidbody2D) run->currentCL->rigidbody2D->SetVelocity(endSpeed * targetVector);
-            run->currentCL->StopMove();
+        if (run->currentChaosLunge) {
+            if (run->currentChaosLunge->rigidbody2D)
+                run->currentChaosLunge->rigidbody2D->SetVelocity(endSpeed * targetVector);
+            run->currentChaosLunge->StopMove();
         }
         parent->movement->EndMovement();
         parent->ToggleEnemyFloorContact(true);
@@ -197,21 +198,21 @@ public:
 private:
     // Held before it through the dash; it flies on at the dash's end.
     void CreateChaosLunge() {
-        run->currentCL = MakeOwnHazard<ChaosLunge>(ChaosLunge::Template(), AttackOrigin() + holdOffset);
+        run->currentChaosLunge = MakeOwnHazard<ChaosLunge>(ChaosLunge::Template(), AttackOrigin() + holdOffset);
         CountVolley();
-        if (!run->currentCL) return;
-        run->currentCL->parentObject = parent->Object();
-        run->currentCL->parentEntity = parent;
-        run->currentCL->SetVars(parent->skillCategory, skillID, 1, false, targetVector);
-        run->currentCL->SetMoveTime(dashDuration);
-        run->currentCL->ignoreProjectileCollisions = run->currentCL->alwaysWinCollision = true;
-        run->currentCL->ignoreReflect = run->currentCL->ignoreNegate = true;
-        run->currentCL->Object().SetLocalScale(run->currentCL->Object().LocalScale() * 1.25f);
+        if (!run->currentChaosLunge) return;
+        run->currentChaosLunge->parentObject = parent->Object();
+        run->currentChaosLunge->parentEntity = parent;
+        run->currentChaosLunge->SetVars(parent->skillCategory, skillID, 1, false, targetVector);
+        run->currentChaosLunge->SetMoveTime(dashDuration);
+        run->currentChaosLunge->ignoreProjectileCollisions = run->currentChaosLunge->alwaysWinCollision = true;
+        run->currentChaosLunge->ignoreReflect = run->currentChaosLunge->ignoreNegate = true;
+        run->currentChaosLunge->Object().SetLocalScale(run->currentChaosLunge->Object().LocalScale() * 1.25f);
     }
 
     Vec2 holdOffset;
     struct Run {
-        Ref<ChaosLunge> currentCL;
+        Ref<ChaosLunge> currentChaosLunge;
         bool dashDelayed = false, dashCompleted = false, lungeCreated = false;
     };
     Fresh<Run> run{*this};
@@ -233,25 +234,26 @@ public:
         if (!std::exchange(run->coilCreated, true)) {
             PlayFacing("Forehand", 0.35f);
             const Vec2 from = AttackOrigin() + 0.5f * targetVector;
-            run->currentMC = MakeOwnHazard<MortalCoil>(MortalCoil::Template(), from);
-            if (run->currentMC) {
-                run->currentMC->Initialize(from.x, from.y, 0, targetVector.x, targetVector.y, parent->skillCategory,
-                                           skillID, false, parent->attackOriginTrans, 14);
-                run->currentMC->delayStopwatchTime = 0.1f;
-                if (run->currentMC->attackBox) {
-                    run->currentMC->attackBox->entityCollisionEventHandlers.Remove(this,
-                                                                                   &FinalBossSuperCoilState::TargetHit);
-                    run->currentMC->attackBox->entityCollisionEventHandlers.Add(this,
-                                                                                &FinalBossSuperCoilState::TargetHit);
+            run->currentMortalCoil = MakeOwnHazard<MortalCoil>(MortalCoil::Template(), from);
+            if (run->currentMortalCoil) {
+                run->currentMortalCoil->Initialize(from.x, from.y, 0, targetVector.x, targetVector.y,
+                                                   parent->skillCategory, skillID, false, parent->attackOriginTrans,
+                                                   14);
+                run->currentMortalCoil->delayStopwatchTime = 0.1f;
+                if (run->currentMortalCoil->attackBox) {
+                    run->currentMortalCoil->attackBox->entityCollisionEventHandlers.Remove(
+                        this, &FinalBossSuperCoilState::TargetHit);
+                    run->currentMortalCoil->attackBox->entityCollisionEventHandlers.Add(
+                        this, &FinalBossSuperCoilState::TargetHit);
                 }
             }
             CountVolley();
             return;
         }
-        if (run->currentMC && !run->currentMC->attackComplete) return;
+        if (run->currentMortalCoil && !run->currentMortalCoil->attackComplete) return;
         PlayFacing("Backhand", 0.5f);
         exitTime = (run->targetHit ? 2 : 1) * StdExitTime();
-        if (const Ref<MortalCoil> coil = std::exchange(run->currentMC, nullptr)) {
+        if (const Ref<MortalCoil> coil = std::exchange(run->currentMortalCoil, nullptr)) {
             if (coil->attackBox)
                 coil->attackBox->entityCollisionEventHandlers.Remove(this, &FinalBossSuperCoilState::TargetHit);
             if (!run->targetHit) coil->ProjectileReturned();
@@ -262,15 +264,16 @@ public:
 private:
     void TargetHit(Entity* /*entity*/) {
         run->targetHit = true;
-        if (run->currentMC && run->currentMC->attackBox)
-            run->currentMC->attackBox->entityCollisionEventHandlers.Remove(this, &FinalBossSuperCoilState::TargetHit);
+        if (run->currentMortalCoil && run->currentMortalCoil->attackBox)
+            run->currentMortalCoil->attackBox->entityCollisionEventHandlers.Remove(this,
+                                                                                   &FinalBossSuperCoilState::TargetHit);
     }
 
     // What each run of it begins without.
     struct Run {
         bool coilCreated = false;
         bool targetHit = false;
-        Ref<MortalCoil> currentMC;
+        Ref<MortalCoil> currentMortalCoil;
     };
     Fresh<Run> run{*this};
 };

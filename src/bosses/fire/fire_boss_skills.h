@@ -105,7 +105,7 @@ private:
     void CreateFlameCombo();
 
     StateTimer comboTimer{*this}, glideTimer{*this}, flameTimer{*this}, chaseTimer{*this};
-    Ref<FireBurst> currentFB;
+    Ref<FireBurst> currentFireBurst;
     // What each run of it begins with.
     struct Run {
         bool chasing = true;

@@ -267,9 +267,9 @@ void FireBoss::FireBossFireComboState::OnEnter() {
     PassThroughActors();
     windupTime = StdWindupTime();
     chaseTimer.Begin(longestChase);
-    if (currentFB) return;
-    currentFB = MakeOwnHazard<FireBurst>(FireBurst::Template());
-    currentFB->SetSortLayer("Effect");
+    if (currentFireBurst) return;
+    currentFireBurst = MakeOwnHazard<FireBurst>(FireBurst::Template());
+    currentFireBurst->SetSortLayer("Effect");
 }
 
 void FireBoss::FireBossFireComboState::FixedUpdate() {
@@ -289,7 +289,7 @@ void FireBoss::FireBossFireComboState::Chase() {
     flameTimer.Begin(flameGap);
     const Vec2 heading = parent->movement->moveVector;
     PlaySound("FireArcEnd");
-    currentFB->EmitSingle({5, AttackOrigin() + 1.5f * heading, {}, Geometry::GetRotationVector(-heading)});
+    currentFireBurst->EmitSingle({5, AttackOrigin() + 1.5f * heading, {}, Geometry::GetRotationVector(-heading)});
 }
 
 void FireBoss::FireBossFireComboState::EndChase() {

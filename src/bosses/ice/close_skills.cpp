@@ -56,14 +56,14 @@ void IceBoss::IceBossIceSwordState::CreateRotator() {
 void IceBoss::IceBossIceSwordState::CreateIceSword() {
     rotatorTrans->SetPosition(AttackOrigin());
     rotatorTrans->SetLocalAngle(0);
-    currentIS = SkillState::MakeOwnHazard<IceSword>(IceSword::Template(), AttackOrigin(), {}, rotatorTrans.Get());
-    if (!currentIS) return;
-    Arm(currentIS->attack);
+    currentIceSword = SkillState::MakeOwnHazard<IceSword>(IceSword::Template(), AttackOrigin(), {}, rotatorTrans.Get());
+    if (!currentIceSword) return;
+    Arm(currentIceSword->attack);
     rotatorTrans->SetLocalRotation(Quat::Euler(Geometry::GetRotationVector(-targetVector)));
-    currentIS->initAnimTime = 0.2f + 0.1f * currentDiffValue;
-    currentIS->destroyParentRotator = false;
-    if (currentIS->anim) currentIS->anim->Play("BossSpawn", 0);
-    if (currentIS->snowEmitter) currentIS->snowEmitter->Play();
+    currentIceSword->initAnimTime = 0.2f + 0.1f * currentDiffValue;
+    currentIceSword->destroyParentRotator = false;
+    if (currentIceSword->anim) currentIceSword->anim->Play("BossSpawn", 0);
+    if (currentIceSword->snowEmitter) currentIceSword->snowEmitter->Play();
 }
 
 // She glides to where the target stood, in a quarter of the wind-up, and waits there for the rest of it.
@@ -74,18 +74,18 @@ void IceBoss::IceBossIceSwordState::FixedUpdate() {
     parent->SetPosition(startLocation + (targetLocation - startLocation) * share);
     if (!rotatorTrans) return;
     rotatorTrans->SetPosition(AttackOrigin());
-    if (currentIS) currentIS->Object().SetPosition(rotatorTrans->Position());
+    if (currentIceSword) currentIceSword->Object().SetPosition(rotatorTrans->Position());
 }
 
 void IceBoss::IceBossIceSwordState::ExecuteSkill() {
     BossSkillState::ExecuteSkill();
     Play("BackhandRight", 0.5f);
     parent->PlayWheel("Open");
-    if (!currentIS) return;
-    if (currentIS->anim) currentIS->anim->Play("BossSwing", 0);
-    if (currentIS->snowEmitter) {
-        currentIS->snowEmitter->Stop();
-        currentIS->snowEmitter->Emit(200);
+    if (!currentIceSword) return;
+    if (currentIceSword->anim) currentIceSword->anim->Play("BossSwing", 0);
+    if (currentIceSword->snowEmitter) {
+        currentIceSword->snowEmitter->Stop();
+        currentIceSword->snowEmitter->Emit(200);
     }
 }
 

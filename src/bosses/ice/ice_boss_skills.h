@@ -72,7 +72,7 @@ private:
     void CreateRotator();
     void CreateIceSword();
 
-    Ref<IceSword> currentIS;
+    Ref<IceSword> currentIceSword;
     Ref<SceneObject> rotatorTrans;  // The sword's pivot, kept for the next use.
     Vec2 startLocation, targetLocation;
     StateTimer glideTimer{*this};

@@ -99,14 +99,14 @@ void LightningBoss::LightningBossThunderDrumState::ExecuteSkill() {
 }
 
 void LightningBoss::LightningBossThunderDrumState::CreateThunderWave(Vec2 origin, Vec2 direction) {
-    currentTW = MakeOwnHazard<ThunderWave>(ThunderWave::Template(), origin);
-    if (!currentTW) return;
-    currentTW->SetSkillData(parent->skillCategory, skillID, -1, false, false);
-    currentTW->moveVector = direction;
-    currentTW->SetColumnCount(16);
-    currentTW->burstScale = 2;
-    currentTW->spacing = 1.75f;
-    currentTW->spawnRate = windupTime * 0.25f;
+    currentThunderWave = MakeOwnHazard<ThunderWave>(ThunderWave::Template(), origin);
+    if (!currentThunderWave) return;
+    currentThunderWave->SetSkillData(parent->skillCategory, skillID, -1, false, false);
+    currentThunderWave->moveVector = direction;
+    currentThunderWave->SetColumnCount(16);
+    currentThunderWave->burstScale = 2;
+    currentThunderWave->spacing = 1.75f;
+    currentThunderWave->spawnRate = windupTime * 0.25f;
     ++run->wavesSent;
 }
 
@@ -137,11 +137,11 @@ void LightningBoss::LightningBossShrinkBoxState::OnEnter() {
 
 // From the outermost to the innermost, each strikes a little later than the one outside it.
 void LightningBoss::LightningBossShrinkBoxState::CreateShockBox(Vec2 center, int ringIndex) {
-    currentSB = MakeOwnHazard<ShockBox>(ShockBox::Template(), center);
-    if (!currentSB) return;
+    currentShockBox = MakeOwnHazard<ShockBox>(ShockBox::Template(), center);
+    if (!currentShockBox) return;
     const float ring = static_cast<float>(ringIndex);
-    currentSB->Initialize(parent, skillID, rangeSpread * ring, 9 - ringIndex, windupTime * 0.5f,
-                          windupTime * 2 / (ring + 2));
+    currentShockBox->Initialize(parent, skillID, rangeSpread * ring, 9 - ringIndex, windupTime * 0.5f,
+                                windupTime * 2 / (ring + 2));
 }
 
 void LightningBoss::LightningBossShrinkBoxState::WindupUpdate() {
@@ -236,24 +236,25 @@ void LightningBoss::LightningBossShockBlenderState::SummonAllOrbs() {
 }
 
 void LightningBoss::LightningBossShockBlenderState::SummonMetalOrb(Vec2 point) {
-    currentOF = Enemy::Spawn("OrbMetalFamiliar", point,
-                             {.parent = parent->Object().Parent().Get(),
-                              .dropLoot = false,
-                              .alerted = true,
-                              .spawnCard = false,
-                              .survivalMode = false,
-                              .overrideCountDeath = true})
-                    .As<OrbMetalFamiliar>();
-    if (!currentOF) return;
-    currentOF->parentSummoner = parent->Object();
-    currentOF->summoned = true;
-    currentOF->health->healthStat.AddMod(healthMod);
-    if (currentOF->attack)
-        currentOF->attack->SetAttackInfo(parent->skillCategory, skillID, ShockBlenderLevel::blades, false);
-    currentOF->skillCategory = parent->skillCategory;
-    currentOF->attackSkillID = skillID;
-    KeepMade(currentOF->Object());
-    orbList.push_back(currentOF);
+    currentOrbMetalFamiliar = Enemy::Spawn("OrbMetalFamiliar", point,
+                                           {.parent = parent->Object().Parent().Get(),
+                                            .dropLoot = false,
+                                            .alerted = true,
+                                            .spawnCard = false,
+                                            .survivalMode = false,
+                                            .overrideCountDeath = true})
+                                  .As<OrbMetalFamiliar>();
+    if (!currentOrbMetalFamiliar) return;
+    currentOrbMetalFamiliar->parentSummoner = parent->Object();
+    currentOrbMetalFamiliar->summoned = true;
+    currentOrbMetalFamiliar->health->healthStat.AddMod(healthMod);
+    if (currentOrbMetalFamiliar->attack)
+        currentOrbMetalFamiliar->attack->SetAttackInfo(parent->skillCategory, skillID, ShockBlenderLevel::blades,
+                                                       false);
+    currentOrbMetalFamiliar->skillCategory = parent->skillCategory;
+    currentOrbMetalFamiliar->attackSkillID = skillID;
+    KeepMade(currentOrbMetalFamiliar->Object());
+    orbList.push_back(currentOrbMetalFamiliar);
 }
 
 void LightningBoss::LightningBossShockBlenderState::ResetAllMinions() {
@@ -351,26 +352,27 @@ void LightningBoss::LightningBossChainSpinState::ExecuteSkill() {
 }
 
 void LightningBoss::LightningBossChainSpinState::CreateLine() {
-    currentLC = MakeOwnHazard<LightningChain>(LightningChain::Template(), parent->Position());
-    if (!currentLC) return;
-    currentLC->followTrans = parent->Object();
-    currentLC->targetTrans = parent->Partner().leftHandTrans;
+    currentLightningChain = MakeOwnHazard<LightningChain>(LightningChain::Template(), parent->Position());
+    if (!currentLightningChain) return;
+    currentLightningChain->followTrans = parent->Object();
+    currentLightningChain->targetTrans = parent->Partner().leftHandTrans;
 }
 
 void LightningBoss::LightningBossChainSpinState::EmpowerLine() {
-    if (!currentLC) return;
-    if (currentLC->attack) currentLC->attack->SetAttackInfo(parent->skillCategory, skillID, 1, false);
-    currentLC->EmitLineBurst(8);
+    if (!currentLightningChain) return;
+    if (currentLightningChain->attack)
+        currentLightningChain->attack->SetAttackInfo(parent->skillCategory, skillID, 1, false);
+    currentLightningChain->EmitLineBurst(8);
 }
 
 void LightningBoss::LightningBossChainSpinState::EndLine() {
-    if (const Ref<LightningChain> chain = std::exchange(currentLC, nullptr)) chain->Reset();
+    if (const Ref<LightningChain> chain = std::exchange(currentLightningChain, nullptr)) chain->Reset();
 }
 
 // Sparks leave the pillar along the chain.
 void LightningBoss::LightningBossChainSpinState::Update() {
     BossSkillState::Update();
-    if (!IsCurrent() || !run->pullPlayed || !run->moveStarted || sparkTimer.Running() || !currentLC) return;
+    if (!IsCurrent() || !run->pullPlayed || !run->moveStarted || sparkTimer.Running() || !currentLightningChain) return;
     sparkTimer.Begin(sparkGap);
     const Ref<SceneObject> hand = parent->Partner().leftHandTrans;
     if (!hand) return;

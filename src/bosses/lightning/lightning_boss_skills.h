@@ -48,7 +48,7 @@ private:
 
     std::array<Vec2, UltAtkCount> ultPathArr{};
     Fresh<std::vector<Ref<ShockBurstOrb>>> orbList{*this};
-    Ref<ShockBurstOrb> currentBO;
+    Ref<ShockBurstOrb> currentShockBurstOrb;
     Vec2 prevOrbLocation, currOrbLocation;
     int atkCount = 7;
     float atkInterval = 0.35f;
@@ -94,7 +94,7 @@ private:
 
     ParticleSystemOverride lfOverride{.radius = 5};
     StateTimer landTimer{*this};
-    Ref<MetalOrb> currentMO;
+    Ref<MetalOrb> currentMetalOrb;
     // What each run of it begins without.
     struct Run {
         bool slamPlayed = false;
@@ -127,7 +127,7 @@ private:
     void CreateMetalTarget(Vec2 point) const;
     Vec2 HandPoint() const;
 
-    Ref<ThunderJavelin> currentTJ;
+    Ref<ThunderJavelin> currentThunderJavelin;
     Vec2 curTargetPos, prevTargetPos;
     StateTimer atkTimer{*this};
     Vec3 orbStartPos;
@@ -162,7 +162,7 @@ public:
 private:
     void CreateThunderWave(Vec2 origin, Vec2 direction);
 
-    Ref<ThunderWave> currentTW;
+    Ref<ThunderWave> currentThunderWave;
     Vec2 currentPosition;
     StateTimer beatTimer{*this};
 
@@ -198,7 +198,7 @@ public:
 private:
     void CreateShockBox(Vec2 center, int ringIndex);
 
-    Ref<ShockBox> currentSB;
+    Ref<ShockBox> currentShockBox;
     // What each run of it begins without.
     struct Run {
         bool slamPlayed = false;
@@ -232,7 +232,7 @@ public:
     float spawnRange = 3;
 
 private:
-    Ref<OrbMetalFamiliar> currentOF;
+    Ref<OrbMetalFamiliar> currentOrbMetalFamiliar;
     Vec2 currentPosition;
     NumVarStatMod healthMod{name, 25, 10, VarStatModType::Override, true};
     // What each run of it begins without.
@@ -261,7 +261,7 @@ public:
     float moveInterval = 0.5f;
     bool moveClockwise = false;
     Fresh<std::vector<Vec2>> dashDirections{*this};  // Of this run.
-    Ref<LightningChain> currentLC;
+    Ref<LightningChain> currentLightningChain;
 
 private:
     void CreateLine();

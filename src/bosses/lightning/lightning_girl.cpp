@@ -119,7 +119,7 @@ void LightningGirl::HandleAttacks() {
     if (std::exchange(queueBurst, false)) CreateBurst(Position());
     if (std::exchange(queueStream, false))
         CreateStream(targetPosition + Vec2::Up, attackTrans ? attackTrans->Position() : Position() + Vec2::Up);
-    if (const Ref<ShockBurstOrb> orb = std::exchange(currentBO, nullptr)) orb->Burst();
+    if (const Ref<ShockBurstOrb> orb = std::exchange(currentShockBurstOrb, nullptr)) orb->Burst();
 }
 
 void LightningGirl::CreateBurst(Vec2 point) const {

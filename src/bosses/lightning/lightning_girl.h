@@ -87,7 +87,7 @@ public:
     int skillLevel = 1;
     Vec2 targetPosition;
     bool queueBurst = false, queueStream = false;
-    Ref<ShockBurstOrb> currentBO;
+    Ref<ShockBurstOrb> currentShockBurstOrb;
     Ref<Animator> tpEffectAnimator0, tpEffectAnimator1, curTPEffect;
     bool useFirstTPEffect = true;
     Ref<FloatState> floatState;

@@ -130,13 +130,14 @@ void LightningBoss::LightningBossTeleStrikeState::CreateLightningCorners(bool st
 }
 
 void LightningBoss::LightningBossTeleStrikeState::CreateBurstOrb(Vec2 point) {
-    currentBO = parent->GetBossPoolItem<ShockBurstOrb>();
-    if (!currentBO) return;
-    currentBO->SetPosition(parent->Position() + Vec2::Down);
-    currentBO->Init(parent->skillCategory, skillID, isUltimate ? TeleStrikeLevel::ultimate : TeleStrikeLevel::orb,
-                    point, 0.275f, ShockBurstOrbMode::Default);
-    currentBO->useInitBurst = !isUltimate;
-    orbList->push_back(currentBO);
+    currentShockBurstOrb = parent->GetBossPoolItem<ShockBurstOrb>();
+    if (!currentShockBurstOrb) return;
+    currentShockBurstOrb->SetPosition(parent->Position() + Vec2::Down);
+    currentShockBurstOrb->Init(parent->skillCategory, skillID,
+                               isUltimate ? TeleStrikeLevel::ultimate : TeleStrikeLevel::orb, point, 0.275f,
+                               ShockBurstOrbMode::Default);
+    currentShockBurstOrb->useInitBurst = !isUltimate;
+    orbList->push_back(currentShockBurstOrb);
 }
 
 void LightningBoss::LightningBossTeleStrikeState::Update() {
@@ -207,7 +208,7 @@ void LightningBoss::LightningBossTeleStrikeState::ExecuteSkill() {
                 currOrbLocation = oldest->throwPosition;
             }
             LightningGirl& partner = parent->Partner();
-            partner.currentBO = oldest;
+            partner.currentShockBurstOrb = oldest;
             partner.QueueMode("Dash", currOrbLocation, 2, skillID,
                               isUltimate ? TeleStrikeLevel::ultimate : TeleStrikeLevel::orb);
             orbList->erase(orbList->begin());
@@ -271,11 +272,11 @@ void LightningBoss::LightningBossShockNetState::CreateAllOrbs() {
 }
 
 Ref<MetalOrb> LightningBoss::LightningBossShockNetState::CreateMetalOrb(Vec2 point, std::string_view id, int count) {
-    currentMO = MakeOwnHazard<MetalOrb>(MetalOrb::Template(), point);
-    if (!currentMO) return nullptr;
-    currentMO->SetSkillInfo(parent->skillCategory, id, ShockNetLevel::net);
-    currentMO->hitCount = count;
-    return currentMO;
+    currentMetalOrb = MakeOwnHazard<MetalOrb>(MetalOrb::Template(), point);
+    if (!currentMetalOrb) return nullptr;
+    currentMetalOrb->SetSkillInfo(parent->skillCategory, id, ShockNetLevel::net);
+    currentMetalOrb->hitCount = count;
+    return currentMetalOrb;
 }
 
 void LightningBoss::LightningBossShockNetState::ExecuteSkill() {
@@ -453,14 +454,14 @@ Vec2 LightningBoss::LightningBossSkyJavelinState::GetMovePosition(Vec2 point) {
 }
 
 void LightningBoss::LightningBossSkyJavelinState::CreateThunderJavelin(Vec2 start, Vec2 end) {
-    currentTJ = MakeOwnHazard<ThunderJavelin>(ThunderJavelin::Template(), start);
-    if (!currentTJ) return;
-    currentTJ->InitJavelin(parent->skillCategory, skillID, SkyJavelinLevel::landing, false, 4.75f, 0, end);
+    currentThunderJavelin = MakeOwnHazard<ThunderJavelin>(ThunderJavelin::Template(), start);
+    if (!currentThunderJavelin) return;
+    currentThunderJavelin->InitJavelin(parent->skillCategory, skillID, SkyJavelinLevel::landing, false, 4.75f, 0, end);
     ++run->javelinsThrown;
     if (run->curOrbIndex < 1 || run->curOrbIndex > atkCount || run->curOrbIndex > static_cast<int>(orbList->size()))
         return;
     if (const Ref<ShockBurstOrb> orb = (*orbList)[static_cast<size_t>(run->curOrbIndex - 1)])
-        currentTJ->onLandingEventHandlers.Add(orb.Get(), &ShockBurstOrb::Burst);
+        currentThunderJavelin->onLandingEventHandlers.Add(orb.Get(), &ShockBurstOrb::Burst);
 }
 
 void LightningBoss::LightningBossSkyJavelinState::CreateMetalTarget(Vec2 point) const {

@@ -97,10 +97,10 @@ void Lancer::LancerLeapAttackState::Airborne() {
 }
 
 void Lancer::LancerLeapAttackState::CreateLanceStrike() {
-    currentLS = MakeOwnHazard<LanceStrike>(LanceStrike::Template(), parent->Position() + targetVector);
-    Arm(currentLS->attack);
-    currentLS->attackRadius = lanceAtkRadius;
-    currentLS->SetPaletteIndex(parent->paletteIndex);
+    currentLanceStrike = MakeOwnHazard<LanceStrike>(LanceStrike::Template(), parent->Position() + targetVector);
+    Arm(currentLanceStrike->attack);
+    currentLanceStrike->attackRadius = lanceAtkRadius;
+    currentLanceStrike->SetPaletteIndex(parent->paletteIndex);
     HideCircle();
 }
 

@@ -62,7 +62,7 @@ public:
     float lanceAtkRadius = 2;
     bool useCastingCircle = true;
     Ref<CastingCircle> castingCircle;
-    Ref<LanceStrike> currentLS;
+    Ref<LanceStrike> currentLanceStrike;
 
 protected:
     // It strikes as it begins to fall.

@@ -80,29 +80,29 @@ class EarthMage : public Mage {
                 ShakeCamera(0.75f);
                 return;
             }
-            if (!currentSR) return ExitTransition();
+            if (!currentBoulder) return ExitTransition();
             SkillState::Update();
         }
         // It rises a unit as the wind-up runs.
         void FixedUpdate() override {
-            if (progress->windupComplete || !currentSR || !run->isSummoned) return;
+            if (progress->windupComplete || !currentBoulder || !run->isSummoned) return;
             const Vec2 spot = Lerp(spawnLocation, throwLocation, Math::Clamp01(windupTimer.Share()));
-            currentSR->rigidbody2D ? currentSR->rigidbody2D->MoveTo(spot) : currentSR->SetPosition(spot);
+            currentBoulder->rigidbody2D ? currentBoulder->rigidbody2D->MoveTo(spot) : currentBoulder->SetPosition(spot);
         }
-        bool WindupCheck() const override { return progress->windupComplete || !currentSR; }
+        bool WindupCheck() const override { return progress->windupComplete || !currentBoulder; }
         void WindupUpdate() override {
-            currentSR->RefreshFlightTime();
+            currentBoulder->RefreshFlightTime();
             parent->anim->Play("Backhand", 0);
-            currentSR->rotationVector.z = 360 * (1 + 9 * Math::Clamp01(windupTimer.Share()));
+            currentBoulder->rotationVector.z = 360 * (1 + 9 * Math::Clamp01(windupTimer.Share()));
         }
         void ExecuteSkill() override {
             SkillState::ExecuteSkill();
             DeactivatePowerUpEffect();
             ThrowBoulder();
             parent->anim->Play("Backhand", 1);
-            if (currentSR) {
+            if (currentBoulder) {
                 if (const auto burst = PoolManager::GetPoolItem<DashAirBurst>())
-                    burst->Burst(currentSR->Position(), targetVector);
+                    burst->Burst(currentBoulder->Position(), targetVector);
             }
             ShakeCamera(0.25f);
             PlayAtPitch("RockPunchImpact", parent->Position(), 0.5f, 0.6f);
@@ -110,19 +110,19 @@ class EarthMage : public Mage {
         }
         void OnExit() override {
             EarthSpell::OnExit();
-            if (!progress->windupComplete && currentSR) TakeBackHazard(currentSR->Object(), parent);
-            currentSR = nullptr;
+            if (!progress->windupComplete && currentBoulder) TakeBackHazard(currentBoulder->Object(), parent);
+            currentBoulder = nullptr;
         }
 
     private:
         void SummonBoulder(Vec2 point) {
-            currentSR = InstProjectile(Boulder::Template(), point, targetVector).As<Boulder>();
-            if (!currentSR) return;
-            currentSR->attackBox->damageOverride = -1;
-            currentSR->projectileCollisionModifier = 1;
-            if (currentSR->attackBox->collider) currentSR->attackBox->collider->SetEnabled(false);
-            currentSR->disableOnHit = currentSR->rotation = currentSR->playAudio = true;
-            currentSR->moveVector = {};
+            currentBoulder = InstProjectile(Boulder::Template(), point, targetVector).As<Boulder>();
+            if (!currentBoulder) return;
+            currentBoulder->attackBox->damageOverride = -1;
+            currentBoulder->projectileCollisionModifier = 1;
+            if (currentBoulder->attackBox->collider) currentBoulder->attackBox->collider->SetEnabled(false);
+            currentBoulder->disableOnHit = currentBoulder->rotation = currentBoulder->playAudio = true;
+            currentBoulder->moveVector = {};
             Sounds::PlayAudioWithDistance("EarthCrumble", point);
             EmitEffect("FloorCrackEmitter", {1, point});
             if (const auto rubble = PoolManager::GetPoolItem<RockDebrisEmitter>()) rubble->EmitSingle({10, point});
@@ -130,17 +130,17 @@ class EarthMage : public Mage {
             ShakeCamera(0.5f);
         }
         void ThrowBoulder() {
-            if (!currentSR) return;
-            if (currentSR->attackBox->collider) currentSR->attackBox->collider->SetEnabled(true);
-            currentSR->flyTime = 0.5f;
-            currentSR->moveSpeed = 20;
-            currentSR->goThroughWalls = false;
-            currentSR->Aim(targetVector);
-            currentSR->RefreshFlightTime();
-            currentSR = nullptr;
+            if (!currentBoulder) return;
+            if (currentBoulder->attackBox->collider) currentBoulder->attackBox->collider->SetEnabled(true);
+            currentBoulder->flyTime = 0.5f;
+            currentBoulder->moveSpeed = 20;
+            currentBoulder->goThroughWalls = false;
+            currentBoulder->Aim(targetVector);
+            currentBoulder->RefreshFlightTime();
+            currentBoulder = nullptr;
         }
 
-        Ref<Boulder> currentSR;
+        Ref<Boulder> currentBoulder;
         Vec2 spawnLocation, throwLocation;
         StateTimer summonTimer{*this};
         // What each run of it begins without.
@@ -222,27 +222,27 @@ class EarthMage : public Mage {
         }
         void OnExit() override {
             EarthSpell::OnExit();
-            if (!progress->windupComplete && currentEW) currentEW->StopWave(true);
-            currentEW = nullptr;
+            if (!progress->windupComplete && currentEarthWave) currentEarthWave->StopWave(true);
+            currentEarthWave = nullptr;
         }
 
     private:
         void CreateWave() {
-            currentEW = MakeOwnHazard<EarthWave>(EarthWave::Template(), parent->Position());
-            currentEW->targetGroup = &Roster::allies;
-            currentEW->homing = true;
-            currentEW->homingRange = parent->alertRadius + 2;
-            currentEW->SetSkillData(parent->skillCategory, skillID);
-            currentEW->spacing = 1;
-            currentEW->spawnRate = 0.25f * windupTime;
-            currentEW->maxWaveCount = 20;
-            currentEW->wavePoolSize = 5;
-            currentEW->moveVector = targetVector;
-            currentEW->waveStartDelay = windupTime;
+            currentEarthWave = MakeOwnHazard<EarthWave>(EarthWave::Template(), parent->Position());
+            currentEarthWave->targetGroup = &Roster::allies;
+            currentEarthWave->homing = true;
+            currentEarthWave->homingRange = parent->alertRadius + 2;
+            currentEarthWave->SetSkillData(parent->skillCategory, skillID);
+            currentEarthWave->spacing = 1;
+            currentEarthWave->spawnRate = 0.25f * windupTime;
+            currentEarthWave->maxWaveCount = 20;
+            currentEarthWave->wavePoolSize = 5;
+            currentEarthWave->moveVector = targetVector;
+            currentEarthWave->waveStartDelay = windupTime;
             CountVolley();
         }
 
-        Ref<EarthWave> currentEW;
+        Ref<EarthWave> currentEarthWave;
     };
 
     void InitFSM() override {

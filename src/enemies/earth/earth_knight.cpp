@@ -31,7 +31,7 @@ class EarthKnight : public Knight {
         using SkillState::SkillState;
 
         void SetVars() override { requireLineOfSight = false; }
-        bool IsReady() override { return !currentRS && SkillState::IsReady(); }
+        bool IsReady() override { return !currentReflectShield && SkillState::IsReady(); }
         void OnEnter() override {
             SkillState::OnEnter();
             parent->movement->EndMovement();
@@ -46,31 +46,31 @@ class EarthKnight : public Knight {
         }
         void OnExit() override {
             SkillState::OnExit();
-            if (!progress->windupComplete && currentRS) currentRS->Reset();
+            if (!progress->windupComplete && currentReflectShield) currentReflectShield->Reset();
         }
 
     private:
         void CreateReflectShield() {
-            currentRS = MakeOwnHazard<ReflectShield>(ReflectShield::Template(), parent->HurtBoxPosition());
-            currentRS->parentObject = parent->Object();
-            currentRS->parentEntity = parent;
-            currentRS->followTrans = parent->hurtBoxTransform;
-            currentRS->reflectDamageModifier = 0.5f;
-            currentRS->useReflectCount = true;
-            currentRS->skillCategory = parent->skillCategory;
-            currentRS->duration = 4;
-            currentRS->useDuration = true;
-            currentRS->shieldScale = 1;
-            currentRS->availableReflectCount = static_cast<int>(1 + 2 * Math::Clamp01(currentDiffValue));
-            currentRS->shieldBrokenEventHandlers.Add(this, &EarthKnightReflectShieldState::OnShieldBroken);
+            currentReflectShield = MakeOwnHazard<ReflectShield>(ReflectShield::Template(), parent->HurtBoxPosition());
+            currentReflectShield->parentObject = parent->Object();
+            currentReflectShield->parentEntity = parent;
+            currentReflectShield->followTrans = parent->hurtBoxTransform;
+            currentReflectShield->reflectDamageModifier = 0.5f;
+            currentReflectShield->useReflectCount = true;
+            currentReflectShield->skillCategory = parent->skillCategory;
+            currentReflectShield->duration = 4;
+            currentReflectShield->useDuration = true;
+            currentReflectShield->shieldScale = 1;
+            currentReflectShield->availableReflectCount = static_cast<int>(1 + 2 * Math::Clamp01(currentDiffValue));
+            currentReflectShield->shieldBrokenEventHandlers.Add(this, &EarthKnightReflectShieldState::OnShieldBroken);
         }
         // The next comes one cooldown after this one is gone.
         void OnShieldBroken() {
             StartCooldown();
-            currentRS = nullptr;
+            currentReflectShield = nullptr;
         }
 
-        Ref<ReflectShield> currentRS;
+        Ref<ReflectShield> currentReflectShield;
     };
 
     class EarthKnightExplosionShieldState : public Enemy::SkillState {
@@ -132,15 +132,15 @@ class EarthKnight : public Knight {
             BeginWindup(1.5f * StdWindupTime());
         }
         bool WindupCheck() const override {
-            return progress->windupComplete || !currentPB || !parent->closestTargetInfo();
+            return progress->windupComplete || !currentPoisonBolasProjectile || !parent->closestTargetInfo();
         }
         void WindupUpdate() override {
             parent->UpdateTargetInfo();
             PlayAnim();
             UpdateTargetVector();
-            if (!currentPB) return;
-            currentPB->RefreshFlightTime();
-            currentPB->SetPosition(parent->leftHandTrans->Position());
+            if (!currentPoisonBolasProjectile) return;
+            currentPoisonBolasProjectile->RefreshFlightTime();
+            currentPoisonBolasProjectile->SetPosition(parent->leftHandTrans->Position());
             if (spinSoundTimer.Running()) return;
             Sounds::PlayAt("Spin", parent->Position());
             spinSoundTimer.Begin(0.2f);
@@ -156,11 +156,11 @@ class EarthKnight : public Knight {
         void ExecuteSkill() override {
             SkillState::ExecuteSkill();
             DeactivatePowerUpEffect();
-            if (!currentPB) return;
+            if (!currentPoisonBolasProjectile) return;
             run->thrown = true;
-            currentPB->SetPosition(parent->HurtBoxPosition());
-            currentPB->moveVector = targetVector;
-            currentPB->ReleaseBolas();
+            currentPoisonBolasProjectile->SetPosition(parent->HurtBoxPosition());
+            currentPoisonBolasProjectile->moveVector = targetVector;
+            currentPoisonBolasProjectile->ReleaseBolas();
             parent->anim->Play("Forehand", 0.5f);
             Sounds::PlayAudioWithDistance("StandardThrow", parent->Position());
             CountVolley();
@@ -177,21 +177,22 @@ class EarthKnight : public Knight {
         }
         void CreateBola() {
             const Vec2 hand = parent->leftHandTrans ? parent->leftHandTrans->Position() : parent->HurtBoxPosition();
-            currentPB =
+            currentPoisonBolasProjectile =
                 InstProjectile(PoisonBolasProjectile::Template(), hand, targetVector).As<PoisonBolasProjectile>();
-            if (!currentPB) return;
-            currentPB->maxRotation = 3;
-            currentPB->moveSpeed = 10;
-            currentPB->flyTime = 1;
-            currentPB->poisonType = PoisonType::Purple;
+            if (!currentPoisonBolasProjectile) return;
+            currentPoisonBolasProjectile->maxRotation = 3;
+            currentPoisonBolasProjectile->moveSpeed = 10;
+            currentPoisonBolasProjectile->flyTime = 1;
+            currentPoisonBolasProjectile->poisonType = PoisonType::Purple;
         }
         void ResetBola() {
-            if (const Ref<PoisonBolasProjectile> held = std::exchange(currentPB, nullptr)) held->DestroyObject();
+            if (const Ref<PoisonBolasProjectile> held = std::exchange(currentPoisonBolasProjectile, nullptr))
+                held->DestroyObject();
         }
 
         // The whirr of the spin, no oftener than this, also from one throw to the next.
         StateTimer spinSoundTimer{*this, StateTimer::AcrossRuns{}};
-        Ref<PoisonBolasProjectile> currentPB;
+        Ref<PoisonBolasProjectile> currentPoisonBolasProjectile;
         // What each run of it begins without.
         struct Run {
             bool thrown = false;

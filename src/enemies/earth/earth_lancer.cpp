@@ -68,9 +68,9 @@ class EarthLancer : public Lancer {
             const float speed = dashVelocity * parent->movement->dashDurationStat.CurrentValue() * 5;
             parent->rigidbody2D->SetVelocity(targetVector * speed);
             Sounds::PlayAt("StandardHeavySwing", parent->Position());
-            if (currentED) {
-                currentED->Activate();
-                currentED->followOffset = Vec3(targetVector, 0);
+            if (currentEarthDrill) {
+                currentEarthDrill->Activate();
+                currentEarthDrill->followOffset = Vec3(targetVector, 0);
                 durationTimer.Begin(0.5f);
             }
             CountVolley();
@@ -78,14 +78,15 @@ class EarthLancer : public Lancer {
         }
         // The charge runs on until it has ground its catch, or for half a second if it caught nothing.
         void ExitTransition() override {
-            if (currentED && !run->skillComplete) {
-                if (currentED->attack && currentED->attack->atkInfo)
-                    currentED->attack->atkInfo->knockbackMultiplier = 0.8f * parent->rigidbody2D->Velocity().Length();
+            if (currentEarthDrill && !run->skillComplete) {
+                if (currentEarthDrill->attack && currentEarthDrill->attack->atkInfo)
+                    currentEarthDrill->attack->atkInfo->knockbackMultiplier =
+                        0.8f * parent->rigidbody2D->Velocity().Length();
                 const bool charging = !run->targetHit && !durationTimer.Done();
-                if (charging || (run->targetHit && currentED->hitIntervalRunning)) return;
+                if (charging || (run->targetHit && currentEarthDrill->hitIntervalRunning)) return;
                 DeactivatePowerUpEffect();
                 run->skillComplete = true;
-                std::exchange(currentED, nullptr)->Reset();
+                std::exchange(currentEarthDrill, nullptr)->Reset();
                 exitTimer.Begin(exitTime);
                 return;
             }
@@ -99,7 +100,7 @@ class EarthLancer : public Lancer {
             SkillState::OnExit();
             parent->movement->EndMovement();
             parent->ToggleFloorContact(true);
-            if (const Ref<EarthDrill> drill = std::exchange(currentED, nullptr)) drill->Reset();
+            if (const Ref<EarthDrill> drill = std::exchange(currentEarthDrill, nullptr)) drill->Reset();
         }
 
     private:
@@ -107,27 +108,28 @@ class EarthLancer : public Lancer {
 
         void CreateEarthDrill() {
             const Vec2 box = parent->attack->Position();
-            currentED = MakeOwnHazard<EarthDrill>(EarthDrill::Template(), box + targetVector * 0.5f,
-                                                  Geometry::GetRotationQuaternion(targetVector));
-            Arm(currentED->attack);
-            currentED->attack->knockbackOverwriteVector = targetVector;
-            currentED->attack->entityCollisionEventHandlers.Add(this, &EarthLancerDrillChargeState::OnTargetHit);
-            currentED->hitCount = 4;
-            currentED->followTransform = parent->attack->Object();
-            currentED->followOffset = Vec3(targetVector * 0.5f, 0);
+            currentEarthDrill = MakeOwnHazard<EarthDrill>(EarthDrill::Template(), box + targetVector * 0.5f,
+                                                          Geometry::GetRotationQuaternion(targetVector));
+            Arm(currentEarthDrill->attack);
+            currentEarthDrill->attack->knockbackOverwriteVector = targetVector;
+            currentEarthDrill->attack->entityCollisionEventHandlers.Add(this,
+                                                                        &EarthLancerDrillChargeState::OnTargetHit);
+            currentEarthDrill->hitCount = 4;
+            currentEarthDrill->followTransform = parent->attack->Object();
+            currentEarthDrill->followOffset = Vec3(targetVector * 0.5f, 0);
         }
         void OnTargetHit(Entity* entity) {
             if (!entity || IsDestructible(*entity)) return;
             exitTime = 0;
             if (entity->health && entity->health->ignoreGrab)
                 parent->rigidbody2D->SetVelocity(parent->rigidbody2D->Velocity() * 0.1f);
-            if (!run->targetHit && currentED) {
+            if (!run->targetHit && currentEarthDrill) {
                 run->targetHit = true;
-                currentED->StartInterval();
+                currentEarthDrill->StartInterval();
             }
         }
 
-        Ref<EarthDrill> currentED;
+        Ref<EarthDrill> currentEarthDrill;
         StateTimer durationTimer{*this};
         // What each run of it begins without.
         struct Run {

@@ -242,16 +242,17 @@ class EarthRogue : public Rogue {
             if (progress->windupComplete) DashState::FixedUpdate();
         }
         void PlayDashEffects() override {
-            currentEW = MakeOwnHazard<EarthWave>(EarthWave::Template(), parent->Position());
-            currentEW->SetSkillData(parent->skillCategory, skillID);
-            currentEW->moveVector = dashVector;
-            currentEW->spawnTransform = parent->Object();
-            currentEW->waveStartDelay = 0;
-            currentEW->homing = currentEW->loseDamageOnCollisions = currentEW->stopWaveOnHit = false;
-            currentEW->SetColumnCount(7);
-            currentEW->spawnRate = 0.025f;
-            currentEW->destroyDelay = 0.5f;
-            currentEW->disableCastingCircle = true;
+            currentEarthWave = MakeOwnHazard<EarthWave>(EarthWave::Template(), parent->Position());
+            currentEarthWave->SetSkillData(parent->skillCategory, skillID);
+            currentEarthWave->moveVector = dashVector;
+            currentEarthWave->spawnTransform = parent->Object();
+            currentEarthWave->waveStartDelay = 0;
+            currentEarthWave->homing = currentEarthWave->loseDamageOnCollisions = currentEarthWave->stopWaveOnHit =
+                false;
+            currentEarthWave->SetColumnCount(7);
+            currentEarthWave->spawnRate = 0.025f;
+            currentEarthWave->destroyDelay = 0.5f;
+            currentEarthWave->disableCastingCircle = true;
             CountVolley();
         }
         // Out, then back the way it came.
@@ -266,14 +267,14 @@ class EarthRogue : public Rogue {
         }
         void OnExit() override {
             DashState::OnExit();
-            if (currentEW) currentEW->StopWave(true);
-            currentEW = nullptr;
+            if (currentEarthWave) currentEarthWave->StopWave(true);
+            currentEarthWave = nullptr;
             // A return pass cut short leaves the next dash to begin with its wind-up, from where it then stands.
             if (fsm->NextStateName() != name) primaryDash = true;
         }
 
     private:
-        Ref<EarthWave> currentEW;
+        Ref<EarthWave> currentEarthWave;
         Vec2 startPosition;
         bool primaryDash = true;
     };

@@ -178,7 +178,7 @@ public:
     int stabCount = 15;
     float stabInterval = 0.05f;
     StateTimer stabTimer{*this};
-    Ref<LanceStab> currentLS;
+    Ref<LanceStab> currentLanceStab;
     StateTimer attackTimer{*this};
     StateTimer initialAttackTimer{*this};
 
@@ -208,13 +208,13 @@ private:
     }
 
     void CreateLanceStab(Vec2 position, Vec2 direction, float delay) {
-        currentLS =
+        currentLanceStab =
             MakeOwnHazard<LanceStab>(LanceStab::Template(), position, Geometry::GetRotationQuaternion(direction));
-        Arm(currentLS->attack);
-        if (currentLS->attack) currentLS->attack->knockbackOverwriteVector = targetVector;
-        currentLS->attackDelay = delay;
-        currentLS->paletteIndex = parent->paletteIndex;
-        parent->lanceList.push_back(currentLS->Object());
+        Arm(currentLanceStab->attack);
+        if (currentLanceStab->attack) currentLanceStab->attack->knockbackOverwriteVector = targetVector;
+        currentLanceStab->attackDelay = delay;
+        currentLanceStab->paletteIndex = parent->paletteIndex;
+        parent->lanceList.push_back(currentLanceStab->Object());
     }
     // What each run of it begins without.
     struct Run {

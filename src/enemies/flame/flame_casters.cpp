@@ -122,19 +122,20 @@ class FlameMage : public Mage {
         void ExitTransition() override { fsm->ChangeState("Reposition"); }
         void OnExit() override {
             StandingCast::OnExit();
-            if (currentFP && (fsm->NextStateName() == "Hurt" || fsm->NextStateName() == "Dead")) currentFP->Reset();
+            if (currentFirePillar && (fsm->NextStateName() == "Hurt" || fsm->NextStateName() == "Dead"))
+                currentFirePillar->Reset();
         }
 
     private:
         void CreateFirePillar() {
             const Vec2 spot = Randomize(parent->closestTargetInfo().position, 1, 0.5f, 1, parent->Draws());
-            currentFP = MakeOwnHazard<FirePillar>(FirePillar::Template(), spot);
-            Arm(currentFP->attack);
-            currentFP->delay = windupTime;
-            currentFP->duration = 2.5f;
+            currentFirePillar = MakeOwnHazard<FirePillar>(FirePillar::Template(), spot);
+            Arm(currentFirePillar->attack);
+            currentFirePillar->delay = windupTime;
+            currentFirePillar->duration = 2.5f;
         }
 
-        Ref<FirePillar> currentFP;
+        Ref<FirePillar> currentFirePillar;
     };
 
     class FlameMageIgnitionOrbState : public IgnitionShotState {

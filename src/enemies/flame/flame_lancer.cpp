@@ -76,17 +76,17 @@ class FlameLancer : public Lancer {
         void CreateLanceStrike() override { PlayDirectional(parent->anim, "Charging"); }
         void OnLanding() override {
             LancerLeapAttackState::OnLanding();
-            currentFZ = MakeHazard<FireZone>(FireZone::Template(), nullptr, parent->Position());
-            Arm(currentFZ->attack);
+            currentFireZone = MakeHazard<FireZone>(FireZone::Template(), nullptr, parent->Position());
+            Arm(currentFireZone->attack);
             ShakeCamera(0.3f);
         }
         void OnExit() override {
             LancerLeapAttackState::OnExit();
-            if (currentFZ && !currentFZ->durationCompleted) currentFZ->Reset();
+            if (currentFireZone && !currentFireZone->durationCompleted) currentFireZone->Reset();
         }
 
     private:
-        Ref<FireZone> currentFZ;
+        Ref<FireZone> currentFireZone;
     };
 
     class FlameLancerFlameSlashState : public StandingCast<FlameLancer> {

@@ -86,18 +86,18 @@ class FlameRogue : public Rogue {
         void OnExit() override {
             if (VolleysOwed() > 0) BurstOnce();
             DashState::OnExit();
-            if (currentFW) currentFW->StopWave();
+            if (currentFireWall) currentFireWall->StopWave();
         }
         void PlayDashEffects() override {
-            currentFW = MakeOwnHazard<FireWall>(FireWall::Template());
-            currentFW->SetColumnCount(8);
-            currentFW->moveVector = {};
-            currentFW->spawnRate = 0.025f;
-            currentFW->destroyDelay = 0.5f;
-            currentFW->SetSkillData(parent->skillCategory, skillID, 2);
-            currentFW->spawnWaveThroughStopLayermask = true;
-            currentFW->stopLayerMask = ChaosCollisions::layerAllWallAndObst;
-            currentFW->spawnTransform = parent->Object();
+            currentFireWall = MakeOwnHazard<FireWall>(FireWall::Template());
+            currentFireWall->SetColumnCount(8);
+            currentFireWall->moveVector = {};
+            currentFireWall->spawnRate = 0.025f;
+            currentFireWall->destroyDelay = 0.5f;
+            currentFireWall->SetSkillData(parent->skillCategory, skillID, 2);
+            currentFireWall->spawnWaveThroughStopLayermask = true;
+            currentFireWall->stopLayerMask = ChaosCollisions::layerAllWallAndObst;
+            currentFireWall->spawnTransform = parent->Object();
         }
 
     private:
@@ -125,7 +125,7 @@ class FlameRogue : public Rogue {
             Sounds::PlayAt("BlazingBlitzEnd", position);
         }
 
-        Ref<FireWall> currentFW;
+        Ref<FireWall> currentFireWall;
         // What each run of it begins without.
         struct Run {
             bool dashComplete = false;

@@ -124,7 +124,7 @@ private:
         }
 
         void OnEnter() override {
-            if (currentIB) {
+            if (currentIceBarrier) {
                 StartCooldown();
                 ExitTransition();
                 return;
@@ -137,11 +137,11 @@ private:
             const float d = currentDiffValue;
             shieldMod->modValue =
                 static_cast<float>(static_cast<int>(d < 0 ? 75 : Math::Lerp(75.0f, 125.0f, Math::Clamp01(d))));
-            currentIB = MakeOwnHazard<IceBarrier>(
+            currentIceBarrier = MakeOwnHazard<IceBarrier>(
                 IceBarrier::Template(), parent->leftHandTrans ? parent->leftHandTrans->Position() : parent->Position());
-            if (currentIB) {
-                currentIB->followTrans = parent->leftHandTrans;
-                currentIB->formTime = windupTime;
+            if (currentIceBarrier) {
+                currentIceBarrier->followTrans = parent->leftHandTrans;
+                currentIceBarrier->formTime = windupTime;
             }
             formSFXSource = Sounds::PlayAt("IceForm2", parent->Position());
         }
@@ -149,7 +149,7 @@ private:
         void ExecuteSkill() override {
             SkillState::ExecuteSkill();
             DeactivatePowerUpEffect();
-            parent->iceBarrier = currentIB;
+            parent->iceBarrier = currentIceBarrier;
             if (parent->health) parent->health->shieldStat.Modify(shieldMod, true);
             Sounds::PlayAt("IceSolidify", parent->Position());
         }
@@ -157,11 +157,11 @@ private:
             SkillState::OnExit();
             if (formSFXSource) formSFXSource->Stop();
             formSFXSource = nullptr;
-            if (!progress->windupComplete && currentIB) currentIB->DestroyBarrier();
+            if (!progress->windupComplete && currentIceBarrier) currentIceBarrier->DestroyBarrier();
         }
 
         NumVarStatMod shieldMod{skillID, 0, 10, VarStatModType::Override, true};
-        Ref<IceBarrier> currentIB;
+        Ref<IceBarrier> currentIceBarrier;
         Ref<AudioSource> formSFXSource;
     };
 

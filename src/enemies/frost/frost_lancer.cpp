@@ -127,11 +127,11 @@ class FrostLancer : public Lancer {
             if (!run->beamCreated) CreateBeam();
             if (!run->beamStarted) {
                 run->beamStarted = true;
-                if (currentIB) currentIB->StartBeam();
+                if (currentIceBeam) currentIceBeam->StartBeam();
                 PointAtTarget();
                 PlayDirectional(parent->anim, "Attack", 1);
                 CountVolley();
-            } else if (!currentIB || !currentIB->beamActive) {
+            } else if (!currentIceBeam || !currentIceBeam->beamActive) {
                 if (!progress->exitQueued) {
                     SkillState::ExecuteSkill();
                     DeactivatePowerUpEffect();
@@ -139,7 +139,7 @@ class FrostLancer : public Lancer {
             }
         }
         void FixedUpdate() override {
-            if (!currentIB || !currentIB->beamActive) return;
+            if (!currentIceBeam || !currentIceBeam->beamActive) return;
             const FacingDirection before = parent->facingDirection;
             const Vec2 toTarget =
                 (parent->closestTargetInfo().hurtBoxPosition - parent->HurtBoxPosition()).Normalized();
@@ -149,28 +149,28 @@ class FrostLancer : public Lancer {
         }
         void OnExit() override {
             SkillState::OnExit();
-            if (currentIB) currentIB->StopBeam();
-            currentIB = nullptr;
+            if (currentIceBeam) currentIceBeam->StopBeam();
+            currentIceBeam = nullptr;
         }
 
     private:
         void PointAtTarget() {
             parent->PointAlong(beamVector);
-            if (!currentIB) return;
-            currentIB->Object().SetPosition(parent->AttackPoint());
-            currentIB->Object().SetLocalAngle(Geometry::GetRotationAngle(beamVector));
-            if (currentIB->attack) currentIB->attack->knockbackOverwriteVector = beamVector;
+            if (!currentIceBeam) return;
+            currentIceBeam->Object().SetPosition(parent->AttackPoint());
+            currentIceBeam->Object().SetLocalAngle(Geometry::GetRotationAngle(beamVector));
+            if (currentIceBeam->attack) currentIceBeam->attack->knockbackOverwriteVector = beamVector;
         }
         void CreateBeam() {
             run->beamCreated = true;
-            currentIB = MakeOwnHazard<IceBeam>(IceBeam::Template(), parent->AttackPoint(),
-                                               Geometry::GetRotationQuaternion(targetVector));
-            if (currentIB && currentIB->attack) Arm(currentIB->attack.Get());
+            currentIceBeam = MakeOwnHazard<IceBeam>(IceBeam::Template(), parent->AttackPoint(),
+                                                    Geometry::GetRotationQuaternion(targetVector));
+            if (currentIceBeam && currentIceBeam->attack) Arm(currentIceBeam->attack.Get());
             PointAtTarget();
         }
 
         static constexpr float beamAcc = 5;
-        Ref<IceBeam> currentIB;
+        Ref<IceBeam> currentIceBeam;
         Vec2 beamVector;
         // What each run of it begins without.
         struct Run {
@@ -195,30 +195,31 @@ class FrostLancer : public Lancer {
             const Vec2 aim = target ? target.hurtBoxPosition : parent->Position();
             throwVector = (aim - parent->HurtBoxPosition()).Normalized();
             if (throwVector == Vec2{}) throwVector = targetVector;
-            if ((currentIL = InstProjectile(IceLance::Template(), parent->AttackPoint(), throwVector).As<IceLance>())) {
-                currentIL->parentObject = parent->Object();
-                currentIL->parentEntity = parent;
-                currentIL->attackBox->knockbackOverwriteVector = throwVector;
-                currentIL->moveSpeed = 40;
-                currentIL->flyTime = 0.4f;
+            if ((currentIceLance =
+                     InstProjectile(IceLance::Template(), parent->AttackPoint(), throwVector).As<IceLance>())) {
+                currentIceLance->parentObject = parent->Object();
+                currentIceLance->parentEntity = parent;
+                currentIceLance->attackBox->knockbackOverwriteVector = throwVector;
+                currentIceLance->moveSpeed = 40;
+                currentIceLance->flyTime = 0.4f;
             }
             parent->PointAlong(throwVector);
             PlayDirectional(parent->anim, "Attack");
         }
         void WindupUpdate() override {
-            if (!currentIL) return;
-            currentIL->Object().SetPosition(parent->AttackPoint());
-            currentIL->RefreshFlightTime();
+            if (!currentIceLance) return;
+            currentIceLance->Object().SetPosition(parent->AttackPoint());
+            currentIceLance->RefreshFlightTime();
         }
         void ExecuteSkill() override {
             SkillState::ExecuteSkill();
             DeactivatePowerUpEffect();
             PlayDirectional(parent->anim, "Attack", 1);
-            if (currentIL) {
-                if (currentIL->anim) currentIL->anim->Play("Idle", 0);
-                currentIL->thrown = true;
-                currentIL->Aim(throwVector);
-                currentIL = nullptr;
+            if (currentIceLance) {
+                if (currentIceLance->anim) currentIceLance->anim->Play("Idle", 0);
+                currentIceLance->thrown = true;
+                currentIceLance->Aim(throwVector);
+                currentIceLance = nullptr;
             }
             Sounds::PlayAt("StandardHeavySwing", parent->Position());
             EmitEffect("SnowEmitter", {3, parent->AttackPoint() + throwVector * 2});
@@ -227,12 +228,12 @@ class FrostLancer : public Lancer {
         }
         void OnExit() override {
             SkillState::OnExit();
-            if (currentIL) TakeBackHazard(currentIL->Object(), parent);
-            currentIL = nullptr;
+            if (currentIceLance) TakeBackHazard(currentIceLance->Object(), parent);
+            currentIceLance = nullptr;
         }
 
     private:
-        Ref<IceLance> currentIL;
+        Ref<IceLance> currentIceLance;
         Vec2 throwVector;
     };
 

@@ -83,9 +83,10 @@ class FrostMage : public Mage {
             SkillState::OnEnter();
             parent->movement->EndMovement();
             parent->anim->Play("PBAoE", 0);
-            currentFB = MakeOwnHazard<FrostBlast>(FrostBlast::Template(), parent->HurtBoxPosition() + targetVector,
-                                                  Geometry::GetRotationQuaternion(targetVector));
-            if (currentFB) Arm(currentFB->attack.Get());
+            currentFrostBlast =
+                MakeOwnHazard<FrostBlast>(FrostBlast::Template(), parent->HurtBoxPosition() + targetVector,
+                                          Geometry::GetRotationQuaternion(targetVector));
+            if (currentFrostBlast) Arm(currentFrostBlast->attack.Get());
             windupTime = 2 * StdWindupTime();
             BeginWindup();
             exitTime = 0.5f * StdExitTime() + 0.5f;
@@ -94,9 +95,9 @@ class FrostMage : public Mage {
         void ExecuteSkill() override {
             SkillState::ExecuteSkill();
             DeactivatePowerUpEffect();
-            if (currentFB) {
-                currentFB->Blast();
-                Sounds::PlayAt("BlizzardShort", currentFB->Position());
+            if (currentFrostBlast) {
+                currentFrostBlast->Blast();
+                Sounds::PlayAt("BlizzardShort", currentFrostBlast->Position());
             }
             parent->anim->Play("PBAoE", 1);
             ShakeCamera(1);
@@ -105,12 +106,12 @@ class FrostMage : public Mage {
         void ExitTransition() override { fsm->ChangeState("Reposition"); }
         void OnExit() override {
             SkillState::OnExit();
-            if (currentFB) currentFB->EndAllAttacks();
-            currentFB = nullptr;
+            if (currentFrostBlast) currentFrostBlast->EndAllAttacks();
+            currentFrostBlast = nullptr;
         }
 
     private:
-        Ref<FrostBlast> currentFB;
+        Ref<FrostBlast> currentFrostBlast;
     };
 
     class FrostMageBlizzard : public State<FrostMage, BlizzardState> {

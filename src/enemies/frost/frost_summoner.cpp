@@ -38,19 +38,19 @@ class FrostSummoner : public Summoner {
             windupTime = 1.5f * StdWindupTime();
             BeginWindup();
             const Vec2 spot = parent->HurtBoxPosition() + targetVector;
-            currentWB = Projectile::CreateProjectile<WaterBallProjectile>(parent, WaterBallProjectile::Template(), spot,
-                                                                          Geometry::GetRotationQuaternion(targetVector),
-                                                                          parent->Object().Parent());
-            if (currentWB) {
-                currentWB->attackBox->SetAttackInfo(parent->skillCategory, skillID);
-                currentWB->maxCharge = 5;
-                currentWB->currentCharge = 3;
-                KeepMade(currentWB->Object());
+            currentWaterBallProjectile = Projectile::CreateProjectile<WaterBallProjectile>(
+                parent, WaterBallProjectile::Template(), spot, Geometry::GetRotationQuaternion(targetVector),
+                parent->Object().Parent());
+            if (currentWaterBallProjectile) {
+                currentWaterBallProjectile->attackBox->SetAttackInfo(parent->skillCategory, skillID);
+                currentWaterBallProjectile->maxCharge = 5;
+                currentWaterBallProjectile->currentCharge = 3;
+                KeepMade(currentWaterBallProjectile->Object());
             }
             Sounds::PlayAt("AquaVortex", parent->Position());
         }
         void WindupUpdate() override {
-            if (currentWB) currentWB->RefreshFlightTime();
+            if (currentWaterBallProjectile) currentWaterBallProjectile->RefreshFlightTime();
         }
         void ExecuteSkill() override {
             SkillState::ExecuteSkill();
@@ -58,27 +58,27 @@ class FrostSummoner : public Summoner {
             Loose();
         }
         void OnExit() override {
-            if (currentWB && VolleysOwed() > 0) Loose();
+            if (currentWaterBallProjectile && VolleysOwed() > 0) Loose();
             SkillState::OnExit();
-            if (currentWB) TakeBackHazard(currentWB->Object(), parent);
-            currentWB = nullptr;
+            if (currentWaterBallProjectile) TakeBackHazard(currentWaterBallProjectile->Object(), parent);
+            currentWaterBallProjectile = nullptr;
         }
 
     private:
         void Loose() {
-            if (!currentWB) return;
-            currentWB->attackBox->knockbackOverwriteVector = targetVector;
-            currentWB->moveVector = targetVector;
-            currentWB->flyTime = 0.4f;
-            currentWB->RefreshFlightTime();
-            currentWB->released = true;
-            currentWB = nullptr;
+            if (!currentWaterBallProjectile) return;
+            currentWaterBallProjectile->attackBox->knockbackOverwriteVector = targetVector;
+            currentWaterBallProjectile->moveVector = targetVector;
+            currentWaterBallProjectile->flyTime = 0.4f;
+            currentWaterBallProjectile->RefreshFlightTime();
+            currentWaterBallProjectile->released = true;
+            currentWaterBallProjectile = nullptr;
             Sounds::PlayAt("AquaBeamStart", parent->Position());
             ShakeCamera(0.25f);
             CountVolley();
         }
 
-        Ref<WaterBallProjectile> currentWB;
+        Ref<WaterBallProjectile> currentWaterBallProjectile;
     };
 
     void InitFSM() override {

@@ -101,14 +101,14 @@ private:
             SceneObject* origin = parent->atkTrans ? parent->atkTrans.Get() : &parent->Object();
             for (int slot = parent->Draws().Value() < 0.5f ? 0 : 1; slot < fsCount; slot += 2) {
                 const Vec2 direction = Geometry::GetCirclePositionVector(fsCount, slot);
-                currentFS = MakeHazard<FrostStab>(FrostStab::Template(), origin, origin->Position(),
-                                                  Geometry::GetRotationQuaternion(direction), &made);
-                if (!currentFS) continue;
-                currentFS->attack->SetAttackInfo(parent->skillCategory, "FrostZoneAttack", 1);
-                currentFS->attack->knockbackOverwriteVector = direction;
-                currentFS->attackDelay = 0.75f;
-                fsList.push_back(currentFS);
-                EmitEffect("IcicleBreakEffect", {2, currentFS->Position()});
+                currentFrostStab = MakeHazard<FrostStab>(FrostStab::Template(), origin, origin->Position(),
+                                                         Geometry::GetRotationQuaternion(direction), &made);
+                if (!currentFrostStab) continue;
+                currentFrostStab->attack->SetAttackInfo(parent->skillCategory, "FrostZoneAttack", 1);
+                currentFrostStab->attack->knockbackOverwriteVector = direction;
+                currentFrostStab->attackDelay = 0.75f;
+                fsList.push_back(currentFrostStab);
+                EmitEffect("IcicleBreakEffect", {2, currentFrostStab->Position()});
             }
             made.EndVolley();
             Sounds::PlayAudioWithDistance("BlobCharge", parent->Position());
@@ -117,7 +117,7 @@ private:
 
         std::vector<Ref<FrostStab>> fsList;
         int fsCount = 4;
-        Ref<FrostStab> currentFS;
+        Ref<FrostStab> currentFrostStab;
         StateTimer delayTimer{*this};
         HazardLedger made;  // On a copy, to take back.
         // What each run of it begins without.

@@ -91,10 +91,11 @@ class ThunderLancer : public Lancer {
         void CreateLanceStrike() override {
             *thrown = true;
             currentPosition = parent->Position();
-            if ((currentTJ =
+            if ((currentThunderJavelin =
                      MakeOwnHazard<ThunderJavelin>(ThunderJavelin::Template(), currentPosition + targetVector))) {
-                currentTJ->InitJavelin(parent->skillCategory, skillID, 1, false, parent->throwScript->throwHeight, 0,
-                                       targetLocation + targetVector * 0.5f);
+                currentThunderJavelin->InitJavelin(parent->skillCategory, skillID, 1, false,
+                                                   parent->throwScript->throwHeight, 0,
+                                                   targetLocation + targetVector * 0.5f);
             }
             parent->anim->Play("JumpAttack", 0);
             ThrownItem& carrier = *parent->throwScript;
@@ -111,7 +112,7 @@ class ThunderLancer : public Lancer {
         }
 
     private:
-        Ref<ThunderJavelin> currentTJ;
+        Ref<ThunderJavelin> currentThunderJavelin;
         Vec2 currentPosition, targetLocation;
         Fresh<bool> thrown{*this};
     };
@@ -132,12 +133,12 @@ class ThunderLancer : public Lancer {
             parent->ToggleFloorContact(false);
             PlayDirectional(parent->anim.Get(), "AttackWindup");
             psHoldOffset = targetVector * 1.5f;
-            if ((currentPS = MakeOwnHazard<PiercingShock>(PiercingShock::Template(), HoldPoint(),
-                                                          Geometry::GetRotationQuaternion(targetVector)))) {
-                if (currentPS->anim) currentPS->anim->Play("IdleNeedle");
-                if (currentPS->attack)
-                    currentPS->attack->entityCollisionEventHandlers.Add(this,
-                                                                        &ThunderLancerPiercingShockState::OnTargetHit);
+            if ((currentPiercingShock = MakeOwnHazard<PiercingShock>(PiercingShock::Template(), HoldPoint(),
+                                                                     Geometry::GetRotationQuaternion(targetVector)))) {
+                if (currentPiercingShock->anim) currentPiercingShock->anim->Play("IdleNeedle");
+                if (currentPiercingShock->attack)
+                    currentPiercingShock->attack->entityCollisionEventHandlers.Add(
+                        this, &ThunderLancerPiercingShockState::OnTargetHit);
             }
         }
         void WindupUpdate() override {
@@ -148,16 +149,16 @@ class ThunderLancer : public Lancer {
             if (!run->dashStarted) {
                 run->dashStarted = true;
                 PlayDirectional(parent->anim.Get(), "Attack", parent->facingDirection, 1);
-                if (currentPS && currentPS->attack) {
-                    Arm(currentPS->attack.Get(), PiercingLevel::needle);
-                    currentPS->attack->knockbackOverwriteVector = targetVector;
+                if (currentPiercingShock && currentPiercingShock->attack) {
+                    Arm(currentPiercingShock->attack.Get(), PiercingLevel::needle);
+                    currentPiercingShock->attack->knockbackOverwriteVector = targetVector;
                 }
                 dash.Begin(targetVector, dashSpeed, dashDuration);
                 Sounds::PlayAt("BallLightningEnd", parent->Position(), 1.2f);
                 CountVolley();
             }
             if (!run->dashCompleted || onHitTimer.Running()) return;
-            if (currentPS) {
+            if (currentPiercingShock) {
                 CleanUpNeedle();
                 DeactivatePowerUpEffect();
             }
@@ -178,10 +179,11 @@ class ThunderLancer : public Lancer {
                 parent->movement->moveVector = targetVector;
                 parent->movement->MoveToMoveVector(10);
             }
-            if (currentPS) {
+            if (currentPiercingShock) {
                 HoldNeedle();
-                if (currentPS->attack)
-                    currentPS->attack->knockbackMultiplierOverride = parent->rigidbody2D->Velocity().Length() * 1.5f;
+                if (currentPiercingShock->attack)
+                    currentPiercingShock->attack->knockbackMultiplierOverride =
+                        parent->rigidbody2D->Velocity().Length() * 1.5f;
             }
         }
         void OnExit() override {
@@ -202,21 +204,21 @@ class ThunderLancer : public Lancer {
             return (parent->attack ? parent->attack->Position() : parent->HurtBoxPosition()) + psHoldOffset;
         }
         void HoldNeedle() {
-            if (currentPS) currentPS->Object().SetPosition(HoldPoint());
+            if (currentPiercingShock) currentPiercingShock->Object().SetPosition(HoldPoint());
         }
         void OnTargetHit(Entity* /*entity*/) {
             run->targetHit = true;
-            if (currentPS && currentPS->attack)
-                currentPS->attack->entityCollisionEventHandlers.Remove(this,
-                                                                       &ThunderLancerPiercingShockState::OnTargetHit);
+            if (currentPiercingShock && currentPiercingShock->attack)
+                currentPiercingShock->attack->entityCollisionEventHandlers.Remove(
+                    this, &ThunderLancerPiercingShockState::OnTargetHit);
         }
         void CleanUpNeedle() {
-            if (!currentPS) return;
-            if (currentPS->attack)
-                currentPS->attack->entityCollisionEventHandlers.Remove(this,
-                                                                       &ThunderLancerPiercingShockState::OnTargetHit);
-            currentPS->Reset();
-            currentPS = nullptr;
+            if (!currentPiercingShock) return;
+            if (currentPiercingShock->attack)
+                currentPiercingShock->attack->entityCollisionEventHandlers.Remove(
+                    this, &ThunderLancerPiercingShockState::OnTargetHit);
+            currentPiercingShock->Reset();
+            currentPiercingShock = nullptr;
         }
         void CreateLightStream(Vec2 from) {
             const Quat facing = Geometry::GetRotationQuaternion(targetVector);
@@ -240,7 +242,7 @@ class ThunderLancer : public Lancer {
         Fresh<Run> run{*this};
         StateTimer onHitTimer{*this};
         Vec2 psHoldOffset;
-        Ref<PiercingShock> currentPS;
+        Ref<PiercingShock> currentPiercingShock;
     };
 
     // It plants its lance, and three bolts crawl along the floor from its point to about its target.

@@ -74,7 +74,7 @@ public:
     void CatchBlock();
 
     Ref<SpriteRenderer> coffinRenderer;
-    Ref<ThrownCoffinBlock> currentCB;
+    Ref<ThrownCoffinBlock> currentThrownCoffinBlock;
 
 private:
     void InitFSM() override;
@@ -443,11 +443,12 @@ Ref<ThrownCoffinBlock> SuperCoffin::CreateCoffinBlock(Vec2 start, Vec2 end, bool
     } else {
         block->targetPosition = end;
     }
-    return currentCB = block;
+    return currentThrownCoffinBlock = block;
 }
 
 void SuperCoffin::DropHeldBlock() {
-    if (const Ref<ThrownCoffinBlock> held = std::exchange(currentCB, nullptr); held && !held->throwInitiated)
+    if (const Ref<ThrownCoffinBlock> held = std::exchange(currentThrownCoffinBlock, nullptr);
+        held && !held->throwInitiated)
         held->DestroyObject();
 }
 

@@ -109,12 +109,12 @@ class WindArcher : public Archer {
             CountVolley();
         }
         void CreateVortexTrap(Vec2 position) {
-            if ((currentVT = MakeOwnHazard<VortexTrap>(VortexTrap::Template(), position)))
-                currentVT->SetSkillInfo(parent->skillCategory, skillID, parent);
+            if ((currentVortexTrap = MakeOwnHazard<VortexTrap>(VortexTrap::Template(), position)))
+                currentVortexTrap->SetSkillInfo(parent->skillCategory, skillID, parent);
             EmitDustCircle(40, 0.25f, position - Vec2(0, 0.5f));
         }
 
-        Ref<VortexTrap> currentVT;
+        Ref<VortexTrap> currentVortexTrap;
     };
 
     // Three arrows into the sky, which come down about its target behind a drawn circle.
@@ -131,14 +131,14 @@ class WindArcher : public Archer {
             BeginWindup(windupTime);
             const TargetInfo& target = parent->closestTargetInfo();
             targetPosition = target ? target.position : parent->Position();
-            currentCC = CastingCirclePool::Spawn("Draw", targetPosition,
-                                                 {.parentObj = parent->Object(),
-                                                  .trackParent = false,
-                                                  .useCastTime = true,
-                                                  .castTime = windupTime + 0.45f,
-                                                  .unitSizeX = 1.75f,
-                                                  .color = CastingCircle::enemyColor,
-                                                  .drawTime = windupTime});
+            currentCastingCircle = CastingCirclePool::Spawn("Draw", targetPosition,
+                                                            {.parentObj = parent->Object(),
+                                                             .trackParent = false,
+                                                             .useCastTime = true,
+                                                             .castTime = windupTime + 0.45f,
+                                                             .unitSizeX = 1.75f,
+                                                             .color = CastingCircle::enemyColor,
+                                                             .drawTime = windupTime});
         }
         void WindupUpdate() override { PlayDirSimple(parent->anim, "ArrowShowerWindup"); }
         void ExecuteSkill() override {
@@ -150,7 +150,7 @@ class WindArcher : public Archer {
         void OnExit() override {
             if (!progress->windupComplete && VolleysOwed() > 0) Loose();
             SkillState::OnExit();
-            CastingCirclePool::Release(currentCC, parent->Object());
+            CastingCirclePool::Release(currentCastingCircle, parent->Object());
         }
 
         int maxArrowCount = 3;
@@ -165,18 +165,18 @@ class WindArcher : public Archer {
         }
         void CreateAirVolley(Vec2 point) {
             const Vec2 from = parent->arrowSpawn ? parent->arrowSpawn->Position() : parent->Position();
-            if (!(currentAV = MakeOwnHazard<AirVolleyArrow>(AirVolleyArrow::Template(), from))) return;
-            Arm(currentAV->attack.Get());
-            currentAV->targetPosition = point;
-            currentAV->targetOffsetRange = 0;
-            currentAV->landDelay = 0;
-            currentAV->useCastingCircle = false;
-            if (currentAV->anim) currentAV->anim->SetSpeed(Random::Looks().Range(0.66f, 1.1f));
+            if (!(currentAirVolleyArrow = MakeOwnHazard<AirVolleyArrow>(AirVolleyArrow::Template(), from))) return;
+            Arm(currentAirVolleyArrow->attack.Get());
+            currentAirVolleyArrow->targetPosition = point;
+            currentAirVolleyArrow->targetOffsetRange = 0;
+            currentAirVolleyArrow->landDelay = 0;
+            currentAirVolleyArrow->useCastingCircle = false;
+            if (currentAirVolleyArrow->anim) currentAirVolleyArrow->anim->SetSpeed(Random::Looks().Range(0.66f, 1.1f));
         }
 
         Vec2 targetPosition;
-        Ref<AirVolleyArrow> currentAV;
-        Ref<CastingCircle> currentCC;
+        Ref<AirVolleyArrow> currentAirVolleyArrow;
+        Ref<CastingCircle> currentCastingCircle;
     };
 
     void InitFSM() override {

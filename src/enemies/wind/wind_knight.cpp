@@ -219,33 +219,33 @@ class WindKnight : public Knight {
         void ExecuteSkill() override {
             LungeState::ExecuteSkill();
             if (std::exchange(run->attackStarted, true)) return;
-            if ((currentAW = MakeOwnHazard<AirWave>(AirWave::Template(), parent->HurtBoxPosition()))) {
-                currentAW->SetSkillData(parent->skillCategory, skillID, -1, false, false);
-                currentAW->stopLayerMask = {};
-                currentAW->moveVector = targetVector;
-                currentAW->useChimes = false;
-                currentAW->spacing = 1;
-                currentAW->spawnRate = 0.04f;
-                currentAW->SetColumnCount(waveCount);
-                currentAW->waveSoundID = "WindSnap";
+            if ((currentAirWave = MakeOwnHazard<AirWave>(AirWave::Template(), parent->HurtBoxPosition()))) {
+                currentAirWave->SetSkillData(parent->skillCategory, skillID, -1, false, false);
+                currentAirWave->stopLayerMask = {};
+                currentAirWave->moveVector = targetVector;
+                currentAirWave->useChimes = false;
+                currentAirWave->spacing = 1;
+                currentAirWave->spawnRate = 0.04f;
+                currentAirWave->SetColumnCount(waveCount);
+                currentAirWave->waveSoundID = "WindSnap";
             }
             CountVolley();
         }
         void OnLungeComplete() override {
             LungeState::OnLungeComplete();
             PlayDirectional(parent->anim, "Forehand", 1);
-            currentAW = nullptr;
+            currentAirWave = nullptr;
         }
         void OnExit() override {
             LungeState::OnExit();
-            if (currentAW) currentAW->StopWave();
-            currentAW = nullptr;
+            if (currentAirWave) currentAirWave->StopWave();
+            currentAirWave = nullptr;
         }
 
         int waveCount = 10;
 
     private:
-        Ref<AirWave> currentAW;
+        Ref<AirWave> currentAirWave;
         // What each run of it begins without.
         struct Run {
             bool attackStarted = false;

@@ -85,7 +85,7 @@ class WindLancer : public Lancer {
                 if (const auto trail = PoolManager::GetPoolItem<SectionedTrailEmitter>("WindTrail"))
                     trail->Emit(parent->HurtBoxPosition(), parent->HurtBoxPosition() + targetVector * 5);
                 PlayDirectional(parent->anim, "Attack", 1);
-                if (currentWL) currentWL->Activate();
+                if (currentWindLance) currentWindLance->Activate();
                 Sounds::PlayAudioWithDistance("WindBlastDeep", parent->Position());
                 CountVolley();
             }
@@ -102,20 +102,20 @@ class WindLancer : public Lancer {
             parent->ToggleFloorContact(true);
             parent->movement->moveVector = targetVector;
             parent->movement->MoveToMoveVector(10);
-            if (currentWL) {
-                currentWL->moveVector = targetVector;
-                currentWL->moveSpeed = dashSpeed;
-                currentWL->flyTime = dashDuration;
-                currentWL->SetArmed(true);
-                currentWL->RefreshFlightTime();
+            if (currentWindLance) {
+                currentWindLance->moveVector = targetVector;
+                currentWindLance->moveSpeed = dashSpeed;
+                currentWindLance->flyTime = dashDuration;
+                currentWindLance->SetArmed(true);
+                currentWindLance->RefreshFlightTime();
             }
         }
         void OnExit() override {
-            if (!run->dashStarted && VolleysOwed() > 0 && currentWL) currentWL->Activate();
+            if (!run->dashStarted && VolleysOwed() > 0 && currentWindLance) currentWindLance->Activate();
             SkillState::OnExit();
             parent->ToggleFloorContact(true);
-            if (!run->lanceReleased && currentWL) currentWL->CancelLance();
-            currentWL = nullptr;
+            if (!run->lanceReleased && currentWindLance) currentWindLance->CancelLance();
+            currentWindLance = nullptr;
             StopDrill();
         }
 
@@ -125,18 +125,18 @@ class WindLancer : public Lancer {
         void CreateWindLance() {
             const Ref<Projectile> shot =
                 InstProjectile(WindLance::Template(), parent->LanceTip()->Position(), targetVector);
-            currentWL = shot.As<WindLance>();
-            if (!currentWL) return;
-            currentWL->flyTime = 3;
-            currentWL->attackBox->knockbackOverwriteVector = targetVector;
-            currentWL->dragVector = targetVector;
-            currentWL->moveVector = targetVector;
-            currentWL->moveSpeed = 0;
-            currentWL->RefreshFlightTime();
+            currentWindLance = shot.As<WindLance>();
+            if (!currentWindLance) return;
+            currentWindLance->flyTime = 3;
+            currentWindLance->attackBox->knockbackOverwriteVector = targetVector;
+            currentWindLance->dragVector = targetVector;
+            currentWindLance->moveVector = targetVector;
+            currentWindLance->moveSpeed = 0;
+            currentWindLance->RefreshFlightTime();
         }
         // Until it is let go the lance rides at the lancer's spear.
         void HoldLance() const {
-            if (currentWL) currentWL->Object().SetPosition(parent->LanceTip()->Position());
+            if (currentWindLance) currentWindLance->Object().SetPosition(parent->LanceTip()->Position());
         }
         void StopDrill() {
             if (drillEffect) drillEffect->Stop();
@@ -146,7 +146,7 @@ class WindLancer : public Lancer {
         // They stay after the skill: the next framework dash, under the same id, takes their place.
         NumVarStatMod dashSpeedMod{"dashOverride", dashSpeed, 10, VarStatModType::OverrideWithMods};
         NumVarStatMod dashDurationMod{"dashOverride", dashDuration, 10, VarStatModType::OverrideWithMods};
-        Ref<WindLance> currentWL;
+        Ref<WindLance> currentWindLance;
         Ref<ParticleEffect> drillEffect;
         // What each run of it begins without.
         struct Run {
@@ -244,18 +244,18 @@ class WindLancer : public Lancer {
             targetLocation = target ? target.position : parent->Position();
             // Its owner is only named, so that the landing can close it: it neither follows the lancer nor closes
             // when the lancer is gone.
-            currentCC = CastingCirclePool::Spawn("Spin", targetLocation,
-                                                 {.disableWithParent = false,
-                                                  .parentObj = parent->Object(),
-                                                  .trackParent = false,
-                                                  .unitSizeX = 2.5f,
-                                                  .color = CastingCircle::enemyColorDim});
+            currentCastingCircle = CastingCirclePool::Spawn("Spin", targetLocation,
+                                                            {.disableWithParent = false,
+                                                             .parentObj = parent->Object(),
+                                                             .trackParent = false,
+                                                             .unitSizeX = 2.5f,
+                                                             .color = CastingCircle::enemyColorDim});
             PlayDirectional(parent->anim, "JumpWindup");
             PlayAtPitch("WindWindup", landing, 0.75f);
         }
         void OnExit() override {
             LancerLeapAttackState::OnExit();
-            CastingCirclePool::Release(currentCC, parent->Object());
+            CastingCirclePool::Release(currentCastingCircle, parent->Object());
         }
 
     protected:
@@ -282,7 +282,7 @@ class WindLancer : public Lancer {
                 tornado->maxHitCount = 1;
             }
             CountVolley();
-            CastingCirclePool::Release(currentCC, parent->Object());
+            CastingCirclePool::Release(currentCastingCircle, parent->Object());
         }
 
     private:
@@ -292,7 +292,7 @@ class WindLancer : public Lancer {
         }
 
         Vec2 targetLocation;
-        Ref<CastingCircle> currentCC;
+        Ref<CastingCircle> currentCastingCircle;
         // What each run of it begins without.
         struct Run {
             bool slamStarted = false;

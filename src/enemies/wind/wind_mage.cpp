@@ -152,17 +152,17 @@ class WindMage : public Mage {
 
         void Fling() {
             const Ref<Projectile> shot = InstProjectile(Twister::Template(), parent->HurtBoxPosition(), targetVector);
-            if ((currentTW = shot.As<Twister>())) {
-                currentTW->parentObject = parent->Object();
-                currentTW->moveSpeed *= 1.125f;
-                currentTW->flyTime *= 0.5f;
-                currentTW->SetTimedIgnoreWalls(0.16f);
-                currentTW->useSetAtkCount = true;
-                currentTW->atkCount = 5;
-                currentTW->Aim(targetVector);
-                currentTW->SetArmed(true);
-                currentTW->RefreshFlightTime();
-                EmitEffect("WindBurstEffect", {5, currentTW->Position()});
+            if ((currentTwister = shot.As<Twister>())) {
+                currentTwister->parentObject = parent->Object();
+                currentTwister->moveSpeed *= 1.125f;
+                currentTwister->flyTime *= 0.5f;
+                currentTwister->SetTimedIgnoreWalls(0.16f);
+                currentTwister->useSetAtkCount = true;
+                currentTwister->atkCount = 5;
+                currentTwister->Aim(targetVector);
+                currentTwister->SetArmed(true);
+                currentTwister->RefreshFlightTime();
+                EmitEffect("WindBurstEffect", {5, currentTwister->Position()});
             }
             StopBall();
             CountVolley();
@@ -172,7 +172,7 @@ class WindMage : public Mage {
             wbEffect = nullptr;
         }
 
-        Ref<Twister> currentTW;
+        Ref<Twister> currentTwister;
         Ref<ParticleEffect> wbEffect;
         // A puff of dust no oftener than this, also from one twister to the next.
         StateTimer effectTimer{*this, StateTimer::AcrossRuns{}};

@@ -75,16 +75,17 @@ class WindRogue : public Rogue {
         void Throw() {
             const Ref<Projectile> shot =
                 InstProjectile(WindShuriken::Template(), parent->HurtBoxPosition(), targetVector);
-            if ((currentFS = shot.As<WindShuriken>())) {
-                currentFS->parentObject = parent->Object();
-                if (parent->HasLiveTarget()) currentFS->targetTrans = parent->closestTargetInfo().hurtBoxTransform;
-                currentFS->Aim(targetVector);
-                currentFS->SetArmed(true);
+            if ((currentWindShuriken = shot.As<WindShuriken>())) {
+                currentWindShuriken->parentObject = parent->Object();
+                if (parent->HasLiveTarget())
+                    currentWindShuriken->targetTrans = parent->closestTargetInfo().hurtBoxTransform;
+                currentWindShuriken->Aim(targetVector);
+                currentWindShuriken->SetArmed(true);
             }
             CountVolley();
         }
 
-        Ref<WindShuriken> currentFS;
+        Ref<WindShuriken> currentWindShuriken;
         StateTimer shotTimer{*this};
         // What each run of it begins without.
         struct Run {
@@ -137,11 +138,11 @@ class WindRogue : public Rogue {
         void Slice() {
             const Vec2 at = parent->HurtBoxPosition() + targetVector * 0.25f;
             const float turn = angleOffsets[static_cast<size_t>(run->sliceCounter % 3)];
-            if ((currentSB =
+            if ((currentSlicingBarrage =
                      MakeOwnHazard<SlicingBarrage>(SlicingBarrage::Template(), at,
                                                    Quat::FromAngle(Geometry::GetRotationAngle(targetVector) + turn)))) {
-                Arm(currentSB->attack.Get());
-                currentSB->attack->knockbackOverwriteVector = targetVector;
+                Arm(currentSlicingBarrage->attack.Get());
+                currentSlicingBarrage->attack->knockbackOverwriteVector = targetVector;
             }
             CountVolley();
         }
@@ -160,7 +161,7 @@ class WindRogue : public Rogue {
         }
 
         StateTimer sliceTimer{*this};
-        Ref<SlicingBarrage> currentSB;
+        Ref<SlicingBarrage> currentSlicingBarrage;
         // What each run of it begins without.
         struct Run {
             bool sliceStarted = false;
@@ -204,12 +205,12 @@ class WindRogue : public Rogue {
     private:
         void Channel() {
             phase->channelled = progress->windupComplete = true;
-            if ((currentAC = MakeOwnHazard<AirChannel>(AirChannel::Template(), parent->HurtBoxPosition(),
-                                                       Geometry::GetRotationQuaternion(targetVector)))) {
-                Arm(currentAC->attack.Get());
-                currentAC->attack->knockbackOverwriteVector = targetVector;
-                currentAC->targetVector = targetVector;
-                currentAC->useShockwaveEffect = true;
+            if ((currentAirChannel = MakeOwnHazard<AirChannel>(AirChannel::Template(), parent->HurtBoxPosition(),
+                                                               Geometry::GetRotationQuaternion(targetVector)))) {
+                Arm(currentAirChannel->attack.Get());
+                currentAirChannel->attack->knockbackOverwriteVector = targetVector;
+                currentAirChannel->targetVector = targetVector;
+                currentAirChannel->useShockwaveEffect = true;
             }
             CountVolley();
             PlayDirectional(parent->anim, "Stab", 1);
@@ -223,7 +224,7 @@ class WindRogue : public Rogue {
         };
         Fresh<Phase> phase{*this};
         StateTimer blastExit{*this};
-        Ref<AirChannel> currentAC;
+        Ref<AirChannel> currentAirChannel;
     };
 
     void InitFSM() override {

@@ -107,21 +107,21 @@ private:
         CreateFireArc(false);
     }
     void CreateFireArc(bool positiveApproach) {
-        currentFA = Projectile::CreateProjectile<FireArc>(&*parentPlayer, FireArc::Template(),
-                                                          currentAtkPosition + currentVector, Aim());
-        if (!currentFA) return;
-        Arm(*currentFA, "ShootFireArc");
-        currentFA->targetVector = currentVector;
-        currentFA->positiveApproach = positiveApproach;
-        currentFA->arcRange = 5;
-        currentFA->flyTime = 0.75f;
+        currentFireArc = Projectile::CreateProjectile<FireArc>(&*parentPlayer, FireArc::Template(),
+                                                               currentAtkPosition + currentVector, Aim());
+        if (!currentFireArc) return;
+        Arm(*currentFireArc, "ShootFireArc");
+        currentFireArc->targetVector = currentVector;
+        currentFireArc->positiveApproach = positiveApproach;
+        currentFireArc->arcRange = 5;
+        currentFireArc->flyTime = 0.75f;
         if (const Ref<FireBurst> burst = PoolManager::GetPoolItem<FireBurst>("FireBurst"))
             burst->EmitSingle({.particleCount = 3,
                                .position = currentAtkPosition,
                                .localEulerAngles = Geometry::GetRotationVector(currentVector)});
     }
 
-    Ref<FireArc> currentFA;
+    Ref<FireArc> currentFireArc;
 };
 
 // A drill of rock that spins off the swing and grinds into the first foe.
@@ -135,14 +135,14 @@ private:
     void CreateItemEffect(Player::MeleeAttackState& state) override {
         OnBasicUseItem::CreateItemEffect(state);
         const Vec2 spot = currentAtkPosition + state.CastDraws().InsideUnitCircle() * 0.25f;
-        currentED = Projectile::CreateProjectile<EarthDrillProjectile>(&*parentPlayer, EarthDrillProjectile::Template(),
-                                                                       spot, Aim());
-        if (!currentED) return;
-        Arm(*currentED, staticID);
-        currentED->moveVector = currentVector;
+        currentEarthDrillProjectile = Projectile::CreateProjectile<EarthDrillProjectile>(
+            &*parentPlayer, EarthDrillProjectile::Template(), spot, Aim());
+        if (!currentEarthDrillProjectile) return;
+        Arm(*currentEarthDrillProjectile, staticID);
+        currentEarthDrillProjectile->moveVector = currentVector;
     }
 
-    Ref<EarthDrillProjectile> currentED;
+    Ref<EarthDrillProjectile> currentEarthDrillProjectile;
 };
 
 // A ball of water that leaps on from foe to foe.
@@ -156,20 +156,20 @@ public:
 private:
     void CreateItemEffect(Player::MeleeAttackState& state) override {
         OnBasicUseItem::CreateItemEffect(state);
-        currentWB = Projectile::CreateProjectile<WaterBounceProjectile>(
+        currentWaterBounceProjectile = Projectile::CreateProjectile<WaterBounceProjectile>(
             &*parentPlayer, WaterBounceProjectile::Template(), currentAtkPosition, Aim());
-        if (!currentWB) return;
-        currentWB->targetGroup = &Roster::enemies;
-        currentWB->moveSpeed = 20;
-        currentWB->ricochetAmount = ricochets;
-        Arm(*currentWB, staticID);
-        currentWB->moveVector = currentVector;
-        currentWB->Show();
+        if (!currentWaterBounceProjectile) return;
+        currentWaterBounceProjectile->targetGroup = &Roster::enemies;
+        currentWaterBounceProjectile->moveSpeed = 20;
+        currentWaterBounceProjectile->ricochetAmount = ricochets;
+        Arm(*currentWaterBounceProjectile, staticID);
+        currentWaterBounceProjectile->moveVector = currentVector;
+        currentWaterBounceProjectile->Show();
         if (const auto drops = PoolManager::GetPoolItem<WaterDropEmitter>())
             drops->Emit({3, currentAtkPosition, WaterDropEmitter::MedWaterExplosionOverride});
     }
 
-    Ref<WaterBounceProjectile> currentWB;
+    Ref<WaterBounceProjectile> currentWaterBounceProjectile;
 };
 
 // A little twister that spins off the swing, half as far as the arcana's own.
@@ -182,12 +182,12 @@ public:
 private:
     void CreateItemEffect(Player::MeleeAttackState& state) override {
         OnBasicUseItem::CreateItemEffect(state);
-        currentTW = Projectile::CreateProjectile<Twister>(&*parentPlayer, Twister::Template(),
-                                                          currentAtkPosition + currentVector, Aim());
-        if (!currentTW) return;
-        Arm(*currentTW, "UseTwister");
-        currentTW->moveVector = currentVector;
-        currentTW->flyTime *= 0.5f;
+        currentTwister = Projectile::CreateProjectile<Twister>(&*parentPlayer, Twister::Template(),
+                                                               currentAtkPosition + currentVector, Aim());
+        if (!currentTwister) return;
+        Arm(*currentTwister, "UseTwister");
+        currentTwister->moveVector = currentVector;
+        currentTwister->flyTime *= 0.5f;
         const float turn = Random::Looks().Range(-30.0f, 30.0f) + (Random::Looks().Value() < 0.5f ? 180.0f : 0.0f);
         EmitEffect("DashAirBurst", {.particleCount = 1,
                                     .position = currentAtkPosition,
@@ -197,7 +197,7 @@ private:
             dust->EmitCircle(30, 0.05f, -1, -1, currentPosition);
     }
 
-    Ref<Twister> currentTW;
+    Ref<Twister> currentTwister;
 };
 
 // A ball of lightning, fully charged, loosed along the swing.
@@ -211,18 +211,18 @@ public:
 private:
     void CreateItemEffect(Player::MeleeAttackState& state) override {
         OnBasicUseItem::CreateItemEffect(state);
-        currentBL = Projectile::CreateProjectile<BallLightning>(&*parentPlayer, BallLightning::Template(),
-                                                                currentAtkPosition, Aim());
-        if (!currentBL) return;
-        currentBL->isUltimate = false;
-        currentBL->maxCharge = fullCharge;
-        currentBL->currentCharge = fullCharge;
-        Arm(*currentBL, staticID);
-        currentBL->moveVector = currentVector;
-        currentBL->released = true;
+        currentBallLightning = Projectile::CreateProjectile<BallLightning>(&*parentPlayer, BallLightning::Template(),
+                                                                           currentAtkPosition, Aim());
+        if (!currentBallLightning) return;
+        currentBallLightning->isUltimate = false;
+        currentBallLightning->maxCharge = fullCharge;
+        currentBallLightning->currentCharge = fullCharge;
+        Arm(*currentBallLightning, staticID);
+        currentBallLightning->moveVector = currentVector;
+        currentBallLightning->released = true;
     }
 
-    Ref<BallLightning> currentBL;
+    Ref<BallLightning> currentBallLightning;
 };
 
 REGISTER_RELIC(OnBasicFireArcItem);

@@ -172,11 +172,11 @@ void RandomDisasters::Strike(Piece piece, Vec2 spot, Vec2 direction, float animS
         Net::ShowDisaster(self, static_cast<int>(piece), spot, direction, animSpeed);
     const Ref<SceneObject> made = MakePiece(piece, spot, direction, animSpeed, blizzardMoveMod, currentCircle);
     switch (piece) {
-        case Piece::Blizzard: currentBL = made->Get<Blizzard>(); break;
-        case Piece::Boulder: currentBD = made->Get<BoulderDrop>(); break;
-        case Piece::Meteor: currentMS = made->Get<MeteorStrike>(); break;
-        case Piece::PressureWave: currentPW = made->Get<PressureWave>(); break;
-        case Piece::ThunderBlast: currentTB = made->Get<ThunderBlast>(); break;
+        case Piece::Blizzard: currentBlizzard = made->Get<Blizzard>(); break;
+        case Piece::Boulder: currentBoulderDrop = made->Get<BoulderDrop>(); break;
+        case Piece::Meteor: currentMeteorStrike = made->Get<MeteorStrike>(); break;
+        case Piece::PressureWave: currentPressureWave = made->Get<PressureWave>(); break;
+        case Piece::ThunderBlast: currentThunderBlast = made->Get<ThunderBlast>(); break;
         case Piece::BlizzardWarning:
         case Piece::BoulderWarning: break;
     }

@@ -47,11 +47,11 @@ public:
     Stopwatch disasterStopwatch{1};
     Vec2 parentPosition;
     Ref<CastingCircle> currentCircle;
-    Ref<MeteorStrike> currentMS;
-    Ref<PressureWave> currentPW;
-    Ref<BoulderDrop> currentBD;
-    Ref<ThunderBlast> currentTB;
-    Ref<Blizzard> currentBL;
+    Ref<MeteorStrike> currentMeteorStrike;
+    Ref<PressureWave> currentPressureWave;
+    Ref<BoulderDrop> currentBoulderDrop;
+    Ref<ThunderBlast> currentThunderBlast;
+    Ref<Blizzard> currentBlizzard;
 
 private:
     Routine DisasterRoutine();

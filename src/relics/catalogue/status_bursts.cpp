@@ -94,17 +94,17 @@ private:
             case ElementType::Earth: {
                 spread.poisonChance = 1;
                 spread.poisonLevel = hit.poisonLevel;
-                currentPB = Spawning::MakeCopy<PoisonBomb>(PoisonBomb::Template(), nullptr, at);
-                if (!currentPB) break;
-                currentPB->attackBox->SetAttackInfo(*spread.Copy());
-                currentPB->targetPosition = at;
-                currentPB->randomOffset = 0;
-                currentPB->explosionDelay = 0;
-                currentPB->poisonDuration = 0.5f;
-                currentPB->attackRadius = burstRadius;
-                currentPB->useCastingCircle = false;
-                currentPB->poisonType = PoisonType::Green;
-                currentPB->baseFlightTime = 0;
+                currentPoisonBomb = Spawning::MakeCopy<PoisonBomb>(PoisonBomb::Template(), nullptr, at);
+                if (!currentPoisonBomb) break;
+                currentPoisonBomb->attackBox->SetAttackInfo(*spread.Copy());
+                currentPoisonBomb->targetPosition = at;
+                currentPoisonBomb->randomOffset = 0;
+                currentPoisonBomb->explosionDelay = 0;
+                currentPoisonBomb->poisonDuration = 0.5f;
+                currentPoisonBomb->attackRadius = burstRadius;
+                currentPoisonBomb->useCastingCircle = false;
+                currentPoisonBomb->poisonType = PoisonType::Green;
+                currentPoisonBomb->baseFlightTime = 0;
                 break;
             }
             default: break;
@@ -112,7 +112,7 @@ private:
     }
 
     Stopwatch cdStopwatch{0.25f};
-    Ref<PoisonBomb> currentPB;
+    Ref<PoisonBomb> currentPoisonBomb;
 };
 
 REGISTER_RELIC(AoEStatusEffects);

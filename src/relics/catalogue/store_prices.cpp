@@ -130,21 +130,21 @@ private:
     void OnBuy(Player*, StoreItem* stand) {
         // Held by both, it restocks a stand once: the partner's copy would stand a second one in its place.
         if (!stand || !ActsForEveryHolder(*this)) return;
-        currentSI = nullptr;
+        currentStoreItem = nullptr;
         const bool freeWithoutMarker = stand->disablePriceMarker && stand->Cost() == 0;
         if (auto* relics = dynamic_cast<ItemStoreItem*>(stand)) {
             if (relics->cursedOnly || stand->usePlatinumCost || freeWithoutMarker) return;
-            currentSI = relics->Restock();
+            currentStoreItem = relics->Restock();
         } else if (auto* arcana = dynamic_cast<SkillStoreItem*>(stand)) {
             if (stand->usePlatinumCost || freeWithoutMarker) return;
-            currentSI = arcana->Restock();
+            currentStoreItem = arcana->Restock();
         }
-        if (!currentSI) return;
-        currentSI->disablePriceMarker = stand->disablePriceMarker;
-        currentSI->priceMarkerYOffset = stand->priceMarkerYOffset;
+        if (!currentStoreItem) return;
+        currentStoreItem->disablePriceMarker = stand->disablePriceMarker;
+        currentStoreItem->priceMarkerYOffset = stand->priceMarkerYOffset;
     }
 
-    Ref<StoreItem> currentSI;
+    Ref<StoreItem> currentStoreItem;
 };
 
 REGISTER_RELIC(StoreRestock);

@@ -57,24 +57,25 @@ public:
         if (!parentEntity) return;
         SetHandlers(true);
         Entity& owner = *parentEntity;
-        currentRS =
+        currentReflectShield =
             Spawning::MakeCopy<ReflectShield>(ReflectShield::Template(), &owner.Object(), owner.HurtBoxPosition());
-        if (!currentRS) return;
-        currentRS->parentEntity = &owner;
-        currentRS->parentObject = &owner.Object();
-        currentRS->followTrans = owner.hurtBoxTransform ? owner.hurtBoxTransform : Ref<SceneObject>(&owner.Object());
-        currentRS->skillCategory = parentSkillCategory;
-        currentRS->shieldScale = 1;
-        currentRS->useReflectCount = true;
-        currentRS->availableReflectCount = 1;
-        currentRS->useDuration = false;
-        currentRS->useRefreshTimer = true;
-        currentRS->refreshTime = refreshTime;
+        if (!currentReflectShield) return;
+        currentReflectShield->parentEntity = &owner;
+        currentReflectShield->parentObject = &owner.Object();
+        currentReflectShield->followTrans =
+            owner.hurtBoxTransform ? owner.hurtBoxTransform : Ref<SceneObject>(&owner.Object());
+        currentReflectShield->skillCategory = parentSkillCategory;
+        currentReflectShield->shieldScale = 1;
+        currentReflectShield->useReflectCount = true;
+        currentReflectShield->availableReflectCount = 1;
+        currentReflectShield->useDuration = false;
+        currentReflectShield->useRefreshTimer = true;
+        currentReflectShield->refreshTime = refreshTime;
     }
     void Deactivate() override {
         SetHandlers(false);
-        if (currentRS) currentRS->Object().Destroy();
-        currentRS = nullptr;
+        if (currentReflectShield) currentReflectShield->Object().Destroy();
+        currentReflectShield = nullptr;
     }
 
 private:
@@ -83,13 +84,15 @@ private:
         Player::playerShowEventHandlers.Set(status, this, &ReflectProjectileShield::ShowEventHandler);
     }
     void HideEventHandler(Player* player) {
-        if (currentRS && player && parentEntity && player == &*parentEntity) currentRS->SetActiveStatus(false);
+        if (currentReflectShield && player && parentEntity && player == &*parentEntity)
+            currentReflectShield->SetActiveStatus(false);
     }
     void ShowEventHandler(Player* player) {
-        if (currentRS && player && parentEntity && player == &*parentEntity) currentRS->SetActiveStatus(true);
+        if (currentReflectShield && player && parentEntity && player == &*parentEntity)
+            currentReflectShield->SetActiveStatus(true);
     }
 
-    Ref<ReflectShield> currentRS;
+    Ref<ReflectShield> currentReflectShield;
 };
 
 REGISTER_RELIC(ReflectProjectileShield);

@@ -189,14 +189,14 @@ void HazardIce::OnDeactivated() {
 
 void HazardIce::SetCastingCircleStatus(bool status, bool spinMode) {
     // The pool may have handed it on.
-    if (currentCC && currentCC->parentObject == &Object()) currentCC->Reset();
-    currentCC = nullptr;
+    if (currentCastingCircle && currentCastingCircle->parentObject == &Object()) currentCastingCircle->Reset();
+    currentCastingCircle = nullptr;
     if (!status || !useCastingCircle) return;
     const Color color = spinMode ? CastingCircle::enemyColor : CastingCircle::enemyColorDim;
-    currentCC = CastingCirclePool::Spawn(
+    currentCastingCircle = CastingCirclePool::Spawn(
         spinMode ? "Spin" : "DrawInsideOut", Position(),
         {.parentObj = Object(), .unitSizeX = 4, .color = color, .drawTime = spinMode ? 0 : WindupLength()});
-    currentCC->autoSpinColor = color;
+    currentCastingCircle->autoSpinColor = color;
 }
 
 void HazardIce::CreateBlizzard() {
@@ -291,29 +291,29 @@ void HazardIceShard::Start() {
 }
 
 void HazardIceShard::OnWindup() {
-    currentIS = MakeHazard<IceShard>(IceShard::Template(), &Object(), spawnVector + attackVector);
-    currentIS->attackBox->SetAttackInfo(hazardSkillCategory, skillID,
-                                        altSkillLevel ? AlternatingLevel::alternate : AlternatingLevel::plain);
-    currentIS->attackBox->knockbackOverwriteVector = attackVector;
-    currentIS->PointIceShard(Vec3(attackVector, 0), true);
-    currentIS->Show();
-    TimerService::Pause(currentIS->flyStopwatchID);
+    currentIceShard = MakeHazard<IceShard>(IceShard::Template(), &Object(), spawnVector + attackVector);
+    currentIceShard->attackBox->SetAttackInfo(hazardSkillCategory, skillID,
+                                              altSkillLevel ? AlternatingLevel::alternate : AlternatingLevel::plain);
+    currentIceShard->attackBox->knockbackOverwriteVector = attackVector;
+    currentIceShard->PointIceShard(Vec3(attackVector, 0), true);
+    currentIceShard->Show();
+    TimerService::Pause(currentIceShard->flyStopwatchID);
     altSkillLevel = !altSkillLevel;
 }
 
 void HazardIceShard::OnActivated() {
-    if (!currentIS) return;
-    TimerService::Resume(currentIS->flyStopwatchID);
-    currentIS->ReleaseIceShard(attackVector);
-    currentIS->moveSpeed = attackSpeed;
-    currentIS->flyTime = attackRange / attackSpeed;
-    currentIS->RefreshFlightTime();
-    currentIS = nullptr;
+    if (!currentIceShard) return;
+    TimerService::Resume(currentIceShard->flyStopwatchID);
+    currentIceShard->ReleaseIceShard(attackVector);
+    currentIceShard->moveSpeed = attackSpeed;
+    currentIceShard->flyTime = attackRange / attackSpeed;
+    currentIceShard->RefreshFlightTime();
+    currentIceShard = nullptr;
 }
 
 void HazardIceShard::OnDeactivated() {
     // A shard that was never loosed is taken back.
-    if (const Ref<IceShard> shard = std::exchange(currentIS, nullptr)) TakeBackHazard(shard->Object());
+    if (const Ref<IceShard> shard = std::exchange(currentIceShard, nullptr)) TakeBackHazard(shard->Object());
 }
 
 void HazardAir::Awake() {

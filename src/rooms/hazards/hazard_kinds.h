@@ -91,7 +91,7 @@ private:
     void CreateBlizzard();
 
     Ref<SceneObject> snowEmitter, areaSprite;
-    Ref<CastingCircle> currentCC;
+    Ref<CastingCircle> currentCastingCircle;
     int recastStopwatch = noTimer;
     bool altLevel = false;  // Blizzards alternate their level, so that one gives no immunity to the next.
 };
@@ -152,7 +152,7 @@ protected:
     void OnDeactivated() override;
 
 private:
-    Ref<IceShard> currentIS;  // The shard being held.
+    Ref<IceShard> currentIceShard;  // The shard being held.
     Vec2 spawnVector;
     bool altSkillLevel = false;  // Shards alternate their level, so that one gives no immunity to the next.
 };

@@ -241,10 +241,11 @@ Routine MuseumSignatureExample::HandleFireBlast() {
     const bool wasRight = std::exchange(isRight, !isRight);
     startVector = wasRight ? leftVector : rightVector;
     endVector = wasRight ? rightVector : leftVector;
-    currentFB = Instantiate<FireBlast>(FireBlast::Template(), {.position = spawnTransform->Position(),
-                                                               .rotation = Geometry::GetRotationQuaternion(startVector),
-                                                               .parent = spawnTransform.Get()});
-    currentFB->CircleBlast();
+    currentFireBlast =
+        Instantiate<FireBlast>(FireBlast::Template(), {.position = spawnTransform->Position(),
+                                                       .rotation = Geometry::GetRotationQuaternion(startVector),
+                                                       .parent = spawnTransform.Get()});
+    currentFireBlast->CircleBlast();
     ultStopwatch.SetIsRunning(true);
     ghoulStopwatch.SetIsRunning(true);
     ghoulsDead = false;
@@ -253,7 +254,7 @@ Routine MuseumSignatureExample::HandleFireBlast() {
         const Vec2 direction = ultLerpValue <= 1
                                    ? startVector + (endVector - startVector) * Math::Clamp01(ultLerpValue)
                                    : endVector + (startVector - endVector) * Math::Clamp01(ultLerpValue - 1);
-        if (currentFB) currentFB->Object().SetLocalAngle(Geometry::GetRotationVector(direction).z);
+        if (currentFireBlast) currentFireBlast->Object().SetLocalAngle(Geometry::GetRotationVector(direction).z);
         if (!ghoulStopwatch.IsRunning() && !std::exchange(ghoulsDead, true)) {
             for (const Ref<Animator>& ghoul : ghoulAnims) {
                 if (ghoul) ghoul->Play("Dead", 0);
@@ -263,7 +264,7 @@ Routine MuseumSignatureExample::HandleFireBlast() {
         PlayAudio();
         co_await NextFrame();
     }
-    if (currentFB) currentFB->EndAllAttacks();
+    if (currentFireBlast) currentFireBlast->EndAllAttacks();
     StopAudio();
     while (!AnimPlayed(anim)) co_await NextFrame();
     anim->Play("RunDown", 0);

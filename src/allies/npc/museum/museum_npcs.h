@@ -84,7 +84,7 @@ private:
     bool isRight = false;
     Vec2 startVector, endVector;
     float ultLerpValue = 0;
-    Ref<FireBlast> currentFB;
+    Ref<FireBlast> currentFireBlast;
     bool ghoulsDead = false;
     Ref<AudioSource> odLoopAudio;
 };

@@ -92,16 +92,16 @@ void WindArrowBall::ResetProjectile() {
 }
 
 void WindArrowBall::CreateArrow(Vec2 direction) {
-    currentAS = CreateProjectile<Arrow>(parentEntity.Get(), Arrow::Template(), Position(),
-                                        Geometry::GetRotationQuaternion(direction), parentTransform.Get());
-    if (!currentAS) return;
-    currentAS->parentObject = parentObject;
-    if (attackBox->atkInfo) currentAS->attackBox->SetAttackInfo(*attackBox->atkInfo, arrowLevel);
-    currentAS->attackBox->knockbackOverwriteVector = direction;
-    currentAS->moveVector = direction;
-    currentAS->moveSpeed = arrowSpeed;
-    currentAS->flyTime = arrowFlyTime;
-    currentAS->disableOnHit = false;
+    currentArrow = CreateProjectile<Arrow>(parentEntity.Get(), Arrow::Template(), Position(),
+                                           Geometry::GetRotationQuaternion(direction), parentTransform.Get());
+    if (!currentArrow) return;
+    currentArrow->parentObject = parentObject;
+    if (attackBox->atkInfo) currentArrow->attackBox->SetAttackInfo(*attackBox->atkInfo, arrowLevel);
+    currentArrow->attackBox->knockbackOverwriteVector = direction;
+    currentArrow->moveVector = direction;
+    currentArrow->moveSpeed = arrowSpeed;
+    currentArrow->flyTime = arrowFlyTime;
+    currentArrow->disableOnHit = false;
 }
 
 // Its own thrower's arrow of the same skill sets it off; anything else meets it as in any clash.

@@ -38,7 +38,7 @@ public:
     bool isSpinning = true;
     bool queueDetonate = false;
     bool spawnCompleted = false;
-    Ref<Arrow> currentAS;
+    Ref<Arrow> currentArrow;
 
 protected:
     void HandleProjectileCollision(Collider& other) override;

@@ -71,11 +71,13 @@ void ChaosSwordProjectile::Detonate() {
     detonateLocation = ringTrans ? ringTrans->Position() : Position() + Vec2::Down;
     if (followTarget) detonateLocation += draws(attackBox).InsideUnitCircle() * 0.75f;
     followTarget = false;
-    currentCS = Spawning::MakeCopy<ChaosSwordSummon>(ChaosSwordSummon::Template(), nullptr, detonateLocation);
-    if (currentCS) {
-        if (currentCS->attack && attackBox && attackBox->atkInfo)
-            if (const auto record = attackBox->GetAtkInfoAtLevel(2)) currentCS->attack->SetAttackInfo(*record);
-        currentCS->isUltimate = isUltimate;
+    currentChaosSwordSummon =
+        Spawning::MakeCopy<ChaosSwordSummon>(ChaosSwordSummon::Template(), nullptr, detonateLocation);
+    if (currentChaosSwordSummon) {
+        if (currentChaosSwordSummon->attack && attackBox && attackBox->atkInfo)
+            if (const auto record = attackBox->GetAtkInfoAtLevel(2))
+                currentChaosSwordSummon->attack->SetAttackInfo(*record);
+        currentChaosSwordSummon->isUltimate = isUltimate;
     }
     ResetProjectile();
 }

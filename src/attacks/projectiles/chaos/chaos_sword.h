@@ -35,7 +35,7 @@ public:
     Vec2 detonateLocation;
     float detonateDelay = 2;
     bool detonateCompleted = false, resetQueued = false;
-    Ref<ChaosSwordSummon> currentCS;
+    Ref<ChaosSwordSummon> currentChaosSwordSummon;
 
 private:
     MadeDraws draws;  // When it bursts, and where by the foe that it struck.

@@ -45,11 +45,11 @@ void Boulder::SetEmpowered(bool givenStatus) {
 // The burst passes over what the boulder itself has just struck.
 void Boulder::RaiseBurst(Collider* col) {
     if (!std::exchange(burstCreated, true) && attackBox && attackBox->atkInfo) {
-        currentEB = EarthBurst::CreateBurst(Position(), attackBox->atkInfo->skillCategory, attackBox->atkInfo->skillID,
-                                            3, 3.5f);
+        currentEarthBurst = EarthBurst::CreateBurst(Position(), attackBox->atkInfo->skillCategory,
+                                                    attackBox->atkInfo->skillID, 3, 3.5f);
     }
-    if (col && currentEB && currentEB->attack)
-        currentEB->attack->ignoreTargetsList->push_back(col->Object().InstanceId());
+    if (col && currentEarthBurst && currentEarthBurst->attack)
+        currentEarthBurst->attack->ignoreTargetsList->push_back(col->Object().InstanceId());
 }
 
 void Boulder::ResetProjectile() {

@@ -35,6 +35,6 @@ private:
     void RaiseBurst(Collider* col);
 
     Ref<AudioSource> earthLoopAudio;
-    Ref<EarthBurst> currentEB;
+    Ref<EarthBurst> currentEarthBurst;
     bool burstCreated = false, crumbled = false;
 };

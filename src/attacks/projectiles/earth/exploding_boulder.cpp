@@ -182,13 +182,13 @@ void ExplodingBoulder::CreateCaltropRing() {
 void ExplodingBoulder::CreateCaltrop(Vec2 centre, Vec2 point) {
     // A free spot only.
     if (!SpaceQueries::CheckCircle(point, 0.125f, ChaosCollisions::layerAllWallAndObst)) return;
-    currentTC = Spawning::MakeCopy<ThrownCaltrop>(ThrownCaltrop::Template(), nullptr, centre);
-    if (!currentTC) return;
-    if (currentTC->attack) currentTC->attack->SetAttackInfo(caltropInfo);
-    currentTC->targetPosition = point;
-    currentTC->lifeTime = 3.5f;
-    currentTC->layerMask = ChaosCollisions::layerAllWallAndObst;
-    currentTC->useLineCastPosition = true;
+    currentThrownCaltrop = Spawning::MakeCopy<ThrownCaltrop>(ThrownCaltrop::Template(), nullptr, centre);
+    if (!currentThrownCaltrop) return;
+    if (currentThrownCaltrop->attack) currentThrownCaltrop->attack->SetAttackInfo(caltropInfo);
+    currentThrownCaltrop->targetPosition = point;
+    currentThrownCaltrop->lifeTime = 3.5f;
+    currentThrownCaltrop->layerMask = ChaosCollisions::layerAllWallAndObst;
+    currentThrownCaltrop->useLineCastPosition = true;
 }
 
 void ExplodingBoulder::PlayPop(Vec2 at) { Sounds::PlayAt("PopSnap", at); }

@@ -46,7 +46,7 @@ public:
     Vec2 releaseVector;
     Vec2 currentPosition;
     AttackInfo caltropInfo;
-    Ref<ThrownCaltrop> currentTC;
+    Ref<ThrownCaltrop> currentThrownCaltrop;
 
 private:
     void OnTargetHit(Entity* entity);

@@ -92,16 +92,17 @@ void ShockBoomerang::FixedUpdate() {
     if (!isPrimary || !otherTrans) return;
     const Vec2 other = otherTrans->Position();
     const Vec2 between = other - Position();
-    currentSL = CreateProjectile<ShockLine>(parentEntity.Get(), ShockLine::Template(), (Position() + other) * 0.5f,
-                                            Geometry::GetRotationQuaternion(Vec2(-between.y, between.x)));
-    if (!currentSL) return;
-    currentSL->parentObject = parentObject;
-    currentSL->moveSpeed = 0;
-    currentSL->expandTime = 0.0625f;
-    currentSL->endWidth = between.Length();
-    currentSL->attackInterval = 0.125f;
-    currentSL->flyTime = static_cast<float>(streamHitCount) * 0.125f + 0.05f;
-    if (attackBox->atkInfo) currentSL->attackBox->SetAttackInfo(*attackBox->atkInfo, 3);
-    currentSL->finalAtkLevel = 3;
-    currentSL->playAudio = false;
+    currentShockLine =
+        CreateProjectile<ShockLine>(parentEntity.Get(), ShockLine::Template(), (Position() + other) * 0.5f,
+                                    Geometry::GetRotationQuaternion(Vec2(-between.y, between.x)));
+    if (!currentShockLine) return;
+    currentShockLine->parentObject = parentObject;
+    currentShockLine->moveSpeed = 0;
+    currentShockLine->expandTime = 0.0625f;
+    currentShockLine->endWidth = between.Length();
+    currentShockLine->attackInterval = 0.125f;
+    currentShockLine->flyTime = static_cast<float>(streamHitCount) * 0.125f + 0.05f;
+    if (attackBox->atkInfo) currentShockLine->attackBox->SetAttackInfo(*attackBox->atkInfo, 3);
+    currentShockLine->finalAtkLevel = 3;
+    currentShockLine->playAudio = false;
 }

@@ -33,7 +33,7 @@ public:
     Ref<SceneObject> parentTrans;
     Vec2 retVector;
     float retLerpValue = 0;
-    Ref<ShockLine> currentSL;
+    Ref<ShockLine> currentShockLine;
     int streamHitCount = 8;
     bool createBurst = false;
     bool isEmpowered = false, isPrimary = false;

@@ -228,10 +228,11 @@ void CurrentBurst::ResetProjectile() {
 
 void CurrentBurst::FireLightningStream() {
     if (!targetTrans) return;
-    currentLS = Instantiate<LightningStream>(LightningStream::Template(),
-                                             {.position = Position(), .parent = Object().Parent().Get()});
-    if (!currentLS) return;
-    currentLS->targetTrans = targetTrans;
-    if (currentLS->attack) currentLS->attack->SetAttackInfo(skillCat, skillID, skillLv, skillUlt);
-    currentLS->hitCount = hitCount;
+    currentLightningStream = Instantiate<LightningStream>(LightningStream::Template(),
+                                                          {.position = Position(), .parent = Object().Parent().Get()});
+    if (!currentLightningStream) return;
+    currentLightningStream->targetTrans = targetTrans;
+    if (currentLightningStream->attack)
+        currentLightningStream->attack->SetAttackInfo(skillCat, skillID, skillLv, skillUlt);
+    currentLightningStream->hitCount = hitCount;
 }

@@ -72,7 +72,7 @@ public:
     void SetVars(std::string_view givenCat, std::string_view givenID, int givenLv, bool givenUlt, int givenCount);
 
     Vec2 currentPos;
-    Ref<LightningStream> currentLS;
+    Ref<LightningStream> currentLightningStream;
     Ref<SceneObject> targetTrans;
     bool targetHit = false;
     std::string skillCat, skillID;

@@ -44,14 +44,14 @@ void ThunderFanProjectile::ResetProjectile() {
     const Vec2 anchor = empTrans->Position();
     if ((anchor - currentPosition).Length() >= maxDistance) return;
     if (!Entity::HasLineOfSight(currentPosition, anchor, maxDistance, ChaosCollisions::layerUpperWallAndObst)) return;
-    currentLS = Instantiate<LightningStream>(LightningStream::Template(),
-                                             {.position = currentPosition, .parent = Object().Parent().Get()});
-    if (!currentLS) return;
+    currentLightningStream = Instantiate<LightningStream>(
+        LightningStream::Template(), {.position = currentPosition, .parent = Object().Parent().Get()});
+    if (!currentLightningStream) return;
     const AttackInfo hit = *attackBox->atkInfo;
     attackBox->SetAttackInfo(hit.skillCategory, hit.skillID, 2, hit.isUltimate);
-    if (currentLS->attack) currentLS->attack->SetAttackInfo(*attackBox->atkInfo);
-    currentLS->hitCount = 1;
-    currentLS->targetTrans = empTrans;
+    if (currentLightningStream->attack) currentLightningStream->attack->SetAttackInfo(*attackBox->atkInfo);
+    currentLightningStream->hitCount = 1;
+    currentLightningStream->targetTrans = empTrans;
 }
 
 void ThunderFanBall::Awake() {
@@ -101,14 +101,14 @@ void ThunderFanBall::CreateThunderFanBurst() {
 }
 
 void ThunderFanBall::ShootThunderFan(Vec2 direction) {
-    currentFP =
+    currentThunderFanProjectile =
         CreateProjectile<ThunderFanProjectile>(parentEntity.Get(), ThunderFanProjectile::Template(),
                                                Position() + direction, Geometry::GetRotationQuaternion(direction));
-    if (!currentFP) return;
-    currentFP->parentObject = parentObject;
-    if (currentFP->attackBox) currentFP->attackBox->SetAttackInfo(shootAtkInfo);
-    currentFP->Aim(direction);
-    currentFP->lerpSpeed = false;
-    currentFP->isEmpowered = true;
-    currentFP->empTrans = Object();
+    if (!currentThunderFanProjectile) return;
+    currentThunderFanProjectile->parentObject = parentObject;
+    if (currentThunderFanProjectile->attackBox) currentThunderFanProjectile->attackBox->SetAttackInfo(shootAtkInfo);
+    currentThunderFanProjectile->Aim(direction);
+    currentThunderFanProjectile->lerpSpeed = false;
+    currentThunderFanProjectile->isEmpowered = true;
+    currentThunderFanProjectile->empTrans = Object();
 }

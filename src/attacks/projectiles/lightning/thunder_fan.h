@@ -27,7 +27,7 @@ public:
     float maxDistance = 16;
     bool isEmpowered = false;
     Ref<SceneObject> empTrans;
-    Ref<LightningStream> currentLS;
+    Ref<LightningStream> currentLightningStream;
 
 private:
     bool speedLerpComplete = false;
@@ -54,7 +54,7 @@ public:
     AttackInfo shootAtkInfo;
     int shootPositions = 16;
     int shootIndex = 0;
-    Ref<ThunderFanProjectile> currentFP;
+    Ref<ThunderFanProjectile> currentThunderFanProjectile;
 
 private:
     Stopwatch atkStopwatch{0.125f}, shootStopwatch{0.125f};

@@ -37,12 +37,12 @@ void AquaCrest::Update() {
 // One drop where it is, and one to either side of its flight.
 void AquaCrest::ShedDrops(Vec2 at, float spreadAlong) {
     currentPosition = at;
-    currentWD = PoolManager::GetPoolItem<WaterDropEmitter>();
-    if (!currentWD) return;
+    currentWaterDropEmitter = PoolManager::GetPoolItem<WaterDropEmitter>();
+    if (!currentWaterDropEmitter) return;
     const Vec2 side = Geometry::GetPerpendicular(moveVector);
-    currentWD->Emit({1, currentPosition + moveVector * spreadAlong});
-    currentWD->Emit({1, currentPosition + side});
-    currentWD->Emit({1, currentPosition - side});
+    currentWaterDropEmitter->Emit({1, currentPosition + moveVector * spreadAlong});
+    currentWaterDropEmitter->Emit({1, currentPosition + side});
+    currentWaterDropEmitter->Emit({1, currentPosition - side});
 }
 
 void AquaCrest::ResetProjectile() {

@@ -26,7 +26,7 @@ private:
     void ShedDrops(Vec2 at, float spreadAlong);
 
     Stopwatch dropTimer{0.15f};
-    Ref<WaterDropEmitter> currentWD;
+    Ref<WaterDropEmitter> currentWaterDropEmitter;
     Vec2 currentPosition;
     bool splashed = false;
 };
