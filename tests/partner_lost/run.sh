@@ -56,10 +56,13 @@ play_case() {
     doomedPid=$!
     timeout 900 "$playtest" --seed 3 --data "$dir/$survivor" "$survivor.play" > "$survivor.out" 2> "$survivor.log" &
     survivorPid=$!
-    # A newcomer joins the room that a silent guest has left, once the host has gone on alone.
+    # A newcomer joins the room that a silent guest has left, once the host has gone on alone. It waits in real time: a
+    # device with no partner plays its frames as fast as it can, tens of thousands a second, and the list's entries, which
+    # last three seconds of its game, would vanish whenever the host answered a few milliseconds late.
     if [ "$silent$stage" = yesroom ]; then
         mkdir -p "$dir/newcomer"
-        sed 's|^click "ListPanel/Buttons/Join"|heard alone 600s\n&|' "$here/guest_room.play" > newcomer.play
+        sed 's|^click "ListPanel/Buttons/Join"|real-time\nheard alone 600s\nuntil room.listed >= 1 600\n&|' \
+            "$here/guest_room.play" > newcomer.play
         timeout 900 "$playtest" --seed 3 --data "$dir/newcomer" newcomer.play > newcomer.out 2> newcomer.log &
         newcomerPid=$!
     fi
