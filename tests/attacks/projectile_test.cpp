@@ -4,6 +4,7 @@
 
 #include "areaeffects/fire/flak_field.h"
 #include "attacks/attack_tools.h"
+#include "attacks/projectiles/earth/poison_shots.h"
 #include "attacks/projectiles/fire/fire_boomerang.h"
 #include "attacks/projectiles/fire/fire_shots.h"
 #include "attacks/projectiles/fire/fireballs.h"
@@ -157,6 +158,20 @@ TEST_F(ProjectileTest, AFireBoomerangTurningForHomeLeavesNoTimerOfItsWayOutRunni
     EXPECT_EQ(TimerCensus::Live(), beforeTurn);
     ASSERT_TRUE(RunUntil([&] { return !boomerang; }));
     EXPECT_EQ(TimerCensus::Live(), beforeTurn - 2) << "its flight and life timers went with it";
+}
+
+// Spun in the hand it holds its growth's stopwatch paused; dropped before it is loosed, it must let go of it, or the
+// timer service keeps it for minutes.
+TEST_F(ProjectileTest, ABolasDroppedFromTheHandLeavesNoTimerBehind) {
+    const int before = TimerCensus::Live();
+    const auto bolas =
+        Projectile::CreateProjectile<PoisonBolasProjectile>(nullptr, PoisonBolasProjectile::Template(), {});
+    bolas->attackBox->SetAttackInfo("Red", "Hit10");
+    RunFrames(2);
+    bolas->ResetProjectile();
+    ASSERT_TRUE(RunUntil([&] { return !bolas; }));
+    RunSeconds(3);
+    EXPECT_EQ(TimerCensus::Live(), before);
 }
 
 TEST_F(ProjectileTest, ARicochetVisitsEachVisibleTargetOnceUpToItsLimit) {

@@ -10,6 +10,7 @@
 #include "core/pools/players_effects.h"
 #include "core/pools/pool_manager.h"
 #include "core/stats/var_stat.h"
+#include "core/timers/timer_census.h"
 #include "enemies/enemy.h"
 #include "engine/base/color.h"
 #include "engine/base/random.h"
@@ -100,6 +101,18 @@ TEST_F(Effects, AStreamEndsWithItsTimeOrItsRequiredTarget) {
     EXPECT_EQ(tied->effectEmitter->Position(), Vec2(7, 0));
     target->Destroy();
     EXPECT_TRUE(RunUntil([&] { return !tied->Object().IsActive() && !timed->Object().IsActive(); }, 2));
+}
+
+// A shot plays a pooled stream for its whole life, and the pool hands the stream on long before: played again or
+// stopped, it lets go of the timer of the play before, which would otherwise run on unread.
+TEST_F(Effects, AStreamPlayedAgainOrStoppedHoldsNoTimerOfTheLastPlay) {
+    const int before = TimerCensus::Live();
+    const auto stream = PlayEffect("SnowEmitter", {.playTime = 10});
+    ASSERT_TRUE(stream);
+    stream->Play({.playTime = 10});
+    EXPECT_EQ(TimerCensus::Live(), before + 1) << "played again";
+    stream->Stop();
+    EXPECT_EQ(TimerCensus::Live(), before) << "stopped";
 }
 
 TEST_F(Effects, ConfettiTakesTheColoursAskedFor) {

@@ -1,5 +1,7 @@
 #include "fx/particles/particle_effect.h"
 
+#include <utility>
+
 #include "core/pools/pool_manager.h"
 #include "core/timers/timer_service.h"
 #include "core/util/particle_settings.h"
@@ -102,6 +104,8 @@ void ParticleEffect::Play(PlayOptions options) {
     ApplyOverrides(*effectEmitter, options.overrides);
     SetEmitting(*effectEmitter, true);
 
+    // A play cut short lets go of its timer, which would run on unread to its end.
+    TimerService::Stop(playTimerID);
     playTimerID = options.playTime ? TimerService::Begin(*options.playTime) : noTimer;
     playing = true;
 }
@@ -120,7 +124,7 @@ Routine ParticleEffect::Delay(float seconds, std::function<void()> call) {
 void ParticleEffect::Stop() {
     playing = reqFollowTrans = false;
     followTransform = nullptr;
-    playTimerID = noTimer;
+    TimerService::Stop(std::exchange(playTimerID, noTimer));
     if (effectEmitter) SetEmitting(*effectEmitter, false);
 }
 

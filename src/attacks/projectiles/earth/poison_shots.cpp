@@ -125,15 +125,18 @@ void PoisonBolasProjectile::Awake() {
 void PoisonBolasProjectile::Start() {
     Projectile::Start();
     if (attackBox) attackBox->entityCollisionEventHandlers.Add(this, &PoisonBolasProjectile::OnTargetHit);
-    scaleLerpStopwatch.SetIsRunning(true);
+    RestartScaling();
     scaleLerpStopwatch.SetIsPaused(true);
     CreatePoisonEffect(spriteObject);
     if (releaseOnStart) ReleaseBolas();
 }
 
+// Its stopwatches go with it: one held paused while it spins in the hand would be kept for minutes.
 void PoisonBolasProjectile::OnDestroy() {
     DisablePoisonEffects();
     if (spinAudio) spinAudio->Stop();
+    for (Stopwatch* stopwatch : {&moveLerpStopwatch, &scaleLerpStopwatch, &resetStopwatch})
+        stopwatch->SetIsRunning(false);
 }
 
 void PoisonBolasProjectile::CreatePoisonEffect(SceneObject* followed) {
@@ -159,7 +162,7 @@ void PoisonBolasProjectile::ReleaseBolas() {
 
 void PoisonBolasProjectile::RefreshFlightTime(bool flyTimeOnly) {
     if (forcedReturn) return;
-    if (!flyTimeOnly) scaleLerpStopwatch.SetIsRunning(true);
+    if (!flyTimeOnly) RestartScaling();
     Projectile::RefreshFlightTime(flyTimeOnly);
 }
 
@@ -222,7 +225,7 @@ void PoisonBolasProjectile::OnTargetHit(Entity* entity) {
     }
     moveLerpStopwatch.SetIsRunning(true);
     resetStopwatch.SetIsRunning(true);
-    scaleLerpStopwatch.SetIsRunning(true);
+    RestartScaling();
     impactPosition = Position();
     if (wallCollider) wallCollider->Object().SetActive(false);
     DisablePoisonEffects();
@@ -263,6 +266,12 @@ void PoisonBolasProjectile::DisablePoisonEffects() {
     for (const Ref<PoisonEffect>& cloud : std::exchange(poisonEffectList, {})) {
         if (cloud) cloud->Disable();
     }
+}
+
+// The stopwatch of its growing or shrinking begins afresh; the one before goes, as it may be held paused.
+void PoisonBolasProjectile::RestartScaling() {
+    scaleLerpStopwatch.SetIsRunning(false);
+    scaleLerpStopwatch.SetIsRunning(true);
 }
 
 void PoisonBolasProjectile::SetTransformScale(float factor) { Object().SetLocalScale({factor, factor, factor}); }

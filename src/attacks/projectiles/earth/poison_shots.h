@@ -81,6 +81,7 @@ public:
 
 private:
     void Spin();
+    void RestartScaling();
     void RideOnTarget();
     void PlaySize(int size);
 
