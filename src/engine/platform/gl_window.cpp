@@ -58,7 +58,7 @@ bool FellBackOnUnseenDriver() {
 }  // namespace
 
 GlWindow::GlWindow(const char* driver, const std::string& title, int width, int height, unsigned flags)
-    : unseen(driver != nullptr), loadedBefore(CodePages::Loaded()) {
+    : unseen(driver != nullptr) {
     if (driver) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
         // Nobody pumps the events of an unseen window, so SDL must not turn signals into them.
@@ -124,7 +124,8 @@ void GlWindow::Present() {
     SDL_GL_SwapWindow(window);
     // The driver's compiler has then built what it builds, and what loading it and building read is not read again
     // until a program is built for a state not drawn in before, as the first draws of a new scene's pictures may
-    // need. Reading the process's mappings takes milliseconds, so a thread of its own does it.
+    // need. What every library read as the game started, and ran once, is not read again either. Reading the
+    // process's mappings takes milliseconds, so a thread of its own does it.
     constexpr int quietFrames = 120;
     if (device->TookNewPictures()) {
         letGoPending = true;
@@ -132,11 +133,11 @@ void GlWindow::Present() {
     } else if (letGoPending && device->WarmedUp() && ++framesWithoutNewPictures >= quietFrames &&
                (!lettingGo.valid() || lettingGo.wait_for(std::chrono::seconds(0)) == std::future_status::ready)) {
         letGoPending = false;
+        const auto letGo = [] { CodePages::LetGoOfLoadedSince({}); };
         try {
-            lettingGo =
-                std::async(std::launch::async, [&before = loadedBefore] { CodePages::LetGoOfLoadedSince(before); });
+            lettingGo = std::async(std::launch::async, letGo);
         } catch (const std::system_error&) {
-            CodePages::LetGoOfLoadedSince(loadedBefore);
+            letGo();
         }
     }
 }

@@ -3,7 +3,6 @@
 #include <future>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/base/ref.h"
 #include "engine/render/gl/gl_device.h"
@@ -38,10 +37,9 @@ private:
     void* context = nullptr;
     std::unique_ptr<GlDevice> device;
     RenderFrame frame;
-    // The libraries loaded before the window system and its graphics driver were: the driver's code is let go of
-    // once the device has drawn each program, and again once the pictures of a new scene have stood for a while,
-    // since their first draws may have built programs for new states.
-    std::vector<std::string> loadedBefore;
+    // The libraries' code that holds the file's bytes is let go of once the device has drawn each program, and again
+    // once the pictures of a new scene have stood for a while, since their first draws may have built programs for
+    // new states: what runs again is read back from the system's cache of the file.
     bool letGoPending = true;
     int framesWithoutNewPictures = 0;
     std::future<void> lettingGo;
