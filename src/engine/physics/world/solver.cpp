@@ -19,6 +19,8 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/world/collider_index.h"
 #include "engine/physics/world/contact.h"
+#include "engine/physics/world/solver_mover.h"
+#include "engine/physics/world/wedge_hold.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
 
@@ -165,13 +167,7 @@ template struct Reach<FirstBody, &b2World::m_bodyList>;
 template struct Reach<BodyCount, &b2World::m_bodyCount>;
 template struct Reach<PreviousBody, &b2Body::m_prev>;
 template struct Reach<NextBody, &b2Body::m_next>;
-// How many times the last step's sweeps stopped at the contact.
-struct SweepCount {
-    using Type = int32 b2Contact::*;
-    friend Type Member(SweepCount);
-};
 template struct Reach<NewContacts, &b2World::m_newContacts>;
-template struct Reach<SweepCount, &b2Contact::m_toiCount>;
 
 // Takes a body off its world's list, which no step then walks. It must touch nothing, hold no fixture and be switched
 // off.
@@ -196,62 +192,6 @@ void LinkBefore(b2World& world, b2Body& body, b2Body& next) {
 }
 
 }  // namespace
-
-struct Solver::Mover {
-    Body* body = nullptr;
-    b2Body* twin = nullptr;
-    // The body's. The walks reach the object through it, where the body would be read only for where its object is:
-    // most of a body's fields lie on one of its lines, and its link to its object on the line before in half of them.
-    SceneObject* object = nullptr;
-    int bodyId = 0;  // The body's instance number, which its colliders' links to it hold.
-    // Whether the step may copy it in after Box2D's, with its glide and its copying out: it glided in its last step,
-    // and has not been sent anywhere nor given another kind since. A step then also has it wait only if its object
-    // has no parent, which no other body's move could carry along, and holds no other body.
-    bool steady = false;
-    bool late = false;    // This step.
-    bool shared = false;  // Its object holds another body too.
-    // Its twin's place in Box2D's list, which is newest first: the later, the nearer the head.
-    uint64_t birth = 0;
-    Vec2 start;                // Where the step began.
-    bool holdsSolids = false;  // Whether the twin holds a fixture.
-    bool gliding = false;
-    // Whether the simulation keeps a note of it as perhaps wedged (Wedge), and whether it holds it in this step.
-    bool watched = false;
-    bool held = false;
-    // Whether its last step in Box2D left it where it found it, touching nothing, so that Box2D's own note of where it
-    // was before that step is where it is; and whether this step may leave it asleep (Simulation::Rest).
-    bool stood = false;
-    bool rests = false;
-    // While it glides, what the twin would hold, as Box2D keeps it: a crowd of shots so never reads or writes its
-    // twins. Otherwise the velocity is what its twin was given for the step.
-    bool bullet = false;
-    b2BodyType type = b2_staticBody;
-    float damping = 0.0f;
-    b2Vec2 position, center, velocity;
-};
-
-// A dynamic body pressed into a gap narrower than itself, among static solids only, comes to rest there deeper in
-// them than Box2D's sweeps aim for, and then each step sweeps it against every one of them as often as its sweeps may
-// go, a solve of its island each time, to leave it where it was: one dove wedged so on a floor cost Box2D as much as
-// all the rest of a crowded frame. Once two steps given the same velocity in a row have left it where it was with the
-// same velocity, among the same contacts with static solids only, the next given that velocity is taken to do so too:
-// while it stands there, is given that velocity and has no other body near, it is held, its contacts are switched off
-// for the step and it is left with the velocity that those steps left it. A body given two velocities by turns, as a
-// critter that walks into the gap in one step of each frame and is stopped in the other, is held for each of them.
-struct Wedge {
-    // What a step given one velocity left it.
-    struct Outcome {
-        b2Vec2 given, left;
-        int times = 0;  // Steps in a row given it that left it this.
-    };
-
-    b2Body* twin = nullptr;
-    b2Vec2 position;
-    float damping = 0.0f, mass = 0.0f;
-    std::vector<const b2Contact*> contacts;
-    std::array<Outcome, 2> outcomes;
-    size_t older = 0;  // The outcome to replace next.
-};
 
 struct Solver::Simulation : b2ContactFilter, b2ContactListener {
     Simulation() {
@@ -297,114 +237,11 @@ struct Solver::Simulation : b2ContactFilter, b2ContactListener {
         const Vec2 normal = FromBox2D(manifold.normal);
         touches.push_back({TicketPair::Of(a.ticket, b.ticket), Contact::Phase::Stay, true,
                            FromBox2D(manifold.points[0]), a.ticket < b.ticket ? normal : -normal});
-        if (!held.empty() && (IsHeld(contact->GetFixtureA()->GetBody()) || IsHeld(contact->GetFixtureB()->GetBody())))
+        if (wedges.HoldsAny() &&
+            (wedges.IsHeld(contact->GetFixtureA()->GetBody()) || wedges.IsHeld(contact->GetFixtureB()->GetBody())))
             contact->SetEnabled(false);
     }
 
-    bool IsHeld(const b2Body* twin) const {
-        return std::ranges::any_of(held, [twin](const auto& hold) { return hold.first == twin; });
-    }
-
-    Wedge* WedgeOf(const b2Body* twin) {
-        const auto found = std::ranges::find(wedges, twin, &Wedge::twin);
-        return found == wedges.end() ? nullptr : &*found;
-    }
-    void Forget(Mover& mover) {
-        if (!std::exchange(mover.watched, false)) return;
-        std::erase_if(wedges, [&](const Wedge& wedge) { return wedge.twin == mover.twin; });
-    }
-
-    // After a step of Box2D's that did not hold it, before its copying out: notes what the step left of a body that it
-    // left where it was, touching only static solids and swept against them.
-    void Watch(Mover& mover, b2Vec2 given) {
-        b2Body& twin = *mover.twin;
-        bool swept = false;
-        std::vector<const b2Contact*> contacts;
-        for (const b2ContactEdge* edge = twin.GetContactList(); edge; edge = edge->next) {
-            if (edge->other->GetType() != b2_staticBody) return Forget(mover);
-            swept = swept || edge->contact->*Member(SweepCount{}) > 0;
-            contacts.push_back(edge->contact);
-        }
-        if (!swept) return Forget(mover);
-        Wedge* wedge = WedgeOf(&twin);
-        if (!wedge) {
-            mover.watched = true;
-            wedge = &wedges.emplace_back(Wedge{.twin = &twin});
-        }
-        if (wedge->position != twin.GetPosition() || wedge->damping != twin.GetLinearDamping() ||
-            wedge->mass != twin.GetMass() || wedge->contacts != contacts) {
-            *wedge = Wedge{.twin = &twin,
-                           .position = twin.GetPosition(),
-                           .damping = twin.GetLinearDamping(),
-                           .mass = twin.GetMass(),
-                           .contacts = std::move(contacts)};
-        }
-        const b2Vec2 left = twin.GetLinearVelocity();
-        auto outcome = std::ranges::find_if(wedge->outcomes,
-                                            [&](const Wedge::Outcome& o) { return o.times > 0 && o.given == given; });
-        if (outcome == wedge->outcomes.end()) {
-            outcome = wedge->outcomes.begin() + static_cast<std::ptrdiff_t>(wedge->older);
-            wedge->older = 1 - wedge->older;
-            *outcome = {given, left, 0};
-        }
-        if (outcome->left != left) *outcome = {given, left, 0};
-        ++outcome->times;
-    }
-
-    // Before Box2D's step, after every mover's copying in: holds each watched body that stands where it stood, among
-    // the same contacts and no other body, and is given a velocity that two steps in a row left it there, and forgets
-    // those that have moved or met something.
-    void Hold(std::vector<Mover>& movers) {
-        held.clear();
-        for (size_t i = 0; i < wedges.size(); ++i) {
-            Wedge& wedge = wedges[i];
-            b2Body& twin = *wedge.twin;
-            Mover& mover = movers[reinterpret_cast<const Body*>(twin.GetUserData().pointer)->solverSlot];
-            bool stands = !mover.gliding && twin.GetType() == b2_dynamicBody && twin.GetPosition() == wedge.position &&
-                          twin.GetLinearDamping() == wedge.damping && twin.GetMass() == wedge.mass;
-            auto contact = wedge.contacts.begin();
-            for (const b2ContactEdge* edge = twin.GetContactList(); stands && edge; edge = edge->next, ++contact)
-                stands = contact != wedge.contacts.end() && *contact == edge->contact;
-            stands = stands && contact == wedge.contacts.end() && MeetsOnlyStatic(twin);
-            if (!stands) {
-                Forget(mover);
-                --i;
-                continue;
-            }
-            const auto outcome = std::ranges::find_if(wedge.outcomes, [&](const Wedge::Outcome& o) {
-                return o.times >= 2 && o.given == twin.GetLinearVelocity();
-            });
-            if (outcome == wedge.outcomes.end()) continue;
-            twin.SetLinearVelocity(b2Vec2_zero);
-            mover.held = true;
-            held.emplace_back(&twin, outcome->left);
-        }
-    }
-    // Whether no fixture that the twin's may meet, of another body than a static one, lies where Box2D would find a
-    // new contact with it: where their margins overlap.
-    bool MeetsOnlyStatic(b2Body& twin) {
-        struct Query : b2QueryCallback {
-            bool ReportFixture(b2Fixture* fixture) override {
-                const b2Body* body = fixture->GetBody();
-                met = body != mine->GetBody() && body->GetType() != b2_staticBody &&
-                      simulation->ShouldCollide(mine, fixture);
-                return !met;
-            }
-            Simulation* simulation = nullptr;
-            b2Fixture* mine = nullptr;
-            bool met = false;
-        } query;
-        query.simulation = this;
-        const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
-        for (b2Fixture* fixture = twin.GetFixtureList(); fixture && !query.met; fixture = fixture->GetNext()) {
-            query.mine = fixture;
-            for (int child = 0; child < fixture->GetShape()->GetChildCount() && !query.met; ++child) {
-                const auto& proxy = reinterpret_cast<const b2FixtureProxy&>(fixture->GetAABB(child));
-                world.QueryAABB(&query, broadPhase.GetFatAABB(proxy.proxyId));
-            }
-        }
-        return !query.met;
-    }
     // Before Box2D's step, after the holding: puts to sleep each body that may rest and has no contact, once the
     // contacts that the step would begin by finding are found. Box2D then passes over it in its islands and in bringing
     // the bodies' places in its tree up to date, where it would have solved an island of one body given no velocity,
@@ -419,11 +256,6 @@ struct Solver::Simulation : b2ContactFilter, b2ContactListener {
             if (std::exchange(mover.rests, false) && !mover.held && !mover.twin->GetContactList())
                 mover.twin->SetAwake(false);
         }
-    }
-
-    // After Box2D's step: a held body is left with what Box2D left it the steps before.
-    void Release() {
-        for (const auto& [twin, left] : held) twin->SetLinearVelocity(left);
     }
 
     void ReportTouches(std::vector<Contact>& contacts) {
@@ -512,9 +344,8 @@ struct Solver::Simulation : b2ContactFilter, b2ContactListener {
     std::vector<Solid> solids;            // By the slots of their tickets.
     std::vector<SolidFixtures> fixtures;  // By slot, as the solids.
     std::vector<Contact> touches, lastTouches;
-    std::vector<NotedContact> noted;               // By the last step, in the order of Box2D's list.
-    std::vector<Wedge> wedges;                     // Of the watched movers.
-    std::vector<std::pair<b2Body*, b2Vec2>> held;  // In this step, with the velocity that each is left.
+    std::vector<NotedContact> noted;  // By the last step, in the order of Box2D's list.
+    WedgeHold wedges;
 };
 
 Solver::Solver() : simulation(std::make_unique<Simulation>()) {}
@@ -549,7 +380,7 @@ void Solver::Add(Body& body) {
 
 void Solver::Remove(Body& body) {
     Mover& mover = simulation->movers[body.solverSlot];
-    simulation->Forget(mover);
+    simulation->wedges.Forget(mover);
     for (b2Fixture* fixture = mover.twin->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
         const auto slot = static_cast<size_t>(fixture->GetUserData().pointer);
         simulation->fixtures[slot].Forget(simulation->solids[slot]);
@@ -622,7 +453,7 @@ void Solver::Refresh(b2Body* twin) {
 
 void Solver::StartGliding(Mover& mover) {
     b2Body& twin = *mover.twin;
-    simulation->Forget(mover);
+    simulation->wedges.Forget(mover);
     mover.gliding = true;
     mover.bullet = twin.IsBullet();
     mover.type = twin.GetType();
@@ -734,12 +565,12 @@ void Solver::Step(float seconds, std::vector<Contact>& contacts, Follower& follo
     for (const Mover& mover : movers) {
         if (!mover.gliding) AskAhead(mover.twin);
     }
-    if (!simulation->wedges.empty()) simulation->Hold(movers);
+    if (simulation->wedges.Watches()) simulation->wedges.Hold(movers, simulation->world, *simulation);
     if (std::exchange(anyRests, false)) simulation->Rest(movers);
     simulation->AskForContacts();
     simulation->world.Step(seconds, velocityIterations, positionIterations);
     simulation->NoteContacts();
-    simulation->Release();
+    simulation->wedges.Release();
     const Mover* glided = nullptr;
     for (size_t i = 0; i < movers.size(); ++i) {
         Mover& mover = movers[i];
@@ -764,8 +595,8 @@ void Solver::Step(float seconds, std::vector<Contact>& contacts, Follower& follo
 void Solver::Watch(Mover& mover, bool moved) {
     if (mover.gliding || std::exchange(mover.held, false)) return;
     const b2Body& twin = *mover.twin;
-    if (moved || twin.GetType() != b2_dynamicBody || !twin.GetContactList()) return simulation->Forget(mover);
-    simulation->Watch(mover, mover.velocity);
+    if (moved || twin.GetType() != b2_dynamicBody || !twin.GetContactList()) return simulation->wedges.Forget(mover);
+    simulation->wedges.Watch(mover, mover.velocity);
 }
 
 namespace {

@@ -55,6 +55,7 @@ public:
 private:
     struct Simulation;
     struct Mover;
+    struct WedgeHold;
 
     void CopyIn(Mover& mover, float seconds);
     static void Glide(Mover& mover, float seconds);

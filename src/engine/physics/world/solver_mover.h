@@ -1,0 +1,44 @@
+#pragma once
+
+#include <box2d/box2d.h>
+
+#include <cstdint>
+
+#include "engine/base/vector.h"
+#include "engine/physics/world/solver.h"
+
+class Body;
+class SceneObject;
+
+struct Solver::Mover {
+    Body* body = nullptr;
+    b2Body* twin = nullptr;
+    // The body's. The walks reach the object through it, where the body would be read only for where its object is:
+    // most of a body's fields lie on one of its lines, and its link to its object on the line before in half of them.
+    SceneObject* object = nullptr;
+    int bodyId = 0;  // The body's instance number, which its colliders' links to it hold.
+    // Whether the step may copy it in after Box2D's, with its glide and its copying out: it glided in its last step,
+    // and has not been sent anywhere nor given another kind since. A step then also has it wait only if its object
+    // has no parent, which no other body's move could carry along, and holds no other body.
+    bool steady = false;
+    bool late = false;    // This step.
+    bool shared = false;  // Its object holds another body too.
+    // Its twin's place in Box2D's list, which is newest first: the later, the nearer the head.
+    uint64_t birth = 0;
+    Vec2 start;                // Where the step began.
+    bool holdsSolids = false;  // Whether the twin holds a fixture.
+    bool gliding = false;
+    // Whether the simulation keeps a note of it as perhaps wedged (WedgeHold), and whether it holds it in this step.
+    bool watched = false;
+    bool held = false;
+    // Whether its last step in Box2D left it where it found it, touching nothing, so that Box2D's own note of where it
+    // was before that step is where it is; and whether this step may leave it asleep (Simulation::Rest).
+    bool stood = false;
+    bool rests = false;
+    // While it glides, what the twin would hold, as Box2D keeps it: a crowd of shots so never reads or writes its
+    // twins. Otherwise the velocity is what its twin was given for the step.
+    bool bullet = false;
+    b2BodyType type = b2_staticBody;
+    float damping = 0.0f;
+    b2Vec2 position, center, velocity;
+};

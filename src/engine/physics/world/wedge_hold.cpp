@@ -1,0 +1,126 @@
+#include "engine/physics/world/wedge_hold.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "engine/physics/body.h"
+#include "engine/physics/world/solver_mover.h"
+
+namespace {
+
+// How many times the last step's sweeps stopped at the contact: a field of Box2D's own, reached through a pointer to
+// a member named in an explicit instantiation, where access is not checked.
+template <class Link, typename Link::Type member>
+struct Reach {
+    friend typename Link::Type Member(Link) { return member; }
+};
+struct SweepCount {
+    using Type = int32 b2Contact::*;
+    friend Type Member(SweepCount);
+};
+template struct Reach<SweepCount, &b2Contact::m_toiCount>;
+
+}  // namespace
+
+Solver::WedgeHold::Wedge* Solver::WedgeHold::WedgeOf(const b2Body* twin) {
+    const auto found = std::ranges::find(wedges, twin, &Wedge::twin);
+    return found == wedges.end() ? nullptr : &*found;
+}
+
+void Solver::WedgeHold::Forget(Mover& mover) {
+    if (!std::exchange(mover.watched, false)) return;
+    std::erase_if(wedges, [&](const Wedge& wedge) { return wedge.twin == mover.twin; });
+}
+
+void Solver::WedgeHold::Watch(Mover& mover, b2Vec2 given) {
+    b2Body& twin = *mover.twin;
+    bool swept = false;
+    std::vector<const b2Contact*> contacts;
+    for (const b2ContactEdge* edge = twin.GetContactList(); edge; edge = edge->next) {
+        if (edge->other->GetType() != b2_staticBody) return Forget(mover);
+        swept = swept || edge->contact->*Member(SweepCount{}) > 0;
+        contacts.push_back(edge->contact);
+    }
+    if (!swept) return Forget(mover);
+    Wedge* wedge = WedgeOf(&twin);
+    if (!wedge) {
+        mover.watched = true;
+        wedge = &wedges.emplace_back(Wedge{.twin = &twin});
+    }
+    if (wedge->position != twin.GetPosition() || wedge->damping != twin.GetLinearDamping() ||
+        wedge->mass != twin.GetMass() || wedge->contacts != contacts) {
+        *wedge = Wedge{.twin = &twin,
+                       .position = twin.GetPosition(),
+                       .damping = twin.GetLinearDamping(),
+                       .mass = twin.GetMass(),
+                       .contacts = std::move(contacts)};
+    }
+    const b2Vec2 left = twin.GetLinearVelocity();
+    auto outcome =
+        std::ranges::find_if(wedge->outcomes, [&](const Wedge::Outcome& o) { return o.times > 0 && o.given == given; });
+    if (outcome == wedge->outcomes.end()) {
+        outcome = wedge->outcomes.begin() + static_cast<std::ptrdiff_t>(wedge->older);
+        wedge->older = 1 - wedge->older;
+        *outcome = {given, left, 0};
+    }
+    if (outcome->left != left) *outcome = {given, left, 0};
+    ++outcome->times;
+}
+
+void Solver::WedgeHold::Hold(std::vector<Mover>& movers, b2World& world, b2ContactFilter& filter) {
+    held.clear();
+    for (size_t i = 0; i < wedges.size(); ++i) {
+        Wedge& wedge = wedges[i];
+        b2Body& twin = *wedge.twin;
+        Mover& mover = movers[reinterpret_cast<const Body*>(twin.GetUserData().pointer)->solverSlot];
+        bool stands = !mover.gliding && twin.GetType() == b2_dynamicBody && twin.GetPosition() == wedge.position &&
+                      twin.GetLinearDamping() == wedge.damping && twin.GetMass() == wedge.mass;
+        auto contact = wedge.contacts.begin();
+        for (const b2ContactEdge* edge = twin.GetContactList(); stands && edge; edge = edge->next, ++contact)
+            stands = contact != wedge.contacts.end() && *contact == edge->contact;
+        stands = stands && contact == wedge.contacts.end() && MeetsOnlyStatic(twin, world, filter);
+        if (!stands) {
+            Forget(mover);
+            --i;
+            continue;
+        }
+        const auto outcome = std::ranges::find_if(wedge.outcomes, [&](const Wedge::Outcome& o) {
+            return o.times >= 2 && o.given == twin.GetLinearVelocity();
+        });
+        if (outcome == wedge.outcomes.end()) continue;
+        twin.SetLinearVelocity(b2Vec2_zero);
+        mover.held = true;
+        held.emplace_back(&twin, outcome->left);
+    }
+}
+
+bool Solver::WedgeHold::MeetsOnlyStatic(b2Body& twin, b2World& world, b2ContactFilter& filter) {
+    struct Query : b2QueryCallback {
+        bool ReportFixture(b2Fixture* fixture) override {
+            const b2Body* body = fixture->GetBody();
+            met = body != mine->GetBody() && body->GetType() != b2_staticBody && filter->ShouldCollide(mine, fixture);
+            return !met;
+        }
+        b2ContactFilter* filter = nullptr;
+        b2Fixture* mine = nullptr;
+        bool met = false;
+    } query;
+    query.filter = &filter;
+    const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
+    for (b2Fixture* fixture = twin.GetFixtureList(); fixture && !query.met; fixture = fixture->GetNext()) {
+        query.mine = fixture;
+        for (int child = 0; child < fixture->GetShape()->GetChildCount() && !query.met; ++child) {
+            const auto& proxy = reinterpret_cast<const b2FixtureProxy&>(fixture->GetAABB(child));
+            world.QueryAABB(&query, broadPhase.GetFatAABB(proxy.proxyId));
+        }
+    }
+    return !query.met;
+}
+
+void Solver::WedgeHold::Release() {
+    for (const auto& [twin, left] : held) twin->SetLinearVelocity(left);
+}
