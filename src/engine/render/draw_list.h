@@ -105,6 +105,9 @@ public:
     // Chooses what the following quads show. Outlines need quads that reach `outlineMargin` texels past the region.
     void SetBrush(const Sprite& sprite, const Material& material);
     void SetBrush(const Texture& texture, const Material& material);
+    // Whether the brush leaves every pixel as it was: a clock wipe with nothing yet filled, as an arcana's slot shows
+    // while it is ready, whose quads took the dearest shading for each of their pixels only to leave it.
+    bool BrushShowsNothing() const { return brush.shading == Shading::Full && brush.style.fillTo == 0; }
     void AddQuad(const Quad& quad);
     // A placed rectangle that shows `texels`, whose y is the top row.
     void AddRect(const FlatPose& pose, const Rect& area, const Rect& texels, Color color);

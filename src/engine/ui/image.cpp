@@ -155,6 +155,7 @@ void Image::Draw(DrawList& list, const FlatPose& exactPose, const Rect& fullArea
     }
 
     list.SetBrush(*shown, shading);
+    if (list.BrushShowsNothing()) return;
     const Rect& region = shown->Region();
     const Sprite::Border& border = shown->GetBorder();
     const bool isOnePiece = !tiled && FillAmount() == 1 && border.left + border.top + border.right + border.bottom == 0;

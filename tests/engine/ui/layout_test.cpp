@@ -92,6 +92,26 @@ TEST_F(LayoutTest, ASlicedImageOfAHollowSpriteLeavesItsMiddleOut) {
     EXPECT_EQ(quads(filled), quads(*hollow) + 1);
 }
 
+// A clock wipe shows nothing until it has filled a share that its quads' style keeps as more than none.
+TEST_F(LayoutTest, AClockWipeThatHasFilledNothingAddsNoQuads) {
+    const Ref<Image> image = AddBox(R"({"anchor": "fill"})")->Object().Add<Image>();
+    image->sprite = Sprite::Find("UI/CooldownUI/GrayPanelUnfilled");
+    ASSERT_TRUE(image->sprite);
+    RenderFrame frame;
+    const auto quads = [&](Image::Fill fill, float amount) {
+        image->fill = fill;
+        image->SetFillAmount(amount);
+        RunFrames(1);
+        frame.Build();
+        return frame.List().QuadCount();
+    };
+    const size_t whole = quads(Image::Fill::clockwise, 1);
+    ASSERT_GT(whole, 0u);
+    EXPECT_EQ(quads(Image::Fill::clockwise, 0), 0u);
+    EXPECT_EQ(quads(Image::Fill::clockwise, 0.01f), whole);
+    EXPECT_EQ(quads(Image::Fill::counterClockwise, 0), whole);
+}
+
 // Its clear middle reaches two pixels into the border, and the pieces leave those out too, yet show what they showed:
 // a pixel that they still cover takes the texel that it took, and one that they leave took a clear one.
 TEST_F(LayoutTest, ASlicedImageLeavesOutTheClearRowsOfItsBorder) {
