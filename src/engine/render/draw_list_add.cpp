@@ -228,10 +228,10 @@ void DrawList::AddSpritesOf(const Quads& quads, const Material& material) {
     size_t quad = quadCount, end = entryEnd;
     const Sprite* last = nullptr;
     uint32_t added = 0;  // To the open batch.
-    // The current sprite's region, and the style of its quads and its place, kept aside: as far as the compiler knows,
+    // The current sprite's texels, and the style of its quads and its place, kept aside: as far as the compiler knows,
     // each entry written could change them, and it would read them again for each quad. A whole sprite's quads name
     // the brush's style for whole sprites; another's, a style of its region, `shown`, which is added only once needed.
-    Vec2 regionLow, regionHigh;
+    // Only a turned quad reads the sprite's region, from the sprite.
     Texels16 spriteTexels;
     bool whole = false;
     Style shown{};
@@ -263,7 +263,6 @@ void DrawList::AddSpritesOf(const Quads& quads, const Material& material) {
                 spriteLook = shownLook;
             }
             last = &sprite;
-            regionLow = sprite.Region().Min(), regionHigh = sprite.Region().Max();
         }
         Block& run = block[quad / blockQuads];
         const auto place = static_cast<uint32_t>(quad % blockQuads);
@@ -277,12 +276,8 @@ void DrawList::AddSpritesOf(const Quads& quads, const Material& material) {
             const FlatPose pose = quads.PoseOf(i);
             const Vec2 snap = SnapOf(pose.origin, pose.right, pose.up, area, viewLow, scale);
             const FlatPose placed{pose.origin + snap, pose.right, pose.up};
-            const Entry written{placed.Apply(area.Min()),
-                                placed.right * area.width,
-                                placed.up * area.height,
-                                regionLow,
-                                regionHigh,
-                                tint[i]};
+            const Entry written{placed.Apply(area.Min()), placed.right * area.width, placed.up * area.height,
+                                sprite.Region().Min(),    sprite.Region().Max(),     tint[i]};
             std::memcpy(entry + end, &written, sizeof(written));
             run.turned |= 1u << place;
             end += 3;
