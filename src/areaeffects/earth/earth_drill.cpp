@@ -1,4 +1,5 @@
 #include "areaeffects/earth/earth_drill.h"
+#include "attacks/hit_box_kinds.h"
 #include "core/combat/attack.h"
 #include "core/pools/pool_manager.h"
 #include "core/timers/timer_service.h"
@@ -47,18 +48,22 @@ void EarthDrill::Start() {
     if (!drillAudio || !drillAudio->IsPlaying()) drillAudio = Sounds::PlayAudioWithDistance("Drill", spot);
 }
 
+// Its hit box seeks only what its record names, told again after each rearming: a drill rises among a crowd's shots.
 void EarthDrill::FixedUpdate() {
     if (followTransform) SetPosition(followTransform->Position() + followOffset.XY());
-    if (!hitIntervalRunning || !attack || !attack->collider) return;
-    switch (TimerService::CheckInterval(hitStopwatchID)) {
-        case StopwatchState::Ready: attack->collider->Rearm(); break;
-        case StopwatchState::Running: break;
-        case StopwatchState::Done:
-            Deactivate();
-            hitIntervalRunning = false;
-            attack->collider->SetEnabled(true);
-            break;
+    if (!attack || !attack->collider) return;
+    if (hitIntervalRunning) {
+        switch (TimerService::CheckInterval(hitStopwatchID)) {
+            case StopwatchState::Ready: attack->collider->Rearm(); break;
+            case StopwatchState::Running: break;
+            case StopwatchState::Done:
+                Deactivate();
+                hitIntervalRunning = false;
+                attack->collider->SetEnabled(true);
+                break;
+        }
     }
+    KeepArmedAreaHitBoxToItsTargets(*attack, Object());
 }
 
 void EarthDrill::Activate() const { anim->Play(isMega ? "MegaSpin" : "Spin", 0); }
