@@ -577,8 +577,8 @@ void GlDevice::BindTexture(int unit, const Texture& texture) {
                          GL_UNSIGNED_BYTE, pixels);
         };
         // A software driver fills a picture made without pixels with zeros, whose pages can be given back: only the
-        // bands drawn from are then written, as they are first drawn (HoldRowsOf). The marks are the first pixel and
-        // the last.
+        // pieces of bands drawn from are then written, before the frame that first draws from them (HoldRowsOf). The
+        // marks are the first pixel and the last.
         const auto mark = [&](uint32_t first, uint32_t last) {
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1, 1, layout, GL_UNSIGNED_BYTE, &first);
             glTexSubImage2D(GL_TEXTURE_2D, 0, texture.Width() - 1, texture.Height() - 1, 1, 1, layout, GL_UNSIGNED_BYTE,
