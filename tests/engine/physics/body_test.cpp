@@ -291,6 +291,25 @@ TEST(Bodies, ABodyWedgedAmongStaticSolidsGoesExactlyAsOneThatBox2DSolves) {
     EXPECT_EQ(Exactly(speck->Position()), Exactly(Vec2(9.5f, 2.5f)));
 }
 
+// What a held body is left with belongs to its step alone: one taken away while held, the last that was watched, must
+// leave nothing for the next step to give a body made after it.
+TEST(Bodies, ABodyTakenAwayWhileHeldLeavesTheNextStepAlone) {
+    MakeCave();
+    MakeSolid("Post", {9.49f, 1.96f}, "Wall")->SetRadius(0.45f);
+    MakeSolid("Post", {9.45f, 3.01f}, "Wall")->SetRadius(0.45f);
+    const auto wedged = MakeBall({9.8f, 2.5f}, 0.2f);
+    wedged->SetDrag(10);
+    for (int step = 0; step < 100; ++step) {
+        wedged->SetVelocity({0.3f, -1});
+        RunSteps(1);
+    }
+    wedged->DestroyComponentNow();
+    const auto ball = MakeBall({2, 7});
+    ball->SetVelocity({1, 0});
+    RunSteps(1);
+    EXPECT_EQ(Exactly(ball->Velocity()), Exactly(Vec2(1, 0)));
+}
+
 // A body at rest that touches nothing is left out of Box2D's step until something comes near. Struck by a slow ball or
 // a fast one, or by a post made on it, and brought to rest again by its drag, it must go exactly as one that Box2D
 // solves at every step, kept so by a kinematic speck beside it that nothing touches.

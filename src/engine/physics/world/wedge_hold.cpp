@@ -123,4 +123,7 @@ bool Solver::WedgeHold::MeetsOnlyStatic(b2Body& twin, b2World& world, b2ContactF
 
 void Solver::WedgeHold::Release() {
     for (const auto& [twin, left] : held) twin->SetLinearVelocity(left);
+    // Hold runs only while a body is watched, so what it held here must not reach a later step: a twin held now may
+    // be gone by then, and its memory another body's.
+    held.clear();
 }

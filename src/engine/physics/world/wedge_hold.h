@@ -35,7 +35,7 @@ struct Solver::WedgeHold {
     // the same contacts and no other body, and is given a velocity that two steps in a row left it there, and forgets
     // those that have moved or met something. The filter is the world's.
     void Hold(std::vector<Mover>& movers, b2World& world, b2ContactFilter& filter);
-    // After Box2D's step: a held body is left with what Box2D left it the steps before.
+    // After Box2D's step: a held body is left with what Box2D left it the steps before, and is held no longer.
     void Release();
 
 private:
