@@ -272,8 +272,8 @@ TEST_F(LightningCloseTest, AShockLaceLeapsAcrossItsRing) {
     Ref<LightningStream> last;
     ASSERT_TRUE(RunUntil(
         [&] {
-            if (lace->currentLS != last) {
-                last = lace->currentLS;
+            if (lace->currentLightningStream != last) {
+                last = lace->currentLightningStream;
                 starts.push_back(lace->currentIndex);
             }
             return lace->atkCompleted;

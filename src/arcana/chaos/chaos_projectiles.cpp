@@ -83,18 +83,18 @@ public:
 
     Ref<Projectile> CreateHoldProjectile() override {
         ProjectileChargeAttackState::CreateHoldProjectile();
-        currentCB = currentProjectile.As<ChaosBall>();
-        if (!currentCB) return currentProjectile;
-        currentCB->subProjCount = isUltimate && !ultFired ? maxSubProjCount : 5;
-        currentCB->orbitRadius = 1.75f;
-        currentCB->orbitSpeed = 2.5f;
-        currentCB->EnableColliders(false);
-        currentCB->mainScale = 1;
+        currentChaosBall = currentProjectile.As<ChaosBall>();
+        if (!currentChaosBall) return currentProjectile;
+        currentChaosBall->subProjCount = isUltimate && !ultFired ? maxSubProjCount : 5;
+        currentChaosBall->orbitRadius = 1.75f;
+        currentChaosBall->orbitSpeed = 2.5f;
+        currentChaosBall->EnableColliders(false);
+        currentChaosBall->mainScale = 1;
         return currentProjectile;
     }
 
     void AddProjectileCharge() override {
-        if (currentCB && currentCB->subProjCount < maxSubProjCount) currentCB->AddSubProjectile(3);
+        if (currentChaosBall && currentChaosBall->subProjCount < maxSubProjCount) currentChaosBall->AddSubProjectile(3);
     }
 
     void PlayChargeEffects() override {
@@ -143,9 +143,9 @@ public:
     void ExecuteSkill() override {
         if (ultFired) {
             if (ultTimer.Running()) return;
-            const Ref<ChaosBall> held = currentCB;
+            const Ref<ChaosBall> held = currentChaosBall;
             ProjectileChargeAttackState::ExecuteSkill();
-            currentCB = held;
+            currentChaosBall = held;
             FireMainProj(false);
             PlayAnim(parent->BackhandAnimStr(), animExecTime);
             return;
@@ -158,13 +158,13 @@ public:
     }
 
     void FireMainProj(bool isPrimary) {
-        if (currentCB) {
-            currentCB->moveSpeed = 20;
-            currentCB->maxHomingDelay = static_cast<float>(currentCB->subProjCount) * 0.05f;
-            currentCB->EnableColliders(true);
-            currentCB->SetSubProjOrbitVars(16, 1);
-            currentCB->spawnChaosPillar = isUltimate || currentCB->subProjCount >= maxSubProjCount;
-            if (isPrimary) FireProjectile(currentCB, inputVector, true, 0, 0, fireAudioID);
+        if (currentChaosBall) {
+            currentChaosBall->moveSpeed = 20;
+            currentChaosBall->maxHomingDelay = static_cast<float>(currentChaosBall->subProjCount) * 0.05f;
+            currentChaosBall->EnableColliders(true);
+            currentChaosBall->SetSubProjOrbitVars(16, 1);
+            currentChaosBall->spawnChaosPillar = isUltimate || currentChaosBall->subProjCount >= maxSubProjCount;
+            if (isPrimary) FireProjectile(currentChaosBall, inputVector, true, 0, 0, fireAudioID);
         }
         Recoil(*parent, inputVector, 10);
         Sounds::PlayAt("ChaosFormLong", parent->Position());
@@ -172,12 +172,12 @@ public:
 
     void OnExit() override {
         // The unfired second ball of an ultimate goes too.
-        if (!cast->skillExecuted && currentCB) currentCB->ResetProjectile();
+        if (!cast->skillExecuted && currentChaosBall) currentChaosBall->ResetProjectile();
         ProjectileChargeAttackState::OnExit();
     }
 
 private:
-    Ref<ChaosBall> currentCB, subCB;
+    Ref<ChaosBall> currentChaosBall, subCB;
     StateTimer ultTimer{*this};
     bool ultFired = false;
     Stopwatch audioStopwatch{0.2f}, delayStopwatch{0.5f}, chargedStopwatch{0.75f};
@@ -223,36 +223,36 @@ public:
 
     void CreateChaosBeamOrb(Vec2 position, Vec2 vector, bool ignoreAcc) {
         if (!SpaceQueries::CheckCircle(position, 0.125f, ChaosCollisions::layerUpperWall)) return;
-        currentCB = Place<ChaosBeamOrb>(position);
-        if (!currentCB) return;
-        currentCB->hideTargetLine = true;
-        currentCB->targetTime = 0.3125f;
-        currentCB->SetSkillInfo(parent->skillCategory, skillID, Level::beam, isUltimate);
+        currentChaosBeamOrb = Place<ChaosBeamOrb>(position);
+        if (!currentChaosBeamOrb) return;
+        currentChaosBeamOrb->hideTargetLine = true;
+        currentChaosBeamOrb->targetTime = 0.3125f;
+        currentChaosBeamOrb->SetSkillInfo(parent->skillCategory, skillID, Level::beam, isUltimate);
         if (!isUltimate) {
-            currentCB->maxHitCount = 6;
-            currentCB->attackDuration = 0.5f;
-            currentCB->hitInterval = 0.08f;
-            currentCB->targetVector = vector;
+            currentChaosBeamOrb->maxHitCount = 6;
+            currentChaosBeamOrb->attackDuration = 0.5f;
+            currentChaosBeamOrb->hitInterval = 0.08f;
+            currentChaosBeamOrb->targetVector = vector;
             return;
         }
         Rng& rng = CastDraws();
-        currentCB->hitInterval = 0.0625f;
+        currentChaosBeamOrb->hitInterval = 0.0625f;
         if (ignoreAcc) {
-            currentCB->maxHitCount = 21;
-            currentCB->attackDuration = 2;
-            currentCB->beamWidth = 2.5f;
-            currentCB->targetVector = vector;
+            currentChaosBeamOrb->maxHitCount = 21;
+            currentChaosBeamOrb->attackDuration = 2;
+            currentChaosBeamOrb->beamWidth = 2.5f;
+            currentChaosBeamOrb->targetVector = vector;
             return;
         }
-        currentCB->maxHitCount = 11;
-        currentCB->attackDuration = rng.Range(1.5f, 2.5f);
-        currentCB->beamWidth = rng.Range(1.0f, 1.5f);
+        currentChaosBeamOrb->maxHitCount = 11;
+        currentChaosBeamOrb->attackDuration = rng.Range(1.5f, 2.5f);
+        currentChaosBeamOrb->beamWidth = rng.Range(1.0f, 1.5f);
         const float s = rng.Range(0.0625f, 0.125f) * (rng.Value() < 0.5f ? -1.0f : 1.0f);
-        currentCB->targetVector = (vector + rng.Direction() * s).Normalized();
+        currentChaosBeamOrb->targetVector = (vector + rng.Direction() * s).Normalized();
     }
 
 private:
-    Ref<ChaosBeamOrb> currentCB;
+    Ref<ChaosBeamOrb> currentChaosBeamOrb;
     Vec2 spawnPosition, perpendVec, leftVector, rightVector;
 };
 
@@ -445,13 +445,13 @@ public:
     }
 
     void CreateChaosStorm() {
-        currentCC = Place<ChaosCircle>(parent->AttackOrigin());
-        if (!currentCC) return;
-        currentCC->attack->SetAttackInfo(parent->skillCategory, skillID, Level::storm, isUltimate);
-        currentCC->finalAttackLevel = Level::stormLast;
-        currentCC->attackDuration = 1.5f;
-        currentCC->hitInterval = 0.1f;
-        currentCC->maxHitCount = 11;
+        currentChaosCircle = Place<ChaosCircle>(parent->AttackOrigin());
+        if (!currentChaosCircle) return;
+        currentChaosCircle->attack->SetAttackInfo(parent->skillCategory, skillID, Level::storm, isUltimate);
+        currentChaosCircle->finalAttackLevel = Level::stormLast;
+        currentChaosCircle->attackDuration = 1.5f;
+        currentChaosCircle->hitInterval = 0.1f;
+        currentChaosCircle->maxHitCount = 11;
     }
 
     void OnExit() override {
@@ -465,7 +465,7 @@ private:
     int mcIndexCount = 1;
     std::array<Ref<MortalCoil>, MaxCoils> mcArray;
     Ref<MortalCoil> currentMortalCoil;
-    Ref<ChaosCircle> currentCC;
+    Ref<ChaosCircle> currentChaosCircle;
     Vec2 currentPosition;
     struct Run {
         bool atkAnimPlayed = false, retAnimPlayed = false;
@@ -493,17 +493,17 @@ public:
     void ExecuteSkill() override {
         SkillState::ExecuteSkill();
         spawnPosition = parent->Position();
-        currentCC = MakeCopy<ChaosCluster>(ChaosCluster::Template(), spawnPosition + inputVector * 0.25f, {},
-                                           parent->playerObjTrans.Get());
-        if (!currentCC) return;
-        currentCC->SetSkillInfo(parent->skillCategory, skillID, Level::pillar, isUltimate);
-        currentCC->ThrowToTargetVector(spawnPosition + inputVector * 7);
-        if (isUltimate) currentCC->cascadeCount = 3;
+        currentChaosCluster = MakeCopy<ChaosCluster>(ChaosCluster::Template(), spawnPosition + inputVector * 0.25f, {},
+                                                     parent->playerObjTrans.Get());
+        if (!currentChaosCluster) return;
+        currentChaosCluster->SetSkillInfo(parent->skillCategory, skillID, Level::pillar, isUltimate);
+        currentChaosCluster->ThrowToTargetVector(spawnPosition + inputVector * 7);
+        if (isUltimate) currentChaosCluster->cascadeCount = 3;
     }
 
 private:
     Vec2 spawnPosition;
-    Ref<ChaosCluster> currentCC;
+    Ref<ChaosCluster> currentChaosCluster;
 };
 
 REGISTER_ARCANA(UseChaosCluster);

@@ -283,27 +283,27 @@ public:
 
     Ref<Projectile> CreateHoldProjectile() override {
         ProjectileChargeAttackState::CreateHoldProjectile();
-        currentEB = currentProjectile.As<ExplodingBoulder>();
-        if (currentEB) {
-            currentEB->maxCharge = maxCharge;
-            currentEB->currentCharge = minCharge;
+        currentExplodingBoulder = currentProjectile.As<ExplodingBoulder>();
+        if (currentExplodingBoulder) {
+            currentExplodingBoulder->maxCharge = maxCharge;
+            currentExplodingBoulder->currentCharge = minCharge;
         }
         return currentProjectile;
     }
 
     void AddProjectileCharge() override {
-        if (currentEB) ++currentEB->currentCharge;
+        if (currentExplodingBoulder) ++currentExplodingBoulder->currentCharge;
     }
 
     void ExecuteSkill() override {
         ProjectileChargeAttackState::ExecuteSkill();
-        if (!currentEB) return;
-        currentEB->released = true;
+        if (!currentExplodingBoulder) return;
+        currentExplodingBoulder->released = true;
         ShakeCamera(0.25f);
     }
 
 private:
-    Ref<ExplodingBoulder> currentEB;
+    Ref<ExplodingBoulder> currentExplodingBoulder;
 };
 
 REGISTER_ARCANA(UseExplodingBoulder);
@@ -339,21 +339,21 @@ public:
 
     void ExecuteSkill() override {
         ProjectileAttackState::ExecuteSkill();
-        currentEB = Create<EarthBoomerang>(parent->AttackOrigin() + inputVector, inputVector);
-        if (!currentEB) return;
-        currentEB->parentTrans = parent->attackOriginTrans;
+        currentEarthBoomerang = Create<EarthBoomerang>(parent->AttackOrigin() + inputVector, inputVector);
+        if (!currentEarthBoomerang) return;
+        currentEarthBoomerang->parentTrans = parent->attackOriginTrans;
         if (isUltimate) {
-            currentEB->isUltimate = true;
-            currentEB->projectileCollisionModifier = 20;
+            currentEarthBoomerang->isUltimate = true;
+            currentEarthBoomerang->projectileCollisionModifier = 20;
         }
-        FireProjectile(currentEB, inputVector, false, 0, 0, "StandardThrow");
+        FireProjectile(currentEarthBoomerang, inputVector, false, 0, 0, "StandardThrow");
         Sounds::PlayAt("RockThrowShort", parent->Position());
         ShakeCamera(0.125f);
     }
 
 private:
     NumVarStatMod empMod{staticID, 1, 10, VarStatModType::Additive};
-    Ref<EarthBoomerang> currentEB;
+    Ref<EarthBoomerang> currentEarthBoomerang;
 };
 
 REGISTER_ARCANA(UseEarthBoomerang);

@@ -206,21 +206,21 @@ public:
 
     std::string OnEnterAnimStr() override { return parent->ForehandAnimStr(); }
 
-    bool IsReady() override { return primaryWA ? primaryWA->isReady : SkillState::IsReady(); }
+    bool IsReady() override { return primaryAxe ? primaryAxe->isReady : SkillState::IsReady(); }
 
     void OnEnter() override {
         SkillState::OnEnter();
         ShakeCamera(0.2f);
         if (isUltimate) {
             ClearList();
-            if (const Ref<WhirlingAxe> old = std::exchange(primaryWA, nullptr)) {
+            if (const Ref<WhirlingAxe> old = std::exchange(primaryAxe, nullptr)) {
                 old->onDeadEventHandlers.Remove(this, &UseWhirlingAxe::OnAxeDead);
                 old->Reset();
             }
         }
-        if (!primaryWA) primaryWA = CreateWhirlingAxe(false, 0);
-        if (primaryWA) primaryWA->ThrowAxe(inputVector);
-        createdWA = nullptr;
+        if (!primaryAxe) primaryAxe = CreateWhirlingAxe(false, 0);
+        if (primaryAxe) primaryAxe->ThrowAxe(inputVector);
+        createdAxe = nullptr;
         std::erase_if(axeList, [](const Ref<WhirlingAxe>& axe) { return !axe; });
         atkMaxCount = isUltimate ? 6 : std::max(static_cast<int>(axeList.size()), 1);
         atkCounter = 0;
@@ -234,12 +234,12 @@ public:
         // The next throw waits until the hand comes round again.
         PlayAnim(parent->NextHandAnimStr(), 0.15f);
         if (atkCounter < static_cast<int>(axeList.size()) && axeList[atkCounter]) {
-            currentWA = axeList[atkCounter];
+            currentAxe = axeList[atkCounter];
         } else {
-            currentWA = CreateWhirlingAxe(true, atkCounter);
-            if (currentWA) axeList.push_back(currentWA);
+            currentAxe = CreateWhirlingAxe(true, atkCounter);
+            if (currentAxe) axeList.push_back(currentAxe);
         }
-        if (currentWA) currentWA->ThrowAxe(inputVector + CastDraws().InsideUnitCircle() * 0.08f);
+        if (currentAxe) currentAxe->ThrowAxe(inputVector + CastDraws().InsideUnitCircle() * 0.08f);
         ++atkCounter;
         atkCompleted = atkCounter >= atkMaxCount;
     }
@@ -251,24 +251,24 @@ public:
 
 private:
     Ref<WhirlingAxe> CreateWhirlingAxe(bool secondary, int index) {
-        createdWA =
+        createdAxe =
             MakeCopy<WhirlingAxe>(WhirlingAxe::Template(), parent->AttackOrigin(), {}, parent->Object().Parent());
-        if (!createdWA) return nullptr;
-        Arm(createdWA->attack, Level::orbit, isUltimate);
-        createdWA->followTrans = parent->Object();
-        createdWA->isEmpowered = IsEmpowered();
-        createdWA->isUltimate = isUltimate;
+        if (!createdAxe) return nullptr;
+        Arm(createdAxe->attack, Level::orbit, isUltimate);
+        createdAxe->followTrans = parent->Object();
+        createdAxe->isEmpowered = IsEmpowered();
+        createdAxe->isUltimate = isUltimate;
         if (secondary) {
-            createdWA->InitFollowup(index + 1, atkMaxCount + 2);
+            createdAxe->InitFollowup(index + 1, atkMaxCount + 2);
         } else {
-            createdWA->onDeadEventHandlers.Add(this, &UseWhirlingAxe::OnAxeDead);
+            createdAxe->onDeadEventHandlers.Add(this, &UseWhirlingAxe::OnAxeDead);
         }
-        return createdWA;
+        return createdAxe;
     }
 
     void OnAxeDead(WhirlingAxe& axe) {
         axe.onDeadEventHandlers.Remove(this, &UseWhirlingAxe::OnAxeDead);
-        if (primaryWA.Get() == &axe) primaryWA = nullptr;
+        if (primaryAxe.Get() == &axe) primaryAxe = nullptr;
         if (isUltimate && IsCurrent()) return;
         if (IsCurrent()) {
             queueListClear = true;
@@ -286,7 +286,7 @@ private:
         queueListClear = false;
     }
 
-    Ref<WhirlingAxe> primaryWA, currentWA, createdWA;
+    Ref<WhirlingAxe> primaryAxe, currentAxe, createdAxe;
     std::vector<Ref<WhirlingAxe>> axeList;  // The follow-ups, by the order of their throws.
     int atkMaxCount = 1, atkCounter = 0;
     bool atkCompleted = true, queueListClear = false;

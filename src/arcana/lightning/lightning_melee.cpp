@@ -290,13 +290,13 @@ public:
     void ExecuteSkill() override {
         SkillState::ExecuteSkill();
         parent->movement->EndMovement();
-        currentLS = Place<LightningSword>(parent->AttackOrigin(), AimRotation());
-        if (currentLS->attack) {
-            currentLS->attack->SetAttackInfo(parent->skillCategory, skillID,
-                                             isUltimate ? Level::ultimateSword : Level::sword, isUltimate);
-            currentLS->attack->knockbackOverwriteVector = inputVector;
+        currentLightningSword = Place<LightningSword>(parent->AttackOrigin(), AimRotation());
+        if (currentLightningSword->attack) {
+            currentLightningSword->attack->SetAttackInfo(parent->skillCategory, skillID,
+                                                         isUltimate ? Level::ultimateSword : Level::sword, isUltimate);
+            currentLightningSword->attack->knockbackOverwriteVector = inputVector;
         }
-        currentLS->SetVars(inputVector, IsEmpowered() ? 5 : 4, isUltimate);
+        currentLightningSword->SetVars(inputVector, IsEmpowered() ? 5 : 4, isUltimate);
         if (isUltimate) {
             Sounds::PlayAt("StandardHeavySwing", parent->Position());
         } else {
@@ -307,7 +307,7 @@ public:
     }
 
 private:
-    Ref<LightningSword> currentLS;
+    Ref<LightningSword> currentLightningSword;
 };
 
 REGISTER_ARCANA(UseLightningSword);

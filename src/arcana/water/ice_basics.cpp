@@ -203,16 +203,16 @@ public:
 
 private:
     Ref<IceChargeSword> CreateSword(int level, bool primary, bool isDouble, bool mirrored) {
-        currentIS =
+        currentSword =
             MakeCopy<IceChargeSword>(attackTemplate, parent->AttackOrigin(),
                                      Geometry::GetRotationQuaternion(rotationVector), parent->attackOriginTrans.Get());
-        currentIS->Init(parent->skillCategory, skillID, level, inputVector, IsEmpowered(), primary, isDouble);
-        if (mirrored) currentIS->Object().SetLocalScale(GameNumbers::ScaleVecFlipX);
-        currentAttackObject = currentIS;
-        return currentIS;
+        currentSword->Init(parent->skillCategory, skillID, level, inputVector, IsEmpowered(), primary, isDouble);
+        if (mirrored) currentSword->Object().SetLocalScale(GameNumbers::ScaleVecFlipX);
+        currentAttackObject = currentSword;
+        return currentSword;
     }
 
-    Ref<IceChargeSword> firstSword, secondSword, currentIS;
+    Ref<IceChargeSword> firstSword, secondSword, currentSword;
 };
 
 REGISTER_ARCANA(UseIceChargeSwordBasic);

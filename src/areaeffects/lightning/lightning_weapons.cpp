@@ -181,15 +181,15 @@ void LightningSword::OnEntityHit(Entity* entity) {
 
 void LightningSword::CreateSummon(Vec2 position, Vec2 direction, const Ref<SceneObject>& target, float givenDelay,
                                   float range, float speed, float orbitSpeed) {
-    currentLS = Instantiate<LightningSwordSummon>(
+    currentLightningSwordSummon = Instantiate<LightningSwordSummon>(
         LightningSwordSummon::Template(),
         {.position = position, .rotation = Geometry::GetRotationQuaternion(direction)});
-    if (!currentLS) return;
-    if (currentLS->attack && summonAtkInfo) {
-        currentLS->attack->SetAttackInfo(*summonAtkInfo);
-        currentLS->attack->knockbackOverwriteVector = direction;
+    if (!currentLightningSwordSummon) return;
+    if (currentLightningSwordSummon->attack && summonAtkInfo) {
+        currentLightningSwordSummon->attack->SetAttackInfo(*summonAtkInfo);
+        currentLightningSwordSummon->attack->knockbackOverwriteVector = direction;
     }
-    currentLS->SetVars(target, direction, givenDelay, range, speed, orbitSpeed, isUltimate);
+    currentLightningSwordSummon->SetVars(target, direction, givenDelay, range, speed, orbitSpeed, isUltimate);
 }
 
 void LightningSword::PlayEffects() {

@@ -84,7 +84,7 @@ public:
     bool isUltimate = false;
     Vec2 spawnPos, offset, atkVec;
     Ref<SceneObject> targetTrans;
-    Ref<LightningSwordSummon> currentLS;
+    Ref<LightningSwordSummon> currentLightningSwordSummon;
     Shared<AttackInfo> summonAtkInfo;
 
 private:

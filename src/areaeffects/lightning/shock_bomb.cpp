@@ -24,7 +24,7 @@ void ShockBomb::Init(std::string_view category, std::string_view id, bool audio,
 
 void ShockBomb::Start() {
     currentPosition = Position();
-    currentLF = PlayEffect("LightningField", {.emissionRate = 10, .position = currentPosition});
+    currentLightningField = PlayEffect("LightningField", {.emissionRate = 10, .position = currentPosition});
     lfOverride = {.radius = 0.25f, .simulationSpace = SimulationSpace::Local};
     delayStopwatchID = TimerService::Begin(delayTime);
     if (useCastingCircle) {
@@ -61,8 +61,8 @@ void ShockBomb::Detonate() {
 }
 
 void ShockBomb::CleanUp() {
-    if (currentLF) currentLF->Stop();
-    currentLF = nullptr;
+    if (currentLightningField) currentLightningField->Stop();
+    currentLightningField = nullptr;
     if (currentCastingCircle) currentCastingCircle->Reset();
     currentCastingCircle = nullptr;
 }

@@ -38,7 +38,7 @@ private:
     int delayStopwatchID = -1;
     float lerpThreshold = 0.1f;
     Vec2 currentPosition;
-    Ref<ParticleEffect> currentLF;
+    Ref<ParticleEffect> currentLightningField;
     ParticleSystemOverride lfOverride;
     Ref<CastingCircle> currentCastingCircle;
 };

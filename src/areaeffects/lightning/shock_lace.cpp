@@ -97,12 +97,12 @@ void ShockLace::FireStream() {
 }
 
 void ShockLace::CreateLightStream(Vec2 start, Vec2 end) {
-    currentLS = Instantiate<LightningStream>(LightningStream::Template(), {.position = start});
-    if (!currentLS) return;
-    currentLS->targetLocation = end;
-    if (currentLS->attack) currentLS->attack->SetAttackInfo(skillCategory, skillID, 1, false);
-    currentLS->hitCount = hitCount;
-    currentLS->hitInterval = hitInterval;
+    currentLightningStream = Instantiate<LightningStream>(LightningStream::Template(), {.position = start});
+    if (!currentLightningStream) return;
+    currentLightningStream->targetLocation = end;
+    if (currentLightningStream->attack) currentLightningStream->attack->SetAttackInfo(skillCategory, skillID, 1, false);
+    currentLightningStream->hitCount = hitCount;
+    currentLightningStream->hitInterval = hitInterval;
     CreateParticleEffect(start, 3);
     CreateParticleEffect(end, 3);
 }

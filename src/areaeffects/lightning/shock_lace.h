@@ -52,7 +52,7 @@ public:
     int currentIndex = 0, nextIndex = 0, lastIndex = 0;
     Vec2 startPosition, spawnPosition;
     std::vector<Vec2> vectorArr;  // Where each post's streams meet it.
-    Ref<LightningStream> currentLS;
+    Ref<LightningStream> currentLightningStream;
 
 private:
     void PlaceNode();

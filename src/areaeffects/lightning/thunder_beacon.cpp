@@ -26,7 +26,7 @@ void ThunderBeacon::Initialize(std::string_view category, std::string_view id, i
 void ThunderBeacon::Start() {
     CreateBlast();
     burstStopwatchID = TimerService::Begin(burstInterval, true, burstInterval, burstCount - 1);
-    currentLF = PlayEffect(
+    currentLightningField = PlayEffect(
         "LightningField",
         {.emissionRate = 5, .position = Position(), .overrides = {.radius = burstRadius - 0.5f}, .loop = true});
 }
@@ -38,7 +38,7 @@ void ThunderBeacon::Update() {
         case StopwatchState::Running: break;
         case StopwatchState::Done:
             destroyQueued = true;
-            if (currentLF) currentLF->Stop();
+            if (currentLightningField) currentLightningField->Stop();
             Object().Destroy(0.25f);
             break;
     }

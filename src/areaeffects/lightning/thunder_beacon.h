@@ -30,7 +30,7 @@ public:
     float burstRadius = 3;
     bool destroyQueued = false;
     Ref<ThunderBlast> currentThunderBlast;
-    Ref<ParticleEffect> currentLF;
+    Ref<ParticleEffect> currentLightningField;
 
 private:
     void CreateBlast();

@@ -123,7 +123,7 @@ public:
     void ResetTornado(bool fullReset);
     void OnTargetHit(Entity* entity);
 
-    Ref<Tornado> currentTD;
+    Ref<Tornado> currentTornado;
 
 protected:
     bool StartDash() override;
@@ -199,7 +199,7 @@ public:
 
     float vortexDuration = 1.25f;
     Ref<AirBossVortex> curVortex;
-    Ref<Tornado> currentTD;
+    Ref<Tornado> currentTornado;
 
 private:
     static constexpr float whipGap = 0.1f;  // How often the whip of the wind sounds while it spins.

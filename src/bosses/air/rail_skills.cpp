@@ -380,7 +380,7 @@ void AirBoss::AirBossTornadoDashState::ResetReadyVars() {
 // A tornado forms in his hands, and he is off with it.
 bool AirBoss::AirBossTornadoDashState::StartDash() {
     if (!std::exchange(createStarted, true)) {
-        if (!currentTD) CreateTornadoDash();
+        if (!currentTornado) CreateTornadoDash();
         UpdateMovementVars();
         createTimer.Begin(windupTime * (dashes->counter == 0 ? 0.75f : 0.5f));
         Play("PowerUpDown", 1);
@@ -394,19 +394,19 @@ bool AirBoss::AirBossTornadoDashState::StartDash() {
 }
 
 void AirBoss::AirBossTornadoDashState::CreateTornadoDash() {
-    currentTD = MakeOwnHazard<Tornado>(Tornado::Template(), AttackOrigin());
-    if (!currentTD) return;
-    Arm(currentTD->attackBox);
-    currentTD->attackBox->entityCollisionEventHandlers.Add(this, &AirBossTornadoDashState::OnTargetHit);
-    currentTD->maxHitCount = tornadoHits;
-    currentTD->hitDelay = 0.1f;
-    currentTD->Object().SetLocalScale(currentTD->Object().LocalScale() * 0.85f);
+    currentTornado = MakeOwnHazard<Tornado>(Tornado::Template(), AttackOrigin());
+    if (!currentTornado) return;
+    Arm(currentTornado->attackBox);
+    currentTornado->attackBox->entityCollisionEventHandlers.Add(this, &AirBossTornadoDashState::OnTargetHit);
+    currentTornado->maxHitCount = tornadoHits;
+    currentTornado->hitDelay = 0.1f;
+    currentTornado->Object().SetLocalScale(currentTornado->Object().LocalScale() * 0.85f);
     CountVolley();
 }
 
 void AirBoss::AirBossTornadoDashState::FixedUpdate() {
     BossDashSkillState::FixedUpdate();
-    if (currentTD && currentTD->rigidbody2D) currentTD->rigidbody2D->MoveTo(AttackOrigin());
+    if (currentTornado && currentTornado->rigidbody2D) currentTornado->rigidbody2D->MoveTo(AttackOrigin());
 }
 
 bool AirBoss::AirBossTornadoDashState::EndDash() {
@@ -419,7 +419,7 @@ bool AirBoss::AirBossTornadoDashState::EndDash() {
 
 // A full reset blows the tornado out; otherwise it stays where it is for a few more blows.
 void AirBoss::AirBossTornadoDashState::ResetTornado(bool fullReset) {
-    const Ref<Tornado> tornado = std::exchange(currentTD, nullptr);
+    const Ref<Tornado> tornado = std::exchange(currentTornado, nullptr);
     if (!tornado) return;
     if (tornado->attackBox)
         tornado->attackBox->entityCollisionEventHandlers.Remove(this, &AirBossTornadoDashState::OnTargetHit);

@@ -218,8 +218,8 @@ void AirBoss::AirBossVortexState::OnEnter() {
 
 void AirBoss::AirBossVortexState::ExecuteSkill() {
     parent->anim->SetSpeed(1.5f);
-    if (run->tornadoStarted && currentTD) {
-        if (currentTD->AttackComplete()) {
+    if (run->tornadoStarted && currentTornado) {
+        if (currentTornado->AttackComplete()) {
             BossSkillState::ExecuteSkill();
             Play("PowerUpDown", 0.5f);
         } else {
@@ -268,11 +268,11 @@ void AirBoss::AirBossVortexState::ExecuteSkill() {
 void AirBoss::AirBossVortexState::OnHit(Entity* entity) {
     if (run->tornadoStarted || !IsCurrent() || !entity || !dynamic_cast<Player*>(entity)) return;
     entity->movement->EndMovement();
-    currentTD = MakeOwnHazard<Tornado>(Tornado::Template(), AttackOrigin());
-    if (currentTD) {
-        Arm(currentTD->attackBox);
-        currentTD->maxHitCount = caughtHits;
-        currentTD->hitDelay = 0.1f;
+    currentTornado = MakeOwnHazard<Tornado>(Tornado::Template(), AttackOrigin());
+    if (currentTornado) {
+        Arm(currentTornado->attackBox);
+        currentTornado->maxHitCount = caughtHits;
+        currentTornado->hitDelay = 0.1f;
     }
     run->tornadoStarted = true;
     StopVortexEffects();

@@ -63,11 +63,11 @@ private:
             BeginWindup();
             throwVector = targetVector;
             const Vec2 hand = Hand();
-            if ((currentID = InstProjectile(IceDaggerProjectile::Template(), hand, Vec2::Up))) {
-                currentID->attackBox->Object().SetActive(false);
-                currentID->Object().SetLocalRotation(
+            if ((currentIceDagger = InstProjectile(IceDaggerProjectile::Template(), hand, Vec2::Up))) {
+                currentIceDagger->attackBox->Object().SetActive(false);
+                currentIceDagger->Object().SetLocalRotation(
                     Geometry::GetRotationQuaternion(parent->isFacingRight ? Vec2::Left : Vec2::Right));
-                currentID->Show();
+                currentIceDagger->Show();
             }
             if (TargetLine* line = parent->targetLine.Get()) {
                 line->aimVector = targetVector;
@@ -77,9 +77,9 @@ private:
             parent->ShowLine(true);
         }
         void WindupUpdate() override {
-            if (currentID) {
-                currentID->Object().SetPosition(Hand());
-                currentID->RefreshFlightTime();
+            if (currentIceDagger) {
+                currentIceDagger->Object().SetPosition(Hand());
+                currentIceDagger->RefreshFlightTime();
             }
             if (parent->targetLine && parent->targetLine->line)
                 parent->targetLine->line->SetColor(
@@ -93,11 +93,11 @@ private:
             Throw();
         }
         void OnExit() override {
-            if (currentID && VolleysOwed() > 0) Throw();
+            if (currentIceDagger && VolleysOwed() > 0) Throw();
             SkillState::OnExit();
             parent->ShowLine(false);
-            if (currentID) TakeBackHazard(currentID->Object(), parent);
-            currentID = nullptr;
+            if (currentIceDagger) TakeBackHazard(currentIceDagger->Object(), parent);
+            currentIceDagger = nullptr;
         }
 
     private:
@@ -105,18 +105,18 @@ private:
             return parent->leftHandTrans ? parent->leftHandTrans->Position() : parent->HurtBoxPosition();
         }
         void Throw() {
-            if (!currentID) return;
-            currentID->Object().SetPosition(parent->HurtBoxPosition());
-            currentID->attackBox->Object().SetActive(true);
-            currentID->pointTowardMoveVector = false;
-            currentID->Aim(throwVector);
-            currentID = nullptr;
+            if (!currentIceDagger) return;
+            currentIceDagger->Object().SetPosition(parent->HurtBoxPosition());
+            currentIceDagger->attackBox->Object().SetActive(true);
+            currentIceDagger->pointTowardMoveVector = false;
+            currentIceDagger->Aim(throwVector);
+            currentIceDagger = nullptr;
             Sounds::PlayAt("StandardThrow", parent->Position());
             Sounds::PlayAt("IceDaggerBasic", parent->Position());
             CountVolley();
         }
 
-        Ref<Projectile> currentID;
+        Ref<Projectile> currentIceDagger;
         Vec2 throwVector;
         Color lineColor{0.8f, 0, 0, 0};
     };

@@ -35,15 +35,15 @@ public:
     // Sparks crackle about a point of the body while a skill is gathered.
     void SetLFStatus(bool on, const Ref<SceneObject>& point = {}, float radius = 0, float count = 0) {
         if (!on) {
-            if (currentLF) currentLF->Stop();
-            currentLF = nullptr;
+            if (currentLightningField) currentLightningField->Stop();
+            currentLightningField = nullptr;
             return;
         }
-        if (!point || currentLF) return;
-        currentLF = PlayLightningField(point, radius, count);
+        if (!point || currentLightningField) return;
+        currentLightningField = PlayLightningField(point, radius, count);
     }
 
-    Ref<ParticleEffect> currentLF;
+    Ref<ParticleEffect> currentLightningField;
 
 private:
     // The bow draws a spear of lightning, which flies fast and bursts on what it strikes.

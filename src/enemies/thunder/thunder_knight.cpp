@@ -46,7 +46,7 @@ READS_SKILL_LEVELS("ThunderKnightThunderCharge", ChargeLevel);
 // with a bolt from above, and charges along a flickering line, bursting on whoever it meets.
 class ThunderKnight : public Knight {
 public:
-    Ref<ParticleEffect> CreateLF(const Ref<SceneObject>& point, float radius, float count) {
+    Ref<ParticleEffect> CreateLightningField(const Ref<SceneObject>& point, float radius, float count) {
         tempLF = PlayLightningField(point, radius, count);
         return tempLF;
     }
@@ -68,7 +68,7 @@ private:
         void WindupUpdate() override {
             if (run->firstFrame) {
                 run->firstFrame = false;
-                currentLF = parent->CreateLF(parent->leftHandTrans, 0.25f, 20);
+                currentLightningField = parent->CreateLightningField(parent->leftHandTrans, 0.25f, 20);
                 Sounds::PlayAt("BallLightningLoop", parent->Position());
                 return;
             }
@@ -76,7 +76,7 @@ private:
         }
         void ExecuteSkill() override {
             SkillState::ExecuteSkill();
-            StopLightningField(currentLF, parent->leftHandTrans);
+            StopLightningField(currentLightningField, parent->leftHandTrans);
             parent->anim->Play("Forehand", 0.8f);
             ShakeCamera(0.18f);
             DeactivatePowerUpEffect();
@@ -87,7 +87,7 @@ private:
         void OnExit() override {
             if (VolleysOwed() > 0) Clap();
             SkillState::OnExit();
-            StopLightningField(currentLF, parent->leftHandTrans);
+            StopLightningField(currentLightningField, parent->leftHandTrans);
         }
 
     private:
@@ -102,7 +102,7 @@ private:
             CountVolley();
         }
 
-        Ref<ParticleEffect> currentLF;
+        Ref<ParticleEffect> currentLightningField;
         // What each run of it begins without.
         struct Run {
             bool firstFrame = true;
@@ -138,8 +138,8 @@ private:
                 strike->spawnBurnMark = false;
             }
             ShakeCamera(0.25f);
-            StopLightningField(currentLF, parent->hurtBoxTransform);
-            currentLF = parent->CreateLF(parent->hurtBoxTransform, 1, 5);
+            StopLightningField(currentLightningField, parent->hurtBoxTransform);
+            currentLightningField = parent->CreateLightningField(parent->hurtBoxTransform, 1, 5);
             CountVolley();
             // The shield outlives the skill; the knight runs it.
             parent->StartRoutine(Shield(Ref<ThunderKnight>(parent)));
@@ -160,14 +160,14 @@ private:
             while (shieldTimer.Running()) {
                 if (!knight) co_return;
                 if (knight->fsm->CurrentStateName() == "Dead") {
-                    StopLightningField(currentLF, knight->hurtBoxTransform);
+                    StopLightningField(currentLightningField, knight->hurtBoxTransform);
                     co_return;
                 }
                 if (knight->fsm->CurrentStateName() == "Hurt") {
                     shieldTimer.Stop();
                     burstTimer.Begin(burstDelay);
                     CreateBlast(*knight, knight->Position(), burstDelay, attackRadius);
-                    StopLightningField(currentLF, knight->hurtBoxTransform);
+                    StopLightningField(currentLightningField, knight->hurtBoxTransform);
                     burst = true;
                     break;
                 }
@@ -182,7 +182,7 @@ private:
             }
             shieldActive = false;
             if (!knight) co_return;
-            StopLightningField(currentLF, knight->hurtBoxTransform);
+            StopLightningField(currentLightningField, knight->hurtBoxTransform);
             if (knight->health) knight->health->knockbackModifierStat.Modify(kbMod, false);
             StartCooldown();
         }
@@ -211,7 +211,7 @@ private:
         // The shield and the bolt that a stagger calls down are timed by the routine, which outlives the skill's run.
         StateTimer shieldTimer{*this, StateTimer::AcrossRuns{}}, burstTimer{*this, StateTimer::AcrossRuns{}};
         float burstDelay = 1;
-        Ref<ParticleEffect> currentLF;
+        Ref<ParticleEffect> currentLightningField;
     };
 
     // It crouches behind a flickering line and charges along it; whoever it meets is struck and, a moment later,
@@ -229,7 +229,7 @@ private:
             BeginWindup();
             currentPosition = parent->HurtBoxPosition();
             WarnLightning(*this, currentPosition, currentPosition + targetVector * 5.5f, windupTime);
-            currentLF = parent->CreateLF(parent->hurtBoxTransform, 1, 40);
+            currentLightningField = parent->CreateLightningField(parent->hurtBoxTransform, 1, 40);
             Sounds::PlayAt("LightningBurst", currentPosition, 1.2f);
             parent->ToggleFloorContact(false);
         }
@@ -237,7 +237,7 @@ private:
             if (!run->dashStarted) StartDash();
             if (!run->dashCompleted) return;
             SkillState::ExecuteSkill();
-            StopLightningField(currentLF, parent->hurtBoxTransform);
+            StopLightningField(currentLightningField, parent->hurtBoxTransform);
             if (run->targetHit) {
                 ElementalBurst::CreateBurst(LightningBurst::Template(), parent->HurtBoxPosition(),
                                             parent->skillCategory, skillID, ChargeLevel::burst, 2, false);
@@ -262,7 +262,7 @@ private:
             parent->ToggleFloorContact(true);
             dash.End();
             RemoveCircle();
-            StopLightningField(currentLF, parent->hurtBoxTransform);
+            StopLightningField(currentLightningField, parent->hurtBoxTransform);
         }
 
     private:
@@ -307,7 +307,7 @@ private:
         DashOverride dash{*parent, skillID, skillID};
         Fresh<Run> run{*this};
         Ref<Attack> currentATK;
-        Ref<ParticleEffect> currentLF;
+        Ref<ParticleEffect> currentLightningField;
         Vec2 currentPosition;
     };
 

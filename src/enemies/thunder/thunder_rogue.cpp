@@ -300,7 +300,7 @@ private:
             parent->anim->Play("Charging", 0);
             BeginWindup(StdWindupTime());
             exitTime = 0.25f;
-            currentLF = PlayLightningField(parent->hurtBoxTransform, 0.25f, 20);
+            currentLightningField = PlayLightningField(parent->hurtBoxTransform, 0.25f, 20);
             if (const auto& line = parent->targetLine) {
                 line->aimVector = targetVector;
                 line->maxRange = 14;
@@ -311,7 +311,7 @@ private:
         }
         void DeactivatePowerUpEffect(bool skipBreakEffect = false) override {
             SkillState::DeactivatePowerUpEffect(skipBreakEffect);
-            StopLightningField(currentLF, parent->hurtBoxTransform);
+            StopLightningField(currentLightningField, parent->hurtBoxTransform);
         }
         void ExecuteSkill() override {
             if (!std::exchange(*thrown, true)) Throw();
@@ -320,7 +320,7 @@ private:
         void OnExit() override {
             if (!*thrown && VolleysOwed() > 0) Throw();
             SkillState::OnExit();
-            StopLightningField(currentLF, parent->hurtBoxTransform);
+            StopLightningField(currentLightningField, parent->hurtBoxTransform);
             if (parent->targetLine) parent->targetLine->IsVisible(false);
             ForgetShuriken();
         }
@@ -335,15 +335,16 @@ private:
             Sounds::PlayAudioWithDistance("RogueAttack", at);
             Sounds::PlayAudioWithDistance("TeleStrike", at);
             EmitEffect("LightningHitEffect", {3, at});
-            if ((currentLS = InstProjectile(Shuriken::LightningTemplate(), at, targetVector))) {
-                currentLS->Object().SetRotation({});
-                currentLS->moveVector = targetVector;
-                currentLS->moveSpeed = lsMoveSpeed;
-                currentLS->flyTime = lsFlyTime;
-                currentLS->Show();
-                currentLS->attackBox->entityCollisionEventHandlers.Remove(this,
-                                                                          &ThunderRogueTeleStabState::OnTargetHit);
-                currentLS->attackBox->entityCollisionEventHandlers.Add(this, &ThunderRogueTeleStabState::OnTargetHit);
+            if ((currentShuriken = InstProjectile(Shuriken::LightningTemplate(), at, targetVector))) {
+                currentShuriken->Object().SetRotation({});
+                currentShuriken->moveVector = targetVector;
+                currentShuriken->moveSpeed = lsMoveSpeed;
+                currentShuriken->flyTime = lsFlyTime;
+                currentShuriken->Show();
+                currentShuriken->attackBox->entityCollisionEventHandlers.Remove(
+                    this, &ThunderRogueTeleStabState::OnTargetHit);
+                currentShuriken->attackBox->entityCollisionEventHandlers.Add(this,
+                                                                             &ThunderRogueTeleStabState::OnTargetHit);
             }
             delayTimer.Begin(lsFlyTime);
             CountVolley();
@@ -354,18 +355,18 @@ private:
             fsm->ChangeState("ThunderRogueThunderDrop");
         }
         void ForgetShuriken() {
-            if (currentLS && currentLS->attackBox)
-                currentLS->attackBox->entityCollisionEventHandlers.Remove(this,
-                                                                          &ThunderRogueTeleStabState::OnTargetHit);
-            currentLS = nullptr;
+            if (currentShuriken && currentShuriken->attackBox)
+                currentShuriken->attackBox->entityCollisionEventHandlers.Remove(
+                    this, &ThunderRogueTeleStabState::OnTargetHit);
+            currentShuriken = nullptr;
         }
 
         static constexpr Color tlColor{0.8f, 0, 0, 0};
         static constexpr float lsMoveSpeed = 28, lsFlyTime = 0.5f;
         Fresh<bool> thrown{*this};
         StateTimer delayTimer{*this};
-        Ref<Projectile> currentLS;
-        Ref<ParticleEffect> currentLF;
+        Ref<Projectile> currentShuriken;
+        Ref<ParticleEffect> currentLightningField;
     };
 
     // It crouches and lays two shock bombs, one either side of its foe.

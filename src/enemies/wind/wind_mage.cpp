@@ -213,15 +213,15 @@ class WindMage : public Mage {
 
     private:
         void Raise() {
-            if ((currentST = MakeOwnHazard<Tornado>(Tornado::Template(), parent->HurtBoxPosition()))) {
-                Arm(currentST->attackBox.Get());
-                currentST->maxHitCount = 5;
+            if ((currentTornado = MakeOwnHazard<Tornado>(Tornado::Template(), parent->HurtBoxPosition()))) {
+                Arm(currentTornado->attackBox.Get());
+                currentTornado->maxHitCount = 5;
             }
             CountVolley();
         }
 
         Ref<CastingCircle> castingCircle;
-        Ref<Tornado> currentST;
+        Ref<Tornado> currentTornado;
     };
 
     void InitFSM() override {

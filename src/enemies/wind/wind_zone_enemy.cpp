@@ -157,20 +157,21 @@ private:
         }
         void Shoot(Vec2 direction) {
             const SceneObject* origin = parent->atkTrans ? parent->atkTrans.Get() : &parent->Object();
-            currentAC = MakeShot(parent, Template::Find("Projectiles/GustArrow"), origin->Position() + direction * 0.5f,
-                                 Geometry::GetRotationQuaternion(direction), nullptr, &made);
-            if (!currentAC) return;
-            currentAC->parentObject = parent->Object();
-            currentAC->attackBox->SetAttackInfo(parent->skillCategory, "WindZoneAttack", 1);
-            currentAC->attackBox->knockbackOverwriteVector = direction;
-            currentAC->flyTime = 0.25f;
-            currentAC->moveSpeed = 20;
-            currentAC->Aim(direction);
-            currentAC->SetArmed(true);
-            currentAC->RefreshFlightTime();
+            currentGustArrow =
+                MakeShot(parent, Template::Find("Projectiles/GustArrow"), origin->Position() + direction * 0.5f,
+                         Geometry::GetRotationQuaternion(direction), nullptr, &made);
+            if (!currentGustArrow) return;
+            currentGustArrow->parentObject = parent->Object();
+            currentGustArrow->attackBox->SetAttackInfo(parent->skillCategory, "WindZoneAttack", 1);
+            currentGustArrow->attackBox->knockbackOverwriteVector = direction;
+            currentGustArrow->flyTime = 0.25f;
+            currentGustArrow->moveSpeed = 20;
+            currentGustArrow->Aim(direction);
+            currentGustArrow->SetArmed(true);
+            currentGustArrow->RefreshFlightTime();
         }
 
-        Ref<Projectile> currentAC;
+        Ref<Projectile> currentGustArrow;
         int currentIndex = 0;
         Vec2 targetVector;
         StateTimer shotTimer{*this};

@@ -266,7 +266,7 @@ private:
     }
     void SetEmpoweredStatus(Player::SkillState* skill, bool status) {
         if (!skill || !parentPlayer || !parentPlayer->lowerHUD || skill->skillID != EmpoweredSkillID()) return;
-        currentSS = skill;
+        empoweredSkill = skill;
         skill->SetEmpowered(status, empowerMod());
         parentPlayer->RefreshCooldownEntries();
     }
@@ -280,7 +280,7 @@ private:
     }
 
     int parentID = -1;
-    Ref<Player::SkillState> currentSS;
+    Ref<Player::SkillState> empoweredSkill;
 };
 
 REGISTER_RELIC(EmpowerArcanaOnStageLoad);

@@ -345,9 +345,9 @@ void HazardAir::OnActivated() {
 void HazardAir::OnDeactivated() { RunEmitters(true, false); }
 
 void HazardAir::CreateTornado() {
-    currentTO = MakeHazard<Tornado>(Tornado::Template(), &Object(), Position() + offset);
-    currentTO->attackBox->SetAttackInfo(hazardSkillCategory, skillID);
-    currentTO->maxHitCount = 1;
-    currentTO->useCamShake = false;
-    currentTO->anim->Play("Attack", 1);
+    currentTornado = MakeHazard<Tornado>(Tornado::Template(), &Object(), Position() + offset);
+    currentTornado->attackBox->SetAttackInfo(hazardSkillCategory, skillID);
+    currentTornado->maxHitCount = 1;
+    currentTornado->useCamShake = false;
+    currentTornado->anim->Play("Attack", 1);
 }

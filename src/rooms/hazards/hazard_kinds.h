@@ -175,5 +175,5 @@ private:
     void RunEmitters(bool resting, bool windup) const;
 
     Ref<ParticleSystem> deactivatedEmitter, windupEmitter;
-    Ref<Tornado> currentTO;
+    Ref<Tornado> currentTornado;
 };
