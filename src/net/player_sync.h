@@ -71,7 +71,7 @@ public:
     // The share of the minimap that is revealed.
     NET_SYNCED(float, mapProgress);
     NET_SYNCED(std::string, currentFMSType);
-    NET_SYNCED(FacingDirection, playerFacedir);
+    NET_SYNCED(FacingDirection, playerFacing);
     NET_SYNCED(int64_t, roomID, -1);
 
     // -- Set by messages, and polled by the game

@@ -144,15 +144,15 @@ void PhantomArcher::AimTowardsTarget(bool useTimer) {
     SetXScale();
     const Vec2 toTarget = target - arrowSpawn->Position();
     if (toTarget.Length() > 1e-5f) aimVector = toTarget.Normalized();
-    roteVector = Geometry::GetRotationVector(aimVector);
+    rotationDirection = Geometry::GetRotationVector(aimVector);
     // The arm is drawn pointing right, and mirrors with the archer.
-    armVector = roteVector;
+    armVector = rotationDirection;
     if (!isFacingRight) armVector.z = -armVector.z;
     armVector.z += 90;
     if (bowArm) bowArm->SetLocalAngle(armVector.z);
     if (currentProj) {
         currentProj->RefreshFlightTime();
-        currentProj->Object().SetAngle(roteVector.z);
+        currentProj->Object().SetAngle(rotationDirection.z);
     }
 }
 

@@ -141,9 +141,9 @@ void PhantomRogue::Update() {
         if (anim) anim->Play("Attack", 0.4f);
         if (atkBox) {
             atkBox->knockbackOverwriteVector = atkVector;
-            roteVector = Geometry::GetRotationVector(atkVector);
-            if (!isFacingRight) roteVector.z = -roteVector.z;
-            atkBox->Object().SetLocalAngle(roteVector.z);
+            rotationDirection = Geometry::GetRotationVector(atkVector);
+            if (!isFacingRight) rotationDirection.z = -rotationDirection.z;
+            atkBox->Object().SetLocalAngle(rotationDirection.z);
         }
         delayStopwatchID = TimerService::Begin(0.1f);
         Sounds::PlayAudioWithDistance("RogueAttack", Position(), nullptr, Sounds::standardMaxDistance, -1,

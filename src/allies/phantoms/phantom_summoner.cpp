@@ -162,16 +162,16 @@ void PhantomOrb::Update() {
         if (destroyQueued && TimerService::Check(destroyStopwatchID)) DestroyOrb();
         return;
     }
-    if (!roteCompleted) {
+    if (!rotationCompleted) {
         // The wind-up: it turns toward its target as the clip swells.
         windLerpValue = TimerService::GetTimePercentage(windupStopwatchID);
         if (anim) anim->Play("ChargeWindup", windLerpValue);
         if (spriteRenderer)
             spriteRenderer->Object().SetLocalAngle(originAngle +
                                                    Math::Clamp01(windLerpValue) * (targetAngle - originAngle));
-        roteCompleted = windLerpValue >= 1;
+        rotationCompleted = windLerpValue >= 1;
     }
-    if (roteCompleted && !atkStarted) {
+    if (rotationCompleted && !atkStarted) {
         atkStarted = true;
         if (attack && attack->collider) attack->collider->SetEnabled(true);
         Sounds::PlayAudioWithDistance("ChaosFormShort", BodyPosition(), nullptr, Sounds::standardMaxDistance, -1,
@@ -195,7 +195,7 @@ void PhantomOrb::Attack(bool endAfterwards) {
         DestroyOrb();
         return;
     }
-    atkStarted = atkCompleted = roteCompleted = false;
+    atkStarted = atkCompleted = rotationCompleted = false;
     destroyQueued = endAfterwards;
     if (movement) {
         movement->EndMovement();

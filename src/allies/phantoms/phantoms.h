@@ -108,7 +108,7 @@ public:
     bool dashCompleted = false, atkStarted = false, atkCompleted = false, resetQueued = false;
     Ref<Projectile> currentProj;  // The arrow on the string.
     Vec2 aimVector{1, 0};
-    Vec3 roteVector, armVector;
+    Vec3 rotationDirection, armVector;
     int maxAtkCount = 5;
     AllyDraws draws;  // Seeded by its maker, before its first frame.
 
@@ -266,7 +266,7 @@ public:
     bool destroyQueued = false, targetHit = false;
     Ref<Entity> targetEntity;
     Vec2 atkVector;
-    Vec3 roteVector;
+    Vec3 rotationDirection;
     Stopwatch destroyStopwatch{0.25f};
     AllyDraws draws;  // Seeded by its maker, before its first frame.
 
@@ -336,7 +336,7 @@ public:
     int windupStopwatchID = noTimer, destroyStopwatchID = -1, lifeStopwatchID = noTimer;
     Vec2 currentPos, atkVector;
     float originAngle = 0, targetAngle = 0;
-    bool atkStarted = false, atkCompleted = false, roteCompleted = false, destroyQueued = false;
+    bool atkStarted = false, atkCompleted = false, rotationCompleted = false, destroyQueued = false;
     AllyDraws draws;  // Seeded by its maker, before its first frame.
 
 private:

@@ -343,7 +343,7 @@ public:
     static constexpr std::string_view staticID = "UseHammerThrow";
     SKILL_LEVELS(Level, swing, heavySwing, thrown, burst, ultimateBurst);
 
-    static constexpr std::array<float, 3> roteCountArr{2.5f, 3.5f, 5.5f}, rotePerSecArr{4, 5, 6};
+    static constexpr std::array<float, 3> rotationCountArr{2.5f, 3.5f, 5.5f}, rotationPerSecArr{4, 5, 6};
 
     UseHammerThrow(std::string id, FSM* fsm, Player* player) : ProjectileAttackState(std::move(id), fsm, player) {
         hasSignatureVariant = isMovementSkill = isMeleeSkill = isProjectileSkill = disableStartCooldown = true;
@@ -364,9 +364,9 @@ public:
         ProjectileAttackState::OnEnter();
         Surge(inputVector);
         const int index = isUltimate ? 2 : IsEmpowered() ? 1 : 0;
-        calcRoteCount = roteCountArr[index];
-        calcRotePerSec = rotePerSecArr[index];
-        spinStopwatch.SetDelay(calcRoteCount / calcRotePerSec);
+        calcRotationCount = rotationCountArr[index];
+        calcRotationPerSec = rotationPerSecArr[index];
+        spinStopwatch.SetDelay(calcRotationCount / calcRotationPerSec);
     }
 
     void ExecuteSkill() override {
@@ -387,11 +387,11 @@ public:
         ProjectileAttackState::FixedUpdate();
         if (!run->spinStarted || run->spinCompleted || !currentEarthHammer) return;
         spinLerpVal = spinStopwatch.TimePercentage();
-        const float z = startRoteZ + (endRoteZ - startRoteZ) * Math::Clamp01(spinLerpVal);
+        const float z = startRotationZ + (endRotationZ - startRotationZ) * Math::Clamp01(spinLerpVal);
         currentEarthHammer->Object().SetAngle(z);
         currentEarthHammer->SetPosition(parent->AttackOrigin());
-        while (currentRoteVal < z) {
-            currentRoteVal += 360;
+        while (currentRotationVal < z) {
+            currentRotationVal += 360;
             currentEarthHammer->ToggleAttack(false);
             currentEarthHammer->ToggleAttack(true);
             if (!std::exchange(run->initialSwing, false))
@@ -410,11 +410,11 @@ public:
             // One last part-turn, at the same pace, to point the hammer along the throw.
             run->targetCompleted = true;
             throwVector = inputVector;
-            startRoteZ = Geometry::TrueMod(currentEarthHammer->Object().Angle(), 360);
-            endRoteZ = Geometry::TrueMod(Geometry::GetRotationAngle(throwVector), 360);
-            if (endRoteZ < startRoteZ) endRoteZ += 360;
-            currentRoteVal = startRoteZ + 360;
-            spinStopwatch.SetDelay((endRoteZ - startRoteZ) / (calcRotePerSec * 360), false, true);
+            startRotationZ = Geometry::TrueMod(currentEarthHammer->Object().Angle(), 360);
+            endRotationZ = Geometry::TrueMod(Geometry::GetRotationAngle(throwVector), 360);
+            if (endRotationZ < startRotationZ) endRotationZ += 360;
+            currentRotationVal = startRotationZ + 360;
+            spinStopwatch.SetDelay((endRotationZ - startRotationZ) / (calcRotationPerSec * 360), false, true);
             return;
         }
         currentEarthHammer->ToggleTrail(false);
@@ -441,9 +441,9 @@ private:
         if (!currentEarthHammer) return;
         throwVector = inputVector;
         currentEarthHammer->Object().SetLocalScale(Vec2::One * hammerScale);
-        startRoteZ = currentEarthHammer->Object().Angle();
-        endRoteZ = startRoteZ + calcRoteCount * 360;
-        currentRoteVal = startRoteZ;
+        startRotationZ = currentEarthHammer->Object().Angle();
+        endRotationZ = startRotationZ + calcRotationCount * 360;
+        currentRotationVal = startRotationZ;
     }
 
     void ThrowHammer() {
@@ -459,8 +459,8 @@ private:
     Ref<EarthHammer> currentEarthHammer;
     Stopwatch spinStopwatch{1}, cancelStopwatch{0.5f};
     Vec2 throwVector;
-    float spinLerpVal = 0, startRoteZ = 0, endRoteZ = 0, currentRoteVal = 0;
-    float calcRoteCount = 2.5f, calcRotePerSec = 4, hammerScale = 1;
+    float spinLerpVal = 0, startRotationZ = 0, endRotationZ = 0, currentRotationVal = 0;
+    float calcRotationCount = 2.5f, calcRotationPerSec = 4, hammerScale = 1;
     struct Run {
         bool spinStarted = false, spinCompleted = false, targetCompleted = false, initialSwing = true;
     };

@@ -63,7 +63,7 @@ public:
         const Vec2 perpendVec = Geometry::GetPerpendicular(inputVector, true) * 0.35f;
         rotationVector = inputVector;
         if (!parent->isFacingRight) rotationVector.x *= -1;
-        roteAngle = Geometry::GetRotationAngle(rotationVector);
+        rotationAngle = Geometry::GetRotationAngle(rotationVector);
         leftAtkObj = CreateAttackObject(atkTransPos + perpendVec);
         rightAtkObj = CreateAttackObject(atkTransPos - perpendVec);
         HandleComboCount(comboCounter);
@@ -87,7 +87,7 @@ public:
     void OnExit() override {
         MeleeAttackState::OnExit();
         if (!IsEmpowered()) return;
-        roteAngle = Geometry::GetRotationAngle(inputVector);
+        rotationAngle = Geometry::GetRotationAngle(inputVector);
         if (!parent->isFacingRight) calcScaleVector.x *= -1;
         ReleaseAttackObject(leftAtkObj);
         ReleaseAttackObject(rightAtkObj);
@@ -99,7 +99,7 @@ private:
         currentAttackObject = dagger;
         Arm(dagger->attack, currentLevel);
         dagger->attackVec = inputVector;
-        dagger->Object().SetLocalAngle(roteAngle);
+        dagger->Object().SetLocalAngle(rotationAngle);
         dagger->Object().SetLocalScale(calcScaleVector * scaleValue);
         return dagger;
     }
@@ -108,7 +108,7 @@ private:
         if (!dagger) return;
         SceneObject& object = dagger->Object();
         object.SetParent(parent->Object().Parent());
-        object.SetLocalAngle(roteAngle);
+        object.SetLocalAngle(rotationAngle);
         object.SetLocalScale(calcScaleVector * scaleValue);
     }
 
@@ -128,7 +128,7 @@ private:
 
     Ref<IceDagger> leftAtkObj, rightAtkObj;
     Vec2 atkTransPos;
-    float roteAngle = 0;  // The pair's turn.
+    float rotationAngle = 0;  // The pair's turn.
 };
 
 REGISTER_ARCANA(IceDaggerBasic);

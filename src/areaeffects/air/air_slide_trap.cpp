@@ -42,8 +42,8 @@ void AirSlideTrap::Initialize(std::string_view category, std::string_view id, Ve
     parentEnt = owner;
     attack->SetAttackInfo(category, id, 3);
     atkVec = direction;
-    atkRoteVec = Vec3(0, 0, Geometry::GetRotationAngle(direction));
-    if (trapSprite) trapSprite->SetLocalRotation(Quat::Euler(atkRoteVec));
+    atkRotationVec = Vec3(0, 0, Geometry::GetRotationAngle(direction));
+    if (trapSprite) trapSprite->SetLocalRotation(Quat::Euler(atkRotationVec));
     skillEmp = empowered;
     if (empowered) {
         blastRadius = 1.75f;
@@ -93,7 +93,7 @@ void AirSlideTrap::Detonate(Entity* entity) {
     blastPos += Vec2(0, blastHeight);
     if (entity) FireVacuumShot(blastPos);
     for (const Vec2 at : {blastPos, blastPos + atkVec})
-        EmitEffect("AirWaveShockwave", {1, at, ParticleEffectOverrides::StartColorAlpha0p25, atkRoteVec});
+        EmitEffect("AirWaveShockwave", {1, at, ParticleEffectOverrides::StartColorAlpha0p25, atkRotationVec});
     if (const Ref<AudioSource> wind = std::exchange(windAudio, nullptr)) wind->Stop();
     Sounds::PlayAt("WindArrowStart", blastPos);
     DestroyObject(0.25f);

@@ -46,7 +46,7 @@ private:
 
     int lifeStopwatchID = noTimer, primeStopwatchID = noTimer;
     Vec2 atkVec{0, 1};
-    Vec3 atkRoteVec;
+    Vec3 atkRotationVec;
     std::string skillCat, skillID;
     bool skillEmp = false;
     Ref<Entity> parentEnt;

@@ -480,7 +480,7 @@ void ChaosDropClone::Start() {
     }
     InitFSM();
     if (forceDrop) return;
-    roteQuat = Geometry::GetRotationQuaternion(atkVector);
+    rotationQuat = Geometry::GetRotationQuaternion(atkVector);
     PlayArrival();
 }
 
@@ -507,7 +507,7 @@ void ChaosDropClone::CreateChaosDrop() {
 
 void ChaosDropClone::LooseCloneWave() {
     currentWave = Projectile::CreateProjectile<ChaosCloneWave>(parentPlayer.Get(), ChaosCloneWave::Template(),
-                                                               atkTrans->Position() + atkVector * 0.5f, roteQuat);
+                                                               atkTrans->Position() + atkVector * 0.5f, rotationQuat);
     if (!currentWave) return;
     if (const Ref<Attack> box = currentWave->attackBox) {
         box->SetAttackInfo(skillCat, skillID, 2, true);

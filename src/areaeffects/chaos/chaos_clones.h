@@ -136,7 +136,7 @@ public:
     int outfitIndex = clonePalette;
     bool isUltimate = false;
     bool isClone = true;
-    Quat roteQuat;
+    Quat rotationQuat;
     Ref<ChaosDrop> curDrop;
     Ref<ChaosCloneWave> currentWave;
     Ref<ChaosPillar> curPillar;

@@ -87,8 +87,8 @@ public:
         reposOffset = -parent->atkVector;
         reposCompleted = atkCompleted = delayCompleted = retCompleted = false;
         isThrownRight = parent->atkVector.x > 0;
-        readyRotation.z = isThrownRight ? readyRoteVal : -readyRoteVal;
-        throwRotation.z = isThrownRight ? -(throwRoteVal + extraRoteVal) : throwRoteVal + extraRoteVal;
+        readyRotation.z = isThrownRight ? readyRotationVal : -readyRotationVal;
+        throwRotation.z = isThrownRight ? -(throwRotationVal + extraRotationVal) : throwRotationVal + extraRotationVal;
         parent->isReady = false;
         if (parent->anim) parent->anim->Play(parent->isFollowup ? "AttackAlt" : "Attack", 0);
     }
@@ -128,7 +128,7 @@ private:
         if (swLerpValue < 1) return;
         atkCompleted = true;
         delayStopwatch.SetIsRunning(true);
-        throwRotation.z += isThrownRight ? throwRoteVal : -throwRoteVal;
+        throwRotation.z += isThrownRight ? throwRotationVal : -throwRotationVal;
         if (parent->attackCollider) parent->attackCollider->SetEnabled(false);
         parent->movement->EndMovement();
         EmitEffect("FloorCraterSmall", {1, parent->Position()});
@@ -185,7 +185,7 @@ private:
     Vec2 reposOffset;
     float retSpeed = 20;
     bool isThrownRight = false;
-    float readyRoteVal = 45, throwRoteVal = 120, extraRoteVal = 720;
+    float readyRotationVal = 45, throwRotationVal = 120, extraRotationVal = 720;
     Vec3 baseRotation{0, 0, 0}, readyRotation{0, 0, 45}, throwRotation{0, 0, 120};
     Vec2 basePosition{0, 1}, readyPosition{0, 1.25f}, throwPosition{0, 0.625f};
     Vec2 retVector;

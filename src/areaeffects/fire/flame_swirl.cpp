@@ -19,7 +19,7 @@ void FlameSwirl::Bind(Fields& f) { f("attack", attack)("lash", lash)("trailEmitt
 
 void FlameSwirl::Start() {
     constexpr float empoweredLength = 3.5f;
-    startRoteValue = Object().LocalAngle();
+    startRotationValue = Object().LocalAngle();
     swirlStopwatch.SetDelay(swirlTime * static_cast<float>(swirlCount), false, true);
     if (!isEmpowered) return;
     const auto box = attack->Get<BoxCollider>();
@@ -35,10 +35,10 @@ void FlameSwirl::FixedUpdate() {
     const float progress = Geometry::GetSmoothLerpValue(Math::Clamp01(swirlStopwatch.TimePercentage()));
     const float turns = progress * static_cast<float>(swirlCount);
     attack->Object().SetLocalAngle(Math::Lerp(-30, 30, progress));
-    Object().SetLocalAngle(startRoteValue + 360 * turns);
+    Object().SetLocalAngle(startRotationValue + 360 * turns);
     trailEmitter->Emit(5);
-    if (turns > static_cast<float>(lastRoteCount)) {
-        ++lastRoteCount;
+    if (turns > static_cast<float>(lastRotationCount)) {
+        ++lastRotationCount;
         Sounds::PlayAudioWithDistance("FireBlast", Position());
         Sounds::PlayAudioWithDistance("StandardHeavySwing", Position());
     }

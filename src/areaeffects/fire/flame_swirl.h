@@ -30,7 +30,7 @@ private:
     Ref<SceneObject> lash;
     Ref<ParticleSystem> trailEmitter;
     Stopwatch swirlStopwatch;
-    float startRoteValue = 0;
-    int lastRoteCount = 0;
+    float startRotationValue = 0;
+    int lastRotationCount = 0;
     bool destroyQueued = false;
 };

@@ -30,12 +30,13 @@ void ThrownFireball::Awake() {
     spriteRenderer = spriteTrans->Get<SpriteRenderer>();
 }
 
-void ThrownFireball::Initialize(std::string_view givenCat, std::string_view givenID, int givenLv, Vec3 givenRoteVec) {
+void ThrownFireball::Initialize(std::string_view givenCat, std::string_view givenID, int givenLv,
+                                Vec3 givenRotationVec) {
     skillCat = givenCat;
     skillID = givenID;
     skillLv = givenLv;
-    endAngleVec = startAngleVec = givenRoteVec;
-    endAngleVec.z = std::copysign(180 - std::abs(givenRoteVec.z), givenRoteVec.z);
+    endAngleVec = startAngleVec = givenRotationVec;
+    endAngleVec.z = std::copysign(180 - std::abs(givenRotationVec.z), givenRotationVec.z);
     initialized = true;
 }
 

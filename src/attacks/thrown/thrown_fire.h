@@ -18,7 +18,7 @@ public:
     void Awake() override;
     void Start() override;
     void LateUpdate() override;
-    void Initialize(std::string_view givenCat, std::string_view givenID, int givenLv, Vec3 givenRoteVec = {});
+    void Initialize(std::string_view givenCat, std::string_view givenID, int givenLv, Vec3 givenRotationVec = {});
 
     std::string skillCat, skillID;
     int skillLv = 1;

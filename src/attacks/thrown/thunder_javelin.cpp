@@ -59,8 +59,8 @@ void ThunderJavelin::InitThrow() {
     currentPosition = Position() + spriteTrans->LocalPosition();
     const float dx = Math::Clamp((targetPosition.x - currentPosition.x) * 0.25f, -1.0f, 1.0f);
     const Vec2 lean{dx, -1};
-    calcRoteVector = lean.Length() < 0.00001f ? Vec2{} : lean.Normalized();
-    spriteTrans->SetLocalRotation(Geometry::GetRotationQuaternion(calcRoteVector));
+    calcRotationVector = lean.Length() < 0.00001f ? Vec2{} : lean.Normalized();
+    spriteTrans->SetLocalRotation(Geometry::GetRotationQuaternion(calcRotationVector));
     spriteRenderer->SetEnabled(true);
     spriteRenderer->SetSortingLayer("UI");
 }

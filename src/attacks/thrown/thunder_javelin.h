@@ -43,7 +43,7 @@ protected:
 
 private:
     Stopwatch lifeStopwatch{5}, burstStopwatch{burstDelay};
-    Vec2 currentPosition, calcRoteVector;
+    Vec2 currentPosition, calcRotationVector;
     int delayStopwatchID = -1;
     bool delayStarted = false, destroyQueued = false;
 };

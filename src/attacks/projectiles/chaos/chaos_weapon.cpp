@@ -123,7 +123,7 @@ void ChaosWeapon::FixedUpdate() {
     if (Spins()) {
         if (projectileSprite) projectileSprite->SetLocalRotation(Quat::Euler(rotationVector * t));
     } else {
-        Object().SetLocalRotation(Quat::Euler(Lerp(startRoteVec, endRoteVec, std::min(1.25f * t, 1.0f))));
+        Object().SetLocalRotation(Quat::Euler(Lerp(startRotationVec, endRotationVec, std::min(1.25f * t, 1.0f))));
     }
     if (t < 1) return;
     relCompleted = true;
@@ -146,9 +146,9 @@ void ChaosWeapon::FireWeapon(Vec2 releasePosition, Vec2 aim) {
     relStopwatchID = TimerService::Begin(relTime);
     relPos = releasePosition + (releasePosition - Position()).Normalized() * 0.8f;
     relVec = (releasePosition + aim * 6 - relPos).Normalized();
-    startRoteVec = Object().LocalRotation().EulerAngles();
-    endRoteVec = Geometry::GetRotationVector(relVec);
-    endRoteVec.z += endRoteVec.z > startRoteVec.z ? 360.0f : -360.0f;
+    startRotationVec = Object().LocalRotation().EulerAngles();
+    endRotationVec = Geometry::GetRotationVector(relVec);
+    endRotationVec.z += endRotationVec.z > startRotationVec.z ? 360.0f : -360.0f;
     RefreshFlightTime(false);
     SetDirection(relVec.x < 0);
     if (!Spins()) {

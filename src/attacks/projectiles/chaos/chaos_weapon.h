@@ -47,7 +47,7 @@ public:
     Vec2 relPos, relVec;
     float relTime = 0.5f;
     float relLerpValue = 0;
-    Vec3 startRoteVec, endRoteVec;
+    Vec3 startRotationVec, endRotationVec;
     std::vector<const Sprite*> eleSprites;
     Ref<ParticleEffect> lightningEffect, iceEffect;
     Ref<SceneObject> fireEffectObj, windEffectObj;

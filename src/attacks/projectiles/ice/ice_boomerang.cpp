@@ -51,8 +51,8 @@ void IceBoomerang::Start() {
     attackBox->entityCollisionEventHandlers.Add(this, &IceBoomerang::OnTargetHit);
     maxSpeed = 2 * moveSpeed;
     minSpeed = 0;
-    maxRoteVec = rotationVector * 1.5f;
-    minRoteVec = rotationVector * 0.5f;
+    maxRotationVec = rotationVector * 1.5f;
+    minRotationVec = rotationVector * 0.5f;
     Sounds::PlayAt("IceSwordSwing", Position());
 }
 
@@ -81,7 +81,7 @@ void IceBoomerang::TurnAbout() {
     boomerangReturning = goThroughWalls = true;
     moveSpeed = minSpeed;
     moveVector = -moveVector;
-    rotationVector = minRoteVec;
+    rotationVector = minRotationVec;
     attackBox->ChangeAttackInfoLevel(isUltimate ? 4 : 3);
     // On its way back no clash wears it down.
     attackBox->damageOverride = -1;
@@ -107,7 +107,7 @@ void IceBoomerang::FixedUpdate() {
 void IceBoomerang::SteerHome() {
     const float progress = std::min(Squared(TimerService::GetTimePercentage(lifeStopwatchID)), 1.0f);
     moveSpeed = Math::Lerp(minSpeed, maxSpeed, progress);
-    rotationVector = Lerp(minRoteVec, maxRoteVec, progress);
+    rotationVector = Lerp(minRotationVec, maxRotationVec, progress);
     if (!isUltimate || ultCompleted) {
         // The pull grows with the distance.
         moveVector = (moveVector + (parentTrans->Position() - Position())).Normalized();

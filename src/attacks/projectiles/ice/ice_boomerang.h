@@ -41,7 +41,7 @@ private:
     static inline Stopwatch audioStopwatch{0.125f};
 
     float minSpeed = 0, maxSpeed = 1;
-    Vec3 minRoteVec, maxRoteVec;
+    Vec3 minRotationVec, maxRotationVec;
     Stopwatch retStopwatch{0.75f};  // It must be on its way back this long before it may end.
     Stopwatch atkStopwatch{0.125f};
     Stopwatch ultStopwatch{1.5f};
