@@ -8,6 +8,7 @@
 #include "engine/assets/assets.h"
 #include "engine/base/color.h"
 #include "engine/base/data.h"
+#include "engine/base/math.h"
 #include "engine/base/named_enum.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
@@ -396,6 +397,44 @@ TEST(Particles, SystemsDrawnInARowAddWhatEachOfThemAdds) {
                 << first << " batch " << i;
         }
     }
+}
+
+// A system with no particle alive is left out of the frame; given one again, with no step between, it is drawn in its
+// place among the others, as many as a sort by their last places takes.
+TEST(Particles, OneWithoutParticlesIsLeftOutAndComesBackInItsPlace) {
+    MakeObjectWith<Camera>();
+    constexpr int count = 24;
+    std::vector<Ref<ParticleSystem>> systems;
+    std::vector<int> all, thinned;
+    for (int k = 0; k < count; ++k) {
+        systems.push_back(MakeEffect(R"("speed": 0, "lifetime": 10, "rate": 0)"));
+        systems.back()->SetSortingOrder(k);
+        all.push_back(k);
+        if (k % 3 != 1) thinned.push_back(k);
+    }
+    // Each system's particle stands at a place of its own, which tells its quad.
+    const auto give = [&](int k) { systems[static_cast<size_t>(k)]->Emit(1, {.position = Vec3(0.1f * k - 1, 0, 0)}); };
+    for (int k : all) give(k);
+    RunFrames(2);
+    RenderFrame frame;
+    const auto drawnInTurn = [&] {
+        frame.Build();
+        std::vector<int> drawn;
+        for (const DrawList::Batch& batch : frame.List().Batches(frame.Passes().at(0).world)) {
+            for (uint32_t quad = batch.firstQuad; quad < batch.firstQuad + batch.quadCount; ++quad) {
+                const auto corners = frame.List().Corners(quad);
+                const float middle = (corners[0].position.x + corners[2].position.x) / 2;
+                drawn.push_back(Math::RoundToInt((middle + 1) * 10));
+            }
+        }
+        return drawn;
+    };
+    ASSERT_EQ(drawnInTurn(), all);
+    for (int k = 1; k < count; k += 3) systems[static_cast<size_t>(k)]->Clear();
+    EXPECT_EQ(drawnInTurn(), thinned);
+    EXPECT_EQ(drawnInTurn(), thinned);
+    for (int k = 1; k < count; k += 3) give(k);
+    EXPECT_EQ(drawnInTurn(), all);
 }
 
 // Systems in a row of which only some give way: those fade within a clearing, the others keep their colour.

@@ -245,6 +245,7 @@ public:
 
     // The engine calls these.
     static void SimulateAll();
+    Surface DrawsOn() const override { return particles.Empty() ? Surface::Nowhere : Surface::World; }
     Rect Bounds() const override;
     void Draw(DrawList& list) override;
     RunDrawer DrawsInRuns() const override { return &DrawRun; }

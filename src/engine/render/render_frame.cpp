@@ -127,6 +127,12 @@ void RenderFrame::GatherRenderers() {
     bool layerIsFine = LayerIsFine(SortingLayerId());
     const auto gather = [&](Renderer* const renderer) __attribute__((always_inline)) {
         const Renderer::Surface surface = renderer->DrawsOn();
+        // A crowd's effects hold many systems between their particles' lives: none is bounded, queued or sorted. Its
+        // place in the last queue is forgotten, as the places of the next one may give it to another.
+        if (surface == Renderer::Surface::Nowhere) {
+            if (renderer->queuePlace != Renderer::unqueued) renderer->queuePlace = Renderer::unqueued;
+            return;
+        }
         if (surface == Renderer::Surface::Screen) {
             screenRenderers.push_back(renderer);
             return;
@@ -171,10 +177,6 @@ void RenderFrame::GatherRenderers() {
     for (int layer = 0; layer < Layer::MaxCount; ++layer) {
         if (!worldRenderers[static_cast<size_t>(layer)].empty()) worldLayers |= LayerMask::FromBits(1u << layer);
     }
-}
-
-bool RenderFrame::IsFine(const Renderer& renderer) {
-    return renderer.DrawsOn() == Renderer::Surface::FineWorld || LayerIsFine(renderer.sortingLayer);
 }
 
 bool RenderFrame::LayerIsFine(SortingLayerId layer) {
@@ -254,7 +256,11 @@ void RenderFrame::AddRenderers(CameraPass& pass, const Camera& camera) {
     }
     settled.clear();
     RendererIndex::FindSettled(seen, camera.layerMask, settled);
-    for (Renderer* renderer : settled) Enqueue(*renderer, IsFine(*renderer));
+    for (Renderer* renderer : settled) {
+        const Renderer::Surface surface = renderer->DrawsOn();
+        if (surface != Renderer::Surface::Nowhere)
+            Enqueue(*renderer, surface == Renderer::Surface::FineWorld || LayerIsFine(renderer->sortingLayer));
+    }
     SortQueue();
 
     // A blur takes in everything, so nothing is held back from the canvas.

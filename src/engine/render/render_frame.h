@@ -87,7 +87,6 @@ private:
     // Sorts the restless renderers into those of the world, by their objects' layers, and those of the screen, once for
     // all cameras.
     void GatherRenderers();
-    bool IsFine(const Renderer& renderer);
     bool LayerIsFine(SortingLayerId layer);
     // The lights that shine, once for all cameras.
     void GatherLights();

@@ -29,6 +29,7 @@ public:
         World,      // Seen through cameras, on the world's pixel grid.
         FineWorld,  // Seen through cameras, at the screen's resolution and above the gridded world. For text.
         Screen,     // In screen pixels, above all cameras.
+        Nowhere,    // Nothing to draw in this frame: it is left out of the frame's queues, and asked again next frame.
     };
 
     void Bind(Fields& f) override;
