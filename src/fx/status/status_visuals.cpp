@@ -52,20 +52,24 @@ void PoisonEffect::Start() {
     }
 }
 
+namespace {
+// Lets its particles live out, and where they are all that its object holds, the object goes with the last of them.
+void FadeOut(ParticleSystem& emitter) {
+    SetEmitting(emitter, false);
+    if (emitter.Object().ChildList().empty() && emitter.Object().AllComponents().size() == 1) emitter.GoWhenSpent();
+}
+}  // namespace
+
 // Asked again in every frame once what it followed has gone, which changes nothing after the first.
 void PoisonEffect::Disable() {
     if (std::exchange(clearing, true)) return;
-    for (ParticleSystem* emitter : GetAllInChildren<ParticleSystem>()) {
-        SetEmitting(*emitter, false);
-        // Each fume goes with its last particle.
-        if (emitter->Object().ChildList().empty() && emitter->Object().AllComponents().size() == 1)
-            emitter->GoWhenSpent();
-    }
+    for (ParticleSystem* emitter : GetAllInChildren<ParticleSystem>()) FadeOut(*emitter);
     DestroyObject(destroyDelay);
 }
 
+// No skull is born again, so the emitter goes with its last: an arrow's cloud flies on long after.
 void PoisonEffect::DisableSkullEmitter() {
-    if (skullEmitter) SetEmitting(*skullEmitter, false);
+    if (skullEmitter) FadeOut(*skullEmitter);
 }
 
 static Color StatusColor(ElementType element) {
