@@ -542,7 +542,7 @@ private:
     }
 
     void CreateChaosBall(Vec2 position, Vec2 direction) {
-        const auto ball = InstProjectile(ChaosBall::Template(), position, direction).As<ChaosBall>();
+        const auto ball = MakeOwnShot(ChaosBall::Template(), position, direction).As<ChaosBall>();
         if (!ball) return;
         ball->attackBox->knockbackOverwriteVector = ball->moveVector = direction;
         ball->moveSpeed = 0;

@@ -127,7 +127,7 @@ private:
             }
         }
         Sounds::PlayAudioWithDistance("WindSlashBasic", AttackOrigin());
-        const auto blade = InstProjectile(WindSlashProjectile::Template(), AttackOrigin(), targetVector);
+        const auto blade = MakeOwnShot(WindSlashProjectile::Template(), AttackOrigin(), targetVector);
         if (!blade) return;
         blade->parentObject = parent->Object();
         blade->parentEntity = parent;
@@ -256,7 +256,7 @@ public:
         if (tick == StopwatchState::Done) run->shotFinished = true;
         if (tick != StopwatchState::Ready || run->shotCounter >= std::ssize(*targetVecList)) return;
         const Vec2 direction = (*targetVecList)[static_cast<size_t>(run->shotCounter++)];
-        const auto shard = InstProjectile(FrostFanProjectile::Template(), AttackOrigin() + direction, direction);
+        const auto shard = MakeOwnShot(FrostFanProjectile::Template(), AttackOrigin() + direction, direction);
         if (!shard) return;
         shard->disableOnHit = false;
         shard->flyTime *= 4;

@@ -344,8 +344,8 @@ public:
 private:
     // It sticks in what it strikes and bursts into a sword from the floor a second later.
     void CreateChaosSword(Vec2 position, Vec2 direction) {
-        const auto sword = InstProjectile(ChaosSwordProjectile::Template(), position + direction, direction)
-                               .As<ChaosSwordProjectile>();
+        const auto sword =
+            MakeOwnShot(ChaosSwordProjectile::Template(), position + direction, direction).As<ChaosSwordProjectile>();
         if (!sword) return;
         sword->moveVector = direction;
         sword->attackBox->knockbackOverwriteVector = direction;
@@ -426,7 +426,7 @@ public:
 private:
     // A rift that catches and erases what it meets, flying along the aim.
     void CreateChaosEraser(Vec2 position) {
-        const auto rift = InstProjectile(ChaosEraser::Template(), position, targetVector).As<ChaosEraser>();
+        const auto rift = MakeOwnShot(ChaosEraser::Template(), position, targetVector).As<ChaosEraser>();
         if (!rift) return;
         Arm(rift->attackBox);
         if (rift->attackBox) rift->attackBox->SetAttackInfo(parent->skillCategory, skillID, 1, isUltimate);

@@ -198,7 +198,7 @@ bool Mage::BaseSpreadShotState::ConjureFan(Vec2 middle) {
 bool Mage::BaseSpreadShotState::CreateAllProjectiles() { return ConjureFan(targetVector); }
 
 Ref<Projectile> Mage::BaseSpreadShotState::CreateProjectile(Vec2 direction) {
-    const auto shot = InstProjectile(projectileTemplate, parent->HurtBoxPosition() + direction * spawnRange, direction);
+    const auto shot = MakeOwnShot(projectileTemplate, parent->HurtBoxPosition() + direction * spawnRange, direction);
     shot->Aim(direction);
     shot->attackBox->collider->SetEnabled(false);
     originalMoveSpeed = std::exchange(shot->moveSpeed, 0.0f);

@@ -116,7 +116,7 @@ class EarthMage : public Mage {
 
     private:
         void SummonBoulder(Vec2 point) {
-            currentBoulder = InstProjectile(Boulder::Template(), point, targetVector).As<Boulder>();
+            currentBoulder = MakeOwnShot(Boulder::Template(), point, targetVector).As<Boulder>();
             if (!currentBoulder) return;
             currentBoulder->attackBox->damageOverride = -1;
             currentBoulder->projectileCollisionModifier = 1;
@@ -293,7 +293,7 @@ class EarthSummoner : public Summoner {
         void CreateEarthShot(Vec2 origin, Vec2 aim) {
             const Vec2 scatter = Vec2::FromAngle(parent->Draws().Range(0.0f, 360.0f)) * 0.75f;
             const Vec2 spot = SpaceQueries::GetLinecastVector(origin, origin + scatter, ChaosCollisions::layerAll);
-            const auto shot = InstProjectile(EarthShot::Template(), spot, Vec2::Up).As<EarthShot>();
+            const auto shot = MakeOwnShot(EarthShot::Template(), spot, Vec2::Up).As<EarthShot>();
             if (shot) {
                 shot->Object().SetRotation({});
                 shot->targetVector = aim;

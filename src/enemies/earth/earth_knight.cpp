@@ -178,7 +178,7 @@ class EarthKnight : public Knight {
         void CreateBola() {
             const Vec2 hand = parent->leftHandTrans ? parent->leftHandTrans->Position() : parent->HurtBoxPosition();
             currentPoisonBolasProjectile =
-                InstProjectile(PoisonBolasProjectile::Template(), hand, targetVector).As<PoisonBolasProjectile>();
+                MakeOwnShot(PoisonBolasProjectile::Template(), hand, targetVector).As<PoisonBolasProjectile>();
             if (!currentPoisonBolasProjectile) return;
             currentPoisonBolasProjectile->maxRotation = 3;
             currentPoisonBolasProjectile->moveSpeed = 10;

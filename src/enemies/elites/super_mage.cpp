@@ -203,7 +203,7 @@ public:
         for (int place = -halfCount; place <= halfCount; ++place) {
             const Vec2 start = parent->HurtBoxPosition() +
                                Geometry::GetRotatedCircleVector(totalPositionCount, place, targetVector) * spawnRange;
-            const Ref<Projectile> shot = InstProjectile(projectileTemplate, start, targetVector);
+            const Ref<Projectile> shot = MakeOwnShot(projectileTemplate, start, targetVector);
             shot->Aim(targetVector);
             if (shot->attackBox) {
                 shot->attackBox->knockbackOverwriteVector = targetVector;

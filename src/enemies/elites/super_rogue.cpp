@@ -265,7 +265,7 @@ private:
     }
     void ThrowShuriken(Vec2 direction) {
         const Ref<Shuriken> star =
-            InstProjectile(Shuriken::Template(), parent->HurtBoxPosition(), direction).As<Shuriken>();
+            MakeOwnShot(Shuriken::Template(), parent->HurtBoxPosition(), direction).As<Shuriken>();
         star->Aim(direction);
         if (parent->HasLiveTarget()) star->targetTrans = parent->closestTargetInfo().hurtBoxTransform;
     }

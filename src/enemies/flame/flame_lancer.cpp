@@ -114,7 +114,7 @@ class FlameLancer : public Lancer {
 
     private:
         void Strike() override {
-            const auto slash = InstProjectile(FlameSlash::Template(), parent->HurtBoxPosition(), targetVector);
+            const auto slash = MakeOwnShot(FlameSlash::Template(), parent->HurtBoxPosition(), targetVector);
             slash->Aim(targetVector);
             slash->moveSpeed = 20;
             slash->flyTime = 0.6f;

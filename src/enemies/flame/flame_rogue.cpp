@@ -49,8 +49,7 @@ class FlameRogue : public Rogue {
         void Strike() override {
             PlayDirectional(parent->anim, "Attack", 1);
             Sounds::PlayAudioWithDistance("RogueAttack", parent->Position());
-            const auto star =
-                InstProjectile(FireShuriken::Template(), parent->HurtBoxPosition(), Vec2::Up).As<Shuriken>();
+            const auto star = MakeOwnShot(FireShuriken::Template(), parent->HurtBoxPosition(), Vec2::Up).As<Shuriken>();
             star->moveVector = targetVector;
             star->targetTrans = parent->closestTargetInfo().hurtBoxTransform;
         }

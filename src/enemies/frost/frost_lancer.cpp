@@ -196,7 +196,7 @@ class FrostLancer : public Lancer {
             throwVector = (aim - parent->HurtBoxPosition()).Normalized();
             if (throwVector == Vec2{}) throwVector = targetVector;
             if ((currentIceLance =
-                     InstProjectile(IceLance::Template(), parent->AttackPoint(), throwVector).As<IceLance>())) {
+                     MakeOwnShot(IceLance::Template(), parent->AttackPoint(), throwVector).As<IceLance>())) {
                 currentIceLance->parentObject = parent->Object();
                 currentIceLance->parentEntity = parent;
                 currentIceLance->attackBox->knockbackOverwriteVector = throwVector;

@@ -63,7 +63,7 @@ private:
             BeginWindup();
             throwVector = targetVector;
             const Vec2 hand = Hand();
-            if ((currentIceDagger = InstProjectile(IceDaggerProjectile::Template(), hand, Vec2::Up))) {
+            if ((currentIceDagger = MakeOwnShot(IceDaggerProjectile::Template(), hand, Vec2::Up))) {
                 currentIceDagger->attackBox->Object().SetActive(false);
                 currentIceDagger->Object().SetLocalRotation(
                     Geometry::GetRotationQuaternion(parent->isFacingRight ? Vec2::Left : Vec2::Right));

@@ -184,7 +184,7 @@ Vec2 Enemy::SkillState::UpdateTargetVector(bool updateInfo, bool useTransform) {
     return targetVector = (aimPoint - origin).Normalized();
 }
 
-Ref<Projectile> Enemy::SkillState::InstProjectile(const Template* source, Vec2 position, Vec2 direction) const {
+Ref<Projectile> Enemy::SkillState::MakeOwnShot(const Template* source, Vec2 position, Vec2 direction) const {
     const auto shot = MakeShot(parent, source, position, Geometry::GetRotationQuaternion(direction),
                                parent->Object().Parent(), &made);
     Arm(shot->attackBox);

@@ -98,7 +98,7 @@ public:
     // that it has not yet, or the guest's player would be struck by what it never saw, and it takes back those that the
     // host's enemy never loosed, where a blow, a fall, the frost or a lost target cut the skill short there first.
 
-    // Counts a volley as gone: on a copy, with what the skill has made through `MakeOwnHazard`, `InstProjectile` and
+    // Counts a volley as gone: on a copy, with what the skill has made through `MakeOwnHazard`, `MakeOwnShot` and
     // its ledger since the last, to take back.
     void CountVolley();
     // How many more volleys the host's enemy loosed in this run of the skill than the copy; below 0, fewer. 0 on the
@@ -118,7 +118,7 @@ public:
                              position.value_or(parent->Position()), rotation, &made);
     }
     // The owner's projectile, turned that way and armed with this skill, but not yet aimed.
-    Ref<Projectile> InstProjectile(const Template* source, Vec2 position, Vec2 direction) const;
+    Ref<Projectile> MakeOwnShot(const Template* source, Vec2 position, Vec2 direction) const;
     // Gives a hit box this skill's row.
     void Arm(Attack* hitBox, int level = 1) const;
     // From that point of the clip, if there is one.
@@ -166,7 +166,7 @@ public:
 protected:
     // For a skill that leaves before its own entry has run.
     void BeginVolleys();
-    // For the next volley, on a copy: what the skill makes other than through `MakeOwnHazard` and `InstProjectile`.
+    // For the next volley, on a copy: what the skill makes other than through `MakeOwnHazard` and `MakeOwnShot`.
     void KeepMade(SceneObject& made) const { this->made.Keep(made); }
 
 private:

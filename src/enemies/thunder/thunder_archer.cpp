@@ -125,7 +125,7 @@ private:
         static constexpr int atkCount = 5;
 
         void FireDart(Vec2 direction) {
-            const auto dart = InstProjectile(ShockDart::Template(), parent->HurtBoxPosition(), direction);
+            const auto dart = MakeOwnShot(ShockDart::Template(), parent->HurtBoxPosition(), direction);
             if (dart) {
                 dart->attackBox->knockbackOverwriteVector = direction;
                 dart->moveVector = direction;

@@ -335,7 +335,7 @@ private:
             Sounds::PlayAudioWithDistance("RogueAttack", at);
             Sounds::PlayAudioWithDistance("TeleStrike", at);
             EmitEffect("LightningHitEffect", {3, at});
-            if ((currentShuriken = InstProjectile(Shuriken::LightningTemplate(), at, targetVector))) {
+            if ((currentShuriken = MakeOwnShot(Shuriken::LightningTemplate(), at, targetVector))) {
                 currentShuriken->Object().SetRotation({});
                 currentShuriken->moveVector = targetVector;
                 currentShuriken->moveSpeed = lsMoveSpeed;

@@ -60,7 +60,7 @@ class ThunderSummoner : public Summoner {
             CountVolley();
         }
         void Fan(Vec2 from, Vec2 direction) {
-            const auto bolt = InstProjectile(ThunderFanProjectile::Template(), from + direction * 0.5f, direction);
+            const auto bolt = MakeOwnShot(ThunderFanProjectile::Template(), from + direction * 0.5f, direction);
             if (!bolt) return;
             bolt->moveVector = direction;
             bolt->attackBox->knockbackOverwriteVector = direction;

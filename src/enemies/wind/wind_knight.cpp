@@ -171,7 +171,7 @@ class WindKnight : public Knight {
             DeactivatePowerUpEffect();
             StopSpin();
             if (const auto slash =
-                    InstProjectile(WindSlashProjectile::Template(), parent->HurtBoxPosition(), targetVector)) {
+                    MakeOwnShot(WindSlashProjectile::Template(), parent->HurtBoxPosition(), targetVector)) {
                 slash->moveVector = targetVector;
                 slash->flyTime = 0.15f;
                 slash->moveSpeed = 36;

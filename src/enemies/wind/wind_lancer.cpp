@@ -124,7 +124,7 @@ class WindLancer : public Lancer {
 
         void CreateWindLance() {
             const Ref<Projectile> shot =
-                InstProjectile(WindLance::Template(), parent->LanceTip()->Position(), targetVector);
+                MakeOwnShot(WindLance::Template(), parent->LanceTip()->Position(), targetVector);
             currentWindLance = shot.As<WindLance>();
             if (!currentWindLance) return;
             currentWindLance->flyTime = 3;
@@ -205,7 +205,7 @@ class WindLancer : public Lancer {
         void CreateWindFlurry(Vec2 direction) {
             const Vec2 spot =
                 parent->LanceTip()->Position() + direction * 0.8f + Random::Looks().InsideUnitCircle() * 0.5f;
-            if (const auto gust = InstProjectile(Template::Find("Projectiles/GustArrow"), spot, direction)) {
+            if (const auto gust = MakeOwnShot(Template::Find("Projectiles/GustArrow"), spot, direction)) {
                 gust->Aim(direction);
                 gust->SetArmed(true);
                 Sounds::PlayAt("WindSnap", spot);

@@ -151,7 +151,7 @@ class WindMage : public Mage {
         static constexpr Vec2 effectOffset{0, 2};
 
         void Fling() {
-            const Ref<Projectile> shot = InstProjectile(Twister::Template(), parent->HurtBoxPosition(), targetVector);
+            const Ref<Projectile> shot = MakeOwnShot(Twister::Template(), parent->HurtBoxPosition(), targetVector);
             if ((currentTwister = shot.As<Twister>())) {
                 currentTwister->parentObject = parent->Object();
                 currentTwister->moveSpeed *= 1.125f;

@@ -73,8 +73,7 @@ class WindRogue : public Rogue {
 
     private:
         void Throw() {
-            const Ref<Projectile> shot =
-                InstProjectile(WindShuriken::Template(), parent->HurtBoxPosition(), targetVector);
+            const Ref<Projectile> shot = MakeOwnShot(WindShuriken::Template(), parent->HurtBoxPosition(), targetVector);
             if ((currentWindShuriken = shot.As<WindShuriken>())) {
                 currentWindShuriken->parentObject = parent->Object();
                 if (parent->HasLiveTarget())
@@ -148,7 +147,7 @@ class WindRogue : public Rogue {
         }
         void FinalSlice() {
             if (const auto slash =
-                    InstProjectile(WindSlashProjectile::Template(), parent->HurtBoxPosition(), targetVector)) {
+                    MakeOwnShot(WindSlashProjectile::Template(), parent->HurtBoxPosition(), targetVector)) {
                 Arm(slash->attackBox.Get(), SlicingBarrageLevel::finalSlash);
                 slash->attackBox->knockbackOverwriteVector = targetVector;
                 slash->alwaysWinCollision = true;
