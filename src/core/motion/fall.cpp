@@ -24,39 +24,6 @@
 
 REGISTER_COMPONENT(Fall);
 
-namespace {
-
-// Whether the points asked about lately lie over a pit, each kept in a slot by its place with the pits' changes when
-// it was tested: most actors stand still for a while, over pits that stay as they were. A point is tested again once
-// it has moved by a bit or a pit has come, gone, moved or changed its shape.
-class PitsUnderfoot {
-public:
-    bool Under(Vec2 point) {
-        const uint64_t at = std::bit_cast<uint64_t>(point);
-        const uint64_t changes = Physics::Changes(ChaosCollisions::layerPit);
-        Kept& kept = slots[SlotOf(at)];
-        if (kept.at != at || kept.changes != changes)
-            kept = {at, changes, static_cast<bool>(Physics::OverlapPoint(point, ChaosCollisions::layerPit))};
-        return kept.onPit;
-    }
-
-private:
-    struct Kept {
-        uint64_t at = 0;
-        uint64_t changes = ~uint64_t{0};  // Never the pits'.
-        bool onPit = false;
-    };
-
-    static constexpr int slotBits = 8;
-    static size_t SlotOf(uint64_t at) { return static_cast<size_t>((at * 0x9e3779b97f4a7c15u) >> (64 - slotBits)); }
-
-    std::array<Kept, size_t{1} << slotBits> slots{};
-};
-
-constinit PitsUnderfoot pitsUnderfoot;
-
-}  // namespace
-
 void Fall::Bind(Fields& f) {
     f("ignoreFall", ignoreFall)("ignoreFallDuration", ignoreFallDuration)("disableFallTransition",
                                                                           disableFallTransition);
@@ -118,7 +85,15 @@ void Fall::EndWalkOnAir() {
 
 bool Fall::IsAirborne() const { return entityScript && entityScript->airborneStat.CurrentValue(); }
 
-bool Fall::CheckOnPit() const { return fallCol && pitsUnderfoot.Under(fallCol->Center()); }
+bool Fall::CheckOnPit() const {
+    if (!fallCol) return false;
+    const Vec2 point = fallCol->Center();
+    const uint64_t at = std::bit_cast<uint64_t>(point);
+    const uint64_t changes = Physics::Changes(ChaosCollisions::layerPit);
+    if (underfoot.at != at || underfoot.changes != changes)
+        underfoot = {at, changes, static_cast<bool>(Physics::OverlapPoint(point, ChaosCollisions::layerPit))};
+    return underfoot.onPit;
+}
 
 bool Fall::CheckForFall() const {
     return IsReady() && !disableFallTransition && !ignoreFall.CurrentValue() && CheckOnPit();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "core/entity/component_base.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/timer_service.h"
@@ -31,6 +33,15 @@ public:
 
 private:
     bool ignoreFallStarted = false;
+    // Whether the collider's centre lay over a pit when last tested, there and with the pits' changes then: most
+    // actors stand still for a while over pits that stay as they were. It is tested again once it has moved by a bit or
+    // a pit has come, gone, moved or changed its shape.
+    struct Underfoot {
+        uint64_t at = 0;
+        uint64_t changes = ~uint64_t{0};  // Never the pits'.
+        bool onPit = false;
+    };
+    mutable Underfoot underfoot;
 
 public:
     // Where it last stood on firm ground.
