@@ -23,6 +23,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/base/color.h"
 #include "engine/particles/particle_values.h"
+#include "engine/scene/clock.h"
 #include "engine/scene/component.h"
 #include "fx/sprites/sorting.h"
 #include "game/sound/sound_manager.h"
@@ -115,11 +116,27 @@ void PlayAtPitch(std::string_view audioID, Vec2 position, float lowest, float hi
 }
 
 void SoundLoop::Sustain(Vec2 position) {
-    if (!IsPlaying()) source = Sounds::PlayAudioWithDistance(audioID, position);
+    if (!IsPlaying() && !HeldBack()) Start(position, nullptr);
 }
 
 void SoundLoop::Sustain(SceneObject& origin) {
-    if (!IsPlaying()) source = Sounds::PlayAudioWithDistance(audioID, {}, &origin);
+    if (!IsPlaying() && !HeldBack()) Start({}, &origin);
+}
+
+void SoundLoop::Start(std::optional<Vec2> position, SceneObject* origin) {
+    source = Sounds::PlayAudioWithDistance(audioID, position, origin);
+    if (source) {
+        clip = source->Clip();
+        return;
+    }
+    // Out of earshot, the next frame may bring it in; held back, no start can come before the hold lapses, as the
+    // sound's last start only moves on. A clock that has started again asks anew.
+    heldSince = Sounds::HeldBackSince(audioID).value_or(-1.0f);
+}
+
+bool SoundLoop::HeldBack() const {
+    const float now = Time::Now();
+    return heldSince >= 0.0f && now >= heldSince && now - heldSince < SoundManager::minTimeForReplay;
 }
 
 void SoundLoop::Stop() {
@@ -128,11 +145,7 @@ void SoundLoop::Stop() {
 }
 
 // Sources are pooled: once this sound is over, its source may be playing another.
-bool SoundLoop::IsPlaying() const {
-    if (!source || !source->IsPlaying()) return false;
-    const SoundClip* entry = SoundManager::FindClip(audioID);
-    return entry && source->Clip() == entry->audioClip;
-}
+bool SoundLoop::IsPlaying() const { return source && source->IsPlaying() && source->Clip() == clip; }
 
 void EmitMuzzleBurst(int count, Vec2 position, Vec2 direction) {
     if (const auto burst = PoolManager::GetPoolItem<FireBurst>())

@@ -9,6 +9,7 @@
 #include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
 
+class AudioClip;
 class AudioSource;
 class Entity;
 class ParticleEffect;
@@ -64,7 +65,9 @@ private:
 void PlayAtPitch(std::string_view audioID, Vec2 position, float pitch);
 void PlayAtPitch(std::string_view audioID, Vec2 position, float lowest, float highest);
 
-// A sound that its owner starts again whenever it has run out. Make it static where all of a kind share one.
+// A sound that its owner starts again whenever it has run out. Make it static where all of a kind share one. A start
+// held back as too soon after another of the same sound is not tried again until that hold has lapsed: a crowd's
+// loops of one sound would each try in every frame, and all but one fail.
 class SoundLoop {
 public:
     constexpr explicit SoundLoop(std::string_view audioID) : audioID(audioID) {}
@@ -76,8 +79,14 @@ public:
     bool IsPlaying() const;
 
 private:
+    bool HeldBack() const;
+    void Start(std::optional<Vec2> position, SceneObject* origin);
+
     std::string_view audioID;
     Ref<AudioSource> source;
+    const AudioClip* clip = nullptr;  // What the source was given to play.
+    // When the sound last started, as its last start here was held back; negative while none was.
+    float heldSince = -1.0f;
 };
 
 // A barrel or a pot, as against a creature.

@@ -1,8 +1,11 @@
 #include "game/sound/sound_manager.h"
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 
+#include "attacks/attack_tools.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
@@ -121,6 +124,28 @@ TEST_F(Sound, StoppedLoopsOfALivingOriginDoNotUseUpThePool) {
     }
     EXPECT_TRUE(kept->IsPlaying());
     EXPECT_EQ(kept->Clip()->Name(), "EarthLoop");
+}
+
+// A crowd's loops of one sound wait out the hold on a start too soon after another, and each frame in which a start
+// of the sound would not be held back starts the next of them.
+TEST_F(Sound, LoopsHeldBackStartOneByOneAsTheHoldLapses) {
+    std::array<SoundLoop, 4> loops{SoundLoop("TornadoLoop"), SoundLoop("TornadoLoop"), SoundLoop("TornadoLoop"),
+                                   SoundLoop("TornadoLoop")};
+    const auto playing = [&] {
+        return std::ranges::count_if(loops, [](const SoundLoop& loop) { return loop.IsPlaying(); });
+    };
+    int frames = 0;
+    for (long started = 0; started < std::ssize(loops); ++frames) {
+        ASSERT_LT(frames, 60);
+        const bool free = !Sounds::HeldBackSince("TornadoLoop");
+        for (SoundLoop& loop : loops) loop.Sustain(Away(1.0f));
+        EXPECT_EQ(playing(), started + (free ? 1 : 0)) << "frame " << frames;
+        started = playing();
+        RunFrames(1);
+    }
+    EXPECT_GT(frames, 6);
+    for (SoundLoop& loop : loops) loop.Stop();
+    EXPECT_EQ(playing(), 0);
 }
 
 TEST_F(Sound, PauseHoldsEffectsButNotMenusOrMusic) {

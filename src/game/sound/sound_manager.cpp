@@ -75,6 +75,15 @@ Ref<AudioSource> Sounds::PlayAudio(std::string_view audioID, float pitch, bool i
     return source;
 }
 
+std::optional<float> Sounds::HeldBackSince(std::string_view audioID) {
+    const SoundClip* sound = SoundManager::FindClip(audioID);
+    if (!sound) return {};
+    const auto& played = SoundManager::instance->soundPlayedTime;
+    const auto lastStart = played.find(sound);
+    if (lastStart == played.end() || Time::Now() - lastStart->second >= SoundManager::minTimeForReplay) return {};
+    return lastStart->second;
+}
+
 Ref<AudioSource> Sounds::PlayAudioWithDistance(std::string_view audioID, std::optional<Vec2> soundOrigin,
                                                SceneObject* originTrans, float maxDistFromListener, float overrideVol,
                                                float overridePitch, bool ignoreTimeRestriction) {

@@ -89,6 +89,7 @@ public:
 
 private:
     friend Ref<AudioSource> Sounds::PlayAudio(std::string_view, float, bool, float, float);
+    friend std::optional<float> Sounds::HeldBackSince(std::string_view);
     friend Ref<AudioSource> Sounds::PlayAudioWithDistance(std::string_view, std::optional<Vec2>, SceneObject*, float,
                                                           float, float, bool);
 

@@ -27,6 +27,8 @@ Ref<AudioSource> PlayAudioWithDistance(std::string_view audioID, std::optional<V
 Ref<AudioSource> PlayAt(std::string_view givenID, Vec2 givenPosition, float pitchMod = 1.0f);
 // Following an object, with StandardPitchRange() x pitchMod.
 Ref<AudioSource> PlayAt(std::string_view givenID, SceneObject& origin, float pitchMod = 1.0f);
+// When the sound last started, where a start now would be held back as too soon after it; nothing otherwise.
+std::optional<float> HeldBackSince(std::string_view audioID);
 // Keeps a loop going on an object: pass back the source that it returned last. The loop ends when that source is
 // stopped or the object is destroyed.
 Ref<AudioSource> PlayIfNotPlaying(std::string_view audioID, AudioSource* givenAudio, SceneObject* originTrans,
