@@ -1,5 +1,9 @@
 #include "core/pools/pool_manager.h"
 
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 
@@ -45,7 +49,18 @@ std::string NameFromPath(std::string_view path) {
 PoolBase* FindPool(std::string_view name) {
     auto& pools = Pools().pools;
     auto found = pools.find(name);
-    if (found == pools.end()) found = pools.find(std::string(name) + "Pool");
+    if (found == pools.end()) {
+        // Most callers leave out the names' common ending: the name is put together without a trip to the heap.
+        constexpr std::string_view ending = "Pool";
+        std::array<char, 96> named;
+        if (name.size() + ending.size() <= named.size()) {
+            const auto end =
+                std::copy(ending.begin(), ending.end(), std::copy(name.begin(), name.end(), named.begin()));
+            found = pools.find(std::string_view(named.data(), static_cast<size_t>(end - named.begin())));
+        } else {
+            found = pools.find(std::string(name) + std::string(ending));
+        }
+    }
     return found == pools.end() ? nullptr : &found->second;
 }
 
@@ -93,8 +108,11 @@ Ref<Component> PoolManager::HandOut(PoolBase& pool) {
 }
 
 Ref<Component> PoolManager::Next(std::string_view poolName) {
-    if (!FindPool(poolName) && fillMissingPool) fillMissingPool(poolName);
     PoolBase* pool = FindPool(poolName);
+    if (!pool && fillMissingPool) {
+        fillMissingPool(poolName);
+        pool = FindPool(poolName);
+    }
     return pool ? HandOut(*pool) : NoSuchPool(poolName);
 }
 
