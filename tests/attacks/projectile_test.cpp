@@ -174,6 +174,22 @@ TEST_F(ProjectileTest, ABolasDroppedFromTheHandLeavesNoTimerBehind) {
     EXPECT_EQ(TimerCensus::Live(), before);
 }
 
+// Shots that end their own way, fading out before they go, never pass through the common reset: their fly and life
+// timers must go with them all the same, or each runs on unread for the ten seconds of a life.
+TEST_F(ProjectileTest, AShotThatFadesOutLeavesNoTimerBehind) {
+    for (const char* kind : {"Projectiles/MultiShotArrow", "Projectiles/AirDart", "Projectiles/ThunderOrbProjectile",
+                             "Projectiles/ChaosSwordProjectile"}) {
+        SCOPED_TRACE(kind);
+        const int before = TimerCensus::Live();
+        const auto shot = Shoot({}, Vec2::Right, 10, "Red", Template::Find(kind));
+        RunFrames(2);
+        shot->ResetProjectile();
+        ASSERT_TRUE(RunUntil([&] { return !shot; }));
+        RunSeconds(1);
+        EXPECT_EQ(TimerCensus::Live(), before);
+    }
+}
+
 TEST_F(ProjectileTest, ARicochetVisitsEachVisibleTargetOnceUpToItsLimit) {
     const Ref<Entity> inTurn[] = {SpawnEnemy({3, 0}), SpawnEnemy({3, 4}), SpawnEnemy({-1, 4})};
     const auto behindWall = SpawnEnemy({6, 0}), oneTooMany = SpawnEnemy({-5, 4});

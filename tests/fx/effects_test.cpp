@@ -35,6 +35,7 @@
 #include "fx/elements/earth_effects.h"
 #include "fx/elements/fire_effects.h"
 #include "fx/elements/lightning_effects.h"
+#include "fx/elements/water_effects.h"
 #include "fx/markers/casting_circle.h"
 #include "fx/markers/overhead_number.h"
 #include "fx/markers/pixel_digits.h"
@@ -112,6 +113,19 @@ TEST_F(Effects, AStreamPlayedAgainOrStoppedHoldsNoTimerOfTheLastPlay) {
     stream->Play({.playTime = 10});
     EXPECT_EQ(TimerCensus::Live(), before + 1) << "played again";
     stream->Stop();
+    EXPECT_EQ(TimerCensus::Live(), before) << "stopped";
+}
+
+// An ice shard's crystals play for ten seconds at most and are stopped as soon as it is formed: the pooled effect lets
+// go of the timer of its last play then, and when it is played again.
+TEST_F(Effects, IcicleCrystalsPlayedAgainOrStoppedHoldNoTimerOfTheLastPlay) {
+    const int before = TimerCensus::Live();
+    const auto crystals = PoolManager::GetPoolItem<IcicleFormEffect>();
+    ASSERT_TRUE(crystals);
+    crystals->Play();
+    crystals->Play();
+    EXPECT_EQ(TimerCensus::Live(), before + 1) << "played again";
+    crystals->Stop();
     EXPECT_EQ(TimerCensus::Live(), before) << "stopped";
 }
 

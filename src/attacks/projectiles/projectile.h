@@ -131,6 +131,9 @@ public:
     void Update() override;
     void FixedUpdate() override;
     void OnDisable() override { CallOnDisable(); }
+    // Its fly and life timers go with it: a shot that ends its own way, fading out, never reset them. Those who
+    // override it call it.
+    void OnDestroy() override { StopTimers(); }
     void OnTriggerEnter(Collider& other) override { HandleProjectileCollision(other); }
 
     // -- Flight

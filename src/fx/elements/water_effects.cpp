@@ -1,5 +1,7 @@
 #include "fx/elements/water_effects.h"
 
+#include <utility>
+
 #include "core/directions.h"
 #include "core/entity/entity.h"
 #include "core/geometry.h"
@@ -86,6 +88,7 @@ void IcicleFormEffect::Play(int emitRate, float startSpeed, float startLife, flo
     partSys->shape.radius = GivenOr(startRadius, original.shape.radius).max;
     partSys->rate = static_cast<float>(emitRate);
     SetEmitting(*partSys, true);
+    TimerService::Stop(durationStopwatchID);
     durationStopwatchID = TimerService::Begin(maxDuration);
 }
 
@@ -94,7 +97,9 @@ void IcicleFormEffect::LateUpdate() {
     if (TimerService::Check(durationStopwatchID)) Stop();
 }
 
+// Stopped as its icicle is formed, long before its time, it lets go of its timer, which would run on unread.
 void IcicleFormEffect::Stop() {
+    TimerService::Stop(std::exchange(durationStopwatchID, noTimer));
     SetEmitting(*partSys, false);
     parentTrans = nullptr;
     Object().SetActive(false);

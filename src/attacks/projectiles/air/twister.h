@@ -19,7 +19,10 @@ public:
     void FixedUpdate() override;
     void HandleWallCollision(Collider& other) override;
     void ResetProjectile() override;
-    void OnDestroy() override { twistAudio.Stop(); }
+    void OnDestroy() override {
+        Projectile::OnDestroy();
+        twistAudio.Stop();
+    }
 
     bool isEmpowered = false;
     bool useSetAtkCount = false;

@@ -54,6 +54,7 @@ void WindBall::Start() {
 }
 
 void WindBall::OnDestroy() {
+    Projectile::OnDestroy();
     if (attackBox) attackBox->attackCollisionEventHandlers.Remove(this, &WindBall::OnTargetHit);
     loopAudio.Stop();
 }

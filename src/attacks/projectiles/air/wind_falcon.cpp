@@ -47,6 +47,7 @@ void WindFalcon::Start() {
 }
 
 void WindFalcon::OnDestroy() {
+    Projectile::OnDestroy();
     if (attackBox) attackBox->entityCollisionEventHandlers.Remove(this, &WindFalcon::OnTargetHit);
     if (lockOnMarker) lockOnMarker->Destroy();
 }

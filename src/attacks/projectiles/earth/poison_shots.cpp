@@ -133,6 +133,7 @@ void PoisonBolasProjectile::Start() {
 
 // Its stopwatches go with it: one held paused while it spins in the hand would be kept for minutes.
 void PoisonBolasProjectile::OnDestroy() {
+    Projectile::OnDestroy();
     DisablePoisonEffects();
     if (spinAudio) spinAudio->Stop();
     for (Stopwatch* stopwatch : {&moveLerpStopwatch, &scaleLerpStopwatch, &resetStopwatch})

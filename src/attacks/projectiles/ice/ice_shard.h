@@ -28,7 +28,10 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override { StopEffects(); }
+    void OnDestroy() override {
+        Projectile::OnDestroy();
+        StopEffects();
+    }
 
     void PointIceShard(Vec3 rotationVector, bool playAnim);
     void ReleaseIceShard(Vec2 moveVec);

@@ -161,6 +161,7 @@ void BoltClaymore::Unhook() {
 }
 
 void BoltClaymore::OnDestroy() {
+    Projectile::OnDestroy();
     Unhook();
     if (lightningAuraEffect) std::exchange(lightningAuraEffect, nullptr)->Stop();
 }

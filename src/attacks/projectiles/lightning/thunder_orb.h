@@ -15,7 +15,10 @@ public:
     static const ::Template* Template() { return ::Template::Find("Projectiles/ThunderOrbProjectile"); }
 
     void Start() override;
-    void OnDestroy() override { StopEmitter(); }
+    void OnDestroy() override {
+        Projectile::OnDestroy();
+        StopEmitter();
+    }
     void UpdateCalculatedDamage(bool initDamageOverride) override;
     void HandleWallCollision(Collider& other) override;
     void ResetProjectile() override;

@@ -149,4 +149,7 @@ void AquaPrisonProjectile::ResetProjectile() {
     Projectile::ResetProjectile();
 }
 
-void AquaPrisonProjectile::OnDestroy() { FreePrisoner(); }
+void AquaPrisonProjectile::OnDestroy() {
+    Projectile::OnDestroy();
+    FreePrisoner();
+}
