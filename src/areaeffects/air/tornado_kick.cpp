@@ -125,6 +125,8 @@ void TornadoKick::OnDestroy() {
 }
 
 // Only once it has been set on a foe does it catch others, and only those that a push could move.
+void TornadoKickBase::OnEntityHit(Entity* entity) { hitTargetList.emplace_back(entity); }
+
 void TornadoKick::OnEntityHit(Entity* entity) {
     if (!released || !entity || entitySet.contains(Ref<Entity>(entity))) return;
     if (!entity->rigidbody2D || entity->rigidbody2D->IsKinematic() || !entity->health) return;

@@ -45,7 +45,7 @@ public:
 
 private:
     void Pull();
-    void OnEntityHit(Entity* entity) { hitTargetList.emplace_back(entity); }
+    void OnEntityHit(Entity* entity);
 
     int hitStopwatchID = noTimer;
     std::vector<Ref<Entity>> hitTargetList;

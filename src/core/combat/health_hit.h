@@ -50,7 +50,7 @@ private:
 // The status effects that one hit may leave on its target.
 class Health::StatusRolls {
 public:
-    StatusRolls(Health& health, AttackInfo& hit, Entity* attacker) : health(health), hit(hit), attacker(attacker) {}
+    StatusRolls(Health& health, AttackInfo& hit, Entity* attacker);
 
     // Returns the element of the effect that was applied last: Water for a freeze, Neutral for none.
     ElementType Apply();

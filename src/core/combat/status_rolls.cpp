@@ -18,6 +18,9 @@
 
 using enum ElementType;
 
+Health::StatusRolls::StatusRolls(Health& health, AttackInfo& hit, Entity* attacker)
+    : health(health), hit(hit), attacker(attacker) {}
+
 ElementType Health::StatusRolls::Apply() {
     if (!health.entityScript->dotManager) return Neutral;
     health.entityElement = health.entityScript->element;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/combat/attack_info.h"
 #include "engine/scene/scene_object.h"
 #include "relics/bases/hook_items.h"
 #include "relics/inventory.h"

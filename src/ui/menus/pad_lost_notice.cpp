@@ -3,6 +3,7 @@
 #include "engine/input/input.h"
 #include "engine/input/input_device.h"
 #include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/text.h"
 #include "game/flow/start_up.h"
@@ -15,6 +16,8 @@
 
 REGISTER_COMPONENT(PadLostNotice);
 START_UP_OBJECT(Later, 95, "PadLostNotice", "Assets/Templates/UI/PadLostNotice.template");
+
+void PadLostNotice::Bind(Fields& f) { f("panel", panel)("message", message); }
 
 void PadLostNotice::Awake() {
     if (!Menus::BecomeInstance(instance, *this)) return;

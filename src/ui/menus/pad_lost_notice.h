@@ -15,7 +15,7 @@ public:
     static Ref<PadLostNotice> Instance() { return instance; }
     bool IsShown() const { return panel->IsActiveSelf(); }
 
-    void Bind(Fields& f) override { f("panel", panel)("message", message); }
+    void Bind(Fields& f) override;
     void Awake() override;
     void Update() override;
 
