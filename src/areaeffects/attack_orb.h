@@ -2,11 +2,11 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Attack;
 class Movement;
+class SceneObject;
 
 // A mote that circles an orb familiar and strikes what it touches.
 class AttackOrb : public Component {

@@ -5,9 +5,9 @@
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/template.h"
 
+class Collider;
+class Fields;
 class Player;
 
 // A patch of floor that fills the signature meter of every player who stands in it, by `odIncAmount` a second, until

@@ -9,6 +9,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/template.h"
 
+class Collider;
 class ItemDrop;
 
 // The collector's well. A relic dropped into it lies a moment, is drawn to the middle and turns into gold worth a share

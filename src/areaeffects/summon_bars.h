@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/base/ref.h"
-#include "engine/scene/scene_object.h"
 
 class CastBar;
 class Health;

@@ -1,13 +1,15 @@
 #pragma once
 
+class Collider;
+class SceneObject;
+struct Vec2;
+
 // What the kinds of attack objects and area effects do alike.
 
 #include "core/combat/effect_kinds.h"
 #include "core/element_type.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
 
 class AudioClip;
 class AudioSource;

@@ -7,11 +7,11 @@
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 
 class Entity;
 class HazardLedger;
 class Projectile;
+class Template;
 
 // Whatever a fight leaves in the world that can hurt: an enemy's shot, zone, wall or summons, a boss's leftover, a
 // trap's throw, a barrel's blast. Each is made one way, by MakeHazard, or by MakeShot for a shot that its pool lends,

@@ -3,14 +3,15 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/layer.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
+class Collider;
 class Entity;
+class Fields;
 class LineRenderer;
 class Player;
+class SceneObject;
 class SpriteRenderer;
 
 // The aim line: it runs from its holder along `aimVector` for as far as the way is free, with a dot travelling down it.

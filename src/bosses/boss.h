@@ -3,20 +3,26 @@
 #include <deque>
 #include <typeindex>
 
+#include "core/entity/target_info.h"
 #include "core/pools/generic_pool.h"
+#include "core/stats/stat_mod.h"
 #include "core/util/generic_dictionary.h"
 #include "enemies/enemy.h"
 #include "engine/base/event.h"
-#include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 
 class EnemyHealthBar;
 class FireWall;
 class OverdriveEffects;
+class Rng;
+class SceneObject;
+class SpriteRenderer;
+class SyncedNumVarStat;
+class Template;
+template <class T>
+class GenericPool;
 
 // The base of the element bosses. Its room wakes it from "Intro" and sends it to "Outro" after its death. Between the
 // two it loops: "Ready", the skills of one pattern, "Idle". It can be staggered only while it idles.

@@ -1,12 +1,19 @@
 #pragma once
 
 #include "bosses/boss.h"
+#include "core/fsm/state.h"
+#include "core/fsm/state_owned.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
+#include "enemies/enemy.h"
 #include "enemies/skills/skill_state.h"
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
+
+class FSM;
+class Template;
 
 // The base of every boss skill. Patterns choose it, so it has no cooldown, and it ends in the pattern's next skill.
 class Boss::BossSkillState : public State<Boss, Enemy::SkillState> {

@@ -1,8 +1,16 @@
 #pragma once
 
+#include "bosses/boss.h"
 #include "bosses/boss_skill.h"
+#include "core/fsm/fsm.h"
+#include "core/fsm/state.h"
+#include "core/fsm/state_owned.h"
+#include "core/util/shared.h"
+#include "enemies/enemy.h"
 #include "enemies/states/reaction_states.h"
 #include "enemies/states/travel_states.h"
+
+struct AttackInfo;
 
 // Waits for the room to begin the fight.
 class Boss::BossIntroState : public State<Boss> {

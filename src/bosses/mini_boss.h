@@ -2,15 +2,24 @@
 
 #include "bosses/stagger_combo.h"
 #include "core/animation/animation_tools.h"
+#include "core/fsm/state.h"
+#include "core/fsm/state_owned.h"
+#include "core/stats/stat_mod.h"
+#include "core/util/shared.h"
+#include "enemies/enemy.h"
 #include "enemies/skills/utility_skills.h"
 #include "enemies/states/reaction_states.h"
 #include "engine/base/event.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
 
+class Animator;
+struct AttackInfo;
 class EnemyHealthBar;
+class FSM;
+class Fields;
 class MiniBossAura;
+struct SkillRules;
 
 // When an elite's swing leaves it open to a stagger: once its clip passes a given time, never in the swing's first
 // frame.

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "core/timers/timer_service.h"
-#include "engine/base/ref.h"
-#include "engine/scene/scene_object.h"
 
+struct AttackInfo;
 class SceneObject;
 class StunEffect;
-struct AttackInfo;
+template <class T>
+class Ref;
 
 // The count and the clock of a stagger that every further hit lengthens a little less, with stars over the victim.
 // Mini-bosses and the boss dummy are staggered this way.

@@ -6,7 +6,6 @@
 #include "core/combat/effect_kinds.h"
 #include "engine/base/color.h"
 #include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
 
 class SceneObject;
 

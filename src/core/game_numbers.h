@@ -6,9 +6,11 @@
 
 #include "core/language.h"
 #include "engine/base/color.h"
-#include "engine/base/ordered_map.h"
 #include "engine/base/vector.h"
 #include "engine/scene/routine.h"
+
+template <class Key, class Value>
+class OrderedMap;
 
 // The numbers, names and colours that all of the game shares.
 namespace GameNumbers {

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/base/random.h"
 #include "engine/base/vector.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/standing_layers.h"

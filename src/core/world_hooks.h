@@ -5,11 +5,8 @@
 #include "core/element_type.h"
 #include "core/entity/target_info.h"
 #include "core/util/shared.h"
-#include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/component.h"
 #include "engine/scene/layer.h"
-#include "engine/scene/scene_object.h"
 
 class Body;
 class Component;
@@ -17,7 +14,10 @@ class Entity;
 class IState;
 class Inventory;
 class NodeMap;
+class SceneObject;
 class TileGrid;
+template <class T>
+class Ref;
 
 // The game's world as the foundation's actors meet it: the lists that their searches walk, the camera, the floor and
 // its paths, and a component to run routines that outlive a scene. The game sets these as it loads

@@ -3,6 +3,9 @@
 #include <optional>
 
 #include "decoration/rules/grid_test.h"
+#include "level/grid/tile.h"
+
+class TileGrid;
 
 // Writes the same thing to each cell of a footprint that passes its tests: marks, a terrain, or a tile on some layers.
 struct AutoTiler {

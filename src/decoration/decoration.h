@@ -1,16 +1,19 @@
 #pragma once
 
+#include "core/directions.h"
+#include "core/grid_types.h"
 #include "decoration/auto_tiler.h"
 #include "decoration/grid_decorators.h"
+#include "decoration/rules/grid_test.h"
 #include "engine/base/ordered_map.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
 
 class Decoration;
 class Room;
 class SceneObject;
+class TileGrid;
 
 // A cell of a grid for a decoration to stand on. The room, or else the parent, says where that grid lies in the world.
 struct DecoSite {

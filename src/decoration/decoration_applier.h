@@ -1,10 +1,14 @@
 #pragma once
 
-#include "decoration/decoration.h"
-#include "engine/base/ordered_map.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
+
+class Decoration;
+class Fields;
+class Room;
+class SceneObject;
+class TileGrid;
+template <class Key, class Value>
+class OrderedMap;
 
 // Sits on a prop that is placed by hand, and names a decoration. When the floor is generated, that decoration's marks
 // and tiles are written to the grid under the prop, so that path finding and other decorations know of it.

@@ -2,10 +2,12 @@
 
 #include <limits>
 
-#include "decoration/decoration.h"
 #include "engine/base/ordered_map.h"
 
+class Decoration;
 struct PlacedRoom;
+class Room;
+class TileGrid;
 
 enum class DecorationMode { Room, Global };
 

@@ -2,7 +2,13 @@
 
 #include <optional>
 
-#include "decoration/rules/grid_test.h"
+#include "core/directions.h"
+#include "core/grid_types.h"
+#include "level/grid/grid.h"
+#include "level/grid/tile.h"
+
+struct FootprintCell;
+class TileGrid;
 
 // A small matrix that a decoration stamps on its footprint. It lies as on the map, row 0 at the top, whichever way the
 // footprint grows from its origin.

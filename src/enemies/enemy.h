@@ -2,7 +2,12 @@
 
 #include <unordered_set>
 
+#include "core/element_type.h"
 #include "core/entity/entity.h"
+#include "core/entity/target_info.h"
+#include "core/fsm/fsm.h"
+#include "core/util/shared.h"
+#include "enemies/enemy_kind.h"
 #include "enemies/enemy_spawn.h"
 #include "enemies/skill_rules.h"
 #include "engine/base/color.h"
@@ -12,14 +17,16 @@
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 
+class BoolVarStatMod;
 class CooldownManager;
+class Fields;
 class NetEnemyController;
+class NodeMap;
+class SceneObject;
+class SpriteRenderer;
 class Template;
 
 // The base of every hostile actor, from a rat to a boss; docs/adding-an-enemy.md shows how to write one. It finds and

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "enemies/enemy_kind.h"
-#include "engine/scene/scene_object.h"
+#include "engine/scene/component.h"
+
+class SceneObject;
 
 struct EnemySpawnOptions {
     SceneObject* parent = nullptr;

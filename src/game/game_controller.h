@@ -6,9 +6,9 @@
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
-#include "game/level_loading.h"
 
 class Player;
+class SceneObject;
 
 // The game's central service. Its one instance starts everything else up, keeps the clocks and carries out scene
 // changes; its statics follow the scenes. Who is in a scene is in game/roster.h, the run's numbers in

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "engine/base/event.h"
-#include "engine/base/ordered_map.h"
+
+template <class Key, class Value>
+class OrderedMap;
 
 // The order of the run's tiers, and the scenes that it has come through.
 class LevelRoute {

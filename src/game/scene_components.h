@@ -2,8 +2,9 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
+
+class Fields;
+class SceneObject;
 
 // The title screen's banner for the sequel. It hides itself while there is no link to open.
 class SequelBanner : public Component {

@@ -8,11 +8,13 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/input/action_set.h"
+#include "engine/input/control.h"
 #include "engine/input/input_device.h"
-#include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
+#include "engine/input/key_code.h"
 #include "player/player.h"
 
+class Animator;
+class SceneObject;
 class Sprite;
 class SpriteRenderer;
 class TouchButton;

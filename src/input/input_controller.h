@@ -5,11 +5,13 @@
 #include "core/util/shared.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
-#include "input/player_input.h"
 
 class Button;
+class Fields;
+class InputDevice;
+class Player;
+class PlayerInput;
+class SceneObject;
 class Sprite;
 class TouchButton;
 

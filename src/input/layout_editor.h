@@ -3,7 +3,6 @@
 #include "engine/base/event.h"
 #include "engine/base/named_enum.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
@@ -13,6 +12,7 @@ class Button;
 class Slider;
 class Text;
 class TouchControl;
+struct Vec2;
 
 // The screen on which a touch player arranges the on-screen controls. It edits a copy of one of the three layouts;
 // saving stores the copy and makes that layout the one in use. Activating its object opens it.

@@ -3,10 +3,10 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/ui/pointer_events.h"
 
 class Button;
+class Fields;
 class GridLayout;
 class ScrollView;
 class Text;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 
+class Fields;
 class Layout;
 
 // The base of the pieces that keep an interface rectangle clear of a phone's screen notch.

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "core/grid_types.h"
-#include "engine/base/color.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
+
+struct Color;
+struct IntVec2;
+class SceneObject;
+struct Vec2;
 
 // Marks places with coloured dots, for use while developing.
 class DebugDotCreator {

@@ -8,7 +8,6 @@
 #include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
 #include "level/minimap/compass_indicator_type.h"
 
 class CompassIndicatorTrigger;

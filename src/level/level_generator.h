@@ -1,11 +1,12 @@
 #pragma once
 
 #include "engine/base/event.h"
-#include "engine/base/ref.h"
-#include "engine/scene/component.h"
 #include "engine/scene/routine.h"
 
+class Component;
 class EnemyDecorator;
+template <class T>
+class Ref;
 
 // Builds an element floor behind the loading screen, a stage to a frame: the layout, tried again if it takes too long,
 // then terrain, decorations, enemies, colliders, meshes, the minimap and the path-finding maps. It fills in Level.

@@ -4,10 +4,10 @@
 #include "engine/base/event.h"
 #include "engine/base/ref.h"
 #include "engine/net/net_manager.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/template.h"
 
 class DiscoveryHelper;
+class Fields;
+class Template;
 class TransportObject;
 
 // The device's one network manager for two-device play. The game reads its role from State, and reaches the other

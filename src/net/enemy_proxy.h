@@ -3,6 +3,7 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/net/net_behaviour.h"
+#include "engine/net/net_message.h"
 
 class Enemy;
 class Entity;

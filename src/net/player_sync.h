@@ -7,7 +7,6 @@
 #include "engine/net/net_behaviour.h"
 #include "engine/net/net_message.h"
 #include "engine/scene/routine.h"
-#include "net/battle_server_manager.h"
 #include "net/records.h"
 
 class NetEnemyController;

@@ -5,6 +5,7 @@
 #include "engine/base/event.h"
 #include "engine/base/ref.h"
 #include "engine/net/discovery.h"
+#include "engine/net/wire.h"
 #include "net/records.h"
 
 // Advertises the host's room on the local network, and finds others' for a guest.

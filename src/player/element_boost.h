@@ -3,11 +3,10 @@
 #include "core/element_type.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 
+class Fields;
 class ParticleSystem;
+class SceneObject;
 class Template;
 
 // A burst of motes in an element's colour, which marks an attacker that is powering up.

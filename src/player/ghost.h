@@ -1,17 +1,18 @@
 #pragma once
 
 #include "core/entity/entity.h"
+#include "core/util/shared.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 
 class EmoteEmitter;
+class Fields;
 class Image;
 class OverheadPrompt;
 class Player;
-class Text;
 class PlayerInput;
+class SceneObject;
+class Text;
 
 // What a fallen player steers while the partner fights on. It gathers souls, and with enough of them brings its player
 // back. Its creator sets `parentPlayer` and `inputDevice`.

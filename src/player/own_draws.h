@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/base/random.h"
 #include "engine/base/vector.h"
 
 class Rng;

@@ -3,8 +3,16 @@
 #include <array>
 #include <functional>
 
+#include "core/directions.h"
+#include "core/element_type.h"
 #include "core/entity/entity.h"
+#include "core/entity/target_info.h"
+#include "core/fsm/fsm.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
+#include "core/util/shared.h"
 #include "engine/base/color.h"
 #include "engine/base/event.h"
 #include "engine/base/math.h"
@@ -12,16 +20,17 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/clock.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 #include "player/player_end_stats.h"
 #include "player/skills/skill_equip_type.h"
 
+struct AttackInfo;
+class Collider;
 class CooldownManager;
 class DustEmitter;
 class EmoteEmitter;
+class Fields;
 class GoldWallet;
 class Light;
 class LowerHUD;
@@ -36,6 +45,7 @@ class ParticleEffect;
 class PlatWallet;
 struct PlayerData;
 class PlayerHUD;
+class PlayerInput;
 class PlayerMarker;
 class PlayerMinimapPortrait;
 class PlayerStatusBar;
@@ -44,7 +54,6 @@ class SpriteTrail;
 class TargetLine;
 class Template;
 class ThrownItem;
-class PlayerInput;
 
 // The wizard that a person steers; docs/player.md is the guide. There are one or two, and they survive scene loads.
 // One state machine holds the core states and a state for every arcana, and a skill slot only points to one of those.

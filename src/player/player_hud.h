@@ -2,7 +2,6 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
 
 class Animator;
 class CastBar;
@@ -10,6 +9,7 @@ class GraphicGroup;
 class Health;
 class Image;
 class Player;
+class SceneObject;
 
 // What floats over a player: the cast bar, the shield bar, and the icons that pop up when cooldowns change. An icon
 // that pops up over a boss, as one standing just behind the player, shows faint there, so that her face stays readable.

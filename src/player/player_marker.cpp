@@ -4,6 +4,7 @@
 #include "engine/base/color.h"
 #include "engine/base/math.h"
 #include "engine/base/vector.h"
+#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/scene/component.h"

@@ -4,9 +4,8 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/template.h"
 
+class Fields;
 class Player;
 class Sprite;
 class SpriteRenderer;

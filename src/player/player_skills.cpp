@@ -4,6 +4,7 @@
 
 #include "core/fsm/state.h"
 #include "core/globals.h"
+#include "core/skills/stat_data.h"
 #include "core/stats/stat_mod.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"

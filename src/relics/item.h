@@ -3,10 +3,15 @@
 #include <memory>
 
 #include "core/skills/stat_manager.h"
+#include "core/stats/stat_mod.h"
+#include "core/util/shared.h"
 #include "engine/base/ref.h"
 #include "engine/scene/routine.h"
 #include "player/player.h"
 #include "relics/item_category.h"
+
+class Entity;
+class StatData;
 
 // A relic: a passive object in an entity's inventory that changes numbers or reacts to events while it is held.
 // docs/adding-a-relic.md is the guide. Every acquisition makes a new instance.

@@ -2,15 +2,16 @@
 
 #include <array>
 
-#include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 
+class Collider;
 class Npc;
+class Template;
+template <class Key, class Value>
+class OrderedMap;
 
 // A trigger that changes the music.
 class BgmChanger : public Component {

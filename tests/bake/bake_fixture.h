@@ -2,9 +2,15 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <filesystem>
 
+#include "bake/driver/cache.h"
 #include "bake/driver/content.h"
-#include "engine/base/vector.h"
+#include "bake/driver/files.h"
+#include "bake/driver/sources.h"
+#include "bake/driver/tasks.h"
+#include "bake/kit/node.h"
+#include "bake/paint/image.h"
 
 namespace bake {
 

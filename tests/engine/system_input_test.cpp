@@ -14,6 +14,7 @@
 #include "engine/platform/app_window.h"
 #include "engine/platform/screenshot.h"
 #include "engine/render/screen.h"
+#include "engine/render/texture.h"
 #include "support/engine_fixture.h"
 
 namespace {

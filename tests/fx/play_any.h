@@ -5,10 +5,8 @@
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/component.h"
-#include "engine/scene/routine.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/scene_object.h"
-#include "fx/effect_pools.h"
 #include "fx/elements/earth_effects.h"
 #include "fx/elements/fire_effects.h"
 #include "fx/elements/lightning_effects.h"
@@ -24,6 +22,8 @@
 #include "fx/status/auras.h"
 #include "fx/status/status_visuals.h"
 #include "fx/status/stun_effect.h"
+
+class Component;
 
 // Sets off a pool's item in the way of its class. What would last is tied to `owner`, or is ended by the result.
 // None for a class that is no visual effect.

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "level/grid/tile.h"
 #include "level/grid/tile_grid.h"
-#include "support/engine_fixture.h"
 
 // A grid from rows of characters: floor '.', pit '~', wall face '=', solid '#', and a blank for no tile. The doorway
 // marks "^v><" are floor.

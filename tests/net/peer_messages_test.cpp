@@ -18,6 +18,7 @@
 #include "core/entity/entity.h"
 #include "core/game_numbers.h"
 #include "core/grid_types.h"
+#include "core/skills/cooldown.h"
 #include "core/spawning.h"
 #include "core/stats/var_stat.h"
 #include "enemies/enemy.h"

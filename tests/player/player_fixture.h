@@ -2,14 +2,17 @@
 
 #include "core/combat/attack_info.h"
 #include "core/combat/health.h"
-#include "core/fsm/state.h"
+#include "core/fsm/fsm.h"
+#include "core/util/shared.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
-#include "engine/input/input_feed.h"
+#include "engine/input/control.h"
 #include "engine/scene/layer.h"
+#include "player/player.h"
 #include "player/skills/arcana_stand_ins.h"
 #include "player/skills/skill_state.h"
 #include "support/game_fixture.h"
+
+struct Vec2;
 
 // A player in the arena, steered by a gamepad. Its arcana are stand-ins that do nothing but follow the base's rules:
 // the default build in slots 0 to 3, and a few more to pick up. All have a cooldown of 2 s, except the first two.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
 #include "core/stats/stat_mod.h"
@@ -7,7 +9,6 @@
 #include "core/util/shared.h"
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "player/player.h"
 #include "relics/bases/group_item.h"
@@ -15,7 +16,6 @@
 #include "relics/item.h"
 #include "relics/loot/loot_manager.h"
 #include "relics/pickups/floor_drops.h"
-#include "relics/pickups/item_spawner.h"
 #include "relics/relic_registry.h"
 #include "relics/relic_stand_ins.h"
 #include "support/enemy_fixture.h"

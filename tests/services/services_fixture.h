@@ -1,13 +1,15 @@
 #pragma once
 
+#include "engine/base/event.h"
 #include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
-#include "engine/platform/platform.h"
 #include "game/save/save_writer.h"
 #include "services/manager/sdk_manager.h"
+#include "services/platform/bridge.h"
 #include "services/platform/local_provider.h"
+#include "services/platform/provider.h"
+#include "support/engine_fixture.h"
 #include "support/game_fixture.h"
-#include "support/log_recorder.h"
 
 // The local provider, which also notes what it is asked, gives scripted answers and fails on demand.
 class ScriptedProvider : public LocalProvider {

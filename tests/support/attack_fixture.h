@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/combat/health.h"
+#include "core/entity/entity.h"
+#include "core/stats/var_stat.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include "bosses/boss.h"
 #include "core/combat/attack_info.h"
 #include "core/combat/health.h"
+#include "core/fsm/fsm.h"
 #include "core/stats/var_stat.h"
+#include "core/util/shared.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/physics/collider.h"
@@ -11,6 +15,7 @@
 #include "engine/scene/scenes.h"
 #include "player/player.h"
 #include "rooms/boss/boss_room.h"
+#include "support/engine_fixture.h"
 #include "support/game_fixture.h"
 
 // A tier's boss level, walked into as on a later loop, which has no dialog: the fight has begun when SetUp returns,

@@ -1,12 +1,14 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include "core/combat/attack_info.h"
 #include "core/element_type.h"
-#include "core/entity/entity.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
 #include "engine/scene/layer.h"
-#include "support/engine_fixture.h"
+
+class Entity;
+struct Vec2;
 
 // The engine with the timers running, the layer masks made and the skill tables loaded, but no game controller. A
 // test is a Referable, so that what it adds to the game's events with `this` is dropped as it ends.

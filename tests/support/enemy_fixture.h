@@ -3,13 +3,14 @@
 #include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
-#include "enemies/enemy.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
 #include "game/run_counters.h"
 #include "player/player.h"
 #include "support/game_fixture.h"
+
+class Enemy;
+class SceneObject;
+struct Vec2;
 
 // The real game in the arena "DevHub", with a player at the origin who stands still and does not die.
 class EnemyTest : public GameTest {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "game/save/game_data_manager.h"
-#include "support/engine_fixture.h"
+
+class Player;
+struct Vec2;
 
 // The real game, with an empty folder for its saved files. A test is a Referable, so that what it adds to the game's
 // events with `this` is dropped as it ends.

@@ -1,6 +1,7 @@
 #include "core/animation/animation_tools.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
+#include "core/skills/cooldown.h"
 #include "core/stats/var_stat.h"
 #include "engine/animation/animator.h"
 #include "engine/base/color.h"

@@ -25,6 +25,7 @@
 #include "engine/ui/widgets/slider.h"
 #include "engine/ui/widgets/widget.h"
 #include "game/game_screens.h"
+#include "game/records/game_data.h"
 #include "game/records/game_settings.h"
 #include "game/roster.h"
 #include "game/run/run_data.h"

@@ -10,6 +10,7 @@
 
 #include "engine/base/log.h"
 #include "engine/base/random.h"
+#include "engine/base/ref.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/frame.h"
 #include "engine/scene/template.h"

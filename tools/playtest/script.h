@@ -5,16 +5,15 @@
 
 #include "engine/base/data.h"
 #include "engine/base/named_enum.h"
-#include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 
 class InputDevice;
 class Player;
+class SceneObject;
 
 // The second player's own gamepad, plugged in on first use; none until then.
 InputDevice& SecondPad();

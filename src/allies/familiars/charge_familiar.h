@@ -1,14 +1,17 @@
 #pragma once
 
 #include "allies/ally_draws.h"
+#include "core/element_type.h"
 #include "core/entity/entity.h"
+#include "core/entity/target_info.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class ElementBoostManager;
+class Fields;
+class SceneObject;
+class SpriteRenderer;
 class TargetLine;
 
 // A small companion that trails and circles its owner, and dashes through enemies that come near. It survives scene

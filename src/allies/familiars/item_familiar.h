@@ -4,11 +4,11 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Animator;
+class Fields;
+class SceneObject;
 class SpriteRenderer;
 
 // A relic's picture with a shadow that drifts after the object it follows, and rests once it is near.

@@ -3,9 +3,10 @@
 #include "core/entity/entity.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
+
+class Fields;
+class SceneObject;
 
 // A small companion that forms beside its owner, follows it about and, when asked, goes to a spot and throws one
 // projectile that forms in front of it, such as an ice ball. It dies with what it follows.

@@ -1,16 +1,22 @@
 #pragma once
 
 #include "allies/ally_draws.h"
+#include "core/entity/entity.h"
 #include "core/entity/entity_states.h"
+#include "core/entity/target_info.h"
+#include "core/fsm/fsm.h"
+#include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
 #include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
+#include "core/util/shared.h"
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 
 class CastBar;
+class Fields;
 class HealthBar;
 
 // The base of the summoned fighters, a player's or an enemy's. It stays near its owner, attacks the nearest hostile

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "allies/minions/basic_minion.h"
+#include "core/entity/target_info.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
+class Fields;
 class LaserBeam;
 class Sprite;
 

@@ -2,12 +2,13 @@
 
 #include "allies/minions/basic_minion.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
+class Collider;
+class Fields;
 class SpriteRenderer;
 class ThrownItem;
+struct Vec2;
 
 // A boulder with a will, which hurls itself high over its target and slams down on it in a burst of earth; an
 // empowered one slams twice.

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "allies/minions/basic_minion.h"
-#include "engine/base/vector.h"
 #include "engine/scene/template.h"
+
+struct Vec2;
 
 // An imp of living flame that spits bolts. An enemy's are slow, and reach farther.
 class FireMinion : public BasicMinion {

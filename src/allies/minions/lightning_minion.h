@@ -3,10 +3,10 @@
 #include "allies/minions/basic_minion.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
+class Fields;
 class ParticleEffect;
 
 // A sprite of living lightning with a glowing core: it closes on its foe, stops, and looses a stream of lightning

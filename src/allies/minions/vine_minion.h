@@ -2,8 +2,9 @@
 
 #include "allies/minions/basic_minion.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
+
+class Fields;
 
 // A thorny vine that roots where it is summoned and lashes at whatever comes within its reach. It never walks, and is
 // never brought back to its owner's side.

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "allies/minions/basic_minion.h"
-#include "engine/base/vector.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
+
+class Fields;
+struct Vec2;
 
 // A sprite of living water that spits a fan of bolts and springs back from its own shot. Ice does not hold it, and
 // it bursts with a gurgle that is heard once.

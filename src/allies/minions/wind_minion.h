@@ -2,11 +2,11 @@
 
 #include "allies/minions/basic_minion.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
+class Fields;
 class ParticleSystem;
+struct Vec2;
 
 // A small whirlwind with a will: it creeps forward winding up, dashes through its target, and swings off in a curve.
 class WindMinion : public BasicMinion {

@@ -2,7 +2,8 @@
 
 #include "allies/npc/npc.h"
 #include "core/element_type.h"
-#include "engine/scene/fields.h"
+
+class Fields;
 
 // A boss beaten in this run, come to the ending as a guest, in the colours of its element. It plays its clips when the
 // ending's parade says, and once the parade is over a player may talk to it: it strikes a pose of its own as its dialog

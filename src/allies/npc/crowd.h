@@ -6,10 +6,9 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "fx/markers/emote_emitter.h"
 
+class Fields;
 class Sprite;
 class SpriteRenderer;
 

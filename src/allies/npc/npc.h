@@ -6,13 +6,12 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "fx/markers/emote_emitter.h"
 
 class Animator;
 class CityNpcNames;
 class Collider;
+class Fields;
 class OverheadPrompt;
 class Player;
 class Sprite;

@@ -5,19 +5,22 @@
 
 #include "allies/ally_draws.h"
 #include "core/entity/entity.h"
+#include "core/entity/target_info.h"
 #include "core/stats/stat_mod.h"
 #include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/color.h"
-#include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
+class Attack;
 class EnemyFireball;
+class Fields;
 class Projectile;
+class Rng;
 class ThrownItem;
 
 // Phantoms: see-through warriors of chaos that the chaos arcana call out of portals. Each steps out of a portal, fights

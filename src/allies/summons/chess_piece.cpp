@@ -5,6 +5,7 @@
 #include "core/animation/animation_tools.h"
 #include "core/collisions.h"
 #include "core/combat/attack.h"
+#include "core/combat/attack_info.h"
 #include "core/directions.h"
 #include "core/entity/entity.h"
 #include "core/fsm/fsm.h"

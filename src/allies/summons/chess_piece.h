@@ -3,10 +3,10 @@
 #include "core/entity/entity.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 #include "fx/elements/earth_effects.h"
 
+class Fields;
 class ThrownItem;
 
 // A figure of rock that rises out of the floor, leaps onto its landing point and strikes there, stands beside the

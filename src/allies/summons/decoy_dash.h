@@ -4,10 +4,10 @@
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class CastBar;
+class Fields;
 class Light;
 class Player;
 class SpriteRenderer;

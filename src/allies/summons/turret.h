@@ -2,17 +2,18 @@
 
 #include "allies/ally_draws.h"
 #include "core/entity/entity.h"
+#include "core/entity/target_info.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class CastBar;
+class Fields;
 class Light;
 class Player;
+class SceneObject;
+struct Vec2;
 
 // A gun that stands where it was summoned and fires barrages of laser bolts at the nearest hostile that it can see,
 // glaring before each. A player's lives for a while, shown by a bar; an enemy's (`isEnemy` in its template) until

@@ -1,7 +1,12 @@
 #pragma once
 
-#include "engine/scene/scene_object.h"
+#include "core/fsm/state_owned.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
+#include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class FSM;
 
 // The base of the dash arcana: an eighth of a second through the air, over pits and through enemies, and then a slide.
 // It can always be used. The cooldown only decides whether the element's effect comes with it, so an arcana calls this

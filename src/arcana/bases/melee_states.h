@@ -1,12 +1,17 @@
 #pragma once
 
+#include "core/fsm/state_owned.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
 #include "engine/base/event.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
+#include "player/player.h"
 #include "player/skills/skill_state.h"
 
+class FSM;
 class MeleeAttackObject;
+class Template;
 
 // The base of the basic arcana. One entry is one hit of a combo: the hand swings, the player may lunge, and a swing
 // object appears. Entering it again from itself is the next hit; from anywhere else, the first.

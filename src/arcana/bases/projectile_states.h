@@ -1,14 +1,19 @@
 #pragma once
 
+#include "core/fsm/state_owned.h"
+#include "core/skills/cooldown.h"
+#include "core/util/shared.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
+#include "player/player.h"
 #include "player/skills/skill_state.h"
 
 class AudioSource;
 class Beam;
+class FSM;
 class Projectile;
+class SceneObject;
+class Template;
 
 // The base of the arcana that shoot.
 //

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "core/skills/skill_levels.h"
+#include "core/stats/var_stat.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
+#include "engine/scene/component.h"
+#include "player/player.h"
 #include "player/skills/skill_state.h"
 
 class BasicMinion;
+class FSM;
 class Seeker;
+class Template;
 class Ward;
 
 // The three families of summons. Each reads "spawnCount", "duration" and "baseHealth" from its row, and a member that

@@ -2,8 +2,10 @@
 
 #include "core/geometry.h"
 #include "core/spawning.h"
+#include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "fx/elements/fire_effects.h"
 
 // The flames that a rushing caster leaves behind, fewer with each step.

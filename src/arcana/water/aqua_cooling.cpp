@@ -2,6 +2,8 @@
 #include "core/combat/attack_generic.h"
 #include "core/geometry.h"
 #include "core/pools/pool_manager.h"
+#include "core/skills/cooldown.h"
+#include "core/skills/skill_levels.h"
 #include "core/spawning.h"
 #include "core/util/particle_settings.h"
 #include "engine/base/ref.h"

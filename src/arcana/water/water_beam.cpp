@@ -5,6 +5,7 @@
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
 #include "core/skills/cooldown.h"
+#include "core/skills/skill_levels.h"
 #include "core/timers/stopwatch.h"
 #include "core/util/shared.h"
 #include "engine/base/math.h"

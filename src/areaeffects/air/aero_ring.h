@@ -3,14 +3,14 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Attack;
 class AudioSource;
 class CircleCollider;
+class Fields;
 class ParticleEffect;
+class SceneObject;
 class SpriteRenderer;
 
 // A spinning ring of wind that goes with its caster for two seconds, striking all round again and again, and then

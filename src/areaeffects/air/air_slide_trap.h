@@ -4,8 +4,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Animator;
@@ -13,6 +11,8 @@ class Attack;
 class AudioSource;
 class CircleCollider;
 class Entity;
+class Fields;
+class SceneObject;
 class SpriteRenderer;
 
 // A snare of wind left where a dash ended. It primes in half a second, and the first to step on it sets it off: a

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "areaeffects/waves/wave.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
+
+class Fields;
+class SceneObject;
 
 // A run of wind shockwaves. Walls and obstacles stop it, pits and low walls do not; while `durationStopwatchID` runs,
 // a wave that stops sends another back from half a step short of where it stopped, so that it bounces between walls.

@@ -3,14 +3,15 @@
 #include <array>
 
 #include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class DustSuctionEffect;
 class Entity;
+class Fields;
 class ParticleSystem;
 class WindArcherChargedArrow;
 

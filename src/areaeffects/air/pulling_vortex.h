@@ -3,15 +3,15 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Attack;
 class CircleCollider;
+class Fields;
 class FollowTransform;
 class GravityEffector;
 class ParticleSystem;
+class SceneObject;
 
 // A pulling vortex of wind: it draws in whoever stands near and, once its first delay is over, opens and shuts its hit
 // box in quick turns. It never ends by itself; its creator writes its fields before its first frame and destroys it.

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "attacks/attack_tools.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Attack;
+class Fields;
+class ParticleSystem;
 
 // A knot of wind blades that a dash leaves ahead of itself: it strikes `attackCount` times, the first a moment after it
 // appears, then goes.

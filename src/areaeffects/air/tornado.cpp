@@ -1,6 +1,7 @@
 #include "areaeffects/air/tornado.h"
 #include "attacks/attack_tools.h"
 #include "core/combat/attack.h"
+#include "core/combat/attack_info.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
 #include "engine/base/vector.h"

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "attacks/attack_tools.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Animator;
 class Attack;
 class Body;
+class Fields;
 
 // A small tornado that stands where it was raised and strikes everything in it once a tick. Its last tick may strike
 // harder; then it dissipates, and its clip removes it.

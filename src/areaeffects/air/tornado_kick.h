@@ -3,18 +3,19 @@
 #include "attacks/attack_tools.h"
 #include "core/combat/attack_info.h"
 #include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Animator;
 class Attack;
 class Body;
 class Entity;
+class Fields;
 class ParticleSystem;
+class SceneObject;
 
 // A tornado that waits at its kicker's foot until the kick strikes a foe, then sticks to that foe's hurt box, strikes
 // it once a tick and pulls everyone else it touched towards its heart. Stopped, it is gone a second later, and five

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "core/combat/attack.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
+class Attack;
 class Collider;
+class Fields;
 class Light;
 class ParticleEffect;
 

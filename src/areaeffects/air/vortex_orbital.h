@@ -4,15 +4,15 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Animator;
 class Attack;
 class Collider;
+class Fields;
 class Movement;
 class ParticleSystem;
+class SceneObject;
 class SpriteRenderer;
 
 // A small whirlwind that circles its caster striking once a tick for three seconds, then breaks away along the way it

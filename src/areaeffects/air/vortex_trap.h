@@ -5,11 +5,11 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Attack;
 class Entity;
+class Fields;
 class ParticleSystem;
 
 // A whirl of wind on the floor. It arms in half a second, then catches the first creature that walks into it, strikes

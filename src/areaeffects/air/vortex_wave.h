@@ -2,11 +2,12 @@
 
 #include "areaeffects/waves/wave.h"
 #include "attacks/attack_tools.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
+class Fields;
 class ParticleSystem;
 
 // A line of whirlwinds laid one after another along its way, which all strike together on one timer while a low

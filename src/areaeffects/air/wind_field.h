@@ -3,12 +3,12 @@
 #include "attacks/made_draws.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/template.h"
 
 class AirChannel;
 class Entity;
+struct Vec2;
 
 // A field of wind about the player who wears it. Four times a second it may, one time in ten, loose a gust of wind at
 // a foe within its reach, starting a step short of that foe on the field's side. It stays as long as its wearer keeps

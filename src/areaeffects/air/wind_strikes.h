@@ -1,13 +1,14 @@
 #pragma once
 
 #include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Attack;
+class Fields;
 class NegateProjectiles;
 
 // A gust that races along its object's up axis, pushing hardest at the start.

@@ -4,13 +4,12 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
 class BoxCollider;
+class Fields;
+class SceneObject;
 class SpriteRenderer;
 
 // The base of the rays. One grows from its object along that object's up axis, as far as its range or a wall, and

@@ -4,9 +4,10 @@
 #include "attacks/attack_tools.h"
 #include "attacks/made_draws.h"
 #include "engine/base/ref.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
+class Fields;
+class ParticleSystem;
 class WaterDropEmitter;
 class WaterStreakEffect;
 

@@ -3,20 +3,22 @@
 #include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
 #include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
 #include "core/util/shared.h"
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/layer.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
-class AudioSource;
 class Attack;
+class AudioSource;
 class BoxCollider;
+class Collider;
+class Fields;
 class ParticleEffect;
+class SceneObject;
 class TargetLine;
 
 // A beam weapon that its owner keeps between shots. Idle, it shows nothing; told to fire, it aims thin telegraph lines

@@ -4,12 +4,12 @@
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Animator;
 class Attack;
+class Fields;
+class SceneObject;
 class SpriteRenderer;
 
 // A straight laser that glows in its warning colour along the line it will strike, then blasts once when told, or by

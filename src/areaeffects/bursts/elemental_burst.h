@@ -5,12 +5,12 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Attack;
 struct AttackInfo;
 class CircleCollider;
+class Fields;
 class ParticleSystem;
 
 // The shortest area effect: it strikes a circle for an eighth of a second and throws its element's particles. Each kind

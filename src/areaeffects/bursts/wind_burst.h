@@ -4,6 +4,8 @@
 #include "engine/base/ref.h"
 #include "engine/scene/template.h"
 
+class ParticleSystem;
+
 // A round blast of wind: pale curls fly out to its rim as it strikes once.
 //
 //     WindBurst::CreateBurst(point, skillCategory, skillID, 2, 2.5f);

@@ -3,19 +3,20 @@
 #include "areaeffects/beams/beam.h"
 #include "attacks/attack_tools.h"
 #include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/event.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Animator;
 class ChaosBeam;
 class Entity;
+class Fields;
 class ParticleEffect;
 class ParticleSystem;
+class SceneObject;
 class SpriteRenderer;
 class TargetLine;
 

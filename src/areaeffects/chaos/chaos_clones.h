@@ -4,28 +4,26 @@
 
 #include "attacks/made_draws.h"
 #include "core/directions.h"
-#include "core/fsm/fsm.h"
-#include "core/stats/stat_mod.h"
-#include "core/timers/stopwatch.h"
 #include "core/util/shared.h"
 #include "engine/base/color.h"
-#include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "player/player.h"
 
 class Animator;
 class Attack;
+class ChaosCloneWave;
 class ChaosDashAttack;
 class ChaosDrop;
-class ChaosCloneWave;
 class ChaosLunge;
 class ChaosPillar;
+class FSM;
+class Fields;
 class Movement;
+class Rng;
+class SceneObject;
 class SpriteRenderer;
 
 // A double of its caster made of chaos. The dash double slides out beside its caster, dashes ahead of the caster's

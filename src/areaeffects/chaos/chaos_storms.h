@@ -1,10 +1,9 @@
 #pragma once
 
 #include "attacks/attack_tools.h"
-#include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Animator;
@@ -12,6 +11,7 @@ class Attack;
 class CastingCircle;
 class Collider;
 class Entity;
+class Fields;
 class ParticleEffect;
 class ParticleSystem;
 

@@ -4,17 +4,19 @@
 #include "attacks/made_draws.h"
 #include "core/entity/target_info.h"
 #include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/event.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
-class Attack;
 class Animator;
+class Attack;
 class Collider;
+class Entity;
+class Fields;
 class MortalCoil;
 class SpriteRenderer;
 class TargetLine;

@@ -4,11 +4,11 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Animator;
 class AudioSource;
+class Fields;
 class ParticleSystem;
 
 // A dragon of chaos that dives from the sky onto a point; where it lands it leaves a pillar, a storm and a blast of

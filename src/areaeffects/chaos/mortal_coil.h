@@ -4,12 +4,12 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Attack;
+class Fields;
 class MortalCoilProjectile;
+class SceneObject;
 class SectionedTrailEmitter;
 
 // A tether of chaos. A moment after it is made it strikes along a line from its caster to the first wall, and a coil

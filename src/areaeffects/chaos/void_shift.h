@@ -1,17 +1,18 @@
 #pragma once
 
 #include "attacks/thrown/thrown_item.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Attack;
 class CircleCollider;
 class Entity;
+class Fields;
 class ParticleEffect;
+class SceneObject;
 class SpriteRenderer;
 
 // A pair of linked portals of chaos. The entrance rides on its caster, or on the exit of the pair before; its exit

@@ -4,14 +4,13 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Attack;
 class CircleCollider;
+class Fields;
 class ParticleSystem;
+class SceneObject;
 class SpriteRenderer;
 
 // A boulder that heaves out of the floor, hangs for a moment and slams back down. It strikes twice: a small, weak

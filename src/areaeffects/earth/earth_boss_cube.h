@@ -4,11 +4,11 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Animator;
+class Fields;
+class SceneObject;
 
 // A cube of stone that breaks out of the floor, rises spinning and hangs there until it is burst. With `autoDrop` it
 // falls back by itself after `dropDelay` and bursts where it lands.

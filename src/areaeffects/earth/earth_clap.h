@@ -2,15 +2,17 @@
 
 #include "core/timers/timer_service.h"
 #include "core/util/particle_settings.h"
+#include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Animator;
 class Attack;
+class Fields;
+class SceneObject;
 
 // A hand of stone that forms from rock, slams down on a point (its clip calls OnImpact) and, `explodeTime` later,
 // bursts into a ring of `pelletCount` pebbles. The earth boss turns and mirrors the object that holds it.

@@ -2,18 +2,20 @@
 
 #include "core/timers/timer_service.h"
 #include "core/util/particle_settings.h"
+#include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Animator;
 class Attack;
 class AudioSource;
 class Body;
+class Fields;
 class RockDebrisEmitter;
+class SceneObject;
 class SortSpriteLayer;
 
 // A rock drill that forms before a charging fighter and rides along with it. Its creator spins it up (Activate), sets

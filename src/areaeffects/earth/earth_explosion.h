@@ -3,14 +3,14 @@
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Attack;
 class CastingCircle;
 class CircleCollider;
+class Fields;
 class ParticleEffect;
+class SceneObject;
 class SpriteRenderer;
 
 // An eruption of the floor: a warning circle and a glow for `warmUpTime`, then a burst of rock that strikes its circle

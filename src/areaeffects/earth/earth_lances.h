@@ -1,16 +1,17 @@
 #pragma once
 
 #include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Animator;
 class Attack;
 class CastingCircle;
 class CircleCollider;
+class Fields;
 class ParticleSystem;
 class SpriteRenderer;
 

@@ -2,13 +2,16 @@
 
 #include "core/timers/timer_service.h"
 #include "core/util/particle_settings.h"
+#include "engine/base/color.h"
 #include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Animator;
 class Attack;
+class Fields;
 class SortSpriteLayer;
 class SpriteRenderer;
 

@@ -5,12 +5,12 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Attack;
 class Entity;
 class ParticleSystem;
+class SceneObject;
 class SpriteRenderer;
 
 // A fist of rock that a punch throws one pace ahead. It sticks to the first foe it strikes and rides on it until its

@@ -4,13 +4,13 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Attack;
 class Body;
 class CircleCollider;
+class Fields;
+class SceneObject;
 class Sprite;
 class SpriteRenderer;
 

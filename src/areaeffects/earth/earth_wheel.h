@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Animator;
@@ -12,6 +12,7 @@ class Attack;
 class AudioSource;
 class BoxCollider;
 class Entity;
+class Fields;
 class Movement;
 class SpriteRenderer;
 

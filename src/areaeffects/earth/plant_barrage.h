@@ -1,18 +1,19 @@
 #pragma once
 
 #include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Animator;
 class Attack;
 class CircleCollider;
+class Fields;
 class Movement;
 class ParticleSystem;
+class SceneObject;
 
 // A thorny plant pod that bounces back and forth along a line from where it sprang up, or circles another pod, and
 // strikes what it touches at a steady beat a fixed number of times before it wilts.

@@ -1,16 +1,17 @@
 #pragma once
 
 #include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Attack;
 class BoxCollider;
 class Collider;
 class EarthBossCube;
+class Fields;
 
 // A field of rock cubes that burst out of the floor, hang and drop one after another, while its hit box pulses at a
 // steady beat beneath them. The creator arms its attack.

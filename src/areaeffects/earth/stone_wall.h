@@ -4,12 +4,11 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 
 class Attack;
 class Health;
 class Movement;
+class SceneObject;
 
 // A wall of stone raised before its caster. It slides four units on, shoving whatever it meets, then stands as a target
 // that foes turn on until it is broken or its time is up. Its creator picks the upright or the lying template.

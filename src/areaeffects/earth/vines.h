@@ -5,15 +5,15 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Animator;
 class Attack;
 class AttackGeneric;
 class Entity;
+class Fields;
 class FollowTransform;
+class SceneObject;
 
 // The vine lashed out ahead of a leap: it sweeps the ground, then pulls, and tells its caster where the last creature
 // it caught stood, (0, 0) if none. Its "Spawn" clip calls SpawnComplete when the vine is fully out.

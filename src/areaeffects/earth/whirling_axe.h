@@ -1,22 +1,22 @@
 #pragma once
 
-#include "core/combat/attack_info.h"
-#include "core/fsm/fsm.h"
 #include "core/timers/timer_service.h"
 #include "core/util/shared.h"
 #include "engine/base/event.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Animator;
 class Attack;
+struct AttackInfo;
 class Body;
 class Collider;
+class FSM;
+class Fields;
 class Movement;
+class SceneObject;
 class Sprite;
 class SpriteRenderer;
 

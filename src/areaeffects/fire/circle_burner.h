@@ -3,10 +3,10 @@
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Attack;
+class Fields;
 class ParticleSystem;
 
 // A ring of fire that swells with each of its hits, and ends in a wide blast.

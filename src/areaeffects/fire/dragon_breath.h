@@ -1,18 +1,19 @@
 #pragma once
 
-#include "attacks/attack_tools.h"
 #include "core/combat/attack_info.h"
 #include "core/directions.h"
 #include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Animator;
 class Attack;
 class AudioSource;
+class Entity;
+class Fields;
 class ParticleSystem;
 class SpriteRenderer;
 

@@ -3,10 +3,10 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Attack;
+class Fields;
 class FollowTransform;
 class ParticleSystem;
 

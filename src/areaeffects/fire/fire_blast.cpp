@@ -1,6 +1,7 @@
 #include "areaeffects/fire/fire_blast.h"
 
 #include "core/combat/attack.h"
+#include "core/combat/attack_info.h"
 #include "engine/animation/animator.h"
 #include "engine/base/vector.h"
 #include "engine/particles/particle_system.h"

@@ -2,12 +2,12 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Animator;
 class Attack;
 class BoxCollider;
+class Fields;
 class ParticleSystem;
 
 // A breath of fire along its object's up axis. Its clips shape the hit box, re-arm it, and end it.

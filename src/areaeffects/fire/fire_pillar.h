@@ -2,15 +2,17 @@
 
 #include "attacks/attack_tools.h"
 #include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Animator;
 class Attack;
 class CastingCircle;
+class Fields;
+class ParticleSystem;
 
 // A column of fire that smoulders as a warning, erupts, strikes again and again while it burns, and dies down.
 class FirePillar : public Component {

@@ -4,12 +4,12 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Attack;
+class Fields;
 class ParticleSystem;
+class SceneObject;
 class VortexParticleEffect;
 
 // The blast with which a leap lands, whose flames wash on along `atkVector`.

@@ -3,6 +3,7 @@
 #include "areaeffects/bursts/elemental_burst.h"
 #include "attacks/attack_tools.h"
 #include "core/combat/attack.h"
+#include "core/combat/attack_info.h"
 #include "core/geometry.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"

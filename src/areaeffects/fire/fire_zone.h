@@ -1,15 +1,16 @@
 #pragma once
 
 #include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Attack;
 class CircleCollider;
+class Fields;
 class ParticleSystem;
+class SceneObject;
 
 // The whirl of fire that spreads from where a flame lancer lands, and ends in a burst.
 class FireZone : public Component {

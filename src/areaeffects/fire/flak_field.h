@@ -3,13 +3,13 @@
 #include "attacks/made_draws.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Attack;
+class Fields;
 class SpriteRenderer;
+struct Vec2;
 
 // Scattered embers that go off one by one, tossing whoever stands among them, and then all together.
 class FlakField : public Component {

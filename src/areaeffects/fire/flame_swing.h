@@ -2,10 +2,10 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Attack;
+class Fields;
 
 // The arc of fire of one of the Fire boss's kicks. Its clip switches the hit box and removes it.
 class FlameSwing : public Component {

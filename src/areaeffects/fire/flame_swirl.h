@@ -3,12 +3,12 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Attack;
+class Fields;
 class ParticleSystem;
+class SceneObject;
 
 // A lash of fire that starts behind its caster and goes all the way round.
 class FlameSwirl : public Component {

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "attacks/attack_tools.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Animator;
 class Attack;
+class Collider;
+class Fields;
+class ParticleSystem;
 
 // A coal that waits on the floor. Stepped on, it bursts, and then burns `hitCount` times more.
 class FlameTrap : public Component {

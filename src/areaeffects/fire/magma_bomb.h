@@ -1,15 +1,16 @@
 #pragma once
 
-#include "attacks/attack_tools.h"
-#include "core/entity/target_info.h"
 #include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Animator;
+class AudioSource;
+class Entity;
+class Fields;
 class Movement;
 class SpriteRenderer;
 

@@ -7,13 +7,13 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Animator;
 struct AttackInfo;
+class Fields;
+class SceneObject;
 class SpriteRenderer;
 
 // One small meteor, which falls by its clip and bursts.

@@ -2,9 +2,7 @@
 
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Animator;
@@ -12,7 +10,9 @@ class Attack;
 class AudioSource;
 class CastingCircle;
 class CircleCollider;
+class Fields;
 class SpriteRenderer;
+struct Vec2;
 
 // One great meteor, from a pool. Its clips drive it: "Spawn" is the warning, and a "Drop" clip the fall and the blast.
 //

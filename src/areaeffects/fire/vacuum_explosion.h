@@ -2,12 +2,12 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/template.h"
 
 class Attack;
 class CastingCircle;
+class Fields;
 class ParticleSystem;
 
 // The Fire boss's delayed blast. It strikes twice: as it forms and draws its victim in, and when its fuse has burnt.

@@ -2,13 +2,13 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Animator;
 class Attack;
 class CastingCircle;
 class CircleCollider;
+class Fields;
 
 // A rain of ice arrows on a marked circle: the circle shows where they will come down, and its clip strikes with
 // their fall.

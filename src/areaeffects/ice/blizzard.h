@@ -1,15 +1,16 @@
 #pragma once
 
 #include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Attack;
 class CastingCircle;
 class CircleCollider;
+class Fields;
 class Movement;
 
 // A circle of falling icicles that strikes at a steady rate. Scale its object to change its size.

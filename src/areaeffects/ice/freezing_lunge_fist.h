@@ -4,15 +4,16 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Animator;
 class Attack;
 class CircleCollider;
+class Collider;
 class Entity;
+class Fields;
 class IcicleFormEffect;
+class SceneObject;
 
 // A fist of ice that forms behind its caster and is thrust a lance's length ahead as the caster lunges, striking each
 // foe once. Empowered, it breaks into three flying ice daggers.

@@ -2,12 +2,12 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Animator;
+class Fields;
 class ParticleSystem;
+class SceneObject;
 
 // A block of ice that shuts its caster in for a moment, following it, and then shatters in a burst of ice.
 class FrostBlock : public Component {

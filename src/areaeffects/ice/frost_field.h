@@ -2,15 +2,14 @@
 
 #include "attacks/made_draws.h"
 #include "core/entity/target_info.h"
-#include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/template.h"
 
 class Attack;
 class Entity;
 class Health;
+struct Vec2;
 
 // A field of frost about its owner that now and then freezes one foe within it, with a small hit where that foe
 // stands. It lasts as long as the one who made it keeps it.

@@ -6,8 +6,10 @@
 class Animator;
 class Attack;
 class CircleCollider;
+class Fields;
 class ParticleSystem;
 class SpriteRenderer;
+struct Vec2;
 
 // A ring of frost that bursts out at once and strikes everything within its radius for one frame.
 class FrostNova : public Component {
@@ -45,8 +47,6 @@ public:
 
 #include "areaeffects/bursts/elemental_burst.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
-#include "engine/scene/fields.h"
 
 // The optional water ward's own ice burst.
 class IceBurst_Ext : public IceBurst {

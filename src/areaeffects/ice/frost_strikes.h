@@ -3,12 +3,12 @@
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Animator;
 class Attack;
 class BoxCollider;
+class Fields;
 class ParticleSystem;
 
 // A spike of ice that waits under the floor for its delay, then stabs out along its up axis once and crumbles. Its

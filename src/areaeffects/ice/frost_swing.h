@@ -2,12 +2,12 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Animator;
 class Attack;
+class Fields;
+class SceneObject;
 
 // A sweep of a sword of frost in front of its caster. It keeps to the caster for an instant and then stays where it
 // was swung; its clip opens the hit box and calls Reset at its end.

@@ -2,17 +2,17 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Animator;
 class Attack;
 class CastingCircle;
 class CircleCollider;
+class Fields;
 class Light;
 class ParticleSystem;
+class SceneObject;
 class SpriteRenderer;
 
 // A fused lump of ice that the skills of the frost foes set down: a circle draws round it for the length of its

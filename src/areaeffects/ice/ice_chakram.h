@@ -2,14 +2,14 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Attack;
 class AudioSource;
+class Fields;
 class Movement;
 class ParticleEffect;
+class SceneObject;
 
 // A ring blade of ice that circles `parentTrans` on a widening orbit. At `maxRadius` it shatters, or, with
 // `returnToCenter`, it closes in again and shatters `resetDelay` after it is back at `minReturnRadius`. It is no

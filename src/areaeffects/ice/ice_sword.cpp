@@ -1,6 +1,7 @@
 #include "areaeffects/ice/ice_sword.h"
 
 #include "core/combat/attack.h"
+#include "core/combat/attack_info.h"
 #include "engine/animation/animator.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"

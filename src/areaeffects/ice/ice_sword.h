@@ -2,13 +2,13 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Animator;
 class Attack;
+class Fields;
 class ParticleSystem;
+class SceneObject;
 
 // A great sword of ice that forms on a pivot, swings round it and shatters. Its clips time it: "Spawn" (or "BossSpawn"
 // for an enemy's) forms it, "BossSwing" sweeps it with its hit box on and calls EndSwing as it ends.

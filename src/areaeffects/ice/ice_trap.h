@@ -2,11 +2,12 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Animator;
 class Attack;
+class Collider;
+class Fields;
 class ParticleSystem;
 class ThrownItem;
 

@@ -1,18 +1,20 @@
 #pragma once
 
 #include "core/timers/stopwatch.h"
+#include "core/util/particle_settings.h"
+#include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
-#include "fx/particles/particle_override.h"
 
 class Animator;
 class Attack;
+class Fields;
 class FollowTransform;
 class ParticleSystem;
+class SceneObject;
 class SpriteRenderer;
 
 // A board of ice that rides under its caster, striking what it passes over `hitDelay` apart: a few times while it

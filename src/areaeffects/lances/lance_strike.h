@@ -2,12 +2,12 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Animator;
 class Attack;
 class CircleCollider;
+class Fields;
 class SpriteRenderer;
 
 // A lance that comes down from above and strikes a circle. Its clip does the timing, and removes it.

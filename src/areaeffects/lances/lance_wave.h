@@ -1,15 +1,16 @@
 #pragma once
 
 #include "areaeffects/waves/wave.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Animator;
 class Attack;
 class CastingCircle;
+class Fields;
 class SpriteRenderer;
 
 // A line of lances that rain down one after another. While it winds up it marks each landing spot with a circle, in

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "core/timers/stopwatch.h"
 #include "core/util/shared.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Animator;
+class Fields;
 class LightningStream;
 class ParticleSystem;
+class SceneObject;
 class SpriteRenderer;
+class Stopwatch;
 
 // A post of lightning that a dash leaves where it ends. The posts of one chain share a timer; when it runs out, each
 // post that has a target looses a stream of lightning back to the post before it, all with the chain's hit count.

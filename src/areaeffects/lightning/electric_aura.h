@@ -3,11 +3,11 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Attack;
 class Collider;
+class Fields;
 class ParticleEffect;
 
 // A crackling field of lightning round its caster while a buff lasts. It bursts as it starts and strikes all within

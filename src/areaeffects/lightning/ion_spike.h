@@ -3,16 +3,16 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Attack;
 class BoxCollider;
 class Entity;
+class Fields;
 class FollowTransform;
 class ParticleEffect;
 class ParticleSystem;
+class SceneObject;
 class SpriteRenderer;
 
 // A charged orb of lightning. Once its delay is over it fires a straight line along `attackVector` and strikes along

@@ -4,14 +4,14 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Attack;
 class AudioSource;
 class BoxCollider;
+class Fields;
 class ParticleSystem;
+class SceneObject;
 
 // A chain of lightning from one object to another that strikes all along its length and hums as it goes; it follows
 // both ends every frame and lasts ten seconds at most.

@@ -1,17 +1,16 @@
 #pragma once
 
-#include "core/directions.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Animator;
 class Attack;
+class Fields;
 class Movement;
+class SceneObject;
 class SpriteRenderer;
 
 // A shadow of the caster made of lightning. It appears, waits its time, then dashes through its target, half its

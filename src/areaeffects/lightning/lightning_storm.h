@@ -3,18 +3,18 @@
 #include "attacks/made_draws.h"
 #include "core/entity/target_info.h"
 #include "core/timers/timer_service.h"
-#include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Animator;
 class Entity;
+class Fields;
 class Health;
+class Rng;
+class SceneObject;
 class SpriteRenderer;
 
 // Points scattered about a centre.

@@ -3,12 +3,12 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Attack;
 class BoxCollider;
+class Fields;
+class SceneObject;
 class SectionedTrailEmitter;
 
 // Which pooled trail draws a stream's bolts.

@@ -4,11 +4,14 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Animator;
+class Attack;
+struct AttackInfo;
 class Collider;
+class Fields;
+class ParticleSystem;
 class SpriteRenderer;
 
 // The lightning element's burst: a crackling ring that strikes its circle once.

@@ -1,23 +1,25 @@
 #pragma once
 
-#include "core/combat/attack_info.h"
 #include "core/directions.h"
 #include "core/timers/stopwatch.h"
+#include "core/util/shared.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Animator;
 class Attack;
+struct AttackInfo;
 class Collider;
+class Entity;
+class Fields;
 class FollowTransform;
 class Light;
 class Movement;
 class ParticleEffect;
 class ParticleSystem;
+class SceneObject;
 class SpriteRenderer;
 
 // A fist of lightning that rides behind its caster's hand, punches out ahead of it and, once let loose, pummels what

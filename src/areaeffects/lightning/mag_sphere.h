@@ -1,21 +1,22 @@
 #pragma once
 
 #include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
-#include "fx/particles/particle_override.h"
 
 class Animator;
 struct AttackInfo;
 class AudioSource;
 class Collider;
+class Fields;
 class ParticleSystem;
+struct ParticleSystemOverride;
 class Player;
 class Projectile;
+class SceneObject;
 
 // A field of magnetism that rides with its caster and takes over the shots of others that enter it: each is bent into
 // a circle round the caster, sped up, turned against the caster's foes and kept flying while it stays inside. When its

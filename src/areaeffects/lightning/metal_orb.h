@@ -4,14 +4,14 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Animator;
 class Attack;
 class Collider;
+class Fields;
 class ParticleSystem;
+class SceneObject;
 
 // A spire of brass that rises from the floor and, when triggered, launches a shock net orb that looses a lightning
 // stream at each of its points in turn. Left alone it sinks away after eight seconds.

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/util/particle_settings.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/template.h"
-#include "fx/particles/particle_override.h"
 
 class CastingCircle;
 class ParticleEffect;

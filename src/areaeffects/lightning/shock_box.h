@@ -6,13 +6,13 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
+class Fields;
 class LightningBoss;
-class SpriteRenderer;
+class SceneObject;
 class Sprite;
+class SpriteRenderer;
 
 // Four brass posts that slide out from a centre to the corners of a square, warn along its sides, and strike them
 // with the lightning boss's streams after a delay. Without a boss the posts move and flash but strike nothing.

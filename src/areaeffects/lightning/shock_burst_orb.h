@@ -5,10 +5,10 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Animator;
+class Fields;
 class SpriteRenderer;
 class ThrownItem;
 

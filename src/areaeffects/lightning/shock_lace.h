@@ -2,15 +2,18 @@
 
 #include "attacks/made_draws.h"
 #include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
+#include "core/util/particle_settings.h"
+#include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
-#include "fx/particles/particle_override.h"
 
+class Fields;
 class LightningStream;
+class SceneObject;
 
 // A ring of lightning posts set round a spot one after another, which then fire streams across the ring from post to
 // post, each leaping four to seven posts on and never back to where the last one began.

@@ -3,9 +3,9 @@
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
+class Fields;
 class ParticleEffect;
 class ThunderBlast;
 

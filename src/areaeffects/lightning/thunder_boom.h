@@ -3,11 +3,11 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Attack;
 class Collider;
+class Fields;
 
 // A short clap of thunder thrown ahead of a blow: its hit box strikes for a quarter of a second, and it is gone.
 // The spawner turns it to face `atkVector` and arms its attack.

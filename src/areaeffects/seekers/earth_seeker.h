@@ -1,9 +1,11 @@
 #pragma once
 
 #include "areaeffects/seekers/seeker.h"
-#include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
+#include "core/fsm/state.h"
 #include "engine/scene/template.h"
+
+class SceneObject;
+struct Vec2;
 
 // A lump of living rock that trails its owner, then leaps onto its prey and bursts. An empowered one leaves a pool of
 // poison where it lands.

@@ -3,6 +3,8 @@
 #include "areaeffects/seekers/seeker.h"
 #include "engine/scene/template.h"
 
+class Entity;
+
 // A wisp that bursts on its prey. An empowered one bounces off its first, and comes again.
 class FlameSeeker : public Seeker {
 public:

@@ -4,6 +4,7 @@
 #include "engine/base/ref.h"
 #include "engine/scene/template.h"
 
+class Entity;
 class IceWaveBase;
 
 // A seeker of ice: it shatters on what it meets, and an empowered one leaves a short wave of spikes there.

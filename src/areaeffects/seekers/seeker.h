@@ -2,19 +2,24 @@
 
 #include <map>
 
+#include "core/directions.h"
+#include "core/entity/entity.h"
 #include "core/entity/entity_states.h"
+#include "core/entity/target_info.h"
+#include "core/fsm/state.h"
+#include "core/stats/stat_mod.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/color.h"
 #include "engine/base/event.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 
 class CastBar;
+class Collider;
+class Fields;
 class HealthBar;
+class SceneObject;
 class ThrownItem;
+struct Vec2;
 
 // The base of the small creatures that are thrown out in a group, trail their leader until something comes within
 // reach, hunt it, and die on their first hit or when their time is up. Those of one cluster pick different targets.

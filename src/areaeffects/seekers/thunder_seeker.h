@@ -2,10 +2,12 @@
 
 #include "areaeffects/seekers/seeker.h"
 #include "core/entity/target_info.h"
+#include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/template.h"
 
+class Entity;
 class LightningStream;
 class LightningStrike;
 

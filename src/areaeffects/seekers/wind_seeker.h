@@ -1,8 +1,10 @@
 #pragma once
 
 #include "areaeffects/seekers/seeker.h"
-#include "engine/base/vector.h"
 #include "engine/scene/template.h"
+
+class Entity;
+struct Vec2;
 
 // A seeker of wind: a small whirl that bursts in a blast of wind on what it meets.
 class WindSeeker : public Seeker {

@@ -6,6 +6,7 @@
 #include "engine/base/vector.h"
 #include "engine/scene/template.h"
 
+struct AttackInfo;
 class ParticleSystem;
 
 // A standing stone wound with moss that slams the floor with each pulse after its first, throwing dust and leaving a

@@ -2,14 +2,15 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Attack;
 class BoxCollider;
 class CircleCollider;
+class Collider;
+class Fields;
 class NegateProjectiles;
+class SceneObject;
 class Wave;
 class WaveCollisionDetector;
 

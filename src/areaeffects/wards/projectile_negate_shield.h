@@ -2,12 +2,12 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Collider;
 class NegateProjectiles;
 class Projectile;
+class SceneObject;
 
 // A ward of frost that rides on its holder's hurt box and ends the hostile projectiles that fly into it, breaking
 // each into splinters of ice. It lasts until its holder goes, or until `Destroy`.

@@ -7,9 +7,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
@@ -17,8 +14,10 @@ struct AttackInfo;
 class CastBar;
 class CircleCollider;
 class Entity;
+class Fields;
 class Health;
 class HealthBar;
+class SceneObject;
 class SpriteRenderer;
 
 // The base of the totems that stand for a while, pulse, and leave what they strike weak to their element. Enemies can

@@ -2,9 +2,9 @@
 
 #include "areaeffects/wards/ward.h"
 #include "engine/base/ref.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
+class Fields;
 class FrostNova;
 class ParticleSystem;
 

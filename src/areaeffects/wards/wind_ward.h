@@ -1,11 +1,11 @@
 #pragma once
 
 #include "areaeffects/wards/ward.h"
+#include "core/util/particle_settings.h"
 #include "engine/base/ref.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
-#include "fx/particles/particle_override.h"
 
+class Fields;
 class ParticleSystem;
 
 // A weathervane on a post that howls: streaks of wind race round it, and each pulse after its first looses a gust that

@@ -4,12 +4,12 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Animator;
 class Attack;
 class Body;
+class Fields;
 
 // A ball of water that glides out beside its caster and waits there until it is fired at a point, which it reaches
 // in a tenth of a second. One never fired drains away after two seconds.

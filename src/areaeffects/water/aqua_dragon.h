@@ -1,20 +1,20 @@
 #pragma once
 
 #include "core/entity/target_info.h"
-#include "core/fsm/fsm.h"
-#include "core/stats/stat_mod.h"
 #include "core/timers/stopwatch.h"
+#include "core/util/shared.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Animator;
 class Attack;
 class Body;
+class FSM;
+class Fields;
 class Movement;
+class SceneObject;
 
 // A serpent of water that weaves after its caster, circles it while there is nothing to strike, and darts through the
 // nearest foe again and again until its life runs out. Its body is a chain of hit boxes along the path of its head.

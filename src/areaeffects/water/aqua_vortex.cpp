@@ -3,6 +3,7 @@
 #include "areaeffects/ice/frost_nova.h"
 #include "attacks/attack_tools.h"
 #include "core/combat/attack.h"
+#include "core/combat/attack_info.h"
 #include "core/timers/timer_service.h"
 #include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"

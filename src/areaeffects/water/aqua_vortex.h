@@ -2,11 +2,11 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Attack;
 class CircleCollider;
+class Fields;
 class SpriteRenderer;
 
 // A circle of swirling water that strikes whatever stands in it `hitCount` times, `hitInterval` apart. Its clip removes

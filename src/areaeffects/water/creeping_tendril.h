@@ -6,14 +6,16 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Animator;
 class Attack;
 class BoxCollider;
+class Collider;
+class Entity;
+class Fields;
 class Health;
+class SceneObject;
 class WaterDropEmitter;
 
 // A tendril of water that lashes out, latches onto the first foe it strikes and hops on from foe to foe: each strike

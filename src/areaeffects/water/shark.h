@@ -4,12 +4,12 @@
 #include "core/entity/entity.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
+class Fields;
 class IceDecoy;
 class Player;
+struct Vec2;
 
 // A shark that circles under a decoy of ice, its fin cutting the floor, and then bursts up through it in one great
 // bite. Its clip "Chomp" opens the bite, calls ChompBiteEffect at its height, and removes it.

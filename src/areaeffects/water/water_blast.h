@@ -3,11 +3,11 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Animator;
 class Attack;
+class Fields;
 
 // An orb of water that waits where its caster set it, striking what touches it, until the caster bursts it, a level
 // harder and wider, or lets it drain away. One left alone drains away by itself.

@@ -2,10 +2,10 @@
 
 #include "areaeffects/waves/wave.h"
 #include "engine/base/ref.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class ChaosPillar;
+class Fields;
 
 // A line of chaos pillars that walks through walls. Every column is a whole pillar, charging and striking in its own
 // time, with the timing that the wave hands it before its first frame.

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "areaeffects/waves/wave.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
+class Attack;
 class AudioSource;
 class BoxCollider;
+class Fields;
 class ParticleEffect;
 
 // A line of churning ground that grows from its caster. One long hit box spans the whole line from its origin to its

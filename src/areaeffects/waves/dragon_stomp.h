@@ -3,11 +3,12 @@
 #include "areaeffects/waves/wave.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
+class Animator;
 class Entity;
+class Fields;
+class SceneObject;
 
 // A dragon of stone that chomps along the floor ahead of a line of stomping feet. Heavy foes that it cannot push slow
 // it; walls stop it, and where it stops its head bursts into rubble.

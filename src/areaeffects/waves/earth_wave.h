@@ -1,12 +1,14 @@
 #pragma once
 
 #include "areaeffects/waves/wave.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class CastingCircle;
+class Collider;
 class EarthFloorSpike;
+class Fields;
 
 // A line of spikes that burst out of the floor one after another, after `waveStartDelay` behind a warning circle.
 // Walls stop it; pits do not.

@@ -1,18 +1,19 @@
 #pragma once
 
-#include "areaeffects/earth/earth_floor_spike.h"
 #include "areaeffects/waves/wave.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
+class Animator;
 class Attack;
 class CastingCircle;
 class Collider;
+class EarthFloorSpike;
 class Entity;
+class Fields;
 
 // The spikes of a wave, quiet: they only burst out and strike, and go with their wave.
 void QuietSpikes(Wave& wave, std::vector<Ref<EarthFloorSpike>>& spikes);

@@ -2,11 +2,14 @@
 
 #include "areaeffects/waves/wave.h"
 #include "attacks/attack_tools.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
+
+class Fields;
+class ParticleSystem;
+class SceneObject;
 
 // A line of flames that stay lit for the wave's `destroyDelay`, strike together in a rhythm, and go out one by one.
 class FireWall : public Wave {

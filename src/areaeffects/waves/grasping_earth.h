@@ -1,16 +1,21 @@
 #pragma once
 
 #include "areaeffects/waves/wave.h"
+#include "core/timers/timer_service.h"
+#include "core/util/shared.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
+class Animator;
+class Attack;
+struct AttackInfo;
 class Entity;
+class Fields;
 class FloorCrackEffect;
 class Health;
+class SceneObject;
 
 // A hand of stone that rises under its target, roots it and strikes it at a steady beat, ending with a last, harder
 // blow. Whatever harms the held target wears the hand down too, and it lets go when it breaks. A target that cannot

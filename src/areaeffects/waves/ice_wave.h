@@ -4,9 +4,10 @@
 #include "engine/base/event.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/template.h"
+
+class Fields;
 
 // A run of ice spikes. When it stops, a second one runs back to where it began.
 class IceWaveBase : public Wave {

@@ -2,10 +2,10 @@
 
 #include "areaeffects/waves/wave.h"
 #include "engine/base/ref.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class EarthPillar;
+class Fields;
 
 // A line of rock pillars, each rising `pillarSpawnDelay` after it is placed and crumbling `pillarDestroyDelay` after
 // that. It is kept in a pool and started over with ResetWave, so its pillars are reused too.

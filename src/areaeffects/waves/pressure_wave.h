@@ -1,12 +1,13 @@
 #pragma once
 
 #include "areaeffects/waves/wave.h"
-#include "core/util/particle_settings.h"
 #include "engine/base/ref.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
+class Collider;
+class Fields;
 class ParticleSystem;
+struct ParticleSystemOverride;
 
 // A rolling gust that slams the floor column after column, passing over walls and pits. Its steps lengthen as it goes.
 // Unless told otherwise it spends itself on its second hit.

@@ -2,12 +2,15 @@
 
 #include "areaeffects/waves/wave.h"
 #include "core/util/particle_settings.h"
+#include "engine/base/color.h"
 #include "engine/base/ref.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
+#include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/template.h"
 
 class CircleCollider;
+class Fields;
+class SceneObject;
 
 // Rings of floor spikes round a fixed centre, each wider than the last. Every ring strikes for a moment with one disc
 // that covers it and all inside it. Empowered, the inner rings show at once and only the outermost strikes.

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "areaeffects/waves/wave.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
+
+class Fields;
 
 // A line of lightning strikes that marches across the floor, each bursting at its foot; the last one against a wall
 // lands on the wall's face.

@@ -2,8 +2,9 @@
 
 #include "areaeffects/waves/wave.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
+
+class Fields;
 
 // A tremor that runs along the floor: a rift opens along its whole way at once, and a ring of dust shakes up where each
 // of its bare hit boxes strikes.

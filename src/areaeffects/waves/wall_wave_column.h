@@ -2,9 +2,9 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 
+class Collider;
+class Fields;
 class ParticleSystem;
 class SpriteRenderer;
 

@@ -7,6 +7,7 @@
 #include "core/assets/asset_lookup.h"
 #include "core/collisions.h"
 #include "core/combat/attack.h"
+#include "core/combat/attack_info.h"
 #include "core/combat/effect_kinds.h"
 #include "core/entity/entity.h"
 #include "core/entity/target_info.h"

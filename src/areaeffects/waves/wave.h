@@ -6,16 +6,16 @@
 #include "engine/base/event.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/layer.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Animator;
 class Attack;
 struct AttackInfo;
+class Collider;
+class Fields;
+class SceneObject;
 
 // The base of every area effect that advances in steps. It makes a pool of columns, each with a hit box, and places one
 // after another along `moveVector` until it has placed them all or is stopped. Hostile waves that meet trade damage.

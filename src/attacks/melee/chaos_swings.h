@@ -2,11 +2,11 @@
 
 #include "attacks/melee/melee_attack_object.h"
 #include "engine/base/ref.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
+class Fields;
 class ParticleSystem;
+class SceneObject;
 
 // The chaos scythe: the chaos scythe basic's swing, and the final boss's. Its blade and handle trail sparks while its
 // clip says so, and its ring bursts on the last spin; all three outlive the scythe by a second.

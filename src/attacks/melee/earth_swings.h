@@ -3,13 +3,13 @@
 #include "attacks/melee/melee_attack_object.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
+class Fields;
 class FollowTransform;
 class Movement;
+class SceneObject;
+struct Vec2;
 
 // The vine whip basic's lash. Its clip opens the box with `StartAttack`; at its end the vine lets go of its owner and
 // lingers half a second where it is.

@@ -2,10 +2,11 @@
 
 #include "attacks/melee/melee_attack_object.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
+
+class Fields;
+class SceneObject;
+struct Vec2;
 
 // The ice dagger basic's stab. When its stab ends it breaks into shards on the floor, its box still live, and is gone
 // once the break has played.

@@ -2,15 +2,17 @@
 
 #include "attacks/melee/melee_attack_object.h"
 #include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class BoxCollider;
-class ParticleSystem;
 class CircleCollider;
+class Collider;
+class Fields;
+class ParticleSystem;
+class SceneObject;
 
 // The bolt rail basic's rail: a bolt drawn between two points of its template, whose box strikes only until its second
 // physics step. Its first hit can set off a lightning burst or, empowered, a circle that chains to all it touches.

@@ -3,6 +3,7 @@
 #include "attacks/projectiles/negate_projectiles.h"
 #include "core/animation/animation_tools.h"
 #include "core/combat/attack.h"
+#include "core/combat/attack_info.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
 #include "engine/physics/collider.h"

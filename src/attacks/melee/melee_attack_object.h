@@ -4,11 +4,12 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Animator;
 class Attack;
+class Collider;
+class Fields;
 class NegateProjectiles;
 class SpriteRenderer;
 

@@ -8,11 +8,12 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
+class Attack;
 class Entity;
 class Movement;
+class SceneObject;
 
 // A fire swing that adds only a small explosion where it starts, and no start sound.
 class MobiusIgnition : public MeleeAttackObject {

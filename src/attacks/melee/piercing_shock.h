@@ -3,11 +3,11 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Animator;
 class Attack;
+class Fields;
 class ParticleEffect;
 
 // A needle of lightning held at the point of a thrust. Its hit box strikes as its clip says; whoever holds it decides

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "attacks/projectiles/projectile.h"
+#include "engine/base/ref.h"
+
+class Collider;
 
 // How a projectile that is charged charge by charge settles a clash: both lose what the other was worth, and a
 // survivor keeps as many charges as its strength left is worth; one left with too little ends.

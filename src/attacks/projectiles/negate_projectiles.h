@@ -5,12 +5,13 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 
 class Animator;
 class Attack;
+class Collider;
+class Fields;
 class Projectile;
+class SceneObject;
 
 // Sits on the trigger of a shield, wall, swing or burst, and ends the hostile projectiles that enter it or, with
 // `reflect`, turns them round and takes them over. It acts only while it is enabled.

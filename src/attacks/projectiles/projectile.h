@@ -11,7 +11,6 @@
 #include "engine/base/vector.h"
 #include "engine/physics/collider_kinds.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
@@ -21,9 +20,14 @@ class Animator;
 class Attack;
 struct AttackInfo;
 class Body;
+class Collider;
+class Entity;
+class Fields;
 class ParticleSystem;
+struct Placement;
 class SpriteRenderer;
 class StatData;
+class Template;
 
 // The base of everything that flies by itself and carries a hit box; docs/attack-objects.md shows how to add a kind. It
 // flies at `moveSpeed` along `moveVector` until its fly time is over, it hits something or it loses a clash, and then

@@ -5,10 +5,10 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class ChaosPillar;
+class Fields;
 
 // A lobbed knot of chaos. A primer stops at the top of its arc, floats up a little and slams down; where it lands it
 // throws a ring of small clusters outward, each of which raises a pillar of chaos where it lands. An ultimate primer

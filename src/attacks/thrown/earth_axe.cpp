@@ -4,6 +4,7 @@
 #include "attacks/thrown/thrown_item.h"
 #include "core/collisions.h"
 #include "core/combat/attack.h"
+#include "core/combat/attack_info.h"
 #include "core/pools/pool_manager.h"
 #include "core/space_queries.h"
 #include "core/timers/stopwatch.h"

@@ -4,14 +4,15 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Attack;
 class EarthBurst;
+class Fields;
 class ParticleSystem;
+class SceneObject;
 class Sprite;
+class SpriteRenderer;
 
 // A stone axe thrown a short way ahead, spinning: it strikes the floor with a small burst of earth, bounces on along
 // the aim, spinning higher, and strikes again with the main burst before it goes. The last axe of a volley is larger,

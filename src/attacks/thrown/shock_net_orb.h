@@ -1,9 +1,11 @@
 #pragma once
 
 #include "attacks/thrown/thrown_item.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
+
+class Fields;
 
 // An orb of charged metal lobbed at a point. Once it has landed and waited `initDelay` (counted from its throw), it
 // looses a lightning stream at each point of `targetLocList` in turn, `attackDelay` apart, and goes when they have

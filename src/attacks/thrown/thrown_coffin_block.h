@@ -2,13 +2,14 @@
 
 #include "attacks/thrown/thrown_item.h"
 #include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Attack;
 class Collider;
+class Fields;
 
 // A lump of coffin that is thrown, strikes where it lands, and may hop on along `jumpVector` until a wall stops it.
 // The last landing shatters it.

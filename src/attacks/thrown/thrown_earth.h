@@ -2,13 +2,14 @@
 
 #include "attacks/thrown/thrown_item.h"
 #include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Attack;
 class Collider;
+class Fields;
 class ParticleSystem;
 
 // A boulder torn out of the floor: it rises for `riseTime`, is hurled at `targetPosition` from that height, and crashes

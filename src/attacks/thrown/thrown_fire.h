@@ -5,10 +5,10 @@
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class CastingCircle;
+class Fields;
 
 // A lobbed fireball that raises a pillar of fire where it lands.
 class ThrownFireball : public ThrownItem {

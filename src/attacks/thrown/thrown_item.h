@@ -9,14 +9,13 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/layer.h"
-#include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Body;
 class Fall;
+class Fields;
+class SceneObject;
 class SpriteRenderer;
 
 // Lobs its object: the object slides along the ground to `targetPosition` while its sprite rises and falls. Kinds do

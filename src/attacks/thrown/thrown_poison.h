@@ -3,8 +3,8 @@
 #include "attacks/thrown/thrown_item.h"
 #include "core/combat/effect_kinds.h"
 #include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Attack;
@@ -13,6 +13,7 @@ class CastingCircle;
 class CircleCollider;
 class PoisonCircle;
 class PoisonEffect;
+class SceneObject;
 
 // A lobbed bomb of poison. Where it lands it waits `explosionDelay`, fuming at the end, then opens into a pool of gas
 // whose hit box strikes whoever stands in it, again every `atkStopwatch`, for `poisonDuration`.

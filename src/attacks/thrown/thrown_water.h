@@ -2,9 +2,9 @@
 
 #include "attacks/thrown/thrown_item.h"
 #include "engine/base/ref.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
+class Fields;
 class WaterDropEmitter;
 
 // A lobbed bomb of water that leaves a swirling vortex where it lands, which strikes a few times.

@@ -4,12 +4,12 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
+class Fields;
 class Health;
 class LightningStream;
+class SceneObject;
 
 // An anchor of lightning, thrown out from its owner. Where it lands it looses streams, one every `burstDelay`, back
 // along its tether, to its owner or to another anchor, for as long as the tether holds and its owner lives; then it

@@ -4,9 +4,10 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
+
+class Fields;
+class SceneObject;
 
 // A javelin of lightning that falls from a height onto its point: it bursts where it lands and, half a second later,
 // a bolt comes down on it and it bursts again, wider and one level harder.

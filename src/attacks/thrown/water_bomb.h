@@ -2,12 +2,15 @@
 
 #include "attacks/thrown/thrown_item.h"
 #include "core/util/particle_settings.h"
+#include "engine/base/color.h"
 #include "engine/base/ref.h"
-#include "engine/scene/fields.h"
+#include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/template.h"
 
 class Attack;
 class CastingCircle;
+class Fields;
 class Movement;
 class ParticleEffect;
 

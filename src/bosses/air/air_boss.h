@@ -2,15 +2,17 @@
 
 #include "bosses/boss.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 
 class Animator;
+class Collider;
+class Fields;
 class FollowTransform;
 class ParticleSystem;
+class SceneObject;
 class TargetLine;
+struct Vec2;
 
 // Whinn, the Vane Dancer: a lithe dancer of the high terraces in a weathervane's crest and long sky-blue sashes, who
 // dashes, chases and slides through the arena on the wind. A little ball of wind spins over his palm while he taunts,

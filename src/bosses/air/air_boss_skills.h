@@ -1,5 +1,10 @@
 #pragma once
 
+class Boss;
+class Entity;
+class FSM;
+class SceneObject;
+
 // The Air boss's seven skills. The air rail, the gale blast and the tornado dash are in rail_skills.cpp; the twister
 // slide, the vortex, the pressure wave and the wind arrow ball in wind_skills.cpp.
 
@@ -7,12 +12,12 @@
 
 #include "bosses/air/air_boss.h"
 #include "bosses/boss_skill.h"
+#include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 
 class AirBossVortex;
 class AudioSource;

@@ -2,13 +2,13 @@
 
 #include "bosses/boss.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
 
 class AudioSource;
 class DustEmitter;
 class LeafEmitter;
+class SceneObject;
 class ThrownItem;
+struct Vec2;
 
 // Dunmor, the Cairn Builder: a hulk of mossy quarry stone who gardens with his fists.
 class EarthBoss : public Boss {

@@ -1,15 +1,20 @@
 #pragma once
 
+class Boss;
+class Entity;
+class FSM;
+class SceneObject;
+
 // The Earth boss's seven skills. Those that carry him or his rocks at a player are in strike_skills.cpp, those that
 // raise the ground in ground_skills.cpp.
 
 #include "bosses/boss_skill.h"
 #include "bosses/earth/earth_boss.h"
+#include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
 #include "core/stats/stat_mod.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
 
 class Boulder;
 class EarthClap;

@@ -1,17 +1,22 @@
 #pragma once
 
-#include "bosses/boss_skill.h"
+#include "bosses/boss.h"
+#include "core/element_type.h"
+#include "core/fsm/state.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/color.h"
 #include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 
 class ChaosBarrier;
+class Collider;
+class Fields;
+class NumVarStatMod;
 class ParticleSystem;
+class SceneObject;
+struct TargetInfo;
 
 // Orrun, the Last Wick: the hooded caster who waits at the end of every run. It fights in up to three forms with one
 // health bar. Hoodless, behind a barrier of chaos, it alternates chaos skills with pauses; once that form falls it puts

@@ -3,13 +3,13 @@
 #include "bosses/boss.h"
 #include "engine/base/named_enum.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 
+class Fields;
 class FireWings;
+class SceneObject;
 class SortParticleLayer;
 class ThrownItem;
+struct Vec2;
 
 // Sorrel, the Kiln Warden: a kick-boxer with hair and wings of flame.
 class FireBoss : public Boss {

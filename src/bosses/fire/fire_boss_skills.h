@@ -1,9 +1,15 @@
 #pragma once
 
+class Boss;
+class Entity;
+class FSM;
+
 // The Fire boss's seven skills. Those that carry her at a player are in rush_skills.cpp, the rest in ranged_skills.cpp.
 
 #include "bosses/boss_skill.h"
 #include "bosses/fire/fire_boss.h"
+#include "core/directions.h"
+#include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"

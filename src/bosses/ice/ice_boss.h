@@ -1,10 +1,14 @@
 #pragma once
 
 #include "bosses/boss.h"
+#include "core/util/particle_settings.h"
+#include "engine/base/color.h"
 #include "engine/base/ref.h"
-#include "engine/scene/scene_object.h"
-#include "fx/particles/particle_effect.h"
+#include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 
+class Animator;
+class SceneObject;
 class SpriteRenderer;
 
 // Ysmer, the Still Abbess: a sorceress of water and ice with a wheel of frost at her back. She forms a snowflake

@@ -1,15 +1,20 @@
 #pragma once
 
+class Boss;
+class FSM;
+class SceneObject;
+
 // The Ice boss's seven skills. The water barrage, the ice lance, the water bomb and the blizzard are in
 // ranged_skills.cpp; the ice sword, the aqua beam and the ice dash in close_skills.cpp.
 
 #include "bosses/boss_skill.h"
 #include "bosses/ice/ice_boss.h"
+#include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
+#include "core/stats/stat_mod.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
 
 class AquaBeam;
 class Blizzard;

@@ -3,12 +3,11 @@
 #include <array>
 
 #include "bosses/boss.h"
-#include "core/pools/generic_pool.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
 
+class Fields;
 class LightningBossBat;
 class LightningGirl;
 class LightningStream;

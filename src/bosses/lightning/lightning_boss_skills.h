@@ -1,5 +1,7 @@
 #pragma once
 
+class ShockBurstOrb;
+
 // The Lightning boss's seven skills. The tele-strike, the shock net and the sky javelin are in strike_skills.cpp; the
 // thunder drum, the shrink box, the shock blender and the chain spin in drum_skills.cpp.
 
@@ -7,11 +9,14 @@
 
 #include "bosses/boss_skill.h"
 #include "bosses/lightning/lightning_boss.h"
+#include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
 #include "core/stats/stat_mod.h"
+#include "core/util/particle_settings.h"
+#include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "fx/particles/particle_override.h"
+#include "engine/particles/particle_values.h"
 
 class LightningChain;
 class MetalOrb;

@@ -1,20 +1,21 @@
 #pragma once
 
 #include "core/directions.h"
-#include "core/fsm/fsm.h"
+#include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
 #include "core/util/shared.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Animator;
+class FSM;
+class Fields;
 class HealthProxy;
 class LightningBoss;
 class ParticleEffect;
+class SceneObject;
 class ShockBurstOrb;
 class SpriteRenderer;
 

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
+
+class Fields;
 
 // What any clip may ask of its object by an event.
 class AnimEventReceiver : public Component {

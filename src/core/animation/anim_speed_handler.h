@@ -4,6 +4,7 @@
 #include "engine/base/ref.h"
 
 class Animator;
+class NumVarStatMod;
 
 // An animator's speed as a stat, so that slows, buffs and states can each change it and take their change back.
 class AnimSpeedHandler {

@@ -1,18 +1,21 @@
 #pragma once
 
-#include "core/combat/attack_info.h"
 #include "core/entity/component_base.h"
-#include "core/stats/var_stat.h"
+#include "core/util/shared.h"
 #include "engine/base/event.h"
 #include "engine/base/keeper_flag.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 
+struct AttackInfo;
+class Collider;
+class Entity;
+class Fields;
 class Health;
+class StatData;
+class SyncedNumVarStat;
 class Template;
 
 // A hit box. Once armed with a hit record, it turns each trigger contact with a collider that the record names into a

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "core/combat/attack_info.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 
 class Attack;
+struct AttackInfo;
 class BoxCollider;
 class CircleCollider;
+class Collider;
 class FollowTransform;
 
 // A player's arcana state, as far as arming an attack goes.

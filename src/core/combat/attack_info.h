@@ -11,7 +11,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/physics/collider_kinds.h"
-#include "engine/scene/scene_object.h"
 
 class Entity;
 class SceneObject;

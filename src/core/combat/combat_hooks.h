@@ -1,12 +1,16 @@
 #pragma once
 
+#include "core/combat/effect_kinds.h"
 #include "core/combat/health.h"
+#include "core/element_type.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
 
+struct AttackInfo;
 class BaseEffect;
+class Entity;
 class FrozenOverlay;
+class SceneObject;
 class StunEffect;
 
 // The points at which the game's areas take part in the rules of a hit. The foundation calls them and knows nothing

@@ -3,6 +3,7 @@
 #include "core/combat/effect_kinds.h"
 #include "core/combat/health.h"
 #include "core/directions.h"
+#include "core/element_type.h"
 #include "engine/base/color.h"
 #include "engine/base/vector.h"
 

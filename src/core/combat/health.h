@@ -3,19 +3,23 @@
 #include "core/combat/attack_info.h"
 #include "core/combat/effect_kinds.h"
 #include "core/device_role.h"
+#include "core/element_type.h"
 #include "core/entity/component_base.h"
+#include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/timer_service.h"
+#include "core/util/shared.h"
 #include "engine/base/event.h"
 #include "engine/base/math.h"
 #include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
 
+class Entity;
+class Fields;
 class SpriteRenderer;
+struct Vec2;
 
 // Makes an actor damageable. TakeDamage is the one place where a hit becomes damage.
 //

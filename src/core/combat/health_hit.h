@@ -1,9 +1,17 @@
 #pragma once
 
 #include "core/combat/damage_info.h"
+#include "core/combat/health.h"
+#include "core/element_type.h"
+#include "core/util/shared.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
+
+struct AttackInfo;
+class BoolVarStat;
+class Entity;
+class FSM;
+class SceneObject;
 
 // One hit on its way through Health::TakeDamage. All its working values live here and not in the Health, so a handler
 // that deals another hit cannot disturb it. The rules are in damage_pipeline.cpp, and what is shown in

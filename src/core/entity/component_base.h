@@ -2,11 +2,11 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
 
 class Body;
 class Entity;
 class FSM;
+class SceneObject;
 
 // A component that may belong to an entity on its own object or on the parent. It finds out in Start, and until then
 // knows of no entity, machine or body.

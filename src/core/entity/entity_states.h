@@ -1,12 +1,16 @@
 #pragma once
 
 #include "core/entity/entity.h"
+#include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
+#include "core/stats/stat_mod.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
 
+class Collider;
+class FSM;
 class FrozenOverlay;
+class SpriteRenderer;
 class StunEffect;
 
 // Dropping into a pit: a short delay, then the actor shrinks and sinks below the floor. It never leaves by itself; a

@@ -2,7 +2,8 @@
 
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
+
+class Fields;
 
 // Marks the child of an actor on which hats sit. Clips move it with the head.
 class HeadPosition : public Component {

@@ -3,9 +3,10 @@
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
+
+class Fields;
+class SceneObject;
+class Template;
 
 // Makes a copy of a template as its child, at once and then again every so often.
 class ObjectRespawner : public Component {

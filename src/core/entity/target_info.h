@@ -5,7 +5,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/layer.h"
-#include "engine/scene/scene_object.h"
 
 class Entity;
 class SceneObject;

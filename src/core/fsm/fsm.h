@@ -8,7 +8,6 @@
 #include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
-#include "engine/scene/scene_object.h"
 
 // A state machine that is driven by names. The names are also how the rest of the game reads an actor: it looks for
 // "Dead", "Hurt", "Fall", "Frozen" or "Paused" in the current one.

@@ -2,8 +2,9 @@
 
 #include <utility>
 
-#include "core/fsm/state.h"
 #include "core/timers/timer_service.h"
+
+class IState;
 
 // What belongs to one run of a state: its machine puts it back as it was each time it enters the state, before the
 // state's OnEnter, so that a state need not reset its timers and scratch values by hand. It is a member of the state,

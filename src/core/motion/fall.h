@@ -7,8 +7,11 @@
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
+
+class Collider;
+class Entity;
+class Fields;
+class SceneObject;
 
 // Watches an actor's feet, and sends it to its "Fall" state when it is over a pit and not fast enough to cross.
 class Fall : public ComponentBase {

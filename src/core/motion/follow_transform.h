@@ -3,8 +3,9 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
+
+class Fields;
+class SceneObject;
 
 // Keeps its object at an offset from another, or from the camera.
 class FollowTransform : public Component {

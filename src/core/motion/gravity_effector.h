@@ -2,10 +2,11 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 
 class Body;
+class Collider;
+class Fields;
+class SceneObject;
 
 // Pulls the actors and projectiles that touch its trigger towards itself, until they escape. Bosses and chests stay
 // put.

@@ -5,8 +5,10 @@
 #include "core/entity/component_base.h"
 #include "core/stats/var_stat.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
+
+class Body;
+class Fields;
+class SceneObject;
 
 // Drives its body: walking, dashing and orbiting. Its owner calls one of these for as long as the move lasts. Wherever
 // a speed is 0, the move speed stat is meant.

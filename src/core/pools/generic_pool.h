@@ -5,8 +5,9 @@
 #include "core/assets/asset_lookup.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
+
+class SceneObject;
 
 // The part of a pool that does not depend on the kind of its items.
 class PoolBase {

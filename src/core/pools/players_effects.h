@@ -1,7 +1,5 @@
 #pragma once
 
-#include "engine/scene/scene_object.h"
-
 class SceneObject;
 
 // While one stands, what is made and handed out is of a player's doing: the flames, sparks and smoke of its arcana

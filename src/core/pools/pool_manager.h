@@ -4,7 +4,9 @@
 
 #include "core/pools/generic_pool.h"
 #include "engine/base/ref.h"
-#include "engine/scene/component.h"
+
+class Component;
+struct ComponentType;
 
 // The named pools of short-lived objects, which last through every scene.
 //

@@ -4,6 +4,7 @@
 
 #include "core/stats/var_stat.h"
 #include "core/timers/timer_service.h"
+#include "core/util/shared.h"
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
 

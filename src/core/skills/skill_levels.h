@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/base/strings.h"
 #include "engine/scene/component.h"
 
 // The levels of a skill row, by name. A row with more than one level names them in its table, first to last, and the

@@ -9,9 +9,10 @@
 #include "core/stats/var_stat.h"
 #include "engine/base/data.h"
 #include "engine/base/ordered_map.h"
-#include "engine/scene/fields.h"
 
+class BoolVarStatMod;
 class Data;
+class NumVarStatMod;
 
 // A text of the skill files (an id, an element), kept once for every field and level that holds it: a skill has two
 // hundred values, and most are numbers, which a text of its own in each would make five times as large. It is known

@@ -5,8 +5,12 @@
 #include "core/stats/stat_mod.h"
 #include "engine/base/data.h"
 #include "engine/base/event.h"
-#include "engine/base/vector.h"
 #include "engine/scene/fields.h"
+
+class BoolVarStatMod;
+class NumVarStatMod;
+template <class T>
+struct FieldTraits;
 
 // A value that rules change for a while by attaching modifiers under their own id, and never by writing it. It has a
 // base value, a modified value (the base after all modifiers) and a current value. Owners hold stats by value.

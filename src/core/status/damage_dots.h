@@ -2,7 +2,9 @@
 
 #include "core/status/dot_effect.h"
 #include "engine/base/ref.h"
-#include "engine/scene/scene_object.h"
+
+class Entity;
+class SceneObject;
 
 // The status effects that deal damage. Each is made from the attacker's skill category, a level from 1 to 5, the target
 // and the attacker.

@@ -1,10 +1,14 @@
 #pragma once
 
-#include "core/combat/attack_info.h"
+#include "core/element_type.h"
 #include "core/timers/timer_service.h"
+#include "core/util/shared.h"
 #include "engine/base/ref.h"
 
+struct AttackInfo;
 class BaseEffect;
+class Entity;
+class StatData;
 
 // A status effect that lasts for a while on an entity. This base deals damage in ticks, with the numbers of the skill
 // table's entry for its id at its level; kinds without ticks derive from TimedDotEffect.

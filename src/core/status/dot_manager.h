@@ -1,8 +1,12 @@
 #pragma once
 
-#include "core/status/dot_effect.h"
+#include "core/element_type.h"
+#include "core/util/shared.h"
 #include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
+
+class DoTEffect;
+class Entity;
 
 // The status effects on one entity, by id.
 class DoTManager {

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "core/element_type.h"
 #include "core/stats/stat_mod.h"
 #include "core/status/dot_effect.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
+
+class BaseEffect;
+class Entity;
 
 // The status effects that change their target for a while and deal no damage.
 

@@ -7,9 +7,7 @@
 #include <vector>
 
 #include "core/device_role.h"
-#include "engine/base/data.h"
 #include "engine/base/random.h"
-#include "engine/base/strings.h"
 
 // Whether a list or array holds the value. (Contains on two texts looks for a substring.)
 template <class Items, class Value>

@@ -7,8 +7,6 @@
 #include <string>
 #include <typeindex>
 
-#include "engine/scene/scene_object.h"
-
 // Shared objects of any types under one kind of key, each read back as the type that it was stored as.
 template <class Key>
 class AnyDictionary {

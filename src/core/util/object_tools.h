@@ -1,8 +1,9 @@
 #pragma once
 
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
+
+struct Vec2;
 
 // Destroys the direct children, except those with the excluded name.
 void DestroyChildren(SceneObject& object, bool destroyImmediate = false, std::string_view excludeGameObjName = {});

@@ -7,8 +7,8 @@
 #include "engine/base/vector.h"
 #include "engine/particles/emitter_shape.h"
 #include "engine/particles/particle_values.h"
-#include "engine/scene/fields.h"
 
+class Fields;
 class ParticleSystem;
 class Renderer;
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "decoration/auto_tiler.h"
 #include "decoration/catalogue/recipe.h"
+#include "decoration/rules/grid_test.h"
+#include "level/grid/tile.h"
 
 // Pieces that the Air floors and the Lightning floors build alike, each with their own template and spacing group.
 namespace open_air {

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "core/directions.h"
+#include "core/grid_types.h"
+#include "decoration/auto_tiler.h"
 #include "decoration/catalogue/catalogue.h"
 #include "decoration/decoration.h"
+#include "decoration/grid_decorators.h"
+#include "decoration/rules/grid_test.h"
 #include "decoration/rules/tile_tests.h"
 #include "engine/base/vector.h"
-#include "engine/scene/component.h"
-#include "engine/scene/fields.h"
+#include "level/grid/grid.h"
+#include "level/grid/tile.h"
 
 // Builds one decoration. Sizes are rows, then columns; tests, tilers and groups add to what is there.
 //

@@ -3,14 +3,17 @@
 #include <optional>
 #include <string>
 
-#include "core/util/weighted_randomizer.h"
-#include "decoration/enemies/enemy_decoration.h"
+#include "core/grid_types.h"
 #include "enemies/enemy_kind.h"
 #include "engine/base/ordered_map.h"
 #include "engine/base/random.h"
 #include "engine/base/vector.h"
 
+struct DecoSite;
+class EnemyDecoration;
 struct PlacedRoom;
+class Room;
+class TileGrid;
 
 // The enemy populator. A room's floor area gives it a budget; it gets one core group whose footprint fits, topped up
 // with single "adds" while the budget lasts. The group stands in formation, or comes in the waves of a survival room.

@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "core/int_comparison.h"
-#include "engine/base/vector.h"
-#include "level/grid/tile_grid.h"
+#include "level/grid/grid.h"
+
+class TileGrid;
 
 // A cell of a grid, and its place in the footprint that is being tried. A question about one tile gives only the cell.
 struct FootprintCell {

@@ -2,9 +2,12 @@
 
 #include <array>
 
+#include "core/directions.h"
+#include "core/grid_types.h"
 #include "decoration/rules/grid_test.h"
 #include "engine/base/named_enum.h"
-#include "engine/base/vector.h"
+#include "level/grid/tile.h"
+#include "level/grid/tile_grid.h"
 #include "level/room/room_stub.h"
 
 // A ready-made rule, named for what it requires and built on first use: AdjTileTest::FloorSurround(). Their settings

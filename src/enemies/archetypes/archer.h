@@ -1,14 +1,19 @@
 #pragma once
 
+#include "core/fsm/state.h"
+#include "enemies/enemy.h"
 #include "enemies/skills/drawn_shot_state.h"
-#include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 
 class AudioSource;
+struct Color;
+class FSM;
+class Projectile;
+class SceneObject;
+struct SkillRules;
 class TargetLine;
+class Template;
 
 // The marksman: it draws along an aim line, locks it and shoots. At higher difficulties it backs off and shoots twice.
 class Archer : public Enemy, public Bowman {

@@ -1,11 +1,17 @@
 #pragma once
 
+#include "core/fsm/state.h"
+#include "core/fsm/state_owned.h"
+#include "enemies/enemy.h"
 #include "enemies/skills/leap_state.h"
 #include "enemies/states/attack_states.h"
+#include "enemies/states/shared_state.h"
 #include "engine/base/ref.h"
 
 class CastingCircle;
+class FSM;
 class LanceStrike;
+struct SkillRules;
 class SortSpriteLayer;
 class ThrownItem;
 

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "core/fsm/state.h"
+#include "core/fsm/state_owned.h"
+#include "enemies/enemy.h"
 #include "enemies/skills/skill_state.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/template.h"
+
+class Projectile;
 
 // The caster: from a distance it conjures a fan of orbs, looses them together, and moves on.
 class Mage : public Enemy {

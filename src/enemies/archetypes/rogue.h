@@ -1,10 +1,15 @@
 #pragma once
 
+#include "core/fsm/state.h"
+#include "enemies/enemy.h"
 #include "enemies/skills/movement_skills.h"
 #include "enemies/skills/utility_skills.h"
 #include "enemies/states/attack_states.h"
 #include "enemies/states/reaction_states.h"
 #include "engine/base/ref.h"
+
+class FSM;
+struct SkillRules;
 
 // The ambusher: it creeps up unseen and stabs twice, and answers a hit from afar by vanishing and lunging back.
 class Rogue : public Enemy {

@@ -1,13 +1,20 @@
 #pragma once
 
+#include "core/fsm/state.h"
+#include "core/fsm/state_owned.h"
+#include "core/util/shared.h"
 #include "enemies/archetypes/mage.h"
+#include "enemies/enemy.h"
+#include "enemies/skill_rules.h"
 #include "enemies/skills/utility_skills.h"
 #include "enemies/states/reaction_states.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
+class Entity;
+class FSM;
 class Seeker;
+class Template;
+struct Vec2;
 
 // A caster that fights through others. Losing its last summon stuns it, and its death is theirs too.
 class Summoner : public Mage {

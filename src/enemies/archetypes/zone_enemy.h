@@ -1,12 +1,17 @@
 #pragma once
 
+#include "core/entity/target_info.h"
+#include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
+#include "core/stats/stat_mod.h"
+#include "enemies/enemy.h"
 #include "enemies/states/reaction_states.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
+
+class Fields;
+class SceneObject;
 
 // The area caster: it keeps to the place where it was put, and casts from one spot after another. It has no neutral
 // kind. An heir calls this InitFSM, and adds an "Attack" that extends ZoneAttackState, and a "Fall".

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/entity/entity.h"
 #include "core/entity/target_info.h"
 #include "enemies/enemy.h"
 #include "engine/base/vector.h"

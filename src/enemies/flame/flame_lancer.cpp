@@ -6,6 +6,7 @@
 #include "core/animation/animation_tools.h"
 #include "core/combat/attack.h"
 #include "core/geometry.h"
+#include "core/motion/movement.h"
 #include "core/skills/skill_levels.h"
 #include "enemies/archetypes/lancer.h"
 #include "enemies/enemy_spawn.h"

@@ -3,12 +3,13 @@
 #include "core/entity/target_info.h"
 #include "core/fsm/state.h"
 #include "core/geometry.h"
-#include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "enemies/enemy.h"
 #include "enemies/skills/skill_state.h"
+#include "engine/base/color.h"
+#include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
+#include "engine/particles/particle_values.h"
 #include "fx/elements/fire_effects.h"
 
 // What the enemies of the flame family share.

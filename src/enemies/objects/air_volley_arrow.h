@@ -3,18 +3,19 @@
 #include <optional>
 
 #include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Animator;
 class Attack;
 class CastingCircle;
+class Fields;
 class ParticleSystem;
+class SceneObject;
 
 // An arrow of wind that is shot into the sky, comes down on a spot and strikes it several times, the last at level 2.
 class AirVolleyArrow : public Component {

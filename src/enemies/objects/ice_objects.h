@@ -1,13 +1,15 @@
 #pragma once
 
 #include "core/entity/entity.h"
+#include "core/entity/target_info.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
+class Attack;
 class Light;
+class SceneObject;
 
 // A statue of ice that draws attacks for a while, and shatters over whoever breaks it from close by. It belongs to the
 // enemies' side unless its creator renames its colliders.

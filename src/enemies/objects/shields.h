@@ -1,23 +1,25 @@
 #pragma once
 
 #include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/event.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Animator;
 class Attack;
+class AudioSource;
 class CircleCollider;
+class Collider;
 class Enemy;
 class Entity;
 class Health;
 class IcicleFormEffect;
 class NegateProjectiles;
+class SceneObject;
 class SpriteRenderer;
-class AudioSource;
 
 // Shields that a skill or relic puts on an actor. Each follows `followTrans` and ends by itself. Its creator sets its
 // fields before its first frame.

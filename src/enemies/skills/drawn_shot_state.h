@@ -1,14 +1,17 @@
 #pragma once
 
+#include "core/fsm/state_owned.h"
+#include "enemies/enemy.h"
 #include "enemies/skills/skill_state.h"
 #include "enemies/states/shared_state.h"
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class AudioSource;
+class FSM;
 class Projectile;
+struct SkillRules;
 class Template;
 
 // What a drawn shot needs of its owner: a bow that it turns with the aim.

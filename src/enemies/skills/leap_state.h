@@ -1,10 +1,14 @@
 #pragma once
 
+#include "core/fsm/state_owned.h"
+#include "core/stats/stat_mod.h"
+#include "enemies/enemy.h"
 #include "enemies/skills/skill_state.h"
 #include "enemies/states/shared_state.h"
 #include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
 
+class FSM;
+struct SkillRules;
 class ThrownItem;
 
 // What a leap needs of its owner: the thrower that carries it through the air.

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "core/fsm/state_owned.h"
+#include "core/stats/stat_mod.h"
+#include "enemies/enemy.h"
 #include "enemies/skills/skill_state.h"
 #include "engine/base/vector.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
+
+class FSM;
+struct SkillRules;
 
 // Ready-made skills that move their enemy.
 

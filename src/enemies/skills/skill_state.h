@@ -2,18 +2,24 @@
 
 #include "attacks/hazards.h"
 #include "core/entity/lines_by_turn.h"
+#include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
+#include "core/util/shared.h"
 #include "enemies/enemy.h"
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 
 class Attack;
 class Cooldown;
+class FSM;
+class NumVarStatMod;
 class PowerUpEffect;
 class Projectile;
+struct SkillRules;
+class SyncedNumVarStat;
+class Template;
 
 // The base of every skill of an enemy or boss: a state whose name is the skill's id. It winds up, executes, waits a
 // moment and hands the choice back to its owner. A skill that starts no wind-up executes in its first frame.

@@ -1,11 +1,21 @@
 #pragma once
 
+#include "core/fsm/state_owned.h"
+#include "core/stats/stat_mod.h"
+#include "core/util/shared.h"
+#include "enemies/enemy.h"
 #include "enemies/skills/skill_state.h"
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/routine.h"
 #include "fx/markers/casting_circle.h"
+
+struct AttackInfo;
+class Entity;
+class FSM;
+struct SkillRules;
+class SpriteRenderer;
 
 // Ready-made skills other than dashes.
 

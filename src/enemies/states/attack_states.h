@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/fsm/state.h"
 #include "enemies/enemy.h"
-#include "engine/scene/scene_object.h"
+
+class FSM;
 
 // The basic attack: one play of the clip "Attack", which switches the enemy's own hit box on and off.
 class Enemy::AttackState : public State<Enemy> {

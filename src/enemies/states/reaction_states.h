@@ -1,8 +1,13 @@
 #pragma once
 
+#include "core/entity/entity.h"
 #include "core/entity/entity_states.h"
+#include "core/fsm/state.h"
+#include "core/util/shared.h"
 #include "enemies/enemy.h"
 #include "engine/base/vector.h"
+
+struct AttackInfo;
 
 // What happens to an enemy. The hit pipeline and the pits enter these by the names "Hurt", "Frozen", "Dead" and "Fall".
 

@@ -4,6 +4,8 @@
 
 #include "enemies/enemy.h"
 
+class FSM;
+
 // A state written once for owners of several classes, a plain kind and its elite or every boss, that it reaches through
 // `Owner`: a small abstract class of what the state needs of them, which each owner implements beside its Enemy base.
 // The state sees its owner as an Enemy in `parent` and as an Owner in `owner`; adding it to an enemy that is no Owner

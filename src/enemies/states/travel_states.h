@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/collisions.h"
+#include "core/fsm/fsm.h"
+#include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
+#include "core/stats/stat_mod.h"
 #include "enemies/enemy.h"
 #include "engine/base/random.h"
 #include "engine/base/vector.h"
 #include "engine/scene/layer.h"
-#include "engine/scene/scene_object.h"
 
 // The states in which an enemy waits, or is on its way somewhere.
 

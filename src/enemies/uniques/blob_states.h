@@ -2,6 +2,8 @@
 
 // The blob's own states, shared by the kinds built on it.
 
+#include "core/fsm/state.h"
+#include "core/fsm/state_owned.h"
 #include "enemies/states/attack_states.h"
 #include "enemies/states/reaction_states.h"
 #include "enemies/states/travel_states.h"

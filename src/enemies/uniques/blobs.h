@@ -2,10 +2,10 @@
 
 #include "enemies/enemy.h"
 #include "engine/base/ref.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 
+class Fields;
 class ParticleSystem;
+class SceneObject;
 
 // A slime that hops at its target and, above the lowest difficulty, splits into small ones when it dies.
 class Blob : public Enemy {

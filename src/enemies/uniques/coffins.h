@@ -1,9 +1,10 @@
 #pragma once
 
+#include "core/stats/stat_mod.h"
 #include "enemies/enemy.h"
 #include "engine/base/ref.h"
-#include "engine/scene/fields.h"
 
+class Fields;
 class SortSpriteLayer;
 
 // A coffin that stands still until a target comes near, and then leaps onto it.

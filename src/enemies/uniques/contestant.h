@@ -4,12 +4,12 @@
 #include "enemies/enemy.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class DustEmitter;
+class Fields;
 class HealthBar;
+class SceneObject;
 
 // The rival spell caster. It runs and dashes like a player, with a stock of dashes, slips aside from the players'
 // shots, slashes twice with the wind and casts a tornado, a thrown sword and a fireball of the players' own arcana,

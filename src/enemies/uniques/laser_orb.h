@@ -2,11 +2,13 @@
 
 #include "enemies/enemy.h"
 #include "engine/base/ref.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
+struct AttackInfo;
+class Entity;
+class Fields;
 class ParticleSystem;
+class SceneObject;
 
 // A floating orb that drifts from point to point and now and then charges and fires four beams at once, in a cross
 // that is straight or turned by an eighth at random. It hovers over pits; hits push it back but never stagger it.

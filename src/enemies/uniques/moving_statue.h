@@ -1,12 +1,16 @@
 #pragma once
 
+#include "core/fsm/state.h"
+#include "core/fsm/state_owned.h"
+#include "enemies/enemy.h"
 #include "enemies/skills/skill_state.h"
 #include "enemies/states/attack_states.h"
 #include "engine/base/ref.h"
-#include "engine/scene/fields.h"
 
+class Attack;
 class CastingCircle;
 class DustEmitter;
+class Fields;
 class HealthBar;
 
 // A carved guardian that walks: slow, heavy blows, and never staggered by a hit. It can still be frozen or pushed into

@@ -4,12 +4,14 @@
 #include "enemies/enemy.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class AttackOrb;
+class Collider;
+class Fields;
 class ParticleSystem;
+class SceneObject;
+class SpriteRenderer;
 class TargetLine;
 
 // The base of the floating orbs that summoners call. One rests, drifts to a spot near its target, and attacks if it

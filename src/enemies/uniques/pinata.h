@@ -3,9 +3,11 @@
 #include "enemies/enemy.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
 
+struct AttackInfo;
+class Entity;
+class Fields;
 class HealthBar;
 
 // The paper beast of the party room. It never fights back: it ambles about its home, and whoever wants its treasure

@@ -1,11 +1,17 @@
 #pragma once
 
 #include "bosses/stagger_combo.h"
+#include "core/entity/entity.h"
 #include "core/entity/entity_states.h"
+#include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
+#include "core/timers/timer_service.h"
+#include "core/util/shared.h"
 #include "enemies/enemy.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
+
+struct AttackInfo;
+class FSM;
+class Fields;
 
 // A straw target for practice. It never moves or strikes, and never dies: a while after the last blow it goes back to
 // its post, shows over its head the damage that the series of blows dealt, and is whole again.

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/spawning.h"
+#include "engine/base/color.h"
 #include "engine/base/ref.h"
-#include "engine/physics/body.h"
+#include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"

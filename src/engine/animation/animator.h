@@ -5,7 +5,8 @@
 
 #include "engine/animation/clip.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
+
+class Fields;
 
 // Plays one clip of a set at a time, on its object and those below it. Time is normalised: 1 is the clip played once,
 // and it keeps growing after that whether or not the clip loops.

@@ -3,8 +3,9 @@
 #include "engine/animation/clip.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
+
+class Component;
+class SceneObject;
 
 // The property of one object or component that a clip's channel names. One that names nothing ignores what it is given.
 class TrackTarget {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/audio/audio_clip.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 
+class AudioClip;
 class AudioMixerGroup;
 class AudioVoice;
+class Fields;
 
 // Plays one clip at a time. It keeps its own playhead in real time, whatever the time scale, and the sound device only
 // follows that: so it answers the same with no device. Disabling it stops it.

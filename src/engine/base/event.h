@@ -5,7 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/base/data.h"
 #include "engine/base/ref.h"
 
 // The part of Event that does not depend on the argument types.

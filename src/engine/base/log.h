@@ -3,9 +3,6 @@
 #include <exception>
 #include <functional>
 
-#include "engine/base/data.h"
-#include "engine/base/strings.h"
-
 // Writes to standard error. An error means that something is wrong with the game or its data: it fails every test that
 // does not expect it.
 class Log {

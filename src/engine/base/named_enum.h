@@ -1,8 +1,5 @@
 #pragma once
 
-#include "engine/base/data.h"
-#include "engine/base/strings.h"
-
 // Declares an enum class whose members can be turned into their names and back:
 //
 //     NAMED_ENUM(Side, West = 1, East = 2, South = 4);

@@ -8,9 +8,6 @@
 #include <typeinfo>
 #include <vector>
 
-#include "engine/base/data.h"
-#include "engine/base/ref.h"
-
 // Text is UTF-8, and numbers never depend on the locale.
 
 template <class... Args>

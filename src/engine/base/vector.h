@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/base/math.h"
-#include "engine/base/strings.h"
 
 // A point or direction in the plane of play: x to the right, y up.
 struct Vec2 {

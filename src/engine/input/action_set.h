@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/data.h"
 #include "engine/input/control.h"
 #include "engine/input/key_code.h"
 

@@ -4,8 +4,9 @@
 
 #include "engine/base/event.h"
 #include "engine/base/vector.h"
-#include "engine/input/input_device.h"
 #include "engine/input/pointer.h"
+
+class InputDevice;
 
 // The devices and pointers, as they are in this frame.
 class Input {

@@ -3,9 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/base/vector.h"
 #include "engine/input/input_device.h"
 #include "engine/input/key_code.h"
+
+struct Vec2;
 
 // Where input comes in: from the window, or from a test or script that has none. Whatever is fed shows in the next
 // frame; a press and release fed together last one frame. Positions are screen pixels from the bottom left.

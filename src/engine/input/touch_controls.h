@@ -7,13 +7,14 @@
 #include "engine/base/named_enum.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/input/pointer.h"
+#include "engine/input/control.h"
 #include "engine/render/live_list.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 
 class Camera;
+class Fields;
 class InputDevice;
+struct Pointer;
 class Sprite;
 class SpriteRenderer;
 

@@ -9,6 +9,7 @@
 #include "engine/net/wire.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 
 namespace {
 

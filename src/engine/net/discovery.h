@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/net/transport.h"
-#include "engine/net/wire.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
+
+class Fields;
+class NetReader;
+class NetWriter;
 
 // Finds hosts on the local network: a searcher broadcasts requests, and each advertiser answers it directly. A datagram
 // is the 64-bit handshake and then what the subclass writes.

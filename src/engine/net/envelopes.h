@@ -5,9 +5,9 @@
 #include <tuple>
 #include <type_traits>
 
-#include "engine/base/vector.h"
 #include "engine/net/wire.h"
-#include "engine/scene/fields.h"
+
+struct Vec2;
 
 // What passes between two devices, besides the transport's own. A packet is a run of envelopes, each after its length
 // (`Length`); an envelope begins with its kind and the id of the object that it concerns (`Address`, 0 for none), and

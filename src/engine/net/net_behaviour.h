@@ -1,11 +1,12 @@
 #pragma once
 
 #include "engine/base/ref.h"
-#include "engine/net/net_message.h"
+#include "engine/net/wire.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 
+class NetManager;
+class NetReader;
+class NetWriter;
 class SyncedBase;
 
 // Whose commands an object takes.

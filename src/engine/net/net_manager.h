@@ -6,12 +6,13 @@
 
 #include "engine/base/ref.h"
 #include "engine/net/net_behaviour.h"
+#include "engine/net/net_message.h"
 #include "engine/net/transport.h"
+#include "engine/net/wire.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 
+class Fields;
+class SceneObject;
 class Template;
 
 // Why a guest's connection ended.

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "engine/net/wire.h"
-#include "engine/scene/fields.h"
 
 // A message of one kind of NetBehaviour, registered in the file that handles it:
 //

@@ -6,14 +6,14 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/base/ref.h"
-#include "engine/base/strings.h"
 #include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
 
 class NetBehaviour;
 class NetManager;
+class Referable;
 class SceneObject;
+template <class T>
+class Ref;
 
 // Values on the wire are little-endian, with no padding and no tags:
 //   numbers and bool as they are; enums as 32 bits; Vec2 and Vec3 as floats

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "engine/base/named_enum.h"
-#include "engine/base/random.h"
 #include "engine/base/vector.h"
+
+class Rng;
 
 // Where particles are born and which way they set off, in the emitter's own space.
 struct EmitterShape {

@@ -11,14 +11,17 @@
 
 #include "engine/base/color.h"
 #include "engine/base/math.h"
-#include "engine/base/named_enum.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/particles/emitter_shape.h"
 #include "engine/particles/particle_values.h"
+#include "engine/render/live_list.h"
 #include "engine/render/renderer.h"
-#include "engine/scene/fields.h"
+
+class DrawList;
+class Fields;
+class Sprite;
 
 // One particle's values, as it is born.
 struct Particle {

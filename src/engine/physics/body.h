@@ -3,7 +3,8 @@
 #include "engine/base/named_enum.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
+
+class Fields;
 
 // Lets the physics step move its object. The colliders on the object and below it, down to the next Body, are its
 // shape: the solid ones stop it, and all of them report their contacts to this object too. A body never turns by itself

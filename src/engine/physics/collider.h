@@ -6,16 +6,14 @@
 
 #include "engine/base/keeper_flag.h"
 #include "engine/base/ref.h"
-#include "engine/base/strings.h"
 #include "engine/base/vector.h"
 #include "engine/physics/collider_kinds.h"
 #include "engine/physics/world/contact.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 
 class Body;
 class Convex;
+class Fields;
 class Figure;
 
 // A closed line of points.

@@ -5,9 +5,9 @@
 
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/physics/body.h"
-#include "engine/physics/collider.h"
 #include "engine/scene/layer.h"
+
+class Collider;
 
 // Where a cast first touches a collider. One that starts inside it hits at distance 0.
 struct CastHit {

@@ -2,8 +2,9 @@
 
 #include <cstdint>
 
-#include "engine/base/vector.h"
 #include "engine/scene/layer.h"
+
+struct Vec2;
 
 // Whether a line is clear of the colliders on some layers, as Physics::LineIsClear answers, for the many lines asked
 // of the same few sets of layers in a fight: the enemies' sight lines and the links of their searches for a way. Once

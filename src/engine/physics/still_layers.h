@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/base/data.h"
 #include "engine/base/vector.h"
 #include "engine/physics/geometry/convex.h"
 #include "engine/scene/layer.h"

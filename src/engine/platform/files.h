@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/strings.h"
-
 // Whole files of the device. Failures throw std::system_error.
 class Files {
 public:

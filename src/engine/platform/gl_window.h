@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/base/ref.h"
-#include "engine/render/gl/gl_device.h"
 #include "engine/render/render_frame.h"
 
+class GlDevice;
 struct SDL_Window;
+class Texture;
 
 // A system window with a current OpenGL ES 3 context and the device that draws on it. A process has at most one.
 class GlWindow {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/texture.h"
+class Texture;
 
 // Pictures of the scene as it is now, at the screen's size. They need neither a window nor a display.
 class Screenshot {

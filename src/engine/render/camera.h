@@ -5,8 +5,9 @@
 #include "engine/base/vector.h"
 #include "engine/render/live_list.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/layer.h"
+
+class Fields;
 
 // An upright, orthographic view of the world, centred on its object. Viewport positions run from 0 to 1 across the
 // camera's part of the screen, screen positions are pixels; both start at the bottom left.

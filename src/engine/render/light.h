@@ -6,8 +6,9 @@
 
 #include "engine/base/color.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
+
+class Fields;
+class SceneObject;
 
 // Brightens lit materials around its object, or everywhere if it is global. Depth plays no part. An intensity of 1
 // brings a dim floor to about its painted colours, 4 is a blaze, and overlapping lights level off instead of burning

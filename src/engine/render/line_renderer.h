@@ -5,8 +5,11 @@
 
 #include "engine/base/color.h"
 #include "engine/base/vector.h"
+#include "engine/render/flat_pose.h"
 #include "engine/render/renderer.h"
-#include "engine/scene/fields.h"
+
+class DrawList;
+class Fields;
 
 // A band along a path, whose width and colour change from its start to its end. The material's texture, if it has
 // one, is stretched along it.

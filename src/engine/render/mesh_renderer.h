@@ -7,7 +7,10 @@
 #include "engine/base/color.h"
 #include "engine/base/vector.h"
 #include "engine/render/renderer.h"
-#include "engine/scene/fields.h"
+
+class DrawList;
+class Fields;
+struct Material;
 
 // Textured tiles in an object's local space, each belonging to a sub-mesh that has a material of its own.
 class Mesh {

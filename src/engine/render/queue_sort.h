@@ -8,10 +8,6 @@
 #include <span>
 #include <vector>
 
-#include "engine/base/random.h"
-#include "engine/base/vector.h"
-#include "engine/scene/layer.h"
-
 // Sorts codes of up to 64 bits by the `bits` of them from bit `low` up, digit by digit from the lowest, keeping the
 // order of codes whose digits are the same. `spare` is as long as `codes`; the codes end in `codes`.
 void SortByDigits(std::span<uint64_t> codes, std::span<uint64_t> spare, std::vector<uint32_t>& counts, int low,

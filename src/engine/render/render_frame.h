@@ -10,11 +10,11 @@
 #include "engine/base/vector.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/queue_sort.h"
-#include "engine/render/sorting_layers.h"
 #include "engine/scene/layer.h"
 
 class Camera;
 class Renderer;
+class SortingLayerId;
 
 // What one camera contributes to a frame.
 struct CameraPass {

@@ -12,10 +12,10 @@
 #include "engine/render/renderer_index.h"
 #include "engine/render/sorting_layers.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 
 class DrawList;
+class Fields;
+class SceneObject;
 
 // An object's world pose, flattened onto the plane.
 FlatPose PoseOf(const SceneObject& object);

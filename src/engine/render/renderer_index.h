@@ -3,11 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/base/strings.h"
 #include "engine/base/vector.h"
 #include "engine/scene/layer.h"
-#include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 
 class Renderer;
 class SceneObject;

@@ -4,10 +4,14 @@
 
 #include "engine/base/color.h"
 #include "engine/base/vector.h"
+#include "engine/render/flat_pose.h"
+#include "engine/render/live_list.h"
 #include "engine/render/renderer.h"
-#include "engine/render/sprite.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
+
+class DrawList;
+class Fields;
+class Sprite;
 
 // Shows one sprite at its object's pose.
 class SpriteRenderer : public Renderer {

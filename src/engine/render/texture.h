@@ -10,7 +10,6 @@
 
 #include "engine/base/color.h"
 #include "engine/base/math.h"
-#include "engine/base/strings.h"
 #include "engine/base/vector.h"
 
 // 0 to 1 as 0 to 255.

@@ -6,16 +6,20 @@
 #include <optional>
 #include <vector>
 
-#include "engine/base/color.h"
 #include "engine/base/data.h"
 #include "engine/base/named_enum.h"
 #include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
-#include "engine/base/vector.h"
-#include "engine/scene/layer.h"
 
+struct Color;
+class Layer;
+class LayerMask;
+struct Quat;
+struct Rect;
 class SceneObject;
+struct Vec2;
+struct Vec3;
 
 // The state of reading values into fields.
 struct FieldReader {

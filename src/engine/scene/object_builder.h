@@ -3,9 +3,11 @@
 #include <unordered_map>
 
 #include "engine/base/data.h"
-#include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
+
+class Component;
+struct FieldCopier;
+struct FieldReader;
+class SceneObject;
 
 // Makes object trees that are not in the world yet. Internal to the scene module.
 class ObjectBuilder {

@@ -3,7 +3,6 @@
 #include "engine/base/event.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/frame.h"
 #include "engine/scene/scene_object.h"
 
 // Loads the scenes of assets/Scenes/<name>.scene and searches what is in play. A load happens before the next frame.

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/base/ref.h"
-#include "engine/scene/component.h"
 #include "engine/scene/routine.h"
 
 class Component;

@@ -6,7 +6,8 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
+
+class SceneObject;
 
 // Owns the objects in play and carries them through their life cycle. Internal to the scene module.
 class World {

@@ -9,10 +9,12 @@
 #include "engine/base/vector.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 
 class Camera;
+class DrawList;
+class Fields;
+struct FlatPose;
+class SceneObject;
 
 // Draws the graphics of its object and all under it, parents first and siblings in order. Disabling it hides them and
 // takes them out of the pointer's reach.

@@ -6,8 +6,6 @@
 
 #include "engine/base/color.h"
 #include "engine/base/vector.h"
-#include "engine/render/draw_list.h"
-#include "engine/scene/scene_object.h"
 
 // Internal to the interface module.
 

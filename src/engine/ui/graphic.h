@@ -1,14 +1,14 @@
 #pragma once
 
 #include "engine/base/color.h"
-#include "engine/base/vector.h"
 #include "engine/render/material.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/ui/layout.h"
 
 class DrawList;
+class Fields;
 struct FlatPose;
+struct Rect;
 
 // The base of what a canvas draws: one to an object, in the object's rectangle.
 class Graphic : public Component {

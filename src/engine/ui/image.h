@@ -1,12 +1,15 @@
 #pragma once
 
-#include "engine/base/color.h"
 #include "engine/base/math.h"
 #include "engine/base/named_enum.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
+#include "engine/render/material.h"
 #include "engine/ui/graphic.h"
 
+struct Color;
+class DrawList;
+class Fields;
+struct FlatPose;
 class Sprite;
 
 // Shows a sprite in its rectangle, a texel to a unit at native size. A sprite with a border is sliced: its corners keep

@@ -3,7 +3,8 @@
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
+
+class SceneObject;
 
 // A point of a rectangle as shares of it: (0, 0) is the bottom left, (1, 1) the top right. Templates write two numbers
 // or center, left, right, top, bottom, topLeft, topRight, bottomLeft or bottomRight.

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
 
 class Layout;
 class SceneObject;

@@ -2,9 +2,9 @@
 
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
 #include "engine/ui/layout.h"
 
+class Fields;
 class Text;
 
 // Puts the active children into cells of one size, row by row or, with `byColumn`, column by column.

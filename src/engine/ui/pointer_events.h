@@ -2,11 +2,10 @@
 
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
 
 class Canvas;
 class Graphic;
+class SceneObject;
 class Widget;
 
 // What a pointer is doing to the interface. Positions are screen pixels.

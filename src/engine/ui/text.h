@@ -3,9 +3,14 @@
 #include "engine/base/color.h"
 #include "engine/base/vector.h"
 #include "engine/render/renderer.h"
-#include "engine/scene/fields.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/text/text_block.h"
+
+class DrawList;
+class Fields;
+struct FlatPose;
+class Font;
 
 // What a Text and a WorldText both have. Font sizes are pixels on a screen of 1280 x 720: three to a canvas unit.
 class TextContent {

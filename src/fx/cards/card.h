@@ -6,13 +6,13 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Animator;
 class Entity;
+class Fields;
+class SceneObject;
 class SortSpriteLayer;
 class SpriteRenderer;
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "core/timers/timer_service.h"
+#include "core/util/particle_settings.h"
 #include "engine/base/named_enum.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "fx/particles/particle_effect.h"
 
+class Fields;
 class Sprite;
+struct Vec2;
 
 NAMED_ENUM(RockDebrisType, Default, Light, Dark);
 

@@ -3,7 +3,7 @@
 #include "core/element_type.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
@@ -15,6 +15,8 @@ class Animator;
 class Attack;
 class Entity;
 class FollowTransform;
+class ParticleSystem;
+struct Vec2;
 
 // The pooled blast of everything fiery that hits or bursts. At scale 1 it is about three units across.
 class FireExplosion : public Component {

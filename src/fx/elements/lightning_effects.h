@@ -1,13 +1,18 @@
 #pragma once
 
 #include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
+#include "core/util/particle_settings.h"
+#include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
-#include "fx/particles/particle_override.h"
+
+class Fields;
+class ParticleSystem;
+class SceneObject;
 
 // Overrides for the pool "LightningAuraEffect" and its kin.
 struct LightningAuraEffect {

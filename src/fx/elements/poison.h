@@ -4,13 +4,13 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
-#include "engine/particles/particle_system.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/template.h"
 
+class Fields;
+class ParticleSystem;
 class SpriteRenderer;
+struct Vec2;
 
 // The colours of one kind of poison. Particles take a colour between the two ends.
 struct PoisonPalette {

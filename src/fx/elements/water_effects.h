@@ -1,17 +1,21 @@
 #pragma once
 
-#include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
+#include "core/util/particle_settings.h"
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 
 class Entity;
+class Fields;
+class ParticleSystem;
+class Renderer;
 
 class WaterDropEmitter : public ParticleEffect {
 public:

@@ -5,6 +5,8 @@
 #include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 
+struct EmitOptions;
+
 NAMED_ENUM(EmoteType, EvilLaugh, AwwYis, Alert, Laugh, Hmm, Aaahh, Hum, Urgh, OMG, No, None, Woo, Heart, Correct,
            Wrong);
 

@@ -12,11 +12,11 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "ui/hud/clear_of_hud.h"
 
 class Camera;
+class Fields;
 class FigureRing;
 class OverheadNumber;
 class PixelDigits;

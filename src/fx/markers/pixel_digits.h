@@ -3,7 +3,9 @@
 #include "engine/base/color.h"
 #include "engine/base/vector.h"
 #include "engine/render/renderer.h"
-#include "engine/scene/fields.h"
+
+class DrawList;
+class Fields;
 
 // A number in the game's own pixel figures, centred on its object.
 class PixelDigits : public Renderer {

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "core/util/particle_settings.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
-#include "fx/particles/particle_override.h"
+
+class ParticleSystem;
+class SceneObject;
+struct Vec2;
+struct Vec3;
 
 // Kicked-up dust: a ring for landings and blasts, a spray for dashes and slides. A pooled one hides itself when the
 // dust has settled; one with `parentTrans` stays with its owner. A speed, size or life of -1 is the template's.

@@ -1,11 +1,16 @@
 #pragma once
 
 #include "core/combat/effect_kinds.h"
+#include "core/util/particle_settings.h"
+#include "engine/base/color.h"
 #include "engine/base/named_enum.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
+#include "engine/particles/particle_values.h"
 #include "fx/particles/particle_effect.h"
+
+class Fields;
+class ParticleSystem;
 
 // The puff under the feet of someone who walks over a pit, at most once in a while for each tile.
 class AirWalkEmitter : public ParticleEffect {

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "core/timers/timer_service.h"
+#include "core/util/particle_settings.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
-#include "fx/particles/particle_override.h"
 
+class ParticleSystem;
+class SceneObject;
 class SortParticleLayer;
 
 // One burst. What is left out is as the template has it.

@@ -3,6 +3,7 @@
 #include "core/util/particle_settings.h"
 #include "engine/base/color.h"
 #include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 
 // Ready-made overrides of one setting each. They are plain values: to vary one, copy it.
 struct ParticleEffectOverrides {

@@ -4,9 +4,9 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 
+class Fields;
 class ParticleSystem;
 
 // An arm of flame that winds inward, again and again until it is stopped or its owner is gone.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/element_type.h"
-#include "core/stats/var_stat.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/render/sprite.h"
@@ -9,6 +8,8 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
+
+class BoolVarStatMod;
 
 // Objects with a look for each element. Where an element has none, the Neutral one stands in.
 

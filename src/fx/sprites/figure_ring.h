@@ -5,10 +5,13 @@
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/render/live_list.h"
+#include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/scene/scene_object.h"
 
+class DrawList;
 class Entity;
+class SceneObject;
 
 // A figure that the players must never lose, a player or a boss, drawn again above the effects, the overlays, the tree
 // tops and the lines that aim at it, with a thin ring around it: however thick the flames of a crowded fight, the

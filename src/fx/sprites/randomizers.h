@@ -7,8 +7,9 @@
 #include "engine/render/sprite.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
+
+class SceneObject;
+class Template;
 
 // Small components that make the copies of one template differ. Each acts once. What they decide about a floor's look
 // comes out the same on both devices of a two-device game.

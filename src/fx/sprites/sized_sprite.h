@@ -1,7 +1,10 @@
 #pragma once
 
 #include "engine/render/sprite_renderer.h"
-#include "engine/scene/fields.h"
+
+class DrawList;
+class Fields;
+class Sprite;
 
 // A sprite that is drawn at many scales. Of its `sizes` it shows the one that needs the least stretching, so that its
 // pixels stay near the world's. `sprite` says how large it is at scale 1.

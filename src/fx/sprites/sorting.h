@@ -7,9 +7,9 @@
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 
 class Renderer;
+class SceneObject;
 
 // Orders the renderers at and under its object that are on one sorting layer, so that what stands lower on the screen
 // is drawn in front. Renderers under another sorter of the same kind and layer are left to that one.

@@ -6,9 +6,9 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
+class Fields;
 class Sprite;
 class SpriteRenderer;
 

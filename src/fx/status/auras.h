@@ -6,7 +6,6 @@
 #include "core/timers/timer_service.h"
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
@@ -16,6 +15,7 @@ class Entity;
 class FollowTransform;
 class ParticleSystem;
 class Renderer;
+struct Vec2;
 
 // A pooled aura with one layer in front of what it follows and one behind.
 class LayeredAura : public Component {

@@ -4,13 +4,13 @@
 
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 
 class AudioSource;
+class SceneObject;
 class SpriteRenderer;
+struct Vec2;
 
 // Five stars that circle over someone stunned, and go out one by one as the stun runs out.
 class StunEffect : public Component {

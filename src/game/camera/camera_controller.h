@@ -6,11 +6,10 @@
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
-#include "game/camera/camera_shake.h"
 
 class Blur;
 class CameraHurtEffect;
+class SceneObject;
 
 // Keeps the main camera on the players. It can hold an axis still, be taken over by a scripted move, and shake.
 class CameraController : public Component {

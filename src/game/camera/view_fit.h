@@ -5,7 +5,6 @@
 #include <span>
 #include <vector>
 
-#include "engine/base/strings.h"
 #include "engine/base/vector.h"
 #include "ui/hud/clear_of_hud.h"
 

@@ -3,8 +3,13 @@
 #include <vector>
 
 #include "engine/base/vector.h"
-#include "game/camera/camera_follow.h"
-#include "game/camera/view_fit.h"
+
+namespace CameraFollow {
+struct Pace;
+}  // namespace CameraFollow
+namespace ViewFit {
+struct Moves;
+}  // namespace ViewFit
 
 // The steps by which the camera's follow keeps the teleporters and exits out from under the interface: round its
 // parts, out of them by the short way, or straight across where no way round leads.

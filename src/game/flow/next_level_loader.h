@@ -2,10 +2,10 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 
+class Collider;
 class ExitPortal;
+class Fields;
 class OverheadPrompt;
 class Player;
 

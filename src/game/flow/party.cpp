@@ -16,6 +16,7 @@
 #include "fx/sprites/animated_effects.h"
 #include "game/roster.h"
 #include "input/input_controller.h"
+#include "input/player_input.h"
 #include "player/player.h"
 
 namespace {

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "engine/base/strings.h"
-#include "engine/base/vector.h"
-
 class InputDevice;
 class Player;
+struct Vec2;
 
 // What a scene change does to all the active players at once.
 class Party {

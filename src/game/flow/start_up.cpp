@@ -18,6 +18,7 @@
 #include "game/game_controller.h"
 #include "game/game_screens.h"
 #include "game/level_route.h"
+#include "game/records/game_settings.h"
 #include "game/roster.h"
 #include "game/run/achievement_manager.h"
 #include "game/save/game_data_manager.h"

@@ -7,6 +7,8 @@
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 
+class SceneObject;
+
 // The objects that the game controller makes as the game starts, and that outlive every scene. Each is registered
 // beside its class, in its .cpp file:
 //

@@ -12,6 +12,7 @@
 #include "relics/wallet_type.h"
 
 struct PlayerBuild;
+class RecordMembers;
 
 // The build with which one player leaves home.
 struct PlayerData {

@@ -6,6 +6,8 @@
 
 #include "game/save/saved_class.h"
 
+class RecordMembers;
+
 // The checkpoint of a run in progress, taken at each floor's summary. It describes the first player only.
 struct GameLevelData {
     static constexpr SavedClass savedClass{"GameLevelData"};

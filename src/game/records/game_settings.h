@@ -10,6 +10,8 @@
 #include "engine/input/key_code.h"
 #include "game/save/saved_class.h"
 
+class RecordMembers;
+
 // How much the touch controls aim and attack by themselves.
 NAMED_ENUM(AttackEnum, DontAutoAttack, AutoAttack1, AutoAttack2);
 

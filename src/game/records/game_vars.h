@@ -7,8 +7,10 @@
 #include "engine/base/named_enum.h"
 #include "engine/base/ordered_map.h"
 #include "game/records/run_history_entry.h"
+#include "game/save/saved_class.h"
 
 class Player;
+class RecordMembers;
 
 NAMED_ENUM(GameVarsKey, NewUpdate, TitleBG, BgmTrack);
 

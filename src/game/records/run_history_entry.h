@@ -8,6 +8,7 @@
 #include "game/save/saved_class.h"
 
 struct PlayerBuild;
+class RecordMembers;
 
 // Speed is the boss rush; a run that loops becomes Endless.
 NAMED_ENUM(GameMode, Standard, Speed, Endless);

@@ -3,7 +3,6 @@
 #include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
 
 // One change to the rules of the coming run. The kinds are in run_mods.h.
 class RunMod {

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/strings.h"
-
 // A saved file that can prove itself whole. The file holds only its own bytes, as any other reader expects; beside it
 // "<file>.sum" lists the digests of its bytes and of "<file>.last", the copy of what it held before its last write:
 //

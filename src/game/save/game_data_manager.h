@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "game/records/game_data.h"
-#include "game/records/game_level_data.h"
-#include "game/records/game_settings.h"
-#include "game/records/game_vars.h"
+struct GameData;
+struct GameLevelData;
+struct GameSettings;
+struct GameVars;
 
 // Owns the four saved records and their files. The game changes the records in place and asks for a save.
 //

@@ -8,8 +8,6 @@
 #include <variant>
 #include <vector>
 
-#include "engine/base/data.h"
-
 // The byte format of the saved files: the published MS-NRBF object graph format, as far as the game's records use it.
 // This layer knows nothing of the records; record_codec.h maps them to and from a graph.
 

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <type_traits>
 
-#include "engine/base/data.h"
 #include "engine/base/ordered_map.h"
 #include "game/save/nrbf.h"
-#include "game/save/saved_class.h"
+
+struct SavedClass;
 
 // Turns records into streams and back. A record has a `static constexpr SavedClass savedClass` and lists its members
 // once, for both directions:

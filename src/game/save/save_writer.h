@@ -6,8 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/base/strings.h"
-
 // Makes and writes saved files on a thread of its own, so that the frame that saves neither encodes them nor waits for
 // the device to make them last: each is replaced whole, as CheckedFile::Replace does, in the order asked. A file asked
 // for again before its last bytes were written is written once, with the newer bytes. A write that fails, or bytes that

@@ -2,18 +2,19 @@
 
 #include <unordered_map>
 
-#include "engine/audio/audio_source.h"
 #include "engine/base/named_enum.h"
-#include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
 #include "game/sound/sounds.h"
 
+class AudioClip;
 class AudioMixer;
+class AudioSource;
+class Fields;
+class SceneObject;
 
 NAMED_ENUM(BGMTrackType, None = -1, Original = 0, Jazz = 1, Piano = 2);
 

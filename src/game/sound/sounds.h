@@ -1,5 +1,7 @@
 #pragma once
 
+struct Vec2;
+
 // The sounds that the game's actors and screens make, for the files that need no more of the sound manager.
 
 #include <optional>

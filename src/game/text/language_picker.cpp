@@ -7,6 +7,7 @@
 #include "engine/base/named_enum.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets/widget.h"
 #include "game/game_screens.h"

@@ -3,10 +3,9 @@
 #include "core/language.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 
 class Button;
+class Fields;
 class Text;
 
 // The language picker: two buttons step through the languages, and a third switches and reloads the title screen.

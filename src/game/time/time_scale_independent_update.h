@@ -2,7 +2,6 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 
 // The base of screens that animate while the game is paused. A subclass that overrides Awake or Update calls the
 // base's.

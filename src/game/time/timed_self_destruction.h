@@ -3,7 +3,6 @@
 #include "core/timers/timer_service.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 
 // Removes its object a fixed span of game time after its creation.
 class TimedSelfDestruction : public Component {

@@ -4,8 +4,10 @@
 #include <limits>
 #include <vector>
 
-#include "engine/base/vector.h"
+#include "core/grid_types.h"
 #include "level/grid/grid.h"
+
+struct Vec2;
 
 // The closed lines around the set cells of a grid, in the grid's space: one for each area and one for each hole, with
 // a point at each corner only.

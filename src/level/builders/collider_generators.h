@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/scene/scene_object.h"
 #include "level/grid/tile_grid.h"
 
 class SceneObject;

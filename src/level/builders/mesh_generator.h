@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/scene/scene_object.h"
-#include "level/grid/tile_grid.h"
+#include "level/grid/tile.h"
 
 class MeshRenderer;
 class SceneObject;
+class TileGrid;
 
 // Draws a grid as one mesh for each tile layer, with a sub-mesh for each tile set on it.
 class MeshGenerator {

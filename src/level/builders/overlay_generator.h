@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/directions.h"
 #include "engine/scene/routine.h"
+#include "level/grid/tile.h"
 #include "level/grid/tile_grid.h"
 
 // Gives the cells around the floors, pits and wall faces their overlay: a wall top, and a band of black beyond it.

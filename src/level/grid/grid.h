@@ -12,7 +12,6 @@
 #include "core/grid_types.h"
 #include "engine/base/vector.h"
 #include "engine/base/zeroed_pages.h"
-#include "engine/scene/scene_object.h"
 
 namespace GridCells {
 

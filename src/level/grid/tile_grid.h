@@ -3,7 +3,8 @@
 #include <functional>
 #include <vector>
 
-#include "engine/base/vector.h"
+#include "core/directions.h"
+#include "core/grid_types.h"
 #include "level/grid/grid.h"
 #include "level/grid/tile.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/base/strings.h"
-#include "engine/scene/scene_object.h"
+#include "core/grid_types.h"
 #include "level/grid/tile_grid.h"
 
 class SceneObject;
+class Tile;
 
 // A toolbox over grids of tiles. Bounds, copying, padding and printing are members of TileGrid.
 class TileGridExtension {

@@ -2,16 +2,19 @@
 
 #include <deque>
 
+#include "core/directions.h"
+#include "core/grid_types.h"
 #include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
-#include "engine/scene/component.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
-#include "level/grid/tile_grid.h"
 #include "level/layout/layout_record.h"
+#include "level/room/room_stub.h"
 
-class Room;
+class Component;
 struct PlacedRoom;
+class Room;
+class SceneObject;
+class TileGrid;
 
 // Lays out a floor on an empty grid, a placement to a frame. From the start room at the centre an "architect" adds
 // rooms and hallways at open connections until the budget is spent, and then the stores, a misc room and the exit. In

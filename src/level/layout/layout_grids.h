@@ -2,7 +2,14 @@
 
 #include <map>
 
-#include "level/room/placed_room.h"
+#include "core/directions.h"
+#include "core/grid_types.h"
+#include "level/grid/grid.h"
+#include "level/grid/tile.h"
+#include "level/grid/tile_grid.h"
+#include "level/room/room_stub.h"
+
+struct PlacedRoom;
 
 // A room or hallway on its way onto a floor: which of its cells will hold a tile, and its doorways. Most tries do not
 // fit, so its tiles are copied (TilesOf) only once it is known to.

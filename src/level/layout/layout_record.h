@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "core/grid_types.h"
 #include "level/room/room_stub.h"
 
 // All that the host decided while it laid out a floor, for the guest to build the same one.

@@ -1,15 +1,16 @@
 #pragma once
 
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "level/minimap/compass_indicator_type.h"
 
 class BoxCollider;
+class Collider;
+class Fields;
+class SceneObject;
 class Sprite;
 class SpriteRenderer;
+struct Vec2;
 
 // The picture of one kind of place.
 struct MinimapIcon {

@@ -6,11 +6,11 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 
 class Camera;
 class Canvas;
+class Fields;
+class SceneObject;
 class Text;
 
 // What the corner minimap and the full-screen map have in common: a camera on the layer "Minimap", and a canvas with

@@ -6,13 +6,13 @@
 #include "engine/base/named_enum.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/layer.h"
-#include "engine/scene/scene_object.h"
 #include "level/minimap/map_view.h"
 #include "ui/hud/makes_way.h"
 
 class Button;
+class Fields;
+class SceneObject;
 class TileGrid;
 
 // The map in the corner of the screen, shown on element floors. It cuts the floor into sections for the players to

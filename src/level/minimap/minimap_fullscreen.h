@@ -3,12 +3,12 @@
 #include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "level/minimap/map_view.h"
 
 class Button;
+class Fields;
 class Image;
+class SceneObject;
 class Sprite;
 class Text;
 

@@ -3,9 +3,9 @@
 #include "engine/base/event.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
 
 class BoxCollider;
+class Collider;
 class MeshRenderer;
 
 // The name of the collider around a player that uncovers the minimap.

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
+struct Color;
+class SceneObject;
 class SpriteRenderer;
 
 // A player's marker on the maps, in the colour of the outfit.

@@ -3,6 +3,7 @@
 #include <deque>
 #include <vector>
 
+#include "core/grid_types.h"
 #include "engine/base/vector.h"
 #include "level/grid/grid.h"
 

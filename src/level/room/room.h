@@ -1,15 +1,18 @@
 #pragma once
 
+#include "core/directions.h"
+#include "core/element_type.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
+#include "level/grid/tile.h"
 #include "level/grid/tile_grid.h"
 #include "level/room/room_stub.h"
 
 class Enemy;
 class EnemyFactory;
+class Fields;
+class SceneObject;
 
 // The side that a doorway mark opens to, and whether it must.
 MapDirections SideOf(Tile::ConnectionType connection);

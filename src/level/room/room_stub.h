@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/directions.h"
 #include "core/element_type.h"
 #include "core/grid_types.h"
 #include "engine/base/data.h"

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "engine/base/vector.h"
+#include "level/grid/tile.h"
 #include "level/tilesets/themes.h"
+#include "level/tilesets/tile_set.h"
+
+class TileGrid;
 
 // The minimap's outline drawing of a floor. It goes by position alone, and ignores the ids that decorations stored.
 class MinimapTileSet : public CastleBaseTileSet {

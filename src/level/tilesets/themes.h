@@ -1,5 +1,8 @@
 #pragma once
 
+#include "level/grid/tile.h"
+#include "level/grid/tile_grid.h"
+#include "level/tilesets/tile_mappings.h"
 #include "level/tilesets/tile_set.h"
 
 // The tile sets of the themes. Their tables are in theme_tables.cpp and their own rules in theme_rules.cpp.

@@ -5,7 +5,9 @@
 #include <memory>
 #include <string_view>
 
+#include "core/directions.h"
 #include "engine/base/vector.h"
+#include "level/grid/tile.h"
 #include "level/grid/tile_grid.h"
 #include "level/tilesets/tile_mappings.h"
 

@@ -2,12 +2,13 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
 #include "input/cursor_selection.h"
+#include "net/records.h"
 #include "net/room_discovery.h"
 
 class Button;
 class InputField;
+class SceneObject;
 class Text;
 
 // The host's half of a room on the local network: choose the mode, the aim assist and a password, open the room, wait

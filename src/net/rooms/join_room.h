@@ -1,16 +1,15 @@
 #pragma once
 
-#include "engine/base/event.h"
 #include "engine/base/ref.h"
-#include "engine/base/strings.h"
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 #include "input/cursor_selection.h"
 #include "net/room_discovery.h"
 
 class Button;
 class InputField;
+class SceneObject;
+struct ServerInfoResponse;
 class Text;
 class Toggle;
 class ToggleGroup;

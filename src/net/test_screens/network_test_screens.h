@@ -8,11 +8,11 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 
 class Button;
+class Fields;
 class InputField;
+class SceneObject;
 class Text;
 
 // Small screens for trying the two-device code by hand. None is used by the game's scenes; each acts only where a

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
+#include "core/util/shared.h"
 #include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
 #include "player/outfits/outfit_mod_stat.h"
 
 struct AttackInfo;
 class Entity;
+class Player;
 
 // A cloak: a row of the palette and some lines of stat changes. Its static members are the catalogue.
 class Outfit : public Referable {

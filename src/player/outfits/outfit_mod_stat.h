@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "core/stats/var_stat.h"
+#include "core/stats/stat_mod.h"
 #include "engine/base/named_enum.h"
 
+class BoolVarStat;
+class NumVarStat;
 class Player;
 
 // One line of an outfit: what it changes and by how much. All lines of a kind share their modifiers' ids, so a later

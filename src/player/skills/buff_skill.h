@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/timers/stopwatch.h"
 #include "engine/base/vector.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
+#include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class FSM;
 
 // The base of the arcana that put a timed effect on their caster. The buff outlives the short cast, and the cooldown
 // starts only when it ends.

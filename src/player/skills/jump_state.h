@@ -1,8 +1,14 @@
 #pragma once
 
+#include "core/stats/stat_mod.h"
+#include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "player/player.h"
 #include "player/skills/skill_state.h"
+
+class FSM;
+class ThrownItem;
 
 // The base of the arcana that leap to a point. The player's own lob carries it there, over pits and out of harm's way.
 // The cast counts as executed on entry; the landing attack belongs in OnLanding.

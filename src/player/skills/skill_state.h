@@ -2,16 +2,26 @@
 
 #include <optional>
 
+#include "core/element_type.h"
+#include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/skills/cooldown.h"
-#include "core/skills/skill_levels.h"
-#include "core/skills/stat_data.h"
+#include "core/stats/var_stat.h"
+#include "core/util/shared.h"
+#include "engine/base/event.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
+#include "net/records.h"
 #include "player/player.h"
+
+class Attack;
+class BoolVarStatMod;
+class Cooldown;
+class FSM;
+class StatData;
+class Template;
 
 // The base of every arcana: one state of the player's machine, named by its skill id. A cast follows the player's clip:
 // it enters, may hold while its button is down, executes, and then may be left ever more easily until the clip ends.

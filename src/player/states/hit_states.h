@@ -1,7 +1,13 @@
 #pragma once
 
+#include "core/directions.h"
+#include "core/entity/entity.h"
 #include "core/entity/entity_states.h"
+#include "core/fsm/state.h"
+#include "core/stats/stat_mod.h"
 #include "player/player.h"
+
+class FSM;
 
 // Hit-stun, during which the player cannot evade.
 class Player::PlayerHurtState : public State<Player, Entity::HurtState> {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
+#include "core/stats/stat_mod.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "player/player.h"

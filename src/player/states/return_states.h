@@ -1,14 +1,16 @@
 #pragma once
 
-#include "core/combat/attack_info.h"
+#include "core/entity/entity.h"
 #include "core/entity/entity_states.h"
+#include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
+#include "core/stats/stat_mod.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
 #include "player/player.h"
 
 class FallMoveEffect;
+class SceneObject;
 
 // The states that take the player out of the fight, and bring it back.
 

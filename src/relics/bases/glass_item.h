@@ -1,9 +1,13 @@
 #pragma once
 
 #include "core/combat/attack_info.h"
-#include "engine/scene/scene_object.h"
+#include "core/util/shared.h"
+#include "engine/base/ref.h"
+#include "player/player.h"
 #include "relics/bases/hook_items.h"
 #include "relics/inventory.h"
+
+class Entity;
 
 // A relic that breaks: held by a player, it counts the blows that cost its holder health (or, with `useMaxDamage`, the
 // health they cost), and at `maxHits` (or `maxDamage`) its `Break` takes it away with the notice of its loss.

@@ -1,7 +1,11 @@
 #pragma once
 
-#include "engine/base/ordered_map.h"
+#include "core/util/shared.h"
 #include "relics/item.h"
+
+class Inventory;
+template <class Key, class Value>
+class OrderedMap;
 
 // The families of relics that share one slot.
 class GroupItemManager {

@@ -1,15 +1,21 @@
 #pragma once
 
-#include "engine/base/ordered_map.h"
+#include "core/directions.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "relics/item.h"
 
-class SpriteRenderer;
+class Animator;
+class Entity;
+class Fields;
+class HeadPosition;
+class SceneObject;
+class SortSpriteLayer;
 class Sprite;
+class SpriteRenderer;
+struct Vec2;
+template <class Key, class Value>
+class OrderedMap;
 
 // A hat on an actor's head. It follows the wearer's facing, flashes and visibility. Of several, the newest shows.
 class Headgear : public Component {

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "core/entity/entity.h"
 #include "core/int_comparison.h"
+#include "core/stats/stat_mod.h"
+#include "core/stats/var_stat.h"
 #include "engine/base/ref.h"
 #include "relics/item.h"
 
+struct AttackInfo;
 class Enemy;
 class Health;
 class SyncedNumVarStat;

@@ -3,6 +3,8 @@
 #include "engine/base/ref.h"
 #include "relics/item.h"
 
+class Player;
+
 // A relic that brings its dead player back. It waits to be asked by the player's dead state.
 class ResurrectItem : public Item {
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/entity/entity.h"
+#include "engine/base/ref.h"
 #include "relics/item.h"
 
 // A relic with one operation for both directions. It joins its group or set by itself.

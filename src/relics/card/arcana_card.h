@@ -1,15 +1,18 @@
 #pragma once
 
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "fx/cards/card.h"
 
 class AnimEffect;
+class Animator;
+class Entity;
+class Fields;
 class ParticleSystem;
+class SceneObject;
+class SpriteRenderer;
+struct Vec2;
 
 // The pooled card (not a spell, despite its name) out of which an enemy steps. After Spawn and InitCardSettings it
 // spins to its front, and then switches the enemy's object on.

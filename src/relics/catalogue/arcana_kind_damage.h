@@ -1,7 +1,11 @@
 #pragma once
 
+#include "core/stats/stat_mod.h"
 #include "engine/base/ref.h"
+#include "player/player.h"
 #include "relics/item.h"
+
+class StatData;
 
 // Relics of arcana kinds that no draw offers; other relics and characters hand them out.
 

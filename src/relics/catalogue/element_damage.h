@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/element_type.h"
+#include "core/skills/stat_data.h"
+#include "core/stats/stat_mod.h"
 #include "relics/item.h"
 
 // A relic that raises the damage of its owner's arcana of one element; the stanzas build on it too.

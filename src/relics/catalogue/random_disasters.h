@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/stats/stat_mod.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/named_enum.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 #include "relics/item.h"
 
 class Blizzard;
@@ -13,6 +13,7 @@ class BoulderDrop;
 class CastingCircle;
 class MeteorStrike;
 class PressureWave;
+class SceneObject;
 class ThunderBlast;
 
 // A curse that the hub sells: while it is held, every few seconds a natural disaster falls somewhere around the middle

@@ -1,12 +1,18 @@
 #pragma once
 
+class Entity;
+class Health;
+class Inventory;
+class NumVarStatMod;
+struct Vec2;
+template <class T>
+class Shared;
+
 // What several families of relics share.
 
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 #include "game/game_screens.h"
 #include "relics/item.h"
 #include "services/start/loading_screen.h"

@@ -2,10 +2,12 @@
 
 #include "core/stats/var_stat.h"
 #include "engine/base/ordered_map.h"
-#include "engine/base/vector.h"
 #include "relics/loot/drop_table.h"
 
 class Item;
+struct Vec2;
+template <class T>
+class Shared;
 
 // The loot service: what can be drawn on this floor, what it costs, and the drops themselves. Draws offer only what is
 // built, never give an id twice between two resets, and give "" when nothing is left.

@@ -3,11 +3,14 @@
 #include "engine/base/color.h"
 #include "engine/base/named_enum.h"
 #include "engine/base/ref.h"
-#include "engine/scene/fields.h"
+#include "net/records.h"
 #include "relics/pickups/pickup_item.h"
 
 class Animator;
+class Collider;
+class Fields;
 class ParticleSystem;
+class Player;
 class SpriteRenderer;
 
 NAMED_ENUM(CoinType, Bronze, Silver, Gold);

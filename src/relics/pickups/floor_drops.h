@@ -1,15 +1,17 @@
 #pragma once
 
+#include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 #include "level/minimap/compass_indicator_type.h"
 #include "relics/pickups/pickup_item.h"
 
+class Collider;
 class CompassIndicatorTrigger;
+class Fields;
 class Light;
+class Player;
+class SceneObject;
 class Sprite;
 class SpriteRenderer;
 class Template;

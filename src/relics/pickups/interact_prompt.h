@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/base/ref.h"
-#include "engine/scene/scene_object.h"
 
 class OverheadPrompt;
 class Player;
+class SceneObject;
 
 // The pooled "take it" prompt over a drop or a stand.
 class InteractPrompt {

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "engine/base/ref.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/template.h"
 #include "relics/pickups/pickup_item.h"
 
+class Collider;
+class Fields;
 class FollowTransform;
 class Light;
+class Player;
 class Template;
 
 // Heals. It waits, marked on the map, for a player who can use it.

@@ -6,13 +6,15 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "net/records.h"
 #include "relics/pickups/interact_prompt.h"
 
 class Body;
 class CircleCollider;
+class Collider;
+class Fields;
 class Movement;
+class Player;
 
 // The base of whatever lies on the floor to be taken. It flies to its landing spot in an arc, may then home in on a
 // player, and may vanish with time. Subclasses add what taking it does.

@@ -3,10 +3,13 @@
 #include "engine/base/color.h"
 #include "engine/base/event.h"
 #include "engine/base/ref.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/template.h"
 #include "net/records.h"
 #include "relics/stores/store_item.h"
+
+class Fields;
+class Player;
+class SpriteRenderer;
+class Template;
 
 // The stand that offers one arcana: for gold to use in this run, or for platinum to unlock it, or its signature, for
 // good. It draws its card only when a player comes near, so that the offer suits what the players hold by then.

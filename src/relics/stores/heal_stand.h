@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/stats/var_stat.h"
 #include "engine/base/event.h"
 #include "engine/base/ref.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/template.h"
 #include "relics/stores/store_item.h"
+
+class Fields;
+class Player;
+class Template;
 
 // The stand that sells a potion, which heals every living player and revives the dead. Each one of a run is weaker.
 class HealStoreItem : public StoreItem {

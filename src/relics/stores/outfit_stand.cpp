@@ -5,6 +5,7 @@
 #include "engine/base/strings.h"
 #include "engine/physics/collider.h"
 #include "engine/render/material.h"
+#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"

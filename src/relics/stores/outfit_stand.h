@@ -1,12 +1,13 @@
 #pragma once
 
 #include "engine/base/ref.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/template.h"
 #include "relics/stores/store_item.h"
 
+class Fields;
 class OutfitMerchantNpc;
+class Player;
 class Sprite;
+class Template;
 
 // The stand that unlocks one outfit for platinum. Once sold, only its bare mannequin is left.
 class OutfitStoreItem : public StoreItem {

@@ -1,5 +1,6 @@
 #include "relics/stores/price_marker.h"
 
+#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"

@@ -2,10 +2,10 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 
+class Fields;
 class PixelDigits;
+class SceneObject;
 class Sprite;
 class SpriteRenderer;
 

@@ -2,10 +2,13 @@
 
 #include "engine/base/event.h"
 #include "engine/base/ref.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/template.h"
 #include "net/records.h"
 #include "relics/stores/store_item.h"
+
+class Fields;
+class Light;
+class Player;
+class Template;
 
 // The stand that offers one relic. Two flags make four kinds of it:
 //                     gold                   platinum, in the hub

@@ -6,24 +6,26 @@
 #include "engine/base/math.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
 #include "engine/render/live_list.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 #include "relics/pickups/interact_prompt.h"
 
 class Animator;
+class Collider;
+class Fields;
 class Light;
 class Npc;
+class NumVarStatMod;
+class Player;
 class PriceMarker;
 class Rng;
+class SceneObject;
 class SpriteRenderer;
+struct StoreItemInfo;
 class Template;
 class Text;
-struct StoreItemInfo;
+struct Vec2;
 
 // The base of every shop stand: its price, the shoppers who stand at it, and the payment. It fades away while an enemy
 // is near. In two-device play a purchase is made on both devices, on the stand of the same name. The enabled stands are

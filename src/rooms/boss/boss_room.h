@@ -6,13 +6,13 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 
 class Boss;
+class Collider;
+class Fields;
 class Player;
+class SceneObject;
 
 // Runs the arena of a boss level. Its trigger spans the entrance. It seals the players in, introduces the boss, watches
 // the fight, lets two players settle who was the better, and opens the way on. The duel is in boss_room_duel.cpp.

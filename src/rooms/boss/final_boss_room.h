@@ -2,13 +2,13 @@
 
 #include "core/stats/stat_mod.h"
 #include "engine/base/ref.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 #include "rooms/boss/boss_room.h"
 
+class Fields;
 class FinalBoss;
 class Light;
+class SceneObject;
 class Torch;
 
 // The last hall of a run. The boss already sits on its throne here; the way in lights the hall's torches row by row

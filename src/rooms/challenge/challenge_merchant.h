@@ -2,18 +2,20 @@
 
 #include <map>
 
+#include "core/util/shared.h"
 #include "engine/base/named_enum.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "player/player.h"
 
 class CircleCollider;
+class Collider;
+class Fields;
 class Image;
+class PlayerInput;
+class SceneObject;
 class SurvivalRoom;
 class Text;
-class PlayerInput;
 
 // A stranger who offers the players a fight in the room behind it. Asked at the stand and accepted, it steps away and
 // the room's waves begin: beat them all, or do it without a scratch, or without arcana, for a chest of its own.

@@ -2,6 +2,10 @@
 
 #include "rooms/destructibles/destructible.h"
 
+struct AttackInfo;
+class Collider;
+class Entity;
+
 // A candle that no blow can break: anything but fire puts it out, and fire lights it again.
 class Candle : public Destructible {
 public:

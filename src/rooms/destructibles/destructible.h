@@ -1,10 +1,16 @@
 #pragma once
 
+#include "core/directions.h"
+#include "core/entity/entity.h"
 #include "core/entity/entity_states.h"
+#include "core/fsm/state.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
+
+class Collider;
+class Fields;
+class SceneObject;
+class SpriteRenderer;
 
 // The base of all that breaks: when its health runs out or, for some, when an actor walks into it. In two-device play
 // the host decides the breaks by hits, and tells the guest by the object's name.

@@ -1,14 +1,17 @@
 #pragma once
 
+#include "core/fsm/state.h"
 #include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/template.h"
 #include "rooms/destructibles/destructible.h"
 
+class Collider;
+class Fields;
 class SpriteRenderer;
+struct Vec2;
 
 // A block of stone wall raised out of the floor. Hidden until `castTime` has passed, then rooted where it stands for
 // `rootTime`, then loose: a strike launches it, and it hurts what it runs into, the less the slower it goes. Any hit

@@ -1,14 +1,19 @@
 #pragma once
 
+#include "core/util/particle_settings.h"
+#include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/template.h"
 #include "fx/particles/emitters.h"
 #include "rooms/destructibles/destructible.h"
 
 class ElementalSpriteSelector;
+class Fields;
 class Light;
+class Sprite;
+class SpriteRenderer;
 class Text;
 
 // A bunch of balloons, or a balloon arch over a doorway, that bursts into confetti.

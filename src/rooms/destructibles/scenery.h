@@ -1,15 +1,22 @@
 #pragma once
 
+#include "core/element_type.h"
 #include "engine/base/named_enum.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/render/sprite.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 #include "fx/elements/earth_effects.h"
-#include "fx/particles/emitters.h"
 #include "fx/sprites/elemental_variants.h"
+#include "rooms/destructibles/destructible.h"
 #include "rooms/destructibles/wooden.h"
+
+struct AttackInfo;
+class Collider;
+class Entity;
+class SpriteRenderer;
 
 // Stone that bursts into rubble at several points.
 class RockDestructible : public Destructible {

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "engine/base/named_enum.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 #include "rooms/destructibles/destructible.h"
+
+class Fields;
 
 // A flame that lights its surroundings until it is broken. It keeps its name, by which scenes find it.
 class Torch : public Destructible {

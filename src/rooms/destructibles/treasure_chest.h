@@ -5,19 +5,23 @@
 #include <span>
 #include <string_view>
 
+#include "core/element_type.h"
 #include "engine/base/named_enum.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "rooms/destructibles/destructible.h"
 
+struct AttackInfo;
+class Collider;
 class CompassIndicatorTrigger;
 class ElementalSpriteSelector;
+class Entity;
+class Fields;
 class Player;
 class Rng;
+class SceneObject;
 class Sprite;
 
 // The names end those of the chest's clips.

@@ -3,12 +3,15 @@
 #include "engine/base/named_enum.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 #include "fx/particles/emitters.h"
 #include "rooms/destructibles/destructible.h"
 
+struct AttackInfo;
+class Entity;
+class Fields;
 class Sprite;
+class SpriteRenderer;
 
 // A tree of one of several looks, which sheds leaves when it is hit and leaves a stump when it falls.
 class Tree : public Destructible {

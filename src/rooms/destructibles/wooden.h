@@ -1,13 +1,14 @@
 #pragma once
 
-#include "core/stats/var_stat.h"
 #include "engine/base/ref.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 #include "rooms/destructibles/destructible.h"
 
+class BoolVarStat;
+class Fields;
+class SceneObject;
 class Sprite;
+class SpriteRenderer;
 
 // Crates, barrels, shelves and benches: they splinter, and shed snow on an ice floor.
 class WoodDestructible : public Destructible {

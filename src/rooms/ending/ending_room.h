@@ -3,15 +3,15 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 
 class Animator;
 class AudioSource;
 class BossNpc;
 class Collider;
+class Fields;
 class ParticleEffect;
+class SceneObject;
 
 // The parade after the last fight. A crowd cheers behind the stage; when a player walks into the stage's trigger, the
 // camera turns to the last boss, the keepers of the halls appear one after another, and the last boss speaks, summons

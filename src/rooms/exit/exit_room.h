@@ -6,12 +6,12 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 #include "rooms/portals/way_opening.h"
 
+class Fields;
 class Portal;
+class SceneObject;
 class SurvivalRoom;
 
 // The middle of a floor's exit room. Activated, it locks the room on a mini-boss, whose escort is the larger the less

@@ -5,14 +5,15 @@
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 #include "relics/pickups/interact_prompt.h"
 
 class Animator;
+class Collider;
 class ExitRoomEventHandler;
+class Fields;
 class Light;
+class Player;
 class RockDebrisEmitter;
 class Sprite;
 class SpriteRenderer;

@@ -3,8 +3,9 @@
 #include "core/timers/timer_service.h"
 #include "engine/base/named_enum.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
+
+class Collider;
+class Fields;
 
 // Spikes in the floor, which rise when stepped on, by a timer, or stand for good. Its clips switch its hit box.
 class FloorSpike : public Component {

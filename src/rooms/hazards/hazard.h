@@ -4,10 +4,10 @@
 #include "engine/base/named_enum.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 
 class Attack;
+class Collider;
+class Fields;
 
 // The base of the traps. One rests, winds up and strikes, with its child "Attack", by its own timer, by one of three
 // cycles that all traps share, or when it is stepped on. Its hits reach players and enemies alike.

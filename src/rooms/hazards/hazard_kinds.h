@@ -1,17 +1,18 @@
 #pragma once
 
+#include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "rooms/hazards/hazard.h"
 
 class AudioSource;
 class CastingCircle;
 class CircleCollider;
+class Fields;
 class IceShard;
 class ParticleSystem;
 class PoisonCircle;
+class SceneObject;
 class Tornado;
 
 // A row of spikes that rises.

@@ -2,14 +2,14 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 
+class Fields;
 class Npc;
+struct PlayerRunData;
+class SceneObject;
 class Sprite;
 class SpriteRenderer;
-struct PlayerRunData;
 
 // The museum of the run just won. On its first frame it fills the exhibits from the run's record: the winner's
 // starting outfit, relic and four arcana on a statue, paintings of the special characters met on the way, a room of the

@@ -13,6 +13,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
+#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/component.h"

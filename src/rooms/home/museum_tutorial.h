@@ -4,19 +4,19 @@
 
 #include "core/util/particle_settings.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 
 class Animator;
 class AudioSource;
+class Fields;
 class Light;
 class NpcWizard;
 class ParticleSystem;
+class SceneObject;
 class Sprite;
 class SpriteRenderer;
+struct Vec2;
 
 // The museum where a new player learns the game. It keeps the crowd murmuring, sets the two practising casters going,
 // turns five arcana over on the exhibit, and when the last guide has spoken, breaks the relic out of its glass in

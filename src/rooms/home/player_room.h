@@ -2,12 +2,12 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 
 class Animator;
+class Fields;
 class Npc;
+class SceneObject;
 
 // The players' own room, where they get ready between runs. Its door out stays shut until everyone who plays has
 // joined, and the first visit of a saved game brings a gift of platinum.

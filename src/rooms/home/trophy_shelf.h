@@ -2,10 +2,11 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 
+class Collider;
+class Fields;
 class Player;
+class SceneObject;
 
 // A shelf of trophies, one for each mode with a run on record. A player who walks up to it and looks at it opens the
 // run history; looking away or stepping off closes it.

@@ -7,11 +7,12 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 
 class BoxCollider;
+class Collider;
+class Fields;
+class SceneObject;
 
 // The hub's scripted parts. It opens the areas that the player's progress has earned and, on the first visit after the
 // tutorial, lets the gate's knights introduce themselves when a player walks in.

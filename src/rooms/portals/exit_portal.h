@@ -2,15 +2,15 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
-class Animator;
 class AnimEffect;
+class Animator;
 class AudioSource;
+class Fields;
 class NextLevelLoader;
+class SceneObject;
 class SpriteRenderer;
 
 // The way out of a floor. Its child "NextLevelTrigger" deals with the player and chooses the next scene; this shows the

@@ -4,12 +4,13 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "level/portal_type.h"
 
+class Collider;
+class Fields;
 class Light;
 class ParticleSystem;
 class SpriteRenderer;

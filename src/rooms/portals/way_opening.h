@@ -5,7 +5,6 @@
 
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
 
 // The wait of a way about to open where the view frames its place under the interface, as a portal that opens as its
 // room comes into view at a corner of the screen: it opens once the camera has cleared the place, which the camera

@@ -6,13 +6,14 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 
+class Collider;
+class Fields;
 class LineRenderer;
+class SceneObject;
 class SpriteRenderer;
+class Template;
 
 // A launcher set in a wall, such as an arrow trap: it looses volleys at its "TargetPosition" child on a timer, or at
 // whoever steps into its trigger, and may show its line of fire first. Everything it does comes from its settings.

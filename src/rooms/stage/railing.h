@@ -4,10 +4,10 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 
 class BoxCollider;
 class ElementalSpriteSelector;
+class Fields;
 class SortSpriteLayer;
 class SpriteRenderer;
 

@@ -7,7 +7,8 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
+
+class SceneObject;
 
 // The sky behind an open stage: the camera's background takes the stage's colour, and two banks of cloud under the
 // child "Clouds" drift against the first player's moves, the "Background" one more slowly upwards and downwards than

@@ -6,11 +6,11 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Enemy;
+class Fields;
+class SceneObject;
 
 // Spawns enemies of one kind, in cycles, for as long as it is switched on.
 class EnemyFactory : public Component {

@@ -3,24 +3,24 @@
 #include <memory>
 #include <optional>
 
-#include "core/directions.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/event.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
+class Collider;
 class EnemyFactory;
+class Fields;
 class HazardRoom;
 class Player;
 class RetractableWall;
 class Room;
+class SceneObject;
 struct SurvivalPlan;
+struct Vec2;
 
 // Which colliders set something off. What is left empty matches any.
 struct TriggerEvent {

@@ -8,19 +8,18 @@
 #include "core/element_type.h"
 #include "core/stats/stat_mod.h"
 #include "core/timers/stopwatch.h"
-#include "engine/base/math.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 
+class Collider;
+class Fields;
 class Image;
 class Light;
 class Player;
 class Room;
+class SceneObject;
 class Template;
 
 // The versus arena's match: best of five rounds between the two players in the element room that the lobby's portal

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/data.h"
-#include "engine/base/ref.h"
+#include "services/platform/bridge.h"
 #include "services/platform/provider.h"
 
 // The provider that needs no network. It has one account, which every login reaches, and keeps its achievements and

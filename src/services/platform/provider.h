@@ -4,7 +4,6 @@
 #include <set>
 
 #include "engine/base/data.h"
-#include "engine/base/ref.h"
 #include "services/platform/bridge.h"
 
 struct PlatformError {

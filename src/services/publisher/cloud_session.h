@@ -2,6 +2,8 @@
 
 #include "services/publisher/account.h"
 
+struct PublisherUser;
+
 // Makes the account's user the cloud storage's current user on this device, and only then delivers it.
 void BeginLoginSync(const std::optional<PublisherUser>& user, PublisherAccount::UserCallback onUser,
                     PublisherAccount::ErrorCallback onError);

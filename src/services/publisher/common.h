@@ -2,7 +2,10 @@
 
 #include "engine/base/data.h"
 #include "engine/base/named_enum.h"
-#include "services/publisher/records.h"
+
+struct CorePlatformConfig;
+struct PublisherAgreement;
+struct PublisherRegionInfoWrapper;
 
 NAMED_ENUM(LangType, AUTO = -1, ZH_CN = 0, ZH_TW, EN, TH, ID, KR, JP, DE, FR, PT, ES, TR, RU, VI);
 NAMED_ENUM(ShareFlavors, FACEBOOK, LINE, TWITTER);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/base/log.h"
 #include "services/platform/bridge.h"
 
 // The publisher SDK's log, and its two tests.

@@ -6,7 +6,8 @@
 #include "engine/net/web_request.h"
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
+
+class SceneObject;
 
 // The publisher SDK's client for JSON web services. Parameters are a map, or null for none. One of the two callbacks is
 // called; the error callback learns no more than "empty url" or "Network Error", and the log has the rest.

@@ -3,13 +3,13 @@
 #include "engine/base/event.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 
 class AnimEffect;
 class Animator;
 class Canvas;
+class Fields;
 class GameProgressBoard;
+class SceneObject;
 class Text;
 
 // The black cover over every scene change and portal transfer. Once it has faded it teleports the players in, waits for

@@ -3,14 +3,14 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 
 class Animator;
 class Button;
+class Fields;
 class Image;
-class Text;
 class SameNetworkNotice;
+class SceneObject;
+class Text;
 
 // The title and the main menu. Nothing gets past it until somebody is logged in.
 class TitleScreen : public Component {

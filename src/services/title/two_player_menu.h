@@ -2,9 +2,9 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
 
 class Button;
+class SceneObject;
 
 // The notice that two devices must share a network, with one button.
 class SameNetworkNotice : public Component {

@@ -2,6 +2,7 @@
 #include "engine/scene/clock.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/scene_object.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/widgets/widget.h"
 

@@ -1,7 +1,10 @@
 #pragma once
 
-#include "engine/scene/fields.h"
 #include "engine/ui/widgets/widget.h"
+#include "engine/ui/widgets/widget_event.h"
+
+class Fields;
+struct PointerEvent;
 
 // A button that also tells of presses and releases, of a long press and of a double click.
 class MyButton : public Button {

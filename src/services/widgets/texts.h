@@ -2,9 +2,13 @@
 
 #include "engine/base/color.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/text.h"
+
+class DrawList;
+class Fields;
+struct FlatPose;
+struct TextGlyph;
 
 // A text with links, which are coloured and underlined. A link is written
 //

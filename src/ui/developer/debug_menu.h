@@ -2,11 +2,10 @@
 
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
 
 class Text;
+struct Vec2;
 
 // The developers' cheat menu: a list of options steered by pad or keys, each named after what it does. It pauses and
 // blurs the game while it is open, and every option closes it again. Its operations are public, for the touch panel.

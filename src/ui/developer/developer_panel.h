@@ -2,11 +2,11 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 
 class Button;
+class Fields;
 class MyButton;
+class SceneObject;
 
 // The developers' panel for touch screens: holding a hidden corner for 2 s shows or hides buttons that run the
 // developer menu's operations, force the next floors' special room, or go to the developer hub.

@@ -1,18 +1,20 @@
 #pragma once
 
 #include "core/util/particle_settings.h"
-#include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 #include "fx/sprites/randomizers.h"
 
 class Animator;
-class SpriteRenderer;
+class Collider;
+struct Color;
+class Fields;
+class SceneObject;
 class Sprite;
+class SpriteRenderer;
+class Template;
 class Text;
 
 // The small pieces that developers put in test scenes to try out a sound, a notice, portals or the victory. Nothing

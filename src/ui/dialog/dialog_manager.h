@@ -9,15 +9,15 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 #include "ui/dialog/dialog_data.h"
 
 class Button;
+class Fields;
 class Image;
-class Sprite;
 class Player;
+class SceneObject;
+class Sprite;
 class Text;
 
 // The dialog box under the game's interface. It shows one message of a dialog at a time: the speaker's name, up to two

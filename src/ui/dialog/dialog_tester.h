@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
 
 // A developer's aid: each press of the 5 key on the number row shows the next message of the next dialog, through
 // every dialog of the game in turn.

@@ -2,12 +2,15 @@
 
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
+#include "player/player.h"
 #include "ui/gear/equip_menu_base.h"
 
+class Fields;
+class Image;
 class OutfitMenu;
+class SceneObject;
 class Sprite;
+class Text;
 
 // The equipment menu of a gamepad or the keyboard: the bar of six arcana and the reserve below it. Confirm picks an
 // arcana up and puts it down elsewhere; up leads to the outfit and down to the relics.

@@ -5,15 +5,15 @@
 
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
 #include "player/player.h"
 
 class Image;
 class InventoryMenu;
 class LowerHUD;
+class SceneObject;
 class Text;
+struct Vec2;
 
 // How the in-run menus read a stick: a push past 0.3 moves once, and the next move waits until the stick is back under
 // 0.2. Taking the focus sets it, so that a push still held from the other panel does not move at once.

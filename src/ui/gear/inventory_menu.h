@@ -6,7 +6,6 @@
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
 #include "engine/ui/pointer_events.h"
 #include "ui/gear/equip_menu_base.h"
 
@@ -19,6 +18,7 @@ class Item;
 class OutfitMenu;
 class OutfitMenuTouch;
 class Player;
+class SceneObject;
 class Sprite;
 class Text;
 class TouchEquipMenu;

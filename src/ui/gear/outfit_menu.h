@@ -2,7 +2,6 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
 #include "engine/ui/pointer_events.h"
 #include "ui/gear/equip_menu_base.h"
 
@@ -10,6 +9,7 @@ class EquipMenu;
 class Image;
 class InventoryMenu;
 class Player;
+class SceneObject;
 class Text;
 class TouchEquipMenu;
 

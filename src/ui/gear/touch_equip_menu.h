@@ -4,12 +4,15 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/ui/pointer_events.h"
+#include "player/player.h"
 #include "ui/gear/equip_menu_base.h"
 
+class Fields;
+class Image;
 class OutfitMenuTouch;
+class SceneObject;
+class Text;
 class TouchSkillDrag;
 
 // The equipment menu of the touch panel: an arcana is dragged onto another slot, or onto the reserve, under the rules

@@ -3,6 +3,7 @@
 #include "engine/animation/animator.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
 #include "game/roster.h"
 #include "net/battle_server_manager.h"
 

@@ -5,12 +5,11 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 
-class Text;
+class Fields;
 class Template;
+class Text;
 
 // The hub's characters that wear a name plate. Mirror and Tome have plates that nobody wears.
 NAMED_ENUM(CityNames, SpellMerchant, SpellBook, OutfitMerchant, Jeweler, CardShuffler, ElementSeer, DifficultySeller,

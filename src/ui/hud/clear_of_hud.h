@@ -7,11 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
+
+class SceneObject;
+template <class T>
+class Ref;
 
 // A card in the world, such as a store stand's, that moves out from under the interface at the foot of the screen: the
 // bar of arcana slots and the on-screen stick and buttons. Where it would lie under any of them it moves up or aside,

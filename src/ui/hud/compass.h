@@ -5,12 +5,12 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "level/minimap/compass_indicator_type.h"
 #include "ui/hud/clear_of_hud.h"
 
 class Camera;
+class Fields;
+class SceneObject;
 class SpriteRenderer;
 
 // What the arrows keep clear of: the interface at the screen's edges, in screen pixels, as the main camera shows it.

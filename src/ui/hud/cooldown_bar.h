@@ -4,11 +4,12 @@
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
 #include "player/player.h"
 
 class CooldownUI;
 class Image;
+class PlayerInput;
+class SceneObject;
 class Sprite;
 class StockSkillUI;
 class Text;

@@ -4,11 +4,11 @@
 #include "engine/base/vector.h"
 #include "engine/render/live_list.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 #include "ui/hud/hurt_bar.h"
 
 class Enemy;
+class Fields;
 class GraphicGroup;
 class Image;
 class Layout;

@@ -2,20 +2,19 @@
 
 #include <array>
 
-#include "core/timers/stopwatch.h"
 #include "engine/base/color.h"
 #include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Animator;
+class Fields;
 class Graphic;
 class Image;
+class SceneObject;
 
 // The map of the run on the loading screen: the start, each tier's floors and boss, then the last boss. Stops behind
 // the players are dimmed, and each player's piece hops from the stop just left to the next one. On the host of a game

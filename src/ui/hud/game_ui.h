@@ -5,19 +5,19 @@
 #include "core/timers/timer_service.h"
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
-#include "engine/input/input_device.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 
 class Button;
+class Fields;
+class InputDevice;
 class LowerHUD;
 class MyButton;
 class Player;
+class PlayerInput;
+struct Rect;
+class SceneObject;
 class Sprite;
 class Text;
-class PlayerInput;
 
 // The root of the interface that is shown during play: money, notices, the touch buttons, and the local player's lower
 // panel. It survives scene loads.

@@ -4,13 +4,13 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Animator;
 class Canvas;
+class Fields;
 class Image;
+class SceneObject;
 class Sprite;
 class Text;
 

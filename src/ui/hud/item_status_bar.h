@@ -6,12 +6,12 @@
 #include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "relics/item_category.h"
 
+class Fields;
 class Image;
+class SceneObject;
 class Sprite;
 
 // A row of twelve slots under a player's status bar, showing the relics that charge, wait or run, each coloured by

@@ -2,7 +2,6 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
 
 class Button;
 class CooldownUI;
@@ -11,6 +10,7 @@ class InventoryMenu;
 class OutfitMenu;
 class OutfitMenuTouch;
 class Player;
+class SceneObject;
 class StockSkillUI;
 class Text;
 class TouchEquipMenu;

@@ -7,9 +7,9 @@
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 
 class GraphicGroup;
+class SceneObject;
 
 // A part of the interface at the screen's edge that makes way for a teleporter or exit passing under it, so that the
 // way stays in sight: the bar of arcana slots and its gear and map entries at the foot, the players' panels and the

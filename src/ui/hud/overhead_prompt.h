@@ -4,14 +4,14 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Animator;
 class Image;
 class InputDevice;
-class Sprite;
 class PlayerInput;
+class SceneObject;
+class Sprite;
 
 // The bubble that shows which button to press. Each player has one, and things to be used take one from a pool.
 class OverheadPrompt : public Component {

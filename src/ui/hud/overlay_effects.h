@@ -3,10 +3,10 @@
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 
 class Animator;
 class Layout;
+class SceneObject;
 
 // Covers the whole screen for a transition. Its clips are "HoriWhiteFill", "WhiteToBlack", "FadeToBlack",
 // "BlackToTrans" and "Hidden".

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
+class Component;
 
 // The one that decides whether the interface of play shows: the lower panel with the cooldown bar, the touch controls
 // and the buttons in the screen's corners. A screen that lies over it says so as it opens and as it closes; saying

@@ -4,7 +4,6 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
 #include "ui/hud/hurt_bar.h"
 
 class Image;

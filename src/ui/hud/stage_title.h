@@ -7,11 +7,11 @@
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 #include "engine/ui/layout.h"
 
 class Animator;
 class Image;
+class SceneObject;
 class Text;
 
 // How an announcement looks and how long it stays.

@@ -5,10 +5,9 @@
 #include "engine/base/named_enum.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 
 class Animator;
+class Fields;
 class Image;
 class Sprite;
 class Text;

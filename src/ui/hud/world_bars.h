@@ -4,11 +4,11 @@
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Health;
 class Image;
+class SceneObject;
 
 // A small bar in the world that follows an actor.
 class MiniUIBar : public Component {

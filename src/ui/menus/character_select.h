@@ -4,12 +4,12 @@
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 
 class Canvas;
 class Image;
 class Player;
 class PlayerInput;
+class SceneObject;
 
 // One player's way into the world: it claims a device, spawns the player and closes, all in one frame.
 class PlayerCharacterSelectUI : public Component {

@@ -2,11 +2,11 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 
 class Button;
 class Canvas;
+class Fields;
+class SceneObject;
 class Text;
 
 // The game's one yes/no window. A menu opens it with RequestConfirmation, and then polls it with the same call in every

@@ -3,11 +3,10 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 
 class Animator;
 class Button;
+class Fields;
 
 // Runs the credits to their end or until they are skipped, and goes on to the title screen or to the victory summary.
 class Credits : public Component {

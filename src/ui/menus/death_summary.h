@@ -5,12 +5,12 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "game/run/player_build.h"
 
 class Button;
+class Fields;
 class Image;
 class Player;
 class Sprite;

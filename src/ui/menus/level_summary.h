@@ -2,12 +2,12 @@
 
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "game/time/time_scale_independent_update.h"
 
 class Animator;
 class Button;
+class Fields;
 class Image;
 class Player;
 class Text;

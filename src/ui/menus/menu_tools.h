@@ -5,8 +5,8 @@
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 
+class SceneObject;
 class Sprite;
 class Text;
 

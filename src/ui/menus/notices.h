@@ -3,16 +3,18 @@
 #include <deque>
 #include <optional>
 
+#include "core/device_role.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/widgets/scroll_view.h"
-#include "net/battle_server_manager.h"
 
 class Animator;
+class Button;
+class Fields;
+struct PointerEvent;
+struct Rect;
 class Text;
 
 // A banner that shows notices for a while, one after the other.

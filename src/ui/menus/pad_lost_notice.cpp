@@ -11,6 +11,7 @@
 #include "game/text/text_manager.h"
 #include "game/time/time_scale_controller.h"
 #include "input/input_controller.h"
+#include "input/player_input.h"
 #include "player/player.h"
 #include "ui/menus/menu_tools.h"
 

@@ -2,9 +2,9 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 
+class Fields;
 class Text;
 
 // With two players on this machine, asks for a gamepad that was unplugged. The game stands still meanwhile, and

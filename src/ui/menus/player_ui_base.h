@@ -2,13 +2,15 @@
 
 #include "core/timers/stopwatch.h"
 #include "engine/base/event.h"
-#include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
+
+class Fields;
+class SceneObject;
+template <class Key, class Value>
+class OrderedMap;
 
 // A panel of one player's menu that is shown at its home position or hidden off screen, and slides between the two.
 // Panels in one named group slide one after the other, and others can ask whether a group is sliding.

@@ -5,9 +5,9 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 
+class Fields;
+class SceneObject;
 class Text;
 
 // Tells the player on screen what befell the saved files (SaveNotices): each notice stands at the top for a while,

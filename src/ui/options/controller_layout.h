@@ -3,9 +3,8 @@
 #include "engine/base/named_enum.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 
+class Fields;
 class Image;
 class Sprite;
 

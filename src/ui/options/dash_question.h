@@ -3,7 +3,6 @@
 #include "engine/base/event.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
 #include "ui/options/menu_stick.h"
 
 class Button;

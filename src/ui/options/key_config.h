@@ -3,10 +3,10 @@
 #include "engine/base/ref.h"
 #include "engine/input/key_code.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "ui/options/menu_stick.h"
 
+class Fields;
+class SceneObject;
 class Text;
 
 // The options' page of key bindings.

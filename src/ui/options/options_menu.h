@@ -2,12 +2,12 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "ui/options/menu_stick.h"
 
 class Animator;
 class Button;
+class Fields;
 class SetSprintInvincibility;
 class Slider;
 class Text;

@@ -3,12 +3,11 @@
 #include "engine/base/ref.h"
 #include "engine/platform/app_window.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
-#include "game/sound/sounds.h"
 #include "ui/options/menu_stick.h"
 
 class ConfigMenu;
+class Fields;
+class SceneObject;
 class Slider;
 class Text;
 

@@ -2,12 +2,10 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
-#include "game/sound/sounds.h"
 #include "ui/options/menu_stick.h"
 
 class Button;
+class Fields;
 class Slider;
 class Text;
 

@@ -4,11 +4,11 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
 
 class Button;
 class Image;
 class RunHistoryUI;
+class SceneObject;
 class Text;
 
 // The achievements beside the run history: a grid of nineteen, each lit or dark, and the one chosen with its name,

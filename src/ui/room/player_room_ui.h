@@ -2,13 +2,13 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class LoadoutUI;
 class Player;
 class RelicChestTouchUI;
 class RelicChestUI;
+class SceneObject;
 class SpellBookTouchUI;
 class SpellBookUI;
 class WardrobeTouchUI;

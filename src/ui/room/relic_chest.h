@@ -11,19 +11,19 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "relics/item_category.h"
 
 class Animator;
+class Fields;
 class Image;
 class Player;
+class PlayerInput;
 class PlayerUIBase;
+class SceneObject;
 class Sprite;
 class Text;
-class PlayerInput;
 
 // One of the chest's three drawers: a category of relics with its count.
 class RelicChestUIDrawer : public Component {

@@ -3,22 +3,22 @@
 #include <array>
 #include <optional>
 
-#include "core/timers/stopwatch.h"
 #include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
+#include "relics/item_category.h"
 #include "ui/room/relic_chest.h"
 
 class Button;
 class Image;
 class Player;
 class RelicItem;
+class SceneObject;
 class ScrollPageTool;
 class ScrollView;
 class Text;
+struct Vec2;
 
 // The relic chest of a touch screen: three category buttons over one sliding row of the category's relics. A tap
 // reads a relic; a second tap on it takes it, and the chest closes. The rules are those of the gamepad chest.

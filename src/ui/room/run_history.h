@@ -9,18 +9,18 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "game/records/run_history_entry.h"
 
 class Button;
+class Fields;
 class Graphic;
 class Image;
 class Player;
+class PlayerInput;
+class SceneObject;
 class Sprite;
 class Text;
-class PlayerInput;
 
 // One mode's record on the run history: the build, how far and how fast, and the run's modifiers.
 class RunHistoryEntryUI {

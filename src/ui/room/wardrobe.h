@@ -8,15 +8,15 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Animator;
 class Image;
 class Outfit;
 class Player;
-class Text;
 class PlayerInput;
+class SceneObject;
+class Text;
 
 // The player room's wardrobe for pads and keys: every outfit on a ring that turns the chosen one to the top, the
 // player drawn large in its colours, and what it does. Confirm puts it on.

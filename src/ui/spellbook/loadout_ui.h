@@ -2,14 +2,11 @@
 
 #include <array>
 
-#include "core/directions.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 #include "engine/ui/pointer_events.h"
 #include "game/records/game_vars.h"
 
@@ -18,10 +15,11 @@ class Image;
 class LoadOutBtnTouch;
 class LoadOutCurBtnTouch;
 class Player;
+class PlayerInput;
+class SceneObject;
 class Sprite;
 class Template;
 class Text;
-class PlayerInput;
 
 // The player room's six saved builds beside the one worn: Confirm puts the highlighted one on, Interact stores the
 // worn one into it, each after a yes or no. On a touch screen a card is dragged onto the other instead.

@@ -4,18 +4,22 @@
 
 #include "core/directions.h"
 #include "core/element_type.h"
+#include "core/timers/stopwatch.h"
 #include "engine/base/color.h"
 #include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
+#include "player/player.h"
 #include "player/skills/skill_equip_type.h"
 #include "ui/menus/player_ui_base.h"
 #include "ui/spellbook/spell_book_ui.h"
 
 class Animator;
+class Fields;
 class Image;
+class PlayerInput;
+class SceneObject;
+class Sprite;
 class Text;
 
 // A page of the spell book. While it slides, the book takes no input.

@@ -7,6 +7,7 @@
 #include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
 #include "player/player.h"
+#include "player/skills/skill_equip_type.h"
 
 // What both spell books list, element by element and kind by kind, and how a choice changes the build.
 class SpellBookLists {

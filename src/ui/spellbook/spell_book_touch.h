@@ -2,23 +2,25 @@
 
 #include <array>
 
+#include "core/element_type.h"
 #include "engine/base/color.h"
 #include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
+#include "player/player.h"
+#include "player/skills/skill_equip_type.h"
 #include "ui/spellbook/spell_book_rules.h"
 
 class Button;
 class Image;
 class InputDevice;
+class SceneObject;
 class ScrollPageTool;
 class SpellBookTouchCardUI;
-class Text;
 class Template;
+class Text;
 
 // The details of the touch spell book: the grid of cards of one kind and element, with the chosen card's words.
 class CardInfoPageUITouch : public Component {

@@ -12,17 +12,18 @@
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 #include "player/player.h"
+#include "player/skills/skill_equip_type.h"
 #include "ui/spellbook/spell_book_rules.h"
 
 class Animator;
 class Image;
+class PlayerInput;
 class SBCardInfoPageUI;
 class SBElementPageUI;
 class SBPlayerPageUI;
 class SBSpellPageUI;
+class SceneObject;
 class Sprite;
 class Template;
 

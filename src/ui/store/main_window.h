@@ -3,12 +3,11 @@
 #include "engine/base/named_enum.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 
 class CurrentGoldUI;
 class ElementSelectionUI;
 class EquipWindowUI;
+class Fields;
 class Image;
 class OptionsWindowUI;
 class Player;

@@ -8,12 +8,11 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 #include "player/player.h"
 
+class Fields;
 class Image;
+class SceneObject;
 class ScrollView;
 class Sprite;
 class Template;

@@ -4,8 +4,6 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 #include "game/roster.h"
 
 class Layout;

@@ -6,11 +6,10 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "player/player.h"
 #include "ui/store/main_window.h"
 
+class Fields;
 class Image;
 class Text;
 

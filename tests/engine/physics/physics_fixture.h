@@ -2,13 +2,11 @@
 
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider_kinds.h"
-#include "engine/physics/physics.h"
+#include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 #include "engine/scene/frame.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
-#include "support/engine_fixture.h"
 
 // Counts what its object is told.
 class ContactLog : public Component {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "engine/base/color.h"
 #include "engine/base/math.h"
@@ -9,7 +10,9 @@
 #include "engine/platform/screenshot.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/renderer.h"
 #include "engine/render/screen.h"
+#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
 #include "support/engine_fixture.h"

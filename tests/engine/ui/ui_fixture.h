@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include "engine/base/data.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bake/kit/node.h"
+#include "bake/paint/color.h"
 #include "bake/paint/image.h"
 
 namespace bake {

@@ -8,6 +8,7 @@
 namespace bake {
 
 class Node;
+struct Ramp;
 
 // The texture of a palette source: a row for each look, a run of columns for each material.
 Image PaintPalette(const Node& palette);

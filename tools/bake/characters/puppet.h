@@ -1,9 +1,11 @@
 #pragma once
 
 #include "bake/characters/figure.h"
-#include "bake/characters/pose.h"
+#include "bake/paint/image.h"
 
 namespace bake {
+
+struct Keyframe;
 
 // One finished frame, and where things that follow the body belong in it, in pixels from the pivot, y downward.
 struct PosedFrame {

@@ -3,10 +3,13 @@
 #include <functional>
 #include <vector>
 
-#include "bake/characters/figure.h"
-#include "engine/base/vector.h"
+#include "bake/paint/color.h"
+#include "bake/paint/image.h"
 
 namespace bake {
+
+class Legend;
+struct Limb;
 
 // The picture on which a frame is put together, back to front. Points are pixels from the spot between the figure's
 // feet, y downward. Each piece shades what it overlaps along its edge, which keeps an arm apart from the chest

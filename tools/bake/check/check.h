@@ -1,9 +1,14 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "bake/driver/content.h"
+#include "bake/driver/files.h"
+
+namespace bake {
+class Content;
+}  // namespace bake
 
 // What `bake --check` does. The archives made from `content` must be mounted. Faults read "file:line: cause".
 namespace bake {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
-#include "bake/driver/content.h"
+#include "bake/driver/files.h"
 
 namespace bake {
+
+class Content;
 
 // True when the archives in `folder` were written for exactly this stamp.
 bool ArchivesAreCurrent(const fs::path& folder, const std::string& stamp);

@@ -2,9 +2,10 @@
 
 #include <vector>
 
-#include "bake/driver/products.h"
-
 namespace bake {
+
+struct BakedFile;
+struct Sprite;
 
 // Packs sprites into "Sprites/page<n>.png" and lists them, in the order given, in "Sprites/index.json".
 // Equal pictures share one place.

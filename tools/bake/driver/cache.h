@@ -1,13 +1,15 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
 
 #include "bake/driver/files.h"
-#include "bake/driver/products.h"
 
 namespace bake {
+
+struct Products;
 
 // Products by the digest of all that went into them. Nothing in it names a checkout, so any number of checkouts can
 // share one folder at the same time. Failing to read or write it only costs time.

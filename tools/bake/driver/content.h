@@ -5,8 +5,14 @@
 #include <vector>
 
 #include "bake/driver/tasks.h"
+#include "bake/kit/node.h"
 
 namespace bake {
+
+struct BakedFile;
+class Cache;
+class Sources;
+struct Sprite;
 
 // All that the sources make, joined up: overrides applied, clip sets resolved and the atlas packed.
 class Content {

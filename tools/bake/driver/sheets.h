@@ -1,11 +1,14 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "bake/driver/content.h"
+#include "bake/driver/files.h"
 
 namespace bake {
+
+class Content;
 
 // Writes enlarged, labelled pictures of the sprites and textures whose id or source path matches the regular
 // expression `filter`, a sheet or more for each source folder. Returns the files.

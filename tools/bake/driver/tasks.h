@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "bake/driver/cache.h"
 #include "bake/driver/products.h"
-#include "bake/driver/sources.h"
 
 namespace bake {
 
+class Cache;
 struct RegisteredKind;
+class Sources;
 
 // One job and what came of it.
 struct Task {

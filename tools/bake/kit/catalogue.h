@@ -2,9 +2,10 @@
 
 #include <string>
 
-#include "bake/kit/kind.h"
-
 namespace bake {
+
+class Job;
+class Node;
 
 // A catalogue is a source that holds many named entries. The id of an entry is its folder below `root` and its name:
 // "Barrel" in "Sprites/Props/castle.sprites" is "Props/Barrel".

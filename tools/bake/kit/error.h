@@ -3,8 +3,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/base/vector.h"
-
 namespace bake {
 
 // A place in a source. Lines count from 1; 0 means the file as a whole.

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "bake/paint/color.h"
-#include "engine/base/strings.h"
 
 namespace bake {
 

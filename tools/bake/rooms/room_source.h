@@ -2,11 +2,15 @@
 
 #include <optional>
 
-#include "bake/kit/kind.h"
+#include "bake/kit/node.h"
 #include "level/grid/tile_grid.h"
 #include "level/room/room_stub.h"
 
+struct IntVec2;
+
 namespace bake {
+
+class Job;
 
 // One entry of a .rooms file (docs/adding-a-room.md), read and checked.
 class RoomSource {

@@ -3,11 +3,16 @@
 #include <optional>
 #include <vector>
 
-#include "bake/sprites/inks.h"
+#include "bake/kit/node.h"
+#include "bake/paint/color.h"
+#include "bake/paint/image.h"
 #include "bake/sprites/placement.h"
-#include "bake/sprites/shapes.h"
 
 namespace bake {
+
+class Inks;
+struct Sample;
+struct ShapeKind;
 
 // One frame of a sprite while its layers are drawn.
 class Canvas {

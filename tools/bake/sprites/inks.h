@@ -4,7 +4,6 @@
 
 #include "bake/kit/node.h"
 #include "bake/paint/color.h"
-#include "engine/base/color.h"
 
 namespace bake {
 

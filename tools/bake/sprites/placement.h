@@ -4,8 +4,6 @@
 
 #include "bake/kit/node.h"
 #include "bake/paint/image.h"
-#include "engine/scene/clock.h"
-#include "engine/scene/frame.h"
 
 namespace bake {
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "bake/kit/node.h"
-#include "bake/paint/image.h"
-#include "engine/base/math.h"
 
 namespace bake {
+
+class Image;
 
 // How a patch of one material catches the light, which falls from the upper left.
 enum class Shading { Flat, Bevel, Round, Shiny, Column, Facet };

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "bake/paint/color.h"
 #include "bake/paint/image.h"
 #include "core/directions.h"
 

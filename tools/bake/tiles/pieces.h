@@ -4,9 +4,12 @@
 #include <utility>
 #include <vector>
 
-#include "bake/tiles/theme.h"
+#include "bake/kit/node.h"
+#include "bake/paint/image.h"
 
 namespace bake {
+
+class Theme;
 
 // Cells of a piece, by column and row from its top left tile.
 using PieceCells = std::vector<std::pair<int, int>>;

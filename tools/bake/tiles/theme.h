@@ -1,6 +1,8 @@
 #pragma once
 
 #include "bake/kit/node.h"
+#include "bake/paint/color.h"
+#include "bake/paint/image.h"
 #include "bake/tiles/brush.h"
 
 namespace bake {

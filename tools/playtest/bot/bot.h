@@ -5,7 +5,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/input/control.h"
-#include "engine/scene/scene_object.h"
 #include "playtest/bot/route.h"
 
 class Collider;
@@ -13,6 +12,7 @@ class Enemy;
 class Health;
 class InputDevice;
 class Player;
+class SceneObject;
 
 // A player that touches nothing but the virtual gamepad and tries to get on: it fights what is near with whichever
 // arcana is ready, dashing out of the way of a blow, a shot, a line of bursts or a blast that comes at it and circling

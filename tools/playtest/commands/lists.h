@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playtest/script.h"
+#include "engine/scene/component.h"
 
 // Makes `list NAME` print what the function returns.
 #define PLAYTEST_LIST(name, function) \

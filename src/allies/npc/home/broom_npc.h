@@ -1,15 +1,17 @@
 #pragma once
 
 #include "allies/npc/npc.h"
-#include "core/fsm/fsm.h"
+#include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
 #include "core/util/shared.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/template.h"
 
+class Collider;
+class FSM;
+class Fields;
 class Movement;
 class ParticleEffect;
 

@@ -3,12 +3,15 @@
 #include "allies/npc/npc.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/template.h"
 #include "game/sound/sound_manager.h"
 
+class Collider;
+class Fields;
 class ParticleEffect;
+class Sprite;
+class SpriteRenderer;
 
 // The jukebox of the player's room. Talking to it offers the next of the room's three albums after the one playing
 // (the original, then jazz, then piano, then the original again); confirming puts it on, saves the choice and sets the

@@ -1,11 +1,16 @@
 #pragma once
 
 #include "allies/npc/alerting_npc.h"
+#include "allies/npc/npc.h"
 #include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
 #include "core/util/weighted_randomizer.h"
 #include "engine/base/event.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
+
+class Collider;
+class Fields;
+class Player;
 
 // The living furniture of the player's room. The first talk plays a character's dialog; when it ends, its menu opens,
 // and from then on Interact opens the menu at once. In the ending scene they only talk.

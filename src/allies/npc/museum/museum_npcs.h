@@ -6,13 +6,15 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 
 class Animator;
 class AudioSource;
+class Collider;
+class Fields;
 class FireBlast;
+class Player;
+class SceneObject;
 
 class MuseumTutorial;
 class OverdriveEffects;

@@ -1,14 +1,12 @@
 #pragma once
 
 #include "core/entity/entity.h"
-#include "core/stats/stat_mod.h"
-#include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 
 class Projectile;
+class SceneObject;
 
 // A caster of the museum who practises the player's moves, steered by its routines instead of a stick: one dashes to
 // and fro, the other walks to its mark and throws fire arcs down the hall.

@@ -18,6 +18,7 @@
 #include "engine/net/net_message.h"
 #include "engine/net/wire.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"

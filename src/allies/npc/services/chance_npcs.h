@@ -6,14 +6,18 @@
 #include "allies/npc/npc.h"
 #include "core/stats/stat_mod.h"
 #include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/named_enum.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 
+class Collider;
+class Fields;
+class Player;
+class SceneObject;
 class SkillStoreItem;
+class Sprite;
 class SpriteRenderer;
 class StoreItem;
 

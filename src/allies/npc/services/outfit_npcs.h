@@ -11,6 +11,8 @@
 
 class Outfit;
 class OutfitModStat;
+class Player;
+class Template;
 
 // The hub's outfit merchant. It lays out stands that unlock outfits for platinum and lends its own cloak, Corlen's,
 // to wear for the rest of the run: until the player changes outfit.

@@ -4,11 +4,11 @@
 
 #include "allies/npc/npc.h"
 #include "engine/base/ref.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 
+class Fields;
 class ParticleEffect;
+class SceneObject;
 
 // Sets easy mode on or off for free, or sells a hard run.
 class DifficultyNpc : public Npc {

@@ -2,14 +2,15 @@
 
 #include "attacks/made_draws.h"
 #include "attacks/projectiles/projectile.h"
+#include "core/entity/target_info.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
+class Fields;
 class ParticleEffect;
+class SceneObject;
 
 // A spinning disc of wind that carries a ring of small sentries. Every tenth of a second it looks for foes in sight and
 // looses two or three wind arrows at them, a sentry spent on each; when its sentries are gone, or its flight ends, it

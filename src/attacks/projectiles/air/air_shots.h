@@ -4,8 +4,10 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
+
+class Fields;
+class ParticleSystem;
 
 // A blade of wind that slows to a drift in its first half second.
 class SonicBoom : public Projectile {

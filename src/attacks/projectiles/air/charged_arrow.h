@@ -2,13 +2,16 @@
 
 #include "attacks/projectiles/projectile.h"
 #include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
+class Collider;
+class Entity;
+class Fields;
 class Light;
+class SceneObject;
 
 // A great arrow of wind. It may hang where it was made for `spawnDelay` before it flies; on its first foe it slows and
 // grinds, its hit box opening `hitCount` times in a spinning gust, the last a level harder, and then it bursts.

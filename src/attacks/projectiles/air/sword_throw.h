@@ -2,13 +2,14 @@
 
 #include "attacks/projectiles/projectile.h"
 #include "core/timers/stopwatch.h"
+#include "core/util/shared.h"
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
-#include "engine/base/strings.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
+
+class Fields;
+class SceneObject;
 
 // A sword of wind that is thrown, straight or along one sweep to the side, turns where its flight ends and homes back
 // to the hand that threw it, striking again on the way. An empowered one halts at the turn and splits: a pale copy

@@ -4,8 +4,12 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
+
+class Collider;
+class Entity;
+class Fields;
+class ParticleSystem;
 
 // A whirlwind that travels, slowing as it goes, and strikes in pulses. An empowered one is larger and comes to a stop;
 // a counting one latches onto the first creature it strikes and ends after `atkCount` hits.

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "attacks/projectiles/projectile.h"
+#include "core/timers/timer_service.h"
+#include "core/util/particle_settings.h"
 #include "engine/base/ref.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
-#include "fx/particles/particle_override.h"
+
+class Collider;
+class Entity;
+class Fields;
 
 // A gust that slows to rest as it flies and drags along every foe it touches. Against a wall, all it carries take a
 // second, harder hit. Past seven tenths of its flight it strikes no more, but still drags what it holds.

@@ -3,10 +3,12 @@
 #include "attacks/projectiles/projectile.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
+class Collider;
+class Entity;
 class Light;
+class SceneObject;
 
 // A light arrow of wind. Its glow flares up, then drifts on ahead of it, sinking and dimming, and once the glow has
 // sunk low the arrow brakes harder and harder. At its end it breaks: stopped dead on a wall or on the foe that stops

@@ -4,11 +4,13 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Arrow;
+class Collider;
+class Fields;
+class ParticleSystem;
+class SceneObject;
 
 // A spinning ball of wind. It forms where it is thrown, harmless, for `spawnDelay`; flies a short way; stops; and
 // either fades at the end of its life or, struck by an arrow of its own thrower's same skill, bursts into a ring of

@@ -4,14 +4,19 @@
 
 #include "attacks/attack_tools.h"
 #include "attacks/projectiles/projectile.h"
+#include "core/timers/timer_service.h"
+#include "core/util/particle_settings.h"
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
-#include "engine/scene/fields.h"
+#include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/template.h"
-#include "fx/particles/particle_override.h"
 
 class CircleCollider;
+class Collider;
+class Fields;
 class ParticleEffect;
+class ParticleSystem;
 
 // A ball of wind that its holder fills charge by charge. Loosed, it flies the faster the fuller it is, and where it
 // strikes, or where its flight ends, it stops and becomes a small tornado whose wide hit box pulses once for each

@@ -3,10 +3,12 @@
 #include "attacks/made_draws.h"
 #include "attacks/projectiles/projectile.h"
 #include "engine/base/ref.h"
-#include "engine/base/strings.h"
 #include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
+
+class Collider;
+class Entity;
+class SceneObject;
 
 // A falcon of wind that flies straight until it strikes a foe, then marks it and dives through it again and again,
 // swinging round to a new side after each pass. The ultimate's splits at its first strike into five that all dive on

@@ -5,6 +5,8 @@
 #include "engine/base/vector.h"
 #include "engine/scene/template.h"
 
+class Entity;
+
 // A lance of wind that rides before its wielder's dash. It takes hold of the first foe it strikes and carries it along
 // `dragVector`; a second foe ends it, and so does anything that cannot be carried. It ends in a wind burst.
 class WindLance : public Projectile {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "attacks/projectiles/plain/shuriken.h"
+#include "core/timers/stopwatch.h"
 #include "engine/scene/template.h"
+
+class Collider;
 
 // A star of wind. If it has struck nothing by the end of its flight it brakes to a standstill, turns on its target
 // and flies at it again, half as fast again as before.

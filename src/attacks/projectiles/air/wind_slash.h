@@ -2,8 +2,9 @@
 
 #include "attacks/projectiles/projectile.h"
 #include "core/timers/stopwatch.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
+
+class Fields;
 
 // A blade of wind that cuts through all in its way, and then breaks up.
 class WindSlashProjectile : public Projectile {

@@ -3,15 +3,18 @@
 #include "attacks/made_draws.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
+#include "core/util/shared.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
-class CircleCollider;
-class Movement;
 struct AttackInfo;
+class CircleCollider;
+class Entity;
+class Fields;
+class Movement;
+class SceneObject;
 
 // An orb of chaos ringed by smaller balls that orbit it, breathing in and out. It crackles as it flies; when it strikes
 // a creature it bursts, and after a short random delay each of its balls drifts back behind it and darts at what it

@@ -2,13 +2,15 @@
 
 #include "attacks/projectiles/projectile.h"
 #include "core/timers/stopwatch.h"
+#include "core/util/particle_settings.h"
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
-#include "engine/scene/fields.h"
+#include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/template.h"
-#include "fx/particles/particle_override.h"
 
 class CircleCollider;
+class Fields;
 class Light;
 
 // The chaos shot basic's shot. It bursts out, brakes to a halt within a tenth of a second, draws itself in, and then,

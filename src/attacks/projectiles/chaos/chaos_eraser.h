@@ -2,16 +2,19 @@
 
 #include "attacks/projectiles/projectile.h"
 #include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
+#include "core/util/shared.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
+struct AttackInfo;
 class Enemy;
+class Entity;
+class Fields;
 class ParticleEffect;
 class ParticleSystem;
-struct AttackInfo;
+class SceneObject;
 
 // A rift of chaos that starts at rest, gathers speed along its way and latches onto the first creature it meets. It
 // opens there and stops, and a new rift sets off 0.75 ahead, passing over the one caught, so that a cast runs through

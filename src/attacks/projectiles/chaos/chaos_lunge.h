@@ -6,10 +6,11 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class CircleCollider;
+class Entity;
+class Fields;
 class Light;
 class ParticleSystem;
 

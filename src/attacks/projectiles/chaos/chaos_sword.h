@@ -4,11 +4,13 @@
 #include "attacks/projectiles/projectile.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class ChaosSwordSummon;
+class Collider;
+class Entity;
+class Fields;
+class SceneObject;
 
 // A sword of chaos, flung. It sticks into the first thing it strikes, or stops at a wall, primes, and after
 // `detonateDelay` bursts into a chaos sword that strikes from the floor at the ring beneath it. A sword that flies out

@@ -3,14 +3,15 @@
 #include "attacks/made_draws.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/element_type.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
+class Fields;
 class Movement;
 class ParticleEffect;
+class SceneObject;
 class Sprite;
 
 // One of the seven weapons that the chaos weapons buff summons round its caster, each of an element: a plain blade, a

@@ -5,9 +5,10 @@
 #include "engine/base/event.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
+class Entity;
+class Fields;
 class Sprite;
 
 // The coil at the end of a mortal coil's line. It sets off back towards its thrower, pauses at its turn, and on its way

@@ -3,11 +3,12 @@
 #include "attacks/projectiles/projectile.h"
 #include "engine/base/named_enum.h"
 #include "engine/base/ref.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class AudioSource;
+class Collider;
 class EarthBurst;
+class Fields;
 class Sprite;
 
 NAMED_ENUM(BoulderType, Default, FistRight, FistUp, FistDown, Cube, Dodecahedron, FistLeft);

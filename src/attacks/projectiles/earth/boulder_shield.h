@@ -1,21 +1,22 @@
 #pragma once
 
 #include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class Animator;
 class Attack;
 class Collider;
 class Entity;
+class Fields;
 class Health;
 class Movement;
 class NegateProjectiles;
+class SceneObject;
 class SortSpriteLayer;
 class Sprite;
 class SpriteRenderer;

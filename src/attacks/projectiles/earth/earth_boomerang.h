@@ -2,12 +2,13 @@
 
 #include "attacks/projectiles/projectile.h"
 #include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class LeafEmitter;
+class SceneObject;
 class SpinningFlower;
 
 // A millstone that flies out, stops at the end of its flight and spins there in a shower of leaves, striking about it

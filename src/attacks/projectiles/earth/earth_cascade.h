@@ -1,9 +1,11 @@
 #pragma once
 
 #include "attacks/projectiles/projectile.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
+
+class Fields;
 
 // A shard of rock that stands where it is made for its release delay, quivering, and then darts off along its
 // release direction. It breaks on the first it strikes unless `disableOnHit` is off.

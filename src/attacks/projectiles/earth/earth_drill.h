@@ -2,10 +2,14 @@
 
 #include "attacks/projectiles/projectile.h"
 #include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
+
+class Collider;
+class Fields;
+class ParticleSystem;
+struct Vec2;
 
 // A drill of rock that spins up from standstill. What it hits, or a wall, slows it again and it grinds there, striking
 // `atkCount` times, before it crumbles; empowered, it ends in a burst of earth.

@@ -1,12 +1,16 @@
 #pragma once
 
 #include "attacks/projectiles/projectile.h"
+#include "core/timers/timer_service.h"
 #include "core/util/particle_settings.h"
+#include "engine/base/color.h"
 #include "engine/base/ref.h"
-#include "engine/scene/fields.h"
+#include "engine/base/vector.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/template.h"
 
 class Collider;
+class Fields;
 class ParticleEffect;
 class RockDebrisEmitter;
 class SpriteRenderer;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "attacks/projectiles/projectile.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
+
+class Fields;
 
 // A rock that rises out of the ground, hangs a moment and then shoots along `targetVector`. Its hit box and wall
 // collider stay off until it shoots, and its fly time counts from when it began to rise.

@@ -3,13 +3,15 @@
 #include "attacks/attack_tools.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack_info.h"
-#include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class CircleCollider;
+class Collider;
+class Entity;
+class Fields;
 class ThrownCaltrop;
 
 // A boulder that swells in the hand, a charge at a time from `currentCharge` up to `maxCharge`, harmless until it is

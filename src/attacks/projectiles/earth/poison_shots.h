@@ -5,13 +5,14 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class AudioSource;
+class Collider;
 class Entity;
+class Fields;
 class PoisonEffect;
+class SceneObject;
 
 // An arrow in a cloud of poison. Held on the string it fumes and shows its skulls; once loosed the skulls go and the
 // cloud thickens into a streak behind it.

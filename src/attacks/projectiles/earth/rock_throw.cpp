@@ -3,6 +3,7 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/pools/pool_manager.h"
 #include "engine/base/vector.h"
+#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"

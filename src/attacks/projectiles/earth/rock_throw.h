@@ -1,9 +1,9 @@
 #pragma once
 
 #include "attacks/projectiles/projectile.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
+class Fields;
 class Sprite;
 
 // The rock throw basic's rock, small or, on the last throw of a combo, large.

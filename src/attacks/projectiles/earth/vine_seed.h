@@ -4,9 +4,9 @@
 #include "core/entity/target_info.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
+class SceneObject;
 class VinePull;
 
 // A seed that strikes nothing in flight; where its flight ends it sprouts a vine to every foe within reach and in

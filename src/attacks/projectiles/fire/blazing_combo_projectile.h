@@ -5,6 +5,8 @@
 #include "engine/base/vector.h"
 #include "engine/scene/template.h"
 
+class Entity;
+
 // A fistful of fire. Held, it sweeps along whatever it touches; thrown, it ends in a burst.
 class BlazingComboProjectile : public Projectile {
 public:

@@ -5,6 +5,8 @@
 #include "engine/base/vector.h"
 #include "engine/scene/template.h"
 
+class Entity;
+
 // A bolt of fire that weaves from side to side along `targetVector`.
 class FireArc : public Projectile {
 public:

@@ -2,10 +2,12 @@
 
 #include "attacks/attack_tools.h"
 #include "attacks/projectiles/projectile.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
+
+class SceneObject;
 
 // The flame archer's boomerang. Thrown sideways, it gathers speed as it curves in on a spot, and then comes home.
 class FireBoomerang : public Projectile {

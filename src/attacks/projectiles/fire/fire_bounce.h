@@ -3,12 +3,14 @@
 #include "attacks/projectiles/projectile.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class CircleCollider;
+class Collider;
 class Fall;
+class Fields;
+class ParticleSystem;
+class SceneObject;
 class ThrownItem;
 
 // A ball of fire that skips along the floor in hops of `bounceRange`, scorching the floor at each landing, until its

@@ -5,8 +5,11 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
+
+class Collider;
+class Fields;
+class ParticleSystem;
 
 // An ember that a dash throws out behind. It swings round towards `targetVector`, gathering speed, and flies on.
 class FireMine : public Projectile {

@@ -2,12 +2,15 @@
 
 #include "attacks/attack_tools.h"
 #include "attacks/projectiles/plain/shuriken.h"
+#include "attacks/projectiles/projectile.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
+class Fields;
 class FlakField;
+class ParticleSystem;
+class SceneObject;
 
 // The flame archer's arrow.
 class FireArrow : public Projectile {

@@ -4,6 +4,7 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/animation/animation_tools.h"
 #include "core/combat/attack.h"
+#include "core/combat/attack_info.h"
 #include "core/element_type.h"
 #include "core/globals.h"
 #include "core/skills/stat_data.h"

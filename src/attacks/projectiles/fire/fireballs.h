@@ -5,11 +5,11 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
+class Fields;
 class Light;
+class SceneObject;
 
 // The player's and the Fire boss's fireball. It ends in a blast that goes on striking until its clip is over.
 class Fireball : public Projectile {

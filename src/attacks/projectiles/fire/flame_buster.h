@@ -4,6 +4,8 @@
 #include "attacks/projectiles/projectile.h"
 #include "engine/scene/template.h"
 
+class Collider;
+
 // A slow orb (the primary) or a fast bolt. A bolt that catches an orb bursts it into a fan of further bolts.
 class FlameBuster : public Projectile {
 public:

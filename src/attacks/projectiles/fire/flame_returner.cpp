@@ -1,6 +1,7 @@
 #include "attacks/projectiles/fire/flame_returner.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
+#include "core/combat/attack_info.h"
 #include "core/geometry.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"

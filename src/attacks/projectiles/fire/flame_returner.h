@@ -4,8 +4,10 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
+
+class Collider;
+class SceneObject;
 
 // A flame that flies a loop: out on one side, round, and home to `parentTrans`. From the turn on it strikes a level
 // higher and passes through walls.

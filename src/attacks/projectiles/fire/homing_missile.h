@@ -1,12 +1,14 @@
 #pragma once
 
 #include "attacks/projectiles/projectile.h"
+#include "core/entity/target_info.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
 #include "engine/scene/template.h"
 
+class Entity;
 class Movement;
+struct Vec2;
 
 // Circles its thrower until it finds an enemy that the thrower can see, and dives at it.
 class HomingMissile : public Projectile {

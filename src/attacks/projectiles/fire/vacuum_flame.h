@@ -2,13 +2,16 @@
 
 #include "areaeffects/fire/fire_strikes.h"
 #include "attacks/projectiles/projectile.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class CircleCollider;
+class Collider;
+class Fields;
+class ParticleSystem;
+class SceneObject;
 class VacuumFlameSmall;
 
 // An orb that is charged in the hand and flies the faster for it. Where it stops it becomes a vortex that strikes once

@@ -4,9 +4,11 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
+
+class Entity;
+class Fields;
+class SceneObject;
 
 // A spinning blade of ice that flies out straight, stops short soon after its first hit, and comes back to
 // `parentTrans` faster and faster, striking a level harder in pulses all the way. The ultimate's hovers where it

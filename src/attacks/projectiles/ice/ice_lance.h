@@ -1,11 +1,14 @@
 #pragma once
 
 #include "attacks/projectiles/projectile.h"
+#include "core/util/shared.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/template.h"
 
 struct AttackInfo;
+class Collider;
+class Entity;
 class IcicleFormEffect;
 class ParticleEffect;
 

@@ -2,12 +2,13 @@
 
 #include "attacks/projectiles/projectile.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/template.h"
 
+class Fields;
 class IcicleFormEffect;
+struct Vec2;
+struct Vec3;
 
 // A shard of ice that its owner forms and holds before it flies. While held it cannot be negated and never times out;
 // PointIceShard flashes it and turns it to its heading, ReleaseIceShard looses it. Its owner may take it back unfired

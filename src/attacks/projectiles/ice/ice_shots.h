@@ -2,12 +2,12 @@
 
 #include "attacks/projectiles/projectile.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
+class Fields;
 class ParticleEffect;
+class SceneObject;
+struct Vec2;
 
 // A shard of ice with a trail of snow.
 class FrostFanProjectile : public Projectile {

@@ -3,12 +3,13 @@
 #include "attacks/projectiles/projectile.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class AudioSource;
+class Collider;
 class Movement;
 class ParticleEffect;
+class SceneObject;
 
 // A sword of ice that circles its caster, point outward, and shatters after seven hits or when its life ends. The
 // empowered sword is flung outward instead, and shatters after its short flight.

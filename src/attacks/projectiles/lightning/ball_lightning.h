@@ -1,15 +1,18 @@
 #pragma once
 
 #include "attacks/projectiles/projectile.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class CircleCollider;
+class Collider;
+class Entity;
 class Light;
 class ParticleEffect;
+class SceneObject;
 
 // A ball of lightning that its holder charges in the hand, fading in as it grows. Loosed, it flies until it strikes a
 // foe, clings to it and shocks it once for each charge; a full ball strikes at its second level. The ultimate's ball

@@ -5,14 +5,17 @@
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/template.h"
 
 class CircleCollider;
+class Collider;
+class Entity;
+class Fields;
 class Light;
 class LightningStrike;
 class ParticleEffect;
+class SpriteRenderer;
 
 // A mine of lightning that slides out, its circle widening, and waits crackling until a foe touches it or its thrower
 // sets it off: two bolts fall on it a tenth of a second apart, a ring of lightning closes round the circle and it

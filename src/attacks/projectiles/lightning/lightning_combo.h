@@ -3,10 +3,10 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/directions.h"
 #include "engine/base/ref.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
 class Entity;
+class Fields;
 class LightningShadow;
 class Sprite;
 

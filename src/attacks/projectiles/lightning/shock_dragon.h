@@ -2,12 +2,17 @@
 
 #include "attacks/made_draws.h"
 #include "attacks/projectiles/projectile.h"
+#include "core/entity/target_info.h"
 #include "core/timers/stopwatch.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
+
+class Collider;
+class Fields;
+class ParticleSystem;
+class SceneObject;
 
 // A dragon of lightning that weaves from side to side of its way in arcs, turns back once or twice, then rears up and
 // drops on the nearest foe in a burst. The ultimate's eight fly wider, through walls, and drop one after another round

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "attacks/projectiles/projectile.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class AudioSource;
 class BoxCollider;
+class Collider;
+class Fields;
 class ParticleEffect;
+class ParticleSystem;
+class SceneObject;
 
 // A bar of lightning that slides forward as it widens from `startWidth` to `endWidth`, slowing to a stop, and then
 // stands for the rest of its flight, striking again every `attackInterval`. Hits never end it; its flight does.

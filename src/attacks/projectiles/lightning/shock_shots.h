@@ -2,13 +2,17 @@
 
 #include "attacks/made_draws.h"
 #include "attacks/projectiles/projectile.h"
+#include "core/entity/target_info.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
+class Collider;
+class Entity;
+class Fields;
 class ParticleEffect;
+class ParticleSystem;
+class SceneObject;
 
 // A dart of lightning. Set to bounce, it leaps from each foe it strikes to a random one ahead of it, or springs back
 // at random when none is in reach.

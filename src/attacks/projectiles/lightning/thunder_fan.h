@@ -4,11 +4,12 @@
 #include "core/combat/attack_info.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
+class Collider;
 class LightningStream;
+class SceneObject;
+struct Vec2;
 
 // A bolt of a fan of lightning that slows from its launch to a crawl. An empowered one, ending within reach and sight
 // of its anchor, links back to it with a stream.

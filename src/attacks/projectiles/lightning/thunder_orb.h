@@ -1,12 +1,14 @@
 #pragma once
 
 #include "attacks/projectiles/projectile.h"
+#include "core/util/shared.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
 #include "engine/scene/template.h"
 
-class SectionedTrailEmitter;
 struct AttackInfo;
+class Collider;
+class SectionedTrailEmitter;
+struct Vec2;
 
 // The thunder orb basic's orb. It bursts on what it meets, the burst as strong as the combo's step; empowered, it
 // ricochets to the nearest foe after each hit.

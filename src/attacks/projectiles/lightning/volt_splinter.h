@@ -3,12 +3,13 @@
 #include "attacks/projectiles/projectile.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class AudioSource;
+class Collider;
+class Fields;
 class Movement;
+class SceneObject;
 
 // A splinter of lightning that circles its caster until it strikes a foe, then leaps from foe to foe in reach and,
 // with none left, flies home to circle again, until its leaps or its time are spent.

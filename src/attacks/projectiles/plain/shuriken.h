@@ -3,9 +3,10 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
+
+class Fields;
+class SceneObject;
 
 // A throwing star. Given a target, it steers for it for a while, and sharp turns cost it speed.
 class Shuriken : public Projectile {

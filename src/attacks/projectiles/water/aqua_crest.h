@@ -4,9 +4,9 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/template.h"
 
+class Fields;
 class WaterDropEmitter;
 
 // The aqua crest basic's crest of water: it sheds drops in three lanes as it flies and splashes when it ends.

@@ -2,13 +2,17 @@
 
 #include "attacks/projectiles/projectile.h"
 #include "core/stats/stat_mod.h"
+#include "core/timers/timer_service.h"
+#include "core/util/shared.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 struct AttackInfo;
+class Collider;
+class Entity;
+class Fields;
 
 // A bubble of water that shuts the first foe it strikes inside itself: it rides along with it, keeps it from being
 // knocked away, and strikes it again every `hitDelay` a level harder, the last time harder still; then it lets go and

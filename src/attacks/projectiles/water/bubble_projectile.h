@@ -2,10 +2,13 @@
 
 #include "attacks/projectiles/projectile.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
+
+class Collider;
+struct Collision;
+class Fields;
+class SceneObject;
+struct Vec2;
 
 // A water bubble that physics moves: it bounces off walls, slows by drag until it glides at `minVelocity`, and pops in
 // a spray of drops as its flight ends. A large one is bigger and pops more slowly. Its template gives it a dynamic body

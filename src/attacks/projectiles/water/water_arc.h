@@ -1,10 +1,12 @@
 #pragma once
 
 #include "attacks/projectiles/projectile.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/template.h"
 
+class Collider;
 class SortSpriteLayer;
 
 // The water arc basic's splash: it sweeps through an arc across the aim, from one side of it to the other, dripping,

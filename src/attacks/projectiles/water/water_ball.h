@@ -2,11 +2,15 @@
 
 #include "attacks/made_draws.h"
 #include "attacks/projectiles/projectile.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/template.h"
 
 class CircleCollider;
+class Collider;
+class Entity;
+class ParticleSystem;
 
 // A ball of water that its holder grows charge by charge. Once loosed it flies until it strikes something, and there it
 // stays, striking again once for each charge left; loosed at full charge it ends in a wide splash. The ultimate's is

@@ -1,15 +1,16 @@
 #pragma once
 
 #include "attacks/projectiles/projectile.h"
+#include "core/timers/timer_service.h"
 #include "engine/base/event.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 class CircleCollider;
+class Fields;
 class Movement;
+class SceneObject;
+struct Vec2;
 
 // A drop of water, or in an ultimate a shard of ice, that circles a point of its thrower while it winds up, its orbit
 // widening and quickening, and is then loosed at a target. Its holder keeps a pool of them and takes each back to

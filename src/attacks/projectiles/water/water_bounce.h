@@ -4,6 +4,9 @@
 #include "engine/base/vector.h"
 #include "engine/scene/template.h"
 
+class Collider;
+struct Collision;
+
 // A ball of water that physics bounces off walls, and that turns from each foe it strikes to the nearest one it has
 // not struck, or rebounds off it, until its bounces are spent. Its template gives it a dynamic body with a bouncing
 // collider and leaves `updateVelocity` off.

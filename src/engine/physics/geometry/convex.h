@@ -3,7 +3,6 @@
 #include <array>
 #include <optional>
 
-#include "engine/base/strings.h"
 #include "engine/base/vector.h"
 
 // An upright box by its corners. Unlike Rect it includes all of its edges.

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/base/data.h"
 #include "engine/physics/geometry/convex.h"
 
 // Finds numbered items by where they are, as ExtentTree does, and gives each the same room around its extent: the

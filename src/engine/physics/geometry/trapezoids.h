@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/base/vector.h"
-#include "engine/physics/geometry/convex.h"
+class Convex;
+struct Vec2;
 
 // Cuts the area inside closed outlines into trapezoids with level tops and bottoms; a tile map comes out as rectangles.
 // A point is inside when an odd number of outlines surround it. Outlines may touch, but not cross.

@@ -9,12 +9,11 @@
 #include "engine/base/ask_ahead.h"
 #include "engine/base/vector.h"
 #include "engine/physics/collider_kinds.h"
+#include "engine/physics/geometry/convex.h"
 #include "engine/physics/geometry/figure.h"
 #include "engine/physics/geometry/room_grid.h"
 #include "engine/physics/world/contact.h"
-#include "engine/physics/world/layer_matrix.h"
 #include "engine/scene/layer.h"
-#include "engine/scene/scene_object.h"
 
 class Body;
 class Collider;

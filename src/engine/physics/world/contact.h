@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "engine/base/vector.h"
-#include "engine/scene/frame.h"
 
 // Names one spell of a collider being switched on. Switching it off and on gives it a new ticket, which is how its old
 // pairs are forgotten and new ones raised.

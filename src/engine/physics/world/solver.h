@@ -3,14 +3,13 @@
 #include <memory>
 #include <vector>
 
-#include "engine/base/vector.h"
-#include "engine/physics/geometry/figure.h"
-#include "engine/physics/world/contact.h"
-
-class b2Body;
+struct Affine;
 class Body;
 class Collider;
 class ColliderIndex;
+struct Contact;
+struct Ticket;
+class b2Body;
 
 // Moves the bodies and keeps solid colliders apart, through Box2D. The components hold the truth: it is copied in
 // before each step, and positions and velocities are copied back after it.

@@ -5,13 +5,14 @@
 #include <span>
 #include <vector>
 
-#include "engine/base/color.h"
 #include "engine/base/vector.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/gl/gl_objects.h"
 
-class RenderFrame;
 struct CameraPass;
+struct Color;
+class RenderFrame;
+class Texture;
 
 // Paints frames through OpenGL ES 3. It needs a current context for as long as it lives.
 class GlDevice {

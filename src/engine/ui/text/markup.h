@@ -1,6 +1,8 @@
 #pragma once
 
-#include "engine/ui/text/text_block.h"
+class Font;
+struct TextFormat;
+struct TextGlyph;
 
 // Turns a text into its characters with their faces and styles, not yet placed.
 void ReadGlyphs(std::string_view text, const Font& font, const TextFormat& format, std::vector<TextGlyph>& glyphs);

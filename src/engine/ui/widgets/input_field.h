@@ -1,10 +1,12 @@
 #pragma once
 
 #include "engine/base/ref.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/ui/widgets/widget.h"
+#include "engine/ui/widgets/widget_event.h"
 
+class Fields;
+struct PointerEvent;
+class SceneObject;
 class Text;
 
 // One line that the player types after a tap. Enter, Escape or a press elsewhere ends the edit.

@@ -4,11 +4,12 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
+#include "engine/ui/pointer_events.h"
 #include "engine/ui/widgets/widget.h"
 
+class Fields;
 class Layout;
+class SceneObject;
 
 // Moves its content within the content's parent, which usually has a Mask, by dragging and by the wheel. It coasts and
 // springs back in real time.

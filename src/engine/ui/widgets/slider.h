@@ -2,9 +2,11 @@
 
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
-#include "engine/scene/fields.h"
+#include "engine/ui/pointer_events.h"
 #include "engine/ui/widgets/widget.h"
+#include "engine/ui/widgets/widget_event.h"
 
+class Fields;
 class Layout;
 
 // A value between two ends, set by pressing or dragging along the handle's parent.

@@ -2,10 +2,12 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
 #include "engine/ui/widgets/widget.h"
+#include "engine/ui/widgets/widget_event.h"
 
+class Fields;
+struct PointerEvent;
+class SceneObject;
 class Toggle;
 
 // Lets only one of the toggles under it be on: tabs, or a choice.

@@ -3,10 +3,10 @@
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/widgets/widget_event.h"
 
+class Fields;
 class Image;
 class Sprite;
 

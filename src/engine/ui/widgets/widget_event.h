@@ -3,9 +3,11 @@
 #include "engine/base/data.h"
 #include "engine/base/event.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
 #include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
+
+class SceneObject;
+template <class T>
+struct FieldTraits;
 
 // A call that a template binds to a widget's event.
 struct BoundCall {

@@ -3,9 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "bake/audio/music/score.h"
-
 namespace bake {
+
+struct Chord;
+struct MelodyNote;
+struct Passage;
+struct Score;
+struct Section;
 
 // What an arranger makes of a score: every note that every player plays, once round the loop.
 struct Performance {

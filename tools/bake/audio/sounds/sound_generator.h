@@ -3,9 +3,10 @@
 #include <string_view>
 
 #include "bake/audio/common/dsp.h"
-#include "bake/audio/sounds/sound_recipe.h"
 
 namespace bake {
+
+struct Generator;
 
 // Swept values are worked out afresh once in this many samples.
 constexpr size_t controlPeriod = 16;

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "bake/audio/common/dsp.h"
-#include "bake/audio/sounds/sound_recipe.h"
 
 namespace bake {
+
+struct SoundRecipe;
 
 // Every sound is brought to this Loudness, in dB below full scale, before its own `db` is applied.
 constexpr float commonSoundLevel = -14;
