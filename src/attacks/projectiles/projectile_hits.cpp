@@ -174,8 +174,9 @@ void Projectile::HandleProjectileCollision(Collider& other) {
 //
 // What it finds and tells stands until one of those it read says otherwise (`sideStands`): the attack as it is given
 // another record, a collider as it is switched off or on or told otherwise, its object as a component comes or goes
-// below it, and the count of changes to what noted records say. Its steps meanwhile read none of them. A part that is
-// off, or lies elsewhere than below it, is looked at again at every step.
+// below it, and the count of changes to what noted records say. Its steps meanwhile read none of them: a twister's hit
+// box, off between its pulses, is told again only as it is switched. A part that lies elsewhere than below it is
+// looked at again at every step.
 void Projectile::KeepToItsSide() {
     Attack* const attack = attackBox.Get();
     const uint32_t group = SideGroup(attack);
@@ -185,14 +186,13 @@ void Projectile::KeepToItsSide() {
     const ColliderKinds::Mask struck = group != 0 ? sideSeen.struck : ColliderKinds::all;
     bool stands = attack && !listenersApart;
     // Both seek the parts of other shots, with which this one clashes. Each step mostly finds them told so already.
-    if (hitBox) stands &= hitBox->Keep(group, shotParts, struck | shotParts, *this, sideStands);
+    if (hitBox) hitBox->Keep(group, shotParts, struck | shotParts, *this, sideStands);
     if (walls) {
         // A group other than 0 also says that the listeners were looked at, and so whether the attack hears the walls.
-        stands &= walls->Keep(
-            group, shotParts,
-            group == 0 ? ColliderKinds::all
-                       : FeltByWallDetectors() | shotParts | (attackHearsWalls ? struck : ColliderKinds::plain),
-            *this, sideStands);
+        walls->Keep(group, shotParts,
+                    group == 0 ? ColliderKinds::all
+                               : FeltByWallDetectors() | shotParts | (attackHearsWalls ? struck : ColliderKinds::plain),
+                    *this, sideStands);
     }
     if (stands) attack->atkInfo.Hold(*this, sideStands);
     sideStands = stands;

@@ -68,15 +68,13 @@ public:
         SetGroup(value);
         ColliderKinds::Tell(*this, ownKind, kinds);
     }
-    // Keep, and then, while the collider is on, the keeper's flag stands until the collider forgets what it was told
-    // (it is switched off or on) or is told otherwise, by anyone: a keeper whose flag stands need not tell it again,
-    // nor read it to learn that. Says whether the flag was taken.
-    bool Keep(uint32_t value, ColliderKinds::Mask ownKind, ColliderKinds::Mask kinds, const Referable& keeperOf,
+    // Keep, and then the keeper's flag stands until the collider forgets what it was told (it is switched off or on)
+    // or is told otherwise, by anyone: a keeper whose flag stands need not tell it again, nor read it to learn that.
+    // A collider that is off holds only its group, which it keeps as it is switched on, and forgets the rest then.
+    void Keep(uint32_t value, ColliderKinds::Mask ownKind, ColliderKinds::Mask kinds, const Referable& keeperOf,
               bool& stands) {
         Keep(value, ownKind, kinds);
-        if (ticket.serial == 0) return false;
         keeper.Hold(keeperOf, stands);
-        return true;
     }
 
     // The enabled body on this object or on its nearest ancestor that has one.

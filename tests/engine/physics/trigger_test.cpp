@@ -370,7 +370,7 @@ TEST(Triggers, AKeptColliderClearsItsKeepersFlagAsItForgetsOrIsToldOtherwise) {
     for (const auto& c : cases) {
         seeker->SetEnabled(true);
         bool stands = false;
-        ASSERT_TRUE(seeker->Keep(7, own, ColliderKinds::plain, LogOf(seeker), stands));
+        seeker->Keep(7, own, ColliderKinds::plain, LogOf(seeker), stands);
         stands = true;
         RunSteps(1);
         c.change(*seeker);
@@ -385,7 +385,11 @@ TEST(Triggers, AKeptColliderClearsItsKeepersFlagAsItForgetsOrIsToldOtherwise) {
     seeker->SetEnabled(false);
     EXPECT_TRUE(gone);
     bool off = true;
-    EXPECT_FALSE(seeker->Keep(9, own, ColliderKinds::plain, LogOf(seeker), off)) << "an off collider holds nothing";
+    seeker->Keep(9, own, ColliderKinds::plain, LogOf(seeker), off);
+    RunSteps(1);
+    EXPECT_TRUE(off) << "an off collider holds the flag while it stays off";
+    seeker->SetEnabled(true);
+    EXPECT_FALSE(off) << "and lets it go as it is switched on";
 }
 
 // A trigger that seeks only some kinds is told nothing of the colliders of other kinds whose sides hear nothing, nor of
