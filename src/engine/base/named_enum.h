@@ -1,5 +1,13 @@
 #pragma once
 
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <fmt/format.h>
+
 // Declares an enum class whose members can be turned into their names and back:
 //
 //     NAMED_ENUM(Side, West = 1, East = 2, South = 4);
