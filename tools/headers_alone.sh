@@ -2,6 +2,9 @@
 # Compiles each header of the project as a file of its own, so that a header that builds only after another has brought
 # in what it uses is found before someone drops that other include. Lists the headers that fail, with their first
 # errors. Takes the compiler's flags from a configured build (the development one unless BUILD names another).
+# Each is compiled without the precompiled header, as the fuzzers' build compiles, so that a header that uses the
+# standard library without including it is found too; PCH=1 compiles on the precompiled header, about three times as
+# fast, for a quick look at the project's own includes only.
 #   tools/headers_alone.sh [HEADER...]        every header under src/, tools/ and tests/, or those named
 #   JOBS=3 BUILD=build tools/headers_alone.sh src/core/fsm/state.h
 set -euo pipefail
@@ -30,11 +33,15 @@ for entry in json.load(open(sys.argv[1])):
 print("\n".join(["-std=c++20"] + [word for pair in flags for word in pair]))
 EOF
 mapfile -t flags <"$work/flags"
-# The precompiled header that every target has, compiled once here.
-clang++-16 "${flags[@]}" -x c++-header cmake/precompiled.h -o "$work/precompiled.pch"
+if [ "${PCH:-0}" = 1 ]; then
+    # The precompiled header that every target has, compiled once here.
+    clang++-16 "${flags[@]}" -x c++-header cmake/precompiled.h -o "$work/precompiled.pch"
+    echo "-include-pch" >>"$work/flags"
+    echo "$work/precompiled.pch" >>"$work/flags"
+fi
 
 if [ $# -eq 0 ]; then
-    mapfile -t headers < <(git ls-files 'src/*.h' 'tools/*.h' 'tests/*.h')
+    mapfile -t headers < <(git ls-files 'src/*.h' 'tools/*.h' 'tests/*.h' 2>/dev/null || find src tools tests -name '*.h' | sort)
 else
     headers=("$@")
 fi
@@ -42,7 +49,7 @@ export work
 printf '%s\n' "${headers[@]}" | xargs -P "$jobs" -I{} bash -c '
     header={}
     mapfile -t flags <"$work/flags"
-    clang++-16 "${flags[@]}" -include-pch "$work/precompiled.pch" -Wno-pragma-once-outside-header -fsyntax-only \
+    clang++-16 "${flags[@]}" -Wno-pragma-once-outside-header -fsyntax-only \
         -ferror-limit=3 -x c++ "$header" >"$work/$(echo "$header" | tr / _).log" 2>&1 ||
         echo "$header" >>"$work/failed"'
 if [ -s "$work/failed" ]; then

@@ -1,0 +1,416 @@
+#!/usr/bin/env python3
+"""Finds the project's includes that a file does not use, by include-what-you-use over every source and header.
+
+A header included where nothing that it declares is used only costs: it makes the file rebuild whenever that header
+changes. This runs include-what-you-use (Debian's `iwyu` package) over every source of a configured build's
+compile_commands.json, then over each header that no source's run covered, as a file of its own, and keeps of its advice
+only what touches the project's own files: the includes of the project's headers and the forward declarations of its
+classes. The standard library and the other libraries are left as they are.
+
+    tools/unused_includes.py                      every file's removable includes, then the total
+    tools/unused_includes.py src/net src/core/fsm only the files under these folders (or these files)
+    tools/unused_includes.py --apply src/net      edits those files' include lines and forward declarations as advised
+    tools/unused_includes.py --logs DIR           keeps include-what-you-use's own output in DIR ...
+    tools/unused_includes.py --reuse DIR          ... and reads it back rather than running it again
+
+The advice for a file says what to remove, what to include instead (a header that it used through the one removed)
+and what to declare ahead. An include that must stay although it seems unused, because a template needs the type
+complete where it is used or destroyed, carries `// IWYU pragma: keep`. Exits 1 when any include can go or a file could
+not be analysed. Takes the build from BUILD (build-dev by default) and runs JOBS (3) at a time.
+"""
+
+import argparse
+import concurrent.futures
+import json
+import os
+import re
+import shlex
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.realpath(os.path.join(os.path.dirname(__file__), ".."))
+FOLDERS = ("src", "tools", "tests", "cmake")
+MAPPING = os.path.join(ROOT, "tools", "unused_includes.imp")
+
+# include-what-you-use is built on an older clang than the one that builds the game; what that clang lacks is given
+# here, so that it parses the same files.
+COMPAT = """#pragma once
+#include <source_location>
+#if !__has_builtin(__builtin_source_location)
+namespace std {
+struct source_location {
+    static constexpr source_location current() noexcept { return {}; }
+    constexpr const char* file_name() const noexcept { return ""; }
+    constexpr const char* function_name() const noexcept { return ""; }
+    constexpr unsigned line() const noexcept { return 0; }
+    constexpr unsigned column() const noexcept { return 0; }
+};
+}  // namespace std
+#endif
+"""
+
+# Flags of the game's compiler that the analyser either does not know or must not see (the precompiled header is
+# replaced by its source, included first).
+DROPPED_FLAGS = {"-Winvalid-pch", "-Werror", "-fpch-instantiate-templates"}
+
+
+def relative(path):
+    path = os.path.realpath(path)
+    return os.path.relpath(path, ROOT) if path.startswith(ROOT + os.sep) else None
+
+
+def project_file(path):
+    name = relative(path)
+    return name if name and name.split(os.sep)[0] in FOLDERS else None
+
+
+def analyser_command(words, work):
+    """The analyser's command for one of the compiler's, without its output or precompiled header."""
+    out = ["include-what-you-use"]
+    i = 1
+    while i < len(words):
+        word = words[i]
+        if word == "-Xclang" and i + 1 < len(words) and words[i + 1] in ("-include-pch", "-include"):
+            i += 4
+            continue
+        if word == "-o":
+            i += 2
+            continue
+        if word not in DROPPED_FLAGS:
+            out.append(word)
+        i += 1
+    options = ["--mapping_file=" + MAPPING, "--cxx17ns", "--quoted_includes_first", "--max_line_length=120"]
+    out[1:1] = [x for option in options for x in ("-Xiwyu", option)]
+    out[1:1] = ["-include", os.path.join(work, "compat.h"), "-include", os.path.join(ROOT, "cmake", "precompiled.h")]
+    out[1:1] = ["-Wno-everything"]
+    return out
+
+
+def header_flags(entries):
+    """Every include folder and definition that some source compiles with, for headers analysed alone."""
+    flags = []
+    for entry in entries:
+        words = shlex.split(entry["command"])
+        for index, word in enumerate(words):
+            if word in ("-isystem", "-I") and index + 1 < len(words):
+                pair = (word, words[index + 1])
+            elif word.startswith(("-I", "-D")) and not word.endswith("_EXPORTS"):
+                pair = (word,)
+            else:
+                continue
+            if pair not in flags:
+                flags.append(pair)
+    return ["-std=c++20"] + [word for pair in flags for word in pair]
+
+
+def run(job):
+    name, directory, command, log = job
+    result = subprocess.run(command, cwd=directory, capture_output=True, text=True, errors="replace")
+    text = result.stderr + result.stdout
+    if result.returncode < 0:
+        text += "\nThe analyser stopped with signal %d\n" % -result.returncode
+    if log:
+        os.makedirs(os.path.dirname(log), exist_ok=True)
+        with open(log, "w") as out:
+            out.write(text)
+    return name, text
+
+
+SECTION = re.compile(r"^(/\S+) should (add|remove) these lines:$")
+FULL = re.compile(r"^The full include-list for (/\S+):$")
+QUOTED = re.compile(r'^(- )?#include "([^"]+)"\s*(?://\s*(.*))?$')
+DECLARED = re.compile(r"^(- )?((?:template <[^>]*> )?(?:class|struct|union) [\w:]+;|namespace \w+ \{.*\})\s*(?://\s*(.*))?$")
+LINES = re.compile(r"lines (\d+)-(\d+)")
+PLACE = re.compile(r"(/[^\s:]+):(\d+):\d+: ")
+
+
+def new_advice():
+    return {"remove": [], "add": [], "declare": [], "undeclare": []}
+
+
+def parse(text, advice, includer_folders):
+    """Gathers, per project file, the advice on project includes and declarations; returns the files it covers and the
+    first error, if the analyser could not read the file."""
+    covered, error, place = set(), None, None
+    current, section = None, None
+    for line in text.splitlines():
+        if error is None and ": error: " in line:
+            error = line.split(": error: ", 1)[1].strip()
+        if error is not None and place is None:
+            where = PLACE.search(line)
+            if where and project_file(where.group(1)):
+                place = "%s:%s" % (project_file(where.group(1)), where.group(2))
+        match = SECTION.match(line)
+        if match:
+            current = project_file(match.group(1))
+            # A header that two sources of the same name include is taken from the first.
+            if current and current in advice and current not in covered:
+                current = None
+            section = match.group(2) if current else None
+            if current:
+                covered.add(current)
+                advice.setdefault(current, new_advice())
+            continue
+        if FULL.match(line) or line.startswith("---"):
+            section = None
+            continue
+        if section is None or not line.strip():
+            continue
+        entry = advice[current]
+        quoted = QUOTED.match(line)
+        if quoted:
+            header = quoted.group(2)
+            if not resolves_in_project(header, current, includer_folders):
+                continue
+            if section == "remove":
+                span = LINES.search(quoted.group(3) or "")
+                entry["remove"].append((header, int(span.group(1)) if span else None))
+            else:
+                entry["add"].append((header, quoted.group(3) or ""))
+            continue
+        declared = DECLARED.match(line)
+        if declared:
+            text_of = declared.group(2)
+            if section == "remove":
+                span = LINES.search(declared.group(3) or "")
+                entry["undeclare"].append((text_of, int(span.group(1)) if span else None))
+            elif "::" not in text_of.split("{")[0] and not re.match(r"namespace (std|fmt|nlohmann|testing)\b", text_of):
+                entry["declare"].append(text_of)
+    return covered, error and "%s: %s" % (place or "in a library", error)
+
+
+def resolves_in_project(header, includer, folders):
+    for base in [os.path.dirname(os.path.join(ROOT, includer))] + folders:
+        if os.path.isfile(os.path.join(base, header)):
+            return project_file(os.path.join(base, header)) is not None
+    return False
+
+
+def wanted(name, paths):
+    return not paths or any(name == p or name.startswith(p.rstrip("/") + "/") for p in paths)
+
+
+# Editing ------------------------------------------------------------------------------------------------------------
+
+INCLUDE_LINE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
+FORWARD_LINE = re.compile(r"^(?:template <[^>]*> )?(?:class|struct|union) \w+;$")
+
+
+def apply(name, entry):
+    """Edits one file's include lines and forward declarations; returns whether it changed."""
+    path = os.path.join(ROOT, name)
+    with open(path) as source:
+        lines = source.read().split("\n")
+    original = list(lines)
+    removed = {header for header, _ in entry["remove"]}
+    undeclared = {text for text, _ in entry["undeclare"]}
+    kept = []
+    for line in lines:
+        include = INCLUDE_LINE.match(line)
+        if include and include.group(1) == '"' and include.group(2) in removed and "IWYU pragma" not in line:
+            continue
+        if line.strip() in undeclared and FORWARD_LINE.match(line.strip()):
+            continue
+        kept.append(line)
+    lines = kept
+
+    present = {m.group(2) for m in map(INCLUDE_LINE.match, lines) if m}
+    own = re.sub(r"^(src|tools|tests)/", "", name)
+    added = [h for h, _ in entry["add"] if h not in present and h != own]
+    added = list(dict.fromkeys(added))
+    if added:
+        quoted = [i for i, line in enumerate(lines) if (m := INCLUDE_LINE.match(line)) and m.group(1) == '"']
+        # After the file's own header (a source's first include) and among the other quoted includes, which the
+        # formatter then sorts within their block.
+        if len(quoted) > 1 or (quoted and not name.endswith(".cpp")):
+            at = quoted[-1] + 1
+            lines[at:at] = ['#include "%s"' % h for h in added]
+        elif quoted:
+            at = quoted[0] + 1
+            lines[at:at] = [""] + ['#include "%s"' % h for h in added]
+        else:
+            angled = [i for i, line in enumerate(lines) if INCLUDE_LINE.match(line)]
+            at = angled[-1] + 1 if angled else next((i + 1 for i, l in enumerate(lines) if l == "#pragma once"), 0)
+            lines[at:at] = [""] + ['#include "%s"' % h for h in added]
+
+    body = "\n".join(lines)
+    declarations = []
+    for text in dict.fromkeys(entry["declare"]):
+        plain = re.match(r"^(?:template <[^>]*> )?(?:class|struct|union) (\w+);$", text)
+        if plain and re.search(r"^\s*(?:template <[^>]*>\s*)?(?:class|struct|union|enum class|enum) %s\b" % plain.group(1), body, re.M):
+            continue
+        if text in lines:
+            continue
+        declarations.append(text)
+    if declarations:
+        lines = declare(lines, declarations)
+
+    if lines == original:
+        return False
+    with open(path, "w") as out:
+        out.write("\n".join(lines))
+    return True
+
+
+def declared_name(line):
+    return line.rstrip(";").split()[-1]
+
+
+def declare(lines, declarations):
+    """Puts forward declarations after the last include, or beside those already there; a namespace's go into the
+    file's first block of that namespace when there is one."""
+    plain = [d for d in declarations if not d.startswith("namespace ")]
+    spaced = {}
+    for d in declarations:
+        match = re.match(r"^namespace (\w+) \{ (.*) \}$", d)
+        if match:
+            spaced.setdefault(match.group(1), []).append(match.group(2))
+    last_include = max((i for i, line in enumerate(lines) if INCLUDE_LINE.match(line)), default=None)
+    start = (last_include + 1) if last_include is not None else next(
+        (i + 1 for i, line in enumerate(lines) if line == "#pragma once"), 0)
+    # The first line of code after the includes.
+    first = start
+    while first < len(lines) and (not lines[first].strip() or lines[first].startswith("#")):
+        first += 1
+    for space in list(spaced):
+        opener = next((i for i in range(first, len(lines)) if lines[i] == "namespace %s {" % space), None)
+        if opener is not None:
+            at = opener + 1
+            while at < len(lines) and not lines[at].strip():
+                at += 1
+            lines[at:at] = spaced.pop(space) + ([""] if not FORWARD_LINE.match(lines[at].strip()) else [])
+    block = plain + ["namespace %s {\n%s\n}  // namespace %s" % (s, "\n".join(d), s) for s, d in spaced.items()]
+    if not block:
+        return lines
+    at = first
+    if at < len(lines) and FORWARD_LINE.match(lines[at].strip()):
+        while at < len(lines) and FORWARD_LINE.match(lines[at].strip()):
+            at += 1
+        # Into the block of declarations already there, kept in order if it was.
+        there = lines[first:at]
+        merged = there + plain
+        if there == sorted(there, key=declared_name):
+            merged.sort(key=declared_name)
+        lines[first:at] = merged
+        at = first + len(merged)
+        lines[at:at] = block[len(plain):]
+    else:
+        while at > start and lines[at - 1].startswith("//"):
+            at -= 1
+        lines[at:at] = block + [""]
+    return lines
+
+
+# Main ---------------------------------------------------------------------------------------------------------------
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("paths", nargs="*", help="files or folders to report on (every one by default)")
+    parser.add_argument("--apply", action="store_true", help="edit the files as advised, then format them")
+    parser.add_argument("--logs", help="keep the analyser's output in this folder")
+    parser.add_argument("--reuse", help="read the analyser's output kept in this folder instead of running it")
+    parser.add_argument("--advice", action="store_true", help="print what to add and declare too, not only removals")
+    args = parser.parse_args()
+    paths = [os.path.relpath(os.path.realpath(p), ROOT) for p in args.paths]
+    build = os.path.join(ROOT, os.environ.get("BUILD", "build-dev"))
+    jobs = int(os.environ.get("JOBS", "3"))
+    database = os.path.join(build, "compile_commands.json")
+    if not os.path.isfile(database):
+        sys.exit("No %s: configure the build first" % os.path.relpath(database, ROOT))
+    with open(database) as stream:
+        entries = [e for e in json.load(stream) if project_file(e["file"])]
+    folders = sorted({w[2:] for e in entries for w in shlex.split(e["command"]) if w.startswith("-I")})
+    logs = args.reuse or args.logs
+
+    with tempfile.TemporaryDirectory() as work:
+        with open(os.path.join(work, "compat.h"), "w") as out:
+            out.write(COMPAT)
+        advice, errors, covered = {}, {}, set()
+
+        def analyse(jobs_list):
+            if args.reuse:
+                results = []
+                for name, _, _, log in jobs_list:
+                    if os.path.isfile(log):
+                        with open(log) as stream:
+                            results.append((name, stream.read()))
+                return results
+            with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+                return list(pool.map(run, jobs_list))
+
+        def log_of(name):
+            return os.path.join(logs, name.replace(os.sep, "_") + ".txt") if logs else None
+
+        sources = []
+        for entry in entries:
+            name = project_file(entry["file"])
+            if not wanted(name, paths):
+                continue
+            words = shlex.split(entry["command"])
+            sources.append((name, entry["directory"], analyser_command(words, work), log_of(name)))
+        for name, text in analyse(sources):
+            files, error = parse(text, advice, folders)
+            covered |= files
+            if error and name not in files:
+                errors[name] = error
+
+        listed = sorted(os.path.relpath(os.path.join(folder, file), ROOT)
+                        for top in ("src", "tools", "tests")
+                        for folder, _, files in os.walk(os.path.join(ROOT, top))
+                        for file in files if file.endswith(".h"))
+        flags = header_flags(entries)
+        alone = [h for h in listed if h not in covered and wanted(h, paths)]
+        headers = []
+        for name in alone:
+            command = analyser_command(["clang++"] + flags + ["-Wno-pragma-once-outside-header", "-x", "c++",
+                                                              os.path.join(ROOT, name)], work)
+            headers.append((name, ROOT, command, log_of(name)))
+        for name, text in analyse(headers):
+            files, error = parse(text, advice, folders)
+            if error and name not in files:
+                errors[name] = error
+
+    total = declarations = 0
+    changed = []
+    for name in sorted(advice):
+        if not wanted(name, paths):
+            continue
+        entry = advice[name]
+        if not (entry["remove"] or entry["undeclare"] or (args.advice and (entry["add"] or entry["declare"]))):
+            continue
+        if args.apply:
+            if apply(name, entry):
+                changed.append(name)
+            continue
+        print(name)
+        for header, line in entry["remove"]:
+            print("  - %s%s" % (header, " (line %d)" % line if line else ""))
+        for text, line in entry["undeclare"]:
+            print("  - %s%s" % (text, " (line %d)" % line if line else ""))
+        if args.advice:
+            for header, why in entry["add"]:
+                print("  + %s%s" % (header, "  // " + why if why else ""))
+            for text in entry["declare"]:
+                print("  + %s" % text)
+        total += len(entry["remove"])
+        declarations += len(entry["undeclare"])
+    for name in sorted(errors):
+        if wanted(name, paths):
+            print("not analysed: %s, at %s" % (name, errors[name]))
+
+    if args.apply:
+        if changed:
+            subprocess.run(["clang-format-16", "-i"] + [os.path.join(ROOT, n) for n in changed], check=True)
+        print("\n".join(changed))
+        print("%d files edited" % len(changed))
+        return 0
+    shown = [n for n in errors if wanted(n, paths)]
+    print("%d removable includes of the project's headers, %d removable forward declarations, %d files not analysed"
+          % (total, declarations, len(shown)))
+    return 1 if total or shown else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
