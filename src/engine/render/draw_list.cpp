@@ -139,6 +139,13 @@ DrawList::Style DrawList::StyleOf(size_t quad) const {
     return style;
 }
 
+bool DrawList::RingedOrEroded(size_t quad) const {
+    const uint32_t look = looks[quad];
+    const Style& style = styles[look & looseLook ? looseQuads[look & ~looseLook].style : look];
+    return style.outline[3] != 0 || style.outline2[3] != 0 || style.dissolve != 0 || style.fillFrom != 0 ||
+           style.fillTo != 255 || style.ringOnly != 0;
+}
+
 std::vector<DrawList::Style> DrawList::QuadStyles() const {
     std::vector<Style> quadStyles;
     quadStyles.reserve(quadCount);

@@ -244,6 +244,9 @@ public:
     std::array<Vertex, 4> Corners(size_t quad) const;
     // The style that a quad is drawn with, its region filled in where it is the quad's own texels.
     Style StyleOf(size_t quad) const;
+    // Whether a quad has rings, crumbles or is wiped, which only Full shading draws. A batch is Full if any of its
+    // quads is; the others draw the same under Recolored shading, which reads one texel where Full reads seventeen.
+    bool RingedOrEroded(size_t quad) const;
     // The least and the greatest texel of the picture that a quad shows, by column and by row.
     std::pair<Vec2, Vec2> TexelsOf(size_t quad) const;
     // Every quad's corners, four to a quad, and every quad's style, as tests and digests read them.

@@ -489,8 +489,9 @@ void GlDevice::PaintSection(const DrawList& list, DrawList::Section section, con
                             const Rect& litArea) {
     Select(surface);
     const GlProgram* current = nullptr;
-    for (const DrawList::Batch& batch : list.Batches(section)) {
-        const GlProgram& program = quadPrograms[static_cast<size_t>(batch.shading)];
+    // A quad of a batch is drawn with a run of those beside it that need the same shading.
+    const auto paint = [&](const DrawList::Batch& batch, DrawList::Shading shading, uint32_t first, uint32_t count) {
+        const GlProgram& program = quadPrograms[static_cast<size_t>(shading)];
         if (&program != current) {
             current = &program;
             program.Use();
@@ -498,13 +499,27 @@ void GlDevice::PaintSection(const DrawList& list, DrawList::Section section, con
             program.Set("toLightMap", litArea.x, litArea.y, lightMap.Width() * lightMap.TexelWidth() / litArea.width,
                         lightMap.Height() * lightMap.TexelHeight() / litArea.height);
         }
-        const Texture& palette = batch.palette ? *batch.palette : Texture::White();
-        BindTexture(paletteUnit, palette);
-        BindTexture(pictureUnit, *batch.texture);
         const Vec2 pictureTexel = TexelSize(*batch.texture);
-        const Vec2 paletteTexel = TexelSize(palette);
+        const Vec2 paletteTexel = TexelSize(batch.palette ? *batch.palette : Texture::White());
         program.Set("texelSize", pictureTexel.x, pictureTexel.y, paletteTexel.x, paletteTexel.y);
-        DrawQuads(batch);
+        DrawQuads({batch.texture, batch.palette, shading, first, count});
+    };
+    for (const DrawList::Batch& batch : list.Batches(section)) {
+        BindTexture(paletteUnit, batch.palette ? *batch.palette : Texture::White());
+        BindTexture(pictureUnit, *batch.texture);
+        if (batch.shading != DrawList::Shading::Full) {
+            paint(batch, batch.shading, batch.firstQuad, batch.quadCount);
+        } else {
+            // Most quads of a batch that some outlined figure made Full have no ring of their own.
+            const uint32_t end = batch.firstQuad + batch.quadCount;
+            for (uint32_t first = batch.firstQuad; first < end;) {
+                const bool ringed = list.RingedOrEroded(first);
+                uint32_t next = first + 1;
+                while (next < end && list.RingedOrEroded(next) == ringed) ++next;
+                paint(batch, ringed ? DrawList::Shading::Full : DrawList::Shading::Recolored, first, next - first);
+                first = next;
+            }
+        }
     }
 }
 
