@@ -1,6 +1,8 @@
 #include "engine/render/mesh_renderer.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -13,7 +15,9 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/flat_pose.h"
 #include "engine/render/material.h"
+#include "engine/render/render_frame.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
@@ -23,6 +27,25 @@ REGISTER_COMPONENT(MeshRenderer);
 namespace {
 
 constexpr float chunkSide = 16;
+// A chunk is drawn as a picture of its tiles where the surface has the art's own pixels.
+constexpr float artPixelsPerUnit = Sprite::defaultPixelsPerUnit;
+constexpr int pictureSide = static_cast<int>(chunkSide * artPixelsPerUnit);
+// How long a chunk's picture is kept once it is out of view, in frames.
+constexpr uint32_t pictureKeptFrames = 60;
+
+bool White(Color color) { return color.r == 1 && color.g == 1 && color.b == 1 && color.a == 1; }
+
+// As many white tints as a chunk's rectangles need.
+std::vector<Color> whites;
+
+bool OnArtGrid(float value) { return value * artPixelsPerUnit == std::floor(value * artPixelsPerUnit); }
+
+// Whether a material draws a picture of tiles as it draws the tiles: lit or not, and no more.
+bool DrawsPicturesAsTiles(const Material& material) {
+    return !material.additive && !material.masked && !material.givesWay && !material.palette &&
+           material.flashAmount <= 0 && material.outlineColor.a <= 0 && material.outlineColor2.a <= 0 &&
+           material.dissolveAmount <= 0 && material.fillPercentage >= 1 && !material.fillInverted && !material.ringOnly;
+}
 
 // The sub-mesh, then the row and column of chunks that a tile's corner lies in.
 struct ChunkKey {
@@ -156,6 +179,38 @@ private:
 
 }  // namespace
 
+// A chunk's tiles painted once by the graphics device, unlit, on a picture of a chunk's side in the art's pixels whose
+// top left corner is its bounds'. Lit as they were, its pixels show what the tiles show, in a few quads where the tiles
+// took hundreds, each of whose pixels cost a software renderer more; the tiles are painted again only when the chunk
+// comes back into view after a while.
+struct Mesh::ChunkPicture {
+    ChunkPicture(const Mesh& mesh, uint32_t chunk, const Texture& tiles, const Material& material)
+        : mesh(&mesh), chunk(chunk), tiles(&tiles), tilesChanges(tiles.Changes()), material(material) {
+        this->material.lit = false;
+        const Rect& bounds = mesh.chunks[chunk].bounds;
+        origin = {bounds.x, bounds.Max().y - chunkSide};
+    }
+
+    static void Paint(const void* source, DrawList& list) {
+        const auto& picture = *static_cast<const ChunkPicture*>(source);
+        const Mesh& mesh = *picture.mesh;
+        const Chunk& chunk = mesh.chunks[picture.chunk];
+        list.SetBrush(*picture.tiles, picture.material);
+        const FlatPose toPixels{picture.origin * -artPixelsPerUnit, {artPixelsPerUnit, 0}, {0, artPixelsPerUnit}};
+        list.AddRects(toPixels, {&mesh.areas[chunk.first], chunk.count}, &mesh.texels[chunk.first],
+                      &mesh.colors[chunk.first], Color::White);
+    }
+
+    const Mesh* mesh;
+    uint32_t chunk;
+    const Texture* tiles;
+    uint32_t tilesChanges;  // Of the tiles' pixels when it was made.
+    Material material;
+    Vec2 origin;  // Its bottom left corner, in the mesh's space.
+    Texture texture{pictureSide, pictureSide, Texture::Painter{&Paint, this}};
+    uint32_t lastShown = 0;
+};
+
 Mesh::Mesh(std::vector<Tile> tiles) : drawOrder(tiles.size()), texels(tiles.size()) {
     uvs.reserve(tiles.size());
     areas.reserve(tiles.size());
@@ -184,6 +239,49 @@ Mesh::Mesh(std::vector<Tile> tiles) : drawOrder(tiles.size()), texels(tiles.size
         bounds = i == 0 ? tile.area : Enclose(bounds, tile.area);
         subMeshCount = tile.subMesh + 1;
     }
+    for (Chunk& chunk : chunks) CoverWithRectangles(chunk);
+}
+
+void Mesh::CoverWithRectangles(Chunk& chunk) {
+    // A chunk of a few tiles is not worth a picture's memory.
+    constexpr uint32_t fewestTiles = 32;
+    const Rect& reach = chunk.bounds;
+    if (chunk.fades || chunk.count < fewestTiles || reach.width > chunkSide || reach.height > chunkSide) return;
+    // The cells of whole units that the tiles cover, by row from the bounds' bottom.
+    std::array<uint32_t, static_cast<size_t>(chunkSide)> rows{};
+    const auto whole = [](float value) { return value == std::floor(value); };
+    if (!whole(reach.x) || !whole(reach.y)) return;
+    for (uint32_t i = chunk.first; i < chunk.first + chunk.count; ++i) {
+        const Rect& area = areas[i];
+        if (!White(colors[i]) || !whole(area.x) || !whole(area.y) || !whole(area.width) || !whole(area.height) ||
+            area.width <= 0 || area.height <= 0)
+            return;
+        const auto column = static_cast<int>(area.x - reach.x), row = static_cast<int>(area.y - reach.y);
+        const auto width = static_cast<int>(area.width), height = static_cast<int>(area.height);
+        for (int k = row; k < row + height; ++k) rows[static_cast<size_t>(k)] |= ((1u << width) - 1) << column;
+    }
+    // Runs of covered cells along each row, each grown upwards over the rows above that have the same run.
+    chunk.firstCover = static_cast<uint32_t>(coverAreas.size());
+    const auto height = static_cast<int>(reach.height);
+    for (int row = 0; row < height; ++row) {
+        for (uint32_t cells = rows[static_cast<size_t>(row)]; cells != 0;) {
+            const int begin = std::countr_zero(cells), length = std::countr_one(cells >> begin);
+            const uint32_t run = ((1u << length) - 1) << begin;
+            cells &= ~run;
+            int top = row + 1;
+            while (top < height && (rows[static_cast<size_t>(top)] & run) == run) {
+                rows[static_cast<size_t>(top)] &= ~run;
+                ++top;
+            }
+            const Rect area{reach.x + static_cast<float>(begin), reach.y + static_cast<float>(row),
+                            static_cast<float>(length), static_cast<float>(top - row)};
+            coverAreas.push_back(area);
+            coverTexels.push_back({(area.x - reach.x) * artPixelsPerUnit,
+                                   (reach.Max().y - area.Max().y) * artPixelsPerUnit, area.width * artPixelsPerUnit,
+                                   area.height * artPixelsPerUnit});
+        }
+    }
+    chunk.coverCount = static_cast<uint32_t>(coverAreas.size()) - chunk.firstCover;
 }
 
 std::vector<Mesh::Tile> Mesh::Tiles() const {
@@ -223,6 +321,14 @@ void MeshRenderer::Draw(DrawList& list) {
         return pose.Apply(area).Overlaps(view);
     };
 
+    // Where the surface has the art's own pixels, on their grid, a chunk that can be is drawn as a picture of its
+    // tiles.
+    const bool paints = Texture::DeviceIsLive() && list.PixelsPerUnit() == artPixelsPerUnit && OnArtGrid(view.x) &&
+                        OnArtGrid(view.y) && OnArtGrid(pose.origin.x) && OnArtGrid(pose.origin.y) &&
+                        pose.right.x == 1 && pose.right.y == 0 && pose.up.x == 0 && pose.up.y == 1 && White(color) &&
+                        !material.givesWay;
+    const uint32_t frame = RenderFrame::FrameBeingBuilt();
+
     for (const Mesh::Chunk& chunk : mesh->chunks) {
         bool allSeen = false;
         if (local && local->Of(chunk.bounds) == LocalView::Verdict::Outside) continue;
@@ -237,13 +343,30 @@ void MeshRenderer::Draw(DrawList& list) {
         const auto subMesh = static_cast<size_t>(chunk.subMesh);
         const Material& shading = subMesh < materials.size() && materials[subMesh] ? *materials[subMesh] : material;
         const Texture& texture = shading.texture ? *shading.texture : Texture::White();
-        list.SetBrush(texture, shading);
         const Vec2 textureSize = texture.Size();
         if (chunk.texelsFor.x != textureSize.x || chunk.texelsFor.y != textureSize.y) {
             for (uint32_t i = chunk.first; i < chunk.first + chunk.count; ++i)
                 mesh->texels[i] = ToTexels(mesh->uvs[i], textureSize);
             chunk.texelsFor = textureSize;
+            chunk.picture.reset();
         }
+        if (paints && chunk.coverCount > 0 && DrawsPicturesAsTiles(shading)) {
+            // Of what is drawn under the material, the picture holds the tiles' own pixels alone.
+            if (chunk.picture && (chunk.picture->tiles != &texture || chunk.picture->tilesChanges != texture.Changes()))
+                chunk.picture.reset();
+            if (!chunk.picture) {
+                const auto index = static_cast<uint32_t>(&chunk - mesh->chunks.data());
+                chunk.picture = std::make_shared<Mesh::ChunkPicture>(*mesh, index, texture, shading);
+                if (std::ranges::find(mesh->pictured, index) == mesh->pictured.end()) mesh->pictured.push_back(index);
+            }
+            chunk.picture->lastShown = frame;
+            list.SetBrush(chunk.picture->texture, shading);
+            if (whites.size() < chunk.coverCount) whites.resize(chunk.coverCount, Color::White);
+            list.AddRects(pose, {&mesh->coverAreas[chunk.firstCover], chunk.coverCount},
+                          &mesh->coverTexels[chunk.firstCover], whites.data(), color);
+            continue;
+        }
+        list.SetBrush(texture, shading);
         if (allSeen && !chunk.fades) {
             list.AddRects(pose, {&mesh->areas[chunk.first], chunk.count}, &mesh->texels[chunk.first],
                           &mesh->colors[chunk.first], color);
@@ -269,4 +392,11 @@ void MeshRenderer::Draw(DrawList& list) {
         }
         writeRun(end);
     }
+    // Pictures long out of view go, so that only those near it hold memory.
+    std::erase_if(mesh->pictured, [&](uint32_t index) {
+        const Mesh::Chunk& chunk = mesh->chunks[index];
+        if (chunk.picture && frame - chunk.picture->lastShown <= pictureKeptFrames) return false;
+        chunk.picture.reset();
+        return true;
+    });
 }

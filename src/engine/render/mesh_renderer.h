@@ -11,6 +11,7 @@
 class DrawList;
 class Fields;
 struct Material;
+class Texture;
 
 // Textured tiles in an object's local space, each belonging to a sub-mesh that has a material of its own.
 class Mesh {
@@ -25,6 +26,9 @@ public:
 
     Mesh() = default;
     explicit Mesh(std::vector<Tile> tiles);
+    // Its chunks' pictures are painted from its own tiles.
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
 
     // In the order given, as they were.
     std::vector<Tile> Tiles() const;
@@ -34,6 +38,7 @@ public:
 private:
     friend class MeshRenderer;
 
+    struct ChunkPicture;
     // Neighbouring tiles of one sub-mesh, culled together: a range of `drawOrder`.
     struct Chunk {
         Rect bounds;
@@ -43,7 +48,21 @@ private:
         bool fades;  // Some of its tiles fade towards their tops.
         // The size of the texture that its tiles' texels were worked out for, if any.
         mutable Vec2 texelsFor{-1, -1};
+        // Where it may be drawn as a picture of its tiles, the rectangles that its tiles cover, of which it is drawn:
+        // a range of `coverAreas`. It may where it is no more than a chunk's side across and its tiles are white and
+        // lie on the grid of whole units, as a floor's do, and are many enough.
+        uint32_t firstCover = 0;
+        uint32_t coverCount = 0;
+        mutable std::shared_ptr<ChunkPicture> picture;
     };
+    // The rectangles that chunks drawn as pictures cover, and the texels of its picture that each shows.
+    std::vector<Rect> coverAreas;
+    std::vector<Rect> coverTexels;
+    // Its chunks' pictures that have been painted, for them to be let go of once out of view.
+    mutable std::vector<uint32_t> pictured;
+
+    // Finds the rectangles that a chunk's tiles cover, if it may be drawn as a picture of them.
+    void CoverWithRectangles(Chunk& chunk);
 
     // Where each tile was given, in the order of drawing: each list below is in that order. A mesh keeps its tiles'
     // values in these lists alone, rather than the tiles as well.

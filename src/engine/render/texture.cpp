@@ -65,6 +65,9 @@ struct Texture::Bands {
 Texture::Texture(int width, int height, Format format)
     : width(std::max(width, 1)), height(std::max(height, 1)), format(format), pixels(Offset(0, this->height)) {}
 
+Texture::Texture(int width, int height, Painter painter)
+    : width(std::max(width, 1)), height(std::max(height, 1)), painter(painter) {}
+
 Texture::Texture(int width, int height, std::string assetPath)
     : width(width), height(height), assetPath(std::move(assetPath)) {}
 
@@ -237,6 +240,7 @@ const uint8_t* Texture::BandPixels(int band) const {
 }
 
 void Texture::MarkStale(int beginRow, int endRow) {
+    ++changes;
     const bool wasFresh = deviceCopy.staleBegin == deviceCopy.staleEnd;
     deviceCopy.staleBegin = wasFresh ? beginRow : std::min(deviceCopy.staleBegin, beginRow);
     deviceCopy.staleEnd = std::max(deviceCopy.staleEnd, endRow);

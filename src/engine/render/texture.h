@@ -12,6 +12,8 @@
 #include "engine/base/math.h"
 #include "engine/base/vector.h"
 
+class DrawList;
+
 // 0 to 1 as 0 to 255.
 constexpr uint8_t UnitToByte(float value) {
     return static_cast<uint8_t>(Math::ToInt(Math::Clamp01(value) * 255 + 0.5f));
@@ -30,6 +32,15 @@ public:
 
     // A transparent texture.
     Texture(int width, int height, Format format = Format::Rgba);
+    // A picture that the graphics device paints itself, once, rather than copying it from memory: `paint` adds the
+    // quads that make it to a list whose units are the picture's pixels, from its bottom left, in the order of
+    // painting; `source` is handed to it. Its rows are then from the top down, as every texture's. It holds no pixels
+    // here, and is only for drawing.
+    struct Painter {
+        void (*paint)(const void* source, DrawList& list) = nullptr;
+        const void* source = nullptr;
+    };
+    Texture(int width, int height, Painter painter);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -46,6 +57,11 @@ public:
     int Height() const { return height; }
     Vec2 Size() const { return {static_cast<float>(width), static_cast<float>(height)}; }
     Format PixelFormat() const { return format; }
+    bool Painted() const { return painter.paint != nullptr; }
+    // Counts the changes to its pixels, so that what was made from them can tell that it is out of date.
+    uint32_t Changes() const { return changes; }
+    // Whether a graphics device is open, which draws and paints pictures.
+    static bool DeviceIsLive() { return liveDevice != 0; }
 
     // Row 0 is the top one. Coordinates outside are clamped to the edge.
     Color GetPixel(int column, int row) const;
@@ -88,6 +104,8 @@ private:
     int height;
     Format format = Format::Rgba;
     std::string assetPath;
+    Painter painter;
+    uint32_t changes = 0;
     mutable std::vector<uint8_t> pixels;
     struct Decoding;
     mutable std::unique_ptr<Decoding> decoding;  // Until Bytes takes its pixels.

@@ -173,6 +173,50 @@ TEST_F(RenderedFrameTest, SpritesTilesAndLinesAreTheRightWayUpAndFollowTheirText
     EXPECT_THAT(At({0, -2.2f}), Looks(Color::Black));
 }
 
+// A floor's chunks are drawn as pictures of their tiles where the screen or the canvas has the art's own pixels: lit,
+// with holes and clear pixels, mirrored tiles and four chunks in view, and once its tiles' pixels change, it shows what
+// its tiles would, to the byte. A renderer whose tiles give way draws them one by one.
+TEST_F(RenderedFrameTest, AFloorDrawnAsPicturesOfItsChunksShowsWhatItsTilesWould) {
+    Texture tiles(32, 16);
+    for (int i = 0; i < 32 * 16; ++i) {
+        const int x = i % 32, y = i / 32;
+        const bool clear = x >= 16 && (x + y) % 5 == 0;
+        tiles.SetPixel(x, y, clear ? Color::Clear : Color{x / 31.0f, y / 15.0f, (x ^ y) % 3 / 2.0f, 1});
+    }
+    std::vector<Mesh::Tile> floorTiles;
+    for (int y = -7; y < 7; ++y) {
+        for (int x = -7; x < 7; ++x) {
+            if ((x * 7 + y * 3) % 5 == 0) continue;
+            const float u = (x + y) % 2 == 0 ? 0 : 0.5f;
+            const bool mirrored = (x * y) % 3 == 0;
+            floorTiles.push_back({{static_cast<float>(x), static_cast<float>(y), 1, 1},
+                                  mirrored ? Rect{u + 0.5f, 0, -0.5f, 1} : Rect{u, 0, 0.5f, 1}});
+        }
+    }
+    const auto floor = MakeObjectWith<MeshRenderer>();
+    floor->GetMaterial().texture = &tiles;
+    floor->mesh = std::make_shared<Mesh>(std::move(floorTiles));
+    camera->clearColor = Color{0.2f, 0.1f, 0.3f, 1};
+    Light::SetAmbient(Color::Gray);
+    const auto lamp = MakeObjectWith<Light>({1, 1});
+    lamp->color = Color{1, 0.6f, 0.2f};
+    lamp->intensity = 4;
+    lamp->range = 3;
+
+    for (const auto& [width, height] : {std::pair{128, 96}, {256, 192}, {200, 150}}) {
+        Screen::SetSize(width, height);
+        for (const bool changed : {false, true}) {
+            if (changed) tiles.SetPixel(3, 4, Color::Red);
+            floor->GetMaterial().givesWay = false;
+            Shoot();
+            const std::vector<uint8_t> painted(picture->Bytes().begin(), picture->Bytes().end());
+            floor->GetMaterial().givesWay = true;
+            Shoot();
+            EXPECT_TRUE(std::ranges::equal(painted, picture->Bytes())) << width << "x" << height << " " << changed;
+        }
+    }
+}
+
 TEST_F(RenderedFrameTest, PixelsOfTheArtAreEvenAndCrispAtAnyScreenSize) {
     for (int i = 0; i < 16 * 16; i += 2) atlas.SetPixel(i % 16, i / 16, Color::Black);
     camera->SetPosition({270.013f, -266.4f});

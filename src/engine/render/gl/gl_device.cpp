@@ -176,6 +176,7 @@ void Scissor(const TexelBox& box) { glScissor(box.x0, box.y0, box.x1 - box.x0, b
 GlDevice::GlDevice()
     : quadPrograms{QuadProgram(""), QuadProgram("#define LIT\n"), QuadProgram("#define LIT\n#define RECOLORED\n"),
                    QuadProgram("#define LIT\n#define RECOLORED\n#define FULL\n")},
+      paintedProgram(QuadProgram("#define LIT\n#define PAINTED\n")),
       lightProgram("", shaders::quadVertex, shaders::lightFragment,
                    {{"entries", entryUnit},
                     {"blocks", blockUnit},
@@ -250,6 +251,7 @@ void GlDevice::WarmUpNext(const RenderFrame& frame) {
         DrawList::Shading shading = Plain;
         bool tall = false;        // Its picture a power of two wide only.
         bool oddPalette = false;  // Its palette a power of two on neither side.
+        bool painted = false;     // A painted picture's program.
     };
     static constexpr Step steps[] = {{Step::Lights},
                                      {Step::LightMap},
@@ -260,7 +262,8 @@ void GlDevice::WarmUpNext(const RenderFrame& frame) {
                                      {Step::Quads, Lit, true},
                                      {Step::Quads, Recolored, true},
                                      {Step::Quads, Recolored, true, true},
-                                     {Step::Quads, Full, true}};
+                                     {Step::Quads, Full, true},
+                                     {Step::Quads, Lit, false, false, true}};
     static_assert(std::size(steps) == warmUpSteps);
     const DrawList& list = frame.List();
     if (warmedUp == std::size(steps) || frame.Passes().empty() || list.QuadCount() == 0) return;
@@ -302,7 +305,7 @@ void GlDevice::WarmUpNext(const RenderFrame& frame) {
         case Step::Quads:
             Select({0, whole, whole});
             lightMap.BindTexture(lightMapUnit, false);
-            quadPrograms[static_cast<size_t>(step.shading)].Use();
+            (step.painted ? paintedProgram : quadPrograms[static_cast<size_t>(step.shading)]).Use();
             BindTexture(paletteUnit, step.oddPalette ? oddPalette : Texture::White());
             BindTexture(pictureUnit, *quad.texture);
             DrawQuads(quad);
@@ -330,8 +333,6 @@ void GlDevice::Paint(const RenderFrame& frame, unsigned framebuffer) {
     orphans.clear();
 
     const DrawList& list = frame.List();
-    Upload(list);
-
     const Rect whole{0, 0, Screen::Size().x, Screen::Size().y};
     const Surface screen{framebuffer, whole, whole};
     const auto& passes = frame.Passes();
@@ -341,7 +342,8 @@ void GlDevice::Paint(const RenderFrame& frame, unsigned framebuffer) {
     // The screen's canvases read the map of the last camera that paints one for its own quads.
     const DrawList::Section overlay = frame.Overlay();
     // A driver writes into a picture that the frame's draws have read from only once it has finished them: what the
-    // frame shows of each picture is taken before its first draw.
+    // frame shows of each picture is taken before its first draw, and a painted picture is painted then, its quads
+    // sent before the frame's.
     const auto take = [&](DrawList::Section section) {
         for (const DrawList::Batch& batch : list.Batches(section)) {
             BindTexture(pictureUnit, *batch.texture);
@@ -354,6 +356,7 @@ void GlDevice::Paint(const RenderFrame& frame, unsigned framebuffer) {
         take(pass.fine);
     }
     take(overlay);
+    Upload(list);
     const auto reader = std::find_if(passes.rbegin(), passes.rend(), [&](const CameraPass& pass) {
         return NeedsLightMap(list, pass.world) || NeedsLightMap(list, pass.fine);
     });
@@ -491,7 +494,8 @@ void GlDevice::PaintSection(const DrawList& list, DrawList::Section section, con
     const GlProgram* current = nullptr;
     // A quad of a batch is drawn with a run of those beside it that need the same shading.
     const auto paint = [&](const DrawList::Batch& batch, DrawList::Shading shading, uint32_t first, uint32_t count) {
-        const GlProgram& program = quadPrograms[static_cast<size_t>(shading)];
+        const GlProgram& program =
+            batch.texture->Painted() ? paintedProgram : quadPrograms[static_cast<size_t>(shading)];
         if (&program != current) {
             current = &program;
             program.Use();
@@ -579,7 +583,14 @@ void GlDevice::BindTexture(int unit, const Texture& texture) {
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
     glBindTexture(GL_TEXTURE_2D, copy.name);
 
-    if (isNew) {
+    if (isNew && texture.Painted()) {
+        SetGlSampling(false);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        PaintPicture(texture);
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        glBindTexture(GL_TEXTURE_2D, copy.name);
+    } else if (isNew) {
         SetGlSampling(coverage);
         if (coverage) {
             for (const GLenum channel : {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B}) {
@@ -618,6 +629,31 @@ void GlDevice::BindTexture(int unit, const Texture& texture) {
                         GL_UNSIGNED_BYTE, texture.Bytes().data() + texture.Offset(0, copy.staleBegin));
     }
     copy.staleBegin = copy.staleEnd = 0;
+}
+
+void GlDevice::PaintPicture(const Texture& picture) {
+    const float width = picture.Size().x, height = picture.Size().y;
+    const Rect whole{0, 0, width, height};
+    pictureQuads.Clear();
+    pictureQuads.BeginSection(whole, 1);
+    picture.painter.paint(picture.painter.source, pictureQuads);
+    const DrawList::Section section = pictureQuads.EndSection();
+    for (const DrawList::Batch& batch : pictureQuads.Batches(section)) {
+        BindTexture(pictureUnit, *batch.texture);
+        HoldRowsOf(pictureQuads, batch);
+    }
+    Upload(pictureQuads);
+    unsigned framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture.deviceCopy.name, 0);
+    glViewport(0, 0, picture.Width(), picture.Height());
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // Turned upside down, so that its first row is its top.
+    PaintSection(pictureQuads, section, {framebuffer, whole, {0, height, width, -height}}, whole);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
 }
 
 void GlDevice::HoldRowsOf(const DrawList& list, const DrawList::Batch& batch) {

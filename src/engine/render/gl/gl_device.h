@@ -65,14 +65,17 @@ private:
     void WarmUpNext(const RenderFrame& frame);
 
     void BindTexture(int unit, const Texture& texture);
+    // Paints a painted picture into its copy, which is bound.
+    void PaintPicture(const Texture& picture);
     // Where the device holds a batch's picture in part, takes the pieces of the bands of rows that its quads show.
     void HoldRowsOf(const DrawList& list, const DrawList::Batch& batch);
     static void Select(const Surface& surface);
     void Cover() const;
 
-    static constexpr size_t warmUpSteps = 10;
+    static constexpr size_t warmUpSteps = 11;
 
     std::array<GlProgram, 4> quadPrograms;  // By DrawList::Shading.
+    GlProgram paintedProgram;               // Lights painted pictures, whose colour is premultiplied.
     GlProgram lightProgram;
     GlProgram maskProgram;
     GlProgram fillProgram;
@@ -95,4 +98,5 @@ private:
     size_t warmedUp = 0;          // Programs drawn ahead of their first use, of warmUpSteps.
     std::array<Table, 5> tables;  // The entries, their blocks, the looks, the styles and the loose quads of DrawList.
     std::vector<uint64_t> bandsWanted;  // For HoldRowsOf, by band.
+    DrawList pictureQuads;              // What a painted picture is painted from.
 };

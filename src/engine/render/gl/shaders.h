@@ -18,7 +18,7 @@ const float greatestLightSum = 8.0;
 // entry (two texels in the order of DrawList::UprightEntry or three in that of DrawList::Entry, found through its run's
 // two words of DrawList::Block), its look word and the style that names (two texels in the order of DrawList::Style),
 // or a loose quad's corners (seven texels in the order of DrawList::LooseQuad). A transform is (origin, scale); LIT,
-// RECOLORED and FULL add shading levels.
+// RECOLORED and FULL add shading levels; PAINTED lights a painted picture.
 inline constexpr std::string_view quadVertex = R"(
 uniform highp usampler2D entries;
 uniform highp usampler2D blocks;
@@ -183,8 +183,13 @@ void main() {
 #ifdef LIT
     vec4 lighting = texture(lightMap, vLightUv);
     vec3 light = mix(vec3(1.0), lighting.rgb * brightestLight, vSwitches.x);
-    // Light beyond white also hazes the air a little, so that it shows on the darkest floor.
+    // Light beyond white also hazes the air a little, so that it shows on the darkest floor. A painted picture's colour
+    // is premultiplied by the opacity of its pixels already, and so is the haze over it.
+#ifdef PAINTED
+    pixel.rgb = pixel.rgb * light + max(light - 1.0, 0.0) * (0.1 * pixel.a);
+#else
     pixel.rgb = pixel.rgb * light + max(light - 1.0, 0.0) * 0.1;
+#endif
     opacity *= mix(1.0, lighting.a, vSwitches.z);
 #endif
 #ifdef RECOLORED
@@ -201,8 +206,12 @@ void main() {
     pixel.a *= vErosion.w > 0.5 && own >= 0.5 ? 0.0 : 1.0;
     opacity *= Remaining(texel);
 #endif
+#ifdef PAINTED
+    result = vec4(min(pixel.rgb, pixel.a) * opacity, pixel.a * opacity * vSwitches.y);
+#else
     opacity *= pixel.a;
     result = vec4(min(pixel.rgb, 1.0) * opacity, opacity * vSwitches.y);
+#endif
 }
 )";
 
