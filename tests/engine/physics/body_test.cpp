@@ -1,4 +1,8 @@
 #include "engine/physics/body.h"
+
+#include <string_view>
+#include <utility>
+#include <vector>
 #include "engine/base/named_enum.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
@@ -334,6 +338,60 @@ TEST(Bodies, ABodyAtRestGoesExactlyAsOneThatBox2DSolves) {
     };
     for (const float strikerSpeed : {0.0f, 10.0f, 80.0f})
         EXPECT_EQ(play(false, strikerSpeed), play(true, strikerSpeed)) << strikerSpeed;
+}
+
+// A body asleep through many steps is still woken by whatever it is given: a mass, a drag, a push, a place, a way to
+// go. Each is given while it sleeps, and then a ball is set down against it, which its new mass or place must show.
+TEST(Bodies, ABodyGivenSomethingWhileAsleepGoesExactlyAsOneThatBox2DSolves) {
+    const std::pair<std::string_view, void (*)(Body&)> givings[] = {
+        {"mass", [](Body& ball) { ball.SetMass(4); }},
+        {"drag and an impulse",
+         [](Body& ball) {
+             ball.SetDrag(0.5f);
+             ball.AddImpulse({1.5f, 0});
+         }},
+        {"a place",
+         [](Body& ball) {
+             ball.SetPosition({-0.2f, 0.1f});
+         }},
+        {"a force",
+         [](Body& ball) {
+             ball.AddForce({40, 0});
+         }},
+        {"a way",
+         [](Body& ball) {
+             ball.MoveTo({-0.4f, 0});
+         }},
+        {"no velocity",
+         [](Body& ball) {
+             ball.SetVelocity({-0.0f, 0.0f});
+         }},
+    };
+    for (const auto& [what, give] : givings) {
+        const auto play = [give](bool solvedThroughout) {
+            const auto ball = MakeBall({});
+            ball->SetDrag(5);
+            const auto speck = MakeBall(solvedThroughout ? Vec2(0, 0.55f) : Vec2(0, 30), 0.05f);
+            speck->SetKind(Body::Kind::Kinematic);
+            const auto striker = MakeBall({-6, 0});
+            striker->SetDrag(1);
+            std::vector<std::pair<float, float>> track;
+            for (int step = 0; step < 400; ++step) {
+                if (step == 60) give(*ball);
+                // Set down against it, the ball is met before the step that solves them.
+                if (step == 90) {
+                    striker->SetPosition(ball->Position() - Vec2(0.65f, 0));
+                    striker->SetVelocity({3, 0});
+                }
+                RunSteps(1);
+                for (const Vec2 v : {ball->Position(), ball->Velocity(), striker->Position()})
+                    track.push_back(Exactly(v));
+            }
+            Engine::Reset();
+            return track;
+        };
+        EXPECT_EQ(play(false), play(true)) << what;
+    }
 }
 
 TEST(Bodies, ASolidOutlivesTheBodyThatItWasOn) {

@@ -246,15 +246,22 @@ struct Solver::Simulation : b2ContactFilter, b2ContactListener {
     // contacts that the step would begin by finding are found. Box2D then passes over it in its islands and in bringing
     // the bodies' places in its tree up to date, where it would have solved an island of one body given no velocity,
     // left it there, with no velocity, and left its place in the tree as it stood after the step before. A contact
-    // made in the step wakes it as it would be woken. A floor's doves pecking about cost Box2D more than a crowd.
+    // made in the step wakes it as it would be woken. A floor's doves pecking about cost Box2D more than a crowd. One
+    // that dozes (CopyIn) is asleep already, and is woken here only where it would not have been put to sleep.
     void Rest(std::vector<Mover>& movers) {
         if (world.*Member(NewContacts{})) {
             const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
             world.*Member(NewContacts{}) = false;
         }
         for (Mover& mover : movers) {
-            if (std::exchange(mover.rests, false) && !mover.held && !mover.twin->GetContactList())
-                mover.twin->SetAwake(false);
+            if (!std::exchange(mover.rests, false)) continue;
+            if (!mover.held && !mover.twin->GetContactList()) {
+                if (!mover.dozing) mover.twin->SetAwake(false);
+            } else if (std::exchange(mover.dozing, false)) {
+                // What its copying in left out, as it would have been woken and given its velocity there.
+                mover.twin->SetAwake(true);
+                mover.twin->SetLinearVelocity(mover.velocity);
+            }
         }
     }
 
@@ -395,7 +402,9 @@ void Solver::Remove(Body& body) {
 }
 
 void Solver::Unsettle(const Body& body) {
-    if (body.solverSlot >= 0) simulation->movers[body.solverSlot].steady = false;
+    if (body.solverSlot < 0) return;
+    Mover& mover = simulation->movers[body.solverSlot];
+    mover.steady = mover.dozing = false;
 }
 
 void Solver::Update(const Collider& collider, ColliderIndex& index, Affine placement) {
@@ -448,7 +457,11 @@ Solver::Mover* Solver::MoverOf(b2Body* twin) {
 }
 
 void Solver::Refresh(b2Body* twin) {
-    if (Mover* mover = MoverOf(twin)) mover->holdsSolids = twin->GetFixtureList() != nullptr;
+    if (Mover* mover = MoverOf(twin)) {
+        mover->holdsSolids = twin->GetFixtureList() != nullptr;
+        // Its fixtures may have reset the twin's mass.
+        mover->dozing = false;
+    }
 }
 
 void Solver::StartGliding(Mover& mover) {
@@ -517,16 +530,19 @@ void Solver::Step(float seconds, std::vector<Contact>& contacts, Follower& follo
     // one that it is found from, so that this has come: one body ahead, the watchers still came late among a crowd.
     const auto askAheadAfter = [&movers, &askForBody, &askForObject](size_t i) {
         constexpr size_t bodyAhead = 16, objectAhead = 9, listAhead = 5, watchersAhead = 2;
+        // One that dozes writes its body's velocity and reads its twin, which Box2D's step has just read, and nothing
+        // of its object.
+        const auto moves = [&movers](size_t ahead) { return ahead < movers.size() && !movers[ahead].dozing; };
         if (i + bodyAhead < movers.size()) {
             askForBody(movers[i + bodyAhead].body);
             if (!movers[i + bodyAhead].gliding) AskAhead(movers[i + bodyAhead].twin);
         }
-        if (i + objectAhead < movers.size()) askForObject(movers[i + objectAhead].object);
+        if (moves(i + objectAhead)) askForObject(movers[i + objectAhead].object);
         // The list of the children that it tells for, found from its second line, and then the watchers that the list
         // names, found from the list. Asking for its children's list, from its third line, waited for that line at
         // every body, though a shot's and most of an enemy's children are told from the list alone.
-        if (i + listAhead < movers.size()) movers[i + listAhead].object->AskAheadForMove(false);
-        if (i + watchersAhead < movers.size()) movers[i + watchersAhead].object->AskAheadForMove(true);
+        if (moves(i + listAhead)) movers[i + listAhead].object->AskAheadForMove(false);
+        if (moves(i + watchersAhead)) movers[i + watchersAhead].object->AskAheadForMove(true);
     };
     // A glide that sets its twin's place has Box2D look for new contacts at its next step: so does one twin of those
     // that glide, at the place that it has reached, for all of them.
@@ -575,6 +591,13 @@ void Solver::Step(float seconds, std::vector<Contact>& contacts, Follower& follo
     for (size_t i = 0; i < movers.size(); ++i) {
         Mover& mover = movers[i];
         askAheadAfter(i);
+        // Still asleep where it stood and touching nothing, it is left as its copying out and watching would leave
+        // it: still, unwatched, with no velocity and no force.
+        if (mover.dozing && !mover.twin->IsAwake() && !mover.twin->GetContactList()) {
+            mover.body->velocity = mover.body->force = Vec2::Zero;
+            continue;
+        }
+        mover.dozing = false;
         if (std::exchange(mover.late, false)) CopyIn(mover, seconds);
         if (mover.gliding) {
             Glide(mover, seconds);
@@ -585,6 +608,7 @@ void Solver::Step(float seconds, std::vector<Contact>& contacts, Follower& follo
                       mover.twin->GetPosition() == ToBox2D(mover.start) && !mover.twin->GetContactList();
         if (!moved || mover.watched) Watch(mover, moved);
         mover.steady = mover.gliding && !mover.shared;
+        mover.dozing = mover.stood && !moved && !mover.shared && !mover.twin->IsAwake();
         if (moved && !mover.shared && !mover.object->Parent()) follower.Moved(*mover.body, mover.bodyId);
     }
     follower.AllMoved();
@@ -614,6 +638,19 @@ void Place(b2Vec2& position, b2Vec2& center, b2Vec2 place) {
 void Solver::CopyIn(Mover& mover, float seconds) {
     const Body& body = *mover.body;
     SceneObject& object = *mover.object;
+    // Given nothing new since it fell asleep, it would be woken, given no velocity and the mass, damping and kind that
+    // it has, and put to sleep again (Simulation::Rest): its twin stays as it is.
+    if (mover.dozing) {
+        const Vec2 velocity = body.velocity + body.force * (seconds / body.Mass());
+        if (!body.destination && body.IsDynamic() && mover.holdsSolids && body.Mass() == mover.givenMass &&
+            std::max(body.drag, 0.0f) == mover.givenDamping && velocity == Vec2::Zero &&
+            Near(object.Position(), mover.start, noise / 4)) {
+            mover.velocity = ToBox2D(velocity);
+            mover.rests = anyRests = true;
+            return;
+        }
+        mover.dozing = false;
+    }
     b2Body& twin = *mover.twin;
     if (body.destination && !Near(*body.destination, object.Position(), b2_maxTranslation))
         object.SetPosition(*body.destination);
@@ -659,7 +696,9 @@ void Solver::CopyIn(Mover& mover, float seconds) {
     // Kept, as a glide's is, for the step's end to tell whether the body is wedged.
     mover.velocity = ToBox2D(velocity);
     twin.SetLinearVelocity(mover.velocity);
-    twin.SetLinearDamping(body.destination ? 0.0f : std::max(body.drag, 0.0f));
+    mover.givenMass = body.Mass();
+    mover.givenDamping = body.destination ? 0.0f : std::max(body.drag, 0.0f);
+    twin.SetLinearDamping(mover.givenDamping);
     twin.SetBullet(!Near(velocity * seconds, Vec2::Zero, longStride));
 }
 

@@ -35,6 +35,11 @@ struct Solver::Mover {
     // was before that step is where it is; and whether this step may leave it asleep (Simulation::Rest).
     bool stood = false;
     bool rests = false;
+    // Whether its last step left it asleep where it stood, touching nothing, with no velocity; and what its twin was
+    // last given of mass and damping. While it dozes and is given nothing new, a step neither reads nor writes its
+    // twin.
+    bool dozing = false;
+    float givenMass = 0.0f, givenDamping = 0.0f;
     // While it glides, what the twin would hold, as Box2D keeps it: a crowd of shots so never reads or writes its
     // twins. Otherwise the velocity is what its twin was given for the step.
     bool bullet = false;
