@@ -153,13 +153,15 @@ void RenderFrame::GatherRenderers() {
     // the object is fresh and the step's motion, and a crowd's parents are as cold as their children. Most renderers
     // are sprites, whose every line the bounds may read.
     constexpr size_t itemAhead = 8, parentAhead = 4;
-    const auto askAhead = [](const RendererIndex::Restless& restless) {
-        AskForBytes(restless.renderer, sizeof(SpriteRenderer));
+    const auto askAhead = [](const RendererIndex::Restless& restless, size_t bytes = sizeof(SpriteRenderer)) {
+        AskForBytes(restless.renderer, bytes);
         AskForPose(*restless.object);
     };
+    // Most of those asked are particle systems, whose count of particles, which tells whether they draw at all, lies
+    // on the line after a sprite's last.
     const std::vector<RendererIndex::Restless>& asked = RendererIndex::Asked();
     for (size_t i = 0; i < asked.size(); ++i) {
-        if (i + itemAhead < asked.size()) askAhead(asked[i + itemAhead]);
+        if (i + itemAhead < asked.size()) askAhead(asked[i + itemAhead], sizeof(SpriteRenderer) + 64);
         if (i + parentAhead < asked.size()) AskForParent(*asked[i + parentAhead].object);
         gather(asked[i].renderer);
     }
