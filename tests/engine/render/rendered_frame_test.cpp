@@ -174,8 +174,8 @@ TEST_F(RenderedFrameTest, SpritesTilesAndLinesAreTheRightWayUpAndFollowTheirText
 }
 
 // A floor's chunks are drawn as pictures of their tiles where the screen or the canvas has the art's own pixels: lit,
-// with holes and clear pixels, mirrored tiles and four chunks in view, and once its tiles' pixels change, it shows what
-// its tiles would, to the byte. A renderer whose tiles give way draws them one by one.
+// with holes and clear pixels, mirrored tiles, tiles that fade and four chunks in view, and once its tiles' pixels
+// change, it shows what its tiles would, to the byte. A renderer whose tiles give way draws them one by one.
 TEST_F(RenderedFrameTest, AFloorDrawnAsPicturesOfItsChunksShowsWhatItsTilesWould) {
     Texture tiles(32, 16);
     for (int i = 0; i < 32 * 16; ++i) {
@@ -189,8 +189,9 @@ TEST_F(RenderedFrameTest, AFloorDrawnAsPicturesOfItsChunksShowsWhatItsTilesWould
             if ((x * 7 + y * 3) % 5 == 0) continue;
             const float u = (x + y) % 2 == 0 ? 0 : 0.5f;
             const bool mirrored = (x * y) % 3 == 0;
-            floorTiles.push_back({{static_cast<float>(x), static_cast<float>(y), 1, 1},
-                                  mirrored ? Rect{u + 0.5f, 0, -0.5f, 1} : Rect{u, 0, 0.5f, 1}});
+            floorTiles.push_back({.area = {static_cast<float>(x), static_cast<float>(y), 1, 1},
+                                  .uv = mirrored ? Rect{u + 0.5f, 0, -0.5f, 1} : Rect{u, 0, 0.5f, 1},
+                                  .topOpacity = y == 2 && x > 0 ? 0.4f : 1});
         }
     }
     const auto floor = MakeObjectWith<MeshRenderer>();

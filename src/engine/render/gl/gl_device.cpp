@@ -415,7 +415,7 @@ void GlDevice::PaintPass(const DrawList& list, const CameraPass& pass, unsigned 
     for (const TexelBox& box : readers.boxes) {
         glEnable(GL_SCISSOR_TEST);
         Scissor(box);
-        PaintLightMap(list, pass, readers.lit);
+        PaintLightMap(list, pass, readers.lit, &box == &readers.boxes.front());
         glDisable(GL_SCISSOR_TEST);
     }
 
@@ -425,25 +425,31 @@ void GlDevice::PaintPass(const DrawList& list, const CameraPass& pass, unsigned 
         canvas.Begin(pass.lightMapWidth * pass.canvasScale, pass.lightMapHeight * pass.canvasScale);
         world = {canvas.Framebuffer(), {0, 0, canvas.Width(), canvas.Height()}, pass.area};
     }
-    PaintBackground(pass.clearColor, world);
+    PaintBackground(pass.clearColor, world, pass.canvasScale > 0);
     PaintSection(list, pass.world, world, pass.area);
     if (pass.canvasScale > 0) Enlarge(pass.blurRadius > 0 ? BlurCanvas(pass) : canvas, pass, screen);
     PaintSection(list, pass.fine, screen, pass.area);
 }
 
-void GlDevice::SumLights(const DrawList& list, const CameraPass& pass) {
+void GlDevice::SumLights(const DrawList& list, const CameraPass& pass, bool clear) {
     lightSum.Begin(pass.lightMapWidth, pass.lightMapHeight);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // The sum is read only where it is summed, so it is cleared whole for the first of the parts that are, which a
+    // software driver does as a fill of its memory where a part takes a draw: a third of the cost.
+    if (clear) {
+        glClearColor(0, 0, 0, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+    }
     lightProgram.Use();
     SetView(lightProgram, pass.area);
     lightProgram.Set("texelSize", 1, 1);
     for (const auto& batch : list.Batches(pass.lights)) DrawQuads(batch);
 }
 
-void GlDevice::PaintLightMap(const DrawList& list, const CameraPass& pass, bool lit) {
+void GlDevice::PaintLightMap(const DrawList& list, const CameraPass& pass, bool lit, bool first) {
     if (lit) {
-        SumLights(list, pass);
+        SumLights(list, pass, first);
         lightMap.Begin(pass.lightMapWidth, pass.lightMapHeight);
         lightSum.BindTexture(pictureUnit, false);
         lightMapProgram.Use();
@@ -472,11 +478,13 @@ void GlDevice::PaintLightMap(const DrawList& list, const CameraPass& pass, bool 
     lightMap.BindTexture(lightMapUnit, false);
 }
 
-void GlDevice::PaintBackground(Color color, const Surface& surface) {
+void GlDevice::PaintBackground(Color color, const Surface& surface, bool wholeTarget) {
     Select(surface);
     if (color.a >= 1) {
         const Rect& area = surface.viewport;
-        glEnable(GL_SCISSOR_TEST);
+        // A target of the pass's own, as the canvas, is cleared whole, past the part in use: a software driver fills
+        // its memory for that, where clearing a part takes a draw.
+        if (!wholeTarget) glEnable(GL_SCISSOR_TEST);
         glScissor(Whole(area.x), Whole(area.y), Whole(area.width), Whole(area.height));
         glClearColor(color.r, color.g, color.b, 1);
         glClear(GL_COLOR_BUFFER_BIT);

@@ -51,10 +51,13 @@ private:
     // The light map of one pass is also the screen's canvases', which `overlay` then is.
     void PaintPass(const DrawList& list, const CameraPass& pass, unsigned framebuffer,
                    const DrawList::Section* overlay);
-    void SumLights(const DrawList& list, const CameraPass& pass);
+    // In the scissor's box, of the pass's boxes that read the map, which are apart: the sum starts from nothing in all
+    // of them once it is cleared for the first.
+    void SumLights(const DrawList& list, const CameraPass& pass, bool clear);
     // Only the masks where no quad that reads the map is lit.
-    void PaintLightMap(const DrawList& list, const CameraPass& pass, bool lit);
-    void PaintBackground(Color color, const Surface& surface);
+    void PaintLightMap(const DrawList& list, const CameraPass& pass, bool lit, bool first);
+    // Only the surface's viewport, unless the whole of its target may be.
+    void PaintBackground(Color color, const Surface& surface, bool wholeTarget = false);
     void PaintSection(const DrawList& list, DrawList::Section section, const Surface& surface, const Rect& litArea);
     const GlTarget& BlurCanvas(const CameraPass& pass);
     void BlurInto(GlTarget& target, const GlTarget& source, const CameraPass& pass, Vec2 direction);
