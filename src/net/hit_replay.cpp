@@ -98,7 +98,9 @@ void ShowHit(Health& target, const Health::DamageInfo& report) {
     ShowImpact(target, report);
     RaiseEvents(target, report, *hit);
     const Ref<Entity> entity = target.GetInParents<Entity>();
-    if (report.isFaceTarget && entity) entity->facingDirection = report.faceTarget;
+    if (!report.isFaceTarget || !entity) return;
+    entity->facingDirection = report.faceTarget;
+    entity->Rouse();
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "core/motion/gravity_effector.h"
 #include "core/motion/movement.h"
 #include "core/space_queries.h"
+#include "core/spawning.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/util/shared.h"
@@ -33,6 +34,7 @@
 #include "game/roster.h"
 #include "level/grid/tile_grid.h"
 #include "level/level.h"
+#include "level/level_generator.h"
 #include "support/combat_fixture.h"
 #include "support/engine_fixture.h"
 
@@ -93,6 +95,42 @@ TEST_F(Actors, KnowTheTileUnderfoot) {
         RunFrames(1);
         EXPECT_EQ(IntVec2(actor->lastTileRow, actor->lastTileCol), tile) << "step " << step;
     }
+}
+
+// A pot or a tuft of grass: no machine, nothing worn.
+TEST_F(Actors, APropOnAFloorRestsUntilItMovesTurnsOrANewFloorComes) {
+    Level::levelContainer = SceneObject::Create("Floor");
+    Level::levelContainer->SetPosition(Vec2(-3, 2.5f));
+    Level::tileGrid = std::make_shared<TileGrid>(8, 8);
+    const auto prop = Spawning::MakeCopy<Entity>("Actors/Breakable", Level::levelContainer.Get(), Vec2(0.4f, 0));
+    const auto tile = [&] { return IntVec2(prop->lastTileRow, prop->lastTileCol); };
+    prop->Object().SetLocalScale(Vec3(-1, 1, 1));
+    RunFrames(2);
+    EXPECT_TRUE(prop->IsResting());
+    EXPECT_EQ(tile(), IntVec2(2, 3));
+    EXPECT_EQ(prop->Object().LocalScale().x, 1) << "it faces down, unmirrored";
+
+    prop->SetPosition(Vec2(-2, 0.5001f));
+    RunFrames(1);
+    EXPECT_EQ(tile(), IntVec2(1, 0));
+    prop->Object().SetLocalScale(Vec3(-1, 1, 1));
+    RunFrames(1);
+    EXPECT_EQ(prop->Object().LocalScale().x, 1);
+    prop->FaceTarget(prop->Position() + Vec2::Left);
+    RunFrames(1);
+    EXPECT_EQ(prop->Object().LocalScale().x, -1);
+    EXPECT_TRUE(prop->IsResting());
+
+    // The next floor does not carry it, so it looks at it in every frame.
+    Level::levelContainer = SceneObject::Create("Next");
+    Level::levelContainer->SetPosition(Vec2(-3, 4));
+    LevelGenerator::levelGeneratedEventHandlers();
+    RunFrames(1);
+    EXPECT_EQ(tile(), IntVec2(3, 0));
+    Level::levelContainer->SetPosition(Vec2(-3, 3));
+    RunFrames(1);
+    EXPECT_EQ(tile(), IntVec2(2, 0));
+    EXPECT_FALSE(prop->IsResting());
 }
 
 TEST_F(Actors, ANewHitNeverShortensAStun) {

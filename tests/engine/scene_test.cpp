@@ -183,6 +183,65 @@ TEST_F(SceneTest, UpdatesKeepTheirOrderThroughWhatStopsAndStartsAgain) {
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "crowd"), 300);
 }
 
+// Writes down its object's name at each update and late update, and rests when told.
+class Dozer : public Component {
+public:
+    void Update() override {
+        calls.push_back(Name());
+        if (dozes) RestUntilRoused();
+    }
+    void LateUpdate() override { calls.push_back(Name() + " late"); }
+
+    bool dozes = false;
+};
+
+TEST_F(SceneTest, ARestingComponentLeavesTheWalksAtTheFramesEndAndARousedOneJoinsTheirEnds) {
+    const Ref<Dozer> a = SceneObject::Create("A")->Add<Dozer>(), b = SceneObject::Create("B")->Add<Dozer>();
+    SceneObject::Create("C")->Add<Dozer>();
+    RunFrames(1);
+    EXPECT_THAT(TakeCalls(), ElementsAre("A", "B", "C", "A late", "B late", "C late"));
+
+    b->dozes = true;
+    RunFrames(1);
+    EXPECT_THAT(TakeCalls(), ElementsAre("A", "B", "C", "A late", "B late", "C late"))
+        << "it rests from the frame's end";
+    EXPECT_TRUE(b->IsResting());
+    RunFrames(1);
+    EXPECT_THAT(TakeCalls(), ElementsAre("A", "C", "A late", "C late"));
+
+    b->dozes = false;
+    b->Rouse();
+    RunFrames(1);
+    EXPECT_THAT(TakeCalls(), ElementsAre("A", "C", "B", "A late", "C late", "B late"));
+
+    // Roused before the lists were swept, it keeps its places.
+    a->RestUntilRoused();
+    a->Rouse();
+    RunFrames(1);
+    EXPECT_THAT(TakeCalls(), ElementsAre("A", "C", "B", "A late", "C late", "B late"));
+
+    // Switched off while resting, it is not roused, and switched on again it is listed anew.
+    a->RestUntilRoused();
+    RunFrames(1);
+    TakeCalls();
+    a->SetEnabled(false);
+    a->Rouse();
+    EXPECT_FALSE(a->IsResting());
+    RunFrames(1);
+    EXPECT_THAT(TakeCalls(), ElementsAre("C", "B", "C late", "B late"));
+    a->SetEnabled(true);
+    RunFrames(1);
+    EXPECT_THAT(TakeCalls(), ElementsAre("C", "B", "A", "C late", "B late", "A late"));
+
+    // Destroyed while resting, it is gone for good.
+    b->RestUntilRoused();
+    RunFrames(1);
+    TakeCalls();
+    b->Object().DestroyNow();
+    RunFrames(1);
+    EXPECT_THAT(TakeCalls(), ElementsAre("C", "A", "C late", "A late"));
+}
+
 // Updates whose classes say that they do nothing while a switch is off.
 bool firstSwitch = false, secondSwitch = false;
 bool FirstSwitch() { return firstSwitch; }

@@ -1,4 +1,7 @@
 #include "core/entity/entity.h"
+
+#include <typeinfo>
+
 #include "core/animation/anim_speed_handler.h"
 #include "core/animation/animation_tools.h"
 #include "core/collisions.h"
@@ -56,6 +59,14 @@ constexpr bool OnColumn(float right, int column) {
 
 ActorTurns updates(1);
 
+bool StandsBelow(const SceneObject& object, const SceneObject* corner) {
+    if (!corner) return false;
+    for (const SceneObject* above = object.Parent().Get(); above; above = above->Parent().Get()) {
+        if (above == corner) return true;
+    }
+    return false;
+}
+
 // Depth first, a parent before its children.
 template <class Visitor>
 void VisitActive(SceneObject& object, const Visitor& visit) {
@@ -82,6 +93,7 @@ void Entity::Awake() {
     originalScale = Object().LocalScale3();
     InitComponents();
     if (WorldHooks::followFloors) WorldHooks::followFloors(*this);
+    restsWhileIdle = typeid(*this) == typeid(Entity);
 }
 
 void Entity::InitComponents() {
@@ -130,9 +142,16 @@ void Entity::Start() {
 
 void Entity::Update() {
     // A prop that no machine steps and nothing wears, as a pot or a tuft of grass, only keeps its facing and its tile.
+    // Standing on a floor that carries it, it rests until it or the floor moves, it turns or wears something, or a new
+    // floor comes.
     if (!fsm && !dotsHeld) {
         SetXScale();
-        return RecordTilePos();
+        RecordTilePos();
+        if (restsWhileIdle && worldTileGrid && StandsBelow(Object(), worldTransform.Get())) {
+            WatchObject();
+            RestUntilRoused();
+        }
+        return;
     }
     // An actor is reached cold in every frame, and what this step reads after the machine's lies apart from it: the
     // object's scale, which the facing reads, and any damage over time. Asked for now, they arrive while the machine
@@ -164,7 +183,10 @@ void Entity::LateUpdate() {
     if (fsm) fsm->LateUpdate();
 }
 
-void Entity::OnSceneLoaded(const std::string&) { worldInfoInitialized = false; }
+void Entity::OnSceneLoaded(const std::string&) {
+    worldInfoInitialized = false;
+    Rouse();
+}
 
 // The generated floor or, in a hand-made scene, its first room.
 void Entity::FindFloor() {
@@ -217,6 +239,7 @@ FacingDirection Entity::FaceTarget(Vec2 targetPosition, int validAxisCount, bool
         facingDirection = offset.y > 0 ? Up : Down;
     }
     isFacingRight = facingDirection != Left;
+    Rouse();
     return facingDirection;
 }
 

@@ -62,13 +62,23 @@ public:
     void Update() override;
     void LateUpdate() override;
     void OnSceneLoaded(const std::string& sceneName) override;
+    // A prop at rest wakes as it or anything above it moves or scales.
+    void OnMoved() override { Rouse(); }
 
     // Called by Awake. Subclasses extend it to find components of their own.
     virtual void InitComponents();
     virtual void InitDecorations() {}
     virtual void OnEvade() {}
     virtual void RecordTilePos();
-    void OnLevelGenerated() { worldInfoInitialized = false; }
+    void OnLevelGenerated() {
+        worldInfoInitialized = false;
+        Rouse();
+    }
+    // What the damage over time says as it takes its first effect and as its last one ends.
+    void HoldDots(bool held) {
+        dotsHeld = held;
+        if (held) Rouse();
+    }
 
     // Whether the current state's name contains the text; false without a machine.
     bool IsInState(std::string_view part) const { return fsm && fsm->IsIn(part); }
@@ -149,8 +159,8 @@ protected:
     bool worldInfoInitialized = false;
 
 public:
-    // Whether the damage over time may hold an effect: it says so as it takes one and as its last one ends, and the
-    // frame steps it only then, where it read its list in every frame to find it empty.
+    // Whether the damage over time may hold an effect: it says so as it takes one and as its last one ends (HoldDots),
+    // and the frame steps it only then, where it read its list in every frame to find it empty.
     bool dotsHeld = false;
     // The tile underfoot; -1 where there is no floor.
     int lastTileRow = -1, lastTileCol = -1;
@@ -159,6 +169,9 @@ private:
     // The state whose name currentStateName holds, by its instance. A state keeps its name, so the name is copied only
     // as the machine changes state, and a frame reads neither the state nor its name to learn that it has not.
     int namedState = 0;
+    // A plain prop, whose updates are this class's and find nothing to do while it stands where it stood, facing as it
+    // faced, and wears nothing: it rests between changes, as a floor's hundreds of tufts of grass.
+    bool restsWhileIdle = false;
 
 public:
     Shared<DoTManager> dotManager;

@@ -29,7 +29,7 @@ void DoTManager::Update() {
 }
 
 void DoTManager::TellEntityHeld(bool held) const {
-    if (Entity* owner = entity.Get()) owner->dotsHeld = held;
+    if (Entity* owner = entity.Get()) owner->HoldDots(held);
 }
 
 void DoTManager::AddDot(const Shared<DoTEffect>& newDot) {

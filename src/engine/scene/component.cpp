@@ -55,6 +55,12 @@ void Component::EnsureStarted() {
     if (!std::exchange(started, true)) World::Run(*this, &Component::Start, "Start");
 }
 
+void Component::RestUntilRoused() { World::Get().Rest(*this); }
+
+void Component::Rouse() {
+    if (resting) World::Get().Rouse(*this);
+}
+
 const std::string& Component::Name() const { return object->Name(); }
 const std::string& Component::Tag() const { return object->Tag(); }
 Vec2 Component::Position() const { return object->Position(); }

@@ -125,6 +125,13 @@ public:
     bool HasStarted() const { return started; }
     // Runs Start now if it has not run, and so keeps the engine from running it later.
     void EnsureStarted();
+    // Leaves the lists of its updates, from the frame's end, until Rouse: for one whose updates have nothing to do
+    // until something that it hears of changes. Switched off and on again, it is listed anew. Only a started one rests.
+    void RestUntilRoused();
+    // Lists it again, at the end of each list, if it rests. What changes what a resting component's updates read calls
+    // this.
+    void Rouse();
+    bool IsResting() const { return resting; }
 
     // Short for the same on Object().
     const std::string& Name() const;
@@ -180,6 +187,7 @@ private:
     int routineCount = 0;
     uint16_t classNumber = 0;  // its type's Number(), read by every search by class
     bool enabledSelf = true, awoken = false, live = false, started = false, dying = false, watching = false;
+    bool resting = false;
     uint8_t listedIn = 0;  // a bit for each of the world's lists
 };
 

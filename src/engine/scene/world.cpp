@@ -123,6 +123,8 @@ void World::Wake(std::span<Component* const> components) {
 void World::UpdateLiveness(Component& component) {
     const bool live = component.awoken && component.enabledSelf && component.object->active && !component.dying;
     if (std::exchange(component.live, live) == live) return;
+    // Off and on again, it is listed anew.
+    component.resting = false;
     if (!live) {
         // Its entries in the lists go at the frame's end.
         if (component.listedIn) {
@@ -139,6 +141,23 @@ void World::UpdateLiveness(Component& component) {
     if (type.hasUpdate) Enlist(component, UpdateList);
     if (type.hasLateUpdate) Enlist(component, LateUpdateList);
     Run(component, &Component::OnEnable, "OnEnable");
+}
+
+void World::Rest(Component& component) {
+    if (component.resting || !component.live || !component.started) return;
+    component.resting = true;
+    if (!component.listedIn) return;
+    listsWithGaps |= component.listedIn;
+    leftLive.push_back(&component);
+}
+
+void World::Rouse(Component& component) {
+    if (!std::exchange(component.resting, false) || !component.live) return;
+    // Still listed if the lists have not been swept since it began to rest, and then in its old places.
+    const ComponentType& type = *component.componentType;
+    if (type.hasFixedUpdate) Enlist(component, FixedUpdateList);
+    if (type.hasUpdate) Enlist(component, UpdateList);
+    if (type.hasLateUpdate) Enlist(component, LateUpdateList);
 }
 
 void World::Enlist(Component& component, List list) {
@@ -317,29 +336,50 @@ uint32_t FilterBit(const Component* component) {
 
 }  // namespace
 
-// Only the lists of a component that has stopped being live have any to leave, and only those components that stopped
-// and are not live again. They are found among thousands of others by their addresses alone: a list is an array of
-// pointers, read in order, while each component read would be a line of its own from far away.
+// Only the lists of a component that has stopped being live or begun to rest have any to leave, and only those
+// components that stopped and are not live again, or rest still. They are found among thousands of others by their
+// addresses alone: a list is an array of pointers, read in order, while each component read would be a line of its own
+// from far away.
 void World::SweepLists() {
     const uint8_t gaps = std::exchange(listsWithGaps, 0);
     if (!gaps) return leftLive.clear();
-    std::erase_if(leftLive, [](const Component* component) { return component->live; });
+    std::erase_if(leftLive, [](const Component* component) { return component->live && !component->resting; });
     std::sort(leftLive.begin(), leftLive.end());
     leftLive.erase(std::unique(leftLive.begin(), leftLive.end()), leftLive.end());
     std::array<uint64_t, 64> filter{};
     for (const Component* component : leftLive)
         filter[FilterBit(component) >> 6] |= uint64_t{1} << (FilterBit(component) & 63);
+    const auto leaves = [&](Entry entry) {
+        const Component* const component = &Listed(entry);
+        const uint32_t bit = FilterBit(component);
+        return (filter[bit >> 6] >> (bit & 63) & 1) && std::binary_search(leftLive.begin(), leftLive.end(), component);
+    };
+    static auto& places = *new std::vector<size_t>;
     for (int list = 0; list < ListCount; ++list) {
         if (!(gaps & 1 << list)) continue;
-        std::erase_if(lists[list], [&, list](Entry entry) {
-            Component* const component = &Listed(entry);
-            const uint32_t bit = FilterBit(component);
-            if (!(filter[bit >> 6] >> (bit & 63) & 1) ||
-                !std::binary_search(leftLive.begin(), leftLive.end(), component))
-                return false;
-            component->listedIn &= ~(1 << list);
-            return true;
-        });
+        // Each has one entry in each list that it is listed in. Those that leave are most often the latest to have
+        // come, a frame's spent shots, so they are sought from the end, and only the entries behind the earliest of
+        // them are moved up.
+        size_t leaving = 0;
+        for (const Component* component : leftLive) leaving += component->listedIn >> list & 1;
+        std::vector<Entry>& entries = lists[list];
+        places.clear();
+        for (size_t i = entries.size(); leaving > 0 && i-- > 0;) {
+            if (leaves(entries[i])) {
+                places.push_back(i);
+                --leaving;
+            }
+        }
+        if (places.empty()) continue;
+        size_t kept = places.back();
+        for (size_t k = places.size(); k-- > 0;) {
+            const size_t place = places[k], next = k > 0 ? places[k - 1] : entries.size();
+            Listed(entries[place]).listedIn &= ~(1 << list);
+            std::copy(entries.begin() + static_cast<ptrdiff_t>(place + 1),
+                      entries.begin() + static_cast<ptrdiff_t>(next), entries.begin() + static_cast<ptrdiff_t>(kept));
+            kept += next - place - 1;
+        }
+        entries.resize(kept);
     }
     leftLive.clear();
 }

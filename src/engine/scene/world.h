@@ -47,6 +47,9 @@ public:
     void UpdateActivity(SceneObject& object);
     void UpdateLiveness(Component& component);
     void Wake(std::span<Component* const> components);
+    // See Component::RestUntilRoused and Rouse.
+    void Rest(Component& component);
+    void Rouse(Component& component);
 
     void RunPendingStarts();
     void RunList(List list);
@@ -80,8 +83,9 @@ private:
     // A component stays listed until the frame's end, so switching it off and on again keeps its place.
     std::vector<Entry> lists[ListCount];
     Gates gates{};
-    uint8_t listsWithGaps = 0;         // A bit for each list in which some component is no longer live.
-    std::vector<Component*> leftLive;  // Listed components that stopped being live since the last sweep.
+    uint8_t listsWithGaps = 0;  // A bit for each list in which some component is no longer live.
+    // Listed components that stopped being live, or began to rest, since the last sweep.
+    std::vector<Component*> leftLive;
     std::vector<Sentence> condemned;
     std::vector<std::unique_ptr<Referable>> destroyed;
 };

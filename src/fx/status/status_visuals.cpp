@@ -62,6 +62,8 @@ void FadeOut(ParticleSystem& emitter) {
 
 // Asked again in every frame once what it followed has gone, which changes nothing after the first.
 void PoisonEffect::Disable() {
+    // Clearing with nothing left to follow, as most of a crowd's clouds, it has nothing to do until it goes.
+    if (!entity && !followTrans) RestUntilRoused();
     if (std::exchange(clearing, true)) return;
     for (ParticleSystem* emitter : GetAllInChildren<ParticleSystem>()) FadeOut(*emitter);
     DestroyObject(destroyDelay);
