@@ -4,12 +4,15 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "attacks/attack_tools.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
+#include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/platform/platform.h"
@@ -146,6 +149,35 @@ TEST_F(Sound, LoopsHeldBackStartOneByOneAsTheHoldLapses) {
     EXPECT_GT(frames, 6);
     for (SoundLoop& loop : loops) loop.Stop();
     EXPECT_EQ(playing(), 0);
+}
+
+// Loops that keep what held one of them back try no start until the hold lapses, yet start in the same frames as loops
+// of another sound that try in every frame, and draw a pitch for each try as those do.
+TEST_F(Sound, LoopsThatKeepTheirHoldStartAsThoseThatTryEachFrameWithTheSameDraws) {
+    std::array<Ref<SceneObject>, 4> origins;
+    for (Ref<SceneObject>& origin : origins) origin = ObjectAt(1.0f);
+    std::array<Ref<AudioSource>, 4> tryingEachFrame, keepingHold;
+    Sounds::HeldStart held;
+    const auto playing = [](const Ref<AudioSource>& loop) { return loop && loop->IsPlaying(); };
+    std::vector<int> startsEachFrame, startsKeepingHold;
+    Rng looks = Random::Looks();
+    for (int frame = 0; frame < 20; ++frame) {
+        for (size_t i = 0; i < origins.size(); ++i) {
+            for (const bool keeping : {false, true}) {
+                Ref<AudioSource>& loop = (keeping ? keepingHold : tryingEachFrame)[i];
+                if (playing(loop)) continue;
+                looks.Range(0.9f, 1.1f);
+                loop = keeping ? Sounds::PlayIfNotPlaying("WaterLoop", loop, origins[i], held)
+                               : Sounds::PlayIfNotPlaying("TornadoLoop", loop, origins[i]);
+                if (playing(loop)) (keeping ? startsKeepingHold : startsEachFrame).push_back(frame);
+            }
+        }
+        RunFrames(1);
+    }
+    EXPECT_EQ(startsKeepingHold, startsEachFrame);
+    EXPECT_EQ(startsEachFrame.size(), 4u);
+    EXPECT_GT(startsEachFrame.back(), 6);
+    EXPECT_EQ(Random::Looks().Value(), looks.Value());
 }
 
 TEST_F(Sound, PauseHoldsEffectsButNotMenusOrMusic) {

@@ -120,6 +120,20 @@ Ref<AudioSource> Sounds::PlayIfNotPlaying(std::string_view audioID, AudioSource*
     return source;
 }
 
+Ref<AudioSource> Sounds::PlayIfNotPlaying(std::string_view audioID, AudioSource* givenAudio, SceneObject* originTrans,
+                                          HeldStart& held) {
+    if (SoundManager::isPaused || !originTrans || (givenAudio && givenAudio->IsPlaying())) return givenAudio;
+    const float pitch = StandardPitchRange();
+    // The sound's last start only moves on, so a start is held back at least until this hold lapses. A clock that has
+    // started again asks anew.
+    const float now = Time::Now();
+    if (held.since >= 0.0f && now >= held.since && now - held.since < SoundManager::minTimeForReplay) return nullptr;
+    const Ref<AudioSource> source = PlayAudioWithDistance(audioID, {}, originTrans, standardMaxDistance, -1.0f, pitch);
+    held.since = source ? -1.0f : HeldBackSince(audioID).value_or(-1.0f);
+    if (source) source->SetLoop(true);
+    return source;
+}
+
 void SoundManager::StopAudio(std::string_view audioID) {
     const SoundClip* sound = FindClip(audioID);
     if (!sound) return;

@@ -138,3 +138,17 @@ private:
     Ref<AudioSource> currentBGM;
     bool bgmTransInProgress = false;
 };
+
+namespace Sounds {
+
+// What the loops of one sound keep of the last start that held one of theirs back: a crowd's loops each tried to start
+// in every frame, and all but one were held back.
+struct HeldStart {
+    float since = -1.0f;  // negative while none was held back
+};
+// As PlayIfNotPlaying at the standard pitch, but never trying a start that the sound's hold would keep back. A pitch is
+// drawn for each try all the same, so the looks' draws are as they were.
+Ref<AudioSource> PlayIfNotPlaying(std::string_view audioID, AudioSource* givenAudio, SceneObject* originTrans,
+                                  HeldStart& held);
+
+}  // namespace Sounds

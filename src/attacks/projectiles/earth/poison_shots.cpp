@@ -25,6 +25,7 @@
 #include "fx/elements/poison.h"
 #include "fx/particles/emitters.h"
 #include "fx/status/status_visuals.h"
+#include "game/sound/sound_manager.h"
 #include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(PoisonArrow);
@@ -190,7 +191,10 @@ void PoisonBolasProjectile::PlaySize(int size) {
     if (anim && !anim->IsPlaying(sizeClips[size])) anim->Play(sizeClips[size]);
 }
 
-void PoisonBolasProjectile::PlayAudio() { spinAudio = Sounds::PlayIfNotPlaying("StandardSpin", spinAudio, &Object()); }
+void PoisonBolasProjectile::PlayAudio() {
+    static Sounds::HeldStart held;
+    spinAudio = Sounds::PlayIfNotPlaying("StandardSpin", spinAudio, &Object(), held);
+}
 
 // It glides onto the foe it caught and rides there, shrinking, then lets go.
 void PoisonBolasProjectile::RideOnTarget() {
