@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "engine/base/color.h"
@@ -253,6 +254,27 @@ TEST_F(RenderedFrameTest, QuadsOfEveryFormInARowEachShowWhereTheyStand) {
     }
     Shoot();
     for (int i = 0; i < 40; ++i) EXPECT_THAT(At({i % 8 - 3.5f, i / 8 - 2.5f}), Looks(colorOf(i))) << i;
+}
+
+// Sprites of two pictures in turn, each over the one before it where they meet: the device draws those of a picture
+// together only where nothing drawn between them lies under them, so each that meets the last still lies over it.
+TEST_F(RenderedFrameTest, SpritesOfTwoPicturesInTurnLieInTheirOrderWhereverTheyMeet) {
+    Texture dark{16, 16};
+    for (int i = 0; i < 16 * 16; ++i) dark.SetPixel(i % 16, i / 16, Color::Black);
+    const Sprite shade{"Shade", dark, {0, 0, 16, 16}, {8, 8}};
+    // Of the atlas, of the dark picture, then of each again far from the last two, then of the atlas over the dark one.
+    const std::tuple<const Sprite*, Vec2, Color> shown[] = {{&white, {0, 0}, Color::White},
+                                                            {&shade, {0.5f, 0}, Color::White},
+                                                            {&white, {-3, 0}, Color::Blue},
+                                                            {&shade, {3, 0}, Color::White},
+                                                            {&white, {1, 0}, Color::Red}};
+    for (int order = 0; const auto& [sprite, at, color] : shown) Show(*sprite, at, color)->SetSortingOrder(order++);
+    Shoot();
+    EXPECT_THAT(At({-0.25f, 0}), Looks(Color::White));
+    EXPECT_THAT(At({0.25f, 0}), Looks(Color::Black));
+    EXPECT_THAT(At({0.75f, 0}), Looks(Color::Red));
+    EXPECT_THAT(At({-3, 0}), Looks(Color::Blue));
+    EXPECT_THAT(At({3, 0}), Looks(Color::Black));
 }
 
 // A window closed and another opened, as a player's window after the one for pictures: the new device makes its own

@@ -59,6 +59,10 @@ const void* BufferOffset(size_t bytes) {
     return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
 }
 
+void DrawIndices(uint32_t first, uint32_t count) {
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, BufferOffset(first * sizeof(GLuint)));
+}
+
 void DrawQuads(const DrawList::Batch& batch) {
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.quadCount * indicesPerQuad), GL_UNSIGNED_INT,
                    BufferOffset(batch.firstQuad * indicesPerQuad * sizeof(GLuint)));
@@ -200,6 +204,10 @@ GlDevice::GlDevice()
     glGenVertexArrays(1, &emptyLayout);
     glGenVertexArrays(1, &quadLayout);
     glGenBuffers(1, &indexBuffer);
+    glGenVertexArrays(1, &drawLayout);
+    glGenBuffers(1, &drawIndexBuffer);
+    glBindVertexArray(drawLayout);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, drawIndexBuffer);
     // The quads have no vertices: the vertex shader fetches each corner's from these, by its number.
     tables = {{{entryUnit, true}, {blockUnit, false}, {lookUnit, false}, {styleUnit, true}, {looseUnit, true}}};
     for (Table& table : tables) {
@@ -227,6 +235,8 @@ GlDevice::~GlDevice() {
     Texture::OrphanedCopies().clear();
     for (const Table& table : tables) glDeleteTextures(1, &table.texture);
     glDeleteBuffers(1, &indexBuffer);
+    glDeleteBuffers(1, &drawIndexBuffer);
+    glDeleteVertexArrays(1, &drawLayout);
     glDeleteVertexArrays(1, &quadLayout);
     glDeleteVertexArrays(1, &emptyLayout);
 }
@@ -357,13 +367,24 @@ void GlDevice::Paint(const RenderFrame& frame, unsigned framebuffer) {
     }
     take(overlay);
     Upload(list);
+    ForgetPlannedDraws();
+    for (const CameraPass& pass : passes) {
+        // The world is drawn on the canvas, or straight to the screen.
+        const float canvasPixels = static_cast<float>(pass.lightMapWidth * pass.canvasScale);
+        const float screenPixel = pass.view.width / pass.viewport.width;
+        PlanDraws(list, pass.world, pass.canvasScale > 0 ? pass.area.width / canvasPixels : screenPixel);
+        PlanDraws(list, pass.fine, screenPixel);
+    }
+    PlanDraws(list, overlay, 1);
+    SendPlannedDraws();
+
     const auto reader = std::find_if(passes.rbegin(), passes.rend(), [&](const CameraPass& pass) {
         return NeedsLightMap(list, pass.world) || NeedsLightMap(list, pass.fine);
     });
     for (const CameraPass& pass : passes)
         PaintPass(list, pass, framebuffer, reader != passes.rend() && &pass == &*reader ? &overlay : nullptr);
 
-    PaintSection(list, overlay, screen, whole);
+    PaintSection(overlay, screen, whole);
 }
 
 void GlDevice::Upload(const DrawList& list) {
@@ -383,6 +404,105 @@ void GlDevice::Upload(const DrawList& list) {
     }
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
                  GL_STATIC_DRAW);
+}
+
+void GlDevice::ForgetPlannedDraws() {
+    drawIndices.clear();
+    draws.clear();
+    plannedSections.clear();
+}
+
+void GlDevice::SendPlannedDraws() {
+    glBindVertexArray(drawLayout);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(drawIndices.size() * sizeof(GLuint)),
+                 drawIndices.data(), GL_STREAM_DRAW);
+    glBindVertexArray(quadLayout);
+}
+
+const GlProgram& GlDevice::ProgramOf(const DrawList::Batch& batch, DrawList::Shading shading) const {
+    return batch.texture->Painted() ? paintedProgram : quadPrograms[static_cast<size_t>(shading)];
+}
+
+void GlDevice::PlanDraws(const DrawList& list, DrawList::Section section, float pixel) {
+    // Looking further back than this costs more than the draws that it could save.
+    constexpr size_t furthestBack = 48;
+    const auto batches = list.Batches(section);
+    // Apart only by more than a pixel, so that no pixel that one reaches lies in the other's.
+    const auto overlap = [pixel](const Rect& a, const Rect& b) {
+        return a.x < b.x + b.width + pixel && b.x < a.x + a.width + pixel && a.y < b.y + b.height + pixel &&
+               b.y < a.y + a.height + pixel;
+    };
+    joinedCount = 0;
+    // A run of a batch's quads that share a program joins the earliest draw of the same program and pictures that
+    // nothing drawn after it reaches into.
+    const auto join = [&](const DrawList::Batch& batch, DrawList::Shading shading, uint32_t first, uint32_t count) {
+        Vec2 low{Math::Infinity, Math::Infinity}, high{-Math::Infinity, -Math::Infinity};
+        for (size_t quad = first; quad < first + count; ++quad) {
+            for (const DrawList::Vertex& corner : list.Corners(quad)) {
+                low = {std::min(low.x, corner.position.x), std::min(low.y, corner.position.y)};
+                high = {std::max(high.x, corner.position.x), std::max(high.y, corner.position.y)};
+            }
+        }
+        const Rect bounds = Rect::FromCorners(low, high);
+        const GlProgram& program = ProgramOf(batch, shading);
+        size_t into = joinedCount;
+        for (size_t back = joinedCount; back > 0 && joinedCount - back < furthestBack; --back) {
+            const Joined& earlier = joined[back - 1];
+            if (earlier.batch->texture == batch.texture && earlier.batch->palette == batch.palette &&
+                &ProgramOf(*earlier.batch, earlier.shading) == &program)
+                into = back - 1;
+            if (overlap(earlier.bounds, bounds)) break;
+        }
+        if (into == joinedCount) {
+            if (joined.size() == joinedCount) joined.emplace_back();
+            // Its list keeps its room from frame to frame.
+            Joined& fresh = joined[joinedCount++];
+            fresh.batch = &batch;
+            fresh.shading = shading;
+            fresh.bounds = bounds;
+            fresh.runs.clear();
+        } else {
+            joined[into].bounds = Enclose(joined[into].bounds, bounds);
+        }
+        joined[into].runs.push_back({first, count});
+    };
+    for (const DrawList::Batch& batch : batches) {
+        if (batch.shading != DrawList::Shading::Full) {
+            if (batch.quadCount > 0) join(batch, batch.shading, batch.firstQuad, batch.quadCount);
+            continue;
+        }
+        // Most quads of a batch that some outlined figure made Full have no ring of their own.
+        const uint32_t end = batch.firstQuad + batch.quadCount;
+        for (uint32_t first = batch.firstQuad; first < end;) {
+            const bool ringed = list.RingedOrEroded(first);
+            uint32_t next = first + 1;
+            while (next < end && list.RingedOrEroded(next) == ringed) ++next;
+            join(batch, ringed ? DrawList::Shading::Full : DrawList::Shading::Recolored, first, next - first);
+            first = next;
+        }
+    }
+    const auto firstDraw = static_cast<uint32_t>(draws.size());
+    for (size_t each = 0; each < joinedCount; ++each) {
+        const auto start = static_cast<uint32_t>(drawIndices.size());
+        for (const auto& [first, count] : joined[each].runs) {
+            for (uint32_t quad = first; quad < first + count; ++quad) {
+                for (const uint32_t corner : {0u, 1u, 2u, 0u, 2u, 3u}) drawIndices.push_back(quad * 4 + corner);
+            }
+        }
+        draws.push_back(
+            {joined[each].batch, joined[each].shading, start, static_cast<uint32_t>(drawIndices.size()) - start});
+    }
+    if (!batches.empty())
+        plannedSections.push_back({section.firstBatch, firstDraw, static_cast<uint32_t>(draws.size())});
+}
+
+std::span<const GlDevice::PlannedDraw> GlDevice::DrawsOf(DrawList::Section section) const {
+    // An empty section starts where the next one does.
+    if (section.batchCount == 0) return {};
+    for (const auto& [firstBatch, first, end] : plannedSections) {
+        if (firstBatch == section.firstBatch) return std::span(draws).subspan(first, end - first);
+    }
+    return {};
 }
 
 void GlDevice::Upload(Table& table, const void* words, size_t texels) {
@@ -426,9 +546,9 @@ void GlDevice::PaintPass(const DrawList& list, const CameraPass& pass, unsigned 
         world = {canvas.Framebuffer(), {0, 0, canvas.Width(), canvas.Height()}, pass.area};
     }
     PaintBackground(pass.clearColor, world, pass.canvasScale > 0);
-    PaintSection(list, pass.world, world, pass.area);
+    PaintSection(pass.world, world, pass.area);
     if (pass.canvasScale > 0) Enlarge(pass.blurRadius > 0 ? BlurCanvas(pass) : canvas, pass, screen);
-    PaintSection(list, pass.fine, screen, pass.area);
+    PaintSection(pass.fine, screen, pass.area);
 }
 
 void GlDevice::SumLights(const DrawList& list, const CameraPass& pass, bool clear) {
@@ -496,14 +616,21 @@ void GlDevice::PaintBackground(Color color, const Surface& surface, bool wholeTa
     }
 }
 
-void GlDevice::PaintSection(const DrawList& list, DrawList::Section section, const Surface& surface,
-                            const Rect& litArea) {
+void GlDevice::PaintSection(DrawList::Section section, const Surface& surface, const Rect& litArea) {
+    const auto sectionDraws = DrawsOf(section);
+    if (sectionDraws.empty()) return;
     Select(surface);
+    glBindVertexArray(drawLayout);
     const GlProgram* current = nullptr;
-    // A quad of a batch is drawn with a run of those beside it that need the same shading.
-    const auto paint = [&](const DrawList::Batch& batch, DrawList::Shading shading, uint32_t first, uint32_t count) {
-        const GlProgram& program =
-            batch.texture->Painted() ? paintedProgram : quadPrograms[static_cast<size_t>(shading)];
+    Vec2 pictureTexel, paletteTexel;
+    for (const PlannedDraw& draw : sectionDraws) {
+        const DrawList::Batch& batch = *draw.batch;
+        const GlProgram& program = ProgramOf(batch, draw.shading);
+        const Texture& palette = batch.palette ? *batch.palette : Texture::White();
+        // Vectors compare roughly; these are told apart to the bit.
+        const auto differ = [](Vec2 a, Vec2 b) { return a.x != b.x || a.y != b.y; };
+        const bool changed = &program != current || differ(TexelSize(*batch.texture), pictureTexel) ||
+                             differ(TexelSize(palette), paletteTexel);
         if (&program != current) {
             current = &program;
             program.Use();
@@ -511,28 +638,16 @@ void GlDevice::PaintSection(const DrawList& list, DrawList::Section section, con
             program.Set("toLightMap", litArea.x, litArea.y, lightMap.Width() * lightMap.TexelWidth() / litArea.width,
                         lightMap.Height() * lightMap.TexelHeight() / litArea.height);
         }
-        const Vec2 pictureTexel = TexelSize(*batch.texture);
-        const Vec2 paletteTexel = TexelSize(batch.palette ? *batch.palette : Texture::White());
-        program.Set("texelSize", pictureTexel.x, pictureTexel.y, paletteTexel.x, paletteTexel.y);
-        DrawQuads({batch.texture, batch.palette, shading, first, count});
-    };
-    for (const DrawList::Batch& batch : list.Batches(section)) {
-        BindTexture(paletteUnit, batch.palette ? *batch.palette : Texture::White());
+        BindTexture(paletteUnit, palette);
         BindTexture(pictureUnit, *batch.texture);
-        if (batch.shading != DrawList::Shading::Full) {
-            paint(batch, batch.shading, batch.firstQuad, batch.quadCount);
-        } else {
-            // Most quads of a batch that some outlined figure made Full have no ring of their own.
-            const uint32_t end = batch.firstQuad + batch.quadCount;
-            for (uint32_t first = batch.firstQuad; first < end;) {
-                const bool ringed = list.RingedOrEroded(first);
-                uint32_t next = first + 1;
-                while (next < end && list.RingedOrEroded(next) == ringed) ++next;
-                paint(batch, ringed ? DrawList::Shading::Full : DrawList::Shading::Recolored, first, next - first);
-                first = next;
-            }
+        if (changed) {
+            pictureTexel = TexelSize(*batch.texture);
+            paletteTexel = TexelSize(palette);
+            program.Set("texelSize", pictureTexel.x, pictureTexel.y, paletteTexel.x, paletteTexel.y);
         }
+        DrawIndices(draw.firstIndex, draw.indexCount);
     }
+    glBindVertexArray(quadLayout);
 }
 
 const GlTarget& GlDevice::BlurCanvas(const CameraPass& pass) {
@@ -651,6 +766,9 @@ void GlDevice::PaintPicture(const Texture& picture) {
         HoldRowsOf(pictureQuads, batch);
     }
     Upload(pictureQuads);
+    ForgetPlannedDraws();
+    PlanDraws(pictureQuads, section, 1);
+    SendPlannedDraws();
     unsigned framebuffer = 0;
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -659,7 +777,7 @@ void GlDevice::PaintPicture(const Texture& picture) {
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
     // Turned upside down, so that its first row is its top.
-    PaintSection(pictureQuads, section, {framebuffer, whole, {0, height, width, -height}}, whole);
+    PaintSection(section, {framebuffer, whole, {0, height, width, -height}}, whole);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &framebuffer);
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/base/vector.h"
@@ -47,6 +48,22 @@ private:
     };
 
     void Upload(const DrawList& list);
+    // The draws that paint a section's batches: a batch joins an earlier draw of the same picture, palette and shading
+    // where nothing drawn in between reaches its pixels, so that every pixel is painted in the same order with fewer
+    // draws. A software renderer sets every draw's pictures up anew, and the interface's slots alternate between
+    // pages. `pixel` is the size of a pixel of the surface in the section's units.
+    struct PlannedDraw {
+        const DrawList::Batch* batch;
+        DrawList::Shading shading;  // Of the program, which may be cheaper than the batch's.
+        uint32_t firstIndex;
+        uint32_t indexCount;
+    };
+    void PlanDraws(const DrawList& list, DrawList::Section section, float pixel);
+    // Before the sections about to be painted are planned, and after, when their indices go to the device.
+    void ForgetPlannedDraws();
+    void SendPlannedDraws();
+    const GlProgram& ProgramOf(const DrawList::Batch& batch, DrawList::Shading shading) const;
+    std::span<const PlannedDraw> DrawsOf(DrawList::Section section) const;
     static void Upload(Table& table, const void* words, size_t texels);
     // The light map of one pass is also the screen's canvases', which `overlay` then is.
     void PaintPass(const DrawList& list, const CameraPass& pass, unsigned framebuffer,
@@ -58,7 +75,7 @@ private:
     void PaintLightMap(const DrawList& list, const CameraPass& pass, bool lit, bool first);
     // Only the surface's viewport, unless the whole of its target may be.
     void PaintBackground(Color color, const Surface& surface, bool wholeTarget = false);
-    void PaintSection(const DrawList& list, DrawList::Section section, const Surface& surface, const Rect& litArea);
+    void PaintSection(DrawList::Section section, const Surface& surface, const Rect& litArea);
     const GlTarget& BlurCanvas(const CameraPass& pass);
     void BlurInto(GlTarget& target, const GlTarget& source, const CameraPass& pass, Vec2 direction);
     void Enlarge(const GlTarget& source, const CameraPass& pass, const Surface& screen);
@@ -96,6 +113,20 @@ private:
     unsigned quadLayout = 0;
     unsigned emptyLayout = 0;
     unsigned indexBuffer = 0;
+    unsigned drawLayout = 0;  // Its indices are the frame's draws'.
+    unsigned drawIndexBuffer = 0;
+    std::vector<uint32_t> drawIndices;
+    std::vector<PlannedDraw> draws;
+    // Where each section's draws lie in `draws`: its first batch, and the first draw and the end.
+    std::vector<std::array<uint32_t, 3>> plannedSections;
+    struct Joined {
+        const DrawList::Batch* batch;
+        DrawList::Shading shading;
+        Rect bounds;
+        std::vector<std::pair<uint32_t, uint32_t>> runs;  // The first quad of each, and how many.
+    };
+    std::vector<Joined> joined;  // Of the section being planned; the first `joinedCount` are in use.
+    size_t joinedCount = 0;
     size_t indexedQuads = 0;
     int texturesMade = 0;         // In this frame's paint.
     size_t warmedUp = 0;          // Programs drawn ahead of their first use, of warmUpSteps.
