@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <span>
@@ -190,6 +192,14 @@ TEST(Particles, AListKeepsEachParticlesValuesAsItGrowsAndBuriesTheDead) {
         for (size_t i = list.Size() - 3; i < list.Size(); ++i) {
             list.Set(i, {.color = {-1, 0, 0, 1}, .spin = 1.0f, .climb = 1.0f});
             write(list, i, next), living.push_back(next++);
+        }
+        // In every other round the oldest die first, a run at the start, as a trail's do; then some among the rest.
+        if (round % 2 == 1) {
+            const size_t oldest = living.size() / 3;
+            std::vector<uint8_t> keep(living.size(), 1);
+            std::fill_n(keep.begin(), oldest, 0);
+            list.KeepWhere(keep);
+            living.erase(living.begin(), living.begin() + static_cast<ptrdiff_t>(oldest));
         }
         std::vector<uint8_t> keep;
         for (int number : living) keep.push_back(number % 4 != round % 4);

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <new>
 
 #include "engine/base/color.h"
 #include "engine/base/data.h"
@@ -91,14 +94,65 @@ Vec2 Sway(float phase, float pace, float age) {
 
 }  // namespace
 
+namespace ParticleBlocks {
+
+namespace {
+
+constexpr size_t line = 64;
+constexpr uint8_t powers = 32;
+
+// The blocks given back, by the power of two that they hold lines times. Made once and never destroyed, so that the
+// particles of statics destroyed at the end still have somewhere to give theirs.
+struct Kept {
+    std::mutex lock;
+    std::array<std::vector<void*>, powers> blocks;
+};
+
+Kept& KeptBlocks() {
+    static Kept& kept = *new Kept;
+    return kept;
+}
+
+}  // namespace
+
+std::pair<void*, uint8_t> Take(size_t bytes) {
+    const size_t lines = std::max<size_t>((bytes + line - 1) / line, 1);
+    const auto power = static_cast<uint8_t>(std::bit_width(lines - 1));
+    if (power >= powers) throw std::bad_alloc();
+    {
+        Kept& kept = KeptBlocks();
+        const std::scoped_lock held(kept.lock);
+        std::vector<void*>& free = kept.blocks[power];
+        if (!free.empty()) {
+            void* const block = free.back();
+            free.pop_back();
+            return {block, power};
+        }
+    }
+    void* const fresh = std::aligned_alloc(line, BytesOf(power));
+    if (!fresh) throw std::bad_alloc();
+    return {fresh, power};
+}
+
+void Give(void* block, uint8_t power) {
+    Kept& kept = KeptBlocks();
+    const std::scoped_lock held(kept.lock);
+    kept.blocks[power].push_back(block);
+}
+
+}  // namespace ParticleBlocks
+
 void ParticleList::Add(const Particle& particle) {
     Grow(1);
     Set(count - 1, particle);
 }
 
 void ParticleList::Grow(size_t added) {
-    if (count == 0) some = {};
-    columns.Reserve(count + added, count);
+    if (count == 0) some = {}, head = 0;
+    if (head + count + added > columns.Capacity()) {
+        columns.Reserve(count + added, count, head);
+        head = 0;
+    }
     count += static_cast<uint32_t>(added);
 }
 
@@ -167,6 +221,12 @@ void ParticleList::KeepWhere(std::span<const uint8_t> keep, bool withDriftSpeeds
         if (i > from) runs.emplace_back(from, i), kept += i - from;
     }
     if (kept == total) return;
+    // Those that die first are the oldest: where only they have, the list starts after them.
+    if (runs.size() == 1 && runs.front().second == total) {
+        head += static_cast<uint32_t>(runs.front().first);
+        count = static_cast<uint32_t>(kept);
+        return;
+    }
     // A run at a time, down every column, so that its ends are read once for all of them. Where the list knows a
     // column to hold one value for every particle, it stays as it is: every colour is the first's where none differs,
     // every height is +0 where none hops, and every turn and spin +0 where none spins or is turned. So do the drift's
@@ -177,12 +237,14 @@ void ParticleList::KeepWhere(std::span<const uint8_t> keep, bool withDriftSpeeds
     size_t to = 0;
     for (const auto& [from, end] : runs) {
         if (from != to) {
-            columns.ForEachRun([from, end, to](auto* data) { std::copy(data + from, data + end, data + to); }, passed);
+            columns.ForEachRun([from = head + from, end = head + end,
+                                to = head + to](auto* data) { std::copy(data + from, data + end, data + to); },
+                               passed);
         }
         to += end - from;
     }
     count = static_cast<uint32_t>(to);
-    if (count == 0) some = {};
+    if (count == 0) some = {}, head = 0;
 }
 
 ParticleSystem::ParticleSystem() {

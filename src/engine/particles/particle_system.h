@@ -1,9 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
-#include <cstdlib>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
-#include <new>
 #include <span>
 #include <tuple>
 #include <type_traits>
@@ -38,6 +39,16 @@ struct Particle {
     bool local = false, mirrored = false;
 };
 
+// Blocks of memory for particle values, kept once given back: a crowd's trails come and go in every frame, each taking
+// a block for its particles and one for where they are drawn, and the heap's aligned allocation was a good part of
+// what a short trail cost. A block holds 64 bytes times a power of two, and starts on a line.
+namespace ParticleBlocks {
+// A block of at least `bytes`, and the power of two that it holds 64 bytes times.
+std::pair<void*, uint8_t> Take(size_t bytes);
+void Give(void* block, uint8_t power);
+constexpr size_t BytesOf(uint8_t power) { return size_t{64} << power; }
+}  // namespace ParticleBlocks
+
 // Runs of values side by side in one block of memory, the k-th value of each run being one thing's, which grows as a
 // whole and keeps its room: a system of a few particles reads a few lines for all of its values, where a vector for
 // each took a line or two of its own. Where each run starts follows from the room alone, so its holder keeps one
@@ -48,15 +59,20 @@ public:
     ParticleColumns() = default;
     ParticleColumns(const ParticleColumns&) = delete;
     ParticleColumns& operator=(const ParticleColumns&) = delete;
-    ~ParticleColumns() { std::free(block); }
+    ~ParticleColumns() {
+        if (block) ParticleBlocks::Give(block, power);
+    }
 
     size_t Capacity() const { return capacity; }
-    // Room for `wanted` in each run, the first `kept` values of each kept. Each run grows at least half again, so that
-    // one at a time costs a copy now and then, and a small one doubles: a trail born a particle at a time moved its
-    // block nine times on its way to thirty.
-    void Reserve(size_t wanted, size_t kept) {
-        if (wanted > capacity)
-            Move(std::max<size_t>(wanted, capacity < smallRoom ? 2 * capacity : capacity + capacity / 2), kept);
+    // Room for `wanted` in each run, where the `kept` values from `from` on are kept and come to start each run. Each
+    // run grows at least half again, so that one at a time costs a copy now and then, and a small one doubles: a trail
+    // born a particle at a time moved its block nine times on its way to thirty.
+    void Reserve(size_t wanted, size_t kept, size_t from = 0) {
+        if (wanted > capacity) {
+            Move(std::max<size_t>(wanted, capacity < smallRoom ? 2 * capacity : capacity + capacity / 2), kept, from);
+        } else if (from != 0 && kept != 0) {
+            ForEachRun([kept, from](auto* data) { std::memmove(data, data + from, kept * sizeof(*data)); });
+        }
     }
     // The k-th run, which stays where it is until the block grows. Its place is worked out as a number: runs that the
     // compiler sees as one block at distances that it cannot know, it takes to overlap, and then works on one particle
@@ -66,10 +82,10 @@ public:
         using Value = std::tuple_element_t<k, std::tuple<T...>>;
         return reinterpret_cast<Value*>(reinterpret_cast<uintptr_t>(block) + capacity * starts[k]);
     }
-    // Holder{first run, second run, ...}.
+    // Holder{first run, second run, ...}, each from its `from`-th value on.
     template <class Holder>
-    Holder Runs() const {
-        return RunsOf<Holder>(std::index_sequence_for<T...>{});
+    Holder Runs(size_t from = 0) const {
+        return RunsOf<Holder>(from, std::index_sequence_for<T...>{});
     }
     // Each run in turn, in the order of the block, but the k-th where bit k of `passed` is set.
     template <class Action>
@@ -80,6 +96,7 @@ public:
 private:
     static_assert((std::is_trivially_copyable_v<T> && ...));
     static constexpr std::array<size_t, sizeof...(T)> sizes{sizeof(T)...};
+    static constexpr size_t rowBytes = (sizeof(T) + ...);
     // Where the k-th run starts, in bytes for each value of room: the runs before it, one value of each. The block
     // starts on a line, and each run's start is a whole number of its own values' alignment whatever the room.
     static constexpr std::array<size_t, sizeof...(T)> starts = [] {
@@ -95,34 +112,36 @@ private:
         }
         return true;
     }());
-    static constexpr size_t line = 64;
     static constexpr size_t smallRoom = 32;
 
     template <class Holder, size_t... k>
-    Holder RunsOf(std::index_sequence<k...>) const {
-        return Holder{Run<k>()...};
+    Holder RunsOf(size_t from, std::index_sequence<k...>) const {
+        return Holder{(Run<k>() + from)...};
     }
     template <class Action, size_t... k>
     void ForEachRunOf(Action& action, uint32_t passed, std::index_sequence<k...>) const {
         ((passed >> k & 1u ? void() : action(Run<k>())), ...);
     }
 
-    void Move(size_t room, size_t kept) {
-        const size_t bytes = room * (sizeof(T) + ...);
-        void* const fresh = std::aligned_alloc(line, (bytes + line - 1) & ~(line - 1));
-        if (!fresh) throw std::bad_alloc();
+    // The block taken holds room for as many as fit in it.
+    void Move(size_t room, size_t kept, size_t from) {
+        const auto [fresh, freshPower] = ParticleBlocks::Take(room * rowBytes);
+        const size_t fitted = ParticleBlocks::BytesOf(freshPower) / rowBytes;
         if (kept) {
             for (size_t k = 0; k < sizeof...(T); ++k) {
-                std::memcpy(static_cast<char*>(fresh) + room * starts[k],
-                            static_cast<const char*>(block) + capacity * starts[k], kept * sizes[k]);
+                std::memcpy(static_cast<char*>(fresh) + fitted * starts[k],
+                            static_cast<const char*>(block) + capacity * starts[k] + from * sizes[k], kept * sizes[k]);
             }
         }
-        std::free(std::exchange(block, fresh));
-        capacity = static_cast<uint32_t>(room);
+        if (block) ParticleBlocks::Give(block, power);
+        block = fresh;
+        power = freshPower;
+        capacity = static_cast<uint32_t>(fitted);
     }
 
     void* block = nullptr;
     uint32_t capacity = 0;
+    uint8_t power = 0;
 };
 
 // Where the values of a system's living particles lie, particle i being the i-th of each: what a step reads goes down
@@ -148,7 +167,7 @@ struct ParticleValues {
 struct ParticleList {
     size_t Size() const { return count; }
     bool Empty() const { return count == 0; }
-    ParticleValues Values() const { return columns.Runs<ParticleValues>(); }
+    ParticleValues Values() const { return columns.Runs<ParticleValues>(head); }
     // Its age as a share of its life.
     float Progress(size_t i) const {
         const ParticleValues values = Values();
@@ -160,7 +179,7 @@ struct ParticleList {
     void Grow(size_t added);
     // One that the last Grow made room for, in their order.
     void Set(size_t i, const Particle& particle);
-    void Clear() { count = 0, some = {}; }
+    void Clear() { head = count = 0, some = {}; }
     // Keeps those for which `keep` is true, in their order. Without the drift's speeds, which only a system that draws
     // by its particles' motion reads, those left keep speeds that are not their own until the next step writes them.
     void KeepWhere(std::span<const uint8_t> keep, bool withDriftSpeeds = true);
@@ -190,6 +209,9 @@ private:
     ParticleColumns<float, float, Color, float, float, float, Vec3, Vec3, Vec2, Vec2, float, float, float, float, int,
                     uint8_t, uint8_t>
         columns;
+    // Where the first lies in each column: the oldest die first, and those before it are left until the room after
+    // the last is needed, rather than each burial moving every column down.
+    uint32_t head = 0;
     uint32_t count = 0;
     Some some;
 };
