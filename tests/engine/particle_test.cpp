@@ -489,3 +489,60 @@ TEST(Particles, MalformedSettingsAreNamed) {
         EXPECT_EQ(Template::Validate(TreeWith(field)).size(), 1u) << field;
     }
 }
+
+TEST(Particles, APooledSystemsParticlesLiveAndDieAsItsOwnWould) {
+    // Twins of one seed on one way, one of them pooled: its first births, before its pool is made, stay with it, and
+    // the rest go to the pool, where each must be moved and buried as the twin moves and buries its own.
+    const char* const fields =
+        R"("ratePerUnit": 4, "speed": [0, 1], "drag": 1, "gravity": -2, "lifetime": [0.2, 0.45])";
+    const auto own = MakeEffect(fields), pooled = MakeEffect(fields);
+    pooled->pooled = true;
+    own->SetSeed(3), pooled->SetSeed(3);
+    const auto values = [](const ParticleList& list, size_t i) {
+        const ParticleValues at = list.Values();
+        return std::tuple(at.position[i], at.velocity[i], at.drift[i], at.age[i], at.remainingLife[i], at.size[i]);
+    };
+    for (int frame = 0; frame < 120; ++frame) {
+        if (frame == 80) {
+            ASSERT_GT(pooled->Pool()->Particles().Size(), 4u);
+            own->Stop(), pooled->Stop();
+        }
+        for (const auto& effect : {own, pooled}) effect->Object().Translate({0.1f, 0.05f});
+        RunFrames(1);
+        ASSERT_EQ(pooled->ParticleCount(), own->ParticleCount()) << "frame " << frame;
+        ASSERT_EQ(pooled->IsPlaying(), own->IsPlaying()) << "frame " << frame;
+        const ParticleSystem* const pool = pooled->Pool();
+        ASSERT_TRUE(frame < 10 || pool) << "frame " << frame;
+        const ParticleList& first = pooled->Particles();
+        for (size_t i = 0; i < own->Particles().Size(); ++i) {
+            ASSERT_EQ(i < first.Size() ? values(first, i) : values(pool->Particles(), i - first.Size()),
+                      values(own->Particles(), i))
+                << "frame " << frame << ", particle " << i;
+        }
+    }
+    EXPECT_FALSE(own->IsPlaying());
+}
+
+TEST(Particles, APoolHoldsOnlySystemsAlikeAndLetsGoOfOneThatGoes) {
+    const char* const fields = R"("pooled": true, "rate": 40, "lifetime": 5)";
+    const auto a = MakeEffect(fields), b = MakeEffect(fields), heavier = MakeEffect(fields);
+    heavier->gravity = 3;
+    RunFrames(30);
+    ASSERT_TRUE(a->Pool());
+    EXPECT_EQ(a->Pool(), b->Pool());
+    EXPECT_NE(a->Pool(), heavier->Pool());
+    EXPECT_GT(a->Pool()->Particles().Size(), 0u);
+    const ParticleSystem& pool = *a->Pool();
+    const auto pooledOf = [](const ParticleSystem& system) {
+        return system.ParticleCount() - system.Particles().Size();
+    };
+    EXPECT_EQ(pool.Particles().Size(), pooledOf(*a) + pooledOf(*b));
+
+    // Its particles go with it, as a system's own do, and the other's stay.
+    a->Object().SetActive(false);
+    EXPECT_EQ(a->ParticleCount(), 0);
+    EXPECT_FALSE(a->IsPlaying());
+    EXPECT_EQ(pool.Particles().Size(), pooledOf(*b));
+    RunFrames(1);
+    EXPECT_EQ(pool.Particles().Size(), pooledOf(*b));
+}

@@ -170,7 +170,7 @@ void Fight(benchmark::State& state, std::string_view tier, Side side) {
     state.counters["listDigest"] = melee.ListDigest();
     size_t particles = 0;
     for (const ParticleSystem* system : LiveList<ParticleSystem>::AllLive())
-        particles += static_cast<size_t>(system->ParticleCount());
+        particles += system->Particles().Size();  // A pool's once, in the pool.
     state.counters["particles"] = static_cast<double>(particles);
     state.counters["emitters"] = static_cast<double>(LiveList<ParticleSystem>::AllLive().size());
 }

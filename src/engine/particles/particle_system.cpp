@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <new>
 
@@ -85,6 +86,20 @@ float Wave(float x) {
 std::vector<uint8_t>& LivingMarks() {
     thread_local std::vector<uint8_t> marks;
     return marks;
+}
+
+// The pools made, a pool for each look and motion met among pooled systems; one whose scene has gone is forgotten as
+// the next is looked for.
+std::vector<Ref<ParticleSystem>>& Pools() {
+    static auto& pools = *new std::vector<Ref<ParticleSystem>>;
+    return pools;
+}
+
+// Pooled systems whose births found no pool like them, for which one is made once the step is done: a pool made amid
+// the step would join the list of the live that the step walks.
+std::vector<Ref<ParticleSystem>>& AskedForPools() {
+    static auto& asked = *new std::vector<Ref<ParticleSystem>>;
+    return asked;
 }
 
 Vec2 Sway(float phase, float pace, float age) {
@@ -256,7 +271,7 @@ void ParticleSystem::Bind(Fields& f) {
     Renderer::Bind(f);
     f("autoPlay", autoPlay)("emission", emission)("rate", rate)("ratePerUnit", ratePerUnit)("bursts", bursts);
     f("burst", burst)("duration", duration)("loop", loop)("prewarm", prewarm)("maxParticles", maxParticles);
-    f("share", share)("onDeath", onDeath)("simulationSpeed", simulationSpeed);
+    f("share", share)("onDeath", onDeath)("simulationSpeed", simulationSpeed)("pooled", pooled);
     f("shape", shape.kind)("radius", shape.radius)("thickness", shape.thickness)("angle", shape.angle);
     f("arc", shape.arc)("arcMode", shape.arcMode)("arcSpeed", shape.arcSpeed)("aim", shape.aim);
     f("shapeScale", shape.scale)("shapeOffset", shape.offset);
@@ -272,7 +287,15 @@ void ParticleSystem::OnFieldsSet() {
     if (burst > 0) bursts.push_back({0.0f, std::exchange(burst, 0)});
 }
 
-void ParticleSystem::Awake() { rng = Rng(Random::Looks().Next()); }
+namespace {
+// While a pool is made. It gives birth to none of its own, and takes no seed from the looks' stream: every other
+// system's seed is as it would have been without it.
+bool makingPool = false;
+}  // namespace
+
+void ParticleSystem::Awake() {
+    if (!makingPool) rng = Rng(Random::Looks().Next());
+}
 
 void ParticleSystem::OnEnable() {
     Renderer::OnEnable();
@@ -285,6 +308,9 @@ void ParticleSystem::OnDisable() {
     LiveList<ParticleSystem>::LeaveLive();
     playWhenEnabled = std::exchange(running, false) && loop;
     particles.Clear();
+    LeavePool();
+    // A pool goes with its scene, and the systems whose particles it held with it.
+    for (ParticleSystem* owner : std::exchange(owners, {})) owner->pooledCount = 0;
 }
 
 template <class Action>
@@ -306,13 +332,112 @@ void ParticleSystem::Stop(Children children) {
 }
 
 void ParticleSystem::Clear(Children children) {
-    ForEach(children, [](ParticleSystem& system) { system.particles.Clear(); });
+    ForEach(children, [](ParticleSystem& system) {
+        system.particles.Clear();
+        system.LeavePool();
+    });
 }
 
 bool ParticleSystem::IsPlaying(Children children) const {
     bool playing = false;
-    ForEach(children, [&](const ParticleSystem& system) { playing |= system.running || !system.particles.Empty(); });
+    ForEach(children, [&](const ParticleSystem& system) {
+        playing |= system.running || !system.particles.Empty() || system.pooledCount > 0;
+    });
     return playing;
+}
+
+bool ParticleSystem::MovesAndLooksAlike(const ParticleSystem& a, const ParticleSystem& b) {
+    return a.sprite.rows == b.sprite.rows && a.fps == b.fps && a.randomFrame == b.randomFrame && a.align == b.align &&
+           a.sizeInUnits == b.sizeInUnits && a.rowBySize == b.rowBySize && a.stretch == b.stretch && a.tint == b.tint &&
+           a.fade == b.fade && a.grow == b.grow && a.drag == b.drag && a.gravity == b.gravity && a.orbit == b.orbit &&
+           a.wander == b.wander && a.velocityX == b.velocityX && a.velocityY == b.velocityY &&
+           a.simulationSpeed == b.simulationSpeed && a.space == b.space && a.SortingOrder() == b.SortingOrder() &&
+           a.SortingLayer() == b.SortingLayer() && a.material.givesWay == b.material.givesWay &&
+           DrawList::SameLook(a.material, b.material) && a.Object().GetLayer() == b.Object().GetLayer();
+}
+
+ParticleSystem* ParticleSystem::PoolLike(const ParticleSystem& system) {
+    std::vector<Ref<ParticleSystem>>& pools = Pools();
+    std::erase_if(pools, [](const Ref<ParticleSystem>& pool) { return !pool; });
+    for (const Ref<ParticleSystem>& pool : pools) {
+        if (pool->IsActiveAndEnabled() && MovesAndLooksAlike(*pool, system)) return pool.Get();
+    }
+    return nullptr;
+}
+
+ParticleSystem& ParticleSystem::Nursery() {
+    // Only a live system leaves its pool as it goes, and only one whose particles need nothing of its own object
+    // once born shares one.
+    if (!pooled || isPool || !IsActiveAndEnabled() || space != SimulationSpace::World || orbit != 0.0f || onDeath ||
+        (prewarm && loop))
+        return *this;
+    ParticleSystem* home = pool.Get();
+    // A pool goes with its scene: what it held has gone with it.
+    if (!home || !home->IsActiveAndEnabled()) home = nullptr, pooledCount = 0;
+    // What the game may change as a system plays is asked at every birth; the rest, once its pool is found.
+    if (home && (home->material.givesWay != material.givesWay || home->SortingOrder() != SortingOrder() ||
+                 home->Object().GetLayer() != Object().GetLayer())) {
+        // Its particles in the old pool live on there; until they have gone, its newborns stay with it.
+        if (pooledCount > 0) return *this;
+        home = nullptr;
+    }
+    if (!home) {
+        home = PoolLike(*this);
+        if (!home) {
+            AskedForPools().emplace_back(this);
+            return *this;
+        }
+        pool = home;
+    }
+    return *home;
+}
+
+void ParticleSystem::Adopt(ParticleSystem& nursery, size_t born) {
+    if (&nursery == this) return;
+    nursery.owners.insert(nursery.owners.end(), born, this);
+    pooledCount += static_cast<uint32_t>(born);
+}
+
+void ParticleSystem::LeavePool() {
+    ParticleSystem* const home = pool.Get();
+    if (!home || pooledCount == 0) {
+        pooledCount = 0;
+        return;
+    }
+    std::vector<uint8_t> keep(home->owners.size());
+    size_t kept = 0;
+    for (size_t i = 0; i < keep.size(); ++i) {
+        keep[i] = home->owners[i] != this;
+        if (keep[i]) home->owners[kept++] = home->owners[i];
+    }
+    home->owners.resize(kept);
+    home->particles.KeepWhere(keep, home->align || home->stretch > 0.0f);
+    pooledCount = 0;
+}
+
+void ParticleSystem::MakeAskedPools() {
+    for (const Ref<ParticleSystem>& asking : std::exchange(AskedForPools(), {})) {
+        if (!asking || !asking->IsActiveAndEnabled() || PoolLike(*asking)) continue;
+        const ParticleSystem& like = *asking;
+        const Ref<SceneObject> object = SceneObject::Create("Particles");
+        object->SetLayer(like.Object().GetLayer());
+        makingPool = true;
+        ParticleSystem& made = *object->Add<ParticleSystem>();
+        makingPool = false;
+        made.isPool = true;
+        made.running = made.autoPlay = made.emission = false;
+        made.maxParticles = std::numeric_limits<int>::max();
+        made.sprite = like.sprite, made.fps = like.fps, made.randomFrame = like.randomFrame, made.align = like.align;
+        made.sizeInUnits = like.sizeInUnits, made.rowBySize = like.rowBySize, made.stretch = like.stretch;
+        made.tint = like.tint, made.fade = like.fade, made.grow = like.grow, made.drag = like.drag;
+        made.gravity = like.gravity, made.orbit = like.orbit, made.wander = like.wander;
+        made.velocityX = like.velocityX, made.velocityY = like.velocityY, made.simulationSpeed = like.simulationSpeed;
+        made.space = like.space;
+        made.material = like.material;
+        made.SetSortingLayer(like.SortingLayer());
+        made.SetSortingOrder(like.SortingOrder());
+        Pools().emplace_back(&made);
+    }
 }
 
 // Nothing is born before the frame's end, when the creator has placed and tuned the emitter.
@@ -342,12 +467,15 @@ void ParticleSystem::EmitTogether(int count, const EmitParams& params) {
     const int room = std::min(count, maxParticles - ParticleCount());
     if (room <= 0) return;
     const BirthPose pose = PoseForBirths();
-    const size_t first = particles.Size();
-    particles.Grow(static_cast<size_t>(room));
+    ParticleSystem& nursery = Nursery();
+    ParticleList& born = nursery.particles;
+    const size_t first = born.Size();
+    born.Grow(static_cast<size_t>(room));
     for (int i = 0; i < room; ++i) {
         const float placeInBurst = static_cast<float>(i) / static_cast<float>(count);
-        particles.Set(first + static_cast<size_t>(i), Conceive(placeInBurst, params, pose));
+        born.Set(first + static_cast<size_t>(i), Conceive(placeInBurst, params, pose));
     }
+    Adopt(nursery, static_cast<size_t>(room));
 }
 
 ParticleSystem::BirthPose ParticleSystem::PoseForBirths() const {
@@ -386,10 +514,12 @@ Particle ParticleSystem::Conceive(float placeInBurst, const EmitParams& params, 
     return particle;
 }
 
-bool ParticleSystem::GiveBirth(float placeInBurst, const EmitParams& params, const BirthPose& pose) {
-    if (ParticleCount() >= maxParticles) return false;
-    particles.Add(Conceive(placeInBurst, params, pose));
-    return true;
+ParticleSystem* ParticleSystem::GiveBirth(float placeInBurst, const EmitParams& params, const BirthPose& pose) {
+    if (ParticleCount() >= maxParticles) return nullptr;
+    ParticleSystem& nursery = Nursery();
+    nursery.particles.Add(Conceive(placeInBurst, params, pose));
+    Adopt(nursery, 1);
+    return &nursery;
 }
 
 void ParticleSystem::SimulateAll() {
@@ -432,12 +562,19 @@ void ParticleSystem::SimulateAll() {
         if (!system.velocityX.IsConstant() || !system.velocityY.IsConstant()) ask(values.lifetime);
         if (system.wander != 0.0f) ask(values.luck);
     };
+    // The pools first: their particles move and die as each would have among its own system's, before any of those
+    // systems gives birth.
+    for (const Ref<ParticleSystem>& pool : Pools()) {
+        if (ParticleSystem* const stepped = pool.Get(); stepped && stepped->IsActiveAndEnabled())
+            stepped->Simulate(Time::Delta() * std::max(stepped->simulationSpeed, 0.0f));
+    }
     for (size_t at = 0; at < std::min(count, systemsAhead); ++at) askForSystem(at);
     for (size_t at = 0; at < std::min(count, listsAhead); ++at) askForParticles(at);
     for (size_t at = 0; at < count; ++at) {
         askForSystem(at + systemsAhead);
         askForParticles(at + listsAhead);
         ParticleSystem* const system = systems[at];
+        if (system->isPool) continue;
         if (!system->IsPlaying()) {
             if (system->goesWhenSpent) system->DestroyObject();
             continue;
@@ -445,6 +582,7 @@ void ParticleSystem::SimulateAll() {
         if (std::exchange(system->mustPrewarm, false) && system->prewarm && system->loop) system->Prewarm();
         system->Simulate(Time::Delta() * std::max(system->simulationSpeed, 0.0f));
     }
+    if (!AskedForPools().empty()) MakeAskedPools();
 }
 
 void ParticleSystem::Prewarm() {
@@ -604,6 +742,17 @@ void ParticleSystem::BuryTheDead(std::vector<uint8_t>& living) {
         // An heir above that shares its births with this one has added some, who live.
         living.resize(particles.Size(), 1);
     }
+    if (isPool) {
+        size_t kept = 0;
+        for (size_t i = 0; i < count; ++i) {
+            if (living[i]) {
+                owners[kept++] = owners[i];
+            } else {
+                --owners[i]->pooledCount;
+            }
+        }
+        owners.resize(kept);
+    }
     particles.KeepWhere(living, align || stretch > 0.0f);
 }
 
@@ -625,11 +774,12 @@ void ParticleSystem::RunEmitter(float seconds) {
         for (int i = 0; i < count; ++i) {
             const float earlier = 1.0f - static_cast<float>(i + 1) / static_cast<float>(count);
             time = to - (to - from) * earlier;
-            if (!GiveBirth(rng.Value(), {}, pose)) break;
-            const size_t newborn = particles.Size() - 1;
-            const ParticleValues values = particles.Values();
+            ParticleSystem* const nursery = GiveBirth(rng.Value(), {}, pose);
+            if (!nursery) break;
+            const size_t newborn = nursery->particles.Size() - 1;
+            const ParticleValues values = nursery->particles.Values();
             if (!values.local[newborn]) values.position[newborn] -= travel * earlier;
-            Move(newborn, seconds * earlier);
+            nursery->Move(newborn, seconds * earlier);
         }
         if (count > 0) EmitFollowers(count, {});
     }

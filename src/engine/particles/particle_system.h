@@ -256,9 +256,13 @@ public:
     // Emitting, or with particles alive.
     bool IsPlaying(Children children = Children::Skip) const;
 
-    // The living ones, oldest first; they may be changed.
+    // The living ones, oldest first; they may be changed. A pooled system's lie in its pool, and are not among them.
     ParticleList& Particles() { return particles; }
-    int ParticleCount() const { return static_cast<int>(particles.Size()); }
+    const ParticleList& Particles() const { return particles; }
+    // Those in its pool too.
+    int ParticleCount() const { return static_cast<int>(particles.Size() + pooledCount); }
+    // The pool that holds the particles that it gives birth to, once it is pooled and one has been made.
+    const ParticleSystem* Pool() const { return pool.Get(); }
     // How long it has been playing.
     float PlaybackTime() const { return time; }
     void SetPlaybackTime(float value) { time = value; }
@@ -281,6 +285,17 @@ private:
     void Begin();
     void Prewarm();
     void Simulate(float seconds);
+    // Where its newborns go: its pool, or its own list.
+    ParticleSystem& Nursery();
+    // The pool for systems alike in what moves and shows their particles; null where none has been made yet.
+    static ParticleSystem* PoolLike(const ParticleSystem& system);
+    static void MakeAskedPools();
+    // Whether the two move, place and draw their particles alike, as every one of a pool's must.
+    static bool MovesAndLooksAlike(const ParticleSystem& a, const ParticleSystem& b);
+    // Takes note of those born into a pool that the last births made room for.
+    void Adopt(ParticleSystem& nursery, size_t born);
+    // Takes this one's particles out of its pool.
+    void LeavePool();
     void RunEmitter(float seconds);
     void FireBursts(float from, float to);
     void EmitFollowers(int count, std::optional<Vec3> position);
@@ -296,8 +311,8 @@ private:
     BirthPose PoseForBirths() const;
     // A newborn's values, drawn in their order.
     Particle Conceive(float placeInBurst, const EmitParams& params, const BirthPose& pose);
-    // False if there is no room. The newborn is the last of the list.
-    bool GiveBirth(float placeInBurst, const EmitParams& params, const BirthPose& pose);
+    // Where it was born: the newborn is the last of that system's list. Null if there is no room.
+    ParticleSystem* GiveBirth(float placeInBurst, const EmitParams& params, const BirthPose& pose);
     // Those from `first` on, all by the same time. With `living`, it marks there whether each one lives, from `first`
     // on, and tells whether any has died.
     bool Move(size_t first, float seconds, uint8_t* living = nullptr);
@@ -345,6 +360,7 @@ private:
     // birth reads after all of that. A step reads four lines of a system from its state on, placing three and drawing
     // three beside its material.
     bool running = false, mustPrewarm = false, goesWhenSpent = false;
+    bool isPool = false;  // It holds the particles of pooled systems, and emits none of its own.
     float time = 0.0f;
     float owed = 0.0f;  // The fraction of a particle that the rates have run up.
     // Where the emitter was when it last ran.
@@ -399,7 +415,12 @@ public:
 
     // -- When particles are born: what only a birth reads
 
-    float share = 0.0f;           // Emits this many for each that Emit or a rate asks of the parent object's system.
+    float share = 0.0f;  // Emits this many for each that Emit or a rate asks of the parent object's system.
+    // Its particles live in one pool with those of every other pooled system whose particles move, are placed and are
+    // drawn alike, and which is stepped, placed and drawn as one system: a crowd's many short trails cost as one long
+    // one. Those of the pool are drawn in the order of their births, at the pool's own place among the renderers. For
+    // a system in the world whose settings of motion and looks stay as they are while it plays; others keep their own.
+    bool pooled = false;
     Ref<ParticleSystem> onDeath;  // Emits one where each of these dies.
 
     // -- How they are born. Shape, speed and size follow the object's scale.
@@ -419,6 +440,11 @@ private:
     Rng rng;
     int burst = 0;  // Only on its way from a template into `bursts`.
     bool playWhenEnabled = false;
+    // The pool that holds its particles, and how many of them live there.
+    Ref<ParticleSystem> pool;
+    uint32_t pooledCount = 0;
+    // A pool's: whose each of its particles is, particle i the i-th.
+    std::vector<ParticleSystem*> owners;
 };
 
 // Switches an emitter's emission on and plays it, or switches it off and lets its particles live out.
