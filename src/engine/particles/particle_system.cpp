@@ -88,8 +88,8 @@ std::vector<uint8_t>& LivingMarks() {
     return marks;
 }
 
-// The pools made, a pool for each look and motion met among pooled systems; one whose scene has gone is forgotten as
-// the next is looked for.
+// The pools made, a pool for each look and motion met among pooled systems; one that has gone is forgotten as the next
+// is looked for.
 std::vector<Ref<ParticleSystem>>& Pools() {
     static auto& pools = *new std::vector<Ref<ParticleSystem>>;
     return pools;
@@ -309,7 +309,7 @@ void ParticleSystem::OnDisable() {
     playWhenEnabled = std::exchange(running, false) && loop;
     particles.Clear();
     LeavePool();
-    // A pool goes with its scene, and the systems whose particles it held with it.
+    // A pool that goes lets go of the particles that it held.
     for (ParticleSystem* owner : std::exchange(owners, {})) owner->pooledCount = 0;
 }
 
@@ -372,7 +372,7 @@ ParticleSystem& ParticleSystem::Nursery() {
         (prewarm && loop))
         return *this;
     ParticleSystem* home = pool.Get();
-    // A pool goes with its scene: what it held has gone with it.
+    // What a pool that has gone held has gone with it.
     if (!home || !home->IsActiveAndEnabled()) home = nullptr, pooledCount = 0;
     // What the game may change as a system plays is asked at every birth; the rest, once its pool is found.
     if (home && (home->material.givesWay != material.givesWay || home->SortingOrder() != SortingOrder() ||
@@ -419,7 +419,9 @@ void ParticleSystem::MakeAskedPools() {
     for (const Ref<ParticleSystem>& asking : std::exchange(AskedForPools(), {})) {
         if (!asking || !asking->IsActiveAndEnabled() || PoolLike(*asking)) continue;
         const ParticleSystem& like = *asking;
+        // It stays through scene loads, as the systems of a scene take their particles out of it as they go.
         const Ref<SceneObject> object = SceneObject::Create("Particles");
+        object->SurviveLoads();
         object->SetLayer(like.Object().GetLayer());
         makingPool = true;
         ParticleSystem& made = *object->Add<ParticleSystem>();
