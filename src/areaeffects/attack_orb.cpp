@@ -3,6 +3,9 @@
 #include "core/motion/movement.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
+
+const ::Template* AttackOrb::Template() { return ::Template::Find("AreaEffects/AttackOrb"); }
 
 REGISTER_COMPONENT(AttackOrb);
 

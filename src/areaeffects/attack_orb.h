@@ -2,16 +2,16 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Attack;
 class Movement;
 class SceneObject;
+class Template;
 
 // A mote that circles an orb familiar and strikes what it touches.
 class AttackOrb : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/AttackOrb"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void Start() override;

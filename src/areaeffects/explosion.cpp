@@ -5,7 +5,10 @@
 #include "engine/render/light.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/dust_emitter.h"
+
+const ::Template* Explosion::Template() { return ::Template::Find("Effects/Explosion"); }
 
 REGISTER_COMPONENT(Explosion);
 

@@ -11,10 +11,13 @@
 #include "engine/scene/clock.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "game/sound/sounds.h"
 #include "relics/inventory.h"
 #include "relics/loot/loot_manager.h"
 #include "relics/pickups/floor_drops.h"
+
+const ::Template* RelicWell::Template() { return ::Template::Find("AreaEffects/RelicWell"); }
 
 REGISTER_COMPONENT(RelicWell);
 

@@ -7,10 +7,10 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Collider;
 class ItemDrop;
+class Template;
 
 // The collector's well. A relic dropped into it lies a moment, is drawn to the middle and turns into gold worth a share
 // of its price, which spills out where the well stood when it was set up.
@@ -18,7 +18,7 @@ class RelicWell : public Component {
 public:
     using CollectRelicEventHandler = Event<int>;
 
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/RelicWell"); }
+    static const ::Template* Template();
 
     void Start() override;
     void Update() override;

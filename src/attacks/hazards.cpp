@@ -1,11 +1,20 @@
 #include "attacks/hazards.h"
 
 #include "attacks/projectiles/projectile.h"
+#include "core/spawning.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
 
 class Template;
+
+Ref<SceneObject> MakeHazardObject(const Template* source, SceneObject* parent, Vec2 position, Quat rotation) {
+    return Spawning::MakeCopy(source, parent, position, rotation);
+}
+
+Ref<SceneObject> MakeHazardObject(std::string_view source, SceneObject* parent, Vec2 position, Quat rotation) {
+    return Spawning::MakeCopy(source, parent, position, rotation);
+}
 
 Ref<Projectile> MakeShot(Entity* owner, const Template* source, Vec2 position, Quat rotation, SceneObject* parent,
                          HazardLedger* ledger) {

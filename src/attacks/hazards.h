@@ -1,8 +1,9 @@
 #pragma once
 
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
-#include "core/spawning.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
@@ -57,9 +58,19 @@ private:
     std::vector<std::vector<Ref<SceneObject>>> volleys;
 };
 
+// What MakeHazard makes, before it is looked at as a T. The source is a template or its path.
+Ref<SceneObject> MakeHazardObject(const Template* source, SceneObject* parent, Vec2 position, Quat rotation);
+Ref<SceneObject> MakeHazardObject(std::string_view source, SceneObject* parent, Vec2 position, Quat rotation);
+
 template <class T, class Source>
 Ref<T> MakeHazard(const Source& source, SceneObject* parent, Vec2 position, Quat rotation, HazardLedger* ledger) {
-    const Ref<T> made = Spawning::MakeCopy<T>(source, parent, position, rotation);
+    const Ref<SceneObject> object = MakeHazardObject(source, parent, position, rotation);
+    Ref<T> made;
+    if constexpr (std::is_same_v<T, SceneObject>) {
+        made = object;
+    } else if (object) {
+        made = object->template Get<T>();
+    }
     if (made && ledger) ledger->Keep(*made);
     return made;
 }

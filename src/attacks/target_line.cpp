@@ -19,8 +19,11 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "input/player_input.h"
 #include "player/player.h"
+
+const ::Template* TargetLine::Template() { return ::Template::Find("UI/TargetLine"); }
 
 REGISTER_COMPONENT(TargetLine);
 

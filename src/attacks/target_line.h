@@ -4,7 +4,6 @@
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/layer.h"
-#include "engine/scene/template.h"
 
 class Collider;
 class Entity;
@@ -13,12 +12,13 @@ class LineRenderer;
 class Player;
 class SceneObject;
 class SpriteRenderer;
+class Template;
 
 // The aim line: it runs from its holder along `aimVector` for as far as the way is free, with a dot travelling down it.
 // A player's line follows the player's aim by itself.
 class TargetLine : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("UI/TargetLine"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

@@ -5,8 +5,10 @@
 
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/scene/placement.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
+
+class Template;
 
 // Making objects from templates.
 namespace Spawning {

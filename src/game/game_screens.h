@@ -4,7 +4,7 @@
 
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
-#include "game/roster.h"
+#include "game/player_count.h"
 
 class CameraController;
 class CharacterSelectUI;
@@ -50,7 +50,7 @@ public:
     static inline Ref<DisconnectUI> disconnectUI;
     static inline Ref<Compass> compass;
     static inline Ref<RunModifier> runModifier;
-    static inline std::array<Ref<PlayerStatusBar>, Roster::maxPlayerCount> playerStatusBars;
+    static inline std::array<Ref<PlayerStatusBar>, maxPlayerCount> playerStatusBars;
     // Of the scene's "StageLight". From an intensity of 0.4, decorations switch their own lights off.
     static inline Ref<Light> stageLight;
 

@@ -5,6 +5,7 @@
 
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "game/player_count.h"
 
 class Player;
 class SceneObject;
@@ -13,8 +14,6 @@ class SceneObject;
 class Roster {
 public:
     using Objects = std::vector<Ref<SceneObject>>;
-
-    static constexpr int maxPlayerCount = 2;
 
     // Null when there is no such entry of `activePlayers`.
     static Player* ActivePlayer(int index);

@@ -33,6 +33,8 @@
 #include "player/element_boost.h"
 #include "player/player.h"
 
+const ::Template* ChargeFamiliar::Template() { return ::Template::Find("Allies/ChargeFamiliar"); }
+
 REGISTER_COMPONENT(ChargeFamiliar);
 
 namespace {

@@ -6,13 +6,13 @@
 #include "core/entity/target_info.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
-#include "engine/scene/template.h"
 
 class ElementBoostManager;
 class Fields;
 class SceneObject;
 class SpriteRenderer;
 class TargetLine;
+class Template;
 
 // A small companion that trails and circles its owner, and dashes through enemies that come near. It survives scene
 // loads. Its creator sets the three links, seeds its draws and calls HandleElement.
@@ -22,7 +22,7 @@ public:
     class AttackState;
     class ChargeFamiliarDeadState;
 
-    static const ::Template* Template() { return ::Template::Find("Allies/ChargeFamiliar"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

@@ -9,6 +9,9 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
+
+const ::Template* ItemFamiliar::Template() { return ::Template::Find("Allies/ItemFamiliar"); }
 
 REGISTER_COMPONENT(ItemFamiliar);
 

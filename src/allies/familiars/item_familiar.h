@@ -4,17 +4,17 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Fields;
 class SceneObject;
 class SpriteRenderer;
+class Template;
 
 // A relic's picture with a shadow that drifts after the object it follows, and rests once it is near.
 class ItemFamiliar : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("Allies/ItemFamiliar"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

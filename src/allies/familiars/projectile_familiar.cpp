@@ -21,7 +21,10 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
+
+const ::Template* ProjectileFamiliar::Template() { return ::Template::Find("Allies/ProjectileFamiliar"); }
 
 REGISTER_COMPONENT(ProjectileFamiliar);
 

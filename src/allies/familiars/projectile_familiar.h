@@ -3,10 +3,10 @@
 #include "core/entity/entity.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class Fields;
 class SceneObject;
+class Template;
 
 // A small companion that forms beside its owner, follows it about and, when asked, goes to a spot and throws one
 // projectile that forms in front of it, such as an ice ball. It dies with what it follows.
@@ -20,7 +20,7 @@ public:
     class FollowState;
     class AttackState;
 
-    static const ::Template* Template() { return ::Template::Find("Allies/ProjectileFamiliar"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

@@ -28,8 +28,11 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sounds.h"
+
+const ::Template* ChaosMinion::Template() { return ::Template::Find("Allies/ChaosMinion"); }
 
 namespace {
 constexpr Color beamWarningColor{0, 1, 1, 1};

@@ -5,11 +5,11 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 
 class Fields;
 class LaserBeam;
 class Sprite;
+class Template;
 
 // A shard of the void round a dark core: it closes on its foe and fires a short laser beam at it, kicked back by the
 // shot. Called as the caster's signature it is a slow crowned monolith that never walks to a foe, and instead fires
@@ -20,7 +20,7 @@ public:
     class ChaosMinionAttackState;
     class ChaosMinionDeadState;
 
-    static const ::Template* Template() { return ::Template::Find("Allies/ChaosMinion"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

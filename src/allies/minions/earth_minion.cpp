@@ -24,9 +24,12 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sounds.h"
+
+const ::Template* EarthMinion::Template() { return ::Template::Find("Allies/EarthMinion"); }
 
 class EarthMinion::EarthMinionAttackState : public State<EarthMinion> {
 public:

@@ -2,11 +2,11 @@
 
 #include "allies/minions/basic_minion.h"
 #include "engine/base/ref.h"
-#include "engine/scene/template.h"
 
 class Collider;
 class Fields;
 class SpriteRenderer;
+class Template;
 class ThrownItem;
 struct Vec2;
 
@@ -16,7 +16,7 @@ class EarthMinion : public BasicMinion {
 public:
     class EarthMinionAttackState;
 
-    static const ::Template* Template() { return ::Template::Find("Allies/EarthMinion"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

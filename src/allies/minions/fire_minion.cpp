@@ -18,10 +18,13 @@
 #include "engine/particles/particle_system.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/fire_effects.h"
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sounds.h"
+
+const ::Template* FireMinion::Template() { return ::Template::Find("Allies/FireMinion"); }
 
 class FireMinion::FireMinionAttackState : public State<FireMinion> {
 public:

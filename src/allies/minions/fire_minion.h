@@ -1,8 +1,8 @@
 #pragma once
 
 #include "allies/minions/basic_minion.h"
-#include "engine/scene/template.h"
 
+class Template;
 struct Vec2;
 
 // An imp of living flame that spits bolts. An enemy's are slow, and reach farther.
@@ -10,7 +10,7 @@ class FireMinion : public BasicMinion {
 public:
     class FireMinionAttackState;
 
-    static const ::Template* Template() { return ::Template::Find("Allies/FireMinion"); }
+    static const ::Template* Template();
 
     void Start() override;
     void PlaySpawnEffect(Vec2 position) override;

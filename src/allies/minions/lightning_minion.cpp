@@ -29,6 +29,8 @@
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
 
+const ::Template* LightningMinion::Template() { return ::Template::Find("Allies/LightningMinion"); }
+
 class LightningMinion::LightningMinionAttackState : public State<LightningMinion> {
 public:
     using State::State;

@@ -4,10 +4,10 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 
 class Fields;
 class ParticleEffect;
+class Template;
 
 // A sprite of living lightning with a glowing core: it closes on its foe, stops, and looses a stream of lightning
 // from its core along the line to it, springing back after. On the enemies' side it shows the line first.
@@ -16,7 +16,7 @@ public:
     class LightningMinionAttackState;
     class LightningMinionDeadState;
 
-    static const ::Template* Template() { return ::Template::Find("Allies/LightningMinion"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

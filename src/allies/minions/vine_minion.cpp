@@ -12,6 +12,9 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
+
+const ::Template* VineMinion::Template() { return ::Template::Find("Allies/VineMinion"); }
 
 REGISTER_COMPONENT(VineMinion);
 

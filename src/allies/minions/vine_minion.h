@@ -2,9 +2,9 @@
 
 #include "allies/minions/basic_minion.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class Fields;
+class Template;
 
 // A thorny vine that roots where it is summoned and lashes at whatever comes within its reach. It never walks, and is
 // never brought back to its owner's side.
@@ -14,7 +14,7 @@ public:
     class VineIdleState;
     class VineAttackState;
 
-    static const ::Template* Template() { return ::Template::Find("Allies/VineMinion"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "allies/minions/basic_minion.h"
-#include "engine/scene/template.h"
 
 class Fields;
+class Template;
 struct Vec2;
 
 // A sprite of living water that spits a fan of bolts and springs back from its own shot. Ice does not hold it, and
@@ -12,7 +12,7 @@ class WaterMinion : public BasicMinion {
 public:
     class WaterMinionAttackState;
 
-    static const ::Template* Template() { return ::Template::Find("Allies/WaterMinion"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

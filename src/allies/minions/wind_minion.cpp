@@ -23,11 +23,15 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/template.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "fx/sprites/animated_effects.h"
 #include "game/sound/sounds.h"
+
+const ::Template* WindMinion::Template() { return ::Template::Find("Allies/WindMinion"); }
+const ::Template* WindMinion::TemplateLarge() { return ::Template::Find("Allies/SuperWindMinion"); }
 
 namespace {
 

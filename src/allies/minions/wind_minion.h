@@ -2,10 +2,10 @@
 
 #include "allies/minions/basic_minion.h"
 #include "engine/base/ref.h"
-#include "engine/scene/template.h"
 
 class Fields;
 class ParticleSystem;
+class Template;
 struct Vec2;
 
 // A small whirlwind with a will: it creeps forward winding up, dashes through its target, and swings off in a curve.
@@ -13,9 +13,9 @@ class WindMinion : public BasicMinion {
 public:
     class WindMinionAttackState;
 
-    static const ::Template* Template() { return ::Template::Find("Allies/WindMinion"); }
+    static const ::Template* Template();
     // A larger whirlwind of the same kind.
-    static const ::Template* TemplateLarge() { return ::Template::Find("Allies/SuperWindMinion"); }
+    static const ::Template* TemplateLarge();
 
     void Bind(Fields& f) override;
     void Awake() override;

@@ -1,4 +1,5 @@
 #include "allies/phantoms/phantoms.h"
+#include "engine/scene/template.h"
 
 #include "allies/ally_draws.h"
 #include "attacks/projectiles/projectile.h"
@@ -21,6 +22,9 @@
 #include "engine/scene/scene_object.h"
 #include "game/roster.h"
 #include "game/sound/sounds.h"
+
+const ::Template* PhantomArcher::Template() { return ::Template::Find("Effects/PhantomArcher"); }
+const ::Template* PhantomArcher::ProjTemplate() { return ::Template::Find("Projectiles/PhantomArrow"); }
 
 REGISTER_COMPONENT(PhantomArcher);
 

@@ -17,9 +17,12 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/sprites/animated_effects.h"
 #include "game/roster.h"
 #include "game/sound/sounds.h"
+
+const ::Template* PhantomKnight::Template() { return ::Template::Find("Effects/PhantomKnight"); }
 
 REGISTER_COMPONENT(PhantomKnight);
 

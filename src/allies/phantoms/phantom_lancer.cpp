@@ -1,4 +1,5 @@
 #include "allies/phantoms/phantoms.h"
+#include "engine/scene/template.h"
 
 #include "allies/ally_draws.h"
 #include "areaeffects/chaos/chaos_storms.h"
@@ -20,6 +21,8 @@
 #include "fx/particles/dust_emitter.h"
 #include "game/roster.h"
 #include "game/sound/sounds.h"
+
+const ::Template* PhantomLancer::Template() { return ::Template::Find("Effects/PhantomLancer"); }
 
 REGISTER_COMPONENT(PhantomLancer);
 

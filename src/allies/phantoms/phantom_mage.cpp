@@ -1,4 +1,5 @@
 #include "allies/phantoms/phantoms.h"
+#include "engine/scene/template.h"
 
 #include "attacks/projectiles/fire/fireballs.h"
 #include "attacks/projectiles/projectile.h"
@@ -19,6 +20,9 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "game/sound/sounds.h"
+
+const ::Template* PhantomMage::Template() { return ::Template::Find("Effects/PhantomMage"); }
+const ::Template* PhantomMage::ProjTemplate() { return ::Template::Find("Projectiles/PhantomFireball"); }
 
 REGISTER_COMPONENT(PhantomMage);
 

@@ -20,7 +20,10 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "game/sound/sounds.h"
+
+const ::Template* PhantomRogue::Template() { return ::Template::Find("Effects/PhantomRogue"); }
 
 REGISTER_COMPONENT(PhantomRogue);
 

@@ -21,9 +21,13 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/emitters.h"
 #include "game/roster.h"
 #include "game/sound/sounds.h"
+
+const ::Template* PhantomSummoner::Template() { return ::Template::Find("Effects/PhantomSummoner"); }
+const ::Template* PhantomOrb::Template() { return ::Template::Find("Effects/PhantomOrb"); }
 
 REGISTER_COMPONENT(PhantomSummoner);
 REGISTER_COMPONENT(PhantomOrb);

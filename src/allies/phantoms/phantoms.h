@@ -14,13 +14,13 @@
 #include "engine/base/vector.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 
 class Attack;
 class EnemyFireball;
 class Fields;
 class Projectile;
 class Rng;
+class Template;
 class ThrownItem;
 
 // Phantoms: see-through warriors of chaos that the chaos arcana call out of portals. Each steps out of a portal, fights
@@ -67,8 +67,8 @@ inline constexpr Color outline{1, 1, 1, 0.2f}, mageOutline{1, 1, 1, 0.4f}, shotO
 // arrows, stepping back at random between shots and leaping toward targets that are too far.
 class PhantomArcher : public Entity {
 public:
-    static const ::Template* Template() { return ::Template::Find("Effects/PhantomArcher"); }
-    static const ::Template* ProjTemplate() { return ::Template::Find("Projectiles/PhantomArrow"); }
+    static const ::Template* Template();
+    static const ::Template* ProjTemplate();
 
     void Bind(Fields& f) override;
     void Awake() override;
@@ -123,7 +123,7 @@ private:
 // The signature's five knights each take one level, with its own tint and rhythm.
 class PhantomKnight : public Entity {
 public:
-    static const ::Template* Template() { return ::Template::Find("Effects/PhantomKnight"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void Start() override;
@@ -166,7 +166,7 @@ private:
 // after its last, longer leap.
 class PhantomLancer : public Entity {
 public:
-    static const ::Template* Template() { return ::Template::Find("Effects/PhantomLancer"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void Start() override;
@@ -207,8 +207,8 @@ private:
 // A mage that steps out beside a chaos dash and casts three fans of fireballs along it, five, four and three.
 class PhantomMage : public Entity {
 public:
-    static const ::Template* Template() { return ::Template::Find("Effects/PhantomMage"); }
-    static const ::Template* ProjTemplate() { return ::Template::Find("Projectiles/PhantomFireball"); }
+    static const ::Template* Template();
+    static const ::Template* ProjTemplate();
     static constexpr Color phantomColor{0.4f, 0.4f, 1, 0.2f};
 
     static Ref<PhantomMage> Create(Entity* owner, float x, float y, float vectorX, float vectorY,
@@ -242,7 +242,7 @@ private:
 // A rogue that dashes out with a basic strike; on a hit it passes through its target, turns and strikes it twice.
 class PhantomRogue : public Entity {
 public:
-    static const ::Template* Template() { return ::Template::Find("Effects/PhantomRogue"); }
+    static const ::Template* Template();
 
     static Ref<PhantomRogue> Create(float x, float y, float vectorX, float vectorY, std::string_view category,
                                     std::string_view id);
@@ -282,7 +282,7 @@ class PhantomOrb;
 // A summoner that conjures three orbs round itself and sends them dashing at enemies, three or four volleys.
 class PhantomSummoner : public Entity {
 public:
-    static const ::Template* Template() { return ::Template::Find("Effects/PhantomSummoner"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;
@@ -316,7 +316,7 @@ private:
 // A summoner's orb: at each order it turns toward a random enemy, dashes through it and glides to a halt.
 class PhantomOrb : public Entity {
 public:
-    static const ::Template* Template() { return ::Template::Find("Effects/PhantomOrb"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

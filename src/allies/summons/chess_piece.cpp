@@ -25,12 +25,15 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
 #include "game/camera/camera_shake.h"
 #include "game/roster.h"
 #include "game/sound/sounds.h"
+
+const ::Template* ChessPiece::Template() { return ::Template::Find("Allies/ChessPiece"); }
 
 REGISTER_COMPONENT(ChessPiece);
 

@@ -3,10 +3,10 @@
 #include "core/entity/entity.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 #include "fx/elements/earth_effects.h"
 
 class Fields;
+class Template;
 class ThrownItem;
 
 // A figure of rock that rises out of the floor, leaps onto its landing point and strikes there, stands beside the
@@ -23,7 +23,7 @@ public:
     class JumpState;
     class IdleState;
 
-    static const ::Template* Template() { return ::Template::Find("Allies/ChessPiece"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

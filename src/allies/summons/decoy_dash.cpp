@@ -24,6 +24,8 @@
 #include "player/player.h"
 #include "ui/hud/world_bars.h"
 
+const ::Template* DecoyDash::Template() { return ::Template::Find("PlayerSkills/DecoyDash"); }
+
 REGISTER_COMPONENT(DecoyDash);
 
 // Stands where its dash ended, its light dimming toward 1 as its time runs out.

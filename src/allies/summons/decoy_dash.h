@@ -4,13 +4,13 @@
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class CastBar;
 class Fields;
 class Light;
 class Player;
 class SpriteRenderer;
+class Template;
 
 // A copy of its caster in the caster's colours that dashes off along the caster's aim, then stands with a dimming
 // light and a bar of its time until that runs out or it is struck down. While it stands it is one of the game's allies
@@ -26,7 +26,7 @@ public:
     class DashState;
     class DeadState;
 
-    static const ::Template* Template() { return ::Template::Find("PlayerSkills/DecoyDash"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

@@ -30,6 +30,8 @@
 #include "player/player.h"
 #include "ui/hud/world_bars.h"
 
+const ::Template* Turret::Template() { return ::Template::Find("Allies/Turret"); }
+
 REGISTER_COMPONENT(Turret);
 
 namespace {

@@ -6,13 +6,13 @@
 #include "core/timers/timer_service.h"
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
-#include "engine/scene/template.h"
 
 class CastBar;
 class Fields;
 class Light;
 class Player;
 class SceneObject;
+class Template;
 struct Vec2;
 
 // A gun that stands where it was summoned and fires barrages of laser bolts at the nearest hostile that it can see,
@@ -45,7 +45,7 @@ public:
         float lifeTime = 10;
     };
 
-    static const ::Template* Template() { return ::Template::Find("Allies/Turret"); }
+    static const ::Template* Template();
     static constexpr Color ogLightColor{56 / 255.0f, 87 / 255.0f, 139 / 255.0f, 1};
     static constexpr Color redLightColor{112 / 255.0f, 22 / 255.0f, 22 / 255.0f, 1};
 

@@ -2,6 +2,7 @@
 
 #include "arcana/bases/summon_states.h"
 #include "areaeffects/wards/earth_ward.h"
+#include "engine/scene/template.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 

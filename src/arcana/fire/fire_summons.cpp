@@ -1,5 +1,6 @@
 #include "arcana/bases/summon_states.h"
 #include "areaeffects/wards/fire_ward.h"
+#include "engine/scene/template.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 

@@ -3,7 +3,6 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Attack;
 class AudioSource;
@@ -12,6 +11,7 @@ class Fields;
 class ParticleEffect;
 class SceneObject;
 class SpriteRenderer;
+class Template;
 
 // A spinning ring of wind that goes with its caster for two seconds, striking all round again and again, and then
 // blows apart. A new one from the same caster ends the old one at once.
@@ -20,7 +20,7 @@ class SpriteRenderer;
 //     ring->Init(parent->attackOriginTrans.Get(), skillCategory, skillID, empowered);
 class AeroRing : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/AeroRing"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

@@ -17,9 +17,12 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "game/sound/sounds.h"
+
+const ::Template* AirSlideTrap::Template() { return ::Template::Find("AreaEffects/AirSlideTrap"); }
 
 REGISTER_COMPONENT(AirSlideTrap);
 

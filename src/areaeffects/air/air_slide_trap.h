@@ -4,7 +4,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
@@ -14,13 +13,14 @@ class Entity;
 class Fields;
 class SceneObject;
 class SpriteRenderer;
+class Template;
 
 // A snare of wind left where a dash ended. It primes in half a second, and the first to step on it sets it off: a
 // blast that hurls a vacuum shot back along the dash through whoever triggered it. Untouched, it goes off harmlessly at
 // the end of its life.
 class AirSlideTrap : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/AirSlideTrap"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

@@ -9,8 +9,11 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sounds.h"
+
+const ::Template* AirTrail::Template() { return ::Template::Find("PlayerSkills/AirTrail"); }
 
 REGISTER_COMPONENT(AirTrail);
 

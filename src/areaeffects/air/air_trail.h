@@ -3,16 +3,16 @@
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Attack;
 class Collider;
+class Template;
 
 // A lane of wind laid along a dash, one unit long on its up axis and stretched by its maker. For `duration` seconds it
 // strikes whoever is in it, `maxHitCount` times in all at even spacing, pushing along the lane; then it blows away.
 class AirTrail : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("PlayerSkills/AirTrail"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void Start() override;

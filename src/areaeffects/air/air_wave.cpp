@@ -16,9 +16,12 @@
 #include "engine/scene/layer.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "game/sound/sounds.h"
+
+const ::Template* AirWave::Template() { return ::Template::Find("AreaEffects/AirWave"); }
 
 REGISTER_COMPONENT(AirWave);
 

@@ -5,10 +5,10 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/template.h"
 
 class Fields;
 class SceneObject;
+class Template;
 
 // A run of wind shockwaves. Walls and obstacles stop it, pits and low walls do not; while `durationStopwatchID` runs,
 // a wave that stops sends another back from half a step short of where it stopped, so that it bounces between walls.
@@ -19,7 +19,7 @@ class SceneObject;
 //     wave->SetColumnCount(10);
 class AirWave : public Wave {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/AirWave"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

@@ -15,9 +15,15 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/dust_emitter.h"
 #include "game/roster.h"
 #include "player/player.h"
+
+const ::Template* BabylonScales::Template() { return ::Template::Find("AreaEffects/BabylonScales"); }
+const ::Template* BabylonScales_Ext::Template() {
+    return ::Template::Find("Skills_External/OptionalBabylonScales/BabylonScales_Ext");
+}
 
 REGISTER_COMPONENT(BabylonScales);
 REGISTER_COMPONENT(BabylonScales_Ext);

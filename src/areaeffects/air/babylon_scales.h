@@ -3,18 +3,18 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
 class CircleCollider;
 class Entity;
+class Template;
 
 // A ring of wind that swells out from a pair of scales at the caster's feet, throwing back and slowing the foes it
 // strikes. Its first strike hastens every player within its reach and takes seconds off all their cooldowns.
 class BabylonScales : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/BabylonScales"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void Start() override;
@@ -41,7 +41,5 @@ private:
 // The scales of the external set: the same ring, with its own look.
 class BabylonScales_Ext : public BabylonScales {
 public:
-    static const ::Template* Template() {
-        return ::Template::Find("Skills_External/OptionalBabylonScales/BabylonScales_Ext");
-    }
+    static const ::Template* Template();
 };

@@ -7,12 +7,12 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class DustSuctionEffect;
 class Entity;
 class Fields;
 class ParticleSystem;
+class Template;
 class WindArcherChargedArrow;
 
 // A gale gathered at a point ahead of its caster: dust is drawn in for `atkDelay`, then seven great arrows of wind fan
@@ -26,7 +26,7 @@ class WindArcherChargedArrow;
 //     blast->atkDelay = windup;
 class GaleBlast : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/GaleBlast"); }
+    static const ::Template* Template();
 
     static constexpr int arrowCount = 7;
     static constexpr int spreadSlots = 32;  // The fan's arrows stand one slot of a circle of these apart.

@@ -10,6 +10,9 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
+
+const ::Template* AirBossVortex::Template() { return ::Template::Find("AreaEffects/AirBossVortex"); }
 
 REGISTER_COMPONENT(AirBossVortex);
 

@@ -3,7 +3,6 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Attack;
 class CircleCollider;
@@ -12,6 +11,7 @@ class FollowTransform;
 class GravityEffector;
 class ParticleSystem;
 class SceneObject;
+class Template;
 
 // A pulling vortex of wind: it draws in whoever stands near and, once its first delay is over, opens and shuts its hit
 // box in quick turns. It never ends by itself; its creator writes its fields before its first frame and destroys it.
@@ -23,7 +23,7 @@ class SceneObject;
 //     vortex->skillID = skillID;
 class AirBossVortex : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/AirBossVortex"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

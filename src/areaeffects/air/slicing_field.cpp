@@ -9,8 +9,14 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sounds.h"
+
+const ::Template* SlicingBarrageField::Template() { return ::Template::Find("AreaEffects/SlicingBarrageField"); }
+const ::Template* SlicingBarrageField_Test::Template() {
+    return ::Template::Find("Skills_External/Test/SlicingBarrageField_Test");
+}
 
 REGISTER_COMPONENT(SlicingBarrageField);
 REGISTER_COMPONENT(SlicingBarrageField_Test);

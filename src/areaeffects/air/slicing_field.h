@@ -3,17 +3,17 @@
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Attack;
 class Fields;
 class ParticleSystem;
+class Template;
 
 // A knot of wind blades that a dash leaves ahead of itself: it strikes `attackCount` times, the first a moment after it
 // appears, then goes.
 class SlicingBarrageField : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/SlicingBarrageField"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;
@@ -40,7 +40,7 @@ private:
 // The same field made of the external test variant's content.
 class SlicingBarrageField_Test : public SlicingBarrageField {
 public:
-    static const ::Template* Template() { return ::Template::Find("Skills_External/Test/SlicingBarrageField_Test"); }
+    static const ::Template* Template();
 
 protected:
     std::string_view TwirlEffect() const override { return "WindTwirlEffect_Test"; }

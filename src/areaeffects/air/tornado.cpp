@@ -9,8 +9,11 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/template.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+const ::Template* Tornado::Template() { return ::Template::Find("AreaEffects/Tornado"); }
 
 REGISTER_COMPONENT(Tornado);
 

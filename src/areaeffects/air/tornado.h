@@ -4,12 +4,12 @@
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
 class Body;
 class Fields;
+class Template;
 
 // A small tornado that stands where it was raised and strikes everything in it once a tick. Its last tick may strike
 // harder; then it dissipates, and its clip removes it.
@@ -19,7 +19,7 @@ class Fields;
 //     tornado->maxHitCount = 3;
 class Tornado : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/Tornado"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

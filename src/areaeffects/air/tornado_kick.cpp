@@ -19,8 +19,13 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+const ::Template* TornadoKickBase::Template() { return ::Template::Find("AreaEffects/TornadoKickBase"); }
+const ::Template* TornadoKick::Template() { return ::Template::Find("AreaEffects/TornadoKick"); }
+const ::Template* TornadoKick::WindPillarTemplate() { return ::Template::Find("AreaEffects/WindPillar"); }
 
 REGISTER_COMPONENT(TornadoKickBase);
 

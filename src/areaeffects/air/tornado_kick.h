@@ -1,5 +1,7 @@
 #pragma once
 
+#include <set>
+
 #include "attacks/attack_tools.h"
 #include "core/combat/attack_info.h"
 #include "core/timers/stopwatch.h"
@@ -7,7 +9,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
@@ -16,13 +17,14 @@ class Entity;
 class Fields;
 class ParticleSystem;
 class SceneObject;
+class Template;
 
 // A tornado that waits at its kicker's foot until the kick strikes a foe, then sticks to that foe's hurt box, strikes
 // it once a tick and pulls everyone else it touched towards its heart. Stopped, it is gone a second later, and five
 // seconds after it was raised at the latest.
 class TornadoKickBase : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/TornadoKickBase"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;
@@ -60,8 +62,8 @@ private:
 // as a picture, where air arcana and foes leave the ground or land.
 class TornadoKick : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/TornadoKick"); }
-    static const ::Template* WindPillarTemplate() { return ::Template::Find("AreaEffects/WindPillar"); }
+    static const ::Template* Template();
+    static const ::Template* WindPillarTemplate();
 
     // A pillar of wind at a spot, its swirl played at that speed from that point of its clip.
     static void RaiseWindPillar(Vec2 position, float animSpeed, float normalizedTime = 0);

@@ -11,9 +11,12 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+const ::Template* TumbleFist::Template() { return ::Template::Find("AreaEffects/TumbleFist"); }
 
 REGISTER_COMPONENT(TumbleFist);
 

@@ -4,13 +4,13 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Attack;
 class Collider;
 class Fields;
 class Light;
 class ParticleEffect;
+class Template;
 
 // A spinning ball of wind that strikes whatever it touches once a tick, then bursts. Its spawner moves it and may stop
 // it early; it removes itself half a second after its burst.
@@ -20,7 +20,7 @@ class ParticleEffect;
 //     fist->hitCount = 8;
 class TumbleFist : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/TumbleFist"); }
+    static const ::Template* Template();
     static inline const Vec2 runOffsetVector{0, -1};  // Its dust rings rise from the floor under it.
 
     void Bind(Fields& f) override;

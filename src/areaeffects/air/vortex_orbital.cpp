@@ -11,7 +11,10 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "game/sound/sounds.h"
+
+const ::Template* VortexOrbital::Template() { return ::Template::Find("AreaEffects/VortexOrbital"); }
 
 REGISTER_COMPONENT(VortexOrbital);
 

@@ -4,7 +4,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
@@ -14,12 +13,13 @@ class Movement;
 class ParticleSystem;
 class SceneObject;
 class SpriteRenderer;
+class Template;
 
 // A small whirlwind that circles its caster striking once a tick for three seconds, then breaks away along the way it
 // was going and strikes harder for two and a half more before it disperses. Stopping it early breaks it away at once.
 class VortexOrbital : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/VortexOrbital"); }
+    static const ::Template* Template();
     static constexpr float atkInterval = 0.25f;
     static constexpr std::string_view audioStr = "WindCircle";
 

@@ -17,8 +17,11 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/trails.h"
+
+const ::Template* VortexTrap::Template() { return ::Template::Find("AreaEffects/VortexTrap"); }
 
 REGISTER_COMPONENT(VortexTrap);
 

@@ -5,12 +5,12 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Attack;
 class Entity;
 class Fields;
 class ParticleSystem;
+class Template;
 
 // A whirl of wind on the floor. It arms in half a second, then catches the first creature that walks into it, strikes
 // it and hurls a vacuum shot through it from a step above; caught or not, it is gone after three and a half seconds.
@@ -19,7 +19,7 @@ class ParticleSystem;
 //     trap->SetSkillInfo(skillCategory, skillID, owner);
 class VortexTrap : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/VortexTrap"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

@@ -13,8 +13,11 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
+
+const ::Template* VortexWave::Template() { return ::Template::Find("AreaEffects/VortexWave"); }
 
 REGISTER_COMPONENT(VortexWave);
 

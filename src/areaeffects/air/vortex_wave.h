@@ -5,10 +5,10 @@
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class Fields;
 class ParticleSystem;
+class Template;
 
 // A line of whirlwinds laid one after another along its way, which all strike together on one timer while a low
 // roar sounds, and then die down one by one in the order in which they came.
@@ -19,7 +19,7 @@ class ParticleSystem;
 //     wave->hitCount = 12;
 class VortexWave : public Wave {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/VortexWave"); }
+    static const ::Template* Template();
     static inline const Vec2 effectOffset{0, 0.75f};
 
     void Bind(Fields& f) override;

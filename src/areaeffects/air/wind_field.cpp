@@ -13,7 +13,10 @@
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "game/roster.h"
+
+const ::Template* WindField::Template() { return ::Template::Find("AreaEffects/WindField"); }
 
 REGISTER_COMPONENT(WindField);
 

@@ -4,10 +4,10 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class AirChannel;
 class Entity;
+class Template;
 struct Vec2;
 
 // A field of wind about the player who wears it. Four times a second it may, one time in ten, loose a gust of wind at
@@ -15,7 +15,7 @@ struct Vec2;
 // it.
 class WindField : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/WindField"); }
+    static const ::Template* Template();
 
     void Update() override;
 

@@ -15,9 +15,15 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/trails.h"
 #include "game/sound/sounds.h"
+
+const ::Template* AirChannel::Template() { return ::Template::Find("AreaEffects/AirChannel"); }
+const ::Template* WindSlam::Template() { return ::Template::Find("AreaEffects/WindSlam"); }
+const ::Template* StunBurst::Template() { return ::Template::Find("AreaEffects/StunBurst"); }
+const ::Template* WindWall::Template() { return ::Template::Find("AreaEffects/WindWall"); }
 
 // -- AirChannel
 

@@ -5,18 +5,18 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Attack;
 class Fields;
 class NegateProjectiles;
+class Template;
 
 // A gust that races along its object's up axis, pushing hardest at the start.
 class AirChannel : public Component {
 public:
     static constexpr float range = 5.5f;
 
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/AirChannel"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void Start() override;
@@ -39,7 +39,7 @@ private:
 // One heavy blow of wind.
 class WindSlam : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/WindSlam"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;
@@ -56,7 +56,7 @@ private:
 // most often, comes from its skill's row.
 class StunBurst : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/StunBurst"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;
@@ -73,7 +73,7 @@ private:
 // seconds. Its template's hit box and shield do the work; it only keeps the time.
 class WindWall : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/WindWall"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

@@ -21,6 +21,11 @@
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sounds.h"
 
+const ::Template* AquaBeam::Template() { return ::Template::Find("AreaEffects/AquaBeam"); }
+const ::Template* FireBeam::Template() { return ::Template::Find("AreaEffects/FireBeam"); }
+const ::Template* IceBeam::Template() { return ::Template::Find("AreaEffects/IceBeam"); }
+const ::Template* WindBeam::Template() { return ::Template::Find("AreaEffects/WindBeam"); }
+
 // -- AquaBeam
 
 REGISTER_COMPONENT(AquaBeam);

@@ -4,17 +4,17 @@
 #include "attacks/attack_tools.h"
 #include "attacks/made_draws.h"
 #include "engine/base/ref.h"
-#include "engine/scene/template.h"
 
 class Fields;
 class ParticleSystem;
+class Template;
 class WaterDropEmitter;
 class WaterStreakEffect;
 
 // A jet of water that wavers in width and sheds drops along its length.
 class AquaBeam : public Beam {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/AquaBeam"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void Start() override;
@@ -41,7 +41,7 @@ private:
 // A ray of fire with flames licking off both edges.
 class FireBeam : public Beam {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/FireBeam"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;
@@ -60,7 +60,7 @@ private:
 // The frost lancer's ray, which waits unseen for StartBeam.
 class IceBeam : public Beam {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/IceBeam"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override {}
@@ -77,5 +77,5 @@ private:
 // A ray of wind: the plain ray, drawn in the air's colours, with curls streaming off its tip.
 class WindBeam : public Beam {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/WindBeam"); }
+    static const ::Template* Template();
 };

@@ -24,10 +24,13 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+const ::Template* Laser::Template() { return ::Template::Find("AreaEffects/Laser"); }
 
 REGISTER_COMPONENT(Laser);
 

@@ -10,7 +10,6 @@
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/layer.h"
-#include "engine/scene/template.h"
 
 class Attack;
 class AudioSource;
@@ -20,6 +19,7 @@ class Fields;
 class ParticleEffect;
 class SceneObject;
 class TargetLine;
+class Template;
 
 // A beam weapon that its owner keeps between shots. Idle, it shows nothing; told to fire, it aims thin telegraph lines
 // at its target for the charge, flashing at the end of it, and then fires a thick, flickering beam that grows to its
@@ -30,7 +30,7 @@ class TargetLine;
 //     laser->Activate(target);   // ... and laser->Deactivate() when the attack ends
 class Laser : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/Laser"); }
+    static const ::Template* Template();
 
     class InactiveState;
     class ChargeState;

@@ -7,8 +7,11 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+const ::Template* LaserBeam::Template() { return ::Template::Find("AreaEffects/LaserBeam"); }
 
 REGISTER_COMPONENT(LaserBeam);
 

@@ -4,13 +4,13 @@
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
 class Fields;
 class SceneObject;
 class SpriteRenderer;
+class Template;
 
 // A straight laser that glows in its warning colour along the line it will strike, then blasts once when told, or by
 // itself after a delay, and is gone a quarter of a second later. Its "Shoot" clip opens the hit box for the blast.
@@ -20,7 +20,7 @@ class SpriteRenderer;
 //     beam->AutoBlast(0.35f);
 class LaserBeam : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/LaserBeam"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

@@ -14,7 +14,13 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/fire_effects.h"
+
+const ::Template* FlameBurst::Template() { return ::Template::Find("AreaEffects/FlameBurst"); }
+const ::Template* EarthBurst::Template() { return ::Template::Find("AreaEffects/EarthBurst"); }
+const ::Template* IceBurst::Template() { return ::Template::Find("AreaEffects/IceBurst"); }
+const ::Template* ChaoticBurst::Template() { return ::Template::Find("AreaEffects/ChaoticBurst"); }
 
 // The plain bursts strike at the level of whatever sets them off.
 namespace {

@@ -5,13 +5,13 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Attack;
 struct AttackInfo;
 class CircleCollider;
 class Fields;
 class ParticleSystem;
+class Template;
 
 // The shortest area effect: it strikes a circle for an eighth of a second and throws its element's particles. Each kind
 // is made by its CreateBurst, from a skill or from a hit record; with an empty skill, or no record, it is only a sight.
@@ -60,7 +60,7 @@ class FlameBurst : public BurstOf<FlameBurst> {
 public:
     static constexpr std::string_view standardSkillID = "FlameBurst", burnSkillID = "FlameBurstBurn";
 
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/FlameBurst"); }
+    static const ::Template* Template();
     static Ref<FlameBurst> CreateBurst(Vec2 position, std::string_view skillCategory, std::string_view skillID,
                                        int level = 1, float scale = 1, bool useEffects = true);
     static Ref<FlameBurst> CreateBurst(Vec2 position, const AttackInfo* record, float scale = 1,
@@ -75,7 +75,7 @@ class EarthBurst : public BurstOf<EarthBurst> {
 public:
     static constexpr std::string_view standardSkillID = "EarthBurst", floorSkillID = "EarthBurstFloor";
 
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/EarthBurst"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void Start() override;
@@ -90,7 +90,7 @@ class IceBurst : public BurstOf<IceBurst> {
 public:
     static constexpr std::string_view standardSkillID = "IceBurst", floorSkillID = "IceBurstFloor";
 
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/IceBurst"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void Start() override;
@@ -101,7 +101,7 @@ private:
 
 class ChaoticBurst : public BurstOf<ChaoticBurst> {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/ChaoticBurst"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

@@ -3,6 +3,9 @@
 #include "engine/particles/particle_system.h"
 #include "engine/particles/particle_values.h"
 #include "engine/scene/component.h"
+#include "engine/scene/template.h"
+
+const ::Template* WindBurst::Template() { return ::Template::Find("AreaEffects/WindBurst"); }
 
 REGISTER_COMPONENT(WindBurst);
 

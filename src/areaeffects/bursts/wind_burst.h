@@ -2,16 +2,16 @@
 
 #include "areaeffects/bursts/elemental_burst.h"
 #include "engine/base/ref.h"
-#include "engine/scene/template.h"
 
 class ParticleSystem;
+class Template;
 
 // A round blast of wind: pale curls fly out to its rim as it strikes once.
 //
 //     WindBurst::CreateBurst(point, skillCategory, skillID, 2, 2.5f);
 class WindBurst : public BurstOf<WindBurst> {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/WindBurst"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void Start() override;

@@ -20,10 +20,15 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+const ::Template* ChaosBeamOrb::Template() { return ::Template::Find("AreaEffects/ChaosBeamOrb"); }
+const ::Template* ChaosBeamOrb::RiftTemplate() { return ::Template::Find("Effects/ChaosRift"); }
+const ::Template* ChaosBeam::Template() { return ::Template::Find("AreaEffects/ChaosBeam"); }
 
 REGISTER_COMPONENT(ChaosBeamOrb);
 REGISTER_COMPONENT(ChaosBeam);

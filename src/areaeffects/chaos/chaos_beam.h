@@ -8,7 +8,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class ChaosBeam;
@@ -19,6 +18,7 @@ class ParticleSystem;
 class SceneObject;
 class SpriteRenderer;
 class TargetLine;
+class Template;
 
 // A small orb that opens a rift of chaos, shows where it aims, and after `targetTime` fires one chaos beam along
 // `targetVector`; it goes once the beam is over. Its creator sets its numbers and skill before its first frame.
@@ -26,8 +26,8 @@ class ChaosBeamOrb : public Component {
 public:
     using BeamHitEventHandler = Event<Entity*>;
 
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/ChaosBeamOrb"); }
-    static const ::Template* RiftTemplate() { return ::Template::Find("Effects/ChaosRift"); }
+    static const ::Template* Template();
+    static const ::Template* RiftTemplate();
 
     void Bind(Fields& f) override;
     void Awake() override;
@@ -72,7 +72,7 @@ private:
 // creature it lasts `maxHitCount` ticks more, and the ticks after the last but one strike at `finalAttackLevel`.
 class ChaosBeam : public Beam {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/ChaosBeam"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

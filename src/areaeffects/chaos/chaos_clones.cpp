@@ -32,12 +32,18 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/sprites/animated_effects.h"
 #include "game/sound/sounds.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+
+const ::Template* ChaosClone::Template() { return ::Template::Find("AreaEffects/ChaosClone"); }
+const ::Template* ChaosDashAttack::Template() { return ::Template::Find("AreaEffects/ChaosDashAttack"); }
+const ::Template* ChaosDropClone::Template() { return ::Template::Find("AreaEffects/ChaosDropClone"); }
+const ::Template* ChaosLungeClone::Template() { return ::Template::Find("AreaEffects/ChaosLungeClone"); }
 
 REGISTER_COMPONENT(ChaosClone);
 REGISTER_COMPONENT(ChaosDashAttack);

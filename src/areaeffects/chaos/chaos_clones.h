@@ -9,7 +9,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 #include "player/player.h"
 
 class Animator;
@@ -25,6 +24,7 @@ class Movement;
 class Rng;
 class SceneObject;
 class SpriteRenderer;
+class Template;
 
 // A double of its caster made of chaos. The dash double slides out beside its caster, dashes ahead of the caster's
 // dash with a chaos slash, and then copies the caster's dashes, dashing back to it when left alone, three dashes in
@@ -40,7 +40,7 @@ public:
     class CloneSlideState;
     class CloneDeadState;
 
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/ChaosClone"); }
+    static const ::Template* Template();
     static constexpr int maxDashCount = 3;
     // The doubles' own palette row, and their violet rim.
     static constexpr int clonePalette = 24;
@@ -92,7 +92,7 @@ protected:
 // The chaos slash that follows a dashing double, or its caster. It is hidden between dashes and fades when stopped.
 class ChaosDashAttack : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/ChaosDashAttack"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;
@@ -116,7 +116,7 @@ public:
     class CloneWaveState;
     class CloneDropState;
 
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/ChaosDropClone"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;
@@ -148,7 +148,7 @@ class ChaosLungeClone : public ChaosClone {
 public:
     class CloneLungeState;
 
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/ChaosLungeClone"); }
+    static const ::Template* Template();
 
     void Start() override;
     void SetEventHandlers(bool) override {}

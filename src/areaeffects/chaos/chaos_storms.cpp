@@ -15,10 +15,16 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/markers/casting_circle.h"
 #include "fx/particles/particle_effect.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+const ::Template* ChaosCircle::Template() { return ::Template::Find("AreaEffects/ChaosCircle"); }
+const ::Template* ChaosPillar::Template() { return ::Template::Find("AreaEffects/ChaosPillar"); }
+const ::Template* ChaosExplosion::Template() { return ::Template::Find("AreaEffects/ChaosExplosion"); }
+const ::Template* ChaosDrop::Template() { return ::Template::Find("AreaEffects/ChaosDrop"); }
 
 REGISTER_COMPONENT(ChaosCircle);
 REGISTER_COMPONENT(ChaosPillar);

@@ -4,7 +4,6 @@
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
@@ -14,12 +13,13 @@ class Entity;
 class Fields;
 class ParticleEffect;
 class ParticleSystem;
+class Template;
 
 // A storm of chaos on the floor. It ticks for `attackDuration`, the first tick at once; from its first hit on a
 // creature it deals `maxHitCount` hits in all, that one included, and the last at `finalAttackLevel`.
 class ChaosCircle : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/ChaosCircle"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;
@@ -53,7 +53,7 @@ private:
 // starts again with a tick at once, `maxHitCount` in all, the last at `finalAttackLevel`.
 class ChaosPillar : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/ChaosPillar"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;
@@ -97,7 +97,7 @@ private:
 // One blast of chaos: its hit box is on for an eighth of a second.
 class ChaosExplosion : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/ChaosExplosion"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;
@@ -113,7 +113,7 @@ public:
 // `atkSize`, and then removes it.
 class ChaosDrop : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/ChaosDrop"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

@@ -26,11 +26,16 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
 #include "game/camera/camera_shake.h"
 #include "game/roster.h"
 #include "game/sound/sounds.h"
+
+const ::Template* ChaosWard::Template() { return ::Template::Find("AreaEffects/ChaosWard"); }
+const ::Template* ChaosCoilOrb::Template() { return ::Template::Find("AreaEffects/ChaosCoilOrb"); }
+const ::Template* ChaosSwordSummon::Template() { return ::Template::Find("AreaEffects/ChaosSwordSummon"); }
 
 REGISTER_COMPONENT(ChaosWard);
 REGISTER_COMPONENT(ChaosCoilOrb);

@@ -10,7 +10,6 @@
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
@@ -20,13 +19,14 @@ class Fields;
 class MortalCoil;
 class SpriteRenderer;
 class TargetLine;
+class Template;
 
 // The ward of chaos. It arrives with a storm and a pillar, lobs a small cluster at the nearest enemy every 1.5 s, and
 // its pulses leave what they strike taking more damage instead of weak to an element. It never takes the larger
 // empowered size.
 class ChaosWard : public Ward {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/ChaosWard"); }
+    static const ::Template* Template();
     static constexpr float targetRange = 5.5f;
 
     void Awake() override;
@@ -56,7 +56,7 @@ private:
 // is gone.
 class ChaosCoilOrb : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/ChaosCoilOrb"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;
@@ -91,7 +91,7 @@ private:
 // is a level higher (two for the ultimate's).
 class ChaosSwordSummon : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/ChaosSwordSummon"); }
+    static const ::Template* Template();
     // Keeps the crackle of all the swords to one in a tenth of a second.
     static inline int audioStopwatchID = noTimer;
 

@@ -4,18 +4,18 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class AudioSource;
 class Fields;
 class ParticleSystem;
+class Template;
 
 // A dragon of chaos that dives from the sky onto a point; where it lands it leaves a pillar, a storm and a blast of
 // chaos. Its clip calls Impact as it meets the floor.
 class DragonGrade : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/DragonGrade"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

@@ -14,10 +14,13 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/emitters.h"
 #include "fx/particles/trails.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+const ::Template* MortalCoil::Template() { return ::Template::Find("AreaEffects/MortalCoil"); }
 
 REGISTER_COMPONENT(MortalCoil);
 

@@ -4,20 +4,20 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Attack;
 class Fields;
 class MortalCoilProjectile;
 class SceneObject;
 class SectionedTrailEmitter;
+class Template;
 
 // A tether of chaos. A moment after it is made it strikes along a line from its caster to the first wall, and a coil
 // sets off from the line's end back to the caster, carrying home whatever it catches; a wire of chaos follows it. It
 // removes itself once the coil is home, or three seconds after its pause at the most.
 class MortalCoil : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/MortalCoil"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

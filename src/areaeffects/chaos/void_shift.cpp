@@ -24,10 +24,14 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+const ::Template* VoidShift::Template() { return ::Template::Find("AreaEffects/VoidShift"); }
+const ::Template* MindControlCloud::Template() { return ::Template::Find("AreaEffects/MindControlCloud"); }
 
 REGISTER_COMPONENT(VoidShift);
 REGISTER_COMPONENT(MindControlCloud);

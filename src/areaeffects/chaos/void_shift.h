@@ -5,7 +5,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Attack;
 class CircleCollider;
@@ -14,6 +13,7 @@ class Fields;
 class ParticleEffect;
 class SceneObject;
 class SpriteRenderer;
+class Template;
 
 // A pair of linked portals of chaos. The entrance rides on its caster, or on the exit of the pair before; its exit
 // marker is thrown ahead. When their shared timer runs out, or they are set off, they open together (the entrance not
@@ -21,7 +21,7 @@ class SpriteRenderer;
 // The templates' clips take them away after opening.
 class VoidShift : public ThrownItem {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/VoidShift"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;
@@ -74,7 +74,7 @@ private:
 // A puff of pink dust and sounds that goes with a charm; its clip calls OnActivateSkill. It strikes nothing.
 class MindControlCloud : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/MindControlCloud"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

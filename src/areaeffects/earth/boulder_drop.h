@@ -4,7 +4,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Attack;
 class CircleCollider;
@@ -12,6 +11,7 @@ class Fields;
 class ParticleSystem;
 class SceneObject;
 class SpriteRenderer;
+class Template;
 
 // A boulder that heaves out of the floor, hangs for a moment and slams back down. It strikes twice: a small, weak
 // hit as it rises and a wide, strong one as it lands, at levels 1 and 2 of the hit record its creator gives it.
@@ -20,7 +20,7 @@ class SpriteRenderer;
 //     boulder->attack->SetAttackInfo(skillCategory, skillID);
 class BoulderDrop : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/BoulderDrop"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

@@ -8,8 +8,11 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/earth_effects.h"
 #include "game/sound/sounds.h"
+
+const ::Template* EarthBossCube::Template() { return ::Template::Find("Effects/Earth/EarthBossCube"); }
 
 REGISTER_COMPONENT(EarthBossCube);
 

@@ -4,17 +4,17 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Fields;
 class SceneObject;
+class Template;
 
 // A cube of stone that breaks out of the floor, rises spinning and hangs there until it is burst. With `autoDrop` it
 // falls back by itself after `dropDelay` and bursts where it lands.
 class EarthBossCube : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("Effects/Earth/EarthBossCube"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

@@ -23,6 +23,8 @@
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
 
+const ::Template* EarthClap::Template() { return ::Template::Find("AreaEffects/EarthClap"); }
+
 REGISTER_COMPONENT(EarthClap);
 
 void EarthClap::Bind(Fields& f) {

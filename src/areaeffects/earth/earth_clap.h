@@ -7,18 +7,18 @@
 #include "engine/base/vector.h"
 #include "engine/particles/particle_values.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
 class Fields;
 class SceneObject;
+class Template;
 
 // A hand of stone that forms from rock, slams down on a point (its clip calls OnImpact) and, `explodeTime` later,
 // bursts into a ring of `pelletCount` pebbles. The earth boss turns and mirrors the object that holds it.
 class EarthClap : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/EarthClap"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

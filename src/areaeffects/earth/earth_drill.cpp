@@ -12,11 +12,14 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/sprites/sorting.h"
 #include "game/sound/sounds.h"
+
+const ::Template* EarthDrill::Template() { return ::Template::Find("AreaEffects/EarthDrill"); }
 
 REGISTER_COMPONENT(EarthDrill);
 

@@ -7,7 +7,6 @@
 #include "engine/base/vector.h"
 #include "engine/particles/particle_values.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
@@ -17,6 +16,7 @@ class Fields;
 class RockDebrisEmitter;
 class SceneObject;
 class SortSpriteLayer;
+class Template;
 
 // A rock drill that forms before a charging fighter and rides along with it. Its creator spins it up (Activate), sets
 // it grinding what the charge has caught (StartInterval: `hitCount` hits, `hitInterval` apart) and crumbles it (Reset).
@@ -26,7 +26,7 @@ class SortSpriteLayer;
 //     drill->followTransform = handObject;
 class EarthDrill : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/EarthDrill"); }
+    static const ::Template* Template();
     static constexpr ParticleSystemOverride DebrisEffectSettings{
         .startSpeed = 7, .emissionRate = 20, .radius = 1.5f, .startLifetime = 0.6f};
     static constexpr ParticleSystemOverride MegaDebrisEffectSettings{

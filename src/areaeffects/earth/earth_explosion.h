@@ -3,7 +3,6 @@
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Attack;
 class CastingCircle;
@@ -12,6 +11,7 @@ class Fields;
 class ParticleEffect;
 class SceneObject;
 class SpriteRenderer;
+class Template;
 
 // An eruption of the floor: a warning circle and a glow for `warmUpTime`, then a burst of rock that strikes its circle
 // for a moment. Most who make one set no warm-up and use it as a slam.
@@ -21,7 +21,7 @@ class SpriteRenderer;
 //     blast->warmUpTime = 0;
 class EarthExplosion : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/EarthExplosion"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

@@ -8,9 +8,12 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "game/camera/camera_shake.h"
+
+const ::Template* EarthFloorSpike::Template() { return ::Template::Find("AreaEffects/EarthFloorSpike"); }
 
 REGISTER_COMPONENT(EarthFloorSpike);
 

@@ -4,17 +4,17 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Attack;
 class Collider;
 class Fields;
+class Template;
 
 // A spike of rock that bursts out of the floor: a crack, grit, a short hit and, if wanted, a solid stump that blocks
 // walkers, then it breaks apart. Its rise clip calls PostSpawnCallback once it stands. Earth waves use it as a column.
 class EarthFloorSpike : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/EarthFloorSpike"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

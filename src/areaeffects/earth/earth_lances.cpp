@@ -22,12 +22,17 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/earth_effects.h"
 #include "fx/markers/casting_circle.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/trails.h"
 #include "game/sound/sounds.h"
+
+const ::Template* EarthLance::Template() { return ::Template::Find("AreaEffects/EarthLance"); }
+const ::Template* TremorLance::Template() { return ::Template::Find("AreaEffects/TremorLance"); }
+const ::Template* UnstableGround::Template() { return ::Template::Find("AreaEffects/UnstableGround"); }
 
 REGISTER_COMPONENT(EarthLance);
 REGISTER_COMPONENT(TremorLance);

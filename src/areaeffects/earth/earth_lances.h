@@ -5,7 +5,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
@@ -14,11 +13,12 @@ class CircleCollider;
 class Fields;
 class ParticleSystem;
 class SpriteRenderer;
+class Template;
 
 // A lance of rock that erupts from the floor behind a short warning circle, strikes once and breaks.
 class EarthLance : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/EarthLance"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void Start() override;
@@ -40,7 +40,7 @@ private:
 // A lance hurled high that comes down on a marked spot after `delayTime`, erupts there and leaves the ground shaking.
 class TremorLance : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/TremorLance"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;
@@ -74,7 +74,7 @@ private:
 // A cracked disc of ground that strikes a few times, a beat apart, tearing rifts round its rim each time.
 class UnstableGround : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/UnstableGround"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

@@ -21,6 +21,8 @@
 #include "fx/sprites/sorting.h"
 #include "game/sound/sounds.h"
 
+const ::Template* EarthPillar::Template() { return ::Template::Find("AreaEffects/EarthPillar"); }
+
 REGISTER_COMPONENT(EarthPillar);
 
 void EarthPillar::Bind(Fields& f) {

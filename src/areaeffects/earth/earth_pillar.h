@@ -7,19 +7,19 @@
 #include "engine/base/vector.h"
 #include "engine/particles/particle_values.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
 class Fields;
 class SortSpriteLayer;
 class SpriteRenderer;
+class Template;
 
 // A pillar of rock that, after a crack on the floor, rises, stands `destroyDelay` and crumbles. Its clips switch its
 // hit box; a pillar wave reuses its pillars through Reset.
 class EarthPillar : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/EarthPillar"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

@@ -18,7 +18,10 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "game/sound/sounds.h"
+
+const ::Template* EarthRebound::Template() { return ::Template::Find("PlayerSkills/EarthRebound"); }
 
 REGISTER_COMPONENT(EarthRebound);
 

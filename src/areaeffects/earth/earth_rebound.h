@@ -5,19 +5,19 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Attack;
 class Entity;
 class ParticleSystem;
 class SceneObject;
 class SpriteRenderer;
+class Template;
 
 // A fist of rock that a punch throws one pace ahead. It sticks to the first foe it strikes and rides on it until its
 // caster bursts it into a blast of earth; one that strikes nobody crumbles at the end of its punch.
 class EarthRebound : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("PlayerSkills/EarthRebound"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void Start() override;

@@ -21,11 +21,15 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+const ::Template* ShatterStone::Template() { return ::Template::Find("AreaEffects/ShatterStone"); }
+const ::Template* ShieldCharge::Template() { return ::Template::Find("PlayerSkills/ShieldCharge"); }
 
 REGISTER_COMPONENT(ShatterStone);
 REGISTER_COMPONENT(ShieldCharge);

@@ -4,7 +4,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Attack;
 class Body;
@@ -13,12 +12,13 @@ class Fields;
 class SceneObject;
 class Sprite;
 class SpriteRenderer;
+class Template;
 
 // A standing stone that rises out of the floor, shoving whoever it rises under, and waits to be kicked: then it
 // shatters into a burst of earth that also ends the foes' shots. Unkicked, it crumbles after a while.
 class ShatterStone : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/ShatterStone"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;
@@ -51,7 +51,7 @@ private:
 //     shield->SetAttackVars(skillCategory, skillID);
 class ShieldCharge : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("PlayerSkills/ShieldCharge"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void Start() override;

@@ -20,11 +20,14 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/trails.h"
 #include "game/sound/sounds.h"
+
+const ::Template* EarthWheel::Template() { return ::Template::Find("AreaEffects/EarthWheel"); }
 
 REGISTER_COMPONENT(EarthWheel);
 

@@ -5,7 +5,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
@@ -15,13 +14,14 @@ class Entity;
 class Fields;
 class Movement;
 class SpriteRenderer;
+class Template;
 
 // A stone wheel that rises out of the floor, spins up and rolls off along `targetVector`, speeding up from a crawl and
 // tearing a rift behind it. The first creature it runs into stops it: it grinds there at a crawl, striking again and
 // again, and breaks apart. Missing, it breaks when its time is up.
 class EarthWheel : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/EarthWheel"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

@@ -5,7 +5,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
@@ -14,12 +13,13 @@ class Fields;
 class Movement;
 class ParticleSystem;
 class SceneObject;
+class Template;
 
 // A thorny plant pod that bounces back and forth along a line from where it sprang up, or circles another pod, and
 // strikes what it touches at a steady beat a fixed number of times before it wilts.
 class PlantBarrage : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/PlantBarrage"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

@@ -12,7 +12,10 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "game/roster.h"
+
+const ::Template* PoisonField::Template() { return ::Template::Find("AreaEffects/PoisonField"); }
 
 REGISTER_COMPONENT(PoisonField);
 

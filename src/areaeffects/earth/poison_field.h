@@ -6,15 +6,15 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Entity;
+class Template;
 
 // A haze of poison that travels with its holder: a few times a second it may drop a small poison strike on one foe
 // inside it, chosen at random. Its picture's width sets its reach.
 class PoisonField : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/PoisonField"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void Update() override;

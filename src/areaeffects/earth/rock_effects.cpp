@@ -13,7 +13,11 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/dust_emitter.h"
+
+const ::Template* RockBarrage::Template() { return ::Template::Find("AreaEffects/RockBarrage"); }
+const ::Template* SandBlast::Template() { return ::Template::Find("AreaEffects/SandBlast"); }
 
 REGISTER_COMPONENT(RockBarrage);
 REGISTER_COMPONENT(SandBlast);

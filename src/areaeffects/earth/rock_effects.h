@@ -5,19 +5,19 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Attack;
 class BoxCollider;
 class Collider;
 class EarthBossCube;
 class Fields;
+class Template;
 
 // A field of rock cubes that burst out of the floor, hang and drop one after another, while its hit box pulses at a
 // steady beat beneath them. The creator arms its attack.
 class RockBarrage : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/RockBarrage"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;
@@ -46,7 +46,7 @@ private:
 // A gout of sand whose hit box shoots up out of the floor for a quarter of a second.
 class SandBlast : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/SandBlast"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void Start() override;

@@ -16,8 +16,13 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "game/sound/sounds.h"
 #include "rooms/destructibles/destructible.h"
+
+const ::Template* VineJumpWhip::Template() { return ::Template::Find("AreaEffects/VineJumpWhip"); }
+const ::Template* VinePull::Template() { return ::Template::Find("AreaEffects/VinePull"); }
+const ::Template* VineSpin::Template() { return ::Template::Find("AreaEffects/VineSpin"); }
 
 REGISTER_COMPONENT(VineJumpWhip);
 REGISTER_COMPONENT(VinePull);

@@ -5,7 +5,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
@@ -14,12 +13,13 @@ class Entity;
 class Fields;
 class FollowTransform;
 class SceneObject;
+class Template;
 
 // The vine lashed out ahead of a leap: it sweeps the ground, then pulls, and tells its caster where the last creature
 // it caught stood, (0, 0) if none. Its "Spawn" clip calls SpawnComplete when the vine is fully out.
 class VineJumpWhip : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/VineJumpWhip"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;
@@ -47,7 +47,7 @@ private:
 // empowered vine strikes twice more, harder each time. One that shoots at nothing is short and strikes nothing.
 class VinePull : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/VinePull"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;
@@ -88,7 +88,7 @@ private:
 // A bare hit box for a spinning lash of vines; its clip sets the level it strikes at.
 class VineSpin : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/VineSpin"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

@@ -23,11 +23,14 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sounds.h"
 
 struct AttackInfo;
+
+const ::Template* WhirlingAxe::Template() { return ::Template::Find("AreaEffects/WhirlingAxe"); }
 
 REGISTER_COMPONENT(WhirlingAxe);
 

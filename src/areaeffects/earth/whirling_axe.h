@@ -6,7 +6,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
@@ -19,6 +18,7 @@ class Movement;
 class SceneObject;
 class Sprite;
 class SpriteRenderer;
+class Template;
 
 // A stone axe that circles its caster, is thrown along the aim, lies a moment where it lands and flies back into orbit,
 // striking whatever it touches: lightly in orbit, hardest in flight, in between on the way back. A follow-up axe has
@@ -29,7 +29,7 @@ public:
     class AttackState;
     class DeadState;
 
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/WhirlingAxe"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

@@ -8,11 +8,14 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/fire_effects.h"
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+const ::Template* CircleBurner::Template() { return ::Template::Find("AreaEffects/CircleBurner"); }
 
 REGISTER_COMPONENT(CircleBurner);
 

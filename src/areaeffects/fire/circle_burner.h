@@ -3,16 +3,16 @@
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Attack;
 class Fields;
 class ParticleSystem;
+class Template;
 
 // A ring of fire that swells with each of its hits, and ends in a wide blast.
 class CircleBurner : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/CircleBurner"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

@@ -30,6 +30,8 @@
 #include "fx/particles/trails.h"
 #include "game/sound/sounds.h"
 
+const ::Template* DragonBreath::Template() { return ::Template::Find("AreaEffects/DragonBreath"); }
+
 REGISTER_COMPONENT(DragonBreath);
 
 namespace {

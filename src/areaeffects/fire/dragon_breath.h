@@ -7,7 +7,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
@@ -16,13 +15,14 @@ class Entity;
 class Fields;
 class ParticleSystem;
 class SpriteRenderer;
+class Template;
 
 // A dragon's breath in one direction. A vortex first draws foes in over a few ticks, the harder the farther they
 // stand; then a blast of fire throws them back, the harder the nearer they are. Its creator turns it along
 // `attackVector` and calls Reset when it is cut short.
 class DragonBreath : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/DragonBreath"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

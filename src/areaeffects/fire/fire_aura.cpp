@@ -6,6 +6,9 @@
 #include "engine/particles/particle_system.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/template.h"
+
+const ::Template* FireAura::Template() { return ::Template::Find("AreaEffects/FireAura"); }
 
 REGISTER_COMPONENT(FireAura);
 

@@ -3,17 +3,17 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Attack;
 class Fields;
 class FollowTransform;
 class ParticleSystem;
+class Template;
 
 // A relic's ring of fire, which follows its player and strikes whoever stands in it.
 class FireAura : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/FireAura"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

@@ -2,18 +2,18 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
 class BoxCollider;
 class Fields;
 class ParticleSystem;
+class Template;
 
 // A breath of fire along its object's up axis. Its clips shape the hit box, re-arm it, and end it.
 class FireBlast : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/FireBlast"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

@@ -6,18 +6,18 @@
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
 class CastingCircle;
 class Fields;
 class ParticleSystem;
+class Template;
 
 // A column of fire that smoulders as a warning, erupts, strikes again and again while it burns, and dies down.
 class FirePillar : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/FirePillar"); }
+    static const ::Template* Template();
 
     FirePillar();
     void Bind(Fields& f) override;

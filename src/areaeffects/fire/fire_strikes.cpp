@@ -11,12 +11,17 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/fire_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "fx/particles/vortex_effects.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+const ::Template* FlameLeap::Template() { return ::Template::Find("AreaEffects/FlameLeap"); }
+const ::Template* FlamePunch::Template() { return ::Template::Find("AreaEffects/FlamePunch"); }
+const ::Template* FlameWolfEffect::Template() { return ::Template::Find("AreaEffects/FlameWolfEffect"); }
 
 // -- FlameLeap
 

@@ -4,18 +4,18 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Attack;
 class Fields;
 class ParticleSystem;
 class SceneObject;
+class Template;
 class VortexParticleEffect;
 
 // The blast with which a leap lands, whose flames wash on along `atkVector`.
 class FlameLeap : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/FlameLeap"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;
@@ -34,7 +34,7 @@ private:
 // One blow of a burning fist. Its creator removes it.
 class FlamePunch : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/FlamePunch"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;
@@ -51,7 +51,7 @@ private:
 // The jaws of fire that go with a pounce; only a sight.
 class FlameWolfEffect : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/FlameWolfEffect"); }
+    static const ::Template* Template();
 
     void Start() override;
 

@@ -4,18 +4,18 @@
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Attack;
 class CircleCollider;
 class Fields;
 class ParticleSystem;
 class SceneObject;
+class Template;
 
 // The whirl of fire that spreads from where a flame lancer lands, and ends in a burst.
 class FireZone : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/FireZone"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

@@ -4,17 +4,17 @@
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Attack;
 class Fields;
 class SpriteRenderer;
+class Template;
 struct Vec2;
 
 // Scattered embers that go off one by one, tossing whoever stands among them, and then all together.
 class FlakField : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/FlakField"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

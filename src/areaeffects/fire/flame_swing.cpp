@@ -3,6 +3,9 @@
 #include "core/combat/attack.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/template.h"
+
+const ::Template* FlameSwing::Template() { return ::Template::Find("AreaEffects/FlameSwing"); }
 
 REGISTER_COMPONENT(FlameSwing);
 

@@ -9,9 +9,12 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sounds.h"
+
+const ::Template* FlameSwirl::Template() { return ::Template::Find("AreaEffects/FlameSwirl"); }
 
 REGISTER_COMPONENT(FlameSwirl);
 

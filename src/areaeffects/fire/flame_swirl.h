@@ -3,17 +3,17 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Attack;
 class Fields;
 class ParticleSystem;
 class SceneObject;
+class Template;
 
 // A lash of fire that starts behind its caster and goes all the way round.
 class FlameSwirl : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/FlameSwirl"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

@@ -12,11 +12,14 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/template.h"
 #include "fx/elements/fire_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+const ::Template* FlameTrap::Template() { return ::Template::Find("AreaEffects/FlameTrap"); }
 
 REGISTER_COMPONENT(FlameTrap);
 

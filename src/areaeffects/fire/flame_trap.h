@@ -4,18 +4,18 @@
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
 class Collider;
 class Fields;
 class ParticleSystem;
+class Template;
 
 // A coal that waits on the floor. Stepped on, it bursts, and then burns `hitCount` times more.
 class FlameTrap : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/FlameTrap"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

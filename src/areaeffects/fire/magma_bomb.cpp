@@ -17,11 +17,14 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "game/camera/camera_shake.h"
 #include "game/roster.h"
 #include "game/sound/sounds.h"
+
+const ::Template* MagmaBomb::Template() { return ::Template::Find("AreaEffects/MagmaBomb"); }
 
 REGISTER_COMPONENT(MagmaBomb);
 

@@ -5,7 +5,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class AudioSource;
@@ -13,6 +12,7 @@ class Entity;
 class Fields;
 class Movement;
 class SpriteRenderer;
+class Template;
 
 // A lump of molten rock that a dash leaves behind. Once primed it looks for the nearest foe within reach, rolls after
 // it ever faster and bursts on arrival; with no foe about it bursts where it lies when its life is over.
@@ -20,7 +20,7 @@ class MagmaBomb : public Component {
 public:
     static constexpr float minSpeed = 5, maxSpeed = 15;
 
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/MagmaBomb"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

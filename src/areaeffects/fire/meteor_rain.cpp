@@ -16,10 +16,14 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/fire_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+const ::Template* MeteorRain::Template() { return ::Template::Find("AreaEffects/MeteorRain"); }
+const ::Template* MeteorRainCloud::Template() { return ::Template::Find("AreaEffects/MeteorRainCloud"); }
 
 // -- MeteorRain
 

@@ -8,18 +8,18 @@
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/template.h"
 
 class Animator;
 struct AttackInfo;
 class Fields;
 class SceneObject;
 class SpriteRenderer;
+class Template;
 
 // One small meteor, which falls by its clip and bursts.
 class MeteorRain : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/MeteorRain"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;
@@ -40,7 +40,7 @@ private:
 // A spot on which small meteors fall: a quick ring of five, and then `rainCount` more here and there.
 class MeteorRainCloud : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/MeteorRainCloud"); }
+    static const ::Template* Template();
 
     void Start() override { StartRoutine(Rain()); }
     void SetSkillInfo(Shared<AttackInfo> record, std::string_view animName, int count);

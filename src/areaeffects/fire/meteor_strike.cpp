@@ -14,10 +14,13 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/fire_effects.h"
 #include "fx/markers/casting_circle.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+const ::Template* MeteorStrike::Template() { return ::Template::Find("AreaEffects/MeteorStrike"); }
 
 REGISTER_COMPONENT(MeteorStrike);
 

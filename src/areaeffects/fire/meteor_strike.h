@@ -3,7 +3,6 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
@@ -12,6 +11,7 @@ class CastingCircle;
 class CircleCollider;
 class Fields;
 class SpriteRenderer;
+class Template;
 struct Vec2;
 
 // One great meteor, from a pool. Its clips drive it: "Spawn" is the warning, and a "Drop" clip the fall and the blast.
@@ -20,7 +20,7 @@ struct Vec2;
 //     meteor->attack->SetAttackInfo(skillCategory, skillID);
 class MeteorStrike : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/MeteorStrike"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override { Reset(); }

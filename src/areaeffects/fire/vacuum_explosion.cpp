@@ -7,10 +7,13 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/fire_effects.h"
 #include "fx/markers/casting_circle.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+const ::Template* VacuumExplosion::Template() { return ::Template::Find("AreaEffects/VacuumExplosion"); }
 
 REGISTER_COMPONENT(VacuumExplosion);
 

@@ -3,17 +3,17 @@
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/template.h"
 
 class Attack;
 class CastingCircle;
 class Fields;
 class ParticleSystem;
+class Template;
 
 // The Fire boss's delayed blast. It strikes twice: as it forms and draws its victim in, and when its fuse has burnt.
 class VacuumExplosion : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/VacuumExplosion"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override { StartRoutine(Run()); }

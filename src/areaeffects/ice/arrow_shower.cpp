@@ -7,10 +7,13 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/markers/casting_circle.h"
 #include "fx/particles/particle_effect.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+const ::Template* ArrowShower::Template() { return ::Template::Find("AreaEffects/ArrowShower"); }
 
 REGISTER_COMPONENT(ArrowShower);
 

@@ -2,19 +2,19 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
 class CastingCircle;
 class CircleCollider;
 class Fields;
+class Template;
 
 // A rain of ice arrows on a marked circle: the circle shows where they will come down, and its clip strikes with
 // their fall.
 class ArrowShower : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/ArrowShower"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

@@ -17,9 +17,12 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/water_effects.h"
 #include "fx/markers/casting_circle.h"
 #include "game/sound/sounds.h"
+
+const ::Template* Blizzard::Template() { return ::Template::Find("AreaEffects/Blizzard"); }
 
 REGISTER_COMPONENT(Blizzard);
 

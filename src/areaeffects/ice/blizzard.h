@@ -5,18 +5,18 @@
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Attack;
 class CastingCircle;
 class CircleCollider;
 class Fields;
 class Movement;
+class Template;
 
 // A circle of falling icicles that strikes at a steady rate. Scale its object to change its size.
 class Blizzard : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/Blizzard"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

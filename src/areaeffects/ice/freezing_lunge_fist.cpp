@@ -16,10 +16,13 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/water_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "game/sound/sounds.h"
+
+const ::Template* FreezingLungeFist::Template() { return ::Template::Find("AreaEffects/FreezingLungeFist"); }
 
 REGISTER_COMPONENT(FreezingLungeFist);
 

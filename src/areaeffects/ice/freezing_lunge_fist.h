@@ -4,7 +4,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
@@ -14,12 +13,13 @@ class Entity;
 class Fields;
 class IcicleFormEffect;
 class SceneObject;
+class Template;
 
 // A fist of ice that forms behind its caster and is thrust a lance's length ahead as the caster lunges, striking each
 // foe once. Empowered, it breaks into three flying ice daggers.
 class FreezingLungeFist : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/FreezingLungeFist"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

@@ -2,17 +2,17 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Fields;
 class ParticleSystem;
 class SceneObject;
+class Template;
 
 // A block of ice that shuts its caster in for a moment, following it, and then shatters in a burst of ice.
 class FrostBlock : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/FrostBlock"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

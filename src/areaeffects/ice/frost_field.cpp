@@ -15,7 +15,10 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "game/roster.h"
+
+const ::Template* FrostField::Template() { return ::Template::Find("AreaEffects/FrostField"); }
 
 REGISTER_COMPONENT(FrostField);
 

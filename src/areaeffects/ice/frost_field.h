@@ -4,18 +4,18 @@
 #include "core/entity/target_info.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Attack;
 class Entity;
 class Health;
+class Template;
 struct Vec2;
 
 // A field of frost about its owner that now and then freezes one foe within it, with a small hit where that foe
 // stands. It lasts as long as the one who made it keeps it.
 class FrostField : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/FrostField"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void Start() override;

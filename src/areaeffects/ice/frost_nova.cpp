@@ -13,7 +13,16 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "game/sound/sounds.h"
+
+const ::Template* FrostNova::Template() { return ::Template::Find("AreaEffects/FrostNova"); }
+const ::Template* FrostNova_Ext::Template() {
+    return ::Template::Find("Skills_External/OptionalWaterWard/FrostNova_Ext");
+}
+const ::Template* IceBurst_Ext::Template() {
+    return ::Template::Find("Skills_External/OptionalWaterWard/IceBurst_Ext");
+}
 
 REGISTER_COMPONENT(FrostNova);
 REGISTER_COMPONENT(FrostNova_Ext);

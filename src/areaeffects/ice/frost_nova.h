@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
@@ -9,12 +8,13 @@ class CircleCollider;
 class Fields;
 class ParticleSystem;
 class SpriteRenderer;
+class Template;
 struct Vec2;
 
 // A ring of frost that bursts out at once and strikes everything within its radius for one frame.
 class FrostNova : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/FrostNova"); }
+    static const ::Template* Template();
     // The radius that the template is built for.
     static constexpr float templateRadius = 6;
 
@@ -42,7 +42,7 @@ public:
 // The optional water ward's own frost nova.
 class FrostNova_Ext : public FrostNova {
 public:
-    static const ::Template* Template() { return ::Template::Find("Skills_External/OptionalWaterWard/FrostNova_Ext"); }
+    static const ::Template* Template();
 };
 
 #include "areaeffects/bursts/elemental_burst.h"
@@ -51,5 +51,5 @@ public:
 // The optional water ward's own ice burst.
 class IceBurst_Ext : public IceBurst {
 public:
-    static const ::Template* Template() { return ::Template::Find("Skills_External/OptionalWaterWard/IceBurst_Ext"); }
+    static const ::Template* Template();
 };

@@ -9,7 +9,11 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "game/sound/sounds.h"
+
+const ::Template* FrostStab::Template() { return ::Template::Find("AreaEffects/FrostStab"); }
+const ::Template* FrostBlast::Template() { return ::Template::Find("AreaEffects/FrostBlast"); }
 
 REGISTER_COMPONENT(FrostStab);
 REGISTER_COMPONENT(FrostBlast);

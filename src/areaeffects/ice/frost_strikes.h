@@ -3,19 +3,19 @@
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
 class BoxCollider;
 class Fields;
 class ParticleSystem;
+class Template;
 
 // A spike of ice that waits under the floor for its delay, then stabs out along its up axis once and crumbles. Its
 // maker removes it.
 class FrostStab : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/FrostStab"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;
@@ -37,7 +37,7 @@ private:
 // A cone of frost that gathers in front of its caster and bursts outward when told. Its clip closes the hit box.
 class FrostBlast : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/FrostBlast"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

@@ -9,9 +9,12 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "game/sound/sounds.h"
+
+const ::Template* FrostSwing::Template() { return ::Template::Find("AreaEffects/FrostSwing"); }
 
 REGISTER_COMPONENT(FrostSwing);
 

@@ -2,18 +2,18 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
 class Fields;
 class SceneObject;
+class Template;
 
 // A sweep of a sword of frost in front of its caster. It keeps to the caster for an instant and then stays where it
 // was swung; its clip opens the hit box and calls Reset at its end.
 class FrostSwing : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/FrostSwing"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

@@ -12,10 +12,13 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/markers/casting_circle.h"
 #include "fx/particles/particle_effect.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+const ::Template* IceBomb::Template() { return ::Template::Find("Items/IceBomb"); }
 
 REGISTER_COMPONENT(IceBomb);
 

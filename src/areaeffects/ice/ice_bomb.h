@@ -3,7 +3,6 @@
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
@@ -14,12 +13,13 @@ class Light;
 class ParticleSystem;
 class SceneObject;
 class SpriteRenderer;
+class Template;
 
 // A fused lump of ice that the skills of the frost foes set down: a circle draws round it for the length of its
 // fuse, then it bursts in a ring of frost, and fades.
 class IceBomb : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("Items/IceBomb"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void Start() override;

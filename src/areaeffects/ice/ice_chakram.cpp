@@ -13,9 +13,12 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "game/sound/sounds.h"
+
+const ::Template* IceChakram::Template() { return ::Template::Find("AreaEffects/IceChakram"); }
 
 REGISTER_COMPONENT(IceChakram);
 

@@ -2,7 +2,6 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Attack;
 class AudioSource;
@@ -10,13 +9,14 @@ class Fields;
 class Movement;
 class ParticleEffect;
 class SceneObject;
+class Template;
 
 // A ring blade of ice that circles `parentTrans` on a widening orbit. At `maxRadius` it shatters, or, with
 // `returnToCenter`, it closes in again and shatters `resetDelay` after it is back at `minReturnRadius`. It is no
 // projectile: nothing stops it but its orbit.
 class IceChakram : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/IceChakram"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

@@ -10,8 +10,11 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sounds.h"
+
+const ::Template* IceSword::Template() { return ::Template::Find("AreaEffects/IceSword"); }
 
 REGISTER_COMPONENT(IceSword);
 

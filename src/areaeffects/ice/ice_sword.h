@@ -2,19 +2,19 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
 class Fields;
 class ParticleSystem;
 class SceneObject;
+class Template;
 
 // A great sword of ice that forms on a pivot, swings round it and shatters. Its clips time it: "Spawn" (or "BossSpawn"
 // for an enemy's) forms it, "BossSwing" sweeps it with its hit box on and calls EndSwing as it ends.
 class IceSword : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/IceSword"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

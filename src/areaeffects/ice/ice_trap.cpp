@@ -9,8 +9,11 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sounds.h"
+
+const ::Template* IceTrap::Template() { return ::Template::Find("Items/IceTrap"); }
 
 REGISTER_COMPONENT(IceTrap);
 

@@ -2,20 +2,20 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
 class Collider;
 class Fields;
 class ParticleSystem;
+class Template;
 class ThrownItem;
 
 // A trap of ice, thrown to its spot: it arms as its clip plays, and bursts when a foot of the side that it is set
 // against touches it, or when its time is up. Its clip calls ArmTrap, and strikes with the burst.
 class IceTrap : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("Items/IceTrap"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

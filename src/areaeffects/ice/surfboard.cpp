@@ -15,8 +15,11 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sounds.h"
+
+const ::Template* Surfboard::Template() { return ::Template::Find("AreaEffects/Surfboard"); }
 
 REGISTER_COMPONENT(Surfboard);
 

@@ -7,7 +7,6 @@
 #include "engine/base/vector.h"
 #include "engine/particles/particle_values.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
@@ -16,12 +15,13 @@ class FollowTransform;
 class ParticleSystem;
 class SceneObject;
 class SpriteRenderer;
+class Template;
 
 // A board of ice that rides under its caster, striking what it passes over `hitDelay` apart: a few times while it
 // forms under a leap, and then `maxHitCount` times while it surfs, after which it breaks.
 class Surfboard : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/Surfboard"); }
+    static const ::Template* Template();
     static constexpr ParticleSystemOverride IceEffectOverride{.sortingLayer = "Shadow", .startLifetime = 0.66f};
 
     // Faces along the attack vector and rides on `follow`. A spawn delay of 0 or less skips the forming.

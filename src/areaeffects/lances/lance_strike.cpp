@@ -9,7 +9,10 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/template.h"
 #include "game/camera/camera_shake.h"
+
+const ::Template* LanceStrike::Template() { return ::Template::Find("AreaEffects/LanceStrike"); }
 
 REGISTER_COMPONENT(LanceStrike);
 

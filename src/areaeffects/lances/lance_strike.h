@@ -2,18 +2,18 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
 class CircleCollider;
 class Fields;
 class SpriteRenderer;
+class Template;
 
 // A lance that comes down from above and strikes a circle. Its clip does the timing, and removes it.
 class LanceStrike : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/LanceStrike"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

@@ -17,8 +17,12 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/markers/casting_circle.h"
 #include "game/sound/sounds.h"
+
+const ::Template* LanceWave::Template() { return ::Template::Find("AreaEffects/LanceWave"); }
+const ::Template* LanceStab::Template() { return ::Template::Find("AreaEffects/LanceStab"); }
 
 REGISTER_COMPONENT(LanceWave);
 REGISTER_COMPONENT(LanceStab);

@@ -5,19 +5,19 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
 class CastingCircle;
 class Fields;
 class SpriteRenderer;
+class Template;
 
 // A line of lances that rain down one after another. While it winds up it marks each landing spot with a circle, in
 // order, and each lance that lands takes its circle away.
 class LanceWave : public Wave {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/LanceWave"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;
@@ -40,7 +40,7 @@ protected:
 // One lance that bursts out of the ground after a delay.
 class LanceStab : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/LanceStab"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

@@ -17,8 +17,11 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "game/camera/camera_shake.h"
+
+const ::Template* ChainedDashOrb::Template() { return ::Template::Find("AreaEffects/ChainedDashOrb"); }
 
 REGISTER_COMPONENT(ChainedDashOrb);
 

@@ -4,7 +4,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Fields;
@@ -13,12 +12,13 @@ class ParticleSystem;
 class SceneObject;
 class SpriteRenderer;
 class Stopwatch;
+class Template;
 
 // A post of lightning that a dash leaves where it ends. The posts of one chain share a timer; when it runs out, each
 // post that has a target looses a stream of lightning back to the post before it, all with the chain's hit count.
 class ChainedDashOrb : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/ChainedDashOrb"); }
+    static const ::Template* Template();
     static constexpr float maxDistance = 16;
 
     void Bind(Fields& f) override;

@@ -3,12 +3,12 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Attack;
 class Collider;
 class Fields;
 class ParticleEffect;
+class Template;
 
 // A crackling field of lightning round its caster while a buff lasts. It bursts as it starts and strikes all within
 // it every three quarters of a second; empowered, every strike is a fresh burst that also ends hostile shots.
@@ -17,7 +17,7 @@ class ParticleEffect;
 //     aura->Init(skillCategory, skillID, duration, empowered);
 class ElectricAura : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/ElectricAura"); }
+    static const ::Template* Template();
     static constexpr std::string_view audioID = "BallLightningLoop";
 
     void Bind(Fields& f) override;

@@ -26,6 +26,8 @@
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
 
+const ::Template* IonSpike::Template() { return ::Template::Find("AreaEffects/IonSpike"); }
+
 REGISTER_COMPONENT(IonSpike);
 
 void IonSpike::Bind(Fields& f) {

@@ -3,7 +3,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Attack;
 class BoxCollider;
@@ -14,13 +13,14 @@ class ParticleEffect;
 class ParticleSystem;
 class SceneObject;
 class SpriteRenderer;
+class Template;
 
 // A charged orb of lightning. Once its delay is over it fires a straight line along `attackVector` and strikes along
 // it again every `intervalDelay`, `intervalCount` times. An empowered spike rings each new foe that it strikes, up to
 // four, with three small spikes that follow it and strike it.
 class IonSpike : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/IonSpike"); }
+    static const ::Template* Template();
     static constexpr float empRange = 1.75f;
 
     void Bind(Fields& f) override;

@@ -4,7 +4,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Attack;
 class AudioSource;
@@ -12,6 +11,7 @@ class BoxCollider;
 class Fields;
 class ParticleSystem;
 class SceneObject;
+class Template;
 
 // A chain of lightning from one object to another that strikes all along its length and hums as it goes; it follows
 // both ends every frame and lasts ten seconds at most.
@@ -23,7 +23,7 @@ class SceneObject;
 //     chain->Reset();
 class LightningChain : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/LightningChain"); }
+    static const ::Template* Template();
     static constexpr float startOffset = 0.75f;  // Left free of sparks at each end.
 
     void Bind(Fields& f) override;

@@ -18,11 +18,14 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/lightning_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "fx/particles/trails.h"
 #include "game/sound/sounds.h"
+
+const ::Template* LightningShadow::Template() { return ::Template::Find("AreaEffects/LightningShadow"); }
 
 REGISTER_COMPONENT(LightningShadow);
 

@@ -4,7 +4,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
@@ -12,6 +11,7 @@ class Fields;
 class Movement;
 class SceneObject;
 class SpriteRenderer;
+class Template;
 
 // A shadow of the caster made of lightning. It appears, waits its time, then dashes through its target, half its
 // vector beyond, striking what it passes; at the end it may burst, and it is gone.
@@ -20,7 +20,7 @@ class SpriteRenderer;
 //     shadow->Initialize(false, skillCategory, skillID, target, aim, 0.1f, true, false);
 class LightningShadow : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/LightningShadow"); }
+    static const ::Template* Template();
     // The actors' palette row of lightning, which a shadow of the caster wears.
     static constexpr float paletteIndex = 30;
 

@@ -17,7 +17,11 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "game/roster.h"
+
+const ::Template* LightningStorm::Template() { return ::Template::Find("AreaEffects/LightningStorm"); }
+const ::Template* LightningStorm::LightningTemplate() { return ::Template::Find("AreaEffects/LightningStrike"); }
 
 REGISTER_COMPONENT(LightningStorm);
 

@@ -7,7 +7,6 @@
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Entity;
@@ -16,6 +15,7 @@ class Health;
 class Rng;
 class SceneObject;
 class SpriteRenderer;
+class Template;
 
 // Points scattered about a centre.
 namespace VectorExtension {
@@ -31,8 +31,8 @@ Vec2 Randomize(Vec2 origin, float range, float radius, float minRadius, Rng& rng
 //     storm->parentEntity = &player;
 class LightningStorm : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/LightningStorm"); }
-    static const ::Template* LightningTemplate() { return ::Template::Find("AreaEffects/LightningStrike"); }
+    static const ::Template* Template();
+    static const ::Template* LightningTemplate();
 
     void Bind(Fields& f) override;
     void Awake() override;

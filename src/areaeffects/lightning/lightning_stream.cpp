@@ -16,6 +16,8 @@
 #include "fx/particles/trails.h"
 #include "game/sound/sounds.h"
 
+const ::Template* LightningStream::Template() { return ::Template::Find("AreaEffects/LightningStream"); }
+
 REGISTER_COMPONENT(LightningStream);
 
 Ref<LightningStream> LightningStream::Create(Vec2 start, Vec2 end, std::string_view skillCategory,

@@ -3,13 +3,13 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Attack;
 class BoxCollider;
 class Fields;
 class SceneObject;
 class SectionedTrailEmitter;
+class Template;
 
 // Which pooled trail draws a stream's bolts.
 enum class LightningStreamType { Default, SectionedTrail, CompactSectionedTrail };
@@ -20,7 +20,7 @@ enum class LightningStreamType { Default, SectionedTrail, CompactSectionedTrail 
 //     LightningStream::Create(from, to, skillCategory, skillID, 1, nullptr, 3);
 class LightningStream : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/LightningStream"); }
+    static const ::Template* Template();
 
     // Starts at its first frame. The last one made is `tempStream`.
     static Ref<LightningStream> Create(Vec2 start, Vec2 end, std::string_view skillCategory, std::string_view skillID,

@@ -12,11 +12,21 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
 
 struct AttackInfo;
+
+const ::Template* LightningBurst::Template() { return ::Template::Find("AreaEffects/LightningBurst"); }
+const ::Template* LightningBurst_Ext::Template() {
+    return ::Template::Find("Skills_External/OptionalLightningWard/LightningBurst_Ext");
+}
+const ::Template* LightningStrike::Template() { return ::Template::Find("AreaEffects/LightningStrike"); }
+const ::Template* LightningStrike_Ext::Template() {
+    return ::Template::Find("Skills_External/OptionalLightningWard/LightningStrike_Ext");
+}
 
 REGISTER_COMPONENT(LightningBurst);
 REGISTER_COMPONENT(LightningStrike);

@@ -4,7 +4,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
@@ -13,11 +12,12 @@ class Collider;
 class Fields;
 class ParticleSystem;
 class SpriteRenderer;
+class Template;
 
 // The lightning element's burst: a crackling ring that strikes its circle once.
 class LightningBurst : public BurstOf<LightningBurst> {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/LightningBurst"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;
@@ -31,9 +31,7 @@ public:
 // The optional lightning ward's own copy of the burst, which differs only in its template.
 class LightningBurst_Ext : public LightningBurst {
 public:
-    static const ::Template* Template() {
-        return ::Template::Find("Skills_External/OptionalLightningWard/LightningBurst_Ext");
-    }
+    static const ::Template* Template();
     static Ref<LightningBurst_Ext> CreateBurst(Vec2 position, std::string_view skillCategory, std::string_view skillID,
                                                int level = 1, float scale = 1) {
         return ElementalBurst::CreateBurst(Template(), position, skillCategory, skillID, level, scale)
@@ -51,7 +49,7 @@ public:
 //     strike->attack->SetAttackInfo(skillCategory, skillID);
 class LightningStrike : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/LightningStrike"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;
@@ -77,9 +75,7 @@ protected:
 // The optional lightning ward's own copy of the bolt, whose burst is the ward's copy too.
 class LightningStrike_Ext : public LightningStrike {
 public:
-    static const ::Template* Template() {
-        return ::Template::Find("Skills_External/OptionalLightningWard/LightningStrike_Ext");
-    }
+    static const ::Template* Template();
 
 protected:
     Ref<LightningBurst> MakeBurst(const AttackInfo* record) const override;

@@ -30,6 +30,11 @@
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
 
+const ::Template* LightningFist::Template() { return ::Template::Find("AreaEffects/LightningFist"); }
+const ::Template* LightningSword::Template() { return ::Template::Find("AreaEffects/LightningSword"); }
+const ::Template* LightningSwordSummon::Template() { return ::Template::Find("AreaEffects/LightningSwordSummon"); }
+const ::Template* ShockWhip::Template() { return ::Template::Find("AreaEffects/ShockWhip"); }
+
 REGISTER_COMPONENT(LightningFist);
 REGISTER_COMPONENT(LightningSword);
 REGISTER_COMPONENT(LightningSwordSummon);

@@ -6,7 +6,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
@@ -21,12 +20,13 @@ class ParticleEffect;
 class ParticleSystem;
 class SceneObject;
 class SpriteRenderer;
+class Template;
 
 // A fist of lightning that rides behind its caster's hand, punches out ahead of it and, once let loose, pummels what
 // is there again and again.
 class LightningFist : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/LightningFist"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;
@@ -67,7 +67,7 @@ class LightningSwordSummon;
 // through it.
 class LightningSword : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/LightningSword"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;
@@ -96,7 +96,7 @@ private:
 // One of the swords that ring a struck foe: it circles it for a moment and then dashes through it.
 class LightningSwordSummon : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/LightningSwordSummon"); }
+    static const ::Template* Template();
     static constexpr float orbitDelay = 0.2f;
 
     void Awake() override;
@@ -125,7 +125,7 @@ private:
 //     ShockWhip::Create(spot, skillCategory, skillID, 1, aim, facing, hand, offset);
 class ShockWhip : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/ShockWhip"); }
+    static const ::Template* Template();
 
     static Ref<ShockWhip> Create(Vec2 position, std::string_view skillCategory, std::string_view skillID, int level,
                                  Vec2 direction, FacingDirection facing, const Ref<SceneObject>& follow,

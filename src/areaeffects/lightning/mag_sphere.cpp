@@ -26,11 +26,14 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
 #include "game/camera/camera_shake.h"
 #include "game/roster.h"
 #include "game/sound/sounds.h"
+
+const ::Template* MagSphere::Template() { return ::Template::Find("AreaEffects/MagSphere"); }
 
 REGISTER_COMPONENT(MagSphere);
 

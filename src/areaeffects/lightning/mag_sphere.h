@@ -5,7 +5,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 struct AttackInfo;
@@ -17,6 +16,7 @@ struct ParticleSystemOverride;
 class Player;
 class Projectile;
 class SceneObject;
+class Template;
 
 // A field of magnetism that rides with its caster and takes over the shots of others that enter it: each is bent into
 // a circle round the caster, sped up, turned against the caster's foes and kept flying while it stays inside. When its
@@ -28,7 +28,7 @@ class SceneObject;
 //     sphere->skillCategory = casterCategory;
 class MagSphere : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/MagSphere"); }
+    static const ::Template* Template();
     // The shards of its crumbling: pale brass, half seen.
     static const ParticleSystemOverride& PSysOverride();
 

@@ -15,6 +15,8 @@
 #include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 
+const ::Template* MetalOrb::Template() { return ::Template::Find("AreaEffects/MetalOrb"); }
+
 REGISTER_COMPONENT(MetalOrb);
 
 void MetalOrb::Bind(Fields& f) {

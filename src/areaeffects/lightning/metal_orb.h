@@ -4,7 +4,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
@@ -12,6 +11,7 @@ class Collider;
 class Fields;
 class ParticleSystem;
 class SceneObject;
+class Template;
 
 // A spire of brass that rises from the floor and, when triggered, launches a shock net orb that looses a lightning
 // stream at each of its points in turn. Left alone it sinks away after eight seconds.
@@ -23,7 +23,7 @@ class SceneObject;
 //     spire->ActivateNet();
 class MetalOrb : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/MetalOrb"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

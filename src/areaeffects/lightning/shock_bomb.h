@@ -4,17 +4,17 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class CastingCircle;
 class ParticleEffect;
+class Template;
 
 // A charge laid on a spot: sparks gather there, spreading with its fuse, and it bursts in lightning.
 //
 //     bomb->Init(skillCategory, skillID, true, 2, 3);
 class ShockBomb : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/ShockBomb"); }
+    static const ::Template* Template();
     static constexpr float burstRadius = 2.25f;
 
     void Start() override;

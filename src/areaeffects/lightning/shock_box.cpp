@@ -11,10 +11,13 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+const ::Template* ShockBox::Template() { return ::Template::Find("AreaEffects/ShockBox"); }
 
 REGISTER_COMPONENT(ShockBox);
 

@@ -6,13 +6,13 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Fields;
 class LightningBoss;
 class SceneObject;
 class Sprite;
 class SpriteRenderer;
+class Template;
 
 // Four brass posts that slide out from a centre to the corners of a square, warn along its sides, and strike them
 // with the lightning boss's streams after a delay. Without a boss the posts move and flash but strike nothing.
@@ -21,7 +21,7 @@ class SpriteRenderer;
 //     box->Initialize(boss, skillID, 6, 7, 0.6f, 0.5f);
 class ShockBox : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/ShockBox"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

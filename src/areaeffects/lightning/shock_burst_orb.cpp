@@ -15,10 +15,13 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "game/sound/sounds.h"
+
+const ::Template* ShockBurstOrb::Template() { return ::Template::Find("AreaEffects/ShockBurstOrb"); }
 
 REGISTER_COMPONENT(ShockBurstOrb);
 

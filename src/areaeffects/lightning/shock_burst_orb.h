@@ -5,11 +5,11 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Fields;
 class SpriteRenderer;
+class Template;
 class ThrownItem;
 
 // What a burst orb is for: thrown to a point, where it flashes until it is struck, or spun as a disc that lands as a
@@ -25,7 +25,7 @@ enum class ShockBurstOrbMode { Default = 0, Frisbee = 1 };
 //     orb->Burst();
 class ShockBurstOrb : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/ShockBurstOrb"); }
+    static const ::Template* Template();
     static constexpr Color flashColor{1, 0.93f, 0.77f, 1};
     // Each Init sets it for every orb, and a disc's flight takes it.
     static inline float delayTime = 0.25f;

@@ -18,6 +18,8 @@
 #include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 
+const ::Template* ShockLace::Template() { return ::Template::Find("AreaEffects/ShockLace"); }
+
 REGISTER_COMPONENT(ShockLace);
 
 void ShockLace::Bind(Fields& f) {

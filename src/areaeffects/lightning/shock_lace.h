@@ -9,11 +9,11 @@
 #include "engine/base/vector.h"
 #include "engine/particles/particle_values.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Fields;
 class LightningStream;
 class SceneObject;
+class Template;
 
 // A ring of lightning posts set round a spot one after another, which then fire streams across the ring from post to
 // post, each leaping four to seven posts on and never back to where the last one began.
@@ -23,7 +23,7 @@ class SceneObject;
 //     lace->nodeCount = 12;
 class ShockLace : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/ShockLace"); }
+    static const ::Template* Template();
     // From a post's foot to where its streams meet it.
     static constexpr Vec2 positionOffset{0, 0.5f};
     static constexpr ParticleSystemOverride lfOverride{.radius = 1, .startLifetime = 0.35f};

@@ -17,6 +17,8 @@
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
 
+const ::Template* ShockNova::Template() { return ::Template::Find("AreaEffects/ShockNova"); }
+
 REGISTER_COMPONENT(ShockNova);
 
 void ShockNova::Awake() {

@@ -4,12 +4,12 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Attack;
 class CastingCircle;
 class Collider;
 class ParticleEffect;
+class Template;
 
 // A field of lightning laid on the floor that gathers charges while its caster holds it, then detonates: a ring of
 // bolts joined to its centre strikes all inside once for each charge, and at full charge a bolt falls in the middle at
@@ -19,7 +19,7 @@ class ParticleEffect;
 //     nova->Detonate();
 class ShockNova : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/ShockNova"); }
+    static const ::Template* Template();
     static constexpr Color particleColor{1, 1, 1, 0.8f}, particleColorInner{1, 1, 1, 0.6f};
 
     void Awake() override;

@@ -8,6 +8,8 @@
 #include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 
+const ::Template* ThunderBeacon::Template() { return ::Template::Find("AreaEffects/ThunderBeacon"); }
+
 REGISTER_COMPONENT(ThunderBeacon);
 
 void ThunderBeacon::Bind(Fields& f) {

@@ -3,10 +3,10 @@
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Fields;
 class ParticleEffect;
+class Template;
 class ThunderBlast;
 
 // A field of sparks that calls thunder blasts down on its own spot: the first at once, then one every
@@ -16,7 +16,7 @@ class ThunderBlast;
 //     beacon->Initialize(skillCategory, skillID, 3, 0.75f, 3);
 class ThunderBeacon : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/ThunderBeacon"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

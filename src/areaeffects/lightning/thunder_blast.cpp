@@ -14,6 +14,8 @@
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
 
+const ::Template* ThunderBlast::Template() { return ::Template::Find("AreaEffects/ThunderBlast"); }
+
 REGISTER_COMPONENT(ThunderBlast);
 
 void ThunderBlast::Bind(Fields& f) {

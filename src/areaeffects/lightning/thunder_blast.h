@@ -3,11 +3,11 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Fields;
 class LightningBurst;
 class ParticleSystem;
+class Template;
 
 // A bolt that falls on its spot after a delay and bursts there. Its warning light crackles over the circle it will
 // strike.
@@ -17,7 +17,7 @@ class ParticleSystem;
 //     blast->delayTime = 0.8f;
 class ThunderBlast : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/ThunderBlast"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

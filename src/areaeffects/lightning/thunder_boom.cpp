@@ -8,10 +8,13 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/lightning_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+const ::Template* ThunderBoom::Template() { return ::Template::Find("AreaEffects/ThunderBoom"); }
 
 REGISTER_COMPONENT(ThunderBoom);
 

@@ -3,17 +3,17 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Attack;
 class Collider;
 class Fields;
+class Template;
 
 // A short clap of thunder thrown ahead of a blow: its hit box strikes for a quarter of a second, and it is gone.
 // The spawner turns it to face `atkVector` and arms its attack.
 class ThunderBoom : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/ThunderBoom"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

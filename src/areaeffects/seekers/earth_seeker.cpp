@@ -15,10 +15,13 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/earth_effects.h"
 #include "game/sound/sounds.h"
 
 struct AttackInfo;
+
+const ::Template* EarthSeeker::Template() { return ::Template::Find("AreaEffects/EarthSeeker"); }
 
 REGISTER_COMPONENT(EarthSeeker);
 

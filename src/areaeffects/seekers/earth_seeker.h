@@ -2,9 +2,9 @@
 
 #include "areaeffects/seekers/seeker.h"
 #include "core/fsm/state.h"
-#include "engine/scene/template.h"
 
 class SceneObject;
+class Template;
 struct Vec2;
 
 // A lump of living rock that trails its owner, then leaps onto its prey and bursts. An empowered one leaves a pool of
@@ -13,7 +13,7 @@ class EarthSeeker : public Seeker {
 public:
     class EarthSeekerIdleState;
 
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/EarthSeeker"); }
+    static const ::Template* Template();
 
     void Start() override;
     void OnDead() override;

@@ -9,9 +9,12 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
+#include "engine/scene/template.h"
 #include "game/sound/sounds.h"
 
 class Entity;
+
+const ::Template* FlameSeeker::Template() { return ::Template::Find("AreaEffects/FlameSeeker"); }
 
 REGISTER_COMPONENT(FlameSeeker);
 

@@ -11,10 +11,13 @@
 #include "engine/base/vector.h"
 #include "engine/particles/particle_values.h"
 #include "engine/scene/component.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sounds.h"
 
 class Entity;
+
+const ::Template* IceSeeker::Template() { return ::Template::Find("AreaEffects/IceSeeker"); }
 
 REGISTER_COMPONENT(IceSeeker);
 

@@ -2,15 +2,15 @@
 
 #include "areaeffects/seekers/seeker.h"
 #include "engine/base/ref.h"
-#include "engine/scene/template.h"
 
 class Entity;
 class IceWaveBase;
+class Template;
 
 // A seeker of ice: it shatters on what it meets, and an empowered one leaves a short wave of spikes there.
 class IceSeeker : public Seeker {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/IceSeeker"); }
+    static const ::Template* Template();
 
     void HandleCollision(Entity* entity) override;
     void OnDead() override;

@@ -18,6 +18,8 @@
 #include "engine/scene/template.h"
 #include "game/sound/sounds.h"
 
+const ::Template* ThunderSeeker::Template() { return ::Template::Find("AreaEffects/ThunderSeeker"); }
+
 REGISTER_COMPONENT(ThunderSeeker);
 
 void ThunderSeeker::HandleCollision(Entity* entity) {

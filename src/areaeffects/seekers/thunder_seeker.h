@@ -5,17 +5,17 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class Entity;
 class LightningStream;
 class LightningStrike;
+class Template;
 
 // A spark that hunts a foe and calls a bolt down on it. An empowered one leaps on from foe to foe instead, up to five,
 // a stream of lightning linking each to the next.
 class ThunderSeeker : public Seeker {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/ThunderSeeker"); }
+    static const ::Template* Template();
 
     void Update() override;
     void FixedUpdate() override;

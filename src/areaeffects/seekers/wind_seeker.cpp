@@ -12,11 +12,14 @@
 #include "engine/base/vector.h"
 #include "engine/particles/particle_values.h"
 #include "engine/scene/component.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "game/sound/sounds.h"
 
 class Entity;
+
+const ::Template* WindSeeker::Template() { return ::Template::Find("AreaEffects/WindSeeker"); }
 
 REGISTER_COMPONENT(WindSeeker);
 

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "areaeffects/seekers/seeker.h"
-#include "engine/scene/template.h"
 
 class Entity;
+class Template;
 struct Vec2;
 
 // A seeker of wind: a small whirl that bursts in a blast of wind on what it meets.
 class WindSeeker : public Seeker {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/WindSeeker"); }
+    static const ::Template* Template();
 
     void HandleCollision(Entity* entity) override;
     void OnDead() override;

@@ -8,9 +8,18 @@
 #include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+const ::Template* EarthWard::Template() { return ::Template::Find("AreaEffects/EarthWard"); }
+const ::Template* EarthWard_Ext::Template() {
+    return ::Template::Find("Skills_External/OptionalEarthWard/EarthWard_Ext");
+}
+const ::Template* EarthBurst_Ext::Template() {
+    return ::Template::Find("Skills_External/OptionalEarthWard/EarthBurst_Ext");
+}
 
 REGISTER_COMPONENT(EarthWard);
 REGISTER_COMPONENT(EarthWard_Ext);

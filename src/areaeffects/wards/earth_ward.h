@@ -4,16 +4,16 @@
 #include "areaeffects/wards/ward.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 struct AttackInfo;
 class ParticleSystem;
+class Template;
 
 // A standing stone wound with moss that slams the floor with each pulse after its first, throwing dust and leaving a
 // crater; whatever it strikes is left weak to earth.
 class EarthWard : public Ward {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/EarthWard"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void Start() override;
@@ -36,7 +36,7 @@ private:
 // The optional earth ward: the same stone, with its own burst, rubble and crater, which is the same on every pulse.
 class EarthWard_Ext : public EarthWard {
 public:
-    static const ::Template* Template() { return ::Template::Find("Skills_External/OptionalEarthWard/EarthWard_Ext"); }
+    static const ::Template* Template();
 
 protected:
     void ShowArrival() const override;
@@ -47,7 +47,7 @@ protected:
 // The optional earth ward's own earth burst.
 class EarthBurst_Ext : public EarthBurst {
 public:
-    static const ::Template* Template() { return ::Template::Find("Skills_External/OptionalEarthWard/EarthBurst_Ext"); }
+    static const ::Template* Template();
     static Ref<EarthBurst_Ext> CreateBurst(Vec2 position, std::string_view skillCategory, std::string_view skillID,
                                            int level = 1, float scale = 1) {
         return ElementalBurst::CreateBurst(Template(), position, skillCategory, skillID, level, scale)

@@ -7,7 +7,11 @@
 #include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
+#include "engine/scene/template.h"
 #include "game/sound/sounds.h"
+
+const ::Template* FireWard::Template() { return ::Template::Find("AreaEffects/FireWard"); }
+const ::Template* FireWard_Ext::Template() { return ::Template::Find("Skills_External/OptionalFireWard/FireWard_Ext"); }
 
 REGISTER_COMPONENT(FireWard);
 REGISTER_COMPONENT(FireWard_Ext);

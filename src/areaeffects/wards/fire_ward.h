@@ -2,14 +2,14 @@
 
 #include "areaeffects/wards/ward.h"
 #include "engine/base/ref.h"
-#include "engine/scene/template.h"
 
 class ParticleSystem;
+class Template;
 
 // A brazier that throws a ring of flames with each pulse.
 class FireWard : public Ward {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/FireWard"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void Start() override;
@@ -26,5 +26,5 @@ private:
 // The same brazier for the optional fire ward, which keeps a template of its own.
 class FireWard_Ext : public FireWard {
 public:
-    static const ::Template* Template() { return ::Template::Find("Skills_External/OptionalFireWard/FireWard_Ext"); }
+    static const ::Template* Template();
 };

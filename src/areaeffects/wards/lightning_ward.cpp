@@ -9,9 +9,15 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/lightning_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sounds.h"
+
+const ::Template* LightningWard::Template() { return ::Template::Find("AreaEffects/LightningWard"); }
+const ::Template* LightningWard_Ext::Template() {
+    return ::Template::Find("Skills_External/OptionalLightningWard/LightningWard_Ext");
+}
 
 REGISTER_COMPONENT(LightningWard);
 REGISTER_COMPONENT(LightningWard_Ext);

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "areaeffects/wards/ward.h"
-#include "engine/scene/template.h"
+
+class Template;
 
 // A copper rod that calls a bolt down on its own spot with each pulse after the first.
 class LightningWard : public Ward {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/LightningWard"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void Start() override;
@@ -24,9 +25,7 @@ private:
 // The same rod for the optional lightning ward, with its own copies of the burst and the bolt.
 class LightningWard_Ext : public LightningWard {
 public:
-    static const ::Template* Template() {
-        return ::Template::Find("Skills_External/OptionalLightningWard/LightningWard_Ext");
-    }
+    static const ::Template* Template();
 
 protected:
     void Strike() const override;

@@ -14,8 +14,11 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+const ::Template* ProjectileNegator::Template() { return ::Template::Find("AreaEffects/ProjectileNegator"); }
 
 REGISTER_COMPONENT(NegateWaves);
 REGISTER_COMPONENT(ProjectileNegator);

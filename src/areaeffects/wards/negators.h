@@ -2,7 +2,6 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Attack;
 class BoxCollider;
@@ -11,6 +10,7 @@ class Collider;
 class Fields;
 class NegateProjectiles;
 class SceneObject;
+class Template;
 class Wave;
 class WaveCollisionDetector;
 
@@ -42,7 +42,7 @@ private:
 // It switches itself off, and by default goes, when the attack is gone.
 class ProjectileNegator : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/ProjectileNegator"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

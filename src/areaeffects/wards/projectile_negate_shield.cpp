@@ -4,7 +4,10 @@
 #include "core/util/particle_settings.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
+
+const ::Template* ProjectileNegateShield::Template() { return ::Template::Find("AreaEffects/ProjectileNegateShield"); }
 
 REGISTER_COMPONENT(ProjectileNegateShield);
 

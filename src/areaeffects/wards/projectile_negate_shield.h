@@ -2,12 +2,12 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Collider;
 class NegateProjectiles;
 class Projectile;
 class SceneObject;
+class Template;
 
 // A ward of frost that rides on its holder's hurt box and ends the hostile projectiles that fly into it, breaking
 // each into splinters of ice. It lasts until its holder goes, or until `Destroy`.
@@ -16,7 +16,7 @@ class SceneObject;
 //     ward->Initialize(player.skillCategory, player.hurtBoxTransform.Get());
 class ProjectileNegateShield : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/ProjectileNegateShield"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void Start() override;

@@ -11,9 +11,15 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "game/sound/sounds.h"
+
+const ::Template* WaterWard::Template() { return ::Template::Find("AreaEffects/WaterWard"); }
+const ::Template* WaterWard_Ext::Template() {
+    return ::Template::Find("Skills_External/OptionalWaterWard/WaterWard_Ext");
+}
 
 REGISTER_COMPONENT(WaterWard);
 REGISTER_COMPONENT(WaterWard_Ext);

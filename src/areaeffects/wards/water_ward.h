@@ -2,16 +2,16 @@
 
 #include "areaeffects/wards/ward.h"
 #include "engine/base/ref.h"
-#include "engine/scene/template.h"
 
 class Fields;
 class FrostNova;
 class ParticleSystem;
+class Template;
 
 // A totem of ice that sends a ring of frost across the floor with each pulse after its first.
 class WaterWard : public Ward {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/WaterWard"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;
@@ -36,7 +36,7 @@ private:
 // The optional water ward: the same totem, with its own copies of the frost nova and the ice burst.
 class WaterWard_Ext : public WaterWard {
 public:
-    static const ::Template* Template() { return ::Template::Find("Skills_External/OptionalWaterWard/WaterWard_Ext"); }
+    static const ::Template* Template();
 
 protected:
     void ShowArrival() override;

@@ -12,10 +12,13 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/template.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "game/sound/sounds.h"
+
+const ::Template* WindWard::Template() { return ::Template::Find("AreaEffects/WindWard"); }
 
 REGISTER_COMPONENT(WindWard);
 

@@ -12,9 +12,12 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/water_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sounds.h"
+
+const ::Template* AquaBlitzBall::Template() { return ::Template::Find("AreaEffects/AquaBlitzBall"); }
 
 REGISTER_COMPONENT(AquaBlitzBall);
 

@@ -4,18 +4,18 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
 class Body;
 class Fields;
+class Template;
 
 // A ball of water that glides out beside its caster and waits there until it is fired at a point, which it reaches
 // in a tenth of a second. One never fired drains away after two seconds.
 class AquaBlitzBall : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/AquaBlitzBall"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

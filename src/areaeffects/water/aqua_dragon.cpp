@@ -30,6 +30,8 @@
 #include "fx/particles/particle_override.h"
 #include "game/sound/sounds.h"
 
+const ::Template* AquaDragon::Template() { return ::Template::Find("AreaEffects/AquaDragon"); }
+
 REGISTER_COMPONENT(AquaDragon);
 
 // -- States

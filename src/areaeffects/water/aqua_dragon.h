@@ -6,7 +6,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
@@ -15,6 +14,7 @@ class FSM;
 class Fields;
 class Movement;
 class SceneObject;
+class Template;
 
 // A serpent of water that weaves after its caster, circles it while there is nothing to strike, and darts through the
 // nearest foe again and again until its life runs out. Its body is a chain of hit boxes along the path of its head.
@@ -24,7 +24,7 @@ public:
     class AttackState;
     class DeadState;
 
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/AquaDragon"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

@@ -2,18 +2,18 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Attack;
 class CircleCollider;
 class Fields;
 class SpriteRenderer;
+class Template;
 
 // A circle of swirling water that strikes whatever stands in it `hitCount` times, `hitInterval` apart. Its clip removes
 // it. An empowered one freezes into a frost nova as it ends.
 class AquaVortex : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/CircleStrike"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

@@ -26,9 +26,12 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/water_effects.h"
 #include "fx/particles/trails.h"
 #include "game/sound/sounds.h"
+
+const ::Template* CreepingTendril::Template() { return ::Template::Find("AreaEffects/CreepingTendril"); }
 
 REGISTER_COMPONENT(CreepingTendril);
 

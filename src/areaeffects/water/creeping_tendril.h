@@ -6,7 +6,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
@@ -16,6 +15,7 @@ class Entity;
 class Fields;
 class Health;
 class SceneObject;
+class Template;
 class WaterDropEmitter;
 
 // A tendril of water that lashes out, latches onto the first foe it strikes and hops on from foe to foe: each strike
@@ -23,7 +23,7 @@ class WaterDropEmitter;
 // strikes one foe twice.
 class CreepingTendril : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/CreepingTendril"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

@@ -25,6 +25,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/water_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/sprites/animated_effects.h"
@@ -32,6 +33,9 @@
 #include "game/roster.h"
 #include "game/sound/sounds.h"
 #include "player/player.h"
+
+const ::Template* Shark::Template() { return ::Template::Find("AreaEffects/Shark"); }
+const ::Template* SharkBait::Template() { return ::Template::Find("AreaEffects/SharkBait"); }
 
 REGISTER_COMPONENT(Shark);
 REGISTER_COMPONENT(SharkBait);

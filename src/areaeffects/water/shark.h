@@ -4,18 +4,18 @@
 #include "core/entity/entity.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
-#include "engine/scene/template.h"
 
 class Fields;
 class IceDecoy;
 class Player;
+class Template;
 struct Vec2;
 
 // A shark that circles under a decoy of ice, its fin cutting the floor, and then bursts up through it in one great
 // bite. Its clip "Chomp" opens the bite, calls ChompBiteEffect at its height, and removes it.
 class Shark : public Entity {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/Shark"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;
@@ -41,7 +41,7 @@ private:
 // A bait of ice that is thrown ahead and, where it lands, raises a decoy that foes go for and a shark beneath it.
 class SharkBait : public ThrownItem {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/SharkBait"); }
+    static const ::Template* Template();
 
     std::string namePostfix;  // On the names of the decoy and the shark.
     std::string skillCategory, skillID;

@@ -9,8 +9,11 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/water_effects.h"
 #include "game/sound/sounds.h"
+
+const ::Template* WaterBlast::Template() { return ::Template::Find("AreaEffects/WaterBlast"); }
 
 REGISTER_COMPONENT(WaterBlast);
 

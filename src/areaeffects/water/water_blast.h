@@ -3,17 +3,17 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
 class Fields;
+class Template;
 
 // An orb of water that waits where its caster set it, striking what touches it, until the caster bursts it, a level
 // harder and wider, or lets it drain away. One left alone drains away by itself.
 class WaterBlast : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/WaterBlast"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

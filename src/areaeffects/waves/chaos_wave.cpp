@@ -6,6 +6,9 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
+
+const ::Template* ChaosWave::Template() { return ::Template::Find("AreaEffects/ChaosWave"); }
 
 REGISTER_COMPONENT(ChaosWave);
 

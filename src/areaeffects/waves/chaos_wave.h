@@ -2,10 +2,10 @@
 
 #include "areaeffects/waves/wave.h"
 #include "engine/base/ref.h"
-#include "engine/scene/template.h"
 
 class ChaosPillar;
 class Fields;
+class Template;
 
 // A line of chaos pillars that walks through walls. Every column is a whole pillar, charging and striking in its own
 // time, with the timing that the wave hands it before its first frame.
@@ -16,7 +16,7 @@ class Fields;
 //     wave->readyTime = 1.5f * windup;
 class ChaosWave : public Wave {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/ChaosWave"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

@@ -10,11 +10,14 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+const ::Template* ChurningEarth::Template() { return ::Template::Find("AreaEffects/ChurningEarth"); }
 
 REGISTER_COMPONENT(ChurningEarth);
 

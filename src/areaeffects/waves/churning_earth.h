@@ -3,19 +3,19 @@
 #include "areaeffects/waves/wave.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
-#include "engine/scene/template.h"
 
 class Attack;
 class AudioSource;
 class BoxCollider;
 class Fields;
 class ParticleEffect;
+class Template;
 
 // A line of churning ground that grows from its caster. One long hit box spans the whole line from its origin to its
 // newest column, and is armed again on a steady beat, so that whoever stands on the line is struck again and again.
 class ChurningEarth : public Wave {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/ChurningEarth"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

@@ -14,6 +14,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/fire_effects.h"
 #include "fx/markers/casting_circle.h"
 #include "fx/particles/emitters.h"
@@ -21,6 +22,8 @@
 #include "fx/particles/particle_override.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+const ::Template* CombustionWave::Template() { return ::Template::Find("AreaEffects/CombustionWave"); }
 
 REGISTER_COMPONENT(CombustionWave);
 

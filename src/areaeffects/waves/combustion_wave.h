@@ -1,12 +1,13 @@
 #pragma once
 
 #include "areaeffects/waves/wave.h"
-#include "engine/scene/template.h"
+
+class Template;
 
 // A line of small bursts that ends in a large one: at its full length, or just short of a wall.
 class CombustionWave : public Wave {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/CombustionWave"); }
+    static const ::Template* Template();
 
     void Awake() override;
 

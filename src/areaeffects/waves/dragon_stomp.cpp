@@ -16,10 +16,13 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
 #include "game/camera/camera_shake.h"
+
+const ::Template* DragonStomp::Template() { return ::Template::Find("AreaEffects/DragonStomp"); }
 
 REGISTER_COMPONENT(DragonStomp);
 

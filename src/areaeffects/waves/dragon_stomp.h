@@ -3,18 +3,18 @@
 #include "areaeffects/waves/wave.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Entity;
 class Fields;
 class SceneObject;
+class Template;
 
 // A dragon of stone that chomps along the floor ahead of a line of stomping feet. Heavy foes that it cannot push slow
 // it; walls stop it, and where it stops its head bursts into rubble.
 class DragonStomp : public Wave {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/DragonStomp"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

@@ -14,10 +14,13 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/markers/casting_circle.h"
 #include "fx/particles/dust_emitter.h"
 
 class Collider;
+
+const ::Template* EarthWave::Template() { return ::Template::Find("AreaEffects/EarthWave"); }
 
 REGISTER_COMPONENT(EarthWave);
 

@@ -3,18 +3,18 @@
 #include "areaeffects/waves/wave.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
-#include "engine/scene/template.h"
 
 class CastingCircle;
 class Collider;
 class EarthFloorSpike;
 class Fields;
+class Template;
 
 // A line of spikes that burst out of the floor one after another, after `waveStartDelay` behind a warning circle.
 // Walls stop it; pits do not.
 class EarthWave : public Wave {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/EarthWave"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

@@ -15,8 +15,13 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/earth_effects.h"
 #include "game/sound/sounds.h"
+
+const ::Template* SpikeWave::Template() { return ::Template::Find("AreaEffects/SpikeWave"); }
+const ::Template* VineTrap::Template() { return ::Template::Find("AreaEffects/VineTrap"); }
+const ::Template* VineWave::Template() { return ::Template::Find("AreaEffects/VineWave"); }
 
 REGISTER_COMPONENT(SpikeWave);
 REGISTER_COMPONENT(VineTrap);

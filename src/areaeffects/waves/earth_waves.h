@@ -5,7 +5,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
@@ -14,6 +13,7 @@ class Collider;
 class EarthFloorSpike;
 class Entity;
 class Fields;
+class Template;
 
 // The spikes of a wave, quiet: they only burst out and strike, and go with their wave.
 void QuietSpikes(Wave& wave, std::vector<Ref<EarthFloorSpike>>& spikes);
@@ -21,7 +21,7 @@ void QuietSpikes(Wave& wave, std::vector<Ref<EarthFloorSpike>>& spikes);
 // The earth zone enemy's burst: a line of spikes that run straight out.
 class SpikeWave : public Wave {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/SpikeWave"); }
+    static const ::Template* Template();
 
     void Start() override;
 
@@ -34,7 +34,7 @@ protected:
 // A vine that springs from the floor and holds the first one that it touches where it stands, until it withers.
 class VineTrap : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/VineTrap"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;
@@ -62,7 +62,7 @@ private:
 // A row of vine traps that grows along `moveVector`; each withers when its column goes.
 class VineWave : public Wave {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/VineWave"); }
+    static const ::Template* Template();
 
     void Start() override;
 

@@ -15,8 +15,12 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
+
+const ::Template* FireWall::Template() { return ::Template::Find("AreaEffects/FireWall"); }
+const ::Template* FlameCrossWave::Template() { return ::Template::Find("AreaEffects/FlameCrossWave"); }
 
 // -- FireWall
 

@@ -5,16 +5,16 @@
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/template.h"
 
 class Fields;
 class ParticleSystem;
 class SceneObject;
+class Template;
 
 // A line of flames that stay lit for the wave's `destroyDelay`, strike together in a rhythm, and go out one by one.
 class FireWall : public Wave {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/FireWall"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;
@@ -48,7 +48,7 @@ private:
 // A short run of flames, each of which strikes only as it leaps up.
 class FlameCrossWave : public Wave {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/FlameCrossWave"); }
+    static const ::Template* Template();
 
     void Start() override;
     void StopWave(bool stop = true) override;

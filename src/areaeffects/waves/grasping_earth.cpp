@@ -19,6 +19,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
@@ -27,6 +28,9 @@
 #include "game/roster.h"
 #include "game/sound/sounds.h"
 #include "player/player.h"
+
+const ::Template* GraspingEarth::Template() { return ::Template::Find("AreaEffects/GraspingEarth"); }
+const ::Template* GraspingEarthWave::Template() { return ::Template::Find("AreaEffects/GraspingEarthWave"); }
 
 REGISTER_COMPONENT(GraspingEarth);
 REGISTER_COMPONENT(GraspingEarthWave);

@@ -6,7 +6,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
@@ -16,13 +15,14 @@ class Fields;
 class FloorCrackEffect;
 class Health;
 class SceneObject;
+class Template;
 
 // A hand of stone that rises under its target, roots it and strikes it at a steady beat, ending with a last, harder
 // blow. Whatever harms the held target wears the hand down too, and it lets go when it breaks. A target that cannot
 // be held takes the last blow at once, doubled, with a burst of earth.
 class GraspingEarth : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/GraspingEarth"); }
+    static const ::Template* Template();
     // From the hand to the target it holds: the target stands a little above it.
     static Vec3 SpawnOffset() { return {0, -0.25f, 0}; }
 
@@ -69,7 +69,7 @@ private:
 // A rift that runs along the floor to one chosen foe and raises a grasping hand of stone under it.
 class GraspingEarthWave : public Wave {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/GraspingEarthWave"); }
+    static const ::Template* Template();
 
     void Start() override;
 

@@ -5,16 +5,16 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/template.h"
 
 class Fields;
+class Template;
 
 // A run of ice spikes. When it stops, a second one runs back to where it began.
 class IceWaveBase : public Wave {
 public:
     static constexpr std::string_view formAnimName = "Form";
 
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/IceWaveBase"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

@@ -2,12 +2,12 @@
 
 #include "areaeffects/waves/wave.h"
 #include "engine/base/ref.h"
-#include "engine/scene/template.h"
 
 class Collider;
 class Fields;
 class ParticleSystem;
 struct ParticleSystemOverride;
+class Template;
 
 // A rolling gust that slams the floor column after column, passing over walls and pits. Its steps lengthen as it goes.
 // Unless told otherwise it spends itself on its second hit.
@@ -17,7 +17,7 @@ struct ParticleSystemOverride;
 //     wave->moveVector = direction;
 class PressureWave : public Wave {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/PressureWave"); }
+    static const ::Template* Template();
     // The faint swirl that each column leaves on the floor.
     static const ParticleSystemOverride& EffectOverride();
 

@@ -13,9 +13,12 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+const ::Template* SpikeRing::Template() { return ::Template::Find("AreaEffects/SpikeRing"); }
 
 REGISTER_COMPONENT(SpikeRing);
 

@@ -6,17 +6,17 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/particles/particle_values.h"
-#include "engine/scene/template.h"
 
 class CircleCollider;
 class Fields;
 class SceneObject;
+class Template;
 
 // Rings of floor spikes round a fixed centre, each wider than the last. Every ring strikes for a moment with one disc
 // that covers it and all inside it. Empowered, the inner rings show at once and only the outermost strikes.
 class SpikeRing : public Wave {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/SpikeRing"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

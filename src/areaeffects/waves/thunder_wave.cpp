@@ -10,6 +10,9 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
+
+const ::Template* ThunderWave::Template() { return ::Template::Find("AreaEffects/ThunderWave"); }
 
 REGISTER_COMPONENT(ThunderWave);
 

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "areaeffects/waves/wave.h"
-#include "engine/scene/template.h"
 
 class Fields;
+class Template;
 
 // A line of lightning strikes that marches across the floor, each bursting at its foot; the last one against a wall
 // lands on the wall's face.
 class ThunderWave : public Wave {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/ThunderWave"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

@@ -11,8 +11,11 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/trails.h"
+
+const ::Template* TremorWave::Template() { return ::Template::Find("AreaEffects/TremorWave"); }
 
 REGISTER_COMPONENT(TremorWave);
 

@@ -2,15 +2,15 @@
 
 #include "areaeffects/waves/wave.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class Fields;
+class Template;
 
 // A tremor that runs along the floor: a rift opens along its whole way at once, and a ring of dust shakes up where each
 // of its bare hit boxes strikes.
 class TremorWave : public Wave {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/TremorWave"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

@@ -26,8 +26,11 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "game/roster.h"
 #include "game/sound/sounds.h"
+
+const ::Template* WaveCollisionDetector::Template() { return ::Template::Find("AreaEffects/WaveCollisionDetector"); }
 
 REGISTER_COMPONENT(Wave);
 REGISTER_COMPONENT(WaveCollisionDetector);

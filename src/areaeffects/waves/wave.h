@@ -8,7 +8,6 @@
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/layer.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
@@ -16,6 +15,7 @@ struct AttackInfo;
 class Collider;
 class Fields;
 class SceneObject;
+class Template;
 
 // The base of every area effect that advances in steps. It makes a pool of columns, each with a hit box, and places one
 // after another along `moveVector` until it has placed them all or is stopped. Hostile waves that meet trade damage.
@@ -177,7 +177,7 @@ private:
 // own and seeks only the parts of waves, so that the shots and actors that a wave rises among are not paired with it.
 class WaveCollisionDetector : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/WaveCollisionDetector"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void FixedUpdate() override;

@@ -6,7 +6,10 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "game/sound/sounds.h"
+
+const ::Template* ChaosScytheObject::Template() { return ::Template::Find("AreaEffects/ChaosScythe"); }
 
 REGISTER_COMPONENT(ChaosScytheObject);
 

@@ -22,8 +22,13 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/earth_effects.h"
 #include "game/sound/sounds.h"
+
+const ::Template* VineWhipObject::Template() { return ::Template::Find("PlayerSkills/VineWhipObject"); }
+const ::Template* EarthSpike::Template() { return ::Template::Find("PlayerSkills/EarthSpikeBasic"); }
+const ::Template* EarthAxeBasic::Template() { return ::Template::Find("PlayerSkills/EarthAxeBasic"); }
 
 REGISTER_COMPONENT(VineWhipObject);
 REGISTER_COMPONENT(EarthSpike);

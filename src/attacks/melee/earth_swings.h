@@ -3,19 +3,19 @@
 #include "attacks/melee/melee_attack_object.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
-#include "engine/scene/template.h"
 
 class Fields;
 class FollowTransform;
 class Movement;
 class SceneObject;
+class Template;
 struct Vec2;
 
 // The vine whip basic's lash. Its clip opens the box with `StartAttack`; at its end the vine lets go of its owner and
 // lingers half a second where it is.
 class VineWhipObject : public MeleeAttackObject {
 public:
-    static const ::Template* Template() { return ::Template::Find("PlayerSkills/VineWhipObject"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Update() override;
@@ -32,7 +32,7 @@ public:
 // along its length when it ends; empowered, it reaches farther and stops shots.
 class EarthSpike : public MeleeAttackObject {
 public:
-    static const ::Template* Template() { return ::Template::Find("PlayerSkills/EarthSpikeBasic"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void Start() override;
@@ -47,7 +47,7 @@ public:
 // empowered throw ends in a burst of earth.
 class EarthAxeBasic : public MeleeAttackObject {
 public:
-    static const ::Template* Template() { return ::Template::Find("PlayerSkills/EarthAxeBasic"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

@@ -14,8 +14,11 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+const ::Template* FlameStrike::Template() { return ::Template::Find("PlayerSkills/FlameStrikeBasic"); }
 
 REGISTER_COMPONENT(FlameStrike);
 

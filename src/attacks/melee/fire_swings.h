@@ -3,16 +3,16 @@
 #include "attacks/melee/melee_attack_object.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
-#include "engine/scene/template.h"
 
 class FlameBurst;
 class ParticleSystem;
+class Template;
 
 // The flame strike basic's slash. An ordinary slash opens its hit box for an eighth of a second; a charged one leaves
 // its own box shut and throws a large burst of flame ahead, which strikes twice as hard.
 class FlameStrike : public MeleeAttackObject {
 public:
-    static const ::Template* Template() { return ::Template::Find("PlayerSkills/FlameStrikeBasic"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void Start() override;

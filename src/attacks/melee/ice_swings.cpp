@@ -14,9 +14,13 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "game/sound/sounds.h"
+
+const ::Template* IceDagger::Template() { return ::Template::Find("PlayerSkills/IceDaggerBasic"); }
+const ::Template* IceChargeSword::Template() { return ::Template::Find("PlayerSkills/IceChargeSword"); }
 
 REGISTER_COMPONENT(IceDagger);
 REGISTER_COMPONENT(IceChargeSword);

@@ -2,17 +2,17 @@
 
 #include "attacks/melee/melee_attack_object.h"
 #include "engine/base/ref.h"
-#include "engine/scene/template.h"
 
 class Fields;
 class SceneObject;
+class Template;
 struct Vec2;
 
 // The ice dagger basic's stab. When its stab ends it breaks into shards on the floor, its box still live, and is gone
 // once the break has played.
 class IceDagger : public MeleeAttackObject {
 public:
-    static const ::Template* Template() { return ::Template::Find("PlayerSkills/IceDaggerBasic"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;
@@ -29,7 +29,7 @@ class IceChargeSword : public MeleeAttackObject {
 public:
     static constexpr float empScale = 1.25f;
 
-    static const ::Template* Template() { return ::Template::Find("PlayerSkills/IceChargeSword"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void EndAttack() override;

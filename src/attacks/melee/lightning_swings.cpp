@@ -21,12 +21,17 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/lightning_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "fx/particles/trails.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+const ::Template* BoltRail::Template() { return ::Template::Find("PlayerSkills/BoltRailBasic"); }
+const ::Template* ShockTouchObject::Template() { return ::Template::Find("PlayerSkills/ShockTouchObject"); }
+const ::Template* LightningFistBasic::Template() { return ::Template::Find("PlayerSkills/LightningFistBasic"); }
 
 REGISTER_COMPONENT(BoltRail);
 REGISTER_COMPONENT(ShockTouchObject);

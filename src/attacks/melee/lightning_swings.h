@@ -5,7 +5,6 @@
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class BoxCollider;
 class CircleCollider;
@@ -13,12 +12,13 @@ class Collider;
 class Fields;
 class ParticleSystem;
 class SceneObject;
+class Template;
 
 // The bolt rail basic's rail: a bolt drawn between two points of its template, whose box strikes only until its second
 // physics step. Its first hit can set off a lightning burst or, empowered, a circle that chains to all it touches.
 class BoltRail : public MeleeAttackObject {
 public:
-    static const ::Template* Template() { return ::Template::Find("PlayerSkills/BoltRailBasic"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;
@@ -45,7 +45,7 @@ public:
     static constexpr std::string_view burstSkillID = "LightningBurstBasic";
     static constexpr float atkDelay = 0.15f;  // Each phase; half as long empowered.
 
-    static const ::Template* Template() { return ::Template::Find("PlayerSkills/ShockTouchObject"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void Start() override;
@@ -66,7 +66,7 @@ private:
 // strikes several times where it landed; at level 3 it strikes more often, and larger.
 class LightningFistBasic : public MeleeAttackObject {
 public:
-    static const ::Template* Template() { return ::Template::Find("PlayerSkills/LightningFistBasic"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

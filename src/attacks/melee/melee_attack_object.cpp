@@ -11,7 +11,13 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "game/sound/sounds.h"
+
+const ::Template* SlicingBarrage::Template() { return ::Template::Find("PlayerSkills/SlicingBarrage"); }
+const ::Template* SlicingBarrage_Test::Template() {
+    return ::Template::Find("Skills_External/Test/SlicingBarrage_Test");
+}
 
 REGISTER_COMPONENT(MeleeAttackObject);
 REGISTER_COMPONENT(SlicingBarrage);

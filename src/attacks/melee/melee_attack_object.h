@@ -4,7 +4,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
@@ -12,6 +11,7 @@ class Collider;
 class Fields;
 class NegateProjectiles;
 class SpriteRenderer;
+class Template;
 
 // A swing: it plays a slash, stab or burst in front of its owner while its hit box is live, and then removes itself.
 // Its creator arms `attack`, sets `attackVec` and turns the object's up axis along that.
@@ -50,11 +50,11 @@ public:
 // One cut of a flurry of wind.
 class SlicingBarrage : public MeleeAttackObject {
 public:
-    static const ::Template* Template() { return ::Template::Find("PlayerSkills/SlicingBarrage"); }
+    static const ::Template* Template();
 };
 
 // The first external air signature's cut: the same, with its own look.
 class SlicingBarrage_Test : public SlicingBarrage {
 public:
-    static const ::Template* Template() { return ::Template::Find("Skills_External/Test/SlicingBarrage_Test"); }
+    static const ::Template* Template();
 };

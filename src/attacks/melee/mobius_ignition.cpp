@@ -15,6 +15,9 @@
 #include "engine/scene/template.h"
 #include "fx/elements/fire_effects.h"
 
+const ::Template* MobiusIgnition::Template() { return ::Template::Find("PlayerSkills/MobiusIgnition"); }
+const ::Template* MobiusIgnitionMarker::Template() { return ::Template::Find("PlayerSkills/MobiusIgnitionMarker"); }
+
 REGISTER_COMPONENT(MobiusIgnition);
 REGISTER_COMPONENT(MobiusIgnitionMarker);
 

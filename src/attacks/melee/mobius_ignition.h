@@ -8,17 +8,17 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Attack;
 class Entity;
 class Movement;
 class SceneObject;
+class Template;
 
 // A fire swing that adds only a small explosion where it starts, and no start sound.
 class MobiusIgnition : public MeleeAttackObject {
 public:
-    static const ::Template* Template() { return ::Template::Find("PlayerSkills/MobiusIgnition"); }
+    static const ::Template* Template();
 
     void Start() override;
 };
@@ -30,7 +30,7 @@ class MobiusIgnitionMarker : public Component {
 public:
     static constexpr int markerLevelMax = 3;
 
-    static const ::Template* Template() { return ::Template::Find("PlayerSkills/MobiusIgnitionMarker"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void Start() override;

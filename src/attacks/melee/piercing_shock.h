@@ -3,18 +3,18 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
 class Fields;
 class ParticleEffect;
+class Template;
 
 // A needle of lightning held at the point of a thrust. Its hit box strikes as its clip says; whoever holds it decides
 // what a hit does, and breaks it with Reset.
 class PiercingShock : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/PiercingShock"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

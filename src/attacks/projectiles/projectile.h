@@ -12,9 +12,9 @@
 #include "engine/physics/collider_kinds.h"
 #include "engine/scene/component.h"
 #include "engine/scene/layer.h"
+#include "engine/scene/placement.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
@@ -24,7 +24,6 @@ class Collider;
 class Entity;
 class Fields;
 class ParticleSystem;
-struct Placement;
 class SpriteRenderer;
 class StatData;
 class Template;

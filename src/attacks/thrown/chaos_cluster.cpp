@@ -17,12 +17,15 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "fx/sprites/animated_effects.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+const ::Template* ChaosCluster::Template() { return ::Template::Find("ThrownItems/ChaosCluster"); }
 
 REGISTER_COMPONENT(ChaosCluster);
 

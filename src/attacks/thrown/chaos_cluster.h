@@ -5,17 +5,17 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class ChaosPillar;
 class Fields;
+class Template;
 
 // A lobbed knot of chaos. A primer stops at the top of its arc, floats up a little and slams down; where it lands it
 // throws a ring of small clusters outward, each of which raises a pillar of chaos where it lands. An ultimate primer
 // raises a pillar itself, and a new primer rises from the same point to slam again, `cascadeCount` times in all.
 class ChaosCluster : public ThrownItem {
 public:
-    static const ::Template* Template() { return ::Template::Find("ThrownItems/ChaosCluster"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

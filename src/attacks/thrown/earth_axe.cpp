@@ -18,11 +18,14 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+const ::Template* EarthAxe::Template() { return ::Template::Find("ThrownItems/EarthAxe"); }
 
 REGISTER_COMPONENT(EarthAxe);
 

@@ -4,7 +4,6 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class Attack;
 class EarthBurst;
@@ -13,13 +12,14 @@ class ParticleSystem;
 class SceneObject;
 class Sprite;
 class SpriteRenderer;
+class Template;
 
 // A stone axe thrown a short way ahead, spinning: it strikes the floor with a small burst of earth, bounces on along
 // the aim, spinning higher, and strikes again with the main burst before it goes. The last axe of a volley is larger,
 // bounces higher and longer, and stuns harder.
 class EarthAxe : public ThrownItem {
 public:
-    static const ::Template* Template() { return ::Template::Find("ThrownItems/EarthAxe"); }
+    static const ::Template* Template();
     static constexpr Vec3 leftRotation{0, 0, 135}, rightRotation{0, 0, 225};
 
     void Bind(Fields& f) override;

@@ -12,6 +12,8 @@
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
 
+const ::Template* ShockNetOrb::Template() { return ::Template::Find("ThrownItems/ShockNetOrb"); }
+
 REGISTER_COMPONENT(ShockNetOrb);
 
 void ShockNetOrb::Bind(Fields& f) {

@@ -3,9 +3,9 @@
 #include "attacks/thrown/thrown_item.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class Fields;
+class Template;
 
 // An orb of charged metal lobbed at a point. Once it has landed and waited `initDelay` (counted from its throw), it
 // looses a lightning stream at each point of `targetLocList` in turn, `attackDelay` apart, and goes when they have
@@ -17,7 +17,7 @@ class Fields;
 //     orb->ThrowToTargetVector(spot);
 class ShockNetOrb : public ThrownItem {
 public:
-    static const ::Template* Template() { return ::Template::Find("ThrownItems/ShockNetOrb"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

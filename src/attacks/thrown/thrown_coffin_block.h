@@ -5,17 +5,17 @@
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class Attack;
 class Collider;
 class Fields;
+class Template;
 
 // A lump of coffin that is thrown, strikes where it lands, and may hop on along `jumpVector` until a wall stops it.
 // The last landing shatters it.
 class ThrownCoffinBlock : public ThrownItem {
 public:
-    static const ::Template* Template() { return ::Template::Find("ThrownItems/ThrownCoffinBlock"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

@@ -15,11 +15,15 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+const ::Template* ThrownBoulder::Template() { return ::Template::Find("ThrownItems/ThrownBoulder"); }
+const ::Template* ThrownCaltrop::Template() { return ::Template::Find("ThrownItems/ThrownCaltrop"); }
 
 REGISTER_COMPONENT(ThrownBoulder);
 REGISTER_COMPONENT(ThrownCaltrop);

@@ -5,18 +5,18 @@
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class Attack;
 class Collider;
 class Fields;
 class ParticleSystem;
+class Template;
 
 // A boulder torn out of the floor: it rises for `riseTime`, is hurled at `targetPosition` from that height, and crashes
 // with a short blow.
 class ThrownBoulder : public ThrownItem {
 public:
-    static const ::Template* Template() { return ::Template::Find("ThrownItems/ThrownBoulder"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;
@@ -47,7 +47,7 @@ private:
 // A spiked stone that spins through the air and lies where it lands as a hazard for `lifeTime`.
 class ThrownCaltrop : public ThrownItem {
 public:
-    static const ::Template* Template() { return ::Template::Find("ThrownItems/ThrownCaltrop"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

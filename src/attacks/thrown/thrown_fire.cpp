@@ -15,10 +15,14 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/fire_effects.h"
 #include "fx/markers/casting_circle.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+const ::Template* ThrownFireball::Template() { return ::Template::Find("ThrownItems/ThrownFireball"); }
+const ::Template* ThrownFireTrail::Template() { return ::Template::Find("ThrownItems/ThrownFireTrail"); }
 
 // -- ThrownFireball
 

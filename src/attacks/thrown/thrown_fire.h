@@ -5,15 +5,15 @@
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class CastingCircle;
 class Fields;
+class Template;
 
 // A lobbed fireball that raises a pillar of fire where it lands.
 class ThrownFireball : public ThrownItem {
 public:
-    static const ::Template* Template() { return ::Template::Find("ThrownItems/ThrownFireball"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void Start() override;
@@ -39,7 +39,7 @@ private:
 // The flame archer's flask. It bursts where it lands, and a line of fire runs out to either side.
 class ThrownFireTrail : public ThrownItem {
 public:
-    static const ::Template* Template() { return ::Template::Find("ThrownItems/ThrownFireTrail"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

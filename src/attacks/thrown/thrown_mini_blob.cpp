@@ -8,9 +8,12 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/sprites/sorting.h"
 #include "game/sound/sounds.h"
+
+const ::Template* ThrownMiniBlob::Template() { return ::Template::Find("ThrownItems/ThrownMiniBlob"); }
 
 REGISTER_COMPONENT(ThrownMiniBlob);
 

@@ -2,14 +2,14 @@
 
 #include "attacks/thrown/thrown_item.h"
 #include "engine/base/ref.h"
-#include "engine/scene/template.h"
 
 class Attack;
+class Template;
 
 // A small blob that is spat at a spot, and bursts there. Its clip "Dead" strikes, and removes it.
 class ThrownMiniBlob : public ThrownItem {
 public:
-    static const ::Template* Template() { return ::Template::Find("ThrownItems/ThrownMiniBlob"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void InitThrow() override;

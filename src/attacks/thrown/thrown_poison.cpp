@@ -14,12 +14,15 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/poison.h"
 #include "fx/markers/casting_circle.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/status/status_visuals.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+const ::Template* PoisonBomb::Template() { return ::Template::Find("ThrownItems/PoisonBomb"); }
 
 REGISTER_COMPONENT(PoisonBomb);
 

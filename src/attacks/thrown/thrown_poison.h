@@ -5,7 +5,6 @@
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
-#include "engine/scene/template.h"
 
 class Attack;
 class AudioSource;
@@ -14,12 +13,13 @@ class CircleCollider;
 class PoisonCircle;
 class PoisonEffect;
 class SceneObject;
+class Template;
 
 // A lobbed bomb of poison. Where it lands it waits `explosionDelay`, fuming at the end, then opens into a pool of gas
 // whose hit box strikes whoever stands in it, again every `atkStopwatch`, for `poisonDuration`.
 class PoisonBomb : public ThrownItem {
 public:
-    static const ::Template* Template() { return ::Template::Find("ThrownItems/PoisonBomb"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void Start() override;

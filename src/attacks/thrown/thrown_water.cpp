@@ -10,10 +10,13 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/water_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+const ::Template* AquaVortexBomb::Template() { return ::Template::Find("ThrownItems/AquaVortexBomb"); }
 
 REGISTER_COMPONENT(AquaVortexBomb);
 

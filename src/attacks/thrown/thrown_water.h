@@ -2,15 +2,15 @@
 
 #include "attacks/thrown/thrown_item.h"
 #include "engine/base/ref.h"
-#include "engine/scene/template.h"
 
 class Fields;
+class Template;
 class WaterDropEmitter;
 
 // A lobbed bomb of water that leaves a swirling vortex where it lands, which strikes a few times.
 class AquaVortexBomb : public ThrownItem {
 public:
-    static const ::Template* Template() { return ::Template::Find("ThrownItems/AquaVortexBomb"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

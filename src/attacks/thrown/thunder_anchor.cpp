@@ -19,6 +19,8 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
+const ::Template* ThunderAnchor::Template() { return ::Template::Find("ThrownItems/ThunderAnchor"); }
+
 REGISTER_COMPONENT(ThunderAnchor);
 
 void ThunderAnchor::Bind(Fields& f) {

@@ -4,19 +4,19 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class Fields;
 class Health;
 class LightningStream;
 class SceneObject;
+class Template;
 
 // An anchor of lightning, thrown out from its owner. Where it lands it looses streams, one every `burstDelay`, back
 // along its tether, to its owner or to another anchor, for as long as the tether holds and its owner lives; then it
 // bursts and is gone.
 class ThunderAnchor : public ThrownItem {
 public:
-    static const ::Template* Template() { return ::Template::Find("ThrownItems/ThunderAnchor"); }
+    static const ::Template* Template();
     static constexpr float maxDistance = 12.5f;  // The longest tether that still fires.
 
     void Bind(Fields& f) override;

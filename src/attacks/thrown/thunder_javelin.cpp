@@ -20,6 +20,8 @@
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
 
+const ::Template* ThunderJavelin::Template() { return ::Template::Find("ThrownItems/ThunderJavelin"); }
+
 REGISTER_COMPONENT(ThunderJavelin);
 
 void ThunderJavelin::Bind(Fields& f) {

@@ -4,10 +4,10 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class Fields;
 class SceneObject;
+class Template;
 
 // A javelin of lightning that falls from a height onto its point: it bursts where it lands and, half a second later,
 // a bolt comes down on it and it bursts again, wider and one level harder.
@@ -15,7 +15,7 @@ class SceneObject;
 //     javelin->InitJavelin(skillCategory, skillID, 1, false, 4, 0, spot);
 class ThunderJavelin : public ThrownItem {
 public:
-    static const ::Template* Template() { return ::Template::Find("ThrownItems/ThunderJavelin"); }
+    static const ::Template* Template();
     static constexpr float burstDelay = 0.5f;
 
     void Bind(Fields& f) override;

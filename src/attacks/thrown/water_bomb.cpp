@@ -11,11 +11,14 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/markers/casting_circle.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/sprites/animated_effects.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+const ::Template* WaterBomb::Template() { return ::Template::Find("ThrownItems/WaterBomb"); }
 
 REGISTER_COMPONENT(WaterBomb);
 

@@ -6,19 +6,19 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/particles/particle_values.h"
-#include "engine/scene/template.h"
 
 class Attack;
 class CastingCircle;
 class Fields;
 class Movement;
 class ParticleEffect;
+class Template;
 
 // A ball of water that is lobbed at a point, under a warning circle, and bursts there in a splash. Its hit box, the
 // child "Attack", strikes as its "Burst" clip says. Until it is thrown its movement may carry it, as round its thrower.
 class WaterBomb : public ThrownItem {
 public:
-    static const ::Template* Template() { return ::Template::Find("ThrownItems/WaterBomb"); }
+    static const ::Template* Template();
 
     // The spray of its burst.
     static constexpr ParticleSystemOverride pSysOverride{.startSpeed = 20, .radius = 3.5f, .startLifetime = 0.65f};

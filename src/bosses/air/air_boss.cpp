@@ -24,11 +24,16 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "game/run_counters.h"
 #include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
+
+const ::Template* AirBoss::ReadyEffectTemplate() { return ::Template::Find("Effects/Air/AirBossReadyEffect"); }
+const ::Template* AirBoss::SpawnEffectTemplate() { return ::Template::Find("Effects/Air/AirBossSpawnEffect"); }
+const ::Template* AirBoss::AirBallTemplate() { return ::Template::Find("Effects/Air/AirBossBall"); }
 
 // The levels of the skill rows that the boss's states and what they make read.
 namespace {

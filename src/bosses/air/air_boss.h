@@ -3,7 +3,6 @@
 #include "bosses/boss.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Collider;
@@ -12,6 +11,7 @@ class FollowTransform;
 class ParticleSystem;
 class SceneObject;
 class TargetLine;
+class Template;
 struct Vec2;
 
 // Whinn, the Vane Dancer: a lithe dancer of the high terraces in a weathervane's crest and long sky-blue sashes, who
@@ -33,9 +33,9 @@ public:
     class AirBossPressureWaveState;
     class AirBossWindArrowBallState;
 
-    static const ::Template* ReadyEffectTemplate() { return ::Template::Find("Effects/Air/AirBossReadyEffect"); }
-    static const ::Template* SpawnEffectTemplate() { return ::Template::Find("Effects/Air/AirBossSpawnEffect"); }
-    static const ::Template* AirBallTemplate() { return ::Template::Find("Effects/Air/AirBossBall"); }
+    static const ::Template* ReadyEffectTemplate();
+    static const ::Template* SpawnEffectTemplate();
+    static const ::Template* AirBallTemplate();
 
     // The gust in which he appears and leaves; the ending shows it about his figure too. The parent is not used.
     static void PlaySpawnEffects(Vec2 position, SceneObject* parentTransform = nullptr);

@@ -33,6 +33,11 @@
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
 
+const ::Template* LightningGirl::Template() { return ::Template::Find("Effects/LightningGirl"); }
+const ::Template* LightningGirl::TeleportEffectTemplate() {
+    return ::Template::Find("Effects/Lightning/LightningTeleportEffect");
+}
+
 REGISTER_COMPONENT(LightningGirl);
 
 namespace {

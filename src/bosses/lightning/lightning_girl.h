@@ -7,7 +7,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class FSM;
@@ -18,6 +17,7 @@ class ParticleEffect;
 class SceneObject;
 class ShockBurstOrb;
 class SpriteRenderer;
+class Template;
 
 // Vesk, the Lightning boss's partner: a sprite of lightning who appears at his side, teleports, dashes, floats and
 // drums at his word. She has no health and no will of her own: blows on her land on him, and every move she makes is
@@ -34,10 +34,8 @@ public:
     class DashState;
     class DrumState;
 
-    static const ::Template* Template() { return ::Template::Find("Effects/LightningGirl"); }
-    static const ::Template* TeleportEffectTemplate() {
-        return ::Template::Find("Effects/Lightning/LightningTeleportEffect");
-    }
+    static const ::Template* Template();
+    static const ::Template* TeleportEffectTemplate();
 
     void Bind(Fields& f) override;
     void Awake() override;

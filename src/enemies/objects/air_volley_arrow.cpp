@@ -22,12 +22,15 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/markers/casting_circle.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "fx/particles/trails.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+const ::Template* AirVolleyArrow::Template() { return ::Template::Find("EnemySkills/AirVolleyArrow"); }
 
 REGISTER_COMPONENT(AirVolleyArrow);
 

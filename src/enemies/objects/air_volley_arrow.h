@@ -8,7 +8,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
@@ -16,11 +15,12 @@ class CastingCircle;
 class Fields;
 class ParticleSystem;
 class SceneObject;
+class Template;
 
 // An arrow of wind that is shot into the sky, comes down on a spot and strikes it several times, the last at level 2.
 class AirVolleyArrow : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("EnemySkills/AirVolleyArrow"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

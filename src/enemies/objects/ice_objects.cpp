@@ -23,10 +23,14 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "game/sound/sounds.h"
 #include "player/player.h"
+
+const ::Template* IceDecoy::Template() { return ::Template::Find("AreaEffects/IceDecoy"); }
+const ::Template* IceField::Template() { return ::Template::Find("EnemySkills/IceField"); }
 
 REGISTER_COMPONENT(IceDecoy);
 REGISTER_COMPONENT(IceField);

@@ -5,11 +5,11 @@
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Attack;
 class Light;
 class SceneObject;
+class Template;
 
 // A statue of ice that draws attacks for a while, and shatters over whoever breaks it from close by. It belongs to the
 // enemies' side unless its creator renames its colliders.
@@ -19,7 +19,7 @@ public:
     class IdleState;
     class DeadState;
 
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/IceDecoy"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void Start() override;
@@ -44,7 +44,7 @@ private:
 // A patch of ice that strikes whoever stands on it, at each interval.
 class IceField : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("EnemySkills/IceField"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void Start() override;

@@ -31,6 +31,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/earth_effects.h"
 #include "fx/elements/water_effects.h"
 #include "fx/markers/casting_circle.h"
@@ -38,6 +39,13 @@
 #include "fx/particles/particle_override.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+const ::Template* ReflectShield::Template() { return ::Template::Find("EnemySkills/ReflectShield"); }
+const ::Template* FlameShield::Template() { return ::Template::Find("EnemySkills/FlameShield"); }
+const ::Template* ExplosionShield::Template() { return ::Template::Find("EnemySkills/ExplosionShield"); }
+const ::Template* ExplosionShield::ShieldTemplate() { return ::Template::Find("Effects/EarthShield"); }
+const ::Template* ChaosBarrier::Template() { return ::Template::Find("EnemySkills/ChaosBarrier"); }
+const ::Template* IceBarrier::Template() { return ::Template::Find("EnemySkills/IceBarrier"); }
 
 REGISTER_COMPONENT(ReflectShield);
 REGISTER_COMPONENT(FlameShield);

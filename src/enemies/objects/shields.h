@@ -6,7 +6,6 @@
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
@@ -20,6 +19,7 @@ class IcicleFormEffect;
 class NegateProjectiles;
 class SceneObject;
 class SpriteRenderer;
+class Template;
 
 // Shields that a skill or relic puts on an actor. Each follows `followTrans` and ends by itself. Its creator sets its
 // fields before its first frame.
@@ -27,7 +27,7 @@ class SpriteRenderer;
 // A bubble that sends hostile projectiles back.
 class ReflectShield : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("EnemySkills/ReflectShield"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void Start() override;
@@ -75,7 +75,7 @@ private:
 // A ring of fire that burns whoever touches it, five times a second.
 class FlameShield : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("EnemySkills/FlameShield"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void Start() override;
@@ -109,8 +109,8 @@ private:
 // A shell of rock that closes round its bearer, and bursts when its fuse is out.
 class ExplosionShield : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("EnemySkills/ExplosionShield"); }
-    static const ::Template* ShieldTemplate() { return ::Template::Find("Effects/EarthShield"); }
+    static const ::Template* Template();
+    static const ::Template* ShieldTemplate();
 
     void Awake() override;
     void Start() override;
@@ -139,7 +139,7 @@ private:
 // The sight of the final boss's shield. It breaks when that is used up, and staggers the boss.
 class ChaosBarrier : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("EnemySkills/ChaosBarrier"); }
+    static const ::Template* Template();
 
     void Start() override;
     void Update() override;
@@ -163,7 +163,7 @@ private:
 // The wall of ice that a frost knight holds up. The knight's skill does the blocking.
 class IceBarrier : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("EnemySkills/IceBarrier"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void Start() override;

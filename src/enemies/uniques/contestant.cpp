@@ -50,6 +50,8 @@
 #include "level/pathfinding/pathfinder.h"
 #include "ui/hud/world_bars.h"
 
+const ::Template* Contestant::Template() { return ::Template::Find("Enemies/Contestant"); }
+
 REGISTER_ENEMY(Contestant);
 
 namespace {

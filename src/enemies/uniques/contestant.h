@@ -4,12 +4,12 @@
 #include "enemies/enemy.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class DustEmitter;
 class Fields;
 class HealthBar;
 class SceneObject;
+class Template;
 
 // The rival spell caster. It runs and dashes like a player, with a stock of dashes, slips aside from the players'
 // shots, slashes twice with the wind and casts a tornado, a thrown sword and a fireball of the players' own arcana,
@@ -29,7 +29,7 @@ public:
     class ContestantFallState;
     class ContestantDeadState;
 
-    static const ::Template* Template() { return ::Template::Find("Enemies/Contestant"); }
+    static const ::Template* Template();
 
     static constexpr std::string_view playerCategory = "Player";
     // Where its arcana take their numbers: the players' own rows on their side, else the enemies' rows of the same

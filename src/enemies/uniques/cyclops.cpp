@@ -26,11 +26,14 @@
 #include "engine/particles/particle_values.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "game/sound/sounds.h"
 
 struct SkillRules;
+
+const ::Template* Cyclops::Template() { return ::Template::Find("Enemies/Cyclops"); }
 
 REGISTER_ENEMY(Cyclops);
 

@@ -24,10 +24,13 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sounds.h"
 
 struct SkillRules;
+
+const ::Template* LaserOrb::Template() { return ::Template::Find("Enemies/LaserOrb"); }
 
 REGISTER_ENEMY(LaserOrb);
 

@@ -2,13 +2,13 @@
 
 #include "enemies/enemy.h"
 #include "engine/base/ref.h"
-#include "engine/scene/template.h"
 
 struct AttackInfo;
 class Entity;
 class Fields;
 class ParticleSystem;
 class SceneObject;
+class Template;
 
 // A floating orb that drifts from point to point and now and then charges and fires four beams at once, in a cross
 // that is straight or turned by an eighth at random. It hovers over pits; hits push it back but never stagger it.
@@ -19,7 +19,7 @@ public:
     class LaserOrbRoamState;
     class LaserOrbAttackState;
 
-    static const ::Template* Template() { return ::Template::Find("Enemies/LaserOrb"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

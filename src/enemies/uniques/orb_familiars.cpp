@@ -33,9 +33,15 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sounds.h"
+
+const ::Template* OrbChargeFamiliar::Template() { return ::Template::Find("Enemies/OrbChargeFamiliar"); }
+const ::Template* OrbShootFamiliar::Template() { return ::Template::Find("Enemies/OrbShootFamiliar"); }
+const ::Template* OrbRevolveFamiliar::Template() { return ::Template::Find("Enemies/OrbRevolveFamiliar"); }
+const ::Template* OrbMetalFamiliar::Template() { return ::Template::Find("Enemies/OrbMetalFamiliar"); }
 
 REGISTER_ENEMY(OrbChargeFamiliar);
 REGISTER_ENEMY(OrbShootFamiliar);

@@ -4,7 +4,6 @@
 #include "enemies/enemy.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class AttackOrb;
 class Collider;
@@ -13,6 +12,7 @@ class ParticleSystem;
 class SceneObject;
 class SpriteRenderer;
 class TargetLine;
+class Template;
 
 // The base of the floating orbs that summoners call. One rests, drifts to a spot near its target, and attacks if it
 // can.
@@ -43,7 +43,7 @@ public:
     class OrbChargeAttackState;
     class OrbQueueAttackState;
 
-    static const ::Template* Template() { return ::Template::Find("Enemies/OrbChargeFamiliar"); }
+    static const ::Template* Template();
 
     void InitComponents() override;
     void Start() override;
@@ -67,7 +67,7 @@ class OrbShootFamiliar : public OrbFamiliar {
 public:
     class OrbShootAttackState;
 
-    static const ::Template* Template() { return ::Template::Find("Enemies/OrbShootFamiliar"); }
+    static const ::Template* Template();
 
     void InitComponents() override;
     void Start() override;
@@ -84,7 +84,7 @@ public:
     class OrbRevolveHurtState;
     class OrbRevolveDeadState;
 
-    static const ::Template* Template() { return ::Template::Find("Enemies/OrbRevolveFamiliar"); }
+    static const ::Template* Template();
 
     void Start() override;
     void Update() override;
@@ -111,7 +111,7 @@ public:
     class SpinAttackState;
     class MetalDeadState;
 
-    static const ::Template* Template() { return ::Template::Find("Enemies/OrbMetalFamiliar"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void InitComponents() override;

@@ -5,15 +5,8 @@
 #include "engine/base/data.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/scene/placement.h"
 #include "engine/scene/scene_object.h"
-
-// Where a new object goes. A position or rotation is in the world; what is left out stays as the original has it,
-// relative to the parent.
-struct Placement {
-    std::optional<Vec2> position;
-    std::optional<Quat> rotation;
-    SceneObject* parent = nullptr;
-};
 
 // A tree of objects to make copies of, from assets/Templates/<id>.template.
 class Template {

@@ -14,6 +14,7 @@
 #include "game/build_messages.h"
 #include "game/camera/camera_controller.h"
 #include "game/game_screens.h"
+#include "game/player_count.h"
 #include "game/roster.h"
 #include "game/run/player_build.h"
 #include "net/battle_server_manager.h"
@@ -153,7 +154,7 @@ void BuildMessages::SocketSendChangeWardrobe(const std::string& item) {
 }
 
 void BuildMessages::SocketSendChangeSkill() {
-    if (!BattleServerManager::IsNetworked() || std::ssize(Roster::LivePlayers()) != Roster::maxPlayerCount) return;
+    if (!BattleServerManager::IsNetworked() || std::ssize(Roster::LivePlayers()) != maxPlayerCount) return;
     const PlayerBuild build = PlayerBuild::Of(*Roster::ActivePlayer(BattleServerManager::IsHost() ? 0 : 1));
     SkillChangeInfo info;
     for (size_t slot = 0; slot < build.slots.size(); ++slot) {

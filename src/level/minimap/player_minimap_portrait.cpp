@@ -4,6 +4,9 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
+
+const ::Template* PlayerMinimapPortrait::Template() { return ::Template::Find("Player/PlayerMinimapPortrait"); }
 
 REGISTER_COMPONENT(PlayerMinimapPortrait);
 

@@ -2,16 +2,16 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 struct Color;
 class SceneObject;
 class SpriteRenderer;
+class Template;
 
 // A player's marker on the maps, in the colour of the outfit.
 class PlayerMinimapPortrait : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("Player/PlayerMinimapPortrait"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void LateUpdate() override;

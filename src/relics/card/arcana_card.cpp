@@ -15,10 +15,13 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/cards/card.h"
 #include "fx/sprites/animated_effects.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+const ::Template* Arcana::Template() { return ::Template::Find("Items/Arcana"); }
 
 REGISTER_COMPONENT(Arcana);
 

@@ -2,7 +2,6 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 #include "fx/cards/card.h"
 
 class AnimEffect;
@@ -12,13 +11,14 @@ class Fields;
 class ParticleSystem;
 class SceneObject;
 class SpriteRenderer;
+class Template;
 struct Vec2;
 
 // The pooled card (not a spell, despite its name) out of which an enemy steps. After Spawn and InitCardSettings it
 // spins to its front, and then switches the enemy's object on.
 class Arcana : public Component, public ICard {
 public:
-    static const ::Template* Template() { return ::Template::Find("Items/Arcana"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

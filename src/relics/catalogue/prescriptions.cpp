@@ -14,6 +14,7 @@
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "game/game_screens.h"
+#include "game/player_count.h"
 #include "game/roster.h"
 #include "player/player.h"
 #include "relics/bases/switched_item.h"
@@ -123,13 +124,13 @@ public:
     DoctorPlacebo() : PlayerItem(staticID) {}
     std::string ExtraInfo() override { return PercentToStr(critMod, "+"); }
 
-    static inline std::array<bool, Roster::maxPlayerCount> placeboStatus{};
+    static inline std::array<bool, maxPlayerCount> placeboStatus{};
 
 private:
     void SetModStatus(bool status) override {
         ModifySkillStat(critMod, StatData::critChStr, status);
         const int id = parentPlayer->playerID;
-        if (id >= 0 && id < Roster::maxPlayerCount) placeboStatus[static_cast<size_t>(id)] = status;
+        if (id >= 0 && id < maxPlayerCount) placeboStatus[static_cast<size_t>(id)] = status;
     }
 
     NumVarStatMod critMod{staticID, 0.12f, 10, VarStatModType::Additive};
@@ -138,8 +139,7 @@ private:
 REGISTER_RELIC(DoctorPlacebo);
 
 bool HoldsPlacebo(int playerID) {
-    return playerID >= 0 && playerID < Roster::maxPlayerCount &&
-           DoctorPlacebo::placeboStatus[static_cast<size_t>(playerID)];
+    return playerID >= 0 && playerID < maxPlayerCount && DoctorPlacebo::placeboStatus[static_cast<size_t>(playerID)];
 }
 
 // Every heal of the owner is half as large again.

@@ -22,6 +22,7 @@
 #include "engine/scene/template.h"
 #include "game/flow/start_up.h"
 #include "game/game_screens.h"
+#include "game/player_count.h"
 #include "game/roster.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
@@ -37,6 +38,10 @@ NET_SENDS(TransportObject, SetSpawnItemInfo, (const std::string& json));
 REGISTER_COMPONENT(ItemSpawner);
 START_UP_OBJECT(Later, 20, "ItemSpawner", "Assets/Templates/Items/ItemSpawner.template", GameScreens::itemSpawner);
 REGISTER_COMPONENT(ItemRespawner);
+
+void ItemSpawner::ItemPoolEntry::Bind(Fields& f) {
+    f("itemTemplate", itemTemplate)("itemPoolCount", itemPoolCount)("poolType", poolType);
+}
 
 namespace {
 
@@ -294,7 +299,7 @@ void ItemRespawner::Bind(Fields& f) {
 void ItemRespawner::Update() {
     const auto bothPlayersAreIn = [] {
         const auto isIn = [](const Ref<Player>& player) { return player && player->IsActiveAndEnabled(); };
-        return std::ranges::count_if(Roster::activePlayers, isIn) == Roster::maxPlayerCount;
+        return std::ranges::count_if(Roster::activePlayers, isIn) == maxPlayerCount;
     };
     if (BattleServerManager::IsClient() || (BattleServerManager::IsHost() && !bothPlayersAreIn())) return;
     if (currentItem && currentItem->Object().IsActive()) return;

@@ -5,11 +5,11 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/template.h"
 #include "net/records.h"
 
+class Fields;
 class PickupItem;
+class Template;
 
 // How a pickup is put into the world: SpawnItem(kind, place, {.otherValue = id, .useMinDist = true}).
 struct SpawnOptions {
@@ -30,7 +30,7 @@ public:
     using PoolType = PickupPool;
 
     struct ItemPoolEntry {
-        void Bind(Fields& f) { f("itemTemplate", itemTemplate)("itemPoolCount", itemPoolCount)("poolType", poolType); }
+        void Bind(Fields& f);
 
         const Template* itemTemplate = nullptr;
         int itemPoolCount = 0;

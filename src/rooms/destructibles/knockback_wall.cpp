@@ -27,11 +27,14 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sounds.h"
 #include "rooms/destructibles/destructible.h"
+
+const ::Template* KnockbackWall::Template() { return ::Template::Find("Environment/Destructibles/KnockbackWall"); }
 
 REGISTER_COMPONENT(KnockbackWall);
 

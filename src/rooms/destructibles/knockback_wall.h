@@ -5,12 +5,12 @@
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/template.h"
 #include "rooms/destructibles/destructible.h"
 
 class Collider;
 class Fields;
 class SpriteRenderer;
+class Template;
 struct Vec2;
 
 // A block of stone wall raised out of the floor. Hidden until `castTime` has passed, then rooted where it stands for
@@ -20,7 +20,7 @@ class KnockbackWall : public Destructible {
 public:
     class KnockbackWallHurtState;
 
-    static const ::Template* Template() { return ::Template::Find("Environment/Destructibles/KnockbackWall"); }
+    static const ::Template* Template();
     static constexpr std::string_view skillID = "KnockbackWall", targetOnlySkillID = "KnockbackWallTargetOnly";
     static constexpr float minForce = 100, maxForce = 1000, defaultForce = 100;
 

@@ -12,6 +12,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "engine/ui/text.h"
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/emitters.h"
@@ -22,6 +23,9 @@
 #include "game/save/game_data_manager.h"
 #include "game/sound/sounds.h"
 #include "rooms/destructibles/destructible.h"
+
+const ::Template* Icicle::Template() { return ::Template::Find("Environment/Ice/Icicle"); }
+const ::Template* EarthSprout::Template() { return ::Template::Find("Environment/Earth/EarthSprout"); }
 
 REGISTER_COMPONENT(BalloonDestructible);
 REGISTER_COMPONENT(Candelabra);

@@ -5,7 +5,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/particles/particle_values.h"
-#include "engine/scene/template.h"
 #include "fx/particles/emitters.h"
 #include "rooms/destructibles/destructible.h"
 
@@ -14,6 +13,7 @@ class Fields;
 class Light;
 class Sprite;
 class SpriteRenderer;
+class Template;
 class Text;
 
 // A bunch of balloons, or a balloon arch over a doorway, that bursts into confetti.
@@ -48,7 +48,7 @@ private:
 // Ice that grows from the floor of frozen halls.
 class Icicle : public Destructible {
 public:
-    static const ::Template* Template() { return ::Template::Find("Environment/Ice/Icicle"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void Break() override;
@@ -92,7 +92,7 @@ public:
 // A shoot of rock and moss on earthen floors. Its stump is left where it stood.
 class EarthSprout : public Destructible {
 public:
-    static const ::Template* Template() { return ::Template::Find("Environment/Earth/EarthSprout"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

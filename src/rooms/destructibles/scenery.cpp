@@ -21,6 +21,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
@@ -35,6 +36,9 @@
 
 class Entity;
 struct AttackInfo;
+
+const ::Template* HealthCrystal::Template() { return ::Template::Find("Environment/Destructibles/HealthCrystal"); }
+const ::Template* Planter::Template() { return ::Template::Find("Environment/CastleBase/Planter"); }
 
 REGISTER_COMPONENT(RockDestructible);
 REGISTER_COMPONENT(HealthCrystal);

@@ -7,7 +7,6 @@
 #include "engine/render/sprite.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
-#include "engine/scene/template.h"
 #include "fx/elements/earth_effects.h"
 #include "fx/sprites/elemental_variants.h"
 #include "rooms/destructibles/destructible.h"
@@ -17,6 +16,7 @@ struct AttackInfo;
 class Collider;
 class Entity;
 class SpriteRenderer;
+class Template;
 
 // Stone that bursts into rubble at several points.
 class RockDestructible : public Destructible {
@@ -39,7 +39,7 @@ public:
 // Drops its table whoever breaks it.
 class HealthCrystal : public Destructible {
 public:
-    static const ::Template* Template() { return ::Template::Find("Environment/Destructibles/HealthCrystal"); }
+    static const ::Template* Template();
 
     void Break() override;
 };
@@ -49,7 +49,7 @@ class Planter : public Destructible {
 public:
     NESTED_ENUM(PlanterType, LargeRound);
 
-    static const ::Template* Template() { return ::Template::Find("Environment/CastleBase/Planter"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

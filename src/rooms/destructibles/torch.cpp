@@ -15,10 +15,13 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "game/game_screens.h"
 #include "game/sound/sounds.h"
 #include "rooms/destructibles/destructible.h"
+
+const ::Template* WallTorch::Template() { return ::Template::Find("Environment/WallTorch"); }
 
 REGISTER_COMPONENT(Torch);
 REGISTER_COMPONENT(WallTorch);

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/base/named_enum.h"
-#include "engine/scene/template.h"
 #include "rooms/destructibles/destructible.h"
 
 class Fields;
+class Template;
 
 // A flame that lights its surroundings until it is broken. It keeps its name, by which scenes find it.
 class Torch : public Destructible {
@@ -30,7 +30,7 @@ protected:
 
 class WallTorch : public Torch {
 public:
-    static const ::Template* Template() { return ::Template::Find("Environment/WallTorch"); }
+    static const ::Template* Template();
 };
 
 // Bursts in chaos when it breaks.

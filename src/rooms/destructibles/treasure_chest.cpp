@@ -27,6 +27,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/markers/emote_emitter.h"
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
@@ -43,6 +44,14 @@
 #include "rooms/destructibles/destructible.h"
 
 class Entity;
+
+const ::Template* TreasureChest::Template() { return ::Template::Find("Environment/Destructibles/TreasureChest"); }
+const ::Template* TreasureChestElemental::Template() {
+    return ::Template::Find("Environment/Destructibles/TreasureChestElemental");
+}
+const ::Template* TreasureChestParty::Template() {
+    return ::Template::Find("Environment/Destructibles/TreasureChestParty");
+}
 
 NET_SENDS(TransportObject, AttackTreasureChestElemental, (const std::string& chestName, bool right));
 NET_SENDS(TransportObject, CreateTreasureChest, (const std::string& chestName));

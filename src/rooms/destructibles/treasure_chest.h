@@ -10,7 +10,6 @@
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 #include "rooms/destructibles/destructible.h"
 
 struct AttackInfo;
@@ -23,6 +22,7 @@ class Player;
 class Rng;
 class SceneObject;
 class Sprite;
+class Template;
 
 // The names end those of the chest's clips.
 NAMED_ENUM(TreasureChestType, Standard, Mini, MiniBoss, Boss, Elemental, Party);
@@ -33,7 +33,7 @@ class TreasureChest : public Destructible {
 public:
     static constexpr float partyChance = 0.02f, elementalChance = 0.1f, mimicChance = 0.13f;
 
-    static const ::Template* Template() { return ::Template::Find("Environment/Destructibles/TreasureChest"); }
+    static const ::Template* Template();
     static Ref<TreasureChest> Spawn(std::string_view lootTable, Vec2 position, SceneObject* parent = nullptr);
 
     void Bind(Fields& f) override;
@@ -74,7 +74,7 @@ private:
 // A chest that opens only for hits of the elements shown above it, in that order and each from another arcana.
 class TreasureChestElemental : public TreasureChest {
 public:
-    static const ::Template* Template() { return ::Template::Find("Environment/Destructibles/TreasureChestElemental"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;
@@ -104,7 +104,7 @@ public:
     static constexpr int maxDropCount = 8, healthDropCount = 3;
     static constexpr float empChance = 0.35f;
 
-    static const ::Template* Template() { return ::Template::Find("Environment/Destructibles/TreasureChestParty"); }
+    static const ::Template* Template();
 
     void Start() override;
 

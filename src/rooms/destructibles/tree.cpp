@@ -12,11 +12,14 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/emitters.h"
 #include "rooms/destructibles/destructible.h"
 
 class Entity;
 struct AttackInfo;
+
+const ::Template* Tree::Template() { return ::Template::Find("Environment/Earth/Tree"); }
 
 REGISTER_COMPONENT(Tree);
 

@@ -3,7 +3,6 @@
 #include "engine/base/named_enum.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 #include "fx/particles/emitters.h"
 #include "rooms/destructibles/destructible.h"
 
@@ -12,13 +11,14 @@ class Entity;
 class Fields;
 class Sprite;
 class SpriteRenderer;
+class Template;
 
 // A tree of one of several looks, which sheds leaves when it is hit and leaves a stump when it falls.
 class Tree : public Destructible {
 public:
     NESTED_ENUM(TreeMode, Planter, Grass, FloorCrack);
 
-    static const ::Template* Template() { return ::Template::Find("Environment/Earth/Tree"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

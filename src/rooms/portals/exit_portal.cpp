@@ -33,6 +33,8 @@
 #include "ui/menus/credits.h"
 #include "ui/menus/death_summary.h"
 
+const ::Template* ExitPortal::Template() { return ::Template::Find("Environment/ExitPortal"); }
+
 REGISTER_COMPONENT(ExitPortal);
 REGISTER_COMPONENT(EndingAltar);
 

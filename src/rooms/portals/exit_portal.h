@@ -3,7 +3,6 @@
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/template.h"
 
 class AnimEffect;
 class Animator;
@@ -12,12 +11,13 @@ class Fields;
 class NextLevelLoader;
 class SceneObject;
 class SpriteRenderer;
+class Template;
 
 // The way out of a floor. Its child "NextLevelTrigger" deals with the player and chooses the next scene; this shows the
 // departure.
 class ExitPortal : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("Environment/ExitPortal"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

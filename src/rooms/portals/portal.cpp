@@ -24,6 +24,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "game/camera/camera_shake.h"
 #include "game/game_controller.h"
 #include "game/game_screens.h"
@@ -37,6 +38,9 @@
 #include "services/start/loading_screen.h"
 #include "ui/dialog/dialog_manager.h"
 #include "ui/hud/clear_of_hud.h"
+
+const ::Template* Portal::Template() { return ::Template::Find("Environment/Portal"); }
+const ::Template* SpawnPortal::Template() { return ::Template::Find("Environment/SpawnPortal"); }
 
 NET_SENDS(TransportObject, PortalTeleportPlayer, (const std::string& portalName));
 

@@ -6,7 +6,6 @@
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 #include "level/portal_type.h"
 
 class Collider;
@@ -14,6 +13,7 @@ class Fields;
 class Light;
 class ParticleSystem;
 class SpriteRenderer;
+class Template;
 
 // A teleporter within a floor. A touch takes every living player to its target, where it keeps a portal back unless
 // told otherwise. Its creator sets the fields before its first frame.
@@ -21,7 +21,7 @@ class Portal : public Component {
 public:
     using PortalType = ::PortalType;
 
-    static const ::Template* Template() { return ::Template::Find("Environment/Portal"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;
@@ -59,7 +59,7 @@ class SpawnPortal : public Component {
 public:
     static constexpr Color enemyColor{1, 0, 0, 1}, allyColor{0, 1, 1, 1};
 
-    static const ::Template* Template() { return ::Template::Find("Environment/SpawnPortal"); }
+    static const ::Template* Template();
     static constexpr Color GetSpriteColor(Color given) { return {given.r, given.g, given.b, 0.9f}; }
     // Spawns the pool's next.
     static void Show(Vec2 location, std::optional<Color> color = {}, float scale = 1, bool shakeCamera = true);

@@ -9,11 +9,14 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(RetractableWall);
 REGISTER_COMPONENT(GateUnit);
 REGISTER_COMPONENT(Archway);
+
+const Template* Archway::BarricadeTemplate() { return Template::Find("Environment/CastleBase/BarricadedDoor"); }
 
 void RetractableWall::Bind(Fields& f) {
     f("activated", activated)("destroyOnDeactivation", destroyOnDeactivation)("wallType", wallType);

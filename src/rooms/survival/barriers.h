@@ -3,7 +3,8 @@
 #include "core/directions.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
-#include "engine/scene/template.h"
+
+class Template;
 
 // A piece of wall that a survival room raises when it locks, and lowers when it ends.
 class RetractableWall : public Component {
@@ -33,7 +34,7 @@ public:
 // An arch over a hallway, which may come boarded up.
 class Archway : public Component {
 public:
-    static const Template* BarricadeTemplate() { return Template::Find("Environment/CastleBase/BarricadedDoor"); }
+    static const Template* BarricadeTemplate();
 
     void Bind(Fields& f) override { f("barricadeChance", barricadeChance); }
     // Whether it comes boarded up is drawn as it is made, from the generator that makes the floor's dressing, so that

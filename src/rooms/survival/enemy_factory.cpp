@@ -14,10 +14,13 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "game/roster.h"
 #include "game/run_counters.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
+
+const ::Template* EnemyFactory::Template() { return ::Template::Find("Environment/EnemyFactory"); }
 
 REGISTER_COMPONENT(EnemyFactory);
 REGISTER_COMPONENT(PvpEnemySpawner);

@@ -6,16 +6,16 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Enemy;
 class Fields;
 class SceneObject;
+class Template;
 
 // Spawns enemies of one kind, in cycles, for as long as it is switched on.
 class EnemyFactory : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("Environment/EnemyFactory"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

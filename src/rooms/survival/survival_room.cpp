@@ -20,6 +20,7 @@
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
+#include "engine/scene/template.h"
 #include "game/roster.h"
 #include "game/sound/sounds.h"
 #include "level/grid/tile.h"
@@ -35,6 +36,8 @@
 #include "rooms/hazards/hazard.h"
 #include "rooms/survival/barriers.h"
 #include "rooms/survival/enemy_factory.h"
+
+const ::Template* SurvivalRoom::Template() { return ::Template::Find("Environment/SurvivalRoom"); }
 
 NET_SENDS(TransportObject, AskSurvivalPlan, (Vec2 place, int order));
 NET_SENDS(TransportObject, SetSpawnEnemyInfo, (const std::string& json));

@@ -9,7 +9,6 @@
 #include "engine/scene/component.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/template.h"
 
 class Collider;
 class EnemyFactory;
@@ -20,6 +19,7 @@ class RetractableWall;
 class Room;
 class SceneObject;
 struct SurvivalPlan;
+class Template;
 struct Vec2;
 
 // Which colliders set something off. What is left empty matches any.
@@ -39,7 +39,7 @@ public:
     using Gates = std::array<Ref<SceneObject>, 4>;
     using Walls = std::vector<Ref<RetractableWall>>;
 
-    static const ::Template* Template() { return ::Template::Find("Environment/SurvivalRoom"); }
+    static const ::Template* Template();
     // Whether any player is alive.
     static bool CheckPlayers();
     // On the host, the plan that it sent for its room at that place, of that turn.

@@ -12,6 +12,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
@@ -23,6 +24,8 @@
 #include "ui/hud/clear_of_hud.h"
 #include "ui/hud/hurt_bar.h"
 #include "ui/hud/player_status_bar.h"
+
+const ::Template* EnemyHealthBar::Template() { return ::Template::Find("UI/EnemyHealthBar"); }
 
 REGISTER_COMPONENT(EnemyHealthBar);
 

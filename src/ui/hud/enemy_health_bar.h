@@ -4,7 +4,6 @@
 #include "engine/base/vector.h"
 #include "engine/render/live_list.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 #include "ui/hud/hurt_bar.h"
 
 class Enemy;
@@ -12,6 +11,7 @@ class Fields;
 class GraphicGroup;
 class Image;
 class Layout;
+class Template;
 
 // The wide, named bar of a boss or mini-boss. The live list holds those on screen. Several stand one below the other
 // at the top middle, a boss's first and the others in the order that they came, as many as leave room for the fight.
@@ -21,7 +21,7 @@ class Layout;
 // and it has drained.
 class EnemyHealthBar : public Component, public LiveList<EnemyHealthBar> {
 public:
-    static const ::Template* Template() { return ::Template::Find("UI/EnemyHealthBar"); }
+    static const ::Template* Template();
     // How far apart the rows of bars stand, and how many show at once; the others wait for a row.
     static constexpr float rowStep = 27;
     static constexpr int shownRows = 3;

@@ -36,6 +36,8 @@
 #include "player/player.h"
 #include "ui/menus/level_summary.h"
 
+const ::Template* GameProgressBoard::GamePieceTemplate() { return ::Template::Find("UI/GamePiece"); }
+
 NET_SENDS(TransportObject, OnGameProgressChange, (const std::string& json));
 
 REGISTER_COMPONENT(GameProgressBoard);

@@ -8,13 +8,13 @@
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Fields;
 class Graphic;
 class Image;
 class SceneObject;
+class Template;
 
 // The map of the run on the loading screen: the start, each tier's floors and boss, then the last boss. Stops behind
 // the players are dimmed, and each player's piece hops from the stop just left to the next one. On the host of a game
@@ -29,7 +29,7 @@ public:
     static constexpr int AbsMaxStagesPerTier = 3, AbsMaxTierCount = 6;
     static constexpr Color disabledColor{0, 0, 0, 0.66f}, defaultColor{1, 1, 1, 0};
 
-    static const ::Template* GamePieceTemplate() { return ::Template::Find("UI/GamePiece"); }
+    static const ::Template* GamePieceTemplate();
 
     // The order of tiers that the older room layer received, taken only if it names the five elements alone and has no
     // more names than the run has tiers. False if it was refused.

@@ -7,11 +7,14 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
+
+const ::Template* NewItemNoticeUI::Template() { return ::Template::Find("UI/NewItemNotice"); }
 
 REGISTER_COMPONENT(NewItemNoticeUI);
 

@@ -4,7 +4,6 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Canvas;
@@ -12,6 +11,7 @@ class Fields;
 class Image;
 class SceneObject;
 class Sprite;
+class Template;
 class Text;
 
 // The card that rises over a player for each arcana or relic gained or lost, one after another.
@@ -25,7 +25,7 @@ public:
         bool acquired = true;  // Gained, or else lost.
     };
 
-    static const ::Template* Template() { return ::Template::Find("UI/NewItemNotice"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

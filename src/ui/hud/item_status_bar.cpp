@@ -5,10 +5,13 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "engine/ui/image.h"
 #include "game/sound/sounds.h"
 #include "ui/hud/icon_manager.h"
 #include "ui/hud/player_status_bar.h"
+
+const ::Template* ItemStatusBar::Template() { return ::Template::Find("UI/ItemStatusBar"); }
 
 REGISTER_COMPONENT(ItemStatusBar);
 

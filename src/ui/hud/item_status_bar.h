@@ -6,13 +6,13 @@
 #include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 #include "relics/item_category.h"
 
 class Fields;
 class Image;
 class SceneObject;
 class Sprite;
+class Template;
 
 // A row of twelve slots under a player's status bar, showing the relics that charge, wait or run, each coloured by
 // its state. Relics report to it through the two statics, by player id.
@@ -63,7 +63,7 @@ public:
         std::array<ItemObj, maxItemCount> itemObjs;
     };
 
-    static const ::Template* Template() { return ::Template::Find("UI/ItemStatusBar"); }
+    static const ::Template* Template();
 
     static void UpdateItem(int playerID, const std::string& itemID, ItemState state);
     static void RemoveItem(int playerID, const std::string& itemID);

@@ -13,10 +13,13 @@
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
+#include "engine/scene/template.h"
 #include "engine/ui/image.h"
 #include "game/game_screens.h"
 #include "input/actions_controller.h"
 #include "ui/hud/game_ui.h"
+
+const ::Template* OverheadPrompt::Template() { return ::Template::Find("UI/OverheadPrompt"); }
 
 REGISTER_COMPONENT(OverheadPrompt);
 

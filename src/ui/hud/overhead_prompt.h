@@ -4,7 +4,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Image;
@@ -12,11 +11,12 @@ class InputDevice;
 class PlayerInput;
 class SceneObject;
 class Sprite;
+class Template;
 
 // The bubble that shows which button to press. Each player has one, and things to be used take one from a pool.
 class OverheadPrompt : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("UI/OverheadPrompt"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void LateUpdate() override;

@@ -6,9 +6,13 @@
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
 #include "game/game_screens.h"
+
+const ::Template* HealthBar::Template() { return ::Template::Find("UI/HealthBar"); }
+const ::Template* CastBar::Template() { return ::Template::Find("UI/CastBar"); }
 
 REGISTER_COMPONENT(HealthBar);
 REGISTER_COMPONENT(CastBar);

@@ -4,11 +4,11 @@
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/template.h"
 
 class Health;
 class Image;
 class SceneObject;
+class Template;
 
 // A small bar in the world that follows an actor.
 class MiniUIBar : public Component {
@@ -33,7 +33,7 @@ private:
 class HealthBar : public MiniUIBar {
 public:
     static constexpr Color defaultHealthColor{0, 0.7f, 0, 0.8f};
-    static const ::Template* Template() { return ::Template::Find("UI/HealthBar"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void Update() override;
@@ -45,7 +45,7 @@ public:
 class CastBar : public MiniUIBar {
 public:
     static constexpr Color defaultCastColor{0, 0.6f, 1, 0.8f}, defaultFinishColor{0, 1, 0, 1};
-    static const ::Template* Template() { return ::Template::Find("UI/CastBar"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void OnDisable() override { EndCast(); }

@@ -18,6 +18,8 @@
 #include "ui/spellbook/spell_book_touch.h"
 #include "ui/spellbook/spell_book_ui.h"
 
+const ::Template* PlayerRoomUI::Template() { return ::Template::Find("UI/PlayerRoomUI"); }
+
 REGISTER_COMPONENT(PlayerRoomUI);
 
 Ref<PlayerRoomUI> PlayerRoomUI::CurrentUI() {

@@ -2,7 +2,6 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class LoadoutUI;
 class Player;
@@ -11,6 +10,7 @@ class RelicChestUI;
 class SceneObject;
 class SpellBookTouchUI;
 class SpellBookUI;
+class Template;
 class WardrobeTouchUI;
 class WardrobeUI;
 
@@ -18,7 +18,7 @@ class WardrobeUI;
 // character asks, and tells the characters which is open. Every screen closes itself.
 class PlayerRoomUI : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("UI/PlayerRoomUI"); }
+    static const ::Template* Template();
 
     // Makes one when the scene has none.
     static Ref<PlayerRoomUI> CurrentUI();

@@ -39,6 +39,11 @@
 #include "ui/menus/player_ui_base.h"
 #include "ui/options/pause_menu.h"
 
+const ::Template* RelicChestUI::Template() { return ::Template::Find("UI/RelicChest/RelicChestUI"); }
+const ::Template* RelicChestUI::RelicChestUIDrawerTemplate() {
+    return ::Template::Find("UI/RelicChest/RelicChestUIDrawer");
+}
+
 REGISTER_COMPONENT(RelicChestUIDrawer);
 REGISTER_COMPONENT(RelicChestUI);
 

@@ -12,7 +12,6 @@
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/template.h"
 #include "relics/item_category.h"
 
 class Animator;
@@ -23,6 +22,7 @@ class PlayerInput;
 class PlayerUIBase;
 class SceneObject;
 class Sprite;
+class Template;
 class Text;
 
 // One of the chest's three drawers: a category of relics with its count.
@@ -72,10 +72,8 @@ public:
     // The one relic that only combining gives and the chest still lists.
     static constexpr const char* playerWinItemID = "PlayerWin";
 
-    static const ::Template* Template() { return ::Template::Find("UI/RelicChest/RelicChestUI"); }
-    static const ::Template* RelicChestUIDrawerTemplate() {
-        return ::Template::Find("UI/RelicChest/RelicChestUIDrawer");
-    }
+    static const ::Template* Template();
+    static const ::Template* RelicChestUIDrawerTemplate();
 
     // What both chests share: the listing, in the registry's order, without cursed relics or those that only
     // combining gives; a category's title and count; a relic's name and text, or the locked ones; whether it is new.

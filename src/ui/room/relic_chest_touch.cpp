@@ -26,6 +26,8 @@
 #include "ui/hud/play_interface.h"
 #include "ui/room/relic_chest.h"
 
+const ::Template* RelicChestTouchUI::Template() { return ::Template::Find("UI/RelicChest/RelicChestTouchUI"); }
+
 REGISTER_COMPONENT(RelicChestTouchUI);
 REGISTER_COMPONENT(RelicItem);
 

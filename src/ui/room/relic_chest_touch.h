@@ -6,7 +6,6 @@
 #include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 #include "relics/item_category.h"
 #include "ui/room/relic_chest.h"
 
@@ -17,6 +16,7 @@ class RelicItem;
 class SceneObject;
 class ScrollPageTool;
 class ScrollView;
+class Template;
 class Text;
 struct Vec2;
 
@@ -27,7 +27,7 @@ public:
     static constexpr int pageCount = 72, blockSize = 18, blockCount = pageCount / blockSize;
 
     static Ref<RelicChestTouchUI> Instance() { return instance; }
-    static const ::Template* Template() { return ::Template::Find("UI/RelicChest/RelicChestTouchUI"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void Start() override;

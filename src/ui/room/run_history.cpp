@@ -12,6 +12,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -38,6 +39,8 @@
 #include "ui/menus/confirm_window.h"
 #include "ui/menus/menu_tools.h"
 #include "ui/options/pause_menu.h"
+
+const ::Template* RunHistoryUI::Template() { return ::Template::Find("UI/RunHistoryUI"); }
 
 REGISTER_COMPONENT(RunHistoryUI);
 START_UP_OBJECT(Core, 170, "RunHistoryUI", "Assets/Templates/UI/RunHistoryUI.template", GameScreens::runHistoryUI);

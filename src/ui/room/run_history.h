@@ -9,7 +9,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 #include "game/records/run_history_entry.h"
 
 class Button;
@@ -20,6 +19,7 @@ class Player;
 class PlayerInput;
 class SceneObject;
 class Sprite;
+class Template;
 class Text;
 
 // One mode's record on the run history: the build, how far and how fast, and the run's modifiers.
@@ -49,7 +49,7 @@ public:
     static constexpr Color arcanaDisabledBGColor{0.8f, 0.8f, 0.8f, 1}, cursedItemBGColor{0.51f, 0.11f, 0.11f, 0.3f},
         cursedItemOutlineColor{0.1843f, 0.1137f, 0.1137f, 1};
 
-    static const ::Template* Template() { return ::Template::Find("UI/RunHistoryUI"); }
+    static const ::Template* Template();
     static Ref<RunHistoryUI> Instance() { return instance; }
     // Takes the three records from the saved game vars.
     static void LoadData();

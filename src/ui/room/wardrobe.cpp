@@ -32,6 +32,9 @@
 #include "ui/hud/play_interface.h"
 #include "ui/options/pause_menu.h"
 
+const ::Template* WardrobeUI::Template() { return ::Template::Find("UI/WardrobeUI"); }
+const ::Template* WardrobeUI::OutfitTemplate() { return ::Template::Find("UI/WardrobeUIOutfit"); }
+
 REGISTER_COMPONENT(WardrobeUI);
 
 namespace {

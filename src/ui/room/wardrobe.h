@@ -8,7 +8,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Image;
@@ -16,6 +15,7 @@ class Outfit;
 class Player;
 class PlayerInput;
 class SceneObject;
+class Template;
 class Text;
 
 // The player room's wardrobe for pads and keys: every outfit on a ring that turns the chosen one to the top, the
@@ -26,8 +26,8 @@ public:
     static constexpr float rotationSpeed = 9.424778f, maxDistance = 4, ringRadius = 58, pi = 3.14159265f;
     static constexpr int lockedPalette = 22;
 
-    static const ::Template* Template() { return ::Template::Find("UI/WardrobeUI"); }
-    static const ::Template* OutfitTemplate() { return ::Template::Find("UI/WardrobeUIOutfit"); }
+    static const ::Template* Template();
+    static const ::Template* OutfitTemplate();
 
     // Right beyond 0.35 across, left below -0.35.
     static int GetInputDirection(float x, float y);

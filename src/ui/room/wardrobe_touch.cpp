@@ -28,6 +28,9 @@
 #include "ui/options/pause_menu.h"
 #include "ui/room/wardrobe.h"
 
+const ::Template* WardrobeTouchUI::Template() { return ::Template::Find("UI/WardrobeTouchUI"); }
+const ::Template* WardrobeTouchUI::OutfitTemplate() { return ::Template::Find("UI/WardrobeUIOutfitTouch"); }
+
 REGISTER_COMPONENT(WardrobeTouchUI);
 REGISTER_COMPONENT(WardrobeUIOutfitTouch);
 

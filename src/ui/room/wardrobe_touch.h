@@ -5,7 +5,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Button;
@@ -13,6 +12,7 @@ class Image;
 class InputDevice;
 class Outfit;
 class Player;
+class Template;
 class Text;
 class WardrobeUIOutfitTouch;
 
@@ -24,8 +24,8 @@ public:
     static constexpr float maxDistance = 4;
 
     static Ref<WardrobeTouchUI> Instance() { return instance; }
-    static const ::Template* Template() { return ::Template::Find("UI/WardrobeTouchUI"); }
-    static const ::Template* OutfitTemplate() { return ::Template::Find("UI/WardrobeUIOutfitTouch"); }
+    static const ::Template* Template();
+    static const ::Template* OutfitTemplate();
     // Whether any player present wears it now.
     static bool IfSame(const std::string& outfitID);
 

@@ -4,7 +4,7 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "game/roster.h"
+#include "game/player_count.h"
 
 class Layout;
 class MainWindow;
@@ -21,7 +21,7 @@ public:
     // Pays from the gold that both players share, with the shop's sound either way.
     static bool TryPurchase(Player* shopper, int goldAmount);
 
-    std::array<Ref<Player>, Roster::maxPlayerCount> shoppers;
+    std::array<Ref<Player>, maxPlayerCount> shoppers;
 };
 
 // The arcana store: a window on each half of the screen, one for each player, in which arcana are browsed by

@@ -8,6 +8,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
+#include "game/player_count.h"
 #include "game/roster.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
@@ -45,7 +46,7 @@ PLAYTEST_STATE("6 store") {
     const Ref<SceneObject> found = Scenes::Find("SkillStoreUI");
     const Ref<SkillStoreUI> store = found ? found->Get<SkillStoreUI>() : nullptr;
     Data windows = Data::List();
-    for (int id = 0; id < Roster::maxPlayerCount; ++id) {
+    for (int id = 0; id < maxPlayerCount; ++id) {
         const Ref<MainWindow> window = store ? store->WindowOf(id) : nullptr;
         if (!window || !window->Object().IsActiveSelf()) {
             windows.Add(Data());

@@ -17,8 +17,11 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
+
+const ::Template* BroomNpc::Template() { return ::Template::Find("Allies/BroomNpc"); }
 
 REGISTER_COMPONENT(BroomNpc);
 

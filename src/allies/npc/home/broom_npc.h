@@ -7,13 +7,13 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/layer.h"
-#include "engine/scene/template.h"
 
 class Collider;
 class FSM;
 class Fields;
 class Movement;
 class ParticleEffect;
+class Template;
 
 // The enchanted broom of the player's room. It stands a moment, then sweeps off in a free direction, humming notes,
 // until its time is up or something stands in its way. It keeps to itself: nobody it brushes past is drawn into a
@@ -25,7 +25,7 @@ public:
     class BroomRoamState;
     class BroomSpeakingState;
 
-    static const ::Template* Template() { return ::Template::Find("Allies/BroomNpc"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

@@ -10,12 +10,15 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "game/records/game_vars.h"
 #include "game/save/game_data_manager.h"
 #include "game/sound/sound_manager.h"
 #include "game/sound/sounds.h"
+
+const ::Template* JukeboxNpc::Template() { return ::Template::Find("Allies/JukeboxNpc"); }
 
 REGISTER_COMPONENT(JukeboxNpc);
 

@@ -4,7 +4,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/template.h"
 #include "game/sound/sound_manager.h"
 
 class Collider;
@@ -12,6 +11,7 @@ class Fields;
 class ParticleEffect;
 class Sprite;
 class SpriteRenderer;
+class Template;
 
 // The jukebox of the player's room. Talking to it offers the next of the room's three albums after the one playing
 // (the original, then jazz, then piano, then the original again); confirming puts it on, saves the choice and sets the
@@ -20,7 +20,7 @@ class SpriteRenderer;
 // Its dialog: 0 a greeting, 1 to 3 the offers of jazz, piano and the original, 4 what it says after a change.
 class JukeboxNpc : public Npc {
 public:
-    static const ::Template* Template() { return ::Template::Find("Allies/JukeboxNpc"); }
+    static const ::Template* Template();
     static constexpr int EndDialogIndex = 4;
 
     void Bind(Fields& f) override;

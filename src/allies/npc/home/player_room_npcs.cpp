@@ -15,6 +15,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "game/level_loading.h"
 #include "game/sound/sound_manager.h"
 #include "net/battle_server_manager.h"
@@ -23,6 +24,11 @@
 #include "ui/hud/overhead_prompt.h"
 #include "ui/menus/player_ui_base.h"
 #include "ui/room/player_room_ui.h"
+
+const ::Template* SpellBookNpc::Template() { return ::Template::Find("Allies/SpellBookNpc"); }
+const ::Template* WardrobeNpc::Template() { return ::Template::Find("Allies/WardrobeNpc"); }
+const ::Template* MimicNpc::Template() { return ::Template::Find("Allies/Mimic"); }
+const ::Template* LoadoutNpc::Template() { return ::Template::Find("Allies/LoadoutNpc"); }
 
 NET_SENDS(TransportObject, LevelChange, (const std::string& levelName));
 

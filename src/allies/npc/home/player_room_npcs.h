@@ -6,11 +6,11 @@
 #include "core/timers/timer_service.h"
 #include "core/util/weighted_randomizer.h"
 #include "engine/base/event.h"
-#include "engine/scene/template.h"
 
 class Collider;
 class Fields;
 class Player;
+class Template;
 
 // The living furniture of the player's room. The first talk plays a character's dialog; when it ends, its menu opens,
 // and from then on Interact opens the menu at once. In the ending scene they only talk.
@@ -49,7 +49,7 @@ protected:
 // The spell book, which chomps and looks about while idle, and straightens up to be read.
 class SpellBookNpc : public RoomMenuNpc {
 public:
-    static const ::Template* Template() { return ::Template::Find("Allies/SpellBookNpc"); }
+    static const ::Template* Template();
 
     SpellBookNpc() { idleAnimNames = {"BigChomp", "LeftRight"}; }
     void Start() override;
@@ -69,7 +69,7 @@ protected:
 // The wardrobe, which twirls its moustache and blinks, and swings open on the outfits.
 class WardrobeNpc : public RoomMenuNpc {
 public:
-    static const ::Template* Template() { return ::Template::Find("Allies/WardrobeNpc"); }
+    static const ::Template* Template();
 
     WardrobeNpc() { idleAnimNames = {"Mustache", "Blink"}; }
     void Start() override;
@@ -90,7 +90,7 @@ protected:
 // The relic chest, a mimic that peeks, blinks and jumps, and keeps the relics that a run starts with.
 class MimicNpc : public RoomMenuNpc {
 public:
-    static const ::Template* Template() { return ::Template::Find("Allies/Mimic"); }
+    static const ::Template* Template();
     static constexpr float minAnimDelay = 4, maxAnimDelay = 7;
 
     void Awake() override;
@@ -116,7 +116,7 @@ protected:
 // Keeps the saved builds, and opens them for the player.
 class LoadoutNpc : public RoomMenuNpc {
 public:
-    static const ::Template* Template() { return ::Template::Find("Allies/LoadoutNpc"); }
+    static const ::Template* Template();
 
     void Start() override;
 

@@ -18,6 +18,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
+#include "game/player_count.h"
 #include "game/records/game_data.h"
 #include "game/roster.h"
 #include "game/run/run_data.h"
@@ -44,9 +45,9 @@ namespace {
 constexpr std::string_view merchantDialogID = "OutfitMerchant-Hub", tailorToken = "TokenTailor";
 constexpr float sparkleHeight = 0.25f;
 
-bool& BuffedEntry(std::array<bool, Roster::maxPlayerCount>& table, const Player* player) {
+bool& BuffedEntry(std::array<bool, maxPlayerCount>& table, const Player* player) {
     static bool none = false;
-    if (!player || player->playerID < 0 || player->playerID >= Roster::maxPlayerCount) return none = false;
+    if (!player || player->playerID < 0 || player->playerID >= maxPlayerCount) return none = false;
     return table[static_cast<size_t>(player->playerID)];
 }
 

@@ -7,7 +7,7 @@
 #include "allies/npc/npc.h"
 #include "core/util/shared.h"
 #include "engine/base/vector.h"
-#include "game/roster.h"
+#include "game/player_count.h"
 
 class Outfit;
 class OutfitModStat;
@@ -33,7 +33,7 @@ public:
 
     bool wardrobeUnlocked = false;
     bool noOutfitsAvailable = false;
-    static inline std::array<bool, Roster::maxPlayerCount> playerBuffed{};
+    static inline std::array<bool, maxPlayerCount> playerBuffed{};
     int outfitsOnSaleCount = 3;
     int availableOutfitCount = 0;
     std::vector<std::string> lockedOutfitIDList;
@@ -67,7 +67,7 @@ public:
     static void PlayerDestroyEvent(Player* player);
     static void PlayerOutfitEquipEvent(Player* player, const std::string& outfitID);
 
-    static inline std::array<bool, Roster::maxPlayerCount> playerBuffed{};
+    static inline std::array<bool, maxPlayerCount> playerBuffed{};
     static inline int goldCost = 100;
     static inline int healthCost = 100;
     static inline float upgradeValue = 1.5f;

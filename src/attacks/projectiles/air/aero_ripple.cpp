@@ -9,6 +9,9 @@
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
+#include "engine/scene/template.h"
+
+const ::Template* AeroRipple::Template() { return ::Template::Find("Projectiles/AeroRipple"); }
 
 REGISTER_COMPONENT(AeroRipple);
 

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "attacks/projectiles/projectile.h"
-#include "engine/scene/template.h"
+
+class Template;
 
 // A ripple of wind whose push fades over the first half of its flight; at its end it slows and fades out where a shot
 // would vanish.
 class AeroRipple : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/AeroRipple"); }
+    static const ::Template* Template();
 
     void Start() override;
     void LateUpdate() override;

@@ -4,6 +4,9 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
+
+const ::Template* AirDart::Template() { return ::Template::Find("Projectiles/AirDart"); }
 
 REGISTER_COMPONENT(AirDart);
 

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "attacks/projectiles/projectile.h"
-#include "engine/scene/template.h"
+
+class Template;
 
 // The air dart basic's dart. At its end it breaks apart, harmless, drifts a moment and is gone.
 class AirDart : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/AirDart"); }
+    static const ::Template* Template();
 
     void ResetProjectile() override;
 

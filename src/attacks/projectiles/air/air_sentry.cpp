@@ -26,6 +26,8 @@
 #include "game/roster.h"
 #include "game/sound/sounds.h"
 
+const ::Template* AirSentry::Template() { return ::Template::Find("Projectiles/AirSentry"); }
+
 REGISTER_COMPONENT(AirSentry);
 
 namespace {

@@ -6,18 +6,18 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class Fields;
 class ParticleEffect;
 class SceneObject;
+class Template;
 
 // A spinning disc of wind that carries a ring of small sentries. Every tenth of a second it looks for foes in sight and
 // looses two or three wind arrows at them, a sentry spent on each; when its sentries are gone, or its flight ends, it
 // bursts, and each sentry still left looses its arrow at random.
 class AirSentry : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/AirSentry"); }
+    static const ::Template* Template();
     static constexpr Vec3 thinScale{0.75f, 1, 1};  // Of every arrow it looses.
     static constexpr float range = 8;
 

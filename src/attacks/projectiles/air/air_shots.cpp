@@ -10,9 +10,13 @@
 #include "engine/particles/particle_system.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "game/sound/sounds.h"
+
+const ::Template* SonicBoom::Template() { return ::Template::Find("Projectiles/SonicBoom"); }
+const ::Template* CupidArrow::Template() { return ::Template::Find("Projectiles/CupidArrow"); }
 
 // -- SonicBoom
 

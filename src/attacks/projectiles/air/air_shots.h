@@ -4,15 +4,15 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
-#include "engine/scene/template.h"
 
 class Fields;
 class ParticleSystem;
+class Template;
 
 // A blade of wind that slows to a drift in its first half second.
 class SonicBoom : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/SonicBoom"); }
+    static const ::Template* Template();
 
     void Start() override;
     void Update() override;
@@ -29,7 +29,7 @@ private:
 // The heart-tipped arrow that charms whom it strikes; the charm is its arcana's doing.
 class CupidArrow : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/CupidArrow"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

@@ -14,10 +14,13 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "game/sound/sounds.h"
+
+const ::Template* AirSpinner::Template() { return ::Template::Find("Projectiles/AirSpinner"); }
 
 REGISTER_COMPONENT(AirSpinner);
 

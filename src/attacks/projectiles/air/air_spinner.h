@@ -3,18 +3,18 @@
 #include "attacks/projectiles/projectile.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class AudioSource;
 class Movement;
 class ParticleSystem;
 class SceneObject;
+class Template;
 
 // The spinning basic's blade of wind. An ordinary one orbits the caster's attack origin until its time is up; the final
 // one of a combo does not orbit but bursts once round the caster, in a wide circle.
 class AirSpinner : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/AirSpinner"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void Start() override;

@@ -20,6 +20,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "fx/sprites/animated_effects.h"
@@ -27,6 +28,9 @@
 #include "game/sound/sounds.h"
 
 class Entity;
+
+const ::Template* WindArcherChargedArrow::Template() { return ::Template::Find("Projectiles/WindArcherChargedArrow"); }
+const ::Template* ChargedArrow::Template() { return ::Template::Find("Projectiles/ChargedArrow"); }
 
 REGISTER_COMPONENT(WindArcherChargedArrow);
 

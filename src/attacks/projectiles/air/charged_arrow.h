@@ -5,19 +5,19 @@
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class Collider;
 class Entity;
 class Fields;
 class Light;
 class SceneObject;
+class Template;
 
 // A great arrow of wind. It may hang where it was made for `spawnDelay` before it flies; on its first foe it slows and
 // grinds, its hit box opening `hitCount` times in a spinning gust, the last a level harder, and then it bursts.
 class WindArcherChargedArrow : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/WindArcherChargedArrow"); }
+    static const ::Template* Template();
     static Ref<WindArcherChargedArrow> Create(Entity* givenEntity, Vec2 spawnPos, std::string_view givenCat,
                                               std::string_view givenID, int givenLv, Vec2 moveVector, float moveSpeed,
                                               float flyTime, int hitCount, float spawnDelay);
@@ -56,7 +56,7 @@ private:
 // of its charges. Against a wall or a foe that stops it, it bursts in sparks of wind; else it slows and fades away.
 class ChargedArrow : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/ChargedArrow"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void Start() override;

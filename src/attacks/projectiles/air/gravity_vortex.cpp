@@ -16,10 +16,13 @@
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "game/camera/camera_shake.h"
 #include "game/roster.h"
 #include "game/sound/sounds.h"
+
+const ::Template* GravityVortex::Template() { return ::Template::Find("Projectiles/GravityVortex"); }
 
 REGISTER_COMPONENT(GravityVortex);
 

@@ -4,16 +4,16 @@
 #include "core/combat/attack_info.h"
 #include "engine/base/ref.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/template.h"
 
 class CircleCollider;
+class Template;
 
 // A knot of wind that drifts slowly along its aim, drawing in the foes about it. Its thrower opens it with a second
 // press, or it opens by itself where its flight ends: it stops, its hold tightens and it strikes everyone it holds four
 // times in half a second, then bursts. Set off by hand it bursts harder.
 class GravityVortex : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/GravityVortex"); }
+    static const ::Template* Template();
 
     void Start() override;
     void FixedUpdate() override;

@@ -15,9 +15,12 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
+
+const ::Template* SwordThrowProjectile::Template() { return ::Template::Find("Projectiles/SwordThrow"); }
 
 REGISTER_COMPONENT(SwordThrowProjectile);
 

@@ -6,17 +6,17 @@
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class Fields;
 class SceneObject;
+class Template;
 
 // A sword of wind that is thrown, straight or along one sweep to the side, turns where its flight ends and homes back
 // to the hand that threw it, striking again on the way. An empowered one halts at the turn and splits: a pale copy
 // flies home at once, and the sword itself follows after a pause with a harder hit.
 class SwordThrowProjectile : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/SwordThrow"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

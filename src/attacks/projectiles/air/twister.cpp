@@ -18,9 +18,13 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/trails.h"
 #include "game/sound/sounds.h"
+
+const ::Template* Twister::Template() { return ::Template::Find("Projectiles/Twister"); }
+const ::Template* MultiShotArrow::Template() { return ::Template::Find("Projectiles/MultiShotArrow"); }
 
 REGISTER_COMPONENT(Twister);
 REGISTER_COMPONENT(MultiShotArrow);

@@ -4,18 +4,18 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
-#include "engine/scene/template.h"
 
 class Collider;
 class Entity;
 class Fields;
 class ParticleSystem;
+class Template;
 
 // A whirlwind that travels, slowing as it goes, and strikes in pulses. An empowered one is larger and comes to a stop;
 // a counting one latches onto the first creature it strikes and ends after `atkCount` hits.
 class Twister : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/Twister"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;
@@ -52,7 +52,7 @@ private:
 // An arrow of wind that drifts slowly, harmless, until it is sped up; then it flies fast and strikes.
 class MultiShotArrow : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/MultiShotArrow"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void ResetProjectile() override;

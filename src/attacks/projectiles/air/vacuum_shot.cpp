@@ -22,12 +22,16 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "fx/particles/trails.h"
 #include "fx/sprites/animated_effects.h"
 
 class Collider;
+
+const ::Template* VacuumShot::Template() { return ::Template::Find("Projectiles/VacuumShot"); }
+const ::Template* VacuumShot_Test::Template() { return ::Template::Find("Skills_External/Test/VacuumShot_Test"); }
 
 REGISTER_COMPONENT(VacuumShot);
 REGISTER_COMPONENT(VacuumShot_Test);

@@ -4,17 +4,17 @@
 #include "core/timers/timer_service.h"
 #include "core/util/particle_settings.h"
 #include "engine/base/ref.h"
-#include "engine/scene/template.h"
 
 class Collider;
 class Entity;
 class Fields;
+class Template;
 
 // A gust that slows to rest as it flies and drags along every foe it touches. Against a wall, all it carries take a
 // second, harder hit. Past seven tenths of its flight it strikes no more, but still drags what it holds.
 class VacuumShot : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/VacuumShot"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;
@@ -46,5 +46,5 @@ private:
 // The second external air signature's gust: the same, with its own look.
 class VacuumShot_Test : public VacuumShot {
 public:
-    static const ::Template* Template() { return ::Template::Find("Skills_External/Test/VacuumShot_Test"); }
+    static const ::Template* Template();
 };

@@ -20,10 +20,13 @@
 #include "engine/scene/clock.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "game/roster.h"
 
 class Collider;
+
+const ::Template* Arrow::Template() { return ::Template::Find("Projectiles/Arrow"); }
 
 REGISTER_COMPONENT(Arrow);
 

@@ -3,19 +3,19 @@
 #include "attacks/projectiles/projectile.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class Collider;
 class Entity;
 class Light;
 class SceneObject;
+class Template;
 
 // A light arrow of wind. Its glow flares up, then drifts on ahead of it, sinking and dimming, and once the glow has
 // sunk low the arrow brakes harder and harder. At its end it breaks: stopped dead on a wall or on the foe that stops
 // it, drifting on otherwise. A homing one turns once, at the end of its flight, on the nearest foe it has not struck.
 class Arrow : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/Arrow"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void Start() override;

@@ -20,9 +20,12 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "game/sound/sounds.h"
+
+const ::Template* WindArrowBall::Template() { return ::Template::Find("Projectiles/WindArrowBall"); }
 
 REGISTER_COMPONENT(WindArrowBall);
 

@@ -4,20 +4,20 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class Arrow;
 class Collider;
 class Fields;
 class ParticleSystem;
 class SceneObject;
+class Template;
 
 // A spinning ball of wind. It forms where it is thrown, harmless, for `spawnDelay`; flies a short way; stops; and
 // either fades at the end of its life or, struck by an arrow of its own thrower's same skill, bursts into a ring of
 // twelve arrows of wind.
 class WindArrowBall : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/WindArrowBall"); }
+    static const ::Template* Template();
 
     static constexpr int arrowCount = 12;
 

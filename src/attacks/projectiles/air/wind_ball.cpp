@@ -22,10 +22,13 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "game/sound/sounds.h"
+
+const ::Template* WindBall::Template() { return ::Template::Find("Projectiles/WindBall"); }
 
 REGISTER_COMPONENT(WindBall);
 

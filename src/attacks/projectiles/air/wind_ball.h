@@ -10,20 +10,20 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/particles/particle_values.h"
-#include "engine/scene/template.h"
 
 class CircleCollider;
 class Collider;
 class Fields;
 class ParticleEffect;
 class ParticleSystem;
+class Template;
 
 // A ball of wind that its holder fills charge by charge. Loosed, it flies the faster the fuller it is, and where it
 // strikes, or where its flight ends, it stops and becomes a small tornado whose wide hit box pulses once for each
 // charge; full, it grows its vortex pulse by pulse and ends in a burst of wind.
 class WindBall : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/WindBall"); }
+    static const ::Template* Template();
     static constexpr ParticleSystemOverride AirVortexOverride0{.startColor = Color::FromBytes(255, 255, 255, 128),
                                                                .startLifetime = 0.5f};
     static constexpr int windEffectCount = 7;

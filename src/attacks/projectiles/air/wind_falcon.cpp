@@ -16,11 +16,15 @@
 #include "engine/particles/particle_values.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/sprites/animated_effects.h"
 #include "game/sound/sounds.h"
 
 class Collider;
+
+const ::Template* WindFalcon::Template() { return ::Template::Find("Projectiles/WindFalcon"); }
+const ::Template* WindFalcon::LockOnTemplate() { return ::Template::Find("UI/LockOnMarker"); }
 
 REGISTER_COMPONENT(WindFalcon);
 

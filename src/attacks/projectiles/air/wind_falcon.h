@@ -4,19 +4,19 @@
 #include "attacks/projectiles/projectile.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class Collider;
 class Entity;
 class SceneObject;
+class Template;
 
 // A falcon of wind that flies straight until it strikes a foe, then marks it and dives through it again and again,
 // swinging round to a new side after each pass. The ultimate's splits at its first strike into five that all dive on
 // the one it struck.
 class WindFalcon : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/WindFalcon"); }
-    static const ::Template* LockOnTemplate() { return ::Template::Find("UI/LockOnMarker"); }
+    static const ::Template* Template();
+    static const ::Template* LockOnTemplate();
 
     void Start() override;
     void Update() override;

@@ -11,8 +11,11 @@
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sounds.h"
+
+const ::Template* WindLance::Template() { return ::Template::Find("Projectiles/WindLance"); }
 
 REGISTER_COMPONENT(WindLance);
 

@@ -3,15 +3,15 @@
 #include "attacks/projectiles/projectile.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class Entity;
+class Template;
 
 // A lance of wind that rides before its wielder's dash. It takes hold of the first foe it strikes and carries it along
 // `dragVector`; a second foe ends it, and so does anything that cannot be carried. It ends in a wind burst.
 class WindLance : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/WindLance"); }
+    static const ::Template* Template();
 
     void Start() override;
     void Update() override;

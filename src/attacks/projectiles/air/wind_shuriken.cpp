@@ -10,10 +10,13 @@
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "fx/sprites/animated_effects.h"
 #include "game/sound/sounds.h"
+
+const ::Template* WindShuriken::Template() { return ::Template::Find("Projectiles/WindShuriken"); }
 
 REGISTER_COMPONENT(WindShuriken);
 

@@ -2,15 +2,15 @@
 
 #include "attacks/projectiles/plain/shuriken.h"
 #include "core/timers/stopwatch.h"
-#include "engine/scene/template.h"
 
 class Collider;
+class Template;
 
 // A star of wind. If it has struck nothing by the end of its flight it brakes to a standstill, turns on its target
 // and flies at it again, half as fast again as before.
 class WindShuriken : public Shuriken {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/WindShuriken"); }
+    static const ::Template* Template();
 
     void Start() override;
     void ResetProjectile() override;

@@ -11,7 +11,13 @@
 #include "engine/scene/clock.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/template.h"
 #include "game/sound/sounds.h"
+
+const ::Template* WindSlashProjectile::Template() { return ::Template::Find("Projectiles/WindSlash"); }
+const ::Template* WindSlashProjectile_Test::Template() {
+    return ::Template::Find("Skills_External/Test/WindSlash_Test");
+}
 
 REGISTER_COMPONENT(WindSlashProjectile);
 REGISTER_COMPONENT(WindSlashProjectile_Test);

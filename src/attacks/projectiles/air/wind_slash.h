@@ -2,14 +2,14 @@
 
 #include "attacks/projectiles/projectile.h"
 #include "core/timers/stopwatch.h"
-#include "engine/scene/template.h"
 
 class Fields;
+class Template;
 
 // A blade of wind that cuts through all in its way, and then breaks up.
 class WindSlashProjectile : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/WindSlash"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;
@@ -32,5 +32,5 @@ private:
 // The first external air signature's blade: the same, with its own look.
 class WindSlashProjectile_Test : public WindSlashProjectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Skills_External/Test/WindSlash_Test"); }
+    static const ::Template* Template();
 };

@@ -23,10 +23,13 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "game/sound/sounds.h"
+
+const ::Template* ChaosBall::Template() { return ::Template::Find("Projectiles/ChaosBall"); }
 
 REGISTER_COMPONENT(ChaosBall);
 

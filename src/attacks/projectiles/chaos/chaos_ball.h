@@ -7,7 +7,6 @@
 #include "core/util/shared.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 struct AttackInfo;
 class CircleCollider;
@@ -15,6 +14,7 @@ class Entity;
 class Fields;
 class Movement;
 class SceneObject;
+class Template;
 
 // An orb of chaos ringed by smaller balls that orbit it, breathing in and out. It crackles as it flies; when it strikes
 // a creature it bursts, and after a short random delay each of its balls drifts back behind it and darts at what it
@@ -23,7 +23,7 @@ class SceneObject;
 // Each orbiting ball adds 5 to the orb's strength in a clash.
 class ChaosBall : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/ChaosBall"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

@@ -12,10 +12,13 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/sprites/animated_effects.h"
 #include "game/sound/sounds.h"
+
+const ::Template* ChaosBasic::Template() { return ::Template::Find("Projectiles/ChaosBasic"); }
 
 REGISTER_COMPONENT(ChaosBasic);
 

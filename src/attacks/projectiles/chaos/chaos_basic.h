@@ -7,11 +7,11 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/particles/particle_values.h"
-#include "engine/scene/template.h"
 
 class CircleCollider;
 class Fields;
 class Light;
+class Template;
 
 // The chaos shot basic's shot. It bursts out, brakes to a halt within a tenth of a second, draws itself in, and then,
 // if there is room, shoots off fast as a small bolt that strikes a level higher; it ends in a puff of chaos.
@@ -20,7 +20,7 @@ public:
     static constexpr ParticleSystemOverride darkChaosOverride{
         .startColor = Color::FromBytes(85, 40, 180, 255), .startSpeed = 0.1f, .radius = 0.25f};
 
-    static const ::Template* Template() { return ::Template::Find("Projectiles/ChaosBasic"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

@@ -29,8 +29,11 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sounds.h"
+
+const ::Template* ChaosEraser::Template() { return ::Template::Find("Projectiles/ChaosEraser"); }
 
 REGISTER_COMPONENT(ChaosEraser);
 

@@ -6,7 +6,6 @@
 #include "core/util/shared.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 struct AttackInfo;
 class Enemy;
@@ -15,6 +14,7 @@ class Fields;
 class ParticleEffect;
 class ParticleSystem;
 class SceneObject;
+class Template;
 
 // A rift of chaos that starts at rest, gathers speed along its way and latches onto the first creature it meets. It
 // opens there and stops, and a new rift sets off 0.75 ahead, passing over the one caught, so that a cast runs through
@@ -23,7 +23,7 @@ class SceneObject;
 // rides on it and strikes it ten times.
 class ChaosEraser : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/ChaosEraser"); }
+    static const ::Template* Template();
     // The wait between two crackles.
     static float EffectDelay();
 

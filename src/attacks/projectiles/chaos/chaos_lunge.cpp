@@ -22,9 +22,13 @@
 #include "engine/particles/particle_values.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/template.h"
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sounds.h"
+
+const ::Template* ChaosLunge::Template() { return ::Template::Find("Projectiles/ChaosLunge"); }
+const ::Template* ChaosCloneWave::Template() { return ::Template::Find("Projectiles/ChaosHado"); }
 
 REGISTER_COMPONENT(ChaosLunge);
 [[maybe_unused]] static const bool cloneWaveRegistered =

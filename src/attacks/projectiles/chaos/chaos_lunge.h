@@ -6,13 +6,13 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class CircleCollider;
 class Entity;
 class Fields;
 class Light;
 class ParticleSystem;
+class Template;
 
 // The hit box that a chaos lunge carries. It moves for its move time, shrinks for 0.3 s and ends; every creature it
 // touches is left with a chaos effect of its own skill, one level up.
@@ -34,7 +34,7 @@ public:
         MadeDraws draws;  // Whether a tick is critical.
     };
 
-    static const ::Template* Template() { return ::Template::Find("Projectiles/ChaosLunge"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;
@@ -64,7 +64,7 @@ private:
 // The wave that a chaos drop's double looses; it leaves a small chaotic burst where it ends.
 class ChaosCloneWave : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/ChaosHado"); }  // as stored
+    static const ::Template* Template();  // as stored
 
     void ResetProjectile() override;
 

@@ -17,9 +17,12 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "game/sound/sounds.h"
 
 class Collider;
+
+const ::Template* ChaosSwordProjectile::Template() { return ::Template::Find("Projectiles/ChaosSwordProjectile"); }
 
 REGISTER_COMPONENT(ChaosSwordProjectile);
 

@@ -4,20 +4,20 @@
 #include "attacks/projectiles/projectile.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class ChaosSwordSummon;
 class Collider;
 class Entity;
 class Fields;
 class SceneObject;
+class Template;
 
 // A sword of chaos, flung. It sticks into the first thing it strikes, or stops at a wall, primes, and after
 // `detonateDelay` bursts into a chaos sword that strikes from the floor at the ring beneath it. A sword that flies out
 // without a hit only fades.
 class ChaosSwordProjectile : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/ChaosSwordProjectile"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

@@ -6,13 +6,13 @@
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class Fields;
 class Movement;
 class ParticleEffect;
 class SceneObject;
 class Sprite;
+class Template;
 
 // One of the seven weapons that the chaos weapons buff summons round its caster, each of an element: a plain blade, a
 // flame, a gust, a stone, a bolt, an icicle and a shard of chaos. It hovers at its own place round the caster;
@@ -20,7 +20,7 @@ class Sprite;
 // weapon whose buff runs out while it hovers releases itself.
 class ChaosWeapon : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/ChaosWeapon"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

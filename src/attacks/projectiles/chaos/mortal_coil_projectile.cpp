@@ -15,8 +15,11 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/emitters.h"
 #include "game/sound/sounds.h"
+
+const ::Template* MortalCoilProjectile::Template() { return ::Template::Find("Projectiles/MortalCoilProjectile"); }
 
 REGISTER_COMPONENT(MortalCoilProjectile);
 

@@ -5,11 +5,11 @@
 #include "engine/base/event.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class Entity;
 class Fields;
 class Sprite;
+class Template;
 
 // The coil at the end of a mortal coil's line. It sets off back towards its thrower, pauses at its turn, and on its way
 // home carries with it everything it has caught, each at the place where it caught it. It says when it is over.
@@ -17,7 +17,7 @@ class MortalCoilProjectile : public Projectile {
 public:
     using ResetEventHandler = Event<>;
 
-    static const ::Template* Template() { return ::Template::Find("Projectiles/MortalCoilProjectile"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

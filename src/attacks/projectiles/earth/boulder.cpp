@@ -12,8 +12,11 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/earth_effects.h"
 #include "game/sound/sounds.h"
+
+const ::Template* Boulder::Template() { return ::Template::Find("Projectiles/Boulder"); }
 
 REGISTER_COMPONENT(Boulder);
 

@@ -3,13 +3,13 @@
 #include "attacks/projectiles/projectile.h"
 #include "engine/base/named_enum.h"
 #include "engine/base/ref.h"
-#include "engine/scene/template.h"
 
 class AudioSource;
 class Collider;
 class EarthBurst;
 class Fields;
 class Sprite;
+class Template;
 
 NAMED_ENUM(BoulderType, Default, FistRight, FistUp, FistDown, Cube, Dodecahedron, FistLeft);
 
@@ -17,7 +17,7 @@ NAMED_ENUM(BoulderType, Default, FistRight, FistUp, FistDown, Cube, Dodecahedron
 // it ends; empowered, its first hit, or its end if it hits nothing, raises a burst of earth.
 class Boulder : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/Boulder"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

@@ -23,12 +23,15 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/sprites/sorting.h"
 #include "game/roster.h"
 #include "game/sound/sounds.h"
 #include "player/player.h"
+
+const ::Template* BoulderShield::Template() { return ::Template::Find("AreaEffects/BoulderShield"); }
 
 REGISTER_COMPONENT(BoulderShield);
 

@@ -6,7 +6,6 @@
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Attack;
@@ -20,13 +19,14 @@ class SceneObject;
 class SortSpriteLayer;
 class Sprite;
 class SpriteRenderer;
+class Template;
 
 // One boulder of a ring that circles its caster: a small ally that foes can strike and break, that shoves outward
 // whoever it rolls into, bulging out a little each time, and stops the foes' shots. Near its end the ring slows; then
 // the boulder stops and crumbles.
 class BoulderShield : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/BoulderShield"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

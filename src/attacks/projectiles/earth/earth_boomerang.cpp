@@ -13,10 +13,14 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_override.h"
 #include "game/sound/sounds.h"
+
+const ::Template* EarthBoomerang::Template() { return ::Template::Find("Projectiles/EarthBoomerang"); }
+const ::Template* EarthBoomerang::EffectTemplate() { return ::Template::Find("Effects/SpinningFlower"); }
 
 REGISTER_COMPONENT(EarthBoomerang);
 

@@ -5,19 +5,19 @@
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class LeafEmitter;
 class SceneObject;
 class SpinningFlower;
+class Template;
 
 // A millstone that flies out, stops at the end of its flight and spins there in a shower of leaves, striking about it
 // again and again, and then flies back to `parentTrans` at speed. The signature's spins three times as wide and for
 // longer amid rings of spinning flowers, and ends where it spun.
 class EarthBoomerang : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/EarthBoomerang"); }
-    static const ::Template* EffectTemplate() { return ::Template::Find("Effects/SpinningFlower"); }
+    static const ::Template* Template();
+    static const ::Template* EffectTemplate();
     static constexpr Vec3 oriScaleVec{1, 1, 1}, ultScaleVec{3, 3, 1};
     static constexpr float hitDelay = 0.125f;
 

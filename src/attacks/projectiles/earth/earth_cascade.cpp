@@ -6,8 +6,11 @@
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/template.h"
 #include "fx/elements/earth_effects.h"
 #include "game/sound/sounds.h"
+
+const ::Template* EarthCascade::Template() { return ::Template::Find("Projectiles/EarthCascade"); }
 
 REGISTER_COMPONENT(EarthCascade);
 

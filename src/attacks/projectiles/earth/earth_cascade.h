@@ -3,15 +3,15 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class Fields;
+class Template;
 
 // A shard of rock that stands where it is made for its release delay, quivering, and then darts off along its
 // release direction. It breaks on the first it strikes unless `disableOnHit` is off.
 class EarthCascade : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/EarthCascade"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

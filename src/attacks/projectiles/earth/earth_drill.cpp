@@ -14,8 +14,11 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/earth_effects.h"
 #include "game/sound/sounds.h"
+
+const ::Template* EarthDrillProjectile::Template() { return ::Template::Find("Projectiles/EarthDrillProjectile"); }
 
 REGISTER_COMPONENT(EarthDrillProjectile);
 

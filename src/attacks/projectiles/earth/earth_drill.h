@@ -4,18 +4,18 @@
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
-#include "engine/scene/template.h"
 
 class Collider;
 class Fields;
 class ParticleSystem;
+class Template;
 struct Vec2;
 
 // A drill of rock that spins up from standstill. What it hits, or a wall, slows it again and it grinds there, striking
 // `atkCount` times, before it crumbles; empowered, it ends in a burst of earth.
 class EarthDrillProjectile : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/EarthDrillProjectile"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

@@ -12,10 +12,13 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+const ::Template* EarthHammer::Template() { return ::Template::Find("AreaEffects/EarthHammer"); }
 
 REGISTER_COMPONENT(EarthHammer);
 

@@ -7,19 +7,19 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/particles/particle_values.h"
-#include "engine/scene/template.h"
 
 class Collider;
 class Fields;
 class ParticleEffect;
 class RockDebrisEmitter;
 class SpriteRenderer;
+class Template;
 
 // A great hammer of stone. Its caster swings it round, turning it and opening its hit box each turn, then hurls it:
 // in flight it strikes three times a beat apart, and where its flight ends it bursts in a blast of earth.
 class EarthHammer : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/EarthHammer"); }
+    static const ::Template* Template();
     static constexpr ParticleSystemOverride FormEffectSettings{.startSpeed = -15, .radius = 3, .startLifetime = 0.12f};
     static constexpr ParticleSystemOverride DebrisEffectSettings{
         .startSpeed = 14, .emissionRate = 10, .radius = 0.1f, .startLifetime = 0.25f};

@@ -2,8 +2,11 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/pools/pool_manager.h"
 #include "engine/scene/component.h"
+#include "engine/scene/template.h"
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/particle_override.h"
+
+const ::Template* EarthPellet::Template() { return ::Template::Find("Projectiles/EarthPellet"); }
 
 REGISTER_COMPONENT(EarthPellet);
 

@@ -12,7 +12,10 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/template.h"
 #include "fx/elements/earth_effects.h"
+
+const ::Template* EarthShot::Template() { return ::Template::Find("Projectiles/EarthShot"); }
 
 REGISTER_COMPONENT(EarthShot);
 

@@ -3,15 +3,15 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class Fields;
+class Template;
 
 // A rock that rises out of the ground, hangs a moment and then shoots along `targetVector`. Its hit box and wall
 // collider stay off until it shoots, and its fly time counts from when it began to rise.
 class EarthShot : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/EarthShot"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

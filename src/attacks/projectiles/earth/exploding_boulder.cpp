@@ -29,12 +29,15 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "game/sound/sounds.h"
 
 class Entity;
+
+const ::Template* ExplodingBoulder::Template() { return ::Template::Find("Projectiles/ExplodingBoulder"); }
 
 REGISTER_COMPONENT(ExplodingBoulder);
 

@@ -6,12 +6,12 @@
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class CircleCollider;
 class Collider;
 class Entity;
 class Fields;
+class Template;
 class ThrownCaltrop;
 
 // A boulder that swells in the hand, a charge at a time from `currentCharge` up to `maxCharge`, harmless until it is
@@ -20,7 +20,7 @@ class ThrownCaltrop;
 // burst also scatters a ring of caltrops.
 class ExplodingBoulder : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/ExplodingBoulder"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

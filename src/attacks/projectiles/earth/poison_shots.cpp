@@ -22,11 +22,16 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/poison.h"
 #include "fx/particles/emitters.h"
 #include "fx/status/status_visuals.h"
 #include "game/sound/sound_manager.h"
 #include "game/sound/sounds.h"
+
+const ::Template* PoisonArrow::Template() { return ::Template::Find("Projectiles/PoisonArrow"); }
+const ::Template* PoisonBall::Template() { return ::Template::Find("Projectiles/PoisonBall"); }
+const ::Template* PoisonBolasProjectile::Template() { return ::Template::Find("Projectiles/PoisonBolasProjectile"); }
 
 REGISTER_COMPONENT(PoisonArrow);
 REGISTER_COMPONENT(PoisonBall);

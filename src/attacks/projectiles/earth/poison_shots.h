@@ -5,7 +5,6 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class AudioSource;
 class Collider;
@@ -13,12 +12,13 @@ class Entity;
 class Fields;
 class PoisonEffect;
 class SceneObject;
+class Template;
 
 // An arrow in a cloud of poison. Held on the string it fumes and shows its skulls; once loosed the skulls go and the
 // cloud thickens into a streak behind it.
 class PoisonArrow : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/PoisonArrow"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;
@@ -39,7 +39,7 @@ private:
 // A spat ball of poison with its cloud a little ahead of it.
 class PoisonBall : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/PoisonBall"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void Start() override;
@@ -54,7 +54,7 @@ private:
 // foe it strikes; an empowered one flies through foes.
 class PoisonBolasProjectile : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/PoisonBolasProjectile"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

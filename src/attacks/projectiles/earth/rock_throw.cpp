@@ -7,8 +7,11 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/template.h"
 #include "fx/elements/earth_effects.h"
 #include "game/sound/sounds.h"
+
+const ::Template* RockThrowProjectile::Template() { return ::Template::Find("Projectiles/RockThrowProjectile"); }
 
 REGISTER_COMPONENT(RockThrowProjectile);
 

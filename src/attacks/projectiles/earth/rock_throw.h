@@ -1,15 +1,15 @@
 #pragma once
 
 #include "attacks/projectiles/projectile.h"
-#include "engine/scene/template.h"
 
 class Fields;
 class Sprite;
+class Template;
 
 // The rock throw basic's rock, small or, on the last throw of a combo, large.
 class RockThrowProjectile : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/RockThrowProjectile"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void ResetProjectile() override;

@@ -11,7 +11,10 @@
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "game/roster.h"
+
+const ::Template* VinePullProjectile::Template() { return ::Template::Find("Projectiles/VinePullProjectile"); }
 
 REGISTER_COMPONENT(VinePullProjectile);
 

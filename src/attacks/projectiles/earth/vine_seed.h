@@ -4,16 +4,16 @@
 #include "core/entity/target_info.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class SceneObject;
+class Template;
 class VinePull;
 
 // A seed that strikes nothing in flight; where its flight ends it sprouts a vine to every foe within reach and in
 // sight, which strikes it and hauls it in.
 class VinePullProjectile : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/VinePullProjectile"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void Start() override;

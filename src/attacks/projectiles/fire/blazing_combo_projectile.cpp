@@ -12,7 +12,10 @@
 #include "engine/base/vector.h"
 #include "engine/physics/body.h"
 #include "engine/scene/component.h"
+#include "engine/scene/template.h"
 #include "game/sound/sounds.h"
+
+const ::Template* BlazingComboProjectile::Template() { return ::Template::Find("Projectiles/BlazingComboProjectile"); }
 
 REGISTER_COMPONENT(BlazingComboProjectile);
 

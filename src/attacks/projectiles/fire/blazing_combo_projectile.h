@@ -3,14 +3,14 @@
 #include "attacks/projectiles/projectile.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class Entity;
+class Template;
 
 // A fistful of fire. Held, it sweeps along whatever it touches; thrown, it ends in a burst.
 class BlazingComboProjectile : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/BlazingComboProjectile"); }
+    static const ::Template* Template();
 
     void Start() override;
     void FixedUpdate() override;

@@ -11,11 +11,14 @@
 #include "engine/particles/particle_values.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/fire_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sounds.h"
 
 class Entity;
+
+const ::Template* FireArc::Template() { return ::Template::Find("Projectiles/FireArc"); }
 
 REGISTER_COMPONENT(FireArc);
 

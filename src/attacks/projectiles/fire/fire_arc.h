@@ -3,14 +3,14 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class Entity;
+class Template;
 
 // A bolt of fire that weaves from side to side along `targetVector`.
 class FireArc : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/FireArc"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void Start() override;

@@ -7,7 +7,10 @@
 #include "engine/scene/clock.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/fire_effects.h"
+
+const ::Template* FireBoomerang::Template() { return ::Template::Find("Projectiles/FireBoomerang"); }
 
 REGISTER_COMPONENT(FireBoomerang);
 

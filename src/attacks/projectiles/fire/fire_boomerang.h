@@ -5,14 +5,14 @@
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class SceneObject;
+class Template;
 
 // The flame archer's boomerang. Thrown sideways, it gathers speed as it curves in on a spot, and then comes home.
 class FireBoomerang : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/FireBoomerang"); }
+    static const ::Template* Template();
 
     void Start() override;
     void Update() override;

@@ -3,7 +3,6 @@
 #include "attacks/projectiles/projectile.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class CircleCollider;
 class Collider;
@@ -11,6 +10,7 @@ class Fall;
 class Fields;
 class ParticleSystem;
 class SceneObject;
+class Template;
 class ThrownItem;
 
 // A ball of fire that skips along the floor in hops of `bounceRange`, scorching the floor at each landing, until its
@@ -19,7 +19,7 @@ class ThrownItem;
 // strikes and hops on.
 class FireBounce : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/FireBounce"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

@@ -11,9 +11,12 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/fire_effects.h"
 
 class Collider;
+
+const ::Template* FireMine::Template() { return ::Template::Find("AreaEffects/FireMine"); }
 
 REGISTER_COMPONENT(FireMine);
 

@@ -5,16 +5,16 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class Collider;
 class Fields;
 class ParticleSystem;
+class Template;
 
 // An ember that a dash throws out behind. It swings round towards `targetVector`, gathering speed, and flies on.
 class FireMine : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/FireMine"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

@@ -18,9 +18,17 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/fire_effects.h"
 #include "fx/particles/particle_override.h"
 #include "game/sound/sounds.h"
+
+const ::Template* FireArrow::Template() { return ::Template::Find("Projectiles/FireArrow"); }
+const ::Template* FireShuriken::Template() { return ::Template::Find("Projectiles/FireShuriken"); }
+const ::Template* FireMinionProjectile::Template() { return ::Template::Find("Projectiles/FireMinionProjectile"); }
+const ::Template* FlakFieldProjectile::Template() { return ::Template::Find("Projectiles/FlakFieldProjectile"); }
+const ::Template* FlameSlash::Template() { return ::Template::Find("Projectiles/FlameSlash"); }
+const ::Template* IgnitionOrb::Template() { return ::Template::Find("Projectiles/IgnitionOrb"); }
 
 // -- FireArrow
 

@@ -5,17 +5,17 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
-#include "engine/scene/template.h"
 
 class Fields;
 class FlakField;
 class ParticleSystem;
 class SceneObject;
+class Template;
 
 // The flame archer's arrow.
 class FireArrow : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/FireArrow"); }
+    static const ::Template* Template();
 
     void ResetProjectile() override;
 };
@@ -23,7 +23,7 @@ public:
 // The burning star of the Fire boss and the flame rogues.
 class FireShuriken : public Shuriken {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/FireShuriken"); }
+    static const ::Template* Template();
 
     void Start() override;
     void ResetProjectile() override;
@@ -32,7 +32,7 @@ public:
 // The fire minion's spit, which fizzles out where it stops.
 class FireMinionProjectile : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/FireMinionProjectile"); }
+    static const ::Template* Template();
 
     void Start() override;
     void Update() override;
@@ -48,7 +48,7 @@ private:
 // A shell that leaves a field of flak where it ends.
 class FlakFieldProjectile : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/FlakFieldProjectile"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;
@@ -66,7 +66,7 @@ private:
 // A crescent of fire, whose flames drift on after it has ended.
 class FlameSlash : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/FlameSlash"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;
@@ -83,7 +83,7 @@ private:
 // The flame mages' slow, roaring orb. With `lerpMoveSpeed` it starts from rest.
 class IgnitionOrb : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/IgnitionOrb"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

@@ -20,8 +20,12 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/fire_effects.h"
 #include "game/sound/sounds.h"
+
+const ::Template* Fireball::Template() { return ::Template::Find("Projectiles/Fireball"); }
+const ::Template* EnemyFireball::Template() { return ::Template::Find("Projectiles/EnemyFireball"); }
 
 // -- Fireball
 

@@ -5,16 +5,16 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
-#include "engine/scene/template.h"
 
 class Fields;
 class Light;
 class SceneObject;
+class Template;
 
 // The player's and the Fire boss's fireball. It ends in a blast that goes on striking until its clip is over.
 class Fireball : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/Fireball"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;
@@ -42,7 +42,7 @@ private:
 // A mage's orb. It takes its colour from a row of the palette, and bursts in that of its skill's element.
 class EnemyFireball : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/EnemyFireball"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

@@ -12,11 +12,14 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/fire_effects.h"
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+const ::Template* FlameBuster::Template() { return ::Template::Find("Projectiles/FlameBuster"); }
 
 REGISTER_COMPONENT(FlameBuster);
 

@@ -2,14 +2,14 @@
 
 #include "attacks/attack_tools.h"
 #include "attacks/projectiles/projectile.h"
-#include "engine/scene/template.h"
 
 class Collider;
+class Template;
 
 // A slow orb (the primary) or a fast bolt. A bolt that catches an orb bursts it into a fan of further bolts.
 class FlameBuster : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/FlameBuster"); }
+    static const ::Template* Template();
 
     void Start() override;
     void Update() override;

@@ -12,8 +12,11 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/fire_effects.h"
 #include "game/sound/sounds.h"
+
+const ::Template* FlameReturner::Template() { return ::Template::Find("Projectiles/FlameReturner"); }
 
 REGISTER_COMPONENT(FlameReturner);
 

@@ -4,16 +4,16 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class Collider;
 class SceneObject;
+class Template;
 
 // A flame that flies a loop: out on one side, round, and home to `parentTrans`. From the turn on it strikes a level
 // higher and passes through walls.
 class FlameReturner : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/FlameReturner"); }
+    static const ::Template* Template();
 
     void Start() override;
     void Update() override;

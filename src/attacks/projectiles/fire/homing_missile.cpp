@@ -15,11 +15,14 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/fire_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "game/roster.h"
 #include "game/sound/sounds.h"
 #include "player/player.h"
+
+const ::Template* HomingMissile::Template() { return ::Template::Find("Projectiles/HomingMissile"); }
 
 REGISTER_COMPONENT(HomingMissile);
 

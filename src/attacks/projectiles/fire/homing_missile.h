@@ -4,16 +4,16 @@
 #include "core/entity/target_info.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
-#include "engine/scene/template.h"
 
 class Entity;
 class Movement;
+class Template;
 struct Vec2;
 
 // Circles its thrower until it finds an enemy that the thrower can see, and dives at it.
 class HomingMissile : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/HomingMissile"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void Start() override;

@@ -16,10 +16,14 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/fire_effects.h"
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sounds.h"
+
+const ::Template* VacuumFlame::Template() { return ::Template::Find("Projectiles/VacuumFlame"); }
+const ::Template* VacuumFlameSmall::Template() { return ::Template::Find("AreaEffects/VacuumFlameSmall"); }
 
 // -- VacuumFlame
 

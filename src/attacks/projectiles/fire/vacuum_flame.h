@@ -5,20 +5,20 @@
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class CircleCollider;
 class Collider;
 class Fields;
 class ParticleSystem;
 class SceneObject;
+class Template;
 class VacuumFlameSmall;
 
 // An orb that is charged in the hand and flies the faster for it. Where it stops it becomes a vortex that strikes once
 // for each charge; a full one ends in a great blast.
 class VacuumFlame : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/VacuumFlame"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;
@@ -59,7 +59,7 @@ class Movement;
 // One of the harmless wheels of fire that circle the ultimate's vortex.
 class VacuumFlameSmall : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/VacuumFlameSmall"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void CleanUp();

@@ -16,10 +16,13 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sounds.h"
 
 class Entity;
+
+const ::Template* IceBoomerang::Template() { return ::Template::Find("Projectiles/IceBoomerang"); }
 
 REGISTER_COMPONENT(IceBoomerang);
 

@@ -4,18 +4,18 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class Entity;
 class Fields;
 class SceneObject;
+class Template;
 
 // A spinning blade of ice that flies out straight, stops short soon after its first hit, and comes back to
 // `parentTrans` faster and faster, striking a level harder in pulses all the way. The ultimate's hovers where it
 // turned before it comes home.
 class IceBoomerang : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/IceBoomerang"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

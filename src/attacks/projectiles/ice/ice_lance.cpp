@@ -18,9 +18,12 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/water_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sounds.h"
+
+const ::Template* IceLance::Template() { return ::Template::Find("Projectiles/IceLance"); }
 
 REGISTER_COMPONENT(IceLance);
 

@@ -4,20 +4,20 @@
 #include "core/util/shared.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 struct AttackInfo;
 class Collider;
 class Entity;
 class IcicleFormEffect;
 class ParticleEffect;
+class Template;
 
 // A lance of ice that carries off whoever it strikes and pins them against the next wall it meets, where it stops,
 // strikes them a level harder, and shatters a level harder still. Whatever cannot be carried shatters it at once.
 // Several lances can be made to end together by giving them one timer.
 class IceLance : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/IceLance"); }
+    static const ::Template* Template();
 
     void Start() override;
     void Update() override;

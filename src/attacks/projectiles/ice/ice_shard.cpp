@@ -13,10 +13,14 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/water_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sounds.h"
 #include "services/start/loading_screen.h"
+
+const ::Template* IceShard::Template() { return ::Template::Find("Projectiles/IceShard"); }
+const ::Template* IceShard::ArrowTemplate() { return ::Template::Find("Projectiles/IceArrow"); }
 
 REGISTER_COMPONENT(IceShard);
 

@@ -3,10 +3,10 @@
 #include "attacks/projectiles/projectile.h"
 #include "engine/base/ref.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/template.h"
 
 class Fields;
 class IcicleFormEffect;
+class Template;
 struct Vec2;
 struct Vec3;
 
@@ -22,8 +22,8 @@ struct Vec3;
 //     shard->ReleaseIceShard(heading);
 class IceShard : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/IceShard"); }
-    static const ::Template* ArrowTemplate() { return ::Template::Find("Projectiles/IceArrow"); }
+    static const ::Template* Template();
+    static const ::Template* ArrowTemplate();
 
     void Bind(Fields& f) override;
     void Awake() override;

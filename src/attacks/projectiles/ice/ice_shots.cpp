@@ -12,9 +12,14 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/water_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sounds.h"
+
+const ::Template* FrostFanProjectile::Template() { return ::Template::Find("Projectiles/FrostFanProjectile"); }
+const ::Template* FrostWingProjectile::Template() { return ::Template::Find("Projectiles/FrostWingProjectile"); }
+const ::Template* IceDaggerProjectile::Template() { return ::Template::Find("Projectiles/IceDagger"); }
 
 REGISTER_COMPONENT(FrostFanProjectile);
 REGISTER_COMPONENT(IceDaggerProjectile);

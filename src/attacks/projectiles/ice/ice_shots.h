@@ -2,17 +2,17 @@
 
 #include "attacks/projectiles/projectile.h"
 #include "engine/base/ref.h"
-#include "engine/scene/template.h"
 
 class Fields;
 class ParticleEffect;
 class SceneObject;
+class Template;
 struct Vec2;
 
 // A shard of ice with a trail of snow.
 class FrostFanProjectile : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/FrostFanProjectile"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;
@@ -35,7 +35,7 @@ class FollowTransform;
 //     wing->Release();
 class FrostWingProjectile : public FrostFanProjectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/FrostWingProjectile"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void InitFollow(SceneObject* givenTrans, Vec2 givenOffset);
@@ -48,7 +48,7 @@ public:
 // A thrown dagger of ice: a frost shard with a thicker trail, which pierces.
 class IceDaggerProjectile : public FrostFanProjectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/IceDagger"); }
+    static const ::Template* Template();
 };
 
 class IcicleFormEffect;

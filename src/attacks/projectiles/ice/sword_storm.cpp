@@ -9,9 +9,12 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
 #include "game/sound/sounds.h"
+
+const ::Template* SwordStorm::Template() { return ::Template::Find("Projectiles/SwordStorm"); }
 
 REGISTER_COMPONENT(SwordStorm);
 

@@ -3,19 +3,19 @@
 #include "attacks/projectiles/projectile.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class AudioSource;
 class Collider;
 class Movement;
 class ParticleEffect;
 class SceneObject;
+class Template;
 
 // A sword of ice that circles its caster, point outward, and shatters after seven hits or when its life ends. The
 // empowered sword is flung outward instead, and shatters after its short flight.
 class SwordStorm : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/SwordStorm"); }
+    static const ::Template* Template();
     static constexpr int maxHitCount = 7;
 
     void Awake() override;

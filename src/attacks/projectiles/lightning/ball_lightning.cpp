@@ -23,10 +23,13 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/lightning_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/trails.h"
 #include "game/sound/sounds.h"
+
+const ::Template* BallLightning::Template() { return ::Template::Find("Projectiles/BallLightning"); }
 
 REGISTER_COMPONENT(BallLightning);
 

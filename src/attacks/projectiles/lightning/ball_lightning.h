@@ -5,7 +5,6 @@
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class CircleCollider;
 class Collider;
@@ -13,13 +12,14 @@ class Entity;
 class Light;
 class ParticleEffect;
 class SceneObject;
+class Template;
 
 // A ball of lightning that its holder charges in the hand, fading in as it grows. Loosed, it flies until it strikes a
 // foe, clings to it and shocks it once for each charge; a full ball strikes at its second level. The ultimate's ball
 // throws out a ring of smaller balls from its victim that turn and meet there again.
 class BallLightning : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/BallLightning"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void Start() override;

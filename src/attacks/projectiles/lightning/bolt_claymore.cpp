@@ -27,6 +27,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/lightning_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/trails.h"
@@ -34,6 +35,8 @@
 #include "game/sound/sounds.h"
 
 class Entity;
+
+const ::Template* BoltClaymore::Template() { return ::Template::Find("Projectiles/BoltClaymore"); }
 
 REGISTER_COMPONENT(BoltClaymore);
 

@@ -6,7 +6,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/template.h"
 
 class CircleCollider;
 class Collider;
@@ -16,13 +15,14 @@ class Light;
 class LightningStrike;
 class ParticleEffect;
 class SpriteRenderer;
+class Template;
 
 // A mine of lightning that slides out, its circle widening, and waits crackling until a foe touches it or its thrower
 // sets it off: two bolts fall on it a tenth of a second apart, a ring of lightning closes round the circle and it
 // bursts, harder when set off by hand.
 class BoltClaymore : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/BoltClaymore"); }
+    static const ::Template* Template();
     static constexpr Color circleEffectColor{1, 1, 1, 80.0f / 255};
 
     void Bind(Fields& f) override;

@@ -19,8 +19,13 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sounds.h"
+
+const ::Template* LightningComboProjectile::Template() {
+    return ::Template::Find("Projectiles/LightningComboProjectile");
+}
 
 REGISTER_COMPONENT(LightningComboProjectile);
 

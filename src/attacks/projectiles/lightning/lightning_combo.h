@@ -3,18 +3,18 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/directions.h"
 #include "engine/base/ref.h"
-#include "engine/scene/template.h"
 
 class Entity;
 class Fields;
 class LightningShadow;
 class Sprite;
+class Template;
 
 // A fist of lightning that sticks in the first foe it meets and sends a ring of the caster's shadows through it, one
 // after another. It faces as its caster did when it was thrown.
 class LightningComboProjectile : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/LightningComboProjectile"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

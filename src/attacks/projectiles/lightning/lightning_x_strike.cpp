@@ -9,10 +9,13 @@
 #include "engine/base/vector.h"
 #include "engine/particles/particle_values.h"
 #include "engine/scene/component.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sounds.h"
 
 struct AttackInfo;
+
+const ::Template* LightningXStrike::Template() { return ::Template::Find("AreaEffects/LightningXStrikeObject"); }
 
 REGISTER_COMPONENT(LightningXStrike);
 

@@ -4,14 +4,15 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
+
+class Template;
 
 // One of a pair of strikes of lightning that zigzag across each other, switching between two diagonals. A pair may
 // burst midway between its two each time they turn onto their second diagonal. The flight's end only asks for a reset,
 // which comes at the next such turn; a strike whose partner is gone ends at once.
 class LightningXStrike : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/LightningXStrikeObject"); }
+    static const ::Template* Template();
 
     void Start() override;
     void FixedUpdate() override;

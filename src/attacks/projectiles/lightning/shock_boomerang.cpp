@@ -15,7 +15,10 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "game/sound/sounds.h"
+
+const ::Template* ShockBoomerang::Template() { return ::Template::Find("Projectiles/ShockBoomerang"); }
 
 REGISTER_COMPONENT(ShockBoomerang);
 

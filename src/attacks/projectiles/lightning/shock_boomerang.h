@@ -4,19 +4,19 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class CircleCollider;
 class Fields;
 class SceneObject;
 class ShockLine;
 class SpriteRenderer;
+class Template;
 
 // A blade of lightning thrown out that, at the end of its flight, splits into two mirrored blades curving home on
 // either side of the thrower. On the way back they burst now and then, and a bar of lightning stands between them.
 class ShockBoomerang : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/ShockBoomerang"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

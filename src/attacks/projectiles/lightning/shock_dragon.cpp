@@ -25,11 +25,14 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "game/camera/camera_shake.h"
 #include "game/roster.h"
 #include "game/sound/sounds.h"
 
 class Collider;
+
+const ::Template* ShockDragon::Template() { return ::Template::Find("AreaEffects/ShockDragon"); }
 
 REGISTER_COMPONENT(ShockDragon);
 

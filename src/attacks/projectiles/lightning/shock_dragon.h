@@ -7,12 +7,12 @@
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class Collider;
 class Fields;
 class ParticleSystem;
 class SceneObject;
+class Template;
 
 // A dragon of lightning that weaves from side to side of its way in arcs, turns back once or twice, then rears up and
 // drops on the nearest foe in a burst. The ultimate's eight fly wider, through walls, and drop one after another round
@@ -21,7 +21,7 @@ class ShockDragon : public Projectile {
 public:
     static constexpr int emitCount = 10;
 
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/ShockDragon"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

@@ -3,7 +3,6 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
-#include "engine/scene/template.h"
 
 class AudioSource;
 class BoxCollider;
@@ -12,12 +11,13 @@ class Fields;
 class ParticleEffect;
 class ParticleSystem;
 class SceneObject;
+class Template;
 
 // A bar of lightning that slides forward as it widens from `startWidth` to `endWidth`, slowing to a stop, and then
 // stands for the rest of its flight, striking again every `attackInterval`. Hits never end it; its flight does.
 class ShockLine : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/ShockLine"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

@@ -31,6 +31,10 @@
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
 
+const ::Template* ShockDart::Template() { return ::Template::Find("Projectiles/ShockDart"); }
+const ::Template* ShockSpear::Template() { return ::Template::Find("Projectiles/ShockSpear"); }
+const ::Template* CurrentBurst::Template() { return ::Template::Find("Projectiles/CurrentBurst"); }
+
 REGISTER_COMPONENT(ShockDart);
 REGISTER_COMPONENT(ShockSpear);
 

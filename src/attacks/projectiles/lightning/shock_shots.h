@@ -5,7 +5,6 @@
 #include "core/entity/target_info.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class Collider;
 class Entity;
@@ -13,12 +12,13 @@ class Fields;
 class ParticleEffect;
 class ParticleSystem;
 class SceneObject;
+class Template;
 
 // A dart of lightning. Set to bounce, it leaps from each foe it strikes to a random one ahead of it, or springs back
 // at random when none is in reach.
 class ShockDart : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/ShockDart"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;
@@ -43,7 +43,7 @@ private:
 // that leaps on to further foes, a bolt drawn from each to the next, striking a level harder from the second on.
 class ShockSpear : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/ShockSpear"); }
+    static const ::Template* Template();
 
     void Start() override;
     void ResetProjectile() override;
@@ -66,7 +66,7 @@ class LightningStream;
 // stream of lightning into that foe, striking it again and again.
 class CurrentBurst : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/CurrentBurst"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void Start() override;

@@ -19,6 +19,9 @@
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sounds.h"
 
+const ::Template* ThunderFanProjectile::Template() { return ::Template::Find("Projectiles/ThunderFanProjectile"); }
+const ::Template* ThunderFanBall::Template() { return ::Template::Find("Projectiles/ThunderFanBall"); }
+
 REGISTER_COMPONENT(ThunderFanProjectile);
 REGISTER_COMPONENT(ThunderFanBall);
 

@@ -4,18 +4,18 @@
 #include "core/combat/attack_info.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
-#include "engine/scene/template.h"
 
 class Collider;
 class LightningStream;
 class SceneObject;
+class Template;
 struct Vec2;
 
 // A bolt of a fan of lightning that slows from its launch to a crawl. An empowered one, ending within reach and sight
 // of its anchor, links back to it with a stream.
 class ThunderFanProjectile : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/ThunderFanProjectile"); }
+    static const ::Template* Template();
 
     void Start() override;
     void FixedUpdate() override;
@@ -39,7 +39,7 @@ private:
 // second, three levels harder than its bolts.
 class ThunderFanBall : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/ThunderFanBall"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void Start() override;

@@ -14,12 +14,15 @@
 #include "engine/particles/particle_values.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/lightning_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/trails.h"
 #include "game/sound/sounds.h"
 
 class Collider;
+
+const ::Template* ThunderOrbProjectile::Template() { return ::Template::Find("Projectiles/ThunderOrbProjectile"); }
 
 REGISTER_COMPONENT(ThunderOrbProjectile);
 

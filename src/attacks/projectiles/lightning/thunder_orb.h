@@ -3,18 +3,18 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/util/shared.h"
 #include "engine/base/ref.h"
-#include "engine/scene/template.h"
 
 struct AttackInfo;
 class Collider;
 class SectionedTrailEmitter;
+class Template;
 struct Vec2;
 
 // The thunder orb basic's orb. It bursts on what it meets, the burst as strong as the combo's step; empowered, it
 // ricochets to the nearest foe after each hit.
 class ThunderOrbProjectile : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/ThunderOrbProjectile"); }
+    static const ::Template* Template();
 
     void Start() override;
     void OnDestroy() override {

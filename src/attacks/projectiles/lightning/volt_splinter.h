@@ -3,19 +3,19 @@
 #include "attacks/projectiles/projectile.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class AudioSource;
 class Collider;
 class Fields;
 class Movement;
 class SceneObject;
+class Template;
 
 // A splinter of lightning that circles its caster until it strikes a foe, then leaps from foe to foe in reach and,
 // with none left, flies home to circle again, until its leaps or its time are spent.
 class VoltSplinterProjectile : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/VoltSplinter"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

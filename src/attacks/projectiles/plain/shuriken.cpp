@@ -9,7 +9,11 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "game/sound/sounds.h"
+
+const ::Template* Shuriken::Template() { return ::Template::Find("Projectiles/Shuriken"); }
+const ::Template* Shuriken::LightningTemplate() { return ::Template::Find("Projectiles/LightningShuriken"); }
 
 REGISTER_COMPONENT(Shuriken);
 

@@ -3,16 +3,16 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
-#include "engine/scene/template.h"
 
 class Fields;
 class SceneObject;
+class Template;
 
 // A throwing star. Given a target, it steers for it for a while, and sharp turns cost it speed.
 class Shuriken : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/Shuriken"); }
-    static const ::Template* LightningTemplate() { return ::Template::Find("Projectiles/LightningShuriken"); }
+    static const ::Template* Template();
+    static const ::Template* LightningTemplate();
 
     void Bind(Fields& f) override;
     void Start() override;

@@ -8,7 +8,10 @@
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/template.h"
 #include "fx/elements/water_effects.h"
+
+const ::Template* AquaCrest::Template() { return ::Template::Find("PlayerSkills/AquaCrest"); }
 
 REGISTER_COMPONENT(AquaCrest);
 

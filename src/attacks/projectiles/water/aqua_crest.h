@@ -4,15 +4,15 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class Fields;
+class Template;
 class WaterDropEmitter;
 
 // The aqua crest basic's crest of water: it sheds drops in three lanes as it flies and splashes when it ends.
 class AquaCrest : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("PlayerSkills/AquaCrest"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

@@ -22,11 +22,14 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/water_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sounds.h"
 
 struct ParticleSystemOverride;
+
+const ::Template* AquaPrisonProjectile::Template() { return ::Template::Find("Projectiles/AquaPrison"); }
 
 REGISTER_COMPONENT(AquaPrisonProjectile);
 

@@ -7,19 +7,19 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 
 struct AttackInfo;
 class Collider;
 class Entity;
 class Fields;
+class Template;
 
 // A bubble of water that shuts the first foe it strikes inside itself: it rides along with it, keeps it from being
 // knocked away, and strikes it again every `hitDelay` a level harder, the last time harder still; then it lets go and
 // bursts. A player inside one, in versus play, is let out sooner.
 class AquaPrisonProjectile : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/AquaPrison"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

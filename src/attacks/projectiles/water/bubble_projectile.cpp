@@ -13,9 +13,12 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/water_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sounds.h"
+
+const ::Template* BubbleProjectile::Template() { return ::Template::Find("Projectiles/Bubble"); }
 
 REGISTER_COMPONENT(BubbleProjectile);
 

@@ -2,12 +2,12 @@
 
 #include "attacks/projectiles/projectile.h"
 #include "engine/base/ref.h"
-#include "engine/scene/template.h"
 
 class Collider;
 struct Collision;
 class Fields;
 class SceneObject;
+class Template;
 struct Vec2;
 
 // A water bubble that physics moves: it bounces off walls, slows by drag until it glides at `minVelocity`, and pops in
@@ -15,7 +15,7 @@ struct Vec2;
 // with a bouncing collider and leaves `updateVelocity` off.
 class BubbleProjectile : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/Bubble"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;

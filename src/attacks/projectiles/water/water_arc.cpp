@@ -14,6 +14,7 @@
 #include "engine/physics/body.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/water_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
@@ -21,6 +22,8 @@
 #include "game/sound/sounds.h"
 
 class Collider;
+
+const ::Template* WaterArcProjectile::Template() { return ::Template::Find("Projectiles/WaterArc"); }
 
 REGISTER_COMPONENT(WaterArcProjectile);
 

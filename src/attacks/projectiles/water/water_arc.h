@@ -4,16 +4,16 @@
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class Collider;
 class SortSpriteLayer;
+class Template;
 
 // The water arc basic's splash: it sweeps through an arc across the aim, from one side of it to the other, dripping,
 // and bursts where it ends; empowered, in a burst of ice.
 class WaterArcProjectile : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/WaterArc"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void Start() override;

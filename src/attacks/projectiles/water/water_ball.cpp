@@ -24,9 +24,12 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/water_effects.h"
 #include "fx/sprites/animated_effects.h"
 #include "game/sound/sounds.h"
+
+const ::Template* WaterBallProjectile::Template() { return ::Template::Find("Projectiles/WaterBall"); }
 
 REGISTER_COMPONENT(WaterBallProjectile);
 

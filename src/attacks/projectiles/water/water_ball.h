@@ -5,19 +5,19 @@
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class CircleCollider;
 class Collider;
 class Entity;
 class ParticleSystem;
+class Template;
 
 // A ball of water that its holder grows charge by charge. Once loosed it flies until it strikes something, and there it
 // stays, striking again once for each charge left; loosed at full charge it ends in a wide splash. The ultimate's is
 // larger, splashes at every pulse, and is slowed hard by what it cannot push. At a wall it stops and draws foes in.
 class WaterBallProjectile : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/WaterBall"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void Start() override;

@@ -16,8 +16,11 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/water_effects.h"
 #include "fx/particles/particle_effect.h"
+
+const ::Template* WaterBarrage::Template() { return ::Template::Find("Projectiles/WaterBarrage"); }
 
 REGISTER_COMPONENT(WaterBarrage);
 

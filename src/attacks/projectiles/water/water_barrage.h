@@ -4,12 +4,12 @@
 #include "core/timers/timer_service.h"
 #include "engine/base/event.h"
 #include "engine/base/ref.h"
-#include "engine/scene/template.h"
 
 class CircleCollider;
 class Fields;
 class Movement;
 class SceneObject;
+class Template;
 struct Vec2;
 
 // A drop of water, or in an ultimate a shard of ice, that circles a point of its thrower while it winds up, its orbit
@@ -17,7 +17,7 @@ struct Vec2;
 // circle again. An ultimate one tells where it ended, for its holder to burst it into arrows there.
 class WaterBarrage : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/WaterBarrage"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

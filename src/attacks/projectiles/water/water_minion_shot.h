@@ -1,12 +1,13 @@
 #pragma once
 
 #include "attacks/projectiles/projectile.h"
-#include "engine/scene/template.h"
+
+class Template;
 
 // The water minion's bolt: a plain shot that bursts in a splash where it ends.
 class WaterMinionProjectile : public Projectile {
 public:
-    static const ::Template* Template() { return ::Template::Find("Projectiles/WaterMinionProjectile"); }
+    static const ::Template* Template();
 
     void ResetProjectile() override;
 };
