@@ -24,6 +24,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
+#include "engine/scene/template.h"
 #include "game/roster.h"
 #include "player/player.h"
 #include "support/enemy_fixture.h"

@@ -24,6 +24,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/layer.h"
+#include "engine/scene/template.h"
 #include "game/sound/sounds.h"
 
 REGISTER_COMPONENT(Mage);
@@ -86,6 +87,8 @@ void Mage::BaseAttackCheckState::StartCooldownTimer() {
 }
 
 // -- The spread shot
+
+const Template* Mage::BaseSpreadShotState::StandardShot() { return Template::Find("Projectiles/EnemyFireball"); }
 
 void Mage::BaseSpreadShotState::OnEnter() {
     BeginVolleys();

@@ -6,9 +6,9 @@
 #include "enemies/skills/skill_state.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/template.h"
 
 class Projectile;
+class Template;
 
 // The caster: from a distance it conjures a fan of orbs, looses them together, and moves on.
 class Mage : public Enemy {
@@ -65,8 +65,10 @@ public:
     virtual void FireProjectile(Projectile& shot);
     virtual void ExtraCreateSettings(Projectile&) {}
     virtual void ExtraFireSettings(Projectile&) {}
+    // The fireball, unless a kind names another shot.
+    static const Template* StandardShot();
 
-    const Template* projectileTemplate = Template::Find("Projectiles/EnemyFireball");
+    const Template* projectileTemplate = StandardShot();
     int projectileCount = 1;
     int totalPositionCount = 12;  // Places on the full circle; the fan takes those nearest to the aim.
     float spawnRange = 1.5f;

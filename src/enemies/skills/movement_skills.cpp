@@ -24,6 +24,7 @@
 #include "engine/scene/layer.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/sprites/animated_effects.h"
 #include "game/sound/sounds.h"
@@ -240,6 +241,8 @@ void Enemy::DiagonalDashState::OnExit() {
 }
 
 // -- Rush
+
+const Template* Enemy::RushState::StandardTrail() { return Template::Find("Effects/RushTrail"); }
 
 void Enemy::RushState::OnEnter() {
     SkillState::OnEnter();

@@ -6,10 +6,10 @@
 #include "enemies/skills/skill_state.h"
 #include "engine/base/vector.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/template.h"
 
 class FSM;
 struct SkillRules;
+class Template;
 
 // Ready-made skills that move their enemy.
 
@@ -119,9 +119,12 @@ public:
     void Update() override;
     void OnExit() override {}
 
+    // The flames that the rush leaves, unless a kind names others.
+    static const Template* StandardTrail();
+
     float maxRushTime = 2;
     float rushSpeedIncrease = 1.75f;  // What full difficulty adds to the speed; at the lowest it is 1.
-    const Template* rushTrailTemplate = Template::Find("Effects/RushTrail");
+    const Template* rushTrailTemplate = StandardTrail();
     NumVarStatMod animSpeedMod{skillID, 2, 10, VarStatModType::Multiplicative};
     NumVarStatMod rushSpeedMod{skillID, 1, 10, VarStatModType::Multiplicative};
     Fresh<bool> chargedUp{*this};

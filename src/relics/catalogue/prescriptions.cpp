@@ -15,7 +15,6 @@
 #include "fx/particles/particle_effect.h"
 #include "game/game_screens.h"
 #include "game/player_count.h"
-#include "game/roster.h"
 #include "player/player.h"
 #include "relics/bases/switched_item.h"
 #include "relics/catalogue/relic_tools.h"
