@@ -12,7 +12,6 @@ class CircleCollider;
 class Entity;
 class Fields;
 class SceneObject;
-class SpriteRenderer;
 class Template;
 
 // A snare of wind left where a dash ended. It primes in half a second, and the first to step on it sets it off: a

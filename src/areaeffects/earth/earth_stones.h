@@ -10,7 +10,6 @@ class Body;
 class CircleCollider;
 class Fields;
 class SceneObject;
-class Sprite;
 class SpriteRenderer;
 class Template;
 

@@ -7,7 +7,6 @@
 #include "engine/scene/component.h"
 
 class Animator;
-struct AttackInfo;
 class AudioSource;
 class Collider;
 class Fields;

@@ -8,8 +8,6 @@
 
 class Animator;
 class Attack;
-class CastingCircle;
-class Collider;
 class EarthFloorSpike;
 class Entity;
 class Fields;

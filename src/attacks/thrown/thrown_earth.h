@@ -7,7 +7,6 @@
 #include "engine/base/vector.h"
 
 class Attack;
-class Collider;
 class Fields;
 class ParticleSystem;
 class Template;

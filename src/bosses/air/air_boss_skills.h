@@ -24,7 +24,6 @@ class AudioSource;
 class GaleBlast;
 class ParticleEffect;
 class PressureWave;
-class Projectile;
 class Tornado;
 class Twister;
 class WindArcherChargedArrow;

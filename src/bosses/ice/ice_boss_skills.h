@@ -17,10 +17,8 @@ class SceneObject;
 #include "engine/base/vector.h"
 
 class AquaBeam;
-class Blizzard;
 class CastingCircle;
 class IceLance;
-class IceShard;
 class IceSword;
 class IceWaveBase;
 class ParticleEffect;

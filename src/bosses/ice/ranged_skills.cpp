@@ -14,7 +14,6 @@
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
 #include "core/motion/movement.h"
-#include "core/pools/generic_pool.h"
 #include "core/skills/skill_levels.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"

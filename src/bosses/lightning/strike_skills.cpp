@@ -11,7 +11,6 @@
 #include "core/entity/target_info.h"
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
-#include "core/pools/generic_pool.h"
 #include "core/skills/skill_levels.h"
 #include "core/timers/timer_service.h"
 #include "core/util/particle_settings.h"

@@ -6,7 +6,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 
-class AudioSource;
 struct Color;
 class FSM;
 class Projectile;

@@ -11,7 +11,6 @@
 #include "level/room/room_stub.h"
 
 class Component;
-struct PlacedRoom;
 class Room;
 class SceneObject;
 class TileGrid;

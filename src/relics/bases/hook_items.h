@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/entity/entity.h"
+#include "core/combat/health.h"
 #include "core/int_comparison.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
@@ -9,8 +9,7 @@
 
 struct AttackInfo;
 class Enemy;
-class Health;
-class SyncedNumVarStat;
+class Entity;
 
 // The bases that tie a relic to one kind of event, so that it only has to fill in the reaction.
 

@@ -19,7 +19,6 @@ class Npc;
 class NumVarStatMod;
 class Player;
 class PriceMarker;
-class Rng;
 class SceneObject;
 class SpriteRenderer;
 struct StoreItemInfo;

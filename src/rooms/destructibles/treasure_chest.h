@@ -18,8 +18,6 @@ class CompassIndicatorTrigger;
 class ElementalSpriteSelector;
 class Entity;
 class Fields;
-class Player;
-class Rng;
 class SceneObject;
 class Sprite;
 class Template;

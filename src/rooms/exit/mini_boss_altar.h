@@ -12,11 +12,9 @@ class Animator;
 class Collider;
 class ExitRoomEventHandler;
 class Fields;
-class Light;
 class Player;
 class RockDebrisEmitter;
 class Sprite;
-class SpriteRenderer;
 
 // The altar and the circle repeat the skulls of the enemy counter, which go out as the floor is cleared.
 inline constexpr size_t altarSkullCount = 3;

@@ -15,7 +15,6 @@ class SceneObject;
 class Sprite;
 class SpriteRenderer;
 class Template;
-class Text;
 
 // The small pieces that developers put in test scenes to try out a sound, a notice, portals or the victory. Nothing
 // in the game places them.

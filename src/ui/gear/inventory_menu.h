@@ -11,7 +11,6 @@
 
 class Button;
 class EquipMenu;
-class EquipMenuBase;
 class Image;
 class InventoryMenuItemEntry;
 class Item;

@@ -5,7 +5,6 @@
 #include "engine/scene/component.h"
 
 class Fields;
-class Image;
 class Sprite;
 
 NAMED_ENUM(ControllerPlatform, PS4, Switch, Xbox);

@@ -4,7 +4,6 @@
 #include "engine/scene/component.h"
 
 class Image;
-class SceneObject;
 
 // On the key page, the button that does each action for each player on this machine: the first player's keys or pad
 // beside the second player's pad. It shows only while two play here.

@@ -9,7 +9,6 @@
 class Animator;
 class Button;
 class Image;
-class InputDevice;
 class Outfit;
 class Player;
 class Template;

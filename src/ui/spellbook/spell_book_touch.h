@@ -15,7 +15,6 @@
 
 class Button;
 class Image;
-class InputDevice;
 class SceneObject;
 class ScrollPageTool;
 class SpellBookTouchCardUI;

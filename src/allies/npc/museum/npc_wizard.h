@@ -5,7 +5,6 @@
 #include "engine/base/vector.h"
 #include "engine/scene/routine.h"
 
-class Projectile;
 class SceneObject;
 
 // A caster of the museum who practises the player's moves, steered by its routines instead of a stick: one dashes to

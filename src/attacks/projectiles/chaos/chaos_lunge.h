@@ -7,10 +7,8 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 
-class CircleCollider;
 class Entity;
 class Fields;
-class Light;
 class ParticleSystem;
 class Template;
 
