@@ -41,9 +41,9 @@ namespace {
 
 constexpr int warmUpFrames = 180;
 
-Vec2 FreeSpotNear(Vec2 center) {
-    return SpaceQueries::GetSafeLinecastVector(center, Random::Looks().Direction(), Random::Looks().Range(3.0f, 8.0f),
-                                               ChaosCollisions::layerAll);
+Vec2 FreeSpotNear(Vec2 center, Rng& draws) {
+    const Vec2 direction = draws.Direction();
+    return SpaceQueries::GetSafeLinecastVector(center, direction, draws.Range(3.0f, 8.0f), ChaosCollisions::layerAll);
 }
 
 // Replaces the enemies that have fallen and the shots that have ended, as part of the frame.
@@ -68,8 +68,9 @@ public:
     void RunFrame() {
         RemoveNullValues(enemies);
         while (enemies.size() < enemyCount) {
-            const std::string& key = Random::Looks().Pick(side.kinds);
-            enemies.push_back(Enemy::Spawn(key, FreeSpotNear(center), {.dropLoot = false, .survivalMode = true}));
+            const std::string& key = draws.Pick(side.kinds);
+            enemies.push_back(
+                Enemy::Spawn(key, FreeSpotNear(center, draws), {.dropLoot = false, .survivalMode = true}));
         }
         RemoveNullValues(shots);
         while (shots.size() < projectileCount) Shoot();
@@ -128,11 +129,11 @@ public:
 private:
     void Shoot() {
         const Template* kind = side.shots[shotsMade++ % side.shots.size()];
-        const auto shot = Projectile::CreateProjectile(nullptr, kind, FreeSpotNear(center));
+        const auto shot = Projectile::CreateProjectile(nullptr, kind, FreeSpotNear(center, draws));
         shot->attackBox->SetAttackInfo(Enemy::globalEnemySkillCategory, side.shotSkill);
         // As its thrower would: some shots come with their hit box off until they are loosed.
         if (shot->attackBox->collider) shot->attackBox->collider->SetEnabled(true);
-        shot->Aim(Random::Looks().Direction());
+        shot->Aim(draws.Direction());
         shots.push_back(shot);
     }
 
@@ -140,19 +141,28 @@ private:
     size_t enemyCount, projectileCount;
     Side side;
     size_t shotsMade = 0;
+    // Which foes come, where they and the shots come from and where the shots fly: the fight's own numbers, from the
+    // floor's seed, so that a look that draws more or fewer of the device's numbers deals the same fight.
+    Rng draws = Random::For(Purpose::People, 0);
     Enemy::List enemies;
     std::vector<Ref<Projectile>> shots;
     RenderFrame frame;
 };
 
-void Fight(benchmark::State& state, std::string_view tier, Side side) {
-    const BenchGame game;
+// A player who cannot fall, at the start of a first floor of that tier.
+Player& EnterFight(const BenchGame& game, std::string_view tier) {
     game.GenerateFloor(tier);
     Player& player = Party::Join();
     Engine::RunFrame();
     player.SetPosition(Level::startPosition);
     player.health->healthStat.Initialize(1e7f);
     player.Endure(true, true);
+    return player;
+}
+
+void Fight(benchmark::State& state, std::string_view tier, Side side) {
+    const BenchGame game;
+    Player& player = EnterFight(game, tier);
 
     Melee melee(player.Position(), static_cast<size_t>(state.range(0)), static_cast<size_t>(state.range(1)),
                 std::move(side));
@@ -176,6 +186,27 @@ void Fight(benchmark::State& state, std::string_view tier, Side side) {
 }
 
 void CombatFrame(benchmark::State& state) { Fight(state, "Fire", NeutralSide()); }
+
+// Not a timing but a guard for the others: the same fight played again with a draw of the looks' numbers at every frame
+// must end with every foe and shot where it stood and the player as hurt, or the digests would move with the looks.
+void FightUnmovedByLooks(benchmark::State& state) {
+    const auto play = [](bool drawLooks) {
+        const BenchGame game;
+        Player& player = EnterFight(game, "Fire");
+        Melee melee(player.Position(), 40, 200);
+        for (int i = 0; i < warmUpFrames; ++i) {
+            if (drawLooks) Random::Looks().Next();
+            melee.RunFrame();
+        }
+        return std::pair(melee.StateDigest(), player.health->CurrentHealthValue());
+    };
+    for ([[maybe_unused]] auto iteration : state) {
+        // The first fight of a process settles what it loads once; the two after it are compared.
+        play(false);
+        if (play(false) != play(true)) return state.SkipWithError("a draw of the looks moved the fight");
+    }
+}
+BENCHMARK(FightUnmovedByLooks)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The tier's own family, every kind of it that is built, and the shots that they throw most.
 void TierCombatFrame(benchmark::State& state, std::string_view tier, std::vector<std::string_view> shots,
