@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include "core/util/collections.h"
 #include "enemies/enemy.h"
 #include "engine/base/ref.h"
@@ -41,6 +44,47 @@ TEST_F(Critters, ADoveFliesOffFromAnyoneNearAndIsGoneSoonAfter) {
     EXPECT_GT(dove->Position().y, 1);
     EXPECT_FALSE(Contains(Roster::enemies, &dove->Object()));
     EXPECT_TRUE(RunUntil([&] { return !dove; }, 6.1f));
+}
+
+// A dove that no one is near rests between its turns and hops, and turns and hops as one kept awake does, frame by
+// frame, from the same draws. It still dies where it is trodden on, and flies off from anyone who comes near.
+TEST_F(Critters, ADoveAtRestActsWhenOneAwakeWould) {
+    const Ref<Enemy> awake = Enemy::Spawn("Dove", {-4, -3}), resting = Enemy::Spawn("Dove", {-4, 9});
+    awake->SeedDraws(11);
+    resting->SeedDraws(11);
+    // The player stands within waking reach of the first, beyond its fleeing distance.
+    const auto trace = [](const Enemy& dove, Vec2 from) {
+        return std::string(dove.currentStateName) + (dove.isFacingRight ? ">" : "<") +
+               std::to_string(std::lround((dove.Position().x - from.x) * 100)) + "," +
+               std::to_string(std::lround((dove.Position().y - from.y) * 100));
+    };
+    const Vec2 awakeFrom = awake->Position(), restingFrom = resting->Position();
+    int framesAtRest = 0, turns = 0, hops = 0;
+    bool facedRight = resting->isFacingRight;
+    for (int frame = 0; frame < 600; ++frame) {
+        player->SetPosition(awake->Position() + Vec2(5.5f, 0));
+        RunFrames(1);
+        ASSERT_TRUE(awake && resting);
+        ASSERT_FALSE(awake->IsResting());
+        ASSERT_EQ(trace(*awake, awakeFrom), trace(*resting, restingFrom)) << "frame " << frame;
+        framesAtRest += resting->IsResting();
+        turns += std::exchange(facedRight, resting->isFacingRight) != facedRight;
+        hops += resting->currentStateName == "Roam";
+    }
+    EXPECT_GT(framesAtRest, 300);
+    EXPECT_GT(turns, 0);
+    EXPECT_GT(hops, 0);
+
+    player->SetPosition({-4, -3});
+    ASSERT_TRUE(RunUntil([&] { return resting->IsResting(); }, 3));
+    const Ref<Enemy> knight = SpawnEnemy("Knight", resting->Position() + Vec2(3, 0));
+    knight->SetPosition(resting->Position());
+    EXPECT_TRUE(RunUntil([&] { return !resting || resting->IsInState("Dead"); }, 0.5f)) << "an enemy walks over it";
+
+    const Ref<Enemy> another = SpawnEnemy("Dove", {6, 9});
+    ASSERT_TRUE(RunUntil([&] { return another->IsResting(); }, 3));
+    player->SetPosition({6, 6});
+    EXPECT_TRUE(Reaches(another, "Fly", 0.1f));
 }
 
 }  // namespace

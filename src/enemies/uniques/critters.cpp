@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <span>
+#include <vector>
+
 #include "core/animation/animation_tools.h"
 #include "core/combat/attack_info.h"
 #include "core/combat/health.h"
@@ -23,6 +27,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/frame.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "fx/sprites/sorting.h"
@@ -89,7 +94,9 @@ public:
         std::erase(Roster::enemies, &Object());
     }
     void OnTriggerEnter(Collider& other) override {
-        if (health && Treads(other)) TakeStep(*health);
+        if (!health || !Treads(other)) return;
+        Rouse();
+        TakeStep(*health);
     }
 
     Vec2 GetRandomMoveVector() {
@@ -112,9 +119,37 @@ public:
     int hopCounter = 0;
     Ref<SortSpriteLayer> spriteSorter;
 
+    // Pecking where it stands, with its next turn and hop a while off and no one near, it rests: its own updates
+    // would only find that nothing is due. It wakes after the physics step in which either timer runs out, before
+    // the updates that would have acted, as anyone comes within a few steps of fleeing distance, as it is moved,
+    // trodden on or its machine is changed from outside, and then checks for itself as before.
+    void RestTillDue();
+    static void WakeThoseDue();
+    static void ForgetResting() { resting.clear(); }
+
 protected:
     void InitAudio() override {}
     void InitFSM() override;
+    void OnDestroy() override {
+        std::erase_if(resting, [this](const Resting& rest) { return rest.dove == this; });
+        Enemy::OnDestroy();
+    }
+
+private:
+    // What the watch over a resting dove reads, apart from the dove.
+    struct Resting {
+        Dove* dove;
+        const ObjectList* group;  // whose coming near wakes it
+        Vec2 at;                  // where it stands; moved, it wakes at once
+        int hop, turn;            // the timers that it waits for, or noTimer
+    };
+    bool MachineChanged() const { return fsm->Current() != idleState || !fsm->QueuedStateName().empty() || dotsHeld; }
+
+    static constexpr float fleeDistance = 4.5f;
+    // How far beyond fleeing distance anyone near wakes a resting dove: further than anyone moves between its checks.
+    static constexpr float wakeReach = fleeDistance + 3;
+    const IState* idleState = nullptr;
+    static inline std::vector<Resting> resting;
 };
 
 REGISTER_ENEMY(Dove);
@@ -125,7 +160,6 @@ public:
 
     void OnEnter() override { PlayDirSimple(parent->anim, "Idle"); }
     void Update() override {
-        constexpr float fleeDistance = 4.5f;
         const ObjectList* group = parent->targetGroup ? parent->targetGroup : &Roster::allies;
         const TargetFilter filter{.excludeTarget = &parent->Object()};
         if (const TargetInfo near = GetClosestTarget(*group, parent->Position(), fleeDistance, filter)) {
@@ -138,10 +172,12 @@ public:
             parent->FaceTarget(parent->Position() + parent->movement->moveVector, 2);
             return fsm->ChangeState("Roam");
         }
-        if (parent->disableRandomTurn || !TimerService::Check(parent->turnStopwatchID)) return;
-        parent->turnStopwatchID = TimerService::Begin(parent->turnCooldown);
-        if (parent->Draws().Value() <= 0.2f)
-            parent->FaceDirection(parent->isFacingRight ? FacingDirection::Left : FacingDirection::Right);
+        if (!parent->disableRandomTurn && TimerService::Check(parent->turnStopwatchID)) {
+            parent->turnStopwatchID = TimerService::Begin(parent->turnCooldown);
+            if (parent->Draws().Value() <= 0.2f)
+                parent->FaceDirection(parent->isFacingRight ? FacingDirection::Left : FacingDirection::Right);
+        }
+        parent->RestTillDue();
     }
 };
 
@@ -216,13 +252,68 @@ public:
 
 void Dove::InitFSM() {
     AddState<DoveRoamState>("Roam");
-    AddState<DoveIdleState>("Idle");
+    idleState = &AddState<DoveIdleState>("Idle");
     AddState<DoveFlyState>("Fly");
     // Rather than fall into a pit, it flies off.
     AddState<DoveFlyState>("Fall");
     AddState<EnemyDeadState>("Dead");
     fsm->ChangeState(fsm->defaultStateName);
 }
+
+void Dove::RestTillDue() {
+    // One that another device steers keeps to its own updates.
+    if (fsm->FollowsHost() || netController || MachineChanged()) return;
+    if ((!disableRoam && TimerService::Check(hopStopwatchID)) ||
+        (!disableRandomTurn && TimerService::Check(turnStopwatchID)))
+        return;
+    const int hop = disableRoam ? noTimer : hopStopwatchID, turn = disableRandomTurn ? noTimer : turnStopwatchID;
+    const ObjectList& group = targetGroup ? *targetGroup : Roster::allies;
+    const Vec2 at = Position();
+    for (const Ref<SceneObject>& other : group) {
+        if (other && Distance(other->Position(), at) < wakeReach) return;
+    }
+    WatchObject();
+    RestUntilRoused();
+    if (IsResting()) resting.push_back({this, &group, at, hop, turn});
+}
+
+// At a frame's start and after each physics step, in which the timers advance, before the updates that would have
+// acted.
+void Dove::WakeThoseDue() {
+    if (resting.empty()) return;
+    // The players' places, read once for all.
+    static std::vector<Vec2> allies;
+    allies.clear();
+    for (const Ref<SceneObject>& ally : Roster::allies) {
+        if (ally) allies.push_back(ally->Position());
+    }
+    const auto near = [](std::span<const Vec2> places, Vec2 at) {
+        return std::ranges::any_of(places, [at](Vec2 place) { return Distance(place, at) < wakeReach; });
+    };
+    std::erase_if(resting, [&](const Resting& rest) {
+        Dove& dove = *rest.dove;
+        if (!dove.IsResting()) return true;
+        bool due = (rest.hop != noTimer && TimerService::Check(rest.hop)) ||
+                   (rest.turn != noTimer && TimerService::Check(rest.turn)) || dove.MachineChanged();
+        if (!due && rest.group == &Roster::allies) due = near(allies, rest.at);
+        if (!due && rest.group != &Roster::allies) {
+            for (const Ref<SceneObject>& other : *rest.group)
+                due = due || (other && Distance(other->Position(), rest.at) < wakeReach);
+        }
+        if (due) dove.Rouse();
+        return due;
+    });
+}
+
+namespace {
+
+void WakeDoves() { Dove::WakeThoseDue(); }
+ENGINE_HOOK(Phase::Input, 950, WakeDoves);
+ENGINE_HOOK(Phase::Physics, 50, WakeDoves);
+void ForgetRestingDoves() { Dove::ForgetResting(); }
+ENGINE_HOOK(Phase::Reset, 0, ForgetRestingDoves);
+
+}  // namespace
 
 // Scurries one way and another, turning from walls.
 class Rat : public Enemy {
