@@ -10,6 +10,7 @@ classes. The standard library and the other libraries are left as they are.
     tools/unused_includes.py                      every file's removable includes, then the total
     tools/unused_includes.py src/net src/core/fsm only the files under these folders (or these files)
     tools/unused_includes.py --apply src/net      edits those files' include lines and forward declarations as advised
+    tools/unused_includes.py --apply --advice F   also includes in F what it uses through another header
     tools/unused_includes.py --logs DIR           keeps include-what-you-use's own output in DIR ...
     tools/unused_includes.py --reuse DIR          ... and reads it back rather than running it again
 
@@ -68,10 +69,14 @@ def project_file(path):
 def analyser_command(words, work):
     """The analyser's command for one of the compiler's, without its output or precompiled header."""
     out = ["include-what-you-use"]
+    prefix = os.path.join(ROOT, "cmake", "precompiled.h")
     i = 1
     while i < len(words):
         word = words[i]
-        if word == "-Xclang" and i + 1 < len(words) and words[i + 1] in ("-include-pch", "-include"):
+        if word == "-Xclang" and i + 3 < len(words) and words[i + 1] in ("-include-pch", "-include"):
+            # The target's own precompiled header, read from its source.
+            if words[i + 1] == "-include":
+                prefix = words[i + 3]
             i += 4
             continue
         if word == "-o":
@@ -82,7 +87,7 @@ def analyser_command(words, work):
         i += 1
     options = ["--mapping_file=" + MAPPING, "--cxx17ns", "--quoted_includes_first", "--max_line_length=120"]
     out[1:1] = [x for option in options for x in ("-Xiwyu", option)]
-    out[1:1] = ["-include", os.path.join(work, "compat.h"), "-include", os.path.join(ROOT, "cmake", "precompiled.h")]
+    out[1:1] = ["-include", os.path.join(work, "compat.h"), "-include", prefix]
     out[1:1] = ["-Wno-everything"]
     return out
 
@@ -119,6 +124,7 @@ def run(job):
 
 SECTION = re.compile(r"^(/\S+) should (add|remove) these lines:$")
 FULL = re.compile(r"^The full include-list for (/\S+):$")
+ANGLED = re.compile(r"^#include <([^>]+)>")
 QUOTED = re.compile(r'^(- )?#include "([^"]+)"\s*(?://\s*(.*))?$')
 DECLARED = re.compile(r"^(- )?((?:template <[^>]*> )?(?:class|struct|union) [\w:]+;|namespace \w+ \{.*\})\s*(?://\s*(.*))?$")
 LINES = re.compile(r"lines (\d+)-(\d+)")
@@ -126,7 +132,7 @@ PLACE = re.compile(r"(/[^\s:]+):(\d+):\d+: ")
 
 
 def new_advice():
-    return {"remove": [], "add": [], "declare": [], "undeclare": []}
+    return {"remove": [], "add": [], "declare": [], "undeclare": [], "angled": []}
 
 
 def parse(text, advice, includer_folders):
@@ -158,6 +164,10 @@ def parse(text, advice, includer_folders):
         if section is None or not line.strip():
             continue
         entry = advice[current]
+        angled = ANGLED.match(line)
+        if angled and section == "add":
+            entry["angled"].append(angled.group(1))
+            continue
         quoted = QUOTED.match(line)
         if quoted:
             header = quoted.group(2)
@@ -175,9 +185,28 @@ def parse(text, advice, includer_folders):
             if section == "remove":
                 span = LINES.search(declared.group(3) or "")
                 entry["undeclare"].append((text_of, int(span.group(1)) if span else None))
-            elif "::" not in text_of.split("{")[0] and not re.match(r"namespace (std|fmt|nlohmann|testing)\b", text_of):
+            elif declared_name(text_of) in project_classes():
                 entry["declare"].append(text_of)
     return covered, error and "%s: %s" % (place or "in a library", error)
+
+
+_classes = None
+
+
+def project_classes():
+    """The names of the classes that the project defines, at namespace level or nested."""
+    global _classes
+    if _classes is None:
+        _classes = set()
+        definition = re.compile(r"^\s*(?:template <[^>]*>\s*)?(?:class|struct|union) (?:\[\[[^\]]*\]\] )?(\w+)\b[^;(]*\{",
+                                re.M)
+        for top in ("src", "tools", "tests"):
+            for folder, _, files in os.walk(os.path.join(ROOT, top)):
+                for file in files:
+                    if file.endswith((".h", ".cpp")):
+                        with open(os.path.join(folder, file), errors="replace") as source:
+                            _classes.update(definition.findall(source.read()))
+    return _classes
 
 
 def resolves_in_project(header, includer, folders):
@@ -193,6 +222,9 @@ def wanted(name, paths):
 
 # Editing ------------------------------------------------------------------------------------------------------------
 
+# The analyser names the C library's headers; the project includes their C++ forms.
+C_HEADERS = {"%s.h" % name: "c" + name for name in
+             ("assert", "ctype", "errno", "float", "limits", "math", "stddef", "stdint", "stdio", "stdlib", "string")}
 INCLUDE_LINE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 FORWARD_LINE = re.compile(r"^(?:template <[^>]*> )?(?:class|struct|union) \w+;$")
 
@@ -216,6 +248,22 @@ def apply(name, entry):
     lines = kept
 
     present = {m.group(2) for m in map(INCLUDE_LINE.match, lines) if m}
+    # What a header used through an include that goes, from the standard library or another library, it now includes
+    # itself (a source has those of its precompiled header).
+    angled = [C_HEADERS.get(h, h) for h in entry["angled"] if not h.startswith("bits/")]
+    angled = [h for h in dict.fromkeys(angled) if h not in present]
+    angled = angled if entry["remove"] and name.endswith(".h") else []
+    if angled:
+        at_angled = [i for i, line in enumerate(lines) if (m := INCLUDE_LINE.match(line)) and m.group(1) == "<"]
+        if at_angled:
+            at = at_angled[-1] + 1
+            lines[at:at] = ["#include <%s>" % h for h in angled]
+        else:
+            quoted = [i for i, line in enumerate(lines) if INCLUDE_LINE.match(line)]
+            at = (quoted[0] + 1 if name.endswith(".cpp") else quoted[0]) if quoted else next(
+                (i + 1 for i, l in enumerate(lines) if l == "#pragma once"), 0)
+            lines[at:at] = [""] + ["#include <%s>" % h for h in angled] + ([""] if not name.endswith(".cpp") else [])
+        present.update(angled)
     own = re.sub(r"^(src|tools|tests)/", "", name)
     added = [h for h, _ in entry["add"] if h not in present and h != own]
     added = list(dict.fromkeys(added))
@@ -254,7 +302,8 @@ def apply(name, entry):
 
 
 def declared_name(line):
-    return line.rstrip(";").split()[-1]
+    """The class that a forward declaration names, in its namespace or not."""
+    return re.sub(r"\s*\}$", "", line).rstrip(";").split()[-1].rstrip(";")
 
 
 def declare(lines, declarations):
@@ -311,7 +360,8 @@ def main():
     parser.add_argument("--apply", action="store_true", help="edit the files as advised, then format them")
     parser.add_argument("--logs", help="keep the analyser's output in this folder")
     parser.add_argument("--reuse", help="read the analyser's output kept in this folder instead of running it")
-    parser.add_argument("--advice", action="store_true", help="print what to add and declare too, not only removals")
+    parser.add_argument("--advice", action="store_true",
+                        help="print what to add and declare too, not only removals; with --apply, make those edits too")
     args = parser.parse_args()
     paths = [os.path.relpath(os.path.realpath(p), ROOT) for p in args.paths]
     build = os.path.join(ROOT, os.environ.get("BUILD", "build-dev"))

@@ -112,7 +112,7 @@ void FindWrongCells(std::string_view file, const Data& entry, std::vector<std::s
     for (const auto& [key, cell] : entry.Members()) {
         const int field = SkillStats::FieldIndex(key);
         if (field < 0 || key == StatData::idStr) continue;
-        const auto report = [&](std::string_view problem) {
+        const auto report = [&, &key = key](std::string_view problem) {
             problems.push_back(Format("{}: row '{}', field '{}': {}", file, row, key, problem));
         };
         if (cell.IsList() && cell.Items().empty()) report("an empty list");

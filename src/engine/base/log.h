@@ -2,6 +2,9 @@
 
 #include <exception>
 #include <functional>
+#include <string_view>
+
+#include <fmt/format.h>
 
 // Writes to standard error. An error means that something is wrong with the game or its data: it fails every test that
 // does not expect it.

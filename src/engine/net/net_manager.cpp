@@ -481,8 +481,8 @@ void NetManager::ReadFromHost(uint8_t kind, uint32_t id, NetReader& reader) {
 
 void NetManager::ReadSpawn(uint32_t id, NetReader& reader) {
     const auto [templateId, owned, isPlayer, position] = NetEnvelope::Read<NetEnvelope::Spawn>(reader);
-    const auto source =
-        std::find_if(spawnable.begin(), spawnable.end(), [&](const Template* t) { return t->Id() == templateId; });
+    const auto source = std::find_if(spawnable.begin(), spawnable.end(),
+                                     [id = templateId](const Template* t) { return t->Id() == id; });
     if (source == spawnable.end()) throw WireError("it names a template that is not registered");
     if (id == 0 || objects.contains(id) || objects.size() >= maxObjects)
         throw WireError("its object cannot be spawned");

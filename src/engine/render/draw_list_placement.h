@@ -156,11 +156,14 @@ struct FourPoses {
         std::memcpy(&lanes, from, sizeof(lanes));
         return lanes;
     };
-    const auto [lowX, lowY, width, height] = FourAreas({load(&sprites[0]->Bounds()), load(&sprites[1]->Bounds()),
-                                                        load(&sprites[2]->Bounds()), load(&sprites[3]->Bounds())});
+    const FourAreaLanes areas = FourAreas({load(&sprites[0]->Bounds()), load(&sprites[1]->Bounds()),
+                                           load(&sprites[2]->Bounds()), load(&sprites[3]->Bounds())});
+    const auto& [lowX, lowY, width, height] = areas;
     const auto& [originX0, originY0, rightX, rightY, upX, upY] = poses;
+    // Reads the corner through `areas`, not its names above, which the older compiler of the include checker cannot
+    // capture.
     const auto snapped = [&](Lanes origin, Lanes right, Lanes up, float least) {
-        const Lanes unsnapped = origin + right * lowX + up * lowY;
+        const Lanes unsnapped = origin + right * areas.lowX + up * areas.lowY;
         const Lanes pixels = (unsnapped - least) * scale;
         return origin + (least + FlooredLanes(pixels + 0.5f) / scale - unsnapped);
     };

@@ -170,7 +170,8 @@ std::unique_ptr<SceneObject> ObjectBuilder::Copy(const SceneObject& original) {
     for (size_t i = 0; i < components.size(); ++i) {
         const auto& [source, copy] = components[i];
         if (!plan || plan->parts[i].bound) {
-            Fields::Copy([copy](Fields& f) { copy->Bind(f); }, [source](Fields& f) { source->Bind(f); }, copier);
+            Fields::Copy([to = copy](Fields& f) { to->Bind(f); }, [from = source](Fields& f) { from->Bind(f); },
+                         copier);
             continue;
         }
         const CopyPlan::Part& part = plan->parts[i];

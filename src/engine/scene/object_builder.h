@@ -1,6 +1,10 @@
 #pragma once
 
+#include <memory>
+#include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/base/data.h"
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "engine/base/data.h"
 #include "engine/base/named_enum.h"
 

@@ -280,7 +280,7 @@ void HudWatch::WatchFades() {
     constexpr int second = 60;
     for (const auto& [part, area, shown] : parts) {
         Fade& fade = fades[part];
-        if (area && std::ranges::any_of(drawn, [&](const Rect& way) { return way.Overlaps(*area); }))
+        if (area && std::ranges::any_of(drawn, [&area = area](const Rect& way) { return way.Overlaps(*area); }))
             fade.lastMet = frames;
         if (shown < 1) {
             if (fade.frames++ == 0) fade.met = frames - fade.lastMet <= second;
