@@ -265,7 +265,10 @@ def apply(name, entry):
             lines[at:at] = [""] + ["#include <%s>" % h for h in angled] + ([""] if not name.endswith(".cpp") else [])
         present.update(angled)
     own = re.sub(r"^(src|tools|tests)/", "", name)
-    added = [h for h, _ in entry["add"] if h not in present and h != own]
+    # A class kept declared ahead is not to be included for.
+    kept = set(re.findall(r"^(?:class|struct) (\w+);\s*// IWYU pragma: keep", "\n".join(lines), re.M))
+    added = [h for h, why in entry["add"] if h not in present and h != own and not (
+        kept and set(re.findall(r"\w+", why.replace("for ", "", 1))) <= kept)]
     added = list(dict.fromkeys(added))
     if added:
         quoted = [i for i, line in enumerate(lines) if (m := INCLUDE_LINE.match(line)) and m.group(1) == '"']

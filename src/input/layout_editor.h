@@ -8,7 +8,6 @@
 #include "engine/scene/scene_object.h"
 #include "game/records/game_settings.h"
 
-class Button;
 class Slider;
 class Text;
 class TouchControl;

@@ -9,7 +9,6 @@
 #include "engine/scene/routine.h"
 #include "net/records.h"
 
-class NetEnemyController;
 class Player;
 struct PlayerData;
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
 #include "core/fsm/fsm.h"
-#include "core/fsm/state.h"
 #include "core/skills/cooldown.h"
 #include "core/skills/stat_data.h"
 #include "core/skills/stat_manager.h"

@@ -4,7 +4,6 @@
 #include "engine/platform/application.h"
 #include "engine/platform/frame_times.h"
 #include "engine/scene/frame.h"
-#include "support/engine_fixture.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "engine/platform/app_window.h"
 #include "engine/platform/screenshot.h"
 #include "engine/render/screen.h"
-#include "engine/render/texture.h"
+#include "engine/render/texture.h"  // IWYU pragma: keep (a texture is destroyed)
 #include "support/engine_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
+#include "engine/base/vector.h"  // IWYU pragma: keep (a Vec2 by value)
 
 class Player;
 struct Vec2;

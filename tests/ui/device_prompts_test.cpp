@@ -2,7 +2,9 @@
 // reads the buttons on the screen, in the spell book, in the tutorial's hints and on the death screen, and the
 // buttons on the screen show only once a finger has touched it.
 
+#include "core/fsm/fsm.h"
 #include "core/language.h"
+#include "core/util/shared.h"
 #include "engine/base/ref.h"
 #include "engine/input/control.h"
 #include "engine/input/input_device.h"
@@ -10,12 +12,12 @@
 #include "engine/input/key_code.h"
 #include "engine/input/touch_controls.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/text/language_picker.h"
 #include "input/actions_controller.h"
-#include "input/player_input.h"
 #include "player/player.h"
 #include "support/engine_fixture.h"
 #include "support/game_fixture.h"

@@ -6,11 +6,9 @@
 
 #include "engine/assets/assets.h"
 #include "engine/base/code_pages.h"
-#include "engine/base/data.h"
 #include "engine/base/heap_pages.h"
 #include "engine/base/random.h"
 #include "engine/base/strings.h"
-#include "engine/base/vector.h"
 #include "engine/net/net_manager.h"
 #include "engine/platform/platform.h"
 #include "engine/render/screen.h"

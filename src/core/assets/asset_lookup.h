@@ -12,7 +12,6 @@
 
 class AudioClip;
 class Sprite;
-struct Material;
 
 // The asset lookup: finds what the archives hold by its project path, such as
 // "Assets/Templates/Effects/DustEmitter.template". What is not there gives an empty result and no message. The engine

@@ -6,11 +6,11 @@
 #include "core/combat/health_hit.h"
 #include "core/device_role.h"
 #include "core/element_type.h"
-#include "core/entity/entity.h"
 #include "core/feedback.h"
 #include "core/stats/var_stat.h"
 #include "engine/base/color.h"
 #include "engine/base/math.h"
+#include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
 

@@ -9,7 +9,7 @@
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/util/shared.h"
-#include "engine/base/color.h"
+#include "engine/base/color.h"  // IWYU pragma: keep (a default argument of Color)
 #include "engine/base/event.h"
 #include "engine/base/named_enum.h"
 #include "engine/base/ref.h"
@@ -26,7 +26,6 @@ struct AttackInfo;
 class Body;
 class CircleCollider;
 class Collider;
-struct Color;
 class DoTManager;
 class Fall;
 class Fields;

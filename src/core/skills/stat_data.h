@@ -11,7 +11,6 @@
 #include "engine/base/ordered_map.h"
 
 class BoolVarStatMod;
-class Data;
 class NumVarStatMod;
 
 // A text of the skill files (an id, an element), kept once for every field and level that holds it: a skill has two

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "core/stats/stat_mod.h"
+#include "core/stats/stat_mod.h"  // IWYU pragma: keep (a list of mods by value)
 #include "engine/base/data.h"
 #include "engine/base/event.h"
-#include "engine/scene/fields.h"
+#include "engine/scene/fields.h"  // IWYU pragma: keep (FieldTraits, specialised here)
 
 class BoolVarStatMod;
 class NumVarStatMod;

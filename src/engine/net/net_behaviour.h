@@ -1,11 +1,10 @@
 #pragma once
 
 #include "engine/base/ref.h"
-#include "engine/net/wire.h"
+#include "engine/net/wire.h"  // IWYU pragma: keep (the reader, used inline)
 #include "engine/scene/component.h"
 
 class NetManager;
-class NetReader;
 class NetWriter;
 class SyncedBase;
 

@@ -14,7 +14,6 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 
 REGISTER_COMPONENT(CircleCollider);
 REGISTER_COMPONENT(BoxCollider);

@@ -5,7 +5,6 @@
 #include <bit>
 #include <string>
 
-#include "engine/physics/collider.h"
 #include "engine/physics/world/physics_world.h"
 
 namespace {

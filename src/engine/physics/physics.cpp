@@ -4,7 +4,6 @@
 
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider.h"
 #include "engine/physics/geometry/convex.h"
 #include "engine/physics/geometry/figure.h"
 #include "engine/physics/geometry/probes.h"

@@ -4,10 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/base/data.h"
-#include "engine/base/random.h"
 #include "engine/base/vector.h"
-#include "engine/physics/collider.h"
 #include "engine/physics/geometry/convex.h"
 #include "engine/physics/geometry/figure.h"
 #include "engine/physics/geometry/probes.h"

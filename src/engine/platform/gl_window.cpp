@@ -12,11 +12,9 @@
 #include <thread>
 
 #include "engine/base/code_pages.h"
-#include "engine/base/strings.h"
 #include "engine/render/gl/gl_device.h"
 #include "engine/render/graphics_error.h"
 #include "engine/render/render_frame.h"
-#include "engine/scene/scene_object.h"
 
 namespace {
 

@@ -3,9 +3,8 @@
 #include "engine/base/named_enum.h"
 #include "engine/scene/component.h"
 #include "engine/scene/template.h"
-#include "fx/particles/particle_effect.h"
+#include "fx/particles/particle_effect.h"  // IWYU pragma: keep (a default argument of EmitOptions)
 
-struct EmitOptions;
 
 NAMED_ENUM(EmoteType, EvilLaugh, AwwYis, Alert, Laugh, Hmm, Aaahh, Hum, Urgh, OMG, No, None, Woo, Heart, Correct,
            Wrong);

@@ -11,7 +11,6 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
-class Entity;
 class ParticleSystem;
 
 // Flames on a burning entity. They rise from its feet.

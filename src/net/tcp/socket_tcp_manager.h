@@ -2,22 +2,24 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/fields.h"
 #include "net/records.h"
+#include "net/tcp/stream_socket.h"
 #include "net/tcp/tcp_frames.h"
 #include "net/udp/udp_socket.h"
 
-class StreamSocket;
+class Fields;
 class Text;
 
 // An older link of its own between two devices over plain sockets: the host announces itself by UDP broadcast each

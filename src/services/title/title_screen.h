@@ -10,7 +10,6 @@ class Fields;
 class Image;
 class SameNetworkNotice;
 class SceneObject;
-class Text;
 
 // The title and the main menu. Nothing gets past it until somebody is logged in.
 class TitleScreen : public Component {

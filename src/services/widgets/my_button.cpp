@@ -2,7 +2,7 @@
 #include "engine/scene/clock.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
-#include "engine/scene/scene_object.h"
+#include "engine/scene/scene_object.h"  // IWYU pragma: keep (a Ref to an object is copied)
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/widgets/widget.h"
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "bake/driver/files.h"
+#include "bake/driver/files.h"  // IWYU pragma: keep (the fs alias)
 
 namespace bake {
 

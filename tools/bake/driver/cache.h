@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "bake/driver/files.h"
+#include "bake/driver/files.h"  // IWYU pragma: keep (the fs alias)
 
 namespace bake {
 

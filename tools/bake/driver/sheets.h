@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "bake/driver/files.h"
+#include "bake/driver/files.h"  // IWYU pragma: keep (the fs alias)
 
 namespace bake {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "bake/driver/files.h"
+#include "bake/driver/files.h"  // IWYU pragma: keep (the fs alias)
 #include "bake/kit/node.h"
 
 namespace bake {

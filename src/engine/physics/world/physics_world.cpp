@@ -2,17 +2,14 @@
 
 #include <typeinfo>
 
-#include "engine/base/ask_ahead.h"
 #include "engine/base/keeper_flag.h"
 #include "engine/base/log.h"
-#include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collider_kinds.h"
 #include "engine/physics/geometry/figure.h"
-#include "engine/physics/physics.h"
 #include "engine/physics/world/collider_index.h"
 #include "engine/physics/world/contact.h"
 #include "engine/physics/world/solver.h"

@@ -3,16 +3,19 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "engine/base/vector.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/collider_kinds.h"
 #include "engine/physics/world/collider_index.h"
+#include "engine/physics/world/contact.h"
 #include "engine/physics/world/solver.h"
-#include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 
+class Body;
 class Component;
 class SceneObject;
 enum class ContactCallback : uint8_t;
@@ -125,9 +128,11 @@ private:
     // ahead, never read through, as it may be gone by the time the collider is caught up with; the collider is read
     // only while the ticket holds, which it gives up as it goes.
     struct Queued {
+        Queued(Ticket ticket, Collider* collider, const SceneObject* object)
+            : ticket(ticket), collider(collider), object(object) {}
         Ticket ticket;
-        Collider* collider = nullptr;
-        const SceneObject* object = nullptr;
+        Collider* collider;
+        const SceneObject* object;
     };
     std::vector<Queued> queue;
     // While the solver's walk moves the bodies: the queue's entries before `carriedFrom` have been looked at, and the

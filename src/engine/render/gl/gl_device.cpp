@@ -10,11 +10,8 @@
 #include <vector>
 
 #include "engine/base/color.h"
-#include "engine/base/data.h"
 #include "engine/base/heap_pages.h"
 #include "engine/base/math.h"
-#include "engine/base/random.h"
-#include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/gl/gl_objects.h"
