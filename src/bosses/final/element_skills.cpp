@@ -34,6 +34,7 @@
 #include "engine/base/vector.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/markers/casting_circle.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"

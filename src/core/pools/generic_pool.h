@@ -1,13 +1,14 @@
 #pragma once
 
+#include <functional>
+#include <string_view>
 #include <vector>
 
-#include "core/assets/asset_lookup.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
+#include "engine/scene/scene_object.h"
 
-class SceneObject;
+class Template;
 
 // The part of a pool that does not depend on the kind of its items.
 class PoolBase {
@@ -44,11 +45,6 @@ public:
     // A pool that goes with its parent, or with the scene.
     GenericPool(const Template& source, int givenCount, SceneObject* givenParent)
         : PoolBase(source, givenCount, {}, false, givenParent, FindItem<T>) {}
-    // A missing template throws.
-    GenericPool(std::string_view givenPath, int givenCount, std::string_view givenName = {},
-                bool dontDestroyOnLoad = false, SceneObject* givenParent = nullptr)
-        : PoolBase(Template::Require(AssetLookup::IdOf(givenPath)), givenCount, givenName, dontDestroyOnLoad,
-                   givenParent, FindItem<T>) {}
 
     Ref<T> GetItem() { return Next().template As<T>(); }
 };

@@ -61,6 +61,7 @@ void Component::Rouse() {
     if (resting) World::Get().Rouse(*this);
 }
 
+const std::string& Component::ClassName() const { return ClassNameOf(typeid(*this)); }
 const std::string& Component::Name() const { return object->Name(); }
 const std::string& Component::Tag() const { return object->Tag(); }
 Vec2 Component::Position() const { return object->Position(); }

@@ -1,10 +1,18 @@
 #pragma once
 
 #include <atomic>
+#include <concepts>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <new>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
 
 #include "engine/base/data.h"
 #include "engine/base/ref.h"
-#include "engine/base/strings.h"
 #include "engine/base/vector.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
@@ -112,7 +120,7 @@ public:
     static constexpr bool wakesFirst = false;
 
     SceneObject& Object() const { return *object; }
-    const std::string& ClassName() const { return ClassNameOf(typeid(*this)); }
+    const std::string& ClassName() const;
 
     bool Enabled() const { return enabledSelf; }
     void SetEnabled(bool value);

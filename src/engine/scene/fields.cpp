@@ -24,6 +24,15 @@ bool ReadNumbers(std::initializer_list<float*> channels, size_t least, const Dat
 
 }  // namespace
 
+void FieldReader::Fail(std::string_view cause) { problems.push_back(Format("{}: {}", where, cause)); }
+void FieldReader::FailUnnamed(const Data& value, const std::type_info& type) {
+    Fail(Format("{} is no {}", value.Json(), ClassNameOf(type)));
+}
+void FieldReader::FailNoAsset(const Data& value, const std::type_info& type) {
+    Fail(Format("there is no {} {}", ClassNameOf(type), value.Json()));
+}
+void FieldReader::FailLength(size_t wanted) { Fail(Format("expected a list of {}", wanted)); }
+
 Referable* FieldReader::Resolve(const Data& path, bool (*accepts)(Referable*), const std::type_info& wanted) {
     if (path.IsNull()) return nullptr;
     SceneObject* target = object && path.IsString() ? object->Find(path.String()).Get() : nullptr;

@@ -1,20 +1,26 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/base/data.h"
 #include "engine/base/named_enum.h"
-#include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
-#include "engine/base/strings.h"
 
 struct Color;
 class Layer;
 class LayerMask;
+template <class Key, class Value>
+class OrderedMap;
 struct Quat;
 struct Rect;
 class SceneObject;
@@ -29,7 +35,11 @@ struct FieldReader {
     std::string where;
     std::vector<std::string> problems;
 
-    void Fail(std::string_view cause) { problems.push_back(Format("{}: {}", where, cause)); }
+    void Fail(std::string_view cause);
+    // The same, for a value that names no member of a named enum, no asset of a kind, or a list of another length.
+    void FailUnnamed(const Data& value, const std::type_info& type);
+    void FailNoAsset(const Data& value, const std::type_info& type);
+    void FailLength(size_t wanted);
     // The object at the path if `accepts` takes it, else its first component that it takes. Fails if there is none.
     Referable* Resolve(const Data& path, bool (*accepts)(Referable*), const std::type_info& wanted);
 };
@@ -201,7 +211,7 @@ template <NamedEnum E>
 struct FieldTraits<E> {
     static void Read(E& field, const Data& value, FieldReader& reader) {
         const std::optional<E> named = ParseEnum<E>(value.String());
-        if (!named) return reader.Fail(Format("{} is no {}", value.Json(), ClassNameOf(typeid(E))));
+        if (!named) return reader.FailUnnamed(value, typeid(E));
         field = *named;
     }
 };
@@ -223,7 +233,7 @@ template <class T>
 struct FieldTraits<const T*> {
     static void Read(const T*& field, const Data& value, FieldReader& reader) {
         field = value.IsNull() ? nullptr : T::Find(value.String());
-        if (!field && !value.IsNull()) reader.Fail(Format("there is no {} {}", ClassNameOf(typeid(T)), value.Json()));
+        if (!field && !value.IsNull()) reader.FailNoAsset(value, typeid(T));
     }
 };
 
@@ -262,7 +272,7 @@ struct FieldTraits<std::vector<T>> {
 template <class T, size_t Count>
 struct FieldTraits<std::array<T, Count>> {
     static void Read(std::array<T, Count>& field, const Data& value, FieldReader& reader) {
-        if (value.Items().size() != Count) return reader.Fail(Format("expected a list of {}", Count));
+        if (value.Items().size() != Count) return reader.FailLength(Count);
         for (size_t i = 0; i < Count; ++i) FieldTraits<T>::Read(field[i], value.Items()[i], reader);
     }
     static void Copy(std::array<T, Count>& to, const std::array<T, Count>& from, FieldCopier& copier) {
