@@ -3,8 +3,7 @@
 #include "engine/base/named_enum.h"
 #include "engine/scene/component.h"
 #include "engine/scene/template.h"
-#include "fx/particles/particle_effect.h"  // IWYU pragma: keep (a default argument of EmitOptions)
-
+#include "fx/particles/particle_effect.h"  // IWYU pragma: keep (a default EmitOptions)
 
 NAMED_ENUM(EmoteType, EvilLaugh, AwwYis, Alert, Laugh, Hmm, Aaahh, Hum, Urgh, OMG, No, None, Woo, Heart, Correct,
            Wrong);
