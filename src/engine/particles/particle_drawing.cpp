@@ -25,6 +25,8 @@ constexpr float pixel = 1.0f / Sprite::defaultPixelsPerUnit;
 using Lanes = float __attribute__((vector_size(16)));
 // Room for an outline and for snapping to the surface's pixels.
 constexpr float cullMargin = 0.25f;
+// Below it a speed's square may round to nothing, and its direction is found by its angle.
+constexpr float shortestSpeed = 1e-18f;
 
 // A particle without a sprite: a block of whole pixels on the grid.
 void AddBlock(DrawList& list, const FlatPose& pose, Color color) {
@@ -184,8 +186,17 @@ void ParticleSystem::Place() const {
         }
     }
     const bool needsVelocity = stretch > 0.0f || align;
-    if (needsVelocity) {
+    if (needsVelocity && (anyLocal || orbit != 0.0f)) {
         for (size_t i = 0; i < count; ++i) places.velocity[i] = WorldVelocity(i);
+    } else if (needsVelocity) {
+        // WorldVelocity's sums for a particle in the world that does not orbit, several at a time.
+        const Vec3* const velocity = values.velocity;
+        const Vec2* const driftVelocity = values.driftVelocity;
+        const float* const climb = values.climb;
+        Vec2* const placedVelocity = places.velocity;
+        for (size_t i = 0; i < count; ++i)
+            placedVelocity[i] = {velocity[i].x + driftVelocity[i].x + 0.0f,
+                                 velocity[i].y + driftVelocity[i].y + climb[i]};
     }
 
     if (sprite.rows.empty() || only) {
@@ -442,11 +453,16 @@ void ParticleSystem::DrawInto(DrawList& list, UprightRun& run) {
         Vec2 axis = Vec2::Right;
         float length = scale, breadth = scale;
         const float rotation = rotations[i];
-        if (rotation != 0.0f) axis = Vec2::FromAngle(-rotation);
         if (aligned) {
+            // Along its motion: the direction of a speed is the speed over its length, with no angle to find and
+            // turn back into one.
             const Vec2 velocity = velocities[i];
-            axis = Vec2::FromAngle(velocity.Angle() - rotation);
-            length += velocity.Length() * stretchBy / (frame ? frame->Bounds().width : pixel);
+            const float speed = velocity.Length();
+            axis = rotation == 0.0f && speed > shortestSpeed ? velocity / speed
+                                                             : Vec2::FromAngle(velocity.Angle() - rotation);
+            length += speed * stretchBy / (frame ? frame->Bounds().width : pixel);
+        } else if (rotation != 0.0f) {
+            axis = Vec2::FromAngle(-rotation);
         }
         if (mirrored[i]) (aligned ? breadth : length) *= -1.0f;
         const FlatPose pose{positions[i], axis * length, axis.Perpendicular() * breadth};
