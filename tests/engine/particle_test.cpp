@@ -5,6 +5,7 @@
 #include <limits>
 #include <span>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/assets.h"
@@ -521,6 +522,42 @@ TEST(Particles, APooledSystemsParticlesLiveAndDieAsItsOwnWould) {
         }
     }
     EXPECT_FALSE(own->IsPlaying());
+}
+
+TEST(Particles, PooledParticlesCircleTheirOwnEmitters) {
+    // Two pairs of twins, each pair on a way of its own, one of each pair pooled: the pool holds the particles of both,
+    // and each must circle its own emitter where that stands, as its twin's own do.
+    const char* const fields =
+        R"("rate": 30, "shape": "Circle", "radius": 0.5, "speed": [0, 2], "orbit": 540, "lifetime": [0.2, 0.5])";
+    struct Pair {
+        Ref<ParticleSystem> own, pooled;
+        Vec2 step;
+    };
+    std::vector<Pair> pairs;
+    for (const auto& [start, step, seed] :
+         {std::tuple(Vec2(-3, 0), Vec2(0.1f, 0.05f), 3), std::tuple(Vec2(4, 2), Vec2(-0.05f, 0.12f), 8)}) {
+        Pair pair{MakeEffect(fields), MakeEffect(fields), step};
+        pair.pooled->pooled = true;
+        for (const auto& effect : {pair.own, pair.pooled}) effect->SetSeed(seed), effect->Object().SetPosition(start);
+        pairs.push_back(pair);
+    }
+    const auto places = [](const ParticleList& list, std::vector<std::pair<float, float>>& into) {
+        const ParticleValues at = list.Values();
+        for (size_t i = 0; i < list.Size(); ++i) into.emplace_back(at.position[i].x, at.position[i].y);
+    };
+    for (int frame = 0; frame < 60; ++frame) {
+        for (const Pair& pair : pairs) {
+            for (const auto& effect : {pair.own, pair.pooled}) effect->Object().Translate(pair.step);
+        }
+        RunFrames(1);
+        std::vector<std::pair<float, float>> own, pooled;
+        for (const Pair& pair : pairs) places(pair.own->Particles(), own), places(pair.pooled->Particles(), pooled);
+        const ParticleSystem* const pool = pairs[0].pooled->Pool();
+        ASSERT_TRUE(frame < 10 || (pool && pool == pairs[1].pooled->Pool())) << "frame " << frame;
+        if (pool) places(pool->Particles(), pooled);
+        std::ranges::sort(own), std::ranges::sort(pooled);
+        ASSERT_EQ(pooled, own) << "frame " << frame;
+    }
 }
 
 TEST(Particles, APoolHoldsOnlySystemsAlikeAndLetsGoOfOneThatGoes) {

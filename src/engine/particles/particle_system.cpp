@@ -367,9 +367,8 @@ ParticleSystem* ParticleSystem::PoolLike(const ParticleSystem& system) {
 
 ParticleSystem& ParticleSystem::Nursery() {
     // Only a live system leaves its pool as it goes, and only one whose particles need nothing of its own object
-    // once born shares one.
-    if (!pooled || isPool || !IsActiveAndEnabled() || space != SimulationSpace::World || orbit != 0.0f || onDeath ||
-        (prewarm && loop))
+    // once born but where it stands shares one.
+    if (!pooled || isPool || !IsActiveAndEnabled() || space != SimulationSpace::World || onDeath || (prewarm && loop))
         return *this;
     ParticleSystem* home = pool.Get();
     // What a pool that has gone held has gone with it.
@@ -610,7 +609,7 @@ bool ParticleSystem::Move(size_t first, float seconds, uint8_t* living) {
     const float keep = 1.0f / (1.0f + drag * seconds);
     const bool orbits = orbit != 0.0f;
     const Vec2 turn = orbits ? Vec2::FromAngle(orbit * seconds) : Vec2::Right;
-    const Vec2 center = orbits ? Position() : Vec2::Zero;
+    const Vec2 center = orbits && !isPool ? Position() : Vec2::Zero;
     const bool driftChanges = !velocityX.IsConstant() || !velocityY.IsConstant();
     const Vec2 steadyDrift = driftChanges ? Vec2::Zero : Vec2(velocityX.At(0.0f), velocityY.At(0.0f));
     const float pull = gravity, sway = wander;
@@ -666,7 +665,18 @@ bool ParticleSystem::Move(size_t first, float seconds, uint8_t* living) {
     if (particles.MaySpin()) {
         for (size_t i = 0; i < moved; ++i) rotation[i] += spin[i] * seconds;
     }
-    if (orbits) {
+    if (orbits && isPool) {
+        // Each turns around its own emitter, where that stands now, as its own system's step would have turned it.
+        ParticleSystem* const* const owner = owners.data() + first;
+        const ParticleSystem* last = nullptr;
+        Vec2 around = Vec2::Zero;
+        for (size_t i = 0; i < moved; ++i) {
+            if (owner[i] != last) last = owner[i], around = last->Position();
+            const Vec2 arm = Turned(position[i].XY() - around, turn);
+            position[i] = {around + arm, position[i].z};
+            velocity[i] = {Turned(velocity[i].XY(), turn), velocity[i].z};
+        }
+    } else if (orbits) {
         for (size_t i = 0; i < moved; ++i) {
             const Vec2 origin = local[i] ? Vec2::Zero : center;
             const Vec2 arm = Turned(position[i].XY() - origin, turn);
