@@ -493,35 +493,58 @@ TEST(Particles, MalformedSettingsAreNamed) {
 
 TEST(Particles, APooledSystemsParticlesLiveAndDieAsItsOwnWould) {
     // Twins of one seed on one way, one of them pooled: its first births, before its pool is made, stay with it, and
-    // the rest go to the pool, where each must be moved and buried as the twin moves and buries its own.
-    const char* const fields =
-        R"("ratePerUnit": 4, "speed": [0, 1], "drag": 1, "gravity": -2, "lifetime": [0.2, 0.45])";
-    const auto own = MakeEffect(fields), pooled = MakeEffect(fields);
-    pooled->pooled = true;
-    own->SetSeed(3), pooled->SetSeed(3);
-    const auto values = [](const ParticleList& list, size_t i) {
-        const ParticleValues at = list.Values();
-        return std::tuple(at.position[i], at.velocity[i], at.drift[i], at.age[i], at.remainingLife[i], at.size[i]);
+    // the rest go to the pool, where each must be moved and buried as the twin moves and buries its own. A prewarmed
+    // loop warms up and takes its first step among its own, then gives them to a pool that another made before it.
+    const struct {
+        const char* fields;
+        bool poolMadeBefore;
+    } cases[] = {
+        {R"("ratePerUnit": 4, "speed": [0, 1], "drag": 1, "gravity": -2, "lifetime": [0.2, 0.45])", false},
+        {R"("rate": 30, "prewarm": true, "speed": [0, 1], "drag": 1, "lifetime": [0.2, 0.45],
+            "color": ["ff0000", "0000ff"], "spin": [0, 90])",
+         true},
     };
-    for (int frame = 0; frame < 120; ++frame) {
-        if (frame == 80) {
-            ASSERT_GT(pooled->Pool()->Particles().Size(), 4u);
-            own->Stop(), pooled->Stop();
+    for (const auto& [fields, poolMadeBefore] : cases) {
+        SCOPED_TRACE(fields);
+        if (poolMadeBefore) {
+            // It makes the pool, and takes its particles out of it as it goes.
+            const auto pioneer = MakeEffect(fields);
+            pioneer->pooled = true;
+            RunFrames(3);
+            ASSERT_TRUE(pioneer->Pool());
+            pioneer->Object().SetActive(false);
+            ASSERT_TRUE(pioneer->Pool()->Particles().Empty());
         }
-        for (const auto& effect : {own, pooled}) effect->Object().Translate({0.1f, 0.05f});
-        RunFrames(1);
-        ASSERT_EQ(pooled->ParticleCount(), own->ParticleCount()) << "frame " << frame;
-        ASSERT_EQ(pooled->IsPlaying(), own->IsPlaying()) << "frame " << frame;
-        const ParticleSystem* const pool = pooled->Pool();
-        ASSERT_TRUE(frame < 10 || pool) << "frame " << frame;
-        const ParticleList& first = pooled->Particles();
-        for (size_t i = 0; i < own->Particles().Size(); ++i) {
-            ASSERT_EQ(i < first.Size() ? values(first, i) : values(pool->Particles(), i - first.Size()),
-                      values(own->Particles(), i))
-                << "frame " << frame << ", particle " << i;
+        const auto own = MakeEffect(fields), pooled = MakeEffect(fields);
+        pooled->pooled = true;
+        own->SetSeed(3), pooled->SetSeed(3);
+        const auto values = [](const ParticleList& list, size_t i) {
+            const ParticleValues at = list.Values();
+            return std::tuple(at.position[i], at.velocity[i], at.drift[i], at.age[i], at.remainingLife[i], at.size[i],
+                              at.color[i], at.rotation[i]);
+        };
+        for (int frame = 0; frame < 120; ++frame) {
+            if (frame == 80) {
+                ASSERT_GT(pooled->Pool()->Particles().Size(), 4u);
+                own->Stop(), pooled->Stop();
+            }
+            for (const auto& effect : {own, pooled}) effect->Object().Translate({0.1f, 0.05f});
+            RunFrames(1);
+            ASSERT_EQ(pooled->ParticleCount(), own->ParticleCount()) << "frame " << frame;
+            ASSERT_EQ(pooled->IsPlaying(), own->IsPlaying()) << "frame " << frame;
+            const ParticleSystem* const pool = pooled->Pool();
+            ASSERT_TRUE(frame < 10 || pool) << "frame " << frame;
+            const ParticleList& first = pooled->Particles();
+            if (poolMadeBefore) ASSERT_TRUE(first.Empty()) << "frame " << frame;
+            for (size_t i = 0; i < own->Particles().Size(); ++i) {
+                ASSERT_EQ(i < first.Size() ? values(first, i) : values(pool->Particles(), i - first.Size()),
+                          values(own->Particles(), i))
+                    << "frame " << frame << ", particle " << i;
+            }
         }
+        EXPECT_FALSE(own->IsPlaying());
+        for (const auto& effect : {own, pooled}) effect->Object().SetActive(false);
     }
-    EXPECT_FALSE(own->IsPlaying());
 }
 
 TEST(Particles, PooledParticlesCircleTheirOwnEmitters) {

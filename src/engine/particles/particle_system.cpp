@@ -200,6 +200,22 @@ void ParticleList::Set(size_t i, const Particle& particle) {
     some.hue |= i > 0 && std::memcmp(&particle.color, &color[0], sizeof(Color)) != 0;
 }
 
+void ParticleList::Append(const ParticleList& other) {
+    if (other.Empty()) return;
+    const size_t first = count;
+    const bool othersHueDiffers =
+        first > 0 && std::memcmp(&other.Values().color[0], &Values().color[0], sizeof(Color)) != 0;
+    Grow(other.count);
+    columns.CopyFrom(other.columns, other.head, other.count, head + first);
+    // A column that one list holds to one value is the other's too only where that value is the same: a height, turn
+    // or spin that none has is +0 in both, and the colour is told apart above.
+    some.hop |= other.some.hop;
+    some.spin |= other.some.spin;
+    some.turn |= other.some.turn;
+    some.local |= other.some.local;
+    some.hue |= other.some.hue || othersHueDiffers;
+}
+
 namespace {
 
 // The first mark from `from` on that is set, or `end`, read eight at a time: most of the dead are the oldest, in one
@@ -367,8 +383,10 @@ ParticleSystem* ParticleSystem::PoolLike(const ParticleSystem& system) {
 
 ParticleSystem& ParticleSystem::Nursery() {
     // Only a live system leaves its pool as it goes, and only one whose particles need nothing of its own object
-    // once born but where it stands shares one.
-    if (!pooled || isPool || !IsActiveAndEnabled() || space != SimulationSpace::World || onDeath || (prewarm && loop))
+    // once born but where it stands shares one. A loop that starts as if it had been playing warms up among its own,
+    // until its first step is done.
+    if (!pooled || isPool || !IsActiveAndEnabled() || space != SimulationSpace::World || onDeath ||
+        (prewarm && loop && mustPrewarm))
         return *this;
     ParticleSystem* home = pool.Get();
     // What a pool that has gone held has gone with it.
@@ -412,6 +430,15 @@ void ParticleSystem::LeavePool() {
     home->owners.resize(kept);
     home->particles.KeepWhere(keep, home->align || home->stretch > 0.0f);
     pooledCount = 0;
+}
+
+void ParticleSystem::JoinPool() {
+    if (!pooled || particles.Empty()) return;
+    ParticleSystem& home = Nursery();
+    if (&home == this) return;
+    home.particles.Append(particles);
+    Adopt(home, particles.Size());
+    particles.Clear();
 }
 
 void ParticleSystem::MakeAskedPools() {
@@ -580,8 +607,18 @@ void ParticleSystem::SimulateAll() {
             if (system->goesWhenSpent) system->DestroyObject();
             continue;
         }
-        if (std::exchange(system->mustPrewarm, false) && system->prewarm && system->loop) system->Prewarm();
-        system->Simulate(Time::Delta() * std::max(system->simulationSpeed, 0.0f));
+        const float seconds = Time::Delta() * std::max(system->simulationSpeed, 0.0f);
+        if (system->mustPrewarm && system->prewarm && system->loop) {
+            // Warmed up and stepped among its own, as an unpooled one is, and only then given to its pool, which has
+            // been stepped already.
+            system->Prewarm();
+            system->Simulate(seconds);
+            system->mustPrewarm = false;
+            system->JoinPool();
+            continue;
+        }
+        system->mustPrewarm = false;
+        system->Simulate(seconds);
     }
     if (!AskedForPools().empty()) MakeAskedPools();
 }

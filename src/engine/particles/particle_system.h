@@ -87,6 +87,10 @@ public:
     Holder Runs(size_t from = 0) const {
         return RunsOf<Holder>(from, std::index_sequence_for<T...>{});
     }
+    // The `counted` values of each of another's runs from its `from`-th on, written over this one's from its `to`-th.
+    void CopyFrom(const ParticleColumns& other, size_t from, size_t counted, size_t to) {
+        CopyFromOf(other, from, counted, to, std::index_sequence_for<T...>{});
+    }
     // Each run in turn, in the order of the block, but the k-th where bit k of `passed` is set.
     template <class Action>
     void ForEachRun(Action action, uint32_t passed = 0) const {
@@ -117,6 +121,10 @@ private:
     template <class Holder, size_t... k>
     Holder RunsOf(size_t from, std::index_sequence<k...>) const {
         return Holder{(Run<k>() + from)...};
+    }
+    template <size_t... k>
+    void CopyFromOf(const ParticleColumns& other, size_t from, size_t counted, size_t to, std::index_sequence<k...>) {
+        ((counted ? void(std::memcpy(Run<k>() + to, other.Run<k>() + from, counted * sizes[k])) : void()), ...);
     }
     template <class Action, size_t... k>
     void ForEachRunOf(Action& action, uint32_t passed, std::index_sequence<k...>) const {
@@ -180,6 +188,8 @@ struct ParticleList {
     // One that the last Grow made room for, in their order.
     void Set(size_t i, const Particle& particle);
     void Clear() { head = count = 0, some = {}; }
+    // Another list's particles after its own, as they stand, in their order.
+    void Append(const ParticleList& other);
     // Keeps those for which `keep` is true, in their order. Without the drift's speeds, which only a system that draws
     // by its particles' motion reads, those left keep speeds that are not their own until the next step writes them.
     void KeepWhere(std::span<const uint8_t> keep, bool withDriftSpeeds = true);
@@ -296,6 +306,8 @@ private:
     void Adopt(ParticleSystem& nursery, size_t born);
     // Takes this one's particles out of its pool.
     void LeavePool();
+    // Gives the particles of its own list to its pool, where it has one: those that a prewarm gave birth to.
+    void JoinPool();
     void RunEmitter(float seconds);
     void FireBursts(float from, float to);
     void EmitFollowers(int count, std::optional<Vec3> position);
