@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -29,12 +31,22 @@ constexpr float cullMargin = 0.25f;
 constexpr float shortestSpeed = 1e-18f;
 
 // A particle without a sprite: a block of whole pixels on the grid.
-void AddBlock(DrawList& list, const FlatPose& pose, Color color) {
-    constexpr Rect area = Rect::FromCenter({}, {pixel, pixel});
-    FlatPose snapped = pose;
-    const Vec2 corner = pose.Apply(area.Min());
-    snapped.origin += list.Snap(corner) - corner;
-    list.AddRect(snapped, area, {0, 0, 1, 1}, color);
+constexpr Rect blockArea = Rect::FromCenter({}, {pixel, pixel});
+
+// The axis of a particle turned by `rotation`, as Vec2::FromAngle(-rotation) gives it. Most turned particles keep their
+// turn all their lives, and its cosine and sine in every frame were a good part of what one costs to draw: the axes are
+// kept by their turns' bits, one in each slot, a turn that meets another in its slot worked out again.
+Vec2 TurnedAxis(float rotation) {
+    struct Kept {
+        uint32_t turn;  // 0 for none: a particle of no turn is never turned.
+        Vec2 axis;
+    };
+    constexpr int slotBits = 13;
+    static std::array<Kept, size_t{1} << slotBits> kept{};
+    const auto turn = std::bit_cast<uint32_t>(rotation);
+    Kept& slot = kept[(turn * 0x9e3779b1u) >> (32 - slotBits)];
+    if (slot.turn != turn) slot = {turn, Vec2::FromAngle(-rotation)};
+    return slot.axis;
 }
 
 }  // namespace
@@ -436,6 +448,9 @@ void ParticleSystem::DrawInto(DrawList& list, UprightRun& run) {
     static DrawList::SpriteQuads quads;
     quads.Clear();
     if (!blocks) quads.Reserve(seenCount);
+    static std::vector<FlatPose> blockPoses;
+    static std::vector<Color> blockColors;
+    blockPoses.clear(), blockColors.clear();
     const Sprite** const quadSprite = quads.sprites.data();
     Vec2* const quadOrigin = quads.origins.data();
     Vec2* const quadRight = quads.rights.data();
@@ -463,18 +478,20 @@ void ParticleSystem::DrawInto(DrawList& list, UprightRun& run) {
                                                              : Vec2::FromAngle(velocity.Angle() - rotation);
             length += speed * stretchBy / (frame ? frame->Bounds().width : pixel);
         } else if (rotation != 0.0f) {
-            axis = Vec2::FromAngle(-rotation);
+            axis = TurnedAxis(rotation);
         }
         if (mirrored[i]) (aligned ? breadth : length) *= -1.0f;
         const FlatPose pose{positions[i], axis * length, axis.Perpendicular() * breadth};
         if (blocks) {
-            AddBlock(list, pose, shade);
+            blockPoses.push_back(pose);
+            blockColors.push_back(shade);
         } else {
             quadSprite[quadCount] = frame;
             quadOrigin[quadCount] = pose.origin, quadRight[quadCount] = pose.right, quadUp[quadCount] = pose.up;
             quadColor[quadCount++] = shade;
         }
     }
+    if (blocks) return list.AddSnappedRects(blockPoses, blockArea, {0, 0, 1, 1}, blockColors.data());
     quads.count = quadCount;
     list.AddSprites(quads, material);
 }

@@ -115,6 +115,9 @@ public:
     // texels[i] and is tinted by colors[i] times `tint`. The lists are as long as `areas`.
     void AddRects(const FlatPose& pose, std::span<const Rect> areas, const Rect* texels, const Color* colors,
                   Color tint);
+    // Rectangles of one area and texels, each at a pose of its own moved so that its first corner lies on the
+    // surface's pixels (Snap), as AddRect would add them one by one: rectangle i is tinted by colors[i].
+    void AddSnappedRects(std::span<const FlatPose> poses, const Rect& area, const Rect& texels, const Color* colors);
     // Cuts the following rectangles to a window. A turned one is not cut, only left out when wholly outside.
     void SetClip(const std::optional<Rect>& window) { clip = window; }
 

@@ -271,13 +271,12 @@ void DrawList::AddSpritesOf(const Quads& quads, const Material& material) {
             PutUpright(entry + end, head[i], spriteTexels, tint[i]);
             end += 2;
         } else {
-            // The same sums as the upright's, which turned quads are too few to be worked out several at a time.
+            // Its first corner is the one placed and snapped above for the upright's head, by the same sums; a snap
+            // moves the pose but leaves its axes.
             const Rect& area = sprite.Bounds();
             const FlatPose pose = quads.PoseOf(i);
-            const Vec2 snap = SnapOf(pose.origin, pose.right, pose.up, area, viewLow, scale);
-            const FlatPose placed{pose.origin + snap, pose.right, pose.up};
-            const Entry written{placed.Apply(area.Min()), placed.right * area.width, placed.up * area.height,
-                                sprite.Region().Min(),    sprite.Region().Max(),     tint[i]};
+            const Entry written{head[i].corner,        pose.right * area.width, pose.up * area.height,
+                                sprite.Region().Min(), sprite.Region().Max(),   tint[i]};
             std::memcpy(entry + end, &written, sizeof(written));
             run.turned |= 1u << place;
             end += 3;
@@ -449,6 +448,39 @@ void DrawList::AddRects(const FlatPose& pose, std::span<const Rect> areas, const
             run.turned |= 1u << place;
             end += 3;
         }
+    }
+    entryEnd = end;
+    quadCount += count;
+}
+
+void DrawList::AddSnappedRects(std::span<const FlatPose> poses, const Rect& area, const Rect& texels,
+                               const Color* colors) {
+    const size_t count = poses.size();
+    const auto snapped = [&](size_t i) {
+        FlatPose pose = poses[i];
+        const Vec2 corner = pose.Apply(area.Min());
+        pose.origin += Snap(corner) - corner;
+        return pose;
+    };
+    if (clip) {
+        for (size_t i = 0; i < count; ++i) AddRect(snapped(i), area, texels, colors[i]);
+        return;
+    }
+    if (count == 0) return;
+    MakeRoom(count);
+    if (!batchChosen) ChooseBatch();
+    batches.back().quadCount += static_cast<uint32_t>(count);
+    std::fill_n(looks.data() + quadCount, count, BrushLook());
+    // The texels are told whole once for all.
+    Texels16 whole;
+    const Texels16* const wholeTexels = ToWholeTexels(texels, whole) != 0 ? &whole : nullptr;
+    EntryTexel* const entry = entries.data();
+    Block* const block = blocks.data();
+    size_t end = entryEnd;
+    for (size_t i = 0; i < count; ++i) {
+        const FlatPose pose = snapped(i);
+        end = PutEntry(entry, block, quadCount + i, end, pose.Apply(area.Min()), pose.right * area.width,
+                       pose.up * area.height, texels, wholeTexels, ToFixed(colors[i]));
     }
     entryEnd = end;
     quadCount += count;

@@ -1,5 +1,7 @@
+#include <cmath>
 #include <cstring>
 #include <tuple>
+#include <vector>
 
 #include "engine/assets/assets.h"
 #include "engine/base/color.h"
@@ -728,6 +730,46 @@ TEST_F(DrawListTest, RectsAddedAtOnceDrawWhatAddingThemOneByOneDoes) {
             list->EndSection();
         }
         ExpectTheSame(atOnce, oneByOne, Format("pose {}{}", which, clipped ? ", clipped" : ""));
+    }
+}
+
+TEST_F(DrawListTest, SnappedRectsDrawWhatSnappingAndAddingThemOneByOneDoes) {
+    // Poses upright, turned, mirrored, stretched and of negative zero edges, as particles drawn as blocks have, so many
+    // that the list grows under them; texels whole and not.
+    std::vector<FlatPose> poses;
+    std::vector<Color> colors;
+    for (int i = 0; i < 1500; ++i) {
+        const float step = static_cast<float>(i);
+        const Vec2 axis = i % 3 == 0 ? Vec2(1, -0.0f) : Vec2::FromAngle(step * 7.3f);
+        const float length = 1 + static_cast<float>(i % 5) * 0.7f, breadth = i % 4 == 0 ? -1.0f : 1.0f;
+        poses.push_back({{std::fmod(step * 0.37f, 5.0f) - 2.5f, std::fmod(step * 0.61f, 5.0f) - 2.5f},
+                         axis * length,
+                         axis.Perpendicular() * breadth});
+        colors.push_back(Color(1, 0.5f, static_cast<float>(i % 7) / 7, 1 - static_cast<float>(i % 3) * 0.25f));
+    }
+    const Rect area = Rect::FromCenter({}, {1.0f / 16, 1.0f / 16});
+    for (const auto& [texels, clipped] :
+         {std::pair{Rect{0, 0, 1, 1}, false}, {Rect{0, 0, 1, 1}, true}, {Rect{0.5f, 0, 1, 1.5f}, false}}) {
+        DrawList oneByOne, atOnce;
+        for (DrawList* list : {&oneByOne, &atOnce}) {
+            list->BeginSection({-3, -3, 6, 6}, 16);
+            if (clipped) list->SetClip(Rect{-3, -3, 4, 6});
+            // What was drawn before under another brush ends its batch.
+            list->AddSprite(gray, {{-2, -2}}, Color::White, Material::Unlit());
+            list->SetBrush(Texture::White(), Material::Lit());
+            if (list == &atOnce) {
+                list->AddSnappedRects(poses, area, texels, colors.data());
+            } else {
+                for (size_t i = 0; i < poses.size(); ++i) {
+                    FlatPose snapped = poses[i];
+                    const Vec2 corner = snapped.Apply(area.Min());
+                    snapped.origin += list->Snap(corner) - corner;
+                    list->AddRect(snapped, area, texels, colors[i]);
+                }
+            }
+            list->EndSection();
+        }
+        ExpectTheSame(atOnce, oneByOne, Format("texels {}{}", texels.x, clipped ? ", clipped" : ""));
     }
 }
 
