@@ -1,5 +1,6 @@
 #include "areaeffects/earth/earth_explosion.h"
 
+#include "attacks/hit_box_kinds.h"
 #include "core/combat/attack.h"
 #include "core/pools/pool_manager.h"
 #include "core/timers/timer_service.h"
@@ -56,6 +57,11 @@ void EarthExplosion::Start() {
     }
 }
 
+// It bursts among the shots and foes of a crowd, and strikes only what its record names.
+void EarthExplosion::FixedUpdate() {
+    if (exploded && attackBox) KeepArmedAreaHitBoxToItsTargets(*attackBox, Object());
+}
+
 void EarthExplosion::LateUpdate() {
     if (!exploded && followTransform) SetPosition(followTransform->Position());
 }
@@ -76,6 +82,7 @@ void EarthExplosion::Explode() {
     }
     CastingCirclePool::Release(castingCircle, Object());
     if (attackCol) attackCol->SetEnabled(true);
+    if (attackBox) KeepArmedAreaHitBoxToItsTargets(*attackBox, Object());
     ShakeCamera(1);
     const int dust = dustEmitCountOverride >= 0 ? dustEmitCountOverride : 200;
     PoolManager::GetPoolItem<DustEmitter>()->EmitCircle(

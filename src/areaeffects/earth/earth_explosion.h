@@ -26,6 +26,7 @@ public:
     void Bind(Fields& f) override;
     void Awake() override;
     void Start() override;
+    void FixedUpdate() override;
     void Update() override;
     void LateUpdate() override;
     void OnDestroy() override;

@@ -10,6 +10,7 @@
 #include "core/combat/attack.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
+#include "core/game_numbers.h"
 #include "core/pools/pool_manager.h"
 #include "core/spawning.h"
 #include "core/timers/stopwatch.h"
@@ -25,6 +26,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/particles/particle_values.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/collider_kinds.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
@@ -84,6 +86,31 @@ void ReflectShield::Renew() {
     waitingForRefresh = spawnAnimPlayed = false;
     durationStopwatch.SetDelay(duration, true, useDuration);
     availableReflectCount = ogReflectCount;
+}
+
+namespace {
+
+// What a reflect shield is paired with while it alone hears: all but the actors' hurt boxes and feet, the floor's walls
+// and enemies' hit boxes, none of which is ever a shot's part. It acts only on the colliders right below a projectile,
+// which are plain or told a kind of their own.
+ColliderKinds::Mask ReflectedKinds() {
+    ColliderKinds::Mask unfelt = 0;
+    for (const std::string_view name :
+         {GameNumbers::allyHBStr, GameNumbers::allyFCStr, GameNumbers::enemyHBStr, GameNumbers::enemyFCStr,
+          GameNumbers::ffaHBStr, GameNumbers::ffaFCStr, GameNumbers::destHBStr, std::string_view("EnemyAttackBox"),
+          std::string_view("WallColliders"), std::string_view("UpperWalls"), std::string_view("LowerWalls")})
+        unfelt |= ColliderKinds::Of(name);
+    return ColliderKinds::all & ~(unfelt & ~ColliderKinds::plain);
+}
+
+}  // namespace
+
+// A knight raises it in the thick of a crowd, whose hurt boxes and feet it need not meet. The collider forgets what it
+// was told each time that it is switched on, and another listener may come to hear it.
+void ReflectShield::FixedUpdate() {
+    Collider* const shield = reflectCol.Get();
+    if (!shield || !shield->IsActiveAndEnabled() || !reflectScript) return;
+    ColliderKinds::Seek(*shield, OnlyItHears(*reflectScript, *shield) ? ReflectedKinds() : ColliderKinds::all);
 }
 
 void ReflectShield::Update() {
