@@ -17,9 +17,13 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/sprites/elemental_variants.h"
 #include "fx/sprites/sorting.h"
 #include "game/sound/sounds.h"
+
+const ::Template* Card::Template() { return ::Template::Find("Effects/Cards/Card"); }
+const ::Template* MultiCard::Template() { return ::Template::Find("Effects/Cards/MultiCard"); }
 
 REGISTER_COMPONENT(Card);
 REGISTER_COMPONENT(MultiCard);

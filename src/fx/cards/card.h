@@ -7,7 +7,6 @@
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/template.h"
 
 class Animator;
 class Entity;
@@ -15,6 +14,7 @@ class Fields;
 class SceneObject;
 class SortSpriteLayer;
 class SpriteRenderer;
+class Template;
 
 // Whom a card summons.
 struct CardSettings {
@@ -42,7 +42,7 @@ protected:
 // A summoning card. It is dealt, flipped and then burnt away, each when its flag is set and the last clip is over.
 class Card : public Component, public ICard {
 public:
-    static const ::Template* Template() { return ::Template::Find("Effects/Cards/Card"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;
@@ -83,7 +83,7 @@ private:
 // Summons a large enemy: four cards are dealt in a square, flipped in turn, and burnt together.
 class MultiCard : public Component, public ICard {
 public:
-    static const ::Template* Template() { return ::Template::Find("Effects/Cards/MultiCard"); }
+    static const ::Template* Template();
     static constexpr std::string_view validEnemies[] = {"Coffin",     "MovingStatue",  "GhoulLarge",  "SuperArcher",
                                                         "SuperBlob",  "SuperLancer",   "SuperKnight", "SuperMage",
                                                         "SuperRogue", "SuperSummoner", "SuperCoffin"};

@@ -18,6 +18,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/emitters.h"
@@ -25,6 +26,10 @@
 #include "fx/particles/particle_override.h"
 #include "fx/sprites/sorting.h"
 #include "game/sound/sounds.h"
+
+const ::Template* FireBurst::Template() { return ::Template::Find("Effects/FireBurst"); }
+const ::Template* FireRapidEffect::Template() { return ::Template::Find("Effects/FireRapidEffect"); }
+const ::Template* FireWings::Template() { return ::Template::Find("Effects/Fire/FireWings"); }
 
 REGISTER_COMPONENT(FireExplosion);
 REGISTER_COMPONENT(FireBomb);

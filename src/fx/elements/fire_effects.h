@@ -8,7 +8,6 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 
 class Animator;
@@ -16,6 +15,7 @@ class Attack;
 class Entity;
 class FollowTransform;
 class ParticleSystem;
+class Template;
 struct Vec2;
 
 // The pooled blast of everything fiery that hits or bursts. At scale 1 it is about three units across.
@@ -68,7 +68,7 @@ struct FireBurstCurves {
 // Tongues of flame with embers: the wake of fire spells, and the fire boss's aura.
 class FireBurst : public ParticleEffect {
 public:
-    static const ::Template* Template() { return ::Template::Find("Effects/FireBurst"); }
+    static const ::Template* Template();
 
     void Awake() override;
 
@@ -101,7 +101,7 @@ public:
 // The flames around a leaping caster.
 class FireRapidEffect : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("Effects/FireRapidEffect"); }
+    static const ::Template* Template();
 
     // Leaves them behind to burn out.
     void Reset();
@@ -110,7 +110,7 @@ public:
 // The fire boss's wings, which the boss animates and moves.
 class FireWings : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("Effects/Fire/FireWings"); }
+    static const ::Template* Template();
 
     void Awake() override;
 

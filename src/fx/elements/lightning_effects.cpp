@@ -18,6 +18,9 @@
 #include "fx/particles/particle_override.h"
 #include "game/sound/sounds.h"
 
+const ::Template* LightningBossBat::Template() { return ::Template::Find("Effects/Lightning/LightningBossBat"); }
+const ::Template* LightningWarning::Template() { return ::Template::Find("Effects/LightningWarning"); }
+
 REGISTER_COMPONENT(LightningBlastEffect);
 REGISTER_COMPONENT(LightningBossBat);
 REGISTER_COMPONENT(LightningWarning);

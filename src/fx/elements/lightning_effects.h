@@ -8,11 +8,11 @@
 #include "engine/base/vector.h"
 #include "engine/particles/particle_values.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Fields;
 class ParticleSystem;
 class SceneObject;
+class Template;
 
 // Overrides for the pool "LightningAuraEffect" and its kin.
 struct LightningAuraEffect {
@@ -36,7 +36,7 @@ private:
 // The bat that the lightning boss tosses into the air; it bursts and calls down a strike.
 class LightningBossBat : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("Effects/Lightning/LightningBossBat"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Throw(Vec2 startPos, bool flipX = false);
@@ -49,7 +49,7 @@ private:
 // A line of ions along which lightning is about to strike.
 class LightningWarning : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("Effects/LightningWarning"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Update() override;

@@ -25,10 +25,14 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/sprites/randomizers.h"
 #include "fx/sprites/sorting.h"
+
+const ::Template* WaterStreakEffect::Template() { return ::Template::Find("Effects/Water/WaterStreakEffect"); }
+const ::Template* FrostWing::Template() { return ::Template::Find("AreaEffects/FrostWing"); }
 
 REGISTER_COMPONENT(WaterDropEmitter);
 REGISTER_COMPONENT(WaterHitEffect);

@@ -9,13 +9,13 @@
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 
 class Entity;
 class Fields;
 class ParticleSystem;
 class Renderer;
+class Template;
 
 class WaterDropEmitter : public ParticleEffect {
 public:
@@ -37,7 +37,7 @@ public:
 // A streak that rushes up a beam of water, and hides when it reaches the target.
 class WaterStreakEffect : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("Effects/Water/WaterStreakEffect"); }
+    static const ::Template* Template();
 
     void Update() override;
     void Initialize(SceneObject* target = nullptr);
@@ -89,7 +89,7 @@ private:
 // Wings of ice on a dashing entity, before or behind it by its facing.
 class FrostWing : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/FrostWing"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Initialize(Entity* parentEnt, SceneObject* followTrans);

@@ -3,8 +3,11 @@
 #include "engine/base/named_enum.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
+
+const ::Template* EmoteEmitter::Template() { return ::Template::Find("Effects/UI/EmoteEmitter"); }
 
 REGISTER_COMPONENT(EmoteEmitter);
 

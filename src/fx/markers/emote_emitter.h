@@ -2,8 +2,9 @@
 
 #include "engine/base/named_enum.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"  // IWYU pragma: keep (a default EmitOptions)
+
+class Template;
 
 NAMED_ENUM(EmoteType, EvilLaugh, AwwYis, Alert, Laugh, Hmm, Aaahh, Hum, Urgh, OMG, No, None, Woo, Heart, Correct,
            Wrong);
@@ -11,7 +12,7 @@ NAMED_ENUM(EmoteType, EvilLaugh, AwwYis, Alert, Laugh, Hmm, Aaahh, Hum, Urgh, OM
 // Speech bubbles. Each is the effect on the child that has the emote's name.
 class EmoteEmitter : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("Effects/UI/EmoteEmitter"); }
+    static const ::Template* Template();
 
     virtual void Emit(EmoteType emoteType, const EmitOptions& options = {});
 };

@@ -7,6 +7,9 @@
 #include "engine/render/line_renderer.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/component.h"
+#include "engine/scene/template.h"
+
+const ::Template* EnemyTargetLine::Template() { return ::Template::Find("UI/EnemyTargetLine"); }
 
 REGISTER_COMPONENT(EnemyTargetLine);
 

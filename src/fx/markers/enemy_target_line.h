@@ -2,12 +2,13 @@
 
 #include "attacks/target_line.h"
 #include "core/timers/timer_service.h"
-#include "engine/scene/template.h"
+
+class Template;
 
 // An aim line that reddens as an attack winds up, and blinks just before it comes.
 class EnemyTargetLine : public TargetLine {
 public:
-    static const ::Template* Template() { return ::Template::Find("UI/EnemyTargetLine"); }
+    static const ::Template* Template();
 
     void Update() override;
 

@@ -5,6 +5,9 @@
 #include "engine/particles/particle_system.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
+
+const ::Template* DustEmitter::Template() { return ::Template::Find("Effects/DustEmitter"); }
 
 REGISTER_COMPONENT(DustEmitter);
 

@@ -4,10 +4,10 @@
 #include "engine/base/ref.h"
 #include "engine/particles/particle_values.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class ParticleSystem;
 class SceneObject;
+class Template;
 struct Vec2;
 struct Vec3;
 
@@ -15,7 +15,7 @@ struct Vec3;
 // dust has settled; one with `parentTrans` stays with its owner. A speed, size or life of -1 is the template's.
 class DustEmitter : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("Effects/DustEmitter"); }
+    static const ::Template* Template();
 
     void Awake() override;
     void LateUpdate() override;

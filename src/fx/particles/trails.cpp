@@ -11,7 +11,10 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
+
+const ::Template* SnowTrail::Template() { return ::Template::Find("Effects/SnowTrail"); }
 
 REGISTER_COMPONENT(SectionedTrailEmitter);
 REGISTER_COMPONENT(TrailEmitter);

@@ -4,8 +4,9 @@
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
-#include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
+
+class Template;
 
 // How a sectioned trail differs from its template; -1 leaves a number alone.
 struct SectionOptions {
@@ -54,7 +55,7 @@ public:
 // A streak of snow, made for one use.
 class SnowTrail : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("Effects/SnowTrail"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override { f("destroyAfterEffect", destroyAfterEffect); }
     void EmitTrail(Vec2 startPos, Vec2 endPos, int givenParticleCount = 0);

@@ -9,6 +9,9 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
+
+const ::Template* SpriteTrail::Template() { return ::Template::Find("Effects/SpriteTrail"); }
 
 REGISTER_COMPONENT(SpriteTrail);
 

@@ -6,11 +6,11 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/template.h"
 
 class Fields;
 class Sprite;
 class SpriteRenderer;
+class Template;
 
 struct SpriteTrailSnapshot {
     Vec2 position;
@@ -22,7 +22,7 @@ struct SpriteTrailSnapshot {
 // After-images: tinted copies of a sprite's latest frames, left where it was.
 class SpriteTrail : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("Effects/SpriteTrail"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Awake() override;

@@ -17,8 +17,11 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+const ::Template* OverdriveEffects::Template() { return ::Template::Find("Effects/OverdriveEffects"); }
 
 REGISTER_COMPONENT(CursedAura);
 REGISTER_COMPONENT(MiniBossAura);

@@ -9,12 +9,12 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 
 class Entity;
 class FollowTransform;
 class ParticleSystem;
 class Renderer;
+class Template;
 struct Vec2;
 
 // A pooled aura with one layer in front of what it follows and one behind.
@@ -82,7 +82,7 @@ private:
 // A full overdrive meter's aura and pulsing outline, and the burst with which it is spent.
 class OverdriveEffects : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("Effects/OverdriveEffects"); }
+    static const ::Template* Template();
 
     void Update() override;
     void LateUpdate() override;

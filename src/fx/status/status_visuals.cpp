@@ -13,9 +13,18 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/elements/poison.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sounds.h"
+
+const ::Template* BabylonScalesEffect::Template() { return ::Template::Find("Effects/BabylonScalesEffect"); }
+const ::Template* MindControlCloudEffect::Template() { return ::Template::Find("Effects/MindControlCloudEffect"); }
+const ::Template* SkillLockEffect::Template() { return ::Template::Find("Effects/SkillLockEffect"); }
+const ::Template* PoisonEffect::Template() { return ::Template::Find("Effects/PoisonEffect"); }
+const ::Template* ElementalStatusEffect::Template() { return ::Template::Find("Effects/ElementalStatusEffect"); }
+const ::Template* ChaosLungeMarker::Template() { return ::Template::Find("Effects/ChaosLungeMarker"); }
+const ::Template* FallMoveEffect::Template() { return ::Template::Find("Effects/FallMoveEffect"); }
 
 REGISTER_COMPONENT(BurnEffect);
 REGISTER_COMPONENT(BabylonScalesEffect);

@@ -9,9 +9,9 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
 
 class ParticleSystem;
+class Template;
 
 // Flames on a burning entity. They rise from its feet.
 class BurnEffect : public BaseEffect {
@@ -24,7 +24,7 @@ public:
 // Hastened or weighed down.
 class BabylonScalesEffect : public BaseEffect {
 public:
-    static const ::Template* Template() { return ::Template::Find("Effects/BabylonScalesEffect"); }
+    static const ::Template* Template();
 
     void Start() override;
 
@@ -33,18 +33,18 @@ public:
 
 class MindControlCloudEffect : public BaseEffect {
 public:
-    static const ::Template* Template() { return ::Template::Find("Effects/MindControlCloudEffect"); }
+    static const ::Template* Template();
 };
 
 class SkillLockEffect : public BaseEffect {
 public:
-    static const ::Template* Template() { return ::Template::Find("Effects/SkillLockEffect"); }
+    static const ::Template* Template();
 };
 
 // Fumes and skulls, on the poisoned and on what carries poison. Set its fields before its first frame.
 class PoisonEffect : public BaseEffect {
 public:
-    static const ::Template* Template() { return ::Template::Find("Effects/PoisonEffect"); }
+    static const ::Template* Template();
 
     void Bind(Fields& f) override;
     void Start() override;
@@ -66,7 +66,7 @@ private:
 // The flash that marks a status of another element than the hit's own.
 class ElementalStatusEffect : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("Effects/ElementalStatusEffect"); }
+    static const ::Template* Template();
 
     void Start() override;
     void LateUpdate() override;
@@ -94,7 +94,7 @@ private:
 // The sigil on a target of chaos. It goes when what it follows is gone.
 class ChaosLungeMarker : public Component {
 public:
-    static const ::Template* Template() { return ::Template::Find("Effects/ChaosLungeMarker"); }
+    static const ::Template* Template();
 
     void Awake() override { followTransform = Get<FollowTransform>(); }
     void Update() override;
@@ -105,7 +105,7 @@ public:
 // The wisp that carries a fallen player back to safe ground.
 class FallMoveEffect : public FollowTransform {
 public:
-    static const ::Template* Template() { return ::Template::Find("Effects/FallMoveEffect"); }
+    static const ::Template* Template();
 
     // Leaves the trail to fade where it stopped.
     void Reset();
