@@ -10,7 +10,6 @@
 #include "core/skills/cooldown.h"
 #include "core/skills/stat_data.h"
 #include "core/skills/stat_manager.h"
-#include "core/spawning.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/util/shared.h"
@@ -19,7 +18,6 @@
 #include "engine/input/control.h"
 #include "engine/input/input_device.h"
 #include "engine/input/input_feed.h"
-#include "game/roster.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "support/engine_fixture.h"
@@ -51,13 +49,8 @@ protected:
         RunFrames(2);
     }
 
-    Ref<Entity> AddTarget(Vec2 offset) {
-        const auto target = Spawning::MakeCopy<Entity>("Actors/Enemy", nullptr, player->Position() + offset);
-        target->health->healthStat.Initialize(targetHealth);
-        Roster::enemies.push_back(target->Object());
-        targets.push_back(target);
-        return target;
-    }
+    // An enemy of `targetHealth` that far from the player, on the roster and among `targets`.
+    Ref<Entity> AddTarget(Vec2 offset);
 
     int DamageDealt() const {
         int total = 0;

@@ -8,7 +8,6 @@
 #include "engine/base/vector.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
-#include "game/roster.h"
 #include "support/combat_fixture.h"
 
 // Two hostile sides, "Red" and "Blue", with the skills "Hit10" to "Hit50", which strike anybody for that much.
@@ -25,12 +24,8 @@ protected:
         for (const char* side : {"Red", "Blue"}) LoadSkills(Join(entries, ","), side);
     }
 
-    static Ref<Entity> SpawnEnemy(Vec2 hurtBoxPosition) {
-        const Ref<Entity> enemy = SpawnDummy(hurtBoxPosition - Vec2(0, 0.65f));
-        enemy->health->ignoreKnockbackVarStat.Initialize(true);
-        Roster::enemies.push_back(enemy->Object());
-        return enemy;
-    }
+    // A dummy that no blow pushes, on the roster's enemies, its hurt box at that point.
+    static Ref<Entity> SpawnEnemy(Vec2 hurtBoxPosition);
 
     // As in a level, it is a part of something larger.
     static void AddWall(Vec2 center, Vec2 size = {1, 10}) {
