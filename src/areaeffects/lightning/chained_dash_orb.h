@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include "core/util/shared.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
