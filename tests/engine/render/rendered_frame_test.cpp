@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -153,6 +154,43 @@ TEST_F(RenderedFrameTest, AnUnlitMaskedSpriteAndALitOneFarFromItShowAsTheyWould)
     EXPECT_THAT(At({-3, 2}), Looks(Color::Gray));
     EXPECT_THAT(At({0.25f, 0}), Looks(Color::Red));
     EXPECT_THAT(At({0.75f, 0}), Looks(Color::Black));
+}
+
+// The light map under a lit floor is kept from frame to frame and painted again only where lights or masks reach or
+// reached: each frame is as a fresh device paints it.
+TEST_F(RenderedFrameTest, ALightMapKeptFromTheLastFrameShowsWhatAFreshOneWould) {
+    camera->vignette = 0.3f;
+    Light::SetAmbient(Color::Gray);
+    Show(gray)->Object().SetLocalScale(Vec2(12, 10));
+    Show(white, {1, -1}, Color::Red)->GetMaterial().masked = true;
+    const auto mask = Show(gray, {1, -1});
+    mask->Object().Add<SpriteMask>();
+    mask->Object().SetActive(false);
+    const auto lamp = MakeObjectWith<Light>({-2, 1});
+    lamp->color = Color{1, 0.6f, 0.2f};
+    lamp->intensity = 3;
+    lamp->range = 1.5f;
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"first", [] {}},
+        {"the lamp moved", [&] { lamp->Object().SetPosition(Vec2(2, 1)); }},
+        {"the lamp put out", [&] { lamp->intensity = 0; }},
+        {"a mask", [&] { mask->Object().SetActive(true); }},
+        {"the mask gone", [&] { mask->Object().SetActive(false); }},
+        {"the lamp lit in a darker hall",
+         [&] {
+             lamp->intensity = 3;
+             Light::SetAmbient(Color{0.3f, 0.3f, 0.4f});
+         }},
+        {"a wider screen", [] { Screen::SetSize(160, 96); }},
+    };
+    for (const auto& [step, change] : steps) {
+        change();
+        Shoot();
+        const std::vector<uint8_t> kept(picture->Bytes().begin(), picture->Bytes().end());
+        GlWindow::Close();
+        Shoot();
+        EXPECT_TRUE(std::ranges::equal(kept, picture->Bytes())) << step;
+    }
 }
 
 TEST_F(RenderedFrameTest, SpritesTilesAndLinesAreTheRightWayUpAndFollowTheirTexture) {

@@ -86,7 +86,22 @@ struct TexelBox {
     int x0, y0, x1, y1;
 
     bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    bool operator==(const TexelBox&) const = default;
 };
+
+// The texels of a map of `size` over `area` under a quad, and one more round them, within the map.
+TexelBox TexelsUnder(const DrawList& list, size_t quad, const Rect& area, Vec2 size) {
+    const Vec2 scale{size.x / area.width, size.y / area.height};
+    Vec2 low{Math::Infinity, Math::Infinity}, high{-Math::Infinity, -Math::Infinity};
+    for (const DrawList::Vertex& corner : list.Corners(quad)) {
+        const Vec2 at = (corner.position - area.Min()) * scale;
+        low = {std::min(low.x, at.x), std::min(low.y, at.y)};
+        high = {std::max(high.x, at.x), std::max(high.y, at.y)};
+    }
+    const auto texel = [](float value, float limit) { return static_cast<int>(std::clamp(value, 0.0f, limit)); };
+    return {texel(std::floor(low.x) - 1, size.x), texel(std::floor(low.y) - 1, size.y),
+            texel(std::ceil(high.x) + 1, size.x), texel(std::ceil(high.y) + 1, size.y)};
+}
 
 // What of a pass's light map its lit and masked quads read: the texels under them, and one more round them, and
 // whether any is lit, or only masked, which reads the map's masks alone. A quad reads the map only under its own
@@ -113,25 +128,14 @@ LightReaders ReadersOfLightMap(const DrawList& list, const CameraPass& pass, con
         into = {std::min(into.x0, box.x0), std::min(into.y0, box.y0), std::max(into.x1, box.x1),
                 std::max(into.y1, box.y1)};
     };
-    const auto texel = [](float value, int limit) {
-        return static_cast<int>(std::clamp(value, 0.0f, static_cast<float>(limit)));
-    };
     // The quads of a section whose corners `area` maps onto the whole map. True once a box takes in the whole map and
     // one of the quads is lit.
     const auto take = [&](DrawList::Section section, const Rect& area) {
-        const Vec2 scale{size.x / area.width, size.y / area.height};
         for (const DrawList::Batch& batch : list.Batches(section)) {
             if (batch.shading == DrawList::Shading::Plain) continue;
             for (size_t quad = batch.firstQuad; quad < batch.firstQuad + batch.quadCount; ++quad) {
                 readers.lit = readers.lit || list.StyleOf(quad).lit != 0;
-                Vec2 low{Math::Infinity, Math::Infinity}, high{-Math::Infinity, -Math::Infinity};
-                for (const DrawList::Vertex& corner : list.Corners(quad)) {
-                    const Vec2 at = (corner.position - area.Min()) * scale;
-                    low = {std::min(low.x, at.x), std::min(low.y, at.y)};
-                    high = {std::max(high.x, at.x), std::max(high.y, at.y)};
-                }
-                const TexelBox box{texel(std::floor(low.x) - 1, whole.x1), texel(std::floor(low.y) - 1, whole.y1),
-                                   texel(std::ceil(high.x) + 1, whole.x1), texel(std::ceil(high.y) + 1, whole.y1)};
+                const TexelBox box = TexelsUnder(list, quad, area, size);
                 if (box.Empty()) continue;
                 auto joined = std::find_if(readers.boxes.begin(), readers.boxes.end(),
                                            [&](const TexelBox& each) { return overlaps(each, box); });
@@ -141,9 +145,7 @@ LightReaders ReadersOfLightMap(const DrawList& list, const CameraPass& pass, con
                 } else {
                     join(*joined, box);
                 }
-                if (readers.lit && joined->x0 == 0 && joined->y0 == 0 && joined->x1 == whole.x1 &&
-                    joined->y1 == whole.y1)
-                    return true;
+                if (readers.lit && *joined == whole) return true;
             }
         }
         return false;
@@ -528,11 +530,17 @@ void GlDevice::PaintPass(const DrawList& list, const CameraPass& pass, unsigned 
                          const DrawList::Section* overlay) {
     const Rect wholeScreen{0, 0, Screen::Size().x, Screen::Size().y};
     const LightReaders readers = ReadersOfLightMap(list, pass, overlay, wholeScreen);
-    for (const TexelBox& box : readers.boxes) {
-        glEnable(GL_SCISSOR_TEST);
-        Scissor(box);
-        PaintLightMap(list, pass, readers.lit, &box == &readers.boxes.front());
-        glDisable(GL_SCISSOR_TEST);
+    if (readers.lit && readers.boxes.size() == 1 &&
+        readers.boxes.front() == TexelBox{0, 0, pass.lightMapWidth, pass.lightMapHeight}) {
+        PaintKeptLightMap(list, pass);
+    } else {
+        for (const TexelBox& box : readers.boxes) {
+            kept.valid = false;
+            glEnable(GL_SCISSOR_TEST);
+            Scissor(box);
+            PaintLightMap(list, pass, readers.lit, &box == &readers.boxes.front());
+            glDisable(GL_SCISSOR_TEST);
+        }
     }
 
     const Surface screen{framebuffer, pass.viewport, pass.view};
@@ -566,12 +574,7 @@ void GlDevice::SumLights(const DrawList& list, const CameraPass& pass, bool clea
 void GlDevice::PaintLightMap(const DrawList& list, const CameraPass& pass, bool lit, bool first) {
     if (lit) {
         SumLights(list, pass, first);
-        lightMap.Begin(pass.lightMapWidth, pass.lightMapHeight);
-        lightSum.BindTexture(pictureUnit, false);
-        lightMapProgram.Use();
-        lightMapProgram.Set("ambient", pass.ambient.r, pass.ambient.g, pass.ambient.b, pass.vignette);
-        lightMapProgram.Set("source", -1, -1, 2, 2);
-        glDisable(GL_BLEND);
+        UseLightMapProgram(pass);
         Cover();
         glEnable(GL_BLEND);
     } else {
@@ -580,7 +583,94 @@ void GlDevice::PaintLightMap(const DrawList& list, const CameraPass& pass, bool 
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
     }
+    DrawMasks(list, pass);
+}
 
+void GlDevice::PaintKeptLightMap(const DrawList& list, const CameraPass& pass) {
+    constexpr int tile = KeptLightMap::tile;
+    const int width = pass.lightMapWidth, height = pass.lightMapHeight;
+    const int columns = (width + tile - 1) / tile, rows = (height + tile - 1) / tile;
+    const Vec2 size{static_cast<float>(width), static_cast<float>(height)};
+    lightMap.Begin(width, height);
+    const std::array<float, 4> ambient{pass.ambient.r, pass.ambient.g, pass.ambient.b, pass.vignette};
+    const bool same = kept.valid && kept.width == width && kept.height == height && kept.ambient == ambient &&
+                      kept.storage == lightMap.Storage();
+    kept.valid = true;
+    kept.width = width;
+    kept.height = height;
+    kept.ambient = ambient;
+    kept.storage = lightMap.Storage();
+    // The tiles that the last frame's lights and masks reached go back to the ambient light, and this frame's are lit.
+    std::vector<uint8_t>& painting = kept.painting;
+    painting.assign(static_cast<size_t>(columns * rows), same ? 0 : 1);
+    if (same) painting = kept.reached;
+    std::vector<uint8_t>& reached = kept.reached;
+    reached.assign(painting.size(), 0);
+    for (const DrawList::Section section : {pass.lights, pass.masks}) {
+        for (const DrawList::Batch& batch : list.Batches(section)) {
+            for (size_t quad = batch.firstQuad; quad < batch.firstQuad + batch.quadCount; ++quad) {
+                const TexelBox box = TexelsUnder(list, quad, pass.area, size);
+                if (box.Empty()) continue;
+                for (int row = box.y0 / tile; row <= (box.y1 - 1) / tile; ++row) {
+                    for (int column = box.x0 / tile; column <= (box.x1 - 1) / tile; ++column)
+                        reached[static_cast<size_t>(row * columns + column)] = 1;
+                }
+            }
+        }
+    }
+    for (size_t each = 0; each < painting.size(); ++each) painting[each] |= reached[each];
+
+    if (std::find(painting.begin(), painting.end(), 1) != painting.end()) {
+        glEnable(GL_SCISSOR_TEST);
+        Scissor({0, 0, width, height});
+        // Where no light reaches, the sum is read as nothing.
+        SumLights(list, pass, true);
+        UseLightMapProgram(pass);
+        // The runs of tiles to paint in each row, a run that the rows below repeat painted with it. Each is the one
+        // triangle over the whole map, cut by the scissor, so that a texel is worked out as it is with all the rest.
+        const auto at = [&](int row, int column) -> uint8_t& {
+            return painting[static_cast<size_t>(row * columns + column)];
+        };
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < columns;) {
+                if (!at(row, column)) {
+                    ++column;
+                    continue;
+                }
+                int end = column + 1;
+                while (end < columns && at(row, end)) ++end;
+                const auto repeats = [&](int below) {
+                    if ((column > 0 && at(below, column - 1)) || (end < columns && at(below, end))) return false;
+                    for (int each = column; each < end; ++each) {
+                        if (!at(below, each)) return false;
+                    }
+                    return true;
+                };
+                int last = row + 1;
+                for (; last < rows && repeats(last); ++last) {
+                    for (int each = column; each < end; ++each) at(last, each) = 0;
+                }
+                Scissor({column * tile, row * tile, std::min(end * tile, width), std::min(last * tile, height)});
+                Cover();
+                column = end;
+            }
+        }
+        glEnable(GL_BLEND);
+        glDisable(GL_SCISSOR_TEST);
+    }
+    DrawMasks(list, pass);
+}
+
+void GlDevice::UseLightMapProgram(const CameraPass& pass) {
+    lightMap.Begin(pass.lightMapWidth, pass.lightMapHeight);
+    lightSum.BindTexture(pictureUnit, false);
+    lightMapProgram.Use();
+    lightMapProgram.Set("ambient", pass.ambient.r, pass.ambient.g, pass.ambient.b, pass.vignette);
+    lightMapProgram.Set("source", -1, -1, 2, 2);
+    glDisable(GL_BLEND);
+}
+
+void GlDevice::DrawMasks(const DrawList& list, const CameraPass& pass) {
     glBlendFuncSeparate(GL_ZERO, GL_ONE, GL_ONE, GL_ONE);
     maskProgram.Use();
     SetView(maskProgram, pass.area);

@@ -73,6 +73,12 @@ private:
     void SumLights(const DrawList& list, const CameraPass& pass, bool clear);
     // Only the masks where no quad that reads the map is lit.
     void PaintLightMap(const DrawList& list, const CameraPass& pass, bool lit, bool first);
+    // The whole of a map that lit quads read all over, as the world's floor does, painted again only where a light
+    // or a mask reaches in this frame or reached in the last.
+    void PaintKeptLightMap(const DrawList& list, const CameraPass& pass);
+    // Blending off, for the program that works the map out from the sum over the texels that the scissor leaves.
+    void UseLightMapProgram(const CameraPass& pass);
+    void DrawMasks(const DrawList& list, const CameraPass& pass);
     // Only the surface's viewport, unless the whole of its target may be.
     void PaintBackground(Color color, const Surface& surface, bool wholeTarget = false);
     void PaintSection(DrawList::Section section, const Surface& surface, const Rect& litArea);
@@ -106,6 +112,19 @@ private:
 
     GlTarget lightSum{GlTarget::Depth::TenBits};
     GlTarget lightMap;
+    // What the light map holds from the frame before, where the kept map was painted last. Where no light reaches, the
+    // map is the ambient light and the vignette alone, which stay as they were while the map keeps its size: such
+    // tiles are left as they are.
+    struct KeptLightMap {
+        static constexpr int tile = 16;  // Texels on a side: four of the software rasterizer's blocks.
+        bool valid = false;
+        int width = 0;
+        int height = 0;
+        std::array<float, 4> ambient{};  // And the vignette.
+        unsigned storage = 0;
+        std::vector<uint8_t> reached;   // By tile, row by row: whether a light or a mask reached it.
+        std::vector<uint8_t> painting;  // This frame's tiles to paint, kept for its room.
+    } kept;
     GlTarget canvas;
     std::array<GlTarget, 2> blurred;
     GlTarget capture;

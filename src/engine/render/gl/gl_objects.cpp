@@ -85,6 +85,7 @@ void GlTarget::Begin(int newWidth, int newHeight) {
         capacityWidth = std::max(capacityWidth, RoundUpCapacity(width));
         capacityHeight = std::max(capacityHeight, RoundUpCapacity(height));
         BindTexture(0, false);
+        ++storage;
         const bool deep = depth == Depth::TenBits;
         glTexImage2D(GL_TEXTURE_2D, 0, deep ? GL_RGB10_A2 : GL_RGBA8, capacityWidth, capacityHeight, 0, GL_RGBA,
                      deep ? GL_UNSIGNED_INT_2_10_10_10_REV : GL_UNSIGNED_BYTE, nullptr);

@@ -47,6 +47,8 @@ public:
     // The size of one pixel in texture coordinates.
     float TexelWidth() const { return 1 / static_cast<float>(capacityWidth); }
     float TexelHeight() const { return 1 / static_cast<float>(capacityHeight); }
+    // Changes whenever the texture is made anew, which leaves its pixels undefined.
+    unsigned Storage() const { return storage; }
 
 private:
     Depth depth;
@@ -56,6 +58,7 @@ private:
     int height = 0;
     int capacityWidth = 1;
     int capacityHeight = 1;
+    unsigned storage = 0;
 };
 
 // Sets how the bound texture is sampled, and clamps it to its edges.
