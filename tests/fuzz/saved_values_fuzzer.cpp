@@ -75,7 +75,17 @@ bool SaveAndLoad(Record& record, const std::string& path, bool (*load)()) {
     return load();
 }
 
+// A saved run goes on with a player who has just joined, as the title's continue makes one. The inputs before may
+// have left this one dead or at 1 health, and a saved cursed relic's own cost (a tenth of the health, rounded up) is
+// lethal at 1: a death of that player's, not of the file's.
+void JoinAfresh() {
+    Party::Destroy();
+    player = Party::Join();
+    Engine::RunFrame();
+}
+
 void Checkpoint(FuzzedDataProvider& in) {
+    JoinAfresh();
     GameLevelData saved{.hasGameLevelData = true,
                         .stageCount = Number(in),
                         .tierCount = Number(in),
