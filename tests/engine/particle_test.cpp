@@ -202,6 +202,15 @@ TEST(Particles, AListKeepsEachParticlesValuesAsItGrowsAndBuriesTheDead) {
             list.KeepWhere(keep);
             living.erase(living.begin(), living.begin() + static_cast<ptrdiff_t>(oldest));
         }
+        // Then, as a pool's do, some among the older half, each after a life of its own.
+        std::vector<uint8_t> older(living.size(), 1);
+        for (size_t i = 0; i < living.size() / 2; ++i) older[i] = living[i] % 3 != 1;
+        list.KeepWhere(older);
+        std::vector<int> survivors;
+        for (size_t i = 0; i < living.size(); ++i) {
+            if (older[i]) survivors.push_back(living[i]);
+        }
+        living = std::move(survivors);
         std::vector<uint8_t> keep;
         for (int number : living) keep.push_back(number % 4 != round % 4);
         list.KeepWhere(keep);

@@ -265,6 +265,33 @@ void ParticleList::KeepWhere(std::span<const uint8_t> keep, bool withDriftSpeeds
     constexpr uint32_t colors = 1u << 2, turns = 1u << 4, spins = 1u << 5, driftSpeeds = 1u << 9, heights = 1u << 10;
     const uint32_t passed = (some.hue ? 0u : colors) | (some.hop ? 0u : heights) |
                             (some.spin || some.turn ? 0u : turns | spins) | (withDriftSpeeds ? 0u : driftSpeeds);
+    if (kept == 0) {
+        some = {}, head = count = 0;
+        return;
+    }
+    // Those kept close up either down to the first run or up to the last, whichever moves fewer. A pool's particles
+    // die among its older ones, each after a life of its own, while its young, most of them, lie in one run at the
+    // end: that run stays where it is, and the older ones kept move up to it.
+    size_t down = 0, up = 0;
+    for (size_t k = 0, to = 0; k < runs.size(); to += runs[k].second - runs[k].first, ++k)
+        down += runs[k].first != to ? runs[k].second - runs[k].first : 0;
+    for (size_t k = runs.size(), to = runs.back().second; k-- > 0; to -= runs[k].second - runs[k].first)
+        up += runs[k].second != to ? runs[k].second - runs[k].first : 0;
+    if (up < down) {
+        size_t to = runs.back().second;
+        for (size_t k = runs.size(); k-- > 0;) {
+            const auto [from, end] = runs[k];
+            if (end != to) {
+                columns.ForEachRun([from = head + from, end = head + end, to = head + to](
+                                       auto* data) { std::copy_backward(data + from, data + end, data + to); },
+                                   passed);
+            }
+            to -= end - from;
+        }
+        head += static_cast<uint32_t>(to);
+        count = static_cast<uint32_t>(kept);
+        return;
+    }
     size_t to = 0;
     for (const auto& [from, end] : runs) {
         if (from != to) {
@@ -411,7 +438,8 @@ ParticleSystem& ParticleSystem::Nursery() {
 
 void ParticleSystem::Adopt(ParticleSystem& nursery, size_t born) {
     if (&nursery == this) return;
-    nursery.owners.insert(nursery.owners.end(), born, this);
+    // Mostly one, a stream's newborn.
+    born == 1 ? nursery.owners.push_back(this) : void(nursery.owners.insert(nursery.owners.end(), born, this));
     pooledCount += static_cast<uint32_t>(born);
 }
 
@@ -630,9 +658,12 @@ void ParticleSystem::Prewarm() {
 
 void ParticleSystem::Simulate(float seconds) {
     if (!(seconds > 0.0f) || std::isinf(seconds)) return;
-    std::vector<uint8_t>& living = LivingMarks();
-    living.resize(particles.Size());
-    if (Move(0, seconds, living.data())) BuryTheDead(living);
+    // A pooled emitter's own list stays empty: its particles step in the pool.
+    if (!particles.Empty()) {
+        std::vector<uint8_t>& living = LivingMarks();
+        living.resize(particles.Size());
+        if (Move(0, seconds, living.data())) BuryTheDead(living);
+    }
     if (running) RunEmitter(seconds);
 }
 

@@ -239,31 +239,30 @@ void DrawList::AddSpritesOf(const Quads& quads, const Material& material) {
     for (size_t i = 0; i < count; ++i) {
         if (!quads.Shown(i)) continue;
         const Sprite& sprite = quads.SpriteOf(i);
-        // Most quads show the sprite that the one before showed, and nearly all the others one of its page.
-        if (&sprite != last) {
-            if (!last || &sprite.GetTexture() != &last->GetTexture() ||
-                sprite.HasPalettePixels() != last->HasPalettePixels()) {
-                // A new batch starts where the quads so far end.
-                if (added > 0) batches.back().quadCount += std::exchange(added, 0);
-                quadCount = quad;
-                SetBrush(sprite, material);
-                ChooseBatch();
-                shown = brush.style;
-                shownLook = wholeLook = noLook;
-            }
-            whole = WholeTexelsOf(sprite, spriteTexels) != nullptr;
-            if (whole) {
-                if (wholeLook == noLook) wholeLook = WholeSpriteLook();
-                spriteLook = wholeLook;
-            } else {
-                if (sprite.RegionEdges() != shown.region || shownLook == noLook) {
-                    shown.region = sprite.RegionEdges();
-                    shownLook = AddLook(shown);
-                }
-                spriteLook = shownLook;
-            }
-            last = &sprite;
+        // Nearly all quads show a sprite of the page that the one before showed, but whether it is the same sprite is
+        // as good as a toss of a coin where frames follow the particles' ages: its texels are read for every quad.
+        if (!last || &sprite.GetTexture() != &last->GetTexture() ||
+            sprite.HasPalettePixels() != last->HasPalettePixels()) {
+            // A new batch starts where the quads so far end.
+            if (added > 0) batches.back().quadCount += std::exchange(added, 0);
+            quadCount = quad;
+            SetBrush(sprite, material);
+            ChooseBatch();
+            shown = brush.style;
+            shownLook = wholeLook = noLook;
         }
+        whole = WholeTexelsOf(sprite, spriteTexels) != nullptr;
+        if (whole) {
+            if (wholeLook == noLook) wholeLook = WholeSpriteLook();
+            spriteLook = wholeLook;
+        } else {
+            if (sprite.RegionEdges() != shown.region || shownLook == noLook) {
+                shown.region = sprite.RegionEdges();
+                shownLook = AddLook(shown);
+            }
+            spriteLook = shownLook;
+        }
+        last = &sprite;
         Block& run = block[quad / blockQuads];
         const auto place = static_cast<uint32_t>(quad % blockQuads);
         if (place == 0) run = {static_cast<uint32_t>(end), 0};
