@@ -343,6 +343,32 @@ TEST(Particles, EachFrameBuiltDrawsAndCullsThemWhereTheyAreThen) {
     EXPECT_EQ(drawnAt(), std::nullopt);
 }
 
+TEST(Particles, ASystemBetweenItsParticlesLivesIsDrawnAgainFromItsFirstBirth) {
+    // Steps with no particle alive take it out of the renderers' index; one born between the step and the frame still
+    // shows in that frame. Disabled, it shows nothing of those born meanwhile until it is enabled again.
+    MakeObjectWith<Camera>();
+    const auto effect = MakeEffect(R"("speed": 0, "lifetime": 0.05)");
+    RenderFrame frame;
+    const auto quads = [&] {
+        frame.Build();
+        size_t count = 0;
+        for (const auto& batch : frame.List().Batches(frame.Passes().at(0).world)) count += batch.quadCount;
+        return count;
+    };
+    for (int round = 0; round < 3; ++round) {
+        RunFrames(10);
+        EXPECT_EQ(quads(), 0u) << round;
+        if (round == 2) effect->SetEnabled(false);
+        effect->Emit(3);
+        EXPECT_EQ(quads(), round == 2 ? 0u : 3u) << round;
+        if (round == 2) {
+            effect->SetEnabled(true);
+            effect->Emit(2);
+            EXPECT_EQ(quads(), 5u);
+        }
+    }
+}
+
 TEST(Particles, OnlyThoseThatReachIntoTheViewAreDrawn) {
     MakeObjectWith<Camera>();
     // Blocks a quarter of a unit wide; a stretched one is over five units long.

@@ -342,6 +342,7 @@ void ParticleSystem::Awake() {
 
 void ParticleSystem::OnEnable() {
     Renderer::OnEnable();
+    unindexed = false;
     LiveList<ParticleSystem>::JoinLive();
     if (std::exchange(playWhenEnabled, false) || autoPlay) Begin();
 }
@@ -465,8 +466,21 @@ void ParticleSystem::JoinPool() {
     ParticleSystem& home = Nursery();
     if (&home == this) return;
     home.particles.Append(particles);
+    home.IndexOnBirth();
     Adopt(home, particles.Size());
     particles.Clear();
+}
+
+void ParticleSystem::UnindexIfEmpty() {
+    if (unindexed || !particles.Empty()) return;
+    SetIndexed(false);
+    unindexed = true;
+}
+
+void ParticleSystem::IndexOnBirth() {
+    if (!unindexed || !IsActiveAndEnabled()) return;
+    SetIndexed(true);
+    unindexed = false;
 }
 
 void ParticleSystem::MakeAskedPools() {
@@ -527,6 +541,7 @@ void ParticleSystem::EmitTogether(int count, const EmitParams& params) {
     ParticleList& born = nursery.particles;
     const size_t first = born.Size();
     born.Grow(static_cast<size_t>(room));
+    nursery.IndexOnBirth();
     for (int i = 0; i < room; ++i) {
         const float placeInBurst = static_cast<float>(i) / static_cast<float>(count);
         born.Set(first + static_cast<size_t>(i), Conceive(placeInBurst, params, pose));
@@ -574,6 +589,7 @@ ParticleSystem* ParticleSystem::GiveBirth(float placeInBurst, const EmitParams& 
     if (ParticleCount() >= maxParticles) return nullptr;
     ParticleSystem& nursery = Nursery();
     nursery.particles.Add(Conceive(placeInBurst, params, pose));
+    nursery.IndexOnBirth();
     Adopt(nursery, 1);
     return &nursery;
 }
@@ -621,8 +637,10 @@ void ParticleSystem::SimulateAll() {
     // The pools first: their particles move and die as each would have among its own system's, before any of those
     // systems gives birth.
     for (const Ref<ParticleSystem>& pool : Pools()) {
-        if (ParticleSystem* const stepped = pool.Get(); stepped && stepped->IsActiveAndEnabled())
+        if (ParticleSystem* const stepped = pool.Get(); stepped && stepped->IsActiveAndEnabled()) {
             stepped->Simulate(Time::Delta() * std::max(stepped->simulationSpeed, 0.0f));
+            stepped->UnindexIfEmpty();
+        }
     }
     for (size_t at = 0; at < std::min(count, systemsAhead); ++at) askForSystem(at);
     for (size_t at = 0; at < std::min(count, listsAhead); ++at) askForParticles(at);
@@ -633,6 +651,7 @@ void ParticleSystem::SimulateAll() {
         if (system->isPool) continue;
         if (!system->IsPlaying()) {
             if (system->goesWhenSpent) system->DestroyObject();
+            system->UnindexIfEmpty();
             continue;
         }
         const float seconds = Time::Delta() * std::max(system->simulationSpeed, 0.0f);
@@ -643,10 +662,12 @@ void ParticleSystem::SimulateAll() {
             system->Simulate(seconds);
             system->mustPrewarm = false;
             system->JoinPool();
+            system->UnindexIfEmpty();
             continue;
         }
         system->mustPrewarm = false;
         system->Simulate(seconds);
+        system->UnindexIfEmpty();
     }
     if (!AskedForPools().empty()) MakeAskedPools();
 }

@@ -308,6 +308,9 @@ private:
     void LeavePool();
     // Gives the particles of its own list to its pool, where it has one: those that a prewarm gave birth to.
     void JoinPool();
+    // Out of the renderers' index while it has no particles of its own, back in once it has.
+    void UnindexIfEmpty();
+    void IndexOnBirth();
     void RunEmitter(float seconds);
     void FireBursts(float from, float to);
     void EmitFollowers(int count, std::optional<Vec3> position);
@@ -373,6 +376,9 @@ private:
     // three beside its material.
     bool running = false, mustPrewarm = false, goesWhenSpent = false;
     bool isPool = false;  // It holds the particles of pooled systems, and emits none of its own.
+    // With no particle of its own it is out of the renderers' index, which asks each of its own in every frame: a
+    // pooled system's particles lie in its pool. Its first birth puts it back.
+    bool unindexed = false;
     float time = 0.0f;
     float owed = 0.0f;  // The fraction of a particle that the rates have run up.
     // Where the emitter was when it last ran.

@@ -36,6 +36,15 @@ void Renderer::OnDisable() {
     RendererIndex::Leave(*this);
 }
 
+void Renderer::SetIndexed(bool indexed) {
+    if (!indexed) {
+        RendererIndex::Leave(*this);
+        queuePlace = unqueued;
+    } else if (IsActiveAndEnabled()) {
+        RendererIndex::Join(*this);
+    }
+}
+
 void Renderer::OnMoved() {
     poseIsStale = true;
     RendererIndex::Disturb(*this);

@@ -70,6 +70,10 @@ public:
     void BoundsChanged() { RendererIndex::Disturb(*this); }
 
 protected:
+    // Takes it out of the index, or puts it back while it is enabled: for one that draws nothing for long stretches, as
+    // a particle system between its particles' lives, which the index would otherwise ask in every frame. Out of it,
+    // it is not drawn.
+    void SetIndexed(bool indexed);
     // The object's pose as it is drawn. It is worked out again only once the object or one above it has moved, or
     // while the motion of the last physics step is being drawn, so a renderer that stands still pays nothing for it.
     const FlatPose& WorldPose() const { return poseIsStale || poseDrifts ? PoseNow() : pose; }
