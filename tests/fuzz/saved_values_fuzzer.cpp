@@ -10,6 +10,7 @@
 #include "core/element_type.h"
 #include "core/language.h"
 #include "core/util/shared.h"
+#include "engine/base/math.h"
 #include "engine/base/named_enum.h"
 #include "engine/base/ref.h"
 #include "engine/platform/platform.h"
@@ -75,17 +76,21 @@ bool SaveAndLoad(Record& record, const std::string& path, bool (*load)()) {
     return load();
 }
 
-// A saved run goes on with a player who has just joined, as the title's continue makes one. The inputs before may
-// have left this one dead or at 1 health, and a saved cursed relic's own cost (a tenth of the health, rounded up) is
-// lethal at 1: a death of that player's, not of the file's.
-void JoinAfresh() {
-    Party::Destroy();
-    player = Party::Join();
-    Engine::RunFrame();
+// A saved run goes on with a player who has just joined, as the title's continue makes one: alive and whole. The
+// inputs before may have left this one dead or at 1 health, and a saved cursed relic's own cost (a tenth of the
+// health, rounded up) is lethal at 1: a death of that player's, not of the file's. Joining costs some milliseconds, so
+// only the dead join again.
+void AsJustJoined() {
+    if (player->IsDead()) {
+        Party::Destroy();
+        player = Party::Join();
+        Engine::RunFrame();
+    }
+    player->health->SetCurrentHealthValue(Math::CeilToInt(player->health->healthStat.ModifiedValue()));
 }
 
 void Checkpoint(FuzzedDataProvider& in) {
-    JoinAfresh();
+    AsJustJoined();
     GameLevelData saved{.hasGameLevelData = true,
                         .stageCount = Number(in),
                         .tierCount = Number(in),
