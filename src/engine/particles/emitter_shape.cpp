@@ -35,8 +35,16 @@ Vec3 Aimed(Vec3 vector, Vec3 target) {
 }  // namespace
 
 EmitterShape::Birth EmitterShape::Draw(Rng& rng, float time, float placeInBurst) const {
-    const Vec2 outward = Vec2::FromAngle(arc * ShareOfArc(*this, rng, time, placeInBurst));
     const Vec3 forward = aim == Vec3::Zero ? Vec3::Forward : aim.Normalized();
+    if (kind == Kind::Box) {
+        // A box's place and way are its own, but the numbers of an arc and a depth are drawn all the same, so that
+        // every draw after them is as it was.
+        if (arcMode == ArcMode::Random) static_cast<void>(rng.Value());
+        static_cast<void>(rng.Value());
+        const Vec3 place{rng.Value() - 0.5f, rng.Value() - 0.5f, rng.Value() - 0.5f};
+        return {place * scale + offset, forward};
+    }
+    const Vec2 outward = Vec2::FromAngle(arc * ShareOfArc(*this, rng, time, placeInBurst));
     const float depth = DrawDepth(thickness, rng);
     Birth birth{outward * (depth * radius), outward};
     switch (kind) {
@@ -53,7 +61,7 @@ EmitterShape::Birth EmitterShape::Draw(Rng& rng, float time, float placeInBurst)
             birth = {Aimed(birth.position, forward), Aimed({outward * lean.y, lean.x}, forward)};
             break;
         }
-        case Kind::Box: birth = {{rng.Value() - 0.5f, rng.Value() - 0.5f, rng.Value() - 0.5f}, forward}; break;
+        case Kind::Box: break;
     }
     birth.position = birth.position * scale + offset;
     return birth;

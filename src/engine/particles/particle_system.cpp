@@ -164,8 +164,11 @@ void ParticleList::Add(const Particle& particle) {
 
 void ParticleList::Grow(size_t added) {
     if (count == 0) some = {}, head = 0;
-    if (head + count + added > columns.Capacity()) {
-        columns.Reserve(count + added, count, head);
+    if (const size_t room = columns.Capacity(); head + count + added > room) {
+        // A list whose oldest die as fast as the young are born, as a pool's, moves all its values down whenever it
+        // reaches the end of its room: it grows instead while that would leave it less than a quarter free.
+        const size_t wanted = count + added;
+        columns.Reserve(wanted > room - room / 4 ? std::max(wanted, room + 1) : wanted, count, head);
         head = 0;
     }
     count += static_cast<uint32_t>(added);
