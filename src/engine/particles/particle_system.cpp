@@ -847,13 +847,17 @@ void ParticleSystem::BuryTheDead(std::vector<uint8_t>& living) {
         living.resize(particles.Size(), 1);
     }
     if (isPool) {
+        // Each run of the kept moves down at once, and each of the dead lets its owner know: most of a pool's dead lie
+        // among its older particles, and its young in one run at the end.
+        const uint8_t* const marks = living.data();
+        ParticleSystem** const owner = owners.data();
         size_t kept = 0;
-        for (size_t i = 0; i < count; ++i) {
-            if (living[i]) {
-                owners[kept++] = owners[i];
-            } else {
-                --owners[i]->pooledCount;
-            }
+        for (size_t i = 0; i < count;) {
+            const size_t from = NextKept(marks, i, count);
+            for (; i < from; ++i) --owner[i]->pooledCount;
+            i = NextDropped(marks, from, count);
+            if (kept != from) std::copy(owner + from, owner + i, owner + kept);
+            kept += i - from;
         }
         owners.resize(kept);
     }
