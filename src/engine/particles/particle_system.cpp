@@ -637,6 +637,20 @@ void ParticleSystem::SimulateAll() {
         if (!system.velocityX.IsConstant() || !system.velocityY.IsConstant()) ask(values.lifetime);
         if (system.wander != 0.0f) ask(values.luck);
     };
+    // An emitter reads where its object stands, which a parent moved by the step has left to be worked out again from
+    // the parent's: the object's first two lines are asked for some places ahead, and its parent's, which the object
+    // names once its line has come, a few.
+    constexpr size_t objectsAhead = 6, parentsAhead = 3;
+    const auto askForObject = [&](size_t at) {
+        if (at >= count || !systems[at]->running) return;
+        const auto* const bytes = reinterpret_cast<const char*>(&systems[at]->Object());
+        __builtin_prefetch(bytes), __builtin_prefetch(bytes + 64);
+    };
+    const auto askForParent = [&](size_t at) {
+        if (at >= count || !systems[at]->running) return;
+        if (const auto* const bytes = static_cast<const char*>(systems[at]->Object().ParentAddress()))
+            __builtin_prefetch(bytes), __builtin_prefetch(bytes + 64);
+    };
     // The pools first: their particles move and die as each would have among its own system's, before any of those
     // systems gives birth.
     for (const Ref<ParticleSystem>& pool : Pools()) {
@@ -650,6 +664,8 @@ void ParticleSystem::SimulateAll() {
     for (size_t at = 0; at < count; ++at) {
         askForSystem(at + systemsAhead);
         askForParticles(at + listsAhead);
+        askForObject(at + objectsAhead);
+        askForParent(at + parentsAhead);
         ParticleSystem* const system = systems[at];
         if (system->isPool) continue;
         if (!system->IsPlaying()) {
