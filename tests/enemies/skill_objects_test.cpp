@@ -54,6 +54,17 @@ TEST_F(SkillObjects, AReflectShieldBreaksAtItsCountAndComesBackWhole) {
     shield->availableReflectCount = 1;
     shield->refreshTime = 1.5f;
     RunSeconds(0.5f);
+    // A shot of its own side flies through untouched and costs it nothing; the shield still turns the others' back
+    // once it has met that side.
+    const auto own = Projectile::CreateProjectile(nullptr, Template::Find("Projectiles/BaseArrow"), {-5, 0.65f});
+    own->attackBox->SetAttackInfo(Enemy::globalEnemySkillCategory, "NeutralArcherAttack");
+    own->attackBox->atkInfo->skillCategory = player->skillCategory;
+    *own->attackBox->atkInfo->targetNames = {"EnemyHurtBox"};
+    own->Aim(Vec2::Right);
+    RunSeconds(0.4f);
+    ASSERT_TRUE(own);
+    EXPECT_GT(own->Position().x, 1.5f);
+    EXPECT_EQ(shield->availableReflectCount, 1);
     for (const size_t hitsSoFar : {0u, 1u, 1u}) {
         const auto arrow = Projectile::CreateProjectile(nullptr, Template::Find("Projectiles/BaseArrow"), {5, 0.65f});
         arrow->attackBox->SetAttackInfo(Enemy::globalEnemySkillCategory, "NeutralArcherAttack");

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "core/entity/target_info.h"
 #include "core/timers/timer_service.h"
@@ -120,6 +122,10 @@ private:
 public:
     // What is left of a clash must be at least this much for its projectile to fly on.
     static constexpr int minCollisionDiff = 10;
+
+    // The contact group of the shots of a category while they alone hear their colliders, or 0 before any has been
+    // met: a trigger that acts on no shot of that category may join it, and is then never paired with them.
+    static uint32_t SideGroupOf(std::string_view category);
 
     template <class Kind = Projectile>
     static Ref<Kind> CreateProjectile(Entity* parentEntity, const Template* source, Vec2 givenPosition = {},

@@ -246,11 +246,24 @@ const Projectile::SideSeen& Projectile::SideOf(const Shared<AttackInfo>& record)
     return NoteSide(record);
 }
 
+namespace {
+// A number for each category, in the order that they are first met.
+std::unordered_map<std::string, uint32_t>& SideGroups() {
+    static auto& groups = *new std::unordered_map<std::string, uint32_t>;
+    return groups;
+}
+}  // namespace
+
+uint32_t Projectile::SideGroupOf(std::string_view category) {
+    const auto& groups = SideGroups();
+    const auto found = groups.find(std::string(category));
+    return found == groups.end() ? 0 : found->second;
+}
+
 const Projectile::SideSeen& Projectile::NoteSide(const Shared<AttackInfo>& record) {
     record->skillCategory.Note();
     record->targetNames->Note();
-    // A number for each category, in the order that they are first met.
-    static auto& groups = *new std::unordered_map<std::string, uint32_t>;
+    auto& groups = SideGroups();
     const uint32_t group =
         groups.try_emplace(record->skillCategory, static_cast<uint32_t>(groups.size() + 1)).first->second;
     sideSeen = {

@@ -4,6 +4,7 @@
 #include "attacks/attack_tools.h"
 #include "attacks/hit_box_kinds.h"
 #include "attacks/projectiles/negate_projectiles.h"
+#include "attacks/projectiles/projectile.h"
 #include "bosses/boss.h"
 #include "bosses/final/final_boss.h"
 #include "core/animation/animation_tools.h"
@@ -105,12 +106,19 @@ ColliderKinds::Mask ReflectedKinds() {
 
 }  // namespace
 
-// A knight raises it in the thick of a crowd, whose hurt boxes and feet it need not meet. The collider forgets what it
-// was told each time that it is switched on, and another listener may come to hear it.
+// A knight raises it in the thick of a crowd, whose hurt boxes and feet it need not meet, nor the shots of its own
+// side, which it lets pass: it joins their contact group. The collider forgets what it was told each time that it is
+// switched on, and another listener may come to hear it.
 void ReflectShield::FixedUpdate() {
     Collider* const shield = reflectCol.Get();
     if (!shield || !shield->IsActiveAndEnabled() || !reflectScript) return;
-    ColliderKinds::Seek(*shield, OnlyItHears(*reflectScript, *shield) ? ReflectedKinds() : ColliderKinds::all);
+    if (OnlyItHears(*reflectScript, *shield)) {
+        if (sideGroup == 0) sideGroup = Projectile::SideGroupOf(reflectScript->skillCategory);
+        shield->Keep(sideGroup, ColliderKinds::plain, ReflectedKinds());
+    } else {
+        shield->SetGroup(0);
+        ColliderKinds::Seek(*shield, ColliderKinds::all);
+    }
 }
 
 void ReflectShield::Update() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/event.h"
@@ -55,6 +57,7 @@ public:
     float refreshTime = 5;
 
     Ref<NegateProjectiles> reflectScript;
+    uint32_t sideGroup = 0;        // Of the shots of its own side, once one has been met.
     bool spawnAnimPlayed = false;  // It has formed.
     bool waitingForRefresh = false;
     bool markedForDestroy = false;
