@@ -47,7 +47,8 @@ TEST_F(Critters, ADoveFliesOffFromAnyoneNearAndIsGoneSoonAfter) {
 }
 
 // A dove that no one is near rests between its turns and hops, and turns and hops as one kept awake does, frame by
-// frame, from the same draws. It still dies where it is trodden on, and flies off from anyone who comes near.
+// frame, from the same draws. It still dies where it is trodden on, and flies off from anyone who comes near or from a
+// pit that opens under it.
 TEST_F(Critters, ADoveAtRestActsWhenOneAwakeWould) {
     const Ref<Enemy> awake = Enemy::Spawn("Dove", {-4, -3}), resting = Enemy::Spawn("Dove", {-4, 9});
     awake->SeedDraws(11);
@@ -85,6 +86,12 @@ TEST_F(Critters, ADoveAtRestActsWhenOneAwakeWould) {
     ASSERT_TRUE(RunUntil([&] { return another->IsResting(); }, 3));
     player->SetPosition({6, 6});
     EXPECT_TRUE(Reaches(another, "Fly", 0.1f));
+
+    // The floor gives way under one at rest, far from anyone: it takes wing then and there.
+    const Ref<Enemy> stranded = SpawnEnemy("Dove", {6, -6});
+    ASSERT_TRUE(RunUntil([&] { return stranded->IsResting(); }, 3));
+    AddPit(stranded->Position(), {2, 2});
+    EXPECT_TRUE(Reaches(stranded, "Fall", 0.05f)) << "over a pit";
 }
 
 }  // namespace

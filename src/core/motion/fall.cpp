@@ -95,6 +95,11 @@ bool Fall::CheckOnPit() const {
     return underfoot.onPit;
 }
 
+bool Fall::StandsFirm() const {
+    return IsReady() && !selfPlayer && !ignoreFallStarted &&
+           std::bit_cast<uint64_t>(preFallPos) == std::bit_cast<uint64_t>(Position()) && !CheckOnPit();
+}
+
 bool Fall::CheckForFall() const {
     return IsReady() && !disableFallTransition && !ignoreFall.CurrentValue() && CheckOnPit();
 }

@@ -25,6 +25,10 @@ public:
 
     bool IsAirborne() const;
     bool CheckOnPit() const;
+    // Whether its Update would only note again where it stands, whatever the actor's state and speed, for as long as it
+    // stays there and the pits stay as they are: an actor that is no player, on firm ground, with no walk over a pit
+    // begun.
+    bool StandsFirm() const;
     // Whether it is over a pit and nothing lets it stay there.
     bool CheckForFall() const;
     void TransitionToFall();

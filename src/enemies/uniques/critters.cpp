@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <cstdint>
 #include <span>
 #include <vector>
 
 #include "core/animation/animation_tools.h"
+#include "core/collisions.h"
 #include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "core/directions.h"
@@ -11,6 +13,7 @@
 #include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
+#include "core/motion/fall.h"
 #include "core/motion/movement.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
@@ -25,6 +28,7 @@
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/frame.h"
@@ -95,9 +99,10 @@ public:
     }
     void OnTriggerEnter(Collider& other) override {
         if (!health || !Treads(other)) return;
-        Rouse();
+        Wake();
         TakeStep(*health);
     }
+    void OnMoved() override { Wake(); }
 
     Vec2 GetRandomMoveVector() {
         const Vec2 direction = RandomScurry(*this);
@@ -122,7 +127,8 @@ public:
     // Pecking where it stands, with its next turn and hop a while off and no one near, it rests: its own updates
     // would only find that nothing is due. It wakes after the physics step in which either timer runs out, before
     // the updates that would have acted, as anyone comes within a few steps of fleeing distance, as it is moved,
-    // trodden on or its machine is changed from outside, and then checks for itself as before.
+    // trodden on or its machine is changed from outside, and then checks for itself as before. On firm ground its
+    // watch over pits rests with it, until it wakes or moves or the pits change.
     void RestTillDue();
     static void WakeThoseDue();
     static void ForgetResting() { resting.clear(); }
@@ -142,7 +148,12 @@ private:
         const ObjectList* group;  // whose coming near wakes it
         Vec2 at;                  // where it stands; moved, it wakes at once
         int hop, turn;            // the timers that it waits for, or noTimer
+        uint64_t pits;            // the pits' changes when it began to rest
     };
+    void Wake() {
+        Rouse();
+        if (fall) fall->Rouse();
+    }
     bool MachineChanged() const { return fsm->Current() != idleState || !fsm->QueuedStateName().empty() || dotsHeld; }
 
     static constexpr float fleeDistance = 4.5f;
@@ -274,7 +285,9 @@ void Dove::RestTillDue() {
     }
     WatchObject();
     RestUntilRoused();
-    if (IsResting()) resting.push_back({this, &group, at, hop, turn});
+    if (!IsResting()) return;
+    resting.push_back({this, &group, at, hop, turn, Physics::Changes(ChaosCollisions::layerPit)});
+    if (fall && fall->StandsFirm()) fall->RestUntilRoused();
 }
 
 // At a frame's start and after each physics step, in which the timers advance, before the updates that would have
@@ -290,17 +303,23 @@ void Dove::WakeThoseDue() {
     const auto near = [](std::span<const Vec2> places, Vec2 at) {
         return std::ranges::any_of(places, [at](Vec2 place) { return Distance(place, at) < wakeReach; });
     };
+    const uint64_t pits = Physics::Changes(ChaosCollisions::layerPit);
     std::erase_if(resting, [&](const Resting& rest) {
         Dove& dove = *rest.dove;
-        if (!dove.IsResting()) return true;
+        // Woken by another, it still stands there, but its watch over pits no longer has this one's.
+        if (!dove.IsResting()) {
+            if (dove.fall) dove.fall->Rouse();
+            return true;
+        }
         bool due = (rest.hop != noTimer && TimerService::Check(rest.hop)) ||
-                   (rest.turn != noTimer && TimerService::Check(rest.turn)) || dove.MachineChanged();
+                   (rest.turn != noTimer && TimerService::Check(rest.turn)) || rest.pits != pits ||
+                   dove.MachineChanged();
         if (!due && rest.group == &Roster::allies) due = near(allies, rest.at);
         if (!due && rest.group != &Roster::allies) {
             for (const Ref<SceneObject>& other : *rest.group)
                 due = due || (other && Distance(other->Position(), rest.at) < wakeReach);
         }
-        if (due) dove.Rouse();
+        if (due) dove.Wake();
         return due;
     });
 }
