@@ -146,6 +146,11 @@ bool DrawList::RingedOrEroded(size_t quad) const {
            style.fillTo != 255 || style.ringOnly != 0;
 }
 
+bool DrawList::Striped(size_t quad) const {
+    const uint32_t look = looks[quad];
+    return (look & looseLook) == 0 && styles[look].stripes != Stripes::None;
+}
+
 std::vector<DrawList::Style> DrawList::QuadStyles() const {
     std::vector<Style> quadStyles;
     quadStyles.reserve(quadCount);

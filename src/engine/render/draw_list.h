@@ -109,8 +109,15 @@ public:
     // while it is ready, whose quads took the dearest shading for each of their pixels only to leave it.
     bool BrushShowsNothing() const { return brush.shading == Shading::Full && brush.style.fillTo == 0; }
     void AddQuad(const Quad& quad);
-    // A placed rectangle that shows `texels`, whose y is the top row.
-    void AddRect(const FlatPose& pose, const Rect& area, const Rect& texels, Color color);
+    // Of a rectangle whose texels are one colour down each column, or along each row, which: the device paints it from
+    // the colours of one line of its texels, and reads no picture under its pixels.
+    enum class Stripes : uint8_t { None, Columns, Rows };
+    // The most runs of one colour that a striped rectangle may cross, and the most texels.
+    static constexpr int mostStripes = 10, widestStriped = 128;
+    // A placed rectangle that shows `texels`, whose y is the top row. It is striped only where the brush draws texels
+    // as they are: unlit, unmasked, without a palette, flash, ring or wipe.
+    void AddRect(const FlatPose& pose, const Rect& area, const Rect& texels, Color color,
+                 Stripes stripes = Stripes::None);
     // Upright rectangles placed by one pose, as AddRect would add them one by one: rectangle i covers areas[i], shows
     // texels[i] and is tinted by colors[i] times `tint`. The lists are as long as `areas`.
     void AddRects(const FlatPose& pose, std::span<const Rect> areas, const Rect* texels, const Color* colors,
@@ -148,7 +155,9 @@ public:
         std::array<uint16_t, 4> region;  // Left, top, right, bottom.
         // 1 where the region is each quad's own texels, `region` being left empty: a whole sprite's quads show the
         // whole of their region, so the sprites of one page and look share one style, where each region needed its own.
-        uint32_t regionIsTexels;
+        uint8_t regionIsTexels;
+        Stripes stripes;
+        uint16_t unused;
     };
 
     // A region of a texture as a style keeps it: its left, top, right and bottom to the nearest whole pixel.
@@ -218,6 +227,7 @@ public:
         Shading shading;
         uint32_t firstQuad;
         uint32_t quadCount;
+        bool hasStripes = false;
     };
 
     // A run of batches that go to one surface.
@@ -250,6 +260,8 @@ public:
     // Whether a quad has rings, crumbles or is wiped, which only Full shading draws. A batch is Full if any of its
     // quads is; the others draw the same under Recolored shading, which reads one texel where Full reads seventeen.
     bool RingedOrEroded(size_t quad) const;
+    // Whether a quad is striped, which a batch's quads can be only where it `hasStripes`.
+    bool Striped(size_t quad) const;
     // The least and the greatest texel of the picture that a quad shows, by column and by row.
     std::pair<Vec2, Vec2> TexelsOf(size_t quad) const;
     // Every quad's corners, four to a quad, and every quad's style, as tests and digests read them.
@@ -269,7 +281,7 @@ private:
     void AddSpritesOf(const Quads& quads, const Material& material);
     // The quad of AddSprite, with the brush already set.
     void AddSpriteQuad(const Sprite& sprite, const FlatPose& pose, Color color, const Material& material);
-    void AddWholeRect(const FlatPose& pose, const Rect& area, const Rect& texels, Color color);
+    void AddWholeRect(const FlatPose& pose, const Rect& area, const Rect& texels, Color color, Stripes stripes);
     void ChooseBatch();
     // The next quad's place, counted in its batch.
     size_t OpenQuad();

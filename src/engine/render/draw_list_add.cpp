@@ -374,18 +374,19 @@ void DrawList::AddQuad(const Quad& quad) {
     looks[index] = static_cast<uint32_t>(looseQuads.size() - 1) | looseLook;
 }
 
-void DrawList::AddRect(const FlatPose& pose, const Rect& area, const Rect& texels, Color color) {
-    if (!clip) return AddWholeRect(pose, area, texels, color);
+void DrawList::AddRect(const FlatPose& pose, const Rect& area, const Rect& texels, Color color, Stripes stripes) {
+    if (!clip) return AddWholeRect(pose, area, texels, color, stripes);
     const Rect placed = pose.Apply(area);
     if (placed.width <= 0 || placed.height <= 0 || !placed.Overlaps(*clip)) return;
-    if (std::abs(pose.right.y) > 1e-4f * std::abs(pose.right.x)) return AddWholeRect(pose, area, texels, color);
+    if (std::abs(pose.right.y) > 1e-4f * std::abs(pose.right.x))
+        return AddWholeRect(pose, area, texels, color, stripes);
 
     const FlatPose inverse{
         {-pose.origin.x / pose.right.x, -pose.origin.y / pose.up.y}, {1 / pose.right.x, 0}, {0, 1 / pose.up.y}};
     const Rect part = Intersection(area, inverse.Apply(*clip));
     const Vec2 rate(texels.width / area.width, texels.height / area.height);
     const Vec2 topLeft = texels.Min() + Vec2(part.x - area.x, area.Max().y - part.Max().y) * rate;
-    AddWholeRect(pose, part, Rect::FromCorners(topLeft, topLeft + part.Size() * rate), color);
+    AddWholeRect(pose, part, Rect::FromCorners(topLeft, topLeft + part.Size() * rate), color, stripes);
 }
 
 void DrawList::AddRects(const FlatPose& pose, std::span<const Rect> areas, const Rect* texels, const Color* colors,
@@ -486,10 +487,17 @@ void DrawList::AddSnappedRects(std::span<const FlatPose> poses, const Rect& area
 }
 
 [[gnu::always_inline]] void DrawList::AddWholeRect(const FlatPose& pose, const Rect& area, const Rect& texels,
-                                                   Color color) {
+                                                   Color color, Stripes stripes) {
     // Taken first, so that none of the sums has to be kept aside while it is made.
     const size_t quad = OpenQuad();
-    looks[quad] = BrushLook();
+    if (stripes == Stripes::None || brush.shading != Shading::Plain || brush.palette) {
+        looks[quad] = BrushLook();
+    } else {
+        Style striped = brush.style;
+        striped.stripes = stripes;
+        looks[quad] = AddLook(striped);
+        batches.back().hasStripes = true;
+    }
     WriteQuad(quad, pose.Apply(area.Min()), pose.right * area.width, pose.up * area.height, texels, true,
               ToFixed(color));
 }

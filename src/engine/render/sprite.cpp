@@ -1,5 +1,6 @@
 #include "engine/render/sprite.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "engine/assets/assets.h"
@@ -42,6 +43,10 @@ Sprite ReadSprite(const std::string& id, const Data& entry, const Texture& page)
     if (const Data& clear = entry["clear"]; clear.Size() == 4)
         sprite.SetClearMiddle(
             {uint16_t(clear[0].Int()), uint16_t(clear[1].Int()), uint16_t(clear[2].Int()), uint16_t(clear[3].Int())});
+    if (const Data& stripes = entry["stripes"]; stripes.Size() == 4) {
+        const auto count = [&](size_t edge) { return uint8_t(std::clamp(stripes[edge].Int(), 0, 255)); };
+        sprite.SetEdgeStripes({count(0), count(1), count(2), count(3)});
+    }
     // Searching the pixels would decode the whole page at the sprite's first draw.
     sprite.SetHasPalettePixels(entry["palette"].Bool());
     return sprite;

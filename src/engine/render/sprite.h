@@ -66,6 +66,10 @@ public:
     }
     // In whole pixels, left, top, right and bottom.
     void SetClearMiddle(const std::array<uint16_t, 4>& value) { clearMiddle = value; }
+    // Of the left, top, right and bottom pieces between a sliced sprite's corners, how many runs of one colour cross
+    // each that is one colour along its length, else 0.
+    const std::array<uint8_t, 4>& EdgeStripes() const { return edgeStripes; }
+    void SetEdgeStripes(const std::array<uint8_t, 4>& value) { edgeStripes = value; }
 
     // Whether any pixel takes its colour from a palette. Asked for every quad drawn. The baker tells it for the atlas's
     // sprites; for others the pixels are searched once.
@@ -91,5 +95,6 @@ private:
     // Read by the few that slice, name or seek a sprite.
     Border border;
     std::array<uint16_t, 4> clearMiddle{};
+    std::array<uint8_t, 4> edgeStripes{};
     std::string id;
 };

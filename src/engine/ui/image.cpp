@@ -1,6 +1,7 @@
 #include "engine/ui/image.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/base/color.h"
@@ -80,6 +81,32 @@ bool CutOut(Span& span, const float (&texels)[2], float pixelsPerUnit) {
         span.texelTo = texels[0];
     }
     return true;
+}
+
+// Whether a piece of a sliced sprite lies within one of the pieces between its corners that are one colour along
+// their length, and which way it is striped then: one of the left or the right edge by columns, of the top or the
+// bottom by rows. A striped quad takes a draw of its own, which costs a driver that paints in software more than
+// reading the picture under a few thousand pixels: only a piece of more pixels than this is striped.
+DrawList::Stripes StripesOf(const Sprite& sprite, const Span& x, const Span& y, float pixelsPerArea) {
+    using enum DrawList::Stripes;
+    constexpr float fewestPixels = 8192;
+    if (sprite.EdgeStripes() == std::array<uint8_t, 4>{} ||
+        (x.to - x.from) * (y.to - y.from) * pixelsPerArea < fewestPixels)
+        return None;
+    const Sprite::Border& border = sprite.GetBorder();
+    const auto& counts = sprite.EdgeStripes();
+    const float width = sprite.Region().width, height = sprite.Region().height;
+    const auto fits = [](uint8_t count, const Span& across) {
+        return count > 0 && count <= DrawList::mostStripes &&
+               across.texelTo - across.texelFrom <= DrawList::widestStriped;
+    };
+    const bool betweenColumns = x.texelFrom >= border.left && x.texelTo <= width - border.right;
+    const bool betweenRows = y.texelFrom >= border.bottom && y.texelTo <= height - border.top;
+    if (betweenRows && x.texelTo <= border.left && fits(counts[0], x)) return Columns;
+    if (betweenRows && x.texelFrom >= width - border.right && fits(counts[2], x)) return Columns;
+    if (betweenColumns && y.texelFrom >= height - border.top && fits(counts[1], y)) return Rows;
+    if (betweenColumns && y.texelTo <= border.bottom && fits(counts[3], y)) return Rows;
+    return None;
 }
 
 // Moves an upright image by less than a pixel so that its corner lies on one, which keeps its texels even.
@@ -173,6 +200,8 @@ void Image::Draw(DrawList& list, const FlatPose& exactPose, const Rect& fullArea
     const float pixelsUp = upright ? pose.up.y * list.PixelsPerUnit() : 0;
     const float clearAcross[]{clear.left, region.width - clear.right},
         clearUp[]{clear.bottom, region.height - clear.top};
+    const float pixelsPerArea =
+        std::abs(pose.right.x * pose.up.y - pose.right.y * pose.up.x) * list.PixelsPerUnit() * list.PixelsPerUnit();
     upwards.ForSpans(UnitsPerTexel(*shown), tiled, [&](Span y) {
         across.ForSpans(UnitsPerTexel(*shown), tiled, [&](Span x) {
             Span rows = y;
@@ -180,7 +209,8 @@ void Image::Draw(DrawList& list, const FlatPose& exactPose, const Rect& fullArea
             if (hollow && Within(rows, clearUp) && !CutOut(x, clearAcross, pixelsAcross)) return;
             const Rect texels = Rect::FromCorners({region.x + x.texelFrom, region.Max().y - rows.texelTo},
                                                   {region.x + x.texelTo, region.Max().y - rows.texelFrom});
-            list.AddRect(pose, Rect::FromCorners({x.from, rows.from}, {x.to, rows.to}), texels, color * tint);
+            list.AddRect(pose, Rect::FromCorners({x.from, rows.from}, {x.to, rows.to}), texels, color * tint,
+                         StripesOf(*shown, x, rows, pixelsPerArea));
         });
     });
 }

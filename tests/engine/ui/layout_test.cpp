@@ -1,13 +1,18 @@
 #include "engine/ui/layout.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
+
+#include <gmock/gmock.h>
 
 #include "engine/base/color.h"
 #include "engine/base/data.h"
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/platform/screenshot.h"
+#include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/screen.h"
@@ -157,6 +162,39 @@ TEST_F(LayoutTest, ASlicedImageLeavesOutTheClearRowsOfItsBorder) {
         }
     }
     EXPECT_GT(leftOut, 0);
+}
+
+using RenderedInterface = InterfaceTest;
+
+// The border's edges are one colour along their length, which the baker finds: each is painted from the colours of
+// one line of its texels, and every pixel comes out as reading the picture under it made it, faded and tinted, at
+// whole scales (whose clear columns are left out) and broken ones (whose pixels' centres meet the texels' borders).
+TEST_F(RenderedInterface, AStripedBorderPaintsWhatItsPictureWould) {
+    // Over a colour, which it is blended with.
+    MakeObjectWith<Camera>()->clearColor = Color{0.3f, 0.5f, 0.7f, 1};
+    const Ref<Image> image = AddBox(R"({"anchor": "fill"})")->Object().Add<Image>();
+    image->color = Color{1, 0.85f, 0.6f, 0.55f};
+    const Sprite* striped = Sprite::Find("UI/Hurt/Full");
+    ASSERT_TRUE(striped);
+    EXPECT_THAT(striped->EdgeStripes(), testing::Each(testing::Gt(1)));
+    Sprite plain = *striped;
+    plain.SetEdgeStripes({});
+    RenderFrame frame;
+    const auto shoot = [&](const Sprite& shown, size_t stripedQuads) {
+        image->sprite = &shown;
+        RunFrames(1);
+        frame.Build();
+        size_t stripes = 0;
+        for (size_t quad = 0; quad < frame.List().QuadCount(); ++quad) stripes += frame.List().Striped(quad);
+        EXPECT_EQ(stripes, stripedQuads);
+        const auto picture = Screenshot::Take();
+        return std::vector<uint8_t>(picture->Bytes().begin(), picture->Bytes().end());
+    };
+    for (const auto& [width, height] : {std::pair{1280, 720}, {640, 360}, {1680, 720}, {1000, 563}}) {
+        SCOPED_TRACE(testing::Message() << width << "x" << height);
+        Screen::SetSize(width, height);
+        EXPECT_TRUE(std::ranges::equal(shoot(plain, 0), shoot(*striped, 4)));
+    }
 }
 
 // Rectangles worked out once for a run of questions are those that each layout gives alone, whichever is asked first:

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 
 #include "bake/driver/files.h"
@@ -58,6 +59,30 @@ void CopyWithMargin(const Slot& slot, Image& page) {
     }
 }
 
+// Of the left, top, right and bottom pieces between a sliced sprite's corners, how many runs of one colour cross each
+// one whose every line along its length is one colour, as a fading frame's are; 0 for one that is not so, or empty.
+// The game draws such a piece as one quad whose stripes need not be read from the picture pixel by pixel.
+std::array<int, 4> EdgeStripes(const Image& image, const std::array<int, 4>& border) {
+    const int left = border[0], top = border[1], right = image.Width() - border[2], bottom = image.Height() - border[3];
+    // The piece from (x0, y0) to (x1, y1); its lines run along y where `upright`, else along x.
+    const auto count = [&](int x0, int y0, int x1, int y1, bool upright) {
+        const int lines = upright ? x1 - x0 : y1 - y0, length = upright ? y1 - y0 : x1 - x0;
+        if (lines <= 0 || length <= 0) return 0;
+        const auto at = [&](int line, int step) {
+            return upright ? image.Get(x0 + line, y0 + step) : image.Get(x0 + step, y0 + line);
+        };
+        int runs = 0;
+        for (int line = 0; line < lines; ++line) {
+            for (int step = 1; step < length; ++step)
+                if (at(line, step) != at(line, 0)) return 0;
+            if (line == 0 || at(line, 0) != at(line - 1, 0)) ++runs;
+        }
+        return runs;
+    };
+    return {count(0, top, left, bottom, true), count(left, 0, right, top, false),
+            count(right, top, image.Width(), bottom, true), count(left, bottom, right, image.Height(), false)};
+}
+
 std::string IndexEntry(const Sprite& sprite, const Slot& slot) {
     Node entry = Node::Map({{"page", int(slot.page)},
                             {"rect", Node::List({slot.x, slot.y, sprite.image.Width(), sprite.image.Height()})},
@@ -95,6 +120,9 @@ std::string IndexEntry(const Sprite& sprite, const Slot& slot) {
             if (!std::ranges::equal(reach, border))
                 entry.Set("clear", Node::List({reach[0], reach[1], reach[2], reach[3]}));
         }
+        const std::array<int, 4> stripes = EdgeStripes(image, border);
+        if (stripes != std::array<int, 4>{})
+            entry.Set("stripes", Node::List({stripes[0], stripes[1], stripes[2], stripes[3]}));
     }
     return Node(sprite.id).Json() + ":" + entry.Json();
 }

@@ -36,10 +36,10 @@ static_assert(sizeof(DrawList::LooseQuad) == 7 * texelBytes);
 static_assert(std::endian::native == std::endian::little,
               "the shaders read the halves and bytes of words lowest first");
 
-GlProgram QuadProgram(std::string_view defines) {
+GlProgram QuadProgram(std::string_view defines, std::string_view fragment = shaders::quadFragment) {
     return {defines,
             shaders::quadVertex,
-            shaders::quadFragment,
+            fragment,
             {{"picture", pictureUnit},
              {"palette", paletteUnit},
              {"lightMap", lightMapUnit},
@@ -179,6 +179,7 @@ GlDevice::GlDevice()
     : quadPrograms{QuadProgram(""), QuadProgram("#define LIT\n"), QuadProgram("#define LIT\n#define RECOLORED\n"),
                    QuadProgram("#define LIT\n#define RECOLORED\n#define FULL\n")},
       paintedProgram(QuadProgram("#define LIT\n#define PAINTED\n")),
+      stripedProgram(QuadProgram("#define STRIPED\n", shaders::stripedFragment)),
       lightProgram("", shaders::quadVertex, shaders::lightFragment,
                    {{"entries", entryUnit},
                     {"blocks", blockUnit},
@@ -260,6 +261,7 @@ void GlDevice::WarmUpNext(const RenderFrame& frame) {
         bool tall = false;        // Its picture a power of two wide only.
         bool oddPalette = false;  // Its palette a power of two on neither side.
         bool painted = false;     // A painted picture's program.
+        bool striped = false;     // The striped quads' program.
     };
     static constexpr Step steps[] = {{Step::Lights},
                                      {Step::LightMap},
@@ -271,7 +273,8 @@ void GlDevice::WarmUpNext(const RenderFrame& frame) {
                                      {Step::Quads, Recolored, true},
                                      {Step::Quads, Recolored, true, true},
                                      {Step::Quads, Full, true},
-                                     {Step::Quads, Lit, false, false, true}};
+                                     {Step::Quads, Lit, false, false, true},
+                                     {Step::Quads, Plain, true, false, false, true}};
     static_assert(std::size(steps) == warmUpSteps);
     const DrawList& list = frame.List();
     if (warmedUp == std::size(steps) || frame.Passes().empty() || list.QuadCount() == 0) return;
@@ -313,7 +316,10 @@ void GlDevice::WarmUpNext(const RenderFrame& frame) {
         case Step::Quads:
             Select({0, whole, whole});
             lightMap.BindTexture(lightMapUnit, false);
-            (step.painted ? paintedProgram : quadPrograms[static_cast<size_t>(step.shading)]).Use();
+            (step.painted   ? paintedProgram
+             : step.striped ? stripedProgram
+                            : quadPrograms[static_cast<size_t>(step.shading)])
+                .Use();
             BindTexture(paletteUnit, step.oddPalette ? oddPalette : Texture::White());
             BindTexture(pictureUnit, *quad.texture);
             DrawQuads(quad);
@@ -417,8 +423,9 @@ void GlDevice::SendPlannedDraws() {
     glBindVertexArray(quadLayout);
 }
 
-const GlProgram& GlDevice::ProgramOf(const DrawList::Batch& batch, DrawList::Shading shading) const {
-    return batch.texture->Painted() ? paintedProgram : quadPrograms[static_cast<size_t>(shading)];
+const GlProgram& GlDevice::ProgramOf(const DrawList::Batch& batch, DrawList::Shading shading, bool striped) const {
+    if (batch.texture->Painted()) return paintedProgram;
+    return striped ? stripedProgram : quadPrograms[static_cast<size_t>(shading)];
 }
 
 void GlDevice::PlanDraws(const DrawList& list, DrawList::Section section, float pixel) {
@@ -433,7 +440,8 @@ void GlDevice::PlanDraws(const DrawList& list, DrawList::Section section, float 
     joinedCount = 0;
     // A run of a batch's quads that share a program joins the earliest draw of the same program and pictures that
     // nothing drawn after it reaches into.
-    const auto join = [&](const DrawList::Batch& batch, DrawList::Shading shading, uint32_t first, uint32_t count) {
+    const auto join = [&](const DrawList::Batch& batch, DrawList::Shading shading, bool striped, uint32_t first,
+                          uint32_t count) {
         Vec2 low{Math::Infinity, Math::Infinity}, high{-Math::Infinity, -Math::Infinity};
         for (size_t quad = first; quad < first + count; ++quad) {
             for (const DrawList::Vertex& corner : list.Corners(quad)) {
@@ -442,12 +450,12 @@ void GlDevice::PlanDraws(const DrawList& list, DrawList::Section section, float 
             }
         }
         const Rect bounds = Rect::FromCorners(low, high);
-        const GlProgram& program = ProgramOf(batch, shading);
+        const GlProgram& program = ProgramOf(batch, shading, striped);
         size_t into = joinedCount;
         for (size_t back = joinedCount; back > 0 && joinedCount - back < furthestBack; --back) {
             const Joined& earlier = joined[back - 1];
             if (earlier.batch->texture == batch.texture && earlier.batch->palette == batch.palette &&
-                &ProgramOf(*earlier.batch, earlier.shading) == &program)
+                &ProgramOf(*earlier.batch, earlier.shading, earlier.striped) == &program)
                 into = back - 1;
             if (overlap(earlier.bounds, bounds)) break;
         }
@@ -457,6 +465,7 @@ void GlDevice::PlanDraws(const DrawList& list, DrawList::Section section, float 
             Joined& fresh = joined[joinedCount++];
             fresh.batch = &batch;
             fresh.shading = shading;
+            fresh.striped = striped;
             fresh.bounds = bounds;
             fresh.runs.clear();
         } else {
@@ -464,18 +473,29 @@ void GlDevice::PlanDraws(const DrawList& list, DrawList::Section section, float 
         }
         joined[into].runs.push_back({first, count});
     };
+    using enum DrawList::Shading;
     for (const DrawList::Batch& batch : batches) {
-        if (batch.shading != DrawList::Shading::Full) {
-            if (batch.quadCount > 0) join(batch, batch.shading, batch.firstQuad, batch.quadCount);
+        if (batch.shading != Full && !batch.hasStripes) {
+            if (batch.quadCount > 0) join(batch, batch.shading, false, batch.firstQuad, batch.quadCount);
             continue;
         }
-        // Most quads of a batch that some outlined figure made Full have no ring of their own.
+        // Most quads of a batch that some outlined figure made Full have no ring of their own, and striped quads have
+        // a program of their own.
+        enum Kind { Other, Ringed, Striped };
+        const auto kind = [&](uint32_t quad) {
+            if (batch.hasStripes && list.Striped(quad)) return Striped;
+            return batch.shading == Full && list.RingedOrEroded(quad) ? Ringed : Other;
+        };
         const uint32_t end = batch.firstQuad + batch.quadCount;
         for (uint32_t first = batch.firstQuad; first < end;) {
-            const bool ringed = list.RingedOrEroded(first);
+            const Kind each = kind(first);
             uint32_t next = first + 1;
-            while (next < end && list.RingedOrEroded(next) == ringed) ++next;
-            join(batch, ringed ? DrawList::Shading::Full : DrawList::Shading::Recolored, first, next - first);
+            while (next < end && kind(next) == each) ++next;
+            const DrawList::Shading shading = each == Striped         ? Plain
+                                              : each == Ringed        ? Full
+                                              : batch.shading == Full ? Recolored
+                                                                      : batch.shading;
+            join(batch, shading, each == Striped, first, next - first);
             first = next;
         }
     }
@@ -487,8 +507,8 @@ void GlDevice::PlanDraws(const DrawList& list, DrawList::Section section, float 
                 for (const uint32_t corner : {0u, 1u, 2u, 0u, 2u, 3u}) drawIndices.push_back(quad * 4 + corner);
             }
         }
-        draws.push_back(
-            {joined[each].batch, joined[each].shading, start, static_cast<uint32_t>(drawIndices.size()) - start});
+        draws.push_back({joined[each].batch, joined[each].shading, joined[each].striped, start,
+                         static_cast<uint32_t>(drawIndices.size()) - start});
     }
     if (!batches.empty())
         plannedSections.push_back({section.firstBatch, firstDraw, static_cast<uint32_t>(draws.size())});
@@ -711,7 +731,7 @@ void GlDevice::PaintSection(DrawList::Section section, const Surface& surface, c
     Vec2 pictureTexel, paletteTexel;
     for (const PlannedDraw& draw : sectionDraws) {
         const DrawList::Batch& batch = *draw.batch;
-        const GlProgram& program = ProgramOf(batch, draw.shading);
+        const GlProgram& program = ProgramOf(batch, draw.shading, draw.striped);
         const Texture& palette = batch.palette ? *batch.palette : Texture::White();
         // Vectors compare roughly; these are told apart to the bit.
         const auto differ = [](Vec2 a, Vec2 b) { return a.x != b.x || a.y != b.y; };

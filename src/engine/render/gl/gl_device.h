@@ -55,6 +55,7 @@ private:
     struct PlannedDraw {
         const DrawList::Batch* batch;
         DrawList::Shading shading;  // Of the program, which may be cheaper than the batch's.
+        bool striped;
         uint32_t firstIndex;
         uint32_t indexCount;
     };
@@ -62,7 +63,7 @@ private:
     // Before the sections about to be painted are planned, and after, when their indices go to the device.
     void ForgetPlannedDraws();
     void SendPlannedDraws();
-    const GlProgram& ProgramOf(const DrawList::Batch& batch, DrawList::Shading shading) const;
+    const GlProgram& ProgramOf(const DrawList::Batch& batch, DrawList::Shading shading, bool striped) const;
     std::span<const PlannedDraw> DrawsOf(DrawList::Section section) const;
     static void Upload(Table& table, const void* words, size_t texels);
     // The light map of one pass is also the screen's canvases', which `overlay` then is.
@@ -98,10 +99,11 @@ private:
     static void Select(const Surface& surface);
     void Cover() const;
 
-    static constexpr size_t warmUpSteps = 11;
+    static constexpr size_t warmUpSteps = 12;
 
     std::array<GlProgram, 4> quadPrograms;  // By DrawList::Shading.
     GlProgram paintedProgram;               // Lights painted pictures, whose colour is premultiplied.
+    GlProgram stripedProgram;               // Paints striped quads from their stripes' colours.
     GlProgram lightProgram;
     GlProgram maskProgram;
     GlProgram fillProgram;
@@ -141,6 +143,7 @@ private:
     struct Joined {
         const DrawList::Batch* batch;
         DrawList::Shading shading;
+        bool striped;
         Rect bounds;
         std::vector<std::pair<uint32_t, uint32_t>> runs;  // The first quad of each, and how many.
     };

@@ -18,7 +18,7 @@ const float greatestLightSum = 8.0;
 // entry (two texels in the order of DrawList::UprightEntry or three in that of DrawList::Entry, found through its run's
 // two words of DrawList::Block), its look word and the style that names (two texels in the order of DrawList::Style),
 // or a loose quad's corners (seven texels in the order of DrawList::LooseQuad). A transform is (origin, scale); LIT,
-// RECOLORED and FULL add shading levels; PAINTED lights a painted picture.
+// RECOLORED and FULL add shading levels; PAINTED lights a painted picture; STRIPED finishes a striped quad's colours.
 inline constexpr std::string_view quadVertex = R"(
 uniform highp usampler2D entries;
 uniform highp usampler2D blocks;
@@ -43,6 +43,16 @@ flat out vec4 vOutline;
 flat out vec4 vOutline2;
 flat out vec4 vErosion;  // Dissolved share, the turns at which the filled part starts and ends, and ring only.
 flat out vec4 vRegion;
+#endif
+#ifdef STRIPED
+uniform sampler2D picture;
+const int mostStripes = 10;
+const int widestStriped = 128;
+// Each stripe's finished colour in the bytes that the target keeps of it, four to a word.
+flat out uvec4 vStripes[3];
+// Where the stripes after the first start, in texels across, then the picture's size across.
+flat out vec4 vStripeFrom[3];
+out float vAcross;  // The picture's coordinate across the stripes, as vUv's.
 #endif
 
 // A table's texels are counted from its start along its rows.
@@ -117,7 +127,51 @@ void main() {
     vOutline = Shares(style.z);
     vOutline2 = Shares(style.w);
     vErosion = Shares(styleRest.x);
-    vRegion = styleRest.w != 0u ? vec4(low, high) : Halves(styleRest.yz);
+    vRegion = (styleRest.w & 255u) != 0u ? vec4(low, high) : Halves(styleRest.yz);
+#endif
+#ifdef STRIPED
+    // A striped quad's texels are read along one line across it, and each run of one colour is finished as the quad
+    // shader finishes a pixel of it, so that its pixels only pick theirs.
+    bool byRows = ((styleRest.w >> 8) & 255u) == 2u;
+    vec2 least = min(low, high), most = max(low, high);
+    int line = int(byRows ? least.x : least.y);
+    int lowest = int(floor(byRows ? least.y : least.x)), beyond = int(ceil(byRows ? most.y : most.x));
+    vec4 stripes[mostStripes];
+    float from[mostStripes];
+    int count = 0;
+    vec4 last = vec4(-1.0);
+    for (int at = lowest; at < beyond && at < lowest + widestStriped; ++at) {
+        vec4 texel = texelFetch(picture, byRows ? ivec2(line, at) : ivec2(at, line), 0);
+        if (texel != last && count < mostStripes) {
+            stripes[count] = texel;
+            from[count] = float(at);
+            ++count;
+            last = texel;
+        }
+    }
+    vec4 tint = color / 4096.0;
+    float coverage = 1.0 - switches.y;
+    uint finished[mostStripes];
+    for (int i = 0; i < mostStripes; ++i) {
+        vec4 pixel = stripes[max(min(i, count - 1), 0)];
+        pixel.rgb *= tint.rgb;
+        float opacity = min(tint.a, 1.0);
+        opacity *= pixel.a;
+        // A target of bytes keeps 255 times a share, rounded to the nearest and an even one from a half.
+        uvec4 kept = uvec4(roundEven(vec4(min(pixel.rgb, 1.0) * opacity, opacity * coverage) * 255.0));
+        finished[i] = kept.r | kept.g << 8 | kept.b << 16 | kept.a << 24;
+        // Never reached.
+        from[i] = i < count ? from[i] : 3.0e38;
+    }
+    vStripes[0] = uvec4(finished[0], finished[1], finished[2], finished[3]);
+    vStripes[1] = uvec4(finished[4], finished[5], finished[6], finished[7]);
+    vStripes[2] = uvec4(finished[8], finished[9], 0u, 0u);
+    vec2 pictureSize = vec2(textureSize(picture, 0));
+    vStripeFrom[0] = vec4(from[1], from[2], from[3], from[4]);
+    vStripeFrom[1] = vec4(from[5], from[6], from[7], from[8]);
+    vStripeFrom[2] = vec4(from[9], 0.0, 0.0, byRows ? pictureSize.y : pictureSize.x);
+    vec2 uv = texel * texelSize.xy;
+    vAcross = byRows ? uv.y : uv.x;
 #endif
 }
 )";
@@ -212,6 +266,29 @@ void main() {
     opacity *= pixel.a;
     result = vec4(min(pixel.rgb, 1.0) * opacity, opacity * vSwitches.y);
 #endif
+}
+)";
+
+// A striped quad: the stripe that the pixel's texel lies in, as a sampler would find the texel, gives its colour.
+inline constexpr std::string_view stripedFragment = R"(
+flat in uvec4 vStripes[3];
+flat in vec4 vStripeFrom[3];
+in float vAcross;
+out vec4 result;
+
+void main() {
+    float at = vAcross * vStripeFrom[2].w;
+    uint pixel = vStripes[0].x;
+    pixel = at >= vStripeFrom[0].x ? vStripes[0].y : pixel;
+    pixel = at >= vStripeFrom[0].y ? vStripes[0].z : pixel;
+    pixel = at >= vStripeFrom[0].z ? vStripes[0].w : pixel;
+    pixel = at >= vStripeFrom[0].w ? vStripes[1].x : pixel;
+    pixel = at >= vStripeFrom[1].x ? vStripes[1].y : pixel;
+    pixel = at >= vStripeFrom[1].y ? vStripes[1].z : pixel;
+    pixel = at >= vStripeFrom[1].z ? vStripes[1].w : pixel;
+    pixel = at >= vStripeFrom[1].w ? vStripes[2].x : pixel;
+    pixel = at >= vStripeFrom[2].x ? vStripes[2].y : pixel;
+    result = vec4(uvec4(pixel, pixel >> 8, pixel >> 16, pixel >> 24) & 255u) / 255.0;
 }
 )";
 
