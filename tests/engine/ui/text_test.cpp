@@ -1,4 +1,7 @@
 #include "engine/ui/text.h"
+
+#include <string>
+
 #include "engine/assets/assets.h"
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
@@ -7,6 +10,7 @@
 #include "engine/platform/screenshot.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
@@ -163,6 +167,29 @@ TEST_F(RenderedInterface, FillsAndTheThreeSwitchesDecideWhatShows) {
         part->SetEnabled(true);
     }
     EXPECT_EQ(shown(), 100);
+}
+
+// Interface quads of two pictures in turn, each over the last column of the one before: the third, of the first's
+// picture, lies over the second where they share pixels, though the device joins pieces of one picture that only meet
+// along the pixels' edges into one draw.
+TEST_F(RenderedInterface, AQuadThatSharesPixelsWithTheOneBeforeLiesOverIt) {
+    Screen::SetSize(426, 240);
+    MakeObjectWith<Camera>();
+    Texture dark(16, 16);
+    for (int i = 0; i < 16 * 16; ++i) dark.SetPixel(i % 16, i / 16, Color::Black);
+    const Sprite shade{"Shade", dark, {0, 0, 16, 16}, {8, 8}};
+    for (const int at : {0, 19, 38}) {
+        const std::string fields =
+            R"({"anchor": "bottomLeft", "at": [)" + std::to_string(at) + R"(, 0], "size": [20, 20]})";
+        const Ref<Image> image = AddBox(fields)->Object().Add<Image>();
+        image->solid = at != 19;
+        if (at == 19) image->sprite = &shade;
+    }
+    RunFrames(1);
+    const auto shot = Screenshot::Take();
+    EXPECT_EQ(CountPixels(*shot, {18, 0, 1, 20}, Color::White), 20);
+    EXPECT_EQ(CountPixels(*shot, {19, 0, 1, 20}, Color::Black), 20);
+    EXPECT_EQ(CountPixels(*shot, {38, 0, 1, 20}, Color::White), 20);
 }
 
 }  // namespace

@@ -379,7 +379,7 @@ void GlDevice::Paint(const RenderFrame& frame, unsigned framebuffer) {
         PlanDraws(list, pass.world, pass.canvasScale > 0 ? pass.area.width / canvasPixels : screenPixel);
         PlanDraws(list, pass.fine, screenPixel);
     }
-    PlanDraws(list, overlay, 1);
+    PlanDraws(list, overlay, 1, true);
     SendPlannedDraws();
 
     const auto reader = std::find_if(passes.rbegin(), passes.rend(), [&](const CameraPass& pass) {
@@ -428,14 +428,23 @@ const GlProgram& GlDevice::ProgramOf(const DrawList::Batch& batch, DrawList::Sha
     return striped ? stripedProgram : quadPrograms[static_cast<size_t>(shading)];
 }
 
-void GlDevice::PlanDraws(const DrawList& list, DrawList::Section section, float pixel) {
+void GlDevice::PlanDraws(const DrawList& list, DrawList::Section section, float pixel, bool onPixelGrid) {
     // Looking further back than this costs more than the draws that it could save.
     constexpr size_t furthestBack = 48;
     const auto batches = list.Batches(section);
-    // Apart only by more than a pixel, so that no pixel that one reaches lies in the other's.
-    const auto overlap = [pixel](const Rect& a, const Rect& b) {
-        return a.x < b.x + b.width + pixel && b.x < a.x + a.width + pixel && a.y < b.y + b.height + pixel &&
-               b.y < a.y + a.height + pixel;
+    // Apart only by more than a pixel, so that no pixel that one reaches lies in the other's. On the pixels' grid, a
+    // pixel is painted only where its centre lies within a quad, or within a sliver of its edge that the corners'
+    // rounding may carry over it: the pieces of a sliced image, which meet along the pixels' edges, share none.
+    const auto overlap = [pixel, onPixelGrid](const Rect& a, const Rect& b) {
+        if (!onPixelGrid) {
+            return a.x < b.x + b.width + pixel && b.x < a.x + a.width + pixel && a.y < b.y + b.height + pixel &&
+                   b.y < a.y + a.height + pixel;
+        }
+        constexpr float sliver = 1.0f / 64;
+        const auto first = [](float low) { return std::ceil(low - 0.5f - sliver); };
+        const auto last = [](float high) { return std::floor(high - 0.5f + sliver); };
+        return first(a.x) <= last(b.x + b.width) && first(b.x) <= last(a.x + a.width) &&
+               first(a.y) <= last(b.y + b.height) && first(b.y) <= last(a.y + a.height);
     };
     joinedCount = 0;
     // A run of a batch's quads that share a program joins the earliest draw of the same program and pictures that
@@ -812,7 +821,7 @@ void GlDevice::PaintPicture(const Texture& picture) {
     }
     Upload(pictureQuads);
     ForgetPlannedDraws();
-    PlanDraws(pictureQuads, section, 1);
+    PlanDraws(pictureQuads, section, 1, true);
     SendPlannedDraws();
     unsigned framebuffer = 0;
     glGenFramebuffers(1, &framebuffer);

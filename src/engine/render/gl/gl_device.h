@@ -51,7 +51,8 @@ private:
     // The draws that paint a section's batches: a batch joins an earlier draw of the same picture, palette and shading
     // where nothing drawn in between reaches its pixels, so that every pixel is painted in the same order with fewer
     // draws. A software renderer sets every draw's pictures up anew, and the interface's slots alternate between
-    // pages. `pixel` is the size of a pixel of the surface in the section's units.
+    // pages. `pixel` is the size of a pixel of the surface in the section's units; `onPixelGrid`, that the units are
+    // the surface's pixels from its corner, where quads that only meet along the pixels' edges share no pixel.
     struct PlannedDraw {
         const DrawList::Batch* batch;
         DrawList::Shading shading;  // Of the program, which may be cheaper than the batch's.
@@ -59,7 +60,7 @@ private:
         uint32_t firstIndex;
         uint32_t indexCount;
     };
-    void PlanDraws(const DrawList& list, DrawList::Section section, float pixel);
+    void PlanDraws(const DrawList& list, DrawList::Section section, float pixel, bool onPixelGrid = false);
     // Before the sections about to be painted are planned, and after, when their indices go to the device.
     void ForgetPlannedDraws();
     void SendPlannedDraws();
