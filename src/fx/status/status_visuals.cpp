@@ -52,7 +52,12 @@ void PoisonEffect::Bind(Fields& f) {
 
 void PoisonEffect::Start() {
     fgEmitter->color = bgEmitter->color = PoisonPalette::Of(poisonType).EffectColor();
-    if (worldSpaceSkulls) skullEmitter->space = SimulationSpace::World;
+    if (worldSpaceSkulls) {
+        // Left behind in the world, they share a pool with every cloud's, drawn at one place among the effects: above
+        // them, where each cloud's own were mostly drawn above what had come before it.
+        skullEmitter->space = SimulationSpace::World;
+        skullEmitter->SetSortingOrder(skullEmitter->SortingOrder() + 1);
+    }
     if (prewarm && worldSpace) return;
     for (ParticleSystem* emitter : GetAllInChildren<ParticleSystem>()) {
         emitter->Clear();
