@@ -851,6 +851,51 @@ bool ParticleSystem::Move(size_t first, float seconds, uint8_t* living) {
     return anyDead;
 }
 
+void ParticleSystem::MoveNewborn(size_t i, float seconds) {
+    const ParticleValues values = particles.Values();
+    values.age[i] += seconds;
+    values.remainingLife[i] -= seconds;
+    Vec3& position = values.position[i];
+    Vec3& velocity = values.velocity[i];
+    if (const float keep = 1.0f / (1.0f + drag * seconds); keep == 1.0f) {
+        position.x += velocity.x * seconds, position.y += velocity.y * seconds, position.z += velocity.z * seconds;
+    } else {
+        velocity.x *= keep, velocity.y *= keep, velocity.z *= keep;
+        position.x += velocity.x * seconds, position.y += velocity.y * seconds, position.z += velocity.z * seconds;
+    }
+    if (particles.MaySpin()) values.rotation[i] += values.spin[i] * seconds;
+    if (orbit != 0.0f) {
+        const Vec2 turn = Vec2::FromAngle(orbit * seconds);
+        const Vec2 origin = isPool ? owners[i]->Position() : values.local[i] ? Vec2::Zero : Position();
+        const Vec2 arm = Turned(position.XY() - origin, turn);
+        position = {origin + arm, position.z};
+        velocity = {Turned(velocity.XY(), turn), velocity.z};
+    }
+    if (particles.MayHop()) {
+        if (values.height[i] > 0.0f || values.climb[i] > 0.0f) {
+            Hop(values, i, seconds);
+        } else if (i == 0) {
+            particles.NoneHops();
+        }
+    }
+    const float age = values.age[i];
+    float alongX = velocityX.At(0.0f), alongY = velocityY.At(0.0f);
+    if (!velocityX.IsConstant() || !velocityY.IsConstant()) {
+        const float progress = Math::Clamp01(1.0f - values.remainingLife[i] / values.lifetime[i]);
+        alongX = velocityX.At(progress), alongY = velocityY.At(progress);
+    }
+    alongY -= gravity * age;
+    if (wander != 0.0f) {
+        const float luck = values.luck[i];
+        const auto [across, along] = Sway(luck * 100.0f, 3.0f + 3.0f * luck, age);
+        alongX += across * wander;
+        alongY += along * wander;
+    }
+    if (align || stretch > 0.0f) values.driftVelocity[i] = {alongX, alongY};
+    values.drift[i].x += alongX * seconds;
+    values.drift[i].y += alongY * seconds;
+}
+
 void ParticleSystem::BuryTheDead(std::vector<uint8_t>& living) {
     const size_t count = particles.Size();
     if (ParticleSystem* heir = onDeath; heir && heir != this && heir->IsActiveAndEnabled()) {
@@ -903,7 +948,7 @@ void ParticleSystem::RunEmitter(float seconds) {
             const size_t newborn = nursery->particles.Size() - 1;
             const ParticleValues values = nursery->particles.Values();
             if (!values.local[newborn]) values.position[newborn] -= travel * earlier;
-            nursery->Move(newborn, seconds * earlier);
+            nursery->MoveNewborn(newborn, seconds * earlier);
         }
         if (count > 0) EmitFollowers(count, {});
     }
