@@ -5,6 +5,8 @@
 #include "enemies/enemy.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/render/sprite_renderer.h"
+#include "fx/sprites/sorting.h"
 #include "game/roster.h"
 #include "player/player.h"
 #include "support/enemy_fixture.h"
@@ -77,6 +79,16 @@ TEST_F(Critters, ADoveAtRestActsWhenOneAwakeWould) {
     EXPECT_GT(hops, 0);
 
     player->SetPosition({-4, -3});
+    ASSERT_TRUE(RunUntil([&] { return resting->IsResting(); }, 3));
+    // Moved as it rests, it is drawn by its new height.
+    const Ref<SortSpriteLayer> sorter = resting->GetInChildren<SortSpriteLayer>();
+    ASSERT_TRUE(sorter && resting->spriteRenderer);
+    const int orderBefore = resting->spriteRenderer->SortingOrder();
+    const float heightBefore = resting->Position().y;
+    resting->SetPosition(resting->Position() - Vec2(0, 3));
+    RunFrames(1);
+    EXPECT_EQ(resting->spriteRenderer->SortingOrder() - orderBefore,
+              sorter->GetSortingOrder(resting->Position().y) - sorter->GetSortingOrder(heightBefore));
     ASSERT_TRUE(RunUntil([&] { return resting->IsResting(); }, 3));
     const Ref<Enemy> knight = SpawnEnemy("Knight", resting->Position() + Vec2(3, 0));
     knight->SetPosition(resting->Position());

@@ -127,8 +127,8 @@ public:
     // Pecking where it stands, with its next turn and hop a while off and no one near, it rests: its own updates
     // would only find that nothing is due. It wakes after the physics step in which either timer runs out, before
     // the updates that would have acted, as anyone comes within a few steps of fleeing distance, as it is moved,
-    // trodden on or its machine is changed from outside, and then checks for itself as before. On firm ground its
-    // watch over pits rests with it, until it wakes or moves or the pits change.
+    // trodden on or its machine is changed from outside, and then checks for itself as before. Its sprite's sorting
+    // rests with it, and on firm ground its watch over pits, until it wakes or moves or the pits change.
     void RestTillDue();
     static void WakeThoseDue();
     static void ForgetResting() { resting.clear(); }
@@ -152,7 +152,12 @@ private:
     };
     void Wake() {
         Rouse();
+        WakeWatches();
+    }
+    // What rests with it: its watch over pits and its sprite's sorting, which would only find again what they found.
+    void WakeWatches() const {
         if (fall) fall->Rouse();
+        if (spriteSorter) spriteSorter->Rouse();
     }
     bool MachineChanged() const { return fsm->Current() != idleState || !fsm->QueuedStateName().empty() || dotsHeld; }
 
@@ -288,6 +293,7 @@ void Dove::RestTillDue() {
     if (!IsResting()) return;
     resting.push_back({this, &group, at, hop, turn, Physics::Changes(ChaosCollisions::layerPit)});
     if (fall && fall->StandsFirm()) fall->RestUntilRoused();
+    if (spriteSorter) spriteSorter->RestUntilRoused();
 }
 
 // At a frame's start and after each physics step, in which the timers advance, before the updates that would have
@@ -306,9 +312,9 @@ void Dove::WakeThoseDue() {
     const uint64_t pits = Physics::Changes(ChaosCollisions::layerPit);
     std::erase_if(resting, [&](const Resting& rest) {
         Dove& dove = *rest.dove;
-        // Woken by another, it still stands there, but its watch over pits no longer has this one's.
+        // Woken by another, it still stands there, but no longer under this watch.
         if (!dove.IsResting()) {
-            if (dove.fall) dove.fall->Rouse();
+            dove.WakeWatches();
             return true;
         }
         bool due = (rest.hop != noTimer && TimerService::Check(rest.hop)) ||
