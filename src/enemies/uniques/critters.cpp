@@ -130,7 +130,8 @@ public:
     // trodden on or its machine is changed from outside, and then checks for itself as before. Its sprite's sorting
     // rests with it, and on firm ground its watch over pits, until it wakes or moves or the pits change.
     void RestTillDue();
-    static void WakeThoseDue();
+    // The timers run out only in a physics step, so only after one are they read.
+    static void WakeThoseDue(bool afterStep);
     static void ForgetResting() { resting.clear(); }
 
 protected:
@@ -298,7 +299,7 @@ void Dove::RestTillDue() {
 
 // At a frame's start and after each physics step, in which the timers advance, before the updates that would have
 // acted.
-void Dove::WakeThoseDue() {
+void Dove::WakeThoseDue(bool afterStep) {
     if (resting.empty()) return;
     // The players' places, read once for all.
     static std::vector<Vec2> allies;
@@ -317,9 +318,9 @@ void Dove::WakeThoseDue() {
             dove.WakeWatches();
             return true;
         }
-        bool due = (rest.hop != noTimer && TimerService::Check(rest.hop)) ||
-                   (rest.turn != noTimer && TimerService::Check(rest.turn)) || rest.pits != pits ||
-                   dove.MachineChanged();
+        bool due = (afterStep && ((rest.hop != noTimer && TimerService::Check(rest.hop)) ||
+                                  (rest.turn != noTimer && TimerService::Check(rest.turn)))) ||
+                   rest.pits != pits || dove.MachineChanged();
         if (!due && rest.group == &Roster::allies) due = near(allies, rest.at);
         if (!due && rest.group != &Roster::allies) {
             for (const Ref<SceneObject>& other : *rest.group)
@@ -332,9 +333,10 @@ void Dove::WakeThoseDue() {
 
 namespace {
 
-void WakeDoves() { Dove::WakeThoseDue(); }
+void WakeDoves() { Dove::WakeThoseDue(false); }
+void WakeDovesAfterStep() { Dove::WakeThoseDue(true); }
 ENGINE_HOOK(Phase::Input, 950, WakeDoves);
-ENGINE_HOOK(Phase::Physics, 50, WakeDoves);
+ENGINE_HOOK(Phase::Physics, 50, WakeDovesAfterStep);
 void ForgetRestingDoves() { Dove::ForgetResting(); }
 ENGINE_HOOK(Phase::Reset, 0, ForgetRestingDoves);
 
