@@ -276,14 +276,24 @@ struct ParticleSystem::UprightRun {
         const size_t wanted = count + more;
         if (wanted <= sprites.size()) return;
         const size_t room = std::max(wanted, sprites.size() * 2);
-        sprites.resize(room), origins.resize(room), scales.resize(room), flips.resize(room), shades.resize(room);
+        sprites.resize(room), origins.resize(room), scales.resize(room), flips.resize(room);
+        fixed ? fixedShades.resize(room) : shades.resize(room);
+    }
+    // Starts a run of those that look as they do under `look`, in the colours' form that the list takes under it.
+    void Open(const DrawList& list, const Material& look) {
+        material = &look;
+        fixed = list.TakesFixedColors(look);
+        // The form not taken since the lists last grew is shorter than they are.
+        if (fixed && fixedShades.size() < sprites.size()) fixedShades.resize(sprites.size());
+        if (!fixed && shades.size() < sprites.size()) shades.resize(sprites.size());
     }
     // Gives the list what has been gathered.
     void Flush(DrawList& list) {
         if (material) {
-            list.AddSprites(DrawList::UprightSprites{count, sprites.data(), origins.data(), scales.data(), flips.data(),
-                                                     shades.data()},
-                            *material);
+            list.AddSprites(
+                DrawList::UprightSprites{count, sprites.data(), origins.data(), scales.data(), flips.data(),
+                                         fixed ? nullptr : shades.data(), fixed ? fixedShades.data() : nullptr},
+                *material);
         }
         count = 0;
         material = nullptr;
@@ -294,8 +304,10 @@ struct ParticleSystem::UprightRun {
     std::vector<float> scales;
     std::vector<uint8_t> flips;
     std::vector<Color> shades;
+    std::vector<std::array<uint16_t, 4>> fixedShades;  // In the vertices' form, where the list takes them so.
     size_t count = 0;
     const Material* material = nullptr;  // Of those gathered, which all look alike under it.
+    bool fixed = false;                  // Whether the shades are written in the vertices' form.
 };
 
 void ParticleSystem::Draw(DrawList& list) {
@@ -398,14 +410,15 @@ void ParticleSystem::DrawInto(DrawList& list, UprightRun& run) {
     // straight from where they were placed, and takes only which are drawn and in what colour, in the order seen.
     if (!(anyTurned || aligned || blocks)) {
         if (run.material && !DrawList::SameLook(*run.material, material)) run.Flush(list);
-        run.material = &material;
+        if (!run.material) run.Open(list, material);
         run.Reserve(seenCount);
         const size_t from = run.count;
         const Sprite** const runSprites = run.sprites.data() + from;
         Vec2* const runOrigins = run.origins.data() + from;
         float* const runScales = run.scales.data() + from;
         uint8_t* const runFlips = run.flips.data() + from;
-        Color* const shades = run.shades.data() + from;
+        Color* const shades = run.fixed ? nullptr : run.shades.data() + from;
+        std::array<uint16_t, 4>* const fixedShades = run.fixed ? run.fixedShades.data() + from : nullptr;
         const auto channels = [](const Color& color) {
             Lanes lanes;
             std::memcpy(&lanes, &color, sizeof(lanes));
@@ -414,7 +427,7 @@ void ParticleSystem::DrawInto(DrawList& list, UprightRun& run) {
         // Those drawn are gathered without a branch, each written where the next one drawn goes. Each choice of
         // colour and tint has a loop of its own that reads only what changes.
         size_t drawnCount = 0;
-        const auto gather = [&](auto eachColor, auto eachTint, auto everyOne) {
+        const auto gather = [&](auto eachColor, auto eachTint, auto everyOne, auto fixedForm) {
             const Lanes steadyColor = channels(firstColor), steadyTinted = channels(steadyTint);
             for (size_t k = 0; k < seenCount; ++k) {
                 const uint32_t i = decltype(everyOne)::value ? static_cast<uint32_t>(k) : seen[k];
@@ -427,13 +440,23 @@ void ParticleSystem::DrawInto(DrawList& list, UprightRun& run) {
                 runOrigins[drawnCount] = positions[i];
                 runScales[drawnCount] = scale;
                 runFlips[drawnCount] = mirrored[i];
-                std::memcpy(&shades[drawnCount], &shade, sizeof(shade));
+                if constexpr (decltype(fixedForm)::value) {
+                    Color color;
+                    std::memcpy(&color, &shade, sizeof(shade));
+                    fixedShades[drawnCount] = DrawList::FixedColor(color);
+                } else {
+                    std::memcpy(&shades[drawnCount], &shade, sizeof(shade));
+                }
                 drawnCount += static_cast<size_t>(!(scale <= 0.0f) & !(shade[3] <= 0.0f));
             }
         };
+        const auto formed = [&](auto eachColor, auto eachTint, auto everyOne) {
+            run.fixed ? gather(eachColor, eachTint, everyOne, std::true_type{})
+                      : gather(eachColor, eachTint, everyOne, std::false_type{});
+        };
         const auto tinted = [&](auto eachColor, auto everyOne) {
-            tintChanges ? gather(eachColor, std::true_type{}, everyOne)
-                        : gather(eachColor, std::false_type{}, everyOne);
+            tintChanges ? formed(eachColor, std::true_type{}, everyOne)
+                        : formed(eachColor, std::false_type{}, everyOne);
         };
         const auto colored = [&](auto everyOne) {
             ownColors ? tinted(std::true_type{}, everyOne) : tinted(std::false_type{}, everyOne);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <utility>
@@ -92,7 +94,11 @@ public:
         const Vec2* origins;
         const float* scales;
         const uint8_t* flips;
+        // The colours, or where the list TakesFixedColors under the material, null and their vertices' form in
+        // `fixedColors`: a crowd's particles are tinted as they are gathered, and a list of colours for each was
+        // written, read and converted again.
         const Color* colors;
+        const std::array<uint16_t, 4>* fixedColors = nullptr;
 
         static FlatPose PoseOf(Vec2 origin, float scale, bool flips) {
             return {origin, Vec2::Right * (flips ? scale * -1.0f : scale), Vec2::Right.Perpendicular() * scale};
@@ -167,6 +173,11 @@ public:
 
     // Vertex colours are fixed-point with this for 1, which leaves room for tints up to 16.
     static constexpr float colorOne = 4096;
+    // A colour in the vertices' form: each channel times colorOne, to the nearest whole number from 0 to 65535, with 0
+    // for NaN, the four at once.
+    [[gnu::always_inline]] static std::array<uint16_t, 4> FixedColor(Color color);
+    // Whether AddSprites under `material` takes upright sprites' colours in the vertices' form (UprightSprites).
+    bool TakesFixedColors(const Material& material) const;
 
     // A corner of a quad as it is drawn.
     struct Vertex {
@@ -339,3 +350,20 @@ private:
     Rect view;
     float pixelsPerUnit = 1;
 };
+
+[[gnu::always_inline]] inline std::array<uint16_t, 4> DrawList::FixedColor(Color color) {
+    using Lanes = float __attribute__((vector_size(16)));
+    using IntLanes = int32_t __attribute__((vector_size(16)));
+    Lanes channels;
+    std::memcpy(&channels, &color, sizeof(channels));
+    const Lanes scaled = channels * colorOne;
+    // The greater of 0 and the value is 0 for NaN, as std::max gives.
+    const Lanes positive = std::bit_cast<Lanes>(std::bit_cast<IntLanes>(scaled) & (0.0f < scaled)) + 0.5f;
+    const IntLanes over = 65535.0f < positive;
+    const Lanes clamped = std::bit_cast<Lanes>((std::bit_cast<IntLanes>(Lanes{} + 65535.0f) & over) |
+                                               (std::bit_cast<IntLanes>(positive) & ~over));
+    // Each whole number fits in 16 bits, to which it is cut down the four at once.
+    using ShortLanes = uint16_t __attribute__((vector_size(8)));
+    const ShortLanes fixed = __builtin_convertvector(__builtin_convertvector(clamped, IntLanes), ShortLanes);
+    return std::bit_cast<std::array<uint16_t, 4>>(fixed);
+}

@@ -63,6 +63,8 @@ const Texture* DefaultPalette() {
 
 bool DrawList::SameLook(const Material& a, const Material& b) { return LooksAlike(a, b); }
 
+bool DrawList::TakesFixedColors(const Material& material) const { return !HasOutline(material) && !clip; }
+
 Rect Enclose(const Rect& a, const Rect& b) {
     return Rect::FromCorners({std::min(a.x, b.x), std::min(a.y, b.y)},
                              {std::max(a.Max().x, b.Max().x), std::max(a.Max().y, b.Max().y)});
@@ -130,6 +132,7 @@ struct PosedQuads {
     const Sprite& SpriteOf(size_t i) const { return *quads.sprites[i]; }
     FlatPose PoseOf(size_t i) const { return {quads.origins[i], quads.rights[i], quads.ups[i]}; }
     const Color* Colors() const { return quads.colors.data(); }
+    const std::array<uint16_t, 4>* FixedColors() const { return nullptr; }
     [[gnu::always_inline]] void PlaceFour(size_t i, Vec2 viewLow, float scale, UprightHead* heads,
                                           int32_t* upright) const {
         ::PlaceFour(quads.sprites.data() + i,
@@ -148,6 +151,7 @@ struct UprightQuads {
         return DrawList::UprightSprites::PoseOf(quads.origins[i], quads.scales[i], quads.flips[i] != 0);
     }
     const Color* Colors() const { return quads.colors; }
+    const std::array<uint16_t, 4>* FixedColors() const { return quads.fixedColors; }
     // The poses of PoseOf, lane by lane with its sums.
     [[gnu::always_inline]] void PlaceFour(size_t i, Vec2 viewLow, float scale, UprightHead* heads,
                                           int32_t* upright) const {
@@ -184,7 +188,7 @@ void DrawList::AddSprites(const UprightSprites& quads, const Material& material)
 template <class Quads>
 void DrawList::AddSpritesOf(const Quads& quads, const Material& material) {
     const size_t count = quads.Count();
-    if (HasOutline(material) || clip) {
+    if (!TakesFixedColors(material)) {
         for (size_t i = 0; i < count; ++i) AddSprite(quads.SpriteOf(i), quads.PoseOf(i), quads.Colors()[i], material);
         return;
     }
@@ -195,7 +199,6 @@ void DrawList::AddSpritesOf(const Quads& quads, const Material& material) {
     static std::vector<UprightHead> heads;
     static std::vector<int32_t> uprights;
     if (heads.size() < count) heads.resize(count), uprights.resize(count);
-    std::array<uint16_t, 4>* const tint = tints.data();
     UprightHead* const head = heads.data();
     int32_t* const upright = uprights.data();
 
@@ -217,10 +220,14 @@ void DrawList::AddSpritesOf(const Quads& quads, const Material& material) {
         upright[i] = StandsUpright(first, across, upward) ? -1 : 0;
     }
     // As ToFixed, channel by channel: a colour is its four channels in a row, and so is a tint.
-    static_assert(sizeof(Color) == 4 * sizeof(float) && sizeof(tint[0]) == 4 * sizeof(uint16_t));
-    const float* const channel = &quads.Colors()[0].r;
-    uint16_t* const fixed = tint[0].data();
-    for (size_t i = 0; i < count * 4; ++i) fixed[i] = ToShort(channel[i] * colorOne);
+    const std::array<uint16_t, 4>* tint = quads.FixedColors();
+    if (!tint) {
+        static_assert(sizeof(Color) == 4 * sizeof(float) && sizeof(tints[0]) == 4 * sizeof(uint16_t));
+        const float* const channel = &quads.Colors()[0].r;
+        auto* const fixed = reinterpret_cast<uint16_t*>(tints.data());
+        for (size_t i = 0; i < count * 4; ++i) fixed[i] = ToShort(channel[i] * colorOne);
+        tint = tints.data();
+    }
 
     uint32_t* const look = looks.data();
     EntryTexel* const entry = entries.data();

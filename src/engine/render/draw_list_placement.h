@@ -222,19 +222,7 @@ using Texels16 = std::array<int16_t, 4>;
 }
 
 // A colour in the vertices' form, each channel as ToShort gives it, the four at once.
-[[gnu::always_inline]] inline std::array<uint16_t, 4> ToFixed(Color color) {
-    Lanes channels;
-    std::memcpy(&channels, &color, sizeof(channels));
-    const Lanes scaled = channels * DrawList::colorOne;
-    // The greater of 0 and the value is 0 for NaN, as std::max gives.
-    const Lanes positive = std::bit_cast<Lanes>(std::bit_cast<IntLanes>(scaled) & (0.0f < scaled)) + 0.5f;
-    const IntLanes over = 65535.0f < positive;
-    const Lanes clamped = std::bit_cast<Lanes>((std::bit_cast<IntLanes>(Lanes{} + 65535.0f) & over) |
-                                               (std::bit_cast<IntLanes>(positive) & ~over));
-    const IntLanes whole = __builtin_convertvector(clamped, IntLanes);
-    return {static_cast<uint16_t>(whole[0]), static_cast<uint16_t>(whole[1]), static_cast<uint16_t>(whole[2]),
-            static_cast<uint16_t>(whole[3])};
-}
+[[gnu::always_inline]] inline std::array<uint16_t, 4> ToFixed(Color color) { return DrawList::FixedColor(color); }
 
 // A whole sprite's texels, which are its region's edges, put in `whole`; else null.
 inline const Texels16* WholeTexelsOf(const Sprite& sprite, Texels16& whole) {

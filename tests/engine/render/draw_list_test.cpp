@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <tuple>
 #include <vector>
 
@@ -620,22 +621,33 @@ TEST_F(DrawListTest, UprightSpritesDrawWhatAddingThemAtTheirPosesDoes) {
         flips.push_back(each.flips);
         colors.push_back(Color(0.1f * static_cast<float>(k), 1, 0.5f, 1 - 0.05f * static_cast<float>(k)));
     }
+    // A channel past the most that a vertex holds, and one of no number.
+    colors[3].r = 20, colors[5].g = std::numeric_limits<float>::quiet_NaN();
+    std::vector<std::array<uint16_t, 4>> fixedColors;
+    for (const Color& color : colors) fixedColors.push_back(DrawList::FixedColor(color));
 
     for (const auto& [name, material] : materials) {
         for (const bool clipped : {false, true}) {
-            DrawList upright, oneByOne;
-            for (DrawList* list : {&upright, &oneByOne}) {
-                list->BeginSection({-3, -3, 6, 6}, 16);
-                if (clipped) list->SetClip(Rect{-3, -3, 4, 6});
+            for (const bool fixed : {false, true}) {
+                DrawList upright, oneByOne;
+                for (DrawList* list : {&upright, &oneByOne}) {
+                    list->BeginSection({-3, -3, 6, 6}, 16);
+                    if (clipped) list->SetClip(Rect{-3, -3, 4, 6});
+                }
+                // Only where the list takes them may the colours come in the vertices' form.
+                if (fixed && !upright.TakesFixedColors(*material)) continue;
+                upright.AddSprites(
+                    DrawList::UprightSprites{shown.size(), shown.data(), origins.data(), scales.data(), flips.data(),
+                                             fixed ? nullptr : colors.data(), fixed ? fixedColors.data() : nullptr},
+                    *material);
+                for (size_t k = 0; k < shown.size(); ++k) {
+                    oneByOne.AddSprite(*shown[k],
+                                       DrawList::UprightSprites::PoseOf(origins[k], scales[k], flips[k] != 0),
+                                       colors[k], *material);
+                }
+                ExpectTheSame(upright, oneByOne,
+                              Format("{}{}{}", name, clipped ? ", clipped" : "", fixed ? ", fixed colours" : ""));
             }
-            upright.AddSprites(DrawList::UprightSprites{shown.size(), shown.data(), origins.data(), scales.data(),
-                                                        flips.data(), colors.data()},
-                               *material);
-            for (size_t k = 0; k < shown.size(); ++k) {
-                oneByOne.AddSprite(*shown[k], DrawList::UprightSprites::PoseOf(origins[k], scales[k], flips[k] != 0),
-                                   colors[k], *material);
-            }
-            ExpectTheSame(upright, oneByOne, Format("{}{}", name, clipped ? ", clipped" : ""));
         }
     }
 }
