@@ -8,7 +8,7 @@ struct Vec2;
 
 #include "core/combat/effect_kinds.h"
 #include "core/element_type.h"
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 #include "engine/base/ref.h"
 
 class AudioClip;

@@ -57,3 +57,6 @@ void StaggerCombo::Announce(int hits) {
     GameUI::EndNotice(CountText(hits));
     if (GameScreens::stageTitleUI) GameScreens::stageTitleUI->AnnounceCombo(hits);
 }
+
+bool StaggerCombo::IsOver() const { return TimerService::Check(stopwatchID); }
+float StaggerCombo::RemainingTime() const { return TimerService::GetRemainingTime(stopwatchID); }

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 
 struct AttackInfo;
 class SceneObject;
@@ -41,8 +41,8 @@ public:
     static std::string CountText(int hits);
     static void Announce(int hits);
 
-    bool IsOver() const { return TimerService::Check(stopwatchID); }
-    float RemainingTime() const { return TimerService::GetRemainingTime(stopwatchID); }
+    bool IsOver() const;
+    float RemainingTime() const;
     bool IsCombo() const { return hitCounter >= minComboCount; }
 
     int hitCounter = 0;

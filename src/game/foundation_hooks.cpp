@@ -19,7 +19,7 @@
 #include "core/skills/cooldown_manager.h"
 #include "core/spawning.h"
 #include "core/status/status_look.h"
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 #include "core/util/particle_settings.h"
 #include "core/util/shared.h"
 #include "core/world_hooks.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/combat/effect_kinds.h"
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"

@@ -8,7 +8,7 @@
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
 #include "core/timers/stopwatch.h"
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 #include "core/util/shared.h"
 #include "engine/base/color.h"
 #include "engine/base/ref.h"

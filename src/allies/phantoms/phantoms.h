@@ -8,7 +8,7 @@
 #include "core/entity/target_info.h"
 #include "core/stats/stat_mod.h"
 #include "core/timers/stopwatch.h"
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"

@@ -3,7 +3,7 @@
 #include "allies/ally_draws.h"
 #include "core/entity/entity.h"
 #include "core/entity/target_info.h"
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
 

@@ -3,7 +3,7 @@
 #include "core/fsm/fsm.h"
 #include "core/fsm/state.h"
 #include "core/timers/stopwatch.h"
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 #include "core/util/shared.h"
 #include "engine/base/color.h"
 #include "engine/base/ref.h"

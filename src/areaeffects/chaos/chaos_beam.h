@@ -3,7 +3,7 @@
 #include "areaeffects/beams/beam.h"
 #include "attacks/attack_tools.h"
 #include "core/timers/stopwatch.h"
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 #include "engine/base/event.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"

@@ -239,3 +239,5 @@ void ChaosDrop::EndAttack() {
     ChaoticBurst::CreateBurst(Position(), attack ? attack->atkInfo.get() : nullptr, atkSize);
     EmitEffect("ChaosGeiser", {4, Position()});  // as stored
 }
+
+void ChaosCircle::StopStorm() const { TimerService::Stop(hitStopwatchID); }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "attacks/attack_tools.h"
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
 
@@ -28,7 +28,7 @@ public:
     void OnDestroy() override;
 
     // Ends the ticks; it dissipates at the next step as at its natural end.
-    void StopStorm() const { TimerService::Stop(hitStopwatchID); }
+    void StopStorm() const;
 
     Ref<Animator> anim;
     Ref<Attack> attack;

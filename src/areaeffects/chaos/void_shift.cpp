@@ -191,3 +191,5 @@ void MindControlCloud::OnActivateSkill() {
     Sounds::PlayAudioWithDistance("PopClear", Position());
     Sounds::PlayAt("WindArrowStart", Position());
 }
+
+float VoidShift::RemainingTime() const { return TimerService::GetRemainingTime(openStopwatchID); }

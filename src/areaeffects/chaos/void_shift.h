@@ -1,7 +1,7 @@
 #pragma once
 
 #include "attacks/thrown/thrown_item.h"
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
@@ -36,7 +36,7 @@ public:
     void Detonate();
     // Gives the portal and its exit a timer of their own.
     void OpenStopwatchID(int id);
-    float RemainingTime() const { return TimerService::GetRemainingTime(openStopwatchID); }
+    float RemainingTime() const;
     // Called by the entrance's opening clip.
     void FlipAttackCollider();
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 #include "core/util/shared.h"
 #include "engine/base/event.h"
 #include "engine/base/ref.h"

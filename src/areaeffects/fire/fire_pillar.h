@@ -2,7 +2,7 @@
 
 #include "attacks/attack_tools.h"
 #include "core/timers/stopwatch.h"
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"

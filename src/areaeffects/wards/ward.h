@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/element_type.h"
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 #include "core/util/shared.h"
 #include "engine/base/color.h"
 #include "engine/base/ref.h"

@@ -2,7 +2,7 @@
 
 #include "areaeffects/waves/wave.h"
 #include "attacks/attack_tools.h"
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 #include "engine/base/ref.h"
 #include "engine/scene/routine.h"
 

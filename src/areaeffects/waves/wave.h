@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/entity/target_info.h"
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 #include "core/util/shared.h"
 #include "engine/base/event.h"
 #include "engine/base/ref.h"

@@ -2,7 +2,7 @@
 
 #include "attacks/melee/melee_attack_object.h"
 #include "core/timers/stopwatch.h"
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 

@@ -266,3 +266,5 @@ void Projectile::CallOnDisable() {
     isPointedAtMoveVector = false;
     moveVector = Vec2::Zero;
 }
+
+float Projectile::GetFlightTime() const { return flyTime - TimerService::GetRemainingTime(flyStopwatchID); }

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "core/entity/target_info.h"
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 #include "core/util/shared.h"
 #include "engine/base/event.h"
 #include "engine/base/ref.h"
@@ -155,7 +155,7 @@ public:
     void Hide() { SetVisible(false); }
     // Switches the objects of the hit box and the wall collider, as for a shot that is held before it is loosed.
     void SetArmed(bool armed);
-    float GetFlightTime() const { return flyTime - TimerService::GetRemainingTime(flyStopwatchID); }
+    float GetFlightTime() const;
     // Restarts the timers, unless it has been forced back.
     virtual void RefreshFlightTime(bool flyTimeOnly = false);
     virtual void SetTimedIgnoreWalls(float givenTime) { StartRoutine(TimedIgnoreWalls(givenTime)); }

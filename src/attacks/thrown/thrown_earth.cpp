@@ -131,3 +131,5 @@ void ThrownCaltrop::OnLanding() {
 void ThrownCaltrop::Update() {
     if (lying && !lifeTimeStopwatch.IsRunning()) DestroyObject();
 }
+
+float ThrownBoulder::RisePercentage() const { return TimerService::GetTimePercentage(riseStopwatchID); }

@@ -2,7 +2,7 @@
 
 #include "attacks/thrown/thrown_item.h"
 #include "core/timers/stopwatch.h"
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 
@@ -22,7 +22,7 @@ public:
     void Start() override;
     void Update() override;
 
-    float RisePercentage() const { return TimerService::GetTimePercentage(riseStopwatchID); }
+    float RisePercentage() const;
     void Break();
 
     float riseHeight = 1;

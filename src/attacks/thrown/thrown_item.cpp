@@ -158,3 +158,7 @@ void ThrownItem::OnLanding() {
     if (updateFloorContact && enableFloorContactOnLanding && floorContact) floorContact->SetActive(true);
     if (destroyAfterLanding) DestroyObject(destroyTime);
 }
+
+void ThrownItem::PauseThrow() const { TimerService::Pause(flightStopwatchID); }
+void ThrownItem::ResumeThrow() const { TimerService::Resume(flightStopwatchID); }
+float ThrownItem::PercentComplete() const { return TimerService::GetTimePercentage(flightStopwatchID); }

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "core/stats/stat_mod.h"
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 #include "engine/base/event.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
@@ -35,8 +35,8 @@ public:
     virtual void InitThrow();
     // Cuts the flight short; it lands three steps later, at the given place if there is one.
     virtual void EndThrow(std::optional<Vec2> givenLocation = {});
-    void PauseThrow() const { TimerService::Pause(flightStopwatchID); }
-    void ResumeThrow() const { TimerService::Resume(flightStopwatchID); }
+    void PauseThrow() const;
+    void ResumeThrow() const;
     // Puts the sprite at one height now, and makes it land at another.
     virtual void ForceNewHeights(float givenStart, float givenEnd);
     // Reads those of the two heights that have not been given.
@@ -46,7 +46,7 @@ public:
 
     float GetFlightTime() const { return calcFlightTime; }
     // 1 when it is not in flight.
-    float PercentComplete() const { return TimerService::GetTimePercentage(flightStopwatchID); }
+    float PercentComplete() const;
 
     // -- Set by the template or the creator
 

@@ -177,6 +177,8 @@ Routine Health::RegenHealth(float total, float rate, float secondsPerTick, float
     }
 }
 
+void Health::StopInvulnerabilityRoutine() const { TimerService::Stop(invulnerabilityStopwatchID); }
+
 void Health::SetInvulnerabilityDuration(float duration, bool showMsg) {
     if (!timedInvulnerable) {
         StartRoutine(SetInvulnerable(duration, showMsg));

@@ -7,7 +7,7 @@
 #include "core/entity/component_base.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 #include "core/util/shared.h"
 #include "engine/base/event.h"
 #include "engine/base/math.h"
@@ -91,7 +91,7 @@ public:
     // No hit harms it for that long, whatever `invulnerable` is set to meanwhile; a second call while it lasts makes it
     // last until the later of the two ends, and keeps the first call's message.
     void SetInvulnerabilityDuration(float duration, bool showMsg = true);
-    void StopInvulnerabilityRoutine() const { TimerService::Stop(invulnerabilityStopwatchID); }
+    void StopInvulnerabilityRoutine() const;
     bool IsInvulnerable() const { return invulnerable || timedInvulnerable; }
     // Whether a hit that it shrugs off shows so: the timed invulnerability's say while it lasts.
     bool ShowsInvulnerableMsg() const { return timedInvulnerable ? timedShowsMsg : showInvulnerableMsg; }

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 #include <vector>
+
+#include "core/timers/timer_service.h"
 
 class IState;
 
@@ -30,3 +33,24 @@ void StateOwned::ResetAllOf(const IState& state) {
     if (found == Owned().end()) return;
     for (StateOwned* owned : found->second) owned->Reset();
 }
+
+void StateTimer::Begin(float seconds) {
+    Stop();
+    id = TimerService::Begin(seconds);
+}
+
+void StateTimer::BeginTicks(int count, float interval, float firstDelay) {
+    Stop();
+    id = TimerService::Begin(firstDelay, true, interval, count);
+}
+
+StopwatchState StateTimer::Tick() const { return TimerService::CheckInterval(id); }
+void StateTimer::Refresh(float seconds) { TimerService::Refresh(id, seconds); }
+void StateTimer::AddTime(float seconds) { TimerService::AddToRemainingTime(id, seconds); }
+void StateTimer::Shorten(float seconds) const { TimerService::ReduceTimeRemaining(id, seconds); }
+void StateTimer::Stop() { TimerService::Stop(std::exchange(id, noTimer)); }
+void StateTimer::Pause() const { TimerService::Pause(id); }
+void StateTimer::Resume() const { TimerService::Resume(id); }
+bool StateTimer::Done() const { return TimerService::Check(id); }
+float StateTimer::Share() const { return TimerService::GetTimePercentage(id); }
+float StateTimer::Remaining() const { return TimerService::GetRemainingTime(id); }

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <utility>
-
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 
 class IState;
 
@@ -46,32 +44,26 @@ public:
     StateTimer(const IState& state, AcrossRuns) : StateOwned(state), acrossRuns(true) {}
     ~StateTimer() { Stop(); }
 
-    void Begin(float seconds) {
-        Stop();
-        id = TimerService::Begin(seconds);
-    }
+    void Begin(float seconds);
     // So many ticks, that far apart; without a delay the first is due at once.
-    void BeginTicks(int count, float interval, float firstDelay = 0) {
-        Stop();
-        id = TimerService::Begin(firstDelay, true, interval, count);
-    }
+    void BeginTicks(int count, float interval, float firstDelay = 0);
     // Takes the tick that is due, if there is one: Ready; Running while more are to come; Done after the last.
-    StopwatchState Tick() const { return TimerService::CheckInterval(id); }
+    StopwatchState Tick() const;
     // Makes it end that long from now, keeping it if it runs.
-    void Refresh(float seconds) { TimerService::Refresh(id, seconds); }
+    void Refresh(float seconds);
     // Moves its end later; a timer that has ended comes back.
-    void AddTime(float seconds) { TimerService::AddToRemainingTime(id, seconds); }
+    void AddTime(float seconds);
     // Moves its end sooner; one that has ended stays so.
-    void Shorten(float seconds) const { TimerService::ReduceTimeRemaining(id, seconds); }
-    void Stop() { TimerService::Stop(std::exchange(id, noTimer)); }
-    void Pause() const { TimerService::Pause(id); }
-    void Resume() const { TimerService::Resume(id); }
+    void Shorten(float seconds) const;
+    void Stop();
+    void Pause() const;
+    void Resume() const;
 
-    bool Done() const { return TimerService::Check(id); }
+    bool Done() const;
     bool Running() const { return !Done(); }
     // The elapsed share of it; 1 once done.
-    float Share() const { return TimerService::GetTimePercentage(id); }
-    float Remaining() const { return TimerService::GetRemainingTime(id); }
+    float Share() const;
+    float Remaining() const;
     // For an effect that follows the timer, such as the stars of a stun.
     int Id() const { return id; }
 

@@ -4,7 +4,7 @@
 
 #include "core/entity/component_base.h"
 #include "core/stats/var_stat.h"
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 

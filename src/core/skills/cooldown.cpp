@@ -28,3 +28,12 @@ void Cooldown::Reset() {
     TimerService::Stop(std::exchange(delayStopwatchID, noTimer));
     if (isChargeSkill) chargeCount = MaxChargeCount();
 }
+
+bool Cooldown::IsCharging() const { return isCharging && !TimerService::Check(remainingTimeStopwatchID); }
+float Cooldown::RemainingTime() const { return TimerService::GetRemainingTime(remainingTimeStopwatchID); }
+float Cooldown::TimePercentage() const { return TimerService::GetTimePercentage(remainingTimeStopwatchID); }
+bool Cooldown::OnChargeDelay() const { return isChargeSkill && !TimerService::Check(delayStopwatchID); }
+float Cooldown::RemainingDelayTime() const { return TimerService::GetRemainingTime(delayStopwatchID); }
+void Cooldown::ReduceRemainingTime(float seconds) {
+    TimerService::ReduceTimeRemaining(remainingTimeStopwatchID, seconds);
+}

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/stats/var_stat.h"
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 #include "core/util/shared.h"
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
@@ -25,14 +25,14 @@ public:
     }
 
     bool Ready() const { return isChargeSkill ? !OnChargeDelay() && chargeCount > 0 : !IsCharging(); }
-    bool IsCharging() const { return isCharging && !TimerService::Check(remainingTimeStopwatchID); }
+    bool IsCharging() const;
     void SetIsCharging(bool value) { isCharging = value; }
-    float RemainingTime() const { return TimerService::GetRemainingTime(remainingTimeStopwatchID); }
+    float RemainingTime() const;
     // Of the cycle that is running; 1 when none is.
-    float TimePercentage() const { return TimerService::GetTimePercentage(remainingTimeStopwatchID); }
+    float TimePercentage() const;
 
-    bool OnChargeDelay() const { return isChargeSkill && !TimerService::Check(delayStopwatchID); }
-    float RemainingDelayTime() const { return TimerService::GetRemainingTime(delayStopwatchID); }
+    bool OnChargeDelay() const;
+    float RemainingDelayTime() const;
     int MaxChargeCount() const { return Math::CeilToInt(maxChargeStat.ModifiedValue()); }
     // Drops the modifiers on the old maximum.
     void SetMaxChargeCount(int count) { maxChargeStat.Initialize(static_cast<float>(count)); }
@@ -41,7 +41,7 @@ public:
 
     // Makes it ready at once, with all its charges.
     void Reset();
-    void ReduceRemainingTime(float seconds) { TimerService::ReduceTimeRemaining(remainingTimeStopwatchID, seconds); }
+    void ReduceRemainingTime(float seconds);
     void ReduceTimePercentage(float givenPercent) { ReduceRemainingTime(MaxTime() * givenPercent); }
 
     std::string ID;

@@ -133,3 +133,6 @@ bool TimedDotEffect::Update() {
     if (over) CleanUp();
     return over;
 }
+
+void DoTEffect::Stop() { TimerService::Stop(damageStopwatchID); }
+bool TimedDotEffect::IsOver() const { return !TargetIsAlive() || TimerService::Check(damageStopwatchID); }

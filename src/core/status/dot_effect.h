@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/element_type.h"
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 #include "core/util/shared.h"
 #include "engine/base/ref.h"
 
@@ -30,7 +30,7 @@ public:
     // Makes sure of that many ticks or, for a timed kind, that many seconds; 0 means its own.
     virtual void Refresh(int hits = 0, float time = 0);
     // It is then over at its next Update.
-    virtual void Stop() { TimerService::Stop(damageStopwatchID); }
+    virtual void Stop();
     virtual void OnDamageTick() {}
 
     std::string ID;  // An entity bears one effect of each id.
@@ -86,5 +86,5 @@ public:
     void InitDotVars() override {}
 
 protected:
-    bool IsOver() const { return !TargetIsAlive() || TimerService::Check(damageStopwatchID); }
+    bool IsOver() const;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 
 // A stopwatch: one plain timer together with the delay that it runs for.
 class Stopwatch {
@@ -9,29 +9,16 @@ public:
 
     int ID() const { return timerID; }
     float Delay() const { return delay; }
-    bool IsRunning() const { return !TimerService::Check(timerID); }
+    bool IsRunning() const;
     // The elapsed share of the delay; 1 when not running.
-    float TimePercentage() const { return TimerService::GetTimePercentage(timerID); }
+    float TimePercentage() const;
 
     // True starts a new timer under a new id, whether or not one is running; false stops the current one.
-    void SetIsRunning(bool running) {
-        if (running) {
-            timerID = TimerService::Begin(delay);
-        } else {
-            TimerService::Stop(timerID);
-        }
-    }
-
-    void SetIsPaused(bool paused) { paused ? TimerService::Pause(timerID) : TimerService::Resume(timerID); }
-
-    void SetDelay(float newDelay, bool stopCurrent = false, bool autoStart = false) {
-        delay = newDelay;
-        if (stopCurrent) SetIsRunning(false);
-        if (autoStart) SetIsRunning(true);
-    }
-
+    void SetIsRunning(bool running);
+    void SetIsPaused(bool paused);
+    void SetDelay(float newDelay, bool stopCurrent = false, bool autoStart = false);
     // Runs the whole delay again from now, keeping the id if there is one.
-    void Refresh() { TimerService::Refresh(timerID, delay); }
+    void Refresh();
 
 private:
     int timerID = noTimer;

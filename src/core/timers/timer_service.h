@@ -1,14 +1,6 @@
 #pragma once
 
-// What polling an interval timer found.
-enum class StopwatchState {
-    Done = -1,    // no such timer, or every tick has been taken
-    Running = 0,  // more ticks are to come
-    Ready = 1,    // a tick was due and has been taken
-};
-
-// What an id field holds while it names no timer. Never handed out, so it always reads as finished.
-inline constexpr int noTimer = -1;
+#include "core/timers/timer_id.h"
 
 // The timer service. Every wait in the game is an entry of its table, known to its owner by a small id.
 //

@@ -2,7 +2,7 @@
 
 #include "core/entity/entity.h"
 #include "core/entity/target_info.h"
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
 

@@ -380,3 +380,5 @@ void IceBarrier::DestroyBarrier() {
     EmitEffect("IcicleBreakEffect", {30, Position()});
     Sounds::PlayAudioWithDistance("Shatter", Position());
 }
+
+void FlameShield::Stop() { duration = 0, TimerService::Stop(durationStopwatchID); }

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "core/timers/stopwatch.h"
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 #include "engine/base/event.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
@@ -90,7 +90,7 @@ public:
     // Makes it end in a burst of that skill.
     void SetBurstVars(std::string category, std::string id, int level, float scale);
     // It ends in the next frame.
-    void Stop() { duration = 0, TimerService::Stop(durationStopwatchID); }
+    void Stop();
 
     Ref<SceneObject> followTrans;
     Ref<Entity> parentEntity;

@@ -9,7 +9,7 @@
 #include "core/space_queries.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 #include "enemies/enemy.h"
 #include "engine/base/named_enum.h"
 #include "engine/base/random.h"

@@ -5,7 +5,7 @@
 #include "core/entity/entity_states.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 #include "core/util/shared.h"
 #include "enemies/enemy.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/timers/stopwatch.h"
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 #include "core/util/particle_settings.h"
 #include "engine/base/color.h"
 #include "engine/base/ref.h"

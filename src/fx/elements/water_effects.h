@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 #include "core/util/particle_settings.h"
 #include "engine/base/color.h"
 #include "engine/base/ref.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "attacks/target_line.h"
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 
 class Template;
 

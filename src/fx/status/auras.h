@@ -3,7 +3,7 @@
 #include <array>
 
 #include "core/element_type.h"
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"

@@ -4,7 +4,7 @@
 #include "core/element_type.h"
 #include "core/motion/follow_transform.h"
 #include "core/status/status_look.h"
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"

@@ -187,3 +187,5 @@ void PickupItem::SocketSend(PickupPool poolType, const std::string& id, int play
     const auto self = BattleServerManager::Self();
     if (self && !std::exchange(isNetSent, true)) Net::SetPickupItem(self, PoolInfo{poolType, id, netSpawnId, playerID});
 }
+
+float PickupItem::LifeTimeRemaining() const { return TimerService::GetRemainingTime(lifeStopwatchID); }

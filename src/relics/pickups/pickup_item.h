@@ -2,7 +2,7 @@
 
 #include "core/entity/target_info.h"
 #include "core/stats/stat_mod.h"
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
@@ -40,7 +40,7 @@ public:
     // Begins the arc towards `targetVector`.
     void SetInitDistance();
     void ResetMovement();
-    float LifeTimeRemaining() const { return TimerService::GetRemainingTime(lifeStopwatchID); }
+    float LifeTimeRemaining() const;
 
     bool useLifeTime = true;
     float lifeTime = 10;

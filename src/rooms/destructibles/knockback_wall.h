@@ -2,7 +2,7 @@
 
 #include "core/fsm/state.h"
 #include "core/timers/stopwatch.h"
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 #include "engine/base/ref.h"
 #include "engine/scene/routine.h"
 #include "rooms/destructibles/destructible.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 #include "engine/base/named_enum.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"

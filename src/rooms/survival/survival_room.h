@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 #include "engine/base/event.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"

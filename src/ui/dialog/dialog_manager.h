@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/language.h"
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 #include "engine/base/color.h"
 #include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"

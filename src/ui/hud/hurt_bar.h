@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/timers/timer_service.h"
-#include "engine/scene/clock.h"
+#include "core/timers/timer_id.h"
 
 // The level of the pale bar behind a health bar, which shows what the latest run of hits has taken as it drains away.
 class HurtBar {
@@ -10,15 +9,7 @@ public:
 
     void Reset() { prevHealth = changingHealth = 0; }
     // Once a frame.
-    float Follow(float health) {
-        if (health < prevHealth) {
-            if (TimerService::Check(healthDelayStopwatchID)) changingHealth = prevHealth;
-            healthDelayStopwatchID = TimerService::Begin(holdTime);
-        }
-        if (health < changingHealth) changingHealth -= drainSpeed * Time::Delta();
-        prevHealth = health;
-        return changingHealth;
-    }
+    float Follow(float health);
 
 private:
     float holdTime, drainSpeed;

@@ -3,7 +3,7 @@
 #include "allies/npc/alerting_npc.h"
 #include "allies/npc/npc.h"
 #include "core/timers/stopwatch.h"
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 #include "core/util/weighted_randomizer.h"
 #include "engine/base/event.h"
 

@@ -6,7 +6,7 @@
 #include "allies/npc/npc.h"
 #include "core/stats/stat_mod.h"
 #include "core/timers/stopwatch.h"
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 #include "engine/base/named_enum.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"

@@ -3,7 +3,7 @@
 #include "attacks/made_draws.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/element_type.h"
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 

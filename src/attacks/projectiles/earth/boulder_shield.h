@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/timers/stopwatch.h"
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"

@@ -2,7 +2,7 @@
 
 #include "attacks/attack_tools.h"
 #include "attacks/projectiles/projectile.h"
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 

@@ -2,7 +2,7 @@
 
 #include "areaeffects/fire/fire_strikes.h"
 #include "attacks/projectiles/projectile.h"
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
 

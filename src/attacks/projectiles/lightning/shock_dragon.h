@@ -4,7 +4,7 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/entity/target_info.h"
 #include "core/timers/stopwatch.h"
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "attacks/projectiles/projectile.h"
-#include "core/timers/timer_service.h"
+#include "core/timers/timer_id.h"
 #include "engine/base/ref.h"
 
 class AudioSource;
