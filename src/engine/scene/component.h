@@ -14,12 +14,14 @@
 #include "engine/base/data.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/fields.h"
-#include "engine/scene/routine.h"
 
 class Collider;
 struct Collision;
 class Component;
+struct Field;
+class Fields;
+class Routine;
+class RoutineHandle;
 class SceneObject;
 
 // Whether a search also looks at inactive objects.
