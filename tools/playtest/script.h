@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <iosfwd>
+#include <utility>
 
 #include "engine/base/data.h"
 #include "engine/base/named_enum.h"
