@@ -293,16 +293,27 @@ TEST_F(Floors, TheMapOutlinesTheFloorWithSolidWallsAndNoGaps) {
     Generate(1);
     const TileGrid& grid = *Level::tileGrid;
     const Texture& atlas = *TileSet::GetTileSet("MinimapTileSet")->material->texture;
-    // How opaque the map draws each cell.
+    // How opaque the map draws each cell. A quad may cover several cells of one tile, but never a cell that another
+    // quad covers, which would be blended twice.
     std::map<std::pair<int, int>, float> drawn;
+    size_t quads = 0;
     for (const Ref<MinimapSection>& section : MinimapSection::MinimapSections()) {
         for (const Mesh::Tile& quad : section->Get<MeshRenderer>()->mesh->Tiles()) {
-            const IntVec2 cell = CellAt(quad.area.Center());
+            ++quads;
             const Vec2 texel = Vec2(quad.uv.Center().x, 1 - quad.uv.Center().y) *
                                Vec2(static_cast<float>(atlas.Width()), static_cast<float>(atlas.Height()));
-            drawn[{cell.x, cell.y}] = quad.color.a * atlas.GetPixel(IntVec2::Floor(texel).x, IntVec2::Floor(texel).y).a;
+            const float alpha = quad.color.a * atlas.GetPixel(IntVec2::Floor(texel).x, IntVec2::Floor(texel).y).a;
+            for (float x = quad.area.x + 0.5f; x < quad.area.Max().x; ++x) {
+                for (float y = quad.area.y + 0.5f; y < quad.area.Max().y; ++y) {
+                    const IntVec2 cell = CellAt({x, y});
+                    EXPECT_TRUE(drawn.emplace(std::pair(cell.x, cell.y), alpha).second)
+                        << "drawn twice at " << cell.x << ", " << cell.y;
+                }
+            }
         }
     }
+    // Cells of one tile side by side are drawn together.
+    EXPECT_LT(quads * 4, drawn.size());
     int walls = 0, corners = 0;
     grid.ForEachTile([&](const Tile& tile, int row, int col) {
         if (tile.IsFloor() || tile.IsPit()) {

@@ -1,5 +1,7 @@
 #include "level/minimap/minimap.h"
 
+#include <optional>
+
 #include "core/directions.h"
 #include "core/grid_types.h"
 #include "core/language.h"
@@ -71,15 +73,39 @@ std::optional<TileLayer> LayerOnMap(const TileGrid& grid, IntVec2 cell) {
     return tile->IsFloor() ? std::optional(TileLayer::Floor) : std::nullopt;
 }
 
+// A tile of the map is one colour, so the cells of a section that show the same tile are drawn as the few rectangles
+// that they make up: each cell grows along its row as far as the same tile goes, then down as far as whole rows of it
+// go. The rectangles cover the pixels that the cells did and show the same colour, as fewer and larger quads, which a
+// rasterizer fills at less cost than a cell's few pixels each.
 std::vector<Mesh::Tile> SectionQuads(const TileGrid& grid, const TileSet& tileSet, IntVec2 corner) {
-    std::vector<Mesh::Tile> quads;
-    for (int row = 0; row < Minimap::revealDistance; ++row) {
-        for (int col = 0; col < Minimap::revealDistance; ++col) {
+    constexpr int side = Minimap::revealDistance;
+    std::optional<Rect> uvs[side][side];
+    for (int row = 0; row < side; ++row) {
+        for (int col = 0; col < side; ++col) {
             const IntVec2 cell = corner + IntVec2(row, col);
             const std::optional<TileLayer> layer = LayerOnMap(grid, cell);
             if (!layer) continue;
             const Vec2 position = tileSet.GetTilePositionInGrid(*grid.Find(cell), *layer, cell.x, cell.y, grid);
-            quads.push_back({CellArea(cell), tileSet.GetUVFromTilePosition(position)});
+            uvs[row][col] = tileSet.GetUVFromTilePosition(position);
+        }
+    }
+    std::vector<Mesh::Tile> quads;
+    for (int row = 0; row < side; ++row) {
+        for (int col = 0; col < side; ++col) {
+            const std::optional<Rect> uv = uvs[row][col];
+            if (!uv) continue;
+            int cols = 1, rows = 1;
+            while (col + cols < side && uvs[row][col + cols] == uv) ++cols;
+            const auto rowMatches = [&](int below) {
+                for (int c = col; c < col + cols; ++c)
+                    if (uvs[below][c] != uv) return false;
+                return true;
+            };
+            while (row + rows < side && rowMatches(row + rows)) ++rows;
+            for (int r = row; r < row + rows; ++r)
+                for (int c = col; c < col + cols; ++c) uvs[r][c].reset();
+            const IntVec2 first = corner + IntVec2(row, col), last = first + IntVec2(rows - 1, cols - 1);
+            quads.push_back({Enclose(CellArea(first), CellArea(last)), *uv});
         }
     }
     return quads;
