@@ -14,10 +14,16 @@ classes. The standard library and the other libraries are left as they are.
     tools/unused_includes.py --logs DIR           keeps include-what-you-use's own output in DIR ...
     tools/unused_includes.py --reuse DIR          ... and reads it back rather than running it again
 
+A source that the analyser's older clang cannot read only because a lambda captures a structured binding is analysed
+from a copy in which each binding's names are bound again as references. The few files that it cannot analyse at all
+are listed in unused_includes.checked beside this script, with why and what each of their project includes is there
+for: the report counts them as checked by hand while their includes stay those listed.
+
 The advice for a file says what to remove, what to include instead (a header that it used through the one removed)
 and what to declare ahead. An include that must stay although it seems unused, because a template needs the type
-complete where it is used or destroyed, carries `// IWYU pragma: keep`. Exits 1 when any include can go or a file could
-not be analysed. Takes the build from BUILD (build-dev by default) and runs JOBS (3) at a time.
+complete where it is used or destroyed, carries `// IWYU pragma: keep (why)`. Exits 1 when any include can go or a file
+was analysed neither by the analyser nor by hand. Takes the build from BUILD (build-dev by default) and runs JOBS (3) at
+a time.
 """
 
 import argparse
@@ -33,6 +39,7 @@ import tempfile
 ROOT = os.path.realpath(os.path.join(os.path.dirname(__file__), ".."))
 FOLDERS = ("src", "tools", "tests", "cmake")
 MAPPING = os.path.join(ROOT, "tools", "unused_includes.imp")
+CHECKED = os.path.join(ROOT, "tools", "unused_includes.checked")
 
 # include-what-you-use is built on an older clang than the one that builds the game; what that clang lacks is given
 # here, so that it parses the same files.
@@ -109,12 +116,64 @@ def header_flags(entries):
     return ["-std=c++20"] + [word for pair in flags for word in pair]
 
 
-def run(job):
-    name, directory, command, log = job
+def analyser_output(command, directory):
     result = subprocess.run(command, cwd=directory, capture_output=True, text=True, errors="replace")
     text = result.stderr + result.stdout
     if result.returncode < 0:
-        text += "\nThe analyser stopped with signal %d\n" % -result.returncode
+        text += "\n%s %d\n" % (STOPPED, -result.returncode)
+    return text
+
+
+# The analyser's clang lets no lambda capture a structured binding's name, which C++20 allows.
+CAPTURED_BINDING = re.compile(r"reference to local binding '\w+' declared in enclosing"
+                              r"|'\w+' in capture list does not name")
+BINDING = re.compile(r"\bauto\s*&{0,2}\s*\[\s*(\w+(?:\s*,\s*\w+)*)\s*\]")
+
+
+def rebound(text):
+    """The text with each name of a structured binding bound again as a plain reference of that name, on the same
+    line, which that clang lets a lambda capture. The file uses what it used: only the kind of its names changes."""
+    out, at = [], 0
+    for match in BINDING.finditer(text):
+        names = [name.strip() for name in match.group(1).split(",")]
+        # After the declaration's semicolon, or after the opening brace of a range-for's body.
+        depth, i, place = 0, match.end(), None
+        while i < len(text):
+            if text[i] in "([{":
+                depth += 1
+            elif text[i] in ")]}":
+                depth -= 1
+                if depth < 0:
+                    body = i + 1
+                    while body < len(text) and text[body].isspace():
+                        body += 1
+                    place = body + 1 if text[body:body + 1] == "{" else None
+                    break
+            elif text[i] == ";" and depth == 0:
+                place = i + 1
+                break
+            i += 1
+        if place is None:
+            continue
+        out += [text[at:match.start()], match.group(0).replace(match.group(1), ", ".join(n + "_bound" for n in names)),
+                text[match.end():place], " ".join("auto& %s = %s_bound;" % (n, n) for n in names) + " "]
+        at = place
+    return "".join(out + [text[at:]])
+
+
+def run(job):
+    name, directory, command, log = job
+    text = analyser_output(command, directory)
+    source = os.path.join(ROOT, name)
+    if CAPTURED_BINDING.search(text) and source in command:
+        # Analysed again from a copy of the same name, its quoted includes looked up beside the original first.
+        with tempfile.TemporaryDirectory() as folder:
+            copy = os.path.join(folder, os.path.basename(source))
+            with open(source) as original, open(copy, "w") as out:
+                out.write(rebound(original.read()))
+            again = [copy if word == source else word for word in command]
+            again[1:1] = ["-iquote", os.path.dirname(source)]
+            text = "%s\n%s" % (FROM_COPY, analyser_output(again, directory).replace(copy, source))
     if log:
         os.makedirs(os.path.dirname(log), exist_ok=True)
         with open(log, "w") as out:
@@ -122,6 +181,8 @@ def run(job):
     return name, text
 
 
+STOPPED = "The analyser stopped with signal"
+FROM_COPY = "Analysed from a copy whose structured bindings are bound again as references"
 SECTION = re.compile(r"^(/\S+) should (add|remove) these lines:$")
 FULL = re.compile(r"^The full include-list for (/\S+):$")
 ANGLED = re.compile(r"^#include <([^>]+)>")
@@ -143,6 +204,10 @@ def parse(text, advice, includer_folders):
     for line in text.splitlines():
         if error is None and ": error: " in line:
             error = line.split(": error: ", 1)[1].strip()
+        if error is None and "Assertion failed: " in line:
+            error = "the analyser failed (%s)" % line.split("Assertion failed: ", 1)[1].strip()
+        if error is None and line.startswith(STOPPED):
+            error = "the analyser stopped (signal %s)" % line.split()[-1]
         if error is not None and place is None:
             where = PLACE.search(line)
             if where and project_file(where.group(1)):
@@ -187,7 +252,7 @@ def parse(text, advice, includer_folders):
                 entry["undeclare"].append((text_of, int(span.group(1)) if span else None))
             elif declared_name(text_of) in project_classes():
                 entry["declare"].append(text_of)
-    return covered, error and "%s: %s" % (place or "in a library", error)
+    return covered, error and ("%s: %s" % (place, error) if place else error)
 
 
 _classes = None
@@ -214,6 +279,28 @@ def resolves_in_project(header, includer, folders):
         if os.path.isfile(os.path.join(base, header)):
             return project_file(os.path.join(base, header)) is not None
     return False
+
+
+def checked_by_hand():
+    """The files that the analyser cannot read, from the list beside this script: each one's reason, and the project
+    includes whose use was checked."""
+    files, current = {}, None
+    with open(CHECKED) as stream:
+        for line in stream:
+            if not line.strip() or line.startswith("#"):
+                continue
+            if not line[0].isspace():
+                name, reason = line.split(":", 1)
+                current = files[name.strip()] = {"reason": reason.strip(), "includes": []}
+            elif current is not None:
+                current["includes"].append(line.split(":", 1)[0].strip())
+    return files
+
+
+def project_includes(name, folders):
+    with open(os.path.join(ROOT, name)) as source:
+        written = re.findall(r'^\s*#\s*include\s*"([^"]+)"', source.read(), re.M)
+    return [header for header in written if resolves_in_project(header, name, folders)]
 
 
 def wanted(name, paths):
@@ -449,9 +536,24 @@ def main():
                 print("  + %s" % text)
         total += len(entry["remove"])
         declarations += len(entry["undeclare"])
+    by_hand = checked_by_hand()
+    hand_checked = []
     for name in sorted(errors):
-        if wanted(name, paths):
-            print("not analysed: %s, at %s" % (name, errors[name]))
+        if not wanted(name, paths):
+            continue
+        if name in by_hand:
+            listed, present = by_hand[name]["includes"], project_includes(name, folders)
+            if sorted(listed) == sorted(present):
+                hand_checked.append(name)
+                continue
+            changes = ["+" + h for h in present if h not in listed] + ["-" + h for h in listed if h not in present]
+            errors[name] += "; its includes differ from those checked by hand: " + " ".join(changes)
+        print("not analysed: %s (%s)" % (name, errors[name]))
+    for name in hand_checked:
+        print("checked by hand: %s (%s)" % (name, by_hand[name]["reason"]))
+    for name in sorted(by_hand):
+        if wanted(name, paths) and name not in errors and (name in advice or name in covered):
+            print("analysed, so no longer to be checked by hand: %s" % name)
 
     if args.apply:
         if changed:
@@ -459,9 +561,9 @@ def main():
         print("\n".join(changed))
         print("%d files edited" % len(changed))
         return 0
-    shown = [n for n in errors if wanted(n, paths)]
-    print("%d removable includes of the project's headers, %d removable forward declarations, %d files not analysed"
-          % (total, declarations, len(shown)))
+    shown = [n for n in errors if wanted(n, paths) and n not in hand_checked]
+    print("%d removable includes of the project's headers, %d removable forward declarations, %d files not analysed, "
+          "%d checked by hand" % (total, declarations, len(shown), len(hand_checked)))
     return 1 if total or shown else 0
 
 

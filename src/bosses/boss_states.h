@@ -7,8 +7,8 @@
 #include "core/fsm/state_owned.h"
 #include "core/util/shared.h"
 #include "enemies/enemy.h"
-#include "enemies/states/reaction_states.h"
-#include "enemies/states/travel_states.h"
+#include "enemies/states/reaction_states.h"  // IWYU pragma: keep (a base of the states, through State<>)
+#include "enemies/states/travel_states.h"    // IWYU pragma: keep (a base of the states, through State<>)
 
 struct AttackInfo;
 

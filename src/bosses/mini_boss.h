@@ -8,7 +8,7 @@
 #include "core/util/shared.h"
 #include "enemies/enemy.h"
 #include "enemies/skills/utility_skills.h"
-#include "enemies/states/reaction_states.h"
+#include "enemies/states/reaction_states.h"  // IWYU pragma: keep (a base of the states, through State<>)
 #include "engine/base/event.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"

@@ -5,7 +5,7 @@
 
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/placement.h"
+#include "engine/scene/placement.h"  // IWYU pragma: keep (MakeCopy builds a Placement)
 #include "engine/scene/scene_object.h"
 
 class Template;

@@ -2,7 +2,6 @@
 
 #include "core/spawning.h"
 #include "engine/base/color.h"
-#include "engine/base/log.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "game/flow/next_level_loader.h"

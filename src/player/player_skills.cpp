@@ -2,15 +2,12 @@
 
 #include <ranges>
 
-#include "core/fsm/state.h"
 #include "core/globals.h"
 #include "core/skills/stat_data.h"
 #include "core/stats/stat_mod.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
-#include "engine/render/sprite.h"
 #include "engine/scene/clock.h"
-#include "engine/scene/scene_object.h"
 #include "fx/sprites/elemental_variants.h"
 #include "game/game_screens.h"
 #include "game/records/game_data.h"

@@ -12,12 +12,12 @@
 
 #include "core/element_type.h"
 #include "core/language.h"
+#include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
 #include "engine/input/key_code.h"
 #include "engine/platform/files.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/frame.h"
-#include "engine/scene/scene_object.h"
 #include "engine/ui/text.h"
 #include "game/records/game_data.h"
 #include "game/records/game_level_data.h"

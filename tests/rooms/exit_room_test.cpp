@@ -7,17 +7,15 @@
 #include "bosses/mini_boss.h"
 #include "core/combat/health.h"
 #include "core/device_role.h"
-#include "core/entity/entity.h"
-#include "core/grid_types.h"
 #include "core/spawning.h"
+#include "core/util/shared.h"
 #include "enemies/enemy.h"
+#include "engine/base/ordered_map.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/input/input_device.h"
 #include "engine/input/input_feed.h"
 #include "engine/input/key_code.h"
-#include "engine/net/net_manager.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/scene/clock.h"
@@ -31,7 +29,6 @@
 #include "game/game_controller.h"
 #include "game/game_screens.h"
 #include "game/roster.h"
-#include "game/run/run_data.h"
 #include "level/level.h"
 #include "level/minimap/compass_indicator_trigger.h"
 #include "level/minimap/compass_indicator_type.h"
@@ -53,6 +50,8 @@
 #include "ui/hud/makes_way.h"
 #include "ui/hud/stage_title.h"
 #include "ui/options/options_menu.h"
+
+class InputDevice;
 
 namespace {
 

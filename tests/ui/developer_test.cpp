@@ -1,8 +1,8 @@
 #include "core/animation/animation_tools.h"
 #include "core/combat/health.h"
-#include "core/entity/entity.h"
 #include "core/skills/cooldown.h"
 #include "core/stats/var_stat.h"
+#include "core/util/shared.h"
 #include "engine/animation/animator.h"
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
@@ -19,6 +19,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/text.h"
+#include "engine/ui/widgets/widget.h"
 #include "fx/sprites/elemental_variants.h"
 #include "game/game_controller.h"
 #include "game/game_screens.h"
@@ -227,7 +228,7 @@ TEST_F(Developer, TheDyingDummyBrakesTimeOnlyWithAPlayerNear) {
 TEST_F(Developer, TheTrialPortalsAndFoesGoWhereTheyAreAsked) {
     const Ref<SDTestPortals> maker = Instantiate<SDTestPortals>("Developer/TestPortals", {.position = Vec2(0, 0)});
     EXPECT_EQ(maker->portalEntrySpawnPosition, Vec2(10, -25));
-    maker->CreatePortal({4, 2}, {-6, 3}, Color(1, 0, 1, 1));
+    maker->CreatePortal({4, 2}, {-6, 3}, Color{1, 0, 1, 1});
     const Ref<Portal> portal = maker->Object().Children().front()->Get<Portal>();
     ASSERT_TRUE(portal);
     EXPECT_EQ(portal->Position(), Vec2(4, 2));

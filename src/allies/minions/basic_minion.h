@@ -2,7 +2,7 @@
 
 #include "allies/ally_draws.h"
 #include "core/entity/entity.h"
-#include "core/entity/entity_states.h"
+#include "core/entity/entity_states.h"  // IWYU pragma: keep (a base of the states, through State<>)
 #include "core/entity/target_info.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state.h"

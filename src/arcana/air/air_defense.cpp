@@ -8,7 +8,7 @@
 #include "core/fsm/state.h"
 #include "core/motion/fall.h"
 #include "core/motion/movement.h"
-#include "core/skills/skill_levels.h"
+#include "core/skills/skill_levels.h"  // IWYU pragma: keep (REGISTER_ARCANA declares the levels)
 #include "core/spawning.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"

@@ -11,7 +11,7 @@
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
 #include "core/globals.h"
-#include "core/skills/skill_levels.h"
+#include "core/skills/skill_levels.h"  // IWYU pragma: keep (REGISTER_ARCANA declares the levels)
 #include "core/stats/var_stat.h"
 #include "engine/base/event.h"
 #include "engine/base/ref.h"

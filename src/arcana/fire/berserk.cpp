@@ -5,7 +5,7 @@
 #include "core/animation/anim_speed_handler.h"
 #include "core/combat/attack.h"
 #include "core/game_numbers.h"
-#include "core/skills/skill_levels.h"
+#include "core/skills/skill_levels.h"  // IWYU pragma: keep (REGISTER_ARCANA declares the levels)
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "engine/base/ref.h"

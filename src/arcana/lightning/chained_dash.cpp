@@ -3,7 +3,7 @@
 #include "core/collisions.h"
 #include "core/entity/entity.h"
 #include "core/skills/cooldown.h"
-#include "core/skills/skill_levels.h"
+#include "core/skills/skill_levels.h"  // IWYU pragma: keep (REGISTER_ARCANA declares the levels)
 #include "core/timers/stopwatch.h"
 #include "core/util/shared.h"
 #include "engine/base/ref.h"

@@ -3,7 +3,7 @@
 #include "core/geometry.h"
 #include "core/pools/pool_manager.h"
 #include "core/skills/cooldown.h"
-#include "core/skills/skill_levels.h"
+#include "core/skills/skill_levels.h"  // IWYU pragma: keep (REGISTER_ARCANA declares the levels)
 #include "core/spawning.h"
 #include "core/util/particle_settings.h"
 #include "engine/base/ref.h"

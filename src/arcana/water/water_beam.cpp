@@ -5,7 +5,7 @@
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
 #include "core/skills/cooldown.h"
-#include "core/skills/skill_levels.h"
+#include "core/skills/skill_levels.h"  // IWYU pragma: keep (REGISTER_ARCANA declares the levels)
 #include "core/timers/stopwatch.h"
 #include "core/util/shared.h"
 #include "engine/base/math.h"

@@ -2,7 +2,7 @@
 
 #include "core/util/collections.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
+#include "engine/scene/scene_object.h"  // IWYU pragma: keep (a Ref is made from the object)
 #include "game/roster.h"
 
 REGISTER_COMPONENT(TelestrikeObject);

@@ -14,7 +14,7 @@
 #include "engine/physics/collider_kinds.h"
 #include "engine/scene/component.h"
 #include "engine/scene/layer.h"
-#include "engine/scene/placement.h"
+#include "engine/scene/placement.h"  // IWYU pragma: keep (CreateProjectile builds a Placement)
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 

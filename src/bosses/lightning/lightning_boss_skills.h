@@ -7,7 +7,7 @@ class ShockBurstOrb;
 
 #include <array>
 
-#include "bosses/boss_skill.h"
+#include "bosses/boss_skill.h"  // IWYU pragma: keep (a base of the states, through State<>)
 #include "bosses/lightning/lightning_boss.h"
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"

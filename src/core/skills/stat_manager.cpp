@@ -8,16 +8,13 @@
 
 #include "core/assets/asset_lookup.h"
 #include "core/game_numbers.h"
-#include "core/grid_types.h"
 #include "core/skills/stat_data.h"
-#include "core/stats/stat_mod.h"
 #include "core/util/collections.h"
 #include "core/util/shared.h"
 #include "engine/base/data.h"
 #include "engine/base/log.h"
 #include "engine/base/ordered_map.h"
 #include "engine/base/strings.h"
-#include "engine/base/vector.h"
 
 namespace {
 

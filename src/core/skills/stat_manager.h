@@ -3,10 +3,9 @@
 #include <functional>
 
 #include "core/skills/stat_data.h"
+#include "core/stats/stat_mod.h"
 #include "core/util/shared.h"
 #include "engine/base/ordered_map.h"
-
-class NumVarStatMod;
 
 // The skill tables. A file is loaded once for each category that uses it, so that every category has records of its own
 // to modify:

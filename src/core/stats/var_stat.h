@@ -7,8 +7,6 @@
 #include "engine/base/event.h"
 #include "engine/scene/fields.h"  // IWYU pragma: keep (FieldTraits, specialised here)
 
-class BoolVarStatMod;
-class NumVarStatMod;
 template <class T>
 struct FieldTraits;
 

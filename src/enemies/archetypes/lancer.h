@@ -4,7 +4,7 @@
 #include "core/fsm/state_owned.h"
 #include "enemies/enemy.h"
 #include "enemies/skills/leap_state.h"
-#include "enemies/states/attack_states.h"
+#include "enemies/states/attack_states.h"  // IWYU pragma: keep (a base of the states, through State<>)
 #include "enemies/states/shared_state.h"
 #include "engine/base/ref.h"
 

@@ -2,10 +2,10 @@
 
 #include "core/fsm/state.h"
 #include "enemies/enemy.h"
-#include "enemies/skills/movement_skills.h"
+#include "enemies/skills/movement_skills.h"  // IWYU pragma: keep (a base of the states, through State<>)
 #include "enemies/skills/utility_skills.h"
-#include "enemies/states/attack_states.h"
-#include "enemies/states/reaction_states.h"
+#include "enemies/states/attack_states.h"    // IWYU pragma: keep (a base of the states, through State<>)
+#include "enemies/states/reaction_states.h"  // IWYU pragma: keep (a base of the states, through State<>)
 #include "engine/base/ref.h"
 
 class FSM;

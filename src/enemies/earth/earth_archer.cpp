@@ -3,7 +3,6 @@
 #include "attacks/projectiles/projectile.h"
 #include "attacks/thrown/thrown_poison.h"
 #include "core/combat/effect_kinds.h"
-#include "core/motion/movement.h"
 #include "enemies/archetypes/archer.h"
 #include "enemies/earth/earth_tools.h"
 #include "enemies/enemy.h"

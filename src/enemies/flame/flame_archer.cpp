@@ -5,7 +5,6 @@
 #include "core/entity/target_info.h"
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
-#include "core/motion/movement.h"
 #include "core/skills/skill_levels.h"
 #include "enemies/archetypes/archer.h"
 #include "enemies/enemy.h"

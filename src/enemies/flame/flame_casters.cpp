@@ -7,7 +7,6 @@
 #include "core/animation/animation_tools.h"
 #include "core/entity/target_info.h"
 #include "core/fsm/fsm.h"
-#include "core/motion/movement.h"
 #include "core/skills/skill_levels.h"
 #include "core/util/random_vector.h"
 #include "enemies/archetypes/mage.h"

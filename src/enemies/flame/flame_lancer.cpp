@@ -2,23 +2,27 @@
 #include "attacks/attack_tools.h"
 #include "attacks/hazards.h"
 #include "attacks/projectiles/fire/fire_shots.h"
+#include "attacks/projectiles/projectile.h"
 #include "attacks/thrown/thrown_fire.h"
 #include "core/animation/animation_tools.h"
 #include "core/combat/attack.h"
 #include "core/geometry.h"
-#include "core/motion/movement.h"
 #include "core/skills/skill_levels.h"
 #include "enemies/archetypes/lancer.h"
 #include "enemies/enemy_spawn.h"
 #include "enemies/flame/flame_tools.h"
+#include "engine/base/color.h"
 #include "engine/base/named_enum.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/particles/particle_system.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 #include "game/camera/camera_shake.h"
 #include "game/sound/sounds.h"
+
+struct SkillRules;
 
 // The levels of the skill rows that this file reads.
 namespace {

@@ -3,6 +3,7 @@
 #include "core/entity/target_info.h"
 #include "core/fsm/state.h"
 #include "core/geometry.h"
+#include "core/motion/movement.h"  // IWYU pragma: keep (StandingCast stops the movement, in a template)
 #include "core/pools/pool_manager.h"
 #include "enemies/enemy.h"
 #include "enemies/skills/skill_state.h"

@@ -2,7 +2,7 @@
 
 #include "core/fsm/state_owned.h"
 #include "enemies/enemy.h"
-#include "enemies/skills/skill_state.h"
+#include "enemies/skills/skill_state.h"  // IWYU pragma: keep (a base of the state, through SharedState<>)
 #include "enemies/states/shared_state.h"
 #include "engine/base/color.h"
 #include "engine/base/ref.h"

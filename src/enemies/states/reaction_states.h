@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/entity/entity.h"
-#include "core/entity/entity_states.h"
+#include "core/entity/entity_states.h"  // IWYU pragma: keep (a base of the states, through State<>)
 #include "core/fsm/state.h"
 #include "core/util/shared.h"
 #include "enemies/enemy.h"

@@ -4,8 +4,8 @@
 
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
-#include "enemies/states/attack_states.h"
-#include "enemies/states/reaction_states.h"
+#include "enemies/states/attack_states.h"    // IWYU pragma: keep (a base of the states, through State<>)
+#include "enemies/states/reaction_states.h"  // IWYU pragma: keep (a base of the states, through State<>)
 #include "enemies/states/travel_states.h"
 #include "enemies/uniques/blobs.h"
 #include "engine/base/ref.h"

@@ -3,8 +3,8 @@
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
 #include "enemies/enemy.h"
-#include "enemies/skills/skill_state.h"
-#include "enemies/states/attack_states.h"
+#include "enemies/skills/skill_state.h"    // IWYU pragma: keep (a base of the states, through State<>)
+#include "enemies/states/attack_states.h"  // IWYU pragma: keep (a base of the states, through State<>)
 #include "engine/base/ref.h"
 
 class Attack;

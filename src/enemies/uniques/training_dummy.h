@@ -2,7 +2,7 @@
 
 #include "bosses/stagger_combo.h"
 #include "core/entity/entity.h"
-#include "core/entity/entity_states.h"
+#include "core/entity/entity_states.h"  // IWYU pragma: keep (a base of the states, through State<>)
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
 #include "core/timers/timer_id.h"

@@ -39,8 +39,6 @@ struct SkillRules;
 // Wraps itself in a whirl that turns every blow aside, and darts off along the first it turns; hurls a blade of wind
 // from a spinning hand; and lunges behind a line of gusts that nothing stops.
 class WindKnight : public Knight {
-    class WindKnightShieldDashState;
-
     class WindKnightAirShieldState : public State<WindKnight, SkillState> {
     public:
         WindKnightAirShieldState(std::string stateName, FSM* parentFSM, WindKnight* owner, const SkillRules& rules)

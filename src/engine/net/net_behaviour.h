@@ -5,7 +5,6 @@
 #include "engine/scene/component.h"
 
 class NetManager;
-class NetWriter;
 class SyncedBase;
 
 // Whose commands an object takes.

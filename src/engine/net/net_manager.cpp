@@ -5,7 +5,6 @@
 #include "engine/base/log.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
-#include "engine/base/vector.h"
 #include "engine/net/envelopes.h"
 #include "engine/net/net_behaviour.h"
 #include "engine/net/net_message.h"

@@ -122,7 +122,7 @@ private:
 // The body of a message, with the object that it came to as `self`. A class whose bodies read its private members
 // befriends them all with NET_HANDLES_MESSAGES.
 template <class Owner, class Tag>
-struct NetBody;
+struct NetBody;  // IWYU pragma: keep (specialised by the message macros)
 #define NET_HANDLES_MESSAGES \
     template <class, class>  \
     friend struct NetBody

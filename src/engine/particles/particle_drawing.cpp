@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/base/color.h"
-#include "engine/base/data.h"
 #include "engine/base/math.h"
 #include "engine/base/vector.h"
 #include "engine/particles/particle_system.h"

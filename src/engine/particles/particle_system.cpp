@@ -9,7 +9,6 @@
 #include <new>
 
 #include "engine/base/color.h"
-#include "engine/base/data.h"
 #include "engine/base/math.h"
 #include "engine/base/random.h"
 #include "engine/base/vector.h"
@@ -23,6 +22,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/frame.h"
+#include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
 
 REGISTER_COMPONENT(ParticleSystem);

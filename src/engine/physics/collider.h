@@ -12,7 +12,7 @@
 #include "engine/scene/component.h"
 
 class Body;
-class Convex;
+class Convex;  // IWYU pragma: keep (a list of pieces, whole only where it is destroyed)
 class Fields;
 class Figure;
 

@@ -11,7 +11,6 @@
 class DrawList;
 class Fields;
 struct Material;
-class Texture;
 
 // Textured tiles in an object's local space, each belonging to a sub-mesh that has a material of its own.
 class Mesh {

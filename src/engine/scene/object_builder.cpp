@@ -1,10 +1,10 @@
 #include "engine/scene/object_builder.h"
 #include "engine/base/data.h"
-#include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
 
 #include <algorithm>

@@ -5,8 +5,7 @@
 
 #include "engine/base/data.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
-#include "engine/scene/placement.h"
+#include "engine/scene/placement.h"  // IWYU pragma: keep (a default Placement)
 #include "engine/scene/scene_object.h"
 
 // A tree of objects to make copies of, from assets/Templates/<id>.template.

@@ -5,9 +5,7 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
-
-class SceneObject;
+#include "engine/scene/scene_object.h"  // IWYU pragma: keep (read in a template constructor)
 
 // The objects that the game controller makes as the game starts, and that outlive every scene. Each is registered
 // beside its class, in its .cpp file:

@@ -2,8 +2,6 @@
 
 #include <string_view>
 
-class RecordMembers;
-
 // What a record or an enumeration is called in the saved files. See record_codec.h.
 struct SavedClass {
     std::string_view name;  // a nested class is "Outer+Inner"

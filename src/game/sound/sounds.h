@@ -1,14 +1,12 @@
 #pragma once
 
-struct Vec2;
-
 // The sounds that the game's actors and screens make, for the files that need no more of the sound manager.
 
 #include <optional>
 #include <string_view>
 
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
+#include "engine/base/vector.h"  // IWYU pragma: keep (a default optional Vec2)
 
 class AudioSource;
 class SceneObject;

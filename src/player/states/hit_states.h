@@ -2,7 +2,7 @@
 
 #include "core/directions.h"
 #include "core/entity/entity.h"
-#include "core/entity/entity_states.h"
+#include "core/entity/entity_states.h"  // IWYU pragma: keep (a base of the states, through State<>)
 #include "core/fsm/state.h"
 #include "core/stats/stat_mod.h"
 #include "player/player.h"

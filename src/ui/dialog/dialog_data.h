@@ -7,7 +7,6 @@
 #include "engine/base/color.h"
 #include "engine/base/data.h"
 
-class Data;
 class Sprite;
 
 // Who speaks in a dialog: the name shown over the message, its colour and the portrait.

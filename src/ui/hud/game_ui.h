@@ -7,7 +7,6 @@
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
 
-class Button;
 class Fields;
 class InputDevice;
 class LowerHUD;

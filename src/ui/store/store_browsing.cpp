@@ -5,14 +5,13 @@
 #include "core/assets/asset_lookup.h"
 #include "core/directions.h"
 #include "core/skills/stat_data.h"
+#include "core/util/shared.h"
 #include "engine/base/color.h"
-#include "engine/base/data.h"
 #include "engine/base/math.h"
 #include "engine/base/named_enum.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
-#include "engine/render/draw_list.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
@@ -205,7 +204,7 @@ void SkillSelectionUI::FillEntry(const Player::SkillState& skill, SceneObject& e
     // The coin goes with a price, not with the highest level.
     entry.Find("Coin")->SetActive(skill.currentLevel < SkillStats::maxSkillLevel);
     entry.Find<Text>("Gold")->color =
-        skill.currentLevel < SkillStats::maxSkillLevel ? Color::FromBytes(255, 214, 102) : Color(1, 0.725f, 0, 1);
+        skill.currentLevel < SkillStats::maxSkillLevel ? Color::FromBytes(255, 214, 102) : Color{1, 0.725f, 0, 1};
 }
 
 void SkillSelectionUI::PlaceEntry(SceneObject& entry, int index, int rows) const {

@@ -59,7 +59,7 @@ void OptionsWindowUI::SetObjects() {
     }
     // The first option's words change with the arcana's level; the others keep their keys.
     TextManager::AddUIRef("", optionsListText[0]);
-    maxedColor = Color(1, 0.725f, 0, 1);
+    maxedColor = Color{1, 0.725f, 0, 1};
     transparentColor = GameNumbers::transparentColor;
 }
 

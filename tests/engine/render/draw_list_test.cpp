@@ -6,12 +6,12 @@
 
 #include "engine/assets/assets.h"
 #include "engine/base/color.h"
-#include "engine/base/data.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/flat_pose.h"
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
@@ -29,7 +29,6 @@
 #include "engine/scene/template.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "engine/ui/layout.h"
 #include "render_fixture.h"
 #include "support/allocation_counter.h"
 #include "support/engine_fixture.h"
@@ -619,7 +618,7 @@ TEST_F(DrawListTest, UprightSpritesDrawWhatAddingThemAtTheirPosesDoes) {
         const auto& each = sprites[at[k]];
         shown.push_back(each.sprite), origins.push_back(each.origin), scales.push_back(each.scale);
         flips.push_back(each.flips);
-        colors.push_back(Color(0.1f * static_cast<float>(k), 1, 0.5f, 1 - 0.05f * static_cast<float>(k)));
+        colors.push_back(Color{0.1f * static_cast<float>(k), 1, 0.5f, 1 - 0.05f * static_cast<float>(k)});
     }
     // A channel past the most that a vertex holds, and one of no number.
     colors[3].r = 20, colors[5].g = std::numeric_limits<float>::quiet_NaN();
@@ -757,7 +756,7 @@ TEST_F(DrawListTest, SnappedRectsDrawWhatSnappingAndAddingThemOneByOneDoes) {
         poses.push_back({{std::fmod(step * 0.37f, 5.0f) - 2.5f, std::fmod(step * 0.61f, 5.0f) - 2.5f},
                          axis * length,
                          axis.Perpendicular() * breadth});
-        colors.push_back(Color(1, 0.5f, static_cast<float>(i % 7) / 7, 1 - static_cast<float>(i % 3) * 0.25f));
+        colors.push_back(Color{1, 0.5f, static_cast<float>(i % 7) / 7, 1 - static_cast<float>(i % 3) * 0.25f});
     }
     const Rect area = Rect::FromCenter({}, {1.0f / 16, 1.0f / 16});
     for (const auto& [texels, clipped] :

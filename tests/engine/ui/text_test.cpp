@@ -121,7 +121,7 @@ TEST(Fonts, AGlyphIsDrawnAgainOnceItsPagesAreLetGo) {
 
     fillAndTrim();
     const FontFace::Bitmap afresh = glyph.face->Render(glyph.index, size, false, 0);
-    EXPECT_EQ(afresh.texels, Rect(2, 2, first.texels.width, first.texels.height));
+    EXPECT_EQ(afresh.texels, (Rect{2, 2, first.texels.width, first.texels.height}));
 }
 
 using RenderedInterface = InterfaceTest;

@@ -30,7 +30,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/stats/var_stat.h"
 #include "engine/base/data.h"
 #include "engine/base/log.h"
 #include "engine/base/ref.h"

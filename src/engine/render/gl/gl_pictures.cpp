@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "engine/base/heap_pages.h"
-#include "engine/base/vector.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/gl/gl_objects.h"
 #include "engine/render/texture.h"
