@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-#include "engine/scene/routine.h"
+class Routine;
 
 // The pools that the whole game shares. They are filled at start-up; one that is asked for earlier is filled then.
 class EffectPools {

@@ -4,8 +4,9 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"  // IWYU pragma: keep (read in a template)
+
+class Routine;
 
 // The game's central service. Its one instance starts everything else up, keeps the clocks and carries out scene
 // changes; its statics follow the scenes. Who is in a scene is in game/roster.h, the run's numbers in

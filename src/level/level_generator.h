@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/base/event.h"
-#include "engine/scene/routine.h"
 
 class Component;
 class EnemyDecorator;
+class Routine;
 template <class T>
 class Ref;
 

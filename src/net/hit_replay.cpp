@@ -16,6 +16,7 @@
 #include "engine/net/net_message.h"
 #include "engine/net/wire.h"
 #include "engine/scene/clock.h"
+#include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "fx/markers/overhead_number.h"

@@ -6,11 +6,11 @@
 #include "engine/base/vector.h"
 #include "engine/net/net_behaviour.h"
 #include "engine/net/net_message.h"
-#include "engine/scene/routine.h"
 #include "net/records.h"
 
 class Player;
 struct PlayerData;
+class Routine;
 
 // The enemies that the host drew for one survival room; SurvivalRoom::SendInfo.
 struct SurvivalPlan {

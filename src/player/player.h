@@ -20,7 +20,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/clock.h"
-#include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "player/player_end_stats.h"
 #include "player/skills/skill_equip_type.h"
@@ -49,6 +48,7 @@ class PlayerInput;
 class PlayerMarker;
 class PlayerMinimapPortrait;
 class PlayerStatusBar;
+class Routine;
 class SortSpriteLayer;
 class SpriteTrail;
 class TargetLine;

@@ -9,6 +9,7 @@
 #include "core/stats/var_stat.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
+#include "engine/scene/routine.h"
 #include "support/combat_fixture.h"
 #include "support/engine_fixture.h"
 

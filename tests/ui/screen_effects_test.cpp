@@ -6,6 +6,7 @@
 #include "engine/input/key_code.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
 #include "game/camera/camera_controller.h"

@@ -4,7 +4,8 @@
 
 #include "allies/npc/npc.h"
 #include "engine/base/vector.h"
-#include "engine/scene/routine.h"
+
+class Routine;
 
 // A character of the player's room or of the museum that pops an alert bubble over itself once a second, for as long
 // as nobody has talked to it.

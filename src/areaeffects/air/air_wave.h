@@ -4,9 +4,9 @@
 #include "core/timers/timer_id.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/routine.h"
 
 class Fields;
+class Routine;
 class SceneObject;
 class Template;
 

@@ -2,7 +2,6 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/routine.h"
 
 class Animator;
 class Attack;
@@ -11,6 +10,7 @@ class CircleCollider;
 class Fields;
 class Light;
 class ParticleSystem;
+class Routine;
 class SceneObject;
 class SpriteRenderer;
 class Template;

@@ -6,13 +6,13 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/routine.h"
 
 class Animator;
 class Entity;
 class Fields;
 class Health;
 class Rng;
+class Routine;
 class SceneObject;
 class SpriteRenderer;
 class Template;

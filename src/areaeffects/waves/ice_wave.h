@@ -4,9 +4,9 @@
 #include "engine/base/event.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/routine.h"
 
 class Fields;
+class Routine;
 class Template;
 
 // A run of ice spikes. When it stops, a second one runs back to where it began.

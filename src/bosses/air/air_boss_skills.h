@@ -3,6 +3,7 @@
 class Boss;
 class Entity;
 class FSM;
+class Routine;
 class SceneObject;
 
 // The Air boss's seven skills. The air rail, the gale blast and the tornado dash are in rail_skills.cpp; the twister
@@ -17,7 +18,6 @@ class SceneObject;
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/routine.h"
 
 class AirBossVortex;
 class AudioSource;

@@ -5,13 +5,13 @@
 #include "bosses/boss.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/routine.h"
 
 class Fields;
 class LightningBossBat;
 class LightningGirl;
 class LightningStream;
 class LightningWarning;
+class Routine;
 class ShockBurstOrb;
 class SortSpriteLayer;
 

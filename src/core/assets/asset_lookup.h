@@ -7,10 +7,10 @@
 
 #include "engine/base/data.h"
 #include "engine/base/ref.h"
-#include "engine/scene/routine.h"
 #include "engine/scene/template.h"
 
 class AudioClip;
+class Routine;
 class Sprite;
 
 // The asset lookup: finds what the archives hold by its project path, such as

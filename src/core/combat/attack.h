@@ -6,7 +6,6 @@
 #include "engine/base/keeper_flag.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 
 struct AttackInfo;
@@ -14,6 +13,7 @@ class Collider;
 class Entity;
 class Fields;
 class Health;
+class Routine;
 class StatData;
 class SyncedNumVarStat;
 class Template;

@@ -3,7 +3,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/routine.h"
 
 class Attack;
 struct AttackInfo;
@@ -11,6 +10,7 @@ class BoxCollider;
 class CircleCollider;
 class Collider;
 class FollowTransform;
+class Routine;
 
 // A player's arcana state, as far as arming an attack goes.
 template <class Skill>

@@ -14,10 +14,10 @@
 #include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/routine.h"
 
 class Entity;
 class Fields;
+class Routine;
 class SpriteRenderer;
 struct Vec2;
 

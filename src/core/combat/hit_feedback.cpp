@@ -12,6 +12,7 @@
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 
 namespace {

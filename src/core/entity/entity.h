@@ -16,7 +16,6 @@
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/layer.h"
-#include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 
 class AnimSpeedHandler;
@@ -35,6 +34,7 @@ class Inventory;
 class Movement;
 class NodeMap;
 class Rng;
+class Routine;
 class SpriteRenderer;
 class TileGrid;
 

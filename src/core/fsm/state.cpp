@@ -3,6 +3,7 @@
 #include "core/device_role.h"
 #include "core/fsm/fsm.h"
 #include "core/world_hooks.h"
+#include "engine/scene/routine.h"
 
 bool IState::IsCurrent() const { return fsm->Current() == this; }
 
@@ -20,3 +21,5 @@ void IState::OnNetEnter() {
 void IState::OnNetStart() {
     if (DeviceRole::IsHost() && WorldHooks::stateStarted) WorldHooks::stateStarted(*owner, name);
 }
+
+RoutineHandle IState::StartRoutine(Routine routine) const { return owner->StartRoutine(std::move(routine)); }

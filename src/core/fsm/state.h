@@ -7,9 +7,10 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/routine.h"
 
 class FSM;
+class Routine;
+class RoutineHandle;
 
 // One state of an actor's machine. It lives as long as the machine does. Being Referable, it can subscribe to events
 // with `event.Add(this, &MyState::OnSomething)` and be held in a Ref.
@@ -34,7 +35,7 @@ public:
     // Whether the latest change left this state only to enter it again.
     bool WasReentered() const;
     // Runs on the owner, and so goes on after the state has been left.
-    RoutineHandle StartRoutine(Routine routine) const { return owner->StartRoutine(std::move(routine)); }
+    RoutineHandle StartRoutine(Routine routine) const;
 
     // Its key in the machine: not to be changed once the state has been added.
     std::string name;

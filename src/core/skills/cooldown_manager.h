@@ -3,11 +3,11 @@
 #include "core/util/shared.h"
 #include "engine/base/event.h"
 #include "engine/base/ordered_map.h"
-#include "engine/scene/routine.h"
 
 class Cooldown;
 class Entity;
 class IState;
+class Routine;
 class StatData;
 
 // One actor's cooldowns by skill id. For an id that it lacks, reads give false or 0 and the rest does nothing.

@@ -5,9 +5,9 @@
 #include "enemies/enemy.h"
 #include "enemies/skills/skill_state.h"
 #include "engine/base/vector.h"
-#include "engine/scene/routine.h"
 
 class FSM;
+class Routine;
 struct SkillRules;
 class Template;
 

@@ -3,12 +3,12 @@
 #include "enemies/enemy.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/routine.h"
 
 struct AttackInfo;
 class Entity;
 class Fields;
 class HealthBar;
+class Routine;
 
 // The paper beast of the party room. It never fights back: it ambles about its home, and whoever wants its treasure
 // must break it within one stagger. When the stagger ends it is whole again, back home, and gloating.

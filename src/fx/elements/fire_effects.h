@@ -6,7 +6,6 @@
 #include "engine/particles/particle_values.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
-#include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 
@@ -15,6 +14,7 @@ class Attack;
 class Entity;
 class FollowTransform;
 class ParticleSystem;
+class Routine;
 class Template;
 struct Vec2;
 

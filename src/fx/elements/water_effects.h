@@ -7,7 +7,6 @@
 #include "engine/base/vector.h"
 #include "engine/particles/particle_values.h"
 #include "engine/scene/component.h"
-#include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "fx/particles/particle_effect.h"
 
@@ -15,6 +14,7 @@ class Entity;
 class Fields;
 class ParticleSystem;
 class Renderer;
+class Routine;
 class Template;
 
 class WaterDropEmitter : public ParticleEffect {

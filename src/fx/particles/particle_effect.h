@@ -6,9 +6,9 @@
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
-#include "engine/scene/routine.h"
 
 class ParticleSystem;
+class Routine;
 class SceneObject;
 class SortParticleLayer;
 

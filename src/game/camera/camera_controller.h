@@ -5,10 +5,10 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/routine.h"
 
 class Blur;
 class CameraHurtEffect;
+class Routine;
 class SceneObject;
 
 // Keeps the main camera on the players. It can hold an axis still, be taken over by a scripted move, and shake.

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "engine/scene/routine.h"
 #include "game/run/run_modifier.h"
+
+class Routine;
 
 // Puts the settings' choice of easy mode into effect.
 class EasyRunMod : public RunMod {

@@ -7,13 +7,13 @@
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/routine.h"
 #include "game/sound/sounds.h"
 
 class AudioClip;
 class AudioMixer;
 class AudioSource;
 class Fields;
+class Routine;
 class SceneObject;
 
 NAMED_ENUM(BGMTrackType, None = -1, Original = 0, Jazz = 1, Piano = 2);

@@ -3,7 +3,8 @@
 #include "engine/base/ref.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/component.h"
-#include "engine/scene/routine.h"
+
+class Routine;
 
 // Owns the time scale: the pause, and the short slow-downs that give hits their weight. It keeps the physics step in
 // proportion, so that a hundred steps pass in each real second at any scale but 0.

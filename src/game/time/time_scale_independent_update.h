@@ -1,7 +1,8 @@
 #pragma once
 
 #include "engine/scene/component.h"
-#include "engine/scene/routine.h"
+
+class Routine;
 
 // The base of screens that animate while the game is paused. A subclass that overrides Awake or Update calls the
 // base's.

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "core/directions.h"
-#include "engine/scene/routine.h"
 #include "level/grid/tile.h"
 #include "level/grid/tile_grid.h"
+
+class Routine;
 
 // Gives the cells around the floors, pits and wall faces their overlay: a wall top, and a band of black beyond it.
 class OverlayGenerator {

@@ -6,9 +6,9 @@
 
 #include "engine/base/vector.h"
 #include "engine/scene/layer.h"
-#include "engine/scene/routine.h"
 
 class NodeMap;
+class Routine;
 class TileGrid;
 struct Node;
 

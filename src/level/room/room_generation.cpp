@@ -10,6 +10,7 @@
 #include "engine/base/random.h"
 #include "engine/base/stable_hash.h"
 #include "engine/base/strings.h"
+#include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "level/builders/collider_generators.h"
 #include "level/builders/mesh_generator.h"

@@ -10,9 +10,9 @@
 #include "core/grid_types.h"
 #include "engine/base/data.h"
 #include "engine/base/named_enum.h"
-#include "engine/scene/routine.h"
 
 class Room;
+class Routine;
 
 NAMED_ENUM(RoomType, Standard, Survival, Challenge, Treasure, Start, Exit, ItemStore, SkillStore, RandomSurvival,
            FloorPlan, Hallway, End, Misc, Party);

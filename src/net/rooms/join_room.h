@@ -2,12 +2,12 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/routine.h"
 #include "input/cursor_selection.h"
 #include "net/room_discovery.h"
 
 class Button;
 class InputField;
+class Routine;
 class SceneObject;
 struct ServerInfoResponse;
 class Text;

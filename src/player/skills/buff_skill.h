@@ -2,11 +2,11 @@
 
 #include "core/timers/stopwatch.h"
 #include "engine/base/vector.h"
-#include "engine/scene/routine.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 
 class FSM;
+class Routine;
 
 // The base of the arcana that put a timed effect on their caster. The buff outlives the short cast, and the cooldown
 // starts only when it ends.

@@ -5,7 +5,6 @@
 #include "engine/base/named_enum.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/routine.h"
 #include "relics/item.h"
 
 class Blizzard;
@@ -13,6 +12,7 @@ class BoulderDrop;
 class CastingCircle;
 class MeteorStrike;
 class PressureWave;
+class Routine;
 class SceneObject;
 class ThunderBlast;
 

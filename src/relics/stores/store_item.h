@@ -8,7 +8,6 @@
 #include "engine/base/ref.h"
 #include "engine/render/live_list.h"
 #include "engine/scene/component.h"
-#include "engine/scene/routine.h"
 #include "relics/pickups/interact_prompt.h"
 
 class Animator;
@@ -19,6 +18,7 @@ class Npc;
 class NumVarStatMod;
 class Player;
 class PriceMarker;
+class Routine;
 class SceneObject;
 class SpriteRenderer;
 struct StoreItemInfo;

@@ -6,12 +6,12 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/routine.h"
 
 class Boss;
 class Collider;
 class Fields;
 class Player;
+class Routine;
 class SceneObject;
 
 // Runs the arena of a boss level. Its trigger spans the entrance. It seals the players in, introduces the boss, watches

@@ -2,12 +2,12 @@
 
 #include "core/stats/stat_mod.h"
 #include "engine/base/ref.h"
-#include "engine/scene/routine.h"
 #include "rooms/boss/boss_room.h"
 
 class Fields;
 class FinalBoss;
 class Light;
+class Routine;
 class SceneObject;
 class Torch;
 

@@ -4,11 +4,11 @@
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_id.h"
 #include "engine/base/ref.h"
-#include "engine/scene/routine.h"
 #include "rooms/destructibles/destructible.h"
 
 class Collider;
 class Fields;
+class Routine;
 class SpriteRenderer;
 class Template;
 struct Vec2;

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "engine/base/ref.h"
-#include "engine/scene/routine.h"
 #include "rooms/destructibles/destructible.h"
 
 class BoolVarStat;
 class Fields;
+class Routine;
 class SceneObject;
 class Sprite;
 class SpriteRenderer;

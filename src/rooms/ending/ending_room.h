@@ -3,7 +3,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/routine.h"
 
 class Animator;
 class AudioSource;
@@ -11,6 +10,7 @@ class BossNpc;
 class Collider;
 class Fields;
 class ParticleEffect;
+class Routine;
 class SceneObject;
 
 // The parade after the last fight. A crowd cheers behind the stage; when a player walks into the stage's trigger, the

@@ -6,11 +6,11 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/routine.h"
 #include "rooms/portals/way_opening.h"
 
 class Fields;
 class Portal;
+class Routine;
 class SceneObject;
 class SurvivalRoom;
 

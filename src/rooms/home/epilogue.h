@@ -2,11 +2,11 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/routine.h"
 
 class Fields;
 class Npc;
 struct PlayerRunData;
+class Routine;
 class SceneObject;
 class Sprite;
 class SpriteRenderer;

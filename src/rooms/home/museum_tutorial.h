@@ -5,7 +5,6 @@
 #include "core/util/particle_settings.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/routine.h"
 
 class Animator;
 class AudioSource;
@@ -13,6 +12,7 @@ class Fields;
 class Light;
 class NpcWizard;
 class ParticleSystem;
+class Routine;
 class SceneObject;
 class Sprite;
 class SpriteRenderer;

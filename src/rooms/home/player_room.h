@@ -2,11 +2,11 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/routine.h"
 
 class Animator;
 class Fields;
 class Npc;
+class Routine;
 class SceneObject;
 
 // The players' own room, where they get ready between runs. Its door out stays shut until everyone who plays has

@@ -7,11 +7,11 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/routine.h"
 
 class BoxCollider;
 class Collider;
 class Fields;
+class Routine;
 class SceneObject;
 
 // The hub's scripted parts. It opens the areas that the player's progress has earned and, on the first visit after the

@@ -2,13 +2,13 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/routine.h"
 
 class AnimEffect;
 class Animator;
 class AudioSource;
 class Fields;
 class NextLevelLoader;
+class Routine;
 class SceneObject;
 class SpriteRenderer;
 class Template;

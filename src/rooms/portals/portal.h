@@ -4,7 +4,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "level/portal_type.h"
 
@@ -12,6 +11,7 @@ class Collider;
 class Fields;
 class Light;
 class ParticleSystem;
+class Routine;
 class SpriteRenderer;
 class Template;
 

@@ -6,11 +6,11 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/routine.h"
 
 class Collider;
 class Fields;
 class LineRenderer;
+class Routine;
 class SceneObject;
 class SpriteRenderer;
 class Template;

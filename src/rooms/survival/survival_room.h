@@ -8,7 +8,6 @@
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
 #include "engine/scene/layer.h"
-#include "engine/scene/routine.h"
 
 class Collider;
 class EnemyFactory;
@@ -17,6 +16,7 @@ class HazardRoom;
 class Player;
 class RetractableWall;
 class Room;
+class Routine;
 class SceneObject;
 struct SurvivalPlan;
 class Template;

@@ -11,7 +11,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/routine.h"
 
 class Collider;
 class Fields;
@@ -19,6 +18,7 @@ class Image;
 class Light;
 class Player;
 class Room;
+class Routine;
 class SceneObject;
 class Template;
 

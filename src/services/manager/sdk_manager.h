@@ -5,11 +5,12 @@
 #include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/routine.h"
 #include "game/run/achievement.h"
 #include "services/platform/provider.h"
 #include "services/publisher/account.h"
 #include "services/publisher/records.h"
+
+class Routine;
 
 // The saved files that go to the cloud. The names are those of their records.
 NAMED_ENUM(GamedataName, chaos_GameData, chaos_GameSettings, chaos_GameVars);

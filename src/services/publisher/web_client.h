@@ -5,8 +5,8 @@
 #include "engine/base/ref.h"
 #include "engine/net/web_request.h"
 #include "engine/scene/component.h"
-#include "engine/scene/routine.h"
 
+class Routine;
 class SceneObject;
 
 // The publisher SDK's client for JSON web services. Parameters are a map, or null for none. One of the two callbacks is

@@ -4,13 +4,13 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/routine.h"
 #include "fx/sprites/randomizers.h"
 
 class Animator;
 class Collider;
 struct Color;
 class Fields;
+class Routine;
 class SceneObject;
 class Sprite;
 class SpriteRenderer;

@@ -7,12 +7,12 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/routine.h"
 
 class Animator;
 class Fields;
 class Graphic;
 class Image;
+class Routine;
 class SceneObject;
 class Template;
 

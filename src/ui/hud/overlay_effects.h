@@ -2,10 +2,10 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/routine.h"
 
 class Animator;
 class Layout;
+class Routine;
 class SceneObject;
 
 // Covers the whole screen for a transition. Its clips are "HoriWhiteFill", "WhiteToBlack", "FadeToBlack",

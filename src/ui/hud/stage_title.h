@@ -6,11 +6,11 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/routine.h"
 #include "engine/ui/layout.h"
 
 class Animator;
 class Image;
+class Routine;
 class SceneObject;
 class Text;
 

@@ -5,9 +5,9 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/routine.h"
 
 class Fields;
+class Routine;
 class SceneObject;
 template <class Key, class Value>
 class OrderedMap;

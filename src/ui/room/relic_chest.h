@@ -11,7 +11,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/routine.h"
 #include "relics/item_category.h"
 
 class Animator;
@@ -20,6 +19,7 @@ class Image;
 class Player;
 class PlayerInput;
 class PlayerUIBase;
+class Routine;
 class SceneObject;
 class Sprite;
 class Template;

@@ -11,7 +11,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/routine.h"
 #include "player/player.h"
 #include "player/skills/skill_equip_type.h"
 #include "ui/spellbook/spell_book_rules.h"
@@ -19,6 +18,7 @@
 class Animator;
 class Image;
 class PlayerInput;
+class Routine;
 class SBCardInfoPageUI;
 class SBElementPageUI;
 class SBPlayerPageUI;

@@ -3,12 +3,12 @@
 #include "allies/npc/npc.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/routine.h"
 #include "game/sound/sound_manager.h"
 
 class Collider;
 class Fields;
 class ParticleEffect;
+class Routine;
 class Sprite;
 class SpriteRenderer;
 class Template;

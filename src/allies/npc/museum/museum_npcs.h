@@ -6,7 +6,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/routine.h"
 
 class Animator;
 class AudioSource;
@@ -14,6 +13,7 @@ class Collider;
 class Fields;
 class FireBlast;
 class Player;
+class Routine;
 class SceneObject;
 
 class MuseumTutorial;

@@ -3,8 +3,8 @@
 #include "core/entity/entity.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/routine.h"
 
+class Routine;
 class SceneObject;
 
 // A caster of the museum who practises the player's moves, steered by its routines instead of a stick: one dashes to

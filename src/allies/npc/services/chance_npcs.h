@@ -10,11 +10,11 @@
 #include "engine/base/named_enum.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/routine.h"
 
 class Collider;
 class Fields;
 class Player;
+class Routine;
 class SceneObject;
 class SkillStoreItem;
 class Sprite;

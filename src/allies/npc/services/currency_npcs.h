@@ -5,10 +5,10 @@
 
 #include "allies/npc/npc.h"
 #include "engine/base/ref.h"
-#include "engine/scene/routine.h"
 
 class Player;
 class RelicWell;
+class Routine;
 
 // Turns all of the party's gold into platinum, once per visit of its room. A "TokenBanker" raises the rate, and pays a
 // bonus to the player who holds it and trades.

@@ -4,10 +4,10 @@
 
 #include "allies/npc/npc.h"
 #include "engine/base/ref.h"
-#include "engine/scene/routine.h"
 
 class Fields;
 class ParticleEffect;
+class Routine;
 class SceneObject;
 
 // Sets easy mode on or off for free, or sells a hard run.

@@ -3,9 +3,9 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack_info.h"
 #include "engine/base/ref.h"
-#include "engine/scene/routine.h"
 
 class CircleCollider;
+class Routine;
 class Template;
 
 // A knot of wind that drifts slowly along its aim, drawing in the foes about it. Its thrower opens it with a second

@@ -5,7 +5,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
-#include "engine/scene/routine.h"
 
 class Animator;
 class Attack;
@@ -15,6 +14,7 @@ class Fields;
 class Health;
 class Movement;
 class NegateProjectiles;
+class Routine;
 class SceneObject;
 class SortSpriteLayer;
 class Sprite;

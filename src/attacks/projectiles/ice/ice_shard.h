@@ -2,10 +2,10 @@
 
 #include "attacks/projectiles/projectile.h"
 #include "engine/base/ref.h"
-#include "engine/scene/routine.h"
 
 class Fields;
 class IcicleFormEffect;
+class Routine;
 class Template;
 struct Vec2;
 struct Vec3;

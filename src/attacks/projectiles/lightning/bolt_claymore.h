@@ -5,7 +5,6 @@
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/routine.h"
 
 class CircleCollider;
 class Collider;
@@ -14,6 +13,7 @@ class Fields;
 class Light;
 class LightningStrike;
 class ParticleEffect;
+class Routine;
 class SpriteRenderer;
 class Template;
 
