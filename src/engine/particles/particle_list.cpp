@@ -1,0 +1,194 @@
+// The particles' columns, and the blocks of memory that hold them.
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "engine/base/color.h"
+#include "engine/particles/living_marks.h"
+#include "engine/particles/particle_system.h"
+
+namespace ParticleBlocks {
+
+namespace {
+
+constexpr size_t line = 64;
+constexpr uint8_t powers = 32;
+
+// The blocks given back, by the power of two that they hold lines times. Made once and never destroyed, so that the
+// particles of statics destroyed at the end still have somewhere to give theirs.
+struct Kept {
+    std::mutex lock;
+    std::array<std::vector<void*>, powers> blocks;
+};
+
+Kept& KeptBlocks() {
+    static Kept& kept = *new Kept;
+    return kept;
+}
+
+}  // namespace
+
+std::pair<void*, uint8_t> Take(size_t bytes) {
+    const size_t lines = std::max<size_t>((bytes + line - 1) / line, 1);
+    const auto power = static_cast<uint8_t>(std::bit_width(lines - 1));
+    if (power >= powers) throw std::bad_alloc();
+    {
+        Kept& kept = KeptBlocks();
+        const std::scoped_lock held(kept.lock);
+        std::vector<void*>& free = kept.blocks[power];
+        if (!free.empty()) {
+            void* const block = free.back();
+            free.pop_back();
+            return {block, power};
+        }
+    }
+    void* const fresh = std::aligned_alloc(line, BytesOf(power));
+    if (!fresh) throw std::bad_alloc();
+    return {fresh, power};
+}
+
+void Give(void* block, uint8_t power) {
+    Kept& kept = KeptBlocks();
+    const std::scoped_lock held(kept.lock);
+    kept.blocks[power].push_back(block);
+}
+
+}  // namespace ParticleBlocks
+
+void ParticleList::Add(const Particle& particle) {
+    Grow(1);
+    Set(count - 1, particle);
+}
+
+void ParticleList::Grow(size_t added) {
+    if (count == 0) some = {}, head = 0;
+    if (const size_t room = columns.Capacity(); head + count + added > room) {
+        // A list whose oldest die as fast as the young are born, as a pool's, moves all its values down whenever it
+        // reaches the end of its room: it grows instead while that would leave it less than a quarter free.
+        const size_t wanted = count + added;
+        columns.Reserve(wanted > room - room / 4 ? std::max(wanted, room + 1) : wanted, count, head);
+        head = 0;
+    }
+    count += static_cast<uint32_t>(added);
+}
+
+void ParticleList::Set(size_t i, const Particle& particle) {
+    const auto [lifetime, remainingLife, color, size, rotation, spin, position, velocity, drift, driftVelocity, height,
+                climb, age, luck, row, local, mirrored] = Values();
+    lifetime[i] = particle.lifetime;
+    remainingLife[i] = particle.remainingLife;
+    color[i] = particle.color;
+    size[i] = particle.size;
+    rotation[i] = particle.rotation;
+    spin[i] = particle.spin;
+    position[i] = particle.position;
+    velocity[i] = particle.velocity;
+    drift[i] = {};
+    driftVelocity[i] = {};
+    height[i] = 0.0f;
+    climb[i] = particle.climb;
+    age[i] = 0.0f;
+    luck[i] = particle.luck;
+    row[i] = particle.row;
+    local[i] = particle.local;
+    mirrored[i] = particle.mirrored;
+    some.hop |= particle.climb > 0.0f;
+    some.spin |=
+        std::bit_cast<uint32_t>(particle.spin) != 0 || std::bit_cast<uint32_t>(particle.rotation) == 0x80000000u;
+    some.turn |= particle.rotation != 0.0f || particle.spin != 0.0f;
+    some.local |= particle.local;
+    // The first is born into an empty list, whose Grow forgot what the last particles had.
+    some.hue |= i > 0 && std::memcmp(&particle.color, &color[0], sizeof(Color)) != 0;
+}
+
+void ParticleList::Append(const ParticleList& other) {
+    if (other.Empty()) return;
+    const size_t first = count;
+    const bool othersHueDiffers =
+        first > 0 && std::memcmp(&other.Values().color[0], &Values().color[0], sizeof(Color)) != 0;
+    Grow(other.count);
+    columns.CopyFrom(other.columns, other.head, other.count, head + first);
+    // A column that one list holds to one value is the other's too only where that value is the same: a height, turn
+    // or spin that none has is +0 in both, and the colour is told apart above.
+    some.hop |= other.some.hop;
+    some.spin |= other.some.spin;
+    some.turn |= other.some.turn;
+    some.local |= other.some.local;
+    some.hue |= other.some.hue || othersHueDiffers;
+}
+
+void ParticleList::KeepWhere(std::span<const uint8_t> keep, bool withDriftSpeeds) {
+    // The runs of those kept, from and to.
+    thread_local std::vector<std::pair<size_t, size_t>> runs;
+    runs.clear();
+    const size_t total = count;
+    size_t kept = 0;
+    const uint8_t* const marks = keep.data();
+    for (size_t i = 0; i < total;) {
+        i = NextKept(marks, i, total);
+        const size_t from = i;
+        i = NextDropped(marks, i, total);
+        if (i > from) runs.emplace_back(from, i), kept += i - from;
+    }
+    if (kept == total) return;
+    // Those that die first are the oldest: where only they have, the list starts after them.
+    if (runs.size() == 1 && runs.front().second == total) {
+        head += static_cast<uint32_t>(runs.front().first);
+        count = static_cast<uint32_t>(kept);
+        return;
+    }
+    // A run at a time, down every column, so that its ends are read once for all of them. Where the list knows a
+    // column to hold one value for every particle, it stays as it is: every colour is the first's where none differs,
+    // every height is +0 where none hops, and every turn and spin +0 where none spins or is turned. So do the drift's
+    // speeds where no one reads them.
+    constexpr uint32_t colors = 1u << 2, turns = 1u << 4, spins = 1u << 5, driftSpeeds = 1u << 9, heights = 1u << 10;
+    const uint32_t passed = (some.hue ? 0u : colors) | (some.hop ? 0u : heights) |
+                            (some.spin || some.turn ? 0u : turns | spins) | (withDriftSpeeds ? 0u : driftSpeeds);
+    if (kept == 0) {
+        some = {}, head = count = 0;
+        return;
+    }
+    // Those kept close up either down to the first run or up to the last, whichever moves fewer. A pool's particles
+    // die among its older ones, each after a life of its own, while its young, most of them, lie in one run at the
+    // end: that run stays where it is, and the older ones kept move up to it.
+    size_t down = 0, up = 0;
+    for (size_t k = 0, to = 0; k < runs.size(); to += runs[k].second - runs[k].first, ++k)
+        down += runs[k].first != to ? runs[k].second - runs[k].first : 0;
+    for (size_t k = runs.size(), to = runs.back().second; k-- > 0; to -= runs[k].second - runs[k].first)
+        up += runs[k].second != to ? runs[k].second - runs[k].first : 0;
+    if (up < down) {
+        size_t to = runs.back().second;
+        for (size_t k = runs.size(); k-- > 0;) {
+            const auto [from, end] = runs[k];
+            if (end != to) {
+                columns.ForEachRun([from = head + from, end = head + end, to = head + to](
+                                       auto* data) { std::copy_backward(data + from, data + end, data + to); },
+                                   passed);
+            }
+            to -= end - from;
+        }
+        head += static_cast<uint32_t>(to);
+        count = static_cast<uint32_t>(kept);
+        return;
+    }
+    size_t to = 0;
+    for (const auto& [from, end] : runs) {
+        if (from != to) {
+            columns.ForEachRun([from = head + from, end = head + end,
+                                to = head + to](auto* data) { std::copy(data + from, data + end, data + to); },
+                               passed);
+        }
+        to += end - from;
+    }
+    count = static_cast<uint32_t>(to);
+    if (count == 0) some = {}, head = 0;
+}
