@@ -10,6 +10,7 @@
 #include "core/geometry.h"
 #include "core/pools/players_effects.h"
 #include "core/pools/pool_manager.h"
+#include "core/spawning.h"
 #include "core/timers/timer_census.h"
 #include "core/util/shared.h"
 #include "enemies/enemy.h"
@@ -19,6 +20,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/particles/particle_values.h"
 #include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/light.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sorting_layers.h"
@@ -43,6 +45,7 @@
 #include "fx/sprites/elemental_variants.h"
 #include "fx/sprites/figure_ring.h"
 #include "fx/sprites/randomizers.h"
+#include "fx/sprites/sized_sprite.h"
 #include "fx/sprites/sorting.h"
 #include "fx/status/stun_effect.h"
 #include "net/battle_server_manager.h"
@@ -125,6 +128,29 @@ TEST_F(Effects, IcicleCrystalsPlayedAgainOrStoppedHoldNoTimerOfTheLastPlay) {
     EXPECT_EQ(TimerCensus::Live(), before + 1) << "played again";
     crystals->Stop();
     EXPECT_EQ(TimerCensus::Live(), before) << "stopped";
+}
+
+// A disc shows the size of picture nearest its width, however it came to that width: grown from another, as drawn at
+// once.
+TEST_F(Effects, ASizedSpriteShowsTheSizeNearestItsWidthAsItGrows) {
+    const auto texelsAt = [](SizedSprite& disc, float scale) {
+        disc.Object().SetLocalScale(Vec3::One * scale);
+        DrawList list;
+        list.BeginSection({-20, -20, 40, 40}, 16);
+        disc.Draw(list);
+        list.EndSection();
+        std::vector<Vec2> texels;
+        for (const DrawList::Vertex& corner : list.Corners()) texels.push_back(corner.texel);
+        return texels;
+    };
+    const auto grown = Spawning::MakeCopy<SizedSprite>("Effects/Layers/CircleDisc");
+    const auto small = texelsAt(*grown, 0.2f);
+    ASSERT_EQ(small.size(), 4u);
+    for (const float scale : {0.2f, 1.0f, 0.5f, 2.0f}) {
+        const auto fresh = Spawning::MakeCopy<SizedSprite>("Effects/Layers/CircleDisc");
+        EXPECT_EQ(texelsAt(*grown, scale), texelsAt(*fresh, scale)) << scale;
+    }
+    EXPECT_NE(texelsAt(*grown, 2.0f), small);
 }
 
 TEST_F(Effects, ConfettiTakesTheColoursAskedFor) {

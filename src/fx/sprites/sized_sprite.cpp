@@ -17,12 +17,21 @@ void SizedSprite::Bind(Fields& f) {
     f("sizes", sizes);
 }
 
+void SizedSprite::OnFieldsSet() {
+    SpriteRenderer::OnFieldsSet();
+    best = nullptr;
+}
+
 void SizedSprite::Draw(DrawList& list) {
     if (!sprite || sizes.empty()) return;
     FlatPose pose = SpritePose();
     const float width = sprite->Bounds().width * pose.right.Length();
-    const Sprite* best = std::ranges::min(
-        sizes, {}, [=](const Sprite* each) { return std::abs(std::log(width / each->Bounds().width)); });
+    // Most are drawn at one width for frames on end, and the search takes two logarithms of each size.
+    if (!best || width != bestFor || sprite != bestOf) {
+        best = std::ranges::min(sizes, {},
+                                [=](const Sprite* each) { return std::abs(std::log(width / each->Bounds().width)); });
+        bestFor = width, bestOf = sprite;
+    }
     const float fit = sprite->Bounds().width / best->Bounds().width;
     pose.right *= fit;
     pose.up *= fit;

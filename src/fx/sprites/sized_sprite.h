@@ -11,7 +11,14 @@ class Sprite;
 class SizedSprite : public SpriteRenderer {
 public:
     void Bind(Fields& f) override;
+    void OnFieldsSet() override;
     void Draw(DrawList& list) override;
 
     std::vector<const Sprite*> sizes;
+
+private:
+    // The size shown at the width last drawn, of the sprite then set.
+    const Sprite* best = nullptr;
+    float bestFor = 0.0f;
+    const Sprite* bestOf = nullptr;
 };
