@@ -32,6 +32,7 @@ const ::Template* FireRapidEffect::Template() { return ::Template::Find("Effects
 const ::Template* FireWings::Template() { return ::Template::Find("Effects/Fire/FireWings"); }
 
 REGISTER_COMPONENT(FireExplosion);
+REGISTER_COMPONENT(FireExplosionAtStart);
 REGISTER_COMPONENT(FireBomb);
 REGISTER_COMPONENT(FireBurst);
 REGISTER_COMPONENT(FireExplosionEffect);
@@ -66,6 +67,20 @@ void FireExplosion::Explode(float particleSizeModifier, int primaryEmitCount, in
     blast("FirePrimaryBlast", 2, primaryEmitCount);
     blast("FireSecondaryBlast", 30, secondaryEmitCount);
     Find<ParticleSystem>("Fireball")->Emit(1);
+}
+
+void FireExplosionAtStart::Spawn(Vec2 position, float newScale, int firstEmitCount, int secondEmitCount) {
+    const Ref<SceneObject> object = SceneObject::Create("FireExplosionAtStart");
+    object->SetPosition(position);
+    const auto blast = object->Add<FireExplosionAtStart>();
+    blast->scale = newScale;
+    blast->firstCount = firstEmitCount;
+    blast->secondCount = secondEmitCount;
+}
+
+void FireExplosionAtStart::Start() {
+    FireExplosion::SpawnExplosion(Position(), scale, 1, firstCount, secondCount);
+    DestroyObject();
 }
 
 void FireBomb::SpawnFireBomb(Vec2 spawnPos, std::string_view skillCategory, std::string_view skillID, Entity* entity,

@@ -39,6 +39,19 @@ private:
     bool exploded = false;
 };
 
+// A FireExplosion set off where a newly made object starts, in the order of the frame's starts, as a burst's own is;
+// for a blast that strikes nothing, which needs no burst around it. Its object goes once it has.
+class FireExplosionAtStart : public Component {
+public:
+    static void Spawn(Vec2 position, float newScale, int firstEmitCount, int secondEmitCount);
+
+    void Start() override;
+
+private:
+    float scale = 1;
+    int firstCount = 0, secondCount = 0;
+};
+
 // A bomb that sticks to an entity and goes off when its fuse ends, unless the entity has died by then.
 class FireBomb : public Component {
 public:

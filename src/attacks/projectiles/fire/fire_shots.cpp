@@ -1,6 +1,5 @@
 #include "attacks/projectiles/fire/fire_shots.h"
 
-#include "areaeffects/bursts/elemental_burst.h"
 #include "areaeffects/fire/flak_field.h"
 #include "attacks/attack_tools.h"
 #include "attacks/projectiles/plain/shuriken.h"
@@ -155,9 +154,10 @@ void IgnitionOrb::Awake() {
     firePartSys = Find<ParticleSystem>("FireEmitter");
 }
 
+// Its flashes as it is loosed and as it ends strike nothing: a burst's blast, as the burst's start would set it off.
 void IgnitionOrb::Start() {
     Projectile::Start();
-    FlameBurst::CreateBurst(Position(), nullptr);
+    FireExplosionAtStart::Spawn(Position(), 1, 15, 25);
     if (!lerpMoveSpeed) return;
     baseMoveSpeed = std::exchange(moveSpeed, 0.0f);
     lerpStopwatchID = TimerService::Begin(lerpTime);
@@ -178,7 +178,7 @@ void IgnitionOrb::FixedUpdate() {
 
 void IgnitionOrb::ResetProjectile() {
     LeaveToFade(firePartSys, 1, Object().Parent());
-    FlameBurst::CreateBurst(Position(), nullptr);
+    FireExplosionAtStart::Spawn(Position(), 1, 15, 25);
     Projectile::ResetProjectile();
     HandleAudio(false);
 }
