@@ -90,6 +90,44 @@ TEST(Particles, APrewarmedLoopIsFullOnItsFirstFrame) {
     EXPECT_NEAR(effect->ParticleCount(), 40, 2);
 }
 
+TEST(Particles, PrewarmedLoopsOfAKindStandFullAroundTheirOwnEmittersAndLookApart) {
+    // A crowd's loops of one kind take warm-ups kept of that kind once a few have stepped through their own: each is as
+    // full as the first, its particles around its own emitter in its own kind's colour, and not all look alike.
+    const struct {
+        const char* fields;
+        Color color;
+    } kinds[] = {
+        {R"("rate": 20, "lifetime": 1, "speed": [0.2, 1], "color": "ff0000", "prewarm": true)", Color::Red},
+        {R"("rate": 20, "lifetime": 1, "speed": [0.2, 1], "color": "0000ff", "prewarm": true)", Color::Blue},
+        {R"("rate": 20, "lifetime": 1, "speed": [0.2, 1], "color": "0000ff", "prewarm": true, "space": "Local")",
+         Color::Blue},
+    };
+    for (const auto& [fields, color] : kinds) {
+        SCOPED_TRACE(fields);
+        std::vector<Ref<ParticleSystem>> systems;
+        for (int i = 0; i < 24; ++i) {
+            systems.push_back(MakeEffect(fields));
+            systems.back()->Object().SetPosition({static_cast<float>(i) * 10.0f, static_cast<float>(i % 5) * 3.0f});
+        }
+        RunFrames(1);
+        std::vector<Vec3> arrangements;
+        for (size_t i = 0; i < systems.size(); ++i) {
+            const ParticleSystem& system = *systems[i];
+            ASSERT_EQ(system.ParticleCount(), systems[0]->ParticleCount()) << "system " << i;
+            EXPECT_EQ(system.PlaybackTime(), systems[0]->PlaybackTime()) << "system " << i;
+            const Rect bounds = system.Bounds();
+            EXPECT_TRUE(Rect::FromCenter(system.Position(), {2.5f, 2.5f}).Contains(bounds.Center())) << "system " << i;
+            EXPECT_LT(std::max(bounds.width, bounds.height), 2.5f) << "system " << i;
+            const ParticleValues values = system.Particles().Values();
+            for (size_t k = 0; k < system.Particles().Size(); ++k) ASSERT_EQ(values.color[k], color) << "system " << i;
+            const Vec3 first = values.position[0] - (values.local[0] ? Vec3() : Vec3(system.Position(), 0.0f));
+            if (i >= 12 && std::ranges::find(arrangements, first) == arrangements.end()) arrangements.push_back(first);
+        }
+        EXPECT_GT(arrangements.size(), 1u) << "the later ones all look alike";
+        for (const auto& system : systems) system->Object().SetActive(false);
+    }
+}
+
 TEST(Particles, ShootAlongLocalZAndOnlyLocalOnesFollowTheEmitter) {
     for (const SimulationSpace space : EnumValues<SimulationSpace>()) {
         const auto effect = MakeEffect(R"("shape": "Cone", "angle": 0, "radius": 0, "speed": 4, "lifetime": 2)");

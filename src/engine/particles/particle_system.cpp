@@ -489,11 +489,6 @@ void ParticleSystem::SimulateAll() {
     if (!AskedForPools().empty()) MakeAskedPools();
 }
 
-void ParticleSystem::Prewarm() {
-    constexpr float stride = 0.05f, longest = 10.0f;
-    for (float passed = 0.0f; passed < std::min(lifetime.max, longest); passed += stride) Simulate(stride);
-}
-
 void ParticleSystem::Simulate(float seconds) {
     if (!(seconds > 0.0f) || std::isinf(seconds)) return;
     // A pooled emitter's own list stays empty: its particles step in the pool.
