@@ -386,15 +386,6 @@ Particle ParticleSystem::Conceive(float placeInBurst, const EmitParams& params, 
     return particle;
 }
 
-ParticleSystem* ParticleSystem::GiveBirth(float placeInBurst, const EmitParams& params, const BirthPose& pose) {
-    if (ParticleCount() >= maxParticles) return nullptr;
-    ParticleSystem& nursery = Nursery();
-    nursery.particles.Add(Conceive(placeInBurst, params, pose));
-    nursery.IndexOnBirth();
-    Adopt(nursery, 1);
-    return &nursery;
-}
-
 void ParticleSystem::SimulateAll() {
     // A crowd's systems lie apart, each beside its object's components, and each one's particles in a block of its own:
     // the walk reads a few lines of every system, and a step the first lines of each list that it moves. The systems'
@@ -731,19 +722,41 @@ void ParticleSystem::RunEmitter(float seconds) {
                         static_cast<float>(maxParticles));
         const int count = Math::FloorToInt(owed);
         owed -= static_cast<float>(count);
-        // Spread over the frame and over the way that the emitter came, so that a fast stream has no gaps.
-        const BirthPose pose = count > 0 ? PoseForBirths() : BirthPose{};
-        for (int i = 0; i < count; ++i) {
-            const float earlier = 1.0f - static_cast<float>(i + 1) / static_cast<float>(count);
-            time = to - (to - from) * earlier;
-            ParticleSystem* const nursery = GiveBirth(rng.Value(), {}, pose);
-            if (!nursery) break;
-            const size_t newborn = nursery->particles.Size() - 1;
-            const ParticleValues values = nursery->particles.Values();
-            if (!values.local[newborn]) values.position[newborn] -= travel * earlier;
-            nursery->MoveNewborn(newborn, seconds * earlier);
+        if (count > 0) {
+            // Spread over the frame and over the way that the emitter came, so that a fast stream has no gaps. Those
+            // that there is room for go to one nursery, which takes them all at once, and each is drawn and steps in
+            // turn, as if born alone.
+            const BirthPose pose = PoseForBirths();
+            const auto placeAt = [&](int i) {
+                const float earlier = 1.0f - static_cast<float>(i + 1) / static_cast<float>(count);
+                time = to - (to - from) * earlier;
+                return earlier;
+            };
+            const int born = std::clamp(maxParticles - ParticleCount(), 0, count);
+            if (born > 0) {
+                ParticleSystem& nursery = Nursery();
+                ParticleList& list = nursery.particles;
+                const size_t first = list.Size();
+                list.Grow(static_cast<size_t>(born));
+                nursery.IndexOnBirth();
+                Adopt(nursery, static_cast<size_t>(born));
+                for (int i = 0; i < born; ++i) {
+                    const float earlier = placeAt(i);
+                    const size_t newborn = first + static_cast<size_t>(i);
+                    const float placeInBurst = rng.Value();
+                    list.Set(newborn, Conceive(placeInBurst, {}, pose));
+                    const ParticleValues values = list.Values();
+                    if (!values.local[newborn]) values.position[newborn] -= travel * earlier;
+                    nursery.MoveNewborn(newborn, seconds * earlier);
+                }
+            }
+            // The first that found no room drew its place in the burst before it was turned away.
+            if (born < count) {
+                placeAt(born);
+                rng.Value();
+            }
+            EmitFollowers(count, {});
         }
-        if (count > 0) EmitFollowers(count, {});
     }
     time = to;
     if (!loop && time >= duration) running = false;

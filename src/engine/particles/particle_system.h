@@ -326,12 +326,10 @@ private:
     BirthPose PoseForBirths() const;
     // A newborn's values, drawn in their order.
     Particle Conceive(float placeInBurst, const EmitParams& params, const BirthPose& pose);
-    // Where it was born: the newborn is the last of that system's list. Null if there is no room.
-    ParticleSystem* GiveBirth(float placeInBurst, const EmitParams& params, const BirthPose& pose);
     // Those from `first` on, all by the same time. With `living`, it marks there whether each one lives, from `first`
     // on, and tells whether any has died.
     bool Move(size_t first, float seconds, uint8_t* living = nullptr);
-    // Move for the last born alone, as Move(i, seconds) would move it, to the bit, without a pass for each value.
+    // Move for one newborn alone, as Move(i, seconds) would move it, to the bit, without a pass for each value.
     void MoveNewborn(size_t i, float seconds);
     // Those whose marks say that they have died; the heirs' births may add marks for those born into this one.
     void BuryTheDead(std::vector<uint8_t>& living);

@@ -45,6 +45,23 @@ b2BodyType TypeOf(const Body& body) {
     return body.IsDynamic() ? b2_dynamicBody : body.IsKinematic() ? b2_kinematicBody : b2_staticBody;
 }
 
+// Whether the twin touches nothing: it may lie within a contact's margin of static solids, as a dove beside a wall,
+// but meets none of them. Box2D pairs it with them then without solving them together, and a step that gives it no
+// velocity leaves it where it was, as a step that finds it asleep does. `asFoundNow` works each contact out afresh
+// where the two stand, as the next step would begin by doing: one made since the last step began has not been yet.
+bool TouchesNothing(b2Body& twin, bool asFoundNow) {
+    for (b2ContactEdge* edge = twin.GetContactList(); edge; edge = edge->next) {
+        b2Contact& contact = *edge->contact;
+        if (edge->other->GetType() != b2_staticBody || contact.IsTouching()) return false;
+        if (!asFoundNow) continue;
+        b2Manifold manifold;
+        contact.Evaluate(&manifold, contact.GetFixtureA()->GetBody()->GetTransform(),
+                         contact.GetFixtureB()->GetBody()->GetTransform());
+        if (manifold.pointCount > 0) return false;
+    }
+    return true;
+}
+
 // What Box2D's contacts and catching up with a move read of one solid collider, on one cache line: its ticket, its
 // layer, its holder, and where it lies on its holder. Box2D's bodies never turn, so fixtures are shaped as in the
 // world, less the position of their body, and are made anew when the collider turns or shifts on it. The fixtures
@@ -242,12 +259,13 @@ struct Solver::Simulation : b2ContactFilter, b2ContactListener {
             contact->SetEnabled(false);
     }
 
-    // Before Box2D's step, after the holding: puts to sleep each body that may rest and has no contact, once the
-    // contacts that the step would begin by finding are found. Box2D then passes over it in its islands and in bringing
-    // the bodies' places in its tree up to date, where it would have solved an island of one body given no velocity,
-    // left it there, with no velocity, and left its place in the tree as it stood after the step before. A contact
-    // made in the step wakes it as it would be woken. A floor's doves pecking about cost Box2D more than a crowd. One
-    // that dozes (CopyIn) is asleep already, and is woken here only where it would not have been put to sleep.
+    // Before Box2D's step, after the holding: puts to sleep each body that may rest and touches nothing, once the
+    // contacts that the step would begin by finding are found. Box2D then passes over it in its islands, its sweeps
+    // and in bringing the bodies' places in its tree up to date, where it would have solved an island of one body
+    // given no velocity, left it there, with no velocity, swept it nowhere and left its place in the tree as it stood
+    // after the step before. A contact that comes to touch in the step wakes it as it would be woken. A floor's doves
+    // pecking about cost Box2D more than a crowd. One that dozes (CopyIn) is asleep already, and is woken here only
+    // where it would not have been put to sleep.
     void Rest(std::vector<Mover>& movers) {
         if (world.*Member(NewContacts{})) {
             const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
@@ -255,7 +273,8 @@ struct Solver::Simulation : b2ContactFilter, b2ContactListener {
         }
         for (Mover& mover : movers) {
             if (!std::exchange(mover.rests, false)) continue;
-            if (!mover.held && !mover.twin->GetContactList()) {
+            // One watched as perhaps wedged stays awake, so that its watch goes on as it did.
+            if (!mover.held && !mover.watched && TouchesNothing(*mover.twin, true)) {
                 if (!mover.dozing) mover.twin->SetAwake(false);
             } else if (std::exchange(mover.dozing, false)) {
                 // What its copying in left out, as it would have been woken and given its velocity there.
@@ -593,7 +612,7 @@ void Solver::Step(float seconds, std::vector<Contact>& contacts, Follower& follo
         askAheadAfter(i);
         // Still asleep where it stood and touching nothing, it is left as its copying out and watching would leave
         // it: still, unwatched, with no velocity and no force.
-        if (mover.dozing && !mover.twin->IsAwake() && !mover.twin->GetContactList()) {
+        if (mover.dozing && !mover.twin->IsAwake() && TouchesNothing(*mover.twin, false)) {
             mover.body->velocity = mover.body->force = Vec2::Zero;
             continue;
         }
@@ -605,7 +624,7 @@ void Solver::Step(float seconds, std::vector<Contact>& contacts, Follower& follo
         }
         const bool moved = CopyOut(mover);
         mover.stood = !mover.gliding && mover.twin->GetType() == b2_dynamicBody &&
-                      mover.twin->GetPosition() == ToBox2D(mover.start) && !mover.twin->GetContactList();
+                      mover.twin->GetPosition() == ToBox2D(mover.start);
         if (!moved || mover.watched) Watch(mover, moved);
         mover.steady = mover.gliding && !mover.shared;
         mover.dozing = mover.stood && !moved && !mover.shared && !mover.twin->IsAwake();

@@ -31,8 +31,8 @@ struct Solver::Mover {
     // Whether the simulation keeps a note of it as perhaps wedged (WedgeHold), and whether it holds it in this step.
     bool watched = false;
     bool held = false;
-    // Whether its last step in Box2D left it where it found it, touching nothing, so that Box2D's own note of where it
-    // was before that step is where it is; and whether this step may leave it asleep (Simulation::Rest).
+    // Whether its last step in Box2D left it where it found it, so that Box2D's own note of where it was before that
+    // step is where it is; and whether this step may leave it asleep, if it touches nothing (Simulation::Rest).
     bool stood = false;
     bool rests = false;
     // Whether its last step left it asleep where it stood, touching nothing, with no velocity; and what its twin was
