@@ -7,6 +7,7 @@
 #include "engine/render/draw_list.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -124,12 +125,15 @@ namespace {
 
 // What AddSprites reads of the quads that it is given, in either of the forms that it takes.
 struct PosedQuads {
+    // Most are turned or aligned, each its own way.
+    static constexpr bool mostlyUpright = false;
     const DrawList::SpriteQuads& quads;
 
     size_t Count() const { return quads.count; }
     // Whether the quad is drawn at all.
     bool Shown(size_t i) const { return quads.colors[i].a > 0; }
     const Sprite& SpriteOf(size_t i) const { return *quads.sprites[i]; }
+    const Sprite* const* Sprites() const { return quads.sprites.data(); }
     FlatPose PoseOf(size_t i) const { return {quads.origins[i], quads.rights[i], quads.ups[i]}; }
     const Color* Colors() const { return quads.colors.data(); }
     const std::array<uint16_t, 4>* FixedColors() const { return nullptr; }
@@ -142,11 +146,13 @@ struct PosedQuads {
 };
 
 struct UprightQuads {
+    static constexpr bool mostlyUpright = true;
     const DrawList::UprightSprites& quads;
 
     size_t Count() const { return quads.count; }
     bool Shown(size_t) const { return true; }
     const Sprite& SpriteOf(size_t i) const { return *quads.sprites[i]; }
+    const Sprite* const* Sprites() const { return quads.sprites; }
     FlatPose PoseOf(size_t i) const {
         return DrawList::UprightSprites::PoseOf(quads.origins[i], quads.scales[i], quads.flips[i] != 0);
     }
@@ -241,6 +247,7 @@ void DrawList::AddSpritesOf(const Quads& quads, const Material& material) {
     // Only a turned quad reads the sprite's region, from the sprite.
     Texels16 spriteTexels;
     bool whole = false;
+    const Sprite* const* const sprites = quads.Sprites();
     Style shown{};
     uint32_t shownLook = noLook, wholeLook = noLook, spriteLook = noLook;
     for (size_t i = 0; i < count; ++i) {
@@ -289,6 +296,26 @@ void DrawList::AddSpritesOf(const Quads& quads, const Material& material) {
         }
         look[quad++] = spriteLook;
         ++added;
+        if (!Quads::mostlyUpright || !whole || !upright[i]) continue;
+        // The quads that follow an upright one mostly show whole sprites of the same page and stand upright too: they
+        // need only their entries, their looks and the runs' blocks, which this loop writes with little else in hand.
+        const Texture* const page = &sprite.GetTexture();
+        const bool paletted = sprite.HasPalettePixels();
+        size_t next = i + 1;
+        for (; next < count; ++next) {
+            const Sprite& following = *sprites[next];
+            if (!quads.Shown(next) || &following.GetTexture() != page || !following.RegionIsWhole() || !upright[next] ||
+                following.HasPalettePixels() != paletted)
+                break;
+            const auto place = static_cast<uint32_t>(quad % blockQuads);
+            if (place == 0) block[quad / blockQuads] = {static_cast<uint32_t>(end), 0};
+            PutUpright(entry + end, head[next], std::bit_cast<Texels16>(following.RegionEdges()), tint[next]);
+            end += 2;
+            look[quad++] = spriteLook;
+            last = &following;
+        }
+        added += static_cast<uint32_t>(next - i - 1);
+        i = next - 1;
     }
     if (added > 0) batches.back().quadCount += added;
     quadCount = quad;
