@@ -188,14 +188,28 @@ void ParticleSystem::Place() const {
         const Vec3* const from = values.position;
         const Vec2* const drift = values.drift;
         const float* const height = values.height;
-        if (particles.MayHop()) {
-            for (size_t i = 0; i < count; ++i)
-                position[i] = {from[i].x + drift[i].x + 0.0f, from[i].y + drift[i].y + height[i]};
-        } else {
-            // Every height is +0.
-            for (size_t i = 0; i < count; ++i)
-                position[i] = {from[i].x + drift[i].x + 0.0f, from[i].y + drift[i].y + 0.0f};
+        // Four at a time: the places' x and y taken out of three loads of their list, and the drifts' of two, beside
+        // them as the placed positions lie. Every height is +0 where none hops.
+        const bool hops = particles.MayHop();
+        const auto load = [](const void* at) {
+            Lanes lanes;
+            std::memcpy(&lanes, at, sizeof(lanes));
+            return lanes;
+        };
+        size_t i = 0;
+        for (; i + 4 <= count; i += 4) {
+            const float* const xyz = &from[i].x;
+            const Lanes first = load(xyz), second = load(xyz + 4), third = load(xyz + 8);
+            const Lanes low = __builtin_shufflevector(first, second, 0, 1, 3, 4);
+            const Lanes high = __builtin_shufflevector(second, third, 2, 3, 5, 6);
+            const Lanes lowLift = hops ? Lanes{0.0f, height[i], 0.0f, height[i + 1]} : Lanes{} + 0.0f;
+            const Lanes highLift = hops ? Lanes{0.0f, height[i + 2], 0.0f, height[i + 3]} : Lanes{} + 0.0f;
+            const Lanes placedLow = low + load(&drift[i]) + lowLift, placedHigh = high + load(&drift[i + 2]) + highLift;
+            std::memcpy(&position[i], &placedLow, sizeof(placedLow));
+            std::memcpy(&position[i + 2], &placedHigh, sizeof(placedHigh));
         }
+        for (; i < count; ++i)
+            position[i] = {from[i].x + drift[i].x + 0.0f, from[i].y + drift[i].y + (hops ? height[i] : 0.0f)};
     }
     const bool needsVelocity = stretch > 0.0f || align;
     if (needsVelocity && (anyLocal || orbit != 0.0f)) {
@@ -400,7 +414,9 @@ void ParticleSystem::DrawInto(DrawList& list, UprightRun& run) {
     if (particles.MayBeTurned()) {
         for (size_t i = 0; i < count; ++i) anyTurned |= rotations[i] != 0.0f;
     }
-    if (fadeChanges) fade.AtEach({seenProgresses, seenCount}, {fades, seenCount});
+    // A fade of one value fills the list with it, which the gathering of upright quads then reads without a choice
+    // for each.
+    fade.AtEach({seenProgresses, seenCount}, {fades, seenCount});
     if (tintChanges) tint.AtEach({seenProgresses, seenCount}, {tints, seenCount});
 
     const Color steadyTint = tint.At(0.0f);
@@ -433,7 +449,7 @@ void ParticleSystem::DrawInto(DrawList& list, UprightRun& run) {
                 const Lanes color = decltype(eachColor)::value ? channels(colors[i]) : steadyColor;
                 const Lanes tinted = decltype(eachTint)::value ? channels(tints[k]) : steadyTinted;
                 // The colour times the tint, and its opacity times the fade; the others times 1, which leaves them.
-                const Lanes shade = color * tinted * Lanes{1, 1, 1, fadeChanges ? fades[k] : steadyFade};
+                const Lanes shade = color * tinted * Lanes{1, 1, 1, fades[k]};
                 const float scale = scales[i];
                 runSprites[drawnCount] = frames[i];
                 runOrigins[drawnCount] = positions[i];
