@@ -128,6 +128,14 @@ TEST_F(Baking, APngReplacesItsRecipeAndKeepsThePivot) {
     EXPECT_EQ(Json("Sprites/index.json")["sprites"]["F/Urn"]["pivot"].Json(), "[2,6]");
 }
 
+// The game's quads of a sprite leave out the clear columns and rows round its pixels, which the index tells.
+TEST_F(Baking, TheIndexTellsTheClearColumnsAndRowsRoundASpritesPixels) {
+    Bake({{"Sprites/F/a.sprites", "Cup: {grid: '..... ..W.. .WW.. .....'}\nFull: {grid: WW WW}"}});
+    const Node index = Json("Sprites/index.json");
+    EXPECT_EQ(index["sprites"]["F/Cup"]["opaque"].Json(), "[1,1,2,1]");
+    EXPECT_FALSE(index["sprites"]["F/Full"].Has("opaque"));
+}
+
 TEST_F(Baking, EverySpriteComesBackOutOfTheAtlas) {
     Files files = {{"Sprites/F/a.sprites", "Role: {grid: r., colors: {r: role7}}\nTwin: {base: Role}"}};
     for (int i = 0; i < 7; ++i) {

@@ -285,7 +285,7 @@ public:
     }
 
 private:
-    void SetBrush(const Texture& texture, const Rect& region, const std::array<uint16_t, 4>& edges, bool usesPalette,
+    void SetBrush(const Texture& texture, const std::array<uint16_t, 4>& edges, bool usesPalette,
                   const Material& material);
     // Both forms of AddSprites.
     template <class Quads>
@@ -321,7 +321,6 @@ private:
     struct BrushSource {
         const Texture* texture = nullptr;
         bool usesPalette = false;
-        Rect region;
         Material material;
     };
     bool BrushFits(const Texture& texture, bool usesPalette, const Material& material) const;

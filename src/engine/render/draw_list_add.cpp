@@ -29,6 +29,14 @@ std::array<uint8_t, 4> ToBytes(Color c) { return {UnitToByte(c.r), UnitToByte(c.
 
 bool HasOutline(const Material& material) { return material.outlineColor.a > 0 || material.outlineColor2.a > 0; }
 
+// Whether a sprite's quads under the material may leave out the clear rows and columns round its pixels: not where
+// rings reach past them, where crumbling and wiping are reckoned over the quad's texels, nor where the quads fade by
+// where their middles lie.
+bool CutsToOpaque(const Material& material) {
+    return !HasOutline(material) && !(material.dissolveAmount > 0) && !(material.fillPercentage < 1) &&
+           !material.fillInverted && !material.ringOnly && !material.givesWay;
+}
+
 // Whether two runs of bytes are the same, in pieces of 32 bytes, which the compiler compares in place: a longer one
 // it hands to the library's memcmp.
 template <size_t size>
@@ -94,8 +102,6 @@ bool DrawList::WholeTexels(const Rect& texels) {
 void DrawList::AddSprite(const Sprite& sprite, const FlatPose& pose, Color color, const Material& material) {
     if (color.a <= 0) return;
     if (BrushFits(sprite.GetTexture(), sprite.HasPalettePixels(), material)) {
-        // Copied, as that costs less than telling whether it is another.
-        brushSource.region = sprite.Region();
         if (sprite.RegionEdges() != brush.style.region) {
             brush.style.region = sprite.RegionEdges();
             brushLook = noLook;
@@ -137,11 +143,11 @@ struct PosedQuads {
     FlatPose PoseOf(size_t i) const { return {quads.origins[i], quads.rights[i], quads.ups[i]}; }
     const Color* Colors() const { return quads.colors.data(); }
     const std::array<uint16_t, 4>* FixedColors() const { return nullptr; }
-    [[gnu::always_inline]] void PlaceFour(size_t i, Vec2 viewLow, float scale, UprightHead* heads,
-                                          int32_t* upright) const {
+    [[gnu::always_inline]] void PlaceFour(size_t i, Vec2 viewLow, float scale, UprightHead* heads, int32_t* upright,
+                                          bool cut) const {
         ::PlaceFour(quads.sprites.data() + i,
                     PosesOf(quads.origins.data() + i, quads.rights.data() + i, quads.ups.data() + i), viewLow, scale,
-                    heads, upright);
+                    heads, upright, cut);
     }
 };
 
@@ -159,8 +165,8 @@ struct UprightQuads {
     const Color* Colors() const { return quads.colors; }
     const std::array<uint16_t, 4>* FixedColors() const { return quads.fixedColors; }
     // The poses of PoseOf, lane by lane with its sums.
-    [[gnu::always_inline]] void PlaceFour(size_t i, Vec2 viewLow, float scale, UprightHead* heads,
-                                          int32_t* upright) const {
+    [[gnu::always_inline]] void PlaceFour(size_t i, Vec2 viewLow, float scale, UprightHead* heads, int32_t* upright,
+                                          bool cut) const {
         const Sprite* const* const sprites = quads.sprites + i;
         const Vec2* const origins = quads.origins + i;
         const Vec2 o0 = origins[0], o1 = origins[1], o2 = origins[2], o3 = origins[3];
@@ -177,7 +183,7 @@ struct UprightQuads {
                               length * 0.0f,
                               breadth * -0.0f,
                               breadth * 1.0f};
-        ::PlaceFour(sprites, poses, viewLow, scale, heads, upright);
+        ::PlaceFour(sprites, poses, viewLow, scale, heads, upright, cut);
     }
 };
 
@@ -213,13 +219,15 @@ void DrawList::AddSpritesOf(const Quads& quads, const Material& material) {
     // entries then mostly copies them.
     const Vec2 viewLow = view.Min();
     const float scale = pixelsPerUnit;
+    const bool cut = CutsToOpaque(material);
     size_t i = 0;
-    for (; i + 4 <= count; i += 4) quads.PlaceFour(i, viewLow, scale, head + i, upright + i);
+    for (; i + 4 <= count; i += 4) quads.PlaceFour(i, viewLow, scale, head + i, upright + i, cut);
     for (; i < count; ++i) {
-        const Rect& shown = quads.SpriteOf(i).Bounds();
+        const Sprite& sprite = quads.SpriteOf(i);
         const FlatPose pose = quads.PoseOf(i);
-        const FlatPose placed{pose.origin + SnapOf(pose.origin, pose.right, pose.up, shown, viewLow, scale), pose.right,
-                              pose.up};
+        const FlatPose placed{pose.origin + SnapOf(pose.origin, pose.right, pose.up, sprite.Bounds(), viewLow, scale),
+                              pose.right, pose.up};
+        const Rect& shown = DrawnBoundsOf(sprite, cut);
         const Vec2 first = placed.Apply(shown.Min());
         const Vec2 across = placed.right * shown.width, upward = placed.up * shown.height;
         head[i] = {first, {across.x, upward.y}};
@@ -265,7 +273,7 @@ void DrawList::AddSpritesOf(const Quads& quads, const Material& material) {
             shown = brush.style;
             shownLook = wholeLook = noLook;
         }
-        whole = WholeTexelsOf(sprite, spriteTexels) != nullptr;
+        whole = WholeTexelsOf(sprite, spriteTexels, cut) != nullptr;
         if (whole) {
             if (wholeLook == noLook) wholeLook = WholeSpriteLook();
             spriteLook = wholeLook;
@@ -286,10 +294,11 @@ void DrawList::AddSpritesOf(const Quads& quads, const Material& material) {
         } else {
             // Its first corner is the one placed and snapped above for the upright's head, by the same sums; a snap
             // moves the pose but leaves its axes.
-            const Rect& area = sprite.Bounds();
+            const Rect& area = DrawnBoundsOf(sprite, cut);
+            const Rect region = DrawnRegionOf(sprite, cut);
             const FlatPose pose = quads.PoseOf(i);
-            const Entry written{head[i].corner,        pose.right * area.width, pose.up * area.height,
-                                sprite.Region().Min(), sprite.Region().Max(),   tint[i]};
+            const Entry written{
+                head[i].corner, pose.right * area.width, pose.up * area.height, region.Min(), region.Max(), tint[i]};
             std::memcpy(entry + end, &written, sizeof(written));
             run.turned |= 1u << place;
             end += 3;
@@ -309,7 +318,8 @@ void DrawList::AddSpritesOf(const Quads& quads, const Material& material) {
                 break;
             const auto place = static_cast<uint32_t>(quad % blockQuads);
             if (place == 0) block[quad / blockQuads] = {static_cast<uint32_t>(end), 0};
-            PutUpright(entry + end, head[next], std::bit_cast<Texels16>(following.RegionEdges()), tint[next]);
+            PutUpright(entry + end, head[next],
+                       std::bit_cast<Texels16>(cut ? following.OpaqueEdges() : following.RegionEdges()), tint[next]);
             end += 2;
             look[quad++] = spriteLook;
             last = &following;
@@ -324,7 +334,6 @@ void DrawList::AddSpritesOf(const Quads& quads, const Material& material) {
         // The brush takes the last sprite's region, and its style's place where that was added.
         brushLook = last->RegionEdges() == shown.region ? shownLook : noLook;
         brush.style.region = last->RegionEdges();
-        brushSource.region = last->Region();
     }
 }
 
@@ -343,27 +352,29 @@ void DrawList::AddSpritesOf(const Quads& quads, const Material& material) {
     }
     if (clip) return AddRect(snapped, sprite.Bounds(), sprite.Region(), color);
     const size_t quad = OpenQuad();
+    const bool cut = CutsToOpaque(material);
     Texels16 spriteTexels;
-    const Texels16* const whole = WholeTexelsOf(sprite, spriteTexels);
+    const Texels16* const whole = WholeTexelsOf(sprite, spriteTexels, cut);
     looks[quad] = whole ? WholeSpriteLook() : BrushLook();
-    const Rect& area = sprite.Bounds();
-    entryEnd = PutEntry(entries.data(), blocks.data(), quad, entryEnd, snapped.Apply(area.Min()),
-                        snapped.right * area.width, snapped.up * area.height, sprite.Region(), whole, ToFixed(color));
+    const Rect& area = DrawnBoundsOf(sprite, cut);
+    entryEnd =
+        PutEntry(entries.data(), blocks.data(), quad, entryEnd, snapped.Apply(area.Min()), snapped.right * area.width,
+                 snapped.up * area.height, DrawnRegionOf(sprite, cut), whole, ToFixed(color));
 }
 
 void DrawList::SetBrush(const Sprite& sprite, const Material& material) {
-    SetBrush(sprite.GetTexture(), sprite.Region(), sprite.RegionEdges(), sprite.HasPalettePixels(), material);
+    SetBrush(sprite.GetTexture(), sprite.RegionEdges(), sprite.HasPalettePixels(), material);
 }
 
 void DrawList::SetBrush(const Texture& texture, const Material& material) {
     const Rect whole = Rect::FromCorners({}, texture.Size());
-    SetBrush(texture, whole, RegionEdges(whole), material.palette != nullptr, material);
+    SetBrush(texture, RegionEdges(whole), material.palette != nullptr, material);
 }
 
-void DrawList::SetBrush(const Texture& texture, const Rect& region, const std::array<uint16_t, 4>& edges,
-                        bool usesPalette, const Material& material) {
+void DrawList::SetBrush(const Texture& texture, const std::array<uint16_t, 4>& edges, bool usesPalette,
+                        const Material& material) {
     brush = {&texture, nullptr, material.lit || material.masked ? Shading::Lit : Shading::Plain, {}};
-    brushSource = {&texture, usesPalette, region, material};
+    brushSource = {&texture, usesPalette, material};
     brushLook = noLook;
     wholeSpriteLook = noLook;
     batchChosen = false;

@@ -146,11 +146,25 @@ struct FourPoses {
     Lanes originX, originY, rightX, rightY, upX, upY;
 };
 
+// What a sprite's quad covers: where `cut`, its bounds less the clear columns and rows round its pixels
+// (Sprite::OpaqueBounds). The quad's first corner is snapped as the whole bounds' would be, so that it lies where it
+// lay.
+[[gnu::always_inline]] inline const Rect& DrawnBoundsOf(const Sprite& sprite, bool cut) {
+    return cut ? sprite.OpaqueBounds() : sprite.Bounds();
+}
+
+// The texels that the quad of DrawnBoundsOf shows.
+[[gnu::always_inline]] inline Rect DrawnRegionOf(const Sprite& sprite, bool cut) {
+    if (!cut || sprite.OpaqueInset() == std::array<uint8_t, 4>{}) return sprite.Region();
+    const auto [left, top, right, bottom] = sprite.OpaqueEdges();
+    return Rect::FromCorners({float(left), float(top)}, {float(right), float(bottom)});
+}
+
 // For four quads at once, each showing its sprite at its pose moved by SnapOf: the first corner and size of the
 // upright entry, and whether it keeps its corners so, as -1. The sums are those of SnapOf, FlatPose::Apply and the
-// edges, lane by lane, and the test that of StandsUpright.
+// edges, lane by lane, and the test that of StandsUpright; where `cut`, the corner and the size are DrawnBoundsOf's.
 [[gnu::always_inline]] inline void PlaceFour(const Sprite* const* sprites, const FourPoses& poses, Vec2 viewLow,
-                                             float scale, UprightHead* heads, int32_t* upright) {
+                                             float scale, UprightHead* heads, int32_t* upright, bool cut) {
     const auto load = [](const void* from) {
         Lanes lanes;
         std::memcpy(&lanes, from, sizeof(lanes));
@@ -158,7 +172,10 @@ struct FourPoses {
     };
     const FourAreaLanes areas = FourAreas({load(&sprites[0]->Bounds()), load(&sprites[1]->Bounds()),
                                            load(&sprites[2]->Bounds()), load(&sprites[3]->Bounds())});
-    const auto& [lowX, lowY, width, height] = areas;
+    const FourAreaLanes drawn = cut ? FourAreas({load(&sprites[0]->OpaqueBounds()), load(&sprites[1]->OpaqueBounds()),
+                                                 load(&sprites[2]->OpaqueBounds()), load(&sprites[3]->OpaqueBounds())})
+                                    : areas;
+    const auto& [lowX, lowY, width, height] = drawn;
     const auto& [originX0, originY0, rightX, rightY, upX, upY] = poses;
     // Reads the corner through `areas`, not its names above, which the older compiler of the include checker cannot
     // capture.
@@ -224,11 +241,12 @@ using Texels16 = std::array<int16_t, 4>;
 // A colour in the vertices' form, each channel as ToShort gives it, the four at once.
 [[gnu::always_inline]] inline std::array<uint16_t, 4> ToFixed(Color color) { return DrawList::FixedColor(color); }
 
-// A whole sprite's texels, which are its region's edges, put in `whole`; else null.
-inline const Texels16* WholeTexelsOf(const Sprite& sprite, Texels16& whole) {
+// A whole sprite's texels, which are its region's edges, or where `cut` those of DrawnRegionOf, put in `whole`; else
+// null.
+inline const Texels16* WholeTexelsOf(const Sprite& sprite, Texels16& whole, bool cut = false) {
     if (!sprite.RegionIsWhole()) return nullptr;
     // Edges that are whole and below 32768 read the same as halves with a sign.
-    whole = std::bit_cast<Texels16>(sprite.RegionEdges());
+    whole = std::bit_cast<Texels16>(cut ? sprite.OpaqueEdges() : sprite.RegionEdges());
     return &whole;
 }
 

@@ -12,8 +12,8 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/texture.h"
 
-static_assert(sizeof(Sprite) == 128,
-              "a sprite of more than two cache lines, whose first may not hold what drawing reads");
+static_assert(sizeof(Sprite) == 192,
+              "a sprite of more than three cache lines, whose first may not hold what drawing reads");
 
 namespace {
 
@@ -46,6 +46,10 @@ Sprite ReadSprite(const std::string& id, const Data& entry, const Texture& page)
     if (const Data& stripes = entry["stripes"]; stripes.Size() == 4) {
         const auto count = [&](size_t edge) { return uint8_t(std::clamp(stripes[edge].Int(), 0, 255)); };
         sprite.SetEdgeStripes({count(0), count(1), count(2), count(3)});
+    }
+    if (const Data& opaque = entry["opaque"]; opaque.Size() == 4) {
+        const auto inset = [&](size_t edge) { return uint8_t(std::clamp(opaque[edge].Int(), 0, 255)); };
+        sprite.SetOpaqueInset({inset(0), inset(1), inset(2), inset(3)});
     }
     // Searching the pixels would decode the whole page at the sprite's first draw.
     sprite.SetHasPalettePixels(entry["palette"].Bool());
@@ -90,15 +94,43 @@ bool ContainsPalettePixel(const Texture& texture, const Rect& region) {
 
 Sprite::Sprite(std::string id, const Texture& texture, Rect region, Vec2 pivot, float pixelsPerUnit)
     : texture(&texture),
-      region(region),
-      regionEdges(DrawList::RegionEdges(region)),
       bounds(Rect::FromCorners(-FromBottom(pivot, region) / pixelsPerUnit,
                                (region.Size() - FromBottom(pivot, region)) / pixelsPerUnit)),
+      opaqueBounds(bounds),
+      regionEdges(DrawList::RegionEdges(region)),
+      opaqueEdges(regionEdges),
       pixelsPerUnit(pixelsPerUnit),
       regionIsWhole(DrawList::WholeTexels(region) && region.x >= 0 && region.y >= 0 && region.width >= 0 &&
                     region.height >= 0),
+      region(region),
       pivot(FromBottom(pivot, region)),
       id(std::move(id)) {}
+
+void Sprite::SetOpaqueInset(const std::array<uint8_t, 4>& value) {
+    opaqueInset = {};
+    opaqueBounds = bounds;
+    opaqueEdges = regionEdges;
+    const auto [left, top, right, bottom] = value;
+    // One that would cut the region away leaves it whole.
+    if (value == std::array<uint8_t, 4>{} || !regionIsWhole || left + right >= region.width ||
+        top + bottom >= region.height)
+        return;
+    opaqueInset = value;
+    const float unit = 1 / pixelsPerUnit;
+    opaqueBounds = {bounds.x + float(left) * unit, bounds.y + float(bottom) * unit,
+                    bounds.width - float(left + right) * unit, bounds.height - float(top + bottom) * unit};
+    opaqueEdges = {uint16_t(regionEdges[0] + left), uint16_t(regionEdges[1] + top), uint16_t(regionEdges[2] - right),
+                   uint16_t(regionEdges[3] - bottom)};
+}
+
+Sprite::Shown Sprite::CutToOpaque(const Rect& area) const {
+    const auto [left, top, right, bottom] = opaqueInset;
+    const Vec2 scale{area.width / region.width, area.height / region.height};
+    return {{area.x + float(left) * scale.x, area.y + float(bottom) * scale.y,
+             area.width - float(left + right) * scale.x, area.height - float(top + bottom) * scale.y},
+            {region.x + float(left), region.y + float(top), region.width - float(left + right),
+             region.height - float(top + bottom)}};
+}
 
 const Sprite* Sprite::Find(std::string_view id) {
     const auto& byId = TheCatalogue().byId;

@@ -53,6 +53,22 @@ public:
     float PixelsPerUnit() const { return pixelsPerUnit; }
     // In units, around the pivot.
     const Rect& Bounds() const { return bounds; }
+    // How many whole columns and rows of clear pixels lie at the region's left, top, right and bottom, which a quad
+    // that shows it need not cover: the baker tells them, up to 255 on each side. Only a region of whole pixels takes
+    // them.
+    const std::array<uint8_t, 4>& OpaqueInset() const { return opaqueInset; }
+    void SetOpaqueInset(const std::array<uint8_t, 4>& value);
+    // The bounds and the region's edges less the inset, as a quad cut to the pixels that show covers and shows them.
+    const Rect& OpaqueBounds() const { return opaqueBounds; }
+    const std::array<uint16_t, 4>& OpaqueEdges() const { return opaqueEdges; }
+    // What of a rectangle that shows the whole region over `area` (in any units, y up), and of the region, shows the
+    // pixels within the inset: both are cut alike, so that each pixel that the rectangle still covers shows the texel
+    // that it showed, and those that it no longer covers showed clear ones.
+    struct Shown {
+        Rect area;
+        Rect texels;
+    };
+    Shown CutToOpaque(const Rect& area) const;
     const Border& GetBorder() const { return border; }
     void SetBorder(const Border& value) { border = value; }
     // Whether every pixel within the border is clear, so that a sliced image of it shows nothing in its middle.
@@ -84,15 +100,18 @@ private:
 
     // Read to cull and to draw: the first line.
     const Texture* texture;
-    Rect region;
-    std::array<uint16_t, 4> regionEdges;
     Rect bounds;
+    Rect opaqueBounds;
+    std::array<uint16_t, 4> regionEdges;
+    std::array<uint16_t, 4> opaqueEdges;
     float pixelsPerUnit;
     mutable std::optional<bool> hasPalettePixels;
     bool regionIsWhole;
     bool hollow = false;
+    // Read by the few that turn, outline, clip, slice, name or seek a sprite.
+    Rect region;
     Vec2 pivot;
-    // Read by the few that slice, name or seek a sprite.
+    std::array<uint8_t, 4> opaqueInset{};
     Border border;
     std::array<uint16_t, 4> clearMiddle{};
     std::array<uint8_t, 4> edgeStripes{};

@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -68,13 +69,18 @@ protected:
         material.outlineColor = Color::Red;
         return material;
     }
+    static Sprite Inset(Sprite sprite, const std::array<uint8_t, 4>& inset) {
+        sprite.SetOpaqueInset(inset);
+        return sprite;
+    }
 
     RenderFrame frame;
     // For the runs of sprites added at once: sprites of a second texture, one of them wider than tall about a pivot off
     // its centre, so that no two of its edges lie alike, and the looks that each run is drawn in.
     Texture otherTexture{16, 16};
     const Sprite elsewhere{"Elsewhere", otherTexture, {0, 0, 16, 16}, {8, 8}};
-    const Sprite lopsided{"Lopsided", otherTexture, {2, 4, 12, 6}, {3, 5}};
+    // Its quads leave out clear columns and rows round its pixels, unlike on each side.
+    const Sprite lopsided = Inset(Sprite{"Lopsided", otherTexture, {2, 4, 12, 6}, {3, 5}}, {1, 2, 3, 1});
     const Material recolored = Recolored(palette), outlined = Outlined(recolored);
     const std::pair<const char*, const Material*> materials[3] = {
         {"plain", &Material::Unlit()}, {"recolored", &recolored}, {"outlined", &outlined}};
@@ -821,6 +827,65 @@ TEST_F(DrawListTest, EachQuadKeepsItsCornersWhicheverFormItIsKeptIn) {
     for (size_t i = 0; i < corners.size(); ++i)
         EXPECT_EQ(std::memcmp(&corners[i], &wanted[i], sizeof(wanted[i])), 0)
             << "quad " << i / 4 << " corner " << i % 4;
+}
+
+// A sprite's quad leaves out the clear columns and rows round its pixels, its corners and texels moved alike from where
+// its whole region's would lie, but where rings reach past them, crumbling and wiping are reckoned over its texels, or
+// it fades by where its middle lies.
+TEST_F(DrawListTest, ASpritesQuadLeavesOutTheClearColumnsAndRowsRoundItsPixels) {
+    const Sprite cut = Inset(Sprite{"Cut", atlas, {0, 0, 16, 16}, {8, 8}}, {2, 1, 3, 4});
+    Material dissolving, wiped, givingWay;
+    dissolving.dissolveAmount = 0.5f;
+    wiped.fillPercentage = 0.5f;
+    givingWay.givesWay = true;
+    const struct {
+        const char* what;
+        Material material;
+        bool cuts;
+    } cases[] = {{"plain", Material::Unlit(), true},
+                 {"lit and recoloured", Recolored(palette), true},
+                 {"outlined", Outlined(Material()), false},
+                 {"dissolving", dissolving, false},
+                 {"wiped", wiped, false},
+                 {"giving way", givingWay, false}};
+    for (const auto& [what, material, cuts] : cases) {
+        for (const float turn : {0.0f, 0.6f}) {
+            SCOPED_TRACE(Format("{}, turned {}", what, turn));
+            const FlatPose pose{{0.25f, -0.5f},
+                                Vec2(std::cos(turn), std::sin(turn)) * 1.5f,
+                                Vec2(-std::sin(turn), std::cos(turn)) * 1.5f};
+            DrawList whole, list;
+            for (DrawList* each : {&whole, &list}) each->BeginSection({-3, -3, 6, 6}, 16);
+            whole.AddSprite(Inset(cut, {}), pose, Color::White, material);
+            list.AddSprite(cut, pose, Color::White, material);
+            const auto [from, to] = list.TexelsOf(0);
+            const auto [wholeFrom, wholeTo] = whole.TexelsOf(0);
+            const auto corners = list.Corners(0), wholeCorners = whole.Corners(0);
+            if (!cuts) {
+                EXPECT_EQ(from, wholeFrom);
+                EXPECT_EQ(to, wholeTo);
+                for (size_t i = 0; i < 4; ++i) EXPECT_EQ(corners[i].position, wholeCorners[i].position) << i;
+                continue;
+            }
+            EXPECT_EQ(from, wholeFrom + Vec2(2, 1));
+            EXPECT_EQ(to, wholeTo - Vec2(3, 4));
+            // Each corner lies where its texel lay on the whole quad, which runs 16 texels along each edge.
+            const Vec2 origin = wholeCorners[3].position;  // The top left texel's corner.
+            const Vec2 across = (wholeCorners[2].position - origin) / 16,
+                       down = (wholeCorners[0].position - origin) / 16;
+            for (size_t i = 0; i < 4; ++i) {
+                const Vec2 texel = corners[i].texel - wholeFrom;
+                const Vec2 wanted = origin + across * texel.x + down * texel.y;
+                EXPECT_NEAR(corners[i].position.x, wanted.x, 1e-5f) << i;
+                EXPECT_NEAR(corners[i].position.y, wanted.y, 1e-5f) << i;
+            }
+        }
+    }
+    // A rectangle that shows the whole region, as the interface's images do, is cut alike: here two units to a texel,
+    // y up, where the region's rows run down.
+    const auto [area, texels] = cut.CutToOpaque({10, 20, 32, 32});
+    EXPECT_EQ(std::tie(area.x, area.y, area.width, area.height), std::make_tuple(14.0f, 28.0f, 22.0f, 22.0f));
+    EXPECT_EQ(std::tie(texels.x, texels.y, texels.width, texels.height), std::make_tuple(2.0f, 1.0f, 11.0f, 11.0f));
 }
 
 // A whole sprite's quad shows all of its region, so that the sprites of a page share a style, which still gives each

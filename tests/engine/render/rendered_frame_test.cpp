@@ -212,6 +212,49 @@ TEST_F(RenderedFrameTest, SpritesTilesAndLinesAreTheRightWayUpAndFollowTheirText
     EXPECT_THAT(At({0, -2.2f}), Looks(Color::Black));
 }
 
+// A sprite whose quads leave out the clear columns and rows round its pixels shows the same pixels, to the byte,
+// upright, mirrored, turned, enlarged and shrunk, lit or not, and on the canvas of a screen of two pixels to each of
+// the art's. The scales put no pixel's centre on the border of two texels, where the two quads' sums may each pick
+// either.
+TEST_F(RenderedFrameTest, ASpriteCutToItsPixelsShowsWhatItsWholeQuadShowed) {
+    Texture figure{16, 16};
+    for (int y = 2; y < 11; ++y) {
+        for (int x = 3; x < 13; ++x)
+            figure.SetPixel(x, y, (x + y) % 3 ? Color::Red : Color::FromBytes(20, 200, 90, 128));
+    }
+    Sprite whole{"Figure", figure, {0, 0, 16, 16}, {8, 8}};
+    Sprite cut = whole;
+    cut.SetOpaqueInset({3, 2, 3, 5});
+    MakeObjectWith<Light>(Vec2(0.5f, 0.5f));
+    const struct {
+        Vec2 at;
+        float turn, scale;
+        bool flips, lit;
+    } shown[] = {{{-2, 1}, 0, 1, false, true},         {{0, 1.2f}, 0, 1, true, false},
+                 {{2, 1}, 31, 1, false, true},         {{-2, -1}, 0, 2, false, false},
+                 {{0.3f, -1.1f}, 0, 0.8f, true, true}, {{2, -1}, 250, 1.2f, false, true}};
+    std::vector<Ref<SpriteRenderer>> renderers;
+    for (const auto& [at, turn, scale, flips, lit] : shown) {
+        renderers.push_back(Show(cut, at));
+        renderers.back()->Object().SetRotation(Quat::FromAngle(turn));
+        renderers.back()->Object().SetLocalScale(Vec2(scale, scale));
+        renderers.back()->flipX = flips;
+        renderers.back()->GetMaterial().lit = lit;
+    }
+    for (const int width : {128, 256}) {
+        Screen::SetSize(width, width * 3 / 4);
+        std::vector<uint8_t> pictures[2];
+        for (const int each : {0, 1}) {
+            for (const auto& renderer : renderers) renderer->sprite = each == 0 ? &cut : &whole;
+            Shoot();
+            pictures[each].assign(picture->Bytes().begin(), picture->Bytes().end());
+        }
+        EXPECT_TRUE(pictures[0] == pictures[1]) << width;
+        // The figure shows at all.
+        EXPECT_THAT(At({-2 + 0.5f * artPixel, 1 + 0.5f * artPixel}), testing::Not(Looks(Color::Black)));
+    }
+}
+
 // A floor's chunks are drawn as pictures of their tiles where the screen or the canvas has the art's own pixels: lit,
 // with holes and clear pixels, mirrored tiles, tiles that fade and four chunks in view, and once its tiles' pixels
 // change, it shows what its tiles would, to the byte. A renderer whose tiles give way draws them one by one.

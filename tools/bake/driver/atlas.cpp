@@ -83,6 +83,23 @@ std::array<int, 4> EdgeStripes(const Image& image, const std::array<int, 4>& bor
             count(right, top, image.Width(), bottom, true), count(left, bottom, right, image.Height(), false)};
 }
 
+// How many whole columns and rows of clear pixels lie at the left, top, right and bottom of a picture, each at most
+// 255; none for a picture that is clear throughout.
+std::array<int, 4> OpaqueInset(const Image& image) {
+    int left = image.Width(), top = image.Height(), right = -1, bottom = -1;
+    for (int y = 0; y < image.Height(); ++y) {
+        for (int x = 0; x < image.Width(); ++x) {
+            if (image.Get(x, y).IsClear()) continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0) return {};
+    constexpr int most = 255;
+    return {std::min(left, most), std::min(top, most), std::min(image.Width() - 1 - right, most),
+            std::min(image.Height() - 1 - bottom, most)};
+}
+
 std::string IndexEntry(const Sprite& sprite, const Slot& slot) {
     Node entry = Node::Map({{"page", int(slot.page)},
                             {"rect", Node::List({slot.x, slot.y, sprite.image.Width(), sprite.image.Height()})},
@@ -90,6 +107,9 @@ std::string IndexEntry(const Sprite& sprite, const Slot& slot) {
     if (sprite.pixelsPerUnit != Sprite().pixelsPerUnit) entry.Set("ppu", sprite.pixelsPerUnit);
     // The game learns from this whether a sprite is recoloured, without decoding its page when it first draws it.
     if (std::ranges::any_of(sprite.image.Pixels(), &Rgba::IsRole)) entry.Set("palette", true);
+    // Quads of it need not cover the clear rows and columns round its pixels, which they would shade for nothing.
+    if (const std::array<int, 4> inset = OpaqueInset(sprite.image); inset != std::array<int, 4>{})
+        entry.Set("opaque", Node::List({inset[0], inset[1], inset[2], inset[3]}));
     if (const auto& border = sprite.border; border != Sprite().border) {
         entry.Set("border", Node::List({border[0], border[1], border[2], border[3]}));
         // A frame round nothing: a sliced image of it need not cover its middle, however large.
