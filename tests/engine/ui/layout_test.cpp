@@ -168,7 +168,8 @@ using RenderedInterface = InterfaceTest;
 
 // The border's edges are one colour along their length, which the baker finds: each is painted from the colours of
 // one line of its texels, and every pixel comes out as reading the picture under it made it, faded and tinted, at
-// whole scales (whose clear columns are left out) and broken ones (whose pixels' centres meet the texels' borders).
+// whole scales (whose clear columns are left out, and whose edges the enlarging of the camera's canvas paints over it)
+// and broken ones (whose pixels' centres meet the texels' borders).
 TEST_F(RenderedInterface, AStripedBorderPaintsWhatItsPictureWould) {
     // Over a colour, which it is blended with.
     MakeObjectWith<Camera>()->clearColor = Color{0.3f, 0.5f, 0.7f, 1};

@@ -21,9 +21,20 @@
 
 namespace {
 
-enum TextureUnit { pictureUnit, paletteUnit, lightMapUnit, entryUnit, blockUnit, lookUnit, styleUnit, looseUnit };
+enum TextureUnit {
+    pictureUnit,
+    paletteUnit,
+    lightMapUnit,
+    entryUnit,
+    blockUnit,
+    lookUnit,
+    styleUnit,
+    looseUnit,
+    canvasUnit
+};
 
 constexpr size_t indicesPerQuad = 6;
+constexpr uint32_t quadIndices = indicesPerQuad;
 
 // The shaders fetch what a quad shows from tables in rows of this many texels, by the place of a texel counted from
 // the start: an entry may run from one row into the next.
@@ -47,7 +58,8 @@ GlProgram QuadProgram(std::string_view defines, std::string_view fragment = shad
              {"blocks", blockUnit},
              {"looks", lookUnit},
              {"styles", styleUnit},
-             {"looseQuads", looseUnit}}};
+             {"looseQuads", looseUnit},
+             {"canvas", canvasUnit}}};
 }
 
 // GL takes offsets into buffers as pointers.
@@ -173,6 +185,83 @@ LightReaders ReadersOfLightMap(const DrawList& list, const CameraPass& pass, con
 
 void Scissor(const TexelBox& box) { glScissor(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0); }
 
+// Over a pass that draws on a canvas, of the screen pixels for each of the canvas's, and whether that is a whole
+// number: each screen pixel then shows the one that it lies in.
+float Sharpness(const CameraPass& pass, float perUnit) {
+    return pass.blurRadius > 0 ? 1 : pass.viewport.width / (pass.view.width * perUnit);
+}
+bool EnlargesWhole(const CameraPass& pass, float sharpness) {
+    constexpr float nearlyWhole = 0.001f;
+    return pass.blurRadius == 0 && std::abs(sharpness - std::round(sharpness)) < nearlyWhole;
+}
+
+// The pixels of a surface that a quad may reach, where `scale` and `offset` take its units to pixels.
+TexelBox PixelsUnder(const DrawList& list, size_t quad, Vec2 scale, Vec2 offset) {
+    Vec2 low{Math::Infinity, Math::Infinity}, high{-Math::Infinity, -Math::Infinity};
+    for (const DrawList::Vertex& corner : list.Corners(quad)) {
+        const Vec2 at{corner.position.x * scale.x + offset.x, corner.position.y * scale.y + offset.y};
+        low = {std::min(low.x, at.x), std::min(low.y, at.y)};
+        high = {std::max(high.x, at.x), std::max(high.y, at.y)};
+    }
+    const auto pixel = [](float value) { return static_cast<int>(std::clamp(value, -1.0e6f, 1.0e6f)); };
+    return {pixel(std::floor(low.x)), pixel(std::floor(low.y)), pixel(std::ceil(high.x)), pixel(std::ceil(high.y))};
+}
+
+bool Overlap(const TexelBox& a, const TexelBox& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
+
+// Whether a quad is a rectangle upright on the screen's pixels, which it then covers whole.
+bool OnWholePixels(const DrawList& list, size_t quad) {
+    const auto corners = list.Corners(quad);
+    for (const DrawList::Vertex& corner : corners) {
+        if (corner.position.x != std::round(corner.position.x) || corner.position.y != std::round(corner.position.y))
+            return false;
+    }
+    // Each corner shares x with one neighbour and y with the other.
+    for (size_t i = 0; i < 4; ++i) {
+        const Vec2 at = corners[i].position, next = corners[(i + 1) % 4].position;
+        if (at.x != next.x && at.y != next.y) return false;
+    }
+    return true;
+}
+
+// The rectangles of `whole` that none of the boxes covers, band by band.
+void Uncovered(const TexelBox& whole, const std::vector<TexelBox>& boxes, std::vector<TexelBox>& rest) {
+    rest.clear();
+    std::vector<int> rows{whole.y0, whole.y1};
+    for (const TexelBox& box : boxes) {
+        rows.push_back(std::clamp(box.y0, whole.y0, whole.y1));
+        rows.push_back(std::clamp(box.y1, whole.y0, whole.y1));
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    std::vector<std::pair<int, int>> covered;
+    for (size_t band = 0; band + 1 < rows.size(); ++band) {
+        const int y0 = rows[band], y1 = rows[band + 1];
+        covered.clear();
+        for (const TexelBox& box : boxes) {
+            if (box.y0 <= y0 && box.y1 >= y1) covered.push_back({box.x0, box.x1});
+        }
+        std::sort(covered.begin(), covered.end());
+        int x = whole.x0;
+        const auto add = [&](int x0, int x1) {
+            if (x1 <= x0) return;
+            // A rectangle of the band above, as wide, grows down over this one.
+            for (TexelBox& earlier : rest) {
+                if (earlier.y1 == y0 && earlier.x0 == x0 && earlier.x1 == x1) {
+                    earlier.y1 = y1;
+                    return;
+                }
+            }
+            rest.push_back({x0, y0, x1, y1});
+        };
+        for (const auto& [from, to] : covered) {
+            add(x, std::min(from, whole.x1));
+            x = std::max(x, to);
+        }
+        add(x, whole.x1);
+    }
+}
+
 }  // namespace
 
 GlDevice::GlDevice()
@@ -180,6 +269,7 @@ GlDevice::GlDevice()
                    QuadProgram("#define LIT\n#define RECOLORED\n#define FULL\n")},
       paintedProgram(QuadProgram("#define LIT\n#define PAINTED\n")),
       stripedProgram(QuadProgram("#define STRIPED\n", shaders::stripedFragment)),
+      foldedProgram(QuadProgram("#define STRIPED\n#define FOLDED\n", shaders::stripedFragment)),
       lightProgram("", shaders::quadVertex, shaders::lightFragment,
                    {{"entries", entryUnit},
                     {"blocks", blockUnit},
@@ -262,6 +352,7 @@ void GlDevice::WarmUpNext(const RenderFrame& frame) {
         bool oddPalette = false;  // Its palette a power of two on neither side.
         bool painted = false;     // A painted picture's program.
         bool striped = false;     // The striped quads' program.
+        bool folded = false;      // Over the enlarged canvas.
     };
     static constexpr Step steps[] = {{Step::Lights},
                                      {Step::LightMap},
@@ -274,7 +365,8 @@ void GlDevice::WarmUpNext(const RenderFrame& frame) {
                                      {Step::Quads, Recolored, true, true},
                                      {Step::Quads, Full, true},
                                      {Step::Quads, Lit, false, false, true},
-                                     {Step::Quads, Plain, true, false, false, true}};
+                                     {Step::Quads, Plain, true, false, false, true},
+                                     {Step::Quads, Plain, true, false, false, true, true}};
     static_assert(std::size(steps) == warmUpSteps);
     const DrawList& list = frame.List();
     if (warmedUp == std::size(steps) || frame.Passes().empty() || list.QuadCount() == 0) return;
@@ -317,12 +409,19 @@ void GlDevice::WarmUpNext(const RenderFrame& frame) {
             Select({0, whole, whole});
             lightMap.BindTexture(lightMapUnit, false);
             (step.painted   ? paintedProgram
+             : step.folded  ? foldedProgram
              : step.striped ? stripedProgram
                             : quadPrograms[static_cast<size_t>(step.shading)])
                 .Use();
+            // A canvas is a picture of no power of two, as this one is.
+            if (step.folded) {
+                BindTexture(canvasUnit, tallPicture);
+                glDisable(GL_BLEND);
+            }
             BindTexture(paletteUnit, step.oddPalette ? oddPalette : Texture::White());
             BindTexture(pictureUnit, *quad.texture);
             DrawQuads(quad);
+            glEnable(GL_BLEND);
             break;
     }
     glDisable(GL_SCISSOR_TEST);
@@ -342,6 +441,9 @@ void GlDevice::Capture(const RenderFrame& frame, Texture& picture) {
 
 void GlDevice::Paint(const RenderFrame& frame, unsigned framebuffer) {
     texturesMade = 0;
+    // Of the last frame: the pictures painted before the quads are chosen fold none.
+    folded.clear();
+    foldedOver = nullptr;
     auto& orphans = Texture::OrphanedCopies();
     glDeleteTextures(static_cast<GLsizei>(orphans.size()), orphans.data());
     orphans.clear();
@@ -381,6 +483,7 @@ void GlDevice::Paint(const RenderFrame& frame, unsigned framebuffer) {
     }
     PlanDraws(list, overlay, 1, true);
     SendPlannedDraws();
+    ChooseFolded(list, passes, overlay);
 
     const auto reader = std::find_if(passes.rbegin(), passes.rend(), [&](const CameraPass& pass) {
         return NeedsLightMap(list, pass.world) || NeedsLightMap(list, pass.fine);
@@ -760,7 +863,22 @@ void GlDevice::PaintSection(DrawList::Section section, const Surface& surface, c
             paletteTexel = TexelSize(palette);
             program.Set("texelSize", pictureTexel.x, pictureTexel.y, paletteTexel.x, paletteTexel.y);
         }
-        DrawIndices(draw.firstIndex, draw.indexCount);
+        if (!draw.striped || folded.empty()) {
+            DrawIndices(draw.firstIndex, draw.indexCount);
+            continue;
+        }
+        // The runs of its quads that the enlarging has not painted.
+        const uint32_t end = draw.firstIndex + draw.indexCount;
+        for (uint32_t first = draw.firstIndex; first < end;) {
+            if (Folded(drawIndices[first] / 4)) {
+                first += quadIndices;
+                continue;
+            }
+            uint32_t next = first + quadIndices;
+            while (next < end && !Folded(drawIndices[next] / 4)) next += quadIndices;
+            DrawIndices(first, next - first);
+            first = next;
+        }
     }
     glBindVertexArray(quadLayout);
 }
@@ -786,11 +904,11 @@ void GlDevice::BlurInto(GlTarget& target, const GlTarget& source, const CameraPa
 void GlDevice::Enlarge(const GlTarget& source, const CameraPass& pass, const Surface& screen) {
     Select(screen);
     const float perUnit = source.Width() / pass.area.width;
-    const float sharpness = pass.blurRadius > 0 ? 1 : pass.viewport.width / (pass.view.width * perUnit);
+    const float sharpness = Sharpness(pass, perUnit);
     // At a whole number of screen pixels to one of the canvas, each screen pixel takes the one that it lies in, as it
     // would have been drawn straight to the screen; between them, the pixels that straddle a border are blended.
-    constexpr float nearlyWhole = 0.001f;
-    const bool whole = pass.blurRadius == 0 && std::abs(sharpness - std::round(sharpness)) < nearlyWhole;
+    const bool whole = EnlargesWhole(pass, sharpness);
+    if (whole && &pass == foldedOver) return PaintFolded(*foldedList, source, pass, screen);
     source.BindTexture(pictureUnit, !whole);
     const GlProgram& program = whole ? enlargeWholeProgram : enlargeProgram;
     program.Use();
@@ -804,6 +922,106 @@ void GlDevice::Enlarge(const GlTarget& source, const CameraPass& pass, const Sur
         glBindVertexArray(quadLayout);
     } else {
         Cover();
+    }
+    glEnable(GL_BLEND);
+}
+
+void GlDevice::ChooseFolded(const DrawList& list, const std::vector<CameraPass>& passes, DrawList::Section overlay) {
+    folded.clear();
+    foldedOver = nullptr;
+    foldedList = &list;
+    const Rect whole{0, 0, Screen::Size().x, Screen::Size().y};
+    if (passes.empty()) return;
+    const CameraPass& pass = passes.front();
+    if (pass.canvasScale <= 0 || !(pass.viewport == whole)) return;
+    const float perUnit = static_cast<float>(pass.lightMapWidth * pass.canvasScale) / pass.area.width;
+    if (!EnlargesWhole(pass, Sharpness(pass, perUnit))) return;
+    const auto overlayDraws = DrawsOf(overlay);
+    if (std::none_of(overlayDraws.begin(), overlayDraws.end(), [](const PlannedDraw& draw) { return draw.striped; }))
+        return;
+    // What is painted between the enlarging and the striped quads: the fine section straight on the screen, the other
+    // passes' viewports, and the screen's canvases' quads before them.
+    std::vector<TexelBox> between;
+    // Quads drawn straight on the screen, a pixel round them.
+    const auto take = [&](const CameraPass& each, DrawList::Section section) {
+        const Vec2 scale{each.viewport.width / each.view.width, each.viewport.height / each.view.height};
+        const Vec2 offset{each.viewport.x - each.view.x * scale.x, each.viewport.y - each.view.y * scale.y};
+        for (const DrawList::Batch& batch : list.Batches(section)) {
+            for (size_t quad = batch.firstQuad; quad < batch.firstQuad + batch.quadCount; ++quad) {
+                const TexelBox box = PixelsUnder(list, quad, scale, offset);
+                between.push_back({box.x0 - 1, box.y0 - 1, box.x1 + 1, box.y1 + 1});
+            }
+        }
+    };
+    take(pass, pass.fine);
+    for (size_t later = 1; later < passes.size(); ++later) {
+        const CameraPass& each = passes[later];
+        // A pass that clears its viewport, or enlarges a canvas over it, paints all of it.
+        if (each.clearColor.a > 0 || each.canvasScale > 0) {
+            const Rect& area = each.viewport;
+            between.push_back({static_cast<int>(std::floor(area.x)), static_cast<int>(std::floor(area.y)),
+                               static_cast<int>(std::ceil(area.x + area.width)),
+                               static_cast<int>(std::ceil(area.y + area.height))});
+        } else {
+            take(each, each.world);
+            take(each, each.fine);
+        }
+    }
+    for (const PlannedDraw& draw : overlayDraws) {
+        for (uint32_t index = draw.firstIndex; index < draw.firstIndex + draw.indexCount; index += quadIndices) {
+            const uint32_t quad = drawIndices[index] / 4;
+            const TexelBox box = PixelsUnder(list, quad, {1, 1}, {0, 0});
+            if (draw.striped && OnWholePixels(list, quad) &&
+                std::none_of(between.begin(), between.end(),
+                             [&](const TexelBox& each) { return Overlap(each, box); })) {
+                folded.push_back({quad, draw.batch->texture});
+            }
+            between.push_back(box);
+        }
+    }
+    if (!folded.empty()) foldedOver = &pass;
+}
+
+bool GlDevice::Folded(uint32_t quad) const {
+    return std::any_of(folded.begin(), folded.end(), [quad](const FoldedQuad& each) { return each.quad == quad; });
+}
+
+void GlDevice::PaintFolded(const DrawList& list, const GlTarget& source, const CameraPass& pass,
+                           const Surface& screen) {
+    const float perUnit = source.Width() / pass.area.width;
+    const std::array<float, 4> rectangle{(pass.view.x - pass.area.x) * perUnit, (pass.view.y - pass.area.y) * perUnit,
+                                         pass.view.width * perUnit, pass.view.height * perUnit};
+    source.BindTexture(pictureUnit, false);
+    glDisable(GL_BLEND);
+    // The rest of the screen as the enlarging paints it whole: its one rectangle, cut by scissors round the quads.
+    std::vector<TexelBox> boxes, rest;
+    for (const FoldedQuad& each : folded) boxes.push_back(PixelsUnder(list, each.quad, {1, 1}, {0, 0}));
+    Uncovered({Whole(pass.viewport.x), Whole(pass.viewport.y), Whole(pass.viewport.x + pass.viewport.width),
+               Whole(pass.viewport.y + pass.viewport.height)},
+              boxes, rest);
+    enlargeWholeProgram.Use();
+    enlargeWholeProgram.Set("source", rectangle[0], rectangle[1], rectangle[2], rectangle[3]);
+    enlargeWholeProgram.Set("texelSize", source.TexelWidth(), source.TexelHeight());
+    glEnable(GL_SCISSOR_TEST);
+    glBindVertexArray(emptyLayout);
+    for (const TexelBox& box : rest) {
+        Scissor(box);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+    }
+    glBindVertexArray(quadLayout);
+    glDisable(GL_SCISSOR_TEST);
+    // The quads, each run's colour over the canvas's pixels as the target would blend it.
+    source.BindTexture(canvasUnit, false);
+    foldedProgram.Use();
+    // The screen's canvases' quads are in its pixels, which the viewport spans.
+    SetView(foldedProgram, screen.viewport);
+    foldedProgram.Set("enlarged", rectangle[0], rectangle[1], rectangle[2], rectangle[3]);
+    foldedProgram.Set("canvasTexel", source.TexelWidth(), source.TexelHeight());
+    for (const auto& [quad, picture] : folded) {
+        const Vec2 texel = TexelSize(*picture);
+        foldedProgram.Set("texelSize", texel.x, texel.y, 1, 1);
+        BindTexture(pictureUnit, *picture);
+        DrawQuads({picture, nullptr, DrawList::Shading::Plain, quad, 1});
     }
     glEnable(GL_BLEND);
 }

@@ -87,6 +87,12 @@ private:
     const GlTarget& BlurCanvas(const CameraPass& pass);
     void BlurInto(GlTarget& target, const GlTarget& source, const CameraPass& pass, Vec2 direction);
     void Enlarge(const GlTarget& source, const CameraPass& pass, const Surface& screen);
+    // Striped quads of the screen's canvases that lie over the enlarged canvas with nothing drawn between: the
+    // enlarging paints them, blending each run's colour over the canvas's pixels in its shader, and paints the rest of
+    // the screen as before, so that their pixels are painted once, not twice.
+    void ChooseFolded(const DrawList& list, const std::vector<CameraPass>& passes, DrawList::Section overlay);
+    bool Folded(uint32_t quad) const;
+    void PaintFolded(const DrawList& list, const GlTarget& source, const CameraPass& pass, const Surface& screen);
 
     // Draws the programs, one a call, as they are drawn in a pass, so that the graphics driver makes ready what each
     // needs before the pass that first draws it. Does nothing once all are ready.
@@ -100,11 +106,12 @@ private:
     static void Select(const Surface& surface);
     void Cover() const;
 
-    static constexpr size_t warmUpSteps = 12;
+    static constexpr size_t warmUpSteps = 13;
 
     std::array<GlProgram, 4> quadPrograms;  // By DrawList::Shading.
     GlProgram paintedProgram;               // Lights painted pictures, whose colour is premultiplied.
     GlProgram stripedProgram;               // Paints striped quads from their stripes' colours.
+    GlProgram foldedProgram;                // And over the enlarged canvas, without blending.
     GlProgram lightProgram;
     GlProgram maskProgram;
     GlProgram fillProgram;
@@ -156,4 +163,12 @@ private:
     std::array<Table, 5> tables;  // The entries, their blocks, the looks, the styles and the loose quads of DrawList.
     std::vector<uint64_t> bandsWanted;  // For HoldRowsOf, by band.
     DrawList pictureQuads;              // What a painted picture is painted from.
+    // Of this frame's screen canvases, in order, and the pass whose enlarging paints them.
+    struct FoldedQuad {
+        uint32_t quad;
+        const Texture* picture;
+    };
+    std::vector<FoldedQuad> folded;
+    const CameraPass* foldedOver = nullptr;
+    const DrawList* foldedList = nullptr;
 };

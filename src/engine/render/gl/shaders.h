@@ -18,7 +18,8 @@ const float greatestLightSum = 8.0;
 // entry (two texels in the order of DrawList::UprightEntry or three in that of DrawList::Entry, found through its run's
 // two words of DrawList::Block), its look word and the style that names (two texels in the order of DrawList::Style),
 // or a loose quad's corners (seven texels in the order of DrawList::LooseQuad). A transform is (origin, scale); LIT,
-// RECOLORED and FULL add shading levels; PAINTED lights a painted picture; STRIPED finishes a striped quad's colours.
+// RECOLORED and FULL add shading levels; PAINTED lights a painted picture; STRIPED finishes a striped quad's colours;
+// FOLDED also finds where the enlarging reads the canvas under each corner.
 inline constexpr std::string_view quadVertex = R"(
 uniform highp usampler2D entries;
 uniform highp usampler2D blocks;
@@ -53,6 +54,11 @@ flat out uvec4 vStripes[3];
 // Where the stripes after the first start, in texels across, then the picture's size across.
 flat out vec4 vStripeFrom[3];
 out float vAcross;  // The picture's coordinate across the stripes, as vUv's.
+#endif
+#ifdef FOLDED
+uniform vec4 enlarged;     // The canvas's texels that the surface shows, from its lowest corner, and how many.
+uniform vec4 canvasTexel;  // The size of one, in the canvas's coordinates.
+out vec2 vCanvas;
 #endif
 
 // A table's texels are counted from its start along its rows.
@@ -173,6 +179,9 @@ void main() {
     vec2 uv = texel * texelSize.xy;
     vAcross = byRows ? uv.y : uv.x;
 #endif
+#ifdef FOLDED
+    vCanvas = (enlarged.xy + (gl_Position.xy * 0.5 + 0.5) * enlarged.zw) * canvasTexel.xy;
+#endif
 }
 )";
 
@@ -270,10 +279,15 @@ void main() {
 )";
 
 // A striped quad: the stripe that the pixel's texel lies in, as a sampler would find the texel, gives its colour.
+// FOLDED puts it over the canvas's pixel as the enlarging shows it, as the target blends it with a premultiplied colour.
 inline constexpr std::string_view stripedFragment = R"(
 flat in uvec4 vStripes[3];
 flat in vec4 vStripeFrom[3];
 in float vAcross;
+#ifdef FOLDED
+uniform sampler2D canvas;
+in vec2 vCanvas;
+#endif
 out vec4 result;
 
 void main() {
@@ -288,7 +302,14 @@ void main() {
     pixel = at >= vStripeFrom[1].z ? vStripes[1].w : pixel;
     pixel = at >= vStripeFrom[1].w ? vStripes[2].x : pixel;
     pixel = at >= vStripeFrom[2].x ? vStripes[2].y : pixel;
+#ifdef FOLDED
+    // As the target would blend it over the canvas's opaque pixel. A software renderer works this out in bytes, and
+    // may come out one in 255 below its blending's sum.
+    vec4 stripe = vec4(uvec4(pixel, pixel >> 8, pixel >> 16, pixel >> 24) & 255u) / 255.0;
+    result = vec4(stripe.rgb + texture(canvas, vCanvas).rgb * (1.0 - stripe.a), 1.0);
+#else
     result = vec4(uvec4(pixel, pixel >> 8, pixel >> 16, pixel >> 24) & 255u) / 255.0;
+#endif
 }
 )";
 
