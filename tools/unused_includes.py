@@ -12,7 +12,8 @@ classes. The standard library and the other libraries are left as they are.
     tools/unused_includes.py --apply src/net      edits those files' include lines and forward declarations as advised
     tools/unused_includes.py --apply --advice F   also includes in F what it uses through another header
     tools/unused_includes.py --logs DIR           keeps include-what-you-use's own output in DIR ...
-    tools/unused_includes.py --reuse DIR          ... and reads it back rather than running it again
+    tools/unused_includes.py --reuse DIR          ... and reads it back, analysing again only the files changed since
+    tools/unused_includes.py --objects [PATHS]    each object's headers that its source uses nothing of (below)
 
 A source that the analyser's older clang cannot read only because a lambda captures a structured binding is analysed
 from a copy in which each binding's names are bound again as references. The few files that it cannot analyse at all
@@ -22,7 +23,13 @@ for: the report counts them as checked by hand while their includes stay those l
 The advice for a file says what to remove, what to include instead (a header that it used through the one removed)
 and what to declare ahead. An include that must stay although it seems unused, because a template needs the type
 complete where it is used or destroyed, carries `// IWYU pragma: keep (why)`. Exits 1 when any include can go or a file
-was analysed neither by the analyser nor by hand. Takes the build from BUILD (build-dev by default) and runs JOBS (3) at
+was analysed neither by the analyser nor by hand.
+
+With --objects it judges every file, then reads ninja's record of what each object of the build read: a project header
+there counts as used when a chain of used includes leads to it from the object's source, a file using what it includes
+unless the analyser would remove that include, and what it uses through another header as if it included it. Each
+object with a header that no such chain reaches is printed with those headers and an includer of each, then the
+includes that bring the most; it exits 1 when there is one. Build the objects first, so that ninja has their record. Takes the build from BUILD (build-dev by default) and runs JOBS (3) at
 a time.
 """
 
@@ -303,6 +310,28 @@ def project_includes(name, folders):
     return [header for header in written if resolves_in_project(header, name, folders)]
 
 
+_reads = {}
+
+
+def reads(name, folders):
+    """The project files that a file brings in, itself included, by its quoted includes and theirs."""
+    if name not in _reads:
+        _reads[name] = {name}
+        for header in project_includes(name, folders):
+            found = resolved(header, name, folders)
+            if found:
+                _reads[name] |= reads(found, folders)
+    return _reads[name]
+
+
+def stale(name, log, folders):
+    """Whether the analyser's kept output for a file is missing or older than the file or anything that it includes."""
+    if not os.path.isfile(log):
+        return True
+    written = os.path.getmtime(log)
+    return any(os.path.getmtime(os.path.join(ROOT, f)) > written for f in reads(name, folders))
+
+
 def wanted(name, paths):
     return not paths or any(name == p or name.startswith(p.rstrip("/") + "/") for p in paths)
 
@@ -441,6 +470,97 @@ def declare(lines, declarations):
     return lines
 
 
+# Objects ------------------------------------------------------------------------------------------------------------
+
+
+def resolved(header, includer, folders):
+    """The project file that an include of `includer` names, or None."""
+    for base in [os.path.dirname(os.path.join(ROOT, includer))] + folders:
+        if os.path.isfile(os.path.join(base, header)):
+            return project_file(os.path.join(base, header))
+    return None
+
+
+def used_includes(name, advice, errors, folders):
+    """The project headers that a file uses directly: those that it includes and the analyser leaves, with those that
+    it uses through another header (the analyser's advice to include them). A file that was not analysed uses all
+    that it includes."""
+    entry = advice.get(name, new_advice())
+    removed = {header for header, _ in entry["remove"]} if name not in errors else set()
+    written = [h for h in project_includes(name, folders) if h not in removed]
+    names = written + [header for header, _ in entry["add"]]
+    return {r for r in (resolved(h, name, folders) for h in names) if r}
+
+
+def object_dependencies(build):
+    """Each object of the build with the project files that ninja recorded it as reading."""
+    listing = subprocess.run(["ninja", "-C", build, "-t", "deps"], capture_output=True, text=True, check=True).stdout
+    objects, current = {}, None
+    for line in listing.splitlines():
+        if line and not line[0].isspace():
+            current = line.split(":", 1)[0]
+            objects[current] = set()
+        elif line.strip() and current is not None:
+            name = project_file(os.path.join(build, line.strip()))
+            if name:
+                objects[current].add(name)
+    return objects
+
+
+def source_of(target):
+    """The source that an object is compiled from: CMakeFiles/game.dir/src/a/b.cpp.o is src/a/b.cpp, and
+    tests/CMakeFiles/tests.dir/__/tools/c.cpp.o is tools/c.cpp."""
+    match = re.match(r"(.*?)CMakeFiles/[^/]+\.dir/(.+)\.o$", target)
+    return match and os.path.normpath(match.group(1) + match.group(2).replace("__/", "../"))
+
+
+def objects_report(build, advice, errors, folders, paths):
+    """Prints, for each object, the project headers that it reads although no chain of used includes leads to them
+    from its source, each with a header that brought it; returns the count of such cases."""
+    graph = {}
+
+    def uses(name):
+        if name not in graph:
+            graph[name] = used_includes(name, advice, errors, folders)
+        return graph[name]
+
+    cases, flagged, through = 0, 0, {}
+    objects = object_dependencies(build)
+    for target in sorted(objects):
+        source = source_of(target)
+        if not source or source not in objects[target] or not wanted(source, paths):
+            continue
+        read = objects[target]
+        # What the precompiled header brings is the build's, not the source's.
+        reached = {source} | {f for f in read if f.startswith("cmake" + os.sep)}
+        waiting = list(reached)
+        while waiting:
+            for header in uses(waiting.pop()):
+                if header in read and header not in reached:
+                    reached.add(header)
+                    waiting.append(header)
+        unneeded = sorted(read - reached)
+        if not unneeded:
+            continue
+        flagged += 1
+        cases += len(unneeded)
+        print(target)
+        for header in unneeded:
+            # An includer that is in this object, reached if one is.
+            includers = [f for f in read if f != header and header in {resolved(h, f, folders)
+                                                                        for h in project_includes(f, folders)}]
+            includers.sort(key=lambda f: (f not in reached, f))
+            by = includers[0] if includers else "?"
+            through[(by, header)] = through.get((by, header), 0) + 1
+            print("  %s (included by %s)" % (header, by))
+    print("\nBy include, the objects that it brings an unneeded header into:")
+    for (by, header), count in sorted(through.items(), key=lambda item: (-item[1], item[0])):
+        print("  %4d  %s -> %s" % (count, by, header))
+    print("%d of %d objects read a project header that their source uses nothing of, %d cases" % (
+        flagged, sum(1 for t in objects if source_of(t) in objects[t]), cases))
+    return cases
+
+
 # Main ---------------------------------------------------------------------------------------------------------------
 
 
@@ -449,11 +569,16 @@ def main():
     parser.add_argument("paths", nargs="*", help="files or folders to report on (every one by default)")
     parser.add_argument("--apply", action="store_true", help="edit the files as advised, then format them")
     parser.add_argument("--logs", help="keep the analyser's output in this folder")
-    parser.add_argument("--reuse", help="read the analyser's output kept in this folder instead of running it")
+    parser.add_argument("--reuse", help="read the analyser's output kept in this folder where neither the file nor "
+                        "what it includes changed since, and keep there what is analysed again")
     parser.add_argument("--advice", action="store_true",
                         help="print what to add and declare too, not only removals; with --apply, make those edits too")
+    parser.add_argument("--objects", action="store_true",
+                        help="analyse every file, then report each object's headers that nothing of its source uses")
     args = parser.parse_args()
     paths = [os.path.relpath(os.path.realpath(p), ROOT) for p in args.paths]
+    # The objects' report needs every file's verdicts; its paths only choose the objects shown.
+    shown_objects, paths = (paths, []) if args.objects else (None, paths)
     build = os.path.join(ROOT, os.environ.get("BUILD", "build-dev"))
     jobs = int(os.environ.get("JOBS", "3"))
     database = os.path.join(build, "compile_commands.json")
@@ -470,15 +595,17 @@ def main():
         advice, errors, covered = {}, {}, set()
 
         def analyse(jobs_list):
-            if args.reuse:
-                results = []
-                for name, _, _, log in jobs_list:
-                    if os.path.isfile(log):
-                        with open(log) as stream:
-                            results.append((name, stream.read()))
-                return results
+            # Kept output is read back while the file and all that it includes are older than it.
+            kept = {job[0] for job in jobs_list if args.reuse and not stale(job[0], job[3], folders)}
             with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
-                return list(pool.map(run, jobs_list))
+                fresh = dict(pool.map(run, [job for job in jobs_list if job[0] not in kept]))
+            results = []
+            for name, _, _, log in jobs_list:
+                if name in kept:
+                    with open(log) as stream:
+                        fresh[name] = stream.read()
+                results.append((name, fresh[name]))
+            return results
 
         def log_of(name):
             return os.path.join(logs, name.replace(os.sep, "_") + ".txt") if logs else None
@@ -511,6 +638,9 @@ def main():
             files, error = parse(text, advice, folders)
             if error and name not in files:
                 errors[name] = error
+
+    if args.objects:
+        return 1 if objects_report(build, advice, errors, folders, shown_objects) else 0
 
     total = declarations = 0
     changed = []

@@ -1,10 +1,8 @@
 #pragma once
 
 #include <deque>
-#include <typeindex>
 
 #include "core/entity/target_info.h"
-#include "core/pools/generic_pool.h"
 #include "core/stats/stat_mod.h"
 #include "core/util/generic_dictionary.h"
 #include "enemies/enemy.h"
@@ -101,20 +99,14 @@ public:
     virtual void SetInvulnerable(bool status);
     virtual void OverdriveBurst(int particleCount);
 
+    // Pools of what it looses many of, one for each kind, under its objects (bosses/boss_pools.h defines them).
     template <class T>
-    void CreateBossPool(const Template* source, int count) {
-        bossPoolDict.Add(std::type_index(typeid(T)), std::make_shared<GenericPool<T>>(*source, count, bossObjects));
-    }
+    void CreateBossPool(const Template* source, int count);
     template <class T>
-    GenericPool<T>* GetBossPool() const {
-        return bossPoolDict.GetValue<GenericPool<T>>(std::type_index(typeid(T)));
-    }
+    GenericPool<T>* GetBossPool() const;
     // None once the boss is dead.
     template <class T>
-    Ref<T> GetBossPoolItem() const {
-        GenericPool<T>* pool = bossObjects ? GetBossPool<T>() : nullptr;
-        return pool ? pool->GetItem() : nullptr;
-    }
+    Ref<T> GetBossPoolItem() const;
 
     // Flames that spring up wherever the boss is, one every `rate` seconds.
     Ref<FireWall> CreateFireTrail(int count, float rate);

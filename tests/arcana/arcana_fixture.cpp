@@ -6,7 +6,6 @@
 #include "core/stats/var_stat.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
 #include "game/roster.h"
 #include "player/player.h"
 

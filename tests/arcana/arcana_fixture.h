@@ -11,10 +11,9 @@
 #include "core/skills/stat_data.h"
 #include "core/skills/stat_manager.h"
 #include "core/stats/stat_mod.h"
-#include "core/stats/var_stat.h"
 #include "core/util/shared.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
+#include "engine/base/vector.h"  // IWYU pragma: keep (Vec2s made from braces in SetUp)
 #include "engine/input/control.h"
 #include "engine/input/input_device.h"
 #include "engine/input/input_feed.h"

@@ -5,7 +5,6 @@
 #include "core/stats/var_stat.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
 #include "game/roster.h"
 
 Ref<Entity> AttackTest::SpawnEnemy(Vec2 hurtBoxPosition) {

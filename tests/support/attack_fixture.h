@@ -1,14 +1,13 @@
 #pragma once
 
-#include "core/combat/health.h"
-#include "core/entity/entity.h"
-#include "core/stats/var_stat.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
 #include "support/combat_fixture.h"
+
+class Entity;
 
 // Two hostile sides, "Red" and "Blue", with the skills "Hit10" to "Hit50", which strike anybody for that much.
 class AttackTest : public CombatTest {

@@ -6,7 +6,6 @@
 #include "engine/base/vector.h"  // IWYU pragma: keep (a Vec2 by value)
 
 class Player;
-struct Vec2;
 
 // The real game, with an empty folder for its saved files. A test is a Referable, so that what it adds to the game's
 // events with `this` is dropped as it ends.

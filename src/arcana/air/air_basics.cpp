@@ -14,7 +14,6 @@
 #include "core/skills/skill_levels.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
-#include "core/timers/timer_service.h"
 #include "core/util/shared.h"
 #include "engine/animation/animator.h"
 #include "engine/base/ref.h"

@@ -13,7 +13,6 @@
 #include "core/skills/skill_levels.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
-#include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
 #include "engine/base/color.h"
 #include "engine/base/math.h"

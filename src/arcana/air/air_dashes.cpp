@@ -15,7 +15,6 @@
 #include "core/skills/stat_data.h"
 #include "core/space_queries.h"
 #include "core/spawning.h"
-#include "core/timers/timer_service.h"
 #include "core/util/shared.h"
 #include "engine/base/color.h"
 #include "engine/base/random.h"

@@ -22,7 +22,6 @@
 #include "core/status/dot_manager.h"
 #include "core/status/timed_dots.h"
 #include "core/timers/stopwatch.h"
-#include "core/timers/timer_service.h"
 #include "core/util/shared.h"
 #include "enemies/enemy.h"
 #include "engine/base/color.h"

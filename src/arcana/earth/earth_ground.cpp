@@ -21,7 +21,6 @@
 #include "core/skills/skill_levels.h"
 #include "core/space_queries.h"
 #include "core/timers/stopwatch.h"
-#include "core/timers/timer_service.h"
 #include "engine/base/color.h"
 #include "engine/base/math.h"
 #include "engine/base/ref.h"

@@ -21,7 +21,6 @@
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
-#include "core/timers/timer_service.h"
 #include "core/util/shared.h"
 #include "engine/base/color.h"
 #include "engine/base/math.h"

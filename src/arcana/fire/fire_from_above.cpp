@@ -14,7 +14,6 @@
 #include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
 #include "core/space_queries.h"
-#include "core/timers/timer_service.h"
 #include "core/util/shared.h"
 #include "engine/animation/animator.h"
 #include "engine/base/color.h"

@@ -13,7 +13,6 @@
 #include "core/skills/skill_levels.h"
 #include "core/skills/stat_data.h"
 #include "core/stats/stat_mod.h"
-#include "core/timers/timer_service.h"
 #include "core/util/shared.h"
 #include "engine/base/color.h"
 #include "engine/base/ref.h"

@@ -8,7 +8,6 @@
 #include "core/geometry.h"
 #include "core/skills/skill_levels.h"
 #include "core/timers/stopwatch.h"
-#include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
 #include "engine/base/color.h"
 #include "engine/base/math.h"

@@ -14,7 +14,6 @@
 #include "core/motion/movement.h"
 #include "core/skills/skill_levels.h"
 #include "core/timers/stopwatch.h"
-#include "core/timers/timer_service.h"
 #include "core/util/shared.h"
 #include "engine/base/color.h"
 #include "engine/base/event.h"

@@ -9,7 +9,6 @@
 #include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/skills/skill_levels.h"
-#include "core/timers/timer_service.h"
 #include "engine/base/color.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"

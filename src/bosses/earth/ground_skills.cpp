@@ -1,6 +1,7 @@
 #include "areaeffects/earth/earth_clap.h"
 #include "areaeffects/waves/pillar_wave.h"
 #include "attacks/thrown/thrown_poison.h"
+#include "bosses/boss_pools.h"
 #include "bosses/boss_skill.h"
 #include "bosses/earth/earth_boss.h"
 #include "bosses/earth/earth_boss_skills.h"

@@ -17,7 +17,6 @@
 #include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
-#include "core/timers/timer_service.h"
 #include "engine/base/color.h"
 #include "engine/base/event.h"
 #include "engine/base/math.h"

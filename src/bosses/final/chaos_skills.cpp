@@ -23,7 +23,6 @@
 #include "core/space_queries.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
-#include "core/timers/timer_service.h"
 #include "core/util/random_vector.h"
 #include "core/util/shared.h"
 #include "enemies/enemy.h"

@@ -25,7 +25,6 @@
 #include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/skills/skill_levels.h"
-#include "core/timers/timer_service.h"
 #include "enemies/objects/shields.h"
 #include "engine/animation/animator.h"
 #include "engine/base/color.h"

@@ -3,6 +3,7 @@
 #include "areaeffects/chaos/chaos_summons.h"
 #include "attacks/projectiles/fire/fire_arc.h"
 #include "bosses/boss.h"
+#include "bosses/boss_pools.h"
 #include "bosses/boss_skill.h"
 #include "bosses/boss_states.h"
 #include "core/animation/animation_tools.h"

@@ -11,7 +11,6 @@
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
 #include "core/motion/movement.h"
-#include "core/timers/timer_service.h"
 #include "core/util/random_vector.h"
 #include "engine/base/math.h"
 #include "engine/base/random.h"

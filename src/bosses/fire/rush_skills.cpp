@@ -5,6 +5,7 @@
 #include "attacks/projectiles/fire/fire_arc.h"
 #include "attacks/thrown/thrown_item.h"
 #include "bosses/boss.h"
+#include "bosses/boss_pools.h"
 #include "bosses/boss_skill.h"
 #include "bosses/fire/fire_boss.h"
 #include "bosses/fire/fire_boss_skills.h"

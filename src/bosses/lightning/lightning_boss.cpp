@@ -3,6 +3,7 @@
 #include "areaeffects/lightning/lightning_stream.h"
 #include "areaeffects/lightning/shock_burst_orb.h"
 #include "bosses/boss.h"
+#include "bosses/boss_pools.h"
 #include "bosses/boss_skill.h"
 #include "bosses/boss_states.h"
 #include "bosses/lightning/lightning_boss_skills.h"

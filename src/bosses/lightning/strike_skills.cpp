@@ -3,6 +3,7 @@
 #include "areaeffects/lightning/shock_burst_orb.h"
 #include "attacks/attack_tools.h"
 #include "attacks/thrown/thunder_javelin.h"
+#include "bosses/boss_pools.h"
 #include "bosses/boss_skill.h"
 #include "bosses/lightning/lightning_boss.h"
 #include "bosses/lightning/lightning_boss_skills.h"

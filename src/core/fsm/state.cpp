@@ -3,6 +3,7 @@
 #include "core/device_role.h"
 #include "core/fsm/fsm.h"
 #include "core/world_hooks.h"
+#include "engine/scene/component.h"
 #include "engine/scene/routine.h"
 
 bool IState::IsCurrent() const { return fsm->Current() == this; }

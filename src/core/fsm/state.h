@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "engine/base/ref.h"
-#include "engine/scene/component.h"
 
+class Component;
 class FSM;
 class Routine;
 class RoutineHandle;

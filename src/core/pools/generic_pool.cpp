@@ -18,6 +18,13 @@ PoolBase::PoolBase(const Template& source, int count, std::string_view name, boo
     }
 }
 
+Ref<Component> PoolBase::FirstInChildren(const SceneObject& copy, bool (*isItem)(const Component&)) {
+    for (const Ref<Component>& component : copy.GetAllInChildren<Component>(Inactive::Include)) {
+        if (isItem(*component)) return component;
+    }
+    return nullptr;
+}
+
 Ref<Component> PoolBase::Next() {
     if (items.empty()) return nullptr;
     itemIndex = (itemIndex + 1) % items.size();

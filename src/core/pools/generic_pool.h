@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/base/ref.h"
-#include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
 
+class Component;
+class SceneObject;
 class Template;
 
 // The part of a pool that does not depend on the kind of its items.
@@ -16,9 +16,11 @@ public:
     // Picks the component that the pool hands out from a new copy.
     using ItemFinder = std::function<Ref<Component>(const SceneObject& copy)>;
 
+    // The copy's first T, on it or below it, inactive ones too.
     template <class T>
     static Ref<Component> FindItem(const SceneObject& copy) {
-        return copy.GetInChildren<T>(Inactive::Include);
+        return FirstInChildren(
+            copy, [](const Component& component) { return dynamic_cast<const T*>(&component) != nullptr; });
     }
 
     // An empty name gives the template's name followed by "Pool".
@@ -33,6 +35,8 @@ public:
     Ref<SceneObject> poolObj;
 
 private:
+    static Ref<Component> FirstInChildren(const SceneObject& copy, bool (*isItem)(const Component&));
+
     std::vector<Ref<Component>> items;
     size_t itemIndex = 0;
 };

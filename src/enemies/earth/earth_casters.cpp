@@ -16,7 +16,6 @@
 #include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
 #include "core/space_queries.h"
-#include "core/timers/timer_service.h"
 #include "enemies/archetypes/mage.h"
 #include "enemies/archetypes/summoner.h"
 #include "enemies/earth/earth_tools.h"

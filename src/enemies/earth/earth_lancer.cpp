@@ -13,7 +13,6 @@
 #include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
 #include "core/stats/var_stat.h"
-#include "core/timers/timer_service.h"
 #include "core/util/shared.h"
 #include "enemies/archetypes/lancer.h"
 #include "enemies/earth/earth_tools.h"

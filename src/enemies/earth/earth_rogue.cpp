@@ -10,7 +10,6 @@
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/space_queries.h"
-#include "core/timers/timer_service.h"
 #include "enemies/archetypes/rogue.h"
 #include "enemies/earth/earth_tools.h"
 #include "enemies/enemy.h"

@@ -14,7 +14,6 @@
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
 #include "core/space_queries.h"
-#include "core/timers/timer_service.h"
 #include "core/util/shared.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_spawn.h"

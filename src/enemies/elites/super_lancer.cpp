@@ -10,7 +10,6 @@
 #include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
-#include "core/timers/timer_service.h"
 #include "core/util/shared.h"
 #include "enemies/archetypes/lancer.h"
 #include "enemies/enemy.h"

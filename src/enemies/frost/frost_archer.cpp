@@ -11,7 +11,6 @@
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
 #include "core/motion/movement.h"
-#include "core/timers/timer_service.h"
 #include "core/util/random_vector.h"
 #include "enemies/archetypes/archer.h"
 #include "enemies/enemy_spawn.h"

@@ -13,7 +13,6 @@
 #include "core/space_queries.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
-#include "core/timers/timer_service.h"
 #include "core/util/collections.h"
 #include "enemies/enemy.h"
 #include "enemies/skill_rules.h"

@@ -7,7 +7,6 @@
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
 #include "core/motion/movement.h"
-#include "core/timers/timer_service.h"
 #include "enemies/archetypes/archer.h"
 #include "enemies/enemy_spawn.h"
 #include "enemies/skills/drawn_shot_state.h"

@@ -15,7 +15,6 @@
 #include "core/motion/movement.h"
 #include "core/skills/skill_levels.h"
 #include "core/space_queries.h"
-#include "core/timers/timer_service.h"
 #include "enemies/archetypes/lancer.h"
 #include "enemies/enemy_spawn.h"
 #include "enemies/skills/leap_state.h"

@@ -18,7 +18,6 @@
 #include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
 #include "core/space_queries.h"
-#include "core/timers/timer_service.h"
 #include "core/util/shared.h"
 #include "enemies/archetypes/rogue.h"
 #include "enemies/enemy_spawn.h"

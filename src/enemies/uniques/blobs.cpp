@@ -16,7 +16,6 @@
 #include "core/spawning.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
-#include "core/timers/timer_service.h"
 #include "core/util/shared.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_spawn.h"

@@ -16,7 +16,6 @@
 #include "core/skills/skill_levels.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
-#include "core/timers/timer_service.h"
 #include "enemies/archetypes/rogue.h"
 #include "enemies/enemy_spawn.h"
 #include "enemies/skills/movement_skills.h"

@@ -9,7 +9,6 @@
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
 #include "core/pools/pool_manager.h"
-#include "core/timers/timer_service.h"
 #include "enemies/archetypes/zone_enemy.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_spawn.h"

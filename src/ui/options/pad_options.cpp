@@ -1,7 +1,6 @@
 #include "ui/options/pad_options.h"
 
 #include "core/game_numbers.h"
-#include "core/language.h"
 #include "engine/base/named_enum.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
