@@ -23,12 +23,12 @@ REGISTER_COMPONENT(LightningStream);
 Ref<LightningStream> LightningStream::Create(Vec2 start, Vec2 end, std::string_view skillCategory,
                                              std::string_view skillID, int skillLevel, SceneObject* parent,
                                              int hitCount) {
-    tempStream = Instantiate<LightningStream>(Template(), {.position = start, .parent = parent});
-    if (!tempStream) return nullptr;
-    tempStream->targetLocation = end;
-    if (tempStream->attack) tempStream->attack->SetAttackInfo(skillCategory, skillID, skillLevel, false);
-    tempStream->hitCount = hitCount;
-    return tempStream;
+    const Ref<LightningStream> stream = Instantiate<LightningStream>(Template(), {.position = start, .parent = parent});
+    if (!stream) return nullptr;
+    stream->targetLocation = end;
+    if (stream->attack) stream->attack->SetAttackInfo(skillCategory, skillID, skillLevel, false);
+    stream->hitCount = hitCount;
+    return stream;
 }
 
 void LightningStream::Bind(Fields& f) {

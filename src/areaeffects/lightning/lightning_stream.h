@@ -22,10 +22,9 @@ class LightningStream : public Component {
 public:
     static const ::Template* Template();
 
-    // Starts at its first frame. The last one made is `tempStream`.
+    // Starts at its first frame.
     static Ref<LightningStream> Create(Vec2 start, Vec2 end, std::string_view skillCategory, std::string_view skillID,
                                        int skillLevel = 1, SceneObject* parent = nullptr, int hitCount = 5);
-    static inline Ref<LightningStream> tempStream;
 
     void Bind(Fields& f) override;
     void Start() override;

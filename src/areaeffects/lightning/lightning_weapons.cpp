@@ -280,20 +280,20 @@ void ShockWhip::Bind(Fields& f) {
 Ref<ShockWhip> ShockWhip::Create(Vec2 position, std::string_view skillCategory, std::string_view skillID, int level,
                                  Vec2 direction, FacingDirection facing, const Ref<SceneObject>& follow,
                                  Vec2 followOffset) {
-    tempShock = Instantiate<ShockWhip>(Template(),
-                                       {.position = position, .rotation = Geometry::GetRotationQuaternion(direction)});
-    if (!tempShock) return nullptr;
-    if (tempShock->attack) {
-        tempShock->attack->SetAttackInfo(skillCategory, skillID, level, false);
-        tempShock->attack->knockbackOverwriteVector = direction;
+    const Ref<ShockWhip> whip = Instantiate<ShockWhip>(
+        Template(), {.position = position, .rotation = Geometry::GetRotationQuaternion(direction)});
+    if (!whip) return nullptr;
+    if (whip->attack) {
+        whip->attack->SetAttackInfo(skillCategory, skillID, level, false);
+        whip->attack->knockbackOverwriteVector = direction;
     }
-    tempShock->parentFacingDir = facing;
-    tempShock->followScript = tempShock->Get<FollowTransform>();
-    if (tempShock->followScript) {
-        tempShock->followScript->followTransform = follow;
-        tempShock->followScript->followOffset = followOffset;
+    whip->parentFacingDir = facing;
+    whip->followScript = whip->Get<FollowTransform>();
+    if (whip->followScript) {
+        whip->followScript->followTransform = follow;
+        whip->followScript->followOffset = followOffset;
     }
-    return tempShock;
+    return whip;
 }
 
 void ShockWhip::Start() { Object().Destroy(0.5f); }

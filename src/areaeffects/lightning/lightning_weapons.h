@@ -130,7 +130,6 @@ public:
     static Ref<ShockWhip> Create(Vec2 position, std::string_view skillCategory, std::string_view skillID, int level,
                                  Vec2 direction, FacingDirection facing, const Ref<SceneObject>& follow,
                                  Vec2 followOffset);
-    static inline Ref<ShockWhip> tempShock;
 
     void Bind(Fields& f) override;
     void Start() override;

@@ -402,21 +402,20 @@ void LightningBoss::MoveToLocation(Vec2 point) { SetPosition(point); }
 void LightningBoss::MovePartnerToBoss() { Partner().QueueMode("Land", Position() + partnerBeside, -1, "", 1); }
 
 void LightningBoss::CreateWarning(Vec2 start, Vec2 end, float duration) {
-    tempLW = GetBossPoolItem<LightningWarning>();
-    if (tempLW) tempLW->Init(start, end, duration);
+    if (const Ref<LightningWarning> warning = GetBossPoolItem<LightningWarning>()) warning->Init(start, end, duration);
 }
 
 void LightningBoss::CreateStream(std::string_view skillID, Vec2 start, Vec2 end, int count, float interval, float width,
                                  int skillLevel) {
-    tempLS = GetBossPoolItem<LightningStream>();
-    if (!tempLS) return;
-    tempLS->SetPosition(start);
-    tempLS->targetLocation = end;
-    if (tempLS->attack) tempLS->attack->SetAttackInfo(skillCategory, skillID, skillLevel, false);
-    tempLS->hitCount = count;
-    tempLS->hitInterval = interval;
-    tempLS->attackWidth = width;
-    tempLS->Init();
+    const Ref<LightningStream> stream = GetBossPoolItem<LightningStream>();
+    if (!stream) return;
+    stream->SetPosition(start);
+    stream->targetLocation = end;
+    if (stream->attack) stream->attack->SetAttackInfo(skillCategory, skillID, skillLevel, false);
+    stream->hitCount = count;
+    stream->hitInterval = interval;
+    stream->attackWidth = width;
+    stream->Init();
 }
 
 bool LightningBoss::DashToPosition(std::string_view queuedStateName, std::optional<Vec3> target, float dashTime) {

@@ -9,10 +9,7 @@
 class Fields;
 class LightningBossBat;
 class LightningGirl;
-class LightningStream;
-class LightningWarning;
 class Routine;
-class ShockBurstOrb;
 class SortSpriteLayer;
 
 // Tolvec, the Storm Ringer: a hulking bell-founder in brass plate who fights beside his partner, Vesk, a sprite of
@@ -80,9 +77,6 @@ public:
     Ref<LightningBossDashState> dashState;
     Ref<BossSkillState> teleState, netState, javelinState, drumState, boxState, chainState, blenderState;
     Ref<LightningBossBat> bossBat;
-    Ref<LightningWarning> tempLW;
-    Ref<LightningStream> tempLS;
-    Ref<ShockBurstOrb> tempOrb;
 
 protected:
     void InitAudio() override;

@@ -47,11 +47,8 @@ READS_SKILL_LEVELS("ThunderKnightThunderCharge", ChargeLevel);
 class ThunderKnight : public Knight {
 public:
     Ref<ParticleEffect> CreateLightningField(const Ref<SceneObject>& point, float radius, float count) {
-        tempLF = PlayLightningField(point, radius, count);
-        return tempLF;
+        return PlayLightningField(point, radius, count);
     }
-
-    Ref<ParticleEffect> tempLF;
 
 private:
     // Sparks gather in the off hand, and a forehand sweep claps thunder ahead.
