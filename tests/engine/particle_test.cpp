@@ -313,9 +313,18 @@ TEST(Particles, ThoseLeftByABurialKeepTheDriftSpeedsThatAStretchedSpriteIsDrawnB
 }
 
 TEST(Particles, CurvesAndGradientsLookedUpTogetherGiveWhatEachGivesAlone) {
-    std::vector<float> times = {-1.0f, 0.0f, 0.1f, 0.25f, 0.5f, 0.7f, 0.71f, 0.99f, 1.0f, 2.0f};
-    const Curve curves[] = {Curve(3.0f), Curve({{0.7f, 1.0f}, {1.0f, 0.0f}}), Curve({{0.5f, 2.0f}, {0.5f, 4.0f}}),
-                            Curve({{0.25f, 0.0f}, {0.1f, 1.0f}}), Curve::Through({0.0f, 1.0f, 1.0f, 0.0f})};
+    std::vector<float> times = {-1.0f, -0.0f, 0.0f, 0.1f, 0.25f, 0.5f, 0.7f, 0.71f, 0.99f, 1.0f, 2.0f};
+    // Many ages between the keys, where a share of the way that is rounded otherwise shows.
+    for (int step = 1; step < 97; ++step) times.push_back(static_cast<float>(step) / 97.0f);
+    const Curve curves[] = {Curve(3.0f),
+                            Curve({{0.7f, 1.0f}, {1.0f, 0.0f}}),
+                            Curve({{0.5f, 2.0f}, {0.5f, 4.0f}}),
+                            Curve({{0.25f, 0.0f}, {0.1f, 1.0f}}),
+                            Curve::Through({0.0f, 1.0f, 1.0f, 0.0f}),
+                            Curve::Through({-0.0f, 2.5f}),
+                            Curve::Through({0.3f, -7.0f}),
+                            Curve({{-0.0f, -0.0f}, {1.0f, 3.0f}}),
+                            Curve({{0.1f, 0.6f}, {0.9f, 1.7f}})};
     for (const Gradient& gradient : {Gradient(Color::Red), Gradient(Color::Red, Color::Blue),
                                      Gradient::Steps({Color::Red, Color::Green, Color::Blue})}) {
         std::vector<Color> values(times.size());

@@ -1,6 +1,7 @@
 #include "engine/particles/particle_values.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/color.h"
 #include "engine/base/data.h"
@@ -46,8 +47,26 @@ void Curve::AtEach(std::span<const float> times, std::span<float> values) const 
     float* const value = values.data();
     if (IsConstant()) {
         std::fill_n(value, count, constant);
+    } else if (keys.size() == 2 && keys.front().time < keys.back().time) {
+        // What Interpolate finds between two keys in order, without a branch, so that several are worked out at once.
+        // Between them the share of the way is in 0..1 already, where a clamp gives it back to the bit. Most such
+        // curves run from 0 to 1, where the share is the time itself, (time - 0) / (1 - 0), without a division.
+        const Key from = keys.front(), to = keys.back();
+        const auto each = [&](auto share) {
+            for (size_t i = 0; i < count; ++i) {
+                const float time = at[i];
+                const float between = Math::LerpUnclamped(from.value, to.value, share(time));
+                value[i] = time >= to.time ? to.value : time >= from.time ? between : from.value;
+            }
+        };
+        const float span = to.time - from.time;
+        if (from.time == 0.0f && !std::signbit(from.time) && to.time == 1.0f) {
+            each([](float time) { return time; });
+        } else {
+            each([&](float time) { return (time - from.time) / span; });
+        }
     } else if (keys.size() == 2) {
-        // What Interpolate finds between two keys, without a branch, so that several are worked out at once.
+        // Keys out of order, or at one time: as Interpolate finds them, without a branch.
         const Key from = keys.front(), to = keys.back();
         for (size_t i = 0; i < count; ++i) {
             const float time = at[i];
