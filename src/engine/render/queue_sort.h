@@ -92,6 +92,10 @@ private:
         const auto key = [](const Item& item) { return static_cast<unsigned __int128>(item.order) << 64 | item.depth; };
         return key(a) < key(b);
     }
+    // Before as a type, so that the library's sorts and merges work it out in place rather than call it by pointer.
+    struct Earlier {
+        bool operator()(const Item& a, const Item& b) const { return Before(a, b); }
+    };
     static uint32_t OrderOf(const Item& item) { return static_cast<uint32_t>(item.order); }
     static uint32_t DepthOf(const Item& item) { return static_cast<uint32_t>(item.depth >> 32); }
     static uint32_t AgeOf(const Item& item) { return static_cast<uint32_t>(item.depth); }
@@ -187,9 +191,9 @@ bool QueueSort<Item>::SortFromPlaces(std::vector<Item>& items) {
     }
 
     for (const uint32_t i : newcomers) arrived.push_back(items[i]);
-    std::sort(arrived.begin(), arrived.end(), Before);
+    std::sort(arrived.begin(), arrived.end(), Earlier{});
     std::merge(placed.begin(), placed.begin() + static_cast<ptrdiff_t>(keptCount), arrived.begin(), arrived.end(),
-               items.begin(), Before);
+               items.begin(), Earlier{});
     return true;
 }
 
@@ -205,7 +209,7 @@ void QueueSort<Item>::Sort(std::vector<Item>& items) {
             arrived.reserve(count / 2 + 1);
         }
     }
-    if (count < fewest) return std::sort(items.begin(), items.end(), Before);
+    if (count < fewest) return std::sort(items.begin(), items.end(), Earlier{});
 
     // The sorting layers, each with its fineness, from the upper half of the order: few, and mostly in runs. And what
     // each layer's items span, and the depths that they take.
@@ -232,7 +236,7 @@ void QueueSort<Item>::Sort(std::vector<Item>& items) {
         layer.mostDepth = mostDepth, layer.leastAge = leastAge, layer.mostAge = mostAge;
         layer.count += end - i;
     }
-    if (layerValues.tooMany) return std::sort(items.begin(), items.end(), Before);
+    if (layerValues.tooMany) return std::sort(items.begin(), items.end(), Earlier{});
 
     // Each layer's numbers: its sorting order, then its depth, then its age, and below them the item's index.
     const bool depthsRanked = !depths.tooMany;
