@@ -1,6 +1,9 @@
 #include "engine/ui/layout.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "engine/render/render_frame.h"
 #include "engine/render/screen.h"
 #include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
@@ -168,11 +172,20 @@ using RenderedInterface = InterfaceTest;
 
 // The border's edges are one colour along their length, which the baker finds: each is painted from the colours of
 // one line of its texels, and every pixel comes out as reading the picture under it made it, faded and tinted, at
-// whole scales (whose clear columns are left out, and whose edges the enlarging of the camera's canvas paints over it)
-// and broken ones (whose pixels' centres meet the texels' borders).
+// whole scales (whose clear columns are left out, and whose edges the enlarging of the camera's canvas paints over
+// it, each pixel over its own, within one in 255 where a software renderer sums in bytes) and broken ones (whose
+// pixels' centres meet the texels' borders).
 TEST_F(RenderedInterface, AStripedBorderPaintsWhatItsPictureWould) {
-    // Over a colour, which it is blended with.
+    // Over a colour, which it is blended with, and a floor whose pixels of the art are each their own.
     MakeObjectWith<Camera>()->clearColor = Color{0.3f, 0.5f, 0.7f, 1};
+    Texture tiles{36 * 16, 8 * 16};
+    for (int y = 0; y < tiles.Height(); ++y) {
+        for (int x = 0; x < tiles.Width(); ++x)
+            tiles.SetPixel(x, y, Color::FromBytes((x * 37 + y * 11) % 256, (x * 13 + y * 71) % 256, (x + y) * 5 % 256));
+    }
+    const Sprite floor{"Floor", tiles, {0, 0, tiles.Size().x, tiles.Size().y}, tiles.Size() / 2};
+    const std::array floors{MakeObjectWith<SpriteRenderer>({0, -4.5f}), MakeObjectWith<SpriteRenderer>({0, 4.5f})};
+    for (const Ref<SpriteRenderer>& each : floors) each->sprite = &floor;
     const Ref<Image> image = AddBox(R"({"anchor": "fill"})")->Object().Add<Image>();
     image->color = Color{1, 0.85f, 0.6f, 0.55f};
     const Sprite* striped = Sprite::Find("UI/Hurt/Full");
@@ -194,8 +207,11 @@ TEST_F(RenderedInterface, AStripedBorderPaintsWhatItsPictureWould) {
     for (const auto& [width, height] : {std::pair{1280, 720}, {640, 360}, {1680, 720}, {1000, 563}}) {
         SCOPED_TRACE(testing::Message() << width << "x" << height);
         Screen::SetSize(width, height);
-        EXPECT_TRUE(std::ranges::equal(shoot(plain, 0), shoot(*striped, 4)));
+        EXPECT_TRUE(std::ranges::equal(shoot(plain, 0), shoot(*striped, 4),
+                                       [](uint8_t a, uint8_t b) { return std::abs(a - b) <= 1; }));
     }
+    // The picture goes before the scene.
+    for (const Ref<SpriteRenderer>& each : floors) each->sprite = nullptr;
 }
 
 // Rectangles worked out once for a run of questions are those that each layout gives alone, whichever is asked first:
