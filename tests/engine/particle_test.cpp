@@ -688,3 +688,39 @@ TEST(Particles, APoolHoldsOnlySystemsAlikeAndLetsGoOfOneThatGoes) {
     RunFrames(1);
     EXPECT_EQ(pool.Particles().Size(), pooledOf(*b));
 }
+
+TEST(Particles, ASystemAtRestStepsAgainOnceWhatItWaitsForComes) {
+    // Each of these rests, with nothing of its own to step. The last made takes the place of the first as that goes,
+    // and must be found where it has come to when roused.
+    const auto first = MakeEffect(R"("rate": 0, "lifetime": 5)"), idle = MakeEffect(R"("rate": 0, "lifetime": 5)");
+    const auto spent = MakeEffect(R"("pooled": true, "rate": 60, "lifetime": 0.3)");
+    const auto last = MakeEffect(R"("rate": 0, "lifetime": 5)");
+    for (const auto& effect : {first, idle, last}) effect->Stop();
+    RunFrames(20);
+    ASSERT_TRUE(spent->Pool());
+    spent->Stop();
+    spent->GoWhenSpent();
+    RunFrames(2);
+    ASSERT_TRUE(spent->IsPlaying());
+    first->Object().SetActive(false);
+
+    last->Emit(3);
+    RunFrames(1);
+    ASSERT_EQ(last->Particles().Size(), 3u);
+    const float lifeLeft = last->Particles().Values().remainingLife[0];
+    RunFrames(1);
+    EXPECT_LT(last->Particles().Values().remainingLife[0], lifeLeft);
+
+    idle->rate = 60;
+    idle->Play();
+    RunFrames(3);
+    EXPECT_GT(idle->ParticleCount(), 0);
+
+    // It goes in the frame in which the last of its particles in the pool dies.
+    const Ref<SceneObject> spentObject = &spent->Object();
+    for (int frame = 0; spentObject && frame < 60; ++frame) {
+        ASSERT_TRUE(spent->IsPlaying()) << "frame " << frame;
+        RunFrames(1);
+    }
+    EXPECT_FALSE(spentObject);
+}

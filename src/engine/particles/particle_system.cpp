@@ -85,6 +85,13 @@ std::vector<uint8_t>& LivingMarks() {
     return marks;
 }
 
+// Whether the step's walk visits each live system, the k-th the k-th of the live list's: a mark for each, kept beside
+// the list in its order, so that the walk reads a byte rather than the lines of a system that rests.
+std::vector<uint8_t>& Walked() {
+    static auto& walked = *new std::vector<uint8_t>;
+    return walked;
+}
+
 // The pools made, a pool for each look and motion met among pooled systems; one that has gone is forgotten as the next
 // is looked for.
 std::vector<Ref<ParticleSystem>>& Pools() {
@@ -143,19 +150,27 @@ void ParticleSystem::Awake() {
 
 void ParticleSystem::OnEnable() {
     Renderer::OnEnable();
-    unindexed = false;
+    unindexed = resting = false;
     LiveList<ParticleSystem>::JoinLive();
+    Walked().push_back(1);
     if (std::exchange(playWhenEnabled, false) || autoPlay) Begin();
 }
 
 void ParticleSystem::OnDisable() {
     Renderer::OnDisable();
-    LiveList<ParticleSystem>::LeaveLive();
+    // The last of the list takes its place, and its mark with it.
+    if (const size_t slot = LiveList<ParticleSystem>::LiveSlot(); slot < Walked().size()) {
+        LiveList<ParticleSystem>::LeaveLive();
+        std::vector<uint8_t>& walked = Walked();
+        walked[slot] = walked.back();
+        walked.pop_back();
+    }
+    resting = false;
     playWhenEnabled = std::exchange(running, false) && loop;
     particles.Clear();
     LeavePool();
     // A pool that goes lets go of the particles that it held.
-    for (ParticleSystem* owner : std::exchange(owners, {})) owner->pooledCount = 0;
+    for (ParticleSystem* owner : std::exchange(owners, {})) owner->pooledCount = 0, owner->Rouse();
 }
 
 template <class Action>
@@ -180,6 +195,7 @@ void ParticleSystem::Clear(Children children) {
     ForEach(children, [](ParticleSystem& system) {
         system.particles.Clear();
         system.LeavePool();
+        system.Rouse();
     });
 }
 
@@ -219,7 +235,7 @@ ParticleSystem& ParticleSystem::Nursery() {
         return *this;
     ParticleSystem* home = pool.Get();
     // What a pool that has gone held has gone with it.
-    if (!home || !home->IsActiveAndEnabled()) home = nullptr, pooledCount = 0;
+    if (!home || !home->IsActiveAndEnabled()) home = nullptr, pooledCount = 0, Rouse();
     // What the game may change as a system plays is asked at every birth; the rest, once its pool is found.
     if (home && (home->material.givesWay != material.givesWay || home->SortingOrder() != SortingOrder() ||
                  home->Object().GetLayer() != Object().GetLayer())) {
@@ -239,6 +255,7 @@ ParticleSystem& ParticleSystem::Nursery() {
 }
 
 void ParticleSystem::Adopt(ParticleSystem& nursery, size_t born) {
+    Rouse();
     if (&nursery == this) return;
     // Mostly one, a stream's newborn.
     born == 1 ? nursery.owners.push_back(this) : void(nursery.owners.insert(nursery.owners.end(), born, this));
@@ -249,6 +266,7 @@ void ParticleSystem::LeavePool() {
     ParticleSystem* const home = pool.Get();
     if (!home || pooledCount == 0) {
         pooledCount = 0;
+        Rouse();
         return;
     }
     std::vector<uint8_t> keep(home->owners.size());
@@ -260,6 +278,7 @@ void ParticleSystem::LeavePool() {
     home->owners.resize(kept);
     home->particles.KeepWhere(keep, home->align || home->stretch > 0.0f);
     pooledCount = 0;
+    Rouse();
 }
 
 void ParticleSystem::JoinPool() {
@@ -276,6 +295,11 @@ void ParticleSystem::UnindexIfEmpty() {
     if (unindexed || !particles.Empty()) return;
     SetIndexed(false);
     unindexed = true;
+}
+
+void ParticleSystem::Wake() {
+    resting = false;
+    if (const size_t slot = LiveList<ParticleSystem>::LiveSlot(); slot < Walked().size()) Walked()[slot] = 1;
 }
 
 void ParticleSystem::IndexOnBirth() {
@@ -313,6 +337,7 @@ void ParticleSystem::MakeAskedPools() {
 
 // Nothing is born before the frame's end, when the creator has placed and tuned the emitter.
 void ParticleSystem::Begin() {
+    Rouse();
     running = mustPrewarm = true;
     time = 0.0f;
     owed = 0.0f;
@@ -395,8 +420,10 @@ void ParticleSystem::SimulateAll() {
     const std::vector<ParticleSystem*>& live = LiveList<ParticleSystem>::AllLive();
     ParticleSystem* const* const systems = live.data();
     const size_t count = live.size();
+    // Those that rest are passed over by the walk and by what it asks for ahead.
+    const std::vector<uint8_t>& walked = Walked();
     const auto askForSystem = [&](size_t at) {
-        if (at >= count) return;
+        if (at >= count || !walked[at]) return;
         const auto* const bytes = reinterpret_cast<const char*>(systems[at]);
         // Its object, its state and particles, and the settings of a step.
         for (const char* line :
@@ -407,7 +434,7 @@ void ParticleSystem::SimulateAll() {
         }
     };
     const auto askForParticles = [&](size_t at) {
-        if (at >= count) return;
+        if (at >= count || !walked[at]) return;
         const ParticleSystem& system = *systems[at];
         const ParticleList& list = system.particles;
         if (list.Empty()) return;
@@ -431,12 +458,12 @@ void ParticleSystem::SimulateAll() {
     // names once its line has come, a few.
     constexpr size_t objectsAhead = 6, parentsAhead = 3;
     const auto askForObject = [&](size_t at) {
-        if (at >= count || !systems[at]->running) return;
+        if (at >= count || !walked[at] || !systems[at]->running) return;
         const auto* const bytes = reinterpret_cast<const char*>(&systems[at]->Object());
         __builtin_prefetch(bytes), __builtin_prefetch(bytes + 64);
     };
     const auto askForParent = [&](size_t at) {
-        if (at >= count || !systems[at]->running) return;
+        if (at >= count || !walked[at] || !systems[at]->running) return;
         if (const auto* const bytes = static_cast<const char*>(systems[at]->Object().ParentAddress()))
             __builtin_prefetch(bytes), __builtin_prefetch(bytes + 64);
     };
@@ -450,16 +477,29 @@ void ParticleSystem::SimulateAll() {
     }
     for (size_t at = 0; at < std::min(count, systemsAhead); ++at) askForSystem(at);
     for (size_t at = 0; at < std::min(count, listsAhead); ++at) askForParticles(at);
+    // A system with nothing of its own to step rests from here on, until roused; a pool is stepped before the walk. One
+    // that goes when spent is asked to go at every visit until it has gone.
+    const auto restIfIdle = [&](ParticleSystem& system, size_t at) {
+        if (system.running || !system.particles.Empty() || (system.goesWhenSpent && system.pooledCount == 0)) return;
+        system.resting = true;
+        Walked()[at] = 0;
+    };
     for (size_t at = 0; at < count; ++at) {
         askForSystem(at + systemsAhead);
         askForParticles(at + listsAhead);
         askForObject(at + objectsAhead);
         askForParent(at + parentsAhead);
+        if (!walked[at]) continue;
         ParticleSystem* const system = systems[at];
-        if (system->isPool) continue;
+        if (system->isPool) {
+            system->resting = true;
+            Walked()[at] = 0;
+            continue;
+        }
         if (!system->IsPlaying()) {
             if (system->goesWhenSpent) system->DestroyObject();
             system->UnindexIfEmpty();
+            restIfIdle(*system, at);
             continue;
         }
         const float seconds = Time::Delta() * std::max(system->simulationSpeed, 0.0f);
@@ -470,12 +510,12 @@ void ParticleSystem::SimulateAll() {
             system->Simulate(seconds);
             system->mustPrewarm = false;
             system->JoinPool();
-            system->UnindexIfEmpty();
-            continue;
+        } else {
+            system->mustPrewarm = false;
+            system->Simulate(seconds);
         }
-        system->mustPrewarm = false;
-        system->Simulate(seconds);
         system->UnindexIfEmpty();
+        restIfIdle(*system, at);
     }
     if (!AskedForPools().empty()) MakeAskedPools();
 }
@@ -699,7 +739,9 @@ void ParticleSystem::BuryTheDead(std::vector<uint8_t>& living) {
         size_t kept = 0;
         for (size_t i = 0; i < count;) {
             const size_t from = NextKept(marks, i, count);
-            for (; i < from; ++i) --owner[i]->pooledCount;
+            for (; i < from; ++i) {
+                if (--owner[i]->pooledCount == 0) owner[i]->Rouse();
+            }
             i = NextDropped(marks, from, count);
             if (kept != from) std::copy(owner + from, owner + i, owner + kept);
             kept += i - from;

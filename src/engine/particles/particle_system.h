@@ -280,7 +280,7 @@ public:
     void SetSeed(int seed) { rng = Rng(static_cast<uint64_t>(seed)); }
     // Once it emits no more and its last particle has died, its object is destroyed at the frame's end, sooner than
     // any delay that it was given: for a system left to fade whose object holds nothing else that shows or sounds.
-    void GoWhenSpent() { goesWhenSpent = true; }
+    void GoWhenSpent() { goesWhenSpent = true, Rouse(); }
 
     // The engine calls these.
     static void SimulateAll();
@@ -311,6 +311,12 @@ private:
     // Out of the renderers' index while it has no particles of its own, back in once it has.
     void UnindexIfEmpty();
     void IndexOnBirth();
+    // Back into the step's walk, for what it waits for has come: a birth, a start, or the last of its pooled
+    // particles gone.
+    void Rouse() {
+        if (resting) Wake();
+    }
+    void Wake();
     void RunEmitter(float seconds);
     void FireBursts(float from, float to);
     void EmitFollowers(int count, std::optional<Vec3> position);
@@ -379,6 +385,9 @@ private:
     // With no particle of its own it is out of the renderers' index, which asks each of its own in every frame: a
     // pooled system's particles lie in its pool. Its first birth puts it back.
     bool unindexed = false;
+    // Neither emitting nor with particles of its own, it is passed over by the step's walk, which would find nothing
+    // to do with it, until it is roused; it keeps its place in the walk's order.
+    bool resting = false;
     float time = 0.0f;
     float owed = 0.0f;  // The fraction of a particle that the rates have run up.
     // Where the emitter was when it last ran.

@@ -23,6 +23,8 @@ protected:
         Members().pop_back();
         slot = unlisted;
     }
+    // Where it lies in the list, while it is in it: a member's place changes only as another leaves.
+    size_t LiveSlot() const { return slot; }
 
 private:
     static constexpr size_t unlisted = ~size_t{0};
