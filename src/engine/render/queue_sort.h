@@ -143,8 +143,9 @@ bool QueueSort<Item>::SortFromPlaces(std::vector<Item>& items) {
         if (i != empty) *to++ = items[i];
     }
 
-    // Those that moved, each to where it belongs among those before it, as long as they are few and move little.
-    size_t steps = count + 64;
+    // Those that moved, each to where it belongs among those before it, as long as they move little all told. In a
+    // tier's crowd that is often more steps than there are items, which still cost less than taking the moved out.
+    size_t steps = 3 * count + 64;
     bool inOrder = true;
     for (size_t i = 1; i < placedCount && inOrder; ++i) {
         if (!Before(placed[i], placed[i - 1])) continue;
