@@ -29,6 +29,12 @@ constexpr float cullMargin = 0.25f;
 // Below it a speed's square may round to nothing, and its direction is found by its angle.
 constexpr float shortestSpeed = 1e-18f;
 
+// Where placing a system finds the frame that each particle shows, and each frame's reach: the lists only grow, since
+// the systems placed in turn are of every size. Here rather than in the routine, whose own would be asked on every
+// call whether they had been made yet.
+std::vector<uint32_t> frameIndexList;
+std::vector<float> frameExtentList;
+
 // A particle without a sprite: a block of whole pixels on the grid.
 constexpr Rect blockArea = Rect::FromCenter({}, {pixel, pixel});
 
@@ -120,8 +126,8 @@ void ParticleSystem::Place() const {
     const bool stills = std::ranges::all_of(sprite.rows, [](const auto& frames) { return frames.size() == 1; });
     const Sprite* const only = stills && sprite.rows.size() == 1 ? sprite.rows.front().front() : nullptr;
     // One row played over the particles' lives: a frame for each share of a life, whose reach is looked up by it.
-    static std::vector<uint32_t> frameIndex;
-    static std::vector<float> frameExtent;
+    std::vector<uint32_t>& frameIndex = frameIndexList;
+    std::vector<float>& frameExtent = frameExtentList;
     const bool byAge = sprite.rows.size() == 1 && !only && !(fps > 0.0f) && !randomFrame;
     // Fewer particles than frames, as an aura of one or two has, read only their own frames' reaches.
     const bool eachFramesReach = byAge && count >= sprite.rows.front().size();
@@ -347,8 +353,11 @@ void ParticleSystem::DrawInto(DrawList& list, UprightRun& run) {
         run.Flush(list);
         list.SetBrush(Texture::White(), material);
     }
-    Place();
     const size_t count = particles.Size();
+    // Mostly placed already, as the frame asked for the system's bounds: the call is left out.
+    if (const uint32_t frameNow = RenderFrame::FrameBeingBuilt();
+        frameNow == 0 || placed.inFrame != frameNow || placed.count != count)
+        Place();
     const Placed places = placed.Values();
     const ParticleValues values = particles.Values();
     const Sprite* const* const frames = places.frame;
