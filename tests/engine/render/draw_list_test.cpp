@@ -10,6 +10,7 @@
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
+#include "engine/platform/gl_window.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/flat_pose.h"
@@ -280,6 +281,9 @@ TEST_F(DrawListTest, ScreenCanvasesAreDrawnInTheOverlayAloneAndWorldCanvasesByTh
 }
 
 TEST_F(DrawListTest, AHugeMeshCostsOnlyTheTilesInView) {
+    // Tiles as quads, as a build without a window draws them: a live device, such as the one that an earlier test's
+    // screenshot left open, would have the big chunks painted as pictures instead.
+    GlWindow::Close();
     std::vector<Mesh::Tile> tiles;
     for (int i = 0; i < 200 * 200; ++i)
         tiles.push_back({{i % 200 - 100.0f, i / 200 - 100.0f, 1, 1}, {0, 0, 1, 1}, {}, i % 2});
