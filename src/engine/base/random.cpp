@@ -46,12 +46,6 @@ constinit Streams streams = Streams::Of(1);
 
 std::string_view PurposeName(Purpose purpose) { return purposeNames.at(static_cast<size_t>(purpose)); }
 
-int Rng::Range(int low, int top) {
-    const int64_t span = int64_t{top} - low;
-    const auto steps = static_cast<int64_t>(uint64_t{Next()} * static_cast<uint64_t>(span < 0 ? -span : span) >> 32);
-    return static_cast<int>(span < 0 ? low - steps : low + steps);
-}
-
 float Rng::Range(float low, float high) { return Math::LerpUnclamped(low, high, Value()); }
 
 Vec2 Rng::InsideUnitCircle() {

@@ -26,8 +26,13 @@ public:
     uint32_t Next() { return static_cast<uint32_t>(Mix(state += 0x9e3779b97f4a7c15) >> 32); }
     // In 0..1, both ends included.
     float Value() { return static_cast<float>(Next() >> 8) / 16777215.0f; }
-    // Excludes `top`; an empty range gives `low`.
-    int Range(int low, int top);
+    // Excludes `top`; an empty range gives `low`. Here rather than out of line, as streams of births draw it often.
+    int Range(int low, int top) {
+        const int64_t span = int64_t{top} - low;
+        const auto steps =
+            static_cast<int64_t>(uint64_t{Next()} * static_cast<uint64_t>(span < 0 ? -span : span) >> 32);
+        return static_cast<int>(span < 0 ? low - steps : low + steps);
+    }
     // Includes both ends.
     float Range(float low, float high);
     Vec2 InsideUnitCircle();
