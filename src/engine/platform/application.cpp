@@ -56,13 +56,15 @@ int RunApplication(const std::string& title, const std::function<void()>& boot) 
     HeapPages::Prepare();
     CodePages::Prepare();
     if (const auto missing = Assets::MountAll()) return Refuse(title, MissingOrDamaged(*missing));
-    // Behind the first frames, which read the entries that they need through the same check.
-    Assets::CheckEveryEntryBehind();
+    // Opening the window sets the software renderer's variables in the environment, which no other thread may read
+    // meanwhile: the check of every entry reads the time zone's through the zip reader. So the window comes first.
     try {
         AppWindow::Open(title);
     } catch (const GraphicsError& error) {
         return Refuse(title, error.what());
     }
+    // Behind the first frames, which read the entries that they need through the same check.
+    Assets::CheckEveryEntryBehind();
 
     AudioDevice::Open();
 

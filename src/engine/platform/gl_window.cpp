@@ -44,6 +44,7 @@ void ChooseSoftwareRendererThreads(int width, int height) {
     }
     const auto hardware = static_cast<int64_t>(std::max(std::thread::hardware_concurrency(), 1u));
     const int64_t wanted = std::clamp((pixels + pixelsEachThread - 1) / pixelsEachThread, fewestThreads, mostThreads);
+    // Setting a variable may move the environment, so no other thread of the game may be reading it now.
     setenv("LP_NUM_THREADS", std::to_string(std::min(wanted, hardware)).c_str(), 0);
 }
 
