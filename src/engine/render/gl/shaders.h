@@ -279,7 +279,7 @@ void main() {
 )";
 
 // A striped quad: the stripe that the pixel's texel lies in, as a sampler would find the texel, gives its colour.
-// FOLDED puts it over the canvas's pixel as the enlarging shows it, as the target blends it with a premultiplied colour.
+// FOLDED puts it over the canvas's pixel as the enlarging shows it, as the target blends a premultiplied colour.
 inline constexpr std::string_view stripedFragment = R"(
 flat in uvec4 vStripes[3];
 flat in vec4 vStripeFrom[3];
