@@ -22,6 +22,10 @@ bool OnlyItHears(const Component& hearer, const Collider& collider);
 // it, and neither a shot nor another area effect is paired with it.
 ColliderKinds::Mask AreaHitBoxes();
 
+// The kind of a projectile's hit box and wall collider, whatever their names: a trigger whose handlers read nothing of
+// shots seeks every kind but this one, and is then paired only with the shots that seek it.
+ColliderKinds::Mask ShotParts();
+
 // The kind of a wave's detector, with which it feels for other waves, which no name takes either: a shot does not feel
 // it.
 ColliderKinds::Mask WaveDetectors();

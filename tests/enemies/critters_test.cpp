@@ -1,11 +1,16 @@
 #include <string>
 #include <vector>
 
+#include "attacks/projectiles/projectile.h"
+#include "core/combat/attack.h"
 #include "core/util/collections.h"
 #include "enemies/enemy.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "fx/sprites/sorting.h"
 #include "game/roster.h"
 #include "player/player.h"
@@ -36,6 +41,23 @@ TEST_F(Critters, AStepOrAnEnemysTouchKillsACritter) {
         EXPECT_TRUE(RunUntil([&] { return !victim || victim->IsInState("Dead"); }, 0.5f))
             << (byEnemy ? "an enemy" : "the player") << " walks over it";
     }
+
+    // No shot treads on one, not even one that an enemy holds, whose other parts would.
+    const Ref<Enemy> victim = SpawnEnemy("Rat", {-6, -6});
+    RunSeconds(0.3f);
+    victim->canMove = false;
+    const Ref<Enemy> holder = SpawnEnemy("Knight", victim->Position() + Vec2(-8, 0));
+    holder->canMove = false;
+    const Ref<Projectile> held =
+        Projectile::CreateProjectile(holder.Get(), Template::Find("Projectiles/BaseArrow"), victim->Position());
+    held->Object().SetParent(&holder->Object());
+    held->moveSpeed = 0;
+    held->attackBox->collider->SetEnabled(true);
+    for (int frame = 0; frame < 20 && held; ++frame) {
+        held->SetPosition(victim->Position());
+        RunFrames(1);
+    }
+    EXPECT_TRUE(victim && !victim->IsInState("Dead")) << "under a held shot";
 }
 
 TEST_F(Critters, ADoveFliesOffFromAnyoneNearAndIsGoneSoonAfter) {

@@ -69,6 +69,8 @@ ColliderKinds::Mask FeltByWallDetectors() {
 
 }  // namespace
 
+ColliderKinds::Mask ShotParts() { return shotParts; }
+
 // -- Targets
 
 void Projectile::HandleCollision(Collider& other) {

@@ -3,6 +3,8 @@
 #include <span>
 #include <vector>
 
+#include "attacks/hit_box_kinds.h"
+#include "attacks/projectiles/projectile.h"
 #include "core/animation/animation_tools.h"
 #include "core/collisions.h"
 #include "core/combat/attack_info.h"
@@ -28,6 +30,7 @@
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/collider_kinds.h"
 #include "engine/physics/physics.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/fields.h"
@@ -44,11 +47,19 @@ namespace {
 
 constexpr std::string_view stepTriggerName = "StepTrigger";
 
-// A player's feet, or any part of an enemy but another critter's own trigger.
+// A player's feet, or any part of an enemy but another critter's own trigger and a shot, even one that an enemy holds.
 bool Treads(const Collider& other) {
     if (Contains(other.Name(), "FloorContact") && other.Tag() == "Player") return true;
-    if (other.Name() == stepTriggerName) return false;
+    if (other.Name() == stepTriggerName || other.GetInParents<Projectile>()) return false;
     return other.Tag() == "Enemy" || other.GetInParents<Enemy>();
+}
+
+// As no shot treads, a critter's colliders seek every kind but the shots' parts: the shots that fly over it are paired
+// with it only where they seek it themselves, as one that strikes it does. A collider switched on again seeks
+// everything until it is told so again.
+void SeekTreaders(const Enemy& critter) {
+    for (const Ref<Collider>& collider : critter.GetAllInChildren<Collider>())
+        ColliderKinds::Seek(*collider, ColliderKinds::all & ~ShotParts());
 }
 
 void TakeStep(Health& health) {
@@ -96,6 +107,7 @@ public:
     void Start() override {
         Enemy::Start();
         std::erase(Roster::enemies, &Object());
+        SeekTreaders(*this);
     }
     void OnTriggerEnter(Collider& other) override {
         if (!health || !Treads(other)) return;
@@ -354,6 +366,7 @@ public:
     void Start() override {
         Enemy::Start();
         LeaveEnemyList(Object());
+        SeekTreaders(*this);
     }
     void OnTriggerEnter(Collider& other) override {
         if (health && Treads(other)) TakeStep(*health);
