@@ -145,13 +145,29 @@ scene_script() {
         echo "wait 30"
         echo "shot $tier-map.png"
     done
-    echo "scene FireBossLevel"
-    echo invulnerable
-    echo "wait 400"
-    echo "shot boss.png"
     echo "scene Ending"
     echo "wait 200"
     echo "shot ending.png"
+}
+
+# The boss's fight, in a process of its own: how she fights follows from all that was played before, which two builds
+# whose crowds played out otherwise would not share. Into her hall through its door, her words read through with the
+# pad, and a few seconds into her fight.
+boss_script() {
+    local i
+    echo "scene FireBossLevel"
+    echo invulnerable
+    echo "teleport 0 16"
+    echo "pad stick 0 1"
+    echo "wait 50"
+    echo "pad stick 0 0"
+    echo "wait 150"
+    for i in $(seq 14); do
+        echo "pad tap Action1"
+        echo "wait 25"
+    done
+    echo "wait 420"
+    echo "shot boss.png"
 }
 
 # Each build's sizes run side by side; a size's pictures are named after it.
@@ -162,7 +178,9 @@ for side in first second; do
         run="$folder/$side/$size"
         mkdir -p "$run"
         scene_script >"$run/shots.play"
-        (cd "$run" && "$program" --seed 1 --size "$size" shots.play >out.txt 2>log.txt) &
+        boss_script >"$run/boss.play"
+        (cd "$run" && "$program" --seed 1 --size "$size" shots.play >out.txt 2>log.txt &&
+            "$program" --seed 1 --size "$size" boss.play >boss.txt 2>boss.log) &
     done
     for job in $(jobs -p); do
         wait "$job" || failed=1
@@ -172,5 +190,5 @@ for side in first second; do
         for picture in "$run"*.png; do mv "$picture" "$folder/$side/$size-$(basename "$picture")"; done
     done
 done
-[ "$failed" = 0 ] || { echo "A run failed: see log.txt under $folder" >&2; exit 1; }
+[ "$failed" = 0 ] || { echo "A run failed: see the logs under $folder" >&2; exit 1; }
 compare "$folder/first" "$folder/second"
