@@ -68,8 +68,10 @@ void EarthFloorSpike::PostSpawnCallback() {
     SetColliders(useAttackBox, useFloorCollider);
 }
 
+// A spike that times no strike, as a wave's quiet ones, has nothing to do here: it rests out of the walk.
 void EarthFloorSpike::FixedUpdate() {
-    if (!useDuration || !hitBoxActive || !TimerService::Check(hitDurationStopwatchID)) return;
+    if (!useDuration) return RestUntilRoused();
+    if (!hitBoxActive || !TimerService::Check(hitDurationStopwatchID)) return;
     hitBoxActive = false;
     if (attackCollider) attackCollider->SetEnabled(false);
 }

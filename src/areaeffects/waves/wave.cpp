@@ -1,5 +1,6 @@
 #include "areaeffects/waves/wave.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "attacks/attack_tools.h"
@@ -155,10 +156,14 @@ void WaveCollisionDetector::FixedUpdate() {
 
 // -- Advancing
 
-// The columns' hit boxes seek only what their records name: a spike wave rises among the shots of a crowd.
+// The columns' hit boxes seek only what their records name: a spike wave rises among the shots of a crowd. The columns
+// that it has not yet reached since its start stand switched off, as it made them, and are passed by unread: the first
+// placed is the second in the pool, and the first comes last.
 void Wave::FixedUpdate() {
-    for (const Ref<Attack>& attack : wavePoolAttacks) {
-        if (attack) KeepArmedAreaHitBoxToItsTargets(*attack, Object());
+    const size_t columns = wavePoolAttacks.size();
+    const size_t reached = std::min(static_cast<size_t>(std::max(wavesElapsed, 0)), columns);
+    for (size_t i = reached == columns ? 0 : 1; i <= reached && i < columns; ++i) {
+        if (const Ref<Attack>& attack = wavePoolAttacks[i]) KeepArmedAreaHitBoxToItsTargets(*attack, Object());
     }
     if (destroyQueued) return;
     if (lerpSpacing) HandleLerpSpacing();

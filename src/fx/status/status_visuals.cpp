@@ -10,6 +10,7 @@
 #include "engine/particles/particle_values.h"
 #include "engine/render/light.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/clock.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
@@ -79,8 +80,21 @@ void PoisonEffect::Disable() {
     // Clearing with nothing left to follow, as most of a crowd's clouds, it has nothing to do until it goes.
     if (!entity && !followTrans) RestUntilRoused();
     if (std::exchange(clearing, true)) return;
-    for (ParticleSystem* emitter : GetAllInChildren<ParticleSystem>()) FadeOut(*emitter);
+    fumesLoose = true;
+    for (ParticleSystem* emitter : GetAllInChildren<ParticleSystem>()) {
+        FadeOut(*emitter);
+        fumesLoose = fumesLoose && emitter->space == SimulationSpace::World && emitter->orbit == 0.0f;
+    }
+    clearedIn = Time::Frame();
     DestroyObject(destroyDelay);
+}
+
+// A clearing cloud gives birth to nothing more. Where what it bore lives on in the world, untied to its emitters, as a
+// shot's cloud, where the cloud stands changes nothing that is drawn once the frame in which it began to clear is over:
+// it stops following what it followed and rests until it goes, as a bolas's clouds do while it rides on its catch.
+void PoisonEffect::LateUpdate() {
+    if (clearing && fumesLoose && Time::Frame() != clearedIn) return RestUntilRoused();
+    BaseEffect::LateUpdate();
 }
 
 // No skull is born again, so the emitter goes with its last: an arrow's cloud flies on long after.

@@ -48,6 +48,7 @@ public:
 
     void Bind(Fields& f) override;
     void Start() override;
+    void LateUpdate() override;
     // Lets the fumes clear before it goes.
     void Disable() override;
     void DisableSkullEmitter();
@@ -61,6 +62,9 @@ public:
 private:
     Ref<ParticleSystem> bgEmitter, fgEmitter, skullEmitter;
     bool clearing = false;
+    // Clearing, whether all that it bore lives on in the world where it was born, and the frame in which it began.
+    bool fumesLoose = false;
+    int clearedIn = 0;
 };
 
 // The flash that marks a status of another element than the hit's own.
