@@ -2,6 +2,10 @@
 
 #include "attacks/projectiles/projectile.h"
 
+#include <array>
+#include <bit>
+#include <cstdint>
+
 #include "attacks/attack_tools.h"
 #include "core/combat/attack.h"
 #include "core/entity/entity.h"
@@ -186,13 +190,24 @@ void Projectile::FixedUpdate() {
     const bool sideStood = SideStands();
     if (!sideStood) KeepToItsSide();
     if (updateVelocity) FlightBody(sideStood).SetVelocity(moveVector * moveSpeed);
-    HandleRotation();
+    if (rotation) HandleRotation();
     if (pointTowardMoveVector) PointAlongFlight();
 }
 
 void Projectile::HandleRotation() {
     if (!rotation) return;
-    projectileSprite->SetLocalRotation(projectileSprite->LocalRotation() * Quat::Euler(rotationVector * Time::Delta()));
+    // A step's turn, worked out again only for another: a crowd's stars all spin alike. Told apart by their bits, as
+    // a turn by -0 degrees is not quite one by 0.
+    static std::array<uint32_t, 3> turnedBy{};
+    static Quat turn = Quat::Euler({});
+    const Vec3 step = rotationVector * Time::Delta();
+    const std::array bits{std::bit_cast<uint32_t>(step.x), std::bit_cast<uint32_t>(step.y),
+                          std::bit_cast<uint32_t>(step.z)};
+    if (bits != turnedBy) {
+        turnedBy = bits;
+        turn = Quat::Euler(step);
+    }
+    projectileSprite->SetLocalRotation(projectileSprite->LocalRotation() * turn);
 }
 
 void Projectile::PointAlongFlight() {

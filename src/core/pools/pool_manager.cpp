@@ -6,6 +6,8 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "core/assets/asset_lookup.h"
 #include "core/pools/generic_pool.h"
@@ -24,6 +26,9 @@ namespace {
 struct Registry {
     std::unordered_map<std::string, PoolBase, StringHash, std::equal_to<>> pools;
     std::unordered_map<std::type_index, PoolBase*> poolOfKind;
+    // The pools of the classes asked for since a pool was last made, found by the class's own record: a crowd's blasts
+    // and pops ask for a few classes some thousands of times, and a name's hash costs more than this short walk.
+    std::vector<std::pair<const std::type_info*, PoolBase*>> askedKinds;
     Ref<SceneObject> generalRoot;
     Ref<SceneObject> particleRoot;
 };
@@ -88,6 +93,7 @@ void PoolManager::Create(const std::type_info& kind, PoolBase::ItemFinder findIt
     // Filled before it is filed, as the copies may use other pools while they wake.
     PoolBase pool(*source, itemCount, name, true, root, findItem);
     registry.poolOfKind[kind] = &registry.pools.emplace(name, std::move(pool)).first->second;
+    registry.askedKinds.clear();
 }
 
 void PoolManager::CreatePool(const ComponentType& type, std::string_view templatePath, int itemCount) {
@@ -117,8 +123,14 @@ Ref<Component> PoolManager::Next(std::string_view poolName) {
 }
 
 Ref<Component> PoolManager::Next(const std::type_info& kind) {
-    const auto& poolOfKind = Pools().poolOfKind;
+    Registry& registry = Pools();
+    for (const auto& [asked, pool] : registry.askedKinds) {
+        if (asked == &kind) return HandOut(*pool);
+    }
+    const auto& poolOfKind = registry.poolOfKind;
     if (!poolOfKind.contains(kind) && fillMissingPool) fillMissingPool(ClassNameOf(kind));
     const auto found = poolOfKind.find(kind);
-    return found == poolOfKind.end() ? NoSuchPool(ClassNameOf(kind)) : HandOut(*found->second);
+    if (found == poolOfKind.end()) return NoSuchPool(ClassNameOf(kind));
+    registry.askedKinds.emplace_back(&kind, found->second);
+    return HandOut(*found->second);
 }

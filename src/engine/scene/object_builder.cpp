@@ -165,8 +165,11 @@ std::unique_ptr<SceneObject> ObjectBuilder::Copy(const SceneObject& original) {
         components.reserve(plan->parts.size());
     }
     std::unique_ptr<SceneObject> root(CopyObject(original, nullptr, components, copier));
-    std::sort(copier.copies.begin(), copier.copies.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+    // A template's parts were made in the order in which a copy meets them, so their numbers nearly always come in
+    // order.
+    const auto earlier = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(copier.copies.begin(), copier.copies.end(), earlier))
+        std::sort(copier.copies.begin(), copier.copies.end(), earlier);
     for (size_t i = 0; i < components.size(); ++i) {
         const auto& [source, copy] = components[i];
         if (!plan || plan->parts[i].bound) {

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <memory_resource>
+#include <memory>
+#include <vector>
 
 #include "engine/base/log.h"
 #include "engine/scene/clock.h"
@@ -31,26 +32,43 @@ void World::Admit(SceneObject& object, SceneObject* parent) {
 
 namespace {
 
-// A list that a call fills and is done with, kept on the stack: the trees of the shots made and ended in every frame
-// have a score of components at most, and only a larger tree's list asks the heap for room. The list starts with a
-// quarter of the room, and grows by doubling into the rest.
-template <class T, size_t count>
-class StackList {
+// A list that a call fills and is done with, lent for the call and kept for the next: the trees of the shots made and
+// ended in every frame would otherwise each set up a list of their own. A call that wakes a tree may make and wake
+// another inside it, which is lent the next list; lists are handed back in the order opposite to that.
+template <class T>
+class LentList {
 public:
-    StackList() { list.reserve(count / 4); }
-    std::pmr::vector<T>& operator*() { return list; }
+    LentList() {
+        std::vector<std::unique_ptr<std::vector<T>>>& lists = Lists();
+        if (Depth() == lists.size()) lists.push_back(std::make_unique<std::vector<T>>());
+        list = lists[Depth()++].get();
+    }
+    ~LentList() {
+        list->clear();
+        --Depth();
+    }
+    LentList(const LentList&) = delete;
+    LentList& operator=(const LentList&) = delete;
+    std::vector<T>& operator*() { return *list; }
 
 private:
-    std::array<std::byte, count * sizeof(T)> room;
-    std::pmr::monotonic_buffer_resource arena{room.data(), room.size()};
-    std::pmr::vector<T> list{&arena};
+    static std::vector<std::unique_ptr<std::vector<T>>>& Lists() {
+        static auto& lists = *new std::vector<std::unique_ptr<std::vector<T>>>;
+        return lists;
+    }
+    static size_t& Depth() {
+        static size_t depth = 0;
+        return depth;
+    }
+
+    std::vector<T>* list;
 };
 
 }  // namespace
 
 void World::AdmitTogether(const std::vector<SceneObject*>& newRoots) {
-    StackList<Component*, 128> list;
-    std::pmr::vector<Component*>& affected = *list;
+    LentList<Component*> list;
+    std::vector<Component*>& affected = *list;
     for (SceneObject* object : newRoots) {
         object->Link(nullptr);
         PropagateActivity(*object, affected);
@@ -91,7 +109,7 @@ std::vector<Component*> World::ComponentsHearingLoads() const {
     return found;
 }
 
-void World::PropagateActivity(SceneObject& object, std::pmr::vector<Component*>& affected) {
+void World::PropagateActivity(SceneObject& object, std::vector<Component*>& affected) {
     const bool active =
         object.activeSelf && !object.dying && (object.parent ? object.parent->active : !object.isTemplate);
     if (std::exchange(object.active, active) == active) return;
@@ -100,8 +118,8 @@ void World::PropagateActivity(SceneObject& object, std::pmr::vector<Component*>&
 }
 
 void World::UpdateActivity(SceneObject& object) {
-    StackList<Component*, 128> list;
-    std::pmr::vector<Component*>& affected = *list;
+    LentList<Component*> list;
+    std::vector<Component*>& affected = *list;
     PropagateActivity(object, affected);
     if (object.active) return Wake(affected);
     for (Component* component : affected) component->StopAllRoutines();
@@ -273,8 +291,8 @@ void World::DestroyNow(SceneObject& object) {
 }
 
 void World::DestroyNow(std::span<SceneObject* const> objects) {
-    StackList<SceneObject*, 32> list;
-    std::pmr::vector<SceneObject*>& doomed = *list;
+    LentList<SceneObject*> list;
+    std::vector<SceneObject*>& doomed = *list;
     for (SceneObject* object : objects) {
         if (object->IsTemplate()) {
             Log::Error("{} is part of a template and cannot be destroyed", object->Path());
@@ -285,7 +303,8 @@ void World::DestroyNow(std::span<SceneObject* const> objects) {
     for (SceneObject* object : doomed) UpdateActivity(*object);
 
     // Whatever OnDisable has moved out of the trees lives on.
-    std::vector<Component*> components;
+    LentList<Component*> collected;
+    std::vector<Component*>& components = *collected;
     for (SceneObject* object : doomed) {
         MarkDying(*object);
         object->CollectComponents(components, Inactive::Include);
@@ -403,5 +422,10 @@ void World::FreeDestroyed() {
             for (size_t line = 0; line < sizeof(SceneObject); line += 64) __builtin_prefetch(bytes + line);
         }
         freed[i].reset();
+    }
+    // The list keeps its room for the next frame's dead, unless a destructor has begun a new one.
+    if (destroyed.empty()) {
+        freed.clear();
+        destroyed.swap(freed);
     }
 }

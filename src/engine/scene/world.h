@@ -1,8 +1,9 @@
 #pragma once
 
 #include <array>
-#include <memory_resource>
+#include <memory>
 #include <span>
+#include <vector>
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
@@ -70,7 +71,7 @@ private:
         float time;
     };
 
-    static void PropagateActivity(SceneObject& object, std::pmr::vector<Component*>& affected);
+    static void PropagateActivity(SceneObject& object, std::vector<Component*>& affected);
     static void MarkDying(SceneObject& object);
     static void ExpireTree(SceneObject& object);
     void Enlist(Component& component, List list);

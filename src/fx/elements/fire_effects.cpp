@@ -57,16 +57,22 @@ void FireExplosion::Start() {
 void FireExplosion::Explode(float particleSizeModifier, int primaryEmitCount, int secondaryEmitCount) {
     exploded = true;
     Object().SetActive(true);
-    Get<Animator>()->Play("Explode", 0);
-    const auto blast = [&](std::string_view child, float speed, int count) {
-        const auto emitter = Find<ParticleSystem>(child);
-        emitter->size = particleSizeModifier;
-        emitter->speed = speed * particleSizeModifier;
-        emitter->Emit(count);
+    // Its parts are found at its first blast, and kept for the thousands after.
+    if (!animator) {
+        animator = Get<Animator>();
+        primaryBlast = Find<ParticleSystem>("FirePrimaryBlast");
+        secondaryBlast = Find<ParticleSystem>("FireSecondaryBlast");
+        fireball = Find<ParticleSystem>("Fireball");
+    }
+    animator->Play("Explode", 0);
+    const auto blast = [&](ParticleSystem& emitter, float speed, int count) {
+        emitter.size = particleSizeModifier;
+        emitter.speed = speed * particleSizeModifier;
+        emitter.Emit(count);
     };
-    blast("FirePrimaryBlast", 2, primaryEmitCount);
-    blast("FireSecondaryBlast", 30, secondaryEmitCount);
-    Find<ParticleSystem>("Fireball")->Emit(1);
+    blast(*primaryBlast, 2, primaryEmitCount);
+    blast(*secondaryBlast, 30, secondaryEmitCount);
+    fireball->Emit(1);
 }
 
 void FireExplosionAtStart::Spawn(Vec2 position, float newScale, int firstEmitCount, int secondEmitCount) {

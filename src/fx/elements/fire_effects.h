@@ -37,6 +37,8 @@ private:
     static constexpr int defaultEmitCount = 15;
 
     bool exploded = false;
+    Ref<Animator> animator;
+    Ref<ParticleSystem> primaryBlast, secondaryBlast, fireball;
 };
 
 // A FireExplosion set off where a newly made object starts, in the order of the frame's starts, as a burst's own is;
