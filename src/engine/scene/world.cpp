@@ -83,7 +83,7 @@ void World::AddRoot(SceneObject& object) {
 
 void World::RemoveRoot(SceneObject& object) {
     roots[object.rootIndex] = nullptr;
-    rootsHaveGaps = true;
+    firstRootGap = std::min(firstRootGap, object.rootIndex);
 }
 
 std::vector<Component*> World::AllComponents(Inactive inactive) const {
@@ -406,10 +406,14 @@ void World::SweepLists() {
 void World::FreeDestroyed() {
     Scheduler::Sweep();
     SweepLists();
-    if (std::exchange(rootsHaveGaps, false)) {
-        std::erase(roots, nullptr);
-        for (size_t i = 0; i < roots.size(); ++i) roots[i]->rootIndex = i;
+    // Only the roots after the first that went move up: the floor's own, made first, stay where they are, and their
+    // objects are neither read nor written.
+    if (firstRootGap < roots.size()) {
+        const auto from = roots.begin() + static_cast<ptrdiff_t>(firstRootGap);
+        roots.erase(std::remove(from, roots.end(), nullptr), roots.end());
+        for (size_t i = firstRootGap; i < roots.size(); ++i) roots[i]->rootIndex = i;
     }
+    firstRootGap = noGap;
     // Moved out first, as a destructor may destroy something more. Freed in order, each turn asking for the lines of
     // one a few places on, most often a spent shot's object, which lies cold: an object's destruction reads all of its
     // lines, a component's its first few.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
@@ -80,7 +81,9 @@ private:
     void Finish(Component& component);
 
     std::vector<SceneObject*> roots;
-    bool rootsHaveGaps = false;
+    // Where the first root that has gone since the last sweep stood.
+    static constexpr size_t noGap = SIZE_MAX;
+    size_t firstRootGap = noGap;
     // A component stays listed until the frame's end, so switching it off and on again keeps its place.
     std::vector<Entry> lists[ListCount];
     Gates gates{};
