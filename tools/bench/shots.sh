@@ -74,12 +74,13 @@ def judge(pair):
     if (width, height) != (width2, height2):
         return name, f"is {width}x{height} against {width2}x{height2}"
     count, plain, most, box, picture = 0, 0, 0, [width, height, -1, -1], []
+    channels = bpp if bpp == bpp2 else 3  # with alpha against without: the colours alone
     for y in range(height):
         grey = [sum(b[y][x * bpp2:x * bpp2 + 3]) // 6 + 64 for x in range(width)]
         row = bytearray(bytes(value for value in grey for _ in range(3)))
         if a[y] != b[y]:
             for x in range(width):
-                pa, pb = a[y][x * bpp:x * bpp + bpp], b[y][x * bpp2:x * bpp2 + bpp2]
+                pa, pb = a[y][x * bpp:x * bpp + channels], b[y][x * bpp2:x * bpp2 + channels]
                 if pa != pb:
                     moved = max(abs(p - q) for p, q in zip(pa, pb))
                     count, plain, most = count + 1, plain + (moved > 16), max(most, moved)
