@@ -160,6 +160,9 @@ TEST(Toolbox, APoolRotatesFromItsSecondCopyAndOutlastsScenes) {
     EXPECT_EQ(GetPath(PoolManager::GetPoolItem<Attack>()->Object()), "AttackBoxPool/AttackBox");
     EXPECT_FALSE(PoolManager::GetPoolItem<Attack>("Nowhere"));
     EXPECT_FALSE(PoolManager::GetPoolItem<Health>());
+    // A class asked for before is found in the pool made for it since.
+    PoolManager::CreatePool<Attack>("AttackCircle", 2, "LaterCircles");
+    EXPECT_EQ(GetPath(PoolManager::GetPoolItem<Attack>()->Object()), "LaterCircles/AttackCircle");
 }
 
 TEST(Toolbox, LeftClipsAreTheRightOnesAndCanBeFittedToADuration) {
