@@ -420,6 +420,18 @@ TEST_F(ProjectileTest, AShurikenCurvesTowardsItsTargetForALimitedTime) {
     EXPECT_FLOAT_EQ(star->moveSpeed, 10);
 }
 
+// Stars that fly together spin each at its own rate, step by step.
+TEST_F(ProjectileTest, StarsSpinEachAtItsOwnRate) {
+    const auto fast = Shoot<Shuriken>({}, Vec2::Right, 20, "Red", Shuriken::Template());
+    const auto slow = Shoot<Shuriken>({0, 3}, Vec2::Right, 20, "Red", Shuriken::Template());
+    fast->rotationsPerSecond = 0.5f;
+    slow->rotationsPerSecond = 0.125f;
+    RunSeconds(0.5f);
+    const float turned = fast->projectileSprite->LocalRotation().Angle();
+    EXPECT_GT(turned, 45);
+    EXPECT_NEAR(slow->projectileSprite->LocalRotation().Angle(), turned / 4, 0.5f);
+}
+
 TEST_F(ProjectileTest, AnIceShardWaitsHeldUntilLoosedAndCanBeTakenBackToFlyAgain) {
     const auto enemy = SpawnEnemy({4, 0});
     const auto shard = Projectile::CreateProjectile<IceShard>(nullptr, IceShard::Template(), {});
