@@ -379,8 +379,12 @@ ParticleSystem::BirthPose ParticleSystem::PoseForBirths() const {
     BirthPose pose;
     const bool inWorld = space != SimulationSpace::Local;
     if (inWorld) pose.matrix = Object().WorldMatrix();
-    if (inWorld || rowBySize) pose.scale = EmitterScale();
-    if (!randomFlip) pose.mirrored = Object().WorldScale().x < 0.0f;
+    // EmitterScale and the mirroring from one look at the scale, which is a product up the object's parents.
+    if (inWorld || rowBySize || !randomFlip) {
+        const Vec3 scale = Object().WorldScale();
+        if (inWorld || rowBySize) pose.scale = std::max(std::abs(scale.x), std::abs(scale.y));
+        if (!randomFlip) pose.mirrored = scale.x < 0.0f;
+    }
     if (turnWithEmitter) pose.angle = Object().Angle();
     return pose;
 }
@@ -510,8 +514,11 @@ void ParticleSystem::SimulateAll() {
             system->Simulate(seconds);
             system->mustPrewarm = false;
             system->JoinPool();
+        } else if (system->mustPrewarm = false; system->particles.Empty()) {
+            // Most of a crowd's are streams whose particles live in their pools: only their emitters run, as Simulate
+            // would run them.
+            if (system->running && seconds > 0.0f && !std::isinf(seconds)) system->RunEmitter(seconds);
         } else {
-            system->mustPrewarm = false;
             system->Simulate(seconds);
         }
         system->UnindexIfEmpty();

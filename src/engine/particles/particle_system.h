@@ -154,8 +154,8 @@ private:
 
 // Where the values of a system's living particles lie, particle i being the i-th of each: what a step reads goes down
 // one of them at a time and works on several particles at once. They may be changed in place, but for the colour,
-// height, climb, turn and spin, which only a birth (ParticleList::Set) and the system's step write, since the list
-// keeps track of what they hold. They hold until the list grows.
+// height, climb, turn, spin and space, which only a birth (ParticleList::Set) and the system's step write, since the
+// list keeps track of what they hold. They hold until the list grows.
 struct ParticleValues {
     float *lifetime, *remainingLife;
     Color* color;
