@@ -173,6 +173,18 @@ private:
         if (spriteSorter) spriteSorter->Rouse();
     }
     bool MachineChanged() const { return fsm->Current() != idleState || !fsm->QueuedStateName().empty() || dotsHeld; }
+    // Whether the watch over it finds it due to wake, and wakes it then.
+    static bool WakesIfDue(const Resting& rest, bool afterStep, uint64_t pits, std::span<const Vec2> allies);
+    // What the watch reads of it, asked for ahead of that: its own lines, which lead to its machine's.
+    void AskAheadForWatch() const {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&dotsHeld);
+        __builtin_prefetch(&fsm);
+    }
+    void AskAheadForMachine() const {
+        const char* machine = reinterpret_cast<const char*>(fsm.get());
+        for (size_t line = 0; machine && line < 3; ++line) __builtin_prefetch(machine + line * 64);
+    }
 
     static constexpr float fleeDistance = 4.5f;
     // How far beyond fleeing distance anyone near wakes a resting dove: further than anyone moves between its checks.
@@ -319,28 +331,37 @@ void Dove::WakeThoseDue(bool afterStep) {
     for (const Ref<SceneObject>& ally : Roster::allies) {
         if (ally) allies.push_back(ally->Position());
     }
-    const auto near = [](std::span<const Vec2> places, Vec2 at) {
-        return std::ranges::any_of(places, [at](Vec2 place) { return Distance(place, at) < wakeReach; });
-    };
     const uint64_t pits = Physics::Changes(ChaosCollisions::layerPit);
-    std::erase_if(resting, [&](const Resting& rest) {
-        Dove& dove = *rest.dove;
-        // Woken by another, it still stands there, but no longer under this watch.
-        if (!dove.IsResting()) {
-            dove.WakeWatches();
-            return true;
-        }
-        bool due = (afterStep && ((rest.hop != noTimer && TimerService::Check(rest.hop)) ||
-                                  (rest.turn != noTimer && TimerService::Check(rest.turn)))) ||
-                   rest.pits != pits || dove.MachineChanged();
-        if (!due && rest.group == &Roster::allies) due = near(allies, rest.at);
-        if (!due && rest.group != &Roster::allies) {
-            for (const Ref<SceneObject>& other : *rest.group)
-                due = due || (other && Distance(other->Position(), rest.at) < wakeReach);
-        }
-        if (due) dove.Wake();
-        return due;
-    });
+    // The doves lie all over memory: each watch asks for what one further on reads, and for its
+    // machine once that dove's own lines have come, so that the waits overlap. Those woken leave in order.
+    constexpr size_t doveAhead = 16, machineAhead = 8;
+    size_t kept = 0;
+    for (size_t i = 0; i < resting.size(); ++i) {
+        if (i + doveAhead < resting.size()) resting[i + doveAhead].dove->AskAheadForWatch();
+        if (i + machineAhead < resting.size()) resting[i + machineAhead].dove->AskAheadForMachine();
+        if (!WakesIfDue(resting[i], afterStep, pits, allies)) resting[kept++] = resting[i];
+    }
+    resting.resize(kept);
+}
+
+bool Dove::WakesIfDue(const Resting& rest, bool afterStep, uint64_t pits, std::span<const Vec2> allies) {
+    Dove& dove = *rest.dove;
+    // Woken by another, it still stands there, but no longer under this watch.
+    if (!dove.IsResting()) {
+        dove.WakeWatches();
+        return true;
+    }
+    bool due = (afterStep && ((rest.hop != noTimer && TimerService::Check(rest.hop)) ||
+                              (rest.turn != noTimer && TimerService::Check(rest.turn)))) ||
+               rest.pits != pits || dove.MachineChanged();
+    if (!due && rest.group == &Roster::allies)
+        due = std::ranges::any_of(allies, [&rest](Vec2 place) { return Distance(place, rest.at) < wakeReach; });
+    if (!due && rest.group != &Roster::allies) {
+        for (const Ref<SceneObject>& other : *rest.group)
+            due = due || (other && Distance(other->Position(), rest.at) < wakeReach);
+    }
+    if (due) dove.Wake();
+    return due;
 }
 
 namespace {
