@@ -149,6 +149,12 @@ struct PosedQuads {
                     PosesOf(quads.origins.data() + i, quads.rights.data() + i, quads.ups.data() + i), viewLow, scale,
                     heads, upright, cut);
     }
+    // PlaceFour for as many fours as there are; gives how many were placed.
+    size_t PlaceFours(Vec2 viewLow, float scale, UprightHead* heads, int32_t* upright, bool cut) const {
+        size_t i = 0;
+        for (; i + 4 <= quads.count; i += 4) PlaceFour(i, viewLow, scale, heads + i, upright + i, cut);
+        return i;
+    }
 };
 
 struct UprightQuads {
@@ -164,28 +170,74 @@ struct UprightQuads {
     }
     const Color* Colors() const { return quads.colors; }
     const std::array<uint16_t, 4>* FixedColors() const { return quads.fixedColors; }
-    // The poses of PoseOf, lane by lane with its sums.
+    // The poses of PoseOf, lane by lane with its sums: the origins' x and y taken out of two loads, the scales out of
+    // one, the flips out of four bytes.
     [[gnu::always_inline]] void PlaceFour(size_t i, Vec2 viewLow, float scale, UprightHead* heads, int32_t* upright,
                                           bool cut) const {
-        const Sprite* const* const sprites = quads.sprites + i;
-        const Vec2* const origins = quads.origins + i;
-        const Vec2 o0 = origins[0], o1 = origins[1], o2 = origins[2], o3 = origins[3];
-        const float* const scales = quads.scales + i;
-        const Lanes breadth{scales[0], scales[1], scales[2], scales[3]};
-        const uint8_t* const flips = quads.flips + i;
-        const Lanes sign{flips[0] ? -1.0f : 1.0f, flips[1] ? -1.0f : 1.0f, flips[2] ? -1.0f : 1.0f,
-                         flips[3] ? -1.0f : 1.0f};
+        const auto load = [](const void* from) {
+            Lanes lanes;
+            std::memcpy(&lanes, from, sizeof(lanes));
+            return lanes;
+        };
+        const Lanes low = load(quads.origins + i), high = load(quads.origins + i + 2);
+        const Lanes breadth = load(quads.scales + i);
+        using ByteLanes = uint8_t __attribute__((vector_size(4)));
+        ByteLanes flipBytes;
+        std::memcpy(&flipBytes, quads.flips + i, sizeof(flipBytes));
+        const IntLanes flipped = __builtin_convertvector(flipBytes, IntLanes) != 0;
+        const Lanes sign = std::bit_cast<Lanes>((flipped & std::bit_cast<IntLanes>(Lanes{} - 1.0f)) |
+                                                (~flipped & std::bit_cast<IntLanes>(Lanes{} + 1.0f)));
         // A scale times 1 is itself, as PoseOf leaves an unmirrored one.
         const Lanes length = breadth * sign;
-        const FourPoses poses{{o0.x, o1.x, o2.x, o3.x},
-                              {o0.y, o1.y, o2.y, o3.y},
+        const FourPoses poses{__builtin_shufflevector(low, high, 0, 2, 4, 6),
+                              __builtin_shufflevector(low, high, 1, 3, 5, 7),
                               length * 1.0f,
                               length * 0.0f,
                               breadth * -0.0f,
                               breadth * 1.0f};
-        ::PlaceFour(sprites, poses, viewLow, scale, heads, upright, cut);
+        ::PlaceFour(quads.sprites + i, poses, viewLow, scale, heads, upright, cut);
+    }
+    // PlaceFour for as many fours as there are, in a loop of its own, where the compiler keeps what it needs in
+    // registers: within AddSpritesOf it kept a good part of it on the stack. Gives how many were placed.
+    size_t PlaceFours(Vec2 viewLow, float scale, UprightHead* heads, int32_t* upright, bool cut) const {
+        return cut ? PlaceFoursOf<true>(quads, viewLow, scale, heads, upright)
+                   : PlaceFoursOf<false>(quads, viewLow, scale, heads, upright);
+    }
+    template <bool cut>
+    [[gnu::noinline]] static size_t PlaceFoursOf(const DrawList::UprightSprites& quads, Vec2 viewLow, float scale,
+                                                 UprightHead* heads, int32_t* upright) {
+        const UprightQuads these{quads};
+        size_t i = 0;
+        for (; i + 4 <= quads.count; i += 4) these.PlaceFour(i, viewLow, scale, heads + i, upright + i, cut);
+        return i;
     }
 };
+
+// The entries of the quads from `next` on that show whole sprites of `page`, of `paletted` palette use, and stand
+// upright, up to the first that does not, whose place it gives: each needs only its entry, its look and its run's
+// block. In a loop of its own, where the compiler keeps what it needs in registers.
+template <bool cut>
+[[gnu::noinline]] size_t PutUprights(const Sprite* const* sprites, const UprightHead* head, const int32_t* upright,
+                                     const std::array<uint16_t, 4>* tint, size_t next, size_t count,
+                                     const Texture* page, bool paletted, DrawList::EntryTexel* entry,
+                                     DrawList::Block* block, uint32_t* look, uint32_t spriteLook, size_t& quadAt,
+                                     size_t& endAt) {
+    size_t quad = quadAt, end = endAt;
+    for (; next < count; ++next) {
+        const Sprite& following = *sprites[next];
+        if (&following.GetTexture() != page || !following.RegionIsWhole() || !upright[next] ||
+            following.HasPalettePixels() != paletted)
+            break;
+        const auto place = static_cast<uint32_t>(quad % DrawList::blockQuads);
+        if (place == 0) block[quad / DrawList::blockQuads] = {static_cast<uint32_t>(end), 0};
+        PutUpright(entry + end, head[next],
+                   std::bit_cast<Texels16>(cut ? following.OpaqueEdges() : following.RegionEdges()), tint[next]);
+        end += 2;
+        look[quad++] = spriteLook;
+    }
+    quadAt = quad, endAt = end;
+    return next;
+}
 
 }  // namespace
 
@@ -220,9 +272,7 @@ void DrawList::AddSpritesOf(const Quads& quads, const Material& material) {
     const Vec2 viewLow = view.Min();
     const float scale = pixelsPerUnit;
     const bool cut = CutsToOpaque(material);
-    size_t i = 0;
-    for (; i + 4 <= count; i += 4) quads.PlaceFour(i, viewLow, scale, head + i, upright + i, cut);
-    for (; i < count; ++i) {
+    for (size_t i = quads.PlaceFours(viewLow, scale, head, upright, cut); i < count; ++i) {
         const Sprite& sprite = quads.SpriteOf(i);
         const FlatPose pose = quads.PoseOf(i);
         const FlatPose placed{pose.origin + SnapOf(pose.origin, pose.right, pose.up, sprite.Bounds(), viewLow, scale),
@@ -310,20 +360,9 @@ void DrawList::AddSpritesOf(const Quads& quads, const Material& material) {
         // need only their entries, their looks and the runs' blocks, which this loop writes with little else in hand.
         const Texture* const page = &sprite.GetTexture();
         const bool paletted = sprite.HasPalettePixels();
-        size_t next = i + 1;
-        for (; next < count; ++next) {
-            const Sprite& following = *sprites[next];
-            if (!quads.Shown(next) || &following.GetTexture() != page || !following.RegionIsWhole() || !upright[next] ||
-                following.HasPalettePixels() != paletted)
-                break;
-            const auto place = static_cast<uint32_t>(quad % blockQuads);
-            if (place == 0) block[quad / blockQuads] = {static_cast<uint32_t>(end), 0};
-            PutUpright(entry + end, head[next],
-                       std::bit_cast<Texels16>(cut ? following.OpaqueEdges() : following.RegionEdges()), tint[next]);
-            end += 2;
-            look[quad++] = spriteLook;
-            last = &following;
-        }
+        const size_t next = (cut ? PutUprights<true> : PutUprights<false>)(
+            sprites, head, upright, tint, i + 1, count, page, paletted, entry, block, look, spriteLook, quad, end);
+        last = sprites[next - 1];
         added += static_cast<uint32_t>(next - i - 1);
         i = next - 1;
     }
