@@ -225,8 +225,9 @@ template <bool cut>
     size_t quad = quadAt, end = endAt;
     for (; next < count; ++next) {
         const Sprite& following = *sprites[next];
+        // One whose use of a palette is not known yet is left to the caller, which finds it out.
         if (&following.GetTexture() != page || !following.RegionIsWhole() || !upright[next] ||
-            following.HasPalettePixels() != paletted)
+            following.KnownPalettePixels() != paletted)
             break;
         const auto place = static_cast<uint32_t>(quad % DrawList::blockQuads);
         if (place == 0) block[quad / DrawList::blockQuads] = {static_cast<uint32_t>(end), 0};

@@ -94,6 +94,8 @@ public:
         return *hasPalettePixels;
     }
     void SetHasPalettePixels(bool value) { hasPalettePixels = value; }
+    // HasPalettePixels where it is known already, without a search: a loop that calls nothing reads it so.
+    const std::optional<bool>& KnownPalettePixels() const { return hasPalettePixels; }
 
 private:
     bool FindPalettePixels() const;
