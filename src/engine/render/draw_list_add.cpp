@@ -361,8 +361,9 @@ void DrawList::AddSpritesOf(const Quads& quads, const Material& material) {
         // need only their entries, their looks and the runs' blocks, which this loop writes with little else in hand.
         const Texture* const page = &sprite.GetTexture();
         const bool paletted = sprite.HasPalettePixels();
-        const size_t next = (cut ? PutUprights<true> : PutUprights<false>)(
-            sprites, head, upright, tint, i + 1, count, page, paletted, entry, block, look, spriteLook, quad, end);
+        const size_t next =
+            (cut ? PutUprights<true> : PutUprights<false>)(sprites, head, upright, tint, i + 1, count, page, paletted,
+                                                           entry, block, look, spriteLook, quad, end);
         last = sprites[next - 1];
         added += static_cast<uint32_t>(next - i - 1);
         i = next - 1;
