@@ -231,6 +231,9 @@ void ParticleSystem::Place() const {
                                  velocity[i].y + driftVelocity[i].y + climb[i]};
     }
 
+    // Where each one's frame and reach come from the frames' reaches by its share of its life, as a flame's do, and
+    // nothing lengthens them, both are found as the reaches are bounded, in one pass rather than two.
+    const bool reachedAsBounded = byAge && eachFramesReach && !sizeInUnits && !(stretch > 0.0f);
     if (sprite.rows.empty() || only) {
         const float extent = only ? only->Bounds().width + only->Bounds().height : pixel;
         for (size_t i = 0; i < count; ++i) reach[i] = extent * scale[i];
@@ -247,7 +250,7 @@ void ParticleSystem::Place() const {
         const uint32_t* const index = frameIndex.data();
         if (sizeInUnits) {
             for (size_t i = 0; i < count; ++i) reach[i] = extent[index[i]] * scale[i];
-        } else {
+        } else if (!reachedAsBounded) {
             const Sprite* const* const sheet = sprite.rows.front().data();
             for (size_t i = 0; i < count; ++i) {
                 const uint32_t at = index[i];
@@ -272,12 +275,30 @@ void ParticleSystem::Place() const {
         high = high < to ? to : high;
     };
     size_t i = 0;
-    for (; i + 2 <= count; i += 2) {
-        Lanes place;
-        std::memcpy(&place, position + i, sizeof(place));
-        take(place, Lanes{reach[i], reach[i], reach[i + 1], reach[i + 1]});
+    if (reachedAsBounded) {
+        const float* const extent = frameExtent.data();
+        const uint32_t* const index = frameIndex.data();
+        const Sprite* const* const sheet = sprite.rows.front().data();
+        const auto reachOf = [&](size_t at) {
+            const uint32_t shown = index[at];
+            frame[at] = sheet[shown];
+            return reach[at] = extent[shown] * scale[at];
+        };
+        for (; i + 2 <= count; i += 2) {
+            Lanes place;
+            std::memcpy(&place, position + i, sizeof(place));
+            const float first = reachOf(i), second = reachOf(i + 1);
+            take(place, Lanes{first, first, second, second});
+        }
+        if (i < count) take(Lanes{position[i].x, position[i].y, position[i].x, position[i].y}, Lanes{} + reachOf(i));
+    } else {
+        for (; i + 2 <= count; i += 2) {
+            Lanes place;
+            std::memcpy(&place, position + i, sizeof(place));
+            take(place, Lanes{reach[i], reach[i], reach[i + 1], reach[i + 1]});
+        }
+        if (i < count) take(Lanes{position[i].x, position[i].y, position[i].x, position[i].y}, Lanes{} + reach[i]);
     }
-    if (i < count) take(Lanes{position[i].x, position[i].y, position[i].x, position[i].y}, Lanes{} + reach[i]);
     placedLow = {std::min(low[0], low[2]), std::min(low[1], low[3])};
     placedHigh = {std::max(high[0], high[2]), std::max(high[1], high[3])};
 }
