@@ -366,6 +366,40 @@ TEST(Particles, AreDrawnInOneBatchWithTheColoursAndSizesOfTheirAge) {
     EXPECT_NEAR(quad[0].color[3], 2048, 4);
 }
 
+// A system of one colour and one tint, whose particles differ only in their fade, gives its vertices the colour that
+// the list's form gives the colour times the tint, its opacity times the fade: where the opacity lies beyond what the
+// vertices hold, where it rounds to nothing, and between.
+TEST(Particles, OfOneColourTheirVerticesTakeTheColourTimesTheTintFaded) {
+    MakeObjectWith<Camera>();
+    const struct {
+        const char* fields;
+        Color color, tint;
+        float fade;
+    } cases[] = {{R"("color": [1, 0.5, 0.25, 1], "fade": 0.02455)", {1, 0.5f, 0.25f, 1}, Color::White, 0.02455f},
+                 {R"("color": [2, 3, 4, 5], "tint": [4, 4, 4, 4], "fade": 1)", {2, 3, 4, 5}, {4, 4, 4, 4}, 1},
+                 {R"("color": [0.3, 0.6, 0.9, 0.7], "tint": [0.9, 0.8, 0.7, 0.6], "fade": 0.33)",
+                  {0.3f, 0.6f, 0.9f, 0.7f},
+                  {0.9f, 0.8f, 0.7f, 0.6f},
+                  0.33f},
+                 {R"("fade": 0.0001)", Color::White, Color::White, 0.0001f}};
+    RenderFrame frame;
+    for (const auto& [fields, color, tint, fade] : cases) {
+        const auto effect =
+            MakeEffect(Format(R"("sprite": "Effects/Particles/Ember", "speed": 0, "lifetime": 10, {})", fields));
+        effect->Emit(6);
+        RunFrames(1);
+        frame.Build();
+        Color shade = color * tint;
+        shade.a *= fade;
+        const auto batches = frame.List().Batches(frame.Passes().at(0).world);
+        ASSERT_EQ(batches.size(), 1u) << fields;
+        ASSERT_EQ(batches[0].quadCount, 6u) << fields;
+        for (uint32_t quad = batches[0].firstQuad; quad < batches[0].firstQuad + batches[0].quadCount; ++quad)
+            EXPECT_EQ(frame.List().Corners(quad)[0].color, DrawList::FixedColor(shade)) << fields;
+        effect->Object().DestroyNow();
+    }
+}
+
 TEST(Particles, EachFrameBuiltDrawsAndCullsThemWhereTheyAreThen) {
     MakeObjectWith<Camera>();
     const auto effect = MakeEffect(R"("speed": 0, "lifetime": 10)");

@@ -474,17 +474,40 @@ void ParticleSystem::DrawInto(DrawList& list, UprightRun& run) {
         size_t drawnCount = 0;
         const auto gather = [&](auto eachColor, auto eachTint, auto everyOne, auto fixedForm) {
             const Lanes steadyColor = channels(firstColor), steadyTinted = channels(steadyTint);
+            // Of one colour and one tint, as most systems are, only the opacity changes, by the fade: the vertices'
+            // form of the other channels is worked out once, and the opacity's as FixedColor works out each channel.
+            constexpr bool onlyOpacity =
+                !decltype(eachColor)::value && !decltype(eachTint)::value && decltype(fixedForm)::value;
+            const Lanes steadyShade = steadyColor * steadyTinted;
+            uint64_t steadyChannels = 0;
+            if constexpr (onlyOpacity) {
+                Color color;
+                std::memcpy(&color, &steadyShade, sizeof(steadyShade));
+                std::array<uint16_t, 4> fixed = DrawList::FixedColor(color);
+                fixed[3] = 0;
+                steadyChannels = std::bit_cast<uint64_t>(fixed);
+            }
             for (size_t k = 0; k < seenCount; ++k) {
                 const uint32_t i = decltype(everyOne)::value ? static_cast<uint32_t>(k) : seen[k];
-                const Lanes color = decltype(eachColor)::value ? channels(colors[i]) : steadyColor;
-                const Lanes tinted = decltype(eachTint)::value ? channels(tints[k]) : steadyTinted;
-                // The colour times the tint, and its opacity times the fade; the others times 1, which leaves them.
-                const Lanes shade = color * tinted * Lanes{1, 1, 1, fades[k]};
                 const float scale = scales[i];
                 runSprites[drawnCount] = frames[i];
                 runOrigins[drawnCount] = positions[i];
                 runScales[drawnCount] = scale;
                 runFlips[drawnCount] = mirrored[i];
+                if constexpr (onlyOpacity) {
+                    const float opacity = steadyShade[3] * fades[k];
+                    const float scaled = opacity * DrawList::colorOne;
+                    const auto fixedOpacity =
+                        static_cast<uint16_t>(static_cast<int32_t>(std::min(std::max(0.0f, scaled) + 0.5f, 65535.0f)));
+                    const uint64_t shade = steadyChannels | uint64_t{fixedOpacity} << 48;
+                    std::memcpy(&fixedShades[drawnCount], &shade, sizeof(shade));
+                    drawnCount += static_cast<size_t>(!(scale <= 0.0f) & !(opacity <= 0.0f));
+                    continue;
+                }
+                const Lanes color = decltype(eachColor)::value ? channels(colors[i]) : steadyColor;
+                const Lanes tinted = decltype(eachTint)::value ? channels(tints[k]) : steadyTinted;
+                // The colour times the tint, and its opacity times the fade; the others times 1, which leaves them.
+                const Lanes shade = color * tinted * Lanes{1, 1, 1, fades[k]};
                 if constexpr (decltype(fixedForm)::value) {
                     Color color;
                     std::memcpy(&color, &shade, sizeof(shade));
