@@ -222,22 +222,29 @@ template <bool cut>
                                      const Texture* page, bool paletted, DrawList::EntryTexel* entry,
                                      DrawList::Block* block, uint32_t* look, uint32_t spriteLook, size_t& quadAt,
                                      size_t& endAt) {
-    size_t quad = quadAt, end = endAt;
-    for (; next < count; ++next) {
-        const Sprite& following = *sprites[next];
+    // Every list read from one place on by one count, which the compiler keeps in a register with the rest.
+    const Sprite* const* const followers = sprites + next;
+    const UprightHead* const heads = head + next;
+    const int32_t* const standing = upright + next;
+    const std::array<uint16_t, 4>* const tints = tint + next;
+    DrawList::EntryTexel* const entries = entry + endAt;
+    uint32_t* const looks = look + quadAt;
+    const size_t quad = quadAt, end = endAt, most = count - next;
+    size_t n = 0;
+    for (; n < most; ++n) {
+        const Sprite& following = *followers[n];
         // One whose use of a palette is not known yet is left to the caller, which finds it out.
-        if (&following.GetTexture() != page || !following.RegionIsWhole() || !upright[next] ||
+        if (&following.GetTexture() != page || !following.RegionIsWhole() || !standing[n] ||
             following.KnownPalettePixels() != paletted)
             break;
-        const auto place = static_cast<uint32_t>(quad % DrawList::blockQuads);
-        if (place == 0) block[quad / DrawList::blockQuads] = {static_cast<uint32_t>(end), 0};
-        PutUpright(entry + end, head[next],
-                   std::bit_cast<Texels16>(cut ? following.OpaqueEdges() : following.RegionEdges()), tint[next]);
-        end += 2;
-        look[quad++] = spriteLook;
+        if ((quad + n) % DrawList::blockQuads == 0)
+            block[(quad + n) / DrawList::blockQuads] = {static_cast<uint32_t>(end + 2 * n), 0};
+        PutUpright(entries + 2 * n, heads[n],
+                   std::bit_cast<Texels16>(cut ? following.OpaqueEdges() : following.RegionEdges()), tints[n]);
+        looks[n] = spriteLook;
     }
-    quadAt = quad, endAt = end;
-    return next;
+    quadAt = quad + n, endAt = end + 2 * n;
+    return next + n;
 }
 
 }  // namespace
