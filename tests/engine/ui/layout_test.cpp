@@ -4,7 +4,10 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <optional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -14,9 +17,11 @@
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/platform/gl_window.h"
 #include "engine/platform/screenshot.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/light.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/screen.h"
 #include "engine/render/sprite.h"
@@ -212,6 +217,79 @@ TEST_F(RenderedInterface, AStripedBorderPaintsWhatItsPictureWould) {
     }
     // The picture goes before the scene.
     for (const Ref<SpriteRenderer>& each : floors) each->sprite = nullptr;
+}
+
+// While the interface stands still, the device paints it once on a picture and lays that over the screen: frame after
+// frame, and in the first frame after each change, it shows what a fresh device draws from its quads in its first
+// frame, over a floor whose pixels differ, under the hurt border, with a lit image that follows a moving light and the
+// image over it.
+TEST_F(RenderedInterface, AKeptInterfaceShowsWhatItsQuadsWouldFrameAfterFrame) {
+    MakeObjectWith<Camera>()->clearColor = Color{0.3f, 0.5f, 0.7f, 1};
+    Texture tiles{24 * 16, 16 * 16};
+    for (int y = 0; y < tiles.Height(); ++y) {
+        for (int x = 0; x < tiles.Width(); ++x)
+            tiles.SetPixel(x, y, Color::FromBytes((x * 37 + y * 11) % 256, (x * 13 + y * 71) % 256, (x + y) * 5 % 256));
+    }
+    const Sprite floor{"Floor", tiles, {0, 0, tiles.Size().x, tiles.Size().y}, tiles.Size() / 2};
+    const Ref<SpriteRenderer> ground = MakeObjectWith<SpriteRenderer>();
+    ground->sprite = &floor;
+    // By the lit image, at the screen's left.
+    const Ref<Light> lamp = MakeObjectWith<Light>({-7.5f, 0});
+    lamp->intensity = 3;
+    lamp->range = 4;
+    const auto image = [&](std::string_view fields, const char* sprite, Color color) {
+        const Ref<Image> made = AddBox(fields)->Object().Add<Image>();
+        made->sprite = Sprite::Find(sprite);
+        EXPECT_TRUE(made->sprite) << sprite;
+        made->color = color;
+        return made;
+    };
+    const Ref<Image> border = image(R"({"anchor": "fill"})", "UI/Hurt/Full", Color{1, 1, 1, 0.6f});
+    // Of another page than the border's, whose batch the panel would join.
+    image(R"({"anchor": "top", "at": [0, -20], "size": [33, 36]})", "UI/KeyboardKeys/M0", Color::White);
+    const Ref<Image> panel = image(R"({"anchor": "bottomLeft", "at": [10, 10], "size": [84, 84]})",
+                                   "UI/CooldownUI/InactiveCooldownPanel", Color{1, 1, 1, 0.7f});
+    image(R"({"anchor": "bottomLeft", "at": [16, 16], "size": [72, 72]})", "UI/Skills/WindSlashBasic", Color::White);
+    const Ref<Image> lit =
+        image(R"({"anchor": "left", "at": [40, 0], "size": [120, 90]})", "UI/Hud/StatusBar", Color::White);
+    lit->GetMaterial().lit = true;
+    image(R"({"anchor": "left", "at": [100, 20], "size": [33, 36]})", "UI/KeyboardKeys/M0", Color::White);
+    const auto shoot = [] {
+        const auto picture = Screenshot::Take();
+        return std::vector<uint8_t>(picture->Bytes().begin(), picture->Bytes().end());
+    };
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"first", [] {}},
+        {"a panel moved",
+         [&] {
+             panel->GetLayout().SetAt({30, 12});
+         }},
+        {"a panel recoloured",
+         [&] {
+             panel->color = Color{0.4f, 1, 0.6f, 0.5f};
+         }},
+        {"the lamp moved", [&] { lamp->Object().SetPosition(Vec2(-6.8f, 0.6f)); }},
+        {"the border faded", [&] { border->color.a = 0.2f; }},
+        {"a wider screen", [] { Screen::SetSize(1680, 720); }},
+    };
+    Screen::SetSize(1280, 720);
+    std::vector<uint8_t> before;
+    for (const auto& [step, change] : steps) {
+        SCOPED_TRACE(step);
+        change();
+        RunFrames(1);
+        // By the device that keeps the picture of the step before.
+        const std::vector<uint8_t> changed = shoot();
+        EXPECT_FALSE(std::ranges::equal(changed, before));
+        GlWindow::Close();
+        const std::vector<uint8_t> fresh = shoot();
+        shoot();
+        const std::vector<uint8_t> kept = shoot();
+        EXPECT_TRUE(std::ranges::equal(changed, fresh));
+        EXPECT_TRUE(std::ranges::equal(kept, fresh));
+        before = kept;
+    }
+    ground->sprite = nullptr;
 }
 
 // Rectangles worked out once for a run of questions are those that each layout gives alone, whichever is asked first:

@@ -46,7 +46,8 @@ GlDevice::GlDevice()
       lightMapProgram("", shaders::coverVertex, shaders::lightMapFragment, {{"lightSum", pictureUnit}}),
       enlargeProgram("", shaders::coverVertex, shaders::enlargeFragment, {{"picture", pictureUnit}}),
       enlargeWholeProgram("", shaders::rectangleVertex, shaders::enlargeWholeFragment, {{"picture", pictureUnit}}),
-      blurProgram("", shaders::coverVertex, shaders::blurFragment, {{"picture", pictureUnit}}) {
+      blurProgram("", shaders::coverVertex, shaders::blurFragment, {{"picture", pictureUnit}}),
+      keptProgram("", shaders::keptVertex, shaders::keptFragment, {{"picture", pictureUnit}}) {
     static unsigned devicesMade = 0;
     Texture::liveDevice = ++devicesMade;
     glGenVertexArrays(1, &emptyLayout);
@@ -65,6 +66,15 @@ GlDevice::GlDevice()
         Upload(table, nothing, 1);
         SetGlSampling(false);
     }
+    // The kept interface's rectangles are the one drawing that has vertices: their corners in pixels.
+    glGenVertexArrays(1, &keptOverlay.layout);
+    glGenBuffers(1, &keptOverlay.buffer);
+    glBindVertexArray(keptOverlay.layout);
+    glBindBuffer(GL_ARRAY_BUFFER, keptOverlay.buffer);
+    const float nowhere[6]{};
+    glBufferData(GL_ARRAY_BUFFER, sizeof(nowhere), nowhere, GL_STREAM_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     glBindVertexArray(quadLayout);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
 
@@ -87,6 +97,8 @@ GlDevice::~GlDevice() {
     glDeleteVertexArrays(1, &drawLayout);
     glDeleteVertexArrays(1, &quadLayout);
     glDeleteVertexArrays(1, &emptyLayout);
+    glDeleteBuffers(1, &keptOverlay.buffer);
+    glDeleteVertexArrays(1, &keptOverlay.layout);
 }
 
 void GlDevice::Draw(const RenderFrame& frame) {
@@ -105,7 +117,7 @@ void GlDevice::Draw(const RenderFrame& frame) {
 void GlDevice::WarmUpNext(const RenderFrame& frame) {
     using enum DrawList::Shading;
     struct Step {
-        enum { Lights, LightMap, Masks, Fill, Quads } target;
+        enum { Lights, LightMap, Masks, Fill, Quads, Kept } target;
         DrawList::Shading shading = Plain;
         bool tall = false;        // Its picture a power of two wide only.
         bool oddPalette = false;  // Its palette a power of two on neither side.
@@ -125,7 +137,8 @@ void GlDevice::WarmUpNext(const RenderFrame& frame) {
                                      {Step::Quads, Full, true},
                                      {Step::Quads, Lit, false, false, true},
                                      {Step::Quads, Plain, true, false, false, true},
-                                     {Step::Quads, Plain, true, false, false, true, true}};
+                                     {Step::Quads, Plain, true, false, false, true, true},
+                                     {Step::Kept}};
     static_assert(std::size(steps) == warmUpSteps);
     const DrawList& list = frame.List();
     if (warmedUp == std::size(steps) || frame.Passes().empty() || list.QuadCount() == 0) return;
@@ -163,6 +176,14 @@ void GlDevice::WarmUpNext(const RenderFrame& frame) {
             Select({0, whole, whole});
             fillProgram.Use();
             Cover();
+            break;
+        case Step::Kept:
+            Select({0, whole, whole});
+            keptProgram.Use();
+            BindTexture(pictureUnit, oddPalette);
+            glBindVertexArray(keptOverlay.layout);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            glBindVertexArray(quadLayout);
             break;
         case Step::Quads:
             Select({0, whole, whole});
@@ -240,9 +261,13 @@ void GlDevice::Paint(const RenderFrame& frame, unsigned framebuffer) {
         PlanDraws(list, pass.world, pass.canvasScale > 0 ? pass.area.width / canvasPixels : screenPixel);
         PlanDraws(list, pass.fine, screenPixel);
     }
-    PlanDraws(list, overlay, 1, true);
+    const auto [underKept, kept] = SplitOverlay(list, overlay);
+    PlanDraws(list, underKept, 1, true);
+    PlanDraws(list, kept, 1, true);
+    PlanKeptOverlay(list, kept);
     SendPlannedDraws();
-    ChooseFolded(list, passes, overlay);
+    ChooseFolded(list, passes, underKept);
+    KeepOverlay(list);
 
     const auto reader = std::find_if(passes.rbegin(), passes.rend(), [&](const CameraPass& pass) {
         return NeedsLightMap(list, pass.world) || NeedsLightMap(list, pass.fine);
@@ -250,7 +275,8 @@ void GlDevice::Paint(const RenderFrame& frame, unsigned framebuffer) {
     for (const CameraPass& pass : passes)
         PaintPass(list, pass, framebuffer, reader != passes.rend() && &pass == &*reader ? &overlay : nullptr);
 
-    PaintSection(overlay, screen, whole);
+    PaintSection(underKept, screen, whole);
+    PaintKeptOverlay(kept, screen);
 }
 
 void GlDevice::Upload(const DrawList& list) {
@@ -290,7 +316,8 @@ const GlProgram& GlDevice::ProgramOf(const DrawList::Batch& batch, DrawList::Sha
     return striped ? stripedProgram : quadPrograms[static_cast<size_t>(shading)];
 }
 
-void GlDevice::PlanDraws(const DrawList& list, DrawList::Section section, float pixel, bool onPixelGrid) {
+std::pair<uint32_t, uint32_t> GlDevice::PlanDraws(const DrawList& list, DrawList::Section section, float pixel,
+                                                  bool onPixelGrid, const QuadFilter* filter) {
     // Looking further back than this costs more than the draws that it could save.
     constexpr size_t furthestBack = 48;
     const auto batches = list.Batches(section);
@@ -346,14 +373,15 @@ void GlDevice::PlanDraws(const DrawList& list, DrawList::Section section, float 
     };
     using enum DrawList::Shading;
     for (const DrawList::Batch& batch : batches) {
-        if (batch.shading != Full && !batch.hasStripes) {
+        if (batch.shading != Full && !batch.hasStripes && !filter) {
             if (batch.quadCount > 0) join(batch, batch.shading, false, batch.firstQuad, batch.quadCount);
             continue;
         }
         // Most quads of a batch that some outlined figure made Full have no ring of their own, and striped quads have
         // a program of their own.
-        enum Kind { Other, Ringed, Striped };
+        enum Kind { Other, Ringed, Striped, LeftOut };
         const auto kind = [&](uint32_t quad) {
+            if (filter && !filter->Takes(quad)) return LeftOut;
             if (batch.hasStripes && list.Striped(quad)) return Striped;
             return batch.shading == Full && list.RingedOrEroded(quad) ? Ringed : Other;
         };
@@ -366,7 +394,7 @@ void GlDevice::PlanDraws(const DrawList& list, DrawList::Section section, float 
                                               : each == Ringed        ? Full
                                               : batch.shading == Full ? Recolored
                                                                       : batch.shading;
-            join(batch, shading, each == Striped, first, next - first);
+            if (each != LeftOut) join(batch, shading, each == Striped, first, next - first);
             first = next;
         }
     }
@@ -381,8 +409,9 @@ void GlDevice::PlanDraws(const DrawList& list, DrawList::Section section, float 
         draws.push_back({joined[each].batch, joined[each].shading, joined[each].striped, start,
                          static_cast<uint32_t>(drawIndices.size()) - start});
     }
-    if (!batches.empty())
-        plannedSections.push_back({section.firstBatch, firstDraw, static_cast<uint32_t>(draws.size())});
+    const auto end = static_cast<uint32_t>(draws.size());
+    if (!batches.empty() && !filter) plannedSections.push_back({section.firstBatch, firstDraw, end});
+    return {firstDraw, end};
 }
 
 std::span<const GlDevice::PlannedDraw> GlDevice::DrawsOf(DrawList::Section section) const {
@@ -465,7 +494,10 @@ void GlDevice::PaintBackground(Color color, const Surface& surface, bool wholeTa
 }
 
 void GlDevice::PaintSection(DrawList::Section section, const Surface& surface, const Rect& litArea) {
-    const auto sectionDraws = DrawsOf(section);
+    PaintDraws(DrawsOf(section), surface, litArea);
+}
+
+void GlDevice::PaintDraws(std::span<const PlannedDraw> sectionDraws, const Surface& surface, const Rect& litArea) {
     if (sectionDraws.empty()) return;
     Select(surface);
     glBindVertexArray(drawLayout);

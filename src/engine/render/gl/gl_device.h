@@ -60,7 +60,16 @@ private:
         uint32_t firstIndex;
         uint32_t indexCount;
     };
-    void PlanDraws(const DrawList& list, DrawList::Section section, float pixel, bool onPixelGrid = false);
+    // Which of a section's quads a plan takes: those whose mark, from the section's first quad, is `taken`.
+    struct QuadFilter {
+        const std::vector<uint8_t>& marks;
+        uint32_t firstQuad;
+        uint8_t taken;
+        bool Takes(uint32_t quad) const { return marks[quad - firstQuad] == taken; }
+    };
+    // Gives where its draws lie in `draws`. The plan of a filter is not the section's own.
+    std::pair<uint32_t, uint32_t> PlanDraws(const DrawList& list, DrawList::Section section, float pixel,
+                                            bool onPixelGrid = false, const QuadFilter* filter = nullptr);
     // Before the sections about to be painted are planned, and after, when their indices go to the device.
     void ForgetPlannedDraws();
     void SendPlannedDraws();
@@ -84,6 +93,7 @@ private:
     // Only the surface's viewport, unless the whole of its target may be.
     void PaintBackground(Color color, const Surface& surface, bool wholeTarget = false);
     void PaintSection(DrawList::Section section, const Surface& surface, const Rect& litArea);
+    void PaintDraws(std::span<const PlannedDraw> planned, const Surface& surface, const Rect& litArea);
     const GlTarget& BlurCanvas(const CameraPass& pass);
     void BlurInto(GlTarget& target, const GlTarget& source, const CameraPass& pass, Vec2 direction);
     void Enlarge(const GlTarget& source, const CameraPass& pass, const Surface& screen);
@@ -93,6 +103,20 @@ private:
     void ChooseFolded(const DrawList& list, const std::vector<CameraPass>& passes, DrawList::Section overlay);
     bool Folded(uint32_t quad) const;
     void PaintFolded(const DrawList& list, const GlTarget& source, const CameraPass& pass, const Surface& screen);
+    // The screen's canvases up to their last batch with striped quads, the hurt border's, which fades from frame to
+    // frame, and what follows, which seldom changes: the interface's panels, slots and texts.
+    static std::pair<DrawList::Section, DrawList::Section> SplitOverlay(const DrawList& list,
+                                                                        DrawList::Section overlay);
+    // Once what follows has stood a frame unchanged, it is painted on a picture of the screen's size, which is then
+    // laid over the screen in its place, under the tiles that its quads reach, until it changes: a pixel of the
+    // picture is painted once, not once for each quad over it. Lit and masked quads read the light map, which changes
+    // under them: they are drawn as they are, after the picture, with the quads after them that reach their pixels.
+    // Plans the draws of both, before the frame's indices are sent.
+    void PlanKeptOverlay(const DrawList& list, DrawList::Section kept);
+    // Paints the picture where it is due.
+    void KeepOverlay(const DrawList& list);
+    // What follows the border: its picture and the quads drawn as they are where it is kept, else its quads.
+    void PaintKeptOverlay(DrawList::Section kept, const Surface& screen);
 
     // Draws the programs, one a call, as they are drawn in a pass, so that the graphics driver makes ready what each
     // needs before the pass that first draws it. Does nothing once all are ready.
@@ -106,7 +130,7 @@ private:
     static void Select(const Surface& surface);
     void Cover() const;
 
-    static constexpr size_t warmUpSteps = 13;
+    static constexpr size_t warmUpSteps = 14;
 
     std::array<GlProgram, 4> quadPrograms;  // By DrawList::Shading.
     GlProgram paintedProgram;               // Lights painted pictures, whose colour is premultiplied.
@@ -119,6 +143,7 @@ private:
     GlProgram enlargeProgram;
     GlProgram enlargeWholeProgram;
     GlProgram blurProgram;
+    GlProgram keptProgram;
 
     GlTarget lightSum{GlTarget::Depth::TenBits};
     GlTarget lightMap;
@@ -171,4 +196,17 @@ private:
     std::vector<FoldedQuad> folded;
     const CameraPass* foldedOver = nullptr;
     const DrawList* foldedList = nullptr;
+    struct KeptOverlay {
+        GlTarget picture;
+        uint64_t shown = 0;          // The fingerprint of what the picture holds; 0 while it holds nothing.
+        uint64_t last = 0;           // The last frame's.
+        bool laid = false;           // This frame.
+        bool due = false;            // To be painted this frame.
+        uint64_t print = 0;          // This frame's.
+        std::vector<uint8_t> drawn;  // 1 for each quad drawn as it is, from the section's first.
+        std::pair<uint32_t, uint32_t> keptDraws, drawnDraws;
+        unsigned layout = 0;
+        unsigned buffer = 0;
+        std::vector<float> points;  // Two triangles for each rectangle of tiles that it is laid over, in pixels.
+    } keptOverlay;
 };

@@ -415,6 +415,28 @@ out vec4 result;
 void main() { result = vec4(texture(picture, vUv).rgb, 1.0); }
 )";
 
+// Lays a picture of the screen's size over the screen, pixel for pixel, in the rectangles that `point` gives in pixels.
+inline constexpr std::string_view keptVertex = R"(
+layout(location = 0) in vec2 point;
+uniform vec4 toSurface;
+uniform vec4 texelSize;
+out vec2 vUv;
+
+void main() {
+    gl_Position = vec4((point - toSurface.xy) * toSurface.zw - 1.0, 0.0, 1.0);
+    vUv = point * texelSize.xy;
+}
+)";
+
+// The picture's colour is premultiplied already, as the quads put it out.
+inline constexpr std::string_view keptFragment = R"(
+uniform sampler2D picture;
+in vec2 vUv;
+out vec4 result;
+
+void main() { result = texture(picture, vUv); }
+)";
+
 // One direction of a Gaussian blur.
 inline constexpr std::string_view blurFragment = R"(
 uniform sampler2D picture;
