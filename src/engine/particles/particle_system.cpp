@@ -1,7 +1,10 @@
 #include "engine/particles/particle_system.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "engine/base/color.h"
@@ -368,10 +371,13 @@ void ParticleSystem::EmitTogether(int count, const EmitParams& params) {
     const size_t first = born.Size();
     born.Grow(static_cast<size_t>(room));
     nursery.IndexOnBirth();
+    const ParticleValues values = born.Values();
+    ParticleList::Some noted;
     for (int i = 0; i < room; ++i) {
         const float placeInBurst = static_cast<float>(i) / static_cast<float>(count);
-        born.Set(first + static_cast<size_t>(i), Conceive(placeInBurst, params, pose));
+        Conceive(values, first + static_cast<size_t>(i), placeInBurst, params, pose, noted);
     }
+    born.Note(noted);
     Adopt(nursery, static_cast<size_t>(room));
 }
 
@@ -389,30 +395,50 @@ ParticleSystem::BirthPose ParticleSystem::PoseForBirths() const {
     return pose;
 }
 
-Particle ParticleSystem::Conceive(float placeInBurst, const EmitParams& params, const BirthPose& pose) {
-    Particle particle;
+void ParticleSystem::Conceive(const ParticleValues& values, size_t i, float placeInBurst, const EmitParams& params,
+                              const BirthPose& pose, ParticleList::Some& born) {
     const EmitterShape::Birth birth = shape.Draw(rng, time, placeInBurst);
-    particle.position = birth.position;
-    particle.velocity = birth.direction * speed.Draw(rng);
-    particle.lifetime = particle.remainingLife = std::max(params.lifetime.value_or(lifetime.Draw(rng)), shortestLife);
-    particle.color = params.color.value_or(color.At(rng.Value()));
-    particle.size = params.size.value_or(size.Draw(rng));
-    particle.rotation = params.rotation.value_or(rotation.Draw(rng));
-    particle.spin = spin.Draw(rng);
-    particle.climb = hop.Draw(rng);
-    particle.luck = rng.Value();
-    particle.row = row >= 0 ? row : rng.Range(0, static_cast<int>(sprite.rows.size()));
-    particle.mirrored = randomFlip ? rng.Value() < 0.5f : pose.mirrored;
-    particle.local = space == SimulationSpace::Local;
-    if (!particle.local) {
-        particle.position = pose.matrix.Point(particle.position);
-        particle.velocity = pose.matrix.Vector(particle.velocity);
-        particle.size *= pose.scale;
+    Vec3 position = birth.position;
+    Vec3 velocity = birth.direction * speed.Draw(rng);
+    const float life = std::max(params.lifetime.value_or(lifetime.Draw(rng)), shortestLife);
+    const Color hue = params.color.value_or(color.At(rng.Value()));
+    float width = params.size.value_or(size.Draw(rng));
+    float turn = params.rotation.value_or(rotation.Draw(rng));
+    const float spun = spin.Draw(rng);
+    const float climb = hop.Draw(rng);
+    const float luck = rng.Value();
+    int drawnRow = row >= 0 ? row : rng.Range(0, static_cast<int>(sprite.rows.size()));
+    const bool mirrored = randomFlip ? rng.Value() < 0.5f : pose.mirrored;
+    const bool local = space == SimulationSpace::Local;
+    if (!local) {
+        position = pose.matrix.Point(position);
+        velocity = pose.matrix.Vector(velocity);
+        width *= pose.scale;
     }
-    if (turnWithEmitter && !params.rotation) particle.rotation -= pose.angle;
-    if (rowBySize) particle.row = RowNearest(particle.size * (particle.local ? pose.scale : 1.0f));
-    particle.position = params.position.value_or(particle.position);
-    return particle;
+    if (turnWithEmitter && !params.rotation) turn -= pose.angle;
+    if (rowBySize) drawnRow = RowNearest(width * (local ? pose.scale : 1.0f));
+    values.lifetime[i] = values.remainingLife[i] = life;
+    values.color[i] = hue;
+    values.size[i] = width;
+    values.rotation[i] = turn;
+    values.spin[i] = spun;
+    values.position[i] = params.position.value_or(position);
+    values.velocity[i] = velocity;
+    values.drift[i] = {};
+    values.driftVelocity[i] = {};
+    values.height[i] = 0.0f;
+    values.climb[i] = climb;
+    values.age[i] = 0.0f;
+    values.luck[i] = luck;
+    values.row[i] = drawnRow;
+    values.local[i] = local;
+    values.mirrored[i] = mirrored;
+    born.hop |= climb > 0.0f;
+    born.spin |= std::bit_cast<uint32_t>(spun) != 0 || std::bit_cast<uint32_t>(turn) == 0x80000000u;
+    born.turn |= turn != 0.0f || spun != 0.0f;
+    born.local |= local;
+    // The first is born into an empty list, whose Grow forgot what the last particles had.
+    born.hue |= i > 0 && std::memcmp(&hue, &values.color[0], sizeof(Color)) != 0;
 }
 
 void ParticleSystem::SimulateAll() {
@@ -682,8 +708,7 @@ bool ParticleSystem::Move(size_t first, float seconds, uint8_t* living) {
     return anyDead;
 }
 
-void ParticleSystem::MoveNewborn(size_t i, float seconds) {
-    const ParticleValues values = particles.Values();
+void ParticleSystem::MoveNewborn(const ParticleValues& values, size_t i, float seconds, bool maySpin) {
     values.age[i] += seconds;
     values.remainingLife[i] -= seconds;
     Vec3& position = values.position[i];
@@ -694,7 +719,7 @@ void ParticleSystem::MoveNewborn(size_t i, float seconds) {
         velocity.x *= keep, velocity.y *= keep, velocity.z *= keep;
         position.x += velocity.x * seconds, position.y += velocity.y * seconds, position.z += velocity.z * seconds;
     }
-    if (particles.MaySpin()) values.rotation[i] += values.spin[i] * seconds;
+    if (maySpin) values.rotation[i] += values.spin[i] * seconds;
     if (orbit != 0.0f) {
         const Vec2 turn = Vec2::FromAngle(orbit * seconds);
         const Vec2 origin = isPool ? owners[i]->Position() : values.local[i] ? Vec2::Zero : Position();
@@ -702,13 +727,8 @@ void ParticleSystem::MoveNewborn(size_t i, float seconds) {
         position = {origin + arm, position.z};
         velocity = {Turned(velocity.XY(), turn), velocity.z};
     }
-    if (particles.MayHop()) {
-        if (values.height[i] > 0.0f || values.climb[i] > 0.0f) {
-            Hop(values, i, seconds);
-        } else if (i == 0) {
-            particles.NoneHops();
-        }
-    }
+    // A newborn stands on the floor, and hops where it climbs; one that does not leaves its list as it was.
+    if (values.climb[i] > 0.0f) Hop(values, i, seconds);
     const float age = values.age[i];
     float alongX = velocityX.At(0.0f), alongY = velocityY.At(0.0f);
     if (!velocityX.IsConstant() || !velocityY.IsConstant()) {
@@ -789,15 +809,18 @@ void ParticleSystem::RunEmitter(float seconds) {
                 list.Grow(static_cast<size_t>(born));
                 nursery.IndexOnBirth();
                 Adopt(nursery, static_cast<size_t>(born));
+                const ParticleValues values = list.Values();
+                const bool spunBefore = list.MaySpin();
+                ParticleList::Some noted;
                 for (int i = 0; i < born; ++i) {
                     const float earlier = placeAt(i);
                     const size_t newborn = first + static_cast<size_t>(i);
                     const float placeInBurst = rng.Value();
-                    list.Set(newborn, Conceive(placeInBurst, {}, pose));
-                    const ParticleValues values = list.Values();
+                    Conceive(values, newborn, placeInBurst, {}, pose, noted);
                     if (!values.local[newborn]) values.position[newborn] -= travel * earlier;
-                    nursery.MoveNewborn(newborn, seconds * earlier);
+                    nursery.MoveNewborn(values, newborn, seconds * earlier, spunBefore || noted.spin);
                 }
+                list.Note(noted);
             }
             // The first that found no room drew its place in the burst before it was turned away.
             if (born < count) {

@@ -211,10 +211,16 @@ struct ParticleList {
     // One that lives in its emitter's space. Where none may, each lives in the world.
     bool MayBeLocal() const { return some.local; }
 
-private:
     struct Some {
         bool hop = false, spin = false, turn = false, hue = false, local = false;
     };
+    // What particles written straight into the columns that the last Grow made have, as Set notes it for each.
+    void Note(const Some& born) {
+        some.hop |= born.hop, some.spin |= born.spin, some.turn |= born.turn, some.hue |= born.hue;
+        some.local |= born.local;
+    }
+
+private:
     // In the order of ParticleValues.
     ParticleColumns<float, float, Color, float, float, float, Vec3, Vec3, Vec2, Vec2, float, float, float, float, int,
                     uint8_t, uint8_t>
@@ -330,13 +336,16 @@ private:
         float angle = 0.0f;  // In the world, where `turnWithEmitter` asks for it.
     };
     BirthPose PoseForBirths() const;
-    // A newborn's values, drawn in their order.
-    Particle Conceive(float placeInBurst, const EmitParams& params, const BirthPose& pose);
+    // A newborn's values, drawn in their order, written as ParticleList::Set writes them into `values` at `i`, a place
+    // that a Grow made; `born` gathers what Set would note of it.
+    void Conceive(const ParticleValues& values, size_t i, float placeInBurst, const EmitParams& params,
+                  const BirthPose& pose, ParticleList::Some& born);
     // Those from `first` on, all by the same time. With `living`, it marks there whether each one lives, from `first`
     // on, and tells whether any has died.
     bool Move(size_t first, float seconds, uint8_t* living = nullptr);
-    // Move for one newborn alone, as Move(i, seconds) would move it, to the bit, without a pass for each value.
-    void MoveNewborn(size_t i, float seconds);
+    // Move for one newborn alone, as Move(i, seconds) would move it, to the bit, without a pass for each value: its
+    // list's `values`, and whether any of the list may spin by now.
+    void MoveNewborn(const ParticleValues& values, size_t i, float seconds, bool maySpin);
     // Those whose marks say that they have died; the heirs' births may add marks for those born into this one.
     void BuryTheDead(std::vector<uint8_t>& living);
 
