@@ -31,6 +31,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
+#include "fx/status/status_visuals.h"
 #include "support/attack_fixture.h"
 #include "support/engine_fixture.h"
 
@@ -172,6 +173,45 @@ TEST_F(ProjectileTest, ABolasDroppedFromTheHandLeavesNoTimerBehind) {
     ASSERT_TRUE(RunUntil([&] { return !bolas; }));
     RunSeconds(3);
     EXPECT_EQ(TimerCensus::Live(), before);
+}
+
+// A shot's cloud, kept once it has cleared, is lent to the next shot fuming as a new one, skulls and all, whatever the
+// first did to it; the first shot's hold on it reads as gone.
+TEST_F(ProjectileTest, AClearedPoisonCloudIsLentAgainAsNewAndLetGoByItsFirstShot) {
+    const auto shot = SceneObject::Create("Shot");
+    const Ref<PoisonEffect> cloud = PoisonEffect::Take(nullptr, {});
+    ASSERT_TRUE(cloud);
+    cloud->followTrans = shot;
+    cloud->worldSpaceSkulls = true;
+    const CloudHold firstHold = cloud;
+    RunFrames(2);
+    const auto emitters = cloud->GetAllInChildren<ParticleSystem>();
+    ASSERT_EQ(emitters.size(), 3u);
+    std::vector<float> rates;
+    for (const auto& emitter : emitters) rates.push_back(emitter->rate);
+    cloud->DisableSkullEmitter();
+    cloud->ThickenFumes();
+    RunFrames(60);
+    EXPECT_FALSE(emitters[2]->Object().IsActive()) << "its spent skulls are put away";
+    shot->Destroy();
+    RunSeconds(2);
+    EXPECT_FALSE(firstHold) << "given back once cleared";
+    EXPECT_TRUE(cloud->Object().SurvivesLoads()) << "kept out of the scene";
+
+    const Ref<PoisonEffect> again = PoisonEffect::Take(nullptr, {3, 0});
+    ASSERT_EQ(again.Get(), cloud.Get());
+    EXPECT_FALSE(again->Object().SurvivesLoads());
+    EXPECT_FALSE(firstHold);
+    EXPECT_TRUE(CloudHold(again));
+    again->followTrans = SceneObject::Create("NextShot");
+    RunFrames(30);
+    for (size_t i = 0; i < emitters.size(); ++i) {
+        SCOPED_TRACE(emitters[i]->Object().Name());
+        EXPECT_TRUE(emitters[i]->Object().IsActive());
+        EXPECT_EQ(emitters[i]->rate, rates[i]);
+        EXPECT_TRUE(emitters[i]->IsEmitting());
+        EXPECT_GT(emitters[i]->ParticleCount(), 0);
+    }
 }
 
 // Shots that end their own way, fading out before they go, never pass through the common reset: their fly and life

@@ -148,7 +148,7 @@ bool makingPool = false;
 }  // namespace
 
 void ParticleSystem::Awake() {
-    if (!makingPool) rng = Rng(Random::Looks().Next());
+    if (!makingPool) DrawSeed();
 }
 
 void ParticleSystem::OnEnable() {

@@ -284,6 +284,8 @@ public:
     void SetPlaybackTime(float value) { time = value; }
     // Every system starts with a seed of its own.
     void SetSeed(int seed) { rng = Rng(static_cast<uint64_t>(seed)); }
+    // The seed that it is made with, drawn from the looks' stream: also for a kept copy that is used again.
+    void DrawSeed() { rng = Rng(Random::Looks().Next()); }
     // Once it emits no more and its last particle has died, its object is destroyed at the frame's end, sooner than
     // any delay that it was given: for a system left to fade whose object holds nothing else that shows or sounds.
     void GoWhenSpent() { goesWhenSpent = true, Rouse(); }

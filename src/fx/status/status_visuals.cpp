@@ -1,8 +1,13 @@
 #include "fx/status/status_visuals.h"
 
+#include <array>
+#include <deque>
+#include <vector>
+
 #include "core/element_type.h"
 #include "core/entity/entity.h"
 #include "core/motion/follow_transform.h"
+#include "core/spawning.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/color.h"
 #include "engine/base/vector.h"
@@ -13,6 +18,7 @@
 #include "engine/scene/clock.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/frame.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "fx/elements/poison.h"
@@ -52,7 +58,7 @@ void PoisonEffect::Bind(Fields& f) {
 }
 
 void PoisonEffect::Start() {
-    fgEmitter->color = bgEmitter->color = PoisonPalette::Of(poisonType).EffectColor();
+    Colour();
     if (worldSpaceSkulls) {
         // Left behind in the world, they share a pool with every cloud's, drawn at one place among the effects: above
         // them, where each cloud's own were mostly drawn above what had come before it.
@@ -67,13 +73,123 @@ void PoisonEffect::Start() {
     }
 }
 
+void PoisonEffect::Colour() { fgEmitter->color = bgEmitter->color = PoisonPalette::Of(poisonType).EffectColor(); }
+
+void PoisonEffect::SetPoisonType(PoisonType type) {
+    poisonType = type;
+    Colour();
+}
+
 namespace {
+// Shots' clouds as they clear, the first to begin first, and those that have cleared, kept to be lent again. A crowd's
+// archers loose a couple of them in every frame, and each lives a second or two: making and freeing them cost more
+// than all that they do while they ride.
+std::deque<Ref<PoisonEffect>>& ClearingClouds() {
+    static std::deque<Ref<PoisonEffect>> clearing;
+    return clearing;
+}
+std::vector<Ref<PoisonEffect>>& KeptClouds() {
+    static std::vector<Ref<PoisonEffect>> kept;
+    return kept;
+}
+// Where the kept ones wait, through every scene.
+SceneObject& CloudKeeper() {
+    static Ref<SceneObject> keeper;
+    if (!keeper) {
+        keeper = SceneObject::Create("KeptPoisonClouds");
+        keeper->SurviveLoads();
+    }
+    return *keeper;
+}
+
+void ForgetKeptClouds() { ClearingClouds() = {}, KeptClouds() = {}; }
+ENGINE_HOOK(Phase::Reset, 0, ForgetKeptClouds);
+
 // Lets its particles live out, and where they are all that its object holds, the object goes with the last of them.
 void FadeOut(ParticleSystem& emitter) {
     SetEmitting(emitter, false);
     if (emitter.Object().ChildList().empty() && emitter.Object().AllComponents().size() == 1) emitter.GoWhenSpent();
 }
 }  // namespace
+
+// Those that have cleared are put away in every frame, before the clouds follow their shots: one that shows nothing
+// more has cleared, or one whose time to go has come.
+void PoisonEffect::PutAwayCleared() {
+    std::deque<Ref<PoisonEffect>>& clearing = ClearingClouds();
+    while (!clearing.empty()) {
+        if (PoisonEffect* cloud = clearing.front()) {
+            if (!cloud->Cleared()) break;
+            cloud->GiveBack();
+        }
+        clearing.pop_front();
+    }
+}
+namespace {
+void PutAwayClearedClouds() { PoisonEffect::PutAwayCleared(); }
+ENGINE_HOOK(Phase::Animate, 0, PutAwayClearedClouds);
+}  // namespace
+
+// Its emitters draw their seeds where a new copy's would, and it joins the update lists at their ends, as a new one
+// does: what it shows is what a new one would have shown.
+Ref<PoisonEffect> PoisonEffect::Take(SceneObject* parent, Vec2 position) {
+    std::vector<Ref<PoisonEffect>>& kept = KeptClouds();
+    while (!kept.empty()) {
+        const Ref<PoisonEffect> cloud = kept.back();
+        kept.pop_back();
+        if (!cloud) continue;
+        // Taken out of the keeper, it goes with the scene again.
+        cloud->Object().SetParent(parent);
+        cloud->Object().SurviveLoads(false);
+        cloud->SetPosition(position);
+        cloud->LendAgain();
+        cloud->Object().SetActive(true);
+        return cloud;
+    }
+    const auto cloud = Spawning::MakeCopy<PoisonEffect>(Template(), parent, position);
+    if (!cloud) return nullptr;
+    cloud->kept = true;
+    const std::array<ParticleSystem*, 3> emitters{cloud->bgEmitter.Get(), cloud->fgEmitter.Get(),
+                                                  cloud->skullEmitter.Get()};
+    for (size_t i = 0; i < emitters.size(); ++i) {
+        if (const ParticleSystem* emitter = emitters[i])
+            cloud->made[i] = {emitter->rate, emitter->ratePerUnit, emitter->emission, emitter->autoPlay};
+    }
+    return cloud;
+}
+
+void PoisonEffect::LendAgain() {
+    entity = nullptr;
+    followTrans = nullptr;
+    followOffset = {};
+    clearing = fumesLoose = skullsFading = false;
+    if (skullEmitter) skullEmitter->Object().SetActive(true);
+    // In the order of the template, in which a new copy's emitters wake.
+    const std::array<ParticleSystem*, 3> emitters{bgEmitter.Get(), fgEmitter.Get(), skullEmitter.Get()};
+    for (size_t i = 0; i < emitters.size(); ++i) {
+        ParticleSystem* emitter = emitters[i];
+        if (!emitter) continue;
+        emitter->DrawSeed();
+        emitter->rate = made[i].rate;
+        emitter->ratePerUnit = made[i].ratePerUnit;
+        emitter->emission = made[i].emission;
+        emitter->autoPlay = made[i].autoPlay;
+    }
+}
+
+bool PoisonEffect::Cleared() const {
+    if (Time::Now() >= clearedAt + destroyDelay) return true;
+    for (const ParticleSystem* emitter : {bgEmitter.Get(), fgEmitter.Get(), skullEmitter.Get()}) {
+        if (emitter && emitter->IsPlaying()) return false;
+    }
+    return true;
+}
+
+void PoisonEffect::GiveBack() {
+    ++lease;
+    Object().SetActive(false);
+    Object().SetParent(&CloudKeeper());
+    KeptClouds().push_back(this);
+}
 
 // Asked again in every frame once what it followed has gone, which changes nothing after the first.
 void PoisonEffect::Disable() {
@@ -82,11 +198,13 @@ void PoisonEffect::Disable() {
     if (std::exchange(clearing, true)) return;
     fumesLoose = true;
     for (ParticleSystem* emitter : GetAllInChildren<ParticleSystem>()) {
-        FadeOut(*emitter);
+        // A kept cloud keeps its emitters, spent, to be lent again.
+        kept ? SetEmitting(*emitter, false) : FadeOut(*emitter);
         fumesLoose = fumesLoose && emitter->space == SimulationSpace::World && emitter->orbit == 0.0f;
     }
     clearedIn = Time::Frame();
-    DestroyObject(destroyDelay);
+    clearedAt = Time::Now();
+    kept ? void(ClearingClouds().emplace_back(this)) : DestroyObject(destroyDelay);
 }
 
 // A clearing cloud gives birth to nothing more. Where what it bore lives on in the world, untied to its emitters, as a
@@ -94,12 +212,24 @@ void PoisonEffect::Disable() {
 // it stops following what it followed and rests until it goes, as a bolas's clouds do while it rides on its catch.
 void PoisonEffect::LateUpdate() {
     if (clearing && fumesLoose && Time::Frame() != clearedIn) return RestUntilRoused();
+    // A kept cloud's skulls, once spent, are put away until it is lent again.
+    if (skullsFading && !skullEmitter->IsPlaying()) skullsFading = false, skullEmitter->Object().SetActive(false);
     BaseEffect::LateUpdate();
 }
 
 // No skull is born again, so the emitter goes with its last: an arrow's cloud flies on long after.
 void PoisonEffect::DisableSkullEmitter() {
-    if (skullEmitter) FadeOut(*skullEmitter);
+    if (!skullEmitter) return;
+    if (!kept) return FadeOut(*skullEmitter);
+    SetEmitting(*skullEmitter, false);
+    skullsFading = true;
+}
+
+void PoisonEffect::ThickenFumes() {
+    for (ParticleSystem* system : GetAllInChildren<ParticleSystem>(Inactive::Include)) {
+        system->rate *= 3;
+        system->ratePerUnit *= 3;
+    }
 }
 
 static Color StatusColor(ElementType element) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "core/combat/effect_kinds.h"
 #include "core/element_type.h"
 #include "core/motion/follow_transform.h"
@@ -46,12 +48,22 @@ class PoisonEffect : public BaseEffect {
 public:
     static const ::Template* Template();
 
+    // A cloud to ride on a shot, its skulls left behind in the world: one that has cleared and been kept, or else a new
+    // one. A kept one is lent again, under a new lease.
+    static Ref<PoisonEffect> Take(SceneObject* parent, Vec2 position);
+    static void PutAwayCleared();
+
     void Bind(Fields& f) override;
     void Start() override;
     void LateUpdate() override;
     // Lets the fumes clear before it goes.
     void Disable() override;
     void DisableSkullEmitter();
+    // Thickens the fumes threefold, as for a loosed arrow.
+    void ThickenFumes();
+    void SetPoisonType(PoisonType type);
+    // Counts the times it has been lent out; a holder's lease ends as it is given back.
+    int Lease() const { return lease; }
 
     PoisonType poisonType = PoisonType::Green;
     float destroyDelay = 1.5f;
@@ -60,11 +72,51 @@ public:
     bool worldSpace = true;
 
 private:
+    // How each of its emitters was made to emit.
+    struct Emission {
+        float rate = 0, ratePerUnit = 0;
+        bool emission = true, autoPlay = true;
+    };
+
+    void Colour();
+    // Clearing, whether it shows nothing more or its time to go has come.
+    bool Cleared() const;
+    void GiveBack();
+    void LendAgain();
+
     Ref<ParticleSystem> bgEmitter, fgEmitter, skullEmitter;
     bool clearing = false;
     // Clearing, whether all that it bore lives on in the world where it was born, and the frame in which it began.
     bool fumesLoose = false;
     int clearedIn = 0;
+    float clearedAt = 0;
+    // Kept once it has cleared, to be lent again, with its emitters as they were made.
+    bool kept = false, skullsFading = false;
+    int lease = 0;
+    std::array<Emission, 3> made;
+};
+
+// A shot's hold on its cloud, which reads as gone once the cloud has gone or been given back to be lent again.
+class CloudHold {
+public:
+    CloudHold() = default;
+    CloudHold(PoisonEffect* cloud) : cloud(cloud), lease(cloud ? cloud->Lease() : 0) {}
+    CloudHold(const Ref<PoisonEffect>& cloud) : CloudHold(cloud.Get()) {}
+
+    PoisonEffect* Get() const {
+        PoisonEffect* held = cloud.Get();
+        return held && held->Lease() == lease ? held : nullptr;
+    }
+    operator PoisonEffect*() const { return Get(); }
+    PoisonEffect* operator->() const {
+        PoisonEffect* held = Get();
+        if (!held) DeadReference::Throw(__PRETTY_FUNCTION__);
+        return held;
+    }
+
+private:
+    Ref<PoisonEffect> cloud;
+    int lease = 0;
 };
 
 // The flash that marks a status of another element than the hit's own.

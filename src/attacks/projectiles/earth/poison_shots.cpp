@@ -15,7 +15,6 @@
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/particles/particle_system.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"
@@ -40,20 +39,12 @@ REGISTER_COMPONENT(PoisonBolasProjectile);
 namespace {
 // A cloud that rides on a shot, its skulls left behind in the world.
 Ref<PoisonEffect> MakeCloud(const Component& owner, SceneObject* followed, PoisonType type) {
-    const auto cloud =
-        Spawning::MakeCopy<PoisonEffect>(PoisonEffect::Template(), owner.Object().Parent().Get(), owner.Position());
+    const auto cloud = PoisonEffect::Take(owner.Object().Parent().Get(), owner.Position());
     if (!cloud) return nullptr;
     cloud->followTrans = followed;
     cloud->worldSpaceSkulls = true;
-    cloud->poisonType = type;
+    cloud->SetPoisonType(type);
     return cloud;
-}
-
-void TripleEmission(SceneObject& cloud) {
-    for (ParticleSystem* system : cloud.GetAllInChildren<ParticleSystem>(Inactive::Include)) {
-        system->rate *= 3;
-        system->ratePerUnit *= 3;
-    }
 }
 }  // namespace
 
@@ -71,7 +62,7 @@ void PoisonArrow::Awake() {
 
 void PoisonArrow::Start() {
     Projectile::Start();
-    if (poisonEffect) poisonEffect->poisonType = poisonType;
+    if (poisonEffect) poisonEffect->SetPoisonType(poisonType);
     if (projectileSpriteRenderer)
         projectileSpriteRenderer->color = (poisonType == PoisonType::Purple ? PoisonCircle::purpleEffectColorSolid
                                                                             : PoisonCircle::greenEffectColorSolid);
@@ -93,7 +84,7 @@ void PoisonArrow::LateUpdate() {
     arrowReleased = stopAudio = true;
     if (!poisonEffect) return;
     poisonEffect->DisableSkullEmitter();
-    TripleEmission(poisonEffect->Object());
+    poisonEffect->ThickenFumes();
 }
 
 // -- PoisonBall
@@ -273,7 +264,7 @@ void PoisonBolasProjectile::CreatePoisonBomb(Vec2 position) const {
 }
 
 void PoisonBolasProjectile::DisablePoisonEffects() {
-    for (const Ref<PoisonEffect>& cloud : std::exchange(poisonEffectList, {})) {
+    for (const CloudHold& cloud : std::exchange(poisonEffectList, {})) {
         if (cloud) cloud->Disable();
     }
 }

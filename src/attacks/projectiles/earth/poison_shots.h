@@ -5,12 +5,12 @@
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "fx/status/status_visuals.h"
 
 class AudioSource;
 class Collider;
 class Entity;
 class Fields;
-class PoisonEffect;
 class SceneObject;
 class Template;
 
@@ -32,7 +32,7 @@ public:
     bool stopAudio = false;
 
 private:
-    Ref<PoisonEffect> poisonEffect;
+    CloudHold poisonEffect;
     Ref<AudioSource> poisonEffectAudio;
 };
 
@@ -46,7 +46,7 @@ public:
     void ResetProjectile() override;
 
 private:
-    Ref<PoisonEffect> poisonEffect;
+    CloudHold poisonEffect;
 };
 
 // Weights on a cord, spun in the hand until released. It grows as it flies and its spin slows; it wraps round the
@@ -91,7 +91,7 @@ private:
     Vec2 impactPosition;
     Ref<SceneObject> spriteObject;
     std::array<Ref<SceneObject>, 3> poisonEffectArray;
-    std::vector<Ref<PoisonEffect>> poisonEffectList;
+    std::vector<CloudHold> poisonEffectList;
     Stopwatch moveLerpStopwatch{0.125f}, scaleLerpStopwatch{0.25f}, resetStopwatch{0.75f};
     Ref<AudioSource> spinAudio;
     bool attackCompleted = false;
