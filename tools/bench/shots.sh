@@ -6,10 +6,12 @@
 # For each pair that is not the same byte for byte it prints how many pixels differ, how many of them by more than a
 # sixteenth in some channel, the most that one moved and the rectangle that holds them (x and y from the top left), and
 # writes a picture of where they lie under differences/: the second build's, greyed, the differing pixels in magenta.
-# CI does not run it.
+# Without a window a shot is drawn off screen; with WINDOW=1 each run opens the game's window on a virtual X server of
+# its own (Xvfb), and each shot is the window's own frame, drawn as a player's is. CI does not run it.
 #   tools/bench/shots.sh OTHER_PLAYTEST [FOLDER]    this tree's build (or PLAYTEST=) against another's; the pictures
 #                                                   go in FOLDER/first and FOLDER/second (a fresh folder by default)
 #   SIZES="1920x1080 1366x768" tools/bench/shots.sh build/bin/playtest    one build against itself, at other sizes
+#   WINDOW=1 tools/bench/shots.sh OTHER_PLAYTEST                         drawn by the live window
 #   tools/bench/shots.sh --compare FOLDER_A FOLDER_B                     only compares two folders' pictures
 set -euo pipefail
 
@@ -124,6 +126,7 @@ done
 # The script for one size, whose pictures go to the folder that it runs in.
 scene_script() {
     local kinds=(Knight Archer SkeletonMage Rogue Lancer Summoner) tier i
+    [ -z "${WINDOW:-}" ] || echo window
     echo boot
     echo "wait 120"
     echo "shot title.png"
@@ -156,6 +159,7 @@ scene_script() {
 # pad, and a few seconds into her fight.
 boss_script() {
     local i
+    [ -z "${WINDOW:-}" ] || echo window
     echo "scene FireBossLevel"
     echo invulnerable
     echo "teleport 0 16"
@@ -171,21 +175,43 @@ boss_script() {
     echo "shot boss.png"
 }
 
+# A virtual X server of the size given, on a display that none holds; prints the display.
+servers=()
+trap '[ ${#servers[@]} -eq 0 ] || kill "${servers[@]}" 2>/dev/null || true' EXIT
+start_server() {
+    local number
+    [ "${WINDOW:-}" ] || return 0
+    command -v Xvfb >/dev/null || { echo "WINDOW=1 needs Xvfb" >&2; exit 1; }
+    for number in $(seq 90 140); do
+        [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] || break
+    done
+    Xvfb ":$number" -screen 0 "${1}x24" -nolisten tcp >/dev/null 2>&1 &
+    servers+=($!)
+    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$number" ] && break; sleep 0.1; done
+    echo ":$number"
+}
+
 # Each build's sizes run side by side; a size's pictures are named after it.
 failed=0
 for side in first second; do
     program=${!side}
+    runs=()
     for size in ${SIZES:-1280x720 640x360 1680x720}; do
         run="$folder/$side/$size"
         mkdir -p "$run"
         scene_script >"$run/shots.play"
         boss_script >"$run/boss.play"
-        (cd "$run" && "$program" --seed 1 --size "$size" shots.play >out.txt 2>log.txt &&
+        start_server "$size" >"$run/display"
+        (cd "$run" && { [ ! -s display ] || { DISPLAY=$(<display) && export DISPLAY SDL_AUDIODRIVER=dummy; }; } &&
+            "$program" --seed 1 --size "$size" shots.play >out.txt 2>log.txt &&
             "$program" --seed 1 --size "$size" boss.play >boss.txt 2>boss.log) &
+        runs+=($!)
     done
-    for job in $(jobs -p); do
+    for job in "${runs[@]}"; do
         wait "$job" || failed=1
     done
+    [ ${#servers[@]} -eq 0 ] || kill "${servers[@]}" 2>/dev/null || true
+    servers=()
     for run in "$folder/$side"/*/; do
         size=$(basename "$run")
         for picture in "$run"*.png; do mv "$picture" "$folder/$side/$size-$(basename "$picture")"; done
