@@ -1,0 +1,193 @@
+// Births: what an emitter's streams and bursts give birth to, drawn from its looks and written into its nursery.
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <utility>
+
+#include "engine/base/color.h"
+#include "engine/base/math.h"
+#include "engine/base/random.h"
+#include "engine/base/vector.h"
+#include "engine/particles/emitter_shape.h"
+#include "engine/particles/particle_system.h"
+#include "engine/particles/particle_values.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/scene_object.h"
+
+namespace {
+
+constexpr float shortestLife = 0.001f;
+// An emitter that goes further in a frame was put there, and leaves no trail behind.
+constexpr float longestTrail = 3.0f;
+
+}  // namespace
+
+// Nothing is born before the frame's end, when the creator has placed and tuned the emitter.
+void ParticleSystem::Begin() {
+    Rouse();
+    running = mustPrewarm = true;
+    time = 0.0f;
+    owed = 0.0f;
+    lastOrigin.reset();
+}
+
+void ParticleSystem::Emit(int count, const EmitParams& params) {
+    EmitTogether(count, params);
+    EmitFollowers(count, params.position);
+}
+
+void ParticleSystem::EmitFollowers(int count, std::optional<Vec3> position) {
+    for (const SceneObject* child : Object().ChildList()) {
+        ParticleSystem* follower = child->Get<ParticleSystem>();
+        if (!follower || follower->share <= 0.0f || !follower->IsActiveAndEnabled()) continue;
+        const int due = Math::FloorToInt(static_cast<float>(count) * follower->share + rng.Range(0.0f, 0.999f));
+        follower->Emit(due, {.position = position});
+    }
+}
+
+// All the room that they take is made at once, and the emitter's pose is asked once.
+void ParticleSystem::EmitTogether(int count, const EmitParams& params) {
+    const int room = std::min(count, maxParticles - ParticleCount());
+    if (room <= 0) return;
+    const BirthPose pose = PoseForBirths();
+    ParticleSystem& nursery = Nursery();
+    ParticleList& born = nursery.particles;
+    const size_t first = born.Size();
+    born.Grow(static_cast<size_t>(room));
+    nursery.IndexOnBirth();
+    const ParticleValues values = born.Values();
+    ParticleList::Some noted;
+    for (int i = 0; i < room; ++i) {
+        const float placeInBurst = static_cast<float>(i) / static_cast<float>(count);
+        Conceive(values, first + static_cast<size_t>(i), placeInBurst, params, pose, noted);
+    }
+    born.Note(noted);
+    Adopt(nursery, static_cast<size_t>(room));
+}
+
+ParticleSystem::BirthPose ParticleSystem::PoseForBirths() const {
+    BirthPose pose;
+    const bool inWorld = space != SimulationSpace::Local;
+    if (inWorld) pose.matrix = Object().WorldMatrix();
+    // EmitterScale and the mirroring from one look at the scale, which is a product up the object's parents.
+    if (inWorld || rowBySize || !randomFlip) {
+        const Vec3 scale = Object().WorldScale();
+        if (inWorld || rowBySize) pose.scale = std::max(std::abs(scale.x), std::abs(scale.y));
+        if (!randomFlip) pose.mirrored = scale.x < 0.0f;
+    }
+    if (turnWithEmitter) pose.angle = Object().Angle();
+    return pose;
+}
+
+void ParticleSystem::Conceive(const ParticleValues& values, size_t i, float placeInBurst, const EmitParams& params,
+                              const BirthPose& pose, ParticleList::Some& born) {
+    const EmitterShape::Birth birth = shape.Draw(rng, time, placeInBurst);
+    Vec3 position = birth.position;
+    Vec3 velocity = birth.direction * speed.Draw(rng);
+    const float life = std::max(params.lifetime.value_or(lifetime.Draw(rng)), shortestLife);
+    const Color hue = params.color.value_or(color.At(rng.Value()));
+    float width = params.size.value_or(size.Draw(rng));
+    float turn = params.rotation.value_or(rotation.Draw(rng));
+    const float spun = spin.Draw(rng);
+    const float climb = hop.Draw(rng);
+    const float luck = rng.Value();
+    int drawnRow = row >= 0 ? row : rng.Range(0, static_cast<int>(sprite.rows.size()));
+    const bool mirrored = randomFlip ? rng.Value() < 0.5f : pose.mirrored;
+    const bool local = space == SimulationSpace::Local;
+    if (!local) {
+        position = pose.matrix.Point(position);
+        velocity = pose.matrix.Vector(velocity);
+        width *= pose.scale;
+    }
+    if (turnWithEmitter && !params.rotation) turn -= pose.angle;
+    if (rowBySize) drawnRow = RowNearest(width * (local ? pose.scale : 1.0f));
+    values.lifetime[i] = values.remainingLife[i] = life;
+    values.color[i] = hue;
+    values.size[i] = width;
+    values.rotation[i] = turn;
+    values.spin[i] = spun;
+    values.position[i] = params.position.value_or(position);
+    values.velocity[i] = velocity;
+    values.drift[i] = {};
+    values.driftVelocity[i] = {};
+    values.height[i] = 0.0f;
+    values.climb[i] = climb;
+    values.age[i] = 0.0f;
+    values.luck[i] = luck;
+    values.row[i] = drawnRow;
+    values.local[i] = local;
+    values.mirrored[i] = mirrored;
+    born.hop |= climb > 0.0f;
+    born.spin |= std::bit_cast<uint32_t>(spun) != 0 || std::bit_cast<uint32_t>(turn) == 0x80000000u;
+    born.turn |= turn != 0.0f || spun != 0.0f;
+    born.local |= local;
+    // The first is born into an empty list, whose Grow forgot what the last particles had.
+    born.hue |= i > 0 && std::memcmp(&hue, &values.color[0], sizeof(Color)) != 0;
+}
+
+void ParticleSystem::RunEmitter(float seconds) {
+    const Vec2 origin = Position();
+    Vec2 travel = origin - std::exchange(lastOrigin, origin).value_or(origin);
+    if (travel.LengthSquared() > longestTrail * longestTrail) travel = Vec2::Zero;
+
+    const float from = time;
+    const float to = loop ? from + seconds : std::min(from + seconds, std::max(duration, shortestLife));
+    if (emission) {
+        FireBursts(from, to);
+        owed = std::min(owed + std::max(rate * (to - from) + ratePerUnit * travel.Length(), 0.0f),
+                        static_cast<float>(maxParticles));
+        const int count = Math::FloorToInt(owed);
+        owed -= static_cast<float>(count);
+        if (count > 0) {
+            // Spread over the frame and over the way that the emitter came, so that a fast stream has no gaps. Those
+            // that there is room for go to one nursery, which takes them all at once, and each is drawn and steps in
+            // turn, as if born alone.
+            const BirthPose pose = PoseForBirths();
+            const auto placeAt = [&](int i) {
+                const float earlier = 1.0f - static_cast<float>(i + 1) / static_cast<float>(count);
+                time = to - (to - from) * earlier;
+                return earlier;
+            };
+            const int born = std::clamp(maxParticles - ParticleCount(), 0, count);
+            if (born > 0) {
+                ParticleSystem& nursery = Nursery();
+                ParticleList& list = nursery.particles;
+                const size_t first = list.Size();
+                list.Grow(static_cast<size_t>(born));
+                nursery.IndexOnBirth();
+                Adopt(nursery, static_cast<size_t>(born));
+                const ParticleValues values = list.Values();
+                const bool spunBefore = list.MaySpin();
+                ParticleList::Some noted;
+                for (int i = 0; i < born; ++i) {
+                    const float earlier = placeAt(i);
+                    const size_t newborn = first + static_cast<size_t>(i);
+                    const float placeInBurst = rng.Value();
+                    Conceive(values, newborn, placeInBurst, {}, pose, noted);
+                    if (!values.local[newborn]) values.position[newborn] -= travel * earlier;
+                    nursery.MoveNewborn(values, newborn, seconds * earlier, spunBefore || noted.spin);
+                }
+                list.Note(noted);
+            }
+            // The first that found no room drew its place in the burst before it was turned away.
+            if (born < count) {
+                placeAt(born);
+                rng.Value();
+            }
+            EmitFollowers(count, {});
+        }
+    }
+    time = to;
+    if (!loop && time >= duration) running = false;
+}
+
+void ParticleSystem::FireBursts(float from, float to) {
+    const float cycle = std::max(duration, Time::FrameLength);
+    for (const ParticleBurst& each : bursts) {
+        const float next = each.time + (loop ? std::max(std::ceil((from - each.time) / cycle), 0.0f) * cycle : 0.0f);
+        if (next >= from && next < to) EmitTogether(each.count, {});
+    }
+}
