@@ -34,6 +34,13 @@ constexpr float shortestSpeed = 1e-18f;
 // call whether they had been made yet.
 std::vector<uint32_t> frameIndexList;
 std::vector<float> frameExtentList;
+// A sheet's rows, where each is played over the particles' lives: its frames, their count, and the last one's index.
+struct RowFrames {
+    const Sprite* const* frames;
+    float count;
+    size_t last;
+};
+std::vector<RowFrames> rowFramesList;
 
 // A particle without a sprite: a block of whole pixels on the grid.
 constexpr Rect blockArea = Rect::FromCenter({}, {pixel, pixel});
@@ -153,6 +160,22 @@ void ParticleSystem::Place() const {
         // Otherwise each is written with its reach, from the number read once for both.
         if (sizeInUnits) {
             for (size_t i = 0; i < count; ++i) frame[i] = sheet[index[i]];
+        }
+    } else if (!(fps > 0.0f) && !randomFrame) {
+        // Several rows, each played over the particles' lives, as a blast of licks and flames is: each row's frames and
+        // their count are read once, and each particle's frame is FrameOf's without its reads of the sheet.
+        std::vector<RowFrames>& rows = rowFramesList;
+        rows.clear();
+        for (const std::vector<const Sprite*>& frames : sprite.rows)
+            rows.push_back({frames.data(), static_cast<float>(frames.size()), frames.size() - 1});
+        const int* const rowOf = values.row;
+        const size_t rowCount = rows.size();
+        const RowFrames* const shown = rows.data();
+        for (size_t i = 0; i < count; ++i) {
+            const auto at = static_cast<size_t>(rowOf[i]);
+            const RowFrames& row = shown[at < rowCount ? at : at % rowCount];
+            frame[i] =
+                row.frames[std::min(static_cast<size_t>(static_cast<uint32_t>(progress[i] * row.count)), row.last)];
         }
     } else {
         for (size_t i = 0; i < count; ++i) frame[i] = FrameOf(i, progress[i]);
