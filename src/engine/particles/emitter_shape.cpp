@@ -44,18 +44,21 @@ EmitterShape::Birth EmitterShape::Draw(Rng& rng, float time, float placeInBurst)
         const Vec3 place{rng.Value() - 0.5f, rng.Value() - 0.5f, rng.Value() - 0.5f};
         return {place * scale + offset, forward};
     }
-    const Vec2 outward = Vec2::FromAngle(arc * ShareOfArc(*this, rng, time, placeInBurst));
+    const float share = ShareOfArc(*this, rng, time, placeInBurst);
     const float depth = DrawDepth(thickness, rng);
+    if (kind == Kind::Sphere) {
+        // Its way is drawn anew, whatever the arc's: only the arc's number is drawn, and not turned into a way.
+        const Vec3 direction = DrawOnSphere(rng);
+        return {direction * (depth * radius) * scale + offset, direction};
+    }
+    const Vec2 outward = Vec2::FromAngle(arc * share);
     Birth birth{outward * (depth * radius), outward};
     switch (kind) {
         case Kind::Circle:
             // A squashed circle lies on the floor, and its particles spread along the floor too.
             if (scale.x != 0.0f) birth.direction.y *= std::min(std::abs(scale.y / scale.x), 1.0f);
             break;
-        case Kind::Sphere:
-            birth.direction = DrawOnSphere(rng);
-            birth.position = birth.direction * (depth * radius);
-            break;
+        case Kind::Sphere: break;
         case Kind::Cone: {
             const Vec2 lean = Vec2::FromAngle(angle * depth);
             birth = {Aimed(birth.position, forward), Aimed({outward * lean.y, lean.x}, forward)};

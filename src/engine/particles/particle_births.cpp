@@ -141,44 +141,7 @@ void ParticleSystem::RunEmitter(float seconds) {
                         static_cast<float>(maxParticles));
         const int count = Math::FloorToInt(owed);
         owed -= static_cast<float>(count);
-        if (count > 0) {
-            // Spread over the frame and over the way that the emitter came, so that a fast stream has no gaps. Those
-            // that there is room for go to one nursery, which takes them all at once, and each is drawn and steps in
-            // turn, as if born alone.
-            const BirthPose pose = PoseForBirths();
-            const auto placeAt = [&](int i) {
-                const float earlier = 1.0f - static_cast<float>(i + 1) / static_cast<float>(count);
-                time = to - (to - from) * earlier;
-                return earlier;
-            };
-            const int born = std::clamp(maxParticles - ParticleCount(), 0, count);
-            if (born > 0) {
-                ParticleSystem& nursery = Nursery();
-                ParticleList& list = nursery.particles;
-                const size_t first = list.Size();
-                list.Grow(static_cast<size_t>(born));
-                nursery.IndexOnBirth();
-                Adopt(nursery, static_cast<size_t>(born));
-                const ParticleValues values = list.Values();
-                const bool spunBefore = list.MaySpin();
-                ParticleList::Some noted;
-                for (int i = 0; i < born; ++i) {
-                    const float earlier = placeAt(i);
-                    const size_t newborn = first + static_cast<size_t>(i);
-                    const float placeInBurst = rng.Value();
-                    Conceive(values, newborn, placeInBurst, {}, pose, noted);
-                    if (!values.local[newborn]) values.position[newborn] -= travel * earlier;
-                    nursery.MoveNewborn(values, newborn, seconds * earlier, spunBefore || noted.spin);
-                }
-                list.Note(noted);
-            }
-            // The first that found no room drew its place in the burst before it was turned away.
-            if (born < count) {
-                placeAt(born);
-                rng.Value();
-            }
-            EmitFollowers(count, {});
-        }
+        if (count > 0) GiveBirth(count, from, to, travel, seconds);
     }
     time = to;
     if (!loop && time >= duration) running = false;
@@ -190,4 +153,45 @@ void ParticleSystem::FireBursts(float from, float to) {
         const float next = each.time + (loop ? std::max(std::ceil((from - each.time) / cycle), 0.0f) * cycle : 0.0f);
         if (next >= from && next < to) EmitTogether(each.count, {});
     }
+}
+
+// Most of a crowd's streams give birth to none in a step, and pass over this.
+void ParticleSystem::GiveBirth(int count, float from, float to, Vec2 travel, float seconds) {
+    // Spread over the frame and over the way that the emitter came, so that a fast stream has no gaps. Those
+    // that there is room for go to one nursery, which takes them all at once, and each is drawn and steps in
+    // turn, as if born alone.
+    const BirthPose pose = PoseForBirths();
+    const auto placeAt = [&](int i) {
+        const float earlier = 1.0f - static_cast<float>(i + 1) / static_cast<float>(count);
+        time = to - (to - from) * earlier;
+        return earlier;
+    };
+    const int born = std::clamp(maxParticles - ParticleCount(), 0, count);
+    if (born > 0) {
+        ParticleSystem& nursery = Nursery();
+        ParticleList& list = nursery.particles;
+        const size_t first = list.Size();
+        list.Grow(static_cast<size_t>(born));
+        nursery.IndexOnBirth();
+        Adopt(nursery, static_cast<size_t>(born));
+        const ParticleValues values = list.Values();
+        const bool spunBefore = list.MaySpin();
+        ParticleList::Some noted;
+        for (int i = 0; i < born; ++i) {
+            const float earlier = placeAt(i);
+            const size_t newborn = first + static_cast<size_t>(i);
+            const float placeInBurst = rng.Value();
+            Conceive(values, newborn, placeInBurst, {}, pose, noted);
+            if (!values.local[newborn]) values.position[newborn] -= travel * earlier;
+            nursery.MoveNewborn(values, newborn, seconds * earlier, spunBefore || noted.spin);
+        }
+        list.Note(noted);
+    }
+    // The first that found no room drew its place in the burst before it was turned away.
+    if (born < count) {
+        placeAt(born);
+        rng.Value();
+    }
+    // Most streams are the trails of shots, with nothing below them to follow.
+    if (!Object().ChildList().empty()) EmitFollowers(count, {});
 }

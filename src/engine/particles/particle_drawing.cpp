@@ -73,7 +73,7 @@ Vec2 ParticleSystem::WorldVelocity(size_t i) const {
     const ParticleValues values = particles.Values();
     Vec3 velocity = values.velocity[i];
     if (orbit != 0.0f) {
-        const Vec2 around = values.local[i] ? Vec2::Zero : isPool ? owners[i]->Position() : Position();
+        const Vec2 around = values.local[i] ? Vec2::Zero : isPool ? values.owner[i]->Position() : Position();
         const Vec2 arm = values.position[i].XY() - around;
         velocity += arm.Perpendicular() * (orbit * Math::DegToRad);
     }

@@ -83,7 +83,7 @@ void ParticleList::Grow(size_t added) {
 
 void ParticleList::Set(size_t i, const Particle& particle) {
     const auto [lifetime, remainingLife, color, size, rotation, spin, position, velocity, drift, driftVelocity, height,
-                climb, age, luck, row, local, mirrored] = Values();
+                climb, age, luck, row, owner, local, mirrored] = Values();
     lifetime[i] = particle.lifetime;
     remainingLife[i] = particle.remainingLife;
     color[i] = particle.color;
@@ -126,7 +126,7 @@ void ParticleList::Append(const ParticleList& other) {
     some.hue |= other.some.hue || othersHueDiffers;
 }
 
-void ParticleList::KeepWhere(std::span<const uint8_t> keep, bool withDriftSpeeds) {
+void ParticleList::KeepWhere(std::span<const uint8_t> keep, bool withDriftSpeeds, bool withOwners) {
     // The runs of those kept, from and to.
     thread_local std::vector<std::pair<size_t, size_t>> runs;
     runs.clear();
@@ -149,12 +149,13 @@ void ParticleList::KeepWhere(std::span<const uint8_t> keep, bool withDriftSpeeds
     // A run at a time, down every column, so that its ends are read once for all of them. Where the list knows a
     // column to hold one value for every particle, it stays as it is: every colour is the first's where none differs,
     // every height is +0 where none hops, every turn and spin +0 where none spins or is turned, and every particle
-    // in the world where none lives in its emitter's space. So do the drift's speeds where no one reads them.
+    // in the world where none lives in its emitter's space. So do the drift's speeds where no one reads them, and the
+    // owners outside a pool.
     constexpr uint32_t colors = 1u << 2, turns = 1u << 4, spins = 1u << 5, driftSpeeds = 1u << 9, heights = 1u << 10,
-                       locals = 1u << 15;
+                       owners = 1u << ownerColumn, locals = 1u << 16;
     const uint32_t passed = (some.hue ? 0u : colors) | (some.hop ? 0u : heights) |
                             (some.spin || some.turn ? 0u : turns | spins) | (withDriftSpeeds ? 0u : driftSpeeds) |
-                            (some.local ? 0u : locals);
+                            (withOwners ? 0u : owners) | (some.local ? 0u : locals);
     if (kept == 0) {
         some = {}, head = count = 0;
         return;

@@ -163,10 +163,13 @@ void ParticleSystem::OnDisable() {
     }
     resting = false;
     playWhenEnabled = std::exchange(running, false) && loop;
+    // A pool that goes lets go of the particles that it held.
+    if (isPool) {
+        ParticleSystem* const* const owner = particles.Owners();
+        for (size_t i = 0; i < particles.Size(); ++i) owner[i]->pooledCount = 0, owner[i]->Rouse();
+    }
     particles.Clear();
     LeavePool();
-    // A pool that goes lets go of the particles that it held.
-    for (ParticleSystem* owner : std::exchange(owners, {})) owner->pooledCount = 0, owner->Rouse();
 }
 
 template <class Action>
@@ -253,8 +256,9 @@ ParticleSystem& ParticleSystem::Nursery() {
 void ParticleSystem::Adopt(ParticleSystem& nursery, size_t born) {
     Rouse();
     if (&nursery == this) return;
+    ParticleSystem** const owner = nursery.particles.Owners() + nursery.particles.Size();
     // Mostly one, a stream's newborn.
-    born == 1 ? nursery.owners.push_back(this) : void(nursery.owners.insert(nursery.owners.end(), born, this));
+    born == 1 ? void(owner[-1] = this) : std::fill(owner - born, owner, this);
     pooledCount += static_cast<uint32_t>(born);
 }
 
@@ -265,14 +269,10 @@ void ParticleSystem::LeavePool() {
         Rouse();
         return;
     }
-    std::vector<uint8_t> keep(home->owners.size());
-    size_t kept = 0;
-    for (size_t i = 0; i < keep.size(); ++i) {
-        keep[i] = home->owners[i] != this;
-        if (keep[i]) home->owners[kept++] = home->owners[i];
-    }
-    home->owners.resize(kept);
-    home->particles.KeepWhere(keep, home->align || home->stretch > 0.0f);
+    std::vector<uint8_t> keep(home->particles.Size());
+    const ParticleSystem* const* const owner = home->particles.Owners();
+    for (size_t i = 0; i < keep.size(); ++i) keep[i] = owner[i] != this;
+    home->particles.KeepWhere(keep, home->align || home->stretch > 0.0f, true);
     pooledCount = 0;
     Rouse();
 }
@@ -353,7 +353,7 @@ void ParticleSystem::SimulateAll() {
             __builtin_prefetch(line);
         }
     };
-    const auto askForParticles = [&](size_t at) {
+    const auto askForParticles = [&](size_t at) __attribute__((always_inline)) {
         if (at >= count || !walked[at]) return;
         const ParticleSystem& system = *systems[at];
         const ParticleList& list = system.particles;
@@ -389,9 +389,10 @@ void ParticleSystem::SimulateAll() {
     };
     // The pools first: their particles move and die as each would have among its own system's, before any of those
     // systems gives birth.
+    std::vector<uint8_t>& living = LivingMarks();
     for (const Ref<ParticleSystem>& pool : Pools()) {
         if (ParticleSystem* const stepped = pool.Get(); stepped && stepped->IsActiveAndEnabled()) {
-            stepped->Simulate(Time::Delta() * std::max(stepped->simulationSpeed, 0.0f));
+            stepped->Simulate(Time::Delta() * std::max(stepped->simulationSpeed, 0.0f), living);
             stepped->UnindexIfEmpty();
         }
     }
@@ -427,7 +428,7 @@ void ParticleSystem::SimulateAll() {
             // Warmed up and stepped among its own, as an unpooled one is, and only then given to its pool, which has
             // been stepped already.
             system->Prewarm();
-            system->Simulate(seconds);
+            system->Simulate(seconds, living);
             system->mustPrewarm = false;
             system->JoinPool();
         } else if (system->mustPrewarm = false; system->particles.Empty()) {
@@ -435,7 +436,7 @@ void ParticleSystem::SimulateAll() {
             // would run them.
             if (system->running && seconds > 0.0f && !std::isinf(seconds)) system->RunEmitter(seconds);
         } else {
-            system->Simulate(seconds);
+            system->Simulate(seconds, living);
         }
         system->UnindexIfEmpty();
         restIfIdle(*system, at);
@@ -443,12 +444,14 @@ void ParticleSystem::SimulateAll() {
     if (!AskedForPools().empty()) MakeAskedPools();
 }
 
-void ParticleSystem::Simulate(float seconds) {
+void ParticleSystem::Simulate(float seconds) { Simulate(seconds, LivingMarks()); }
+
+void ParticleSystem::Simulate(float seconds, std::vector<uint8_t>& living) {
     if (!(seconds > 0.0f) || std::isinf(seconds)) return;
     // A pooled emitter's own list stays empty: its particles step in the pool.
     if (!particles.Empty()) {
-        std::vector<uint8_t>& living = LivingMarks();
-        living.resize(particles.Size());
+        // Move writes every mark that the burial reads: what the room held before need not be cleared.
+        if (living.size() < particles.Size()) living.resize(particles.Size());
         if (Move(0, seconds, living.data())) BuryTheDead(living);
     }
     if (running) RunEmitter(seconds);
@@ -522,7 +525,7 @@ bool ParticleSystem::Move(size_t first, float seconds, uint8_t* living) {
     }
     if (orbits && isPool) {
         // Each turns around its own emitter, where that stands now, as its own system's step would have turned it.
-        ParticleSystem* const* const owner = owners.data() + first;
+        ParticleSystem* const* const owner = values.owner + first;
         const ParticleSystem* last = nullptr;
         Vec2 around = Vec2::Zero;
         for (size_t i = 0; i < moved; ++i) {
@@ -612,7 +615,7 @@ void ParticleSystem::MoveNewborn(const ParticleValues& values, size_t i, float s
     if (maySpin) values.rotation[i] += values.spin[i] * seconds;
     if (orbit != 0.0f) {
         const Vec2 turn = Vec2::FromAngle(orbit * seconds);
-        const Vec2 origin = isPool ? owners[i]->Position() : values.local[i] ? Vec2::Zero : Position();
+        const Vec2 origin = isPool ? values.owner[i]->Position() : values.local[i] ? Vec2::Zero : Position();
         const Vec2 arm = Turned(position.XY() - origin, turn);
         position = {origin + arm, position.z};
         velocity = {Turned(velocity.XY(), turn), velocity.z};
@@ -646,24 +649,20 @@ void ParticleSystem::BuryTheDead(std::vector<uint8_t>& living) {
             heir->Emit(1, {.position = heir->space == SimulationSpace::Local ? heir->Object().ToLocal(place) : place});
         }
         // An heir above that shares its births with this one has added some, who live.
-        living.resize(particles.Size(), 1);
+        if (living.size() < particles.Size()) living.resize(particles.Size());
+        std::fill(living.begin() + static_cast<std::ptrdiff_t>(count),
+                  living.begin() + static_cast<std::ptrdiff_t>(particles.Size()), uint8_t{1});
     }
     if (isPool) {
-        // Each run of the kept moves down at once, and each of the dead lets its owner know: most of a pool's dead lie
-        // among its older particles, and its young in one run at the end.
+        // Each of the dead lets its owner know, and its owner closes up with the list: most of a pool's dead lie among
+        // its older particles, and its young in one run at the end, which stays where it is.
         const uint8_t* const marks = living.data();
-        ParticleSystem** const owner = owners.data();
-        size_t kept = 0;
-        for (size_t i = 0; i < count;) {
-            const size_t from = NextKept(marks, i, count);
-            for (; i < from; ++i) {
+        ParticleSystem* const* const owner = particles.Owners();
+        for (size_t i = NextDropped(marks, 0, count); i < count; i = NextDropped(marks, i, count)) {
+            for (; i < count && !marks[i]; ++i) {
                 if (--owner[i]->pooledCount == 0) owner[i]->Rouse();
             }
-            i = NextDropped(marks, from, count);
-            if (kept != from) std::copy(owner + from, owner + i, owner + kept);
-            kept += i - from;
         }
-        owners.resize(kept);
     }
-    particles.KeepWhere(living, align || stretch > 0.0f);
+    particles.KeepWhere(living, align || stretch > 0.0f, isPool);
 }

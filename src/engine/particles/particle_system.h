@@ -22,6 +22,7 @@
 
 class DrawList;
 class Fields;
+class ParticleSystem;
 class Sprite;
 
 // One particle's values, as it is born.
@@ -168,6 +169,8 @@ struct ParticleValues {
     float* age;
     float* luck;  // Where its sway starts and how fast it goes follow from it.
     int* row;
+    // In a pool, the system that gave birth to it; in any other list, nothing that may be read.
+    ParticleSystem** owner;
     uint8_t *local, *mirrored;
 };
 
@@ -191,8 +194,11 @@ struct ParticleList {
     // Another list's particles after its own, as they stand, in their order.
     void Append(const ParticleList& other);
     // Keeps those for which `keep` is true, in their order. Without the drift's speeds, which only a system that draws
-    // by its particles' motion reads, those left keep speeds that are not their own until the next step writes them.
-    void KeepWhere(std::span<const uint8_t> keep, bool withDriftSpeeds = true);
+    // by its particles' motion reads, those left keep speeds that are not their own until the next step writes them;
+    // without their owners, which only a pool's list holds, those left keep owners that are not their own.
+    void KeepWhere(std::span<const uint8_t> keep, bool withDriftSpeeds = true, bool withOwners = false);
+    // ParticleValues::owner, where nothing else is needed.
+    ParticleSystem** Owners() const { return columns.Run<ownerColumn>() + head; }
 
     // What some living particle may have, for a step to pass over the values that say it where none has: most systems'
     // particles never hop or turn, and are all of one colour. Each holds from the birth of a particle that has it until
@@ -223,8 +229,9 @@ struct ParticleList {
 private:
     // In the order of ParticleValues.
     ParticleColumns<float, float, Color, float, float, float, Vec3, Vec3, Vec2, Vec2, float, float, float, float, int,
-                    uint8_t, uint8_t>
+                    ParticleSystem*, uint8_t, uint8_t>
         columns;
+    static constexpr size_t ownerColumn = 15;
     // Where the first lies in each column: the oldest die first, and those before it are left until the room after
     // the last is needed, rather than each burial moving every column down.
     uint32_t head = 0;
@@ -303,6 +310,9 @@ private:
     void Begin();
     void Prewarm();
     void Simulate(float seconds);
+    // With the marks of the living that the step lends it, room that only grows: it holds the marks of this one's
+    // particles once it has moved them.
+    void Simulate(float seconds, std::vector<uint8_t>& living);
     // Where its newborns go: its pool, or its own list.
     ParticleSystem& Nursery();
     // The pool for systems alike in what moves and shows their particles; null where none has been made yet.
@@ -326,6 +336,8 @@ private:
     }
     void Wake();
     void RunEmitter(float seconds);
+    // The `count` that a stream's rates gave birth to between `from` and `to`, as its emitter came `travel`.
+    [[gnu::noinline]] void GiveBirth(int count, float from, float to, Vec2 travel, float seconds);
     void FireBursts(float from, float to);
     void EmitFollowers(int count, std::optional<Vec3> position);
     int RowNearest(float width) const;
@@ -348,7 +360,8 @@ private:
     // Move for one newborn alone, as Move(i, seconds) would move it, to the bit, without a pass for each value: its
     // list's `values`, and whether any of the list may spin by now.
     void MoveNewborn(const ParticleValues& values, size_t i, float seconds, bool maySpin);
-    // Those whose marks say that they have died; the heirs' births may add marks for those born into this one.
+    // Those whose marks say that they have died, a mark for each of its particles at the start of `living`; the heirs'
+    // births may add marks for those born into this one.
     void BuryTheDead(std::vector<uint8_t>& living);
 
     Vec2 WorldPosition(size_t i) const;
@@ -478,11 +491,10 @@ private:
     Rng rng;
     int burst = 0;  // Only on its way from a template into `bursts`.
     bool playWhenEnabled = false;
-    // The pool that holds its particles, and how many of them live there.
+    // The pool that holds its particles, and how many of them live there. Whose each of a pool's particles is lies in
+    // its list (ParticleValues::owner), and so moves with it as the list closes up.
     Ref<ParticleSystem> pool;
     uint32_t pooledCount = 0;
-    // A pool's: whose each of its particles is, particle i the i-th.
-    std::vector<ParticleSystem*> owners;
 };
 
 // Switches an emitter's emission on and plays it, or switches it off and lets its particles live out.
