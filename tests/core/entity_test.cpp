@@ -25,6 +25,7 @@
 #include "engine/base/vector.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/frame.h"
 #include "engine/scene/layer.h"
@@ -198,6 +199,24 @@ TEST_F(Actors, ThatStandStillFallIntoAPitThatOpensUnderThemAndSeeAWallThatRisesA
     AddGround("Pit", here, {4, 4});
     RunFrames(2);
     EXPECT_EQ(actor->currentStateName, "Fall");
+}
+
+TEST_F(Actors, ThatWalkInTheOpenFallAtTheFirstStepOverAPit) {
+    // Far enough from the pit at first to know the ground round it clear, then on into the pit.
+    const Vec2 start = actor->Position();
+    AddGround("Pit", start + Vec2(5, 0), {4, 4});
+    actor->TogglePreventFallCollider(false);
+    actor->floorCollider->SetEnabled(false);
+    movement.moveVector = Vec2::Right;
+    for (int frame = 0; frame < 240 && actor->currentStateName != "Fall"; ++frame) {
+        const Vec2 feet = actor->fall->fallCol->Center();
+        ASSERT_EQ(actor->fall->CheckOnPit(), static_cast<bool>(Physics::OverlapPoint(feet, ChaosCollisions::layerPit)))
+            << "at " << feet.x - start.x;
+        movement.MoveToMoveVector();
+        RunFrames(1);
+    }
+    EXPECT_EQ(actor->currentStateName, "Fall");
+    EXPECT_LT(actor->fall->fallCol->Center().x - start.x, 3.5f);
 }
 
 TEST_F(Actors, CrossPitsWhenFastOrForAWhileWithTheRelic) {

@@ -90,9 +90,25 @@ bool Fall::CheckOnPit() const {
     const Vec2 point = fallCol->Center();
     const uint64_t at = std::bit_cast<uint64_t>(point);
     const uint64_t changes = Physics::Changes(ChaosCollisions::layerPit);
-    if (underfoot.at != at || underfoot.changes != changes)
-        underfoot = {at, changes, static_cast<bool>(Physics::OverlapPoint(point, ChaosCollisions::layerPit))};
+    if (underfoot.at != at || underfoot.changes != changes) underfoot = {at, changes, OverPit(point, changes)};
     return underfoot.onPit;
+}
+
+bool Fall::OverPit(Vec2 point, uint64_t changes) const {
+    // A pit under a point within the disc would lie nearer its centre than its radius; the margin is far wider than
+    // the queries' rounding.
+    constexpr float reach = 1.5f, margin = 0.01f;
+    if (clear.changes == changes && Distance(point, clear.around) < reach - margin) return false;
+    if (clear.soughtChanges != changes || Distance(point, clear.sought) >= reach / 2) {
+        clear.sought = point;
+        clear.soughtChanges = changes;
+        if (!Physics::OverlapCircle(point, reach, ChaosCollisions::layerPit)) {
+            clear.around = point;
+            clear.changes = changes;
+            return false;
+        }
+    }
+    return static_cast<bool>(Physics::OverlapPoint(point, ChaosCollisions::layerPit));
 }
 
 bool Fall::StandsFirm() const {

@@ -49,6 +49,15 @@ private:
         bool onPit = false;
     };
     mutable Underfoot underfoot;
+    // A disc round a place where it stood that no pit reached, with the pits' changes then: a point well inside it lies
+    // over no pit, which an actor that walks about in the open knows without asking. Near pits, where no such disc is
+    // found, it is sought again only once the actor has gone half the disc's width from where it was last sought.
+    struct ClearDisc {
+        Vec2 around, sought;
+        uint64_t changes = ~uint64_t{0}, soughtChanges = ~uint64_t{0};
+    };
+    mutable ClearDisc clear;
+    bool OverPit(Vec2 point, uint64_t changes) const;
 
 public:
     // Where it last stood on firm ground.
