@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/color.h"
@@ -85,6 +86,14 @@ GlDevice::GlDevice()
     // Every program is built: what the driver keeps for compiling more (the language's built-in functions, some
     // megabytes in a software driver) goes.
     glReleaseShaderCompiler();
+
+    // A renderer that draws on the processor, with pictures of its window's layout.
+    const auto text = [](GLenum name) {
+        const auto* chars = reinterpret_cast<const char*>(glGetString(name));
+        return std::string_view(chars ? chars : "");
+    };
+    enlargesOnProcessor = text(GL_RENDERER).find("llvmpipe") != std::string_view::npos &&
+                          text(GL_EXTENSIONS).find("GL_EXT_texture_format_BGRA8888") != std::string_view::npos;
 }
 
 GlDevice::~GlDevice() {

@@ -97,6 +97,10 @@ private:
     const GlTarget& BlurCanvas(const CameraPass& pass);
     void BlurInto(GlTarget& target, const GlTarget& source, const CameraPass& pass, Vec2 direction);
     void Enlarge(const GlTarget& source, const CameraPass& pass, const Surface& screen);
+    // A software renderer's window takes a copy of a picture of its own layout as a copy of memory, where a shader
+    // that samples a picture costs it some nanoseconds a pixel: at a whole scale, the canvas is read back, enlarged
+    // here, written on a picture and copied over the viewport.
+    void EnlargeOnProcessor(const GlTarget& source, const CameraPass& pass, const Surface& screen);
     // Striped quads of the screen's canvases that lie over the enlarged canvas with nothing drawn between: the
     // enlarging paints them, blending each run's colour over the canvas's pixels in its shader, and paints the rest of
     // the screen as before, so that their pixels are painted once, not twice.
@@ -161,6 +165,12 @@ private:
         std::vector<uint8_t> painting;  // This frame's tiles to paint, kept for its room.
     } kept;
     GlTarget canvas;
+    // Whether the canvas is enlarged by EnlargeOnProcessor where it is enlarged at a whole scale.
+    bool enlargesOnProcessor = false;
+    GlTarget enlarged{GlTarget::Depth::Window};  // A band of the viewport's rows.
+    std::vector<uint32_t> canvasPixels;          // Its rows of the canvas, read back.
+    std::vector<uint32_t> enlargedRows;
+    std::vector<std::pair<int, int>> enlargedColumns;  // Each canvas column that the viewport shows, and how often.
     std::array<GlTarget, 2> blurred;
     GlTarget capture;
 

@@ -47,6 +47,7 @@ void GlDevice::Enlarge(const GlTarget& source, const CameraPass& pass, const Sur
     // At a whole number of screen pixels to one of the canvas, each screen pixel takes the one that it lies in, as it
     // would have been drawn straight to the screen; between them, the pixels that straddle a border are blended.
     const bool whole = EnlargesWhole(pass, sharpness);
+    if (whole && enlargesOnProcessor) return EnlargeOnProcessor(source, pass, screen);
     if (whole && &pass == foldedOver) return PaintFolded(*foldedList, source, pass, screen);
     source.BindTexture(pictureUnit, !whole);
     const GlProgram& program = whole ? enlargeWholeProgram : enlargeProgram;
@@ -72,7 +73,8 @@ void GlDevice::ChooseFolded(const DrawList& list, const std::vector<CameraPass>&
     const Rect whole{0, 0, Screen::Size().x, Screen::Size().y};
     if (passes.empty()) return;
     const CameraPass& pass = passes.front();
-    if (pass.canvasScale <= 0 || !(pass.viewport == whole)) return;
+    // An enlarging copied from the processor paints no quad.
+    if (pass.canvasScale <= 0 || !(pass.viewport == whole) || enlargesOnProcessor) return;
     const float perUnit = static_cast<float>(pass.lightMapWidth * pass.canvasScale) / pass.area.width;
     if (!EnlargesWhole(pass, Sharpness(pass, perUnit))) return;
     const auto overlayDraws = DrawsOf(overlay);
@@ -119,6 +121,68 @@ void GlDevice::ChooseFolded(const DrawList& list, const std::vector<CameraPass>&
         }
     }
     if (!folded.empty()) foldedOver = &pass;
+}
+
+void GlDevice::EnlargeOnProcessor(const GlTarget& source, const CameraPass& pass, const Surface& screen) {
+    const int left = Whole(pass.viewport.x), bottom = Whole(pass.viewport.y);
+    const int width = Whole(pass.viewport.width), height = Whole(pass.viewport.height);
+    const auto canvasWidth = static_cast<int>(source.Width()), canvasHeight = static_cast<int>(source.Height());
+    if (width <= 0 || height <= 0) return;
+    // The canvas pixel that a screen pixel's centre lies in, as the enlarging program's sampler finds it.
+    const float perUnit = source.Width() / pass.area.width;
+    const auto texel = [](float from, float across, int pixel, int limit) {
+        const float at = from + (static_cast<float>(pixel) + 0.5f) * across;
+        return std::clamp(static_cast<int>(std::floor(at)), 0, limit - 1);
+    };
+    const float fromX = (pass.view.x - pass.area.x) * perUnit,
+                acrossX = pass.view.width * perUnit / pass.viewport.width;
+    const float fromY = (pass.view.y - pass.area.y) * perUnit,
+                acrossY = pass.view.height * perUnit / pass.viewport.height;
+    // Each canvas column that the viewport shows, and how many of its columns show it.
+    enlargedColumns.clear();
+    for (int column = 0; column < width; ++column) {
+        const int from = texel(fromX, acrossX, column, canvasWidth);
+        if (enlargedColumns.empty() || enlargedColumns.back().first != from) enlargedColumns.push_back({from, 0});
+        ++enlargedColumns.back().second;
+    }
+    // A band of rows at a time, from the viewport's top down: the rows of the canvas that it shows are read back, and
+    // its picture's first row is its top, in the window's order of rows, so that it is copied upside down. A software
+    // renderer's window, which keeps its top row first, then takes the picture's rows as they lie.
+    constexpr int bandRows = 96;
+    enlarged.Begin(width, std::min(bandRows, height));
+    enlargedRows.resize(static_cast<size_t>(width) * static_cast<size_t>(std::min(bandRows, height)));
+    for (int top = 0; top < height; top += bandRows) {
+        const int rows = std::min(bandRows, height - top);
+        const int highest = texel(fromY, acrossY, height - 1 - top, canvasHeight);
+        const int lowest = texel(fromY, acrossY, height - top - rows, canvasHeight);
+        canvasPixels.resize(static_cast<size_t>(canvasWidth) * static_cast<size_t>(highest - lowest + 1));
+        glBindFramebuffer(GL_FRAMEBUFFER, source.Framebuffer());
+        glReadPixels(0, lowest, canvasWidth, highest - lowest + 1, GL_RGBA, GL_UNSIGNED_BYTE, canvasPixels.data());
+        int last = -1;
+        for (int row = 0; row < rows; ++row) {
+            uint32_t* line = &enlargedRows[static_cast<size_t>(row) * static_cast<size_t>(width)];
+            const int from = texel(fromY, acrossY, height - 1 - top - row, canvasHeight);
+            if (from == last) {
+                std::copy_n(line - width, width, line);
+                continue;
+            }
+            last = from;
+            const uint32_t* const canvasRow = &canvasPixels[static_cast<size_t>((from - lowest) * canvasWidth)];
+            for (const auto& [column, count] : enlargedColumns) {
+                // Red and blue change places; the enlarging is opaque.
+                const uint32_t pixel = canvasRow[column];
+                line = std::fill_n(line, count,
+                                   0xff000000u | (pixel & 0xff00u) | (pixel & 0xffu) << 16 | (pixel >> 16 & 0xffu));
+            }
+        }
+        enlarged.Write(0, width, rows, enlargedRows.data());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, enlarged.Framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen.framebuffer);
+        const int bandTop = bottom + height - top;
+        glBlitFramebuffer(0, rows, width, 0, left, bandTop - rows, left + width, bandTop, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    }
+    Select(screen);
 }
 
 bool GlDevice::Folded(uint32_t quad) const {

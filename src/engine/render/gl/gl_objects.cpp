@@ -12,6 +12,9 @@
 
 namespace {
 
+// Blue, green, red and alpha, which OpenGL ES has by an extension that software renderers offer.
+constexpr GLenum bgraLayout = 0x80E1;
+
 void Attach(GLuint program, GLenum stage, std::string_view defines, std::string_view body) {
     const std::string source = std::string(shaders::preamble).append(defines).append(body);
     const char* text = source.c_str();
@@ -86,12 +89,24 @@ void GlTarget::Begin(int newWidth, int newHeight) {
         capacityHeight = std::max(capacityHeight, RoundUpCapacity(height));
         BindTexture(0, false);
         ++storage;
-        const bool deep = depth == Depth::TenBits;
-        glTexImage2D(GL_TEXTURE_2D, 0, deep ? GL_RGB10_A2 : GL_RGBA8, capacityWidth, capacityHeight, 0, GL_RGBA,
-                     deep ? GL_UNSIGNED_INT_2_10_10_10_REV : GL_UNSIGNED_BYTE, nullptr);
+        if (depth == Depth::Window) {
+            glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(bgraLayout), capacityWidth, capacityHeight, 0, bgraLayout,
+                         GL_UNSIGNED_BYTE, nullptr);
+        } else {
+            const bool deep = depth == Depth::TenBits;
+            glTexImage2D(GL_TEXTURE_2D, 0, deep ? GL_RGB10_A2 : GL_RGBA8, capacityWidth, capacityHeight, 0, GL_RGBA,
+                         deep ? GL_UNSIGNED_INT_2_10_10_10_REV : GL_UNSIGNED_BYTE, nullptr);
+        }
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
     }
     glViewport(0, 0, width, height);
+}
+
+void GlTarget::Write(int y, int rowWidth, int rows, const void* pixels) const {
+    BindTexture(0, false);
+    const bool window = depth == Depth::Window;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, rowWidth, rows, window ? bgraLayout : GL_RGBA,
+                    depth == Depth::TenBits ? GL_UNSIGNED_INT_2_10_10_10_REV : GL_UNSIGNED_BYTE, pixels);
 }
 
 void GlTarget::BindTexture(int unit, bool smooth) const {

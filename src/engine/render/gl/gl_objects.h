@@ -30,7 +30,9 @@ private:
 // A texture to draw on. Its memory only ever grows, so a zooming camera does not reallocate it each frame.
 class GlTarget {
 public:
-    enum class Depth { EightBits, TenBits };
+    // Window: eight bits a channel in the order of a software renderer's window, which a copy to the window then takes
+    // as it is, where any other order is converted pixel by pixel.
+    enum class Depth { EightBits, TenBits, Window };
 
     GlTarget(Depth depth = Depth::EightBits) : depth(depth) {}
     ~GlTarget();
@@ -40,6 +42,8 @@ public:
     // Sends drawing to the bottom left corner of the texture, that many pixels of it.
     void Begin(int newWidth, int newHeight);
     void BindTexture(int unit, bool smooth) const;
+    // Rows of pixels of its own layout, four bytes each, from row `y` up; the texture is bound to the first unit.
+    void Write(int y, int rowWidth, int rows, const void* pixels) const;
 
     unsigned Framebuffer() const { return framebuffer; }
     float Width() const { return static_cast<float>(width); }
