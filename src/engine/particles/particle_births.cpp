@@ -129,7 +129,7 @@ void ParticleSystem::Conceive(const ParticleValues& values, size_t i, float plac
 }
 
 void ParticleSystem::RunEmitter(float seconds) {
-    const Vec2 origin = Position();
+    const Vec2 origin = Object().Position();
     Vec2 travel = origin - std::exchange(lastOrigin, origin).value_or(origin);
     if (travel.LengthSquared() > longestTrail * longestTrail) travel = Vec2::Zero;
 

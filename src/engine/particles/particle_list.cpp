@@ -69,7 +69,7 @@ void ParticleList::Add(const Particle& particle) {
     Set(count - 1, particle);
 }
 
-void ParticleList::Grow(size_t added) {
+void ParticleList::GrowInto(size_t added) {
     if (count == 0) some = {}, head = 0;
     if (const size_t room = columns.Capacity(); head + count + added > room) {
         // A list whose oldest die as fast as the young are born, as a pool's, moves all its values down whenever it

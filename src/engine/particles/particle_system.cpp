@@ -253,15 +253,6 @@ ParticleSystem& ParticleSystem::Nursery() {
     return *home;
 }
 
-void ParticleSystem::Adopt(ParticleSystem& nursery, size_t born) {
-    Rouse();
-    if (&nursery == this) return;
-    ParticleSystem** const owner = nursery.particles.Owners() + nursery.particles.Size();
-    // Mostly one, a stream's newborn.
-    born == 1 ? void(owner[-1] = this) : std::fill(owner - born, owner, this);
-    pooledCount += static_cast<uint32_t>(born);
-}
-
 void ParticleSystem::LeavePool() {
     ParticleSystem* const home = pool.Get();
     if (!home || pooledCount == 0) {
@@ -298,8 +289,8 @@ void ParticleSystem::Wake() {
     if (const size_t slot = LiveList<ParticleSystem>::LiveSlot(); slot < Walked().size()) Walked()[slot] = 1;
 }
 
-void ParticleSystem::IndexOnBirth() {
-    if (!unindexed || !IsActiveAndEnabled()) return;
+void ParticleSystem::Reindex() {
+    if (!IsActiveAndEnabled()) return;
     SetIndexed(true);
     unindexed = false;
 }

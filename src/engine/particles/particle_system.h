@@ -186,8 +186,14 @@ struct ParticleList {
     }
 
     void Add(const Particle& particle);
-    // Room for `count` more at the end, whose values are then Set.
-    void Grow(size_t added);
+    // Room for `count` more at the end, whose values are then Set. Most streams' births find room after the last.
+    void Grow(size_t added) {
+        if (count != 0 && head + count + added <= columns.Capacity()) {
+            count += static_cast<uint32_t>(added);
+        } else {
+            GrowInto(added);
+        }
+    }
     // One that the last Grow made room for, in their order.
     void Set(size_t i, const Particle& particle);
     void Clear() { head = count = 0, some = {}; }
@@ -227,6 +233,8 @@ struct ParticleList {
     }
 
 private:
+    void GrowInto(size_t added);
+
     // In the order of ParticleValues.
     ParticleColumns<float, float, Color, float, float, float, Vec3, Vec3, Vec2, Vec2, float, float, float, float, int,
                     ParticleSystem*, uint8_t, uint8_t>
@@ -321,14 +329,24 @@ private:
     // Whether the two move, place and draw their particles alike, as every one of a pool's must.
     static bool MovesAndLooksAlike(const ParticleSystem& a, const ParticleSystem& b);
     // Takes note of those born into a pool that the last births made room for.
-    void Adopt(ParticleSystem& nursery, size_t born);
+    void Adopt(ParticleSystem& nursery, size_t born) {
+        Rouse();
+        if (&nursery == this) return;
+        ParticleSystem** const owner = nursery.particles.Owners() + nursery.particles.Size();
+        // Mostly one, a stream's newborn.
+        born == 1 ? void(owner[-1] = this) : std::fill(owner - born, owner, this);
+        pooledCount += static_cast<uint32_t>(born);
+    }
     // Takes this one's particles out of its pool.
     void LeavePool();
     // Gives the particles of its own list to its pool, where it has one: those that a prewarm gave birth to.
     void JoinPool();
     // Out of the renderers' index while it has no particles of its own, back in once it has.
     void UnindexIfEmpty();
-    void IndexOnBirth();
+    void IndexOnBirth() {
+        if (unindexed) Reindex();
+    }
+    void Reindex();
     // Back into the step's walk, for what it waits for has come: a birth, a start, or the last of its pooled
     // particles gone.
     void Rouse() {
