@@ -34,11 +34,11 @@ constexpr float shortestSpeed = 1e-18f;
 // call whether they had been made yet.
 std::vector<uint32_t> frameIndexList;
 std::vector<float> frameExtentList;
-// A sheet's rows, where each is played over the particles' lives: its frames, their count, and the last one's index.
+// A sheet's rows: each one's frames, how many, as a number of each kind, and the last one's index.
 struct RowFrames {
     const Sprite* const* frames;
     float count;
-    size_t last;
+    size_t size, last;
 };
 std::vector<RowFrames> rowFramesList;
 
@@ -79,21 +79,6 @@ Vec2 ParticleSystem::WorldVelocity(size_t i) const {
     }
     if (values.local[i]) velocity = Object().WorldMatrix().Vector(velocity);
     return velocity.XY() + values.driftVelocity[i] + Vec2(0.0f, values.climb[i]);
-}
-
-const Sprite* ParticleSystem::FrameOf(size_t i, float progress) const {
-    // A division for each particle in each frame is dear, and the index is mostly in range already.
-    const auto wrapped = [](size_t index, size_t size) { return index < size ? index : index % size; };
-    if (sprite.rows.empty()) return nullptr;
-    const ParticleValues values = particles.Values();
-    const std::vector<const Sprite*>& frames =
-        sprite.rows[wrapped(static_cast<size_t>(values.row[i]), sprite.rows.size())];
-    const auto count = static_cast<float>(frames.size());
-    const float start = randomFrame ? values.luck[i] * count : 0.0f;
-    if (fps > 0.0f || randomFrame)
-        return frames[wrapped(static_cast<size_t>(start + values.age[i] * fps), frames.size())];
-    // Within a whole number's range: the cast to one is cheaper than to a size.
-    return frames[std::min(static_cast<size_t>(static_cast<uint32_t>(progress * count)), frames.size() - 1)];
 }
 
 int ParticleSystem::RowNearest(float width) const {
@@ -161,24 +146,40 @@ void ParticleSystem::Place() const {
         if (sizeInUnits) {
             for (size_t i = 0; i < count; ++i) frame[i] = sheet[index[i]];
         }
-    } else if (!(fps > 0.0f) && !randomFrame) {
-        // Several rows, each played over the particles' lives, as a blast of licks and flames is: each row's frames and
-        // their count are read once, and each particle's frame is FrameOf's without its reads of the sheet.
+    } else {
+        // Several rows, or frames that loop or start at random, as a blast of licks and flames or a burst of rubble
+        // shows: each row's frames and their count are read once, not for each particle. A division for each particle
+        // is dear, and the index is mostly in range already.
         std::vector<RowFrames>& rows = rowFramesList;
         rows.clear();
         for (const std::vector<const Sprite*>& frames : sprite.rows)
-            rows.push_back({frames.data(), static_cast<float>(frames.size()), frames.size() - 1});
+            rows.push_back({frames.data(), static_cast<float>(frames.size()), frames.size(), frames.size() - 1});
         const int* const rowOf = values.row;
         const size_t rowCount = rows.size();
         const RowFrames* const shown = rows.data();
-        for (size_t i = 0; i < count; ++i) {
+        const auto rowAt = [&](size_t i) -> const RowFrames& {
             const auto at = static_cast<size_t>(rowOf[i]);
-            const RowFrames& row = shown[at < rowCount ? at : at % rowCount];
-            frame[i] =
-                row.frames[std::min(static_cast<size_t>(static_cast<uint32_t>(progress[i] * row.count)), row.last)];
+            return shown[at < rowCount ? at : at % rowCount];
+        };
+        if (!(fps > 0.0f) && !randomFrame) {
+            // Played once over a life. Within a whole number's range: the cast to one is cheaper than to a size.
+            for (size_t i = 0; i < count; ++i) {
+                const RowFrames& row = rowAt(i);
+                frame[i] =
+                    row.frames[std::min(static_cast<size_t>(static_cast<uint32_t>(progress[i] * row.count)), row.last)];
+            }
+        } else {
+            const float* const luck = values.luck;
+            const float* const age = values.age;
+            const float rate = fps;
+            const bool fromRandom = randomFrame;
+            for (size_t i = 0; i < count; ++i) {
+                const RowFrames& row = rowAt(i);
+                const float start = fromRandom ? luck[i] * row.count : 0.0f;
+                const auto at = static_cast<size_t>(start + age[i] * rate);
+                frame[i] = row.frames[at < row.size ? at : at % row.size];
+            }
         }
-    } else {
-        for (size_t i = 0; i < count; ++i) frame[i] = FrameOf(i, progress[i]);
     }
 
     // Where one of them may be local, each is placed as one may be, which for one in the world comes out the same.

@@ -384,7 +384,6 @@ private:
 
     Vec2 WorldPosition(size_t i) const;
     Vec2 WorldVelocity(size_t i) const;
-    const Sprite* FrameOf(size_t i, float progress) const;
     float EmitterScale() const;
     // Works out where each particle is drawn, unless that is known for the frame being built.
     void Place() const;
