@@ -565,7 +565,9 @@ void ParticleSystem::DrawInto(DrawList& list, UprightRun& run) {
     if (!blocks) quads.Reserve(seenCount);
     static std::vector<FlatPose> blockPoses;
     static std::vector<Color> blockColors;
-    blockPoses.clear(), blockColors.clear();
+    if (blocks && blockPoses.size() < seenCount) blockPoses.resize(seenCount), blockColors.resize(seenCount);
+    FlatPose* const blockPose = blockPoses.data();
+    Color* const blockColor = blockColors.data();
     const Sprite** const quadSprite = quads.sprites.data();
     Vec2* const quadOrigin = quads.origins.data();
     Vec2* const quadRight = quads.rights.data();
@@ -595,18 +597,20 @@ void ParticleSystem::DrawInto(DrawList& list, UprightRun& run) {
         } else if (rotation != 0.0f) {
             axis = TurnedAxis(rotation);
         }
-        if (mirrored[i]) (aligned ? breadth : length) *= -1.0f;
+        // Mirrored or not as a toss of a coin, which a branch would guess wrong half the time.
+        constexpr float mirroredBy[2] = {1.0f, -1.0f};
+        (aligned ? breadth : length) *= mirroredBy[mirrored[i] != 0];
         const FlatPose pose{positions[i], axis * length, axis.Perpendicular() * breadth};
         if (blocks) {
-            blockPoses.push_back(pose);
-            blockColors.push_back(shade);
+            blockPose[quadCount] = pose;
+            blockColor[quadCount++] = shade;
         } else {
             quadSprite[quadCount] = frame;
             quadOrigin[quadCount] = pose.origin, quadRight[quadCount] = pose.right, quadUp[quadCount] = pose.up;
             quadColor[quadCount++] = shade;
         }
     }
-    if (blocks) return list.AddSnappedRects(blockPoses, blockArea, {0, 0, 1, 1}, blockColors.data());
+    if (blocks) return list.AddSnappedRects({blockPose, quadCount}, blockArea, {0, 0, 1, 1}, blockColor);
     quads.count = quadCount;
     list.AddSprites(quads, material);
 }

@@ -247,6 +247,41 @@ template <bool cut>
     return next + n;
 }
 
+// The same for turned quads, as those of systems that turn or align their particles: the entries of the quads from
+// `next` on that are shown, show whole sprites of `page` and of `paletted` palette use, and do not stand upright, up to
+// the first that does not, whose place it gives.
+template <bool cut>
+[[gnu::noinline]] size_t PutTurned(const DrawList::SpriteQuads& quads, const UprightHead* head, const int32_t* upright,
+                                   const std::array<uint16_t, 4>* tint, size_t next, const Texture* page, bool paletted,
+                                   DrawList::EntryTexel* entry, DrawList::Block* block, uint32_t* look,
+                                   uint32_t spriteLook, size_t& quadAt, size_t& endAt) {
+    const size_t count = quads.count;
+    const Sprite* const* const sprites = quads.sprites.data();
+    const Vec2* const rights = quads.rights.data();
+    const Vec2* const ups = quads.ups.data();
+    const Color* const colors = quads.colors.data();
+    size_t quad = quadAt, end = endAt, i = next;
+    for (; i < count; ++i) {
+        const Sprite& following = *sprites[i];
+        if (&following.GetTexture() != page || !following.RegionIsWhole() || upright[i] || !(colors[i].a > 0) ||
+            following.KnownPalettePixels() != paletted)
+            break;
+        DrawList::Block& run = block[quad / DrawList::blockQuads];
+        const auto place = static_cast<uint32_t>(quad % DrawList::blockQuads);
+        if (place == 0) run = {static_cast<uint32_t>(end), 0};
+        const Rect& area = DrawnBoundsOf(following, cut);
+        const Rect region = DrawnRegionOf(following, cut);
+        const DrawList::Entry written{head[i].corner, rights[i] * area.width, ups[i] * area.height,
+                                      region.Min(),   region.Max(),           tint[i]};
+        std::memcpy(entry + end, &written, sizeof(written));
+        run.turned |= 1u << place;
+        end += 3;
+        look[quad++] = spriteLook;
+    }
+    quadAt = quad, endAt = end;
+    return i;
+}
+
 }  // namespace
 
 void DrawList::AddSprites(const SpriteQuads& quads, const Material& material) {
@@ -363,7 +398,19 @@ void DrawList::AddSpritesOf(const Quads& quads, const Material& material) {
         }
         look[quad++] = spriteLook;
         ++added;
-        if (!Quads::mostlyUpright || !whole || !upright[i]) continue;
+        if constexpr (!Quads::mostlyUpright) {
+            // The quads that follow a turned one mostly show whole sprites of the same page and are turned too.
+            if (!whole || upright[i]) continue;
+            const size_t next =
+                (cut ? PutTurned<true> : PutTurned<false>)(quads.quads, head, upright, tint, i + 1,
+                                                           &sprite.GetTexture(), sprite.HasPalettePixels(), entry,
+                                                           block, look, spriteLook, quad, end);
+            last = sprites[next - 1];
+            added += static_cast<uint32_t>(next - i - 1);
+            i = next - 1;
+            continue;
+        }
+        if (!whole || !upright[i]) continue;
         // The quads that follow an upright one mostly show whole sprites of the same page and stand upright too: they
         // need only their entries, their looks and the runs' blocks, which this loop writes with little else in hand.
         const Texture* const page = &sprite.GetTexture();
@@ -549,14 +596,13 @@ void DrawList::AddRects(const FlatPose& pose, std::span<const Rect> areas, const
 void DrawList::AddSnappedRects(std::span<const FlatPose> poses, const Rect& area, const Rect& texels,
                                const Color* colors) {
     const size_t count = poses.size();
-    const auto snapped = [&](size_t i) {
-        FlatPose pose = poses[i];
-        const Vec2 corner = pose.Apply(area.Min());
-        pose.origin += Snap(corner) - corner;
-        return pose;
-    };
     if (clip) {
-        for (size_t i = 0; i < count; ++i) AddRect(snapped(i), area, texels, colors[i]);
+        for (size_t i = 0; i < count; ++i) {
+            FlatPose pose = poses[i];
+            const Vec2 corner = pose.Apply(area.Min());
+            pose.origin += Snap(corner) - corner;
+            AddRect(pose, area, texels, colors[i]);
+        }
         return;
     }
     if (count == 0) return;
@@ -564,16 +610,57 @@ void DrawList::AddSnappedRects(std::span<const FlatPose> poses, const Rect& area
     if (!batchChosen) ChooseBatch();
     batches.back().quadCount += static_cast<uint32_t>(count);
     std::fill_n(looks.data() + quadCount, count, BrushLook());
+    // Placed, snapped and told upright four at a time, and their colours put in the vertices' form in a loop of their
+    // own, as AddSpritesOf does; the loop that writes the entries then mostly copies them. Only one run of rectangles
+    // is added at a time.
+    static std::vector<UprightHead> heads;
+    static std::vector<int32_t> uprights;
+    if (heads.size() < count) heads.resize(count), uprights.resize(count);
+    if (tints.size() < count) tints.resize(count);
+    UprightHead* const head = heads.data();
+    int32_t* const upright = uprights.data();
+    const Vec2 viewLow = view.Min();
+    const float scale = pixelsPerUnit;
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4)
+        PlaceFourSnapped(PosesOf(poses.data() + i), area, viewLow, scale, head + i, upright + i);
+    for (; i < count; ++i) {
+        const FlatPose& pose = poses[i];
+        const Vec2 origin = pose.origin + SnapOf(pose.origin, pose.right, pose.up, area, viewLow, scale);
+        const Vec2 first = FlatPose{origin, pose.right, pose.up}.Apply(area.Min());
+        const Vec2 across = pose.right * area.width, upward = pose.up * area.height;
+        head[i] = {first, {across.x, upward.y}};
+        upright[i] = StandsUpright(first, across, upward) ? -1 : 0;
+    }
+    static_assert(sizeof(Color) == 4 * sizeof(float) && sizeof(tints[0]) == 4 * sizeof(uint16_t));
+    const float* const channel = &colors[0].r;
+    auto* const fixed = reinterpret_cast<uint16_t*>(tints.data());
+    for (i = 0; i < count * 4; ++i) fixed[i] = ToShort(channel[i] * colorOne);
+
     // The texels are told whole once for all.
-    Texels16 whole;
-    const Texels16* const wholeTexels = ToWholeTexels(texels, whole) != 0 ? &whole : nullptr;
+    Texels16 wholeTexels;
+    const bool whole = ToWholeTexels(texels, wholeTexels) != 0;
+    const Vec2 texelsLow = texels.Min(), texelsHigh = texels.Max();
+    const std::array<uint16_t, 4>* const tint = tints.data();
     EntryTexel* const entry = entries.data();
     Block* const block = blocks.data();
     size_t end = entryEnd;
-    for (size_t i = 0; i < count; ++i) {
-        const FlatPose pose = snapped(i);
-        end = PutEntry(entry, block, quadCount + i, end, pose.Apply(area.Min()), pose.right * area.width,
-                       pose.up * area.height, texels, wholeTexels, ToFixed(colors[i]));
+    for (i = 0; i < count; ++i) {
+        const size_t quad = quadCount + i;
+        Block& run = block[quad / blockQuads];
+        const auto place = static_cast<uint32_t>(quad % blockQuads);
+        if (place == 0) run = {static_cast<uint32_t>(end), 0};
+        if (whole && upright[i]) {
+            PutUpright(entry + end, head[i], wholeTexels, tint[i]);
+            end += 2;
+        } else {
+            const FlatPose& pose = poses[i];
+            const Entry written{head[i].corner, pose.right * area.width, pose.up * area.height, texelsLow, texelsHigh,
+                                tint[i]};
+            std::memcpy(entry + end, &written, sizeof(written));
+            run.turned |= 1u << place;
+            end += 3;
+        }
     }
     entryEnd = end;
     quadCount += count;

@@ -207,6 +207,44 @@ struct FourPoses {
     return {xs(o0, o1), ys(o0, o1), xs(r0, r1), ys(r0, r1), xs(u0, u1), ys(u0, u1)};
 }
 
+// Four poses from a list of them, whose floats lie in a row: origin, right and up of each in turn.
+[[gnu::always_inline]] inline FourPoses PosesOf(const FlatPose* poses) {
+    static_assert(sizeof(FlatPose) == 6 * sizeof(float));
+    Lanes in[6];
+    std::memcpy(in, poses, sizeof(in));
+    // The first and third quads' values begin two lanes of their own, the second and fourth's end them.
+    const Lanes origins01 = __builtin_shufflevector(in[0], in[1], 0, 1, 6, 7);
+    const Lanes origins23 = __builtin_shufflevector(in[3], in[4], 0, 1, 6, 7);
+    const Lanes rights01 = __builtin_shufflevector(in[0], in[2], 2, 3, 4, 5);
+    const Lanes rights23 = __builtin_shufflevector(in[3], in[5], 2, 3, 4, 5);
+    const Lanes ups01 = __builtin_shufflevector(in[1], in[2], 0, 1, 6, 7);
+    const Lanes ups23 = __builtin_shufflevector(in[4], in[5], 0, 1, 6, 7);
+    const auto xs = [](Lanes a, Lanes b) { return __builtin_shufflevector(a, b, 0, 2, 4, 6); };
+    const auto ys = [](Lanes a, Lanes b) { return __builtin_shufflevector(a, b, 1, 3, 5, 7); };
+    return {xs(origins01, origins23), ys(origins01, origins23), xs(rights01, rights23),
+            ys(rights01, rights23),   xs(ups01, ups23),         ys(ups01, ups23)};
+}
+
+// For four quads of one area, each at its pose moved so that the area's first corner lies on the surface's pixel grid
+// (SnapOf): the first corner and size of the upright entry, and whether it keeps its corners so, as -1. The sums are
+// those of SnapOf and FlatPose::Apply, lane by lane.
+[[gnu::always_inline]] inline void PlaceFourSnapped(const FourPoses& poses, const Rect& area, Vec2 viewLow, float scale,
+                                                    UprightHead* heads, int32_t* upright) {
+    const auto& [originX0, originY0, rightX, rightY, upX, upY] = poses;
+    const Vec2 low = area.Min();
+    const auto snapped = [&](Lanes origin, Lanes right, Lanes up, float least) {
+        const Lanes unsnapped = origin + right * low.x + up * low.y;
+        const Lanes pixels = (unsnapped - least) * scale;
+        return origin + (least + FlooredLanes(pixels + 0.5f) / scale - unsnapped);
+    };
+    const Lanes originX = snapped(originX0, rightX, upX, viewLow.x);
+    const Lanes originY = snapped(originY0, rightY, upY, viewLow.y);
+    const Lanes cornerX = originX + rightX * low.x + upX * low.y, cornerY = originY + rightY * low.x + upY * low.y;
+    const Lanes acrossX = rightX * area.width, rise = rightY * area.width;
+    const Lanes lean = upX * area.height, upwardY = upY * area.height;
+    WriteHeads(cornerX, cornerY, acrossX, rise, lean, upwardY, heads, upright);
+}
+
 // The same for four rectangles placed by one pose.
 [[gnu::always_inline]] inline void PlaceFourRects(const FlatPose& pose, const Rect* areas, UprightHead* heads,
                                                   int32_t* upright) {

@@ -565,7 +565,8 @@ TEST_F(DrawListTest, SpritesAddedAtOnceDrawWhatAddingThemOneByOneDoes) {
                {&white, 0.5f, false}, {&white, 1, true},  {&elsewhere, 1, false}, {&gray, 1, false},
                {&lopsided, 1, false}, {&white, 0, false}, {&lopsided, 1, false},  {&white, 1, false},
                {&swappable, 1, false}};
-    // Quads are placed several at a time and one by one at the end of a run: each kind of pose comes in both ways.
+    // Quads are placed several at a time and one by one at the end of a run: each kind of pose comes in both ways. The
+    // run is then drawn again all turned, as a system's turned particles are written in a row.
     const std::pair<Vec2, Vec2> axes[] = {{{1, 0}, {0, 1}},
                                           {{0.8f, 0.6f}, {-0.6f, 0.8f}},
                                           {{1, -0.0f}, {-0.0f, 1}},
@@ -579,16 +580,18 @@ TEST_F(DrawListTest, SpritesAddedAtOnceDrawWhatAddingThemOneByOneDoes) {
         DrawList::SpriteQuads quads;
         float x = -1.5f;
         size_t step = 0;
-        for (const auto& [sprite, alpha, drawnBetween] : run) {
-            if (drawnBetween) {
-                list.AddSprites(quads, material);
-                quads.Clear();
-                list.AddSprite(gray, {{-2, -2}}, Color::White, Material::Unlit());
+        for (const bool allTurned : {false, true}) {
+            for (const auto& [sprite, alpha, drawnBetween] : run) {
+                if (drawnBetween) {
+                    list.AddSprites(quads, material);
+                    quads.Clear();
+                    list.AddSprite(gray, {{-2, -2}}, Color::White, Material::Unlit());
+                }
+                const auto& [right, up] = allTurned ? axes[1] : axes[step++ * 3 % std::size(axes)];
+                const FlatPose pose{{x += 0.3f, 0.1f}, right, up};
+                const Color color = Color::White.WithAlpha(alpha);
+                atOnce ? quads.Add(*sprite, pose, color) : list.AddSprite(*sprite, pose, color, material);
             }
-            const auto& [right, up] = axes[step++ * 3 % std::size(axes)];
-            const FlatPose pose{{x += 0.3f, 0.1f}, right, up};
-            const Color color = Color::White.WithAlpha(alpha);
-            atOnce ? quads.Add(*sprite, pose, color) : list.AddSprite(*sprite, pose, color, material);
         }
         list.AddSprites(quads, material);
         list.EndSection();
@@ -756,10 +759,10 @@ TEST_F(DrawListTest, RectsAddedAtOnceDrawWhatAddingThemOneByOneDoes) {
 
 TEST_F(DrawListTest, SnappedRectsDrawWhatSnappingAndAddingThemOneByOneDoes) {
     // Poses upright, turned, mirrored, stretched and of negative zero edges, as particles drawn as blocks have, so many
-    // that the list grows under them; texels whole and not.
+    // that the list grows under them, and one more than fours, which is placed alone; texels whole and not.
     std::vector<FlatPose> poses;
     std::vector<Color> colors;
-    for (int i = 0; i < 1500; ++i) {
+    for (int i = 0; i < 1501; ++i) {
         const float step = static_cast<float>(i);
         const Vec2 axis = i % 3 == 0 ? Vec2(1, -0.0f) : Vec2::FromAngle(step * 7.3f);
         const float length = 1 + static_cast<float>(i % 5) * 0.7f, breadth = i % 4 == 0 ? -1.0f : 1.0f;
