@@ -149,8 +149,10 @@ void GlDevice::EnlargeOnProcessor(const GlTarget& source, const CameraPass& pass
     // its picture's first row is its top, in the window's order of rows, so that it is copied upside down. A software
     // renderer's window, which keeps its top row first, then takes the picture's rows as they lie.
     constexpr int bandRows = 96;
+    // A run of up to this many columns is written whole, past its end, where the next run or row then writes.
+    constexpr int shortRun = 4;
     enlarged.Begin(width, std::min(bandRows, height));
-    enlargedRows.resize(static_cast<size_t>(width) * static_cast<size_t>(std::min(bandRows, height)));
+    enlargedRows.resize(static_cast<size_t>(width) * static_cast<size_t>(std::min(bandRows, height)) + shortRun);
     for (int top = 0; top < height; top += bandRows) {
         const int rows = std::min(bandRows, height - top);
         const int highest = texel(fromY, acrossY, height - 1 - top, canvasHeight);
@@ -170,9 +172,14 @@ void GlDevice::EnlargeOnProcessor(const GlTarget& source, const CameraPass& pass
             const uint32_t* const canvasRow = &canvasPixels[static_cast<size_t>((from - lowest) * canvasWidth)];
             for (const auto& [column, count] : enlargedColumns) {
                 // Red and blue change places; the enlarging is opaque.
-                const uint32_t pixel = canvasRow[column];
-                line = std::fill_n(line, count,
-                                   0xff000000u | (pixel & 0xff00u) | (pixel & 0xffu) << 16 | (pixel >> 16 & 0xffu));
+                const uint32_t from = canvasRow[column];
+                const uint32_t pixel = 0xff000000u | (from & 0xff00u) | (from & 0xffu) << 16 | (from >> 16 & 0xffu);
+                if (count <= shortRun) {
+                    std::fill_n(line, shortRun, pixel);
+                } else {
+                    std::fill_n(line, count, pixel);
+                }
+                line += count;
             }
         }
         enlarged.Write(0, width, rows, enlargedRows.data());
