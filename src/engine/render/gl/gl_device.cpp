@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -24,10 +25,29 @@
 
 using namespace gl_device_parts;
 
+namespace {
+
+// Whether each of the quads is white at every corner and wholly lit, neither adding nor masked.
+bool WhiteAndLit(const DrawList& list, uint32_t first, uint32_t count) {
+    constexpr auto one = static_cast<uint16_t>(DrawList::colorOne);
+    constexpr std::array<uint16_t, 4> white{one, one, one, one};
+    for (uint32_t quad = first; quad < first + count; ++quad) {
+        const DrawList::Style style = list.StyleOf(quad);
+        if (style.lit != 255 || style.additive != 0 || style.masked != 0) return false;
+        for (const DrawList::Vertex& corner : list.Corners(quad)) {
+            if (corner.color != white) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 GlDevice::GlDevice()
     : quadPrograms{QuadProgram(""), QuadProgram("#define LIT\n"), QuadProgram("#define LIT\n#define RECOLORED\n"),
                    QuadProgram("#define LIT\n#define RECOLORED\n#define FULL\n")},
       paintedProgram(QuadProgram("#define LIT\n#define PAINTED\n")),
+      whiteLitProgram(QuadProgram("#define LIT\n#define PAINTED\n#define WHITE_LIT\n")),
       stripedProgram(QuadProgram("#define STRIPED\n", shaders::stripedFragment)),
       foldedProgram(QuadProgram("#define STRIPED\n#define FOLDED\n", shaders::stripedFragment)),
       lightProgram("", shaders::quadVertex, shaders::lightFragment,
@@ -133,6 +153,7 @@ void GlDevice::WarmUpNext(const RenderFrame& frame) {
         bool painted = false;     // A painted picture's program.
         bool striped = false;     // The striped quads' program.
         bool folded = false;      // Over the enlarged canvas.
+        bool whiteLit = false;    // A painted picture's whose quads are white and wholly lit.
     };
     static constexpr Step steps[] = {{Step::Lights},
                                      {Step::LightMap},
@@ -145,6 +166,7 @@ void GlDevice::WarmUpNext(const RenderFrame& frame) {
                                      {Step::Quads, Recolored, true, true},
                                      {Step::Quads, Full, true},
                                      {Step::Quads, Lit, false, false, true},
+                                     {Step::Quads, Lit, false, false, true, false, false, true},
                                      {Step::Quads, Plain, true, false, false, true},
                                      {Step::Quads, Plain, true, false, false, true, true},
                                      {Step::Kept}};
@@ -197,7 +219,8 @@ void GlDevice::WarmUpNext(const RenderFrame& frame) {
         case Step::Quads:
             Select({0, whole, whole});
             lightMap.BindTexture(lightMapUnit, false);
-            (step.painted   ? paintedProgram
+            (step.whiteLit  ? whiteLitProgram
+             : step.painted ? paintedProgram
              : step.folded  ? foldedProgram
              : step.striped ? stripedProgram
                             : quadPrograms[static_cast<size_t>(step.shading)])
@@ -320,8 +343,9 @@ void GlDevice::SendPlannedDraws() {
     glBindVertexArray(quadLayout);
 }
 
-const GlProgram& GlDevice::ProgramOf(const DrawList::Batch& batch, DrawList::Shading shading, bool striped) const {
-    if (batch.texture->Painted()) return paintedProgram;
+const GlProgram& GlDevice::ProgramOf(const DrawList::Batch& batch, DrawList::Shading shading, bool striped,
+                                     bool whiteLit) const {
+    if (batch.texture->Painted()) return whiteLit ? whiteLitProgram : paintedProgram;
     return striped ? stripedProgram : quadPrograms[static_cast<size_t>(shading)];
 }
 
@@ -349,6 +373,8 @@ std::pair<uint32_t, uint32_t> GlDevice::PlanDraws(const DrawList& list, DrawList
     // nothing drawn after it reaches into.
     const auto join = [&](const DrawList::Batch& batch, DrawList::Shading shading, bool striped, uint32_t first,
                           uint32_t count) {
+        // A painted picture's quads that are white and wholly lit have a program that only lights them.
+        const bool whiteLit = batch.texture->Painted() && WhiteAndLit(list, first, count);
         Vec2 low{Math::Infinity, Math::Infinity}, high{-Math::Infinity, -Math::Infinity};
         for (size_t quad = first; quad < first + count; ++quad) {
             for (const DrawList::Vertex& corner : list.Corners(quad)) {
@@ -357,12 +383,12 @@ std::pair<uint32_t, uint32_t> GlDevice::PlanDraws(const DrawList& list, DrawList
             }
         }
         const Rect bounds = Rect::FromCorners(low, high);
-        const GlProgram& program = ProgramOf(batch, shading, striped);
+        const GlProgram& program = ProgramOf(batch, shading, striped, whiteLit);
         size_t into = joinedCount;
         for (size_t back = joinedCount; back > 0 && joinedCount - back < furthestBack; --back) {
             const Joined& earlier = joined[back - 1];
             if (earlier.batch->texture == batch.texture && earlier.batch->palette == batch.palette &&
-                &ProgramOf(*earlier.batch, earlier.shading, earlier.striped) == &program)
+                &ProgramOf(*earlier.batch, earlier.shading, earlier.striped, earlier.whiteLit) == &program)
                 into = back - 1;
             if (overlap(earlier.bounds, bounds)) break;
         }
@@ -373,6 +399,7 @@ std::pair<uint32_t, uint32_t> GlDevice::PlanDraws(const DrawList& list, DrawList
             fresh.batch = &batch;
             fresh.shading = shading;
             fresh.striped = striped;
+            fresh.whiteLit = whiteLit;
             fresh.bounds = bounds;
             fresh.runs.clear();
         } else {
@@ -415,7 +442,7 @@ std::pair<uint32_t, uint32_t> GlDevice::PlanDraws(const DrawList& list, DrawList
                 for (const uint32_t corner : {0u, 1u, 2u, 0u, 2u, 3u}) drawIndices.push_back(quad * 4 + corner);
             }
         }
-        draws.push_back({joined[each].batch, joined[each].shading, joined[each].striped, start,
+        draws.push_back({joined[each].batch, joined[each].shading, joined[each].striped, joined[each].whiteLit, start,
                          static_cast<uint32_t>(drawIndices.size()) - start});
     }
     const auto end = static_cast<uint32_t>(draws.size());
@@ -514,7 +541,7 @@ void GlDevice::PaintDraws(std::span<const PlannedDraw> sectionDraws, const Surfa
     Vec2 pictureTexel, paletteTexel;
     for (const PlannedDraw& draw : sectionDraws) {
         const DrawList::Batch& batch = *draw.batch;
-        const GlProgram& program = ProgramOf(batch, draw.shading, draw.striped);
+        const GlProgram& program = ProgramOf(batch, draw.shading, draw.striped, draw.whiteLit);
         const Texture& palette = batch.palette ? *batch.palette : Texture::White();
         // Vectors compare roughly; these are told apart to the bit.
         const auto differ = [](Vec2 a, Vec2 b) { return a.x != b.x || a.y != b.y; };

@@ -57,6 +57,7 @@ private:
         const DrawList::Batch* batch;
         DrawList::Shading shading;  // Of the program, which may be cheaper than the batch's.
         bool striped;
+        bool whiteLit;  // A painted picture's quads, all white and wholly lit.
         uint32_t firstIndex;
         uint32_t indexCount;
     };
@@ -73,7 +74,8 @@ private:
     // Before the sections about to be painted are planned, and after, when their indices go to the device.
     void ForgetPlannedDraws();
     void SendPlannedDraws();
-    const GlProgram& ProgramOf(const DrawList::Batch& batch, DrawList::Shading shading, bool striped) const;
+    const GlProgram& ProgramOf(const DrawList::Batch& batch, DrawList::Shading shading, bool striped,
+                               bool whiteLit) const;
     std::span<const PlannedDraw> DrawsOf(DrawList::Section section) const;
     static void Upload(Table& table, const void* words, size_t texels);
     // The light map of one pass is also the screen's canvases', which `overlay` then is.
@@ -134,10 +136,11 @@ private:
     static void Select(const Surface& surface);
     void Cover() const;
 
-    static constexpr size_t warmUpSteps = 14;
+    static constexpr size_t warmUpSteps = 15;
 
     std::array<GlProgram, 4> quadPrograms;  // By DrawList::Shading.
     GlProgram paintedProgram;               // Lights painted pictures, whose colour is premultiplied.
+    GlProgram whiteLitProgram;              // And only lights them, where their quads are white and wholly lit.
     GlProgram stripedProgram;               // Paints striped quads from their stripes' colours.
     GlProgram foldedProgram;                // And over the enlarged canvas, without blending.
     GlProgram lightProgram;
@@ -187,6 +190,7 @@ private:
         const DrawList::Batch* batch;
         DrawList::Shading shading;
         bool striped;
+        bool whiteLit;
         Rect bounds;
         std::vector<std::pair<uint32_t, uint32_t>> runs;  // The first quad of each, and how many.
     };

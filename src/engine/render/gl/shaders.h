@@ -18,8 +18,8 @@ const float greatestLightSum = 8.0;
 // entry (two texels in the order of DrawList::UprightEntry or three in that of DrawList::Entry, found through its run's
 // two words of DrawList::Block), its look word and the style that names (two texels in the order of DrawList::Style),
 // or a loose quad's corners (seven texels in the order of DrawList::LooseQuad). A transform is (origin, scale); LIT,
-// RECOLORED and FULL add shading levels; PAINTED lights a painted picture; STRIPED finishes a striped quad's colours;
-// FOLDED also finds where the enlarging reads the canvas under each corner.
+// RECOLORED and FULL add shading levels; PAINTED lights a painted picture (WHITE_LIT under white quads wholly lit);
+// STRIPED finishes a striped quad's colours; FOLDED also finds where the enlarging reads the canvas under each corner.
 inline constexpr std::string_view quadVertex = R"(
 uniform highp usampler2D entries;
 uniform highp usampler2D blocks;
@@ -235,6 +235,16 @@ float Remaining(vec2 texel) {
 
 out vec4 result;
 
+#ifdef WHITE_LIT
+// A painted picture under white quads, wholly lit, not masked: what the rest works out, without the sums that leave it
+// as it is.
+void main() {
+    vec4 pixel = texture(picture, vUv);
+    vec3 light = texture(lightMap, vLightUv).rgb * brightestLight;
+    pixel.rgb = pixel.rgb * light + max(light - 1.0, 0.0) * (0.1 * pixel.a);
+    result = vec4(min(pixel.rgb, pixel.a), pixel.a);
+}
+#else
 void main() {
     vec4 pixel = texture(picture, vUv);
 #ifdef RECOLORED
@@ -276,6 +286,7 @@ void main() {
     result = vec4(min(pixel.rgb, 1.0) * opacity, opacity * vSwitches.y);
 #endif
 }
+#endif
 )";
 
 // A striped quad: the stripe that the pixel's texel lies in, as a sampler would find the texel, gives its colour.
