@@ -36,17 +36,19 @@ public:
         float time, value;
     };
 
-    Curve(float constant = 0.0f) : keys{{0.0f, constant}}, constant(constant) {}
-    // There is at least one, and they are in order of time.
+    // A curve of one number keeps no keys: a crowd's shots each copy the curves of their trails, and most are one.
+    Curve(float constant = 0.0f) : constant(constant) {}
+    // In order of time; a curve of one key or none is that key's number, or 0, throughout.
     explicit Curve(std::vector<Key> keys)
-        : keys(std::move(keys)), constant(this->keys.empty() ? 0.0f : this->keys.front().value) {}
+        : keys(keys.size() > 1 ? std::move(keys) : std::vector<Key>{}),
+          constant(this->keys.empty() ? (keys.empty() ? 0.0f : keys.front().value) : this->keys.front().value) {}
     static Curve Through(const std::vector<float>& evenlySpaced);
 
     // Most curves are one number, asked for by every particle at every step.
     float At(float time) const { return IsConstant() ? constant : Interpolate(time); }
     // At for each of `times`, into as many `values`, the same to the bit in fewer steps than one at a time.
     void AtEach(std::span<const float> times, std::span<float> values) const;
-    bool IsConstant() const { return keys.size() == 1; }
+    bool IsConstant() const { return keys.empty(); }
     bool operator==(const Curve&) const = default;
 
 private:
@@ -62,8 +64,9 @@ private:
         return Math::Lerp(next[-1].value, next->value, Math::InverseLerp(next[-1].time, next->time, time));
     }
 
+    // Two or more, or none for a curve of one number.
     std::vector<Key> keys;
-    // The first key's value, what a curve of one key gives without a read of the keys from afar.
+    // The first key's value, what a curve of one number gives without a read of keys from afar.
     float constant;
 };
 
@@ -71,7 +74,8 @@ private:
 // In a template: `ffb238`, `[fff3c2, f0641e]`, `[1, 1, 1, 0.5]` (one colour), or `{steps: [fff3c2, ffb238, f0641e]}`.
 class Gradient {
 public:
-    Gradient(Color color = Color::White) : colors{color}, first(color) {}
+    // A gradient of one colour keeps no list of them, as a curve of one number keeps no keys.
+    Gradient(Color color = Color::White) : first(color) {}
     Gradient(Color from, Color to) : colors{from, to}, first(from) {}
     // Of at least one colour.
     static Gradient Blend(std::vector<Color> colors) { return {std::move(colors), false}; }
@@ -80,15 +84,17 @@ public:
     Color At(float position) const { return IsConstant() ? first : Blend(position); }
     // At for each of `positions`, into as many `values`.
     void AtEach(std::span<const float> positions, std::span<Color> values) const;
-    bool IsConstant() const { return colors.size() == 1; }
-    const std::vector<Color>& Colors() const { return colors; }
+    bool IsConstant() const { return colors.empty(); }
     bool operator==(const Gradient&) const = default;
 
 private:
     Gradient(std::vector<Color> colors, bool stepped)
-        : colors(std::move(colors)), first(this->colors.front()), stepped(stepped) {}
+        : colors(colors.size() > 1 ? std::move(colors) : std::vector<Color>{}),
+          first(this->colors.empty() ? colors.front() : this->colors.front()),
+          stepped(stepped) {}
     Color Blend(float position) const;
 
+    // Two or more, or none for a gradient of one colour.
     std::vector<Color> colors;
     Color first;  // Which a gradient of one colour gives without a read of its colours from afar.
     bool stepped = false;
