@@ -575,40 +575,49 @@ void ParticleSystem::DrawInto(DrawList& list, UprightRun& run) {
     Color* const quadColor = quads.colors.data();
     size_t quadCount = 0;
     const float stretchBy = stretch;
-    for (size_t k = 0; k < seenCount; ++k) {
-        const uint32_t i = seenAt(k);
-        const float scale = scales[i];
-        Color shade = (ownColors ? colors[i] : firstColor) * (tintChanges ? tints[k] : steadyTint);
-        shade.a *= fadeChanges ? fades[k] : steadyFade;
-        if (scale <= 0.0f || shade.a <= 0.0f) continue;
+    // Aligned or not and as blocks or sprites, each in a loop of its own, which tests neither for each particle.
+    const auto gather = [&](auto alignedOnes, auto blockOnes) {
+        constexpr bool alongMotion = decltype(alignedOnes)::value, asBlocks = decltype(blockOnes)::value;
+        for (size_t k = 0; k < seenCount; ++k) {
+            const uint32_t i = seenAt(k);
+            const float scale = scales[i];
+            Color shade = (ownColors ? colors[i] : firstColor) * (tintChanges ? tints[k] : steadyTint);
+            shade.a *= fadeChanges ? fades[k] : steadyFade;
+            if (scale <= 0.0f || shade.a <= 0.0f) continue;
 
-        const Sprite* const frame = frames[i];
-        Vec2 axis = Vec2::Right;
-        float length = scale, breadth = scale;
-        const float rotation = rotations[i];
-        if (aligned) {
-            // Along its motion: the direction of a speed is the speed over its length, with no angle to find and
-            // turn back into one.
-            const Vec2 velocity = velocities[i];
-            const float speed = velocity.Length();
-            axis = rotation == 0.0f && speed > shortestSpeed ? velocity / speed
-                                                             : Vec2::FromAngle(velocity.Angle() - rotation);
-            length += speed * stretchBy / (frame ? frame->Bounds().width : pixel);
-        } else if (rotation != 0.0f) {
-            axis = TurnedAxis(rotation);
+            const Sprite* const frame = frames[i];
+            Vec2 axis = Vec2::Right;
+            float length = scale, breadth = scale;
+            const float rotation = rotations[i];
+            if constexpr (alongMotion) {
+                // Along its motion: the direction of a speed is the speed over its length, with no angle to find and
+                // turn back into one.
+                const Vec2 velocity = velocities[i];
+                const float speed = velocity.Length();
+                axis = rotation == 0.0f && speed > shortestSpeed ? velocity / speed
+                                                                 : Vec2::FromAngle(velocity.Angle() - rotation);
+                length += speed * stretchBy / (frame ? frame->Bounds().width : pixel);
+            } else if (rotation != 0.0f) {
+                axis = TurnedAxis(rotation);
+            }
+            // Mirrored or not as a toss of a coin, which a branch would guess wrong half the time.
+            constexpr float mirroredBy[2] = {1.0f, -1.0f};
+            (alongMotion ? breadth : length) *= mirroredBy[mirrored[i] != 0];
+            const FlatPose pose{positions[i], axis * length, axis.Perpendicular() * breadth};
+            if constexpr (asBlocks) {
+                blockPose[quadCount] = pose;
+                blockColor[quadCount++] = shade;
+            } else {
+                quadSprite[quadCount] = frame;
+                quadOrigin[quadCount] = pose.origin, quadRight[quadCount] = pose.right, quadUp[quadCount] = pose.up;
+                quadColor[quadCount++] = shade;
+            }
         }
-        // Mirrored or not as a toss of a coin, which a branch would guess wrong half the time.
-        constexpr float mirroredBy[2] = {1.0f, -1.0f};
-        (aligned ? breadth : length) *= mirroredBy[mirrored[i] != 0];
-        const FlatPose pose{positions[i], axis * length, axis.Perpendicular() * breadth};
-        if (blocks) {
-            blockPose[quadCount] = pose;
-            blockColor[quadCount++] = shade;
-        } else {
-            quadSprite[quadCount] = frame;
-            quadOrigin[quadCount] = pose.origin, quadRight[quadCount] = pose.right, quadUp[quadCount] = pose.up;
-            quadColor[quadCount++] = shade;
-        }
+    };
+    if (aligned) {
+        blocks ? gather(std::true_type{}, std::true_type{}) : gather(std::true_type{}, std::false_type{});
+    } else {
+        blocks ? gather(std::false_type{}, std::true_type{}) : gather(std::false_type{}, std::false_type{});
     }
     if (blocks) return list.AddSnappedRects({blockPose, quadCount}, blockArea, {0, 0, 1, 1}, blockColor);
     quads.count = quadCount;
