@@ -175,8 +175,8 @@ TEST_F(ProjectileTest, ABolasDroppedFromTheHandLeavesNoTimerBehind) {
     EXPECT_EQ(TimerCensus::Live(), before);
 }
 
-// A shot's cloud, kept once it has cleared, is lent to the next shot fuming as a new one, skulls and all, whatever the
-// first did to it; the first shot's hold on it reads as gone.
+// A shot's cloud, kept once it has begun to clear while its fumes live out their lives, is lent to the next shot fuming
+// as a new one, skulls and all, whatever the first did to it; the first shot's hold on it reads as gone.
 TEST_F(ProjectileTest, AClearedPoisonCloudIsLentAgainAsNewAndLetGoByItsFirstShot) {
     const auto shot = SceneObject::Create("Shot");
     const Ref<PoisonEffect> cloud = PoisonEffect::Take(nullptr, {});
@@ -194,8 +194,10 @@ TEST_F(ProjectileTest, AClearedPoisonCloudIsLentAgainAsNewAndLetGoByItsFirstShot
     RunFrames(60);
     EXPECT_FALSE(emitters[2]->Object().IsActive()) << "its spent skulls are put away";
     shot->Destroy();
+    RunFrames(3);
+    EXPECT_FALSE(firstHold) << "given back as soon as it clears";
+    EXPECT_GT(emitters[0]->ParticleCount() + emitters[1]->ParticleCount(), 0) << "its fumes live on in the world";
     RunSeconds(2);
-    EXPECT_FALSE(firstHold) << "given back once cleared";
     EXPECT_TRUE(cloud->Object().SurvivesLoads()) << "kept out of the scene";
 
     const Ref<PoisonEffect> again = PoisonEffect::Take(nullptr, {3, 0});

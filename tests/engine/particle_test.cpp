@@ -723,6 +723,39 @@ TEST(Particles, APoolHoldsOnlySystemsAlikeAndLetsGoOfOneThatGoes) {
     EXPECT_EQ(pool.Particles().Size(), pooledOf(*b));
 }
 
+TEST(Particles, ParticlesLeftToAPoolLiveOutTheirLivesThereWhateverTheirSystemDoes) {
+    // Two pooled systems and their unpooled twins of one seed: once stopped and left, the pool holds what the twins
+    // hold, frame by frame, while one of the two is put away and played again and the other freed.
+    const char* const fields = R"("rate": 40, "speed": [0, 1], "lifetime": [0.3, 0.5])";
+    const auto shelved = MakeEffect(fields), freed = MakeEffect(fields);
+    const auto shelvedTwin = MakeEffect(fields), freedTwin = MakeEffect(fields);
+    shelved->pooled = freed->pooled = true;
+    shelved->SetSeed(3), shelvedTwin->SetSeed(3), freed->SetSeed(5), freedTwin->SetSeed(5);
+    RunFrames(30);
+    ASSERT_TRUE(shelved->Pool());
+    ASSERT_EQ(shelved->Pool(), freed->Pool());
+    const ParticleSystem& pool = *shelved->Pool();
+    EXPECT_FALSE(shelved->LeaveParticlesToPool()) << "not while it emits";
+    for (const auto& effect : {shelved, freed, shelvedTwin, freedTwin}) effect->Stop();
+    RunFrames(1);
+    ASSERT_TRUE(shelved->LeaveParticlesToPool());
+    ASSERT_TRUE(freed->LeaveParticlesToPool());
+    ASSERT_GT(pool.Particles().Size(), 8u);
+
+    shelved->Object().SetActive(false);
+    freed->Object().Destroy();
+    for (int frame = 0; frame < 40; ++frame) {
+        if (frame == 3) shelved->Object().SetActive(true);
+        // Played again, its newborns are its own; those it left are the pool's.
+        if (frame == 5) EXPECT_EQ(shelved->ParticleCount(), 0);
+        ASSERT_EQ(pool.Particles().Size(), shelvedTwin->ParticleCount() + freedTwin->ParticleCount())
+            << "frame " << frame;
+        RunFrames(1);
+    }
+    EXPECT_FALSE(freed);
+    EXPECT_TRUE(pool.Particles().Empty());
+}
+
 TEST(Particles, ASystemAtRestStepsAgainOnceWhatItWaitsForComes) {
     // Each of these rests, with nothing of its own to step. The last made takes the place of the first as that goes,
     // and must be found where it has come to when roused.

@@ -114,6 +114,10 @@ ParticleSystem::ParticleSystem() {
     SetSortingLayer("Effect");
 }
 
+ParticleSystem::~ParticleSystem() {
+    if (leftInPool) GiveLeftParticlesToPool();
+}
+
 void ParticleSystem::Bind(Fields& f) {
     Renderer::Bind(f);
     f("autoPlay", autoPlay)("emission", emission)("rate", rate)("ratePerUnit", ratePerUnit)("bursts", bursts);
@@ -146,6 +150,7 @@ void ParticleSystem::Awake() {
 
 void ParticleSystem::OnEnable() {
     Renderer::OnEnable();
+    if (leftInPool) GiveLeftParticlesToPool();
     unindexed = resting = false;
     LiveList<ParticleSystem>::JoinLive();
     Walked().push_back(1);
@@ -169,7 +174,7 @@ void ParticleSystem::OnDisable() {
         for (size_t i = 0; i < particles.Size(); ++i) owner[i]->pooledCount = 0, owner[i]->Rouse();
     }
     particles.Clear();
-    LeavePool();
+    if (!leftInPool) LeavePool();
 }
 
 template <class Action>
@@ -266,6 +271,22 @@ void ParticleSystem::LeavePool() {
     home->particles.KeepWhere(keep, home->align || home->stretch > 0.0f, true);
     pooledCount = 0;
     Rouse();
+}
+
+// Those left in its pool that still live are the pool's own from now on: it is freed, or plays again.
+void ParticleSystem::GiveLeftParticlesToPool() {
+    leftInPool = false;
+    ParticleSystem* const home = pool.Get();
+    if (pooledCount == 0 || !home) return;
+    ParticleSystem** const owner = home->particles.Owners();
+    std::replace(owner, owner + home->particles.Size(), this, home);
+    home->pooledCount += std::exchange(pooledCount, 0u);
+}
+
+bool ParticleSystem::LeaveParticlesToPool() {
+    if (running || !particles.Empty() || space != SimulationSpace::World || orbit != 0.0f) return false;
+    leftInPool = pooledCount > 0;
+    return true;
 }
 
 void ParticleSystem::JoinPool() {

@@ -269,6 +269,7 @@ public:
     static constexpr bool wakesFirst = true;
 
     ParticleSystem();
+    ~ParticleSystem() override;
 
     void Bind(Fields& f) override;
     void OnFieldsSet() override;
@@ -301,6 +302,11 @@ public:
     void SetSeed(int seed) { rng = Rng(static_cast<uint64_t>(seed)); }
     // The seed that it is made with, drawn from the looks' stream: also for a kept copy that is used again.
     void DrawSeed() { rng = Rng(Random::Looks().Next()); }
+    // Once it emits no more, its particles in its pool are left there to live out their lives as they would have, even
+    // as it goes out of the scene: it can be put away, or used again, without waiting for them. Only for one whose
+    // particles need nothing more of it: in the world and circling nothing. False, and nothing done, where it still
+    // emits or holds particles of its own list.
+    bool LeaveParticlesToPool();
     // Once it emits no more and its last particle has died, its object is destroyed at the frame's end, sooner than
     // any delay that it was given: for a system left to fade whose object holds nothing else that shows or sounds.
     void GoWhenSpent() { goesWhenSpent = true, Rouse(); }
@@ -339,6 +345,7 @@ private:
     }
     // Takes this one's particles out of its pool.
     void LeavePool();
+    void GiveLeftParticlesToPool();
     // Gives the particles of its own list to its pool, where it has one: those that a prewarm gave birth to.
     void JoinPool();
     // Out of the renderers' index while it has no particles of its own, back in once it has.
@@ -512,6 +519,9 @@ private:
     // its list (ParticleValues::owner), and so moves with it as the list closes up.
     Ref<ParticleSystem> pool;
     uint32_t pooledCount = 0;
+    // Its particles in its pool stay there as it goes out of the scene, and it counts them down as they die. Those it
+    // leaves to a pool as it is freed or plays again are the pool's own, and counted in the pool's pooledCount.
+    bool leftInPool = false;
 };
 
 // Switches an emitter's emission on and plays it, or switches it off and lets its particles live out.

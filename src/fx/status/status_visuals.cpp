@@ -1,5 +1,6 @@
 #include "fx/status/status_visuals.h"
 
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <vector>
@@ -88,8 +89,8 @@ std::deque<Ref<PoisonEffect>>& ClearingClouds() {
     static std::deque<Ref<PoisonEffect>> clearing;
     return clearing;
 }
-std::vector<Ref<PoisonEffect>>& KeptClouds() {
-    static std::vector<Ref<PoisonEffect>> kept;
+std::deque<Ref<PoisonEffect>>& KeptClouds() {
+    static std::deque<Ref<PoisonEffect>> kept;
     return kept;
 }
 // Where the kept ones wait, through every scene.
@@ -118,8 +119,9 @@ void PoisonEffect::PutAwayCleared() {
     std::deque<Ref<PoisonEffect>>& clearing = ClearingClouds();
     while (!clearing.empty()) {
         if (PoisonEffect* cloud = clearing.front()) {
-            if (!cloud->Cleared()) break;
-            cloud->GiveBack();
+            const bool fumesLeft = cloud->FumesLeftToPools();
+            if (!fumesLeft && !cloud->Cleared()) break;
+            cloud->GiveBack(fumesLeft);
         }
         clearing.pop_front();
     }
@@ -132,11 +134,18 @@ ENGINE_HOOK(Phase::Animate, 0, PutAwayClearedClouds);
 // Its emitters draw their seeds where a new copy's would, and it joins the update lists at their ends, as a new one
 // does: what it shows is what a new one would have shown.
 Ref<PoisonEffect> PoisonEffect::Take(SceneObject* parent, Vec2 position) {
-    std::vector<Ref<PoisonEffect>>& kept = KeptClouds();
-    while (!kept.empty()) {
-        const Ref<PoisonEffect> cloud = kept.back();
-        kept.pop_back();
-        if (!cloud) continue;
+    std::deque<Ref<PoisonEffect>>& kept = KeptClouds();
+    while (!kept.empty() && !kept.front()) kept.pop_front();
+    // The first put away, once the fumes that it left in the world have all gone: it would otherwise hand those that
+    // live on to their pools as it plays again.
+    const auto spent = [](const PoisonEffect& cloud) {
+        return std::ranges::all_of(
+            std::array{cloud.bgEmitter.Get(), cloud.fgEmitter.Get(), cloud.skullEmitter.Get()},
+            [](const ParticleSystem* emitter) { return !emitter || emitter->ParticleCount() == 0; });
+    };
+    if (!kept.empty() && spent(*kept.front())) {
+        const Ref<PoisonEffect> cloud = kept.front();
+        kept.pop_front();
         // Taken out of the keeper, it goes with the scene again.
         cloud->Object().SetParent(parent);
         cloud->Object().SurviveLoads(false);
@@ -176,6 +185,16 @@ void PoisonEffect::LendAgain() {
     }
 }
 
+// Fumes that live on in the world, untied to it, need nothing more of it once the frame in which it began to clear is
+// over: their pools keep them to the end of their lives, and the cloud can be lent again at once.
+bool PoisonEffect::FumesLeftToPools() const {
+    if (!fumesLoose || Time::Frame() == clearedIn) return false;
+    for (const ParticleSystem* emitter : {bgEmitter.Get(), fgEmitter.Get(), skullEmitter.Get()}) {
+        if (emitter && (emitter->IsEmitting() || !emitter->Particles().Empty())) return false;
+    }
+    return true;
+}
+
 bool PoisonEffect::Cleared() const {
     if (Time::Now() >= clearedAt + destroyDelay) return true;
     for (const ParticleSystem* emitter : {bgEmitter.Get(), fgEmitter.Get(), skullEmitter.Get()}) {
@@ -184,7 +203,12 @@ bool PoisonEffect::Cleared() const {
     return true;
 }
 
-void PoisonEffect::GiveBack() {
+void PoisonEffect::GiveBack(bool fumesLeft) {
+    if (fumesLeft) {
+        for (ParticleSystem* emitter : {bgEmitter.Get(), fgEmitter.Get(), skullEmitter.Get()}) {
+            if (emitter) emitter->LeaveParticlesToPool();
+        }
+    }
     ++lease;
     Object().SetActive(false);
     Object().SetParent(&CloudKeeper());
@@ -212,8 +236,10 @@ void PoisonEffect::Disable() {
 // it stops following what it followed and rests until it goes, as a bolas's clouds do while it rides on its catch.
 void PoisonEffect::LateUpdate() {
     if (clearing && fumesLoose && Time::Frame() != clearedIn) return RestUntilRoused();
-    // A kept cloud's skulls, once spent, are put away until it is lent again.
-    if (skullsFading && !skullEmitter->IsPlaying()) skullsFading = false, skullEmitter->Object().SetActive(false);
+    // A kept cloud's skulls, once spent or left to their pool in the world, are put away until it is lent again.
+    if (skullsFading &&
+        (!skullEmitter->IsPlaying() || (Time::Frame() != skullsStoppedIn && skullEmitter->LeaveParticlesToPool())))
+        skullsFading = false, skullEmitter->Object().SetActive(false);
     BaseEffect::LateUpdate();
 }
 
@@ -223,6 +249,7 @@ void PoisonEffect::DisableSkullEmitter() {
     if (!kept) return FadeOut(*skullEmitter);
     SetEmitting(*skullEmitter, false);
     skullsFading = true;
+    skullsStoppedIn = Time::Frame();
 }
 
 void PoisonEffect::ThickenFumes() {

@@ -81,7 +81,9 @@ private:
     void Colour();
     // Clearing, whether it shows nothing more or its time to go has come.
     bool Cleared() const;
-    void GiveBack();
+    bool FumesLeftToPools() const;
+    // Put away to be lent again; fumes left to their pools live on there.
+    void GiveBack(bool fumesLeft);
     void LendAgain();
 
     Ref<ParticleSystem> bgEmitter, fgEmitter, skullEmitter;
@@ -92,6 +94,7 @@ private:
     float clearedAt = 0;
     // Kept once it has cleared, to be lent again, with its emitters as they were made.
     bool kept = false, skullsFading = false;
+    int skullsStoppedIn = 0;
     int lease = 0;
     std::array<Emission, 3> made;
 };
