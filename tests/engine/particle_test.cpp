@@ -253,6 +253,15 @@ TEST(Particles, AListKeepsEachParticlesValuesAsItGrowsAndBuriesTheDead) {
         for (int number : living) keep.push_back(number % 4 != round % 4);
         list.KeepWhere(keep);
         std::erase_if(living, [&](int number) { return number % 4 == round % 4; });
+        // And, as where a warmed-up loop has joined a pool, some among the oldest and some among the youngest, the
+        // longest run of the kept between them.
+        const size_t quarter = living.size() / 4;
+        keep.assign(living.size(), 1);
+        for (size_t i = 0; i < quarter; ++i) keep[i] = i % 3 != 0, keep[living.size() - 1 - i] = i % 2 != 0;
+        list.KeepWhere(keep);
+        for (size_t i = living.size(); i-- > 0;) {
+            if (!keep[i]) living.erase(living.begin() + static_cast<ptrdiff_t>(i));
+        }
         ASSERT_EQ(list.Size(), living.size());
         const ParticleValues at = list.Values();
         for (size_t i = 0; i < list.Size(); ++i) {

@@ -160,38 +160,31 @@ void ParticleList::KeepWhere(std::span<const uint8_t> keep, bool withDriftSpeeds
         some = {}, head = count = 0;
         return;
     }
-    // Those kept close up either down to the first run or up to the last, whichever moves fewer. A pool's particles
-    // die among its older ones, each after a life of its own, while its young, most of them, lie in one run at the
-    // end: that run stays where it is, and the older ones kept move up to it.
-    size_t down = 0, up = 0;
-    for (size_t k = 0, to = 0; k < runs.size(); to += runs[k].second - runs[k].first, ++k)
-        down += runs[k].first != to ? runs[k].second - runs[k].first : 0;
-    for (size_t k = runs.size(), to = runs.back().second; k-- > 0; to -= runs[k].second - runs[k].first)
-        up += runs[k].second != to ? runs[k].second - runs[k].first : 0;
-    if (up < down) {
-        size_t to = runs.back().second;
-        for (size_t k = runs.size(); k-- > 0;) {
-            const auto [from, end] = runs[k];
-            if (end != to) {
-                columns.ForEachRun([from = head + from, end = head + end, to = head + to](
-                                       auto* data) { std::copy_backward(data + from, data + end, data + to); },
-                                   passed);
-            }
-            to -= end - from;
-        }
-        head += static_cast<uint32_t>(to);
-        count = static_cast<uint32_t>(kept);
-        return;
+    // Those kept close up around the longest run, which stays where it is: the runs before it move up to it and those
+    // after it down. A pool's particles die among its older ones, each after a life of its own, while its young lie
+    // mostly in one run at the end; but a warmed-up loop joins it with particles of every age, whose first to die
+    // break that run up.
+    size_t longest = 0;
+    for (size_t k = 1; k < runs.size(); ++k) {
+        if (runs[k].second - runs[k].first > runs[longest].second - runs[longest].first) longest = k;
     }
-    size_t to = 0;
-    for (const auto& [from, end] : runs) {
-        if (from != to) {
-            columns.ForEachRun([from = head + from, end = head + end,
-                                to = head + to](auto* data) { std::copy(data + from, data + end, data + to); },
-                               passed);
-        }
+    size_t to = runs[longest].first;
+    for (size_t k = longest; k-- > 0;) {
+        const auto [from, end] = runs[k];
+        columns.ForEachRun([from = head + from, end = head + end,
+                            to = head + to](auto* data) { std::copy_backward(data + from, data + end, data + to); },
+                           passed);
+        to -= end - from;
+    }
+    const size_t first = to;
+    to = runs[longest].second;
+    for (size_t k = longest + 1; k < runs.size(); ++k) {
+        const auto [from, end] = runs[k];
+        columns.ForEachRun([from = head + from, end = head + end,
+                            to = head + to](auto* data) { std::copy(data + from, data + end, data + to); },
+                           passed);
         to += end - from;
     }
-    count = static_cast<uint32_t>(to);
-    if (count == 0) some = {}, head = 0;
+    head += static_cast<uint32_t>(first);
+    count = static_cast<uint32_t>(kept);
 }
