@@ -139,7 +139,8 @@ void ParticleSystem::RunEmitter(float seconds) {
         FireBursts(from, to);
         owed = std::min(owed + std::max(rate * (to - from) + ratePerUnit * travel.Length(), 0.0f),
                         static_cast<float>(maxParticles));
-        const int count = Math::FloorToInt(owed);
+        // What a stream owes lies in 0..maxParticles, where the cast floors it, as the library's floor would.
+        const int count = owed >= 0.0f && owed < 2147483648.0f ? static_cast<int>(owed) : Math::FloorToInt(owed);
         owed -= static_cast<float>(count);
         if (count > 0) GiveBirth(count, from, to, travel, seconds);
     }
