@@ -148,7 +148,7 @@ void GlDevice::EnlargeOnProcessor(const GlTarget& source, const CameraPass& pass
     // A band of rows at a time, from the viewport's top down: the rows of the canvas that it shows are read back, and
     // its picture's first row is its top, in the window's order of rows, so that it is copied upside down. A software
     // renderer's window, which keeps its top row first, then takes the picture's rows as they lie.
-    constexpr int bandRows = 96;
+    constexpr int bandRows = 32;
     // A run of up to this many columns is written whole, past its end, where the next run or row then writes.
     constexpr int shortRun = 4;
     enlarged.Begin(width, std::min(bandRows, height));
