@@ -6,8 +6,9 @@
 # For each pair that is not the same byte for byte it prints how many pixels differ, how many of them by more than a
 # sixteenth in some channel, the most that one moved and the rectangle that holds them (x and y from the top left), and
 # writes a picture of where they lie under differences/: the second build's, greyed, the differing pixels in magenta.
-# Without a window a shot is drawn off screen; with WINDOW=1 each run opens the game's window on a virtual X server of
-# its own (Xvfb), and each shot is the window's own frame, drawn as a player's is. CI does not run it.
+# A shot is always drawn off screen; with WINDOW=1 each run opens the game's window on a virtual X server of its own
+# (Xvfb), and the shots are drawn by the window's own device, through the passes that draw a player's frames. CI does
+# not run it.
 #   tools/bench/shots.sh OTHER_PLAYTEST [FOLDER]    this tree's build (or PLAYTEST=) against another's; the pictures
 #                                                   go in FOLDER/first and FOLDER/second (a fresh folder by default)
 #   SIZES="1920x1080 1366x768" tools/bench/shots.sh build/bin/playtest    one build against itself, at other sizes
