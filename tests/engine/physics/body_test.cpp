@@ -317,12 +317,14 @@ TEST(Bodies, ABodyTakenAwayWhileHeldLeavesTheNextStepAlone) {
 // A body at rest that touches nothing is left out of Box2D's step until something comes near. Struck by a slow ball or
 // a fast one, or by a post made on it, and brought to rest again by its drag, it must go exactly as one that Box2D
 // solves at every step, kept so by a kinematic speck beside it that nothing touches. So must one that rests a hair
-// from a wall, within the margin where Box2D pairs them, and is struck into it.
+// from a wall, within the margin where Box2D pairs them, and is struck into it, and one that lies pressed against it.
 TEST(Bodies, ABodyAtRestGoesExactlyAsOneThatBox2DSolves) {
-    const auto play = [](bool solvedThroughout, float strikerSpeed, bool besideWall) {
+    enum class Wall { none, beside, pressed };
+    const auto play = [](bool solvedThroughout, float strikerSpeed, Wall wall) {
         const auto ball = MakeBall({});
         ball->SetDrag(5);
-        if (besideWall) MakeSolid<BoxCollider>("Wall", {0.9f, 0.05f}, "Wall");
+        if (wall != Wall::none) MakeSolid<BoxCollider>("Wall", {0.9f, 0.05f}, "Wall");
+        if (wall == Wall::pressed) ball->SetVelocity({1.5f, 0});
         const auto speck = MakeBall(solvedThroughout ? Vec2(0, 0.55f) : Vec2(0, 30), 0.05f);
         speck->SetKind(Body::Kind::Kinematic);
         const auto striker = MakeBall({-6, 0});
@@ -338,10 +340,13 @@ TEST(Bodies, ABodyAtRestGoesExactlyAsOneThatBox2DSolves) {
         Engine::Reset();
         return track;
     };
-    for (const bool besideWall : {false, true}) {
+    for (const Wall wall : {Wall::none, Wall::beside, Wall::pressed}) {
         for (const float strikerSpeed : {0.0f, 10.0f, 80.0f}) {
-            EXPECT_EQ(play(false, strikerSpeed, besideWall), play(true, strikerSpeed, besideWall))
-                << strikerSpeed << (besideWall ? " beside a wall" : "");
+            EXPECT_EQ(play(false, strikerSpeed, wall), play(true, strikerSpeed, wall))
+                << strikerSpeed
+                << (wall == Wall::beside    ? " beside a wall"
+                    : wall == Wall::pressed ? " against one"
+                                            : "");
         }
     }
 }

@@ -62,6 +62,32 @@ bool TouchesNothing(b2Body& twin, bool asFoundNow) {
     return true;
 }
 
+// How many times the last step's sweeps stopped at the contact: a field of Box2D's own, reached as the list's links
+// below are.
+template <class Link, typename Link::Type member>
+struct Reach;
+struct SweepCount {
+    using Type = int32 b2Contact::*;
+    friend Type Member(SweepCount);
+};
+
+// Whether the twin touches no other body, meets static solids only but for the margins of dynamic bodies, took no
+// sweep in the last step and holds no impulse against any solid, which the next step would begin from.
+bool Calm(b2Body& twin) {
+    for (b2ContactEdge* edge = twin.GetContactList(); edge; edge = edge->next) {
+        const b2Contact& contact = *edge->contact;
+        const b2BodyType other = edge->other->GetType();
+        if (contact.*Member(SweepCount{}) > 0) return false;
+        if (other != b2_staticBody && (other != b2_dynamicBody || contact.IsTouching())) return false;
+        const b2Manifold& manifold = *contact.GetManifold();
+        for (int point = 0; point < manifold.pointCount; ++point) {
+            if (manifold.points[point].normalImpulse != 0.0f || manifold.points[point].tangentImpulse != 0.0f)
+                return false;
+        }
+    }
+    return true;
+}
+
 // What Box2D's contacts and catching up with a move read of one solid collider, on one cache line: its ticket, its
 // layer, its holder, and where it lies on its holder. Box2D's bodies never turn, so fixtures are shaped as in the
 // world, less the position of their body, and are made anew when the collider turns or shifts on it. The fixtures
@@ -159,6 +185,7 @@ template <class Link, typename Link::Type member>
 struct Reach {
     friend typename Link::Type Member(Link) { return member; }
 };
+template struct Reach<SweepCount, &b2Contact::m_toiCount>;
 struct FirstBody {
     using Type = b2Body* b2World::*;
     friend Type Member(FirstBody);
@@ -245,18 +272,22 @@ struct Solver::Simulation : b2ContactFilter, b2ContactListener {
 
     // Comes in every step for each pair of fixtures that touch.
     void PreSolve(b2Contact* contact, const b2Manifold*) override {
-        const Solid& a = SolidOf(contact->GetFixtureA());
-        const Solid& b = SolidOf(contact->GetFixtureB());
         contact->SetRestitution(std::max(BounceOf(*contact->GetFixtureA()), BounceOf(*contact->GetFixtureB())));
-
-        b2WorldManifold manifold;
-        contact->GetWorldManifold(&manifold);
-        const Vec2 normal = FromBox2D(manifold.normal);
-        touches.push_back({TicketPair::Of(a.ticket, b.ticket), Contact::Phase::Stay, true,
-                           FromBox2D(manifold.points[0]), a.ticket < b.ticket ? normal : -normal});
+        Touch(*contact);
         if (wedges.HoldsAny() &&
             (wedges.IsHeld(contact->GetFixtureA()->GetBody()) || wedges.IsHeld(contact->GetFixtureB()->GetBody())))
             contact->SetEnabled(false);
+    }
+
+    // Notes that the pair touches in this step, where its manifold puts it.
+    void Touch(b2Contact& contact) {
+        const Solid& a = SolidOf(contact.GetFixtureA());
+        const Solid& b = SolidOf(contact.GetFixtureB());
+        b2WorldManifold manifold;
+        contact.GetWorldManifold(&manifold);
+        const Vec2 normal = FromBox2D(manifold.normal);
+        touches.push_back({TicketPair::Of(a.ticket, b.ticket), Contact::Phase::Stay, true,
+                           FromBox2D(manifold.points[0]), a.ticket < b.ticket ? normal : -normal});
     }
 
     // Before Box2D's step, after the holding: puts to sleep each body that may rest and touches nothing, once the
@@ -276,12 +307,53 @@ struct Solver::Simulation : b2ContactFilter, b2ContactListener {
             // One watched as perhaps wedged stays awake, so that its watch goes on as it did.
             if (!mover.held && !mover.watched && TouchesNothing(*mover.twin, true)) {
                 if (!mover.dozing) mover.twin->SetAwake(false);
-            } else if (std::exchange(mover.dozing, false)) {
-                // What its copying in left out, as it would have been woken and given its velocity there.
-                mover.twin->SetAwake(true);
-                mover.twin->SetLinearVelocity(mover.velocity);
+            } else if (mover.lies && !mover.held && mover.groundSeen == groundChanges && Calm(*mover.twin)) {
+                // As a dove that pecks against a wall: the step would begin from all that the last began from, and
+                // leave it where it lies, if the bodies in whose margins it lies stay where they lie too.
+                mover.beside = true;
+                besides.push_back(&mover);
+            } else {
+                Wake(mover);
             }
         }
+        // Those beside a body that may move are woken, until each left lies beside none.
+        for (bool woken = true; std::exchange(woken, false);) {
+            for (Mover* mover : besides) {
+                if (mover->beside && !AmongLying(movers, *mover->twin)) {
+                    mover->beside = false;
+                    woken = true;
+                }
+            }
+        }
+        for (Mover* mover : besides) {
+            if (!std::exchange(mover->beside, false)) {
+                Wake(*mover);
+                continue;
+            }
+            // Asleep, its contacts are not brought up to date, and are told as they stood.
+            if (!mover->dozing) mover->twin->SetAwake(false);
+            for (b2ContactEdge* edge = mover->twin->GetContactList(); edge; edge = edge->next) {
+                if (edge->contact->IsTouching()) Touch(*edge->contact);
+            }
+        }
+        besides.clear();
+    }
+
+    static void Wake(Mover& mover) {
+        if (!std::exchange(mover.dozing, false)) return;
+        // What its copying in left out, as it would have been woken and given its velocity there.
+        mover.twin->SetAwake(true);
+        mover.twin->SetLinearVelocity(mover.velocity);
+    }
+
+    // Whether each body other than a static one that the twin meets lies beside it still.
+    static bool AmongLying(const std::vector<Mover>& movers, b2Body& twin) {
+        for (b2ContactEdge* edge = twin.GetContactList(); edge; edge = edge->next) {
+            if (edge->other->GetType() == b2_staticBody) continue;
+            const int slot = reinterpret_cast<const Body*>(edge->other->GetUserData().pointer)->solverSlot;
+            if (!movers[static_cast<size_t>(slot)].beside) return false;
+        }
+        return true;
     }
 
     void ReportTouches(std::vector<Contact>& contacts) {
@@ -371,6 +443,10 @@ struct Solver::Simulation : b2ContactFilter, b2ContactListener {
     std::vector<SolidFixtures> fixtures;  // By slot, as the solids.
     std::vector<Contact> touches, lastTouches;
     std::vector<NotedContact> noted;  // By the last step, in the order of Box2D's list.
+    // Counts the changes to static solids, which a body lying among them may meet anew: fixtures made or dropped on a
+    // static holder, a static body sent elsewhere, and any solid's change of layer.
+    uint64_t groundChanges = 0;
+    std::vector<Mover*> besides;  // Those that may lie asleep through the step, in Rest.
     WedgeHold wedges;
 };
 
@@ -407,6 +483,7 @@ void Solver::Add(Body& body) {
 void Solver::Remove(Body& body) {
     Mover& mover = simulation->movers[body.solverSlot];
     simulation->wedges.Forget(mover);
+    if (mover.twin->GetType() == b2_staticBody) ++simulation->groundChanges;
     for (b2Fixture* fixture = mover.twin->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
         const auto slot = static_cast<size_t>(fixture->GetUserData().pointer);
         simulation->fixtures[slot].Forget(simulation->solids[slot]);
@@ -423,7 +500,7 @@ void Solver::Remove(Body& body) {
 void Solver::Unsettle(const Body& body) {
     if (body.solverSlot < 0) return;
     Mover& mover = simulation->movers[body.solverSlot];
-    mover.steady = mover.dozing = false;
+    mover.steady = mover.dozing = mover.lies = false;
 }
 
 void Solver::Update(const Collider& collider, ColliderIndex& index, Affine placement) {
@@ -432,6 +509,7 @@ void Solver::Update(const Collider& collider, ColliderIndex& index, Affine place
     SolidFixtures& fixtures = simulation->fixtures[collider.ticket.slot];
     if (std::exchange(solid.layer, collider.Object().GetLayer()) != solid.layer) {
         for (b2Fixture* fixture : fixtures.list) fixture->Refilter();
+        ++simulation->groundChanges;
     }
 
     // Where the body's object stands, from the mover's note of it, which the solver's walks have just read: through
@@ -447,6 +525,8 @@ void Solver::Update(const Collider& collider, ColliderIndex& index, Affine place
     Refresh(fixtures.Drop(solid));
     solid.ticket = collider.ticket;
     solid.holder = body ? simulation->movers[body->solverSlot].twin : simulation->ground;
+    // Whether the holder is static after its next step's copying in, when Box2D next meets the fixtures.
+    if (!body || body->IsStatic() || solid.holder->GetType() == b2_staticBody) ++simulation->groundChanges;
     // A body with nothing solid on it is left out of Box2D's step; it rejoins before its first fixture.
     if (Mover* mover = MoverOf(solid.holder); mover && mover->gliding) StopGliding(*mover);
     if (!solid.holder->IsEnabled()) solid.holder->SetEnabled(true);
@@ -459,7 +539,11 @@ void Solver::Update(const Collider& collider, ColliderIndex& index, Affine place
     Refresh(solid.holder);
 }
 
-void Solver::Remove(Ticket ticket) { Refresh(simulation->DropFixtures(ticket.slot)); }
+void Solver::Remove(Ticket ticket) {
+    b2Body* const lost = simulation->DropFixtures(ticket.slot);
+    if (lost && lost->GetType() == b2_staticBody) ++simulation->groundChanges;
+    Refresh(lost);
+}
 
 void Solver::AskAheadFor(Ticket ticket) const {
     if (ticket.slot < std::ssize(simulation->solids)) __builtin_prefetch(&simulation->solids[ticket.slot]);
@@ -478,8 +562,8 @@ Solver::Mover* Solver::MoverOf(b2Body* twin) {
 void Solver::Refresh(b2Body* twin) {
     if (Mover* mover = MoverOf(twin)) {
         mover->holdsSolids = twin->GetFixtureList() != nullptr;
-        // Its fixtures may have reset the twin's mass.
-        mover->dozing = false;
+        // Its fixtures may have reset the twin's mass, and meet others.
+        mover->dozing = mover->lies = false;
     }
 }
 
@@ -614,6 +698,7 @@ void Solver::Step(float seconds, std::vector<Contact>& contacts, Follower& follo
         // it: still, unwatched, with no velocity and no force.
         if (mover.dozing && !mover.twin->IsAwake() && TouchesNothing(*mover.twin, false)) {
             mover.body->velocity = mover.body->force = Vec2::Zero;
+            mover.lies = false;
             continue;
         }
         mover.dozing = false;
@@ -625,6 +710,11 @@ void Solver::Step(float seconds, std::vector<Contact>& contacts, Follower& follo
         const bool moved = CopyOut(mover);
         mover.stood = !mover.gliding && mover.twin->GetType() == b2_dynamicBody &&
                       mover.twin->GetPosition() == ToBox2D(mover.start);
+        const bool wasCalm =
+            std::exchange(mover.calm, mover.stood && mover.velocity == b2Vec2_zero && Calm(*mover.twin));
+        mover.lies = mover.stood && wasCalm && mover.calm && !mover.held && mover.velocity == b2Vec2_zero &&
+                     mover.twin->GetLinearVelocity() == b2Vec2_zero &&
+                     std::exchange(mover.groundSeen, simulation->groundChanges) == simulation->groundChanges;
         if (!moved || mover.watched) Watch(mover, moved);
         mover.steady = mover.gliding && !mover.shared;
         mover.dozing = mover.stood && !moved && !mover.shared && !mover.twin->IsAwake();
@@ -696,16 +786,23 @@ void Solver::CopyIn(Mover& mover, float seconds) {
         mover.bullet = !Near(FromBox2D(mover.velocity) * seconds, Vec2::Zero, longStride);
         return;
     }
-    if (!Near(object.Position(), FromBox2D(twin.GetPosition()), noise / 4))
+    if (!Near(object.Position(), FromBox2D(twin.GetPosition()), noise / 4)) {
         twin.SetTransform(ToBox2D(object.Position()), 0.0f);
+        if (body.IsStatic() || twin.GetType() == b2_staticBody) ++simulation->groundChanges;
+        mover.lies = false;
+    }
     mover.start = FromBox2D(twin.GetPosition());
 
+    if (const b2BodyType type = TypeOf(body); type != twin.GetType()) {
+        if (type == b2_staticBody || twin.GetType() == b2_staticBody) ++simulation->groundChanges;
+    }
     twin.SetType(TypeOf(body));
     twin.SetEnabled(true);
     if (body.IsStatic()) return;
     if (body.IsDynamic() && twin.GetMass() != body.Mass()) {
         const b2MassData mass{body.Mass(), {0.0f, 0.0f}, 0.0f};
         twin.SetMassData(&mass);
+        mover.lies = false;
     }
     const Vec2 velocity = body.destination ? (*body.destination - mover.start) / seconds
                                            : body.velocity + body.force * (seconds / body.Mass());
@@ -716,7 +813,8 @@ void Solver::CopyIn(Mover& mover, float seconds) {
     mover.velocity = ToBox2D(velocity);
     twin.SetLinearVelocity(mover.velocity);
     mover.givenMass = body.Mass();
-    mover.givenDamping = body.destination ? 0.0f : std::max(body.drag, 0.0f);
+    const float damping = body.destination ? 0.0f : std::max(body.drag, 0.0f);
+    if (std::exchange(mover.givenDamping, damping) != damping) mover.lies = false;
     twin.SetLinearDamping(mover.givenDamping);
     twin.SetBullet(!Near(velocity * seconds, Vec2::Zero, longStride));
 }

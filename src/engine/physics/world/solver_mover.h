@@ -40,6 +40,15 @@ struct Solver::Mover {
     // twin.
     bool dozing = false;
     float givenMass = 0.0f, givenDamping = 0.0f;
+    // Whether its last step left it touching static solids only, none of them swept against, with no impulse between
+    // them, and in the margins of dynamic bodies at most; and whether that step, given no velocity, also left it where
+    // it stood with none, after one that left it so too, while the static solids stayed as they were: a step that
+    // begins as that one did ends as it did, so it may sleep through the next that gives it no velocity and finds it
+    // among the same solids (Simulation::Rest).
+    bool calm = false;
+    bool lies = false;
+    bool beside = false;      // While Rest finds whether all that it lies beside lie still too.
+    uint64_t groundSeen = 0;  // The static solids' changes (Simulation::groundChanges) at its last step's end.
     // While it glides, what the twin would hold, as Box2D keeps it: a crowd of shots so never reads or writes its
     // twins. Otherwise the velocity is what its twin was given for the step.
     bool bullet = false;
