@@ -572,7 +572,11 @@ bool ParticleSystem::Move(size_t first, float seconds, uint8_t* living) {
     // carries, in one pass that holds each speed in a register: a pass for each read and wrote the speeds again.
     const float* x = nullptr;
     const float* y = nullptr;
-    if (driftChanges) {
+    // Most drifts that change keep one speed across and rise by two keys from a life's start to its end, as a blast's
+    // embers: the rise is worked out in the pass that carries it, to the bit as AtEach gives it, with no lists between.
+    const Curve::Key* const rise = driftChanges && velocityX.IsConstant() ? velocityY.TwoInOrder() : nullptr;
+    const bool risesOverLife = rise && rise[0].time == 0.0f && !std::signbit(rise[0].time) && rise[1].time == 1.0f;
+    if (driftChanges && !risesOverLife) {
         // Each curve looked up for all of them at once. The lists only grow: a resize up fills what it adds.
         thread_local std::vector<float> progresses, alongX, alongY;
         for (auto* values : {&progresses, &alongX, &alongY}) {
@@ -603,6 +607,31 @@ bool ParticleSystem::Move(size_t first, float seconds, uint8_t* living) {
             drift[i].y += alongY * seconds;
         }
     };
+    const auto driveRising = [&](auto swaying, auto kept) {
+        const float across = velocityX.At(0.0f);
+        const Curve::Key from = rise[0], to = rise[1];
+        for (size_t i = 0; i < moved; ++i) {
+            const float time = Math::Clamp01(1.0f - remainingLife[i] / lifetime[i]);
+            const float between = Math::LerpUnclamped(from.value, to.value, time);
+            float alongX = across;
+            float alongY = (time >= to.time ? to.value : time >= from.time ? between : from.value) - pull * age[i];
+            if constexpr (decltype(swaying)::value) {
+                const auto [swayAcross, swayAlong] = Sway(luck[i] * 100.0f, 3.0f + 3.0f * luck[i], age[i]);
+                alongX += swayAcross * sway;
+                alongY += swayAlong * sway;
+            }
+            if constexpr (decltype(kept)::value) driftVelocity[i] = {alongX, alongY};
+            drift[i].x += alongX * seconds;
+            drift[i].y += alongY * seconds;
+        }
+    };
+    if (risesOverLife) {
+        const auto withKept = [&](auto swaying) {
+            driftVelocity ? driveRising(swaying, std::true_type{}) : driveRising(swaying, std::false_type{});
+        };
+        sway != 0.0f ? withKept(std::true_type{}) : withKept(std::false_type{});
+        return anyDead;
+    }
     const auto withKept = [&](auto curved, auto swaying) {
         driftVelocity ? drive(curved, swaying, std::true_type{}) : drive(curved, swaying, std::false_type{});
     };

@@ -49,6 +49,8 @@ public:
     // At for each of `times`, into as many `values`, the same to the bit in fewer steps than one at a time.
     void AtEach(std::span<const float> times, std::span<float> values) const;
     bool IsConstant() const { return keys.empty(); }
+    // Its two keys, where it has two in order of time, for a pass that works out what AtEach would give itself.
+    const Key* TwoInOrder() const { return keys.size() == 2 && keys[0].time < keys[1].time ? keys.data() : nullptr; }
     bool operator==(const Curve&) const = default;
 
 private:
