@@ -710,11 +710,13 @@ void Solver::Step(float seconds, std::vector<Contact>& contacts, Follower& follo
         const bool moved = CopyOut(mover);
         mover.stood = !mover.gliding && mover.twin->GetType() == b2_dynamicBody &&
                       mover.twin->GetPosition() == ToBox2D(mover.start);
-        const bool wasCalm =
-            std::exchange(mover.calm, mover.stood && mover.velocity == b2Vec2_zero && Calm(*mover.twin));
-        mover.lies = mover.stood && wasCalm && mover.calm && !mover.held && mover.velocity == b2Vec2_zero &&
-                     mover.twin->GetLinearVelocity() == b2Vec2_zero &&
-                     std::exchange(mover.groundSeen, simulation->groundChanges) == simulation->groundChanges;
+        if (mover.stood && mover.velocity == b2Vec2_zero) {
+            const bool wasCalm = std::exchange(mover.calm, Calm(*mover.twin));
+            mover.lies = wasCalm && mover.calm && !mover.held && mover.twin->GetLinearVelocity() == b2Vec2_zero &&
+                         std::exchange(mover.groundSeen, simulation->groundChanges) == simulation->groundChanges;
+        } else {
+            mover.calm = mover.lies = false;
+        }
         if (!moved || mover.watched) Watch(mover, moved);
         mover.steady = mover.gliding && !mover.shared;
         mover.dozing = mover.stood && !moved && !mover.shared && !mover.twin->IsAwake();
