@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -10,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include <GLES3/gl3.h>
+#include <SDL2/SDL.h>
 #include <gmock/gmock.h>
 
 #include "engine/base/color.h"
@@ -21,6 +24,7 @@
 #include "engine/platform/screenshot.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/gl/gl_device.h"
 #include "engine/render/light.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/screen.h"
@@ -217,6 +221,100 @@ TEST_F(RenderedInterface, AStripedBorderPaintsWhatItsPictureWould) {
     }
     // The picture goes before the scene.
     for (const Ref<SpriteRenderer>& each : floors) each->sprite = nullptr;
+}
+
+// Where the renderer draws on the processor, the device enlarges a canvas at a whole scale itself, and the border's
+// edges are blended over it; elsewhere the enlarging program does, and paints those edges as it enlarges. A crowded
+// fight under the hurt border, with a corner map, looks the same both ways: byte for byte without the border, and with
+// it but for pixels under the border, one in 255 apart in one or two of their colours, where the software renderer's
+// blending rounds otherwise than the program's sum.
+TEST_F(RenderedInterface, ACanvasEnlargedOnTheProcessorLooksAsTheEnlargingProgramPaintsIt) {
+    // Later devices enlarge as they choose.
+    struct Restored {
+        ~Restored() {
+            GlDevice::mayEnlargeOnProcessor = true;
+            GlWindow::Close();
+        }
+    } restored;
+    MakeObjectWith<Camera>()->clearColor = Color{0.3f, 0.5f, 0.7f, 1};
+    Texture tiles{36 * 16, 8 * 16};
+    for (int y = 0; y < tiles.Height(); ++y) {
+        for (int x = 0; x < tiles.Width(); ++x)
+            tiles.SetPixel(x, y, Color::FromBytes((x * 37 + y * 11) % 256, (x * 13 + y * 71) % 256, (x + y) * 5 % 256));
+    }
+    const Sprite floor{"Floor", tiles, {0, 0, tiles.Size().x, tiles.Size().y}, tiles.Size() / 2};
+    const Ref<SpriteRenderer> ground = MakeObjectWith<SpriteRenderer>();
+    ground->sprite = &floor;
+    // Figures round the middle, some outlined, turned or grown, under two lights.
+    const char* const figures[] = {"Characters/Player/Idle/0", "Characters/Player/Dead/8",
+                                   "Characters/FireBoss/DashDown/3", "Headgear/BunnyEars"};
+    for (int i = 0; i < 24; ++i) {
+        const Ref<SpriteRenderer> figure =
+            MakeObjectWith<SpriteRenderer>({5 * std::cos(0.26f * i) + 0.3f * (i % 3), 3 * std::sin(0.26f * i)});
+        figure->sprite = Sprite::Find(figures[i % 4]);
+        ASSERT_TRUE(figure->sprite) << figures[i % 4];
+        if (i % 3 == 0) figure->GetMaterial().outlineColor = Color::Red;
+        if (i % 5 == 1) figure->Object().SetRotation(Quat::FromAngle(30.0f * static_cast<float>(i)));
+        if (i % 7 == 2) figure->Object().SetLocalScale(Vec2(1.5f, 1.5f));
+    }
+    for (const Vec2 at : {Vec2(-3, 1), Vec2(4, -2)}) {
+        const Ref<Light> lamp = MakeObjectWith<Light>(at);
+        lamp->intensity = 3;
+        lamp->range = 4;
+    }
+    // The corner map: a second camera in the top right corner, over a see-through clear colour.
+    const Ref<Camera> corner = MakeObjectWith<Camera>({0, 1});
+    corner->viewport = {0.74f, 0.7f, 0.24f, 0.27f};
+    corner->size = 9;
+    corner->depth = 1;
+    corner->clearColor = Color{0.1f, 0.1f, 0.2f, 0.6f};
+    corner->vignette = 0;
+    const Ref<Image> border = AddBox(R"({"anchor": "fill"})")->Object().Add<Image>();
+    border->sprite = Sprite::Find("UI/Hurt/Full");
+    ASSERT_TRUE(border->sprite);
+    border->color = Color{1, 1, 1, 0.6f};
+    const auto shoot = [](bool onProcessor) {
+        GlDevice::mayEnlargeOnProcessor = onProcessor;
+        GlWindow::Close();
+        const auto picture = Screenshot::Take();
+        return std::vector<uint8_t>(picture->Bytes().begin(), picture->Bytes().end());
+    };
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1680, 720}}) {
+        SCOPED_TRACE(testing::Message() << width << "x" << height);
+        Screen::SetSize(width, height);
+        border->SetEnabled(false);
+        RunFrames(1);
+        const std::vector<uint8_t> unbordered = shoot(true);
+        EXPECT_TRUE(std::ranges::equal(unbordered, shoot(false)));
+        border->SetEnabled(true);
+        RunFrames(1);
+        const std::vector<uint8_t> copied = shoot(true), painted = shoot(false);
+        ASSERT_EQ(copied.size(), unbordered.size());
+        ASSERT_EQ(painted.size(), unbordered.size());
+        // On the software renderer, 37,077 pixels of 1280x720 and 47,835 of 1680x720, in one or two of red, green and
+        // blue (red in most), never in alpha.
+        size_t differing = 0, astray = 0;
+        for (size_t pixel = 0; pixel < copied.size(); pixel += 4) {
+            int channels = 0, most = 0;
+            for (size_t channel = pixel; channel < pixel + 4; ++channel) {
+                const int apart = std::abs(copied[channel] - painted[channel]);
+                channels += apart > 0;
+                most = std::max(most, apart);
+            }
+            if (channels == 0) continue;
+            ++differing;
+            const bool underBorder = !std::equal(&copied[pixel], &copied[pixel] + 4, &unbordered[pixel]);
+            astray += !underBorder || most > 1 || channels > 2 || copied[pixel + 3] != painted[pixel + 3];
+        }
+        EXPECT_EQ(astray, 0u) << "of " << differing << " pixels that differ";
+        // The same way twice draws the same bytes: a software renderer, which takes both, rounds the border's
+        // edges otherwise in some pixels.
+        const auto rendererOf = reinterpret_cast<const GLubyte* (*)(GLenum)>(SDL_GL_GetProcAddress("glGetString"));
+        const auto* renderer = reinterpret_cast<const char*>(rendererOf(GL_RENDERER));
+        if (renderer && std::string_view(renderer).find("llvmpipe") != std::string_view::npos)
+            EXPECT_GT(differing, 0u) << "both pictures were drawn the same way";
+    }
+    ground->sprite = nullptr;
 }
 
 // While the interface stands still, the device paints it once on a picture and lays that over the screen: frame after

@@ -112,7 +112,7 @@ GlDevice::GlDevice()
         const auto* chars = reinterpret_cast<const char*>(glGetString(name));
         return std::string_view(chars ? chars : "");
     };
-    enlargesOnProcessor = text(GL_RENDERER).find("llvmpipe") != std::string_view::npos &&
+    enlargesOnProcessor = mayEnlargeOnProcessor && text(GL_RENDERER).find("llvmpipe") != std::string_view::npos &&
                           text(GL_EXTENSIONS).find("GL_EXT_texture_format_BGRA8888") != std::string_view::npos;
 }
 

@@ -29,6 +29,9 @@ public:
     bool WarmedUp() const { return warmedUp == warmUpSteps; }
     // Whether the last frame drawn brought the device a picture that it had not held.
     bool TookNewPictures() const { return texturesMade > 0; }
+    // Where the renderer draws on the processor, a device made while this holds enlarges a canvas at a whole scale
+    // itself; otherwise by the enlarging program, as on any other renderer, so that the two can be compared.
+    static inline bool mayEnlargeOnProcessor = true;
 
 private:
     // Where quads go: pixels of a framebuffer, and the part of the quads' plane that they show.
