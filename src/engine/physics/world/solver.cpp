@@ -17,6 +17,7 @@
 #include "engine/physics/geometry/convex.h"
 #include "engine/physics/geometry/figure.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/world/box2d_reach.h"
 #include "engine/physics/world/collider_index.h"
 #include "engine/physics/world/contact.h"
 #include "engine/physics/world/solver_mover.h"
@@ -43,49 +44,6 @@ bool Near(Vec2 a, Vec2 b, float reach) { return (a - b).LengthSquared() <= reach
 
 b2BodyType TypeOf(const Body& body) {
     return body.IsDynamic() ? b2_dynamicBody : body.IsKinematic() ? b2_kinematicBody : b2_staticBody;
-}
-
-// Whether the twin touches nothing: it may lie within a contact's margin of static solids, as a dove beside a wall,
-// but meets none of them. Box2D pairs it with them then without solving them together, and a step that gives it no
-// velocity leaves it where it was, as a step that finds it asleep does. `asFoundNow` works each contact out afresh
-// where the two stand, as the next step would begin by doing: one made since the last step began has not been yet.
-bool TouchesNothing(b2Body& twin, bool asFoundNow) {
-    for (b2ContactEdge* edge = twin.GetContactList(); edge; edge = edge->next) {
-        b2Contact& contact = *edge->contact;
-        if (edge->other->GetType() != b2_staticBody || contact.IsTouching()) return false;
-        if (!asFoundNow) continue;
-        b2Manifold manifold;
-        contact.Evaluate(&manifold, contact.GetFixtureA()->GetBody()->GetTransform(),
-                         contact.GetFixtureB()->GetBody()->GetTransform());
-        if (manifold.pointCount > 0) return false;
-    }
-    return true;
-}
-
-// How many times the last step's sweeps stopped at the contact: a field of Box2D's own, reached as the list's links
-// below are.
-template <class Link, typename Link::Type member>
-struct Reach;
-struct SweepCount {
-    using Type = int32 b2Contact::*;
-    friend Type Member(SweepCount);
-};
-
-// Whether the twin touches no other body, meets static solids only but for the margins of dynamic bodies, took no
-// sweep in the last step and holds no impulse against any solid, which the next step would begin from.
-bool Calm(b2Body& twin) {
-    for (b2ContactEdge* edge = twin.GetContactList(); edge; edge = edge->next) {
-        const b2Contact& contact = *edge->contact;
-        const b2BodyType other = edge->other->GetType();
-        if (contact.*Member(SweepCount{}) > 0) return false;
-        if (other != b2_staticBody && (other != b2_dynamicBody || contact.IsTouching())) return false;
-        const b2Manifold& manifold = *contact.GetManifold();
-        for (int point = 0; point < manifold.pointCount; ++point) {
-            if (manifold.points[point].normalImpulse != 0.0f || manifold.points[point].tangentImpulse != 0.0f)
-                return false;
-        }
-    }
-    return true;
 }
 
 // What Box2D's contacts and catching up with a move read of one solid collider, on one cache line: its ticket, its
@@ -178,63 +136,6 @@ struct SolidFixtures {
 
 bool InOrder(const Contact& a, const Contact& b) { return a.pair < b.pair; }
 
-// Box2D keeps its bodies in a list, newest first, that each step walks four times whatever part a body takes, and lets
-// a body in only at its head. The list's links are its own, reached the one way that the language leaves open: a
-// pointer to a member named in an explicit instantiation, where access is not checked.
-template <class Link, typename Link::Type member>
-struct Reach {
-    friend typename Link::Type Member(Link) { return member; }
-};
-template struct Reach<SweepCount, &b2Contact::m_toiCount>;
-struct FirstBody {
-    using Type = b2Body* b2World::*;
-    friend Type Member(FirstBody);
-};
-struct BodyCount {
-    using Type = int32 b2World::*;
-    friend Type Member(BodyCount);
-};
-struct PreviousBody {
-    using Type = b2Body* b2Body::*;
-    friend Type Member(PreviousBody);
-};
-struct NextBody {
-    using Type = b2Body* b2Body::*;
-    friend Type Member(NextBody);
-};
-// Whether its next step begins by looking for new contacts.
-struct NewContacts {
-    using Type = bool b2World::*;
-    friend Type Member(NewContacts);
-};
-template struct Reach<FirstBody, &b2World::m_bodyList>;
-template struct Reach<BodyCount, &b2World::m_bodyCount>;
-template struct Reach<PreviousBody, &b2Body::m_prev>;
-template struct Reach<NextBody, &b2Body::m_next>;
-template struct Reach<NewContacts, &b2World::m_newContacts>;
-
-// Takes a body off its world's list, which no step then walks. It must touch nothing, hold no fixture and be switched
-// off.
-void Unlink(b2World& world, b2Body& body) {
-    b2Body* const previous = body.*Member(PreviousBody{});
-    b2Body* const next = body.*Member(NextBody{});
-    if (previous) previous->*Member(NextBody{}) = next;
-    if (next) next->*Member(PreviousBody{}) = previous;
-    if (world.*Member(FirstBody{}) == &body) world.*Member(FirstBody{}) = next;
-    body.*Member(PreviousBody{}) = body.*Member(NextBody{}) = nullptr;
-    --(world.*Member(BodyCount{}));
-}
-
-// Puts a body that Unlink took off back on its world's list, just before one that is on it.
-void LinkBefore(b2World& world, b2Body& body, b2Body& next) {
-    b2Body* const previous = next.*Member(PreviousBody{});
-    body.*Member(PreviousBody{}) = previous;
-    body.*Member(NextBody{}) = &next;
-    (previous ? previous->*Member(NextBody{}) : world.*Member(FirstBody{})) = &body;
-    next.*Member(PreviousBody{}) = &body;
-    ++(world.*Member(BodyCount{}));
-}
-
 }  // namespace
 
 struct Solver::Simulation : b2ContactFilter, b2ContactListener {
@@ -298,16 +199,17 @@ struct Solver::Simulation : b2ContactFilter, b2ContactListener {
     // pecking about cost Box2D more than a crowd. One that dozes (CopyIn) is asleep already, and is woken here only
     // where it would not have been put to sleep.
     void Rest(std::vector<Mover>& movers) {
-        if (world.*Member(NewContacts{})) {
+        if (Box2DReach::LooksForNewContacts(world)) {
             const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
-            world.*Member(NewContacts{}) = false;
+            Box2DReach::LooksForNewContacts(world) = false;
         }
         for (Mover& mover : movers) {
             if (!std::exchange(mover.rests, false)) continue;
             // One watched as perhaps wedged stays awake, so that its watch goes on as it did.
-            if (!mover.held && !mover.watched && TouchesNothing(*mover.twin, true)) {
+            if (!mover.held && !mover.watched && Box2DReach::TouchesNothing(*mover.twin, true)) {
                 if (!mover.dozing) mover.twin->SetAwake(false);
-            } else if (mover.lies && !mover.held && mover.groundSeen == groundChanges && Calm(*mover.twin)) {
+            } else if (mover.lies && !mover.held && mover.groundSeen == groundChanges &&
+                       Box2DReach::Calm(*mover.twin)) {
                 // As a dove that pecks against a wall: the step would begin from all that the last began from, and
                 // leave it where it lies, if the bodies in whose margins it lies stay where they lie too.
                 mover.beside = true;
@@ -489,7 +391,7 @@ void Solver::Remove(Body& body) {
         simulation->fixtures[slot].Forget(simulation->solids[slot]);
     }
     // Box2D takes it off its list itself.
-    if (mover.gliding) LinkBefore(simulation->world, *mover.twin, *simulation->world.GetBodyList());
+    if (mover.gliding) Box2DReach::LinkBefore(simulation->world, *mover.twin, *simulation->world.GetBodyList());
     simulation->world.DestroyBody(mover.twin);
     mover = simulation->movers.back();
     mover.body->solverSlot = body.solverSlot;
@@ -580,7 +482,7 @@ void Solver::StartGliding(Mover& mover) {
     twin.SetEnabled(false);
     // A switched-off body takes no part in Box2D's step and is only passed over by its walks, so nothing that Box2D
     // works out depends on whether it is on the list.
-    Unlink(simulation->world, twin);
+    Box2DReach::Unlink(simulation->world, twin);
 }
 
 // In the order that leaves the twin as a glide of its own would have: its type, then its place and speed.
@@ -589,7 +491,7 @@ void Solver::StopGliding(Mover& mover) {
     // Back where it stood among the others, which Box2D meets in that order as it makes their islands and contacts.
     b2Body* next = simulation->world.GetBodyList();
     while (BirthOf(*next) > mover.birth) next = next->GetNext();
-    LinkBefore(simulation->world, twin, *next);
+    Box2DReach::LinkBefore(simulation->world, twin, *next);
     mover.gliding = false;
     twin.SetType(mover.type);
     twin.SetBullet(mover.bullet);
@@ -656,7 +558,7 @@ void Solver::Step(float seconds, std::vector<Contact>& contacts, Follower& follo
     // looks for new contacts at its next step. Where it will anyway, as after any step in which something glided, the
     // steady gliders are copied in after Box2D's step, as they glide and are copied out, and each body and object is
     // walked once. Their places are the same as before Box2D's step, as nothing else moves them meanwhile.
-    const bool gliderMayWait = simulation->world.*Member(NewContacts{});
+    const bool gliderMayWait = Box2DReach::LooksForNewContacts(simulation->world);
     const auto judge = [&movers, gliderMayWait](size_t i) {
         Mover& mover = movers[i];
         mover.late = gliderMayWait && mover.steady && mover.gliding && !mover.object->Parent();
@@ -696,7 +598,7 @@ void Solver::Step(float seconds, std::vector<Contact>& contacts, Follower& follo
         askAheadAfter(i);
         // Still asleep where it stood and touching nothing, it is left as its copying out and watching would leave
         // it: still, unwatched, with no velocity and no force.
-        if (mover.dozing && !mover.twin->IsAwake() && TouchesNothing(*mover.twin, false)) {
+        if (mover.dozing && !mover.twin->IsAwake() && Box2DReach::TouchesNothing(*mover.twin, false)) {
             mover.body->velocity = mover.body->force = Vec2::Zero;
             mover.lies = false;
             continue;
@@ -711,7 +613,7 @@ void Solver::Step(float seconds, std::vector<Contact>& contacts, Follower& follo
         mover.stood = !mover.gliding && mover.twin->GetType() == b2_dynamicBody &&
                       mover.twin->GetPosition() == ToBox2D(mover.start);
         if (mover.stood && mover.velocity == b2Vec2_zero) {
-            const bool wasCalm = std::exchange(mover.calm, Calm(*mover.twin));
+            const bool wasCalm = std::exchange(mover.calm, Box2DReach::Calm(*mover.twin));
             mover.lies = wasCalm && mover.calm && !mover.held && mover.twin->GetLinearVelocity() == b2Vec2_zero &&
                          std::exchange(mover.groundSeen, simulation->groundChanges) == simulation->groundChanges;
         } else {
