@@ -5,6 +5,7 @@
 #include "core/pools/pool_manager.h"
 
 #include <algorithm>
+#include <optional>
 #include "core/combat/effect_kinds.h"
 #include "core/element_type.h"
 #include "core/geometry.h"
@@ -124,6 +125,13 @@ void SoundLoop::Sustain(SceneObject& origin) {
 }
 
 void SoundLoop::Start(std::optional<Vec2> position, SceneObject* origin) {
+    // Another loop of this sound may have started since this one's hold lapsed, as the first of a crowd's twisters does
+    // in each frame after one: then the start is held back, which is cheaper to ask than to try.
+    if (const std::optional<float> since = Sounds::HeldBackSince(audioID)) {
+        source = nullptr;
+        heldSince = *since;
+        return;
+    }
     source = Sounds::PlayAudioWithDistance(audioID, position, origin);
     if (source) {
         clip = source->Clip();

@@ -265,7 +265,10 @@ void ParticleSystem::LeavePool() {
         Rouse();
         return;
     }
-    std::vector<uint8_t> keep(home->particles.Size());
+    // A pool holds thousands of particles, and a crowd's twisters leave theirs in every frame: the marks keep their
+    // room from one to the next. Main thread only, as the scene is.
+    static auto& keep = *new std::vector<uint8_t>;
+    keep.resize(home->particles.Size());
     const ParticleSystem* const* const owner = home->particles.Owners();
     for (size_t i = 0; i < keep.size(); ++i) keep[i] = owner[i] != this;
     home->particles.KeepWhere(keep, home->align || home->stretch > 0.0f, true);

@@ -1,5 +1,8 @@
 #include "attacks/projectiles/earth/poison_shots.h"
 
+#include <array>
+#include <string_view>
+
 #include "attacks/attack_tools.h"
 #include "attacks/projectiles/projectile.h"
 #include "attacks/thrown/thrown_poison.h"
@@ -116,7 +119,10 @@ void PoisonBolasProjectile::Bind(Fields& f) {
 void PoisonBolasProjectile::Awake() {
     Projectile::Awake();
     spriteObject = Find("ProjectileSprite");
-    for (int i = 0; i < 3; ++i) poisonEffectArray[i] = Find(fmt::format("PoisonEmitters/PoisonEmitter{}", i));
+    // Named whole, rather than formatted for each bolas of a crowd's knights.
+    static constexpr std::array<std::string_view, 3> emitters{
+        "PoisonEmitters/PoisonEmitter0", "PoisonEmitters/PoisonEmitter1", "PoisonEmitters/PoisonEmitter2"};
+    for (size_t i = 0; i < emitters.size(); ++i) poisonEffectArray[i] = Find(emitters[i]);
 }
 
 void PoisonBolasProjectile::Start() {
