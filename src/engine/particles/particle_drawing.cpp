@@ -61,6 +61,79 @@ Vec2 TurnedAxis(float rotation) {
     return slot.axis;
 }
 
+// What the quads of sprites that turn by their own turns are gathered from: the k-th of those seen is particle
+// seen[k], or k where all are seen, and its fade the k-th; a colour or tint that is the same for all is given once.
+struct TurnedGathering {
+    size_t count;
+    const uint32_t* seen;
+    const Sprite* const* frames;
+    const Vec2* positions;
+    const float* scales;
+    const float* rotations;
+    const uint8_t* mirrored;
+    const Color* colors;  // Null for all of `firstColor`.
+    const Color* tints;   // By k; null for all of `steadyTint`.
+    const float* fades;   // By k.
+    Color firstColor, steadyTint;
+};
+
+// The quads of those drawn, as a turned system's DrawInto gathers them, into the lists given; gives how many. Each
+// choice of colour, tint and seeing has a loop of its own that reads only what changes, and those drawn are gathered
+// without a branch, each written where the next one drawn goes. In a function of its own, where the compiler keeps what
+// it needs in registers.
+template <bool eachColor, bool eachTint, bool everyOne>
+[[gnu::noinline]] size_t GatherTurnedOf(const TurnedGathering& from, const Sprite** sprites, Vec2* origins,
+                                        Vec2* rights, Vec2* ups, Color* colors) {
+    const auto channels = [](const Color& color) {
+        Lanes lanes;
+        std::memcpy(&lanes, &color, sizeof(lanes));
+        return lanes;
+    };
+    // Read once: as far as the compiler knows, a sprite written could change them.
+    const size_t count = from.count;
+    const uint32_t* const seen = from.seen;
+    const Sprite* const* const frames = from.frames;
+    const Vec2* const positions = from.positions;
+    const float* const scales = from.scales;
+    const float* const rotations = from.rotations;
+    const uint8_t* const mirrored = from.mirrored;
+    const Color* const ownColors = from.colors;
+    const Color* const tints = from.tints;
+    const float* const fades = from.fades;
+    const Lanes steadyColor = channels(from.firstColor), steadyTinted = channels(from.steadyTint);
+    size_t drawn = 0;
+    for (size_t k = 0; k < count; ++k) {
+        const uint32_t i = everyOne ? static_cast<uint32_t>(k) : seen[k];
+        const float scale = scales[i];
+        const Lanes color = eachColor ? channels(ownColors[i]) : steadyColor;
+        const Lanes tinted = eachTint ? channels(tints[k]) : steadyTinted;
+        // The colour times the tint, and its opacity times the fade; the others times 1, which leaves them.
+        const Lanes shade = color * tinted * Lanes{1, 1, 1, fades[k]};
+        const float rotation = rotations[i];
+        const Vec2 axis = rotation != 0.0f ? TurnedAxis(rotation) : Vec2::Right;
+        // Mirrored or not as a toss of a coin, which a branch would guess wrong half the time.
+        constexpr float mirroredBy[2] = {1.0f, -1.0f};
+        const float length = scale * mirroredBy[mirrored[i] != 0];
+        sprites[drawn] = frames[i];
+        origins[drawn] = positions[i];
+        rights[drawn] = axis * length, ups[drawn] = axis.Perpendicular() * scale;
+        std::memcpy(&colors[drawn], &shade, sizeof(shade));
+        drawn += static_cast<size_t>(!(scale <= 0.0f) & !(shade[3] <= 0.0f));
+    }
+    return drawn;
+}
+
+size_t GatherTurned(const TurnedGathering& from, const Sprite** sprites, Vec2* origins, Vec2* rights, Vec2* ups,
+                    Color* colors) {
+    using Gather = size_t (*)(const TurnedGathering&, const Sprite**, Vec2*, Vec2*, Vec2*, Color*);
+    static constexpr Gather each[8] = {GatherTurnedOf<false, false, false>, GatherTurnedOf<false, false, true>,
+                                       GatherTurnedOf<false, true, false>,  GatherTurnedOf<false, true, true>,
+                                       GatherTurnedOf<true, false, false>,  GatherTurnedOf<true, false, true>,
+                                       GatherTurnedOf<true, true, false>,   GatherTurnedOf<true, true, true>};
+    const size_t which = (from.colors ? 4 : 0) + (from.tints ? 2 : 0) + (from.seen ? 0 : 1);
+    return each[which](from, sprites, origins, rights, ups, colors);
+}
+
 }  // namespace
 
 Vec2 ParticleSystem::WorldPosition(size_t i) const {
@@ -575,7 +648,8 @@ void ParticleSystem::DrawInto(DrawList& list, UprightRun& run) {
     Color* const quadColor = quads.colors.data();
     size_t quadCount = 0;
     const float stretchBy = stretch;
-    // Aligned or not and as blocks or sprites, each in a loop of its own, which tests neither for each particle.
+    // Aligned or not and as blocks or sprites, each in a loop of its own, which tests neither for each particle;
+    // sprites that only turn are gathered by GatherTurned.
     const auto gather = [&](auto alignedOnes, auto blockOnes) {
         constexpr bool alongMotion = decltype(alignedOnes)::value, asBlocks = decltype(blockOnes)::value;
         for (size_t k = 0; k < seenCount; ++k) {
@@ -616,8 +690,22 @@ void ParticleSystem::DrawInto(DrawList& list, UprightRun& run) {
     };
     if (aligned) {
         blocks ? gather(std::true_type{}, std::true_type{}) : gather(std::true_type{}, std::false_type{});
+    } else if (blocks) {
+        gather(std::false_type{}, std::true_type{});
     } else {
-        blocks ? gather(std::false_type{}, std::true_type{}) : gather(std::false_type{}, std::false_type{});
+        const TurnedGathering from{seenCount,
+                                   allSeen ? nullptr : seen,
+                                   frames,
+                                   positions,
+                                   scales,
+                                   rotations,
+                                   mirrored,
+                                   ownColors ? colors : nullptr,
+                                   tintChanges ? tints : nullptr,
+                                   fades,
+                                   firstColor,
+                                   steadyTint};
+        quadCount = GatherTurned(from, quadSprite, quadOrigin, quadRight, quadUp, quadColor);
     }
     if (blocks) return list.AddSnappedRects({blockPose, quadCount}, blockArea, {0, 0, 1, 1}, blockColor);
     quads.count = quadCount;
