@@ -260,6 +260,13 @@ template <bool cut>
     const Vec2* const rights = quads.rights.data();
     const Vec2* const ups = quads.ups.data();
     const Color* const colors = quads.colors.data();
+    // Two floats, or their bits, in the first two lanes.
+    const auto loadHalf = [](const void* from) {
+        using HalfLanes = float __attribute__((vector_size(8)));
+        HalfLanes half;
+        std::memcpy(&half, from, sizeof(half));
+        return __builtin_shufflevector(half, half, 0, 1, -1, -1);
+    };
     size_t quad = quadAt, end = endAt, i = next;
     for (; i < count; ++i) {
         const Sprite& following = *sprites[i];
@@ -269,11 +276,21 @@ template <bool cut>
         DrawList::Block& run = block[quad / DrawList::blockQuads];
         const auto place = static_cast<uint32_t>(quad % DrawList::blockQuads);
         if (place == 0) run = {static_cast<uint32_t>(end), 0};
-        const Rect& area = DrawnBoundsOf(following, cut);
-        const Rect region = DrawnRegionOf(following, cut);
-        const DrawList::Entry written{head[i].corner, rights[i] * area.width, ups[i] * area.height,
-                                      region.Min(),   region.Max(),           tint[i]};
-        std::memcpy(entry + end, &written, sizeof(written));
+        // The entry of DrawnBoundsOf and DrawnRegionOf, in lanes: the axes times the area's width and height, and the
+        // region's corners, which for a whole sprite are its edges (those of its opaque pixels where `cut`) as they
+        // stand, each a whole number that a float holds exactly.
+        const Lanes size = loadHalf(&DrawnBoundsOf(following, cut).width);
+        const Lanes edged = __builtin_shufflevector(loadHalf(&rights[i]), loadHalf(&ups[i]), 0, 1, 4, 5) *
+                            __builtin_shufflevector(size, size, 0, 0, 1, 1);
+        using ShortLanes = uint16_t __attribute__((vector_size(8)));
+        ShortLanes edges;
+        std::memcpy(&edges, cut ? &following.OpaqueEdges() : &following.RegionEdges(), sizeof(edges));
+        const Lanes region = __builtin_convertvector(__builtin_convertvector(edges, IntLanes), Lanes);
+        const Lanes written[3] = {__builtin_shufflevector(loadHalf(&head[i].corner), edged, 0, 1, 4, 5),
+                                  __builtin_shufflevector(edged, region, 2, 3, 4, 5),
+                                  __builtin_shufflevector(region, loadHalf(&tint[i]), 2, 3, 4, 5)};
+        static_assert(sizeof(written) == sizeof(DrawList::Entry));
+        std::memcpy(entry + end, written, sizeof(written));
         run.turned |= 1u << place;
         end += 3;
         look[quad++] = spriteLook;
