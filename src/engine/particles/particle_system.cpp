@@ -268,9 +268,12 @@ void ParticleSystem::LeavePool() {
     // A pool holds thousands of particles, and a crowd's twisters leave theirs in every frame: the marks keep their
     // room from one to the next. Main thread only, as the scene is.
     static auto& keep = *new std::vector<uint8_t>;
-    keep.resize(home->particles.Size());
+    const size_t size = home->particles.Size();
+    keep.resize(size);
+    // Through pointers of their own: a mark written through the kept list would have its bounds read again at each.
     const ParticleSystem* const* const owner = home->particles.Owners();
-    for (size_t i = 0; i < keep.size(); ++i) keep[i] = owner[i] != this;
+    uint8_t* const marks = keep.data();
+    for (size_t i = 0; i < size; ++i) marks[i] = owner[i] != this;
     home->particles.KeepWhere(keep, home->align || home->stretch > 0.0f, true);
     pooledCount = 0;
     Rouse();
