@@ -282,11 +282,15 @@ TEST(Bodies, ABodyWedgedAmongStaticSolidsGoesExactlyAsOneThatBox2DSolves) {
     const auto speck = MakeBall({9.5f, 2.5f}, 0.05f, "EnemyFloorContact");
     speck->SetKind(Body::Kind::Kinematic);
     for (const auto& ball : {held, solved}) ball->SetDrag(10);
-    // Pressed into a corner, then by turns as a walker that is stopped in one step of each frame, then another way.
+    // Pressed into a corner, then left there as a critter at rest, then by turns as a walker that is stopped in one
+    // step of each frame, then another way.
     const auto velocityAt = [](int step) {
-        return step < 150 ? Vec2(0.3f, -1) : step < 300 ? (step % 2 ? Vec2(-2, 0.5f) : Vec2::Zero) : Vec2(0, 1.5f);
+        return step < 150   ? Vec2(0.3f, -1)
+               : step < 250 ? Vec2::Zero
+               : step < 400 ? (step % 2 ? Vec2(-2, 0.5f) : Vec2::Zero)
+                            : Vec2(0, 1.5f);
     };
-    for (int step = 0; step < 400; ++step) {
+    for (int step = 0; step < 500; ++step) {
         for (const auto& ball : {held, solved}) ball->SetVelocity(velocityAt(step));
         RunSteps(1);
         ASSERT_EQ(Exactly(held->Position()), Exactly(solved->Position())) << step;

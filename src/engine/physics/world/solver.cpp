@@ -136,6 +136,14 @@ struct SolidFixtures {
 
 bool InOrder(const Contact& a, const Contact& b) { return a.pair < b.pair; }
 
+bool HoldsImpulse(const b2Contact& contact) {
+    const b2Manifold& manifold = *contact.GetManifold();
+    for (int point = 0; point < manifold.pointCount; ++point) {
+        if (manifold.points[point].normalImpulse != 0.0f || manifold.points[point].tangentImpulse != 0.0f) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 struct Solver::Simulation : b2ContactFilter, b2ContactListener {
@@ -214,7 +222,7 @@ struct Solver::Simulation : b2ContactFilter, b2ContactListener {
                 // leave it where it lies, if the bodies in whose margins it lies stay where they lie too.
                 mover.beside = true;
                 besides.push_back(&mover);
-            } else {
+            } else if (!mover.held) {
                 Wake(mover);
             }
         }
@@ -239,6 +247,32 @@ struct Solver::Simulation : b2ContactFilter, b2ContactListener {
             }
         }
         besides.clear();
+    }
+
+    // A held body given no velocity and left none sleeps through the step, once a held step has had Box2D work out
+    // its contacts where it stands: Box2D would solve it alone, its contacts switched off, and sweep it against those
+    // that do not touch, to leave it there with each contact as it found it. Its touching contacts are told as they
+    // stand. Only one that holds an impulse against a solid sleeps, so that the step leaves it as uncalm as Box2D's
+    // would, which the sweeps alone may make it. One asleep that may not sleep through this step is woken, still
+    // given no velocity while it is held.
+    void HeldAsleep(std::vector<Mover>& movers) {
+        for (const auto& [twin, left, settled] : wedges.HeldBodies()) {
+            Mover& mover =
+                movers[static_cast<size_t>(reinterpret_cast<const Body*>(twin->GetUserData().pointer)->solverSlot)];
+            bool sleeps = settled && left == b2Vec2_zero && mover.velocity == b2Vec2_zero;
+            bool pressed = false;
+            for (b2ContactEdge* edge = twin->GetContactList(); sleeps && edge; edge = edge->next) {
+                if (edge->contact->IsTouching()) pressed = pressed || HoldsImpulse(*edge->contact);
+            }
+            if (!sleeps || !pressed) {
+                if (std::exchange(mover.dozing, false)) twin->SetAwake(true);
+                continue;
+            }
+            twin->SetAwake(false);
+            for (b2ContactEdge* edge = twin->GetContactList(); edge; edge = edge->next) {
+                if (edge->contact->IsTouching()) Touch(*edge->contact);
+            }
+        }
     }
 
     static void Wake(Mover& mover) {
@@ -586,7 +620,10 @@ void Solver::Step(float seconds, std::vector<Contact>& contacts, Follower& follo
     for (const Mover& mover : movers) {
         if (!mover.gliding) AskAhead(mover.twin);
     }
-    if (simulation->wedges.Watches()) simulation->wedges.Hold(movers, simulation->world, *simulation);
+    if (simulation->wedges.Watches()) {
+        simulation->wedges.Hold(movers, simulation->world, *simulation);
+        simulation->HeldAsleep(movers);
+    }
     if (std::exchange(anyRests, false)) simulation->Rest(movers);
     simulation->AskForContacts();
     simulation->world.Step(seconds, velocityIterations, positionIterations);

@@ -75,6 +75,7 @@ void Solver::WedgeHold::Hold(std::vector<Mover>& movers, b2World& world, b2Conta
     held.clear();
     for (size_t i = 0; i < wedges.size(); ++i) {
         Wedge& wedge = wedges[i];
+        const bool heldBefore = std::exchange(wedge.heldLast, false);
         b2Body& twin = *wedge.twin;
         Mover& mover = movers[reinterpret_cast<const Body*>(twin.GetUserData().pointer)->solverSlot];
         bool stands = !mover.gliding && twin.GetType() == b2_dynamicBody && twin.GetPosition() == wedge.position &&
@@ -94,7 +95,8 @@ void Solver::WedgeHold::Hold(std::vector<Mover>& movers, b2World& world, b2Conta
         if (outcome == wedge.outcomes.end()) continue;
         twin.SetLinearVelocity(b2Vec2_zero);
         mover.held = true;
-        held.emplace_back(&twin, outcome->left);
+        wedge.heldLast = true;
+        held.push_back({&twin, outcome->left, heldBefore});
     }
 }
 
@@ -122,7 +124,7 @@ bool Solver::WedgeHold::MeetsOnlyStatic(b2Body& twin, b2World& world, b2ContactF
 }
 
 void Solver::WedgeHold::Release() {
-    for (const auto& [twin, left] : held) twin->SetLinearVelocity(left);
+    for (const Held& hold : held) hold.twin->SetLinearVelocity(hold.left);
     // Hold runs only while a body is watched, so what it held here must not reach a later step: a twin held now may
     // be gone by then, and its memory another body's.
     held.clear();

@@ -24,7 +24,7 @@ struct Solver::WedgeHold {
     // Whether it holds any body, or that twin's, in this step.
     bool HoldsAny() const { return !held.empty(); }
     bool IsHeld(const b2Body* twin) const {
-        return std::ranges::any_of(held, [twin](const auto& hold) { return hold.first == twin; });
+        return std::ranges::any_of(held, [twin](const Held& hold) { return hold.twin == twin; });
     }
 
     void Forget(Mover& mover);
@@ -35,6 +35,13 @@ struct Solver::WedgeHold {
     // the same contacts and no other body, and is given a velocity that two steps in a row left it there, and forgets
     // those that have moved or met something. The filter is the world's.
     void Hold(std::vector<Mover>& movers, b2World& world, b2ContactFilter& filter);
+    struct Held {
+        b2Body* twin;
+        b2Vec2 left;   // The velocity that it is left.
+        bool settled;  // Held in the step before too, in which Box2D worked its contacts out where it stands.
+    };
+    // The bodies held in this step.
+    const std::vector<Held>& HeldBodies() const { return held; }
     // After Box2D's step: a held body is left with what Box2D left it the steps before, and is held no longer.
     void Release();
 
@@ -51,7 +58,8 @@ private:
         float damping = 0.0f, mass = 0.0f;
         std::vector<const b2Contact*> contacts;
         std::array<Outcome, 2> outcomes;
-        size_t older = 0;  // The outcome to replace next.
+        size_t older = 0;       // The outcome to replace next.
+        bool heldLast = false;  // In the step before.
     };
 
     Wedge* WedgeOf(const b2Body* twin);
@@ -59,6 +67,6 @@ private:
     // new contact with it: where their margins overlap.
     static bool MeetsOnlyStatic(b2Body& twin, b2World& world, b2ContactFilter& filter);
 
-    std::vector<Wedge> wedges;                     // Of the watched movers.
-    std::vector<std::pair<b2Body*, b2Vec2>> held;  // In this step, with the velocity that each is left.
+    std::vector<Wedge> wedges;  // Of the watched movers.
+    std::vector<Held> held;     // In this step.
 };
