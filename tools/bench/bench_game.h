@@ -17,7 +17,9 @@
 #include "game/game_controller.h"
 #include "game/level_loading.h"
 #include "game/roster.h"
+#include "game/run/run_data.h"
 #include "game/run_counters.h"
+#include "level/layout/layout_generator.h"
 #include "level/level.h"
 #include "level/pathfinding/pathfinder.h"
 
@@ -49,6 +51,11 @@ public:
         GameController::coreDependenciesLoaded = GameController::secondaryDependenciesLoaded = false;
         GameController::effectsPoolsLoaded = false;
         Roster::activePlayers.clear();
+        // And the next game plays as the first of a process: its floor waits as long for the room database, and so its
+        // fight begins at the same moment of the clocks, as the game's timers read them; its run is a new one, as a
+        // game that goes back to the title begins, whose exit room draws its first guard again.
+        LayoutGenerator::roomDataLoaded = false;
+        RunData::Reset();
         std::filesystem::remove_all(savedFiles);
     }
 

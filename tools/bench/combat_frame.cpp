@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <span>
+#include <tuple>
 
 #include "attacks/projectiles/projectile.h"
 #include "bench_game.h"
@@ -188,7 +189,9 @@ void Fight(benchmark::State& state, std::string_view tier, Side side) {
 void CombatFrame(benchmark::State& state) { Fight(state, "Fire", NeutralSide()); }
 
 // Not a timing but a guard for the others: the same fight played again with a draw of the looks' numbers at every frame
-// must end with every foe and shot where it stood and the player as hurt, or the digests would move with the looks.
+// must end with every foe and shot where it stood and the player as hurt, or the digests would move with the looks. And
+// a fight after another in the process must end as the first did and draw its last frame as the first drew it, or a
+// benchmark's digests would move with those that ran before it.
 void FightUnmovedByLooks(benchmark::State& state) {
     const auto play = [](bool drawLooks) {
         const BenchGame game;
@@ -198,12 +201,14 @@ void FightUnmovedByLooks(benchmark::State& state) {
             if (drawLooks) Random::Looks().Next();
             melee.RunFrame();
         }
-        return std::pair(melee.StateDigest(), player.health->CurrentHealthValue());
+        return std::tuple(melee.StateDigest(), player.health->CurrentHealthValue(), melee.ListDigest());
     };
+    // The looks that are drawn otherwise show in the picture, but never in where everything stands.
+    const auto stands = [](const auto& played) { return std::pair(std::get<0>(played), std::get<1>(played)); };
     for ([[maybe_unused]] auto iteration : state) {
-        // The first fight of a process settles what it loads once; the two after it are compared.
-        play(false);
-        if (play(false) != play(true)) return state.SkipWithError("a draw of the looks moved the fight");
+        const auto first = play(false);
+        if (play(false) != first) return state.SkipWithError("a fight after another played or looked otherwise");
+        if (stands(play(true)) != stands(first)) return state.SkipWithError("a draw of the looks moved the fight");
     }
 }
 BENCHMARK(FightUnmovedByLooks)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -18,6 +18,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/frame.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "engine/ui/text.h"
@@ -31,8 +32,12 @@ REGISTER_COMPONENT(OverheadNumber);
 
 namespace {
 
-// A number's rank, greater for a newer one, runs round after as many numbers.
+// A number's rank, greater for a newer one, runs round after as many numbers. The count starts again with the game.
 constexpr int rankCount = 15000;
+int numbersShown = 0;
+
+void ForgetNumbersShown() { numbersShown = 0; }
+ENGINE_HOOK(Phase::Reset, 0, ForgetNumbersShown);
 
 // Where a number's arrow stands, left of the middle of its text, by its count of characters at the number's usual size.
 float ArrowPlace(std::string_view text) {
@@ -311,9 +316,8 @@ void OverheadNumber::Activate(const OverheadNumberPool::DisplayQueueObject& numb
     critSplash->SetEnabled(number.isCritical && number.critType == CritType::Default);
     healCritSplash->SetEnabled(number.isCritical && number.critType == CritType::Heal);
 
-    static int count = 0;
-    count = (count + 1) % rankCount;
-    rank = count;
+    numbersShown = (numbersShown + 1) % rankCount;
+    rank = numbersShown;
     carrier = target ? FigureRing::Over(*target) : nullptr;
 
     Get<Animator>()->Play("OverheadText", 0);

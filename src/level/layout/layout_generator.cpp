@@ -72,7 +72,10 @@ Routine LayoutGenerator::LoadRoomData() {
     const auto stubs = std::make_shared<std::vector<Stub>>();
     loadUnderWay = stubs;
     co_await RoomStub::LoadAll(stubs);
+    // Read again once it has been forgotten, the database is sorted afresh.
     mainRoomDict = mainFloorPlanDict = mainHallwayDict = mainEndRoomDict = GetMapDirectionsDict<Stub>();
+    stubsByName.clear();
+    mainMiscList.clear();
     for (const Stub& stub : *stubs) SortStub(stub);
     roomDataLoaded = true;
 }

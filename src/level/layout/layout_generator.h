@@ -84,6 +84,7 @@ public:
     // Every routine of the attempt ends when it sees this.
     static inline bool forceQuitGenerate = false;
     static inline bool isGenerating = false;
+    // Cleared, the next LoadRoomData reads the database again, taking as many frames as the first.
     static inline bool roomDataLoaded = false;
 
     // The host's record of this floor, or the guest's copy of it.

@@ -18,6 +18,7 @@
 #include "engine/base/log.h"
 #include "engine/base/math.h"
 #include "engine/render/texture.h"
+#include "engine/scene/frame.h"
 
 namespace {
 
@@ -54,8 +55,9 @@ public:
         return bitmap;
     }
 
-    void Trim() {
-        if (pagesInUse <= maxPages) return;
+    // Starts the pages afresh if they have grown large, or whatever they hold where `always`.
+    void Trim(bool always = false) {
+        if (!always && pagesInUse <= maxPages) return;
         bitmaps.clear();
         ++era;
         for (const auto& page : pages) page->Clear();
@@ -203,6 +205,14 @@ const FontFace::Bitmap& FontFace::Render(unsigned glyph, int emPixels, bool bold
 }
 
 void FontFace::TrimCache() { Pages().Trim(); }
+
+namespace {
+
+// A game started again packs its glyphs as the first did, each where it was then.
+void ForgetGlyphs() { Pages().Trim(true); }
+ENGINE_HOOK(Phase::Reset, 0, ForgetGlyphs);
+
+}  // namespace
 
 const Font* Font::Find(std::string_view path) {
     static std::map<std::string, Font, std::less<>> fonts;
