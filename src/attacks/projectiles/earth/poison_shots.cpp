@@ -177,6 +177,12 @@ void PoisonBolasProjectile::Update() {
     PlayAudio();
 }
 
+// Once it has let go of its catch its sprite is hidden for good, and a reset turns it back upright: a spin meanwhile
+// would show nowhere.
+void PoisonBolasProjectile::HandleRotation() {
+    if (!attackCompleted) Projectile::HandleRotation();
+}
+
 // It slows as it flies, and grows once loosed; it never shrinks in flight.
 void PoisonBolasProjectile::Spin() {
     const float flown = Math::Clamp01(GetFlightTime() / std::max(flyTime, 0.0001f));

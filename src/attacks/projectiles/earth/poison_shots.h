@@ -60,6 +60,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void HandleRotation() override;
     void HandleWallCollision(Collider& other) override;
     void ResetProjectile() override;
     void RefreshFlightTime(bool flyTimeOnly = false) override;
