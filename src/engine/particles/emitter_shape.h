@@ -1,9 +1,12 @@
 #pragma once
 
-#include "engine/base/named_enum.h"
-#include "engine/base/vector.h"
+#include <algorithm>
+#include <cmath>
 
-class Rng;
+#include "engine/base/math.h"
+#include "engine/base/named_enum.h"
+#include "engine/base/random.h"
+#include "engine/base/vector.h"
 
 // Where particles are born and which way they set off, in the emitter's own space.
 struct EmitterShape {
@@ -22,8 +25,9 @@ struct EmitterShape {
         Vec3 direction;
     };
 
-    // `time` is the emitter's; `placeInBurst` runs from 0 up to 1 over particles born together.
-    Birth Draw(Rng& rng, float time, float placeInBurst) const;
+    // `time` is the emitter's; `placeInBurst` runs from 0 up to 1 over particles born together. Here rather than out
+    // of line, as every birth draws one, and its caller keeps its numbers in registers across it.
+    [[gnu::always_inline]] Birth Draw(Rng& rng, float time, float placeInBurst) const;
 
     Kind kind = Kind::Circle;
     float radius = 0.1f;
@@ -36,3 +40,42 @@ struct EmitterShape {
     Vec3 offset;
     Vec3 aim;  // Zero stands for +z.
 };
+
+// Turns +z onto the unit vector `target` by the shortest way.
+Vec3 AimedAlong(Vec3 vector, Vec3 target);
+
+inline EmitterShape::Birth EmitterShape::Draw(Rng& rng, float time, float placeInBurst) const {
+    const Vec3 forward = aim == Vec3::Zero ? Vec3::Forward : aim.Normalized();
+    if (kind == Kind::Box) {
+        // A box's place and way are its own, but the numbers of an arc and a depth are drawn all the same, so that
+        // every draw after them is as it was.
+        if (arcMode == ArcMode::Random) static_cast<void>(rng.Value());
+        static_cast<void>(rng.Value());
+        const Vec3 place{rng.Value() - 0.5f, rng.Value() - 0.5f, rng.Value() - 0.5f};
+        return {place * scale + offset, forward};
+    }
+    const float share = arcMode == ArcMode::Loop   ? Math::Repeat(time * arcSpeed, 1.0f)
+                        : arcMode == ArcMode::Even ? placeInBurst
+                                                   : rng.Value();
+    // A distance from the middle, in radii, that covers the filled band evenly.
+    const float inner = 1.0f - Math::Clamp01(thickness);
+    const float depth = std::sqrt(Math::LerpUnclamped(inner * inner, 1.0f, rng.Value()));
+    if (kind == Kind::Sphere) {
+        // Its way is drawn anew, whatever the arc's: only the arc's number is drawn, and not turned into a way.
+        const float z = Math::LerpUnclamped(-1.0f, 1.0f, rng.Value());
+        const Vec2 way = Vec2::FromAngle(Math::LerpUnclamped(0.0f, 360.0f, rng.Value()));
+        const Vec3 direction{way * std::sqrt(1.0f - z * z), z};
+        return {direction * (depth * radius) * scale + offset, direction};
+    }
+    const Vec2 outward = Vec2::FromAngle(arc * share);
+    Birth birth{outward * (depth * radius), outward};
+    if (kind == Kind::Cone) {
+        const Vec2 lean = Vec2::FromAngle(angle * depth);
+        birth = {AimedAlong(birth.position, forward), AimedAlong({outward * lean.y, lean.x}, forward)};
+    } else if (scale.x != 0.0f) {
+        // A squashed circle lies on the floor, and its particles spread along the floor too.
+        birth.direction.y *= std::min(std::abs(scale.y / scale.x), 1.0f);
+    }
+    birth.position = birth.position * scale + offset;
+    return birth;
+}
