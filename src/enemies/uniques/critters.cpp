@@ -159,9 +159,12 @@ private:
     struct Resting {
         Dove* dove;
         const ObjectList* group;  // whose coming near wakes it
-        Vec2 at;                  // where it stands; moved, it wakes at once
-        int hop, turn;            // the timers that it waits for, or noTimer
-        uint64_t pits;            // the pits' changes when it began to rest
+        // Its idle state, kept here as the dove's own lies far out on a line of its own, which the watch would
+        // otherwise wait for at every dove.
+        const IState* idle;
+        Vec2 at;        // where it stands; moved, it wakes at once
+        int hop, turn;  // the timers that it waits for, or noTimer
+        uint64_t pits;  // the pits' changes when it began to rest
     };
     void Wake() {
         Rouse();
@@ -172,7 +175,10 @@ private:
         if (fall) fall->Rouse();
         if (spriteSorter) spriteSorter->Rouse();
     }
-    bool MachineChanged() const { return fsm->Current() != idleState || !fsm->QueuedStateName().empty() || dotsHeld; }
+    bool MachineChanged() const { return MachineLeft(idleState); }
+    bool MachineLeft(const IState* idle) const {
+        return fsm->Current() != idle || !fsm->QueuedStateName().empty() || dotsHeld;
+    }
     // Whether the watch over it finds it due to wake, and wakes it then.
     static bool WakesIfDue(const Resting& rest, bool afterStep, uint64_t pits, std::span<const Vec2> allies);
     // What the watch reads of it, asked for ahead of that: its own lines, which lead to its machine's.
@@ -316,7 +322,7 @@ void Dove::RestTillDue() {
     WatchObject();
     RestUntilRoused();
     if (!IsResting()) return;
-    resting.push_back({this, &group, at, hop, turn, Physics::Changes(ChaosCollisions::layerPit)});
+    resting.push_back({this, &group, idleState, at, hop, turn, Physics::Changes(ChaosCollisions::layerPit)});
     if (fall && fall->StandsFirm()) fall->RestUntilRoused();
     if (spriteSorter) spriteSorter->RestUntilRoused();
 }
@@ -353,7 +359,7 @@ bool Dove::WakesIfDue(const Resting& rest, bool afterStep, uint64_t pits, std::s
     }
     bool due = (afterStep && ((rest.hop != noTimer && TimerService::Check(rest.hop)) ||
                               (rest.turn != noTimer && TimerService::Check(rest.turn)))) ||
-               rest.pits != pits || dove.MachineChanged();
+               rest.pits != pits || dove.MachineLeft(rest.idle);
     if (!due && rest.group == &Roster::allies)
         due = std::ranges::any_of(allies, [&rest](Vec2 place) { return Distance(place, rest.at) < wakeReach; });
     if (!due && rest.group != &Roster::allies) {
