@@ -82,10 +82,23 @@ std::vector<uint8_t>& LivingMarks() {
 }
 
 // Whether the step's walk visits each live system, the k-th the k-th of the live list's: a mark for each, kept beside
-// the list in its order, so that the walk reads a byte rather than the lines of a system that rests.
+// the list in its order, from which the walk finds its order without reading the lines of a system that rests.
 std::vector<uint8_t>& Walked() {
     static auto& walked = *new std::vector<uint8_t>;
     return walked;
+}
+
+// The systems that the step's walk visits, in the order of their slots: those marked in Walked, found afresh at the
+// start of each walk, and those roused on its way further on. The walk asks no system that rests whether it does:
+// resting ones lie among the others in no order that a guess of the next could follow.
+struct WalkOrder {
+    std::vector<ParticleSystem*> systems;
+    size_t at = 0;  // Of the one being stepped, while a walk is under way.
+    bool walking = false;
+};
+WalkOrder& Walk() {
+    static auto& walk = *new WalkOrder;
+    return walk;
 }
 
 // The pools made, a pool for each look and motion met among pooled systems; one that has gone is forgotten as the next
@@ -313,7 +326,18 @@ void ParticleSystem::UnindexIfEmpty() {
 
 void ParticleSystem::Wake() {
     resting = false;
-    if (const size_t slot = LiveList<ParticleSystem>::LiveSlot(); slot < Walked().size()) Walked()[slot] = 1;
+    const size_t slot = LiveList<ParticleSystem>::LiveSlot();
+    if (slot >= Walked().size()) return;
+    Walked()[slot] = 1;
+    // One roused further on than the walk has come is stepped in this walk, in its place.
+    WalkOrder& walk = Walk();
+    if (!walk.walking || walk.systems[walk.at]->LiveList<ParticleSystem>::LiveSlot() >= slot) return;
+    const auto later = walk.systems.begin() + static_cast<std::ptrdiff_t>(walk.at) + 1;
+    walk.systems.insert(std::lower_bound(later, walk.systems.end(), slot,
+                                         [](const ParticleSystem* system, size_t at) {
+                                             return system->LiveList<ParticleSystem>::LiveSlot() < at;
+                                         }),
+                        this);
 }
 
 void ParticleSystem::Reindex() {
@@ -358,22 +382,27 @@ void ParticleSystem::SimulateAll() {
     const std::vector<ParticleSystem*>& live = LiveList<ParticleSystem>::AllLive();
     ParticleSystem* const* const systems = live.data();
     const size_t count = live.size();
-    // Those that rest are passed over by the walk and by what it asks for ahead.
-    const std::vector<uint8_t>& walked = Walked();
-    const auto askForSystem = [&](size_t at) {
-        if (at >= count || !walked[at]) return;
-        const auto* const bytes = reinterpret_cast<const char*>(systems[at]);
+    // Those that rest are left out of the walk's order, and so out of what it asks for ahead. The order is found once
+    // the pools have stepped, as their burials may rouse the systems whose particles they held.
+    WalkOrder& walk = Walk();
+    const auto inWalk = [&](size_t k) -> ParticleSystem* {
+        return k < walk.systems.size() ? walk.systems[k] : nullptr;
+    };
+    const auto askForSystem = [&](size_t k) {
+        const ParticleSystem* const system = inWalk(k);
+        if (!system) return;
+        const auto* const bytes = reinterpret_cast<const char*>(system);
         // Its object, its state and particles, and the settings of a step.
         for (const char* line :
-             {bytes, reinterpret_cast<const char*>(&systems[at]->running),
-              reinterpret_cast<const char*>(&systems[at]->particles), reinterpret_cast<const char*>(&systems[at]->rate),
-              reinterpret_cast<const char*>(&systems[at]->velocityX)}) {
+             {bytes, reinterpret_cast<const char*>(&system->running), reinterpret_cast<const char*>(&system->particles),
+              reinterpret_cast<const char*>(&system->rate), reinterpret_cast<const char*>(&system->velocityX)}) {
             __builtin_prefetch(line);
         }
     };
-    const auto askForParticles = [&](size_t at) __attribute__((always_inline)) {
-        if (at >= count || !walked[at]) return;
-        const ParticleSystem& system = *systems[at];
+    const auto askForParticles = [&](size_t k) __attribute__((always_inline)) {
+        const ParticleSystem* const found = inWalk(k);
+        if (!found) return;
+        const ParticleSystem& system = *found;
         const ParticleList& list = system.particles;
         if (list.Empty()) return;
         const ParticleValues values = list.Values();
@@ -395,14 +424,16 @@ void ParticleSystem::SimulateAll() {
     // the parent's: the object's first two lines are asked for some places ahead, and its parent's, which the object
     // names once its line has come, a few.
     constexpr size_t objectsAhead = 6, parentsAhead = 3;
-    const auto askForObject = [&](size_t at) {
-        if (at >= count || !walked[at] || !systems[at]->running) return;
-        const auto* const bytes = reinterpret_cast<const char*>(&systems[at]->Object());
+    const auto askForObject = [&](size_t k) {
+        const ParticleSystem* const system = inWalk(k);
+        if (!system || !system->running) return;
+        const auto* const bytes = reinterpret_cast<const char*>(&system->Object());
         __builtin_prefetch(bytes), __builtin_prefetch(bytes + 64);
     };
-    const auto askForParent = [&](size_t at) {
-        if (at >= count || !walked[at] || !systems[at]->running) return;
-        if (const auto* const bytes = static_cast<const char*>(systems[at]->Object().ParentAddress()))
+    const auto askForParent = [&](size_t k) {
+        const ParticleSystem* const system = inWalk(k);
+        if (!system || !system->running) return;
+        if (const auto* const bytes = static_cast<const char*>(system->Object().ParentAddress()))
             __builtin_prefetch(bytes), __builtin_prefetch(bytes + 64);
     };
     // The pools first: their particles move and die as each would have among its own system's, before any of those
@@ -414,8 +445,17 @@ void ParticleSystem::SimulateAll() {
             stepped->UnindexIfEmpty();
         }
     }
-    for (size_t at = 0; at < std::min(count, systemsAhead); ++at) askForSystem(at);
-    for (size_t at = 0; at < std::min(count, listsAhead); ++at) askForParticles(at);
+    {
+        // Without a branch for each: most rest or none do, but in no order.
+        const std::vector<uint8_t>& marks = Walked();
+        walk.systems.resize(count);
+        ParticleSystem** const walked = walk.systems.data();
+        size_t kept = 0;
+        for (size_t at = 0; at < count; ++at) walked[kept] = systems[at], kept += marks[at];
+        walk.systems.resize(kept);
+    }
+    for (size_t k = 0; k < systemsAhead; ++k) askForSystem(k);
+    for (size_t k = 0; k < listsAhead; ++k) askForParticles(k);
     // A system with nothing of its own to step rests from here on, until roused; a pool is stepped before the walk. One
     // that goes when spent is asked to go at every visit until it has gone.
     const auto restIfIdle = [&](ParticleSystem& system, size_t at) {
@@ -423,13 +463,20 @@ void ParticleSystem::SimulateAll() {
         system.resting = true;
         Walked()[at] = 0;
     };
-    for (size_t at = 0; at < count; ++at) {
-        askForSystem(at + systemsAhead);
-        askForParticles(at + listsAhead);
-        askForObject(at + objectsAhead);
-        askForParent(at + parentsAhead);
-        if (!walked[at]) continue;
-        ParticleSystem* const system = systems[at];
+    // A failure that cuts the walk short leaves it ended.
+    struct Walking {
+        explicit Walking(WalkOrder& walk) : walk(walk) { walk.walking = true; }
+        ~Walking() { walk.walking = false; }
+        WalkOrder& walk;
+    } walking(walk);
+    for (walk.at = 0; walk.at < walk.systems.size(); ++walk.at) {
+        const size_t k = walk.at;
+        askForSystem(k + systemsAhead);
+        askForParticles(k + listsAhead);
+        askForObject(k + objectsAhead);
+        askForParent(k + parentsAhead);
+        ParticleSystem* const system = walk.systems[k];
+        const size_t at = system->LiveList<ParticleSystem>::LiveSlot();
         if (system->isPool) {
             system->resting = true;
             Walked()[at] = 0;
