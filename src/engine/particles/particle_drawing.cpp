@@ -5,6 +5,7 @@
 #include <cstring>
 #include <span>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/base/color.h"
@@ -79,11 +80,12 @@ struct TurnedGathering {
 
 // The quads of those drawn, as a turned system's DrawInto gathers them, into the lists given; gives how many. Each
 // choice of colour, tint and seeing has a loop of its own that reads only what changes, and those drawn are gathered
-// without a branch, each written where the next one drawn goes. In a function of its own, where the compiler keeps what
-// it needs in registers.
-template <bool eachColor, bool eachTint, bool everyOne>
+// without a branch, each written where the next one drawn goes. Where `fixed`, the colours are written in the
+// vertices' form, and only those whose opacity is above 0 are drawn, as the list would show no others. In a function
+// of its own, where the compiler keeps what it needs in registers.
+template <bool eachColor, bool eachTint, bool everyOne, bool fixed>
 [[gnu::noinline]] size_t GatherTurnedOf(const TurnedGathering& from, const Sprite** sprites, Vec2* origins,
-                                        Vec2* rights, Vec2* ups, Color* colors) {
+                                        Vec2* rights, Vec2* ups, Color* colors, std::array<uint16_t, 4>* fixedColors) {
     const auto channels = [](const Color& color) {
         Lanes lanes;
         std::memcpy(&lanes, &color, sizeof(lanes));
@@ -117,21 +119,31 @@ template <bool eachColor, bool eachTint, bool everyOne>
         sprites[drawn] = frames[i];
         origins[drawn] = positions[i];
         rights[drawn] = axis * length, ups[drawn] = axis.Perpendicular() * scale;
-        std::memcpy(&colors[drawn], &shade, sizeof(shade));
-        drawn += static_cast<size_t>(!(scale <= 0.0f) & !(shade[3] <= 0.0f));
+        if constexpr (fixed) {
+            Color color;
+            std::memcpy(&color, &shade, sizeof(color));
+            fixedColors[drawn] = DrawList::FixedColor(color);
+            drawn += static_cast<size_t>(!(scale <= 0.0f) & (shade[3] > 0.0f));
+        } else {
+            std::memcpy(&colors[drawn], &shade, sizeof(shade));
+            drawn += static_cast<size_t>(!(scale <= 0.0f) & !(shade[3] <= 0.0f));
+        }
     }
     return drawn;
 }
 
+// GatherTurnedOf for the choices given: colours are written to `fixedColors` where it is not null, else to `colors`.
 size_t GatherTurned(const TurnedGathering& from, const Sprite** sprites, Vec2* origins, Vec2* rights, Vec2* ups,
-                    Color* colors) {
-    using Gather = size_t (*)(const TurnedGathering&, const Sprite**, Vec2*, Vec2*, Vec2*, Color*);
-    static constexpr Gather each[8] = {GatherTurnedOf<false, false, false>, GatherTurnedOf<false, false, true>,
-                                       GatherTurnedOf<false, true, false>,  GatherTurnedOf<false, true, true>,
-                                       GatherTurnedOf<true, false, false>,  GatherTurnedOf<true, false, true>,
-                                       GatherTurnedOf<true, true, false>,   GatherTurnedOf<true, true, true>};
-    const size_t which = (from.colors ? 4 : 0) + (from.tints ? 2 : 0) + (from.seen ? 0 : 1);
-    return each[which](from, sprites, origins, rights, ups, colors);
+                    Color* colors, std::array<uint16_t, 4>* fixedColors) {
+    using Gather =
+        size_t (*)(const TurnedGathering&, const Sprite**, Vec2*, Vec2*, Vec2*, Color*, std::array<uint16_t, 4>*);
+    const auto choices = []<size_t... which>(std::index_sequence<which...>) {
+        return std::array<Gather, sizeof...(which)>{
+            GatherTurnedOf<(which & 8) != 0, (which & 4) != 0, (which & 2) != 0, (which & 1) != 0>...};
+    };
+    static constexpr std::array<Gather, 16> each = choices(std::make_index_sequence<16>{});
+    const size_t which = (from.colors ? 8 : 0) + (from.tints ? 4 : 0) + (from.seen ? 0 : 2) + (fixedColors ? 1 : 0);
+    return each[which](from, sprites, origins, rights, ups, colors, fixedColors);
 }
 
 }  // namespace
@@ -705,7 +717,15 @@ void ParticleSystem::DrawInto(DrawList& list, UprightRun& run) {
                                    fades,
                                    firstColor,
                                    steadyTint};
-        quadCount = GatherTurned(from, quadSprite, quadOrigin, quadRight, quadUp, quadColor);
+        // Their colours in the vertices' form, where the list takes them so.
+        static std::vector<std::array<uint16_t, 4>> fixedColors;
+        std::array<uint16_t, 4>* fixed = nullptr;
+        if (list.TakesFixedColors(material)) {
+            if (fixedColors.size() < seenCount) fixedColors.resize(quads.sprites.size());
+            fixed = fixedColors.data();
+        }
+        quadCount = GatherTurned(from, quadSprite, quadOrigin, quadRight, quadUp, quadColor, fixed);
+        quads.fixedColors = fixed;
     }
     if (blocks) return list.AddSnappedRects({blockPose, quadCount}, blockArea, {0, 0, 1, 1}, blockColor);
     quads.count = quadCount;

@@ -66,7 +66,7 @@ public:
     // Whole sprites to be drawn under one material, value by value: quad i shows the i-th sprite with its pivot at the
     // i-th pose, tinted by the i-th colour. Its lists keep their memory for the next use; `count` are filled.
     struct SpriteQuads {
-        void Clear() { count = 0; }
+        void Clear() { count = 0, fixedColors = nullptr; }
         void Add(const Sprite& sprite, const FlatPose& pose, Color color) {
             if (count == sprites.size()) Reserve(count * 2 + 16);
             sprites[count] = &sprite;
@@ -80,6 +80,9 @@ public:
         std::vector<const Sprite*> sprites;
         std::vector<Vec2> origins, rights, ups;
         std::vector<Color> colors;
+        // Where the list TakesFixedColors under the material, the colours may be given here in the vertices' form in
+        // place of `colors`, for quads that are all shown: a crowd's particles are tinted as they are gathered.
+        const std::array<uint16_t, 4>* fixedColors = nullptr;
     };
     // As AddSprite would add them one by one, in order: the particles of a system. The brush is worked out again only
     // where the texture or the use of a palette changes, and the quads are placed and snapped several at a time.

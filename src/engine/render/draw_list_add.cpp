@@ -137,22 +137,29 @@ struct PosedQuads {
 
     size_t Count() const { return quads.count; }
     // Whether the quad is drawn at all.
-    bool Shown(size_t i) const { return quads.colors[i].a > 0; }
+    bool Shown(size_t i) const { return quads.fixedColors || quads.colors[i].a > 0; }
     const Sprite& SpriteOf(size_t i) const { return *quads.sprites[i]; }
     const Sprite* const* Sprites() const { return quads.sprites.data(); }
     FlatPose PoseOf(size_t i) const { return {quads.origins[i], quads.rights[i], quads.ups[i]}; }
     const Color* Colors() const { return quads.colors.data(); }
-    const std::array<uint16_t, 4>* FixedColors() const { return nullptr; }
+    const std::array<uint16_t, 4>* FixedColors() const { return quads.fixedColors; }
     [[gnu::always_inline]] void PlaceFour(size_t i, Vec2 viewLow, float scale, UprightHead* heads, int32_t* upright,
                                           bool cut) const {
         ::PlaceFour(quads.sprites.data() + i,
                     PosesOf(quads.origins.data() + i, quads.rights.data() + i, quads.ups.data() + i), viewLow, scale,
                     heads, upright, cut);
     }
-    // PlaceFour for as many fours as there are; gives how many were placed.
+    // PlaceFour for as many fours as there are, in a loop of its own as UprightQuads' is; gives how many were placed.
     size_t PlaceFours(Vec2 viewLow, float scale, UprightHead* heads, int32_t* upright, bool cut) const {
+        return cut ? PlaceFoursOf<true>(quads, viewLow, scale, heads, upright)
+                   : PlaceFoursOf<false>(quads, viewLow, scale, heads, upright);
+    }
+    template <bool cut>
+    [[gnu::noinline]] static size_t PlaceFoursOf(const DrawList::SpriteQuads& quads, Vec2 viewLow, float scale,
+                                                 UprightHead* heads, int32_t* upright) {
+        const PosedQuads these{quads};
         size_t i = 0;
-        for (; i + 4 <= quads.count; i += 4) PlaceFour(i, viewLow, scale, heads + i, upright + i, cut);
+        for (; i + 4 <= quads.count; i += 4) these.PlaceFour(i, viewLow, scale, heads + i, upright + i, cut);
         return i;
     }
 };
@@ -249,8 +256,8 @@ template <bool cut>
 
 // The same for turned quads, as those of systems that turn or align their particles: the entries of the quads from
 // `next` on that are shown, show whole sprites of `page` and of `paletted` palette use, and do not stand upright, up to
-// the first that does not, whose place it gives.
-template <bool cut>
+// the first that does not, whose place it gives. Where `allShown`, the colours are in the vertices' form only.
+template <bool cut, bool allShown>
 [[gnu::noinline]] size_t PutTurned(const DrawList::SpriteQuads& quads, const UprightHead* head, const int32_t* upright,
                                    const std::array<uint16_t, 4>* tint, size_t next, const Texture* page, bool paletted,
                                    DrawList::EntryTexel* entry, DrawList::Block* block, uint32_t* look,
@@ -270,8 +277,8 @@ template <bool cut>
     size_t quad = quadAt, end = endAt, i = next;
     for (; i < count; ++i) {
         const Sprite& following = *sprites[i];
-        if (&following.GetTexture() != page || !following.RegionIsWhole() || upright[i] || !(colors[i].a > 0) ||
-            following.KnownPalettePixels() != paletted)
+        if (&following.GetTexture() != page || !following.RegionIsWhole() || upright[i] ||
+            (!allShown && !(colors[i].a > 0)) || following.KnownPalettePixels() != paletted)
             break;
         DrawList::Block& run = block[quad / DrawList::blockQuads];
         const auto place = static_cast<uint32_t>(quad % DrawList::blockQuads);
@@ -418,10 +425,14 @@ void DrawList::AddSpritesOf(const Quads& quads, const Material& material) {
         if constexpr (!Quads::mostlyUpright) {
             // The quads that follow a turned one mostly show whole sprites of the same page and are turned too.
             if (!whole || upright[i]) continue;
-            const size_t next =
-                (cut ? PutTurned<true> : PutTurned<false>)(quads.quads, head, upright, tint, i + 1,
-                                                           &sprite.GetTexture(), sprite.HasPalettePixels(), entry,
-                                                           block, look, spriteLook, quad, end);
+            using Put =
+                size_t (*)(const SpriteQuads&, const UprightHead*, const int32_t*, const std::array<uint16_t, 4>*,
+                           size_t, const Texture*, bool, EntryTexel*, Block*, uint32_t*, uint32_t, size_t&, size_t&);
+            static constexpr Put put[2][2] = {{PutTurned<false, false>, PutTurned<false, true>},
+                                              {PutTurned<true, false>, PutTurned<true, true>}};
+            const size_t next = put[cut][quads.quads.fixedColors != nullptr](
+                quads.quads, head, upright, tint, i + 1, &sprite.GetTexture(), sprite.HasPalettePixels(), entry, block,
+                look, spriteLook, quad, end);
             last = sprites[next - 1];
             added += static_cast<uint32_t>(next - i - 1);
             i = next - 1;
