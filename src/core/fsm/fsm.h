@@ -105,6 +105,8 @@ public:
 
     // The change that waits for the owner's next frame, if any.
     const std::string& QueuedStateName() const { return queuedState; }
+    // Whether there is one, read from the first line alone.
+    bool ChangeQueued() const { return changeQueued; }
     Ref<IState> previousState;
     Ref<IState> nextState;  // Only set while the old state's OnExit runs.
     // Where the actor returns to after being hurt, frozen and the like.

@@ -176,9 +176,7 @@ private:
         if (spriteSorter) spriteSorter->Rouse();
     }
     bool MachineChanged() const { return MachineLeft(idleState); }
-    bool MachineLeft(const IState* idle) const {
-        return fsm->Current() != idle || !fsm->QueuedStateName().empty() || dotsHeld;
-    }
+    bool MachineLeft(const IState* idle) const { return fsm->Current() != idle || fsm->ChangeQueued() || dotsHeld; }
     // Whether the watch over it finds it due to wake, and wakes it then.
     static bool WakesIfDue(const Resting& rest, bool afterStep, uint64_t pits, std::span<const Vec2> allies);
     // What the watch reads of it, asked for ahead of that: its own lines, which lead to its machine's.
@@ -187,9 +185,9 @@ private:
         __builtin_prefetch(&dotsHeld);
         __builtin_prefetch(&fsm);
     }
+    // Of its machine only the first line, which holds its state and whether a change waits.
     void AskAheadForMachine() const {
-        const char* machine = reinterpret_cast<const char*>(fsm.get());
-        for (size_t line = 0; machine && line < 3; ++line) __builtin_prefetch(machine + line * 64);
+        if (const FSM* machine = fsm.get()) __builtin_prefetch(machine);
     }
 
     static constexpr float fleeDistance = 4.5f;
