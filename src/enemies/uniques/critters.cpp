@@ -177,8 +177,10 @@ private:
     }
     bool MachineChanged() const { return MachineLeft(idleState); }
     bool MachineLeft(const IState* idle) const { return fsm->Current() != idle || fsm->ChangeQueued() || dotsHeld; }
-    // Whether the watch over it finds it due to wake, and wakes it then.
-    static bool WakesIfDue(const Resting& rest, bool afterStep, uint64_t pits, std::span<const Vec2> allies);
+    // Whether the watch over it finds it due to wake, and wakes it then. Worked out in the watch's loop, where a call
+    // for each dove cost a third of the watch.
+    [[gnu::always_inline]] static bool WakesIfDue(const Resting& rest, bool afterStep, uint64_t pits,
+                                                  std::span<const Vec2> allies);
     // What the watch reads of it, asked for ahead of that: its own lines, which lead to its machine's.
     void AskAheadForWatch() const {
         __builtin_prefetch(this);
@@ -337,13 +339,17 @@ void Dove::WakeThoseDue(bool afterStep) {
     }
     const uint64_t pits = Physics::Changes(ChaosCollisions::layerPit);
     // The doves lie all over memory: each watch asks for what one further on reads, and for its
-    // machine once that dove's own lines have come, so that the waits overlap. Those woken leave in order.
+    // machine once that dove's own lines have come, so that the waits overlap. Those woken leave in order. Waking
+    // only rouses components, which neither adds to the list nor takes from it, so it is walked where it lies.
     constexpr size_t doveAhead = 16, machineAhead = 8;
+    Resting* const rests = resting.data();
+    const size_t count = resting.size();
+    const std::span<const Vec2> near(allies);
     size_t kept = 0;
-    for (size_t i = 0; i < resting.size(); ++i) {
-        if (i + doveAhead < resting.size()) resting[i + doveAhead].dove->AskAheadForWatch();
-        if (i + machineAhead < resting.size()) resting[i + machineAhead].dove->AskAheadForMachine();
-        if (!WakesIfDue(resting[i], afterStep, pits, allies)) resting[kept++] = resting[i];
+    for (size_t i = 0; i < count; ++i) {
+        if (i + doveAhead < count) rests[i + doveAhead].dove->AskAheadForWatch();
+        if (i + machineAhead < count) rests[i + machineAhead].dove->AskAheadForMachine();
+        if (!WakesIfDue(rests[i], afterStep, pits, near)) rests[kept++] = rests[i];
     }
     resting.resize(kept);
 }
