@@ -53,6 +53,7 @@ void EarthFloorSpike::Activate(bool attackBox, bool floorCol) {
     EmitEffect("FloorCrackEmitter", {1, currentPosition, lifetime(floorCrackLifeTimeOverride)});
     useAttackBox = attackBox;
     useFloorCollider = floorCol;
+    doneStriking = false;
     SetColliders(attackBox, floorCol);
 }
 
@@ -61,6 +62,7 @@ void EarthFloorSpike::PostSpawnCallback() {
     if (breakDelay != -1) CallLater("Break", breakDelay);
     if (!useDuration) {
         Break();
+        doneStriking = true;
         return SetColliders(false, false);
     }
     hitBoxActive = true;

@@ -21,6 +21,8 @@ public:
     void FixedUpdate() override;
 
     void Activate(bool attackBox, bool floorCol);
+    // Once it has stood, one that times no strike has switched its colliders off, until it is activated again.
+    bool DoneStriking() const { return doneStriking; }
     void PostSpawnCallback();
     void Break();
 
@@ -40,6 +42,7 @@ private:
     void SetColliders(bool attackBox, bool floorCol) const;
 
     bool hitBoxActive = false;
+    bool doneStriking = false;
     int hitDurationStopwatchID = noTimer;
     Vec2 currentPosition;
 };

@@ -1,5 +1,7 @@
 #include "areaeffects/waves/earth_waves.h"
 
+#include <algorithm>
+
 #include "areaeffects/earth/earth_floor_spike.h"
 #include "areaeffects/waves/wave.h"
 #include "core/combat/attack.h"
@@ -46,6 +48,24 @@ void QuietSpikes(Wave& wave, std::vector<Ref<EarthFloorSpike>>& spikes) {
 void SpikeWave::Start() {
     Wave::Start();
     QuietSpikes(*this, earthFloorSpikes);
+}
+
+// Its spikes strike as they rise and are then done: they rise in the order in which they were placed, so those done lie
+// at the start of that order, and the step passes them by. A column placed a second time, or a wave started over,
+// starts it over.
+void SpikeWave::FixedUpdate() {
+    const size_t columns = earthFloorSpikes.size();
+    const auto placed = static_cast<size_t>(std::max(wavesElapsed, 0));
+    if (placed > columns || placed < columnsDone) {
+        columnsDone = 0;
+    } else {
+        while (columnsDone < placed) {
+            const Ref<EarthFloorSpike>& spike = earthFloorSpikes[(columnsDone + 1) % columns];
+            if (!spike || !spike->DoneStriking()) break;
+            ++columnsDone;
+        }
+    }
+    Wave::FixedUpdate();
 }
 
 // A first column that is blocked still bursts, where it stands unplaced, and strikes nothing.

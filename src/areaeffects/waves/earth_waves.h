@@ -22,6 +22,7 @@ public:
     static const ::Template* Template();
 
     void Start() override;
+    void FixedUpdate() override;
 
     std::vector<Ref<EarthFloorSpike>> earthFloorSpikes;
 

@@ -149,6 +149,10 @@ protected:
     // The end of the removal, once all columns are gone.
     virtual void Vanish();
 
+    // How many of the columns first placed, in the order of placing, have switched their hit boxes off for good: the
+    // step passes them by rather than reading each again. A kind whose columns may strike again leaves it at 0.
+    size_t columnsDone = 0;
+
     // Of the latest column. A column may lack an attack.
     Ref<SceneObject> CurrentColumn() const { return wavePoolTrans[waveCount]; }
     Ref<Attack> CurrentAttack() const { return wavePoolAttacks[waveCount]; }
