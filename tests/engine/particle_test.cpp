@@ -333,7 +333,12 @@ TEST(Particles, CurvesAndGradientsLookedUpTogetherGiveWhatEachGivesAlone) {
                             Curve::Through({-0.0f, 2.5f}),
                             Curve::Through({0.3f, -7.0f}),
                             Curve({{-0.0f, -0.0f}, {1.0f, 3.0f}}),
-                            Curve({{0.1f, 0.6f}, {0.9f, 1.7f}})};
+                            Curve({{0.1f, 0.6f}, {0.9f, 1.7f}}),
+                            Curve::Through({0.0f, 1.0f, 0.0f}),
+                            Curve({{0.25f, 1.0f}, {0.25f, 3.0f}, {0.7f, -1.0f}}),
+                            Curve({{0.5f, 1.0f}, {0.1f, 2.0f}, {0.9f, 3.0f}, {0.3f, 4.0f}}),
+                            Curve::Through({0.0f, 0.2f, 0.9f, 1.0f, 0.4f, 0.0f}),
+                            Curve::Through({1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f})};
     for (const Gradient& gradient : {Gradient(Color::Red), Gradient(Color::Red, Color::Blue),
                                      Gradient::Steps({Color::Red, Color::Green, Color::Blue})}) {
         std::vector<Color> values(times.size());

@@ -1,7 +1,9 @@
 #include "engine/particles/particle_values.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 
 #include "engine/base/color.h"
 #include "engine/base/data.h"
@@ -29,6 +31,28 @@ bool IsOneColor(const Data& value) {
     constexpr float brightestTint = 16.0f;
     const auto isChannel = [](const Data& item) { return item.IsNumber() && item.Float() <= brightestTint; };
     return !value.IsList() || std::all_of(value.Items().begin(), value.Items().end(), isChannel);
+}
+
+// Up to so many keys, a curve works each of many times out without a search.
+constexpr size_t mostKeysAtOnce = 6;
+
+// Curve::Interpolate for each of a curve of `n` keys, to the bit, without a branch: the piece of the curve between each
+// two keys is worked out for every time, and the one that Interpolate would find taken, from the first key whose time
+// is not at or before the time given, as its search stops there.
+template <size_t n>
+void AtEachOf(const Curve::Key* keys, const float* at, float* value, size_t count) {
+    std::array<Curve::Key, n> key;
+    std::copy_n(keys, n, key.begin());
+    for (size_t i = 0; i < count; ++i) {
+        const float time = at[i];
+        float found = key[n - 1].value;
+        for (size_t k = n - 1; k > 0; --k) {
+            const float piece =
+                Math::Lerp(key[k - 1].value, key[k].value, Math::InverseLerp(key[k - 1].time, key[k].time, time));
+            found = key[k].time <= time ? found : piece;
+        }
+        value[i] = key[0].time <= time ? found : key[0].value;
+    }
 }
 
 }  // namespace
@@ -74,6 +98,13 @@ void Curve::AtEach(std::span<const float> times, std::span<float> values) const 
             const float between = Math::Lerp(from.value, to.value, Math::InverseLerp(from.time, to.time, time));
             value[i] = pastTo ? to.value : pastFrom ? between : from.value;
         }
+    } else if (keys.size() <= mostKeysAtOnce) {
+        // A fade or a growth of a few keys, [0, 1, 0] or the like, that a crowd's flames and clouds ask of every
+        // particle: each is worked out in a loop of its own for that many keys, several particles at once.
+        constexpr auto each = []<size_t... n>(std::index_sequence<n...>) {
+            return std::array{&AtEachOf<n + 3>...};
+        }(std::make_index_sequence<mostKeysAtOnce - 2>{});
+        each[keys.size() - 3](keys.data(), at, value, count);
     } else {
         for (size_t i = 0; i < count; ++i) value[i] = Interpolate(at[i]);
     }
