@@ -708,7 +708,10 @@ void ParticleSystem::MoveNewborn(const ParticleValues& values, size_t i, float s
     }
     if (maySpin) values.rotation[i] += values.spin[i] * seconds;
     if (orbit != 0.0f) {
-        const Vec2 turn = Vec2::FromAngle(orbit * seconds);
+        // A stream's last newborn of a step, and so the one of a stream that gives birth to one, has no time left to
+        // turn: its turn of 0 is worked out without the library's sine and cosine, which give 1 and the zero itself.
+        const float angle = orbit * seconds;
+        const Vec2 turn = angle == 0.0f ? Vec2(1.0f, angle) : Vec2::FromAngle(angle);
         const Vec2 origin = isPool ? values.owner[i]->Position() : values.local[i] ? Vec2::Zero : Position();
         const Vec2 arm = Turned(position.XY() - origin, turn);
         position = {origin + arm, position.z};
