@@ -276,6 +276,25 @@ TEST(Particles, AListKeepsEachParticlesValuesAsItGrowsAndBuriesTheDead) {
     EXPECT_TRUE(list.Empty());
 }
 
+TEST(Particles, ThoseThatKeepTheirTurnsKeepTheirAxesAsTheirListGrowsAndClosesUp) {
+    // Born at a rate with lives of their own, so that they die among the others, and some by Emit at turns given;
+    // a list that none spins in draws each by the axis of its turn that it keeps.
+    const auto effect = MakeEffect(R"("speed": 0, "rotation": [0, 360], "lifetime": [0.1, 1.5], "rate": 60)");
+    for (int round = 0; round < 8; ++round) {
+        RunSeconds(0.25f);
+        effect->Emit(3, {.rotation = 40.0f * static_cast<float>(round)});
+        const ParticleList& list = effect->Particles();
+        ASSERT_TRUE(list.MayBeTurned() && !list.MaySpin());
+        const ParticleValues at = list.Values();
+        for (size_t i = 0; i < list.Size(); ++i)
+            ASSERT_EQ(at.axis[i], Vec2::FromAngle(-at.rotation[i])) << "round " << round << ", particle " << i;
+    }
+    ParticleList list;
+    list.Add({.rotation = 45.0f});
+    list.Add({.rotation = 0.0f});
+    EXPECT_EQ(std::pair(list.Values().axis[0], list.Values().axis[1]), std::pair(Vec2::FromAngle(-45.0f), Vec2::Right));
+}
+
 TEST(Particles, OneBornHoppingSpinningAndOfAnotherColourAmongTheStillIsMovedAndBuriedWithAllOfIt) {
     // The first comes to rest, and none spins, until the second is born in the air with a spin and a colour of its own;
     // then the first dies.

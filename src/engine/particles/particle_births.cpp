@@ -109,6 +109,7 @@ void ParticleSystem::Conceive(const ParticleValues& values, size_t i, float plac
     values.size[i] = width;
     values.rotation[i] = turn;
     values.spin[i] = spun;
+    values.axis[i] = turn != 0.0f && spun == 0.0f ? Vec2::FromAngle(-turn) : Vec2::Right;
     values.position[i] = params.position.value_or(position);
     values.velocity[i] = velocity;
     values.drift[i] = {};

@@ -46,9 +46,11 @@ std::vector<RowFrames> rowFramesList;
 // A particle without a sprite: a block of whole pixels on the grid.
 constexpr Rect blockArea = Rect::FromCenter({}, {pixel, pixel});
 
-// The axis of a particle turned by `rotation`, as Vec2::FromAngle(-rotation) gives it. Most turned particles keep their
-// turn all their lives, and its cosine and sine in every frame were a good part of what one costs to draw: the axes are
-// kept by their turns' bits, one in each slot, a turn that meets another in its slot worked out again.
+// The axis of a particle turned by `rotation`, as Vec2::FromAngle(-rotation) gives it, where its list does not keep it
+// (ParticleValues::axis): in a list that may spin, and for the sprites that align or are blocks. A crowd's spinning
+// streams turn theirs alike from alike starts, so that many share a turn, and a cosine and sine in every frame were a
+// good part of what one costs to draw: the axes are kept by their turns' bits, one in each slot, a turn that meets
+// another in its slot worked out again.
 Vec2 TurnedAxis(float rotation) {
     struct Kept {
         uint32_t turn;  // 0 for none: a particle of no turn is never turned.
@@ -71,6 +73,7 @@ struct TurnedGathering {
     const Vec2* positions;
     const float* scales;
     const float* rotations;
+    const Vec2* axes;  // Of the turns, as their list keeps them where none spins; null for them to be looked up.
     const uint8_t* mirrored;
     const Color* colors;  // Null for all of `firstColor`.
     const Color* tints;   // By k; null for all of `steadyTint`.
@@ -79,11 +82,11 @@ struct TurnedGathering {
 };
 
 // The quads of those drawn, as a turned system's DrawInto gathers them, into the lists given; gives how many. Each
-// choice of colour, tint and seeing has a loop of its own that reads only what changes, and those drawn are gathered
-// without a branch, each written where the next one drawn goes. Where `fixed`, the colours are written in the
+// choice of colour, tint, seeing and axes kept has a loop of its own that reads only what changes, and those drawn are
+// gathered without a branch, each written where the next one drawn goes. Where `fixed`, the colours are written in the
 // vertices' form, and only those whose opacity is above 0 are drawn, as the list would show no others. In a function
 // of its own, where the compiler keeps what it needs in registers.
-template <bool eachColor, bool eachTint, bool everyOne, bool fixed>
+template <bool eachColor, bool eachTint, bool everyOne, bool fixed, bool keptAxes>
 [[gnu::noinline]] size_t GatherTurnedOf(const TurnedGathering& from, const Sprite** sprites, Vec2* origins,
                                         Vec2* rights, Vec2* ups, Color* colors, std::array<uint16_t, 4>* fixedColors) {
     const auto channels = [](const Color& color) {
@@ -98,6 +101,7 @@ template <bool eachColor, bool eachTint, bool everyOne, bool fixed>
     const Vec2* const positions = from.positions;
     const float* const scales = from.scales;
     const float* const rotations = from.rotations;
+    const Vec2* const axes = from.axes;
     const uint8_t* const mirrored = from.mirrored;
     const Color* const ownColors = from.colors;
     const Color* const tints = from.tints;
@@ -111,8 +115,13 @@ template <bool eachColor, bool eachTint, bool everyOne, bool fixed>
         const Lanes tinted = eachTint ? channels(tints[k]) : steadyTinted;
         // The colour times the tint, and its opacity times the fade; the others times 1, which leaves them.
         const Lanes shade = color * tinted * Lanes{1, 1, 1, fades[k]};
-        const float rotation = rotations[i];
-        const Vec2 axis = rotation != 0.0f ? TurnedAxis(rotation) : Vec2::Right;
+        Vec2 axis;
+        if constexpr (keptAxes) {
+            axis = axes[i];
+        } else {
+            const float rotation = rotations[i];
+            axis = rotation != 0.0f ? TurnedAxis(rotation) : Vec2::Right;
+        }
         // Mirrored or not as a toss of a coin, which a branch would guess wrong half the time.
         constexpr float mirroredBy[2] = {1.0f, -1.0f};
         const float length = scale * mirroredBy[mirrored[i] != 0];
@@ -139,10 +148,12 @@ size_t GatherTurned(const TurnedGathering& from, const Sprite** sprites, Vec2* o
         size_t (*)(const TurnedGathering&, const Sprite**, Vec2*, Vec2*, Vec2*, Color*, std::array<uint16_t, 4>*);
     const auto choices = []<size_t... which>(std::index_sequence<which...>) {
         return std::array<Gather, sizeof...(which)>{
-            GatherTurnedOf<(which & 8) != 0, (which & 4) != 0, (which & 2) != 0, (which & 1) != 0>...};
+            GatherTurnedOf<(which & 16) != 0, (which & 8) != 0, (which & 4) != 0, (which & 2) != 0,
+                           (which & 1) != 0>...};
     };
-    static constexpr std::array<Gather, 16> each = choices(std::make_index_sequence<16>{});
-    const size_t which = (from.colors ? 8 : 0) + (from.tints ? 4 : 0) + (from.seen ? 0 : 2) + (fixedColors ? 1 : 0);
+    static constexpr std::array<Gather, 32> each = choices(std::make_index_sequence<32>{});
+    const size_t which = (from.colors ? 16 : 0) + (from.tints ? 8 : 0) + (from.seen ? 0 : 4) + (fixedColors ? 2 : 0) +
+                         (from.axes ? 1 : 0);
     return each[which](from, sprites, origins, rights, ups, colors, fixedColors);
 }
 
@@ -711,6 +722,7 @@ void ParticleSystem::DrawInto(DrawList& list, UprightRun& run) {
                                    positions,
                                    scales,
                                    rotations,
+                                   particles.MaySpin() ? nullptr : values.axis,
                                    mirrored,
                                    ownColors ? colors : nullptr,
                                    tintChanges ? tints : nullptr,

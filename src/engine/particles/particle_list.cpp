@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/base/color.h"
+#include "engine/base/vector.h"
 #include "engine/particles/living_marks.h"
 #include "engine/particles/particle_system.h"
 
@@ -83,13 +84,14 @@ void ParticleList::GrowInto(size_t added) {
 
 void ParticleList::Set(size_t i, const Particle& particle) {
     const auto [lifetime, remainingLife, color, size, rotation, spin, position, velocity, drift, driftVelocity, height,
-                climb, age, luck, row, owner, local, mirrored] = Values();
+                climb, age, luck, row, owner, axis, local, mirrored] = Values();
     lifetime[i] = particle.lifetime;
     remainingLife[i] = particle.remainingLife;
     color[i] = particle.color;
     size[i] = particle.size;
     rotation[i] = particle.rotation;
     spin[i] = particle.spin;
+    axis[i] = particle.rotation != 0.0f && particle.spin == 0.0f ? Vec2::FromAngle(-particle.rotation) : Vec2::Right;
     position[i] = particle.position;
     velocity[i] = particle.velocity;
     drift[i] = {};
@@ -149,13 +151,14 @@ void ParticleList::KeepWhere(std::span<const uint8_t> keep, bool withDriftSpeeds
     // A run at a time, down every column, so that its ends are read once for all of them. Where the list knows a
     // column to hold one value for every particle, it stays as it is: every colour is the first's where none differs,
     // every height is +0 where none hops, every turn and spin +0 where none spins or is turned, and every particle
-    // in the world where none lives in its emitter's space. So do the drift's speeds where no one reads them, and the
-    // owners outside a pool.
+    // in the world where none lives in its emitter's space. So do the drift's speeds where no one reads them, the
+    // owners outside a pool, and the axes of turns where none is turned or some may spin.
     constexpr uint32_t colors = 1u << 2, turns = 1u << 4, spins = 1u << 5, driftSpeeds = 1u << 9, heights = 1u << 10,
-                       owners = 1u << ownerColumn, locals = 1u << 16;
+                       owners = 1u << ownerColumn, axes = 1u << 16, locals = 1u << 17;
     const uint32_t passed = (some.hue ? 0u : colors) | (some.hop ? 0u : heights) |
                             (some.spin || some.turn ? 0u : turns | spins) | (withDriftSpeeds ? 0u : driftSpeeds) |
-                            (withOwners ? 0u : owners) | (some.local ? 0u : locals);
+                            (withOwners ? 0u : owners) | (some.local ? 0u : locals) |
+                            (some.turn && !some.spin ? 0u : axes);
     if (kept == 0) {
         some = {}, head = count = 0;
         return;

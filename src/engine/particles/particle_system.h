@@ -171,6 +171,9 @@ struct ParticleValues {
     int* row;
     // In a pool, the system that gave birth to it; in any other list, nothing that may be read.
     ParticleSystem** owner;
+    // The axis of its turn at birth, Vec2::FromAngle(-rotation), or Vec2::Right for none: a turn that no spin changes
+    // is drawn from it without a sine and cosine each frame. Only a list that none may spin in holds it for each.
+    Vec2* axis;
     uint8_t *local, *mirrored;
 };
 
@@ -237,7 +240,7 @@ private:
 
     // In the order of ParticleValues.
     ParticleColumns<float, float, Color, float, float, float, Vec3, Vec3, Vec2, Vec2, float, float, float, float, int,
-                    ParticleSystem*, uint8_t, uint8_t>
+                    ParticleSystem*, Vec2, uint8_t, uint8_t>
         columns;
     static constexpr size_t ownerColumn = 15;
     // Where the first lies in each column: the oldest die first, and those before it are left until the room after
