@@ -719,6 +719,10 @@ void ParticleSystem::MoveNewborn(const ParticleValues& values, size_t i, float s
     }
     // A newborn stands on the floor, and hops where it climbs; one that does not leaves its list as it was.
     if (values.climb[i] > 0.0f) Hop(values, i, seconds);
+    // Moved for no time, it keeps the drift of +0 that its birth wrote, whatever the finite speeds of its drift: unless
+    // its sprite reads the speed, that is all that there is to work out.
+    const bool keepsSpeed = align || stretch > 0.0f;
+    if (seconds == 0.0f && !keepsSpeed) return;
     const float age = values.age[i];
     float alongX = velocityX.At(0.0f), alongY = velocityY.At(0.0f);
     if (!velocityX.IsConstant() || !velocityY.IsConstant()) {
@@ -732,7 +736,7 @@ void ParticleSystem::MoveNewborn(const ParticleValues& values, size_t i, float s
         alongX += across * wander;
         alongY += along * wander;
     }
-    if (align || stretch > 0.0f) values.driftVelocity[i] = {alongX, alongY};
+    if (keepsSpeed) values.driftVelocity[i] = {alongX, alongY};
     values.drift[i].x += alongX * seconds;
     values.drift[i].y += alongY * seconds;
 }
