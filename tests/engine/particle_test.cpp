@@ -465,6 +465,31 @@ TEST(Particles, TurnedOnesOfTheirOwnColoursTakeTheirOwnTintsAndFades) {
     EXPECT_EQ(drawn, expected);
 }
 
+// Upright ones of colours of their own under a white tint, born and dying among each other over many frames, some of
+// them drawn: each quad takes its own particle's colour, its opacity times its fade, whoever died before it.
+TEST(Particles, UprightOnesOfTheirOwnColoursKeepThemThroughBirthsAndBurials) {
+    MakeObjectWith<Camera>();
+    const auto effect = MakeEffect(R"("sprite": "Effects/Particles/Ember", "speed": 0, "lifetime": [0.05, 0.6],
+                                      "rate": 60, "color": ["ff000080", "0000ffff"], "fade": [1, 0.2])");
+    RenderFrame frame;
+    for (int round = 0; round < 40; ++round) {
+        RunFrames(1 + round % 3);
+        frame.Build();
+        const ParticleValues values = effect->Particles().Values();
+        std::vector<std::array<uint16_t, 4>> expected, drawn;
+        for (size_t i = 0; i < effect->Particles().Size(); ++i) {
+            Color shade = values.color[i];
+            shade.a *= effect->fade.At(effect->Particles().Progress(i));
+            expected.push_back(DrawList::FixedColor(shade));
+        }
+        for (const DrawList::Batch& batch : frame.List().Batches(frame.Passes().at(0).world)) {
+            for (uint32_t quad = batch.firstQuad; quad < batch.firstQuad + batch.quadCount; ++quad)
+                drawn.push_back(frame.List().Corners(quad)[0].color);
+        }
+        ASSERT_EQ(drawn, expected) << "round " << round;
+    }
+}
+
 TEST(Particles, EachFrameBuiltDrawsAndCullsThemWhereTheyAreThen) {
     MakeObjectWith<Camera>();
     const auto effect = MakeEffect(R"("speed": 0, "lifetime": 10)");

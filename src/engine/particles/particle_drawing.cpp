@@ -592,7 +592,8 @@ void ParticleSystem::DrawInto(DrawList& list, UprightRun& run) {
         // Those drawn are gathered without a branch, each written where the next one drawn goes. Each choice of
         // colour and tint has a loop of its own that reads only what changes.
         size_t drawnCount = 0;
-        const auto gather = [&](auto eachColor, auto eachTint, auto everyOne, auto fixedForm) {
+        const VertexHue* hues = nullptr;
+        const auto gather = [&](auto eachColor, auto eachTint, auto everyOne, auto fixedForm, auto fromHues) {
             const Lanes steadyColor = channels(firstColor), steadyTinted = channels(steadyTint);
             // Of one colour and one tint, as most systems are, only the opacity changes, by the fade: the vertices'
             // form of the other channels is worked out once, and the opacity's as FixedColor works out each channel.
@@ -614,6 +615,19 @@ void ParticleSystem::DrawInto(DrawList& list, UprightRun& run) {
                 runOrigins[drawnCount] = positions[i];
                 runScales[drawnCount] = scale;
                 runFlips[drawnCount] = mirrored[i];
+                if constexpr (decltype(fromHues)::value) {
+                    // Under a tint of white each channel is the colour's own, kept in the vertices' form since its
+                    // birth: only the opacity is worked out, as for one colour.
+                    const VertexHue hue = hues[i];
+                    const float opacity = hue.opacity * fades[k];
+                    const float scaled = opacity * DrawList::colorOne;
+                    const auto fixedOpacity =
+                        static_cast<uint16_t>(static_cast<int32_t>(std::min(std::max(0.0f, scaled) + 0.5f, 65535.0f)));
+                    const uint64_t shade = std::bit_cast<uint64_t>(hue.channels) | uint64_t{fixedOpacity} << 48;
+                    std::memcpy(&fixedShades[drawnCount], &shade, sizeof(shade));
+                    drawnCount += static_cast<size_t>(!(scale <= 0.0f) & !(opacity <= 0.0f));
+                    continue;
+                }
                 if constexpr (onlyOpacity) {
                     const float opacity = steadyShade[3] * fades[k];
                     const float scaled = opacity * DrawList::colorOne;
@@ -639,8 +653,16 @@ void ParticleSystem::DrawInto(DrawList& list, UprightRun& run) {
             }
         };
         const auto formed = [&](auto eachColor, auto eachTint, auto everyOne) {
-            run.fixed ? gather(eachColor, eachTint, everyOne, std::true_type{})
-                      : gather(eachColor, eachTint, everyOne, std::false_type{});
+            if constexpr (decltype(eachColor)::value && !decltype(eachTint)::value) {
+                // A colour times a tint of white is the colour to the bit.
+                if (run.fixed && steadyTint.r == 1.0f && steadyTint.g == 1.0f && steadyTint.b == 1.0f &&
+                    steadyTint.a == 1.0f) {
+                    hues = particles.Hues();
+                    return gather(eachColor, eachTint, everyOne, std::true_type{}, std::true_type{});
+                }
+            }
+            run.fixed ? gather(eachColor, eachTint, everyOne, std::true_type{}, std::false_type{})
+                      : gather(eachColor, eachTint, everyOne, std::false_type{}, std::false_type{});
         };
         const auto tinted = [&](auto eachColor, auto everyOne) {
             tintChanges ? formed(eachColor, std::true_type{}, everyOne)

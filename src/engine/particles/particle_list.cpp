@@ -16,6 +16,7 @@
 #include "engine/base/vector.h"
 #include "engine/particles/living_marks.h"
 #include "engine/particles/particle_system.h"
+#include "engine/render/draw_list.h"
 
 namespace ParticleBlocks {
 
@@ -71,7 +72,7 @@ void ParticleList::Add(const Particle& particle) {
 }
 
 void ParticleList::GrowInto(size_t added) {
-    if (count == 0) some = {}, head = 0;
+    if (count == 0) some = {}, head = hued = 0;
     if (const size_t room = columns.Capacity(); head + count + added > room) {
         // A list whose oldest die as fast as the young are born, as a pool's, moves all its values down whenever it
         // reaches the end of its room: it grows instead while that would leave it less than a quarter free.
@@ -84,7 +85,7 @@ void ParticleList::GrowInto(size_t added) {
 
 void ParticleList::Set(size_t i, const Particle& particle) {
     const auto [lifetime, remainingLife, color, size, rotation, spin, position, velocity, drift, driftVelocity, height,
-                climb, age, luck, row, owner, axis, local, mirrored] = Values();
+                climb, age, luck, row, owner, axis, hue, local, mirrored] = Values();
     lifetime[i] = particle.lifetime;
     remainingLife[i] = particle.remainingLife;
     color[i] = particle.color;
@@ -110,6 +111,19 @@ void ParticleList::Set(size_t i, const Particle& particle) {
     some.local |= particle.local;
     // The first is born into an empty list, whose Grow forgot what the last particles had.
     some.hue |= i > 0 && std::memcmp(&particle.color, &color[0], sizeof(Color)) != 0;
+}
+
+const VertexHue* ParticleList::Hues() {
+    const ParticleValues values = Values();
+    const Color* const colors = values.color;
+    VertexHue* const hues = values.hue;
+    for (size_t i = hued; i < count; ++i) {
+        std::array<uint16_t, 4> channels = DrawList::FixedColor(colors[i]);
+        channels[3] = 0;
+        hues[i] = {channels, colors[i].a};
+    }
+    hued = count;
+    return hues;
 }
 
 void ParticleList::Append(const ParticleList& other) {
@@ -144,25 +158,38 @@ void ParticleList::KeepWhere(std::span<const uint8_t> keep, bool withDriftSpeeds
     if (kept == total) return;
     // Those that die first are the oldest: where only they have, the list starts after them.
     if (runs.size() == 1 && runs.front().second == total) {
-        head += static_cast<uint32_t>(runs.front().first);
+        const auto dropped = static_cast<uint32_t>(runs.front().first);
+        head += dropped;
         count = static_cast<uint32_t>(kept);
+        hued = hued > dropped ? hued - dropped : 0;
         return;
     }
     // A run at a time, down every column, so that its ends are read once for all of them. Where the list knows a
     // column to hold one value for every particle, it stays as it is: every colour is the first's where none differs,
     // every height is +0 where none hops, every turn and spin +0 where none spins or is turned, and every particle
     // in the world where none lives in its emitter's space. So do the drift's speeds where no one reads them, the
-    // owners outside a pool, and the axes of turns where none is turned or some may spin.
+    // owners outside a pool, the axes of turns where none is turned or some may spin, and the hues where none is
+    // written or every colour is the first.
     constexpr uint32_t colors = 1u << 2, turns = 1u << 4, spins = 1u << 5, driftSpeeds = 1u << 9, heights = 1u << 10,
-                       owners = 1u << ownerColumn, axes = 1u << 16, locals = 1u << 17;
-    const uint32_t passed = (some.hue ? 0u : colors) | (some.hop ? 0u : heights) |
+                       owners = 1u << ownerColumn, axes = 1u << 16, hues = 1u << hueColumn, locals = 1u << localColumn;
+    const uint32_t passed = (some.hue ? 0u : colors) | (some.hue && hued > 0 ? 0u : hues) | (some.hop ? 0u : heights) |
                             (some.spin || some.turn ? 0u : turns | spins) | (withDriftSpeeds ? 0u : driftSpeeds) |
                             (withOwners ? 0u : owners) | (some.local ? 0u : locals) |
                             (some.turn && !some.spin ? 0u : axes);
     if (kept == 0) {
-        some = {}, head = count = 0;
+        some = {}, head = count = hued = 0;
         return;
     }
+    // Those kept whose hues were written, where the hues move with them: where every colour is the first's, they are
+    // forgotten.
+    size_t huedKept = 0;
+    if (some.hue) {
+        for (const auto& [from, end] : runs) {
+            if (from >= hued) break;
+            huedKept += std::min<size_t>(end, hued) - from;
+        }
+    }
+    hued = static_cast<uint32_t>(huedKept);
     // Those kept close up around the longest run, which stays where it is: the runs before it move up to it and those
     // after it down. A pool's particles die among its older ones, each after a life of its own, while its young lie
     // mostly in one run at the end; but a warmed-up loop joins it with particles of every age, whose first to die

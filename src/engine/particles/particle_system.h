@@ -153,6 +153,14 @@ private:
     uint8_t power = 0;
 };
 
+// A particle's colour as a quad's corners take it, each channel in the vertices' form but the opacity, which is kept
+// as it is for the fade: what a system of a white tint draws of a particle whose colour is its own is worked out once
+// in its life, where it is first drawn (ParticleList::Hues).
+struct VertexHue {
+    std::array<uint16_t, 4> channels;  // The opacity's is 0.
+    float opacity;
+};
+
 // Where the values of a system's living particles lie, particle i being the i-th of each: what a step reads goes down
 // one of them at a time and works on several particles at once. They may be changed in place, but for the colour,
 // height, climb, turn, spin and space, which only a birth (ParticleList::Set) and the system's step write, since the
@@ -174,6 +182,7 @@ struct ParticleValues {
     // The axis of its turn at birth, Vec2::FromAngle(-rotation), or Vec2::Right for none: a turn that no spin changes
     // is drawn from it without a sine and cosine each frame. Only a list that none may spin in holds it for each.
     Vec2* axis;
+    VertexHue* hue;  // The colour's, where ParticleList::Hues has written it.
     uint8_t *local, *mirrored;
 };
 
@@ -199,7 +208,9 @@ struct ParticleList {
     }
     // One that the last Grow made room for, in their order.
     void Set(size_t i, const Particle& particle);
-    void Clear() { head = count = 0, some = {}; }
+    // ParticleValues::hue of each, those not yet written worked out: the young, as they are first drawn.
+    const VertexHue* Hues();
+    void Clear() { head = count = hued = 0, some = {}; }
     // Another list's particles after its own, as they stand, in their order.
     void Append(const ParticleList& other);
     // Keeps those for which `keep` is true, in their order. Without the drift's speeds, which only a system that draws
@@ -238,16 +249,19 @@ struct ParticleList {
 private:
     void GrowInto(size_t added);
 
-    // In the order of ParticleValues.
-    ParticleColumns<float, float, Color, float, float, float, Vec3, Vec3, Vec2, Vec2, float, float, float, float, int,
-                    ParticleSystem*, Vec2, uint8_t, uint8_t>
+    // In the order of ParticleValues. What follows may lie in the room left at its end: the list takes 32 bytes, and
+    // a system's fields keep to their lines.
+    [[no_unique_address]] ParticleColumns<float, float, Color, float, float, float, Vec3, Vec3, Vec2, Vec2, float,
+                                          float, float, float, int, ParticleSystem*, Vec2, VertexHue, uint8_t, uint8_t>
         columns;
-    static constexpr size_t ownerColumn = 15;
+    static constexpr size_t ownerColumn = 15, hueColumn = 17, localColumn = 18;
+    Some some;
     // Where the first lies in each column: the oldest die first, and those before it are left until the room after
     // the last is needed, rather than each burial moving every column down.
     uint32_t head = 0;
     uint32_t count = 0;
-    Some some;
+    // How many of the oldest have their hue written.
+    uint32_t hued = 0;
 };
 
 // What one call of Emit wants otherwise than the settings have it.
