@@ -89,9 +89,11 @@ static_assert(sizeof(UprightHead) + 2 * 4 * sizeof(uint16_t) == sizeof(DrawList:
     const IntLanes small = magnitude < 8388608.0f;
     const Lanes truncated =
         __builtin_convertvector(__builtin_convertvector(std::bit_cast<Lanes>(bits(value) & small), IntLanes), Lanes);
+    // Less 1 where the cast went up: plus -1 there and +0 elsewhere, which leaves a cast number, never -0, as it is.
     const IntLanes over = truncated > value;
-    const Lanes down = std::bit_cast<Lanes>((bits(truncated - 1.0f) & over) | (bits(truncated) & ~over));
-    const Lanes signedDown = std::bit_cast<Lanes>((bits(down) & ~sign) | (bits(value) & sign));
+    const Lanes down = truncated + std::bit_cast<Lanes>(bits(Lanes{} - 1.0f) & over);
+    // The value's sign, which `down` has already unless it is +0, as from -0.
+    const Lanes signedDown = std::bit_cast<Lanes>(bits(down) | (bits(value) & sign));
     return std::bit_cast<Lanes>((bits(signedDown) & small) | (bits(value) & ~small));
 }
 
