@@ -433,36 +433,44 @@ TEST(Particles, OfOneColourTheirVerticesTakeTheColourTimesTheTintFaded) {
     }
 }
 
-// A turned system's particles, each of a colour of its own and tinted and faded by its age, some of them beyond the
-// view: each quad drawn takes its own particle's colour times its tint, its opacity times its fade, in their order.
-TEST(Particles, TurnedOnesOfTheirOwnColoursTakeTheirOwnTintsAndFades) {
+// A system's particles, tinted and faded by their age, some of them beyond the view: each quad drawn takes its own
+// particle's colour times its tint, its opacity times its fade, in their order, whether they turn or stand upright, are
+// of colours of their own or of one.
+TEST(Particles, ThoseInViewTakeTheirOwnTintsAndFadesInTheirOrder) {
     MakeObjectWith<Camera>();
-    const auto effect = MakeEffect(R"("sprite": "Effects/Particles/Ember", "speed": 0, "lifetime": [1, 4],
-                                      "rotation": [10, 350], "randomFlip": true, "color": ["ff0000", "0000ff"],
-                                      "tint": ["ffffff", "00ff00", "ff00ff"], "fade": [1, 0.2])");
-    effect->Emit(24);
-    RunFrames(40);
-    RenderFrame frame;
-    frame.Build();
-    const Rect view = frame.Passes().at(0).view;
-    const ParticleValues values = effect->Particles().Values();
-    std::vector<std::array<uint16_t, 4>> expected;
-    for (size_t i = 0; i < effect->Particles().Size(); ++i) {
-        const bool beyond = i % 3 == 1;
-        const Vec2 at = beyond ? Vec2(view.Max().x + 5, view.Center().y) : view.Center() + Vec2(0.1f * i, 0);
-        values.position[i] = Vec3(at, 0);
-        const float progress = effect->Particles().Progress(i);
-        Color shade = values.color[i] * effect->tint.At(progress);
-        shade.a *= effect->fade.At(progress);
-        if (!beyond) expected.push_back(DrawList::FixedColor(shade));
+    const char* const cases[] = {
+        R"("rotation": [10, 350], "randomFlip": true, "color": ["ff0000", "0000ff"],
+           "tint": ["ffffff", "00ff00", "ff00ff"], "fade": [1, 0.2])",
+        R"("color": ["ff000080", "0000ffff"], "fade": [1, 0.2])", R"("color": "ff8040c0", "fade": [1, 0.2])",
+        R"("randomFlip": true, "tint": ["ffffff", "00ff00"], "fade": [1, 0, 1])"};
+    for (const char* const fields : cases) {
+        const auto effect =
+            MakeEffect(Format(R"("sprite": "Effects/Particles/Ember", "speed": 0, "lifetime": [1, 4], {})", fields));
+        effect->Emit(24);
+        RunFrames(40);
+        RenderFrame frame;
+        frame.Build();
+        const Rect view = frame.Passes().at(0).view;
+        const ParticleValues values = effect->Particles().Values();
+        std::vector<std::array<uint16_t, 4>> expected;
+        for (size_t i = 0; i < effect->Particles().Size(); ++i) {
+            const bool beyond = i % 3 == 1 || i % 7 == 2;
+            const Vec2 at = beyond ? Vec2(view.Max().x + 5, view.Center().y) : view.Center() + Vec2(0.1f * i, 0);
+            values.position[i] = Vec3(at, 0);
+            const float progress = effect->Particles().Progress(i);
+            Color shade = values.color[i] * effect->tint.At(progress);
+            shade.a *= effect->fade.At(progress);
+            if (!beyond && shade.a > 0) expected.push_back(DrawList::FixedColor(shade));
+        }
+        frame.Build();
+        std::vector<std::array<uint16_t, 4>> drawn;
+        for (const DrawList::Batch& batch : frame.List().Batches(frame.Passes().at(0).world)) {
+            for (uint32_t quad = batch.firstQuad; quad < batch.firstQuad + batch.quadCount; ++quad)
+                drawn.push_back(frame.List().Corners(quad)[0].color);
+        }
+        EXPECT_EQ(drawn, expected) << fields;
+        effect->Object().DestroyNow();
     }
-    frame.Build();
-    std::vector<std::array<uint16_t, 4>> drawn;
-    for (const DrawList::Batch& batch : frame.List().Batches(frame.Passes().at(0).world)) {
-        for (uint32_t quad = batch.firstQuad; quad < batch.firstQuad + batch.quadCount; ++quad)
-            drawn.push_back(frame.List().Corners(quad)[0].color);
-    }
-    EXPECT_EQ(drawn, expected);
 }
 
 // Upright ones of colours of their own under a white tint, born and dying among each other over many frames, some of

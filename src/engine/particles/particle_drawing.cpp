@@ -29,6 +29,31 @@ using Lanes = float __attribute__((vector_size(16)));
 constexpr float cullMargin = 0.25f;
 // Below it a speed's square may round to nothing, and its direction is found by its angle.
 constexpr float shortestSpeed = 1e-18f;
+using IntLanes = int32_t __attribute__((vector_size(16)));
+
+// The four values from `from` on.
+template <class Four = Lanes>
+Four LanesAt(const void* from) {
+    Four lanes;
+    std::memcpy(&lanes, from, sizeof(lanes));
+    return lanes;
+}
+
+// For each of the sixteen ways that four particles in a row may lie in the view or not, bit j for the j-th: which of
+// the four lie in it, in their order, and how many.
+struct FourWays {
+    std::array<std::array<int32_t, 4>, 16> seen;
+    std::array<uint8_t, 16> count;
+};
+constexpr FourWays fourWays = [] {
+    FourWays ways{};
+    for (size_t way = 0; way < 16; ++way) {
+        for (int32_t j = 0; j < 4; ++j) {
+            if (way >> j & 1u) ways.seen[way][ways.count[way]++] = j;
+        }
+    }
+    return ways;
+}();
 
 // Where placing a system finds the frame that each particle shows, and each frame's reach: the lists only grow, since
 // the systems placed in turn are of every size. Here rather than in the routine, whose own would be asked on every
@@ -77,7 +102,7 @@ struct TurnedGathering {
     const uint8_t* mirrored;
     const Color* colors;  // Null for all of `firstColor`.
     const Color* tints;   // By k; null for all of `steadyTint`.
-    const float* fades;   // By k.
+    const float* fades;   // By particle, as `scales`.
     Color firstColor, steadyTint;
 };
 
@@ -114,7 +139,7 @@ template <bool eachColor, bool eachTint, bool everyOne, bool fixed, bool keptAxe
         const Lanes color = eachColor ? channels(ownColors[i]) : steadyColor;
         const Lanes tinted = eachTint ? channels(tints[k]) : steadyTinted;
         // The colour times the tint, and its opacity times the fade; the others times 1, which leaves them.
-        const Lanes shade = color * tinted * Lanes{1, 1, 1, fades[k]};
+        const Lanes shade = color * tinted * Lanes{1, 1, 1, fades[i]};
         Vec2 axis;
         if constexpr (keptAxes) {
             axis = axes[i];
@@ -515,59 +540,73 @@ void ParticleSystem::DrawInto(DrawList& list, UprightRun& run) {
     const uint8_t* const mirrored = values.mirrored;
 
     // A long trail crosses the edge of the view, and what lies wholly beyond it adds nothing to the picture: only those
-    // that reach into it go on, and their fades and tints are looked up together. Only one system is drawn at a time.
-    // The lists only grow, since a resize up fills what it adds, and the systems drawn in turn are of every size.
+    // that reach into it go on, and their tints are looked up together. Only one system is drawn at a time. The lists
+    // only grow, since a resize up fills what it adds, and the systems drawn in turn are of every size; the seen have
+    // room for four more, which the gathering of four at a time may write past the last.
     static std::vector<uint32_t> seenList;
-    static std::vector<uint8_t> inViewList;
     static std::vector<float> progressList, fadeList;
     static std::vector<Color> tintList;
     const bool aligned = align, tintChanges = !tint.IsConstant(), fadeChanges = !fade.IsConstant();
-    if (seenList.size() < count)
-        seenList.resize(count), inViewList.resize(count), progressList.resize(count), fadeList.resize(count);
+    if (fadeList.size() < count) seenList.resize(count + 4), progressList.resize(count), fadeList.resize(count);
     if (tintChanges && tintList.size() < count) tintList.resize(count);
     // Found once: as the values are written, the compiler cannot tell that the lists stay put.
     uint32_t* const seen = seenList.data();
-    uint8_t* const inView = inViewList.data();
     float* const seenProgress = progressList.data();
     float* const fades = fadeList.data();
     Color* const tints = tintList.data();
 
     // Where all that the system reaches lies in the view, so does each particle's reach, and each is seen: most
-    // systems, which are small. Otherwise each test in a loop of its own, which the compiler works out several
-    // particles at a time, and those in view gathered without a branch for each: about half are, which a branch would
-    // guess wrong. A particle of no size or less, whose reach may fall outside where its place lies, is not drawn
-    // either way, and one whose place or reach is not a number is seen either way.
+    // systems, which are small. Otherwise four are tested at a time, and those in view written down by a table of the
+    // sixteen ways that four may lie, without a branch for each: about half are, which a branch would guess wrong. A
+    // particle of no size or less, whose reach may fall outside where its place lies, is not drawn either way, and one
+    // whose place or reach is not a number is seen either way.
     const Rect view = Grown(list.View(), cullMargin);
     const Vec2 low = view.Min(), high = view.Max();
     const bool allSeen =
         placedLow.x >= low.x && placedLow.y >= low.y && placedHigh.x <= high.x && placedHigh.y <= high.y;
     size_t seenCount = count;
     if (!allSeen) {
-        for (size_t i = 0; i < count; ++i) {
+        seenCount = 0;
+        size_t i = 0;
+        for (; i + 4 <= count; i += 4) {
+            const Lanes first = LanesAt(&positions[i]), second = LanesAt(&positions[i + 2]);
+            const Lanes x = __builtin_shufflevector(first, second, 0, 2, 4, 6);
+            const Lanes y = __builtin_shufflevector(first, second, 1, 3, 5, 7);
+            const Lanes reach = LanesAt(&reaches[i]);
+            const IntLanes beyond =
+                (x + reach < low.x) | (x - reach > high.x) | (y + reach < low.y) | (y - reach > high.y);
+            const IntLanes within = ~beyond & IntLanes{1, 2, 4, 8};
+            const auto way = static_cast<uint32_t>(within[0] | within[1] | within[2] | within[3]);
+            const IntLanes found = LanesAt<IntLanes>(&fourWays.seen[way]) + static_cast<int32_t>(i);
+            std::memcpy(&seen[seenCount], &found, sizeof(found));
+            seenCount += fourWays.count[way];
+        }
+        for (; i < count; ++i) {
             const Vec2 position = positions[i];
             const float reach = reaches[i];
-            inView[i] = !((position.x + reach < low.x) | (position.x - reach > high.x) | (position.y + reach < low.y) |
-                          (position.y - reach > high.y));
-        }
-        seenCount = 0;
-        for (size_t i = 0; i < count; ++i) {
             seen[seenCount] = static_cast<uint32_t>(i);
-            seenProgress[seenCount] = progresses[i];
-            seenCount += inView[i];
+            seenCount += static_cast<size_t>(!((position.x + reach < low.x) | (position.x - reach > high.x) |
+                                               (position.y + reach < low.y) | (position.y - reach > high.y)));
         }
         if (seenCount == 0) return;
     }
-    // The k-th of those seen, and the shares of their lives.
+    // The k-th of those seen.
     const auto seenAt = [allSeen, seen](size_t k) { return allSeen ? static_cast<uint32_t>(k) : seen[k]; };
-    const float* const seenProgresses = allSeen ? progresses : seenProgress;
     bool anyTurned = false;
     if (particles.MayBeTurned()) {
         for (size_t i = 0; i < count; ++i) anyTurned |= rotations[i] != 0.0f;
     }
-    // A fade of one value fills the list with it, which the gathering of upright quads then reads without a choice
-    // for each.
-    fade.AtEach({seenProgresses, seenCount}, {fades, seenCount});
-    if (tintChanges) tint.AtEach({seenProgresses, seenCount}, {tints, seenCount});
+    // Each one's fade, seen or not, which costs less than gathering the shares of the lives of those seen. A fade of
+    // one value fills the list with it, which the gathering of upright quads then reads without a choice for each.
+    fade.AtEach({progresses, count}, {fades, count});
+    if (tintChanges) {
+        const float* seenProgresses = progresses;
+        if (!allSeen) {
+            for (size_t k = 0; k < seenCount; ++k) seenProgress[k] = progresses[seen[k]];
+            seenProgresses = seenProgress;
+        }
+        tint.AtEach({seenProgresses, seenCount}, {tints, seenCount});
+    }
 
     const Color steadyTint = tint.At(0.0f);
     const float steadyFade = fade.At(0.0f);
@@ -619,7 +658,7 @@ void ParticleSystem::DrawInto(DrawList& list, UprightRun& run) {
                     // Under a tint of white each channel is the colour's own, kept in the vertices' form since its
                     // birth: only the opacity is worked out, as for one colour.
                     const VertexHue hue = hues[i];
-                    const float opacity = hue.opacity * fades[k];
+                    const float opacity = hue.opacity * fades[i];
                     const float scaled = opacity * DrawList::colorOne;
                     const auto fixedOpacity =
                         static_cast<uint16_t>(static_cast<int32_t>(std::min(std::max(0.0f, scaled) + 0.5f, 65535.0f)));
@@ -629,7 +668,7 @@ void ParticleSystem::DrawInto(DrawList& list, UprightRun& run) {
                     continue;
                 }
                 if constexpr (onlyOpacity) {
-                    const float opacity = steadyShade[3] * fades[k];
+                    const float opacity = steadyShade[3] * fades[i];
                     const float scaled = opacity * DrawList::colorOne;
                     const auto fixedOpacity =
                         static_cast<uint16_t>(static_cast<int32_t>(std::min(std::max(0.0f, scaled) + 0.5f, 65535.0f)));
@@ -641,7 +680,7 @@ void ParticleSystem::DrawInto(DrawList& list, UprightRun& run) {
                 const Lanes color = decltype(eachColor)::value ? channels(colors[i]) : steadyColor;
                 const Lanes tinted = decltype(eachTint)::value ? channels(tints[k]) : steadyTinted;
                 // The colour times the tint, and its opacity times the fade; the others times 1, which leaves them.
-                const Lanes shade = color * tinted * Lanes{1, 1, 1, fades[k]};
+                const Lanes shade = color * tinted * Lanes{1, 1, 1, fades[i]};
                 if constexpr (decltype(fixedForm)::value) {
                     Color color;
                     std::memcpy(&color, &shade, sizeof(shade));
@@ -701,7 +740,7 @@ void ParticleSystem::DrawInto(DrawList& list, UprightRun& run) {
             const uint32_t i = seenAt(k);
             const float scale = scales[i];
             Color shade = (ownColors ? colors[i] : firstColor) * (tintChanges ? tints[k] : steadyTint);
-            shade.a *= fadeChanges ? fades[k] : steadyFade;
+            shade.a *= fadeChanges ? fades[i] : steadyFade;
             if (scale <= 0.0f || shade.a <= 0.0f) continue;
 
             const Sprite* const frame = frames[i];
