@@ -156,18 +156,12 @@ void WaveCollisionDetector::FixedUpdate() {
 
 // -- Advancing
 
-// The columns' hit boxes seek only what their records name: a spike wave rises among the shots of a crowd. The columns
-// that it has not yet reached since its start stand switched off, as it made them, and are passed by unread: the first
-// placed is the second in the pool, and the first comes last. So are those done striking.
 void Wave::FixedUpdate() {
-    const size_t columns = wavePoolAttacks.size();
-    const size_t reached = std::min(static_cast<size_t>(std::max(wavesElapsed, 0)), columns);
-    for (size_t i = reached == columns ? 0 : 1; i <= reached && i < columns; ++i) {
-        const size_t placed = (i + columns - 1) % columns;
-        if (placed < columnsDone) continue;
-        if (const Ref<Attack>& attack = wavePoolAttacks[i]) KeepArmedAreaHitBoxToItsTargets(*attack, Object());
-    }
-    if (destroyQueued) return;
+    if (!destroyQueued) Advance();
+    KeepColumnsToTheirTargets();
+}
+
+void Wave::Advance() {
     if (lerpSpacing) HandleLerpSpacing();
     const StopwatchState tick = TimerService::CheckInterval(spawnStopwatchID);
     if (tick == StopwatchState::Done) {
@@ -176,6 +170,21 @@ void Wave::FixedUpdate() {
         StopWave(true);
     } else if (tick == StopwatchState::Ready && !stopSpawning) {
         ActivateWave();
+    }
+}
+
+// The columns' hit boxes seek only what their records name: a spike wave rises among the shots of a crowd. A column
+// placed in this step is told before the step plants it, so that it is planted once, seeking its targets, where told a
+// step later it was planted seeking everything, paired with all that it stood among, and planted again. The columns
+// that it has not yet reached since its start stand switched off, as it made them, and are passed by unread: the first
+// placed is the second in the pool, and the first comes last. So are those done striking.
+void Wave::KeepColumnsToTheirTargets() {
+    const size_t columns = wavePoolAttacks.size();
+    const size_t reached = std::min(static_cast<size_t>(std::max(wavesElapsed, 0)), columns);
+    for (size_t i = reached == columns ? 0 : 1; i <= reached && i < columns; ++i) {
+        const size_t placed = (i + columns - 1) % columns;
+        if (placed < columnsDone) continue;
+        if (const Ref<Attack>& attack = wavePoolAttacks[i]) KeepArmedAreaHitBoxToItsTargets(*attack, Object());
     }
 }
 

@@ -168,6 +168,9 @@ protected:
     bool soundPlayed = false;
 
 private:
+    // Places the next column when its time has come, or ends the wave once all have stood.
+    void Advance();
+    void KeepColumnsToTheirTargets();
     void AddColumn();
     void HookColumns(bool hooked);
     void StepForward();
