@@ -143,19 +143,34 @@ bool QueueSort<Item>::SortFromPlaces(std::vector<Item>& items) {
         if (i != empty) *to++ = items[i];
     }
 
-    // Those that moved, each to where it belongs among those before it, as long as they move little all told. In a
-    // tier's crowd that is often more steps than there are items, which still cost less than taking the moved out.
-    size_t steps = 3 * count + 64;
+    // Those that moved, each to where it belongs among those before it, which are in order, as long as not too many
+    // are passed all told. Most move a step or two, taken one by one; one that goes further, as a burst set off afresh
+    // elsewhere or a trail that crosses its layer, is placed by halving what lies before it, and the items that it
+    // passes are moved on in one copy rather than a step each.
+    constexpr size_t nearby = 8;
+    size_t passes = 16 * count + 64;
     bool inOrder = true;
-    for (size_t i = 1; i < placedCount && inOrder; ++i) {
+    for (size_t i = 1; i < placedCount; ++i) {
         if (!Before(placed[i], placed[i - 1])) continue;
-        const Item moved = placed[i];
+        Item* const base = placed.data();
+        const Item moved = base[i];
         size_t at = i;
         do {
-            placed[at] = placed[at - 1];
-            inOrder = --steps > 0;
-        } while (--at > 0 && inOrder && Before(moved, placed[at - 1]));
-        placed[at] = moved;
+            base[at] = base[at - 1];
+        } while (--at > 0 && i - at < nearby && Before(moved, base[at - 1]));
+        if (at > 0 && i - at == nearby && Before(moved, base[at - 1])) {
+            Item* const to = std::upper_bound(base, base + at - 1, moved, Earlier{});
+            const auto passed = static_cast<size_t>(base + at - to);
+            if (passed > passes) {
+                base[at] = moved;
+                inOrder = false;
+                break;
+            }
+            passes -= passed;
+            std::move_backward(to, base + at, base + at + 1);
+            at = static_cast<size_t>(to - base);
+        }
+        base[at] = moved;
     }
 
     // Otherwise, as in a tier's crowd whose shots and trails pass over a good part of the queue in a few frames, those

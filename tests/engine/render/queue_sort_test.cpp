@@ -97,6 +97,7 @@ TEST(QueueSort, SortsFromTheLastPlacesAsComparingTheKeysWould) {
         {"places strewn far apart", 10, 0, 0, false, 0, 7},
         {"leavers only", 0, 0, 30},
         {"a few leap across the queue", 4, 1, 1, false, 0, 1, 300},
+        {"many leap across the queue", 30, 0, 0, false, 0, 1, 300},
     };
     std::mt19937 random(11);
     int made = 0;
