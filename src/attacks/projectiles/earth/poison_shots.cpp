@@ -204,9 +204,9 @@ void PoisonBolasProjectile::PlayAudio() {
     spinAudio = Sounds::PlayIfNotPlaying("StandardSpin", spinAudio, &Object(), held);
 }
 
-// It glides onto the foe it caught and rides there, shrinking, then lets go.
+// It glides onto the foe it caught and rides there, shrinking, then lets go. Its flight is over: nothing reads its
+// flight's timer while it rides, and it ends with the ride, so the ride's frames leave it to run out.
 void PoisonBolasProjectile::RideOnTarget() {
-    RefreshFlightTime(true);
     if (targetEntity && targetEntity->hurtBoxTransform)
         SetPosition(
             Lerp(impactPosition, targetEntity->hurtBoxTransform->Position(), moveLerpStopwatch.TimePercentage()));
