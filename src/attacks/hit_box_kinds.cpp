@@ -20,32 +20,32 @@ bool HearsTriggers(const Component& component) {
            component.Overrides(ContactCallback::TriggerExit);
 }
 
+// Whether another component of the object than `own` hears triggers. The object knows whether any of its components
+// does, so the components of one where none does are not read.
+bool OthersHear(const SceneObject& object, const Component& own) {
+    const bool anyHears = object.Hears(ContactCallback::TriggerEnter) || object.Hears(ContactCallback::TriggerStay) ||
+                          object.Hears(ContactCallback::TriggerExit);
+    return anyHears && std::ranges::any_of(object.AllComponents(), [&own](const Component* component) {
+               return component != &own && HearsTriggers(*component);
+           });
+}
+
 }  // namespace
 
 bool OnlyTheAttackHears(const Attack& attack, const SceneObject& top) {
     const Collider* const hitBox = attack.collider.Get();
     if (!hitBox) return false;
-    const auto othersHear = [&attack](const SceneObject& object) {
-        return std::ranges::any_of(object.AllComponents(), [&attack](const Component* component) {
-            return component != &attack && HearsTriggers(*component);
-        });
-    };
     for (const SceneObject* object = &hitBox->Object(); object; object = object->Parent()) {
-        if (othersHear(*object)) return false;
+        if (OthersHear(*object, attack)) return false;
         if (object == &top) break;
     }
     return true;
 }
 
 bool OnlyItHears(const Component& hearer, const Collider& collider) {
-    const auto othersHear = [&hearer](const SceneObject& object) {
-        return std::ranges::any_of(object.AllComponents(), [&hearer](const Component* component) {
-            return component != &hearer && HearsTriggers(*component);
-        });
-    };
-    if (othersHear(collider.Object())) return false;
+    if (OthersHear(collider.Object(), hearer)) return false;
     const Ref<Body> body = collider.AttachedBody();
-    return !body || &body->Object() == &collider.Object() || !othersHear(body->Object());
+    return !body || &body->Object() == &collider.Object() || !OthersHear(body->Object(), hearer);
 }
 
 ColliderKinds::Mask AreaHitBoxes() { return areaHitBoxes; }
