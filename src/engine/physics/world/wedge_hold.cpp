@@ -39,7 +39,8 @@ void Solver::WedgeHold::Forget(Mover& mover) {
 void Solver::WedgeHold::Watch(Mover& mover, b2Vec2 given) {
     b2Body& twin = *mover.twin;
     bool swept = false;
-    std::vector<const b2Contact*> contacts;
+    // The contacts are read into a list kept from call to call, as a wedged body is watched at every step.
+    contacts.clear();
     for (const b2ContactEdge* edge = twin.GetContactList(); edge; edge = edge->next) {
         if (edge->other->GetType() != b2_staticBody) return Forget(mover);
         swept = swept || edge->contact->*Member(SweepCount{}) > 0;
@@ -53,11 +54,13 @@ void Solver::WedgeHold::Watch(Mover& mover, b2Vec2 given) {
     }
     if (wedge->position != twin.GetPosition() || wedge->damping != twin.GetLinearDamping() ||
         wedge->mass != twin.GetMass() || wedge->contacts != contacts) {
+        std::vector<const b2Contact*> kept = std::move(wedge->contacts);
+        kept.assign(contacts.begin(), contacts.end());
         *wedge = Wedge{.twin = &twin,
                        .position = twin.GetPosition(),
                        .damping = twin.GetLinearDamping(),
                        .mass = twin.GetMass(),
-                       .contacts = std::move(contacts)};
+                       .contacts = std::move(kept)};
     }
     const b2Vec2 left = twin.GetLinearVelocity();
     auto outcome =

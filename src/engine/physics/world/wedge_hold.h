@@ -67,6 +67,7 @@ private:
     // new contact with it: where their margins overlap.
     static bool MeetsOnlyStatic(b2Body& twin, b2World& world, b2ContactFilter& filter);
 
-    std::vector<Wedge> wedges;  // Of the watched movers.
-    std::vector<Held> held;     // In this step.
+    std::vector<Wedge> wedges;               // Of the watched movers.
+    std::vector<Held> held;                  // In this step.
+    std::vector<const b2Contact*> contacts;  // Watch's reading of a body's contacts.
 };
