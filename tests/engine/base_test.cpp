@@ -61,6 +61,21 @@ TEST(Event, AllowsReentryAndSkipsOwnersThatAreGone) {
     EXPECT_EQ(Raised(event), 1);
 }
 
+// An event's list is changed in place only while nothing else holds it: a copy of the event, as a clone's field gets,
+// changes apart from it.
+TEST(Event, ACopyChangesApartFromTheOriginal) {
+    Event<int&> original;
+    Listener listener;
+    original.Add(&listener, &Listener::Double);
+    Event<int&> copy = original;
+    copy.Add(&listener, &Listener::AddOne);
+    EXPECT_EQ(Raised(original), 2);
+    EXPECT_EQ(Raised(copy), 3);
+    original.Remove(&listener, &Listener::Double);
+    EXPECT_EQ(Raised(original), 1);
+    EXPECT_EQ(Raised(copy), 3);
+}
+
 TEST(OrderedMap, ANewKeyTakesTheMostRecentlyFreedPlace) {
     OrderedMap<std::string, int> map{{"z", 1}, {"y", 2}, {"x", 3}, {"w", 4}};
     for (const auto& [key, value] : map) {

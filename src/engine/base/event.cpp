@@ -8,11 +8,25 @@ int EventBase::Count() const {
         std::count_if(handlers->begin(), handlers->end(), [](const Handler& h) { return !h.owner.IsGone(); }));
 }
 
+// The list to change: this event's own where nothing else holds it, as no raise walks it then, or else a copy.
+EventBase::Handlers& EventBase::Changeable() {
+    if (!handlers || handlers.use_count() != 1) {
+        auto list = std::make_shared<Handlers>();
+        // With room for one more, as a copy is mostly made to add one.
+        if (handlers) {
+            list->reserve(handlers->size() + 1);
+            list->assign(handlers->begin(), handlers->end());
+        }
+        handlers = std::move(list);
+    }
+    // Every list is made as a changeable one, and only handed out as constant.
+    return const_cast<Handlers&>(*handlers);
+}
+
 void EventBase::Append(Handler handler) {
-    auto list = handlers ? std::make_shared<Handlers>(*handlers) : std::make_shared<Handlers>();
-    std::erase_if(*list, [](const Handler& h) { return h.owner.IsGone(); });
-    list->push_back(std::move(handler));
-    handlers = std::move(list);
+    Handlers& list = Changeable();
+    std::erase_if(list, [](const Handler& h) { return h.owner.IsGone(); });
+    list.push_back(std::move(handler));
 }
 
 bool EventBase::Holds(const Handler& like) const {
@@ -22,16 +36,13 @@ bool EventBase::Holds(const Handler& like) const {
 
 void EventBase::EraseLast(const Handler& like) {
     if (!Holds(like)) return;
-    auto list = std::make_shared<Handlers>(*handlers);
-    const auto last = std::find_if(list->rbegin(), list->rend(),
+    Handlers& list = Changeable();
+    const auto last = std::find_if(list.rbegin(), list.rend(),
                                    [&](const Handler& h) { return h.owner == like.owner && h.method == like.method; });
-    list->erase(std::next(last).base());
-    handlers = std::move(list);
+    list.erase(std::next(last).base());
 }
 
 void EventBase::EraseOwner(Owner owner) {
     if (!handlers) return;
-    auto list = std::make_shared<Handlers>(*handlers);
-    std::erase_if(*list, [&](const Handler& h) { return h.owner == owner; });
-    handlers = std::move(list);
+    std::erase_if(Changeable(), [&](const Handler& h) { return h.owner == owner; });
 }

@@ -51,8 +51,12 @@ protected:
     void EraseLast(const Handler& like);
     void EraseOwner(Owner owner);
 
-    // Replaced, never changed in place, so that a raise walks a snapshot at no cost.
+    // Changed in place only while nothing else holds it, and otherwise replaced, so that a raise walks a snapshot at
+    // no cost.
     std::shared_ptr<const Handlers> handlers;
+
+private:
+    Handlers& Changeable();
 };
 
 // A list of handlers that are called in the order in which they were added.
