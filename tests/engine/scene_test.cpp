@@ -334,6 +334,32 @@ TEST_F(SceneTest, EachCopyOfATemplateTakesItsValuesWhereverTheyLie) {
     EXPECT_EQ(source.Get<Holder>()->held->level, 7);
 }
 
+// Fields that lie side by side are copied together, and nothing that lies between two fields but is not one of them.
+class Packed : public Component {
+public:
+    void Bind(Fields& f) override { f("first", first)("second", second)("last", last)("name", name); }
+
+    float first = 0, second = 0;
+    int between = 0;
+    float last = 0;
+    std::string name;
+};
+REGISTER_COMPONENT(Packed);
+
+TEST_F(SceneTest, ACopyTakesItsClassesFieldsAndNothingBetweenThem) {
+    Make(R"({"name": "A", "components": [{"type": "Packed",
+             "fields": {"first": 1, "second": 2, "last": 4, "name": "a name that takes room of its own"}}]})");
+    Template::Require("Sample").Root().Get<Packed>()->between = 3;
+    for ([[maybe_unused]] const int copy : {1, 2}) {
+        const Ref<Packed> packed = Instantiate("Sample")->Get<Packed>();
+        EXPECT_EQ(packed->first, 1);
+        EXPECT_EQ(packed->second, 2);
+        EXPECT_EQ(packed->between, 0);
+        EXPECT_EQ(packed->last, 4);
+        EXPECT_EQ(packed->name, "a name that takes room of its own");
+    }
+}
+
 // A template's file is read once while its bytes stay the same: what is written into the template lasts until the
 // templates are reloaded, as the engine resets, unless it is written as an amendment of what the file has.
 TEST_F(SceneTest, ATemplateIsReadOnceAndForgetsWhatWasWrittenIntoItAsItReloads) {

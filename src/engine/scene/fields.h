@@ -78,7 +78,20 @@ struct FieldType {
     const std::type_info& type;
     void (*read)(void* field, const Data& value, FieldReader& reader);  // none if only clones get it
     void (*copy)(void* to, const void* from, FieldCopier& copier);
+    // The size of a value that a clone takes byte for byte, or 0 where `copy` does more than that.
+    size_t plainSize = 0;
 };
+
+// Whether a clone's field of that type is a copy of its bytes.
+template <class T>
+constexpr size_t PlainSizeOf() {
+    if constexpr (std::is_trivially_copyable_v<T> &&
+                  !requires(T& to, const T& from, FieldCopier& copier) { FieldTraits<T>::Copy(to, from, copier); }) {
+        return sizeof(T);
+    } else {
+        return 0;
+    }
+}
 
 // One bound field of one instance.
 struct Field {
@@ -109,7 +122,7 @@ public:
 
     template <class T>
     Fields& operator()(std::string_view name, T& field) {
-        static constexpr FieldType type{typeid(T), ReadErased<T>, CopyErased<T>};
+        static constexpr FieldType type{typeid(T), ReadErased<T>, CopyErased<T>, PlainSizeOf<T>()};
         OnField(name, {&field, &type});
         return *this;
     }
@@ -117,7 +130,7 @@ public:
     // State that no template sets but that a clone inherits.
     template <class T>
     Fields& Copied(T& field) {
-        static constexpr FieldType type{typeid(T), nullptr, CopyErased<T>};
+        static constexpr FieldType type{typeid(T), nullptr, CopyErased<T>, PlainSizeOf<T>()};
         OnField({}, {&field, &type});
         return *this;
     }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <unordered_map>
 
 namespace {
@@ -33,15 +34,24 @@ struct ObjectBuilder::CopyPlan {
 
         bool operator==(const Place&) const = default;
     };
+    // How a copy's fields are copied from the original's, in the order of the places: the bytes of fields that lie
+    // side by side and are copied as bytes at once, and each other field by its type.
+    struct Step {
+        ptrdiff_t offset;       // from the component
+        size_t size;            // of the bytes, or 0
+        const FieldType* type;  // where not copied as bytes
+    };
     struct Part {
-        uint32_t first = 0, count = 0;  // in `Places::all`
-        bool bound = false;             // its fields are found by binding it
+        uint32_t first = 0, count = 0;          // in `Places::all`
+        uint32_t firstStep = 0, stepCount = 0;  // in `Places::steps`
+        bool bound = false;                     // its fields are found by binding it
     };
     // The places of every plan's parts. The components of one class nearly always name the same fields in the same
     // places, so each distinct list of a class is kept once and shared by all the parts that have it: the plans of a
     // run's 330 templates name 89,000 places, and the lists that differ hold some two thousand.
     struct Places {
         std::vector<Place> all;
+        std::vector<Step> steps;
         // For each class, where its distinct lists lie in `all`.
         std::unordered_map<const ComponentType*, std::vector<Part>> ofClass;
         std::vector<Place> scratch;
@@ -53,8 +63,19 @@ struct ObjectBuilder::CopyPlan {
                 const auto first = all.begin() + list.first;
                 if (std::equal(scratch.begin(), scratch.end(), first, first + list.count)) return list;
             }
-            const Part list{static_cast<uint32_t>(all.size()), static_cast<uint32_t>(scratch.size())};
+            Part list{static_cast<uint32_t>(all.size()), static_cast<uint32_t>(scratch.size()),
+                      static_cast<uint32_t>(steps.size())};
             all.insert(all.end(), scratch.begin(), scratch.end());
+            for (const Place& place : scratch) {
+                const size_t plain = place.type->plainSize;
+                Step* last = steps.size() > list.firstStep ? &steps.back() : nullptr;
+                if (plain && last && last->size && last->offset + static_cast<ptrdiff_t>(last->size) == place.offset) {
+                    last->size += plain;
+                } else {
+                    steps.push_back({place.offset, plain, plain ? nullptr : place.type});
+                }
+            }
+            list.stepCount = static_cast<uint32_t>(steps.size()) - list.firstStep;
             known.push_back(list);
             return list;
         }
@@ -66,6 +87,39 @@ struct ObjectBuilder::CopyPlan {
     uint64_t componentsStamp = 0;  // the original's, when worked out
     size_t objects = 0;
     std::vector<Part> parts;
+};
+
+// The lists that a copy keeps while it is made, lent from one copy to the next so that making a shot takes no room
+// of the heap for them; a copy made while another is (a field's copy may make one) has lists of its own.
+struct ObjectBuilder::CopyLists {
+    FieldCopier& copier;
+    ComponentCopies& components;
+
+    CopyLists() : CopyLists(Lent()) {}
+    CopyLists(const CopyLists&) = delete;
+    CopyLists& operator=(const CopyLists&) = delete;
+    ~CopyLists() {
+        copier.copies.clear();
+        components.clear();
+        --Depth();
+    }
+
+private:
+    struct Kept {
+        FieldCopier copier;
+        ComponentCopies components;
+    };
+    explicit CopyLists(Kept& kept) : copier(kept.copier), components(kept.components) {}
+    static size_t& Depth() {
+        thread_local size_t depth = 0;
+        return depth;
+    }
+    static Kept& Lent() {
+        thread_local std::vector<std::unique_ptr<Kept>> kept;
+        const size_t depth = Depth()++;
+        if (depth == kept.size()) kept.push_back(std::make_unique<Kept>());
+        return *kept[depth];
+    }
 };
 
 std::unordered_map<int, ObjectBuilder::CopyPlan>& ObjectBuilder::Plans() {
@@ -158,8 +212,9 @@ SceneObject* ObjectBuilder::BuildObject(const Data& node, SceneObject* parent, C
 std::unique_ptr<SceneObject> ObjectBuilder::Copy(const SceneObject& original) {
     // A template stays as it is between copies, but for the values of its fields.
     const CopyPlan* plan = original.IsTemplate() ? &PlanOf(original) : nullptr;
-    FieldCopier copier;
-    ComponentCopies components;
+    const CopyLists lists;
+    FieldCopier& copier = lists.copier;
+    ComponentCopies& components = lists.components;
     if (plan) {
         copier.copies.reserve(plan->objects + plan->parts.size());
         components.reserve(plan->parts.size());
@@ -180,11 +235,15 @@ std::unique_ptr<SceneObject> ObjectBuilder::Copy(const SceneObject& original) {
         const CopyPlan::Part& part = plan->parts[i];
         auto* to = reinterpret_cast<std::byte*>(copy);
         const auto* from = reinterpret_cast<const std::byte*>(source);
-        // Read anew at each place, as a field's copy may make the first copy of another template.
-        const std::vector<CopyPlan::Place>& places = CopyPlan::Shared().all;
-        for (uint32_t j = part.first; j < part.first + part.count; ++j) {
-            const CopyPlan::Place& place = places[j];
-            place.type->copy(to + place.offset, from + place.offset, copier);
+        // Read anew at each step, as a field's copy may make the first copy of another template.
+        const std::vector<CopyPlan::Step>& steps = CopyPlan::Shared().steps;
+        for (uint32_t j = part.firstStep; j < part.firstStep + part.stepCount; ++j) {
+            const CopyPlan::Step& step = steps[j];
+            if (step.size) {
+                std::memcpy(to + step.offset, from + step.offset, step.size);
+            } else {
+                step.type->copy(to + step.offset, from + step.offset, copier);
+            }
         }
     }
     for (const auto& [source, copy] : components) copy->OnFieldsSet();

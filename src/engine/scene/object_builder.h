@@ -34,6 +34,7 @@ private:
                                    FieldCopier& copier);
     static SceneObject* NewObject(std::string name, SceneObject* parent);
     struct CopyPlan;
+    struct CopyLists;
     static std::unordered_map<int, CopyPlan>& Plans();
     // Worked out again once the original's components or objects have changed.
     static const CopyPlan& PlanOf(const SceneObject& original);
