@@ -1,6 +1,7 @@
 #include "engine/scene/component.h"
 
 #include <cstddef>
+#include <exception>
 #include <map>
 #include <unordered_map>
 
@@ -83,8 +84,14 @@ void Component::StopAllRoutines() {
 
 bool Component::Call(std::string_view method, const Data& argument) {
     const Fields::Callable callable = Fields::FindMethod([this](Fields& f) { Bind(f); }, method);
-    if (callable) Guarded(Format("{}::{}", ClassName(), method), [&] { callable(argument); });
-    return callable != nullptr;
+    if (!callable) return false;
+    // As Guarded, with the name put together only for the message.
+    try {
+        callable(argument);
+    } catch (const std::exception& error) {
+        Log::Error("{}::{}: {}", ClassName(), method, error.what());
+    }
+    return true;
 }
 
 bool Component::HasMethod(std::string_view method) {

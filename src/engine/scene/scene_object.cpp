@@ -1,7 +1,9 @@
 #include "engine/scene/scene_object.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <span>
 
 #include "engine/base/data.h"
 #include "engine/base/log.h"
@@ -540,9 +542,26 @@ void SceneObject::CollectComponents(std::vector<Component*>& all, Inactive inact
     }
 }
 
+std::vector<Component*>& SceneObject::Collected() {
+    thread_local std::vector<Component*> collected;
+    return collected;
+}
+
 bool SceneObject::Call(std::string_view method, const Data& argument) {
+    // The components as they stand, as a call may add or take some away: on the stack, where there are few.
+    constexpr size_t few = 16;
+    std::array<Ref<Component>, few> some;
+    std::vector<Ref<Component>> many;
+    std::span<const Ref<Component>> standing;
+    if (components.size() <= few) {
+        std::copy(components.begin(), components.end(), some.begin());
+        standing = std::span(some).first(components.size());
+    } else {
+        many.assign(components.begin(), components.end());
+        standing = many;
+    }
     bool called = false;
-    for (const Ref<Component>& component : GetAll<Component>()) {
+    for (const Ref<Component>& component : standing) {
         if (component && component->Call(method, argument)) called = true;
     }
     return called;

@@ -160,7 +160,8 @@ public:
     }
     template <class T>
     std::vector<Ref<T>> GetAllInChildren(Inactive inactive = Inactive::Skip) const {
-        std::vector<Component*> all;
+        std::vector<Component*>& all = Collected();
+        all.clear();
         CollectComponents(all, inactive);
         return AllOf<T>(all);
     }
@@ -228,11 +229,16 @@ private:
     template <class T>
     static std::vector<Ref<T>> AllOf(const std::vector<Component*>& candidates) {
         std::vector<Ref<T>> found;
-        for (Component* candidate : candidates) {
-            if (Is<T>(candidate)) found.push_back(Found<T>(candidate));
+        for (auto candidate = candidates.begin(); candidate != candidates.end(); ++candidate) {
+            if (!Is<T>(*candidate)) continue;
+            // Room for all that may follow, taken once.
+            if (found.empty()) found.reserve(static_cast<size_t>(candidates.end() - candidate));
+            found.push_back(Found<T>(*candidate));
         }
         return found;
     }
+    // A list lent to GetAllInChildren for the components that it looks through, which keeps its room.
+    static std::vector<Component*>& Collected();
 
     explicit SceneObject(std::string name) : name(std::move(name)) {}
 
