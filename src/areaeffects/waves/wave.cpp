@@ -78,6 +78,11 @@ Ref<SceneObject> Wave::CreateWaveCollisionDetector(SceneObject& parent) {
 void Wave::Start() {
     origin = Position();
     wavePoolSize = std::max(wavePoolSize, 1);
+    const auto columns = static_cast<size_t>(wavePoolSize);
+    wavePoolTrans.reserve(columns);
+    wavePoolAnims.reserve(columns);
+    wavePoolAttacks.reserve(columns);
+    wavePoolColDetectors.reserve(columns);
     for (int i = 0; i < wavePoolSize; ++i) AddColumn();
     InitStartCalculations();
 }
