@@ -225,4 +225,36 @@ TEST(HeapPages, APictureMadeAsZerosHoldsOnlyThePagesWrittenSince) {
     EXPECT_EXIT(MakeAPictureUnwritten(true), testing::ExitedWithCode(0), "");
 }
 
+// Run in a process of its own: a block taken while small pages are asked for, of which one byte is written, as a
+// driver writes little of its tables; and one taken afterwards. Exits with 0 where the first lies on small pages and
+// holds only the pages written, and the second on large pages again, and says otherwise why not.
+[[noreturn]] void TakeTablesOnSmallPages() {
+    if (!HeapPages::Prepare()) Fail("nothing was advised");
+    constexpr size_t bytes = 8u << 20;
+    char* tables = nullptr;
+    {
+        const HeapPages::OnSmallPages onSmallPages;
+        tables = static_cast<char*>(std::malloc(bytes));
+        if (!tables) Fail("no tables");
+        tables[bytes / 2] = 1;
+    }
+    const std::vector<bool> held = PagesHeld(tables, bytes);
+    if (const auto count = std::count(held.begin(), held.end(), true); count > 4)
+        Fail(std::to_string(count) + " pages of the tables are held");
+    if (const std::string flags = FlagsOfMappingAt(tables + bytes / 2); flags.find(" nh") == std::string::npos)
+        Fail("the tables lie where the flags are \"" + flags + "\"");
+    char* const after = static_cast<char*>(std::malloc(bytes));
+    if (const std::string flags = after ? FlagsOfMappingAt(after + bytes / 2) : "";
+        flags.find(" hg") == std::string::npos)
+        Fail("the block after lies where the flags are \"" + flags + "\"");
+    std::_Exit(0);
+}
+
+TEST(HeapPages, WhatIsTakenWhileSmallPagesAreAskedForHoldsOnlyThePagesWritten) {
+    if (!glibcHeap) GTEST_SKIP() << "the heap is not the C library's that this is built for";
+    if (!SystemGivesLargePages()) GTEST_SKIP() << "this system gives no large pages";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(TakeTablesOnSmallPages(), testing::ExitedWithCode(0), "");
+}
+
 }  // namespace

@@ -39,11 +39,20 @@ namespace {
 // What it keeps while something is being given back.
 [[maybe_unused]] constexpr size_t keptEndGivingBack = 1u << 20;
 
-// Set once `Prepare` has asked the library to keep `keptEnd`; how many `GivingBack` stand, under the lock.
+[[maybe_unused]] constexpr uintptr_t largePage = 2u << 20;
+
+// Set once `Prepare` has asked the library to keep `keptEnd`; how many `GivingBack` and `OnSmallPages` stand, under the
+// lock.
 struct Settings {
     std::mutex lock;
     bool prepared = false;
     int givingBack = 0;
+    int onSmallPages = 0;
+    // The heap's room that the system was asked to put on large pages, as far as it still lies in the heap; and where
+    // the stretch that the standing `OnSmallPages` put on small pages begins.
+    uintptr_t roomBegin = 0;
+    uintptr_t roomEnd = 0;
+    uintptr_t smallFrom = 0;
 };
 
 Settings& TheSettings() {
@@ -113,6 +122,15 @@ uintptr_t FindWord(uintptr_t from, uintptr_t to, uint32_t word) {
     return 0;
 }
 
+// Where the first heap's free end begins: the library takes a block from there before it maps one apart.
+uintptr_t TopBegin() { return reinterpret_cast<uintptr_t>(sbrk(0)) - mallinfo2().keepcost; }
+
+// A heap that gave its end back and grew again holds the advice no more where it grew.
+void KeepRoomWithinHeap(Settings& settings) {
+    const auto end = reinterpret_cast<uintptr_t>(sbrk(0)) & ~(largePage - 1);
+    settings.roomEnd = std::max(settings.roomBegin, std::min(settings.roomEnd, end));
+}
+
 // Gives back the pages of a stretch that read as zeros, in runs.
 size_t GiveBackZeroPages(uintptr_t begin, uintptr_t end) {
     const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
@@ -141,7 +159,6 @@ bool HeapPages::Prepare() {
     const std::scoped_lock held(settings.lock);
     if (sanitizerHeap || settings.prepared) return false;
     settings.prepared = true;
-    constexpr uintptr_t largePage = 2u << 20;
     // Blocks of up to 32 MiB, the most that the library allows, come from the heap rather than from mappings of their
     // own, each on small pages; and the heap keeps its room rather than giving the top back as it empties, which would
     // also take the large pages' advice with it.
@@ -166,6 +183,10 @@ bool HeapPages::Prepare() {
     const bool advised =
         grewInPlace && to > from && madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE) == 0;
     std::free(block);
+    if (advised) {
+        settings.roomBegin = from;
+        settings.roomEnd = to;
+    }
     return advised;
 #else
     return false;
@@ -174,7 +195,13 @@ bool HeapPages::Prepare() {
 
 void HeapPages::GiveBackFreed() {
 #if defined(HEAP_PAGES_TRIMMED)
-    if (!sanitizerHeap) malloc_trim(0);
+    if (sanitizerHeap) return;
+    malloc_trim(0);
+#if defined(HEAP_PAGES_ADVISED)
+    Settings& settings = TheSettings();
+    const std::scoped_lock held(settings.lock);
+    KeepRoomWithinHeap(settings);
+#endif
 #endif
 }
 
@@ -189,12 +216,12 @@ size_t HeapPages::MakeUnwritten(size_t bytes, const std::function<void()>& make,
     }
     const std::vector<Stretch> before = Mapped();
     // The heap's top, which the library takes a block from before it maps one apart.
-    const auto topBegin = reinterpret_cast<uintptr_t>(sbrk(0)) - mallinfo2().keepcost;
+    const uintptr_t topBegin = TopBegin();
     mallopt(M_MMAP_THRESHOLD, static_cast<int>(std::min<size_t>(bytes, 32u << 20)));
     make();
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto topAfter = reinterpret_cast<uintptr_t>(sbrk(0)) - mallinfo2().keepcost;
+    const uintptr_t topAfter = TopBegin();
     // Where the block may lie: a mapping of its own, or the heap's top with whatever else was taken from it. Another
     // thread's block made meanwhile may lie in either, as large and still being written: only what lies between the
     // marks is the block's.
@@ -248,6 +275,35 @@ HeapPages::GivingBack::~GivingBack() {
 #if defined(HEAP_PAGES_ADVISED)
     Settings& settings = TheSettings();
     const std::scoped_lock held(settings.lock);
-    if (settings.prepared && --settings.givingBack == 0) mallopt(M_TRIM_THRESHOLD, static_cast<int>(keptEnd));
+    if (!settings.prepared || --settings.givingBack > 0) return;
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(keptEnd));
+    KeepRoomWithinHeap(settings);
+#endif
+}
+
+// The stretch from the large page after the free end's start to the room's end goes on small pages; afterwards, the
+// part of it beyond the large page after where the free end then starts goes back on large ones.
+HeapPages::OnSmallPages::OnSmallPages() {
+#if defined(HEAP_PAGES_ADVISED)
+    Settings& settings = TheSettings();
+    const std::scoped_lock held(settings.lock);
+    if (!settings.prepared || settings.onSmallPages++ > 0) return;
+    KeepRoomWithinHeap(settings);
+    const uintptr_t top = (TopBegin() + largePage - 1) & ~(largePage - 1);
+    settings.smallFrom = std::clamp(top, settings.roomBegin, settings.roomEnd);
+    if (settings.smallFrom < settings.roomEnd)
+        madvise(reinterpret_cast<void*>(settings.smallFrom), settings.roomEnd - settings.smallFrom, MADV_NOHUGEPAGE);
+#endif
+}
+
+HeapPages::OnSmallPages::~OnSmallPages() {
+#if defined(HEAP_PAGES_ADVISED)
+    Settings& settings = TheSettings();
+    const std::scoped_lock held(settings.lock);
+    if (!settings.prepared || --settings.onSmallPages > 0) return;
+    KeepRoomWithinHeap(settings);
+    const uintptr_t top = (TopBegin() + largePage - 1) & ~(largePage - 1);
+    const uintptr_t resume = std::max(top, settings.smallFrom);
+    if (resume < settings.roomEnd) madvise(reinterpret_cast<void*>(resume), settings.roomEnd - resume, MADV_HUGEPAGE);
 #endif
 }

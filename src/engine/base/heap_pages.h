@@ -49,4 +49,17 @@ public:
     GivingBack& operator=(const GivingBack&) = delete;
 };
 
+// While one stands, what the first heap gives from its free end lies on small pages, and stays on them once it has
+// gone: for a library that takes large tables and writes little of them, as a software graphics driver does for each
+// program that it builds (tens of kilobytes for each shader, nearly all of it never written) and for a picture made
+// without pixels, much of which may never be drawn on. On a large page, the first byte written would hold the whole
+// of it. Blocks freed meanwhile and taken again are as they were.
+class OnSmallPages {
+public:
+    OnSmallPages();
+    ~OnSmallPages();
+    OnSmallPages(const OnSmallPages&) = delete;
+    OnSmallPages& operator=(const OnSmallPages&) = delete;
+};
+
 }  // namespace HeapPages

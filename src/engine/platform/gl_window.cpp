@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "engine/base/code_pages.h"
+#include "engine/base/heap_pages.h"
 #include "engine/render/gl/gl_device.h"
 #include "engine/render/graphics_error.h"
 #include "engine/render/render_frame.h"
@@ -76,6 +77,8 @@ GlWindow::GlWindow(const char* driver, const std::string& title, int width, int 
     ChooseSoftwareRendererThreads(width, height);
 
     RequestGles3();
+    // The driver's tables for the context and for each program that the device builds are mostly never written.
+    const HeapPages::OnSmallPages driversTables;
     window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                               flags | SDL_WINDOW_OPENGL);
     if (window) context = SDL_GL_CreateContext(window);

@@ -49,6 +49,11 @@ GlProgram::GlProgram(std::string_view defines, std::string_view vertexSource, st
     Attach(name, GL_VERTEX_SHADER, defines, vertexSource);
     Attach(name, GL_FRAGMENT_SHADER, defines, fragmentSource);
     glLinkProgram(name);
+    // The shaders were let go of once attached: detached, they go with what the driver kept of their compiling.
+    std::array<GLuint, 2> shaders{};
+    GLsizei attached = 0;
+    glGetAttachedShaders(name, static_cast<GLsizei>(shaders.size()), &attached, shaders.data());
+    for (GLsizei i = 0; i < attached; ++i) glDetachShader(name, shaders[static_cast<size_t>(i)]);
 
     GLint linked = GL_FALSE;
     glGetProgramiv(name, GL_LINK_STATUS, &linked);
