@@ -6,6 +6,8 @@
 #include <array>
 #include <bit>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/render/gl/shaders.h"
 #include "engine/render/graphics_error.h"
@@ -29,6 +31,31 @@ void Attach(GLuint program, GLenum stage, std::string_view defines, std::string_
     glAttachShader(program, shader);
     glDeleteShader(shader);
     if (!compiled) throw GraphicsError(std::string("The graphics driver rejected a shader: ") + report.data());
+}
+
+// A software renderer's program linked from its sources holds what the compiler left of its work, spread over the
+// driver's memory, some megabytes for the device's programs; one made from the program's binary holds the program
+// alone, as one that the driver found in its cache of programs does. Gives the new program, or 0 where the renderer
+// is another, which might build the program again, or offers no binaries or refuses its own.
+GLuint RemadeFromBinary(GLuint program) {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!renderer || std::string_view(renderer).find("llvmpipe") == std::string_view::npos) return 0;
+    GLint formats = 0, length = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    if (formats > 0) glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
+    if (length <= 0) return 0;
+    std::vector<char> binary(static_cast<size_t>(length));
+    GLenum format = 0;
+    GLsizei written = 0;
+    glGetProgramBinary(program, length, &written, &format, binary.data());
+    if (written <= 0) return 0;
+    const GLuint remade = glCreateProgram();
+    glProgramBinary(remade, format, binary.data(), written);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(remade, GL_LINK_STATUS, &linked);
+    if (linked) return remade;
+    glDeleteProgram(remade);
+    return 0;
 }
 
 // Never a power of two, so that a target is always of one kind of size to a driver that builds its programs apart for
@@ -61,6 +88,10 @@ GlProgram::GlProgram(std::string_view defines, std::string_view vertexSource, st
         std::array<char, 1024> report{};
         glGetProgramInfoLog(name, report.size(), nullptr, report.data());
         throw GraphicsError(std::string("The graphics driver could not link a shader: ") + report.data());
+    }
+    if (const GLuint remade = RemadeFromBinary(name)) {
+        glDeleteProgram(name);
+        name = remade;
     }
 
     Use();
