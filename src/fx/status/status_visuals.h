@@ -86,14 +86,17 @@ private:
     void GiveBack(bool fumesLeft);
     void LendAgain();
 
-    Ref<ParticleSystem> bgEmitter, fgEmitter, skullEmitter;
+    // What a late update reads of a cloud that follows its shot lies beside what it follows, on the second of the
+    // lines that the walk over the components asks for ahead: the switches here, before the emitters.
     bool clearing = false;
-    // Clearing, whether all that it bore lives on in the world where it was born, and the frame in which it began.
+    // Clearing, whether all that it bore lives on in the world where it was born.
     bool fumesLoose = false;
-    int clearedIn = 0;
-    float clearedAt = 0;
     // Kept once it has cleared, to be lent again, with its emitters as they were made.
     bool kept = false, skullsFading = false;
+    Ref<ParticleSystem> bgEmitter, fgEmitter, skullEmitter;
+    // The frame in which it began to clear, and when.
+    int clearedIn = 0;
+    float clearedAt = 0;
     int skullsStoppedIn = 0;
     int lease = 0;
     std::array<Emission, 3> made;
