@@ -20,6 +20,9 @@ add_compile_options(-ffp-contract=off -fno-math-errno -fno-semantic-interpositio
                     -Wall -Wextra -Wdouble-promotion -Wno-missing-field-initializers -Werror)
 # The game registers itself from static initialisers, so programs must keep its library even if they name none of it.
 add_link_options(-fuse-ld=mold -Wl,--thread-count=2 -Wl,--no-as-needed)
+# Every call between the libraries is bound as the program is loaded: a call bound on its first run reads the symbol
+# tables of every library, which are let go of once the game has started (engine/base/code_pages.h).
+add_link_options(-Wl,-z,now)
 
 find_program(CCACHE ccache)
 if(CCACHE)

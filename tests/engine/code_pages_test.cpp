@@ -58,6 +58,26 @@ Code GamesCode() {
     return found;
 }
 
+// The first stretch of what the game's library only reads, its symbols among it.
+Code GamesReadOnlyData() {
+    Code found;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* into) {
+            if (!std::string_view(info->dlpi_name).ends_with("/libgame.so")) return 0;
+            auto& data = *static_cast<Code*>(into);
+            for (int i = 0; i < info->dlpi_phnum && !data.begin; ++i) {
+                const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+                if (segment.p_type != PT_LOAD || (segment.p_flags & (PF_X | PF_W))) continue;
+                data.begin = info->dlpi_addr + segment.p_vaddr;
+                data.end = data.begin + segment.p_memsz;
+                data.laidOut = info->dlpi_addr % page == 0 && (segment.p_vaddr - segment.p_offset) % page == 0;
+            }
+            return 0;
+        },
+        &found);
+    return found;
+}
+
 // The bytes of a file's pages that the system holds in large pages in the mapping at this address.
 size_t FileBytesOnLargePagesAt(uintptr_t at) {
     std::ifstream maps("/proc/self/smaps");
@@ -161,6 +181,36 @@ long CleanResidentKilobytesOf(const char* file) {
     text << std::hex << 48879 << ' ' << std::string(3, 'x');
     if (text.str() != "beef xxx") Fail("the library gave \"" + text.str() + "\"");
     std::_Exit(0);
+}
+
+// Run in a process of its own: the game's code on large pages, and its read-only data put on them too, as the system's
+// cache of the file may hold it. Exits with 0 where letting go of every library gives back the data's large pages and
+// keeps the code's, and says otherwise why not.
+[[noreturn]] void LetGoOfDataOnLargePages(const Code& code, const Code& data) {
+    CodePages::Prepare();
+    const uintptr_t from = (data.begin + page - 1) & ~(page - 1), to = data.end & ~(page - 1);
+    auto* const at = reinterpret_cast<void*>(from);
+    if (madvise(at, to - from, MADV_HUGEPAGE) != 0 || madvise(at, to - from, MADV_COLLAPSE) != 0)
+        Fail("the data did not go onto large pages");
+    const size_t dataHeld = FileBytesOnLargePagesAt(from);
+    if (dataHeld < 2 * page) Fail("the data holds " + std::to_string(dataHeld) + " bytes on large pages");
+    const uintptr_t middle = code.begin + (code.end - code.begin) / 2;
+    const size_t codeHeld = FileBytesOnLargePagesAt(middle);
+    CodePages::LetGoOfLoadedSince({});
+    // A symbol that the loader looks up reads the first of them again.
+    if (const size_t held = FileBytesOnLargePagesAt(from); held > page)
+        Fail("the data still holds " + std::to_string(held) + " bytes on large pages");
+    if (FileBytesOnLargePagesAt(middle) < codeHeld) Fail("the code's large pages were let go of");
+    std::_Exit(0);
+}
+
+TEST(CodePages, ReadOnlyDataOnLargePagesIsLetGoOfAndCodeIsNot) {
+    const Code code = GamesCode(), data = GamesReadOnlyData();
+    ASSERT_TRUE(code.laidOut && data.laidOut) << "the game's library is linked on small pages' boundaries";
+    ASSERT_GE(data.WholePages(), 2u);
+    if (!SystemMovesCodeOntoLargePages()) GTEST_SKIP() << "this system keeps code on small pages";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(LetGoOfDataOnLargePages(code, data), testing::ExitedWithCode(0), "");
 }
 
 TEST(CodePages, OnlyTheLibrariesLoadedSinceAreLetGoOfAndTheyStillRun) {

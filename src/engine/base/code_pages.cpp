@@ -72,7 +72,8 @@ int AddName(dl_phdr_info* info, size_t, void* names) {
 }
 
 // A stretch of the address space that holds a file's bytes as the file has them: mapped without writing, with no page
-// changed since (a page written once is the process's own), and on small pages.
+// changed since (a page written once is the process's own), and on small pages where it is code, which `Prepare` may
+// have put on large ones.
 struct Unchanged {
     uintptr_t begin, end;
 };
@@ -83,7 +84,7 @@ std::vector<Unchanged> UnchangedMappings() {
     FILE* const maps = std::fopen("/proc/self/smaps", "r");
     if (!maps) return found;
     Unchanged mapping{};
-    bool unchanged = false;
+    bool unchanged = false, code = false;
     const auto close = [&] {
         if (unchanged) found.push_back(mapping);
     };
@@ -96,8 +97,9 @@ std::vector<Unchanged> UnchangedMappings() {
             close();
             mapping = {begin, end};
             unchanged = inode != 0 && permissions[1] != 'w';
+            code = permissions[2] == 'x';
         } else if ((std::sscanf(line, "Anonymous: %ld", &kilobytes) == 1 ||
-                    std::sscanf(line, "FilePmdMapped: %ld", &kilobytes) == 1) &&
+                    (code && std::sscanf(line, "FilePmdMapped: %ld", &kilobytes) == 1)) &&
                    kilobytes > 0) {
             unchanged = false;
         }

@@ -23,12 +23,12 @@ size_t Prepare();
 std::vector<std::string> Loaded();
 
 // Gives the system back the pages that hold the code and read-only data of each library loaded since `before`, where
-// they hold the file's bytes unchanged and lie on small pages: what is run or read again is read back from the system's
-// cache of the file. With nothing before, every library's. For the graphics driver's libraries once it has built the
-// programs that a game draws with: loading its shader compiler read tens of megabytes of its symbols and relocations,
-// and building read more of its code, which nothing runs once the programs are built; and for what the other
-// libraries read and ran once as the game started. Returns the bytes so given back, resident or not; 0 where the system
-// has no such call.
+// they hold the file's bytes unchanged and, for code, lie on small pages: what is run or read again is read back from
+// the system's cache of the file, which may hold read-only data in large pages too. With nothing before, every
+// library's. For the graphics driver's libraries once it has built the programs that a game draws with: loading its
+// shader compiler read tens of megabytes of its symbols and relocations, and building read more of its code, which
+// nothing runs once the programs are built; and for what the other libraries read and ran once as the game started.
+// Returns the bytes so given back, resident or not; 0 where the system has no such call.
 size_t LetGoOfLoadedSince(const std::vector<std::string>& before);
 
 }  // namespace CodePages
