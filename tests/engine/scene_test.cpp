@@ -517,7 +517,7 @@ TEST_F(SceneTest, AnObjectsMatrixIsItsPosesTimesItsParentsToTheBit) {
 
 // A move that leaves an object's axes as they were places only its origin: whatever turns, scales or takes a new
 // parent above an object, its matrix, read after each change, is still its poses' product to the bit.
-TEST_F(SceneTest, AMatrixReadAfterEachChangeAboveItIsItsPosesProductToTheBit) {
+TEST_F(SceneTest, AMatrixAndScaleReadAfterEachChangeAboveThemAreThePosesProductsToTheBit) {
     const Ref<SceneObject> top = SceneObject::Create("Top"), middle = SceneObject::Create("Middle", top),
                            bottom = SceneObject::Create("Bottom", middle), other = SceneObject::Create("Other");
     bottom->SetLocalPosition(Vec3(0.3f, 0.1f, -0.7f));
@@ -526,6 +526,12 @@ TEST_F(SceneTest, AMatrixReadAfterEachChangeAboveItIsItsPosesProductToTheBit) {
     const auto expected = [](const auto& self, const SceneObject& object) -> Affine {
         const Affine own = Affine::From(object.LocalPosition3(), object.LocalRotation(), object.LocalScale3());
         return object.Parent() ? self(self, *object.Parent()) * own : own;
+    };
+    const auto expectedScale = [](const auto& self, const SceneObject& object) -> Vec3 {
+        return object.Parent() ? self(self, *object.Parent()) * object.LocalScale3() : object.LocalScale3();
+    };
+    const auto scaleBits = [](Vec3 v) {
+        return std::array{std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y), std::bit_cast<uint32_t>(v.z)};
     };
     const auto bits = [](const Affine& m) {
         std::array<uint32_t, 12> all;
@@ -546,6 +552,9 @@ TEST_F(SceneTest, AMatrixReadAfterEachChangeAboveItIsItsPosesProductToTheBit) {
         {"the top moves again", [&] { top->Translate(Vec2(0.25f, 0.5f)); }},
         {"the middle is mirrored", [&] { middle->SetLocalScale(Vec2(1.5f, -0.5f)); }},
         {"the bottom moves", [&] { bottom->SetLocalPosition(Vec2(-0.4f, 0.9f)); }},
+        {"the top is shrunk", [&] { top->SetLocalScale(Vec2(0.3f, 0.7f)); }},
+        {"the middle is unscaled", [&] { middle->SetLocalScale(Vec2::One); }},
+        {"the bottom is scaled", [&] { bottom->SetLocalScale(Vec2(-1.0f, 3.0f)); }},
         {"the top turns back", [&] { top->SetLocalAngle(0); }},
         {"the middle goes under a turned object", [&] { middle->SetParent(other.Get(), Keep::LocalPose); }},
         {"the other moves", [&] { other->SetPosition(Vec2(-2.0f, 5.0f)); }},
@@ -557,6 +566,8 @@ TEST_F(SceneTest, AMatrixReadAfterEachChangeAboveItIsItsPosesProductToTheBit) {
         make();
         for (const SceneObject* object : {top.Get(), middle.Get(), bottom.Get(), other.Get()}) {
             EXPECT_EQ(bits(object->WorldMatrix()), bits(expected(expected, *object)))
+                << change << ": " << object->Name();
+            EXPECT_EQ(scaleBits(object->WorldScale()), scaleBits(expectedScale(expectedScale, *object)))
                 << change << ": " << object->Name();
         }
     }

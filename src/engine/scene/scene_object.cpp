@@ -285,7 +285,12 @@ void SceneObject::NoteTurnAndScale() {
     axesKept = false;
 }
 
-Vec3 SceneObject::WorldScale() const { return parent ? parent->WorldScale() * localScale : localScale; }
+// An object that neither turns nor scales has a scale of exactly one, which leaves the product as it is: the walk up
+// reads only the first line of each such object, where its parent lies.
+Vec3 SceneObject::WorldScale() const {
+    if (movesOnly) return parent ? parent->WorldScale() : Vec3::One;
+    return parent ? parent->WorldScale() * localScale : localScale;
+}
 
 Vec3 SceneObject::ToLocal(Vec3 worldPoint) const {
     const Vec3 inParent = parent ? parent->ToLocal(worldPoint) : worldPoint;
