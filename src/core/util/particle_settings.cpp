@@ -43,7 +43,7 @@ ParticleSystemSnapshot GetSnapshot(const ParticleSystem& pSys) {
             .shape = pSys.shape,
             .emissionRate = pSys.rate,
             .loop = pSys.loop,
-            .sortingLayer = pSys.SortingLayer(),
+            .sortingLayer = pSys.SortingLayerKey(),
             .sortingOrder = pSys.SortingOrder(),
             .simulationSpace = pSys.space};
 }

@@ -7,6 +7,7 @@
 #include "engine/base/vector.h"
 #include "engine/particles/emitter_shape.h"
 #include "engine/particles/particle_values.h"
+#include "engine/render/sorting_layers.h"
 
 class Fields;
 class ParticleSystem;
@@ -52,7 +53,7 @@ struct ParticleSystemSnapshot {
     EmitterShape shape;
     float emissionRate = 0;
     bool loop = false;
-    std::string sortingLayer;
+    SortingLayerId sortingLayer;  // Kept as found, as a pooled effect loads it before each play.
     int sortingOrder = 0;
     SimulationSpace simulationSpace = SimulationSpace::World;
 };

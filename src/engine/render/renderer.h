@@ -40,8 +40,10 @@ public:
     void OnLayerChanged() override { BoundsChanged(); }
 
     const std::string& SortingLayer() const { return sortingLayer.Name(); }
+    SortingLayerId SortingLayerKey() const { return sortingLayer; }
     // An unknown name means "Default".
     void SetSortingLayer(std::string_view name);
+    void SetSortingLayer(SortingLayerId layer) { sortingLayer = layer; }
     int SortingOrder() const { return sortingOrder; }
     void SetSortingOrder(int order) { sortingOrder = order; }
 

@@ -51,7 +51,11 @@ void SectionedTrailEmitter::Emit(Vec2 startPos, Vec2 endPos, SectionOptions opti
         return AfterDelay(delay, [=, this] { Emit(startPos, endPos, options); });
 
     effectEmitter->shape.scale = options.boxThickness.value_or(initialSettings.shape.scale);
-    SetSortLayer(options.sortingLayer.empty() ? initialSettings.sortingLayer : options.sortingLayer);
+    if (options.sortingLayer.empty()) {
+        effectEmitter->SetSortingLayer(initialSettings.sortingLayer);
+    } else {
+        SetSortLayer(options.sortingLayer);
+    }
     const Vec2 emitOffset = effectEmitter->space == SimulationSpace::World ? Vec2::Zero : effectEmitter->Position();
     const float rotation = rotationOffset - Geometry::GetRotationAngle(startPos - endPos);
     EmitParams section{.rotation = rotation, .color = options.startColor};
