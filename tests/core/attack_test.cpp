@@ -113,7 +113,7 @@ TEST_F(HitBox, FiltersKeepItOffWhatItMustNotStrike) {
         {"aimed at others", [](Attack& a) { *a.atkInfo->targetNames = {"AllyHurtBox"}; }},
         {"launched by it", [&](Attack& a) { a.parentObject = target->Object(); }},
         {"of its category", [&](Attack& a) { a.atkInfo->skillCategory = target->Name(); }},
-        {"ignored", [&](Attack& a) { a.ignoreTargetsList->push_back(target->hurtBoxTransform.InstanceId()); }}};
+        {"ignored", [&](Attack& a) { a.IgnoredTargets().push_back(target->hurtBoxTransform.InstanceId()); }}};
     for (const auto& [reason, arrange] : reasons) {
         const auto attack = MakeAttack(MakeHit(10));
         arrange(*attack);

@@ -540,7 +540,7 @@ private:
         tornado->specialLastHit = final;
         tornado->hitDelay = 0.125f;
         tornado->maxHitCount = final ? 1 : 5;
-        if (ignored) tornado->attackBox->ignoreTargetsList->push_back(ignored->InstanceId());
+        if (ignored) tornado->attackBox->IgnoredTargets().push_back(ignored->InstanceId());
         if (!final) TornadoKick::RaiseWindPillar(parent->AttackOrigin(), 1.5f);
     }
 

@@ -144,7 +144,7 @@ void TornadoKick::HitTarget(Entity* entity) {
     released = true;
     entitySet.erase(Ref<Entity>(entity));
     followTrans = entity->hurtBoxTransform ? entity->hurtBoxTransform : Ref<SceneObject>(&entity->Object());
-    if (attackBox) attackBox->ignoreTargetsList->push_back(followTrans->InstanceId());
+    if (attackBox) attackBox->IgnoredTargets().push_back(followTrans->InstanceId());
     RefreshHitCount(5);
 }
 
@@ -179,7 +179,7 @@ void TornadoKick::Tick() {
     ShakeCamera(lastHitShake);
     if (attackBox) {
         attackBox->ChangeAttackInfoLevel(lastHitLevel);
-        if (clearIgnoreOnLastHit) attackBox->ignoreTargetsList->clear();
+        if (clearIgnoreOnLastHit && attackBox->ignoreTargetsList) attackBox->ignoreTargetsList->clear();
     }
     followTrans = nullptr;
 }

@@ -69,9 +69,7 @@ void FreezingLungeFist::Execute() {
 }
 
 // Each foe once.
-void FreezingLungeFist::TargetHit(Collider& other) {
-    attack->ignoreTargetsList->push_back(other.Object().InstanceId());
-}
+void FreezingLungeFist::TargetHit(Collider& other) { attack->IgnoredTargets().push_back(other.Object().InstanceId()); }
 
 void FreezingLungeFist::StopEffects() {
     if (const Ref<IcicleFormEffect> crystals = std::exchange(formEffect, nullptr)) crystals->Stop();
@@ -106,7 +104,7 @@ void FreezingLungeFist::SpawnIceShards() {
         if (skillIsUltimate) {
             shard->disableOnHit = false;
         } else {
-            shard->attackBox->ignoreTargetsList = attack->ignoreTargetsList;
+            shard->attackBox->ignoreTargetsList = attack->SharedIgnoredTargets();
         }
     }
 }

@@ -134,7 +134,7 @@ void CreepingTendril::FixedUpdate() {
 }
 
 void CreepingTendril::OnTargetColHit(Collider& struck) {
-    attack->ignoreTargetsList->push_back(struck.Object().InstanceId());
+    attack->IgnoredTargets().push_back(struck.Object().InstanceId());
     if (queueEndAttack) return;
     const Vec2 toward = (struck.Object().Position() - Position()).Normalized();
     rotationVector = {toward.x, toward.y, 0};
@@ -157,7 +157,7 @@ void CreepingTendril::OnTargetColHit(Collider& struck) {
 void CreepingTendril::Hop(Collider& struck) {
     const auto next = Spawning::MakeCopy<CreepingTendril>(Template(), Object().Parent().Get(), targetPos);
     if (attack->atkInfo) next->attack->SetAttackInfo(*attack->atkInfo, -1);
-    next->attack->ignoreTargetsList = attack->ignoreTargetsList;
+    next->attack->ignoreTargetsList = attack->SharedIgnoredTargets();
     next->followTrans = struck.Object();
     next->rotateClockwise = !rotateClockwise;
     next->isEmpowered = isEmpowered;

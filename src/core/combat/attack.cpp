@@ -153,7 +153,12 @@ void Attack::OnTriggerEnter(Collider& other) {
 bool Attack::CheckCollision(const Collider& target, int targetID) {
     return atkInfo && IsActiveAndEnabled() && Contains(*atkInfo->targetNames, target.Name()) &&
            !IsAllyCheck(atkInfo->skillCategory, target.Name()) && !IsSkillOriginator(target.Object()) &&
-           !Contains(*ignoreTargetsList, targetID) && CheckAttackHistory(targetID);
+           !(ignoreTargetsList && Contains(*ignoreTargetsList, targetID)) && CheckAttackHistory(targetID);
+}
+
+const Shared<std::vector<int>>& Attack::SharedIgnoredTargets() {
+    if (!ignoreTargetsList) ignoreTargetsList = Shared<std::vector<int>>::Make();
+    return ignoreTargetsList;
 }
 
 bool Attack::IsAllyCheck(std::string_view attackName, std::string_view targetName) {

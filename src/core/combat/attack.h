@@ -100,8 +100,11 @@ public:
     HeldRecord atkInfo;
     Shared<StatData> statData;
     std::string attackerName;
-    // The instance numbers of collider objects that it passes over. Attacks may share one list.
-    Shared<std::vector<int>> ignoreTargetsList = Shared<std::vector<int>>::Make();
+    // The instance numbers of collider objects that it passes over, made as the first is added or the list is shared:
+    // attacks may share one list.
+    std::vector<int>& IgnoredTargets() { return *SharedIgnoredTargets(); }
+    const Shared<std::vector<int>>& SharedIgnoredTargets();
+    Shared<std::vector<int>> ignoreTargetsList;
 
     // The direction of the push for records with `knockbackOverwrite`.
     Vec2 knockbackOverwriteVector;

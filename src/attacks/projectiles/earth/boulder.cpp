@@ -54,7 +54,7 @@ void Boulder::RaiseBurst(Collider* col) {
                                                     attackBox->atkInfo->skillID, 3, 3.5f);
     }
     if (col && currentEarthBurst && currentEarthBurst->attack)
-        currentEarthBurst->attack->ignoreTargetsList->push_back(col->Object().InstanceId());
+        currentEarthBurst->attack->IgnoredTargets().push_back(col->Object().InstanceId());
 }
 
 void Boulder::ResetProjectile() {
