@@ -443,6 +443,8 @@ void ParticleSystem::SimulateAll() {
         if (ParticleSystem* const stepped = pool.Get(); stepped && stepped->IsActiveAndEnabled()) {
             stepped->Simulate(Time::Delta() * std::max(stepped->simulationSpeed, 0.0f), living);
             stepped->UnindexIfEmpty();
+            // The streams whose newborns it takes in the walk below write them after its last.
+            stepped->particles.AskForRoomAfterLast(16);
         }
     }
     {

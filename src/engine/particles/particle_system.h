@@ -219,6 +219,20 @@ struct ParticleList {
     void KeepWhere(std::span<const uint8_t> keep, bool withDriftSpeeds = true, bool withOwners = false);
     // ParticleValues::owner, where nothing else is needed.
     ParticleSystem** Owners() const { return columns.Run<ownerColumn>() + head; }
+    // Asks for the lines of every column that the next `births` after the last write, but the hues, which drawing
+    // writes: a pool's streams give birth there all through the step, each newborn into a line of each column.
+    void AskForRoomAfterLast(size_t births) const {
+        const size_t last = head + count, end = std::min<size_t>(last + births, columns.Capacity());
+        if (last >= end) return;
+        columns.ForEachRun(
+            [last, end](const auto* data) {
+                const auto* const first = reinterpret_cast<const char*>(data + last);
+                const auto* const after = reinterpret_cast<const char*>(data + end);
+                for (const char* line = first; line < after; line += 64) __builtin_prefetch(line, 1);
+                __builtin_prefetch(after - 1, 1);
+            },
+            1u << hueColumn);
+    }
 
     // What some living particle may have, for a step to pass over the values that say it where none has: most systems'
     // particles never hop or turn, and are all of one colour. Each holds from the birth of a particle that has it until
