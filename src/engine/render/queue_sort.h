@@ -147,7 +147,7 @@ bool QueueSort<Item>::SortFromPlaces(std::vector<Item>& items) {
     // are passed all told. Most move a step or two, taken one by one; one that goes further, as a burst set off afresh
     // elsewhere or a trail that crosses its layer, is placed by halving what lies before it, and the items that it
     // passes are moved on in one copy rather than a step each.
-    constexpr size_t nearby = 8;
+    constexpr size_t nearby = 16;
     size_t passes = 16 * count + 64;
     bool inOrder = true;
     for (size_t i = 1; i < placedCount; ++i) {
