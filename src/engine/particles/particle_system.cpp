@@ -385,9 +385,11 @@ void ParticleSystem::SimulateAll() {
     // Those that rest are left out of the walk's order, and so out of what it asks for ahead. The order is found once
     // the pools have stepped, as their burials may rouse the systems whose particles they held.
     WalkOrder& walk = Walk();
-    const auto inWalk = [&](size_t k) -> ParticleSystem* {
-        return k < walk.systems.size() ? walk.systems[k] : nullptr;
-    };
+    // The order as it stands at a system's turn: only a turn may rouse others into it. Kept at hand, so that the asks
+    // of a turn do not each read the order afresh from where it is kept.
+    ParticleSystem* const* order = nullptr;
+    size_t ordered = 0;
+    const auto inWalk = [&](size_t k) -> ParticleSystem* { return k < ordered ? order[k] : nullptr; };
     const auto askForSystem = [&](size_t k) {
         const ParticleSystem* const system = inWalk(k);
         if (!system) return;
@@ -439,9 +441,10 @@ void ParticleSystem::SimulateAll() {
     // The pools first: their particles move and die as each would have among its own system's, before any of those
     // systems gives birth.
     std::vector<uint8_t>& living = LivingMarks();
+    const float delta = Time::Delta();
     for (const Ref<ParticleSystem>& pool : Pools()) {
         if (ParticleSystem* const stepped = pool.Get(); stepped && stepped->IsActiveAndEnabled()) {
-            stepped->Simulate(Time::Delta() * std::max(stepped->simulationSpeed, 0.0f), living);
+            stepped->Simulate(delta * std::max(stepped->simulationSpeed, 0.0f), living);
             stepped->UnindexIfEmpty();
             // The streams whose newborns it takes in the walk below write them after its last.
             stepped->particles.AskForRoomAfterLast(16);
@@ -456,6 +459,7 @@ void ParticleSystem::SimulateAll() {
         for (size_t at = 0; at < count; ++at) walked[kept] = systems[at], kept += marks[at];
         walk.systems.resize(kept);
     }
+    order = walk.systems.data(), ordered = walk.systems.size();
     for (size_t k = 0; k < systemsAhead; ++k) askForSystem(k);
     for (size_t k = 0; k < listsAhead; ++k) askForParticles(k);
     // A system with nothing of its own to step rests from here on, until roused; a pool is stepped before the walk. One
@@ -473,11 +477,12 @@ void ParticleSystem::SimulateAll() {
     } walking(walk);
     for (walk.at = 0; walk.at < walk.systems.size(); ++walk.at) {
         const size_t k = walk.at;
+        order = walk.systems.data(), ordered = walk.systems.size();
         askForSystem(k + systemsAhead);
         askForParticles(k + listsAhead);
         askForObject(k + objectsAhead);
         askForParent(k + parentsAhead);
-        ParticleSystem* const system = walk.systems[k];
+        ParticleSystem* const system = order[k];
         const size_t at = system->LiveList<ParticleSystem>::LiveSlot();
         if (system->isPool) {
             system->resting = true;
@@ -490,7 +495,7 @@ void ParticleSystem::SimulateAll() {
             restIfIdle(*system, at);
             continue;
         }
-        const float seconds = Time::Delta() * std::max(system->simulationSpeed, 0.0f);
+        const float seconds = delta * std::max(system->simulationSpeed, 0.0f);
         if (system->mustPrewarm && system->prewarm && system->loop) {
             // Warmed up and stepped among its own, as an unpooled one is, and only then given to its pool, which has
             // been stepped already.
