@@ -16,8 +16,10 @@ namespace {
 using Entry = RendererIndex::Entry;
 using Group = Entry::Group;
 
-// A renderer that has not changed for this many frames settles.
-constexpr uint32_t quietFrames = 30;
+// A renderer that has not changed for this many frames settles. A few are enough: filing it and taking it out again
+// cost less than asking it in the frames between, and a floor's doves, which peck between two pictures of different
+// sizes a third of a second or more apart, stayed asked in every frame while it took thirty.
+constexpr uint32_t quietFrames = 6;
 constexpr float cellSide = 8;
 // One that spans more cells across than this stays restless: a few large ones cost less asked than filed many times.
 constexpr int widestSpan = 4;
