@@ -36,6 +36,11 @@ const PoisonPalette& PoisonPalette::Of(PoisonType type) {
     return type == PoisonType::Purple ? purple : green;
 }
 
+const Gradient& PoisonPalette::EffectColorOf(PoisonType type) {
+    static const Gradient green = Of(PoisonType::Green).EffectColor(), purple = Of(PoisonType::Purple).EffectColor();
+    return type == PoisonType::Purple ? purple : green;
+}
+
 void PoisonCircle::Bind(Fields& f) {
     f("destroyOnDisable", destroyOnDisable)("destroyDelay", destroyDelay);
     f("fgEmitter", fgEmitter)("auraEmitter", auraEmitter)("baseEmitter", baseEmitter);

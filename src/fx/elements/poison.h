@@ -17,6 +17,8 @@ struct PoisonPalette {
     // Dark green is green too.
     static const PoisonPalette& Of(PoisonType type);
     Gradient EffectColor() const { return {effectMin, effectMax}; }
+    // The same, made once for each kind, as a cloud lent again is coloured again.
+    static const Gradient& EffectColorOf(PoisonType type);
     Gradient AuraColor() const { return {auraMin, auraMax}; }
 
     Color solid, shadow, outline, effectMin, effectMax, auraMin, auraMax;

@@ -74,7 +74,7 @@ void PoisonEffect::Start() {
     }
 }
 
-void PoisonEffect::Colour() { fgEmitter->color = bgEmitter->color = PoisonPalette::Of(poisonType).EffectColor(); }
+void PoisonEffect::Colour() { fgEmitter->color = bgEmitter->color = PoisonPalette::EffectColorOf(poisonType); }
 
 void PoisonEffect::SetPoisonType(PoisonType type) {
     poisonType = type;
