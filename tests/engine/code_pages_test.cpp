@@ -190,8 +190,7 @@ long CleanResidentKilobytesOf(const char* file) {
     CodePages::Prepare();
     const uintptr_t from = (data.begin + page - 1) & ~(page - 1), to = data.end & ~(page - 1);
     auto* const at = reinterpret_cast<void*>(from);
-    if (madvise(at, to - from, MADV_HUGEPAGE) != 0 || madvise(at, to - from, MADV_COLLAPSE) != 0)
-        Fail("the data did not go onto large pages");
+    if (!CodePages::MoveOntoLargePages(at, to - from)) Fail("the data did not go onto large pages");
     const size_t dataHeld = FileBytesOnLargePagesAt(from);
     if (dataHeld < 2 * page) Fail("the data holds " + std::to_string(dataHeld) + " bytes on large pages");
     const uintptr_t middle = code.begin + (code.end - code.begin) / 2;

@@ -1,6 +1,7 @@
 #include "engine/base/code_pages.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -11,6 +12,7 @@
 #if defined(__linux__) && __has_include(<link.h>)
 #include <link.h>
 #include <sys/mman.h>
+#include <time.h>
 #include <unistd.h>
 #if defined(MADV_HUGEPAGE)
 #define CODE_PAGES_ADVISED 1
@@ -36,10 +38,7 @@ int MoveCode(dl_phdr_info* info, size_t, void* moved) {
         const uintptr_t begin = info->dlpi_addr + segment.p_vaddr, end = begin + segment.p_memsz;
         const uintptr_t from = (begin + page - 1) & ~(page - 1), to = end & ~(page - 1);
         if (to <= from) continue;
-        void* const at = reinterpret_cast<void*>(from);
-        // The first lets the system keep the stretch on large pages, the second moves it there now rather than
-        // whenever the system's own pass comes to it.
-        if (madvise(at, to - from, MADV_HUGEPAGE) == 0 && madvise(at, to - from, MADV_COLLAPSE) == 0)
+        if (CodePages::MoveOntoLargePages(reinterpret_cast<void*>(from), to - from))
             *static_cast<size_t*>(moved) += to - from;
     }
     return 0;
@@ -47,6 +46,21 @@ int MoveCode(dl_phdr_info* info, size_t, void* moved) {
 
 }  // namespace
 #endif
+
+bool CodePages::MoveOntoLargePages([[maybe_unused]] void* at, [[maybe_unused]] size_t bytes) {
+#if defined(CODE_PAGES_ADVISED)
+    // The first lets the system keep the stretch on large pages, the second moves it there now rather than whenever
+    // the system's own pass comes to it. That fails for the moment while another process moves the same pages.
+    if (madvise(at, bytes, MADV_HUGEPAGE) != 0) return false;
+    for (int tries = 0; tries < 50; ++tries) {
+        if (madvise(at, bytes, MADV_COLLAPSE) == 0) return true;
+        if (errno != EAGAIN) return false;
+        const timespec pause{0, 2'000'000};
+        nanosleep(&pause, nullptr);
+    }
+#endif
+    return false;
+}
 
 size_t CodePages::Prepare() {
 #if defined(CODE_PAGES_ADVISED)

@@ -19,6 +19,11 @@ inline constexpr size_t largePage = 2u << 20;
 // so moved: 0 on a system that does not, for code laid out otherwise, and on a second call.
 size_t Prepare();
 
+// Moves the whole large pages of that stretch of a file's mapping onto large pages at once. False where the system
+// does not, or would not in a few tries: it declines for a while where another process moves the same file's pages,
+// as every program of the game does with its library as it starts.
+bool MoveOntoLargePages(void* at, size_t bytes);
+
 // The files of the libraries loaded so far, and of the program: to tell later which came after.
 std::vector<std::string> Loaded();
 
