@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
 
@@ -24,6 +28,29 @@ TEST_F(Timer, APlainTimerEndsAtTheFirstUpdateThatReachesItsEnd) {
     Timers::Update(1);
     EXPECT_TRUE(Timers::Check(second));
     EXPECT_EQ(Timers::GetTimePercentage(second), 1);
+}
+
+// A watch over many timers tells from the clock alone when one ends, so the end must be exactly where Check turns.
+TEST_F(Timer, APlainTimersEndIsTheFirstClockTimeAtWhichItHasEnded) {
+    Timers::Update(0.1f);
+    const int id = Timers::Begin(0.3f), paused = Timers::Begin(1), ticks = BeginTicks(2, 0.5f);
+    Timers::Pause(paused);
+    const float end = Timers::PlainEnd(id);
+    EXPECT_EQ(Timers::PlainEnd(paused), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(Timers::PlainEnd(ticks), std::numeric_limits<float>::infinity());
+    for (const float now : {std::nextafter(end, 0.0f), end}) {
+        Timers::Update(now);
+        EXPECT_EQ(Timers::Check(id), !(end > Timers::Now())) << now;
+    }
+    EXPECT_TRUE(Timers::Check(id));
+
+    // A timer that the table drops for another, or with all the rest, is counted as lost.
+    const uint64_t lost = Timers::Lost();
+    for (int i = 0; i <= 0xFFFF; ++i) Timers::Begin(5);
+    EXPECT_GT(Timers::Lost(), lost);
+    const uint64_t full = Timers::Lost();
+    Timers::InitStopwatch();
+    EXPECT_GT(Timers::Lost(), full);
 }
 
 TEST_F(Timer, AnIntervalTimerWithoutDelayTicksAtOnceAndCatchesUpOneTickPerUpdate) {

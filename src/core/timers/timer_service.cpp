@@ -3,6 +3,7 @@
 #include "core/timers/timer_census.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -138,6 +139,7 @@ struct TimerTable {
     std::vector<Place> places;
     float currentTime = 0;
     int currentIndex = 0;
+    uint64_t lost = 0;  // Times that timers were dropped before their end, other than by their owners.
     StepSmoother smoother;
 };
 
@@ -165,7 +167,12 @@ void Revive(int& id, float duration) {
 
 }  // namespace
 
-void TimerService::InitStopwatch() { Table() = {}; }
+void TimerService::InitStopwatch() {
+    // Every timer is dropped, and so lost to its owner.
+    const uint64_t lost = Table().lost + 1;
+    Table() = {};
+    Table().lost = lost;
+}
 
 void TimerService::Update(float curTime) {
     TimerTable& table = Table();
@@ -196,6 +203,7 @@ int TimerService::Begin(float timeValue, bool useInterval, float intervalTime, i
     }
     TimerTable& table = Table();
     const int id = table.NextId();
+    if (table.places[id & idMask].id != noTimer) ++table.lost;
     table.EvictFrom(id);
     table.Put(id, timer);
     return id;
@@ -218,6 +226,16 @@ void TimerService::Resume(int id) {
 }
 
 bool TimerService::Check(int id) { return !Table().Holds(id); }
+
+float TimerService::PlainEnd(int id) {
+    const ChaosTimeValues* timer = Find(id);
+    if (!timer || timer->paused || timer->useInterval) return std::numeric_limits<float>::infinity();
+    return timer->endTime;
+}
+
+float TimerService::Now() { return ::Now(); }
+
+uint64_t TimerService::Lost() { return Table().lost; }
 
 float TimerService::GetRemainingTime(int id) {
     const ChaosTimeValues* timer = Find(id);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "core/timers/timer_id.h"
 
 // The timer service. Every wait in the game is an entry of its table, known to its owner by a small id.
@@ -29,6 +31,13 @@ public:
 
     // True when the timer has finished, was stopped or never began.
     static bool Check(int id);
+    // For a watch over many timers that reads none of them: a plain timer that runs, and is not paused, ends at the
+    // first Update whose time is not before its end, as its owner stops or changes it, or as the table drops it for
+    // another (a full table hands its id on, InitStopwatch drops all), which `Lost` counts. Its end, or infinity for
+    // any other id.
+    static float PlainEnd(int id);
+    static float Now();
+    static uint64_t Lost();
     static float GetRemainingTime(int id);
     // The elapsed share of a plain timer or of the current interval; 1 when finished. Not clamped.
     static float GetTimePercentage(int id);

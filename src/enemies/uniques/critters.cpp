@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -155,15 +156,19 @@ protected:
     }
 
 private:
-    // What the watch over a resting dove reads, apart from the dove.
+    // What the watch over a resting dove reads, apart from the first lines of the dove and its machine.
     struct Resting {
         Dove* dove;
         const ObjectList* group;  // whose coming near wakes it
-        // Its idle state, kept here as the dove's own lies far out on a line of its own, which the watch would
-        // otherwise wait for at every dove.
+        // Its machine and idle state, kept here as the dove's own links lie far out on lines of their own, which the
+        // watch would otherwise wait for at every dove.
+        const FSM* machine;
         const IState* idle;
-        Vec2 at;        // where it stands; moved, it wakes at once
-        int hop, turn;  // the timers that it waits for, or noTimer
+        Vec2 at;  // where it stands; moved, it wakes at once
+        // When the first of the timers that it waits for ends, which the watch tells from the clock alone, where it
+        // asked the timers' table of each timer, a cold line for each; and the table's losses when it began to rest.
+        float due;
+        uint64_t lostTimers;
         uint64_t pits;  // the pits' changes when it began to rest
     };
     void Wake() {
@@ -175,23 +180,27 @@ private:
         if (fall) fall->Rouse();
         if (spriteSorter) spriteSorter->Rouse();
     }
-    bool MachineChanged() const { return MachineLeft(idleState); }
-    bool MachineLeft(const IState* idle) const { return fsm->Current() != idle || fsm->ChangeQueued() || dotsHeld; }
+    bool MachineChanged() const { return fsm->Current() != idleState || fsm->ChangeQueued() || dotsHeld; }
+    // Its damage over time rouses it as it takes hold, so at rest only its machine is read.
+    static bool MachineLeft(const FSM& machine, const IState* idle) {
+        return machine.Current() != idle || machine.ChangeQueued();
+    }
     // Whether the watch over it finds it due to wake, and wakes it then. Worked out in the watch's loop, where a call
     // for each dove cost a third of the watch.
-    [[gnu::always_inline]] static bool WakesIfDue(const Resting& rest, bool afterStep, uint64_t pits,
-                                                  std::span<const Vec2> allies);
-    // What the watch reads of it, asked for ahead of that: its own lines, which lead to its machine's.
-    void AskAheadForWatch() const {
-        __builtin_prefetch(this);
-        __builtin_prefetch(&dotsHeld);
-        __builtin_prefetch(&fsm);
-    }
-    // Of its machine only the first line, which holds its state and whether a change waits.
-    void AskAheadForMachine() const {
-        if (const FSM* machine = fsm.get()) __builtin_prefetch(machine);
+    struct Now {
+        bool afterStep;
+        float time;           // the timers' clock
+        uint64_t lost, pits;  // the timers' losses and the pits' changes
+    };
+    [[gnu::always_inline]] static bool WakesIfDue(const Resting& rest, const Now& now, std::span<const Vec2> allies);
+    // What the watch reads of it, asked for ahead of that: the first lines of the dove, which holds whether it still
+    // rests, and of its machine, which holds its state and whether a change waits.
+    static void AskAheadForWatch(const Resting& rest) {
+        __builtin_prefetch(rest.dove);
+        __builtin_prefetch(rest.machine);
     }
 
+    static constexpr float infinity = std::numeric_limits<float>::infinity();
     static constexpr float fleeDistance = 4.5f;
     // How far beyond fleeing distance anyone near wakes a resting dove: further than anyone moves between its checks.
     static constexpr float wakeReach = fleeDistance + 3;
@@ -314,6 +323,10 @@ void Dove::RestTillDue() {
         (!disableRandomTurn && TimerService::Check(turnStopwatchID)))
         return;
     const int hop = disableRoam ? noTimer : hopStopwatchID, turn = disableRandomTurn ? noTimer : turnStopwatchID;
+    // Both run, and only a plain timer's end is known.
+    const float hopEnd = hop == noTimer ? infinity : TimerService::PlainEnd(hop),
+                turnEnd = turn == noTimer ? infinity : TimerService::PlainEnd(turn);
+    if ((hop != noTimer && hopEnd == infinity) || (turn != noTimer && turnEnd == infinity)) return;
     const ObjectList& group = targetGroup ? *targetGroup : Roster::allies;
     const Vec2 at = Position();
     for (const Ref<SceneObject>& other : group) {
@@ -322,7 +335,8 @@ void Dove::RestTillDue() {
     WatchObject();
     RestUntilRoused();
     if (!IsResting()) return;
-    resting.push_back({this, &group, idleState, at, hop, turn, Physics::Changes(ChaosCollisions::layerPit)});
+    resting.push_back({this, &group, fsm.get(), idleState, at, std::min(hopEnd, turnEnd), TimerService::Lost(),
+                       Physics::Changes(ChaosCollisions::layerPit)});
     if (fall && fall->StandsFirm()) fall->RestUntilRoused();
     if (spriteSorter) spriteSorter->RestUntilRoused();
 }
@@ -337,33 +351,32 @@ void Dove::WakeThoseDue(bool afterStep) {
     for (const Ref<SceneObject>& ally : Roster::allies) {
         if (ally) allies.push_back(ally->Position());
     }
-    const uint64_t pits = Physics::Changes(ChaosCollisions::layerPit);
-    // The doves lie all over memory: each watch asks for what one further on reads, and for its
-    // machine once that dove's own lines have come, so that the waits overlap. Those woken leave in order. Waking
-    // only rouses components, which neither adds to the list nor takes from it, so it is walked where it lies.
-    constexpr size_t doveAhead = 16, machineAhead = 8;
+    const Now now{afterStep, TimerService::Now(), TimerService::Lost(), Physics::Changes(ChaosCollisions::layerPit)};
+    // The doves lie all over memory: each watch asks for what one further on reads, so that the waits overlap. Those
+    // woken leave in order. Waking only rouses components, which neither adds to the list nor takes from it, so it
+    // is walked where it lies.
+    constexpr size_t doveAhead = 12;
     Resting* const rests = resting.data();
     const size_t count = resting.size();
     const std::span<const Vec2> near(allies);
     size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
-        if (i + doveAhead < count) rests[i + doveAhead].dove->AskAheadForWatch();
-        if (i + machineAhead < count) rests[i + machineAhead].dove->AskAheadForMachine();
-        if (!WakesIfDue(rests[i], afterStep, pits, near)) rests[kept++] = rests[i];
+        if (i + doveAhead < count) AskAheadForWatch(rests[i + doveAhead]);
+        if (!WakesIfDue(rests[i], now, near)) rests[kept++] = rests[i];
     }
     resting.resize(kept);
 }
 
-bool Dove::WakesIfDue(const Resting& rest, bool afterStep, uint64_t pits, std::span<const Vec2> allies) {
+bool Dove::WakesIfDue(const Resting& rest, const Now& now, std::span<const Vec2> allies) {
     Dove& dove = *rest.dove;
     // Woken by another, it still stands there, but no longer under this watch.
     if (!dove.IsResting()) {
         dove.WakeWatches();
         return true;
     }
-    bool due = (afterStep && ((rest.hop != noTimer && TimerService::Check(rest.hop)) ||
-                              (rest.turn != noTimer && TimerService::Check(rest.turn)))) ||
-               rest.pits != pits || dove.MachineLeft(rest.idle);
+    // A timer ends only as the clock reaches its end, or as the table loses it: as Check would find.
+    bool due = (now.afterStep && (!(rest.due > now.time) || rest.lostTimers != now.lost)) || rest.pits != now.pits ||
+               MachineLeft(*rest.machine, rest.idle);
     if (!due && rest.group == &Roster::allies)
         due = std::ranges::any_of(allies, [&rest](Vec2 place) { return Distance(place, rest.at) < wakeReach; });
     if (!due && rest.group != &Roster::allies) {
