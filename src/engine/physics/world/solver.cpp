@@ -211,8 +211,9 @@ struct Solver::Simulation : b2ContactFilter, b2ContactListener {
             const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
             Box2DReach::LooksForNewContacts(world) = false;
         }
-        for (Mover& mover : movers) {
-            if (!std::exchange(mover.rests, false)) continue;
+        // Only those that CopyIn let rest, in their order among the movers, where the walk read every mover's lines.
+        for (size_t i = 0; i < restCount; ++i) {
+            Mover& mover = *resters[i];
             // One watched as perhaps wedged stays awake, so that its watch goes on as it did.
             if (!mover.held && !mover.watched && Box2DReach::TouchesNothing(*mover.twin, true)) {
                 if (!mover.dozing) mover.twin->SetAwake(false);
@@ -248,6 +249,9 @@ struct Solver::Simulation : b2ContactFilter, b2ContactListener {
         }
         besides.clear();
     }
+
+    // Notes that CopyIn lets the mover rest in this step, if it touches nothing.
+    void LetRest(Mover& mover) { resters[restCount++] = &mover; }
 
     // A held body given no velocity and left none sleeps through the step, once a held step has had Box2D work out
     // its contacts where it stands: Box2D would solve it alone, its contacts switched off, and sweep it against those
@@ -382,6 +386,9 @@ struct Solver::Simulation : b2ContactFilter, b2ContactListener {
     // Counts the changes to static solids, which a body lying among them may meet anew: fixtures made or dropped on a
     // static holder, a static body sent elsewhere, and any solid's change of layer.
     uint64_t groundChanges = 0;
+    // Those that CopyIn let rest, this step, in order: the first `restCount`, in room for every mover.
+    std::vector<Mover*> resters;
+    size_t restCount = 0;
     std::vector<Mover*> besides;  // Those that may lie asleep through the step, in Rest.
     WedgeHold wedges;
 };
@@ -607,6 +614,8 @@ void Solver::Step(float seconds, std::vector<Contact>& contacts, Follower& follo
     for (size_t i = 0; i < std::min(movers.size(), parentAhead); ++i) askForParent(i);
     for (size_t i = 0; i < std::min(movers.size(), judgedAhead + 1); ++i) judge(i);
     placedGlider = nullptr;
+    if (simulation->resters.size() < movers.size()) simulation->resters.resize(movers.size());
+    simulation->restCount = 0;
     for (size_t i = 0; i < movers.size(); ++i) {
         if (i + parentAhead < movers.size()) askForParent(i + parentAhead);
         if (i + judgedAhead + 1 < movers.size()) judge(i + judgedAhead + 1);
@@ -624,7 +633,7 @@ void Solver::Step(float seconds, std::vector<Contact>& contacts, Follower& follo
         simulation->wedges.Hold(movers, simulation->world, *simulation);
         simulation->HeldAsleep(movers);
     }
-    if (std::exchange(anyRests, false)) simulation->Rest(movers);
+    if (simulation->restCount > 0) simulation->Rest(movers);
     simulation->AskForContacts();
     simulation->world.Step(seconds, velocityIterations, positionIterations);
     simulation->NoteContacts();
@@ -696,7 +705,7 @@ void Solver::CopyIn(Mover& mover, float seconds) {
             std::max(body.drag, 0.0f) == mover.givenDamping && velocity == Vec2::Zero &&
             Near(object.Position(), mover.start, noise / 4)) {
             mover.velocity = ToBox2D(velocity);
-            mover.rests = anyRests = true;
+            simulation->LetRest(mover);
             return;
         }
         mover.dozing = false;
@@ -748,8 +757,7 @@ void Solver::CopyIn(Mover& mover, float seconds) {
     const Vec2 velocity = body.destination ? (*body.destination - mover.start) / seconds
                                            : body.velocity + body.force * (seconds / body.Mass());
     twin.SetAwake(true);
-    mover.rests = mover.stood && body.IsDynamic() && velocity == Vec2::Zero;
-    anyRests = anyRests || mover.rests;
+    if (mover.stood && body.IsDynamic() && velocity == Vec2::Zero) simulation->LetRest(mover);
     // Kept, as a glide's is, for the step's end to tell whether the body is wedged.
     mover.velocity = ToBox2D(velocity);
     twin.SetLinearVelocity(mover.velocity);

@@ -76,5 +76,4 @@ private:
 
     std::unique_ptr<Simulation> simulation;
     const Mover* placedGlider = nullptr;  // One that CopyIn set in its place, this step.
-    bool anyRests = false;                // Whether CopyIn let a body rest, this step.
 };

@@ -32,9 +32,8 @@ struct Solver::Mover {
     bool watched = false;
     bool held = false;
     // Whether its last step in Box2D left it where it found it, so that Box2D's own note of where it was before that
-    // step is where it is; and whether this step may leave it asleep, if it touches nothing (Simulation::Rest).
+    // step is where it is.
     bool stood = false;
-    bool rests = false;
     // Whether its last step left it asleep where it stood, touching nothing, with no velocity; and what its twin was
     // last given of mass and damping. While it dozes and is given nothing new, a step neither reads nor writes its
     // twin.
