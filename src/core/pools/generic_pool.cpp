@@ -16,6 +16,7 @@ PoolBase::PoolBase(const Template& source, int count, std::string_view name, boo
         const Ref<SceneObject> copy = Instantiate(&source, {.position = parkingSpot, .parent = poolObj});
         items.push_back(findItem(*copy));
     }
+    marks.resize(items.size());
 }
 
 Ref<Component> PoolBase::FirstInChildren(const SceneObject& copy, bool (*isItem)(const Component&)) {
@@ -30,3 +31,5 @@ Ref<Component> PoolBase::Next() {
     itemIndex = (itemIndex + 1) % items.size();
     return items[itemIndex];
 }
+
+void PoolBase::MarkLast(bool players) { marks[itemIndex].Mark(items[itemIndex]->Object(), players); }

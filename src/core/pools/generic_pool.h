@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/pools/players_effects.h"
 #include "engine/base/ref.h"
 
 class Component;
@@ -29,6 +30,8 @@ public:
 
     // The next copy in rotation, in use or not. A fresh pool begins with its second.
     Ref<Component> Next();
+    // Marks the copy that Next gave last, which lives, as a player's effects or as nobody's (PlayersEffects).
+    void MarkLast(bool players);
     int ItemCount() const { return static_cast<int>(items.size()); }
 
     // The parent of all the copies.
@@ -38,6 +41,8 @@ private:
     static Ref<Component> FirstInChildren(const SceneObject& copy, bool (*isItem)(const Component&));
 
     std::vector<Ref<Component>> items;
+    // The renderers of each item's tree, as the last marking found them.
+    std::vector<PlayersEffects::Kept> marks;
     size_t itemIndex = 0;
 };
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
+class Renderer;
 class SceneObject;
 
 // While one stands, what is made and handed out is of a player's doing: the flames, sparks and smoke of its arcana
@@ -18,6 +22,18 @@ public:
     static bool Standing() { return standing; }
     // Marks the effects drawn under the object, hidden ones included, as a player's or as nobody's.
     static void Mark(SceneObject& object, bool players);
+
+    // Marks as Mark does one object, handed out again and again, from the renderers under it as they were found the
+    // last time, found again only once the components of its tree change.
+    class Kept {
+    public:
+        void Mark(SceneObject& object, bool players);
+
+    private:
+        bool found = false;
+        uint64_t stamp = 0;
+        std::vector<Renderer*> renderers;
+    };
 
 private:
     static inline bool standing = false;

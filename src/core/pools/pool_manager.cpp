@@ -109,7 +109,7 @@ void PoolManager::CreatePool(const ComponentType& type, std::string_view templat
 // Each item is marked afresh for whoever asks for it now, as the one before may have been the other side.
 Ref<Component> PoolManager::HandOut(PoolBase& pool) {
     Ref<Component> item = pool.Next();
-    if (item) PlayersEffects::Mark(item->Object(), PlayersEffects::Standing());
+    if (item) pool.MarkLast(PlayersEffects::Standing());
     return item;
 }
 
