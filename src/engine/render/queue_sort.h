@@ -143,72 +143,48 @@ bool QueueSort<Item>::SortFromPlaces(std::vector<Item>& items) {
         if (i != empty) *to++ = items[i];
     }
 
-    // Those that moved, each to where it belongs among those before it, which are in order, as long as not too many
-    // are passed all told. Most move a step or two, taken one by one; one that goes further, as a burst set off afresh
-    // elsewhere or a trail that crosses its layer, is placed by halving what lies before it, and the items that it
-    // passes are moved on in one copy rather than a step each.
-    constexpr size_t nearby = 16;
-    size_t passes = 16 * count + 64;
-    bool inOrder = true;
-    for (size_t i = 1; i < placedCount; ++i) {
-        if (!Before(placed[i], placed[i - 1])) continue;
-        Item* const base = placed.data();
-        const Item moved = base[i];
-        size_t at = i;
-        do {
-            base[at] = base[at - 1];
-        } while (--at > 0 && i - at < nearby && Before(moved, base[at - 1]));
-        if (at > 0 && i - at == nearby && Before(moved, base[at - 1])) {
-            Item* const to = std::upper_bound(base, base + at - 1, moved, Earlier{});
-            const auto passed = static_cast<size_t>(base + at - to);
-            if (passed > passes) {
-                base[at] = moved;
-                inOrder = false;
-                break;
-            }
-            passes -= passed;
-            std::move_backward(to, base + at, base + at + 1);
-            at = static_cast<size_t>(to - base);
-        }
-        base[at] = moved;
-    }
-
-    // Otherwise, as in a tier's crowd whose shots and trails pass over a good part of the queue in a few frames, those
-    // out of order are taken out, as long as they are at most half the queue, and sorted with the newcomers: one that
-    // comes before the last one kept, or after the next where that comes after the last one kept. What is kept stays in
-    // order, however far those taken out moved.
+    // Those that moved, each put back where it belongs among those before it, which are kept in order. Most move a
+    // step or two, and are put back a step at a time. One that goes further back is taken out, to be sorted with the
+    // newcomers and merged in; so is one that goes further on, as a burst set off afresh at another height, which is
+    // found as the one kept last that comes after this item and the next: left in place, each item that it passes
+    // would step back over it. What is kept stays in order, however far those taken out moved.
+    constexpr size_t nearby = 16, leapingTogether = 4;
+    const size_t mostTaken = count / 2;
     arrived.clear();
-    size_t keptCount = placedCount;
-    if (!inOrder) {
-        const size_t mostTaken = count / 2;
-        keptCount = 0;
-        // Whether the item comes before the last one kept, found at the item before: mostly one comparison an item.
-        bool behind = false;
-        for (size_t i = 0; i < placedCount; ++i) {
-            const Item& item = placed[i];
-            const bool last = i + 1 == placedCount;
-            bool taken = behind;
-            if (behind) {
-                behind = !last && keptCount > 0 && Before(placed[i + 1], placed[keptCount - 1]);
-            } else if (!last && Before(placed[i + 1], item)) {
-                behind = keptCount > 0 && Before(placed[i + 1], placed[keptCount - 1]);
-                taken = !behind;
-            } else {
-                behind = false;
-            }
-            if (!taken) {
-                placed[keptCount++] = item;
-            } else if (arrived.size() + newcomers.size() >= mostTaken) {
-                return false;
-            } else {
-                arrived.push_back(item);
-            }
+    size_t kept = 0;
+    for (size_t i = 0; i < placedCount; ++i) {
+        const Item moved = placed[i];
+        if (kept == 0 || !Before(moved, placed[kept - 1])) {
+            placed[kept++] = moved;
+            continue;
         }
+        // The few kept last that come after this item and the next too have gone on, as one renderer or the few of
+        // one object.
+        for (size_t taken = 0; taken < leapingTogether && kept > 0 && i + 1 < placedCount &&
+                               Before(moved, placed[kept - 1]) && Before(placed[i + 1], placed[kept - 1]);
+             ++taken) {
+            if (arrived.size() + newcomers.size() >= mostTaken) return false;
+            arrived.push_back(placed[--kept]);
+        }
+        if (kept == 0 || !Before(moved, placed[kept - 1])) {
+            placed[kept++] = moved;
+            continue;
+        }
+        if (kept > nearby && Before(moved, placed[kept - nearby])) {
+            if (arrived.size() + newcomers.size() >= mostTaken) return false;
+            arrived.push_back(moved);
+            continue;
+        }
+        size_t at = kept++;
+        do {
+            placed[at] = placed[at - 1];
+        } while (--at > 0 && Before(moved, placed[at - 1]));
+        placed[at] = moved;
     }
 
     for (const uint32_t i : newcomers) arrived.push_back(items[i]);
     std::sort(arrived.begin(), arrived.end(), Earlier{});
-    std::merge(placed.begin(), placed.begin() + static_cast<ptrdiff_t>(keptCount), arrived.begin(), arrived.end(),
+    std::merge(placed.begin(), placed.begin() + static_cast<ptrdiff_t>(kept), arrived.begin(), arrived.end(),
                items.begin(), Earlier{});
     return true;
 }
