@@ -163,6 +163,8 @@ void ParticleSystem::GiveBirth(int count, float from, float to, Vec2 travel, flo
     // that there is room for go to one nursery, which takes them all at once, and each is drawn and steps in
     // turn, as if born alone.
     const BirthPose pose = PoseForBirths();
+    // Read first, so that its object's line comes while the births are drawn: nothing born adds a child.
+    const bool followed = !Object().ChildList().empty();
     const auto placeAt = [&](int i) {
         const float earlier = 1.0f - static_cast<float>(i + 1) / static_cast<float>(count);
         time = to - (to - from) * earlier;
@@ -178,6 +180,9 @@ void ParticleSystem::GiveBirth(int count, float from, float to, Vec2 travel, flo
         Adopt(nursery, static_cast<size_t>(born));
         const ParticleValues values = list.Values();
         const bool spunBefore = list.MaySpin();
+        // Each newborn is this one's, in its own list or its pool's, and an orbit turns one in the world around where
+        // this emitter stands: the origin of the matrix that its pose holds, which is its position.
+        const Vec2 emitter = pose.matrix.origin.XY();
         ParticleList::Some noted;
         for (int i = 0; i < born; ++i) {
             const float earlier = placeAt(i);
@@ -185,7 +190,7 @@ void ParticleSystem::GiveBirth(int count, float from, float to, Vec2 travel, flo
             const float placeInBurst = rng.Value();
             Conceive(values, newborn, placeInBurst, {}, pose, noted);
             if (!values.local[newborn]) values.position[newborn] -= travel * earlier;
-            nursery.MoveNewborn(values, newborn, seconds * earlier, spunBefore || noted.spin);
+            nursery.MoveNewborn(values, newborn, seconds * earlier, spunBefore || noted.spin, emitter);
         }
         list.Note(noted);
     }
@@ -195,5 +200,5 @@ void ParticleSystem::GiveBirth(int count, float from, float to, Vec2 travel, flo
         rng.Value();
     }
     // Most streams are the trails of shots, with nothing below them to follow.
-    if (!Object().ChildList().empty()) EmitFollowers(count, {});
+    if (followed) EmitFollowers(count, {});
 }

@@ -702,7 +702,7 @@ bool ParticleSystem::Move(size_t first, float seconds, uint8_t* living) {
     return anyDead;
 }
 
-void ParticleSystem::MoveNewborn(const ParticleValues& values, size_t i, float seconds, bool maySpin) {
+void ParticleSystem::MoveNewborn(const ParticleValues& values, size_t i, float seconds, bool maySpin, Vec2 emitter) {
     values.age[i] += seconds;
     values.remainingLife[i] -= seconds;
     Vec3& position = values.position[i];
@@ -719,7 +719,7 @@ void ParticleSystem::MoveNewborn(const ParticleValues& values, size_t i, float s
         // turn: its turn of 0 is worked out without the library's sine and cosine, which give 1 and the zero itself.
         const float angle = orbit * seconds;
         const Vec2 turn = angle == 0.0f ? Vec2(1.0f, angle) : Vec2::FromAngle(angle);
-        const Vec2 origin = isPool ? values.owner[i]->Position() : values.local[i] ? Vec2::Zero : Position();
+        const Vec2 origin = values.local[i] ? Vec2::Zero : emitter;
         const Vec2 arm = Turned(position.XY() - origin, turn);
         position = {origin + arm, position.z};
         velocity = {Turned(velocity.XY(), turn), velocity.z};

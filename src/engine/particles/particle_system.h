@@ -414,8 +414,8 @@ private:
     // on, and tells whether any has died.
     bool Move(size_t first, float seconds, uint8_t* living = nullptr);
     // Move for one newborn alone, as Move(i, seconds) would move it, to the bit, without a pass for each value: its
-    // list's `values`, and whether any of the list may spin by now.
-    void MoveNewborn(const ParticleValues& values, size_t i, float seconds, bool maySpin);
+    // list's `values`, whether any of the list may spin by now, and where its emitter stands, for an orbit.
+    void MoveNewborn(const ParticleValues& values, size_t i, float seconds, bool maySpin, Vec2 emitter);
     // Those whose marks say that they have died, a mark for each of its particles at the start of `living`; the heirs'
     // births may add marks for those born into this one.
     void BuryTheDead(std::vector<uint8_t>& living);
