@@ -1,5 +1,9 @@
 #include "enemies/objects/shields.h"
 
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
 #include "areaeffects/bursts/elemental_burst.h"
 #include "attacks/hit_box_kinds.h"
 #include "attacks/projectiles/negate_projectiles.h"
@@ -92,15 +96,19 @@ namespace {
 
 // What a reflect shield is paired with while it alone hears: all but the actors' hurt boxes and feet, the floor's walls
 // and enemies' hit boxes, none of which is ever a shot's part. It acts only on the colliders right below a projectile,
-// which are plain or told a kind of their own.
+// which are plain or told a kind of their own. Asked at every step of every shield, it is worked out again only once
+// more kinds have been given.
 ColliderKinds::Mask ReflectedKinds() {
+    static uint32_t kindsGiven = ~0u;
+    static ColliderKinds::Mask reflected = ColliderKinds::all;
+    if (std::exchange(kindsGiven, ColliderKinds::Count()) == ColliderKinds::Count()) return reflected;
     ColliderKinds::Mask unfelt = 0;
     for (const std::string_view name :
          {GameNumbers::allyHBStr, GameNumbers::allyFCStr, GameNumbers::enemyHBStr, GameNumbers::enemyFCStr,
           GameNumbers::ffaHBStr, GameNumbers::ffaFCStr, GameNumbers::destHBStr, std::string_view("EnemyAttackBox"),
           std::string_view("WallColliders"), std::string_view("UpperWalls"), std::string_view("LowerWalls")})
         unfelt |= ColliderKinds::Of(name);
-    return ColliderKinds::all & ~(unfelt & ~ColliderKinds::plain);
+    return reflected = ColliderKinds::all & ~(unfelt & ~ColliderKinds::plain);
 }
 
 }  // namespace

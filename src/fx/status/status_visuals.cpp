@@ -106,6 +106,18 @@ SceneObject& CloudKeeper() {
 void ForgetKeptClouds() { ClearingClouds() = {}, KeptClouds() = {}; }
 ENGINE_HOOK(Phase::Reset, 0, ForgetKeptClouds);
 
+// Each emitter at or below the object, in the order in which a search lists them, with no list made: for what only
+// switches them, as a crowd's clouds do in every frame.
+template <class Action>
+void ForEachEmitterIn(const SceneObject& object, Inactive inactive, const Action& action) {
+    for (Component* component : object.AllComponents()) {
+        if (ParticleSystem* emitter = SceneObject::Cast<ParticleSystem>(component)) action(*emitter);
+    }
+    for (const SceneObject* child : object.ChildList()) {
+        if (child->IsActiveSelf() || inactive == Inactive::Include) ForEachEmitterIn(*child, inactive, action);
+    }
+}
+
 // Lets its particles live out, and where they are all that its object holds, the object goes with the last of them.
 void FadeOut(ParticleSystem& emitter) {
     SetEmitting(emitter, false);
@@ -221,11 +233,11 @@ void PoisonEffect::Disable() {
     if (!entity && !followTrans) RestUntilRoused();
     if (std::exchange(clearing, true)) return;
     fumesLoose = true;
-    for (ParticleSystem* emitter : GetAllInChildren<ParticleSystem>()) {
+    ForEachEmitterIn(Object(), Inactive::Skip, [this](ParticleSystem& emitter) {
         // A kept cloud keeps its emitters, spent, to be lent again.
-        kept ? SetEmitting(*emitter, false) : FadeOut(*emitter);
-        fumesLoose = fumesLoose && emitter->space == SimulationSpace::World && emitter->orbit == 0.0f;
-    }
+        kept ? SetEmitting(emitter, false) : FadeOut(emitter);
+        fumesLoose = fumesLoose && emitter.space == SimulationSpace::World && emitter.orbit == 0.0f;
+    });
     clearedIn = Time::Frame();
     clearedAt = Time::Now();
     kept ? void(ClearingClouds().emplace_back(this)) : DestroyObject(destroyDelay);
@@ -253,10 +265,10 @@ void PoisonEffect::DisableSkullEmitter() {
 }
 
 void PoisonEffect::ThickenFumes() {
-    for (ParticleSystem* system : GetAllInChildren<ParticleSystem>(Inactive::Include)) {
-        system->rate *= 3;
-        system->ratePerUnit *= 3;
-    }
+    ForEachEmitterIn(Object(), Inactive::Include, [](ParticleSystem& system) {
+        system.rate *= 3;
+        system.ratePerUnit *= 3;
+    });
 }
 
 static Color StatusColor(ElementType element) {

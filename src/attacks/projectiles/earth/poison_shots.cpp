@@ -195,8 +195,12 @@ void PoisonBolasProjectile::Spin() {
     PlaySize(maxSizeReached);
 }
 
+// Asked in every frame of its flight, it knows a clip that it has found playing by its place, and reads no name.
 void PoisonBolasProjectile::PlaySize(int size) {
-    if (anim && !anim->IsPlaying(sizeClips[size])) anim->Play(sizeClips[size]);
+    if (!anim) return;
+    if (const Clip* current = anim->CurrentClip(); current && current == sizeClipsFound[size]) return;
+    if (!anim->IsPlaying(sizeClips[size])) anim->Play(sizeClips[size]);
+    if (anim->IsPlaying(sizeClips[size])) sizeClipsFound[size] = anim->CurrentClip();
 }
 
 void PoisonBolasProjectile::PlayAudio() {

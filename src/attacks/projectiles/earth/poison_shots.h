@@ -1,5 +1,9 @@
 #pragma once
 
+#include <array>
+#include <string_view>
+#include <vector>
+
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/effect_kinds.h"
 #include "core/timers/stopwatch.h"
@@ -8,6 +12,7 @@
 #include "fx/status/status_visuals.h"
 
 class AudioSource;
+struct Clip;
 class Collider;
 class Entity;
 class Fields;
@@ -88,6 +93,8 @@ private:
     void PlaySize(int size);
 
     static constexpr std::array<std::string_view, 3> sizeClips{"PoisonBolaSmall", "PoisonBolaMed", "PoisonBolaLarge"};
+    // Each size's clip, once it has been found playing under its name.
+    std::array<const Clip*, 3> sizeClipsFound{};
 
     Vec2 impactPosition;
     Ref<SceneObject> spriteObject;
