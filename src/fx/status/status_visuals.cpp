@@ -93,16 +93,6 @@ std::deque<Ref<PoisonEffect>>& KeptClouds() {
     static std::deque<Ref<PoisonEffect>> kept;
     return kept;
 }
-// Where the kept ones wait, through every scene.
-SceneObject& CloudKeeper() {
-    static Ref<SceneObject> keeper;
-    if (!keeper) {
-        keeper = SceneObject::Create("KeptPoisonClouds");
-        keeper->SurviveLoads();
-    }
-    return *keeper;
-}
-
 void ForgetKeptClouds() { ClearingClouds() = {}, KeptClouds() = {}; }
 ENGINE_HOOK(Phase::Reset, 0, ForgetKeptClouds);
 
@@ -158,7 +148,7 @@ Ref<PoisonEffect> PoisonEffect::Take(SceneObject* parent, Vec2 position) {
     if (!kept.empty() && spent(*kept.front())) {
         const Ref<PoisonEffect> cloud = kept.front();
         kept.pop_front();
-        // Taken out of the keeper, it goes with the scene again.
+        // It goes with the scene again.
         cloud->Object().SetParent(parent);
         cloud->Object().SurviveLoads(false);
         cloud->SetPosition(position);
@@ -223,7 +213,10 @@ void PoisonEffect::GiveBack(bool fumesLeft) {
     }
     ++lease;
     Object().SetActive(false);
-    Object().SetParent(&CloudKeeper());
+    // It waits through every scene where it stands, at the top of the scene's tree, as a shot's cloud stands already:
+    // moved, it would be taken out of one list of children and put in another twice over.
+    Object().SetParent(nullptr);
+    Object().SurviveLoads();
     KeptClouds().push_back(this);
 }
 

@@ -183,24 +183,27 @@ void PoisonBolasProjectile::HandleRotation() {
     if (!attackCompleted) Projectile::HandleRotation();
 }
 
-// It slows as it flies, and grows once loosed; it never shrinks in flight.
+// It slows as it flies, and grows once loosed; it never shrinks in flight, so once at its largest it asks its growing
+// no more.
 void PoisonBolasProjectile::Spin() {
     const float flown = Math::Clamp01(GetFlightTime() / std::max(flyTime, 0.0001f));
     rotationVector.z = (maxRotation + (minRotation - maxRotation) * flown) * 360;
-    const float scalePercent = scaleLerpStopwatch.TimePercentage();
-    if (isUltimate || scalePercent >= 0.6f)
-        maxSizeReached = 2;
-    else if (scalePercent >= 0.3f)
-        maxSizeReached = std::max(maxSizeReached, 1);
+    if (maxSizeReached < 2) {
+        const float scalePercent = scaleLerpStopwatch.TimePercentage();
+        if (isUltimate || scalePercent >= 0.6f)
+            maxSizeReached = 2;
+        else if (scalePercent >= 0.3f)
+            maxSizeReached = std::max(maxSizeReached, 1);
+    }
     PlaySize(maxSizeReached);
 }
 
 // Asked in every frame of its flight, it knows a clip that it has found playing by its place, and reads no name.
 void PoisonBolasProjectile::PlaySize(int size) {
     if (!anim) return;
-    if (const Clip* current = anim->CurrentClip(); current && current == sizeClipsFound[size]) return;
+    if (const Clip* current = anim->CurrentClip(); current && size == sizeFound && current == sizeClipFound) return;
     if (!anim->IsPlaying(sizeClips[size])) anim->Play(sizeClips[size]);
-    if (anim->IsPlaying(sizeClips[size])) sizeClipsFound[size] = anim->CurrentClip();
+    if (anim->IsPlaying(sizeClips[size])) sizeFound = size, sizeClipFound = anim->CurrentClip();
 }
 
 void PoisonBolasProjectile::PlayAudio() {

@@ -79,12 +79,28 @@ public:
     void PlayAudio();
     void SetTransformScale(float factor);
 
+    // What a frame of its flight reads lies on the line after the projectile's: its switches and spin, whether it has
+    // caught a foe or let go of it, its size and that size's clip, its growing and its spin's sound.
     PoisonType poisonType = PoisonType::Green;
     bool isEmpowered = false, isUltimate = false, releaseOnStart = false;
     float minRotation = 0.5f, maxRotation = 3;  // Turns a second at the end and at the start of the flight.
-    Ref<Entity> targetEntity;
     bool targetHit = false;
+
+private:
+    bool attackCompleted = false;
+
+public:
     int maxSizeReached = 0;  // Small, medium, large.
+
+private:
+    // The size whose clip it last found playing under the size's name, and that clip.
+    int sizeFound = -1;
+    const Clip* sizeClipFound = nullptr;
+    Stopwatch scaleLerpStopwatch{0.25f};
+    Ref<AudioSource> spinAudio;
+
+public:
+    Ref<Entity> targetEntity;
 
 private:
     void Spin();
@@ -93,15 +109,11 @@ private:
     void PlaySize(int size);
 
     static constexpr std::array<std::string_view, 3> sizeClips{"PoisonBolaSmall", "PoisonBolaMed", "PoisonBolaLarge"};
-    // Each size's clip, once it has been found playing under its name.
-    std::array<const Clip*, 3> sizeClipsFound{};
 
     Vec2 impactPosition;
     Ref<SceneObject> spriteObject;
     std::array<Ref<SceneObject>, 3> poisonEffectArray;
     std::vector<CloudHold> poisonEffectList;
-    Stopwatch moveLerpStopwatch{0.125f}, scaleLerpStopwatch{0.25f}, resetStopwatch{0.75f};
-    Ref<AudioSource> spinAudio;
-    bool attackCompleted = false;
+    Stopwatch moveLerpStopwatch{0.125f}, resetStopwatch{0.75f};
     bool released = false;
 };
