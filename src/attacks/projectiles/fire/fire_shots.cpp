@@ -161,6 +161,8 @@ void IgnitionOrb::Start() {
     if (!lerpMoveSpeed) return;
     baseMoveSpeed = std::exchange(moveSpeed, 0.0f);
     lerpStopwatchID = TimerService::Begin(lerpTime);
+    lerpEnd = TimerService::PlainEnd(lerpStopwatchID);
+    timersLost = TimerService::Lost();
 }
 
 void IgnitionOrb::Update() {
@@ -171,9 +173,18 @@ void IgnitionOrb::Update() {
 void IgnitionOrb::FixedUpdate() {
     Projectile::FixedUpdate();
     if (!lerpMoveSpeed) return;
-    const float lerpValue = TimerService::GetTimePercentage(lerpStopwatchID);
+    const float lerpValue = LerpShare();
     lerpMoveSpeed = lerpValue < 1;
     moveSpeed = Math::Lerp(0, baseMoveSpeed, lerpValue);
+}
+
+// A crowd of orbs coming up to speed read the places of their stopwatches in the timers' table in every step. The
+// stopwatch, which nothing else stops or changes, runs until the first Update not before its end, or until the table
+// loses it; while it runs its share is as GetTimePercentage works it out.
+float IgnitionOrb::LerpShare() const {
+    const float now = TimerService::Now();
+    if (lerpTime <= 0 || TimerService::Lost() != timersLost || !(lerpEnd > now)) return 1;
+    return 1 - (lerpEnd - now) / lerpTime;
 }
 
 void IgnitionOrb::ResetProjectile() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "attacks/attack_tools.h"
 #include "attacks/projectiles/plain/shuriken.h"
 #include "attacks/projectiles/projectile.h"
@@ -100,7 +102,13 @@ public:
 private:
     static inline SoundLoop burnAudio{"IgnitionOrbLoop"};
 
+    // How far its speed has come up, as its stopwatch tells it, read from the stopwatch's end and the clock alone.
+    float LerpShare() const;
+
     Ref<ParticleSystem> firePartSys;
     int lerpStopwatchID = noTimer;
     float baseMoveSpeed = 0;
+    float lerpEnd = 0;
+    // The timers' losses when the stopwatch began: one more, and it may be gone.
+    uint64_t timersLost = 0;
 };
