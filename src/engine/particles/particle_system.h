@@ -457,8 +457,8 @@ private:
     // the state and the particles first, which all three read, and on their line what placing and drawing read of the
     // sheet; then where the particles were placed, their tint and their fade, which drawing reads and placing in part;
     // the settings of a step on two lines of their own, then the growth, which placing alone reads, and what only a
-    // birth reads after all of that. A step reads four lines of a system from its state on, placing three and drawing
-    // three beside its material.
+    // birth reads after all of that, on the growth's line and three more. A step reads four lines of a system from its
+    // state on, placing three and drawing three beside its material.
     bool running = false, mustPrewarm = false, goesWhenSpent = false;
     bool isPool = false;  // It holds the particles of pooled systems, and emits none of its own.
     // With no particle of its own it is out of the renderers' index, which asks each of its own in every frame: a
@@ -467,6 +467,16 @@ private:
     // Neither emitting nor with particles of its own, it is passed over by the step's walk, which would find nothing
     // to do with it, until it is roused; it keeps its place in the walk's order.
     bool resting = false;
+
+public:
+    // Its particles live in one pool with those of every other pooled system whose particles move, are placed and are
+    // drawn alike, and which is stepped, placed and drawn as one system: a crowd's many short trails cost as one long
+    // one. Those of the pool are drawn in the order of their births, at the pool's own place among the renderers. For
+    // a system in the world whose settings of motion and looks stay as they are while it plays; others keep their own.
+    // Every birth asks, so it lies with the state.
+    bool pooled = false;
+
+private:
     float time = 0.0f;
     float owed = 0.0f;  // The fraction of a particle that the rates have run up.
     // Where the emitter was when it last ran.
@@ -519,40 +529,45 @@ public:
 
     Curve grow = 1.0f;  // Times the size, over their lives.
 
-    // -- When particles are born: what only a birth reads
+    // -- When particles are born: what only a birth reads, on four lines
 
-    float share = 0.0f;  // Emits this many for each that Emit or a rate asks of the parent object's system.
-    // Its particles live in one pool with those of every other pooled system whose particles move, are placed and are
-    // drawn alike, and which is stepped, placed and drawn as one system: a crowd's many short trails cost as one long
-    // one. Those of the pool are drawn in the order of their births, at the pool's own place among the renderers. For
-    // a system in the world whose settings of motion and looks stay as they are while it plays; others keep their own.
-    bool pooled = false;
     Ref<ParticleSystem> onDeath;  // Emits one where each of these dies.
 
+private:
+    // The pool that holds its particles, and how many of them live there. Whose each of a pool's particles is lies in
+    // its list (ParticleValues::owner), and so moves with it as the list closes up.
+    Ref<ParticleSystem> pool;
+    Rng rng;
+
+public:
     // -- How they are born. Shape, speed and size follow the object's scale.
 
+    Gradient color;  // Each takes the colour at a random place.
+
+private:
+    uint32_t pooledCount = 0;
+
+public:
+    SimulationSpace space = SimulationSpace::World;
     // In a template: `shape` (its kind), `shapeScale`, `shapeOffset`, and the others by their own names.
     EmitterShape shape;
-    SimulationSpace space = SimulationSpace::World;
     FloatRange lifetime = 0.5f;
     FloatRange speed = 1.0f;
     FloatRange size = 1.0f;  // Times the sprite's own size. Without a sprite, a square of so many pixels.
     FloatRange rotation;
     FloatRange spin;  // Degrees a second.
     FloatRange hop;   // Thrown up from the floor at this speed, to bounce and come to rest.
-    Gradient color;   // Each takes the colour at a random place.
+
+    // -- What only an emit of the parent object's system and a start read
+
+    float share = 0.0f;  // Emits this many for each that Emit or a rate asks of the parent object's system.
 
 private:
-    Rng rng;
-    int burst = 0;  // Only on its way from a template into `bursts`.
-    bool playWhenEnabled = false;
-    // The pool that holds its particles, and how many of them live there. Whose each of a pool's particles is lies in
-    // its list (ParticleValues::owner), and so moves with it as the list closes up.
-    Ref<ParticleSystem> pool;
-    uint32_t pooledCount = 0;
     // Its particles in its pool stay there as it goes out of the scene, and it counts them down as they die. Those it
     // leaves to a pool as it is freed or plays again are the pool's own, and counted in the pool's pooledCount.
     bool leftInPool = false;
+    int burst = 0;  // Only on its way from a template into `bursts`.
+    bool playWhenEnabled = false;
 };
 
 // Switches an emitter's emission on and plays it, or switches it off and lets its particles live out.
