@@ -227,16 +227,18 @@ public:
     // -- Found in Awake
 
     Ref<Animator> anim;
+    // The sprite's spin, in degrees a second, on the line of the sprite that a spin turns; the line's rest holds the
+    // wall collider's radius or width, so that the references after it do not reach across the next.
+    Vec3 rotationVector;
     Ref<SceneObject> projectileSprite;
+    float thickness = 0;
     Ref<SpriteRenderer> projectileSpriteRenderer;
     Ref<SceneObject> projectileLight;
     Ref<ParticleSystem> trail;  // The child "Trail", which is left to fade when the projectile is destroyed.
-    float thickness = 0;        // The wall collider's radius or width.
 
     // -- State
 
     bool forcedReturn = false;
-    Vec3 rotationVector;  // The sprite's spin, in degrees a second.
     TargetInfo nextTargetInfo;
     int calculatedDamage = 0;  // Its strength in a clash.
     std::vector<Ref<Projectile>> collidedProjectiles;
