@@ -146,22 +146,25 @@ bool QueueSort<Item>::SortFromPlaces(std::vector<Item>& items) {
     // Those that moved, each put back where it belongs among those before it, which are kept in order. Most move a
     // step or two, and are put back a step at a time. One that goes further back is taken out, to be sorted with the
     // newcomers and merged in; so is one that goes further on, as a burst set off afresh at another height, which is
-    // found as the one kept last that comes after this item and the next: left in place, each item that it passes
-    // would step back over it. What is kept stays in order, however far those taken out moved.
+    // found as the one kept last that comes after this item, the next and one far on: left in place, each item that
+    // it passes would step back over it. What is kept stays in order, however far those taken out moved.
     constexpr size_t nearby = 16, leapingTogether = 4;
     const size_t mostTaken = count / 2;
     arrived.clear();
     size_t kept = 0;
     for (size_t i = 0; i < placedCount; ++i) {
-        const Item moved = placed[i];
-        if (kept == 0 || !Before(moved, placed[kept - 1])) {
-            placed[kept++] = moved;
+        // Until one is taken out, those in order stay where they are.
+        if (kept == 0 || !Before(placed[i], placed[kept - 1])) {
+            if (kept != i) placed[kept] = placed[i];
+            ++kept;
             continue;
         }
-        // The few kept last that come after this item and the next too have gone on, as one renderer or the few of
-        // one object.
-        for (size_t taken = 0; taken < leapingTogether && kept > 0 && i + 1 < placedCount &&
-                               Before(moved, placed[kept - 1]) && Before(placed[i + 1], placed[kept - 1]);
+        const Item moved = placed[i];
+        // The few kept last that come after this item, the next and the one as far on as a step at a time reaches
+        // have gone on, as one renderer or the few of one object.
+        for (size_t taken = 0; taken < leapingTogether && kept > 0 && i + nearby < placedCount &&
+                               Before(placed[i + nearby], placed[kept - 1]) &&
+                               Before(placed[i + 1], placed[kept - 1]) && Before(moved, placed[kept - 1]);
              ++taken) {
             if (arrived.size() + newcomers.size() >= mostTaken) return false;
             arrived.push_back(placed[--kept]);
@@ -184,8 +187,22 @@ bool QueueSort<Item>::SortFromPlaces(std::vector<Item>& items) {
 
     for (const uint32_t i : newcomers) arrived.push_back(items[i]);
     std::sort(arrived.begin(), arrived.end(), Earlier{});
-    std::merge(placed.begin(), placed.begin() + static_cast<ptrdiff_t>(kept), arrived.begin(), arrived.end(),
-               items.begin(), Earlier{});
+    const Item* from = placed.data();
+    const Item* const end = from + kept;
+    // A few come in among many: the run of those kept before each is found by halving and copied whole, where a merge
+    // would compare every one.
+    if (arrived.size() * 16 > kept) {
+        std::merge(from, end, arrived.begin(), arrived.end(), items.begin(), Earlier{});
+        return true;
+    }
+    Item* out = items.data();
+    for (const Item& item : arrived) {
+        const Item* const upTo = std::upper_bound(from, end, item, Earlier{});
+        out = std::copy(from, upTo, out);
+        *out++ = item;
+        from = upTo;
+    }
+    std::copy(from, end, out);
     return true;
 }
 
