@@ -355,6 +355,31 @@ TEST(Bodies, ABodyAtRestGoesExactlyAsOneThatBox2DSolves) {
     }
 }
 
+// A wall a hair from a body at rest, paired with it by Box2D but not touching, that then moves onto it, on a static
+// body of its own or with none, must push it exactly as Box2D would: the body, asleep, never meets the wall anew.
+TEST(Bodies, ABodyAtRestBesideAWallThatMovesOntoItGoesExactlyAsOneThatBox2DSolves) {
+    for (const bool onABody : {false, true}) {
+        const auto play = [onABody](bool solvedThroughout) {
+            const auto ball = MakeBall({});
+            ball->SetDrag(5);
+            const auto wall = MakeSolid<BoxCollider>("Wall", {0.9f, 0.05f}, "Wall");
+            if (onABody) wall->Object().Add<Body>()->SetKind(Body::Kind::Static);
+            const auto speck = MakeBall(solvedThroughout ? Vec2(0, 0.55f) : Vec2(0, 30), 0.05f);
+            speck->SetKind(Body::Kind::Kinematic);
+            std::vector<std::pair<float, float>> track;
+            for (int step = 0; step < 200; ++step) {
+                if (step == 60) wall->SetPosition({0.8f, 0.05f});
+                RunSteps(1);
+                for (const Vec2 v : {ball->Position(), ball->Velocity()}) track.push_back(Exactly(v));
+            }
+            EXPECT_LT(ball->Position().x, -0.01f) << "the wall never reached it";
+            Engine::Reset();
+            return track;
+        };
+        EXPECT_EQ(play(false), play(true)) << (onABody ? "on a body" : "on none");
+    }
+}
+
 // A body asleep through many steps is still woken by whatever it is given: a mass, a drag, a push, a place, a way to
 // go. Each is given while it sleeps, and then a ball is set down against it, which its new mass or place must show.
 TEST(Bodies, ABodyGivenSomethingWhileAsleepGoesExactlyAsOneThatBox2DSolves) {

@@ -169,7 +169,18 @@ struct Solver::Simulation : b2ContactFilter, b2ContactListener {
     b2Body* DropFixtures(int slot) { return slot < std::ssize(solids) ? fixtures[slot].Drop(solids[slot]) : nullptr; }
 
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
-        return Physics::LayersMeet(SolidOf(a).layer, SolidOf(b).layer);
+        if (!Physics::LayersMeet(SolidOf(a).layer, SolidOf(b).layer)) return false;
+        Pair(*a->GetBody());
+        Pair(*b->GetBody());
+        return true;
+    }
+
+    // Notes that Box2D pairs a fixture of the twin anew, which may come to touch it, if it dozes. Box2D has just read
+    // the twin's type and flags to pair it.
+    void Pair(b2Body& twin) {
+        if (twin.GetType() != b2_dynamicBody || twin.IsAwake()) return;
+        if (const auto* body = reinterpret_cast<const Body*>(twin.GetUserData().pointer); body && body->solverSlot >= 0)
+            movers[static_cast<size_t>(body->solverSlot)].paired = true;
     }
 
     // The bounce of the body whose twin holds the fixture, which Box2D has at hand: a reference to the body kept with
@@ -214,9 +225,17 @@ struct Solver::Simulation : b2ContactFilter, b2ContactListener {
         // Only those that CopyIn let rest, in their order among the movers, where the walk read every mover's lines.
         for (size_t i = 0; i < restCount; ++i) {
             Mover& mover = *resters[i];
+            // Asleep where it was, its contacts stay as they were, but for those that Box2D has paired anew since: all
+            // with static solids that have stayed as they were, none touching, and so it touches nothing still.
+            if (mover.dozing && mover.clear && !mover.paired && mover.clearSeen == groundChanges && !mover.held &&
+                !mover.watched)
+                continue;
+            mover.clear = mover.paired = false;
             // One watched as perhaps wedged stays awake, so that its watch goes on as it did.
             if (!mover.held && !mover.watched && Box2DReach::TouchesNothing(*mover.twin, true)) {
                 if (!mover.dozing) mover.twin->SetAwake(false);
+                mover.clear = mover.dozing;
+                mover.clearSeen = groundChanges;
             } else if (mover.lies && !mover.held && mover.groundSeen == groundChanges &&
                        Box2DReach::Calm(*mover.twin)) {
                 // As a dove that pecks against a wall: the step would begin from all that the last began from, and
@@ -644,12 +663,14 @@ void Solver::Step(float seconds, std::vector<Contact>& contacts, Follower& follo
         askAheadAfter(i);
         // Still asleep where it stood and touching nothing, it is left as its copying out and watching would leave
         // it: still, unwatched, with no velocity and no force.
-        if (mover.dozing && !mover.twin->IsAwake() && Box2DReach::TouchesNothing(*mover.twin, false)) {
+        // One that Rest found clear and Box2D has paired with nothing since is still so: no contact of its woke it.
+        if (mover.dozing && ((mover.clear && !mover.paired) ||
+                             (!mover.twin->IsAwake() && Box2DReach::TouchesNothing(*mover.twin, false)))) {
             mover.body->velocity = mover.body->force = Vec2::Zero;
             mover.lies = false;
             continue;
         }
-        mover.dozing = false;
+        mover.dozing = mover.clear = false;
         if (std::exchange(mover.late, false)) CopyIn(mover, seconds);
         if (mover.gliding) {
             Glide(mover, seconds);
