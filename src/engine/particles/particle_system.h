@@ -475,6 +475,9 @@ public:
     // a system in the world whose settings of motion and looks stay as they are while it plays; others keep their own.
     // Every birth asks, so it lies with the state.
     bool pooled = false;
+    // Like `sizeInUnits`, but it shows the row nearest in width, unscaled, so pixels keep their size. Placing and every
+    // birth ask, so it lies with the state too.
+    bool rowBySize = false;
 
 private:
     float time = 0.0f;
@@ -491,7 +494,6 @@ public:
     bool randomFrame = false;  // Each starts on a frame of its own; at 0 fps it keeps it.
     bool align = false;        // The sprite's +x points the way that it moves.
     bool sizeInUnits = false;  // `size` is the width in the world instead.
-    bool rowBySize = false;    // Likewise, but it shows the row nearest in width, unscaled, so pixels keep their size.
     float stretch = 0.0f;      // Lengthens aligned particles by the distance covered in so many seconds.
 
 private:
