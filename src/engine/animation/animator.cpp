@@ -237,8 +237,8 @@ void Animator::AdvanceAll() {
     const auto askAhead = [&](size_t at) {
         if (at >= count) return;
         const Listed& entry = entries[at];
-        __builtin_prefetch(&occupants[entry.handle.slot]);
         if (entry.waiting || !entry.animator) return;
+        __builtin_prefetch(&occupants[entry.handle.slot]);
         const auto* bytes = reinterpret_cast<const char*>(entry.animator);
         __builtin_prefetch(bytes);
         __builtin_prefetch(bytes + 64);
@@ -252,17 +252,18 @@ void Animator::AdvanceAll() {
         askAhead(i + ahead);
         Listed& entry = entries[i];
         if (!entry.animator) continue;
-        Animator* const living = entry.Get();
-        if (!living) {
-            entry = {};
-            ++running.gaps;
-            continue;
-        }
-        // One that waits is read in its turn only if that turn ends its wait.
+        // One that waits is read in its turn only if that turn ends its wait. It lives, as switching it off, which
+        // its ending does first, wakes it: its slot in the table of the living, a line of its own, is not read.
         if (entry.waiting) {
             const std::optional<double> reached = WaitingTime(entry);
             entry.reached = reached.value_or(entry.time);
             if ((entry.endsWait = !reached)) waking.push_back(static_cast<uint32_t>(i));
+            continue;
+        }
+        Animator* const living = entry.Get();
+        if (!living) {
+            entry = {};
+            ++running.gaps;
             continue;
         }
         Animator& animator = *living;
