@@ -16,6 +16,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "fx/particles/emitter_walk.h"
 #include "fx/particles/particle_effect.h"
 
 REGISTER_COMPONENT(RockDebrisEmitter);
@@ -28,10 +29,11 @@ REGISTER_COMPONENT(SpinningFlower);
 void RockEmitter::SetRockDebrisType(RockDebrisType debrisType, ParticleSystemOverride& overrides) {
     const Color shade = debrisType == RockDebrisType::Dark ? Color::FromBytes(128, 128, 128) : Color::White;
     overrides.startColor = shade;
-    for (ParticleSystem* layer : GetAllInChildren<ParticleSystem>(Inactive::Include)) {
-        layer->row = debrisType == RockDebrisType::Default ? 0 : 1;
-        layer->color = shade;
-    }
+    const int row = debrisType == RockDebrisType::Default ? 0 : 1;
+    ForEachEmitterIn(Object(), Inactive::Include, [&](ParticleSystem& layer) {
+        layer.row = row;
+        layer.color = shade;
+    });
 }
 
 void RockEmitter::EmitSingle(RockDebrisType debrisType, EmitOptions options) {

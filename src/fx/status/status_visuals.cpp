@@ -23,6 +23,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "fx/elements/poison.h"
+#include "fx/particles/emitter_walk.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sounds.h"
 
@@ -95,18 +96,6 @@ std::deque<Ref<PoisonEffect>>& KeptClouds() {
 }
 void ForgetKeptClouds() { ClearingClouds() = {}, KeptClouds() = {}; }
 ENGINE_HOOK(Phase::Reset, 0, ForgetKeptClouds);
-
-// Each emitter at or below the object, in the order in which a search lists them, with no list made: for what only
-// switches them, as a crowd's clouds do in every frame.
-template <class Action>
-void ForEachEmitterIn(const SceneObject& object, Inactive inactive, const Action& action) {
-    for (Component* component : object.AllComponents()) {
-        if (ParticleSystem* emitter = SceneObject::Cast<ParticleSystem>(component)) action(*emitter);
-    }
-    for (const SceneObject* child : object.ChildList()) {
-        if (child->IsActiveSelf() || inactive == Inactive::Include) ForEachEmitterIn(*child, inactive, action);
-    }
-}
 
 // Lets its particles live out, and where they are all that its object holds, the object goes with the last of them.
 void FadeOut(ParticleSystem& emitter) {
