@@ -222,20 +222,20 @@ struct Solver::Simulation : b2ContactFilter, b2ContactListener {
             const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
             Box2DReach::LooksForNewContacts(world) = false;
         }
+        // One that dozes was let rest in every step since it was found clear, so the static solids are as they were
+        // then if they are as they were at the last Rest.
+        const bool groundStood = std::exchange(groundAtRest, groundChanges) == groundChanges;
         // Only those that CopyIn let rest, in their order among the movers, where the walk read every mover's lines.
         for (size_t i = 0; i < restCount; ++i) {
             Mover& mover = *resters[i];
             // Asleep where it was, its contacts stay as they were, but for those that Box2D has paired anew since: all
             // with static solids that have stayed as they were, none touching, and so it touches nothing still.
-            if (mover.dozing && mover.clear && !mover.paired && mover.clearSeen == groundChanges && !mover.held &&
-                !mover.watched)
-                continue;
+            if (mover.dozing && mover.clear && !mover.paired && groundStood && !mover.held && !mover.watched) continue;
             mover.clear = mover.paired = false;
             // One watched as perhaps wedged stays awake, so that its watch goes on as it did.
             if (!mover.held && !mover.watched && Box2DReach::TouchesNothing(*mover.twin, true)) {
                 if (!mover.dozing) mover.twin->SetAwake(false);
                 mover.clear = mover.dozing;
-                mover.clearSeen = groundChanges;
             } else if (mover.lies && !mover.held && mover.groundSeen == groundChanges &&
                        Box2DReach::Calm(*mover.twin)) {
                 // As a dove that pecks against a wall: the step would begin from all that the last began from, and
@@ -405,6 +405,7 @@ struct Solver::Simulation : b2ContactFilter, b2ContactListener {
     // Counts the changes to static solids, which a body lying among them may meet anew: fixtures made or dropped on a
     // static holder, a static body sent elsewhere, and any solid's change of layer.
     uint64_t groundChanges = 0;
+    uint64_t groundAtRest = 0;  // As they stood at the last Rest.
     // Those that CopyIn let rest, this step, in order: the first `restCount`, in room for every mover.
     std::vector<Mover*> resters;
     size_t restCount = 0;

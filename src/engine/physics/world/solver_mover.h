@@ -38,13 +38,12 @@ struct Solver::Mover {
     // last given of mass and damping. While it dozes and is given nothing new, a step neither reads nor writes its
     // twin.
     bool dozing = false;
-    float givenMass = 0.0f, givenDamping = 0.0f;
-    // Whether, dozing, it touched nothing at its last Rest, with the static solids' changes then (`clearSeen`), and
-    // whether Box2D has paired one of its fixtures anew since: one that dozes on, still clear and unpaired, among the
-    // same static solids, touches nothing still, and neither Rest nor the walk after Box2D's step reads its twin.
+    // Whether, dozing, it touched nothing at the last Rest, and whether Box2D has paired one of its fixtures anew
+    // since: one that dozes on, still clear and unpaired, among static solids that have not changed since, touches
+    // nothing still, and neither Rest nor the walk after Box2D's step reads its twin.
     bool clear = false;
     bool paired = false;
-    uint64_t clearSeen = 0;
+    float givenMass = 0.0f, givenDamping = 0.0f;
     // Whether its last step left it touching static solids only, none of them swept against, with no impulse between
     // them, and in the margins of dynamic bodies at most; and whether that step, given no velocity, also left it where
     // it stood with none, after one that left it so too, while the static solids stayed as they were: a step that
