@@ -434,6 +434,30 @@ TEST(Bodies, ABodyGivenSomethingWhileAsleepGoesExactlyAsOneThatBox2DSolves) {
     }
 }
 
+// A body asleep on an object that another body carries, sent far in the same step before it, lands where that one is
+// set down: onto a wall, which must push it out in that very step, as Box2D would.
+TEST(Bodies, ABodyAsleepCarriedFarByAnotherGoesExactlyAsOneThatBox2DSolves) {
+    const auto play = [](bool solvedThroughout) {
+        const Ref<Body> carrier = SceneObject::Create("Carrier")->Add<Body>();
+        const auto ball = MakeBall({});
+        ball->SetDrag(5);
+        ball->Object().SetParent(&carrier->Object());
+        MakeSolid<BoxCollider>("Wall", {10.3f, 0}, "Wall");
+        const auto speck = MakeBall(solvedThroughout ? Vec2(0, 0.55f) : Vec2(0, 30), 0.05f);
+        speck->SetKind(Body::Kind::Kinematic);
+        std::vector<std::pair<float, float>> track;
+        for (int step = 0; step < 90; ++step) {
+            if (step == 60) carrier->MoveTo({10, 0});
+            RunSteps(1);
+            for (const Vec2 v : {ball->Position(), ball->Velocity()}) track.push_back(Exactly(v));
+        }
+        EXPECT_LT(ball->Position().x, 9.8f) << "the wall never pushed it";
+        Engine::Reset();
+        return track;
+    };
+    EXPECT_EQ(play(false), play(true));
+}
+
 TEST(Bodies, ASolidOutlivesTheBodyThatItWasOn) {
     const auto post = MakeBall({2, 0});
     const auto ball = MakeBall({});

@@ -55,6 +55,7 @@ void Solver::Add(Body& body) {
 
 void Solver::Remove(Body& body) {
     Mover& mover = simulation->movers[body.solverSlot];
+    simulation->Rouse(mover);
     simulation->wedges.Forget(mover);
     if (mover.twin->GetType() == b2_staticBody) ++simulation->groundChanges;
     for (b2Fixture* fixture = mover.twin->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
@@ -73,6 +74,7 @@ void Solver::Remove(Body& body) {
 void Solver::Unsettle(const Body& body) {
     if (body.solverSlot < 0) return;
     Mover& mover = simulation->movers[body.solverSlot];
+    simulation->Rouse(mover);
     mover.steady = mover.dozing = mover.lies = false;
 }
 
@@ -88,6 +90,8 @@ void Solver::Update(const Collider& collider, ColliderIndex& index, Affine place
     // Where the body's object stands, from the mover's note of it, which the solver's walks have just read: through
     // the body it is found from a line of the body that holds nothing else that a move needs.
     const Body* body = collider.body;
+    // Its body's object may have moved, which its next step must read.
+    if (body && body->solverSlot >= 0) simulation->Rouse(simulation->movers[body->solverSlot]);
     const Vec2 anchor = !body                   ? Vec2::Zero
                         : body->solverSlot >= 0 ? simulation->movers[body->solverSlot].object->Position()
                                                 : body->Position();
@@ -136,6 +140,7 @@ void Solver::Refresh(b2Body* twin) {
     if (Mover* mover = MoverOf(twin)) {
         mover->holdsSolids = twin->GetFixtureList() != nullptr;
         // Its fixtures may have reset the twin's mass, and meet others.
+        simulation->Rouse(*mover);
         mover->dozing = mover->lies = false;
     }
 }

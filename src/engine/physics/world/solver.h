@@ -57,6 +57,8 @@ private:
     struct WedgeHold;
 
     void CopyIn(Mover& mover, float seconds);
+    // Whether the body of one off the walks has been given anything that its copying in would read.
+    static bool GivenAny(const Mover& mover);
     static void Glide(Mover& mover, float seconds);
     // After a body's copying out: has the simulation watch one that Box2D's step left where it was, or forget it.
     void Watch(Mover& mover, bool moved);

@@ -181,8 +181,21 @@ struct Solver::Simulation : b2ContactFilter, b2ContactListener {
     // the twin's type and flags to pair it.
     void Pair(b2Body& twin) {
         if (twin.GetType() != b2_dynamicBody || twin.IsAwake()) return;
-        if (const auto* body = reinterpret_cast<const Body*>(twin.GetUserData().pointer); body && body->solverSlot >= 0)
-            movers[static_cast<size_t>(body->solverSlot)].paired = true;
+        const auto* body = reinterpret_cast<const Body*>(twin.GetUserData().pointer);
+        if (!body || body->solverSlot < 0) return;
+        Mover& mover = movers[static_cast<size_t>(body->solverSlot)];
+        mover.paired = true;
+        // Paired before Rest, it is among those that Rest looks at, as its copying in would have let it rest; paired
+        // in Box2D's step, the walk after it looks at it.
+        if (Rouse(mover)) woken.push_back(&mover);
+    }
+
+    // Brings a mover back onto the walks. Whether it was off them.
+    bool Rouse(Mover& mover) {
+        if (!mover.sleeping) return false;
+        mover.sleeping = false;
+        --sleepers;
+        return true;
     }
 
     // The bounce of the body whose twin holds the fixture, which Box2D has at hand: a reference to the body kept with
@@ -227,6 +240,21 @@ struct Solver::Simulation : b2ContactFilter, b2ContactListener {
         // One that dozes was let rest in every step since it was found clear, so the static solids are as they were
         // then if they are as they were at the last Rest.
         const bool groundStood = std::exchange(groundAtRest, groundChanges) == groundChanges;
+        // Those off the walks would have been let rest too: the ones that a new pair brought back, or all where the
+        // static solids have changed, join the others in their order among the movers.
+        if (!groundStood && sleepers > 0) {
+            for (Mover& mover : movers) {
+                if (Rouse(mover)) woken.push_back(&mover);
+            }
+        }
+        if (!woken.empty()) {
+            std::ranges::sort(woken);
+            std::ranges::copy(woken, resters.begin() + static_cast<std::ptrdiff_t>(restCount));
+            std::inplace_merge(resters.begin(), resters.begin() + static_cast<std::ptrdiff_t>(restCount),
+                               resters.begin() + static_cast<std::ptrdiff_t>(restCount + woken.size()));
+            restCount += woken.size();
+            woken.clear();
+        }
         // Only those that CopyIn let rest, in their order among the movers, where the walk read every mover's lines.
         for (size_t i = 0; i < restCount; ++i) {
             Mover& mover = *resters[i];
@@ -411,6 +439,9 @@ struct Solver::Simulation : b2ContactFilter, b2ContactListener {
     // Those that CopyIn let rest, this step, in order: the first `restCount`, in room for every mover.
     std::vector<Mover*> resters;
     size_t restCount = 0;
+    size_t sleepers = 0;  // Movers off the walks.
+    // Brought back onto them by a new pair since the walk before Box2D's step, or by a change of the static solids.
+    std::vector<Mover*> woken;
     std::vector<Mover*> besides;  // Those that may lie asleep through the step, in Rest.
     WedgeHold wedges;
 };

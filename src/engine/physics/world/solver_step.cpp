@@ -2,7 +2,9 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -73,9 +75,9 @@ void Solver::Step(float seconds, std::vector<Contact>& contacts, Follower& follo
         if (i + bodyAhead < movers.size()) {
             const Mover& mover = movers[i + bodyAhead];
             askForBody(mover.body);
-            if (!mover.gliding) AskAhead(mover.twin);
+            if (!mover.gliding && !mover.sleeping) AskAhead(mover.twin);
         }
-        if (i + objectAhead < movers.size() && !movers[i + objectAhead].late)
+        if (i + objectAhead < movers.size() && !movers[i + objectAhead].late && !movers[i + objectAhead].sleeping)
             askForObject(movers[i + objectAhead].object);
     };
     // After it, every mover moves its object, which marks its children. Each stage is asked for a few bodies after the
@@ -83,9 +85,9 @@ void Solver::Step(float seconds, std::vector<Contact>& contacts, Follower& follo
     const auto askAheadAfter = [&movers, &askForBody, &askForObject](size_t i) {
         constexpr size_t bodyAhead = 16, objectAhead = 9, listAhead = 5, watchersAhead = 2;
         // One that dozes writes its body's velocity and reads its twin, which Box2D's step has just read, and nothing
-        // of its object.
+        // of its object; one off the walks reads nothing.
         const auto moves = [&movers](size_t ahead) { return ahead < movers.size() && !movers[ahead].dozing; };
-        if (i + bodyAhead < movers.size()) {
+        if (i + bodyAhead < movers.size() && !movers[i + bodyAhead].sleeping) {
             askForBody(movers[i + bodyAhead].body);
             if (!movers[i + bodyAhead].gliding) AskAhead(movers[i + bodyAhead].twin);
         }
@@ -112,6 +114,7 @@ void Solver::Step(float seconds, std::vector<Contact>& contacts, Follower& follo
     };
     // Its first two lines, which hold its parent.
     const auto askForParent = [&movers](size_t i) {
+        if (movers[i].sleeping) return;
         const char* object = reinterpret_cast<const char*>(movers[i].object);
         __builtin_prefetch(object);
         __builtin_prefetch(object + 64);
@@ -122,13 +125,21 @@ void Solver::Step(float seconds, std::vector<Contact>& contacts, Follower& follo
     placedGlider = nullptr;
     if (simulation->resters.size() < movers.size()) simulation->resters.resize(movers.size());
     simulation->restCount = 0;
+    simulation->woken.clear();
     for (size_t i = 0; i < movers.size(); ++i) {
         if (i + parentAhead < movers.size()) askForParent(i + parentAhead);
         if (i + judgedAhead + 1 < movers.size()) judge(i + judgedAhead + 1);
         askAheadBefore(i);
+        if (movers[i].sleeping) {
+            if (!GivenAny(movers[i])) continue;
+            simulation->Rouse(movers[i]);
+        }
         if (!movers[i].late) CopyIn(movers[i], seconds);
     }
     touchOne(placedGlider);
+    // Those off the walks would have been let rest, and are looked at by Rest if a new pair or the static solids bring
+    // them back.
+    const bool anyRest = simulation->restCount > 0 || simulation->sleepers > 0;
     // Box2D walks every body of its list several times in each step, for its islands and their flags, and finds each
     // body from the one before, so that the waits for them add up. Asked for all at once from the movers' list, which
     // is not a chain, the waits overlap. The twins of those that glide are not on its list.
@@ -139,7 +150,7 @@ void Solver::Step(float seconds, std::vector<Contact>& contacts, Follower& follo
         simulation->wedges.Hold(movers, simulation->world, *simulation);
         simulation->HeldAsleep(movers);
     }
-    if (simulation->restCount > 0) simulation->Rest(movers);
+    if (anyRest) simulation->Rest(movers);
     simulation->AskForContacts();
     simulation->world.Step(seconds, velocityIterations, positionIterations);
     simulation->NoteContacts();
@@ -148,6 +159,7 @@ void Solver::Step(float seconds, std::vector<Contact>& contacts, Follower& follo
     for (size_t i = 0; i < movers.size(); ++i) {
         Mover& mover = movers[i];
         askAheadAfter(i);
+        if (mover.sleeping) continue;
         // Still asleep where it stood and touching nothing, it is left as its copying out and watching would leave
         // it: still, unwatched, with no velocity and no force.
         // One that Rest found clear and Box2D has paired with nothing since is still so: no contact of its woke it.
@@ -155,6 +167,11 @@ void Solver::Step(float seconds, std::vector<Contact>& contacts, Follower& follo
                              (!mover.twin->IsAwake() && Box2DReach::TouchesNothing(*mover.twin, false)))) {
             mover.body->velocity = mover.body->force = Vec2::Zero;
             mover.lies = false;
+            // Until something changes what its steps read, each would find as this one, and leave it as it is.
+            if (mover.clear && !mover.paired) {
+                mover.sleeping = true;
+                ++simulation->sleepers;
+            }
             continue;
         }
         mover.dozing = mover.clear = false;
@@ -202,6 +219,15 @@ void Place(b2Vec2& position, b2Vec2& center, b2Vec2 place) {
 
 }  // namespace
 
+bool Solver::GivenAny(const Mover& mover) {
+    // As the copying in of one that dozes finds, less what it is told of: its place and what it holds. A velocity or
+    // a force of -0 counts as given, as the step after Box2D's leaves +0.
+    const Body& body = *mover.body;
+    return body.destination || !body.IsDynamic() || body.Mass() != mover.givenMass ||
+           std::max(body.drag, 0.0f) != mover.givenDamping || std::bit_cast<uint64_t>(body.velocity) != 0 ||
+           std::bit_cast<uint64_t>(body.force) != 0;
+}
+
 void Solver::CopyIn(Mover& mover, float seconds) {
     const Body& body = *mover.body;
     SceneObject& object = *mover.object;
@@ -219,8 +245,15 @@ void Solver::CopyIn(Mover& mover, float seconds) {
         mover.dozing = false;
     }
     b2Body& twin = *mover.twin;
-    if (body.destination && !Near(*body.destination, object.Position(), b2_maxTranslation))
+    if (body.destination && !Near(*body.destination, object.Position(), b2_maxTranslation)) {
         object.SetPosition(*body.destination);
+        // It may carry others along, which those still to be copied in would find moved.
+        if (simulation->sleepers > 0) {
+            for (auto later = simulation->movers.begin() + (&mover - simulation->movers.data());
+                 later != simulation->movers.end(); ++later)
+                simulation->Rouse(*later);
+        }
+    }
     // Most bodies, shots above all, have nothing solid on them. Each would be an island of its own, which costs Box2D
     // far more than the few sums of Glide.
     const bool glides = !body.IsStatic() && !mover.holdsSolids;
