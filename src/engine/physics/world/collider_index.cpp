@@ -258,8 +258,10 @@ void ColliderIndex::Update(Ticket ticket, const Filter& filter) {
         return each.group == filter.group && each.kind == filter.kind && each.seeks == filter.seeks;
     });
     apart.grove = static_cast<int>(grove - layerGroves.begin());
-    if (grove == layerGroves.end())
+    if (grove == layerGroves.end()) {
         layerGroves.push_back({.group = filter.group, .kind = filter.kind, .seeks = filter.seeks});
+        ++grovesAdded;
+    }
     Grove& home = layerGroves[apart.grove];
     // A collider planted before it has moved, as a new shot is, is stretched the way that its body goes, or is about
     // to go: unstretched, the shot would leave its room at its second step.
@@ -313,15 +315,9 @@ void ColliderIndex::MeetNewNeighbours() {
         const Whereabouts& where = whereabouts[ticket.slot];
         if (where.serial != ticket.serial || where.node < 0) continue;
         const uint32_t groupBefore = FilterInLastPass(ticket.slot).group;
-        // The grids of its own group, and of the colliders whose contacts with it matter to neither side, are passed
-        // over whole.
         found.clear();
-        for (auto left = LayerMatrix::Meeting(where.layer).Bits(); left != 0; left &= left - 1) {
-            for (const Grove& grove : groves[std::countr_zero(left)]) {
-                if (grove.population > 0 && !Grouped(grove.group, where.group) &&
-                    Matters(where.kind, where.seeks, grove.kind, grove.seeks))
-                    grove.rooms.Find(where.room, found);
-            }
+        for (const Grove* grove : GrovesMetBy(groves[where.layer.Index()][aparts[ticket.slot].grove], where.layer)) {
+            if (grove->population > 0) grove->rooms.Find(where.room, found);
         }
         for (int slot : found) {
             const Whereabouts& other = whereabouts[slot];
@@ -344,6 +340,21 @@ void ColliderIndex::MeetNewNeighbours() {
     const auto same = [](const Neighbours& a, const Neighbours& b) { return a.order == b.order; };
     SortByKey(met, sorting, [](const Neighbours& pair) { return pair.order; });
     met.erase(std::unique(met.begin(), met.end(), same), met.end());
+}
+
+// The grids of its own group, and of the colliders whose contacts with it matter to neither side, are passed over
+// whole.
+const std::vector<const ColliderIndex::Grove*>& ColliderIndex::GrovesMetBy(Grove& grove, Layer layer) {
+    if (grove.listedAt == grovesAdded) return grove.meets;
+    grove.meets.clear();
+    for (auto left = LayerMatrix::Meeting(layer).Bits(); left != 0; left &= left - 1) {
+        for (const Grove& other : groves[std::countr_zero(left)]) {
+            if (!Grouped(other.group, grove.group) && Matters(grove.kind, grove.seeks, other.kind, other.seeks))
+                grove.meets.push_back(&other);
+        }
+    }
+    grove.listedAt = grovesAdded;
+    return grove.meets;
 }
 
 bool ColliderIndex::Review(Neighbours& each, std::vector<Contact>& contacts) {

@@ -118,6 +118,12 @@ private:
         ColliderKinds::Mask seeks = ColliderKinds::all;
         RoomGrid rooms;
         int population = 0;
+        // The groves that a newcomer of this one looks among for neighbours, in the order of a search over every grove
+        // of the layers that its own meets, less those of its own group and those whose contacts with it matter to
+        // neither side, and when they were listed: a newcomer so passes over no other grove, one by one. Listed again
+        // once a grove has been added since.
+        std::vector<const Grove*> meets;
+        uint64_t listedAt = 0;
     };
 
     struct Neighbours {
@@ -243,6 +249,8 @@ private:
     bool OverlappedInLastPass(int a, int b);
     // Lists the pairs that the newcomers may form, in order.
     void MeetNewNeighbours();
+    // The groves that the colliders of a grove look among for neighbours.
+    const std::vector<const Grove*>& GrovesMetBy(Grove& grove, Layer layer);
     // False when they are neighbours no longer.
     bool Review(Neighbours& neighbours, std::vector<Contact>& contacts);
     // True where the room of one of the pair lies clear of the other, a figure of many pieces that stands as it did at
@@ -261,6 +269,7 @@ private:
     std::vector<int> freeSlots;
     // Of each layer, in the order that their groups were first met there.
     std::array<std::vector<Grove>, Layer::MaxCount> groves;
+    uint64_t grovesAdded = 1;  // A grove's list of those that it meets, made at another count, is made again.
     uint32_t lastSerial = 0;
     uint32_t pass = 1;
     std::array<uint64_t, Layer::MaxCount> changes{};  // By layer, the number of its last change.
