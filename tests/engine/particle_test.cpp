@@ -889,3 +889,28 @@ TEST(Particles, ASystemAtRestStepsAgainOnceWhatItWaitsForComes) {
     }
     EXPECT_FALSE(spentObject);
 }
+
+TEST(Particles, EachIsSteppedAsItWouldBeInAListOfAnyLength) {
+    // A step's passes take four at a time to the end of a list, over the room after its last where there is some: the
+    // first nine of twelve must move as the nine alone do, to the bit, and all nine live on.
+    for (const char* const fields :
+         {R"("drag": 4, "wander": 2, "velocityY": [0, 2], "spin": [-90, 90], "align": true, "lifetime": [1, 2])",
+          R"("drag": 4, "gravity": 3, "velocityX": [0, 1, 0], "speed": [1, 5], "stretch": 0.1, "lifetime": [1, 2])",
+          R"("gravity": -2, "wander": 1, "lifetime": [1, 2])"}) {
+        const auto nine = MakeEffect(fields), twelve = MakeEffect(fields);
+        for (const auto& [effect, more] : {std::pair(nine, 0), std::pair(twelve, 3)}) {
+            effect->Stop();
+            effect->SetSeed(3);
+            effect->Emit(9);
+            effect->Emit(more);
+        }
+        RunFrames(20);
+        ASSERT_EQ(std::pair(nine->ParticleCount(), twelve->ParticleCount()), std::pair(9, 12)) << fields;
+        const ParticleValues a = nine->Particles().Values(), b = twelve->Particles().Values();
+        const auto same = [](const auto* x, const auto* y) { return std::memcmp(x, y, 9 * sizeof(*x)) == 0; };
+        EXPECT_TRUE(same(a.position, b.position) && same(a.velocity, b.velocity)) << fields;
+        EXPECT_TRUE(same(a.drift, b.drift) && same(a.driftVelocity, b.driftVelocity)) << fields;
+        EXPECT_TRUE(same(a.age, b.age) && same(a.remainingLife, b.remainingLife) && same(a.rotation, b.rotation))
+            << fields;
+    }
+}

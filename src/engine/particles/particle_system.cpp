@@ -523,26 +523,136 @@ void ParticleSystem::Simulate(float seconds, std::vector<uint8_t>& living) {
     // A pooled emitter's own list stays empty: its particles step in the pool.
     if (!particles.Empty()) {
         // Move writes every mark that the burial reads: what the room held before need not be cleared.
-        if (living.size() < particles.Size()) living.resize(particles.Size());
+        if (living.size() < particles.Size() + 3) living.resize(particles.Size() + 3);
         if (Move(0, seconds, living.data())) BuryTheDead(living);
     }
     if (running) RunEmitter(seconds);
 }
 
+// The passes of a step, each down lists that none of the others is, so that the compiler asks no list whether it
+// overlaps another before it works on several particles at once.
+namespace {
+
+#define PARTICLE_LANES _Pragma("clang loop vectorize_width(4) interleave_count(1)")
+
+// Ages and lives, and whether each lives. The lanes after the `moved` are made to live first, so that none of them
+// counts among the dead.
+bool AgeAll(float* __restrict age, float* __restrict remainingLife, uint8_t* __restrict alive, size_t lanes,
+            size_t moved, float seconds) {
+    for (size_t i = moved; i < lanes; ++i) remainingLife[i] = std::numeric_limits<float>::infinity();
+    bool anyDead = false;
+    PARTICLE_LANES
+    for (size_t i = 0; i < lanes; ++i) {
+        age[i] += seconds;
+        remainingLife[i] -= seconds;
+        alive[i] = !(remainingLife[i] <= 0.0f);
+        anyDead |= !alive[i];
+    }
+    return anyDead;
+}
+
+// The speed is slowed and then carries the place, in one pass: each component is read and written once. Without drag
+// it keeps each speed as it is, which a speed times one is, and is only read.
+void Carry(float* __restrict places, float* __restrict speeds, size_t components, float keep, float seconds) {
+    if (keep == 1.0f) {
+        for (size_t i = 0; i < components; ++i) places[i] += speeds[i] * seconds;
+    } else {
+        for (size_t i = 0; i < components; ++i) {
+            const float speed = speeds[i] * keep;
+            speeds[i] = speed;
+            places[i] += speed * seconds;
+        }
+    }
+}
+
+void Spin(float* __restrict rotation, const float* __restrict spin, size_t lanes, float seconds) {
+    for (size_t i = 0; i < lanes; ++i) rotation[i] += spin[i] * seconds;
+}
+
+// What the drift's pass takes from the settings, the same for every particle.
+struct Drifting {
+    float pull = 0.0f, sway = 0.0f, seconds = 0.0f;
+    Vec2 steady;  // The speed, where it does not change over life.
+    // Where it rises over life: the speed across, and the two keys of the rise along.
+    float across = 0.0f;
+    Curve::Key from, to;
+};
+
+// The drift's speed from its curves (`x` and `y`, one for each), less what gravity has pulled since birth, and the
+// sway, then the drift that it carries, in one pass that holds each speed in a register.
+template <bool curved, bool swaying, bool kept>
+void Drive(Vec2* __restrict drift, Vec2* __restrict driftVelocity, const float* __restrict x, const float* __restrict y,
+           const float* __restrict age, const float* __restrict luck, size_t lanes, const Drifting& drifting) {
+    const float pull = drifting.pull, sway = drifting.sway, seconds = drifting.seconds;
+    const Vec2 steady = drifting.steady;
+    PARTICLE_LANES
+    for (size_t i = 0; i < lanes; ++i) {
+        float alongX = curved ? x[i] : steady.x;
+        float alongY = (curved ? y[i] : steady.y) - pull * age[i];
+        if constexpr (swaying) {
+            // Worked out here from its luck, several particles at a time, rather than kept in lists of their own that
+            // every birth and burial would write.
+            const auto [across, along] = Sway(luck[i] * 100.0f, 3.0f + 3.0f * luck[i], age[i]);
+            alongX += across * sway;
+            alongY += along * sway;
+        }
+        if constexpr (kept) driftVelocity[i] = {alongX, alongY};
+        drift[i].x += alongX * seconds;
+        drift[i].y += alongY * seconds;
+    }
+}
+
+// Drive for a speed across that stays and one along that rises by two keys over life, worked out to the bit as
+// Curve::AtEach gives it.
+template <bool swaying, bool kept>
+void DriveRising(Vec2* __restrict drift, Vec2* __restrict driftVelocity, const float* __restrict remainingLife,
+                 const float* __restrict lifetime, const float* __restrict age, const float* __restrict luck,
+                 size_t lanes, const Drifting& drifting) {
+    const float pull = drifting.pull, sway = drifting.sway, seconds = drifting.seconds, across = drifting.across;
+    const Curve::Key from = drifting.from, to = drifting.to;
+    PARTICLE_LANES
+    for (size_t i = 0; i < lanes; ++i) {
+        const float time = Math::Clamp01(1.0f - remainingLife[i] / lifetime[i]);
+        const float between = Math::LerpUnclamped(from.value, to.value, time);
+        float alongX = across;
+        float alongY = (time >= to.time ? to.value : time >= from.time ? between : from.value) - pull * age[i];
+        if constexpr (swaying) {
+            const auto [swayAcross, swayAlong] = Sway(luck[i] * 100.0f, 3.0f + 3.0f * luck[i], age[i]);
+            alongX += swayAcross * sway;
+            alongY += swayAlong * sway;
+        }
+        if constexpr (kept) driftVelocity[i] = {alongX, alongY};
+        drift[i].x += alongX * seconds;
+        drift[i].y += alongY * seconds;
+    }
+}
+
+#undef PARTICLE_LANES
+
+}  // namespace
+
 // Each value in a pass of its own, down the lists, so that several particles are worked on at once. A particle's sums
 // are the same, in the same order, as one particle at a time would make them.
+//
+// The passes take four particles at a time to the end: where the room after the last allows, the lanes that round the
+// count up to four are worked out too, on whatever they hold, so that no pass ends on one particle at a time. That room
+// holds nothing that is read: a birth writes every value of a newborn there. A pass that ended one particle at a time
+// cost a small system, as a crowd's bursts are, more than its particles did.
 bool ParticleSystem::Move(size_t first, float seconds, uint8_t* living) {
     const size_t count = particles.Size();
     if (first >= count) return false;
     const size_t moved = count - first;
+    // The passes' lanes: those moved, rounded up to four where the room allows (`living` holds marks for them too).
+    const size_t rounded = (moved + 3) & ~size_t{3};
+    const size_t lanes = rounded - moved <= particles.RoomAfterLast() ? rounded : moved;
     // What is the same for every particle.
     const float keep = 1.0f / (1.0f + drag * seconds);
     const bool orbits = orbit != 0.0f;
     const Vec2 turn = orbits ? Vec2::FromAngle(orbit * seconds) : Vec2::Right;
     const Vec2 center = orbits && !isPool ? Position() : Vec2::Zero;
     const bool driftChanges = !velocityX.IsConstant() || !velocityY.IsConstant();
-    const Vec2 steadyDrift = driftChanges ? Vec2::Zero : Vec2(velocityX.At(0.0f), velocityY.At(0.0f));
-    const float pull = gravity, sway = wander;
+    Drifting drifting{.pull = gravity, .sway = wander, .seconds = seconds};
+    drifting.steady = driftChanges ? Vec2::Zero : Vec2(velocityX.At(0.0f), velocityY.At(0.0f));
 
     // Found once, from the first that moves: as the values are written, the compiler cannot tell that the lists stay
     // put.
@@ -552,8 +662,6 @@ bool ParticleSystem::Move(size_t first, float seconds, uint8_t* living) {
     const float* const lifetime = values.lifetime + first;
     Vec3* const position = values.position + first;
     Vec3* const velocity = values.velocity + first;
-    float* const rotation = values.rotation + first;
-    const float* const spin = values.spin + first;
     const float* const height = values.height + first;
     const float* const climb = values.climb + first;
     Vec2* const drift = values.drift + first;
@@ -561,40 +669,12 @@ bool ParticleSystem::Move(size_t first, float seconds, uint8_t* living) {
     const uint8_t* const local = values.local + first;
 
     // The dead are marked as their lives run out, in the pass that reads them.
-    bool anyDead = false;
-    if (living) {
-        uint8_t* const alive = living + first;
-        for (size_t i = 0; i < moved; ++i) {
-            age[i] += seconds;
-            remainingLife[i] -= seconds;
-            alive[i] = !(remainingLife[i] <= 0.0f);
-            anyDead |= !alive[i];
-        }
-    } else {
-        for (size_t i = 0; i < moved; ++i) {
-            age[i] += seconds;
-            remainingLife[i] -= seconds;
-        }
-    }
+    const bool anyDead = AgeAll(age, remainingLife, living + first, lanes, moved, seconds);
     // A list of vectors as one list of all their components, which the compiler works out several at a time: over
     // whole vectors, or their components in turn, it works on one particle at a time.
     static_assert(sizeof(Vec3) == 3 * sizeof(float) && sizeof(Vec2) == 2 * sizeof(float));
-    // The speed is slowed and then carries the place, in one pass: each component is read and written once. Without
-    // drag it keeps each speed as it is, which a speed times one is, and is only read.
-    float* const speeds = &velocity[0].x;
-    float* const places = &position[0].x;
-    if (keep == 1.0f) {
-        for (size_t i = 0; i < 3 * moved; ++i) places[i] += speeds[i] * seconds;
-    } else {
-        for (size_t i = 0; i < 3 * moved; ++i) {
-            const float speed = speeds[i] * keep;
-            speeds[i] = speed;
-            places[i] += speed * seconds;
-        }
-    }
-    if (particles.MaySpin()) {
-        for (size_t i = 0; i < moved; ++i) rotation[i] += spin[i] * seconds;
-    }
+    Carry(&position[0].x, &velocity[0].x, 3 * lanes, keep, seconds);
+    if (particles.MaySpin()) Spin(values.rotation + first, values.spin + first, lanes, seconds);
     if (orbits && isPool) {
         // Each turns around its own emitter, where that stands now, as its own system's step would have turned it.
         ParticleSystem* const* const owner = values.owner + first;
@@ -628,8 +708,7 @@ bool ParticleSystem::Move(size_t first, float seconds, uint8_t* living) {
         }
     }
 
-    // The drift's speed from its curves, less what gravity has pulled since birth, and the sway, then the drift that it
-    // carries, in one pass that holds each speed in a register: a pass for each read and wrote the speeds again.
+    // The drift's speed, and the drift that it carries, in one pass: a pass for each read and wrote the speeds again.
     const float* x = nullptr;
     const float* y = nullptr;
     // Most drifts that change keep one speed across and rise by two keys from a life's start to its end, as a blast's
@@ -637,10 +716,11 @@ bool ParticleSystem::Move(size_t first, float seconds, uint8_t* living) {
     const Curve::Key* const rise = driftChanges && velocityX.IsConstant() ? velocityY.TwoInOrder() : nullptr;
     const bool risesOverLife = rise && rise[0].time == 0.0f && !std::signbit(rise[0].time) && rise[1].time == 1.0f;
     if (driftChanges && !risesOverLife) {
-        // Each curve looked up for all of them at once. The lists only grow: a resize up fills what it adds.
+        // Each curve looked up for all of them at once, into lanes that the drift's pass reads to their end. The lists
+        // only grow: a resize up fills what it adds.
         thread_local std::vector<float> progresses, alongX, alongY;
         for (auto* values : {&progresses, &alongX, &alongY}) {
-            if (values->size() < moved) values->resize(moved);
+            if (values->size() < lanes) values->resize(lanes);
         }
         float* const progress = progresses.data();
         for (size_t i = 0; i < moved; ++i) progress[i] = Math::Clamp01(1.0f - remainingLife[i] / lifetime[i]);
@@ -651,52 +731,24 @@ bool ParticleSystem::Move(size_t first, float seconds, uint8_t* living) {
     // Only a sprite aligned with its motion or stretched by it reads the drift's speed once the step is done, so only
     // its system writes the speeds down the list.
     Vec2* const driftVelocity = align || stretch > 0.0f ? values.driftVelocity + first : nullptr;
-    const auto drive = [&](auto curved, auto swaying, auto kept) {
-        for (size_t i = 0; i < moved; ++i) {
-            float alongX = curved ? x[i] : steadyDrift.x;
-            float alongY = (curved ? y[i] : steadyDrift.y) - pull * age[i];
-            if constexpr (decltype(swaying)::value) {
-                // Worked out here from its luck, several particles at a time, rather than kept in lists of their own
-                // that every birth and burial would write.
-                const auto [across, along] = Sway(luck[i] * 100.0f, 3.0f + 3.0f * luck[i], age[i]);
-                alongX += across * sway;
-                alongY += along * sway;
-            }
-            if constexpr (decltype(kept)::value) driftVelocity[i] = {alongX, alongY};
-            drift[i].x += alongX * seconds;
-            drift[i].y += alongY * seconds;
-        }
-    };
-    const auto driveRising = [&](auto swaying, auto kept) {
-        const float across = velocityX.At(0.0f);
-        const Curve::Key from = rise[0], to = rise[1];
-        for (size_t i = 0; i < moved; ++i) {
-            const float time = Math::Clamp01(1.0f - remainingLife[i] / lifetime[i]);
-            const float between = Math::LerpUnclamped(from.value, to.value, time);
-            float alongX = across;
-            float alongY = (time >= to.time ? to.value : time >= from.time ? between : from.value) - pull * age[i];
-            if constexpr (decltype(swaying)::value) {
-                const auto [swayAcross, swayAlong] = Sway(luck[i] * 100.0f, 3.0f + 3.0f * luck[i], age[i]);
-                alongX += swayAcross * sway;
-                alongY += swayAlong * sway;
-            }
-            if constexpr (decltype(kept)::value) driftVelocity[i] = {alongX, alongY};
-            drift[i].x += alongX * seconds;
-            drift[i].y += alongY * seconds;
-        }
-    };
     if (risesOverLife) {
+        drifting.across = velocityX.At(0.0f), drifting.from = rise[0], drifting.to = rise[1];
         const auto withKept = [&](auto swaying) {
-            driftVelocity ? driveRising(swaying, std::true_type{}) : driveRising(swaying, std::false_type{});
+            constexpr bool sways = decltype(swaying)::value;
+            driftVelocity
+                ? DriveRising<sways, true>(drift, driftVelocity, remainingLife, lifetime, age, luck, lanes, drifting)
+                : DriveRising<sways, false>(drift, driftVelocity, remainingLife, lifetime, age, luck, lanes, drifting);
         };
-        sway != 0.0f ? withKept(std::true_type{}) : withKept(std::false_type{});
+        drifting.sway != 0.0f ? withKept(std::true_type{}) : withKept(std::false_type{});
         return anyDead;
     }
     const auto withKept = [&](auto curved, auto swaying) {
-        driftVelocity ? drive(curved, swaying, std::true_type{}) : drive(curved, swaying, std::false_type{});
+        constexpr bool curves = decltype(curved)::value, sways = decltype(swaying)::value;
+        driftVelocity ? Drive<curves, sways, true>(drift, driftVelocity, x, y, age, luck, lanes, drifting)
+                      : Drive<curves, sways, false>(drift, driftVelocity, x, y, age, luck, lanes, drifting);
     };
     const auto withSway = [&](auto curved) {
-        sway != 0.0f ? withKept(curved, std::true_type{}) : withKept(curved, std::false_type{});
+        drifting.sway != 0.0f ? withKept(curved, std::true_type{}) : withKept(curved, std::false_type{});
     };
     driftChanges ? withSway(std::true_type{}) : withSway(std::false_type{});
     return anyDead;

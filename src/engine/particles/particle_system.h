@@ -189,6 +189,8 @@ struct ParticleValues {
 // The living particles of a system, oldest first, kept value by value in one block (ParticleValues).
 struct ParticleList {
     size_t Size() const { return count; }
+    // How many more fit after the last without the list moving: what lies there is never read as a particle's.
+    size_t RoomAfterLast() const { return columns.Capacity() - head - count; }
     bool Empty() const { return count == 0; }
     ParticleValues Values() const { return columns.Runs<ParticleValues>(head); }
     // Its age as a share of its life.
@@ -410,9 +412,9 @@ private:
     // that a Grow made; `born` gathers what Set would note of it.
     void Conceive(const ParticleValues& values, size_t i, float placeInBurst, const EmitParams& params,
                   const BirthPose& pose, ParticleList::Some& born);
-    // Those from `first` on, all by the same time. With `living`, it marks there whether each one lives, from `first`
-    // on, and tells whether any has died.
-    bool Move(size_t first, float seconds, uint8_t* living = nullptr);
+    // Those from `first` on, all by the same time. It marks in `living` whether each one lives, from `first` on, and
+    // tells whether any has died; the marks take room for three more, which it may write.
+    bool Move(size_t first, float seconds, uint8_t* living);
     // Move for one newborn alone, as Move(i, seconds) would move it, to the bit, without a pass for each value: its
     // list's `values`, whether any of the list may spin by now, and where its emitter stands, for an orbit.
     void MoveNewborn(const ParticleValues& values, size_t i, float seconds, bool maySpin, Vec2 emitter);
