@@ -23,6 +23,21 @@ constexpr float shortestLife = 0.001f;
 // An emitter that goes further in a frame was put there, and leaves no trail behind.
 constexpr float longestTrail = 3.0f;
 
+// A moving emitter's matrix has just been worked out as its run and births read it, each vector's x and y written
+// together and its z apart: a read across two of those writes waits for both to land, where one within a write takes
+// what it wrote at once. These read the x and y as the one number that they were written as, and the z alone.
+Vec2 XYAsWritten(const void* vector) {
+    uint64_t bytes;
+    std::memcpy(&bytes, vector, sizeof bytes);
+    asm("" : "+r"(bytes));  // Kept whole: the compiler would otherwise read the vector with its neighbours.
+    return std::bit_cast<Vec2>(bytes);
+}
+Vec2 AsWritten(Vec2 place) { return XYAsWritten(&place); }
+Vec3 AsWritten(const Vec3& vector) { return {XYAsWritten(&vector), vector.z}; }
+Affine AsWritten(const Affine& matrix) {
+    return {AsWritten(matrix.xAxis), AsWritten(matrix.yAxis), AsWritten(matrix.zAxis), AsWritten(matrix.origin)};
+}
+
 }  // namespace
 
 // Nothing is born before the frame's end, when the creator has placed and tuned the emitter.
@@ -59,19 +74,18 @@ void ParticleSystem::EmitTogether(int count, const EmitParams& params) {
     born.Grow(static_cast<size_t>(room));
     nursery.IndexOnBirth();
     const ParticleValues values = born.Values();
-    ParticleList::Some noted;
+    ParticleList::Some& noted = born.Noted();
     for (int i = 0; i < room; ++i) {
         const float placeInBurst = static_cast<float>(i) / static_cast<float>(count);
         Conceive(values, first + static_cast<size_t>(i), placeInBurst, params, pose, noted);
     }
-    born.Note(noted);
     Adopt(nursery, static_cast<size_t>(room));
 }
 
 ParticleSystem::BirthPose ParticleSystem::PoseForBirths() const {
     BirthPose pose;
     const bool inWorld = space != SimulationSpace::Local;
-    if (inWorld) pose.matrix = Object().WorldMatrix();
+    if (inWorld) pose.matrix = AsWritten(Object().WorldMatrix());
     // EmitterScale and the mirroring from one look at the scale, which is a product up the object's parents.
     if (inWorld || rowBySize || !randomFlip) {
         const Vec3 scale = Object().WorldScale();
@@ -130,16 +144,19 @@ void ParticleSystem::Conceive(const ParticleValues& values, size_t i, float plac
 }
 
 void ParticleSystem::RunEmitter(float seconds) {
-    const Vec2 origin = Object().Position();
+    const Vec2 origin = AsWritten(Object().Position());
     Vec2 travel = origin - std::exchange(lastOrigin, origin).value_or(origin);
     if (travel.LengthSquared() > longestTrail * longestTrail) travel = Vec2::Zero;
 
     const float from = time;
     const float to = loop ? from + seconds : std::min(from + seconds, std::max(duration, shortestLife));
     if (emission) {
-        FireBursts(from, to);
-        owed = std::min(owed + std::max(rate * (to - from) + ratePerUnit * travel.Length(), 0.0f),
-                        static_cast<float>(maxParticles));
+        if (!bursts.empty()) FireBursts(from, to);
+        // A stream by time alone goes without the length of its way, which its rate of 0 a unit would make 0 all the
+        // same: the root of it was the longest wait of a run that gives birth to none.
+        const float way = ratePerUnit != 0.0f ? travel.Length() : 0.0f;
+        owed =
+            std::min(owed + std::max(rate * (to - from) + ratePerUnit * way, 0.0f), static_cast<float>(maxParticles));
         // What a stream owes lies in 0..maxParticles, where the cast floors it, as the library's floor would.
         const int count = owed >= 0.0f && owed < 2147483648.0f ? static_cast<int>(owed) : Math::FloorToInt(owed);
         owed -= static_cast<float>(count);
@@ -179,20 +196,20 @@ void ParticleSystem::GiveBirth(int count, float from, float to, Vec2 travel, flo
         nursery.IndexOnBirth();
         Adopt(nursery, static_cast<size_t>(born));
         const ParticleValues values = list.Values();
-        const bool spunBefore = list.MaySpin();
         // Each newborn is this one's, in its own list or its pool's, and an orbit turns one in the world around where
         // this emitter stands: the origin of the matrix that its pose holds, which is its position.
         const Vec2 emitter = pose.matrix.origin.XY();
-        ParticleList::Some noted;
+        // Each notes what it has in the list itself, flag by flag, as the next reads them: flags gathered apart and
+        // then read together would wait for every write of the newborns to land.
+        ParticleList::Some& noted = list.Noted();
         for (int i = 0; i < born; ++i) {
             const float earlier = placeAt(i);
             const size_t newborn = first + static_cast<size_t>(i);
             const float placeInBurst = rng.Value();
             Conceive(values, newborn, placeInBurst, {}, pose, noted);
             if (!values.local[newborn]) values.position[newborn] -= travel * earlier;
-            nursery.MoveNewborn(values, newborn, seconds * earlier, spunBefore || noted.spin, emitter);
+            nursery.MoveNewborn(values, newborn, seconds * earlier, noted.spin, emitter);
         }
-        list.Note(noted);
     }
     // The first that found no room drew its place in the burst before it was turned away.
     if (born < count) {

@@ -256,11 +256,8 @@ struct ParticleList {
     struct Some {
         bool hop = false, spin = false, turn = false, hue = false, local = false;
     };
-    // What particles written straight into the columns that the last Grow made have, as Set notes it for each.
-    void Note(const Some& born) {
-        some.hop |= born.hop, some.spin |= born.spin, some.turn |= born.turn, some.hue |= born.hue;
-        some.local |= born.local;
-    }
+    // Where each particle written straight into the columns that the last Grow made notes what it has, as Set notes it.
+    Some& Noted() { return some; }
 
 private:
     void GrowInto(size_t added);
