@@ -204,6 +204,12 @@ private:
     static constexpr float fleeDistance = 4.5f;
     // How far beyond fleeing distance anyone near wakes a resting dove: further than anyone moves between its checks.
     static constexpr float wakeReach = fleeDistance + 3;
+    // Whether either is within wakeReach of the other, by the square of their distance: a rounded root is below the
+    // reach exactly where the square is below its square, which is itself exact, and no root is taken.
+    static bool Near(Vec2 a, Vec2 b) {
+        static_assert(wakeReach * wakeReach == 56.25f);
+        return (a - b).LengthSquared() < wakeReach * wakeReach;
+    }
     const IState* idleState = nullptr;
     static inline std::vector<Resting> resting;
 };
@@ -330,7 +336,7 @@ void Dove::RestTillDue() {
     const ObjectList& group = targetGroup ? *targetGroup : Roster::allies;
     const Vec2 at = Position();
     for (const Ref<SceneObject>& other : group) {
-        if (other && Distance(other->Position(), at) < wakeReach) return;
+        if (other && Near(other->Position(), at)) return;
     }
     WatchObject();
     RestUntilRoused();
@@ -362,7 +368,10 @@ void Dove::WakeThoseDue(bool afterStep) {
     size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
         if (i + doveAhead < count) AskAheadForWatch(rests[i + doveAhead]);
-        if (!WakesIfDue(rests[i], now, near)) rests[kept++] = rests[i];
+        if (WakesIfDue(rests[i], now, near)) continue;
+        // Most stay where they lie.
+        if (kept != i) rests[kept] = rests[i];
+        ++kept;
     }
     resting.resize(kept);
 }
@@ -378,10 +387,9 @@ bool Dove::WakesIfDue(const Resting& rest, const Now& now, std::span<const Vec2>
     bool due = (now.afterStep && (!(rest.due > now.time) || rest.lostTimers != now.lost)) || rest.pits != now.pits ||
                MachineLeft(*rest.machine, rest.idle);
     if (!due && rest.group == &Roster::allies)
-        due = std::ranges::any_of(allies, [&rest](Vec2 place) { return Distance(place, rest.at) < wakeReach; });
+        due = std::ranges::any_of(allies, [&rest](Vec2 place) { return Near(place, rest.at); });
     if (!due && rest.group != &Roster::allies) {
-        for (const Ref<SceneObject>& other : *rest.group)
-            due = due || (other && Distance(other->Position(), rest.at) < wakeReach);
+        for (const Ref<SceneObject>& other : *rest.group) due = due || (other && Near(other->Position(), rest.at));
     }
     if (due) dove.Wake();
     return due;

@@ -381,7 +381,8 @@ TEST(Bodies, ABodyAtRestBesideAWallThatMovesOntoItGoesExactlyAsOneThatBox2DSolve
 }
 
 // A body asleep through many steps is still woken by whatever it is given: a mass, a drag, a push, a place, a way to
-// go. Each is given while it sleeps, and then a ball is set down against it, which its new mass or place must show.
+// go, a velocity. Each is given while it sleeps, and then a ball is set down against it, which its new mass or place
+// must show.
 TEST(Bodies, ABodyGivenSomethingWhileAsleepGoesExactlyAsOneThatBox2DSolves) {
     const std::pair<std::string_view, void (*)(Body&)> givings[] = {
         {"mass", [](Body& ball) { ball.SetMass(4); }},
@@ -401,6 +402,10 @@ TEST(Bodies, ABodyGivenSomethingWhileAsleepGoesExactlyAsOneThatBox2DSolves) {
         {"a way",
          [](Body& ball) {
              ball.MoveTo({-0.4f, 0});
+         }},
+        {"a velocity",
+         [](Body& ball) {
+             ball.SetVelocity({1.2f, 0.0f});
          }},
         {"no velocity",
          [](Body& ball) {
