@@ -1,4 +1,8 @@
 #include "engine/base/vector.h"
+
+#include <array>
+#include <cmath>
+
 #include "engine/base/math.h"
 
 namespace {
@@ -22,7 +26,17 @@ float WrappedDegrees(float radians) {
 
 }  // namespace
 
-Vec2 Vec2::FromAngle(float degrees) { return {std::cos(degrees * Math::DegToRad), std::sin(degrees * Math::DegToRad)}; }
+Vec2 Vec2::FromAngle(float degrees) {
+    // The library writes the cosine and the sine onto the stack, a number at a time, and each is read back alone, as it
+    // was written: a read of both at once waits for both writes to land, and was most of what a turn cost. Those are
+    // the pop of the word that a function of 8 bytes of locals pushes for them, hence the room for three, and the
+    // read of both as one number, hence the cosine held in its register before the sine is read.
+    std::array<float, 3> turn;
+    ::sincosf(degrees * Math::DegToRad, &turn[1], &turn[0]);
+    float cosine = turn[0];
+    asm("" : "+x"(cosine)::"memory");
+    return {cosine, turn[1]};
+}
 
 Vec2 Vec2::Normalized() const {
     const float length = Length();
