@@ -128,4 +128,24 @@ TEST_F(Critters, ADoveAtRestActsWhenOneAwakeWould) {
     EXPECT_TRUE(Reaches(stranded, "Fall", 0.05f)) << "over a pit";
 }
 
+// A resting dove's machine changed from outside wakes it for its next update, as one awake would act on it: a change
+// queued or one made at once, each alone in its frame. A dove left alone rests on.
+TEST_F(Critters, ADoveAtRestWakesAsItsMachineIsChangedFromOutside) {
+    player->SetPosition({0, 0});
+    const Ref<Enemy> queued = SpawnEnemy("Dove", {-6, 9}), changed = SpawnEnemy("Dove", {6, 9}),
+                     left = SpawnEnemy("Dove", {6, -9});
+    const auto allRest = [&] { return queued->IsResting() && changed->IsResting() && left->IsResting(); };
+    ASSERT_TRUE(RunUntil(allRest, 3));
+    queued->fsm->QueueChangeState("Fly");
+    RunFrames(1);
+    EXPECT_TRUE(queued->IsInState("Fly"));
+    EXPECT_TRUE(changed->IsResting() && left->IsResting());
+
+    changed->fsm->ChangeState("Roam");
+    RunFrames(1);
+    EXPECT_FALSE(changed->IsResting());
+    EXPECT_TRUE(changed->IsInState("Roam"));
+    EXPECT_TRUE(left->IsResting());
+}
+
 }  // namespace

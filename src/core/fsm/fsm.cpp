@@ -42,6 +42,7 @@ bool FSM::SwitchTo(IState& target) {
     previousState = currentState;
     currentState = std::exchange(nextState, nullptr);
     current = currentState.Get();
+    if (watched) ++watchedChanges;
     currentSteps = currentState->steps;
     StateOwned::ResetAllOf(*currentState);
     RunOwnStep(&IState::OnEnter);
@@ -83,6 +84,7 @@ bool FSM::ChangeNetState(std::string_view targetStateName) {
 void FSM::QueueChangeState(std::string_view targetStateName, bool allowSelfTransition) {
     queuedState = targetStateName;
     changeQueued = !queuedState.empty();
+    if (watched) ++watchedChanges;
     queuedAllowSelfTransition = allowSelfTransition;
 }
 

@@ -90,6 +90,8 @@ private:
     uint8_t currentSteps = 0;
     // Whether a change waits in `queuedState`, whose length lies on the next line.
     bool changeQueued = false;
+    bool watched = false;
+    inline static uint64_t watchedChanges = 0;
 
 public:
     bool queuedAllowSelfTransition = false;
@@ -113,6 +115,11 @@ public:
     std::string defaultStateName;
 
     bool FollowsHost() const { return isNetEnemy || awaitsHost; }
+
+    // A watch over machines that stand still, which so need not read each of them while none has changed: while a
+    // machine is watched, each change of its state and each change queued or cleared counts among WatchedChanges.
+    void SetWatched(bool on) { watched = on; }
+    static uint64_t WatchedChanges() { return watchedChanges; }
 
 private:
     static const std::string& NameOf(const IState* state);

@@ -162,7 +162,7 @@ private:
         const ObjectList* group;  // whose coming near wakes it
         // Its machine and idle state, kept here as the dove's own links lie far out on lines of their own, which the
         // watch would otherwise wait for at every dove.
-        const FSM* machine;
+        FSM* machine;
         const IState* idle;
         Vec2 at;  // where it stands; moved, it wakes at once
         // When the first of the timers that it waits for ends, which the watch tells from the clock alone, where it
@@ -189,15 +189,16 @@ private:
     // for each dove cost a third of the watch.
     struct Now {
         bool afterStep;
+        bool machinesStood;   // no machine watched has changed since the last watch
         float time;           // the timers' clock
         uint64_t lost, pits;  // the timers' losses and the pits' changes
     };
     [[gnu::always_inline]] static bool WakesIfDue(const Resting& rest, const Now& now, std::span<const Vec2> allies);
     // What the watch reads of it, asked for ahead of that: the first lines of the dove, which holds whether it still
     // rests, and of its machine, which holds its state and whether a change waits.
-    static void AskAheadForWatch(const Resting& rest) {
+    static void AskAheadForWatch(const Resting& rest, bool machinesStood) {
         __builtin_prefetch(rest.dove);
-        __builtin_prefetch(rest.machine);
+        if (!machinesStood) __builtin_prefetch(rest.machine);
     }
 
     static constexpr float infinity = std::numeric_limits<float>::infinity();
@@ -212,6 +213,9 @@ private:
     }
     const IState* idleState = nullptr;
     static inline std::vector<Resting> resting;
+    // The count of the watched machines' changes when the watch last read them. A resting dove's machine is watched,
+    // so while the count stands, none of them has left its idle state or had a change queued.
+    static inline uint64_t machinesRead = 0;
 };
 
 REGISTER_ENEMY(Dove);
@@ -343,6 +347,7 @@ void Dove::RestTillDue() {
     if (!IsResting()) return;
     resting.push_back({this, &group, fsm.get(), idleState, at, std::min(hopEnd, turnEnd), TimerService::Lost(),
                        Physics::Changes(ChaosCollisions::layerPit)});
+    fsm->SetWatched(true);
     if (fall && fall->StandsFirm()) fall->RestUntilRoused();
     if (spriteSorter) spriteSorter->RestUntilRoused();
 }
@@ -357,7 +362,11 @@ void Dove::WakeThoseDue(bool afterStep) {
     for (const Ref<SceneObject>& ally : Roster::allies) {
         if (ally) allies.push_back(ally->Position());
     }
-    const Now now{afterStep, TimerService::Now(), TimerService::Lost(), Physics::Changes(ChaosCollisions::layerPit)};
+    // Read once, before any is woken: a change made while the watch goes has the next one read every machine.
+    const uint64_t machineChanges = FSM::WatchedChanges();
+    const Now now{afterStep, machineChanges == machinesRead, TimerService::Now(), TimerService::Lost(),
+                  Physics::Changes(ChaosCollisions::layerPit)};
+    machinesRead = machineChanges;
     // The doves lie all over memory: each watch asks for what one further on reads, so that the waits overlap. Those
     // woken leave in order. Waking only rouses components, which neither adds to the list nor takes from it, so it
     // is walked where it lies.
@@ -367,7 +376,7 @@ void Dove::WakeThoseDue(bool afterStep) {
     const std::span<const Vec2> near(allies);
     size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
-        if (i + doveAhead < count) AskAheadForWatch(rests[i + doveAhead]);
+        if (i + doveAhead < count) AskAheadForWatch(rests[i + doveAhead], now.machinesStood);
         if (WakesIfDue(rests[i], now, near)) continue;
         // Most stay where they lie.
         if (kept != i) rests[kept] = rests[i];
@@ -380,18 +389,22 @@ bool Dove::WakesIfDue(const Resting& rest, const Now& now, std::span<const Vec2>
     Dove& dove = *rest.dove;
     // Woken by another, it still stands there, but no longer under this watch.
     if (!dove.IsResting()) {
+        rest.machine->SetWatched(false);
         dove.WakeWatches();
         return true;
     }
     // A timer ends only as the clock reaches its end, or as the table loses it: as Check would find.
     bool due = (now.afterStep && (!(rest.due > now.time) || rest.lostTimers != now.lost)) || rest.pits != now.pits ||
-               MachineLeft(*rest.machine, rest.idle);
+               (!now.machinesStood && MachineLeft(*rest.machine, rest.idle));
     if (!due && rest.group == &Roster::allies)
         due = std::ranges::any_of(allies, [&rest](Vec2 place) { return Near(place, rest.at); });
     if (!due && rest.group != &Roster::allies) {
         for (const Ref<SceneObject>& other : *rest.group) due = due || (other && Near(other->Position(), rest.at));
     }
-    if (due) dove.Wake();
+    if (due) {
+        rest.machine->SetWatched(false);
+        dove.Wake();
+    }
     return due;
 }
 
