@@ -311,9 +311,13 @@ void ParticleSystem::DrawInto(DrawList& list, UprightRun& run) {
     if (particles.MayBeTurned()) {
         for (size_t i = 0; i < count; ++i) anyTurned |= rotations[i] != 0.0f;
     }
+    // Upright quads of one colour, one tint and one fade, in the colours' form of the vertices, as most of a fire's
+    // licks and embers are: every one drawn is of one shade.
+    const bool oneShade = !(anyTurned || aligned || blocks) && !ownColors && !tintChanges && !fadeChanges &&
+                          list.TakesFixedColors(material);
     // Each one's fade, seen or not, which costs less than gathering the shares of the lives of those seen. A fade of
     // one value fills the list with it, which the gathering of upright quads then reads without a choice for each.
-    fade.AtEach({progresses, count}, {fades, count});
+    if (!oneShade) fade.AtEach({progresses, count}, {fades, count});
     if (tintChanges) {
         const float* seenProgresses = progresses;
         if (!allSeen) {
@@ -346,6 +350,38 @@ void ParticleSystem::DrawInto(DrawList& list, UprightRun& run) {
         // Those drawn are gathered without a branch, each written where the next one drawn goes. Each choice of
         // colour and tint has a loop of its own that reads only what changes.
         size_t drawnCount = 0;
+        // A run's materials look alike, outlines and all, so the run takes the form that this system's material does.
+        if (oneShade && !run.fixed) fade.AtEach({progresses, count}, {fades, count});
+        if (oneShade && run.fixed) {
+            // The shade of the gathering below for one colour, but worked out once: its opacity, and so whether any is
+            // drawn, is the same for all, and then one is drawn where its scale is above 0.
+            const Lanes steadyShade = channels(firstColor) * channels(steadyTint);
+            Color color;
+            std::memcpy(&color, &steadyShade, sizeof(steadyShade));
+            std::array<uint16_t, 4> fixed = DrawList::FixedColor(color);
+            fixed[3] = 0;
+            const float opacity = steadyShade[3] * steadyFade;
+            const float scaled = opacity * DrawList::colorOne;
+            const auto fixedOpacity =
+                static_cast<uint16_t>(static_cast<int32_t>(std::min(std::max(0.0f, scaled) + 0.5f, 65535.0f)));
+            const uint64_t shade = std::bit_cast<uint64_t>(fixed) | uint64_t{fixedOpacity} << 48;
+            if (opacity <= 0.0f) return;
+            const auto gatherOne = [&](auto everyOne) {
+                for (size_t k = 0; k < seenCount; ++k) {
+                    const uint32_t i = decltype(everyOne)::value ? static_cast<uint32_t>(k) : seen[k];
+                    const float scale = scales[i];
+                    runSprites[drawnCount] = frames[i];
+                    runOrigins[drawnCount] = positions[i];
+                    runScales[drawnCount] = scale;
+                    runFlips[drawnCount] = mirrored[i];
+                    std::memcpy(&fixedShades[drawnCount], &shade, sizeof(shade));
+                    drawnCount += static_cast<size_t>(!(scale <= 0.0f));
+                }
+            };
+            allSeen ? gatherOne(std::true_type{}) : gatherOne(std::false_type{});
+            run.count += drawnCount;
+            return;
+        }
         const VertexHue* hues = nullptr;
         const auto gather = [&](auto eachColor, auto eachTint, auto everyOne, auto fixedForm, auto fromHues) {
             const Lanes steadyColor = channels(firstColor), steadyTinted = channels(steadyTint);
