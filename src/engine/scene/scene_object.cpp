@@ -294,7 +294,10 @@ Vec3 SceneObject::WorldScale() const {
 
 Vec3 SceneObject::ToLocal(Vec3 worldPoint) const {
     const Vec3 inParent = parent ? parent->ToLocal(worldPoint) : worldPoint;
-    return localRotation.Inverse() * (inParent - localPosition) * Reciprocal(localScale);
+    const Vec3 unturned = localRotation.Inverse() * (inParent - localPosition);
+    // A scale of exactly one leaves each part as it is, as multiplying by one does: a pose that neither turns nor
+    // scales divides by nothing. A body under a parent is placed so in each step.
+    return movesOnly ? unturned : unturned * Reciprocal(localScale);
 }
 
 void SceneObject::UpdateMatrix() const {
