@@ -394,10 +394,13 @@ void ParticleSystem::SimulateAll() {
         const ParticleSystem* const system = inWalk(k);
         if (!system) return;
         const auto* const bytes = reinterpret_cast<const char*>(system);
-        // Its object, its state and particles, and the settings of a step.
+        // Its object, its state and particles, and the settings of a step: those of its motion, to the end of its
+        // drift's curves, and whether its sprites follow their motion.
         for (const char* line :
              {bytes, reinterpret_cast<const char*>(&system->running), reinterpret_cast<const char*>(&system->particles),
-              reinterpret_cast<const char*>(&system->rate), reinterpret_cast<const char*>(&system->velocityX)}) {
+              reinterpret_cast<const char*>(&system->rate), reinterpret_cast<const char*>(&system->velocityX),
+              reinterpret_cast<const char*>(&system->velocityY + 1) - 1,
+              reinterpret_cast<const char*>(&system->align)}) {
             __builtin_prefetch(line);
         }
     };
@@ -419,7 +422,13 @@ void ParticleSystem::SimulateAll() {
             __builtin_prefetch(bytes + size - 1, 1);
         };
         ask(values.age), ask(values.remainingLife), ask(values.velocity), ask(values.position), ask(values.drift);
-        if (!system.velocityX.IsConstant() || !system.velocityY.IsConstant()) ask(values.lifetime);
+        if (!system.velocityX.IsConstant() || !system.velocityY.IsConstant()) {
+            ask(values.lifetime);
+            // And the curves' keys, which lie apart on the heap.
+            for (const Curve* curve : {&system.velocityX, &system.velocityY}) {
+                if (const Curve::Key* keys = curve->KeysAt()) __builtin_prefetch(keys);
+            }
+        }
         if (system.wander != 0.0f) ask(values.luck);
     };
     // An emitter reads where its object stands, which a parent moved by the step has left to be worked out again from

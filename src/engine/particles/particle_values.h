@@ -51,6 +51,8 @@ public:
     bool IsConstant() const { return keys.empty(); }
     // Its two keys, where it has two in order of time, for a pass that works out what AtEach would give itself.
     const Key* TwoInOrder() const { return keys.size() == 2 && keys[0].time < keys[1].time ? keys.data() : nullptr; }
+    // Where its keys lie, for a walk to ask for them ahead; null for a curve of one number.
+    const Key* KeysAt() const { return keys.data(); }
     bool operator==(const Curve&) const = default;
 
 private:
