@@ -177,7 +177,7 @@ void Projectile::HandleProjectileCollision(Collider& other) {
 // What it finds and tells stands until one of those it read says otherwise (`sideStands`): the attack as it is given
 // another record, a collider as it is switched off or on or told otherwise, its object as a component comes or goes
 // below it, and the count of changes to what noted records say. Its steps meanwhile read none of them: a twister's hit
-// box, off between its pulses, is told again only as it is switched. A part that lies elsewhere than below it is
+// box, off between its pulses, keeps what it was told as it is switched. A part that lies elsewhere than below it is
 // looked at again at every step.
 void Projectile::KeepToItsSide() {
     Attack* const attack = attackBox.Get();

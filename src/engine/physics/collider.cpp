@@ -30,19 +30,29 @@ void Collider::Bind(Fields& f) { f("trigger", trigger)("offset", offset); }
 void Collider::OnEnable() {
     WatchObject();
     ticket = PhysicsWorld::Get().Add(*this);
-    // A new ticket seeks everything until it is told otherwise, and takes its kind at its first catching up.
-    seeking = ColliderKinds::all;
-    kind = 0;
-    kindTold = false;
+    // A new ticket seeks everything until it is told otherwise, and takes its kind at its first catching up, but for
+    // one that a pulse switches on again, which keeps what it was told.
+    if (!(std::exchange(toldHolds, false) && pulsing)) {
+        seeking = ColliderKinds::all;
+        kind = 0;
+        kindTold = false;
+        keeper.Clear();
+    }
     queued = false;
     bodyIsStale = true;
-    keeper.Clear();
     Reshape();
 }
 
 void Collider::OnDisable() {
     PhysicsWorld::Get().Remove(std::exchange(ticket, {}));
-    keeper.Clear();
+    toldHolds = pulsing && kindTold;
+    if (!toldHolds) keeper.Clear();
+}
+
+void Collider::Pulse(bool on) {
+    pulsing = true;
+    SetEnabled(on);
+    pulsing = false;
 }
 
 void Collider::OnParentChanged() {

@@ -43,6 +43,10 @@ public:
     void SetOffset(Vec2 value) { Change(offset, value); }
     // Off and on again.
     void Rearm();
+    // SetEnabled for a hit box that its keeper switches off and on in pulses, each switch-on striking afresh as
+    // SetEnabled's does. Switched on again, it keeps what it was told before it was switched off, and its keeper's flag
+    // stands, unless it was told otherwise while off: the keeper need not tell it again, nor look at whether to.
+    void Pulse(bool on);
     // Its object was renamed: it takes the new name's kind, unless it was told one, and the pairs that this makes or
     // lets go carry on as a change of its kinds' does.
     void OnRenamed() {
@@ -123,6 +127,9 @@ private:
     bool queued = false, reshaped = false, bodyIsStale = false;
     uint8_t kind = 0;
     bool kindTold = false;  // Its kind was told, not taken from its object's name.
+    // Switched off by Pulse, with what it was told then still standing: a Pulse on takes it up again.
+    bool toldHolds = false;
+    bool pulsing = false;  // Within Pulse.
     Ref<Body> body;
     // Of the one that Keeps it, if any.
     KeeperFlag keeper;

@@ -392,6 +392,73 @@ TEST(Triggers, AKeptColliderClearsItsKeepersFlagAsItForgetsOrIsToldOtherwise) {
     EXPECT_FALSE(off) << "and lets it go as it is switched on";
 }
 
+// A hit box pulsed off and on keeps what it was told, and its keeper's flag, across each pulse, and strikes afresh at
+// each switch-on what it overlaps then, wherever it or its neighbours went while it was off; told otherwise while off,
+// it forgets what it was told as a plain switch has it.
+TEST(Triggers, APulsedSeekerKeepsWhatItWasToldAndStrikesAfreshWhatItFindsOnComingOn) {
+    static const ColliderKinds::Mask own = ColliderKinds::Unnamed();
+    ColliderKinds::Named("DeafHurtBox");
+    const auto seeker = MakeTrigger("Seeker", {});
+    const auto target = MakeSolid("Target", {});
+    const auto hurtBox = SceneObject::Create("DeafHurtBox")->Add<CircleCollider>();
+    hurtBox->SetTrigger(true);
+    // As a shot's step keeps its hit box: told again only once the flag has fallen.
+    bool stands = false;
+    int tellings = 0;
+    const auto keep = [&] {
+        if (stands) return;
+        ++tellings;
+        seeker->Keep(0, own, ColliderKinds::plain, LogOf(seeker), stands);
+        stands = true;
+    };
+    const auto pulse = [&](const std::function<void()>& whileOff) {
+        seeker->Pulse(false);
+        keep();
+        RunSteps(1);
+        whileOff();
+        seeker->Pulse(true);
+        keep();
+        RunSteps(1);
+    };
+    keep();
+    RunSteps(1);
+    EXPECT_EQ(LogOf(seeker).entered, Names{"Target"});
+
+    // The target leaves and another comes while it is off: only the newcomer is struck, and not the deaf hurt box,
+    // which it would seek had it forgotten what it was told, as its keeper does not tell it again.
+    pulse([&] {
+        target->SetPosition({20, 0});
+        MakeSolid("Newcomer", {0.5f, 0});
+    });
+    EXPECT_EQ(LogOf(seeker).entered, (Names{"Target", "Newcomer"}));
+    EXPECT_EQ(tellings, 1) << "the keeper need not tell it again";
+
+    // Moved and grown while off, it strikes what it reaches from there.
+    pulse([&] {
+        seeker->SetPosition({18.5f, 0});
+        seeker->SetRadius(1.5f);
+    });
+    EXPECT_EQ(LogOf(seeker).entered, (Names{"Target", "Newcomer", "Target"}));
+    EXPECT_EQ(tellings, 1);
+
+    // Told otherwise while off, it seeks every kind once on, as any collider switched on does, until its keeper tells
+    // it again.
+    pulse([&] {
+        seeker->SetPosition({});
+        seeker->SetRadius(0.5f);
+        ColliderKinds::Seek(*seeker, ColliderKinds::all);
+    });
+    EXPECT_EQ(LogOf(seeker).entered, (Names{"Target", "Newcomer", "Target", "Newcomer"}));
+    EXPECT_EQ(tellings, 2) << "told again by its keeper";
+    seeker->Pulse(false);
+    ColliderKinds::Seek(*seeker, ColliderKinds::all);
+    seeker->Pulse(true);
+    RunSteps(1);
+    EXPECT_EQ(LogOf(seeker).entered, (Names{"Target", "Newcomer", "Target", "Newcomer", "DeafHurtBox", "Newcomer"}));
+    EXPECT_FALSE(stands);
+    EXPECT_EQ(LogOf(seeker).exits, 0);
+}
+
 // A trigger that seeks only some kinds is told nothing of the colliders of other kinds whose sides hear nothing, nor of
 // those of a kind that it does not seek and that do not seek its own, and is told of everything else as if every pair
 // had been followed, as it is told whenever a pair comes to matter again: by a wider search, by a change of kind, or by

@@ -76,13 +76,13 @@ void Twister::Start() {
 
 void Twister::FixedUpdate() {
     if (resetQueued) return;
-    // The pulse first: a hit box switched on forgets what it was told to seek, and the projectile's step tells it again
-    // before the physics step, which so pairs it only with what it strikes.
+    // The pulse first, so that the projectile's step, before the physics step, tells the hit box again what it seeks
+    // if its side has changed: it keeps what it was told across its pulses, and is so paired only with what it strikes.
     if (!atkStopwatch.IsRunning()) {
         atkFlipped = !atkFlipped;
         if (atkFlipped) atkStopwatch.SetIsRunning(true);
     }
-    SetHitColliderEnabled(!atkFlipped);
+    if (attackBox && attackBox->collider) attackBox->collider->Pulse(!atkFlipped);
     Projectile::FixedUpdate();
     SetAudioStatus(true);
     if (moveSlowed) return;

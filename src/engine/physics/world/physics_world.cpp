@@ -217,14 +217,22 @@ ColliderKinds::Mask PhysicsWorld::Seeking(const Collider& collider) {
 }
 
 void PhysicsWorld::Seek(Collider& collider, ColliderKinds::Mask kinds) {
-    if (collider.ticket.serial == 0 || std::exchange(collider.seeking, kinds) == kinds) return;
+    if (collider.ticket.serial == 0) {
+        // Told otherwise while off, it forgets what it was told as it is switched on.
+        if (collider.seeking != kinds) collider.toldHolds = false;
+        return;
+    }
+    if (std::exchange(collider.seeking, kinds) == kinds) return;
     collider.keeper.Clear();
     collider.Queue();
     List(collider);
 }
 
 void PhysicsWorld::Retell(Collider& collider, uint8_t kind, ColliderKinds::Mask kinds) {
-    if (collider.ticket.serial == 0) return;
+    if (collider.ticket.serial == 0) {
+        collider.toldHolds = false;
+        return;
+    }
     // Only what differs from what it holds comes here.
     collider.keeper.Clear();
     collider.kindTold = true;
