@@ -542,6 +542,10 @@ void ParticleSystem::Simulate(float seconds, std::vector<uint8_t>& living) {
 // overlaps another before it works on several particles at once.
 namespace {
 
+// Four particles at a time where the compiler can: a build that cannot (one with sanitizers) keeps the loop as it is,
+// which the warning of a hint not taken would fail.
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wpass-failed"
 #define PARTICLE_LANES _Pragma("clang loop vectorize_width(4) interleave_count(1)")
 
 // Ages and lives, and whether each lives. The lanes after the `moved` are made to live first, so that none of them
@@ -637,6 +641,7 @@ void DriveRising(Vec2* __restrict drift, Vec2* __restrict driftVelocity, const f
 }
 
 #undef PARTICLE_LANES
+#pragma clang diagnostic pop
 
 }  // namespace
 
