@@ -221,12 +221,14 @@ TEST(Particles, AListKeepsEachParticlesValuesAsItGrowsAndBuriesTheDead) {
     std::vector<int> living;
     for (int round = 0, next = 0; round < 8; ++round) {
         // Some one at a time, and some made room for together. Born of their own colours, hopping, spinning and in
-        // their emitter's space, so that the list keeps every colour, height, spin, turn and space.
+        // their emitter's space, and drifting as a step notes, so that the list keeps every colour, drift, height,
+        // spin, turn and space.
         for (int i = 0; i < 1 + 5 * round; ++i) {
             list.Add({.color = {static_cast<float>(i), 0, 0, 1}, .spin = 1.0f, .climb = 1.0f, .local = true});
             write(list, list.Size() - 1, next);
             living.push_back(next++);
         }
+        list.Noted().drift = true;
         list.Grow(3);
         for (size_t i = list.Size() - 3; i < list.Size(); ++i) {
             list.Set(i, {.color = {-1, 0, 0, 1}, .spin = 1.0f, .climb = 1.0f, .local = true});

@@ -139,6 +139,7 @@ void ParticleList::Append(const ParticleList& other) {
     some.spin |= other.some.spin;
     some.turn |= other.some.turn;
     some.local |= other.some.local;
+    some.drift |= other.some.drift;
     some.hue |= other.some.hue || othersHueDiffers;
 }
 
@@ -166,16 +167,17 @@ void ParticleList::KeepWhere(std::span<const uint8_t> keep, bool withDriftSpeeds
     }
     // A run at a time, down every column, so that its ends are read once for all of them. Where the list knows a
     // column to hold one value for every particle, it stays as it is: every colour is the first's where none differs,
-    // every height is +0 where none hops, every turn and spin +0 where none spins or is turned, and every particle
-    // in the world where none lives in its emitter's space. So do the drift's speeds where no one reads them, the
-    // owners outside a pool, the axes of turns where none is turned or some may spin, and the hues where none is
-    // written or every colour is the first.
-    constexpr uint32_t colors = 1u << 2, turns = 1u << 4, spins = 1u << 5, driftSpeeds = 1u << 9, heights = 1u << 10,
-                       owners = 1u << ownerColumn, axes = 1u << 16, hues = 1u << hueColumn, locals = 1u << localColumn;
+    // every height is +0 where none hops, every drift +0 where none drifts, every turn and spin +0 where none spins or
+    // is turned, and every particle in the world where none lives in its emitter's space. So do the drift's speeds
+    // where no one reads them, the owners outside a pool, the axes of turns where none is turned or some may spin, and
+    // the hues where none is written or every colour is the first.
+    constexpr uint32_t colors = 1u << 2, turns = 1u << 4, spins = 1u << 5, drifts = 1u << 8, driftSpeeds = 1u << 9,
+                       heights = 1u << 10, owners = 1u << ownerColumn, axes = 1u << 16, hues = 1u << hueColumn,
+                       locals = 1u << localColumn;
     const uint32_t passed = (some.hue ? 0u : colors) | (some.hue && hued > 0 ? 0u : hues) | (some.hop ? 0u : heights) |
-                            (some.spin || some.turn ? 0u : turns | spins) | (withDriftSpeeds ? 0u : driftSpeeds) |
-                            (withOwners ? 0u : owners) | (some.local ? 0u : locals) |
-                            (some.turn && !some.spin ? 0u : axes);
+                            (some.drift ? 0u : drifts) | (some.spin || some.turn ? 0u : turns | spins) |
+                            (withDriftSpeeds ? 0u : driftSpeeds) | (withOwners ? 0u : owners) |
+                            (some.local ? 0u : locals) | (some.turn && !some.spin ? 0u : axes);
     if (kept == 0) {
         some = {}, head = count = hued = 0;
         return;

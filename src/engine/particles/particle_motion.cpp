@@ -264,6 +264,13 @@ bool ParticleSystem::Move(size_t first, float seconds, uint8_t* living) {
     // Only a sprite aligned with its motion or stretched by it reads the drift's speed once the step is done, so only
     // its system writes the speeds down the list.
     Vec2* const driftVelocity = align || stretch > 0.0f ? values.driftVelocity + first : nullptr;
+    // A drift of no speed, pull or sway adds +0 to each drift, which leaves it as it is: a drift is never -0, as a
+    // birth writes +0 and a sum comes out -0 only where both of its terms are. Its pass is left out, and the list
+    // knows that none has drifted.
+    if (!driftChanges && !driftVelocity && drifting.steady.x == 0.0f && drifting.steady.y == 0.0f &&
+        drifting.pull == 0.0f && drifting.sway == 0.0f)
+        return anyDead;
+    particles.Noted().drift = true;
     if (risesOverLife) {
         drifting.across = velocityX.At(0.0f), drifting.from = rise[0], drifting.to = rise[1];
         const auto withKept = [&](auto swaying) {
@@ -312,9 +319,14 @@ void ParticleSystem::MoveNewborn(const ParticleValues& values, size_t i, float s
     // A newborn stands on the floor, and hops where it climbs; one that does not leaves its list as it was.
     if (values.climb[i] > 0.0f) Hop(values, i, seconds);
     // Moved for no time, it keeps the drift of +0 that its birth wrote, whatever the finite speeds of its drift: unless
-    // its sprite reads the speed, that is all that there is to work out.
+    // its sprite reads the speed, that is all that there is to work out. So it does where its drift has no speed, pull
+    // or sway, as Move finds it.
     const bool keepsSpeed = align || stretch > 0.0f;
     if (seconds == 0.0f && !keepsSpeed) return;
+    if (!keepsSpeed && velocityX.IsConstant() && velocityY.IsConstant() && velocityX.At(0.0f) == 0.0f &&
+        velocityY.At(0.0f) == 0.0f && gravity == 0.0f && wander == 0.0f)
+        return;
+    particles.Noted().drift = true;
     const float age = values.age[i];
     float alongX = velocityX.At(0.0f), alongY = velocityY.At(0.0f);
     if (!velocityX.IsConstant() || !velocityY.IsConstant()) {

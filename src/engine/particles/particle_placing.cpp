@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -190,25 +191,33 @@ void ParticleSystem::Place() const {
         const Vec2* const drift = values.drift;
         const float* const height = values.height;
         // Four at a time: the places' x and y taken out of three loads of their list, and the drifts' of two, beside
-        // them as the placed positions lie. Every height is +0 where none hops.
-        const bool hops = particles.MayHop();
+        // them as the placed positions lie. Every height is +0 where none hops, and every drift where none drifts,
+        // which adds nothing to a sum with a lift, +0 or a height: only a place of -0 comes out otherwise, as +0
+        // whether or not the drift is added first.
+        const bool hops = particles.MayHop(), drifts = particles.MayDrift();
         const auto load = [](const void* at) {
             Lanes lanes;
             std::memcpy(&lanes, at, sizeof(lanes));
             return lanes;
         };
-        size_t i = 0;
-        for (; i + 4 <= count; i += 4) {
-            const float* const xyz = &from[i].x;
-            const Lanes first = load(xyz), second = load(xyz + 4), third = load(xyz + 8);
-            const Lanes low = __builtin_shufflevector(first, second, 0, 1, 3, 4);
-            const Lanes high = __builtin_shufflevector(second, third, 2, 3, 5, 6);
-            const Lanes lowLift = hops ? Lanes{0.0f, height[i], 0.0f, height[i + 1]} : Lanes{} + 0.0f;
-            const Lanes highLift = hops ? Lanes{0.0f, height[i + 2], 0.0f, height[i + 3]} : Lanes{} + 0.0f;
-            const Lanes placedLow = low + load(&drift[i]) + lowLift, placedHigh = high + load(&drift[i + 2]) + highLift;
-            std::memcpy(&position[i], &placedLow, sizeof(placedLow));
-            std::memcpy(&position[i + 2], &placedHigh, sizeof(placedHigh));
-        }
+        const auto placeFours = [&](auto drifting) {
+            size_t i = 0;
+            for (; i + 4 <= count; i += 4) {
+                const float* const xyz = &from[i].x;
+                const Lanes first = load(xyz), second = load(xyz + 4), third = load(xyz + 8);
+                const Lanes low = __builtin_shufflevector(first, second, 0, 1, 3, 4);
+                const Lanes high = __builtin_shufflevector(second, third, 2, 3, 5, 6);
+                const Lanes lowLift = hops ? Lanes{0.0f, height[i], 0.0f, height[i + 1]} : Lanes{} + 0.0f;
+                const Lanes highLift = hops ? Lanes{0.0f, height[i + 2], 0.0f, height[i + 3]} : Lanes{} + 0.0f;
+                Lanes placedLow = low + lowLift, placedHigh = high + highLift;
+                if constexpr (decltype(drifting)::value)
+                    placedLow = low + load(&drift[i]) + lowLift, placedHigh = high + load(&drift[i + 2]) + highLift;
+                std::memcpy(&position[i], &placedLow, sizeof(placedLow));
+                std::memcpy(&position[i + 2], &placedHigh, sizeof(placedHigh));
+            }
+            return i;
+        };
+        size_t i = drifts ? placeFours(std::true_type{}) : placeFours(std::false_type{});
         for (; i < count; ++i)
             position[i] = {from[i].x + drift[i].x + 0.0f, from[i].y + drift[i].y + (hops ? height[i] : 0.0f)};
     }

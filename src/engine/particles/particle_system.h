@@ -163,8 +163,8 @@ struct VertexHue {
 
 // Where the values of a system's living particles lie, particle i being the i-th of each: what a step reads goes down
 // one of them at a time and works on several particles at once. They may be changed in place, but for the colour,
-// height, climb, turn, spin and space, which only a birth (ParticleList::Set) and the system's step write, since the
-// list keeps track of what they hold. They hold until the list grows.
+// drift, height, climb, turn, spin and space, which only a birth (ParticleList::Set) and the system's step write, since
+// the list keeps track of what they hold. They hold until the list grows.
 struct ParticleValues {
     float *lifetime, *remainingLife;
     Color* color;
@@ -252,9 +252,12 @@ struct ParticleList {
     bool MayDifferInColor() const { return some.hue; }
     // One that lives in its emitter's space. Where none may, each lives in the world.
     bool MayBeLocal() const { return some.local; }
+    // A drift that a step may have moved from the +0 that a birth writes, as it does where the speed of the drift, its
+    // pull or its sway is other than 0. Where none has, every drift is +0: a poison cloud's fumes only rise and fade.
+    bool MayDrift() const { return some.drift; }
 
     struct Some {
-        bool hop = false, spin = false, turn = false, hue = false, local = false;
+        bool hop = false, spin = false, turn = false, hue = false, local = false, drift = false;
     };
     // Where each particle written straight into the columns that the last Grow made notes what it has, as Set notes it.
     Some& Noted() { return some; }
