@@ -45,14 +45,15 @@ struct EmitterShape {
 Vec3 AimedAlong(Vec3 vector, Vec3 target);
 
 inline EmitterShape::Birth EmitterShape::Draw(Rng& rng, float time, float placeInBurst) const {
-    const Vec3 forward = aim == Vec3::Zero ? Vec3::Forward : aim.Normalized();
+    // Which way a box or cone points; a circle and a sphere point every way.
+    const auto forward = [this] { return aim == Vec3::Zero ? Vec3::Forward : aim.Normalized(); };
     if (kind == Kind::Box) {
         // A box's place and way are its own, but the numbers of an arc and a depth are drawn all the same, so that
         // every draw after them is as it was.
         if (arcMode == ArcMode::Random) static_cast<void>(rng.Value());
         static_cast<void>(rng.Value());
         const Vec3 place{rng.Value() - 0.5f, rng.Value() - 0.5f, rng.Value() - 0.5f};
-        return {place * scale + offset, forward};
+        return {place * scale + offset, forward()};
     }
     const float share = arcMode == ArcMode::Loop   ? Math::Repeat(time * arcSpeed, 1.0f)
                         : arcMode == ArcMode::Even ? placeInBurst
@@ -71,7 +72,8 @@ inline EmitterShape::Birth EmitterShape::Draw(Rng& rng, float time, float placeI
     Birth birth{outward * (depth * radius), outward};
     if (kind == Kind::Cone) {
         const Vec2 lean = Vec2::FromAngle(angle * depth);
-        birth = {AimedAlong(birth.position, forward), AimedAlong({outward * lean.y, lean.x}, forward)};
+        const Vec3 along = forward();
+        birth = {AimedAlong(birth.position, along), AimedAlong({outward * lean.y, lean.x}, along)};
     } else if (scale.x != 0.0f) {
         // A squashed circle lies on the floor, and its particles spread along the floor too.
         birth.direction.y *= std::min(std::abs(scale.y / scale.x), 1.0f);

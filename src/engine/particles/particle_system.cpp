@@ -349,7 +349,7 @@ void ParticleSystem::SimulateAll() {
         // drift's curves, and whether its sprites follow their motion.
         for (const char* line :
              {bytes, reinterpret_cast<const char*>(&system->running), reinterpret_cast<const char*>(&system->particles),
-              reinterpret_cast<const char*>(&system->rate), reinterpret_cast<const char*>(&system->velocityX),
+              reinterpret_cast<const char*>(&system->rate), reinterpret_cast<const char*>(&system->drag),
               reinterpret_cast<const char*>(&system->velocityY + 1) - 1,
               reinterpret_cast<const char*>(&system->align)}) {
             __builtin_prefetch(line);

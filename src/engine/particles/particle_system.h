@@ -515,19 +515,22 @@ public:
 
     // -- When particles are born, and how they move: what each step reads
 
+    // What an emitter's run reads first, on the first line of them: a stream whose particles live in its pool reads
+    // no other of a step's settings until it gives birth.
     float rate = 0.0f;         // Particles a second.
     float ratePerUnit = 0.0f;  // Particles for each unit that the emitter travels.
     float duration = 1.0f;     // Of a cycle.
     int maxParticles = 1000;
     float simulationSpeed = 1.0f;       // Scales its time.
-    float drag = 0.0f;                  // A particle slides speed / drag units.
-    float gravity = 0.0f;               // Down the screen; a negative one lifts.
-    float orbit = 0.0f;                 // Degrees a second around the emitter, counter-clockwise.
-    float wander = 0.0f;                // The speed of a lazy swaying.
     bool emission = true;               // While false it plays on, but only Emit gives birth.
     bool loop = true;                   // Otherwise it stops after one.
     std::vector<ParticleBurst> bursts;  // In each cycle. In a template `burst: 12` is short for `bursts: [[0, 12]]`.
-    Curve velocityX, velocityY;         // Added over their lives, along the world's axes.
+    // What moves particles, on the second line.
+    float drag = 0.0f;           // A particle slides speed / drag units.
+    float gravity = 0.0f;        // Down the screen; a negative one lifts.
+    float orbit = 0.0f;          // Degrees a second around the emitter, counter-clockwise.
+    float wander = 0.0f;         // The speed of a lazy swaying.
+    Curve velocityX, velocityY;  // Added over their lives, along the world's axes.
 
     // -- How they look: what only placing reads
 
