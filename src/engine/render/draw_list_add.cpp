@@ -213,9 +213,13 @@ struct UprightQuads {
     template <bool cut>
     [[gnu::noinline]] static size_t PlaceFoursOf(const DrawList::UprightSprites& quads, Vec2 viewLow, float scale,
                                                  UprightHead* heads, int32_t* upright) {
-        const UprightQuads these{quads};
+        // Where their lists lie, and how many there are, copied: the heads written could change them, as far as the
+        // compiler can tell, and it read them again for every four.
+        const DrawList::UprightSprites lists = quads;
+        const UprightQuads these{lists};
+        const size_t count = lists.count;
         size_t i = 0;
-        for (; i + 4 <= quads.count; i += 4) these.PlaceFour(i, viewLow, scale, heads + i, upright + i, cut);
+        for (; i + 4 <= count; i += 4) these.PlaceFour(i, viewLow, scale, heads + i, upright + i, cut);
         return i;
     }
 };
