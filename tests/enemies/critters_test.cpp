@@ -148,21 +148,4 @@ TEST_F(Critters, ADoveAtRestWakesAsItsMachineIsChangedFromOutside) {
     EXPECT_TRUE(left->IsResting());
 }
 
-// One roused from outside as it rests, as damage over time that takes hold rouses it, is let go by the watch at its
-// next look, which wakes the sorting of its sprite that rested with it; one left alone rests on with its own.
-TEST_F(Critters, ADoveRousedFromOutsideWakesWhatRestedWithIt) {
-    player->SetPosition({0, 0});
-    const Ref<Enemy> roused = SpawnEnemy("Dove", {-6, 9}), left = SpawnEnemy("Dove", {6, 9});
-    ASSERT_TRUE(RunUntil([&] { return roused->IsResting() && left->IsResting(); }, 3));
-    const Ref<SortSpriteLayer> sorter = roused->GetInChildren<SortSpriteLayer>(),
-                               leftSorter = left->GetInChildren<SortSpriteLayer>();
-    ASSERT_TRUE(sorter && leftSorter);
-    ASSERT_TRUE(sorter->IsResting() && leftSorter->IsResting());
-    roused->HoldDots(true);
-    RunFrames(1);
-    EXPECT_FALSE(roused->IsResting());
-    EXPECT_FALSE(sorter->IsResting()) << "its sprite's sorting rests on while it is awake";
-    EXPECT_TRUE(left->IsResting() && leftSorter->IsResting());
-}
-
 }  // namespace

@@ -38,7 +38,6 @@
 #include "engine/scene/frame.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
-#include "engine/scene/world.h"
 #include "fx/sprites/sorting.h"
 #include "game/roster.h"
 
@@ -146,10 +145,7 @@ public:
     void RestTillDue();
     // The timers run out only in a physics step, so only after one are they read.
     static void WakeThoseDue(bool afterStep);
-    static void ForgetResting() {
-        resting.clear();
-        rousingsSeen = unseen;
-    }
+    static void ForgetResting() { resting.clear(); }
 
 protected:
     void InitAudio() override {}
@@ -194,26 +190,15 @@ private:
     struct Now {
         bool afterStep;
         bool machinesStood;   // no machine watched has changed since the last watch
-        bool doveRoused;      // some dove has stopped resting since the last watch
         float time;           // the timers' clock
         uint64_t lost, pits;  // the timers' losses and the pits' changes
     };
-    // Those that it has woken itself, if no other dove has stopped resting since the last watch, are noted in
-    // wokenNow, and `wokenHere` says whether there are any.
-    [[gnu::always_inline]] static bool WakesIfDue(const Resting& rest, const Now& now, std::span<const Vec2> allies,
-                                                  bool& wokenHere);
+    [[gnu::always_inline]] static bool WakesIfDue(const Resting& rest, const Now& now, std::span<const Vec2> allies);
     // What the watch reads of it, asked for ahead of that: the first lines of the dove, which holds whether it still
-    // rests, and of its machine, which holds its state and whether a change waits; each only where it is read.
-    static void AskAheadForWatch(const Resting& rest, const Now& now) {
-        if (now.doveRoused) __builtin_prefetch(rest.dove);
-        if (!now.machinesStood) __builtin_prefetch(rest.machine);
-    }
-    // Whether the dove still rests. Where no dove has stopped resting since the last watch but those that this one
-    // has woken, every other still does, and its own line is not read: the doves lie all over memory, and reading
-    // each was most of the watch's waits.
-    static bool StillRests(const Resting& rest, const Now& now, bool wokenHere) {
-        if (now.doveRoused) return rest.dove->IsResting();
-        return !wokenHere || std::ranges::find(wokenNow, rest.dove) == wokenNow.end();
+    // rests, and of its machine, which holds its state and whether a change waits.
+    static void AskAheadForWatch(const Resting& rest, bool machinesStood) {
+        __builtin_prefetch(rest.dove);
+        if (!machinesStood) __builtin_prefetch(rest.machine);
     }
 
     static constexpr float infinity = std::numeric_limits<float>::infinity();
@@ -231,10 +216,6 @@ private:
     // The count of the watched machines' changes when the watch last read them. A resting dove's machine is watched,
     // so while the count stands, none of them has left its idle state or had a change queued.
     static inline uint64_t machinesRead = 0;
-    // The doves' count of rousings as the last watch ended, and those that this watch has woken.
-    static constexpr uint64_t unseen = UINT64_MAX;
-    static inline uint64_t rousingsSeen = unseen;
-    static inline std::vector<const Dove*> wokenNow;
 };
 
 REGISTER_ENEMY(Dove);
@@ -383,15 +364,9 @@ void Dove::WakeThoseDue(bool afterStep) {
     }
     // Read once, before any is woken: a change made while the watch goes has the next one read every machine.
     const uint64_t machineChanges = FSM::WatchedChanges();
-    static const uint16_t doveClass = ComponentType::Of<Dove>().Number();
-    const Now now{afterStep,
-                  machineChanges == machinesRead,
-                  rousingsSeen == unseen || World::Rousings(doveClass) != rousingsSeen,
-                  TimerService::Now(),
-                  TimerService::Lost(),
+    const Now now{afterStep, machineChanges == machinesRead, TimerService::Now(), TimerService::Lost(),
                   Physics::Changes(ChaosCollisions::layerPit)};
     machinesRead = machineChanges;
-    wokenNow.clear();
     // The doves lie all over memory: each watch asks for what one further on reads, so that the waits overlap. Those
     // woken leave in order. Waking only rouses components, which neither adds to the list nor takes from it, so it
     // is walked where it lies.
@@ -399,28 +374,21 @@ void Dove::WakeThoseDue(bool afterStep) {
     Resting* const rests = resting.data();
     const size_t count = resting.size();
     const std::span<const Vec2> near(allies);
-    // Where no dove has been roused nor any machine changed, the watch reads only the list and the players' places.
-    const auto watch = [&]<bool readsDoves>() {
-        bool wokenHere = false;
-        size_t kept = 0;
-        for (size_t i = 0; i < count; ++i) {
-            if (readsDoves && i + doveAhead < count) AskAheadForWatch(rests[i + doveAhead], now);
-            if (WakesIfDue(rests[i], now, near, wokenHere)) continue;
-            // Most stay where they lie.
-            if (kept != i) rests[kept] = rests[i];
-            ++kept;
-        }
-        return kept;
-    };
-    resting.resize(now.doveRoused || !now.machinesStood ? watch.operator()<true>() : watch.operator()<false>());
-    // After its own wakings, which it has seen to.
-    rousingsSeen = World::Rousings(doveClass);
+    size_t kept = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (i + doveAhead < count) AskAheadForWatch(rests[i + doveAhead], now.machinesStood);
+        if (WakesIfDue(rests[i], now, near)) continue;
+        // Most stay where they lie.
+        if (kept != i) rests[kept] = rests[i];
+        ++kept;
+    }
+    resting.resize(kept);
 }
 
-bool Dove::WakesIfDue(const Resting& rest, const Now& now, std::span<const Vec2> allies, bool& wokenHere) {
+bool Dove::WakesIfDue(const Resting& rest, const Now& now, std::span<const Vec2> allies) {
     Dove& dove = *rest.dove;
     // Woken by another, it still stands there, but no longer under this watch.
-    if (!StillRests(rest, now, wokenHere)) {
+    if (!dove.IsResting()) {
         rest.machine->SetWatched(false);
         dove.WakeWatches();
         return true;
@@ -436,10 +404,6 @@ bool Dove::WakesIfDue(const Resting& rest, const Now& now, std::span<const Vec2>
     if (due) {
         rest.machine->SetWatched(false);
         dove.Wake();
-        if (!now.doveRoused) {
-            wokenNow.push_back(&dove);
-            wokenHere = true;
-        }
     }
     return due;
 }

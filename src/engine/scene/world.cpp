@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "engine/base/log.h"
@@ -143,7 +142,7 @@ void World::UpdateLiveness(Component& component) {
     const bool live = component.awoken && component.enabledSelf && component.object->active && !component.dying;
     if (std::exchange(component.live, live) == live) return;
     // Off and on again, it is listed anew.
-    if (std::exchange(component.resting, false)) CountRousing(component);
+    component.resting = false;
     if (!live) {
         // Its entries in the lists go at the frame's end.
         if (component.listedIn) {
@@ -171,19 +170,12 @@ void World::Rest(Component& component) {
 }
 
 void World::Rouse(Component& component) {
-    if (!std::exchange(component.resting, false)) return;
-    CountRousing(component);
-    if (!component.live) return;
+    if (!std::exchange(component.resting, false) || !component.live) return;
     // Still listed if the lists have not been swept since it began to rest, and then in its old places.
     const ComponentType& type = *component.componentType;
     if (type.hasFixedUpdate) Enlist(component, FixedUpdateList);
     if (type.hasUpdate) Enlist(component, UpdateList);
     if (type.hasLateUpdate) Enlist(component, LateUpdateList);
-}
-
-void World::CountRousing(const Component& component) {
-    if (component.classNumber >= rousings.size()) rousings.resize(component.classNumber + 1);
-    ++rousings[component.classNumber];
 }
 
 void World::Enlist(Component& component, List list) {

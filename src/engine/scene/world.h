@@ -52,13 +52,6 @@ public:
     // See Component::RestUntilRoused and Rouse.
     void Rest(Component& component);
     void Rouse(Component& component);
-    // How many times a component of the class so numbered (ComponentType::Number) has stopped resting, roused or
-    // switched off or on: a watch over resting components of a class learns from it whether any of them may have,
-    // without reading them.
-    static uint64_t Rousings(uint16_t classNumber) {
-        const std::vector<uint64_t>& counts = Get().rousings;
-        return classNumber < counts.size() ? counts[classNumber] : 0;
-    }
 
     void RunPendingStarts();
     void RunList(List list);
@@ -86,7 +79,6 @@ private:
     // Takes out of the lists what is no longer live.
     void SweepLists();
     void Finish(Component& component);
-    void CountRousing(const Component& component);
 
     std::vector<SceneObject*> roots;
     // Where the first root that has gone since the last sweep stood.
@@ -100,5 +92,4 @@ private:
     std::vector<Component*> leftLive;
     std::vector<Sentence> condemned;
     std::vector<std::unique_ptr<Referable>> destroyed;
-    std::vector<uint64_t> rousings;  // By class number.
 };
