@@ -734,10 +734,12 @@ TEST(Particles, APooledSystemsParticlesLiveAndDieAsItsOwnWould) {
         const auto own = MakeEffect(fields), pooled = MakeEffect(fields);
         pooled->pooled = true;
         own->SetSeed(3), pooled->SetSeed(3);
-        const auto values = [](const ParticleList& list, size_t i) {
+        // Their ages, where the settings read them: a pool whose particles nothing pulls or sways leaves them behind.
+        const bool agesRead = own->gravity != 0.0f || own->wander != 0.0f;
+        const auto values = [agesRead](const ParticleList& list, size_t i) {
             const ParticleValues at = list.Values();
-            return std::tuple(at.position[i], at.velocity[i], at.drift[i], at.age[i], at.remainingLife[i], at.size[i],
-                              at.color[i], at.rotation[i]);
+            return std::tuple(at.position[i], at.velocity[i], at.drift[i], agesRead ? at.age[i] : 0.0f,
+                              at.remainingLife[i], at.size[i], at.color[i], at.rotation[i]);
         };
         for (int frame = 0; frame < 120; ++frame) {
             if (frame == 80) {

@@ -143,7 +143,7 @@ void ParticleList::Append(const ParticleList& other) {
     some.hue |= other.some.hue || othersHueDiffers;
 }
 
-void ParticleList::KeepWhere(std::span<const uint8_t> keep, bool withDriftSpeeds, bool withOwners) {
+void ParticleList::KeepWhere(std::span<const uint8_t> keep, bool withDriftSpeeds, bool withOwners, uint32_t unread) {
     // The runs of those kept, from and to.
     thread_local std::vector<std::pair<size_t, size_t>> runs;
     runs.clear();
@@ -200,23 +200,28 @@ void ParticleList::KeepWhere(std::span<const uint8_t> keep, bool withDriftSpeeds
     for (size_t k = 1; k < runs.size(); ++k) {
         if (runs[k].second - runs[k].first > runs[longest].second - runs[longest].first) longest = k;
     }
-    size_t to = runs[longest].first;
-    for (size_t k = longest; k-- > 0;) {
-        const auto [from, end] = runs[k];
-        columns.ForEachRun([from = head + from, end = head + end,
-                            to = head + to](auto* data) { std::copy_backward(data + from, data + end, data + to); },
-                           passed);
-        to -= end - from;
-    }
-    const size_t first = to;
-    to = runs[longest].second;
-    for (size_t k = longest + 1; k < runs.size(); ++k) {
-        const auto [from, end] = runs[k];
-        columns.ForEachRun([from = head + from, end = head + end,
-                            to = head + to](auto* data) { std::copy(data + from, data + end, data + to); },
-                           passed);
-        to += end - from;
-    }
+    // Where nothing is left unread but what the list knows, the compiler knows which columns always move.
+    const auto closeUp = [&](uint32_t passing) __attribute__((always_inline)) {
+        size_t to = runs[longest].first;
+        for (size_t k = longest; k-- > 0;) {
+            const auto [from, end] = runs[k];
+            columns.ForEachRun([from = head + from, end = head + end,
+                                to = head + to](auto* data) { std::copy_backward(data + from, data + end, data + to); },
+                               passing);
+            to -= end - from;
+        }
+        const size_t first = to;
+        to = runs[longest].second;
+        for (size_t k = longest + 1; k < runs.size(); ++k) {
+            const auto [from, end] = runs[k];
+            columns.ForEachRun([from = head + from, end = head + end,
+                                to = head + to](auto* data) { std::copy(data + from, data + end, data + to); },
+                               passing);
+            to += end - from;
+        }
+        return first;
+    };
+    const size_t first = unread == 0 ? closeUp(passed) : closeUp(passed | (unread & (climbs | ages | lucks | rows)));
     head += static_cast<uint32_t>(first);
     count = static_cast<uint32_t>(kept);
 }

@@ -369,5 +369,16 @@ void ParticleSystem::BuryTheDead(std::vector<uint8_t>& living) {
             }
         }
     }
-    particles.KeepWhere(living, align || stretch > 0.0f, isPool);
+    particles.KeepWhere(living, align || stretch > 0.0f, isPool, isPool ? UnreadOfPool() : 0u);
+}
+
+// A pool's settings are its first system's, and never change. Where nothing pulls or sways its particles and no frame
+// follows their ages, their ages and luck are never read (a pull of 0 times any age that one of them has is 0); a sheet
+// of one row shows it whatever the row; where none may hop, none climbs above 0, which is all that its step asks of a
+// climb where no sprite follows their motion.
+uint32_t ParticleSystem::UnreadOfPool() const {
+    const bool steady = gravity == 0.0f && wander == 0.0f && !(fps > 0.0f) && !randomFrame;
+    return (steady ? ParticleList::ages : 0u) | (wander == 0.0f && !randomFrame ? ParticleList::lucks : 0u) |
+           (sprite.rows.size() <= 1 ? ParticleList::rows : 0u) |
+           (!particles.MayHop() && !align && !(stretch > 0.0f) ? ParticleList::climbs : 0u);
 }

@@ -238,7 +238,7 @@ void ParticleSystem::LeavePool() {
     const ParticleSystem* const* const owner = home->particles.Owners();
     uint8_t* const marks = keep.data();
     for (size_t i = 0; i < size; ++i) marks[i] = owner[i] != this;
-    home->particles.KeepWhere(keep, home->align || home->stretch > 0.0f, true);
+    home->particles.KeepWhere(keep, home->align || home->stretch > 0.0f, true, home->UnreadOfPool());
     pooledCount = 0;
     Rouse();
 }

@@ -217,8 +217,13 @@ struct ParticleList {
     void Append(const ParticleList& other);
     // Keeps those for which `keep` is true, in their order. Without the drift's speeds, which only a system that draws
     // by its particles' motion reads, those left keep speeds that are not their own until the next step writes them;
-    // without their owners, which only a pool's list holds, those left keep owners that are not their own.
-    void KeepWhere(std::span<const uint8_t> keep, bool withDriftSpeeds = true, bool withOwners = false);
+    // without their owners, which only a pool's list holds, those left keep owners that are not their own. So do the
+    // columns of `unread`, values of no particle's that are read (Unread).
+    void KeepWhere(std::span<const uint8_t> keep, bool withDriftSpeeds = true, bool withOwners = false,
+                   uint32_t unread = 0);
+    // Columns of a list whose values may go unread, each as a bit of KeepWhere's `unread`: a pool's settings stay as
+    // they are, and say which of its particles' values its step, placing and drawing never read.
+    enum Unread : uint32_t { climbs = 1u << 11, ages = 1u << 12, lucks = 1u << 13, rows = 1u << 14 };
     // ParticleValues::owner, where nothing else is needed.
     ParticleSystem** Owners() const { return columns.Run<ownerColumn>() + head; }
     // Asks for the lines of every column that the next `births` after the last write, but the hues, which drawing
@@ -378,6 +383,8 @@ private:
     }
     // Takes this one's particles out of its pool.
     void LeavePool();
+    // What of a pool's particles its settings never read (ParticleList::Unread), for its burials to leave as it is.
+    uint32_t UnreadOfPool() const;
     void GiveLeftParticlesToPool();
     // Gives the particles of its own list to its pool, where it has one: those that a prewarm gave birth to.
     void JoinPool();
