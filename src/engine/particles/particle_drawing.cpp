@@ -89,6 +89,9 @@ struct TurnedGathering {
     const Color* tints;   // By k; null for all of `steadyTint`.
     const float* fades;   // By particle, as `scales`.
     Color firstColor, steadyTint;
+    // Each one's colour in the vertices' form but its opacity (ParticleList::Hues), where each has its own colour, the
+    // tint is white and the list takes that form; null otherwise.
+    const VertexHue* hues;
 };
 
 // The quads of those drawn, as a turned system's DrawInto gathers them, into the lists given; gives how many. Each
@@ -117,37 +120,84 @@ template <bool eachColor, bool eachTint, bool everyOne, bool fixed, bool keptAxe
     const Color* const tints = from.tints;
     const float* const fades = from.fades;
     const Lanes steadyColor = channels(from.firstColor), steadyTinted = channels(from.steadyTint);
+    const VertexHue* const hues = from.hues;
+    // Of one colour and one tint only the opacity changes, by the fade, and the other channels' vertices' form is
+    // worked out once; under a tint of white each one's own channels were worked out once in its life. The opacity's
+    // form is then worked out as FixedColor works out each channel.
+    const Lanes steadyShade = steadyColor * steadyTinted;
+    uint64_t steadyChannels = 0;
+    if constexpr (fixed && !eachColor && !eachTint) {
+        Color color;
+        std::memcpy(&color, &steadyShade, sizeof(color));
+        std::array<uint16_t, 4> steady = DrawList::FixedColor(color);
+        steady[3] = 0;
+        steadyChannels = std::bit_cast<uint64_t>(steady);
+    }
+    const auto fixedOf = [](uint64_t others, float opacity) {
+        const float scaled = opacity * DrawList::colorOne;
+        const auto fixedOpacity =
+            static_cast<uint16_t>(static_cast<int32_t>(std::min(std::max(0.0f, scaled) + 0.5f, 65535.0f)));
+        return others | uint64_t{fixedOpacity} << 48;
+    };
     size_t drawn = 0;
-    for (size_t k = 0; k < count; ++k) {
-        const uint32_t i = everyOne ? static_cast<uint32_t>(k) : seen[k];
-        const float scale = scales[i];
-        const Lanes color = eachColor ? channels(ownColors[i]) : steadyColor;
-        const Lanes tinted = eachTint ? channels(tints[k]) : steadyTinted;
-        // The colour times the tint, and its opacity times the fade; the others times 1, which leaves them.
-        const Lanes shade = color * tinted * Lanes{1, 1, 1, fades[i]};
-        Vec2 axis;
-        if constexpr (keptAxes) {
-            axis = axes[i];
-        } else {
-            const float rotation = rotations[i];
-            axis = rotation != 0.0f ? TurnedAxis(rotation) : Vec2::Right;
+    // The colour of each as its hue gives it, or as it and the tint do.
+    const auto gather = [&](auto fromHues) {
+        for (size_t k = 0; k < count; ++k) {
+            const uint32_t i = everyOne ? static_cast<uint32_t>(k) : seen[k];
+            const float scale = scales[i];
+            Vec2 axis;
+            if constexpr (keptAxes) {
+                axis = axes[i];
+            } else {
+                const float rotation = rotations[i];
+                axis = rotation != 0.0f ? TurnedAxis(rotation) : Vec2::Right;
+            }
+            // Mirrored or not as a toss of a coin, which a branch would guess wrong half the time.
+            constexpr float mirroredBy[2] = {1.0f, -1.0f};
+            const float length = scale * mirroredBy[mirrored[i] != 0];
+            sprites[drawn] = frames[i];
+            origins[drawn] = positions[i];
+            rights[drawn] = axis * length, ups[drawn] = axis.Perpendicular() * scale;
+            if constexpr (decltype(fromHues)::value || (fixed && !eachColor && !eachTint)) {
+                // Only the opacity is worked out: the shade of the others was worked out before, and a colour times a
+                // tint of white is the colour to the bit.
+                float opacity;
+                uint64_t others;
+                if constexpr (decltype(fromHues)::value) {
+                    const VertexHue hue = hues[i];
+                    opacity = hue.opacity * fades[i];
+                    others = std::bit_cast<uint64_t>(hue.channels);
+                } else {
+                    opacity = steadyShade[3] * fades[i];
+                    others = steadyChannels;
+                }
+                const uint64_t shade = fixedOf(others, opacity);
+                std::memcpy(&fixedColors[drawn], &shade, sizeof(shade));
+                drawn += static_cast<size_t>(!(scale <= 0.0f) & (opacity > 0.0f));
+                continue;
+            }
+            const Lanes color = eachColor ? channels(ownColors[i]) : steadyColor;
+            const Lanes tinted = eachTint ? channels(tints[k]) : steadyTinted;
+            // The colour times the tint, and its opacity times the fade; the others times 1, which leaves them.
+            const Lanes shade = color * tinted * Lanes{1, 1, 1, fades[i]};
+            if constexpr (fixed) {
+                Color color;
+                std::memcpy(&color, &shade, sizeof(color));
+                fixedColors[drawn] = DrawList::FixedColor(color);
+                drawn += static_cast<size_t>(!(scale <= 0.0f) & (shade[3] > 0.0f));
+            } else {
+                std::memcpy(&colors[drawn], &shade, sizeof(shade));
+                drawn += static_cast<size_t>(!(scale <= 0.0f) & !(shade[3] <= 0.0f));
+            }
         }
-        // Mirrored or not as a toss of a coin, which a branch would guess wrong half the time.
-        constexpr float mirroredBy[2] = {1.0f, -1.0f};
-        const float length = scale * mirroredBy[mirrored[i] != 0];
-        sprites[drawn] = frames[i];
-        origins[drawn] = positions[i];
-        rights[drawn] = axis * length, ups[drawn] = axis.Perpendicular() * scale;
-        if constexpr (fixed) {
-            Color color;
-            std::memcpy(&color, &shade, sizeof(color));
-            fixedColors[drawn] = DrawList::FixedColor(color);
-            drawn += static_cast<size_t>(!(scale <= 0.0f) & (shade[3] > 0.0f));
-        } else {
-            std::memcpy(&colors[drawn], &shade, sizeof(shade));
-            drawn += static_cast<size_t>(!(scale <= 0.0f) & !(shade[3] <= 0.0f));
+    };
+    if constexpr (fixed && eachColor && !eachTint) {
+        if (hues) {
+            gather(std::true_type{});
+            return drawn;
         }
     }
+    gather(std::false_type{});
     return drawn;
 }
 
@@ -528,25 +578,30 @@ void ParticleSystem::DrawInto(DrawList& list, UprightRun& run) {
     } else if (blocks) {
         gather(std::false_type{}, std::true_type{});
     } else {
-        const TurnedGathering from{seenCount,
-                                   allSeen ? nullptr : seen,
-                                   frames,
-                                   positions,
-                                   scales,
-                                   rotations,
-                                   particles.MaySpin() ? nullptr : values.axis,
-                                   mirrored,
-                                   ownColors ? colors : nullptr,
-                                   tintChanges ? tints : nullptr,
-                                   fades,
-                                   firstColor,
-                                   steadyTint};
+        TurnedGathering from{seenCount,
+                             allSeen ? nullptr : seen,
+                             frames,
+                             positions,
+                             scales,
+                             rotations,
+                             particles.MaySpin() ? nullptr : values.axis,
+                             mirrored,
+                             ownColors ? colors : nullptr,
+                             tintChanges ? tints : nullptr,
+                             fades,
+                             firstColor,
+                             steadyTint,
+                             nullptr};
         // Their colours in the vertices' form, where the list takes them so.
         static std::vector<std::array<uint16_t, 4>> fixedColors;
         std::array<uint16_t, 4>* fixed = nullptr;
         if (list.TakesFixedColors(material)) {
             if (fixedColors.size() < seenCount) fixedColors.resize(quads.sprites.size());
             fixed = fixedColors.data();
+            // A colour times a tint of white is the colour to the bit.
+            if (ownColors && !tintChanges && steadyTint.r == 1.0f && steadyTint.g == 1.0f && steadyTint.b == 1.0f &&
+                steadyTint.a == 1.0f)
+                from.hues = particles.Hues();
         }
         quadCount = GatherTurned(from, quadSprite, quadOrigin, quadRight, quadUp, quadColor, fixed);
         quads.fixedColors = fixed;
