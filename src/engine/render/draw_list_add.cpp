@@ -266,11 +266,17 @@ template <bool cut, bool allShown>
                                    const std::array<uint16_t, 4>* tint, size_t next, const Texture* page, bool paletted,
                                    DrawList::EntryTexel* entry, DrawList::Block* block, uint32_t* look,
                                    uint32_t spriteLook, size_t& quadAt, size_t& endAt) {
-    const size_t count = quads.count;
-    const Sprite* const* const sprites = quads.sprites.data();
-    const Vec2* const rights = quads.rights.data();
-    const Vec2* const ups = quads.ups.data();
-    const Color* const colors = quads.colors.data();
+    // Every list read from one place on by one count, which the compiler keeps in a register with the rest.
+    const size_t quad = quadAt, end = endAt, most = quads.count - next;
+    const Sprite* const* const followers = quads.sprites.data() + next;
+    const Vec2* const rights = quads.rights.data() + next;
+    const Vec2* const ups = quads.ups.data() + next;
+    const Color* const colors = quads.colors.data() + next;
+    const UprightHead* const heads = head + next;
+    const int32_t* const standing = upright + next;
+    const std::array<uint16_t, 4>* const tints = tint + next;
+    DrawList::EntryTexel* const entries = entry + end;
+    uint32_t* const looks = look + quad;
     // Two floats, or their bits, in the first two lanes.
     const auto loadHalf = [](const void* from) {
         using HalfLanes = float __attribute__((vector_size(8)));
@@ -278,36 +284,45 @@ template <bool cut, bool allShown>
         std::memcpy(&half, from, sizeof(half));
         return __builtin_shufflevector(half, half, 0, 1, -1, -1);
     };
-    size_t quad = quadAt, end = endAt, i = next;
-    for (; i < count; ++i) {
-        const Sprite& following = *sprites[i];
-        if (&following.GetTexture() != page || !following.RegionIsWhole() || upright[i] ||
-            (!allShown && !(colors[i].a > 0)) || following.KnownPalettePixels() != paletted)
+    // How many follow, then their entries, then their runs' blocks and their looks, each in a loop of its own that
+    // keeps what it needs in registers: in one loop the compiler kept half of it on the stack.
+    size_t taken = 0;
+    for (; taken < most; ++taken) {
+        const Sprite& following = *followers[taken];
+        if (&following.GetTexture() != page || !following.RegionIsWhole() || standing[taken] ||
+            (!allShown && !(colors[taken].a > 0)) || following.KnownPalettePixels() != paletted)
             break;
-        DrawList::Block& run = block[quad / DrawList::blockQuads];
-        const auto place = static_cast<uint32_t>(quad % DrawList::blockQuads);
-        if (place == 0) run = {static_cast<uint32_t>(end), 0};
+    }
+    for (size_t n = 0; n < taken; ++n) {
+        const Sprite& following = *followers[n];
         // The entry of DrawnBoundsOf and DrawnRegionOf, in lanes: the axes times the area's width and height, and the
         // region's corners, which for a whole sprite are its edges (those of its opaque pixels where `cut`) as they
         // stand, each a whole number that a float holds exactly.
         const Lanes size = loadHalf(&DrawnBoundsOf(following, cut).width);
-        const Lanes edged = __builtin_shufflevector(loadHalf(&rights[i]), loadHalf(&ups[i]), 0, 1, 4, 5) *
+        const Lanes edged = __builtin_shufflevector(loadHalf(&rights[n]), loadHalf(&ups[n]), 0, 1, 4, 5) *
                             __builtin_shufflevector(size, size, 0, 0, 1, 1);
         using ShortLanes = uint16_t __attribute__((vector_size(8)));
         ShortLanes edges;
         std::memcpy(&edges, cut ? &following.OpaqueEdges() : &following.RegionEdges(), sizeof(edges));
         const Lanes region = __builtin_convertvector(__builtin_convertvector(edges, IntLanes), Lanes);
-        const Lanes written[3] = {__builtin_shufflevector(loadHalf(&head[i].corner), edged, 0, 1, 4, 5),
+        const Lanes written[3] = {__builtin_shufflevector(loadHalf(&heads[n].corner), edged, 0, 1, 4, 5),
                                   __builtin_shufflevector(edged, region, 2, 3, 4, 5),
-                                  __builtin_shufflevector(region, loadHalf(&tint[i]), 2, 3, 4, 5)};
+                                  __builtin_shufflevector(region, loadHalf(&tints[n]), 2, 3, 4, 5)};
         static_assert(sizeof(written) == sizeof(DrawList::Entry));
-        std::memcpy(entry + end, written, sizeof(written));
-        run.turned |= 1u << place;
-        end += 3;
-        look[quad++] = spriteLook;
+        std::memcpy(entries + 3 * n, written, sizeof(written));
     }
-    quadAt = quad, endAt = end;
-    return i;
+    // A run that starts among them starts at its first one's entry; each of them is marked turned in its run.
+    for (size_t at = quad; at < quad + taken;) {
+        const auto place = static_cast<uint32_t>(at % DrawList::blockQuads);
+        const size_t inRun = std::min(DrawList::blockQuads - place, quad + taken - at);
+        DrawList::Block& run = block[at / DrawList::blockQuads];
+        if (place == 0) run = {static_cast<uint32_t>(end + 3 * (at - quad)), 0};
+        run.turned |= static_cast<uint32_t>(((uint64_t{1} << inRun) - 1) << place);
+        at += inRun;
+    }
+    std::fill_n(looks, taken, spriteLook);
+    quadAt = quad + taken, endAt = end + 3 * taken;
+    return next + taken;
 }
 
 }  // namespace
