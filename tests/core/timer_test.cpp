@@ -94,6 +94,28 @@ TEST_F(Timer, APausedTimerKeepsItsTimeUntilItIsForgotten) {
     EXPECT_TRUE(Timers::Check(forgotten));
 }
 
+// The clock passes over a timer until it has work with it; a change from outside must be seen at the very next Update.
+TEST_F(Timer, ATimerChangedWhileItWaitsIsSeenAtTheNextUpdate) {
+    const int cut = Timers::Begin(10), resumed = Timers::Begin(1), lastTick = BeginTicks(1, 0.5f),
+              untold = BeginTicks(3, 5, 5);
+    Timers::Pause(resumed);
+    Timers::Update(1);
+    Timers::Update(2);
+    for (const int id : {cut, resumed, lastTick, untold}) ASSERT_FALSE(Timers::Check(id)) << id;
+
+    Timers::ReduceTimeRemaining(cut, 9);
+    Timers::Resume(resumed);
+    EXPECT_EQ(Timers::CheckInterval(lastTick), StopwatchState::Ready);
+    Timers::RefreshIntervals(untold, 0);
+    Timers::Update(2.5f);
+    EXPECT_TRUE(Timers::Check(cut));
+    EXPECT_TRUE(Timers::Check(lastTick));
+    EXPECT_TRUE(Timers::Check(untold));
+    EXPECT_FALSE(Timers::Check(resumed));
+    Timers::Update(3);
+    EXPECT_TRUE(Timers::Check(resumed));
+}
+
 TEST_F(Timer, TimersThatEndOrStopInAnyOrderLeaveTheOthersAsTheyWere) {
     struct Started {
         int id;

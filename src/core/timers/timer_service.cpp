@@ -28,6 +28,13 @@ struct ChaosTimeValues {
 
     float Remaining(float now) const { return paused ? pauseTime : endTime - now; }
 
+    // The clock time before which Advance would neither change it nor drop it: a plain timer ends, an interval ticks
+    // or one paused or out of ticks is given up. Charges are taken and ends moved only from outside, which wakes it.
+    float Wake() const {
+        const bool idles = paused || (useInterval && intervalsRemaining <= 0);
+        return idles ? endTime + maxIdleTime : endTime;
+    }
+
     // False once the entry is of no more use.
     bool Advance(float now) {
         const bool abandoned = now > endTime + maxIdleTime;
@@ -70,6 +77,10 @@ private:
 // the live timers are moved about as others end, and with thousands of them the entry would be a line of its own far
 // from the cache. Timers begun together have neighbouring ids, and so neighbouring places.
 //
+// Beside each live timer lies the time at which the clock's pass next has work with it, so that the pass reads four
+// bytes of each timer that waits, where it read the whole entry. Any change to a timer from outside has it visited at
+// the next pass, which works out that time again.
+//
 // Ids count on past the table's size, so that an owner still holding the id of a timer that ended long ago never
 // reaches the one that took its place: with some twenty timers begun a frame the low bits come round within a
 // minute, and a long wait (a paused timer is kept five minutes) would be overwritten, or stopped by a stale owner.
@@ -91,18 +102,28 @@ struct TimerTable {
 
     bool Holds(int id) const { return IsId(id) && places[id & idMask].id == id; }
 
-    ChaosTimeValues* Find(int id) { return Holds(id) ? &live[places[id & idMask].slot].timer : nullptr; }
+    const ChaosTimeValues* Look(int id) const { return Holds(id) ? &live[places[id & idMask].slot].timer : nullptr; }
+
+    // For a change, which the next pass works out again.
+    ChaosTimeValues* Change(int id) {
+        if (!Holds(id)) return nullptr;
+        const int slot = places[id & idMask].slot;
+        wakes[slot] = -std::numeric_limits<float>::infinity();
+        return &live[slot].timer;
+    }
 
     // False when another timer holds the place of this id.
     bool Put(int id, const ChaosTimeValues& timer) {
         Place& place = places[id & idMask];
         if (place.id == id) {
             live[place.slot].timer = timer;
+            wakes[place.slot] = -std::numeric_limits<float>::infinity();
             return true;
         }
         if (place.id != noTimer) return false;
         place = {id, static_cast<int>(live.size())};
         live.push_back({id, timer});
+        wakes.push_back(-std::numeric_limits<float>::infinity());
         return true;
     }
 
@@ -130,12 +151,15 @@ struct TimerTable {
         places[live[slot].id & idMask].id = noTimer;
         if (slot != static_cast<int>(live.size()) - 1) {
             live[slot] = live.back();
+            wakes[slot] = wakes.back();
             places[live[slot].id & idMask].slot = slot;
         }
         live.pop_back();
+        wakes.pop_back();
     }
 
     std::vector<Live> live;
+    std::vector<float> wakes;  // of each live timer, where it lies
     std::vector<Place> places;
     float currentTime = 0;
     int currentIndex = 0;
@@ -150,10 +174,12 @@ TimerTable& Table() {
 
 float Now() { return Table().currentTime; }
 
-ChaosTimeValues* Find(int id) { return Table().Find(id); }
+const ChaosTimeValues* Find(int id) { return Table().Look(id); }
 
-ChaosTimeValues* FindInterval(int id) {
-    ChaosTimeValues* timer = Find(id);
+ChaosTimeValues* Change(int id) { return Table().Change(id); }
+
+ChaosTimeValues* ChangeInterval(int id) {
+    ChaosTimeValues* timer = Change(id);
     return timer && timer->useInterval ? timer : nullptr;
 }
 
@@ -177,12 +203,27 @@ void TimerService::InitStopwatch() {
 void TimerService::Update(float curTime) {
     TimerTable& table = Table();
     table.currentTime = curTime;
-    // Each timer advances on its own, so the order in which they are visited changes nothing.
-    for (size_t slot = 0; slot < table.live.size();) {
-        if (table.live[slot].timer.Advance(curTime)) {
-            ++slot;
-        } else {
-            table.EraseAt(static_cast<int>(slot));
+    // Each timer advances on its own, so the order in which they are visited changes nothing. One whose wake is still
+    // ahead would come out as it was. Most only wait: their wakes are read a block at a time, which the compiler
+    // compares all at once, and only a block with one due is visited timer by timer. A timer erased has the last take
+    // its place, which is visited there in turn.
+    constexpr size_t block = 8;
+    for (size_t from = 0; from < table.live.size(); from += block) {
+        if (from + block <= table.live.size()) {
+            const float* const wakes = &table.wakes[from];
+            int due = 0;
+            for (size_t i = 0; i < block; ++i) due |= static_cast<int>(!(wakes[i] > curTime));
+            if (due == 0) continue;
+        }
+        for (size_t slot = from; slot < std::min(from + block, table.live.size());) {
+            if (table.wakes[slot] > curTime) {
+                ++slot;
+            } else if (ChaosTimeValues& timer = table.live[slot].timer; timer.Advance(curTime)) {
+                table.wakes[slot] = timer.Wake();
+                ++slot;
+            } else {
+                table.EraseAt(static_cast<int>(slot));
+            }
         }
     }
 }
@@ -212,14 +253,14 @@ int TimerService::Begin(float timeValue, bool useInterval, float intervalTime, i
 void TimerService::Stop(int id) { Table().Erase(id); }
 
 void TimerService::Pause(int id) {
-    ChaosTimeValues* timer = Find(id);
+    ChaosTimeValues* timer = Change(id);
     if (!timer || timer->paused) return;
     timer->pauseTime = timer->endTime - Now();
     timer->paused = true;
 }
 
 void TimerService::Resume(int id) {
-    ChaosTimeValues* timer = Find(id);
+    ChaosTimeValues* timer = Change(id);
     if (!timer || !timer->paused) return;
     timer->endTime = Now() + timer->pauseTime;
     timer->paused = false;
@@ -253,9 +294,9 @@ float TimerService::GetTimePercentage(int id) {
 }
 
 StopwatchState TimerService::CheckInterval(int id, bool getCharge) {
-    ChaosTimeValues* timer = Find(id);
+    const ChaosTimeValues* timer = Find(id);
     if (timer && getCharge && timer->charges > 0) {
-        --timer->charges;
+        --Change(id)->charges;
         return StopwatchState::Ready;
     }
     return IntervalIsActive(id) ? StopwatchState::Running : StopwatchState::Done;
@@ -277,7 +318,7 @@ int TimerService::GetRemainingIntervals(int id) {
 }
 
 void TimerService::Refresh(int& id, float timeValue) {
-    if (ChaosTimeValues* timer = Find(id)) {
+    if (ChaosTimeValues* timer = Change(id)) {
         timer->endTime = Now() + timeValue + timer->intervalTime;
     } else {
         Revive(id, timeValue);
@@ -285,7 +326,7 @@ void TimerService::Refresh(int& id, float timeValue) {
 }
 
 void TimerService::AddToRemainingTime(int& id, float additionalTimeValue, bool updateIntervalTime) {
-    if (ChaosTimeValues* timer = Find(id)) {
+    if (ChaosTimeValues* timer = Change(id)) {
         timer->endTime += additionalTimeValue;
         if (updateIntervalTime && timer->useInterval) timer->intervalTime += additionalTimeValue;
     } else if (!updateIntervalTime) {
@@ -294,19 +335,19 @@ void TimerService::AddToRemainingTime(int& id, float additionalTimeValue, bool u
 }
 
 void TimerService::ReduceTimeRemaining(int id, float timeReduction) {
-    if (ChaosTimeValues* timer = Find(id)) timer->endTime -= timeReduction;
+    if (ChaosTimeValues* timer = Change(id)) timer->endTime -= timeReduction;
 }
 
 void TimerService::RefreshIntervals(int id, int newIntervalsRemaining) {
-    if (ChaosTimeValues* timer = FindInterval(id)) timer->intervalsRemaining = newIntervalsRemaining - timer->charges;
+    if (ChaosTimeValues* timer = ChangeInterval(id)) timer->intervalsRemaining = newIntervalsRemaining - timer->charges;
 }
 
 void TimerService::IncrementRemainingIntervals(int id, int incrementCount) {
-    if (ChaosTimeValues* timer = FindInterval(id)) timer->intervalsRemaining += std::max(incrementCount, 1);
+    if (ChaosTimeValues* timer = ChangeInterval(id)) timer->intervalsRemaining += std::max(incrementCount, 1);
 }
 
 void TimerService::SetIntervalTime(int id, float newIntervalTime) {
-    if (ChaosTimeValues* timer = FindInterval(id)) timer->intervalTime = newIntervalTime;
+    if (ChaosTimeValues* timer = ChangeInterval(id)) timer->intervalTime = newIntervalTime;
 }
 
 float TimerService::GetSimDeltaTime(float curTime) { return Table().smoother.Release(curTime - Now()); }
