@@ -581,7 +581,8 @@ TEST(Particles, OnlyThoseThatReachIntoTheViewAreDrawn) {
 }
 
 // Systems that follow each other in the queue are drawn by one call, which adds what each one's Draw adds in turn,
-// whatever their looks, however each draws its particles and wherever they lie.
+// whatever their looks, however each draws its particles (turned ones of one look in a row among them) and wherever
+// they lie.
 TEST(Particles, SystemsDrawnInARowAddWhatEachOfThemAdds) {
     const char* const kinds[] = {
         R"("sprite": "Effects/Particles/Ember", "fade": [1, 0.5])",
@@ -589,8 +590,12 @@ TEST(Particles, SystemsDrawnInARowAddWhatEachOfThemAdds) {
         R"("sprite": "Effects/Particles/Flame", "randomFlip": true)",
         R"("sprite": "Effects/Particles/Ember", "additive": true)",
         R"("sprite": "Effects/Particles/Ember", "rotation": [0, 360])",
+        R"("sprite": "Effects/Particles/Ember", "rotation": [0, 360], "color": ["ff0000", "0000ff"])",
+        R"("sprite": "Effects/Particles/Flame", "spin": 90)",
         R"("size": 3)",
         R"("sprite": "Effects/Particles/Ember", "align": true)",
+        R"("sprite": "Effects/Particles/Ember", "rotation": [0, 90], "fade": [1, 0.5])",
+        R"("sprite": "Effects/Particles/Ember", "rotation": [0, 360], "_OutlineColor": [1, 0, 0, 1])",
         R"("sprite": "Effects/Particles/Ember", "_OutlineColor": [1, 0, 0, 1])",
         R"("sprite": "Effects/Particles/Ember", "lifetime": 0.01)",
         R"("sprite": "Effects/Particles/Flame")",

@@ -219,6 +219,35 @@ size_t GatherTurned(const TurnedGathering& from, const Sprite** sprites, Vec2* o
 
 }  // namespace
 
+namespace {
+
+// The quads of turned or aligned systems that follow each other and look alike, given to the list in one call, as each
+// one's call would have added them: what a call cost before its first quad was a good part of what a small system's
+// quads cost. Their colours are in the vertices' form or not for all.
+struct TurnedRun {
+    // Whether a system's quads under `look`, in the form given, join those gathered.
+    bool Takes(const Material& look, bool fixedForm) const {
+        return material && DrawList::SameLook(*material, look) && material->givesWay == look.givesWay &&
+               fixed == fixedForm;
+    }
+    // Gives the list what has been gathered.
+    void Flush(DrawList& list) {
+        if (material && quads.count > 0) {
+            quads.fixedColors = fixed ? fixedColors.data() : nullptr;
+            list.AddSprites(quads, *material);
+        }
+        quads.Clear();
+        material = nullptr;
+    }
+
+    DrawList::SpriteQuads quads;
+    std::vector<std::array<uint16_t, 4>> fixedColors;  // In the vertices' form, where the list takes them so.
+    const Material* material = nullptr;                // Of those gathered, which all look alike under it.
+    bool fixed = false;
+};
+
+}  // namespace
+
 // What DrawInto gathers, value by value as the list takes them: quad k shows the k-th sprite, and so on.
 struct ParticleSystem::UprightRun {
     // Room for `more` after those gathered. The lists only grow, since a resize up fills what it adds.
@@ -258,6 +287,8 @@ struct ParticleSystem::UprightRun {
     size_t count = 0;
     const Material* material = nullptr;  // Of those gathered, which all look alike under it.
     bool fixed = false;                  // Whether the shades are written in the vertices' form.
+    // The turned quads gathered, which the upright ones never follow unsent, nor they the upright ones.
+    TurnedRun turned;
 };
 
 void ParticleSystem::Draw(DrawList& list) {
@@ -273,8 +304,11 @@ void ParticleSystem::DrawRun(DrawList& list, std::span<Renderer* const> systems)
     static UprightRun run;
     run.count = 0;
     run.material = nullptr;
+    run.turned.quads.Clear();
+    run.turned.material = nullptr;
     for (Renderer* const system : systems) static_cast<ParticleSystem*>(system)->DrawInto(list, run);
     run.Flush(list);
+    run.turned.Flush(list);
 }
 
 void ParticleSystem::DrawInto(DrawList& list, UprightRun& run) {
@@ -282,6 +316,7 @@ void ParticleSystem::DrawInto(DrawList& list, UprightRun& run) {
     const bool blocks = sprite.rows.empty();
     if (blocks) {
         run.Flush(list);
+        run.turned.Flush(list);
         list.SetBrush(Texture::White(), material);
     }
     const size_t count = particles.Size();
@@ -382,6 +417,7 @@ void ParticleSystem::DrawInto(DrawList& list, UprightRun& run) {
     // Most systems neither turn nor align their particles, nor draw them as blocks: the list places their sprites
     // straight from where they were placed, and takes only which are drawn and in what colour, in the order seen.
     if (!(anyTurned || aligned || blocks)) {
+        run.turned.Flush(list);
         if (run.material && !DrawList::SameLook(*run.material, material)) run.Flush(list);
         if (!run.material) run.Open(list, material);
         run.Reserve(seenCount);
@@ -517,20 +553,28 @@ void ParticleSystem::DrawInto(DrawList& list, UprightRun& run) {
     }
     run.Flush(list);
 
-    // The quads of a system, written into the list at once.
-    static DrawList::SpriteQuads quads;
-    quads.Clear();
-    if (!blocks) quads.Reserve(seenCount);
+    // The quads of a system, written into the list with those of the turned systems before it that look alike. Only
+    // GatherTurned writes colours in the vertices' form.
+    TurnedRun& turned = run.turned;
+    const bool fixedForm = !(aligned || blocks) && list.TakesFixedColors(material);
+    if (!blocks && !turned.Takes(material, fixedForm)) {
+        turned.Flush(list);
+        turned.material = &material;
+        turned.fixed = fixedForm;
+    }
+    DrawList::SpriteQuads& quads = turned.quads;
+    const size_t first = quads.count;
+    if (!blocks) quads.Reserve(first + seenCount);
     static std::vector<FlatPose> blockPoses;
     static std::vector<Color> blockColors;
     if (blocks && blockPoses.size() < seenCount) blockPoses.resize(seenCount), blockColors.resize(seenCount);
     FlatPose* const blockPose = blockPoses.data();
     Color* const blockColor = blockColors.data();
-    const Sprite** const quadSprite = quads.sprites.data();
-    Vec2* const quadOrigin = quads.origins.data();
-    Vec2* const quadRight = quads.rights.data();
-    Vec2* const quadUp = quads.ups.data();
-    Color* const quadColor = quads.colors.data();
+    const Sprite** const quadSprite = quads.sprites.data() + first;
+    Vec2* const quadOrigin = quads.origins.data() + first;
+    Vec2* const quadRight = quads.rights.data() + first;
+    Vec2* const quadUp = quads.ups.data() + first;
+    Color* const quadColor = quads.colors.data() + first;
     size_t quadCount = 0;
     const float stretchBy = stretch;
     // Aligned or not and as blocks or sprites, each in a loop of its own, which tests neither for each particle;
@@ -593,20 +637,18 @@ void ParticleSystem::DrawInto(DrawList& list, UprightRun& run) {
                              steadyTint,
                              nullptr};
         // Their colours in the vertices' form, where the list takes them so.
-        static std::vector<std::array<uint16_t, 4>> fixedColors;
         std::array<uint16_t, 4>* fixed = nullptr;
-        if (list.TakesFixedColors(material)) {
-            if (fixedColors.size() < seenCount) fixedColors.resize(quads.sprites.size());
-            fixed = fixedColors.data();
+        if (fixedForm) {
+            std::vector<std::array<uint16_t, 4>>& fixedColors = turned.fixedColors;
+            if (fixedColors.size() < first + seenCount) fixedColors.resize(quads.sprites.size());
+            fixed = fixedColors.data() + first;
             // A colour times a tint of white is the colour to the bit.
             if (ownColors && !tintChanges && steadyTint.r == 1.0f && steadyTint.g == 1.0f && steadyTint.b == 1.0f &&
                 steadyTint.a == 1.0f)
                 from.hues = particles.Hues();
         }
         quadCount = GatherTurned(from, quadSprite, quadOrigin, quadRight, quadUp, quadColor, fixed);
-        quads.fixedColors = fixed;
     }
     if (blocks) return list.AddSnappedRects({blockPose, quadCount}, blockArea, {0, 0, 1, 1}, blockColor);
-    quads.count = quadCount;
-    list.AddSprites(quads, material);
+    quads.count = first + quadCount;
 }
