@@ -1,17 +1,27 @@
-// Walking the local player somewhere with the virtual stick, as a player's thumb would, to a drop or to the partner, so
-// that a partner's device sees the walk as it sees any other.
+// Walking the local player somewhere with the virtual stick, as a player's thumb would, to a drop, to the partner or
+// off the places of the ways out, so that a partner's device sees the walk as it sees any other.
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "core/collisions.h"
+#include "engine/base/log.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/input/input_device.h"
 #include "engine/input/input_feed.h"
 #include "engine/physics/body.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/clock.h"
 #include "engine/scene/scenes.h"
 #include "game/roster.h"
 #include "player/player.h"
 #include "playtest/bot/route.h"
 #include "playtest/script.h"
 #include "relics/pickups/floor_drops.h"
+#include "rooms/exit/exit_room.h"
+#include "rooms/portals/portal.h"
 
 namespace {
 
@@ -27,7 +37,84 @@ Ref<FloorDrop> NearestDropInSight(Vec2 from) {
     return nearest;
 }
 
+// A place where a way out stands or will open, and how far off a walker stands clear of it.
+struct WayPlace {
+    Vec2 at;
+    float clearance = 0;
+};
+
+// Each portal, shown or hidden, and the middle of each exit room, where its way on opens. An exit room hides its
+// portals back while its guard is fought and shows them again as its way on opens, and either carries off whoever
+// stands on it then, though that player never stepped onto it.
+std::vector<WayPlace> WayPlaces() {
+    // Each trigger's radius (a portal's, and that of the way on, which is yet to come), the walker's body and a berth
+    // as wide, for a walker that is jostled.
+    constexpr float portalClearance = 0.55f + 1, wayOnClearance = 1.2f + 1;
+    std::vector<WayPlace> places;
+    for (const Ref<Portal>& portal : Scenes::FindComponents<Portal>(Inactive::Include))
+        places.push_back({portal->Position(), portalClearance});
+    for (const Ref<ExitRoomEventHandler>& room : Scenes::FindComponents<ExitRoomEventHandler>())
+        places.push_back({room->Position(), wayOnClearance});
+    return places;
+}
+
+bool ClearOf(const std::vector<WayPlace>& places, Vec2 spot) {
+    return std::ranges::none_of(places, [&](const WayPlace& way) { return Distance(way.at, spot) < way.clearance; });
+}
+
+// The nearest spot in a straight walk from the player that stands clear of every way, on open ground.
+std::optional<Vec2> NearestClearSpot(const std::vector<WayPlace>& places, Vec2 from) {
+    constexpr float step = 0.25f, farthest = 4, body = 0.4f;
+    std::optional<Vec2> nearest;
+    float range = farthest;
+    for (float x = -farthest; x <= farthest; x += step) {
+        for (float y = -farthest; y <= farthest; y += step) {
+            const Vec2 spot = from + Vec2(x, y);
+            const float distance = Distance(spot, from);
+            if (distance >= range || !ClearOf(places, spot)) continue;
+            if (Physics::OverlapCircle(spot, body, ChaosCollisions::layerAll) ||
+                Physics::CircleCast(from, body, spot - from, distance, ChaosCollisions::layerAll))
+                continue;
+            nearest = spot, range = distance;
+        }
+    }
+    return nearest;
+}
+
 }  // namespace
+
+// step-off-ways [N]: walks the player, if it stands on or beside a portal, shown or hidden, or where an exit room's way
+// on opens, to the nearest spot clear of them all, and waits until it stands still there; fails if there is none within
+// a few steps or it is not there within N frames (120 by default).
+PLAYTEST_COMMAND("step-off-ways") {
+    constexpr float reach = 0.2f;
+    constexpr int settleFrames = 3;
+    const int patience = words.AtEnd() ? 120 : words.Int();
+    Player& player = Script::LocalPlayer();
+    const std::vector<WayPlace> places = WayPlaces();
+    if (ClearOf(places, player.Position())) return;
+    const std::optional<Vec2> spot = NearestClearSpot(places, player.Position());
+    if (!spot) throw ScriptFailure("no spot within a few steps of the player stands clear of the ways");
+    Log::Info("{}: the player steps off the ways, from ({}, {}) to ({}, {})", Time::Frame(), player.Position().x,
+              player.Position().y, spot->x, spot->y);
+    InputDevice& pad = InputFeed::VirtualPad();
+    int still = 0;
+    const bool arrived = Script::RunUntil(
+        [&] {
+            const Vec2 way = *spot - player.Position();
+            if (way.Length() <= reach) {
+                pad.SetLeftStick({});
+                still = player.rigidbody2D->Velocity() == Vec2::Zero ? still + 1 : 0;
+                return still >= settleFrames;
+            }
+            still = 0;
+            pad.SetLeftStick(way.Normalized());
+            return false;
+        },
+        patience);
+    pad.SetLeftStick({});
+    if (!arrived) throw ScriptFailure("the player did not step clear of the ways in {} frames", patience);
+}
 
 // walk-to-drop [N]: to the nearest relic or arcana on the floor, by a short way round what is in the way, until the
 // player stands still on it; fails if there is none in sight or it is not reached within N frames.
