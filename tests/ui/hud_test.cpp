@@ -1,4 +1,5 @@
 #include <tuple>
+#include <utility>
 
 #include "attacks/thrown/thrown_item.h"
 #include "bosses/boss.h"
@@ -42,6 +43,7 @@
 #include "game/flow/party.h"
 #include "game/game_screens.h"
 #include "game/roster.h"
+#include "game/text/text_manager.h"
 #include "level/level.h"
 #include "level/level_generator.h"
 #include "net/battle_server_manager.h"
@@ -862,6 +864,33 @@ TEST_F(Hud, NumbersNeitherStartNorStayUnderTheInterface) {
         }
         EXPECT_GT(met, 0) << "no number came up to the interface";
         RunFrames(30);
+    }
+}
+
+// A title too long for the screen, as a match's winner in some languages, is set smaller so that it and its band stay
+// within the title's box, which every screen holds whole; a title that fits keeps its size.
+TEST_F(Hud, ATitleTooLongForTheScreenIsSetSmallerToFit) {
+    SpawnPlayer();
+    RunFrames(2);
+    StageTitleUI& title = *GameScreens::stageTitleUI;
+    const Ref<Text> label = title.Find<Text>("Title/StageTitle");
+    const Ref<Image> band = title.Find<Image>("Title/Band");
+    ASSERT_TRUE(label && band);
+    const float room = Layout::AreaOf(*title.Find("Title")).width;
+    for (const auto& [text, fits] :
+         {std::pair{"Victory!", true}, {"The longest name that a winner of a match could ever be given", false}}) {
+        SCOPED_TRACE(text);
+        title.AnnounceVictory(text);
+        RunFrames(2);
+        EXPECT_LE(label->PreferredWidth(), room);
+        EXPECT_LE(Layout::AreaOf(band->Object()).width, room);
+        if (fits) {
+            EXPECT_EQ(label->FontSize(), TextManager::GetAdjustedFontSize(120));
+        } else {
+            EXPECT_LT(label->FontSize(), TextManager::GetAdjustedFontSize(120));
+        }
+        title.StopAnnounce();
+        RunFrames(2);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "ui/hud/stage_title.h"
 
+#include <algorithm>
+
 #include "core/animation/animation_tools.h"
 #include "core/game_numbers.h"
 #include "core/pools/pool_manager.h"
@@ -141,11 +143,14 @@ void StageTitleUI::Dress(const std::string& text, const AnnounceStyle& style) {
     placed.SetAt(style.high ? Vec2(0, highAt - EnemyHealthBar::StackDepth()) : ogTitleAt);
     calling = style.high;
     stageTitleText->SetText(text);
-    stageTitleText->SetFontSize(TextManager::GetAdjustedFontSize(style.fontSize));
+    const int adjusted = TextManager::GetAdjustedFontSize(style.fontSize);
+    const int fontSize = FitFontSize(adjusted);
     stageTitleText->color = textColor = style.textColor;
     stageTitleText->outlineColor = outlineColor = style.outlineColor;
 
-    const float largeness = static_cast<float>(style.fontSize) / largeFrom;
+    // The underline keeps to a title shrunk to fit as it does to one set smaller.
+    const float largeness =
+        static_cast<float>(style.fontSize) * static_cast<float>(fontSize) / static_cast<float>(adjusted) / largeFrom;
     const float drop =
         largeness >= 1 ? static_cast<float>(largeFontLineOffset) * largeness / TextContent::fontSizePerUnit : 0;
     stageTitleUnderline->SetEnabled(style.showUnderline && !style.numberMode);
@@ -156,8 +161,21 @@ void StageTitleUI::Dress(const std::string& text, const AnnounceStyle& style) {
     FitBand(style.showBand);
 }
 
+int StageTitleUI::FitFontSize(int fontSize) {
+    // A long title, as a match's winner in some languages, is set smaller rather than run off the screen's edges: its
+    // band stays within the title's box, which every screen holds whole.
+    const float room = Layout::Of(*title).Size().x - 2 * bandSideRoom;
+    stageTitleText->SetFontSize(fontSize);
+    if (const float wide = stageTitleText->PreferredWidth(); wide > room) {
+        fontSize = std::max(1, static_cast<int>(static_cast<float>(fontSize) * room / wide));
+        stageTitleText->SetFontSize(fontSize);
+        while (fontSize > 1 && stageTitleText->PreferredWidth() > room) stageTitleText->SetFontSize(--fontSize);
+    }
+    return fontSize;
+}
+
 void StageTitleUI::FitBand(bool shown) {
-    constexpr float sideRoom = 14, edgeRoom = 3;
+    constexpr float sideRoom = bandSideRoom, edgeRoom = 3;
     band->SetEnabled(shown && !stageTitleText->GetText().empty());
     const float halfText = static_cast<float>(stageTitleText->FontSize()) / TextContent::fontSizePerUnit / 2;
     const float top = halfText + edgeRoom;

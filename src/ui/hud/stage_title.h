@@ -60,8 +60,11 @@ public:
 private:
     Routine Announcement(std::string text, AnnounceStyle style);
     void Dress(const std::string& text, const AnnounceStyle& style);
+    // Sets the title at that size, or smaller where its text would not fit its box; gives the size set.
+    int FitFontSize(int fontSize);
     // Spans the band under the title and its underline.
     void FitBand(bool shown);
+    static constexpr float bandSideRoom = 14;  // between the text's ends and the band's
 
     Ref<Animator> anim;
     Ref<Text> stageTitleText;
