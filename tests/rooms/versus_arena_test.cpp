@@ -14,6 +14,7 @@
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
+#include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
@@ -199,6 +200,24 @@ TEST_F(VersusArenaTest, ALobbyPortalClosedByNameLeadsIntoItsRoom) {
     const Ref<PvpController> arena = Scenes::FindComponent<PvpController>();
     ASSERT_TRUE(arena);
     EXPECT_EQ(arena->selectedRoomKey, "FireRoom");
+}
+
+// Two who arrive in the lobby see the ways before them whole, not cut off by the top of the screen.
+TEST_F(VersusArenaTest, TheLobbyShowsThePortalsBeforeThoseWhoArrive) {
+    EnterScene("PvP");
+    for (const char* spot : {"PlayerSpawnArea/p1", "PlayerSpawnArea/p2"}) {
+        const Ref<SceneObject> place = Scenes::Find(spot);
+        ASSERT_TRUE(place) << spot;
+        SpawnPlayer(place->Position());
+    }
+    RunSeconds(2);
+    const Rect view = Camera::Main()->View();
+    for (const char* portal : {"PoolsPortal", "TerracePortal"}) {
+        const Ref<SceneObject> way = Scenes::Find(portal);
+        ASSERT_TRUE(way) << portal;
+        EXPECT_TRUE(view.Contains(way->Position()))
+            << portal << " at " << way->Position().y << ", above the view's top at " << view.y + view.height;
+    }
 }
 
 // The Air room halves the cooldowns in the skill tables, which outlast the arena: leaving it takes that back.
