@@ -106,9 +106,13 @@ InputDevice& PlayerInput::InputDev() {
     // One that holds the menus after its player has gone asks no one but the device in use.
     InputDevice* active =
         player || InputController::MenusHeldBy(this) ? &Input::ActiveDevice() : &InputController::MenuDevice();
-    // The partner's pad, used last, leaves this player on what it used before, or on the keys.
-    if (player && (IsHeldByAnother(*active, this) || active == InputController::joiningPad))
-        active = inputDev ? inputDev.Get() : &Input::KeyboardDevice();
+    // The partner's pad, used last, leaves this player on what it used before, or on the keys: so does a pad that
+    // this player read before the partner took it as its own, as players who join again after a match do.
+    const auto partners = [&](const InputDevice& device) {
+        return IsHeldByAnother(device, this) || &device == InputController::joiningPad;
+    };
+    if (player && partners(*active))
+        active = inputDev && !partners(*inputDev) ? inputDev.Get() : &Input::KeyboardDevice();
     if (inputDev != active) SetDevice(*active);
     return *active;
 }

@@ -186,6 +186,25 @@ TEST_F(PlayerInputTest, APartnerOnItsOwnPadIsNeverTheFirstPlayersInput) {
     EXPECT_EQ(&partner.inputDevice->InputDev(), &spare);
 }
 
+// A pad that the first player read last and that a partner then takes as its own, as when the two join again after a
+// match, steers the partner alone: the first player goes back to the keys.
+TEST_F(PlayerInputTest, APadThatAPartnerTakesUpIsNoLongerTheFirstPlayersInput) {
+    InputDevice& pad = InputFeed::PlugGamepad("Partner");
+    pad.SetButton(ControlType::Action2, true);
+    RunFrames(1);
+    pad.SetButton(ControlType::Action2, false);
+    RunFrames(1);
+    ASSERT_EQ(player->inputDevice->LastDevice(), &pad);
+
+    Player& partner = Party::Join(&pad);
+    RunFrames(2);
+    pad.SetButton(ControlType::Action1, true);
+    RunFrames(1);
+    EXPECT_TRUE(partner.inputDevice->GetButtonDown("Skill1"));
+    EXPECT_FALSE(player->inputDevice->GetButtonDown("Skill1"));
+    EXPECT_NE(player->inputDevice->LastDevice(), &pad);
+}
+
 // A friend who holds Start on a pad of their own comes in at the first player's side, where both are seen at once:
 // never on top of the first player, who stands at the spawn area, nor in the pit or behind the wall beside them.
 TEST_F(PlayerInputTest, AFriendWhoJoinsOnAPadAppearsBesideTheFirstPlayerOnOpenFloor) {
