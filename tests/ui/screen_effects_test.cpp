@@ -1,4 +1,5 @@
 #include "core/device_role.h"
+#include "engine/animation/animator.h"
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
@@ -8,8 +9,10 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "game/camera/camera_controller.h"
+#include "game/game_screens.h"
 #include "game/level_loading.h"
 #include "game/roster.h"
 #include "level/minimap/compass_indicator_type.h"
@@ -20,6 +23,7 @@
 #include "ui/hud/clear_of_hud.h"
 #include "ui/hud/compass.h"
 #include "ui/hud/overlay_effects.h"
+#include "ui/menus/level_summary.h"
 
 using ScreenEffects = GameTest;
 
@@ -102,4 +106,16 @@ TEST_F(ScreenEffects, TheWhiteFloodEndsInBlackAndASceneChangeClearsIt) {
     LoadLevel("DevHub");
     RunFrames(120);
     EXPECT_EQ(cover->color.a, 0);
+}
+
+// The last hall fades to black as the players leave, and its summary comes up on that black.
+TEST_F(ScreenEffects, TheSummaryOfTheLastHallShowsOverItsFadeToBlack) {
+    SpawnPlayer();
+    const auto overlay = OverlayEffects::Instance();
+    overlay->anim->Play("FadeToBlack", 0);
+    RunSeconds(2);
+    ASSERT_EQ(overlay->Find<Image>("Image")->color.a, 1);
+    GameScreens::levelSummary->Activate("Ending");
+    RunFrames(2);
+    EXPECT_GT(GameScreens::levelSummary->Get<Canvas>()->SortingOrder(), overlay->Get<Canvas>()->SortingOrder());
 }
