@@ -5,8 +5,10 @@
 #include "engine/input/input_feed.h"
 #include "engine/input/key_code.h"
 #include "engine/input/touch_controls.h"
+#include "engine/render/screen.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/text.h"
 #include "game/records/game_data.h"
 #include "game/save/game_data_manager.h"
@@ -97,6 +99,19 @@ TEST_F(RoomScreens, TheWardrobeTurnsRoundTheRingAndPutsOnOnlyWhatIsUnlocked) {
     player->Object().Translate({4.5f, 0});
     RunFrames(2);
     EXPECT_FALSE(wardrobe.isActive);
+}
+
+// At 16:9 the wardrobe's panel is nearly as tall as the screen: its title plaque must stay on the screen and clear of
+// the ring's arrow and the outfit under it.
+TEST_F(RoomScreens, TheWardrobesTitleStandsOnTheScreenAboveTheRing) {
+    const Ref<PlayerRoomUI> room = PlayerRoomUI::CurrentUI();
+    room->OpenWardrobe(player, 0, 0);
+    RunFrames(2);
+    SceneObject& wardrobe = room->wardrobes->Object();
+    const Rect title = Layout::Of(*wardrobe.Find("Panel/Title")).WorldArea();
+    EXPECT_LE(title.Max().y, static_cast<float>(Screen::Height()));
+    for (const char* below : {"Arrows", "Outfits/Outfit0"})
+        EXPECT_FALSE(title.Overlaps(Layout::Of(*wardrobe.Find(below)).WorldArea())) << below;
 }
 
 // On a touch screen the wardrobe fills the view, and the pause button would show under its close button; the pad's
