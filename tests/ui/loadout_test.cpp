@@ -11,6 +11,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/pointer_events.h"
 #include "game/records/game_data.h"
 #include "game/records/game_vars.h"
@@ -70,6 +71,15 @@ TEST_F(Loadouts, WithNothingStoredEveryEntryIsTheStarterBuild) {
         for (int arcana = 0; arcana < 4; ++arcana)
             EXPECT_EQ(entry.arcanaIDs[arcana], LoadoutEntry::defaultArcanaIDs[arcana]);
     }
+}
+
+// Each prompt's words, however long in a language, stop short of the next prompt's picture.
+TEST_F(Loadouts, APromptsWordsEndBeforeTheNextPrompt) {
+    Open();
+    ASSERT_TRUE(menu->isActive);
+    const auto area = [&](const char* path) { return Layout::Of(*menu->Object().Find(path)).WorldArea(); };
+    EXPECT_FALSE(area("Prompts/Load/Text").Overlaps(area("Prompts/Save")));
+    EXPECT_FALSE(area("Prompts/Save/Text").Overlaps(area("Prompts/Cancel")));
 }
 
 TEST_F(Loadouts, StoringAsksFirstAndIsWrittenOnceTheMenuCloses) {
