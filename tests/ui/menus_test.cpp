@@ -299,6 +299,20 @@ TEST_F(Menu, TheOptionsLabelsReadAsLiveLabels) {
     }
 }
 
+// The title's pad hints in a row: each one's words, however long in a language, stop short of the next one's button.
+TEST_F(Menu, TheTitlesPadHintsKeepTheirWordsApart) {
+    const Ref<SceneObject> screen = Instantiate("UI/Kit/Screen");
+    const Ref<SceneObject> hints = Instantiate("UI/Title/Hints", {.parent = screen.Get()});
+    hints->SetActive(true);
+    RunFrames(1);
+    const auto area = [&](const std::string& path) { return Layout::Of(*hints->Find(path)).WorldArea(); };
+    for (const auto& [hint, next] : {std::pair("TipSure", "ZoSetting"), {"ZoSetting", "TipCredit"}}) {
+        const Rect words = area(std::string(hint) + "/Text");
+        // A quarter of a line between them, so that words that fill their box do not run into the button.
+        EXPECT_LT(words.Max().x + words.height / 4, area(std::string(next) + "/Icon").Min().x) << hint;
+    }
+}
+
 // The bar would show beside its frame; a bar that something else put away stays away.
 TEST_F(Menu, TheOptionsPutTheBarOfArcanaSlotsAwayWhileOpenAndGiveBackOnlyWhatTheyTook) {
     SpawnPlayer();
