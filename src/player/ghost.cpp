@@ -257,6 +257,8 @@ void Ghost::Start() {
     for (Player* player : Roster::LivePlayers()) {
         if (player != parentPlayer && !player->IsInState("Dead")) otherPlayer = player;
     }
+    // In the fallen player's colours, so that the partner can tell whose ghost it is.
+    if (parentPlayer) spriteRenderer->GetMaterial().paletteIndex = static_cast<float>(parentPlayer->outfitColorIndex);
     TogglePreventFallCollider(false);
     currentGhost = this;
     soulCount += static_cast<int>(std::ranges::count(soulsOnTheWay, parentPlayer));

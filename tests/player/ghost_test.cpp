@@ -107,6 +107,12 @@ TEST_F(GhostTest, LeavesWithoutARevivalWhenThePartnerFalls) {
     EXPECT_TRUE(fallen->IsDead());
 }
 
+// It wears its player's colours, so that the partner can tell whose it is.
+TEST_F(GhostTest, IsDrawnInItsPlayersColours) {
+    ASSERT_NE(fallen->outfitColorIndex, partner->outfitColorIndex);
+    EXPECT_EQ(ghost->spriteRenderer->GetMaterial().paletteIndex, static_cast<float>(fallen->outfitColorIndex));
+}
+
 // It floats through walls and over whoever stands about, and whatever it drifts over, the player still sees it: the
 // wall's top, the partner, the body it left. Only the markers and warnings in the air stay over it.
 TEST_F(GhostTest, IsDrawnOverTheWorldWhereverItFloats) {
