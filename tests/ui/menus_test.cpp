@@ -232,6 +232,35 @@ TEST_F(Menu, TheSelectDialogRunsOnlyItsLatestActionAndLetsTheGameGoOn) {
     EXPECT_TRUE(player->Enabled());
 }
 
+// Beside the picture of its key a long answer, as German's, stops short of it; on a touch screen, with no picture, the
+// words stand in the middle of their button.
+TEST_F(Menu, TheSelectDialogsAnswersKeepClearOfTheirKeys) {
+    SpawnPlayer();
+    SelectDialogManager::Instance()->Show([] {});
+    const SceneObject& dialog = SelectDialogManager::Instance()->Object();
+    for (const bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "after a touch" : "on the keyboard");
+        if (touch) {
+            InputFeed::Touch(0, {10, 10});
+            RunFrames(1);
+            InputFeed::Lift(0);
+        } else {
+            InputFeed::TapKey(KeyCode::LeftShift);
+        }
+        RunFrames(2);
+        for (const char* answer : {"YesButton", "NoButton"}) {
+            const Rect button = Layout::Of(*dialog.Find(answer)).WorldArea();
+            const Rect words = Layout::Of(*dialog.Find(std::string(answer) + "/Text")).WorldArea();
+            if (touch) {
+                EXPECT_NEAR(words.Center().x, button.Center().x, 0.5f) << answer;
+            } else {
+                EXPECT_FALSE(words.Overlaps(Layout::Of(*dialog.Find(std::string(answer) + "/Glyph")).WorldArea()))
+                    << answer;
+            }
+        }
+    }
+}
+
 TEST_F(Menu, ALostConnectionLeadsToTheTitleEvenFromAFloorSummary) {
     SpawnPlayer();
     LevelSummary::Instance()->Activate("DevHub");

@@ -10,6 +10,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
 #include "game/game_screens.h"
@@ -60,6 +61,17 @@ void Menus::Highlight(std::span<const Ref<Text>> labels, int index) {
 }
 
 void Menus::PlayMoveSound() { Sounds::PlayAudio("MenuMove"); }
+
+void Menus::ShowButtonGlyph(SceneObject& button, const Sprite* sprite) {
+    const Ref<Image> glyph = button.Find<Image>("Glyph");
+    const Ref<SceneObject> words = button.Find("Text");
+    if (!glyph || !words) return;
+    glyph->sprite = sprite;
+    Layout& text = Layout::Of(*words);
+    const float gap = 2;
+    const float left = sprite ? Layout::Of(glyph->Object()).OffsetMax().x + gap : -text.OffsetMax().x;
+    if (text.OffsetMin().x != left) text.SetOffsets({left, text.OffsetMin().y}, text.OffsetMax());
+}
 
 const Sprite* Menus::ButtonSprite(std::string_view action) {
     PlayerInput device;

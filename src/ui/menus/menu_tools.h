@@ -26,6 +26,9 @@ public:
     static void ShowPadGlyphs(const SceneObject& root);
     // The picture of an action's button on the device in use.
     static const Sprite* ButtonSprite(std::string_view action);
+    // Shows that picture, or none, in the child "Glyph" at a button's left, and keeps the button's words (its child
+    // "Text") clear of it; without a picture they stand as far from the left as from the right.
+    static void ShowButtonGlyph(SceneObject& button, const Sprite* sprite);
     // The HUD's button that opens the options.
     static void ShowOptionsButton(bool shown);
     // The players' status bars in the top corners, for a screen that needs the room there.

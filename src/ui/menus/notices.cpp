@@ -20,7 +20,6 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/image.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets/widget.h"
@@ -245,7 +244,7 @@ void SelectDialogManager::Hide() {
 
 void SelectDialogManager::Update() {
     for (const auto& [button, action] : {std::pair(yesBtn, "Confirm"), {noBtn, "Cancel"}})
-        button->Find<Image>("Glyph")->sprite = Menus::IsController() ? Menus::ButtonSprite(action) : nullptr;
+        Menus::ShowButtonGlyph(button->Object(), Menus::IsController() ? Menus::ButtonSprite(action) : nullptr);
     const InputDevice& device = InputController::MenuDevice();
     if (device.WasReleased(ControlType::Action1)) {
         yesBtn->Click();
@@ -290,7 +289,7 @@ void DisconnectUI::WatchPartner() {
         ShowPartnerSilent(silent);
     }
     if (!silent) return;
-    goOnAloneBtn->Find<Image>("Glyph")->sprite = Menus::IsController() ? Menus::ButtonSprite("Confirm") : nullptr;
+    Menus::ShowButtonGlyph(goOnAloneBtn->Object(), Menus::IsController() ? Menus::ButtonSprite("Confirm") : nullptr);
     if (InputController::MenuDevice().WasReleased(ControlType::Action1)) goOnAloneBtn->Click();
 }
 
