@@ -104,6 +104,20 @@ TEST_F(Dialog, EverySpeakerTagBecomesItsColouredName) {
     EXPECT_EQ(DialogManager::speakerDict.Find("Owl")->nameColor(), Color::White);
 }
 
+// A control's words fit the middle of a sentence, as "the left stick"; a message that opens a sentence with them
+// gives them a capital, in the Latin and the Cyrillic scripts.
+TEST_F(Dialog, WordsThatOpenASentenceStartWithACapital) {
+    EnterScene();
+    AddSpeaker("Move", "the left stick", "#FFCC00");
+    AddSpeaker("Stick", "\u043B\u0435\u0432\u044B\u0439", "#FFCC00");
+    DialogMessage message;
+    message.message = "[Move] walks. Tilt [Move]! [Stick] ok?\n[Move]: [Move], [Stick].";
+    EXPECT_EQ(DialogManager::ParseMessage(message),
+              "<color=#FFCC00>The left stick</color> walks. Tilt <color=#FFCC00>the left stick</color>! "
+              "<color=#FFCC00>\u041B\u0435\u0432\u044B\u0439</color> ok?\n<color=#FFCC00>The left stick</color>: "
+              "<color=#FFCC00>the left stick</color>, <color=#FFCC00>\u043B\u0435\u0432\u044B\u0439</color>.");
+}
+
 TEST_F(Dialog, TheTypewriterNeverShowsHalfATag) {
     SpawnPlayer();
     AddSpeaker("Sage", "Orrin", "#FFCC00");

@@ -55,11 +55,34 @@ Player* FirstActivePlayer() {
 
 bool OnTouchScreen() { return ActionsController::Instance().IsTouchMode(); }
 
-std::string ColouredName(DialogSpeakerInfo& speaker) {
+std::string ColouredName(const DialogSpeakerInfo& speaker, std::string_view name) {
     return Format(
         "<color={}>{}</color>",
         speaker.nameColorHex.empty() ? DialogSpeakerInfo::defaultNameColorHex : std::string_view(speaker.nameColorHex),
-        speaker.displayName);
+        name);
+}
+
+std::string ColouredName(const DialogSpeakerInfo& speaker) { return ColouredName(speaker, speaker.displayName); }
+
+// Whether words put at `at` begin a sentence: at the start of the message, after a line break (or the "\n" that a
+// translator typed for one), or after a full stop, a question or an exclamation mark and a space.
+bool BeginsSentence(std::string_view text, size_t at) {
+    const std::string_view before = text.substr(0, at);
+    if (before.empty() || before.ends_with('\n') || before.ends_with("\\n")) return true;
+    return before.size() >= 2 && before.back() == ' ' &&
+           std::string_view(".!?").find(before[before.size() - 2]) != std::string_view::npos;
+}
+
+// The words with a capital first letter, in the scripts that have capitals: Latin, accented letters and Cyrillic.
+std::string Capitalized(std::string_view words) {
+    std::u32string letters = DecodeUtf8(words);
+    if (letters.empty()) return std::string(words);
+    char32_t& first = letters.front();
+    const bool latin =
+        (first >= U'a' && first <= U'z') || (first >= U'\u00E0' && first <= U'\u00FE' && first != U'\u00F7');
+    if (latin || (first >= U'\u0430' && first <= U'\u044F')) first -= 0x20;
+    if (first >= U'\u0450' && first <= U'\u045F') first -= 0x50;
+    return EncodeUtf8(letters);
 }
 
 // A typed "\n" that a translator wrote in place of a line break.
@@ -318,9 +341,18 @@ std::string DialogManager::ParseMessage(DialogMessage& message) {
         const size_t close = text.find(']', open);
         if (close != std::string::npos) names.push_back(text.substr(open + 1, close - open - 1));
     }
+    // A control's words that a message opens a sentence with, as "[InputMove] walks you about.", start with a capital.
     for (const std::string& name : names) {
-        if (DialogSpeakerInfo* speaker = speakerDict.Find(name))
-            text = Replace(text, "[" + name + "]", ColouredName(*speaker));
+        const DialogSpeakerInfo* speaker = speakerDict.Find(name);
+        if (!speaker) continue;
+        const std::string tag = "[" + name + "]";
+        const std::string inSentence = ColouredName(*speaker);
+        const std::string opening = ColouredName(*speaker, Capitalized(speaker->displayName));
+        for (size_t at = text.find(tag); at != std::string::npos;) {
+            const std::string& words = BeginsSentence(text, at) ? opening : inSentence;
+            text.replace(at, tag.size(), words);
+            at = text.find(tag, at + words.size());
+        }
     }
     return text;
 }
