@@ -135,8 +135,10 @@ void ActionsController::SetSprite(const Sprite* sprite, int slot) {
         skills[slot]->SetOffset(SavedOffset(slot));
     }
     if (!sprite) return;
-    SetIcon(slot, sprite);
     if (slot == 0) skill0Sprite = sprite;
+    // The bar gives the first slot its icon again on a change of device; a talk's bubble or the hand stays until
+    // the prompt goes, which brings this icon back.
+    if (slot != 0 || ifCanShowMes) SetIcon(slot, sprite);
 }
 
 void ActionsController::SetIcon(int slot, const Sprite* sprite) const {

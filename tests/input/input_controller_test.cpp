@@ -33,6 +33,7 @@
 #include "player/player_fixture.h"
 #include "player/skills/skill_state.h"
 #include "support/engine_fixture.h"
+#include "ui/hud/overhead_prompt.h"
 
 class PlayerInputTest : public PlayerTest {
 protected:
@@ -112,6 +113,30 @@ TEST_F(PlayerInputTest, TheInteractStandInShowsTheSpeechBubbleForATalk) {
     EXPECT_NEAR(icon.Bounds().width, width, 0.01f) << "drawn at another size";
     actions.ShowSkill0Sprite(true);
     EXPECT_EQ(icon.sprite, actions.handSprite);
+}
+
+// By a merchant the first button shows the bubble, and the bar's fresh icons on a change of device do not take it away.
+TEST_F(PlayerInputTest, TheFirstButtonKeepsTheTalksBubbleUntilThePromptGoes) {
+    UseTouchScreen();
+    const Sprite* basic = Sprite::Find("UI/Skills/ShootFireball");
+    actions.SetSprite(basic, 0);
+    const SpriteRenderer& icon = *actions.skills[0]->Find<SpriteRenderer>("icon");
+    const Ref<OverheadPrompt> prompt = player->overheadPrompt;
+    prompt->DisplayPrompt("Interact", false, false, false, true);
+    EXPECT_EQ(icon.sprite, actions.talkSprite);
+
+    const Sprite* another = Sprite::Find("UI/Skills/WindSlashBasic");
+    ASSERT_TRUE(basic && another && basic != another);
+    actions.SetSprite(another, 0);
+    EXPECT_EQ(icon.sprite, actions.talkSprite);
+    prompt->HidePrompt();
+    EXPECT_EQ(icon.sprite, another);
+
+    // A prompt put away without a word gives the button back too.
+    prompt->DisplayPrompt("Interact", false, false, false, false, true);
+    EXPECT_EQ(icon.sprite, actions.handSprite);
+    prompt->Object().SetActive(false);
+    EXPECT_EQ(icon.sprite, another);
 }
 
 TEST_F(PlayerInputTest, PullingThePadInUseAsksForAPauseUnlessThereIsOne) {

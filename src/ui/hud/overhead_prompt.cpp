@@ -54,7 +54,14 @@ void OverheadPrompt::DisplayPrompt(std::string_view action, bool loop, bool play
     touch.IfShowInteract(true);
     if (playIdle) return;
     if (!std::exchange(promptPlayed, true)) anim->Play(loop ? "PromptLoop" : "Prompt", 0);
-    if (action == "Interact") touch.ShowSkill0Sprite(showSkill, showTalk, showHand);
+    if (action != "Interact") return;
+    touch.ShowSkill0Sprite(showSkill, showTalk, showHand);
+    holdsFirstButton = !(showSkill && touch.skill0Sprite) && (showTalk || showHand);
+}
+
+// A prompt that the pool takes back unseen gives the first button back all the same.
+void OverheadPrompt::OnDisable() {
+    if (std::exchange(holdsFirstButton, false)) ActionsController::Instance().ShowSkill0Sprite(true);
 }
 
 void OverheadPrompt::ShowPicture() {

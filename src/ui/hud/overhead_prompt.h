@@ -20,6 +20,7 @@ public:
 
     void Awake() override;
     void LateUpdate() override;
+    void OnDisable() override;
 
     void Initialize(SceneObject* target, Shared<PlayerInput> device, float height, float xOffset = 0);
     // The last three choose what the first touch button shows meanwhile: its arcana, a speech bubble or a hand.
@@ -41,6 +42,8 @@ private:
     Ref<SceneObject> targetTransform;
     Vec2 offset;
     bool promptPlayed = false;
+    // The first touch button shows this prompt's bubble or hand, which it must give back.
+    bool holdsFirstButton = false;
     std::string currentDisplayButtonName;
     // What the picture was chosen for, so that it follows a change of device while the prompt shows.
     bool pictureSkill = true, pictureTalk = false, pictureHand = false;
