@@ -131,7 +131,8 @@ void ActionsController::SetSprite(const Sprite* sprite, int slot) {
     if (!PartOf(slot, "icon")) return;
     if (MarksEmptySlot(sprite)) {
         skills[slot]->SetOffset(hiddenOffset);
-    } else if (IsTouchMode()) {
+    } else if (showsTouchUI && IsTouchMode()) {
+        // Not while a screen covers the controls: it brings them all out as it closes.
         skills[slot]->SetOffset(SavedOffset(slot));
     }
     if (!sprite) return;

@@ -34,6 +34,7 @@
 #include "player/skills/skill_state.h"
 #include "support/engine_fixture.h"
 #include "ui/hud/overhead_prompt.h"
+#include "ui/hud/play_interface.h"
 
 class PlayerInputTest : public PlayerTest {
 protected:
@@ -101,6 +102,20 @@ TEST_F(PlayerInputTest, TheControlsFollowTheDeviceInUse) {
     for (int i = 0; i < 2; ++i) Tap(ControlType::LeftStickButton);
     EXPECT_FALSE(actions.Stick()->Enabled());
     EXPECT_EQ(std::pair(shows, hides), std::pair(1, 1));
+}
+
+// The bar gives the slots their icons afresh on a change of device, as under the floor's summary; no button comes out
+// from under the screen until it closes.
+TEST_F(PlayerInputTest, AScreenOverTheControlsKeepsTheButtonsAwayAsTheirIconsChange) {
+    UseTouchScreen();
+    const Sprite* fireball = Sprite::Find("UI/Skills/ShootFireball");
+    actions.SetSprite(fireball, 2);
+    ASSERT_NE(actions.skills[2]->Offset(), ActionsController::hiddenOffset);
+    PlayInterface::Cover(*player);
+    actions.SetSprite(fireball, 2);
+    EXPECT_EQ(actions.skills[2]->Offset(), ActionsController::hiddenOffset);
+    PlayInterface::Uncover(*player);
+    EXPECT_NE(actions.skills[2]->Offset(), ActionsController::hiddenOffset);
 }
 
 // In the museum, before there is a first button, its stand-in shows what a talk's prompt does: a speech bubble.
