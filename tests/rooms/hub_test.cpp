@@ -4,6 +4,7 @@
 #include "level/room/room.h"
 
 #include "allies/npc/home/player_room_npcs.h"
+#include "core/game_numbers.h"
 #include "core/language.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
@@ -14,6 +15,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/text.h"
 #include "game/level_route.h"
 #include "game/records/game_data.h"
@@ -170,6 +172,26 @@ TEST_F(HubTest, CharactersWearTheirNamePlateUntilTheirPromptComesUp) {
     player->SetPosition(merchant->Position() + Vec2(0, -1.5f));
     RunFrames(10);
     EXPECT_FALSE(plate->IsActiveSelf()) << "the prompt takes the plate's place";
+}
+
+// A plate is as wide as the name on it, so that the plaque's ends frame a long one, as the Russian trial guide's.
+TEST_F(HubTest, ANamePlateFramesItsNameInEveryLanguage) {
+    EnterScene("Hub");
+    if (!Roster::ActivePlayer(0)) SpawnPlayer();
+    const std::vector<Ref<CityNpcNames>> sets = Scenes::FindComponents<CityNpcNames>(Inactive::Include);
+    ASSERT_EQ(sets.size(), 1u);
+    for (const Language language : GameNumbers::availableLangList) {
+        TextManager::SetLanguage(language);
+        RunFrames(2);
+        int shown = 0;
+        for (const Ref<NpcName>& plate : sets[0]->Object().GetAllInChildren<NpcName>()) {
+            const Ref<Text> name = plate->Object().Find("Label")->Get<Text>();
+            ++shown;
+            EXPECT_LE(name->PreferredWidth(), Layout::Of(name->Object()).Area().width + 0.01f)
+                << EnumName(language) << ": " << name->GetText();
+        }
+        EXPECT_GT(shown, 0);
+    }
 }
 
 // The plaza lies in the open air: wherever the view reaches past its walls it shows the hedge, never the dark.
