@@ -1,5 +1,9 @@
 #include "core/fsm/fsm.h"
+#include "core/game_numbers.h"
+#include "core/language.h"
+#include "engine/base/named_enum.h"
 #include "engine/base/ref.h"
+#include "engine/base/strings.h"
 #include "engine/base/vector.h"
 #include "engine/input/input_device.h"
 #include "engine/input/input_feed.h"
@@ -10,6 +14,7 @@
 #include "engine/scene/scenes.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text/text_block.h"
 #include "game/records/game_data.h"
 #include "game/save/game_data_manager.h"
 #include "game/text/text_manager.h"
@@ -26,6 +31,7 @@
 #include "ui/options/options_menu.h"
 #include "ui/room/player_room_ui.h"
 #include "ui/room/relic_chest.h"
+#include "ui/room/relic_chest_touch.h"
 #include "ui/room/wardrobe.h"
 #include "ui/room/wardrobe_touch.h"
 #include "ui/spellbook/loadout_ui.h"
@@ -251,6 +257,41 @@ TEST_F(RoomScreens, ALockedRelicIsRefusedAndWalkingAwayClosesTheChest) {
     RunFrames(2);
     EXPECT_FALSE(chest.isActive);
     EXPECT_EQ(player->fsm->CurrentStateName(), player->fsm->defaultStateName);
+}
+
+// The well under a drawer's grid, and the touch chest's, hold the name and description of every relic that the chest
+// lists, in every language, above the drawer's prompts.
+TEST_F(RoomScreens, EveryRelicsNameAndDescriptionFitTheChestsWells) {
+    const Ref<PlayerRoomUI> room = PlayerRoomUI::CurrentUI();
+    room->OpenRelicChest(player, 0, 0);
+    RunFrames(2);
+    std::vector<std::string> listed;
+    for (const auto& [category, info] : room->relicChests->Listing())
+        listed.insert(listed.end(), info.idList.begin(), info.idList.end());
+    for (const std::string& id : listed) GameDataManager::gameData.ItemDataDict()[id].isUnlocked = true;
+    std::vector<std::string> spilling;
+    for (const auto& [screen, page] : {std::pair{"chest", room->relicChests->Object().Find("SelectionPage")},
+                                       {"touch chest", room->relicChestTouch->Object().Find("SelectionPage")}}) {
+        ASSERT_TRUE(page) << screen;
+        const Ref<Text> title = page->Find<Text>("Info/BGImage/Title");
+        const Ref<Text> description = page->Find<Text>("Info/BGImage/Text");
+        ASSERT_TRUE(title && description) << screen;
+        for (const auto& [language, suffix] : GameNumbers::LangSubStrDict()) {
+            TextManager::SetLanguage(language);
+            for (const std::string& id : listed) {
+                RelicChestUI::ShowRelicInfo(id, *title, *description);
+                for (const Ref<Text>& text : {title, description}) {
+                    const Rect box = Layout::AreaOf(text->Object());
+                    const Vec2 size = text->Block().Size();
+                    if (size.x > box.width + 1 || size.y > box.height + 1)
+                        spilling.push_back(Format("{} {} {}: {} {}x{} in {}x{}", screen, EnumName(language), id,
+                                                  text->GetText(), size.x, size.y, box.width, box.height));
+                }
+            }
+        }
+    }
+    TextManager::SetLanguage(Language::English);
+    EXPECT_THAT(spilling, testing::IsEmpty());
 }
 
 }  // namespace
