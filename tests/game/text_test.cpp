@@ -23,7 +23,9 @@
 #include "game/save/game_data_manager.h"
 #include "game/text/language_picker.h"
 #include "game/text/text_manager.h"
+#include "player/skills/skill_state.h"
 #include "relics/relic_registry.h"
+#include "relics/stores/arcana_stand.h"
 #include "relics/stores/relic_stand.h"
 #include "support/engine_fixture.h"
 #include "support/game_fixture.h"
@@ -172,6 +174,33 @@ TEST_F(Texts, EveryRelicsStoreCardHoldsItsTextInTheLongestLanguages) {
             }
         }
     }
+    EXPECT_THAT(spilling, testing::IsEmpty());
+}
+
+// An arcana stand's card holds the name and description of every arcana, a chaos arcana's too, in every language.
+TEST_F(Texts, EveryArcanasStoreCardHoldsItsTextInEveryLanguage) {
+    EnterScene("DevHub");
+    SpawnPlayer();
+    const Ref<SkillStoreItem> stand = Instantiate<SkillStoreItem>("Items/SkillStoreItem", {.position = Vec2(0, 5)});
+    RunFrames(4);
+    const Ref<Text> name = stand->Object().Find<Text>("Canvas/InfoContainer/InfoGroup/ItemName");
+    const Ref<Text> description = stand->Object().Find<Text>("Canvas/InfoContainer/InfoGroup/DescText");
+    ASSERT_TRUE(name && description);
+    std::vector<std::string> spilling;
+    for (const auto& [language, suffix] : GameNumbers::LangSubStrDict()) {
+        TextManager::SetLanguage(language);
+        for (const std::string& id : ArcanaRegistry::BuiltIDs()) {
+            stand->SetSkillID(id);
+            stand->WriteTexts();
+            for (const Ref<Text>& text : {name, description}) {
+                const Rect box = Layout::AreaOf(text->Object());
+                const Vec2 size = text->Block().Size();
+                if (size.x > box.width + 1 || size.y > box.height + 1)
+                    spilling.push_back(Format("{} {}: {}", EnumName(language), id, text->GetText()));
+            }
+        }
+    }
+    TextManager::SetLanguage(English);
     EXPECT_THAT(spilling, testing::IsEmpty());
 }
 
