@@ -1,7 +1,9 @@
 #include "core/element_type.h"
+#include "core/language.h"
 #include "core/util/shared.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/base/named_enum.h"
 #include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
@@ -17,6 +19,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
 #include "game/game_screens.h"
+#include "game/text/text_manager.h"
 #include "player/outfits/outfit.h"
 #include "player/player.h"
 #include "player/skills/skill_equip_type.h"
@@ -163,6 +166,23 @@ TEST_F(RunHud, ItemNoticesQueueOncePerNameAndFollowEachOther) {
     EXPECT_FALSE(notice.Find("Icon")->IsActiveSelf());
     RunSeconds(3);
     EXPECT_FALSE(notice.Get<Canvas>()->Enabled());
+}
+
+// A notice's name is drawn at the language's scale of the template's size, however many notices came before it and
+// whichever language they were shown in.
+TEST_F(RunHud, ItemNoticesKeepTheirNamesSizeFromNoticeToNotice) {
+    NewItemNoticeUI& notice = *player->newItemNoticeUI;
+    const SceneObject& name = notice.Find<Text>("NameContainer/Name")->Object();
+    const float templateScale = name.LocalScale().x / TextManager::CurrentFontSizeMultiplier();
+    for (const Language language : {Language::Spanish, Language::Spanish, Language::Japanese, Language::English}) {
+        TextManager::SetLanguage(language);
+        for (const char* relic : {"DamageUp", "HealthUp"}) {
+            notice.Display(relic, nullptr, nullptr, false, false, false, true);
+            RunSeconds(2);
+            EXPECT_FLOAT_EQ(name.LocalScale().x, templateScale * TextManager::CurrentFontSizeMultiplier())
+                << EnumName(language) << " " << relic;
+        }
+    }
 }
 
 TEST_F(RunHud, UnlockBannersPlayOneAfterAnotherAndASceneChangeDropsThem) {

@@ -30,6 +30,7 @@ void NewItemNoticeUI::Awake() {
     iconImage = Find<Image>("Icon");
     useKeyImage = Find<Image>("UseKey");
     nameText = Find<Text>("NameContainer/Name");
+    nameScale = nameText->Object().LocalScale();
     TextManager::SetUITextByScale(nameText);
     canvas->SetEnabled(false);
 }
@@ -56,7 +57,9 @@ void NewItemNoticeUI::LateUpdate() {
 
 void NewItemNoticeUI::Show(const NoticeObject& notice) {
     canvas->SetEnabled(true);
-    TextManager::SetUITextByScale(nameText);
+    // In the language's font and at its scale of the template's size, whatever it was when the last notice showed.
+    nameText->SetFont(TextManager::CurrentFontOptions().font);
+    nameText->Object().SetLocalScale(nameScale * TextManager::CurrentFontSizeMultiplier());
     nameText->SetText(notice.objName);
     iconImage->Object().SetActive(notice.iconSprite != nullptr);
     iconImage->sprite = notice.iconSprite;

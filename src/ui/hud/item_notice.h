@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/scene/component.h"
 
 class Animator;
@@ -49,4 +50,5 @@ private:
     Ref<Canvas> canvas;
     Ref<Image> itemBGImage, skillBGImage, iconImage, useKeyImage;
     Ref<Text> nameText;
+    Vec2 nameScale{1, 1};
 };
