@@ -23,10 +23,13 @@
 #include "game/save/game_data_manager.h"
 #include "game/text/language_picker.h"
 #include "game/text/text_manager.h"
+#include "player/player.h"
 #include "player/skills/skill_state.h"
+#include "relics/inventory.h"
 #include "relics/relic_registry.h"
 #include "relics/stores/arcana_stand.h"
 #include "relics/stores/relic_stand.h"
+#include "relics/wallet.h"
 #include "support/engine_fixture.h"
 #include "support/game_fixture.h"
 
@@ -148,6 +151,20 @@ TEST_F(Texts, ALanguageThatWritesADecimalCommaShowsNoDecimalPoint) {
     TextManager::SetLanguage(French);
     EXPECT_EQ(TextManager::LocalNumber("Étage 2. 4.5 %"), "Étage 2. 4,5 %");
     TextManager::SetLanguage(English);
+}
+
+// The figures that a held relic works out, under its description, write the language's decimal comma too.
+TEST_F(Texts, AHeldRelicsRunningFigureWritesTheLanguagesDecimalComma) {
+    const Ref<Player> player = SpawnPlayer();
+    player->inventory->AddItem("DamageUpWithGold");
+    Player::goldWallet->balance = 0;
+    Player::goldWallet->Deposit(10);
+    RunSeconds(1.2f);
+    for (const auto& [language, shown] : {std::pair{German, "0,4 %"}, {Russian, "0,4 %"}, {English, "0.4 %"}}) {
+        TextManager::SetLanguage(language);
+        EXPECT_THAT(TextManager::GetItemDescription("DamageUpWithGold", player->playerID), testing::HasSubstr(shown))
+            << EnumName(language);
+    }
 }
 
 // A store stand's card, in the languages whose words run longest, holds the name and description of every relic on

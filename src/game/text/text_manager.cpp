@@ -158,7 +158,7 @@ std::string TextManager::GetItemDescription(std::string_view givenID, int givenP
     std::string text = itemTexts.Get(givenID, &TextEntry::description);
     if (!itemTexts.Find(givenID) || givenPlayerID == -1 || currentLanguage == Language::Developer) return text;
     if (GroupItemManager::groupsDict().contains(givenID)) text = GetUIText("groupItem-contains");
-    text += Inventory::GetExtraInfo(givenPlayerID, givenID);
+    text += LocalNumber(Inventory::GetExtraInfo(givenPlayerID, givenID));
     return text;
 }
 
