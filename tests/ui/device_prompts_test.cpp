@@ -23,6 +23,7 @@
 #include "support/game_fixture.h"
 #include "ui/dialog/input_words.h"
 #include "ui/menus/death_summary.h"
+#include "ui/spellbook/loadout_ui.h"
 #include "ui/spellbook/spell_book_ui.h"
 
 namespace {
@@ -124,6 +125,42 @@ TEST_F(DevicePrompts, EveryPromptOfTheSpellBookIsOfTheDeviceInHand) {
         book->Deactivate();
         RunSeconds(1.2f);
     }
+}
+
+// A player who takes up a pad while the spell book or the loadouts are open reads its buttons there from then on.
+TEST_F(DevicePrompts, TheBookAndTheLoadoutsFollowAChangeFromTheKeysToAPad) {
+    const Ref<SpellBookUI> book = Instantiate<SpellBookUI>(SpellBookUI::Template());
+    const Ref<LoadoutUI> loadouts = Instantiate<LoadoutUI>(LoadoutUI::Template());
+    RunFrames(1);
+    const auto sets = [](const Component& screen, std::initializer_list<const char*> prompts) {
+        std::vector<std::string> found;
+        for (const char* prompt : prompts) {
+            const Ref<Image> image = screen.Find<Image>(prompt);
+            found.push_back(image ? SetOf(*image) : std::string("missing ") + prompt);
+        }
+        return found;
+    };
+    const auto bookPrompts = {"PlayerPage/SelectPrompt", "PlayerPage/CancelPrompt"};
+    const auto loadoutPrompts = {"Prompts/Load", "Prompts/Save", "Prompts/Cancel"};
+
+    Use(Hand::Keys);
+    player->fsm->ChangeState("Paused");
+    book->Activate(player, player->Position());
+    RunSeconds(1.2f);
+    EXPECT_THAT(sets(*book, bookPrompts), testing::Each(std::string("keys")));
+    Use(Hand::Pad);
+    EXPECT_THAT(sets(*book, bookPrompts), testing::Each(std::string("pad")));
+    book->Deactivate();
+    RunSeconds(1.2f);
+
+    Use(Hand::Keys);
+    player->fsm->ChangeState("Paused");
+    loadouts->Activate(player, player->Position());
+    RunFrames(2);
+    EXPECT_THAT(sets(*loadouts, loadoutPrompts), testing::Each(std::string("keys")));
+    Use(Hand::Pad);
+    EXPECT_THAT(sets(*loadouts, loadoutPrompts), testing::Each(std::string("pad")));
+    loadouts->Deactivate();
 }
 
 // The death screen's prompt to go home, and the words over a fallen player's ghost in a game for two.

@@ -129,9 +129,7 @@ void LoadoutUI::Activate(Player* player, Vec2 position) {
     LoadData();
     for (int index = 0; index < MaxLoadouts; ++index) UpdateEntry(index);
     UpdateCurrentLoadout(nullptr);
-    equipImage->sprite = GameUI::GetInputSprite(inputDev, "Confirm");
-    saveImage->sprite = GameUI::GetInputSprite(inputDev, "Interact");
-    cancelImage->sprite = GameUI::GetInputSprite(inputDev, "Cancel");
+    ShowPrompts();
     isDirty = false;
     isActive = true;
     PlayInterface::Cover(*this);
@@ -160,6 +158,16 @@ void LoadoutUI::Deactivate() {
     PlayInterface::Uncover(*this);
 }
 
+// The buttons of the device in hand, drawn afresh as the player takes up another; fingers drag the builds instead.
+void LoadoutUI::ShowPrompts() {
+    promptsFor = &inputDev->InputDev();
+    promptsOnTouch = ActionsController::Instance().IsTouchMode();
+    btnPrompts->SetActive(!promptsOnTouch);
+    equipImage->sprite = GameUI::GetInputSprite(inputDev, "Confirm");
+    saveImage->sprite = GameUI::GetInputSprite(inputDev, "Interact");
+    cancelImage->sprite = GameUI::GetInputSprite(inputDev, "Cancel");
+}
+
 void LoadoutUI::CloseClicked() {
     if (!Dragging()) Deactivate();
 }
@@ -167,6 +175,8 @@ void LoadoutUI::CloseClicked() {
 void LoadoutUI::Update() {
     if (!isActive || PauseMenuUI::IsPaused()) return;
     if (!curPlayer || Distance(curPlayer->Position(), activationPosition) > maxDistance) return Deactivate();
+    if (&inputDev->InputDev() != promptsFor || ActionsController::Instance().IsTouchMode() != promptsOnTouch)
+        ShowPrompts();
     if (confirmingEquip || confirmingSave) return HandleConfirm();
     if (inputDev->GetButtonDown("Confirm")) {
         confirmingEquip = true;

@@ -12,6 +12,7 @@
 
 class Button;
 class Image;
+class InputDevice;
 class LoadOutBtnTouch;
 class LoadOutCurBtnTouch;
 class Player;
@@ -76,6 +77,7 @@ private:
     void EquipSelected();
     void SaveCurrent();
     void TakeCurrentBuild(LoadoutEntry& entry) const;
+    void ShowPrompts();
     void RandomizeAllPoses();
     void RandomizePose(Image& picture);
     static float PaletteOf(const std::string& outfitID);
@@ -83,6 +85,9 @@ private:
     static inline Ref<LoadoutUI> instance;
     Vec2 activationPosition;
     PlayerInput* inputDev = nullptr;
+    // What the prompts were drawn for.
+    const InputDevice* promptsFor = nullptr;
+    bool promptsOnTouch = false;
     std::string startRelicID;
     bool initNavDelayReset = true;
     Stopwatch navTimer{0.4f}, autoNavTimer{0.2f};

@@ -146,8 +146,12 @@ void SBPlayerPageUI::Load(Player& player, const OrderedMap<SkillEquipType, int>&
                                               : player.assignedSkills.at(static_cast<size_t>(found->second)).Get();
         cards[index].icon->sprite = IconManager::GetSkillIcon(skill ? skill->skillID : "");
     }
-    selectPrompt->sprite = GameUI::GetInputSprite(player.inputDevice.get(), "Confirm");
-    cancelPrompt->sprite = GameUI::GetInputSprite(player.inputDevice.get(), "Cancel");
+    ShowPrompts(player.inputDevice.get());
+}
+
+void SBPlayerPageUI::ShowPrompts(PlayerInput* device) {
+    selectPrompt->sprite = GameUI::GetInputSprite(device, "Confirm");
+    cancelPrompt->sprite = GameUI::GetInputSprite(device, "Cancel");
 }
 
 // -- The elements

@@ -56,6 +56,7 @@ public:
 
     void SetHighlightedCard(int cardIndex);
     void Load(Player& player, const OrderedMap<SkillEquipType, int>& playerSkillSlots);
+    void ShowPrompts(PlayerInput* device);
     void SetAllSkillsFocused(bool focused);
 
     struct Card {

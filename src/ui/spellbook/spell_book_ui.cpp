@@ -158,6 +158,7 @@ void SpellBookUI::CloseAndReset() {
 void SpellBookUI::Update() {
     if (!isActive || PauseMenuUI::IsPaused() || !pendingTransitions.empty()) return;
     if (!player || !inputDev || Distance(player->Position(), activationPosition) > maxDistance) return CloseAndReset();
+    if (&inputDev->InputDev() != promptsFor) ShowPrompts();
     switch (currentFocus) {
         case SBFocus::Element: elementPage->HandleElementSelection(*inputDev); break;
         case SBFocus::Overdrive: HandleSpellSelection(true); break;
@@ -190,8 +191,6 @@ void SpellBookUI::SetFocus(SBFocus focus) {
         case SBFocus::Element:
             ShowOnly(&elementPage->Object(), !fromGrid);
             elementPage->SetElementCounts(*player);
-            elementPage->Find<Image>("SelectPrompt")->sprite = GameUI::GetInputSprite(inputDev, "Confirm");
-            elementPage->Find<Image>("CancelPrompt")->sprite = GameUI::GetInputSprite(inputDev, "Cancel");
             if (!std::exchange(elementPage->loaded, true)) elementPage->SetElementEntries();
             elementPage->SetElementEntries();
             currentElement = elementPage->currentElement;
@@ -489,6 +488,14 @@ void SpellBookUI::LoadInfoPage() {
         cardInfoPage->currentSpellIndex = keep;
     }
     SetInfoElementType();
+}
+
+// Every page's prompts, for the device in hand; drawn afresh as the player takes up another.
+void SpellBookUI::ShowPrompts() {
+    promptsFor = &inputDev->InputDev();
+    playerPage->ShowPrompts(inputDev);
+    elementPage->Find<Image>("SelectPrompt")->sprite = GameUI::GetInputSprite(inputDev, "Confirm");
+    elementPage->Find<Image>("CancelPrompt")->sprite = GameUI::GetInputSprite(inputDev, "Cancel");
     cardInfoPage->swapPrompt->sprite = GameUI::GetInputSprite(inputDev, "Confirm");
     cardInfoPage->backPrompt->sprite = GameUI::GetInputSprite(inputDev, "Cancel");
 }

@@ -17,6 +17,7 @@
 
 class Animator;
 class Image;
+class InputDevice;
 class PlayerInput;
 class Routine;
 class SBCardInfoPageUI;
@@ -68,6 +69,7 @@ public:
     bool isActive = false;
     Ref<Player> player;
     PlayerInput* inputDev = nullptr;
+    const InputDevice* promptsFor = nullptr;  // What the prompts were drawn for.
     Vec2 activationPosition;
     float maxDistance = 4;
     SBFocus currentFocus = SBFocus::Player, previousFocus = SBFocus::Player;
@@ -94,6 +96,7 @@ private:
     void SetPageGuides(bool od, int page);
     void LoadInfoPage();
     void ExternalSkillsUpdate();
+    void ShowPrompts();
     void Change();
     void SetInkElementType();
     void SetPageElementType();
