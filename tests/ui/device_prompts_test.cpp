@@ -2,6 +2,10 @@
 // reads the buttons on the screen, in the spell book, in the tutorial's hints and on the death screen, and the
 // buttons on the screen show only once a finger has touched it.
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "core/fsm/fsm.h"
 #include "core/language.h"
 #include "core/util/shared.h"
@@ -16,6 +20,7 @@
 #include "engine/scene/template.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/game_screens.h"
 #include "game/text/language_picker.h"
 #include "input/actions_controller.h"
 #include "player/player.h"
@@ -23,6 +28,8 @@
 #include "support/game_fixture.h"
 #include "ui/dialog/input_words.h"
 #include "ui/menus/death_summary.h"
+#include "ui/room/relic_chest.h"
+#include "ui/room/run_history.h"
 #include "ui/spellbook/loadout_ui.h"
 #include "ui/spellbook/spell_book_ui.h"
 
@@ -127,40 +134,62 @@ TEST_F(DevicePrompts, EveryPromptOfTheSpellBookIsOfTheDeviceInHand) {
     }
 }
 
-// A player who takes up a pad while the spell book or the loadouts are open reads its buttons there from then on.
-TEST_F(DevicePrompts, TheBookAndTheLoadoutsFollowAChangeFromTheKeysToAPad) {
+// A player who takes up a pad while a room's screen is open reads its buttons there from then on.
+TEST_F(DevicePrompts, TheRoomsScreensFollowAChangeFromTheKeysToAPad) {
     const Ref<SpellBookUI> book = Instantiate<SpellBookUI>(SpellBookUI::Template());
     const Ref<LoadoutUI> loadouts = Instantiate<LoadoutUI>(LoadoutUI::Template());
+    const Ref<RelicChestUI> chest = Instantiate<RelicChestUI>(RelicChestUI::Template());
+    const Ref<RunHistoryUI> history = GameScreens::runHistoryUI;
     RunFrames(1);
-    const auto sets = [](const Component& screen, std::initializer_list<const char*> prompts) {
-        std::vector<std::string> found;
-        for (const char* prompt : prompts) {
-            const Ref<Image> image = screen.Find<Image>(prompt);
-            found.push_back(image ? SetOf(*image) : std::string("missing ") + prompt);
-        }
-        return found;
+    struct Screen {
+        const char* name;
+        Component& ui;
+        std::function<void()> open, close;
+        std::vector<const char*> prompts;
     };
-    const auto bookPrompts = {"PlayerPage/SelectPrompt", "PlayerPage/CancelPrompt"};
-    const auto loadoutPrompts = {"Prompts/Load", "Prompts/Save", "Prompts/Cancel"};
-
-    Use(Hand::Keys);
-    player->fsm->ChangeState("Paused");
-    book->Activate(player, player->Position());
-    RunSeconds(1.2f);
-    EXPECT_THAT(sets(*book, bookPrompts), testing::Each(std::string("keys")));
-    Use(Hand::Pad);
-    EXPECT_THAT(sets(*book, bookPrompts), testing::Each(std::string("pad")));
-    book->Deactivate();
-    RunSeconds(1.2f);
-
-    Use(Hand::Keys);
-    player->fsm->ChangeState("Paused");
-    loadouts->Activate(player, player->Position());
-    RunFrames(2);
-    EXPECT_THAT(sets(*loadouts, loadoutPrompts), testing::Each(std::string("keys")));
-    Use(Hand::Pad);
-    EXPECT_THAT(sets(*loadouts, loadoutPrompts), testing::Each(std::string("pad")));
-    loadouts->Deactivate();
+    Player* const reader = player.Get();
+    const Vec2 here = player->Position();
+    const Screen screens[] = {
+        {"spell book",
+         *book,
+         [&] { book->Activate(reader, here); },
+         [&] { book->Deactivate(); },
+         {"PlayerPage/SelectPrompt", "PlayerPage/CancelPrompt"}},
+        {"loadouts",
+         *loadouts,
+         [&] { loadouts->Activate(reader, here); },
+         [&] { loadouts->Deactivate(); },
+         {"Prompts/Load", "Prompts/Save", "Prompts/Cancel"}},
+        {"relic chest",
+         *chest,
+         [&] { chest->Activate(reader, here); },
+         [&] { chest->Deactivate(); },
+         {"TypePage/CurrentRelic/ConfirmIcon", "TypePage/CurrentRelic/CancelIcon"}},
+        {"hall of records",
+         *history,
+         [&] { history->Toggle(true, reader); },
+         [&] { history->Toggle(false); },
+         {"Overlay/HistoryLog/ResetPrompt/ResetImage"}},
+    };
+    for (const Screen& screen : screens) {
+        const auto sets = [&] {
+            std::vector<std::string> found;
+            for (const char* prompt : screen.prompts) {
+                const Ref<Image> image = screen.ui.Find<Image>(prompt);
+                found.push_back(image ? SetOf(*image) : std::string("missing ") + prompt);
+            }
+            return found;
+        };
+        Use(Hand::Keys);
+        player->fsm->ChangeState("Paused");
+        screen.open();
+        RunSeconds(1.2f);
+        EXPECT_THAT(sets(), testing::Each(std::string("keys"))) << screen.name;
+        Use(Hand::Pad);
+        EXPECT_THAT(sets(), testing::Each(std::string("pad"))) << screen.name;
+        screen.close();
+        RunSeconds(1.2f);
+    }
 }
 
 // The death screen's prompt to go home, and the words over a fallen player's ghost in a game for two.

@@ -251,6 +251,12 @@ void RelicChestUI::Update() {
     if (PlayerUIBase::GetLock(TransitionGroup())) return;
     HandleNavigation();
     if (!inputDev) return;
+    // A player who takes up another device reads its buttons on both pages.
+    if (&inputDev->InputDev() != promptsFor) {
+        promptsFor = &inputDev->InputDev();
+        ShowPrompts(currentConfirmIcon, currentCancelIcon);
+        ShowPrompts(selectConfirmIcon, selectCancelIcon);
+    }
     if (inputDev->GetButtonDown("Confirm")) {
         ConfirmSelected();
     } else if (inputDev->GetButtonUp("Cancel")) {

@@ -16,6 +16,7 @@
 class Animator;
 class Fields;
 class Image;
+class InputDevice;
 class Player;
 class PlayerInput;
 class PlayerUIBase;
@@ -126,6 +127,7 @@ private:
 
     Ref<Player> currentPlayer;
     Shared<PlayerInput> inputDev;
+    const InputDevice* promptsFor = nullptr;  // What the prompts were drawn for.
     bool initNavDelayReset = true, pulseBright = false;
     Stopwatch navTimer{0.25f}, autoNavTimer{0.125f};
     std::optional<Stopwatch> morePulseTimer;

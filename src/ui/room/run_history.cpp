@@ -258,6 +258,11 @@ void RunHistoryUI::Update() {
     resetBtn->Object().SetActive(!controller);
     if (confirmationRequested) return HandleConfirm();
     if (!inputDev) return;
+    // A player who takes up another device reads its button.
+    if (&inputDev->InputDev() != promptsFor) {
+        promptsFor = &inputDev->InputDev();
+        resetImage->sprite = GameUI::GetInputSprite(inputDev.get(), "Interact");
+    }
     if (inputDev->GetButtonDown("Interact") && isControl && !achievementUI->IsActiveSelf()) return AskToReset();
     if (inputDev->GetButtonDown("Cancel")) closeBtn->Click();
 }

@@ -15,6 +15,7 @@ class Button;
 class Fields;
 class Graphic;
 class Image;
+class InputDevice;
 class Player;
 class PlayerInput;
 class SceneObject;
@@ -89,6 +90,7 @@ private:
     bool isActive = false;
     Ref<Player> currentPlayer;
     Shared<PlayerInput> inputDev;
+    const InputDevice* promptsFor = nullptr;  // What the prompt was drawn for.
     Vec2 activationPosition;
     Ref<SceneObject> shelfRef;
     Ref<SceneObject> overlay, resetPrompt, achievementUI;
