@@ -8,6 +8,7 @@
 #include "engine/input/input_device.h"
 #include "engine/input/input_feed.h"
 #include "engine/input/key_code.h"
+#include "engine/render/sprite.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -301,6 +302,13 @@ TEST_F(Dialog, TheHintToTakeYourLeaveShowsOnlyWithAControlToCancel) {
     InputFeed::TapKey(KeyCode::LeftArrow);
     RunFrames(2);
     EXPECT_TRUE(hint->IsActiveSelf()) << "back on the keyboard";
+    // A pad taken up from the keys names its own Cancel button.
+    const Sprite* key = picture->sprite;
+    InputFeed::VirtualPad().SetButton(ControlType::LeftStickButton, true);
+    RunFrames(2);
+    InputFeed::VirtualPad().SetButton(ControlType::LeftStickButton, false);
+    RunFrames(2);
+    EXPECT_TRUE(hint->IsActiveSelf() && picture->sprite && picture->sprite != key) << "on the pad";
     DialogManager::Deactivate(true);
 }
 

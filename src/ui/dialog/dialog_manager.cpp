@@ -55,6 +55,12 @@ Player* FirstActivePlayer() {
 
 bool OnTouchScreen() { return ActionsController::Instance().IsTouchMode(); }
 
+// The device whose buttons the box names.
+const InputDevice* ReadersDevice() {
+    Player* player = FirstActivePlayer();
+    return player && player->inputDevice ? &player->inputDevice->InputDev() : nullptr;
+}
+
 std::string ColouredName(const DialogSpeakerInfo& speaker, std::string_view name) {
     return Format(
         "<color={}>{}</color>",
@@ -261,8 +267,11 @@ void DialogManager::OnDisable() {
     if (BattleServerManager::IsNetworked()) isNetOpened = false;
 }
 
+// Off a touch screen too: a player who takes up the pad from the keys reads its buttons.
 void DialogManager::Update() {
-    if (std::exchange(wasTouch, OnTouchScreen()) != wasTouch) RefreshForDevice();
+    const bool touchChanged = std::exchange(wasTouch, OnTouchScreen()) != wasTouch;
+    const InputDevice* device = ReadersDevice();
+    if (std::exchange(shownFor, device) != device || touchChanged) RefreshForDevice();
 }
 
 namespace {
@@ -501,6 +510,7 @@ void DialogManager::ShowOptions(const DialogMessage& message) {
 void DialogManager::ShowButtonPicture(const Ref<Image>& picture, std::string_view action, bool onTouch) {
     Player* player = FirstActivePlayer();
     picture->sprite = GameUI::GetInputSprite(player ? player->inputDevice.get() : nullptr, action);
+    shownFor = ReadersDevice();
     picture->SetEnabled(!onTouch);
     picture->SetFadeAlpha(1);
 }

@@ -15,6 +15,7 @@
 class Button;
 class Fields;
 class Image;
+class InputDevice;
 class Player;
 class SceneObject;
 class Sprite;
@@ -124,6 +125,7 @@ private:
     static bool EndsDialog(std::string_view dialogID, bool resetOnExit, bool unpauseOnComplete);
 
     bool wasTouch = false;
+    const InputDevice* shownFor = nullptr;  // The device whose buttons show.
     // The hint names the Cancel control, which a touch screen does not have, so it shows only off one.
     bool hintAsked = false;
 
