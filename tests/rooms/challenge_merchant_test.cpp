@@ -7,6 +7,8 @@
 #include "engine/input/input_feed.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
+#include "engine/ui/text.h"
+#include "game/text/text_manager.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "rooms/survival/survival_room.h"
@@ -69,6 +71,19 @@ TEST_F(ChallengeTest, AskedAtItsStandItPausesThePlayerAndARefusalLetsThemAskAgai
     RunFrames(2);
     EXPECT_FALSE(merchant->Enabled()) << "its work is done";
     EXPECT_TRUE(merchant->spriteObject->IsActiveSelf());
+}
+
+TEST_F(ChallengeTest, TheQuestionAndItsAnswersAreInThePlayersLanguage) {
+    TextManager::SetLanguage(Language::Russian);
+    merchant->challengeType = ChallengeMerchant::ChallengeType::NoDamage;
+    WalkUp();
+    Press(ControlType::Action3);
+    const SceneObject& box = *merchant->questionBox;
+    EXPECT_EQ(box.Find<Text>("ChallengeTypeText")->GetText(),
+              "Примете вызов?\nОдолейте всех врагов, не получив урона!");
+    EXPECT_EQ(box.Find<Text>("Accept/Label")->GetText(), "Принять");
+    EXPECT_EQ(box.Find<Text>("Refuse/Label")->GetText(), "Отказ");
+    TextManager::SetLanguage(Language::English);
 }
 
 TEST_F(ChallengeTest, WithoutAScratchOneHurtFailsAndSendsTheChallengerAway) {

@@ -16,6 +16,7 @@
 #include "engine/ui/text.h"
 #include "game/roster.h"
 #include "game/sound/sounds.h"
+#include "game/text/text_manager.h"
 #include "input/player_input.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
@@ -46,6 +47,8 @@ void ChallengeMerchant::Awake() {
     questionBox = Find("Canvas/QuestionBox");
     if (questionBox) {
         challengeTypeText = questionBox->Find<Text>("ChallengeTypeText");
+        // In the language's font and size; the question is written as it is asked.
+        if (challengeTypeText) TextManager::AddUIRef("", challengeTypeText.Get());
         acceptIconImage = questionBox->Find<Image>("Accept/AcceptButton");
         refuseIconImage = questionBox->Find<Image>("Refuse/RefuseButton");
     }
@@ -111,7 +114,8 @@ void ChallengeMerchant::Update() {
             if (questionBox && !questionBox->IsActiveSelf()) playerConfirm = playerExit = false;
             break;
         case ChallengeStatus::InProgress:
-            GameUI::BroadcastNoticeMessage(Format("Enemies: {}", GetEnemyCount()), 1);
+            GameUI::BroadcastNoticeMessage(
+                Replace(TextManager::GetUIText("challenge-enemiesLeft"), "{0}", std::to_string(GetEnemyCount())), 1);
             break;
     }
     if (!questionBox || !questionBox->IsActiveSelf()) return;
@@ -147,13 +151,12 @@ void ChallengeMerchant::CloseQuestion() {
 }
 
 std::string ChallengeMerchant::QuestionText() const {
-    std::string text = "Take the challenge?\nDefeat ";
     switch (challengeType) {
-        case ChallengeType::StraightSurvival: return text + "all enemies !";
-        case ChallengeType::NoDamage: return text + "all enemies without taking damage!";
-        case ChallengeType::SkillRemoval: return text + "all enemies without using spells!";
+        case ChallengeType::NoDamage: return TextManager::GetUIText("challenge-questionNoDamage");
+        case ChallengeType::SkillRemoval: return TextManager::GetUIText("challenge-questionNoArcana");
+        case ChallengeType::StraightSurvival: break;
     }
-    return text;
+    return TextManager::GetUIText("challenge-questionSurvival");
 }
 
 void ChallengeMerchant::SetUIButtonsToMatchInputDev() {
