@@ -193,14 +193,21 @@ TEST_F(DevicePrompts, TheRoomsScreensFollowAChangeFromTheKeysToAPad) {
 }
 
 // The death screen's prompt to go home, and the words over a fallen player's ghost in a game for two.
+// The prompt follows the device taken up while it shows: the keys give way to a pad, a pad to the screen, the screen
+// to the keys.
 TEST_F(DevicePrompts, TheDeathScreenPromptsWithTheDeviceInHand) {
-    for (const Expected& expected : hands) {
+    for (size_t index = 0; index < std::size(hands); ++index) {
+        const Expected& expected = hands[index];
+        const Expected& next = hands[(index + 1) % std::size(hands)];
         Use(expected.hand);
         DeathSummaryUI& summary = *DeathSummaryUI::Instance();
         summary.Activate(0.01f);
         RunFrames(120);
-        EXPECT_EQ(SetOf(*summary.Find<Image>("ButtonPrompts/Confirm/Image")), expected.glyphs);
+        const Image& prompt = *summary.Find<Image>("ButtonPrompts/Confirm/Image");
+        EXPECT_EQ(SetOf(prompt), expected.glyphs);
         EXPECT_EQ(summary.Find<Text>("ButtonPrompts/Confirm/Text")->GetText(), "Go home");
+        Use(next.hand);
+        EXPECT_EQ(SetOf(prompt), next.glyphs) << "taken up after " << expected.glyphs;
         summary.Deactivate();
         RunFrames(2);
     }

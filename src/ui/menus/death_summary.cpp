@@ -137,7 +137,12 @@ Routine DeathSummaryUI::ShowDeathSummary(float fadeInOverride) {
     if (!inCreditsScene) co_await Seconds(displayDelay);
 
     Option option = None;
-    while ((option = ReadOption()) == None) co_await NextFrame();
+    while ((option = ReadOption()) == None) {
+        // A player who takes up another device reads its button, or none on a touch screen.
+        confirmButtonImage->sprite = Menus::ButtonSprite("Confirm");
+        confirmButtonImage->Object().SetActive(Menus::IsController());
+        co_await NextFrame();
+    }
     Leave(option);
 }
 
