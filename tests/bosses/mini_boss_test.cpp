@@ -1,5 +1,8 @@
 #include "bosses/mini_boss.h"
 
+#include <string>
+#include <vector>
+
 #include "areaeffects/lances/lance_wave.h"
 #include "bosses/stagger_combo.h"
 #include "core/combat/attack_info.h"
@@ -8,11 +11,14 @@
 #include "core/entity/target_info.h"
 #include "core/fsm/fsm.h"
 #include "core/geometry.h"
+#include "core/language.h"
 #include "core/stats/var_stat.h"
 #include "enemies/archetypes/rogue.h"
 #include "enemies/enemy.h"
 #include "enemies/skills/skill_state.h"
+#include "engine/base/named_enum.h"
 #include "engine/base/ref.h"
+#include "engine/base/strings.h"
 #include "engine/base/vector.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
@@ -27,6 +33,7 @@
 #include "engine/ui/text.h"
 #include "game/game_screens.h"
 #include "game/roster.h"
+#include "game/text/text_manager.h"
 #include "game/time/time_scale_controller.h"
 #include "player/player.h"
 #include "support/enemy_fixture.h"
@@ -168,6 +175,33 @@ TEST_F(MiniBosses, ItsBarStaysClearOfThePlayersPanels) {
     }
     EXPECT_EQ(bar().width / Canvas::ScreenScale(), alone) << "a wide screen has room for the whole bar";
     Screen::SetSize(Screen::defaultWidth, Screen::defaultHeight);
+}
+
+// Between the two players' panels the bar is narrower than alone, and every boss's and guard's name still fits over
+// it in each language, where the longest ran past the bar's ends.
+TEST_F(MiniBosses, EveryNameFitsItsBarBetweenThePlayersPanels) {
+    const Ref<MiniBoss> knight = SpawnElite("SuperKnight", 0);
+    SpawnPlayer({2, 0});
+    Screen::SetSize(1280, 720);
+    RunFrames(2);
+    const Ref<Text> name = knight->healthBar->Object().Find<Text>("EnemyName");
+    ASSERT_LT(Layout::AreaOf(name->Object()).width / Canvas::ScreenScale(), 160) << "the bar has narrowed";
+    std::vector<std::string> spilling;
+    using enum Language;
+    for (const Language language :
+         {English, Japanese, Chinese, Spanish, Korean, French, German, Russian, ChineseTraditional}) {
+        TextManager::SetLanguage(language);
+        for (const char* key : {"bossFire", "bossIce", "bossEarth", "bossAir", "bossLightning", "bossChaos",
+                                "minibossArcher", "minibossKnight", "minibossLancer", "minibossMage", "minibossRogue",
+                                "minibossSummoner", "minibossCoffin"}) {
+            knight->healthBar->SetName(TextManager::GetUIText(Format("enemyName-{}", key)));
+            const Rect box = Layout::AreaOf(name->Object());
+            if (name->Block().Size().x > box.width + 1) spilling.push_back(Format("{} {}", EnumName(language), key));
+        }
+    }
+    TextManager::SetLanguage(English);
+    Screen::SetSize(Screen::defaultWidth, Screen::defaultHeight);
+    EXPECT_THAT(spilling, testing::IsEmpty());
 }
 
 // Elites fought together show their bars in rows of their own, the first come the highest, where the bars stood in one
