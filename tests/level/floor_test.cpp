@@ -28,10 +28,12 @@
 #include "engine/render/texture.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
+#include "engine/ui/layout.h"
 #include "game/level_loading.h"
 #include "game/level_route.h"
 #include "game/roster.h"
 #include "game/run_counters.h"
+#include "game/text/text_manager.h"
 #include "level/grid/grid.h"
 #include "level/grid/tile.h"
 #include "level/grid/tile_grid.h"
@@ -41,6 +43,7 @@
 #include "level/map_fixture.h"
 #include "level/minimap/compass_indicator_trigger.h"
 #include "level/minimap/compass_indicator_type.h"
+#include "level/minimap/map_view.h"
 #include "level/minimap/minimap.h"
 #include "level/minimap/minimap_fullscreen.h"
 #include "level/minimap/minimap_section.h"
@@ -446,6 +449,39 @@ TEST_F(Floors, TheFloorMapsRoomsStayOnTheScreenAndClearOfEveryPanel) {
         map->Disable();
         GlobalDialog::Instance()->Reset();
     }
+    Screen::SetSize(Screen::defaultWidth, Screen::defaultHeight);
+}
+
+// Each language moves the foes' skulls along their label by an offset of its own, made for a word of another length;
+// in Spanish the row ran past the corner map's frame and off the screen's edge, its third skull cut.
+TEST_F(Floors, TheFoesSkullsStayWithinTheMapsFrameInEveryLanguage) {
+    Generate(1);
+    SpawnPlayer(Level::startPosition);
+    RunSeconds(1);
+    const Ref<Minimap> corner = Minimap::Instance();
+    const Ref<MinimapFullscreen> fullMap = MinimapFullscreen::Instance();
+    for (const auto& [width, height] : {std::pair{1280, 720}, {640, 360}, {1680, 720}}) {
+        Screen::SetSize(width, height);
+        for (const Language language :
+             {Language::English, Language::Japanese, Language::Chinese, Language::Spanish, Language::Korean,
+              Language::French, Language::German, Language::Russian, Language::ChineseTraditional}) {
+            TextManager::SetLanguage(language);
+            for (const bool whole : {false, true}) {
+                SCOPED_TRACE(Format("{}x{} {} {}", width, height, EnumName(language), whole ? "whole" : "corner"));
+                const MapView& view = whole ? static_cast<const MapView&>(*fullMap) : *corner;
+                if (whole)
+                    fullMap->Activate();
+                else
+                    corner->Activate();
+                RunFrames(2);
+                const Rect row = Layout::Of(*view.enemySkullsTrans).WorldArea();
+                const Rect frame = Layout::Of(*view.transparentBG).WorldArea();
+                EXPECT_LE(row.Max().x, frame.Max().x + 0.5f) << "the skulls past the frame";
+                if (whole) fullMap->Disable();
+            }
+        }
+    }
+    TextManager::SetLanguage(Language::English);
     Screen::SetSize(Screen::defaultWidth, Screen::defaultHeight);
 }
 

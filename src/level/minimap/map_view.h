@@ -27,6 +27,8 @@ public:
     Ref<Canvas> canvas;
     Ref<Text> revealPercentageText, floorIndicatorText;
     Ref<SceneObject> enemyIndicatorTrans, enemySkullsTrans;
+    // The map's frame.
+    Ref<SceneObject> transparentBG;
 
 protected:
     // For a language whose labels need it.
@@ -53,6 +55,8 @@ protected:
 
 private:
     void SetUp();
+    // How far the skull row, where it was made, may move right and stay within the map's frame.
+    float SkullRoom() const;
 
     Vec2 enemySkullsAnchoredPos;
 };

@@ -218,7 +218,7 @@ std::optional<Rect> Minimap::ShownArea() const {
 
 void Minimap::Bind(Fields& f) {
     MapView::Bind(f);
-    f("mode", mode)("transparentBG", transparentBG)("buttonMapFull", buttonMapFull);
+    f("mode", mode)("buttonMapFull", buttonMapFull);
 }
 
 void Minimap::Awake() {

@@ -84,7 +84,6 @@ private:
 
     static inline Ref<Minimap> instance;
 
-    Ref<SceneObject> transparentBG;
     Ref<Button> buttonMapFull;
 
     float opacity = 1;
