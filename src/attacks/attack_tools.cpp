@@ -116,12 +116,13 @@ void PlayAtPitch(std::string_view audioID, Vec2 position, float lowest, float hi
     PlayAtPitch(audioID, position, Random::Looks().Range(lowest, highest));
 }
 
+// While the game is paused its sound waits, paused, to go on with the game: a fresh start would sound over the pause.
 void SoundLoop::Sustain(Vec2 position) {
-    if (!IsPlaying() && !HeldBack()) Start(position, nullptr);
+    if (!SoundManager::isPaused && !IsPlaying() && !HeldBack()) Start(position, nullptr);
 }
 
 void SoundLoop::Sustain(SceneObject& origin) {
-    if (!IsPlaying() && !HeldBack()) Start({}, &origin);
+    if (!SoundManager::isPaused && !IsPlaying() && !HeldBack()) Start({}, &origin);
 }
 
 void SoundLoop::Start(std::optional<Vec2> position, SceneObject* origin) {

@@ -183,10 +183,15 @@ TEST_F(Sound, LoopsThatKeepTheirHoldStartAsThoseThatTryEachFrameWithTheSameDraws
 TEST_F(Sound, PauseHoldsEffectsButNotMenusOrMusic) {
     SoundManager::PlayBGM("Hub");
     const Ref<AudioSource> effect = Sounds::PlayAudioWithDistance("Chime", Away(1.0f));
+    // Its owner sustains a loop in every frame, paused or not: it waits, and does not start over the pause.
+    SoundLoop fire("FireWallLoop");
+    fire.Sustain(Away(1.0f));
     SoundManager::TogglePause(true);
     EXPECT_FALSE(Sounds::PlayIfNotPlaying("WaterLoop", nullptr, ObjectAt(1.0f)));
     for (int i = 0; i < 120; ++i) {
         EXPECT_TRUE(Sounds::PlayAudio("MenuMove", 1.0f, true)->IsPlaying());
+        fire.Sustain(Away(1.0f));
+        EXPECT_FALSE(fire.IsPlaying());
         RunFrames(1);
     }
     EXPECT_FALSE(effect->IsPlaying());
@@ -194,6 +199,8 @@ TEST_F(Sound, PauseHoldsEffectsButNotMenusOrMusic) {
     SoundManager::TogglePause(false);
     EXPECT_TRUE(effect->IsPlaying());
     EXPECT_EQ(effect->Clip()->Name(), "Chime");
+    EXPECT_TRUE(fire.IsPlaying());
+    fire.Stop();
 
     SoundManager::TogglePause(true);
     LoadEmptyScene("Hub");
