@@ -339,11 +339,18 @@ void InputController::OnDeviceAttached(InputDevice& device) {
 
 void InputController::OnDeviceDetached(InputDevice& device) {
     const std::vector<Player*> players = Roster::LivePlayers();
-    // With two players on this machine, the one whose pad it was waits for it alone, and the notice asks for it.
+    // With two players on this machine, the one whose pad it was waits for it alone, and the notice asks for it. The
+    // other stays on what it used: were the lost pad the one used last, the keys would take over in its stead, and
+    // that player's prompts would turn to key caps while it holds a pad.
     if (players.size() > 1) {
         for (Player* player : players) {
             if (!player->inputDevice || player->inputDevice->LastDevice() != &device) continue;
             player->inputDevice->WaitForPad();
+            if (&Input::ActiveDevice() != &device) return;
+            for (const Player* other : players) {
+                InputDevice* own = other->inputDevice ? other->inputDevice->LastDevice() : nullptr;
+                if (other != player && own && own != &device) Input::SetActiveDevice(*own);
+            }
             return;
         }
         return;

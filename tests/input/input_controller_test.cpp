@@ -226,6 +226,24 @@ TEST_F(PlayerInputTest, APartnerOnItsOwnPadIsNeverTheFirstPlayersInput) {
     EXPECT_EQ(&partner.inputDevice->InputDev(), &spare);
 }
 
+// The partner's pad pulled right after the partner used it leaves the first player on its own pad, prompts and all:
+// the keys, which nobody touched, do not take over.
+TEST_F(PlayerInputTest, APartnersPadPulledLeavesTheFirstPlayerOnItsOwnPad) {
+    InputDevice& partnerPad = InputFeed::PlugGamepad("Partner");
+    Player& partner = Party::Join(&partnerPad);
+    Tap(ControlType::LeftStickButton);
+    partnerPad.SetButton(ControlType::Action1, true);
+    RunFrames(1);
+    partnerPad.SetButton(ControlType::Action1, false);
+    ASSERT_EQ(&Input::ActiveDevice(), &partnerPad);
+
+    InputFeed::Unplug(partnerPad);
+    RunFrames(2);
+    EXPECT_TRUE(partner.inputDevice->WaitsForPad());
+    EXPECT_FALSE(player->IsKeyboardInput());
+    EXPECT_EQ(player->inputDevice->LastDevice(), &InputFeed::VirtualPad());
+}
+
 // A pad that the first player read last and that a partner then takes as its own, as when the two join again after a
 // match, steers the partner alone: the first player goes back to the keys.
 TEST_F(PlayerInputTest, APadThatAPartnerTakesUpIsNoLongerTheFirstPlayersInput) {
