@@ -1,5 +1,6 @@
 #include <map>
 
+#include "allies/npc/npc.h"
 #include "bosses/mini_boss.h"
 #include "core/directions.h"
 #include "core/grid_types.h"
@@ -71,13 +72,13 @@ namespace {
 class Floors : public GameTest {
 protected:
     // The first floor of a run.
-    static void Generate(uint64_t seed) {
+    static void Generate(uint64_t seed, const std::string& tier = "Fire") {
         Boot();
         RunCounters::stageCount = 0;
         Level::resetUsedRooms = true;
         LevelGenerator::failsafeTime = 10;
         Random::Seed(seed);
-        EnterScene("Fire");
+        EnterScene(tier);
     }
 
     // On foot, and by dashing over up to three cells of pit, or the four of a hallway's.
@@ -388,6 +389,20 @@ TEST_F(Floors, TheCornerMapStaysBelowAPartnersPanelAsTheViewJumps) {
             frames += metPanels() > 0;
         }
         EXPECT_EQ(frames, 0) << "frames in which the map met a panel after the jump";
+    }
+}
+
+// Whoever stands on a floor offering a talk has words to say on every tier: the traders of every tier but the first
+// showed the prompt, and a press of it ended the talk before it began.
+TEST_F(Floors, EveryoneOnAFloorWhoOffersATalkHasWordsOnEveryTier) {
+    for (const char* tier : {"Fire", "Ice", "Earth", "Air", "Lightning"}) {
+        SCOPED_TRACE(tier);
+        ASSERT_NO_FATAL_FAILURE(Generate(2, tier));
+        RunFrames(2);
+        const auto characters = Scenes::FindComponents<Npc>();
+        EXPECT_GE(characters.size(), 2u) << "a floor has its two stores at least";
+        for (const Ref<Npc>& character : characters)
+            EXPECT_TRUE(DialogManager::FindEntry(character->myDialogID)) << character->myDialogID;
     }
 }
 
