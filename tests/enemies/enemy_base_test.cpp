@@ -32,6 +32,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "game/records/game_data.h"
+#include "game/records/game_settings.h"
 #include "game/save/game_data_manager.h"
 #include "level/level.h"
 #include "level/pathfinding/node_map.h"
@@ -198,6 +199,23 @@ TEST_F(EnemyBase, ScalingReplacesItselfAndSparesStatusEffects) {
 
     EnemyGlobalStatManager::ResetScaling();
     EXPECT_EQ(damage("NeutralKnightAttack"), slash);
+}
+
+TEST_F(EnemyBase, EasyModeTakesAFifthOffTheHealthThatTheDifficultyGives) {
+    const auto knightHealth = [] { return SpawnEnemy("Knight", {18, 0})->health->CurrentHealthValue(); };
+    GameSettings& settings = GameDataManager::gameSettings;
+    EnemyGlobalStatManager::ResetScaling();
+    SetDifficulty(2);
+    EnemyGlobalStatManager::CalculateScaling();
+    const int health = knightHealth();
+
+    settings.isEasyMode = true;
+    settings.SetEasyMode();
+    EXPECT_EQ(knightHealth(), Math::CeilToInt(static_cast<float>(health) * 0.8f));
+    settings.isEasyMode = false;
+    settings.SetEasyMode();
+    EXPECT_EQ(knightHealth(), health);
+    EnemyGlobalStatManager::ResetScaling();
 }
 
 TEST_F(EnemyBase, ATurnedEnemyFightsItsOwnSide) {

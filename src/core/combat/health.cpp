@@ -74,7 +74,9 @@ void Health::Start() {
     enemyEntity = ofKind(EntityKind::Enemy);
     destructibleEntity = ofKind(EntityKind::Destructible);
     const float factor = enemyEntity && CombatHooks::enemyHealthFactor ? CombatHooks::enemyHealthFactor() : 1;
-    if (factor != 1) healthStat.SetModifiedValue(healthStat.ModifiedValue() * factor);
+    // A modifier of its own, applied after the additions, so that those added later, as the difficulty's, keep it.
+    if (factor != 1)
+        healthStat.AddMod({"EasyMode", factor - 1, varStatDefaultPriority, VarStatModType::LateMultiplicative, true});
 }
 
 // The host keeps its guest up to date.
