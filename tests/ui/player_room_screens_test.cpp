@@ -12,6 +12,7 @@
 #include "engine/render/screen.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text/text_block.h"
@@ -35,6 +36,7 @@
 #include "ui/room/wardrobe.h"
 #include "ui/room/wardrobe_touch.h"
 #include "ui/spellbook/loadout_ui.h"
+#include "ui/spellbook/spell_book_ui.h"
 
 namespace {
 
@@ -159,6 +161,46 @@ TEST_F(RoomScreens, TheCornerButtonsComeBackOnlyWhenTheLastScreenOverThemCloses)
     PlayerRoomUI::CurrentUI()->loadouts->Deactivate();
     EXPECT_TRUE(OptionsButton::IsShown());
     EXPECT_TRUE(touchButton->IsActiveSelf());
+}
+
+// A pad's Start opens the options over a room's screen: they must be drawn above it, and the Back that closes them
+// must leave the screen open.
+TEST_F(RoomScreens, TheOptionsOverAScreenAreDrawnAboveItAndBackClosesOnlyThem) {
+    // A canvas within another draws in its own order only when it has one.
+    const auto drawnOrder = [](const SceneObject& object) {
+        for (const SceneObject* at = &object; at; at = at->Parent())
+            if (const Ref<Canvas> canvas = at->Get<Canvas>(); canvas && (canvas->SortingOrder() != 0 || !at->Parent()))
+                return canvas->SortingOrder();
+        return 0;
+    };
+    const Ref<PlayerRoomUI> room = PlayerRoomUI::CurrentUI();
+    TabbedOptionsMenu& options = *TabbedOptionsMenu::Instance();
+    const struct {
+        const char* name;
+        void (PlayerRoomUI::*open)(Player*, float, float);
+        bool (PlayerRoomUI::*isOpen)() const;
+        const SceneObject& object;
+    } screens[] = {
+        {"spell book", &PlayerRoomUI::OpenSpellBook, &PlayerRoomUI::SpellBookIsOpen, room->spellBook->Object()},
+        {"wardrobe", &PlayerRoomUI::OpenWardrobe, &PlayerRoomUI::WardrobeIsOpen, room->wardrobes->Object()},
+        {"relic chest", &PlayerRoomUI::OpenRelicChest, &PlayerRoomUI::RelicChestIsOpen, room->relicChests->Object()},
+        {"loadouts", &PlayerRoomUI::OpenLoadout, &PlayerRoomUI::LoadoutIsOpen, room->loadouts->Object()},
+    };
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen.name);
+        ((*room).*screen.open)(player, 0, 0);
+        RunSeconds(0.5f);
+        ASSERT_TRUE(((*room).*screen.isOpen)());
+        options.Open();
+        RunFrames(2);
+        EXPECT_GT(drawnOrder(options.Object()), drawnOrder(screen.object));
+        Tap(KeyCode::Escape, 4);
+        EXPECT_FALSE(options.IsOpen());
+        EXPECT_TRUE(((*room).*screen.isOpen)());
+        EXPECT_EQ(player->fsm->CurrentStateName(), "Paused");
+        Tap(KeyCode::Escape, 4);
+        EXPECT_FALSE(room->AnyUIOpen());
+    }
 }
 
 TEST_F(RoomScreens, AWardrobeOpenWhenTheTouchControlsComeBackCloses) {

@@ -23,6 +23,7 @@
 #include "ui/hud/lower_hud.h"
 #include "ui/menus/confirm_window.h"
 #include "ui/menus/menu_tools.h"
+#include "ui/options/options_menu.h"
 #include "ui/options/pad_options.h"
 
 REGISTER_COMPONENT(PauseMenuUI);
@@ -39,6 +40,11 @@ void PauseMenuUI::Awake() {
     for (size_t i = 0; i < optionsCount; ++i) optionButtons[i] = pauseMenuOptions[i]->Object().Parent()->Get<Image>();
     restingColour = pauseMenuOptions[Resume]->color;
     Object().SetActive(false);
+}
+
+bool PauseMenuUI::HoldsInput() {
+    const Ref<TabbedOptionsMenu> options = TabbedOptionsMenu::Instance();
+    return IsPaused() || (options && options->IsOpen());
 }
 
 void PauseMenuUI::TogglePause() {

@@ -15,6 +15,9 @@ public:
 
     static Ref<PauseMenuUI> Instance() { return instance; }
     static bool IsPaused() { return instance && instance->paused; }
+    // Whether a pause screen has the buttons: this menu, or the options, which a pad's Start opens over a room's
+    // screen. The screens under it leave their input alone meanwhile, so that Back closes only the pause screen.
+    static bool HoldsInput();
 
     void Bind(Fields& f) override;
     void Awake() override;

@@ -243,7 +243,7 @@ void RelicChestUI::Deactivate() {
 }
 
 void RelicChestUI::Update() {
-    if (!isActive || PauseMenuUI::IsPaused()) return;
+    if (!isActive || PauseMenuUI::HoldsInput()) return;
     if (!currentPlayer || (currentPlayer->Position() - activationPosition).Length() > maxDistance) {
         if (currentPlayer) SetFocus(RCFocus::TypePage, true);
         return Deactivate();

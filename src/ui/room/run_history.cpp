@@ -245,7 +245,7 @@ void RunHistoryUI::Toggle(bool show, Player* givenPlayer, SceneObject* givenShel
 }
 
 void RunHistoryUI::Update() {
-    if (!isActive || PauseMenuUI::IsPaused()) return;
+    if (!isActive || PauseMenuUI::HoldsInput()) return;
     if (!currentPlayer || (currentPlayer->Position() - activationPosition).Length() > maxDistance) return Toggle(false);
     const bool controller = Menus::IsController();
     if (controller && ActionsController::Instance().LeftBumper.WasPressed()) {

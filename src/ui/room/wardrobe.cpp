@@ -199,7 +199,7 @@ void WardrobeUI::Update() {
         HandleOutfitOutlines(currentOutfitIndex);
         return;
     }
-    if (!isActive || PauseMenuUI::IsPaused()) return;
+    if (!isActive || PauseMenuUI::HoldsInput()) return;
     if (!player || (player->Position() - activationPosition).Length() > maxDistance) return Deactivate();
     HandleOutfitSelection();
     if (!inputDev) return;

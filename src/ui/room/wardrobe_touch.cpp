@@ -108,7 +108,7 @@ void WardrobeTouchUI::Deactivate() {
 }
 
 void WardrobeTouchUI::Update() {
-    if (!isActive || PauseMenuUI::IsPaused()) return;
+    if (!isActive || PauseMenuUI::HoldsInput()) return;
     if (!player || Distance(player->Position(), activationPosition) > maxDistance) Deactivate();
 }
 

@@ -173,7 +173,7 @@ void LoadoutUI::CloseClicked() {
 }
 
 void LoadoutUI::Update() {
-    if (!isActive || PauseMenuUI::IsPaused()) return;
+    if (!isActive || PauseMenuUI::HoldsInput()) return;
     if (!curPlayer || Distance(curPlayer->Position(), activationPosition) > maxDistance) return Deactivate();
     if (&inputDev->InputDev() != promptsFor || ActionsController::Instance().IsTouchMode() != promptsOnTouch)
         ShowPrompts();

@@ -281,7 +281,7 @@ void SpellBookTouchUI::Deactivate() {
 }
 
 void SpellBookTouchUI::Update() {
-    if (!isActive || PauseMenuUI::IsPaused()) return;
+    if (!isActive || PauseMenuUI::HoldsInput()) return;
     if (!player || Distance(player->Position(), activationPosition) > maxDistance) Deactivate();
 }
 

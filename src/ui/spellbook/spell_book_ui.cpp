@@ -156,7 +156,7 @@ void SpellBookUI::CloseAndReset() {
 // -- Each frame
 
 void SpellBookUI::Update() {
-    if (!isActive || PauseMenuUI::IsPaused() || !pendingTransitions.empty()) return;
+    if (!isActive || PauseMenuUI::HoldsInput() || !pendingTransitions.empty()) return;
     if (!player || !inputDev || Distance(player->Position(), activationPosition) > maxDistance) return CloseAndReset();
     if (&inputDev->InputDev() != promptsFor) ShowPrompts();
     switch (currentFocus) {
