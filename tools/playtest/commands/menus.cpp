@@ -132,7 +132,10 @@ PLAYTEST_COMMAND("developer-menu") {
 // The trophy shelf of the hub opens the run history for the player at it.
 PLAYTEST_COMMAND("run-history") {
     if (!GameScreens::runHistoryUI) throw ScriptFailure("there is no run history");
-    GameScreens::runHistoryUI->Toggle(true, &Script::LocalPlayer());
+    Player& player = Script::LocalPlayer();
+    GameScreens::runHistoryUI->Toggle(true, &player);
+    // The shelf holds its reader still while the screen is open, and the screen's close lets it go.
+    player.SetEnabled(false);
     Script::RunFrames(1);
 }
 
