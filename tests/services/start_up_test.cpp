@@ -24,6 +24,7 @@
 #include "game/records/game_data.h"
 #include "game/records/game_level_data.h"
 #include "game/roster.h"
+#include "game/run/player_build.h"
 #include "game/run_counters.h"
 #include "game/save/game_data_manager.h"
 #include "game/save/save_writer.h"
@@ -32,6 +33,7 @@
 #include "input/actions_controller.h"
 #include "net/battle_server_manager.h"
 #include "player/player.h"
+#include "player/skills/skill_state.h"
 #include "relics/inventory.h"
 #include "services/manager/sdk_manager.h"
 #include "services/start/loading_screen.h"
@@ -145,6 +147,18 @@ protected:
     LogRecorder log;
 };
 
+// The fireball was moved from its slot to the reserve and the fire arc from its slot to the next, as the spell book
+// does; the player comes back with the build of its room, which holds both where they were before.
+class SavedRunWithItsSlotsRearranged : public SavedRun {
+protected:
+    SavedRunWithItsSlotsRearranged()
+        : SavedRun([] {
+              GameDataManager::gameLevelData.skillList = {"WindSlashBasic", "Dash", "", "ShootFireArc", "", ""};
+              GameDataManager::gameLevelData.stockSkill = "ShootFireball";
+              GameDataManager::SaveGameLevelData();
+          }) {}
+};
+
 TEST_F(SavedRun, IsContinuedOnItsNextFloor) {
     Press(KeyCode::Return);
     ASSERT_TRUE(RunUntil([] { return Scenes::Active() == "Fire" && !IsChangingScene(); }, 60));
@@ -177,6 +191,18 @@ TEST_F(SavedRunAmidFaults, IsContinuedAndKeptWithoutWhatTheGameLacks) {
     EXPECT_EQ(player->inventory->GetItemIDList(), (std::vector<std::string>{"PlayerStart", "GlassCannon"}));
     for (const char* id : {"relic 'GoneRelic'", "arcana 'GoneArcana'"})
         EXPECT_NE(log.text.find(id), std::string::npos) << id;
+}
+
+TEST_F(SavedRunWithItsSlotsRearranged, GoesOnWithEachArcanaOnceAndTheEmptySlotEmpty) {
+    Press(KeyCode::Return);
+    ASSERT_TRUE(RunUntil([] { return Scenes::Active() == "Fire" && !IsChangingScene(); }, 60));
+    const Ref<Player> player = Roster::ActivePlayer(0);
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(RunUntil([&] { return player->health->CurrentHealthValue() == 123; }, 4));
+    EXPECT_EQ(PlayerBuild::Of(*player).SlotIDs(),
+              (std::vector<std::string>{"WindSlashBasic", "Dash", "", "ShootFireArc", "", ""}));
+    ASSERT_TRUE(player->stockSkill);
+    EXPECT_EQ(player->stockSkill->skillID, "ShootFireball");
 }
 
 using Loading = GameTest;

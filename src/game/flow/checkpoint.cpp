@@ -70,10 +70,12 @@ void GameController::GetGameLevelPlayerData() {
     }
     player->health->SetCurrentHealthValue(checkpoint.currentHealthValue);
     const std::vector<std::string> skills = checkpoint.skillList.value_or(std::vector<std::string>());
+    // The slots are as they were at the checkpoint, an empty one included: the build that the player came in with
+    // would otherwise leave its arcana there, beside the same arcana in the slot or the reserve that it was moved to.
     for (size_t slot = 0; slot < std::min(skills.size(), player->assignedSkills.size()); ++slot) {
-        if (player->GetSkill(skills[slot])) {
+        if (skills[slot].empty() || player->GetSkill(skills[slot])) {
             player->AssignSkillSlot(static_cast<int>(slot), skills[slot]);
-        } else if (!skills[slot].empty()) {
+        } else {
             leaveOut("arcana", skills[slot]);
         }
     }
