@@ -251,6 +251,19 @@ TEST_F(RunRules, AWinKeepsTheBestTimeAndUnlocksTheSpeedRunBelow25Minutes) {
     }
 }
 
+// A game closed in the ending, the credits or the epilogue offers no run to go on with: the last hall's checkpoint
+// would send the winner back to fight its boss again, and file the run a second time.
+TEST_F(RunRules, AWonRunLeavesNoCheckpoint) {
+    Boot();
+    RunCounters::tierCount = 3;
+    RunCounters::stageCount = 1;
+    Game::SetGameLevelData();
+    GameDataManager::SaveGameLevelData();
+    RunProgress::Win();
+    ASSERT_TRUE(GameDataManager::LoadGameLevelData());
+    EXPECT_FALSE(GameDataManager::gameLevelData.hasGameLevelData);
+}
+
 TEST(RunHistory, InEndlessRunsProgressCountsBeforeTime) {
     const RunHistoryEntry record{.gameMode = GameMode::Endless, .loopCount = 1, .timeStr = "100"};
     RunHistoryEntry run = record;

@@ -141,4 +141,7 @@ void RunProgress::Win() {
     if (RunCounters::totalTime < speedRunTime) AchievementManager::UnlockAchievement(Achievement::SpeedRun, true);
     RunCounters::lastTotalTime = RunCounters::totalTime;
     RunHistoryEntry::Save();
+    // The run is won and filed, and nothing of it is left to go on with if the game is closed on the way home.
+    GameDataManager::ResetGameLevelData();
+    GameDataManager::SaveGameLevelData();
 }
