@@ -12,6 +12,10 @@
 #include "game/roster.h"
 #include "game/run/run_data.h"
 #include "game/run_counters.h"
+#include "level/grid/grid.h"
+#include "level/grid/tile.h"
+#include "level/grid/tile_grid.h"
+#include "level/room/room.h"
 #include "support/engine_fixture.h"
 #include "support/game_fixture.h"
 #include "ui/hud/icon_manager.h"
@@ -100,6 +104,30 @@ TEST_F(EpilogueTest, APodiumOfFewerRelicsHidesItsEmptyPlaces) {
     EXPECT_EQ(paintings.front()->Get<SpriteRenderer>()->sprite, IconManager::GetPainting("SkillMerchantPainting"));
     EXPECT_EQ(paintings.at(1)->Get<SpriteRenderer>()->sprite, Sprite::Find("Environment/Paintings/Covered"));
     RunData::reqSkillStoreFound = false;
+}
+
+// A player walks up to each exhibit, the partner's too: none may stand in the walls, where it would be cut off or
+// hidden. The paintings hang on the north wall and are left out.
+TEST_F(EpilogueTest, EveryExhibitStandsWholeOnTheMuseumsFloor) {
+    EnterWith(Epilogue::relicRoomCount);
+    const Ref<Room> room = Scenes::Find("Room")->Get<Room>();
+    ASSERT_TRUE(room && room->tileGrid);
+    const Vec2 origin = room->GetWorldOrigin(*room->tileGrid);
+    const auto onFloor = [&](Vec2 point) {
+        const Tile* tile = room->tileGrid->Find(CellAt(point - origin));
+        return tile && tile->IsFloor();
+    };
+    const Ref<SceneObject> museum = Scenes::Find("Museum");
+    const Ref<SceneObject> gallery = Scenes::Find("Museum/Gallery");
+    int checked = 0;
+    for (const Ref<SpriteRenderer>& sprite : museum->GetAllInChildren<SpriteRenderer>(Inactive::Include)) {
+        if (!sprite->sprite || sprite->Object().IsUnder(*gallery)) continue;
+        const Rect bounds = sprite->Bounds();
+        ++checked;
+        EXPECT_TRUE(onFloor(bounds.Min()) && onFloor({bounds.Max().x, bounds.Min().y}))
+            << sprite->Object().Path() << " from " << bounds.Min().x << " to " << bounds.Max().x;
+    }
+    EXPECT_GT(checked, 0);
 }
 
 }  // namespace
