@@ -11,7 +11,9 @@
 #include "engine/input/key_code.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/text.h"
@@ -105,6 +107,10 @@ TEST_F(RunHistoryScreen, EachRecordShowsItsBuildModifiersAndCrownAsItsModeAllows
 TEST_F(RunHistoryScreen, ErasingTakesThreeYesesAndADeclineStartsOver) {
     Open({Record(GameMode::Standard), Record(GameMode::Endless)});
     Tap(KeyCode::F);
+    const auto drawnAbove = [](std::string_view path, const SceneObject& other) {
+        return Scenes::Find(path)->Get<Canvas>()->SortingOrder() > other.Get<Canvas>()->SortingOrder();
+    };
+    EXPECT_TRUE(drawnAbove("ConfirmHandlerUI", history->Object())) << "the question shows over the records";
     AnswerReset(true);
     AnswerReset(true);
     AnswerReset(false);
@@ -173,6 +179,7 @@ TEST_F(RunHistoryScreen, TheTrophyShelfOpensItToAPlayerWhoLooksAtItAndShowsEachM
     Tap(KeyCode::F);
     for (int i = 0; i < 3; ++i) AnswerReset(true);
     EXPECT_FALSE(shelf->trophySpeed->IsActiveSelf());
+    EXPECT_FALSE(player->Enabled()) << "the screen, still open, holds its reader, whose B would cast as it closed";
 
     player->facingDirection = FacingDirection::Left;
     RunFrames(3);

@@ -268,6 +268,8 @@ void RunHistoryUI::Update() {
 }
 
 void RunHistoryUI::AskToReset() {
+    // The shelf holds its reader still while the screen is open; the question gives back only what it took.
+    readerWasFree = currentPlayer && currentPlayer->Enabled();
     if (currentPlayer) currentPlayer->SetEnabled(false);
     ConfirmHandlerUI::RequestConfirmation(confirmCount, true);
     confirmationRequested = true;
@@ -288,7 +290,7 @@ void RunHistoryUI::HandleConfirm() {
         ResetRunHistory();
         Sounds::PlayConfirmAudio();
     }
-    if (currentPlayer) currentPlayer->SetEnabled(true);
+    if (currentPlayer && readerWasFree) currentPlayer->SetEnabled(true);
     confirmCount = 0;
     confirmationRequested = confirmationStatus = false;
 }

@@ -100,5 +100,6 @@ private:
     const Sprite* clickBg0 = nullptr;
     const Sprite* clickBg1 = nullptr;
     bool confirmationRequested = false, confirmationStatus = false;
+    bool readerWasFree = true;  // Whether the player could move as the question came.
     int confirmCount = 0;
 };
