@@ -109,7 +109,11 @@ void FitToText::Apply() {
     if (!text) return;
     Layout& own = Layout::Of(Object());
     const Vec2 current = own.Area().Size();
-    const Vec2 wanted(width ? text->PreferredWidth() + padding.Total().x : current.x,
-                      height ? text->PreferredHeight() + padding.Total().y : current.y);
+    // The text as it is drawn in this object's space: a label below it may be scaled, as one set in a language's size.
+    Vec2 scale = Vec2::One;
+    for (const SceneObject* at = &text->Object(); at && at != &Object(); at = at->Parent().Get())
+        scale = scale * at->LocalScale();
+    const Vec2 wanted(width ? text->PreferredWidth() * scale.x + padding.Total().x : current.x,
+                      height ? text->PreferredHeight() * scale.y + padding.Total().y : current.y);
     if (Distance(wanted, current) > 1e-2f) own.Resize(wanted);
 }

@@ -38,7 +38,8 @@ public:
     bool fit = false;  // Resizes the object along the line to hold the children.
 };
 
-// Resizes its object to a text's preferred size: a label, or the bubble around one.
+// Resizes its object to a text's preferred size, as drawn at the scales between the two: a label, or the bubble
+// around one.
 class FitToText : public LayoutRule {
 public:
     void Bind(Fields& f) override;

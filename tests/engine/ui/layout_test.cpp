@@ -503,4 +503,24 @@ TEST_F(LayoutTest, AStackFollowsTextsThatSizeThemselvesInTheSameFrame) {
     EXPECT_NEAR(column->Object().Child(1)->Get<Layout>()->WorldArea().y, column->WorldArea().y, 0.01f);
 }
 
+// A frame around a label that a language draws at 0.7 of its size is as wide as the label as drawn, not as it would be
+// at its full size.
+TEST_F(LayoutTest, AFrameFitsItsLabelAsTheLabelsScaleDrawsIt) {
+    const Ref<Layout> frame = AddBox(R"({"size": [80, 11]})");
+    const Ref<Layout> label = AddBox(R"({"size": [70, 9]})", &frame->Object());
+    const Ref<Text> text = label->Object().Add<Text>();
+    text->SetText("Broquel del Portero");
+    text->wrap = false;
+    label->Object().Add<FitToText>()->width = true;
+    const Ref<FitToText> fit = frame->Object().Add<FitToText>();
+    fit->width = true;
+    fit->padding = {.left = 3, .top = 1, .right = 3, .bottom = 1};
+    label->Object().SetLocalScale(Vec2(0.7f, 0.7f));
+    RunFrames(1);
+    const Rect drawn = label->WorldArea();
+    EXPECT_NEAR(frame->WorldArea().width, drawn.width + 6 * 3, 0.05f);
+    EXPECT_NEAR(frame->WorldArea().height, drawn.height + 2 * 3, 0.05f);
+    EXPECT_NEAR(drawn.width, text->PreferredWidth() * 0.7f * 3, 0.05f);
+}
+
 }  // namespace
