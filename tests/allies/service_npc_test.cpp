@@ -383,6 +383,8 @@ TEST_F(ServiceTest, TheShufflerDealsFiveFreeCardsOfWhichThePayerTakesTwo) {
         EXPECT_EQ(card->Cost(), 0);
         EXPECT_EQ(card->allowedShopperID, player->playerID);
     }
+    RunFrames(2);
+    EXPECT_FALSE(shuffler->player) << "while the cards are out, only they offer the use button";
     shuffler->OnCardSelected(player, shuffler->skillItems[0].Get());
     shuffler->OnCardSelected(player, shuffler->skillItems[1].Get());
     EXPECT_FALSE(shuffler->pickingInProgress) << "two cards, and the rest hide";

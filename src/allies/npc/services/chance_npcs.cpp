@@ -97,6 +97,12 @@ void ShufflerNpc::Interacted() {
     Npc::Interacted();
 }
 
+// While the cards are out the shuffler has nothing to say, and the use button takes a card: only the cards offer it.
+void ShufflerNpc::OnTriggerStay(Collider& other) {
+    if (shufflingInProgress || pickingInProgress) return;
+    Npc::OnTriggerStay(other);
+}
+
 bool ShufflerNpc::AnyCardGone() const {
     return std::ranges::any_of(skillItems, [](const Ref<SkillStoreItem>& card) { return !card; });
 }
@@ -137,6 +143,7 @@ void ShufflerNpc::InitCardShuffle() {
     shuffledPlayer = player;
     RunData::miscSlotsRoomFound = true;
     Sounds::PlayAudio("Shuffler0");
+    ClearOverheadPrompt();
     StartRoutine(ShuffleCards(playerHasToken));
 }
 

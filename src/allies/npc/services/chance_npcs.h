@@ -30,6 +30,7 @@ public:
     void Awake() override;
     void Start() override;
     void Interacted() override;
+    void OnTriggerStay(Collider& other) override;
 
     void InitCardShuffle();
     void OnCardSelected(Player* player, StoreItem* item);
