@@ -31,6 +31,7 @@
 #include "game/sound/sounds.h"
 #include "game/time/time_scale_controller.h"
 #include "input/actions_controller.h"
+#include "input/layout_editor.h"
 #include "input/player_input.h"
 #include "net/battle_server_manager.h"
 #include "player/player.h"
@@ -205,6 +206,12 @@ bool InputController::ResetUI() {
     close(SpellBookTouchUI::Instance());
     close(RelicChestTouchUI::Instance());
     close(WardrobeTouchUI::Instance());
+    // The editor works by touch alone, and away from it the controls that it arranges go: it goes back to the
+    // options, which the new device works, as leaving it by that device's menu button does.
+    if (DIYKeyMenu::IsOpen()) {
+        DIYKeyMenu::Instance()->Back();
+        closed = true;
+    }
     return closed;
 }
 
