@@ -110,7 +110,9 @@ void Menus::ShowCornerButtons(bool shown, bool pauseToo) {
         if (putAway.screens++ > 0) return;
         putAway.pause = pauseToo && OptionsButton::IsShown();
         if (pauseToo) OptionsButton::Show(false);
-        putAway.touch = Scenes::Find("InputController/Canvas/ClickTouch");
+        // Hidden in touch mode, it is still the one to give back should the mode change meanwhile.
+        const Ref<SceneObject> controller = Scenes::Find("InputController");
+        putAway.touch = controller ? controller->Find("Canvas/ClickTouch") : nullptr;
         if (putAway.touch) putAway.touch->SetActive(false);
         return;
     }
