@@ -87,6 +87,8 @@ void GameUI::Update() {
     money->SetActive(showsMoney);
     if (showsMoney) UpdateWalletCount();
     ChangeGamePadHandle();
+    // Also while a talk covers the bar, whose panel is then switched off.
+    if (P1Hud && P1Hud->player && P1Hud->player->inputDevice) P1Hud->SkipTutorial();
 }
 
 // While this device hosts a game of two, one key a frame: Z and X bring a player to 1 health, C, V and B drop a soul,

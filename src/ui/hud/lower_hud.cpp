@@ -6,6 +6,7 @@
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets/widget.h"
 #include "engine/ui/widgets/widget_event.h"
@@ -117,7 +118,6 @@ void LowerHUD::SetVisibleStatus(bool show) {
 void LowerHUD::Update() {
     if (!player || !player->inputDevice) return;
     HandleEquipMenu();
-    SkipTutorial();
 }
 
 bool LowerHUD::MenuAvailable() const {
@@ -215,8 +215,15 @@ void LowerHUD::SetClose() {
 
 void LowerHUD::Pause(bool pause) { Menus::FreezeUnlessNetworked(pause); }
 
-// The map button stands in for a touch of the skip button.
+// The map button stands in for a touch of the skip button, and its picture at the button's side says so.
 void LowerHUD::SkipTutorial() {
     const Ref<MyButton> skip = GameUI::Instance()->btnBack;
-    if (skip->Object().IsActive() && player->inputDevice->GetButtonDown("Map")) skip->OnPointerDownEvent();
+    if (!skip->Object().IsActive()) return;
+    if (const Ref<Image> glyph = skip->Find<Image>("Glyph")) {
+        const Sprite* sprite =
+            Menus::IsController() ? GameUI::GetInputSprite(player->inputDevice.get(), "Map") : nullptr;
+        glyph->sprite = sprite;
+        glyph->Object().SetActive(sprite != nullptr);
+    }
+    if (player->inputDevice->GetButtonDown("Map")) skip->OnPointerDownEvent();
 }

@@ -35,6 +35,8 @@ public:
     void SetClose();
     void Pause(bool pause);
     bool TouchMesOpen() const;
+    // While the skip button shows, the claiming player's map button stands in for a touch of it.
+    void SkipTutorial();
 
     Ref<Player> player;
     Ref<CooldownUI> cooldownUI;
@@ -50,7 +52,6 @@ public:
 
 private:
     void HandleEquipMenu();
-    void SkipTutorial();
     void CloseTouchMes();
     void SetInfoSizing();
 
