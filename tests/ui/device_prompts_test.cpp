@@ -17,6 +17,7 @@
 #include "engine/input/touch_controls.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -26,6 +27,7 @@
 #include "player/player.h"
 #include "support/engine_fixture.h"
 #include "support/game_fixture.h"
+#include "ui/dialog/dialog_manager.h"
 #include "ui/dialog/input_words.h"
 #include "ui/menus/death_summary.h"
 #include "ui/room/relic_chest.h"
@@ -103,6 +105,36 @@ TEST_F(DevicePrompts, TheTutorialsHintsNameTheControlsOfTheDeviceInHand) {
         InputWords::RefreshSpeakers(player->inputDevice.get());
         EXPECT_EQ(InputWords::For(player->inputDevice.get(), "Move"), expected.move) << expected.glyphs;
         EXPECT_EQ(InputWords::For(player->inputDevice.get(), "Slot0"), expected.attack) << expected.glyphs;
+    }
+}
+
+// A guide's line and a sign name the controls of the device that the reader takes up while they show: before the line
+// is typed out, once it stands, and on a sign, which stays up while it is read.
+TEST_F(DevicePrompts, TheTutorialsLinesFollowADeviceTakenUpWhileTheyShow) {
+    const auto shown = [] {
+        const Ref<SceneObject> label = Scenes::Find("GameUI/DialogBox/OverPanel/DialogArea/Message");
+        return label ? label->Get<Text>()->GetText() : std::string("no message shown");
+    };
+    const auto names = [&](const Expected& expected) {
+        return testing::HasSubstr(std::string(">") + expected.attack + "<");
+    };
+    for (size_t index = 0; index < std::size(hands); ++index) {
+        const Expected& first = hands[index];
+        const Expected& next = hands[(index + 1) % std::size(hands)];
+        Use(first.hand);
+        ASSERT_TRUE(DialogManager::DisplayDialog("MuseumWorker-Arcana", 1));
+        Use(next.hand);
+        RunSeconds(4);
+        EXPECT_THAT(shown(), names(next)) << "typed for " << first.glyphs;
+        Use(first.hand);
+        EXPECT_THAT(shown(), names(first)) << "typed for " << next.glyphs;
+        DialogManager::Deactivate(true);
+
+        ASSERT_TRUE(DialogManager::DisplayDialog("Placard-Slots", -1, {}, {}, {}, true, false, false));
+        Use(next.hand);
+        EXPECT_THAT(shown(), names(next)) << "a sign shown for " << first.glyphs;
+        DialogManager::Deactivate(true);
+        RunFrames(2);
     }
 }
 

@@ -290,6 +290,7 @@ void DialogManager::RefreshForDevice() {
     box.wasTouch = onTouch;
     box.btnClickNext->Object().SetActive(onTouch && !box.options->IsActiveSelf() && !box.ghostWriterActive);
     box.ShowHint(onTouch);
+    box.RenameControls();
     if (box.continuePrompt->Object().IsActiveSelf()) box.ShowButtonPicture(box.continuePrompt, "Interact", onTouch);
     if (!box.options->IsActiveSelf()) return;
     box.ShowButtonPicture(box.optionsConfirmButtonImage, ConfirmAnswerAction(box.twoBtnObject->IsActiveSelf()),
@@ -330,6 +331,8 @@ bool DialogManager::DisplayDialog(std::string_view dialogID, int index, std::str
     }
     Player* reader = FirstActivePlayer();
     InputWords::RefreshSpeakers(reader ? reader->inputDevice.get() : nullptr);
+    instance->unparsed = copy;
+    instance->unparsedIsSign = isSign;
     copy.message = ParseMessage(copy);
     instance->Activate(copy, isSign, skipGhostWriter);
     dialogInProgress = true;
@@ -404,6 +407,21 @@ void DialogManager::Activate(DialogMessage& message, bool isSign, bool skipGhost
         ShowOptions(message);
     } else {
         ghostWriter = StartRoutine(GhostWrite(message.message, messageText, message));
+    }
+}
+
+// A message that names controls names those of the device that its reader has taken up since: a sign stays up while
+// it is read, and a talk's line as long as the reader likes. One still being typed ends with the new words.
+void DialogManager::RenameControls() {
+    if (!Contains(unparsed.message, "[Input")) return;
+    Player* reader = FirstActivePlayer();
+    InputWords::RefreshSpeakers(reader ? reader->inputDevice.get() : nullptr);
+    DialogMessage message = unparsed;
+    const std::string text = ParseMessage(message);
+    if (ghostWriterActive) {
+        textToWrite = text;
+    } else {
+        messageText->SetText(unparsedIsSign ? text : EncodeUtf8(WithLineBreaks(text)));
     }
 }
 

@@ -114,6 +114,7 @@ private:
     void ShowOptions(const DialogMessage& message);
     void HandleShowOptions(const DialogMessage& message) { ShowOptions(message); }
     void ShowButtonPicture(const Ref<Image>& picture, std::string_view action, bool onTouch);
+    void RenameControls();
     // The hint and the picture of the Cancel control that it names, where the device has one.
     void ShowHint(bool onTouch);
     void FadeIn(const Ref<Text>& label, float seconds);
@@ -141,6 +142,9 @@ private:
 
     std::string textToWrite;
     DialogMessage writingMessage;
+    // The message on show as written, its controls not yet named, and whether it is a sign's.
+    DialogMessage unparsed;
+    bool unparsedIsSign = false;
     bool ghostWriterActive = false;
     bool endGhostWriter = false;
     int handleDialogDelayStopwatchID = noTimer;
