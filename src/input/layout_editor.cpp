@@ -72,7 +72,8 @@ std::optional<Which> DIYKeyMenu::ControlAt(Vec2 pixel) {
 }
 
 void DIYKeyMenu::Bind(Fields& f) {
-    f("sizeSlider", sizeSlider)("fadeSlider", fadeSlider)("nameText", nameText)("listBg", listBg)("tools", tools);
+    f("sizeSlider", sizeSlider)("fadeSlider", fadeSlider)("miniMapSlider", miniMapSlider)("nameText", nameText);
+    f("listBg", listBg)("tools", tools);
     f("skillCountBtnTrue", skillCountBtnTrue)("skillCountBtnFalse", skillCountBtnFalse);
     f.Method("ChangeTemp", this, &DIYKeyMenu::ChangeTemp).Method("OpenList", this, &DIYKeyMenu::OpenList);
     f.Method("Movement", this, &DIYKeyMenu::Movement).Method("OptionClicked", this, &DIYKeyMenu::OptionClicked);
@@ -99,6 +100,8 @@ void DIYKeyMenu::OnEnable() {
     actions.ShowTouchStick();
     secondsAsSaved = GameDataManager::gameSettings.ifSkillCount;
     ShowSecondsToggle();
+    // The map's fade is this floor's, which may have come since the slider was last moved.
+    miniMapSlider->SetValueSilently(GameScreens::minimap ? GameScreens::minimap->Fade() * fullFade : fullFade);
     ChangeTemp(GameDataManager::gameSettings.currentIndex);
     DIYMenuOpen();
 }
@@ -207,7 +210,7 @@ void DIYKeyMenu::ChangeFade(float fade) {
 }
 
 void DIYKeyMenu::ChangeMiniMapFade(float fade) {
-    if (GameScreens::minimap) GameScreens::minimap->SetOpacity(fade / fullFade);
+    if (GameScreens::minimap) GameScreens::minimap->SetFade(fade / fullFade);
 }
 
 void DIYKeyMenu::OptionClicked() {

@@ -64,7 +64,7 @@ private:
 
     static inline Ref<DIYKeyMenu> instance;
 
-    Ref<Slider> sizeSlider, fadeSlider;
+    Ref<Slider> sizeSlider, fadeSlider, miniMapSlider;
     Ref<Text> nameText;
     Ref<SceneObject> listBg, tools, skillCountBtnTrue, skillCountBtnFalse;
     GameSettings::InputTouchTemp working;

@@ -290,6 +290,19 @@ TEST_F(Floors, WhatAPlayerUncoversStaysOnTheMinimapWhenAMapIsTakenAway) {
     EXPECT_TRUE(Minimap::Instance()->IsActive());
 }
 
+// The fade that the player gives the map holds over the rooms revealed afterwards, which were drawn whole; the next
+// floor's map shows whole again.
+TEST_F(Floors, TheMapKeepsItsFadeOverTheRoomsThatItRevealsLater) {
+    Generate(1);
+    const Ref<Minimap> map = Minimap::Instance();
+    map->SetFade(0.3f);
+    for (const Ref<MinimapSection>& section : MinimapSection::MinimapSections()) section->Reveal(section->IsShown());
+    for (const Ref<MinimapSection>& section : MinimapSection::MinimapSections())
+        EXPECT_FLOAT_EQ(section->Get<MeshRenderer>()->color.a, 0.3f) << section->Name();
+    EnterScene("Fire");
+    EXPECT_EQ(map->Fade(), 1);
+}
+
 // The map outlines every room whole, corners and all, with walls that read as solid on any ground: before, a wall
 // that met the floor only at a corner was left out, notching every room's outline, and the walls let the view behind
 // show through as the floor does.

@@ -276,7 +276,7 @@ void Minimap::MakeWayForWays() {
 void Minimap::ShowAt(float shown) {
     if (shown == opacity) return;
     opacity = shown;
-    SetOpacity(opacity);
+    ShowSections();
     minimapCamera->clearColor.a = clearAlpha * opacity;
     // The icons on it go with the rest once it has faded out whole.
     minimapCamera->layerMask = opacity > 0 ? seenLayers : LayerMask();
@@ -313,15 +313,21 @@ void Minimap::InitStageVars(std::shared_ptr<TileGrid> newTileGrid) {
             Vec3(mode == MinimapMode::CRAFTED_ROOM_FINAL ? paddedRoomOffset : Vec2::Zero, minimapZVal));
     }
     DestroyChildren(*minimapTrans, true);
+    fade = 1;
     sectionCount = revealedSectionCount = 0;
     mappedArea = {};
     if (tileGrid) GenerateMinimapMeshes(*tileGrid);
 }
 
-void Minimap::SetOpacity(float alpha) const {
+void Minimap::SetFade(float chosen) {
+    fade = chosen;
+    ShowSections();
+}
+
+void Minimap::ShowSections() const {
     if (!minimapTrans) return;
     for (const auto& section : minimapTrans->GetAllInChildren<MeshRenderer>(Inactive::Include))
-        section->color.a = alpha;
+        section->color.a = SectionAlpha();
 }
 
 // Only the sections that hold a tile have anything to show, so only those over the rows and columns of the tiles are

@@ -48,8 +48,12 @@ public:
     void Disable() { Show(false); }
     // As shares of the screen: where it stands unless the interface is in the way.
     void SetMinimapRect(Rect viewport);
-    // Of this floor's map.
-    void SetOpacity(float alpha) const;
+    // How faint the player would have this floor's map, from 0 to 1, as the touch layout editor's slider sets it. It
+    // holds as rooms are revealed and as the map makes way; a new floor's map shows whole.
+    void SetFade(float chosen);
+    float Fade() const { return fade; }
+    // What a section of the map shows at: as far as the map makes way, and as faint as the player would have it.
+    float SectionAlpha() const { return opacity * fade; }
     // Where it shows, in screen pixels, with its frame and caption; nothing while it is hidden. A map that gives way
     // to a teleporter or exit still stands there.
     std::optional<Rect> ShownArea() const;
@@ -79,6 +83,7 @@ private:
     // Fades out, or back in, as the ways of the view pass behind it or clear of it.
     void MakeWayForWays();
     void ShowAt(float shown);
+    void ShowSections() const;
 
     Rect placed;  // where it stands unless the interface is in the way, as shares of the screen
 
@@ -86,7 +91,7 @@ private:
 
     Ref<Button> buttonMapFull;
 
-    float opacity = 1;
+    float opacity = 1, fade = 1;
     MakesWay::Watch ways;  // for making way
     float clearAlpha = 1;  // of its camera's own background
     LayerMask seenLayers;  // its camera's own

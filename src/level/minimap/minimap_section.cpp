@@ -40,7 +40,9 @@ void MinimapSection::Reveal(bool collidedWithPlayer) {
         minimapRevealEventHandlers(collidedWithPlayer);
     }
     if (collidedWithPlayer && !std::exchange(revealedByPlayer, true)) minimapCol->SetEnabled(false);
-    meshRenderer->color = revealedByPlayer ? Color::White : unvisitedTint;
+    const Ref<Minimap> minimap = Minimap::Instance();
+    meshRenderer->color =
+        (revealedByPlayer ? Color::White : unvisitedTint).WithAlpha(minimap ? minimap->SectionAlpha() : 1);
 }
 
 void MinimapSection::Hide(bool excludePlayerReveals) {
