@@ -89,6 +89,9 @@ TEST_F(Loadouts, StoringAsksFirstAndIsWrittenOnceTheMenuCloses) {
     EXPECT_EQ(menu->curNavIndex, 1);
     Tap(KeyCode::F);
     ASSERT_TRUE(menu->confirmVisible);
+    // Down chooses "Yes", which stands below "No".
+    const auto height = [&](const char* path) { return Layout::Of(*menu->Object().Find(path)).WorldArea().Center().y; };
+    EXPECT_LT(height("Confirm/Yes"), height("Confirm/No"));
     Tap(KeyCode::Space);  // "No" is chosen first.
     EXPECT_FALSE(menu->confirmVisible);
     EXPECT_FALSE(menu->isDirty);
