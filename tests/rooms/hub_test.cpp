@@ -22,10 +22,13 @@
 #include "game/roster.h"
 #include "game/save/game_data_manager.h"
 #include "game/text/text_manager.h"
+#include "level/grid/grid.h"
 #include "level/grid/tile.h"
 #include "level/grid/tile_grid.h"
 #include "player/player.h"
 #include "relics/stores/arcana_stand.h"
+#include "relics/stores/price_marker.h"
+#include "relics/stores/store_item.h"
 #include "relics/wallet.h"
 #include "rooms/scene_pieces.h"
 #include "support/engine_fixture.h"
@@ -192,6 +195,29 @@ TEST_F(HubTest, ANamePlateFramesItsNameInEveryLanguage) {
         }
         EXPECT_GT(shown, 0);
     }
+}
+
+// In a winner's hub, with the cursed merchant's stands out, every stand and the price below it stand on the floor,
+// clear of the walls that bound the courts.
+TEST_F(HubTest, EveryStandAndItsPriceStandOnTheFloor) {
+    Boot();
+    SetBossKills(3, true);
+    EnterScene("Hub");
+    RunFrames(2);
+    const Ref<Room> room = Scenes::Find("Room")->Get<Room>();
+    ASSERT_TRUE(room && room->tileGrid);
+    const auto onFloor = [&](Vec2 at) {
+        const Tile* tile = room->tileGrid->Find(CellAt(at - room->Position()));
+        return tile && tile->IsFloor();
+    };
+    int stands = 0;
+    for (const Ref<StoreItem>& stand : Scenes::FindComponents<StoreItem>()) {
+        ++stands;
+        EXPECT_TRUE(onFloor(stand->Position())) << stand->Object().Path();
+        ASSERT_TRUE(stand->priceMarker) << stand->Object().Path();
+        EXPECT_TRUE(onFloor(stand->priceMarker->Position())) << stand->Object().Path() << "'s price";
+    }
+    EXPECT_GE(stands, 11) << "the relic and arcana stands, and the cursed merchant's three";
 }
 
 // The plaza lies in the open air: wherever the view reaches past its walls it shows the hedge, never the dark.
