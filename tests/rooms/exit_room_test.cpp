@@ -17,6 +17,7 @@
 #include "engine/input/input_feed.h"
 #include "engine/input/key_code.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/screen.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/scene_object.h"
@@ -33,6 +34,8 @@
 #include "level/minimap/compass_indicator_trigger.h"
 #include "level/minimap/compass_indicator_type.h"
 #include "level/minimap/minimap.h"
+#include "level/minimap/minimap_fullscreen.h"
+#include "level/minimap/minimap_section.h"
 #include "level/room/room.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
@@ -411,6 +414,25 @@ TEST_F(ExitRoomTest, TheCornerMapGivesWayToAWayThatPassesBehindIt) {
     EXPECT_EQ(faintest, 0) << "the map never faded out whole";
     EXPECT_EQ(behind, 0) << "frames in which the teleporter stood behind the map as it showed";
     EXPECT_LE(turns, 1) << "the map flickered";
+}
+
+// The full map, opened while the corner map has made way for a way behind it, draws the same rooms: they show whole,
+// and not as faint as the corner map had gone.
+TEST_F(ExitRoomTest, TheFullMapShowsItsRoomsWholeThoughTheCornerMapMadeWay) {
+    PastTheCornerMap walk = TowardsAWayPastTheCornerMap();
+    ASSERT_TRUE(walk.camera);
+    const Ref<Minimap> map = Minimap::Instance();
+    bool opened = false;
+    walk.On(2.5f, [&] {
+        if (opened || map->Opacity() > 0) return;
+        MinimapFullscreen::Instance()->Activate();
+        opened = true;
+    });
+    ASSERT_TRUE(opened) << "the corner map never made way";
+    RunFrames(2);
+    for (const Ref<MinimapSection>& section : MinimapSection::MinimapSections()) {
+        if (section->IsShown()) EXPECT_EQ(section->Get<MeshRenderer>()->color.a, 1) << section->Name();
+    }
 }
 
 // Two players on one device walk down a hallway towards a teleporter that lies below the screen and aside, the partner

@@ -245,7 +245,8 @@ void Minimap::Update() {
 
 void Minimap::LateUpdate() {
     if (const Ref<Camera> main = Camera::Main()) SetPosition(main->Position());
-    if (!IsActive()) return;
+    // Put away, it makes way for nothing: the full map, which draws the same rooms, shows them whole.
+    if (!IsActive()) return MakeWayForWays();
     // Its frame's canvas hangs from it and is fitted back onto the screen only as the interface is laid out for
     // drawing: until then, after a move of the view, the frame stands off by as much as the view moved, and the map
     // would be placed against panels that it stood beside there, as when the view jumps with the players to another
