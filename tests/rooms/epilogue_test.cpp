@@ -3,6 +3,7 @@
 #include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
+#include "engine/base/vector.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
@@ -16,8 +17,10 @@
 #include "level/grid/tile.h"
 #include "level/grid/tile_grid.h"
 #include "level/room/room.h"
+#include "player/player.h"
 #include "support/engine_fixture.h"
 #include "support/game_fixture.h"
+#include "ui/dialog/dialog_manager.h"
 #include "ui/hud/icon_manager.h"
 
 namespace {
@@ -43,7 +46,7 @@ class EpilogueTest : public GameTest {
 protected:
     // A single player's win with three arcana and no reserve, `relics` relics and no special character met.
     void EnterWith(int relics) {
-        SpawnPlayer();
+        player = SpawnPlayer();
         PlayerRunData& winner = RunData::playerRecords[0];
         winner.playerID = 0;
         winner.startItem = "PlayerStart";
@@ -55,6 +58,8 @@ protected:
         EnterScene("Epilogue");
         RunFrames(2);
     }
+
+    Ref<Player> player;
 
     static bool Shown(std::string_view path) {
         const Ref<SceneObject> object = Scenes::Find(path);
@@ -128,6 +133,21 @@ TEST_F(EpilogueTest, EveryExhibitStandsWholeOnTheMuseumsFloor) {
             << sprite->Object().Path() << " from " << bounds.Min().x << " to " << bounds.Max().x;
     }
     EXPECT_GT(checked, 0);
+}
+
+// The usher's talk is forced on the first player, and a talk that starts beyond the usher's reach ends at once. On two
+// devices the players wake apart, on either side of the middle: there too the first must hear it, or the host's players
+// would be up and about while the guest's lay listening.
+TEST_F(EpilogueTest, TheUsherSpeaksToTheFirstPlayerOnEitherSideOfTheMiddle) {
+    for (const char* place : {"PlayerSpawnArea/p1", "PlayerSpawnArea/p2"}) {
+        SCOPED_TRACE(place);
+        EnterScene("Epilogue");
+        const Vec2 wakesAt = Scenes::Find(place)->Position();
+        player ? player->SetPosition(wakesAt) : void(player = SpawnPlayer(wakesAt));
+        RunSeconds(1.5f);
+        EXPECT_TRUE(DialogManager::IsActive());
+        EXPECT_EQ(DialogManager::currentDialogID, "MuseumWorkerEpilogue-Landing0");
+    }
 }
 
 }  // namespace
