@@ -62,6 +62,7 @@
 #include "ui/hud/lower_hud.h"
 #include "ui/hud/makes_way.h"
 #include "ui/hud/play_interface.h"
+#include "ui/hud/player_status_bar.h"
 #include "ui/hud/stage_title.h"
 #include "ui/hud/unlock_notifier.h"
 #include "ui/menus/notices.h"
@@ -734,6 +735,27 @@ TEST_F(Hud, TheTownsHintThatAFriendCanJoinGivesWayToADialogAndToTheFriend) {
     EXPECT_TRUE(RunUntil([&] { return !notice->Showing(); }, 1.5f)) << "still told with the friend there";
     RunSeconds(2);
     EXPECT_FALSE(notice->Showing());
+}
+
+// The museum's skip button stands beside the pause button, where a friend who joins on this device brings a panel;
+// it then stands below that panel, clear of it and of the pause button.
+TEST_F(Hud, TheSkipButtonStandsClearOfASecondPlayersPanel) {
+    EnterScene("Tutorial");
+    SpawnPlayer();
+    RunFrames(2);
+    const Ref<SceneObject> skip = Scenes::Find("GameUI/Skip");
+    ASSERT_TRUE(skip);
+    const Rect pause = Layout::Of(*OptionsButton::Instance()->Object().Find("Open")).WorldArea();
+    EXPECT_FALSE(Layout::Of(*skip).WorldArea().Overlaps(pause)) << "alone";
+    Party::Join(&InputFeed::PlugGamepad("Partner"));
+    RunFrames(2);
+    const Ref<PlayerStatusBar> second = GameScreens::playerStatusBars[1];
+    ASSERT_TRUE(second) << "no second panel";
+    ASSERT_TRUE(second->Object().IsActive()) << "the second panel is hidden";
+    const Ref<SceneObject> panel = second->Object().Find("HealthBar");
+    const Rect shown = Layout::Of(*skip).WorldArea();
+    EXPECT_FALSE(shown.Overlaps(Layout::Of(*panel).WorldArea())) << "under the second player's panel";
+    EXPECT_FALSE(shown.Overlaps(pause)) << "under the pause button";
 }
 
 // A timed notice hangs from the top, unless a way on would lie under it there and none at the foot: then it comes in

@@ -16,6 +16,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/text.h"
 #include "game/flow/start_up.h"
 #include "game/game_controller.h"
@@ -50,6 +51,18 @@ namespace {
 
 // What a scripted scene has hidden, to be shown again.
 std::vector<Ref<Canvas>> hiddenCanvases;
+
+// A second player's panel takes the skip button's place beside the pause button; the button then stands under the
+// pause button, below the panel and clear of the relics that the panel lists under itself towards the middle.
+void PlaceSkipButton(SceneObject& skip) {
+    constexpr float gap = 3, pauseButtonMargin = 4;
+    Layout& place = Layout::Of(skip);
+    static const Vec2 besidePauseButton = place.At();  // as the template has it, before any move
+    const Ref<PlayerStatusBar> second = GameScreens::playerStatusBars[1];
+    const Ref<SceneObject> panel = second && second->Object().IsActive() ? second->Object().Find("HealthBar") : nullptr;
+    const Vec2 at = panel ? Vec2{-pauseButtonMargin, Layout::Of(*panel).OffsetMin().y - gap} : besidePauseButton;
+    if (place.At() != at) place.SetAt(at);
+}
 
 }  // namespace
 
@@ -89,6 +102,7 @@ void GameUI::Update() {
     ChangeGamePadHandle();
     // Also while a talk covers the bar, whose panel is then switched off.
     if (P1Hud && P1Hud->player && P1Hud->player->inputDevice) P1Hud->SkipTutorial();
+    if (btnBack->Object().Parent()->IsActive()) PlaceSkipButton(*btnBack->Object().Parent());
 }
 
 // While this device hosts a game of two, one key a frame: Z and X bring a player to 1 health, C, V and B drop a soul,
