@@ -1,5 +1,7 @@
 #include "game/flow/party.h"
 
+#include <array>
+
 #include "core/collisions.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
@@ -11,6 +13,7 @@
 #include "core/util/collections.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/input/input_device.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/scene_object.h"
 #include "fx/sprites/animated_effects.h"
@@ -20,6 +23,9 @@
 #include "player/player.h"
 
 namespace {
+
+// By player number, what each read alone until the last Destroy.
+std::array<Ref<InputDevice>, 2> padsLeft;
 
 constexpr float standingRadius = 0.25f;  // As in the search for a free spot.
 
@@ -111,6 +117,16 @@ void Party::CarryOver(bool resetOrigins, bool moveToCentre) {
 }
 
 void Party::Destroy() {
-    for (Player* player : Roster::LivePlayers()) player->Object().DestroyNow();
+    padsLeft = {};
+    for (Player* player : Roster::LivePlayers()) {
+        const bool hasOwn = player->inputDevice && player->inputDevice->HasOwnDevice();
+        if (hasOwn && player->playerID >= 0 && player->playerID < std::ssize(padsLeft))
+            padsLeft[static_cast<size_t>(player->playerID)] = player->inputDevice->LastDevice();
+        player->Object().DestroyNow();
+    }
     Roster::activePlayers.clear();
+}
+
+InputDevice* Party::PadLeftBy(int playerID) {
+    return playerID >= 0 && playerID < std::ssize(padsLeft) ? padsLeft[static_cast<size_t>(playerID)].Get() : nullptr;
 }

@@ -22,5 +22,8 @@ public:
     static void SetHoldsAtExit(bool holds);
     // Readies them for the next scene of the run, and revives the dead.
     static void CarryOver(bool resetOrigins, bool moveToCentre);
+    // Each player that read a pad of its own leaves that pad behind, for the player who joins again in its place.
     static void Destroy();
+    // The pad that the player of that number read alone before the last Destroy, while it is still plugged in.
+    static InputDevice* PadLeftBy(int playerID);
 };

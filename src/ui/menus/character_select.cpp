@@ -1,6 +1,7 @@
 #include "ui/menus/character_select.h"
 
 #include "core/pools/pool_manager.h"
+#include "core/util/collections.h"
 #include "core/util/shared.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "fx/sprites/animated_effects.h"
+#include "game/flow/party.h"
 #include "game/flow/start_up.h"
 #include "game/game_screens.h"
 #include "game/level_loading.h"
@@ -103,8 +105,28 @@ void PlayerCharacterSelectUI::Activate(bool ifOther, Player* player) {
 }
 
 void PlayerCharacterSelectUI::JoinWithFirstDevice(bool ifOther, Player* player) {
+    // A second player on this device who played on a pad of its own comes back on it, beside the first.
+    if (InputDevice* pad = ifOther && !player ? Party::PadLeftBy(playerID) : nullptr) {
+        ClaimOwnPad(*pad);
+        SpawnPlayer(ifOther, player);
+        const Ref<Player> first = Roster::playerScripts[0],
+                          joiner = Roster::playerScripts.at(static_cast<size_t>(playerID));
+        if (first && joiner && first != joiner) Party::PlaceBeside(*joiner, *first);
+        return Disable(false);
+    }
     ClaimInputDevice(Shared<PlayerInput>::Make(*Input::Devices().front(), nullptr));
     ActivateOther(ifOther, player);
+}
+
+// As the pad on which the player joined: not by ClaimInputDevice, whose test of the claimed views would refuse a pad
+// that the first player read last.
+void PlayerCharacterSelectUI::ClaimOwnPad(InputDevice& pad) {
+    if (playerInputDev) InputController::ReleaseInputDevice(playerInputDev);
+    playerInputDev = Shared<PlayerInput>::Make();
+    playerInputDev->HoldOwnDevice(pad);
+    AddUnique(InputController::claimedInputDevices, playerInputDev);
+    Sounds::PlayAudio("Equip");
+    DisplayJoinPrompt(false);
 }
 
 void PlayerCharacterSelectUI::ActivateOther(bool ifOther, Player* player) {

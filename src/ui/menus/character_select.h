@@ -7,6 +7,7 @@
 
 class Canvas;
 class Image;
+class InputDevice;
 class Player;
 class PlayerInput;
 class SceneObject;
@@ -34,6 +35,7 @@ public:
 private:
     void DisplayJoinPrompt(bool enable);
     void JoinWithFirstDevice(bool ifOther, Player* player);
+    void ClaimOwnPad(InputDevice& pad);
     void SpawnPlayer(bool ifOther, Player* player);
 
     Ref<SceneObject> joinPrompt;
