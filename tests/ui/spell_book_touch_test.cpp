@@ -7,6 +7,7 @@
 #include "engine/input/control.h"
 #include "engine/input/input_device.h"
 #include "engine/input/input_feed.h"
+#include "engine/render/screen.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "engine/ui/layout_rules.h"
@@ -18,6 +19,7 @@
 #include "player/skills/skill_state.h"
 #include "support/engine_fixture.h"
 #include "support/game_fixture.h"
+#include "ui/hud/clear_of_hud.h"
 
 namespace {
 
@@ -141,4 +143,33 @@ TEST_F(TouchBook, WalkingAwayOrTakingUpAPadClosesItAndThatPressDoesNothingElse) 
     EXPECT_EQ(player->fsm->CurrentStateName(), "Dash") << "the next press acts";
     InputFeed::ReleaseAll();
     RunFrames(1);
+}
+
+// The skill buttons name the kind in each slot: on a wide phone the book stands aside of them, to the screen's edge if
+// need be, and where no room at its side would uncover one it stays in the middle.
+TEST_F(TouchBook, OnAWideScreenTheBookStandsAsideOfTheSkillButtons) {
+    struct Case {
+        Vec2 screen;
+        bool aside;
+        long mostCovered;
+    };
+    for (const Case c : {Case{{2400, 1080}, true, 0}, Case{{1600, 720}, true, 2}, Case{{1280, 720}, false, 4}}) {
+        SCOPED_TRACE(c.screen.x);
+        Screen::SetSize(static_cast<int>(c.screen.x), static_cast<int>(c.screen.y));
+        RunFrames(2);
+        const auto window = ClearOfHud::ShownArea(book->Find("Window").Get());
+        ASSERT_TRUE(window);
+        const std::vector<ClearOfHud::Disc> buttons = ClearOfHud::OnScreenControls();
+        ASSERT_GE(buttons.size(), 4u);
+        const auto covered = [&](const ClearOfHud::Disc& button) {
+            const Vec2 nearest(std::clamp(button.center.x, window->x, window->Max().x),
+                               std::clamp(button.center.y, window->y, window->Max().y));
+            return Distance(nearest, button.center) < button.radius;
+        };
+        EXPECT_LE(std::ranges::count_if(buttons, covered), c.mostCovered) << "the book hides the skill buttons";
+        if (c.aside)
+            EXPECT_LT(window->Center().x, c.screen.x / 2 - 1);
+        else
+            EXPECT_NEAR(window->Center().x, c.screen.x / 2, 1);
+    }
 }

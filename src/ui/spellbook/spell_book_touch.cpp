@@ -1,6 +1,7 @@
 #include "ui/spellbook/spell_book_touch.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/assets/asset_lookup.h"
 #include "core/combat/health.h"
@@ -35,6 +36,7 @@
 #include "player/player.h"
 #include "player/skills/skill_equip_type.h"
 #include "player/skills/skill_state.h"
+#include "ui/hud/clear_of_hud.h"
 #include "ui/hud/cooldown_bar.h"
 #include "ui/hud/icon_manager.h"
 #include "ui/hud/item_notice.h"
@@ -233,6 +235,8 @@ void SpellBookTouchUI::Awake() {
     TextManager::AddUIRef("spellBookUI-external", Find<Text>("BtnExternal/Text"));
     currentElementCount = Find<Text>("CardInfoPage/Count");
     TextManager::AddUIRef("", currentElementCount);
+    for (const Ref<SceneObject>& part : Object().Children())
+        if (part->Name() != "Backdrop") parts.emplace_back(part, Layout::Of(*part).At());
 }
 
 void SpellBookTouchUI::Start() {
@@ -289,6 +293,36 @@ void SpellBookTouchUI::Update() {
 void SpellBookTouchUI::LateUpdate() {
     if (cardShowPosition != Vec3() && player && player->newItemNoticeUI)
         player->newItemNoticeUI->Object().SetPosition(cardShowPosition);
+    if (isActive) StandClearOfSkillButtons();
+}
+
+// The skill buttons name the kind in each slot while the book is open, so on a screen wide enough the book stands
+// aside, to their left, by as little as leaves them whole. Where the screen is too narrow for that it goes as far as
+// its edge, if that uncovers a button whole, and else it stays in the middle.
+void SpellBookTouchUI::StandClearOfSkillButtons() {
+    for (auto& [part, home] : parts) Layout::Of(*part).SetAt(home);
+    const Ref<SceneObject> window = Find("Window");
+    const std::optional<Rect> drawn = ClearOfHud::ShownArea(window.Get());
+    if (!drawn || Layout::Of(*window).Size().x <= 0) return;
+    Rect book = *drawn;
+    if (const std::optional<Rect> close = ClearOfHud::ShownArea(btnClose ? &btnClose->Object() : nullptr))
+        book = Rect::FromCorners(Vec2(std::min(book.x, close->x), std::min(book.y, close->y)),
+                                 Vec2(std::max(book.Max().x, close->Max().x), std::max(book.Max().y, close->Max().y)));
+    const float pixelsPerUnit = drawn->width / Layout::Of(*window).Size().x;
+    const float gap = 2 * pixelsPerUnit;
+    // How far left the book must stand to leave each button beside it whole.
+    std::vector<float> shifts;
+    for (const ClearOfHud::Disc& button : ClearOfHud::OnScreenControls()) {
+        const bool beside = button.center.x > book.Center().x && button.center.y - button.radius < book.Max().y &&
+                            button.center.y + button.radius > book.y;
+        if (beside) shifts.push_back(book.Max().x + gap - (button.center.x - button.radius));
+    }
+    const float room = std::max(book.x - gap, 0.0f);
+    const float wanted = shifts.empty() ? 0 : std::ranges::max(shifts);
+    const float shift = std::min(wanted, room);
+    const auto uncovered = [&](float by) { return std::ranges::count_if(shifts, [by](float s) { return s <= by; }); };
+    if (shift <= 0 || uncovered(shift) == uncovered(0)) return;
+    for (auto& [part, home] : parts) Layout::Of(*part).SetAt(home - Vec2(shift / pixelsPerUnit, 0));
 }
 
 void SpellBookTouchUI::ChooseKind(int kind) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "core/element_type.h"
 #include "engine/base/color.h"
@@ -115,6 +117,7 @@ private:
     void ShowEffect();
     void StopGlow();
     Routine StartBreathingLight(int slot);
+    void StandClearOfSkillButtons();
 
     static inline Ref<SpellBookTouchUI> instance;
     Ref<CardInfoPageUITouch> infoPage;
@@ -126,6 +129,8 @@ private:
     RoutineHandle glow;
     int glowSlot = -1;
     Vec3 cardShowPosition;
+    // The book's parts over its backdrop, each with its place in the template.
+    std::vector<std::pair<Ref<SceneObject>, Vec2>> parts;
 };
 
 // Marks an object of the touch book's template; it does nothing.
