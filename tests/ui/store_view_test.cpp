@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "core/spawning.h"
+#include "engine/base/named_enum.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
@@ -9,14 +10,17 @@
 #include "engine/render/screen.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
+#include "engine/ui/layout.h"
 #include "game/camera/camera_controller.h"
 #include "game/roster.h"
 #include "input/actions_controller.h"
 #include "player/player.h"
+#include "relics/stores/relic_stand.h"
 #include "relics/stores/store_item.h"
 #include "rooms/portals/portal.h"
 #include "support/engine_fixture.h"
 #include "support/game_fixture.h"
+#include "ui/hud/city_npc_names.h"
 #include "ui/hud/clear_of_hud.h"
 #include "ui/hud/store_view.h"
 
@@ -109,4 +113,28 @@ TEST_F(StoreViewTest, AWayBeyondTheStoreStaysOutFromUnderTheInterface) {
     Spawning::MakeCopy<Portal>(Portal::Template(), nullptr, place);
     RunSeconds(2);
     EXPECT_TRUE(camera->WayClearAt(place));
+}
+
+// In the plaza the mimic stands at the foot of the last relic stand, and its name plate lies over that stand and
+// reaches past it. A shopper behind the stands on a touch screen: the view clears the plate with the store, where it
+// used to leave the plate's end under the standard arcana's button.
+TEST_F(StoreViewTest, TheMimicsNamePlateClearsTheOnScreenButtonsWithTheRelicStands) {
+    EnterScene("Hub");
+    SpawnPlayer({-19, 12.5f});
+    InputFeed::Touch(0, {900, 500});
+    RunFrames(1);
+    InputFeed::Lift(0);
+    RunFrames(2);
+    ASSERT_TRUE(ActionsController::Instance().IsTouchMode());
+    ItemStoreItem::SpawnMimicNpc();
+    RunSeconds(3);
+    const auto plate = std::ranges::find(NpcName::AllLive(), std::string(EnumName(CityNames::Mimic)),
+                                         [](const NpcName* name) { return name->Object().Name(); });
+    ASSERT_NE(plate, NpcName::AllLive().end()) << "the mimic shows no name plate";
+    const Rect area = OnScreen(Layout::Of((*plate)->Object()).WorldArea());
+    for (const ClearOfHud::Disc& disc : ClearOfHud::OnScreenControls()) {
+        const Vec2 nearest(std::clamp(disc.center.x, area.x, area.Max().x),
+                           std::clamp(disc.center.y, area.y, area.Max().y));
+        EXPECT_GE(Distance(nearest, disc.center), disc.radius) << "the plate runs under an on-screen button";
+    }
 }

@@ -346,7 +346,7 @@ void Npc::ShowName() {
     const NamePlate* plate = NamePlateOf(myDialogID);
     if (!plate || !CurNpcName()) return;
     curNpcName->Show(plate->type, TextManager::GetUIText(plate->textKey),
-                     Object().Position3() + offset + Vec3(0, overheadPromptHeight, 0));
+                     Object().Position3() + offset + Vec3(0, overheadPromptHeight, 0), &Object());
 }
 
 void Npc::HideName() {

@@ -32,9 +32,10 @@ void CityNpcNames::Awake() {
     }
 }
 
-void CityNpcNames::Show(CityNames type, std::string_view name, Vec3 worldPosition) {
+void CityNpcNames::Show(CityNames type, std::string_view name, Vec3 worldPosition, SceneObject* wearer) {
     const Ref<NpcName>* plate = nameDict.Find(type);
     if (!plate || !*plate) return;
+    (*plate)->wearer = wearer;
     (*plate)->Object().SetActive(true);
     (*plate)->SetName(name);
     (*plate)->SetPos(worldPosition);

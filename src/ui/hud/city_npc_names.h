@@ -4,6 +4,7 @@
 #include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/render/live_list.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 
@@ -15,13 +16,18 @@ class Text;
 NAMED_ENUM(CityNames, SpellMerchant, SpellBook, OutfitMerchant, Jeweler, CardShuffler, ElementSeer, DifficultySeller,
            CursedMerchant, BossRushSeller, Wardrobe, Mimic, ItemMerchant, Mirror, Tome, Max);
 
-// One name plate over a character's head.
-class NpcName : public Component {
+// One name plate over a character's head; those that show are live.
+class NpcName : public Component, public LiveList<NpcName> {
 public:
     void Bind(Fields& f) override;
+    void OnEnable() override { JoinLive(); }
+    void OnDisable() override { LeaveLive(); }
 
     void SetName(std::string_view name);
     void SetPos(Vec3 worldPosition) { Object().SetPosition(worldPosition); }
+
+    // The character whose name it shows, if it said so.
+    Ref<SceneObject> wearer;
 
 private:
     Ref<Text> text;
@@ -35,7 +41,7 @@ public:
     void Bind(Fields& f) override;
     void Awake() override;
 
-    void Show(CityNames type, std::string_view name, Vec3 worldPosition);
+    void Show(CityNames type, std::string_view name, Vec3 worldPosition, SceneObject* wearer = nullptr);
     void Hide(CityNames type);
 
 private:

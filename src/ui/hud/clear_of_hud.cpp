@@ -432,6 +432,11 @@ void ClearOfHud::LateUpdate() {
 
 Vec2 ClearOfHud::Nudge(const Rect& card, std::span<const Rect> boxes, std::span<const Disc> discs, const Rect& screen,
                        Vec2 reach) {
+    return ClearingMove(card, boxes, discs, screen, reach).value_or(Vec2::Zero);
+}
+
+std::optional<Vec2> ClearOfHud::ClearingMove(const Rect& card, std::span<const Rect> boxes, std::span<const Disc> discs,
+                                             const Rect& screen, Vec2 reach) {
     const auto clear = [&](Vec2 move) {
         const Rect moved = Moved(card, move);
         return Inside(moved, screen) &&
@@ -461,7 +466,7 @@ Vec2 ClearOfHud::Nudge(const Rect& card, std::span<const Rect> boxes, std::span<
             if (!best || move.Length() < best->Length()) best = move;
         }
     }
-    return best.value_or(Vec2::Zero);
+    return best;
 }
 
 std::pair<ClearOfHud::Span, ClearOfHud::Span> ClearOfHud::ClearMoves(const Rect& body, std::span<const Rect> boxes,

@@ -46,6 +46,9 @@ public:
     // up to `reach.y`, and sideways by up to `reach.x`. Zero if it is clear already or if no such move clears it.
     static Vec2 Nudge(const Rect& card, std::span<const Rect> boxes, std::span<const Disc> discs, const Rect& screen,
                       Vec2 reach);
+    // The same move, zero where it is clear already, and none where no move within reach clears it.
+    static std::optional<Vec2> ClearingMove(const Rect& card, std::span<const Rect> boxes, std::span<const Disc> discs,
+                                            const Rect& screen, Vec2 reach);
 
     // How a part that fades out to let a teleporter or exit pass under it (`MakesWay`) is reckoned: as it shows, not
     // at all while it has faded out whole; or where it stands, as the camera keeps clear of it, since it comes back.

@@ -1,6 +1,8 @@
 #include "ui/hud/store_view.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
@@ -20,6 +22,7 @@
 #include "player/player.h"
 #include "relics/stores/price_marker.h"
 #include "relics/stores/store_item.h"
+#include "ui/hud/city_npc_names.h"
 #include "ui/hud/clear_of_hud.h"
 
 REGISTER_COMPONENT(StoreView);
@@ -95,19 +98,38 @@ Vec2 StoreView::Clearance(Vec2 framing) const {
         if (atStore) area = Joined(area, Rect::FromCorners(shopper + shopperBody.Min(), shopper + shopperBody.Max()));
     }
     if (!area) return Vec2::Zero;
-    area = Grown(*area, margin);
+    // A character who stands among the stands, as the mimic beside the relic stands of the plaza, shows its name plate
+    // over them: the view clears it, and the character too where it can, with the store.
+    std::optional<Rect> withPlates = area, withWearers = area;
+    for (const NpcName* plate : NpcName::AllLive()) {
+        const Rect shown = Layout::Of(plate->Object()).WorldArea();
+        if (!shown.Overlaps(*area)) continue;
+        withPlates = Joined(withPlates, shown);
+        withWearers = Joined(withWearers, shown);
+        if (plate->wearer) JoinDrawn(*plate->wearer, withWearers);
+    }
 
-    // Where it would be drawn with the camera at the framing point.
-    const Vec2 shift = (Position() - framing) * pixelsPerUnit;
-    const Rect onScreen =
-        Rect::FromCorners(camera->WorldToScreen(area->Min()) + shift, camera->WorldToScreen(area->Max()) + shift);
     // A part of the bar that makes way for a way under it counts where it stands, so that the store's framing does not
     // leap as it fades.
     std::vector<Rect> boxes = ClearOfHud::EdgeBoxes(ClearOfHud::Reckoned::asKept);
     AddMap(boxes);
     const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
     const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
-    const Vec2 move = ClearOfHud::Nudge(onScreen, boxes, discs, screen, reach * pixelsPerUnit);
+    // Where it would be drawn with the camera at the framing point.
+    const Vec2 shift = (Position() - framing) * pixelsPerUnit;
+    std::vector<Rect> choices{*withWearers};
+    for (const Rect& less : {*withPlates, *area})
+        if (less != choices.back()) choices.push_back(less);
+    Vec2 move;
+    for (const Rect& shown : choices) {
+        const Rect kept = Grown(shown, margin);
+        const Rect onScreen =
+            Rect::FromCorners(camera->WorldToScreen(kept.Min()) + shift, camera->WorldToScreen(kept.Max()) + shift);
+        if (const auto clearing = ClearOfHud::ClearingMove(onScreen, boxes, discs, screen, reach * pixelsPerUnit)) {
+            move = *clearing;
+            break;
+        }
+    }
     // The store goes up and aside on screen as the camera goes down and the other way.
     return -move / pixelsPerUnit;
 }

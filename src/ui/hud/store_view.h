@@ -11,9 +11,10 @@
 class StoreItem;
 
 // On the main camera. While a shopper of this device stands among a store's stands, the view moves by as little as
-// takes every stand of that store, its price tag and the shopper out from under the interface: the bars and buttons at
-// the screen's edges, the map in the corner and the on-screen stick and buttons. So a store reads at a glance on a
-// small touch screen too. Where nothing within reach clears them all, the view stays on the shopper.
+// takes every stand of that store, its price tag, a character's name plate over them, that character and the shopper
+// out from under the interface: the bars and buttons at the screen's edges, the map in the corner and the on-screen
+// stick and buttons. So a store reads at a glance on a small touch screen too. Where nothing within reach clears them
+// all, the view stays on the shopper.
 class StoreView : public Component {
 public:
     void Bind(Fields& f) override { f("reach", reach)("nearness", nearness)("rate", rate); }
