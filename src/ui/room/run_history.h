@@ -41,7 +41,7 @@ public:
     std::stack<int> runModIndices;
 };
 
-// The best run of each mode, with the build it was won with; the hub's trophy shelf opens it. From here the whole
+// The best run of each mode, with the build it ended with; the trophy shelf at home opens it. From here the whole
 // history can be erased, after three questions, and the achievements looked at.
 class RunHistoryUI : public Component {
 public:
