@@ -17,6 +17,7 @@
 #include "engine/input/touch_controls.h"
 #include "engine/render/screen.h"
 #include "engine/scene/clock.h"
+#include "engine/scene/frame.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
@@ -340,6 +341,21 @@ TEST_F(Menu, TheTitlesPadHintsKeepTheirWordsApart) {
         // A quarter of a line between them, so that words that fill their box do not run into the button.
         EXPECT_LT(words.Max().x + words.height / 4, area(std::string(next) + "/Icon").Min().x) << hint;
     }
+}
+
+// The program may end with the options open, as the window is closed: what was set in them is in the file.
+TEST_F(Menu, TheOptionsKeepWhatWasSetInThemAsTheProgramEndsWithThemOpen) {
+    SpawnPlayer();
+    RunFrames(2);
+    TabbedOptionsMenu& menu = *TabbedOptionsMenu::Instance();
+    menu.Open();
+    RunFrames(2);
+    menu.Find<Slider>("SystemSettings_R_Game/Music/Slider")->SetValue(0);
+    RunFrames(1);
+    Engine::AnnounceQuit();
+    GameDataManager::gameSettings.bgmVolume = Volume::standard;
+    ASSERT_TRUE(GameDataManager::LoadSettings());
+    EXPECT_EQ(GameDataManager::gameSettings.bgmVolume, 0);
 }
 
 // The bar would show beside its frame; a bar that something else put away stays away.

@@ -13,7 +13,8 @@ class Slider;
 class Text;
 
 // The tabbed options menu, which is also the pause screen. Its parent is what is shown and hidden. Settings go into
-// their record at once, and into the file when the menu closes. Each tab has a file of its own.
+// their record at once, and into the file when the menu closes or the program ends with it open. Each tab has a file
+// of its own.
 class TabbedOptionsMenu : public Component {
 public:
     enum Tab { Game, Operate, Account, tabCount };
@@ -25,6 +26,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+    // The program may end with the menu open, as a window is closed: what was set in it is kept all the same.
+    void OnQuit() override { Save(); }
 
     // During play.
     void Open();
