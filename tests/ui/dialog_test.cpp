@@ -245,16 +245,32 @@ TEST_F(Dialog, CancelClosesAnyMessageOnceTheDelayHasPassed) {
     EXPECT_FALSE(DialogManager::IsActive());
 }
 
-TEST_F(Dialog, ASignShowsItsWholeTextCentredWithoutPrompt) {
+// A sign is read standing before it and goes as the reader walks off: nothing goes on from it, so on a touch screen it
+// shows no Next button either, which would do nothing, nor brings one back when a finger touches the screen.
+TEST_F(Dialog, ASignShowsItsWholeTextCentredWithoutPromptOrButton) {
     SpawnPlayer();
     AddSpeaker("Sage", "Orrin", "#FFCC00");
     AddDialog(R"({"ID": "Sign", "messages": [{"leftSpeakerID": "Sage", "message": "Mind the step."}]})");
+    InputFeed::Touch(0, {700, 100});
+    RunFrames(2);
+    InputFeed::Lift(0);
+    RunFrames(2);
     ASSERT_TRUE(DialogManager::DisplayDialog("Sign", -1, {}, {}, {}, true, false, false));
     EXPECT_EQ(MessageLabel().GetText(), "Mind the step.");
     EXPECT_EQ(MessageLabel().align.x, 0.5f);
     EXPECT_FALSE(DialogManager::GhostWriterActive());
     RunFrames(30);
-    EXPECT_FALSE(DialogManager::Instance()->Find("OverPanel/DialogArea/ContinuePrompt")->IsActiveSelf());
+    const Ref<SceneObject> box = DialogManager::Instance()->Object();
+    EXPECT_FALSE(box->Find("OverPanel/DialogArea/ContinuePrompt")->IsActiveSelf());
+    EXPECT_FALSE(box->Find("BtnNext")->IsActiveSelf()) << "a Next button that nothing follows";
+    InputFeed::VirtualPad().SetButton(ControlType::Action3, true);
+    RunFrames(2);
+    InputFeed::ReleaseAll();
+    InputFeed::Touch(0, {700, 100});
+    RunFrames(2);
+    InputFeed::Lift(0);
+    RunFrames(2);
+    EXPECT_FALSE(box->Find("BtnNext")->IsActiveSelf()) << "brought back by a finger";
 }
 
 TEST_F(Dialog, TheTesterStepsThroughEveryMessageOfEveryDialogInTurn) {

@@ -288,7 +288,8 @@ void DialogManager::RefreshForDevice() {
     DialogManager& box = *instance;
     const bool onTouch = OnTouchScreen();
     box.wasTouch = onTouch;
-    box.btnClickNext->Object().SetActive(onTouch && !box.options->IsActiveSelf() && !box.ghostWriterActive);
+    box.btnClickNext->Object().SetActive(onTouch && !box.unparsedIsSign && !box.options->IsActiveSelf() &&
+                                         !box.ghostWriterActive);
     box.ShowHint(onTouch);
     box.RenameControls();
     if (box.continuePrompt->Object().IsActiveSelf()) box.ShowButtonPicture(box.continuePrompt, "Interact", onTouch);
@@ -394,6 +395,8 @@ void DialogManager::Activate(DialogMessage& message, bool isSign, bool skipGhost
     messageText->color = Color::White;
     if (ghostWriter) ghostWriter.Stop();
     if (isSign) {
+        // Nothing goes on from a sign, which goes as its reader walks off.
+        btnClickNext->Object().SetActive(false);
         messageText->align = {0.5f, 0.5f};
         messageText->SetText(message.message);
         return;
