@@ -62,7 +62,10 @@ void GameController::HandlePauseRequests() {
     if (IsMenuBarred()) return;
 
     const bool isOpen = IsMenuOpen();
-    const auto asks = [=](const Ref<Player>& player) { return player && (isOpen ? AsksToClose : AsksToOpen)(*player); };
+    // On two devices the partner's copy reads this device's buttons too, and is never paused by its screens.
+    const auto asks = [=](const Ref<Player>& player) {
+        return player && player->IsLocal() && (isOpen ? AsksToClose : AsksToOpen)(*player);
+    };
     const auto asker = std::ranges::find_if(Roster::activePlayers, asks);
     if (asker == Roster::activePlayers.end()) return;
     if (isOpen) {
