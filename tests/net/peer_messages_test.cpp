@@ -53,6 +53,7 @@
 #include "game/game_screens.h"
 #include "game/level_loading.h"
 #include "game/roster.h"
+#include "game/run_counters.h"
 #include "level/grid/grid.h"
 #include "level/grid/tile.h"
 #include "level/grid/tile_grid.h"
@@ -1202,6 +1203,32 @@ TEST_F(PeerTest, ACoinMadeOnTheGuestLeavesTheGamesNumbersAlone) {
     EXPECT_EQ(Random::RulesDigest(), untouched);
     coin->Object().Destroy();
     BattleServerManager::State = NETWORKSTATE::HOST;
+}
+
+// The guest's floor summary showed no gold or platinum, and its run's summary no platinum, whatever the party took: the
+// host's money pays into the host's purse alone, and the guest's copy went without being counted.
+TEST_F(PeerTest, TheGuestCountsTheMoneyThatTheHostSaysWasTaken) {
+    Time::SetScale(0);
+    const int gold = Player::goldWallet->balance, platinum = Player::platWallet->balance;
+    for (const auto& [pool, kind, tally, total, worth] :
+         {std::tuple(PickupPool::Gold, "Silver", &RunCounters::levelGold, &RunCounters::totalGold,
+                     Gold::silverCoinValue),
+          {PickupPool::Platinum, "", &RunCounters::levelPlat, &RunCounters::totalPlat, 1}}) {
+        const Ref<PickupItem> hosts = ItemSpawner::Instance()->SpawnItem(
+            pool, {2, 0}, {.randomizeSpawnLocation = false, .otherValue = kind, .randomizeMovement = false});
+        ASSERT_TRUE(hosts);
+        BecomeGuest();
+        hosts->Object().SetActive(false);
+        const Ref<PickupItem> guests = ItemSpawner::Instance()->PickupOut({pool, "", hosts->netSpawnId, 1});
+        ASSERT_TRUE(guests && guests != hosts);
+        const int counted = *tally, counter = *total;
+        Net::OnPickupItem.Run(*BattleServerManager::Server(), {pool, "", guests->netSpawnId, 1});
+        EXPECT_EQ(*tally - counted, worth) << EnumName(pool);
+        EXPECT_EQ(*total - counter, worth) << EnumName(pool);
+        BattleServerManager::State = NETWORKSTATE::HOST;
+    }
+    EXPECT_EQ(Player::goldWallet->balance, gold);
+    EXPECT_EQ(Player::platWallet->balance, platinum);
 }
 
 TEST_F(PeerTest, AGuestShowsTheEvasionsThatTheHostDecides) {

@@ -66,6 +66,7 @@ void Currency::OnNetInteract(Player* player) {
     taker = player;
     if (player) SetPosition(player->Position());
     ShowTaken();
+    Count();
     anim->Play("Pickup", 0);
 }
 
@@ -105,8 +106,7 @@ void Gold::Pickup() {
 void Gold::PayIn() {
     PayOffDebt();
     if (value == 0) return;
-    RunCounters::levelGold += value;
-    RunCounters::totalGold += value;
+    Count();
     Player::goldWallet->Deposit(value);
     ShowAmount(value, goldTextColor);
     Sounds::PlayAudio("Coin");
@@ -115,6 +115,11 @@ void Gold::PayIn() {
 void Gold::ShowTaken() const {
     ShowAmount(value, goldTextColor);
     Sounds::PlayAudio("Coin");
+}
+
+void Gold::Count() const {
+    RunCounters::levelGold += value;
+    RunCounters::totalGold += value;
 }
 
 void Gold::PayOffDebt() {
@@ -142,9 +147,13 @@ void Platinum::ShowTaken() const {
     Sounds::PlayAudio("Gem");
 }
 
-void Platinum::PayIn() {
+void Platinum::Count() const {
     ++RunCounters::levelPlat;
     ++RunCounters::totalPlat;
+}
+
+void Platinum::PayIn() {
+    Count();
     Player::platWallet->Deposit(1);
     ShowAmount(1, platinumColor);
     Sounds::PlayAudio("Gem");

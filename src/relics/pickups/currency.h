@@ -23,7 +23,7 @@ public:
     void Reset() override;
     void OnTriggerStay(Collider& other) override;
     // The host's word that a player took it: on the guest, it goes with the look of being taken, and pays nothing in,
-    // as the host's purse is the one that counts.
+    // as the host's purse is the one that counts; the floor's and the run's tallies count it, as the host's do.
     void OnNetInteract(Player* player) override;
 
     virtual void Pickup() = 0;
@@ -34,6 +34,8 @@ protected:
     virtual void PayIn() = 0;
     // The number and the sound of a payment, without the payment.
     virtual void ShowTaken() const = 0;
+    // Adds it to the floor's and the run's tallies of money taken, which the summaries show.
+    virtual void Count() const = 0;
     virtual PickupPool Pool() const = 0;
     void ShowAmount(int amount, Color color) const;
 
@@ -63,6 +65,7 @@ public:
 private:
     void PayIn() override;
     void ShowTaken() const override;
+    void Count() const override;
     PickupPool Pool() const override { return PickupPool::Gold; }
     void PayOffDebt();
 
@@ -81,5 +84,6 @@ public:
 private:
     void PayIn() override;
     void ShowTaken() const override;
+    void Count() const override;
     PickupPool Pool() const override { return PickupPool::Platinum; }
 };
