@@ -4,6 +4,7 @@
 #include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
+#include "engine/base/vector.h"
 #include "engine/input/control.h"
 #include "engine/input/input_device.h"
 #include "engine/input/input_feed.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/pointer_events.h"
 #include "engine/ui/text.h"
 #include "game/game_screens.h"
 #include "player/player.h"
@@ -271,6 +273,12 @@ TEST_F(Dialog, ASignShowsItsWholeTextCentredWithoutPromptOrButton) {
     InputFeed::Lift(0);
     RunFrames(2);
     EXPECT_FALSE(box->Find("BtnNext")->IsActiveSelf()) << "brought back by a finger";
+    const Vec2 middle = Interface::ScreenCenterOf(*box->Find("OverPanel"));
+    EXPECT_FALSE(Interface::GraphicAt(middle)) << "a finger on the sign does not reach the touch stick under it";
+    DialogManager::Deactivate(true);
+    ASSERT_TRUE(DialogManager::DisplayDialog("Sign"));
+    RunFrames(2);
+    EXPECT_TRUE(Interface::GraphicAt(middle)) << "a talk's box lets touches through";
 }
 
 TEST_F(Dialog, TheTesterStepsThroughEveryMessageOfEveryDialogInTurn) {

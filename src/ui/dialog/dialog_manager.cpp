@@ -391,6 +391,9 @@ void DialogManager::Activate(DialogMessage& message, bool isSign, bool skipGhost
     const bool bothSides = left.fill->Enabled() && right.fill->Enabled();
     dialogBoxBGImage->SetEnabled(bothSides);
     centerBackground->SetEnabled(!bothSides);
+    // A talk holds the players, and its box takes the touches on it; a sign's lets them through to the touch stick
+    // under it, with which its reader walks off.
+    dialogBoxBGImage->blocks = centerBackground->blocks = !isSign;
 
     messageText->color = Color::White;
     if (ghostWriter) ghostWriter.Stop();
