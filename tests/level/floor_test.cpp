@@ -64,6 +64,7 @@
 #include "ui/hud/clear_of_hud.h"
 #include "ui/hud/enemy_health_bar.h"
 #include "ui/menus/notices.h"
+#include "ui/options/options_menu.h"
 
 class FSM;
 
@@ -422,8 +423,9 @@ TEST_F(Floors, EveryoneOnAFloorWhoOffersATalkHasWordsOnEveryTier) {
 // The whole floor's map frames all its rooms on the screen, clear of every part of the interface left showing and of
 // its own header and labels, in each shape of screen and with a notice at the top.
 // The map key opens the floor's map only between talks: during one the map opened under the dialog box, the one
-// screen over the other. Once the talk is over the key opens it.
-TEST_F(Floors, TheMapKeyWaitsOutATalk) {
+// screen over the other. Once the talk is over the key opens it. Under the options, the pause screen, it neither opens
+// nor closes the map out of sight behind them.
+TEST_F(Floors, TheMapKeyWaitsOutATalkAndTheOptions) {
     Generate(1);
     SpawnPlayer(Level::startPosition);
     RunFrames(2);
@@ -437,7 +439,18 @@ TEST_F(Floors, TheMapKeyWaitsOutATalk) {
     InputFeed::TapKey(KeyCode::M);
     RunFrames(3);
     EXPECT_TRUE(map->IsActive());
-    map->Disable();
+
+    TabbedOptionsMenu& options = *TabbedOptionsMenu::Instance();
+    for (const bool mapOpen : {true, false}) {
+        if (!mapOpen) map->Disable();
+        options.Open();
+        RunFrames(2);
+        InputFeed::TapKey(KeyCode::M);
+        RunFrames(3);
+        EXPECT_EQ(map->IsActive(), mapOpen) << "under the options";
+        options.Close();
+        RunFrames(2);
+    }
 }
 
 // The floor's map lies over the fight, its header where a foe's bar stands: the bar keeps out of sight behind it, where

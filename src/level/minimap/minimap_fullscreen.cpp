@@ -73,8 +73,10 @@ void MinimapFullscreen::Update() {
         if (IsActive()) Disable();
         return;
     }
-    // During a talk the map key waits: the map would open under the dialog box, the one screen over the other.
-    if (ActionsController::Instance().Map.WasReleased() && (IsActive() || !DialogManager::IsActive()))
+    // During a talk the map key waits: the map would open under the dialog box, the one screen over the other. Under
+    // the options, the pause screen, it waits too, or the map would open or close out of sight behind them.
+    if (ActionsController::Instance().Map.WasReleased() && !PauseMenuUI::HoldsInput() &&
+        (IsActive() || !DialogManager::IsActive()))
         IsActive() ? Disable() : Activate();
     revealPercentageText->SetText(Minimap::RevealedPercentage());
 }
