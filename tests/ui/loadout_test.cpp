@@ -167,6 +167,8 @@ TEST_F(Loadouts, OnATouchScreenACardDroppedOnTheBuildIsWornAndTheCrossWaitsForTh
         RunFrames(1);
     }
     EXPECT_TRUE(menu->Dragging());
+    EXPECT_GT(menu->Find("Entries")->SiblingIndex(), menu->Find("Current")->SiblingIndex())
+        << "the dragged card passes under the worn build";
     InputFeed::Touch(1, Interface::ScreenCenterOf(*menu->Find("CloseButton")));
     RunFrames(1);
     InputFeed::Lift(1);

@@ -408,6 +408,13 @@ namespace {
 
 Ref<LoadoutUI> MenuAbove(const SceneObject& object) { return object.GetInParents<LoadoutUI>(Inactive::Include); }
 
+// The panel of the card that a finger drags is drawn over the other panel, so that the card passes over the place where
+// it is dropped: the entries over the worn build, or the worn build over the entries.
+void DrawOver(SceneObject& panel, const SceneObject* other) {
+    if (other && other->Parent() == panel.Parent() && panel.SiblingIndex() < other->SiblingIndex())
+        panel.SetSiblingIndex(other->SiblingIndex());
+}
+
 }  // namespace
 
 void LoadOutBtnTouch::Awake() {
@@ -425,7 +432,10 @@ void LoadOutBtnTouch::OnPointerDown(const PointerEvent&) {
     currentSelectOriginal = Object().Parent()->LocalPosition3();
     menu->BeginEquipConfig(index);
     raisedObject = Object().Parent()->Parent();
-    if (raisedObject && raisedObject->Parent()) raisedObject->SetSiblingIndex(raisedObject->Parent()->ChildCount() - 1);
+    if (raisedObject && raisedObject->Parent()) {
+        raisedObject->SetSiblingIndex(raisedObject->Parent()->ChildCount() - 1);
+        DrawOver(*raisedObject->Parent(), menu->Find("Current").Get());
+    }
 }
 
 void LoadOutBtnTouch::OnDrag(const PointerEvent& event) {
@@ -453,6 +463,7 @@ void LoadOutCurBtnTouch::OnPointerDown(const PointerEvent&) {
     ifCanMove = true;
     currentSelectOriginal = Object().LocalPosition3();
     if (Object().ChildCount() > 0) Object().Child(0)->SetActive(true);
+    if (Object().Parent()) DrawOver(*Object().Parent(), menu->Find("Entries").Get());
 }
 
 void LoadOutCurBtnTouch::OnDrag(const PointerEvent& event) {
