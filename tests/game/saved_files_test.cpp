@@ -522,6 +522,58 @@ TEST_F(SavedFiles, ABitFlippedAnywhereIsFoundAndTheCopyFromBeforeTheLastSaveCome
     }
 }
 
+TEST_F(SavedFiles, WithTheDigestsDamagedTooTheCopyComesBackOrIsKeptAsideNeverSavedOver) {
+    const SavedTwice saved = PlayAWhileAndSaveAgain();
+    const auto cut = [](const std::string& path) {
+        const Bytes bytes = BytesOf(path);
+        Files::Replace(path, {bytes.data(), bytes.size() / 2});
+    };
+    const auto flip = [](const std::string& path) {
+        Bytes bytes = BytesOf(path);
+        bytes[5] ^= 1;
+        Files::Replace(path, bytes);
+    };
+    const auto remove = [](const std::string& path) { std::filesystem::remove(path); };
+    const auto whole = [](const std::string&) {};
+    struct Case {
+        const char* damage;
+        std::function<void(const std::string&)> digests, last;
+    };
+    const Case cases[] = {
+        {"digests flipped", flip, whole},
+        {"no digests", remove, whole},
+        {"digests and the copy cut short", cut, cut},
+        {"the copy cut short", whole, cut},
+    };
+    for (size_t f = 0; f < 4; ++f) {
+        const SavedFile file = TheFourFiles()[f];
+        const std::string digests = CheckedFile::DigestsOf(file.path), last = CheckedFile::LastCopyOf(file.path);
+        const Bytes sums = BytesOf(digests);
+        for (const auto& [damage, damageDigests, damageLast] : cases) {
+            const std::string what = file.path + ", " + damage;
+            Files::Replace(file.path, saved.second[f]);
+            Files::Replace(digests, sums);
+            Files::Replace(last, saved.first[f]);
+            for (const char* aside : {".damaged", ".last.damaged"}) std::filesystem::remove(file.path + aside);
+            cut(file.path);
+            damageDigests(digests);
+            damageLast(last);
+            const Bytes copy = BytesOf(last);
+            const bool usable = copy == saved.first[f];
+
+            const LogRecorder log;
+            EXPECT_EQ(file.load(), usable) << what;
+            if (usable) EXPECT_EQ(file.held(), saved.first[f]) << what;
+            // Two saves: the first keeps what the file holds then as its last copy.
+            file.save();
+            file.save();
+            const std::string kept = usable ? last : file.path + ".last.damaged";
+            EXPECT_EQ(Files::Exists(kept) ? BytesOf(kept) : Bytes{}, copy) << what;
+            if (!usable) EXPECT_NE(log.text.find(kept), std::string::npos) << what << ": " << log.text;
+        }
+    }
+}
+
 TEST_F(SavedFiles, FilesOfAnEarlierBuildLoadAndGainTheirDigestsAtTheirNextSave) {
     Boot();
     for (const SavedFile& file : TheFourFiles()) {

@@ -152,6 +152,6 @@ std::optional<std::vector<uint8_t>> CheckedFile::WholeLastCopy(const std::string
     const std::string last = LastCopyOf(path);
     if (Files::IsFolder(last)) return std::nullopt;
     std::optional<std::vector<uint8_t>> bytes = TryRead(last, maxSize);
-    if (!bytes || Check(path, *bytes) != Proof::whole) return std::nullopt;
+    if (!bytes || Check(path, *bytes) == Proof::damaged) return std::nullopt;
     return bytes;
 }

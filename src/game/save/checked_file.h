@@ -39,6 +39,7 @@ public:
     // std::system_error, leaving the file, its copy and its digests as they were.
     static void Replace(const std::string& path, std::span<const uint8_t> bytes);
 
-    // The bytes of the last copy, when it is whole by the digests.
+    // The bytes of the last copy, unless the digests show it damaged. Digests that cannot be trusted list none, and the
+    // copy is then read unchecked, as the file itself is: its reader decides whether it can be used.
     static std::optional<std::vector<uint8_t>> WholeLastCopy(const std::string& path, size_t maxSize);
 };

@@ -31,8 +31,8 @@ namespace {
 // One of the four files, with what is logged when it cannot be loaded.
 //
 // Nothing that a player saved is lost to a fault: an unusable file, or a folder in a file's place, is moved aside to
-// "<file>.damaged" (then ".damaged2" and so on), and a file that cannot be read at all is left where it is and not
-// written over until a later load reads it.
+// "<file>.damaged" (then ".damaged2" and so on), as is a last copy that cannot take its place, and a file that cannot
+// be read at all is left where it is and not written over until a later load reads it.
 template <class Record>
 struct SavedFile {
     const char* name;
@@ -103,6 +103,7 @@ struct SavedFile {
         SetAside(why);
         if (leftAlone) return {};
         std::optional<Record> record = LastCopy();
+        if (!record) SetAsideLastCopy();
         SaveNotices::Tell(Format("saves-{}-{}", record ? "restored" : "setAside", RecordName()));
         return record;
     }
@@ -127,6 +128,19 @@ struct SavedFile {
         } catch (const std::system_error& error) {
             Log::Error("The last copy of {} could not be put back: {}", Path(), error.what());
             return {};
+        }
+    }
+
+    // A last copy that did not come back is kept as the file is: the save after next would write over it.
+    void SetAsideLastCopy() {
+        const std::string last = CheckedFile::LastCopyOf(Path());
+        if (!Files::Exists(last)) return;
+        try {
+            Log::Warning("{} could not take its place either: {}", last, MoveAside(last));
+        } catch (const std::system_error& error) {
+            leftAlone = true;
+            Log::Error("{} could not take its place, and could not be set aside: {}. Nothing is saved over it", last,
+                       error.what());
         }
     }
 
