@@ -1,3 +1,4 @@
+#include "enemies/global_stats.h"
 #include "engine/assets/assets.h"
 #include "engine/base/event.h"
 #include "engine/base/ref.h"
@@ -26,6 +27,7 @@
 #include "game/time/time_scale_controller.h"
 #include "input/layout_editor.h"
 #include "level/level.h"
+#include "services/title/title_screen.h"
 #include "support/engine_fixture.h"
 #include "support/game_fixture.h"
 #include "ui/dialog/dialog_manager.h"
@@ -221,6 +223,27 @@ TEST_F(RunRules, ModifiersLastUntilTheRunIsReset) {
     ASSERT_TRUE(RunUntil([] { return Scenes::Active() == "Excessive"; }));
     EXPECT_EQ(RunCounters::CurrentDifficulty(), 0);
     EXPECT_FALSE(GameScreens::runModifier->HasMod(HardRunMod::staticID) || GameDataManager::gameSettings.isHardMode);
+}
+
+// A run continued from its checkpoint, by the title's offer, meets its foes as it met them before the game closed.
+TEST_F(RunRules, AContinuedRunKeepsTheDifficultyOfItsLoopAndOfAHardStart) {
+    Boot();
+    const std::pair<int, bool> runs[] = {{1, false}, {0, true}, {1, true}};
+    for (const auto& [loop, hard] : runs) {
+        GameDataManager::gameLevelData = {.hasGameLevelData = true,
+                                          .stageCount = 1,
+                                          .loopCount = loop,
+                                          .levelNameList = LevelRoute::levelNameList,
+                                          .hardRun = hard};
+        TitleScreen::firstInGame = true;
+        Game::GetGameLevelData();
+        LoadLevel("Excessive");
+        ASSERT_TRUE(RunUntil([] { return NextLevelLoader::InTierScene(Scenes::Active()) && !IsChangingScene(); }));
+        EXPECT_EQ(RunCounters::CurrentDifficulty(), 3 * loop + (hard ? 3 : 0)) << loop << hard;
+        EXPECT_TRUE(EnemyGlobalStatManager::useDiffScaling) << loop << hard;
+        Game::SetGameLevelData();
+        EXPECT_EQ(GameDataManager::gameLevelData.hardRun, hard) << "and so at the next checkpoint";
+    }
 }
 
 TEST_F(RunRules, EasyModeEndsWhenSwitchedOffOrRefusedByABossRush) {

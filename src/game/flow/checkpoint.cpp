@@ -6,10 +6,13 @@
 #include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
 #include "game/game_controller.h"
+#include "game/game_screens.h"
 #include "game/level_route.h"
 #include "game/records/game_level_data.h"
 #include "game/roster.h"
 #include "game/run/player_build.h"
+#include "game/run/run_modifier.h"
+#include "game/run/run_mods.h"
 #include "game/run_counters.h"
 #include "game/save/game_data_manager.h"
 #include "player/player.h"
@@ -25,6 +28,8 @@ void GameController::SetGameLevelData() {
     checkpoint.stageCount = RunCounters::stageCount;
     checkpoint.tierCount = RunCounters::tierCount;
     checkpoint.loopCount = RunCounters::loopCount;
+    const Ref<RunModifier> modifier = GameScreens::runModifier;
+    checkpoint.hardRun = modifier && modifier->HasMod(HardRunMod::staticID);
 
     Player* player = Roster::ActivePlayer(0);
     if (!player) return;

@@ -106,6 +106,8 @@ void RunProgress::Reset(const std::string& scene) {
     HubDifficultyNpcAlert::cursePurchased = false;
     if (!KeepsRunRecord(scene)) ForgetRun();
     EnemyGlobalStatManager::ResetScaling();
+    // A loop that goes on from its checkpoint plays by the loop's scaling, as it did before the game was closed.
+    if (RunCounters::loopCount >= 1) EnemyGlobalStatManager::useDiffScaling = true;
     RunCounters::resetHubVars = true;
 }
 

@@ -1,5 +1,7 @@
 // A scene change from the request to the lifting of the loading screen.
 
+#include <memory>
+
 #include "core/globals.h"
 #include "engine/animation/animator.h"
 #include "engine/base/log.h"
@@ -18,8 +20,11 @@
 #include "game/game_screens.h"
 #include "game/level_route.h"
 #include "game/records/game_data.h"
+#include "game/records/game_level_data.h"
 #include "game/roster.h"
 #include "game/run/achievement.h"
+#include "game/run/run_modifier.h"
+#include "game/run/run_mods.h"
 #include "game/run_counters.h"
 #include "game/save/game_data_manager.h"
 #include "game/text/text_manager.h"
@@ -240,6 +245,9 @@ Routine GameController::WaitForDependenciesToLoadDontFadeOut() {
     constexpr float joinTime = 1, arrivalTime = 3;
     GameScreens::loadingScreen->StopLoading();
     co_await Seconds(joinTime);
+    // This scene has let the run's modifiers go: a hard run goes on as hard as it was bought.
+    if (const Ref<RunModifier> modifier = GameScreens::runModifier; modifier && GameDataManager::gameLevelData.hardRun)
+        modifier->AddMod(std::make_unique<HardRunMod>());
     SceneObject::Create("ContinuedRunExit")->Add<NextLevelLoader>()->LoadNextLevel();
     co_await Seconds(arrivalTime);
     GetGameLevelPlayerData();

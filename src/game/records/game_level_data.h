@@ -25,4 +25,5 @@ struct GameLevelData {
     std::optional<std::vector<std::string>> skillList;  // by slot; "" for an empty one
     std::optional<std::string> stockSkill;
     int goldWallet = 0;
+    bool hardRun = false;  // bought from the difficulty seller
 };

@@ -149,7 +149,7 @@ void GameVars::Describe(RecordMembers& m) {
 void GameLevelData::Describe(RecordMembers& m) {
     m("hasGameLevelData", hasGameLevelData)("stageCount", stageCount)("tierCount", tierCount)("loopCount", loopCount);
     m("currentHealthValue", currentHealthValue)("levelNameList", levelNameList)("itemList", itemList);
-    m("skillList", skillList)("stockSkill", stockSkill)("goldWallet", goldWallet);
+    m("skillList", skillList)("stockSkill", stockSkill)("goldWallet", goldWallet)("hardRun", hardRun);
     if (!m.IsReading()) return;
 
     // The order's entries go to the scene loader.
