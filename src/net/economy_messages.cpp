@@ -4,9 +4,11 @@
 #include "allies/npc/services/currency_npcs.h"
 #include "allies/npc/services/outfit_npcs.h"
 #include "allies/npc/services/run_setup_npcs.h"
+#include "allies/npc/store_npc.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
 #include "core/globals.h"
+#include "core/skills/stat_data.h"
 #include "core/util/shared.h"
 #include "engine/base/data.h"
 #include "engine/base/ordered_map.h"
@@ -35,6 +37,7 @@
 #include "relics/stores/store_item.h"
 #include "relics/wallet.h"
 #include "ui/gear/inventory_menu.h"
+#include "ui/store/skill_store_purchase.h"
 
 NET_SENDS(TransportObject, OnBuyStoreItem, (const std::string& standName, int playerID, uint32_t drawSeed));
 NET_SENDS(TransportObject, OnItemStoreItemInfo, (const std::string& json));
@@ -42,6 +45,7 @@ NET_SENDS(TransportObject, OnPickupItem, (const PoolInfo& pickup));
 NET_SENDS(TransportObject, GetChangeSkill, (const std::string& json, int playerID));
 NET_SENDS(TransportObject, GetChangeItem, (const std::string& itemID));
 NET_SENDS(TransportObject, GetChangeWardrobe, (const std::string& outfitID));
+NET_SENDS(TransportObject, OnSkillLevel, (int playerID, const std::string& skillID, int level));
 
 namespace {
 
@@ -219,6 +223,31 @@ NET_REMOTE_CALL(TransportObject, OnBuyStoreItem, (const std::string& standName, 
                 NetOfFloor) {
     self.RequireSendersPlayer(playerID);
     StoreItem::ReceivePurchase(standName, playerID, drawSeed);
+}
+
+// A level bought at the arcana store. The host's own player has paid already; a partner's, which bought it on a purse
+// that only follows the host's, is paid for by the host if it stands at the store's keeper and the party still can.
+// Either way both devices then hold the host's level of that arcana, so a guest's purchase that the host turned down
+// goes back.
+NET_COMMAND(TransportObject, SetSkillLevelBought, (int playerID, const std::string& skillID), NetOfFloor) {
+    self.RequireSendersPlayer(playerID);
+    const Player* player = Roster::ActivePlayer(playerID);
+    const Ref<Player::SkillState> skill = player ? player->GetSkill(skillID) : nullptr;
+    if (!skill) throw WireError("the player has no such arcana");
+    if (const Player* buyer = self.SendingPartner(); buyer && StandsBy<StoreNPC>(*buyer)) {
+        const std::optional<int> cost = SkillStorePurchase::NextLevelCost(*skill);
+        if (cost && Player::goldWallet && Player::goldWallet->Withdraw(*cost))
+            skill->SetSkillLevel(skill->currentLevel + 1);
+    }
+    Net::OnSkillLevel(&self, playerID, skillID, skill->currentLevel);
+}
+
+NET_REMOTE_CALL(TransportObject, OnSkillLevel, (int playerID, const std::string& skillID, int level), NetOfFloor) {
+    self.RequireSendersPlayer(playerID);
+    const Player* player = Roster::ActivePlayer(playerID);
+    const Ref<Player::SkillState> skill = player ? player->GetSkill(skillID) : nullptr;
+    if (!skill || level < 0 || level > SkillStats::maxSkillLevel) throw WireError("no such arcana or level");
+    skill->SetSkillLevel(level);
 }
 
 // A banker trades the party's gold for the player who talks with it: a partner's player must stand by one that has yet

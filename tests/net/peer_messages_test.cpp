@@ -7,6 +7,7 @@
 #include "allies/npc/home/player_room_npcs.h"
 #include "allies/npc/services/chance_npcs.h"
 #include "allies/npc/services/currency_npcs.h"
+#include "allies/npc/store_npc.h"
 #include "allies/phantoms/phantoms.h"
 #include "areaeffects/ice/frost_nova.h"
 #include "core/combat/attack_info.h"
@@ -91,11 +92,14 @@
 #include "ui/dialog/dialog_manager.h"
 #include "ui/menus/character_select.h"
 #include "ui/menus/level_summary.h"
+#include "ui/store/skill_store_purchase.h"
 
 NET_SENDS(TransportObject, GameLevelSet, (int level, int cost));
 NET_SENDS(TransportObject, GetChangeItem, (const std::string& itemID));
 NET_SENDS(TransportObject, SetBankerTrade, (int playerID, bool givenBonus));
 NET_SENDS(TransportObject, SetBuyStoreItem, (const std::string& standName, int playerID));
+NET_SENDS(TransportObject, SetSkillLevelBought, (int playerID, const std::string& skillID));
+NET_SENDS(TransportObject, OnSkillLevel, (int playerID, const std::string& skillID, int level));
 NET_SENDS(TransportObject, SetChangeItem, (const std::string& itemID));
 NET_SENDS(TransportObject, SetChangeSkill, (const std::string& json, int playerID));
 NET_SENDS(TransportObject, SetChangeWardrobe, (const std::string& outfitID));
@@ -309,6 +313,35 @@ TEST_F(PeerTest, AGuestsClaimThatTheHostDidNotSeeIsRefused) {
     EXPECT_EQ(Player::goldWallet->balance, 0);
     EXPECT_EQ(Player::platWallet->balance, 50 + 45);
     EXPECT_THROW(Net::SetBankerTrade.Run(*partner, 1, false), WireError) << "it trades once";
+}
+
+// A guest's purse only follows the host's, so a level that its player bought at the arcana store cost the party
+// nothing and raised the arcana on the guest alone. The host pays for it where the player stands at the store's keeper
+// and the party can, and the guest takes the host's level of it, which puts back one that the host turned down.
+TEST_F(PeerTest, AnArcanaLevelThatTheGuestBuysIsPaidForByTheHost) {
+    const Ref<Player::SkillState> skill = guest->GetSkill("WindSlashBasic");
+    ASSERT_TRUE(skill);
+    const int cost = SkillStorePurchase::NextLevelCost(*skill).value_or(0);
+    ASSERT_GT(cost, 0);
+    const Vec2 keeper = guest->Position() + Vec2(1.2f, 0), far = guest->Position() + Vec2(40, 0);
+    ASSERT_TRUE(Instantiate<StoreNPC>("Npcs/ArcanaStoreKeeper", {.position = keeper}));
+    for (const auto& [what, at, gold, paid] : {std::tuple("at the keeper", keeper, cost, cost),
+                                               {"across the floor", far, cost, 0},
+                                               {"short of gold", keeper, cost - 1, 0}}) {
+        guest->SetPosition(at);
+        Player::goldWallet->balance = gold;
+        const int level = skill->currentLevel;
+        Net::SetSkillLevelBought.Run(*partner, 1, "WindSlashBasic");
+        RunFrames(2);
+        EXPECT_EQ(gold - Player::goldWallet->balance, paid) << what;
+        EXPECT_EQ(skill->currentLevel - level, paid > 0 ? 1 : 0) << what;
+    }
+    BecomeGuest();
+    const int level = skill->currentLevel;
+    skill->SetSkillLevel(level + 1);
+    Net::OnSkillLevel.Run(*partner, 1, "WindSlashBasic", level);
+    EXPECT_EQ(skill->currentLevel, level);
+    BattleServerManager::State = NETWORKSTATE::HOST;
 }
 
 // The host digests what both devices share once a second of play, and the guest compares it with its own as it comes:
