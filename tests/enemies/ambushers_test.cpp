@@ -26,6 +26,15 @@ TEST_F(Ambushers, ACoffinLeapsAtMostSevenUnitsTowardsItsTarget) {
     }
 }
 
+// It lands on a player who stands still rather than shoving her out from under its blow on the way down.
+TEST_F(Ambushers, ACoffinThatLeapsOntoAPlayerStandingStillHitsHer) {
+    const Ref<Coffin> coffin = SpawnEnemy("Coffin", {4, 0})->Get<Coffin>();
+    ASSERT_TRUE(RunUntil([&] { return coffin->isJumping; }));
+    ASSERT_TRUE(RunUntil([&] { return !coffin->isJumping; }, 1));
+    EXPECT_TRUE(RunUntil([&] { return PlayerHealthLost() > 0; }, 0.5f));
+    EXPECT_EQ(PlayerHealthLost(), 22);
+}
+
 TEST_F(Ambushers, AMimicPassesForAChestForItsFirstMoments) {
     const Ref<Enemy> mimic = SpawnEnemy("MimicEnemy", {3, 0});
     RunSeconds(2.25f);

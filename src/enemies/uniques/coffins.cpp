@@ -64,14 +64,17 @@ public:
     }
     void OnExit() override {
         parent->spriteRenderer->SetSortingLayer("Actor");
+        parent->ToggleFloorContact(true);
         CastingCirclePool::Release(castingCircle, parent->Object());
     }
 
 private:
     static constexpr float jumpRange = 7;
 
+    // In the air it passes over those it leaps at, so that it comes down on them rather than shoving them aside.
     void TakeOff() {
         parent->spriteRenderer->SetSortingLayer("OverlayDoodad");
+        parent->ToggleFloorContact(false);
         if (std::exchange(leap->targetLocked, true) || !parent->UpdateTargetInfo(0, true)) return;
         currentPosition = parent->Position();
         const Vec2 toTarget = parent->closestTargetInfo().position - currentPosition;
@@ -81,6 +84,7 @@ private:
     }
     void TouchDown() {
         parent->spriteRenderer->SetSortingLayer("Actor");
+        parent->ToggleFloorContact(true);
         if (!leap->targetLocked) return;
         parent->movement->EndMovement();
         CastingCirclePool::Release(castingCircle, parent->Object());
