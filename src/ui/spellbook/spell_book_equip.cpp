@@ -10,6 +10,7 @@
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
+#include "game/build_messages.h"
 #include "game/save/game_data_manager.h"
 #include "game/sound/sounds.h"
 #include "player/player.h"
@@ -47,6 +48,7 @@ bool SpellBookUI::AssignPlayerSkill(SBFocus givenFocus) {
     PutIntoBuild(*player, id, equipSlot == signatureCard);
     if (player->lowerHUD && player->lowerHUD->cooldownUI) player->lowerHUD->cooldownUI->RefreshEntries();
     SetEquipSlots(*player);
+    BuildMessages::SocketSendChangeSkill();
     GameDataManager::Save(true, true);
     player->health->RestoreHealth(9999, false, false, true);
     return true;
