@@ -11,6 +11,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/build_messages.h"
 #include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "input/player_input.h"
@@ -86,7 +87,11 @@ void EquipMenu::LoadEquipMenu(bool resetIndices) {
     Sounds::PlayMenuAudio(true);
 }
 
-void EquipMenu::OnExited() { Object().SetActive(false); }
+// As the touch menu does, it tells the other device of two the slots that it leaves.
+void EquipMenu::OnExited() {
+    Object().SetActive(false);
+    BuildMessages::SocketSendChangeSkill();
+}
 
 void EquipMenu::OnExchanged() {
     EquipMenuBase::OnExchanged();
