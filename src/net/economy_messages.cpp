@@ -106,15 +106,20 @@ NET_RELAY(TransportObject, SetPlayerDrop, OnPlayerDrop, (const std::string& item
 }
 
 // Between runs a player takes any arcana from the spell book; on a floor it only moves those that it holds between
-// its slots, in the touch menu, and the host passes on no arcana that its copy of the player does not hold.
+// its slots, in the equipment menu, or takes one that it owns at the arcana store's keeper, and the host passes on no
+// other arcana than those that its copy of the player holds or owns there.
 NET_COMMAND(TransportObject, SetChangeSkill, (const std::string& json, int playerID)) {
     if (const Player* player = self.SendingPartner(); player && Globals::InGameScene()) {
         const auto slots = BuildMessages::SkillChangeInfo::FromJson(json);
+        const bool atStore = StandsBy<StoreNPC>(*player);
         for (int slot = 0; slot < Player::maxSkillCount; ++slot) {
             if (slots.id[slot].empty()) continue;
-            const bool held = std::ranges::any_of(player->assignedSkills, [&](const auto& skill) {
+            const auto isIt = [&](const auto& skill) {
                 return skill && skill->skillID == slots.id[slot] && skill->isSignature == slots.isSig[slot];
-            });
+            };
+            const Ref<Player::SkillState> owned = player->GetSkill(slots.id[slot]);
+            const bool held = std::ranges::any_of(player->assignedSkills, isIt) ||
+                              (atStore && isIt(owned) && owned->currentLevel > 0);
             if (!held) throw WireError("it puts an arcana in a slot that the player does not hold");
         }
     }

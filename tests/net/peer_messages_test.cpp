@@ -307,7 +307,19 @@ TEST_F(PeerTest, AGuestsClaimThatTheHostDidNotSeeIsRefused) {
     RunFrames(2);
     Net::SetPickupItem.Run(*partner, {PickupPool::HealthPowerup, "", near->netSpawnId, 1});
     Net::SetBankerTrade.Run(*partner, 1, false);
+    // At the arcana store's keeper an arcana that the player owns and holds in no slot goes into one.
+    ASSERT_TRUE(Instantiate<StoreNPC>("Npcs/ArcanaStoreKeeper", {.position = here + Vec2(-1.2f, 0)}));
+    BuildMessages::SkillChangeInfo slots;
+    for (int slot = 0; slot < Player::maxSkillCount; ++slot) {
+        const Ref<Player::SkillState>& held = guest->assignedSkills[static_cast<size_t>(slot)];
+        slots.id[slot] = held ? held->skillID : "";
+        slots.isSig[slot] = held && held->isSignature;
+    }
+    slots.id[4] = "FlameStrikeBasic";
     RunFrames(2);
+    Net::SetChangeSkill.Run(*partner, slots.Json(), 1);
+    RunFrames(2);
+    EXPECT_EQ(ArcanaOf(*guest)[4], "FlameStrikeBasic");
     EXPECT_EQ(guest->designatedItemID, unlocked);
     EXPECT_GT(guest->health->CurrentHealthValue(), 50);
     EXPECT_EQ(Player::goldWallet->balance, 0);

@@ -14,6 +14,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
+#include "game/build_messages.h"
 #include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "input/player_input.h"
@@ -260,6 +261,7 @@ void EquipWindowUI::Equip(int slot) {
         there->isUltimate = false;
     player.AssignSkillSlot(slot, skill.skillID);
     if (std::exchange(equipAsUlt, false)) DesignateUltimate(skill);
+    BuildMessages::SocketSendChangeSkill();
     Sounds::PlayAudio("Equip", 1.0f, true);
     skillEquipped = true;
     TimerService::Refresh(equippedStopwatchID, equippedWaitTime);
