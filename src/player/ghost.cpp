@@ -52,7 +52,7 @@ constexpr std::pair<std::string_view, EmoteType> emoteButtons[] = {{"Skill0", Em
 
 void ShowEmote(const Ghost& ghost, EmoteType emote) {
     ghost.emoteEmitter->Emit(emote, {.position = ghost.emoteTrans->Position(),
-                                     .overrides = ParticleEffectOverrides::LayerOverlayDoodad,
+                                     .overrides = EmoteEmitter::OverOwner(ParticleEffectOverrides::LayerOverlayDoodad),
                                      .followTransform = ghost.emoteTrans});
 }
 

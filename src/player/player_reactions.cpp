@@ -17,7 +17,6 @@
 #include "engine/input/key_code.h"
 #include "engine/input/keyboard.h"
 #include "engine/net/net_message.h"
-#include "engine/particles/particle_values.h"
 #include "engine/scene/scene_object.h"
 #include "fx/markers/emote_emitter.h"
 #include "fx/particles/emitters.h"
@@ -106,7 +105,7 @@ void Player::ShowEmote(int givenIndex) {
     const Emote& emote = Emotes().at(static_cast<size_t>(givenIndex));
     emoteStopwatch.SetIsRunning(true);
     emoteEmitter->Emit(emote.type, {.position = emoteEmitter->Position(),
-                                    .overrides = {.simulationSpace = SimulationSpace::Local},
+                                    .overrides = EmoteEmitter::OverOwner(),
                                     .followTransform = emoteEmitter->Object()});
     Sounds::PlayAudio(Random::Looks().Pick(emote.sounds));
 }

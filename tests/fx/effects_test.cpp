@@ -37,6 +37,7 @@
 #include "fx/elements/lightning_effects.h"
 #include "fx/elements/water_effects.h"
 #include "fx/markers/casting_circle.h"
+#include "fx/markers/emote_emitter.h"
 #include "fx/markers/overhead_number.h"
 #include "fx/markers/pixel_digits.h"
 #include "fx/particles/emitters.h"
@@ -575,6 +576,39 @@ TEST_F(Effects, ACircleReusedWhileClosingStaysUntilItsOwnerGoes) {
     EXPECT_EQ(circle->Position(), Vec2(2, 3));
     owner->SetActive(false);
     EXPECT_TRUE(RunUntil([&] { return !circle->Object().IsActive(); }, 0.5f));
+}
+
+// Where each alert bubble of an emitter stands, in the world.
+std::vector<Vec2> AlertBubbles(const EmoteEmitter& emitter) {
+    const ParticleSystem& alerts = *emitter.Find<ParticleEffect>("Alert")->effectEmitter;
+    const ParticleValues values = alerts.Particles().Values();
+    std::vector<Vec2> places;
+    for (size_t i = 0; i < alerts.Particles().Size(); ++i)
+        places.push_back(values.position[i].XY() + (values.local[i] ? alerts.Position() : Vec2::Zero));
+    return places;
+}
+
+TEST_F(Effects, EachBubbleStandsOverItsOwnSpeakerAndAnOwnersMovesWithIt) {
+    // Two guides alert through the one pooled emitter, the second after the first's bubble has popped.
+    const Vec2 usher{-6, 2}, keeper{9, -3};
+    const auto pooled = PoolManager::GetPoolItem<EmoteEmitter>();
+    pooled->Emit(EmoteType::Alert, {.particleCount = 1, .position = usher});
+    RunSeconds(0.3f);
+    pooled->Emit(EmoteType::Alert, {.particleCount = 1, .position = keeper});
+    RunSeconds(0.3f);
+    const std::vector<Vec2> bubbles = AlertBubbles(*pooled);
+    ASSERT_EQ(bubbles.size(), 2u);
+    EXPECT_NEAR_VEC2(bubbles[0], usher, 0.5f);
+    EXPECT_NEAR_VEC2(bubbles[1], keeper, 0.5f);
+
+    // A player's own emitter keeps its bubble over the player as the player walks on.
+    const auto player = SceneObject::Create("Player");
+    const auto own = Instantiate<EmoteEmitter>(EmoteEmitter::Template(), {.parent = player});
+    own->Emit(EmoteType::Alert, {.position = Vec2(0, 2.5f), .overrides = EmoteEmitter::OverOwner()});
+    player->SetPosition(Vec2(4, 0));
+    RunSeconds(0.3f);
+    ASSERT_EQ(AlertBubbles(*own).size(), 1u);
+    EXPECT_NEAR_VEC2(AlertBubbles(*own)[0], Vec2(4, 2.5f), 0.5f);
 }
 
 TEST_F(Effects, AWarningLineGoesASecondAfterItsTime) {

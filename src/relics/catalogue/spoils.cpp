@@ -91,7 +91,8 @@ private:
         const Vec2 position = parentEntity->Position();
         LootManager::DropPlat(position, 1);
         if (SetParentAsPlayer() && parentPlayer->emoteEmitter)
-            parentPlayer->emoteEmitter->Emit(EmoteType::Alert, {.position = position + Vec2(0, 1)});
+            parentPlayer->emoteEmitter->Emit(
+                EmoteType::Alert, {.position = position + Vec2(0, 1), .overrides = EmoteEmitter::OverOwner()});
     }
 };
 

@@ -105,7 +105,8 @@ private:
         finalCost = 0;
         if (!buyer) return;
         if (buyer->emoteEmitter)
-            buyer->emoteEmitter->Emit(EmoteType::Alert, {.position = buyer->Position() + Vec2(0, 2.5f)});
+            buyer->emoteEmitter->Emit(EmoteType::Alert, {.position = buyer->Position() + Vec2(0, 2.5f),
+                                                         .overrides = EmoteEmitter::OverOwner()});
         if (const auto confetti = PoolManager::GetPoolItem<ConfettiEffect>())
             confetti->EmitSingle({75, buyer->AttackOrigin()});
         Sounds::PlayAt("PopSnap", buyer->Position());

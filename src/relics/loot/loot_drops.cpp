@@ -62,8 +62,9 @@ void LootManager::DropSoul(Vec2 spawnLocation, int amount) {
     if (!Spawner() || amount < 1) return;
     Spawner()->SpawnItemWithCount(Kind::SoulPowerup, spawnLocation, amount);
     if (const Ref<Ghost> ghost = Ghost::currentGhost)
-        ghost->emoteEmitter->Emit(EmoteType::Alert, {.overrides = ParticleEffectOverrides::LayerOverlayDoodad,
-                                                     .followTransform = ghost->emoteTrans});
+        ghost->emoteEmitter->Emit(EmoteType::Alert,
+                                  {.overrides = EmoteEmitter::OverOwner(ParticleEffectOverrides::LayerOverlayDoodad),
+                                   .followTransform = ghost->emoteTrans});
 }
 
 void LootManager::DropGold(Vec2 spawnLocation, int amount) {
