@@ -288,12 +288,16 @@ TEST_F(ServiceTest, TheLoopSellerWaitsForAWonGameThenTurnsTheGlassIntoTheNextLoo
     SetMoney(0, 25);
     EXPECT_EQ(Steps(*keeper, 5), (std::vector<int>{0, 1, 2, 3, 5}));
     EXPECT_TRUE(keeper->loopReady);
+    // The seer, paid in the same visit, foresaw the tier that the loop begins with.
+    ElementSeerNpc::levelLocked = true;
+    LevelRoute::SetNextLevelName("Earth");
     keeper->Exiting();
     EXPECT_TRUE(keeper->loopStarted);
     const int loop = RunCounters::loopCount;
     ASSERT_TRUE(RunUntil([] { return IsChangingScene(); }, 15));
     FinishSceneChange();
     EXPECT_EQ(RunCounters::loopCount, loop + 1);
+    EXPECT_EQ(Scenes::Active(), "Earth");
     const Ref<Player> arrived = Roster::ActivePlayer(0);
     ASSERT_TRUE(arrived);
     EXPECT_TRUE(RunUntil([&] { return !arrived->IsInState("Paused"); }, 5)) << "the new loop must free the players";

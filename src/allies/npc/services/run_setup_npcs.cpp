@@ -386,7 +386,8 @@ void LoopNpc::LoadLoop() {
     Log::Info("<color=#00ff00>  GameController.loopCount</color>{}", RunCounters::loopCount);
     RunCounters::stageCount = 0;
     RunCounters::tierCount = 0;
-    LevelRoute::SetNextLevelName("");
+    // The loop deals its tiers afresh, but a tier that the seer was paid to foresee in this visit still comes first.
+    LevelRoute::SetNextLevelName(ElementSeerNpc::levelLocked ? LevelRoute::NextLevelName() : "");
     LoadLevel(NextLevelLoader::GetCurrentTierScene(-1));
     Level::resetUsedRooms = true;
 }
