@@ -141,10 +141,12 @@ NET_REMOTE_CALL(TransportObject, GetChangeSkill, (const std::string& json, int p
 }
 
 // The relic chest at home gives a player one relic that the party has unlocked for the one that it holds, and fills
-// its health: the host passes that on only for a partner's player who stands at the chest.
+// its health: the host passes that on only for a partner's player who stands at the chest, or at the loadouts, which
+// give the relic of the loadout that it takes.
 NET_COMMAND(TransportObject, SetChangeItem, (const std::string& itemID)) {
     if (const Player* player = self.SendingPartner()) {
-        if (!StandsBy<MimicNpc>(*player)) throw WireError("the player does not stand at the relic chest");
+        if (!StandsBy<MimicNpc>(*player) && !StandsBy<LoadoutNpc>(*player))
+            throw WireError("the player does not stand at the relic chest or the loadouts");
         if (!LootManager::completeItemDict().contains(itemID) || Item::IsCursedItem(itemID) ||
             !Item::IsUnlocked(itemID, false))
             throw WireError("it asks the relic chest for a relic that is not unlocked");
@@ -164,10 +166,11 @@ NET_REMOTE_CALL(TransportObject, GetChangeItem, (const std::string& itemID)) {
     player->health->RestoreHealth(fullHeal, false, false, true);
 }
 
-// The wardrobe at home dresses a player in an outfit that the party has.
+// The wardrobe at home, or a loadout taken there, dresses a player in an outfit that the party has.
 NET_COMMAND(TransportObject, SetChangeWardrobe, (const std::string& outfitID)) {
     if (const Player* player = self.SendingPartner()) {
-        if (!StandsBy<WardrobeNpc>(*player)) throw WireError("the player does not stand at the wardrobe");
+        if (!StandsBy<WardrobeNpc>(*player) && !StandsBy<LoadoutNpc>(*player))
+            throw WireError("the player does not stand at the wardrobe or the loadouts");
         if (!Outfit::OutfitIsAvailable(outfitID)) throw WireError("it asks for an outfit that the party does not have");
     }
     Net::GetChangeWardrobe(&self, outfitID);

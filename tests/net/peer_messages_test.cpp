@@ -307,6 +307,12 @@ TEST_F(PeerTest, AGuestsClaimThatTheHostDidNotSeeIsRefused) {
     RunFrames(2);
     Net::SetPickupItem.Run(*partner, {PickupPool::HealthPowerup, "", near->netSpawnId, 1});
     Net::SetBankerTrade.Run(*partner, 1, false);
+    // A loadout taken at home dresses the player and gives it the loadout's relic, away from the chest and wardrobe.
+    chest->Object().SetPosition(across);
+    ASSERT_TRUE(Instantiate<LoadoutNpc>("Allies/LoadoutNpc", {.position = here + Vec2(0, 1.2f)}));
+    RunFrames(2);
+    EXPECT_NO_THROW(Net::SetChangeWardrobe.Run(*partner, guest->outfitID));
+    EXPECT_NO_THROW(Net::SetChangeItem.Run(*partner, unlocked));
     // At the arcana store's keeper an arcana that the player owns and holds in no slot goes into one.
     ASSERT_TRUE(Instantiate<StoreNPC>("Npcs/ArcanaStoreKeeper", {.position = here + Vec2(-1.2f, 0)}));
     BuildMessages::SkillChangeInfo slots;

@@ -26,6 +26,7 @@
 #include "engine/ui/widgets/widget.h"
 #include "engine/ui/widgets/widget_event.h"
 #include "fx/sprites/elemental_variants.h"
+#include "game/build_messages.h"
 #include "game/records/game_vars.h"
 #include "game/save/game_data_manager.h"
 #include "game/sound/sounds.h"
@@ -359,6 +360,10 @@ void LoadoutUI::EquipSelected() {
     player.AssignSkillSlot(sigSlot, curLoadout.arcanaIDs[3], true, true);
     // Saved once the whole build has changed, so that the file never holds the new outfit with the old arcana.
     GameDataManager::Save(true, true);
+    // The other device of two dresses and arms its copy of the player alike.
+    if (!curLoadout.outfitID.empty()) BuildMessages::SocketSendChangeWardrobe(curLoadout.outfitID);
+    if (!curLoadout.relicID.empty()) BuildMessages::SocketSendChangeItem(curLoadout.relicID);
+    BuildMessages::SocketSendChangeSkill();
     if (player.lowerHUD && player.lowerHUD->cooldownUI) player.lowerHUD->cooldownUI->RefreshEntries();
     curGlassFlash->Object().SetActive(true);
     curGlassFlash->color = Color::White;
