@@ -159,6 +159,20 @@ protected:
           }) {}
 };
 
+// Every slot and the reserve hold fire, so the relic that rewards one element is awake as the floor summary saw it.
+class SavedRunOfOneElement : public SavedRun {
+protected:
+    SavedRunOfOneElement()
+        : SavedRun([] {
+              GameLevelData& checkpoint = GameDataManager::gameLevelData;
+              checkpoint.itemList = {"PlayerStart", "SevenFlushFire"};
+              checkpoint.skillList = {"FlameStrikeBasic", "FireDash",      "UseCircleBurner",
+                                      "ShootFireball",    "UseFlameSwirl", "UseFireBlast"};
+              checkpoint.stockSkill = "UseFlamePunch";
+              GameDataManager::SaveGameLevelData();
+          }) {}
+};
+
 TEST_F(SavedRun, IsContinuedOnItsNextFloor) {
     Press(KeyCode::Return);
     ASSERT_TRUE(RunUntil([] { return Scenes::Active() == "Fire" && !IsChangingScene(); }, 60));
@@ -203,6 +217,16 @@ TEST_F(SavedRunWithItsSlotsRearranged, GoesOnWithEachArcanaOnceAndTheEmptySlotEm
               (std::vector<std::string>{"WindSlashBasic", "Dash", "", "ShootFireArc", "", ""}));
     ASSERT_TRUE(player->stockSkill);
     EXPECT_EQ(player->stockSkill->skillID, "ShootFireball");
+}
+
+TEST_F(SavedRunOfOneElement, GoesOnWithTheFlushAwake) {
+    Press(KeyCode::Return);
+    ASSERT_TRUE(RunUntil([] { return Scenes::Active() == "Fire" && !IsChangingScene(); }, 60));
+    const Ref<Player> player = Roster::ActivePlayer(0);
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(RunUntil([&] { return player->health->CurrentHealthValue() == 123; }, 4));
+    ASSERT_TRUE(player->stockSkill);
+    EXPECT_FLOAT_EQ(player->outfitColorStat.CurrentValue(), 27) << "the fire outfit of a whole flush";
 }
 
 using Loading = GameTest;

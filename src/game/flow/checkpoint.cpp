@@ -86,6 +86,8 @@ void GameController::GetGameLevelPlayerData() {
     }
     if (auto* skill = player->skillsDict.Find(checkpoint.stockSkill.value_or(""))) {
         player->stockSkill = *skill;
+        // As a slot's arcana does: a relic that reads the whole build, the reserve with it, looks at it again.
+        player->skillChangedEventHandlers(*skill);
     } else if (checkpoint.stockSkill) {
         leaveOut("arcana", *checkpoint.stockSkill);
     }

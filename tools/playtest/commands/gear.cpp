@@ -31,6 +31,8 @@ PLAYTEST_COMMAND("reserve") {
     if (!skill && !id.empty()) throw ScriptFailure("there is no arcana {}", id);
     if (skill && skill->SetSkillSlot() >= 0) player.AssignSkillSlot(skill->skillSlot, "");
     player.stockSkill = skill;
+    // As the gear's swap does, so that what watches the whole build sees the reserve change.
+    player.skillChangedEventHandlers(skill);
     player.RefreshCooldownEntries();
 }
 
