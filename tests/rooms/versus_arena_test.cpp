@@ -115,6 +115,27 @@ TEST_F(VersusArenaTest, AMatchEndsAtThreeWinsADrawCountsForNobodyAndARematchStar
     EXPECT_EQ(Roster::activePlayers.size(), 2u);
 }
 
+// The players who leave join again before the lobby loads, where the foundry's heart is a shaft: none falls into it on
+// the way out and arrives hurt.
+TEST_F(VersusArenaTest, LeavingTheFoundryBringsBothUnhurtToTheLobby) {
+    const Ref<PvpController> arena = EnterArena("LightningRoom");
+    for (int round = 0; round < 3; ++round) {
+        WaitForRound(*arena);
+        Strike({1});
+        ASSERT_TRUE(RunUntil([&] { return arena->roundsPlayed == round + 1; }, 5));
+    }
+    ASSERT_TRUE(RunUntil([] { return Scenes::Find("PvpController/PvPUI/ButtonPrompts") != nullptr; }, 10));
+    arena->NetSendResult(1);
+    ASSERT_TRUE(RunUntil([] { return Scenes::Active() == "PvP" && !IsChangingScene(); }, 10));
+    RunSeconds(1);
+    ASSERT_EQ(Roster::activePlayers.size(), 2u);
+    for (const Ref<Player>& player : Roster::activePlayers) {
+        EXPECT_FALSE(player->IsInState("Fall")) << player->playerID;
+        EXPECT_EQ(player->health->CurrentHealthValue(), Math::ToInt(player->health->healthStat.ModifiedValue()))
+            << player->playerID;
+    }
+}
+
 // The lobby's portal names the room; a name that the arena lacks shows its default room. The room's element lights
 // the stage, and Lightning empowers every drop.
 TEST_F(VersusArenaTest, ThePortalsRoomIsShownAloneAndLitByItsElement) {

@@ -100,6 +100,8 @@ Routine PvpController::RestartPrompt(int winnerID) {
     matchInProgress = false;
     if (choice == 1) {
         StageReset(true);
+        // The players join again where the arena's centre may hold a pit: as at any way out, none falls on the way.
+        Party::SetHoldsAtExit(true);
         LoadLevel("PvP");
         co_return;
     }
