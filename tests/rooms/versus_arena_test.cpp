@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
+#include "core/collisions.h"
 #include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "core/game_numbers.h"
@@ -14,6 +16,7 @@
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
+#include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/scene/scene_object.h"
@@ -113,6 +116,36 @@ TEST_F(VersusArenaTest, AMatchEndsAtThreeWinsADrawCountsForNobodyAndARematchStar
     arena->NetSendResult(1);
     ASSERT_TRUE(RunUntil([] { return Scenes::Active() == "PvP" && !IsChangingScene(); }, 10));
     EXPECT_EQ(Roster::activePlayers.size(), 2u);
+}
+
+// Each room deals both duellists the same floor: its walls stand as in a mirror between their starts, and its pits
+// as in a mirror or a half turn about the middle, so that neither starts nearer a pit or further from a wall.
+TEST_F(VersusArenaTest, EveryRoomIsTheSameFromBothStarts) {
+    for (const char* room : {"DefaultRoom", "FireRoom", "WaterRoom", "AirRoom", "LightningRoom", "EarthRoom"}) {
+        SCOPED_TRACE(room);
+        const Ref<PvpController> arena = EnterArena(room);
+        ASSERT_TRUE(arena);
+        RunFrames(2);
+        const Vec2 middle = (arena->p1StartPos + arena->p2StartPos) * 0.5f;
+        const auto pit = [](Vec2 point) { return Physics::OverlapPoint(point, ChaosCollisions::layerPit) != nullptr; };
+        const auto wall = [](Vec2 point) {
+            return Physics::OverlapPoint(point, ChaosCollisions::layerAllWallAndObst) != nullptr;
+        };
+        int pits = 0, wallsUnlike = 0, pitsUnlikeMirrored = 0, pitsUnlikeTurned = 0;
+        for (float x = -19.5f; x < 20; ++x) {
+            for (float y = -15.5f; y < 16; ++y) {
+                const Vec2 point{x, y}, mirrored{2 * middle.x - x, y}, turned = middle * 2 - point;
+                pits += pit(point);
+                wallsUnlike += wall(point) != wall(mirrored);
+                pitsUnlikeMirrored += pit(point) != pit(mirrored);
+                pitsUnlikeTurned += pit(point) != pit(turned);
+            }
+        }
+        EXPECT_GT(pits, 0);
+        EXPECT_EQ(wallsUnlike, 0);
+        EXPECT_EQ(std::min(pitsUnlikeMirrored, pitsUnlikeTurned), 0)
+            << pitsUnlikeMirrored << " points unlike their mirror's, " << pitsUnlikeTurned << " their half turn's";
+    }
 }
 
 // The players who leave join again before the lobby loads, where the foundry's heart is a shaft: none falls into it on
