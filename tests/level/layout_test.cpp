@@ -1,4 +1,6 @@
 #include <set>
+#include <span>
+#include <vector>
 
 #include "core/device_role.h"
 #include "core/directions.h"
@@ -9,6 +11,8 @@
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "level/builders/overlay_generator.h"
+#include "level/grid/tile.h"
 #include "level/grid/tile_grid.h"
 #include "level/layout/layout_generator.h"
 #include "level/layout/layout_grids.h"
@@ -147,6 +151,40 @@ TEST(LayoutGrids, ARoomGetsABorderWithOpenDoorwaysAndAnAnchorEveryFourCells) {
     EXPECT_EQ(picture[5], "  ......##");
     EXPECT_EQ(grid.anchors, std::vector<IntVec2>({{4, 3}, {4, 7}}));
     EXPECT_EQ(grid.foundConnDict.size(), 1u);
+}
+
+// Floor laid as far out as a placement may go, on each side of the floor, is walled in by the overlay all round:
+// before, one within the last 8 columns or rows opened onto cells that the overlay never reaches.
+TEST(LayoutGrids, AGridPlacedAtTheFloorsEdgeIsClosedInByTheOverlay) {
+    const TileGrid hallway = GridOf({"....", "....", "....", "...."});
+    const WorkingGrid grid = LayoutGeneratorHelper::GetAdjustedTileGrid(hallway, nullptr, false);
+    TileGrid floor(512, 512);
+    const auto fits = [&](IntVec2 offset) {
+        return LayoutGeneratorHelper::CanPlaceGrid(grid, floor, offset) == LayoutGeneratorHelper::Fit::Free;
+    };
+    std::vector<IntVec2> farthest;
+    for (const IntVec2 along : {IntVec2(0, 1), IntVec2(1, 0)}) {
+        const IntVec2 across = IntVec2(1, 1) - along, middle = across * 200;
+        std::vector<IntVec2> places;
+        for (int step = 0; step < 512; ++step) {
+            if (fits(middle + along * step)) places.push_back(middle + along * step);
+        }
+        ASSERT_FALSE(places.empty());
+        farthest.push_back(places.front());
+        farthest.push_back(places.back());
+    }
+    for (const IntVec2 offset : farthest)
+        LayoutGeneratorHelper::CopyOntoFloor(LayoutGeneratorHelper::TilesOf(grid), floor, offset);
+    OverlayGenerator::GenerateOverlay(floor);
+
+    floor.ForEachTile([&](const Tile& tile, int row, int col) {
+        if (!tile.IsFloor()) return;
+        for (const NeighbourStep& step : std::span(neighbourSteps).first(4)) {
+            const Tile* next = floor.Find(row + step.offset.x, col + step.offset.y);
+            EXPECT_TRUE(next && (next->IsVisibleTerrain() || next->overlay != Tile::OverlayType::None))
+                << "floor at " << row << ", " << col << " opens onto nothing";
+        }
+    });
 }
 
 }  // namespace

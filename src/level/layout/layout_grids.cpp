@@ -21,9 +21,11 @@ using Terrain = Tile::TerrainType;
 constexpr int block = LayoutGenerator::floorBlockSize, margin = LayoutGenerator::stagePadding;
 constexpr GridPadding border = Room::roomPadding;
 
+// Placed cells keep out of a band as wide as the overlay's on every side of the floor: the overlay is drawn only that
+// far in from the grid's edges, so floor nearer to the last rows and columns than that would open onto nothing.
 bool IsValidPosition(IntVec2 cell, const TileGrid& floor) {
-    return cell.x >= margin && cell.y >= margin && cell.x < floor.RowCount() - margin / 2 &&
-           cell.y < floor.ColCount() - margin / 2;
+    return cell.x >= margin && cell.y >= margin && cell.x < floor.RowCount() - margin &&
+           cell.y < floor.ColCount() - margin;
 }
 
 Fit CanPlaceTile(IntVec2 cell, const TileGrid& floor, bool isHallway) {
