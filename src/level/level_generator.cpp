@@ -37,7 +37,6 @@
 #include "level/grid/grid.h"
 #include "level/grid/tile.h"
 #include "level/grid/tile_grid.h"
-#include "level/grid/tile_grid_extension.h"
 #include "level/layout/layout_generator.h"
 #include "level/level.h"
 #include "level/minimap/compass_indicator_trigger.h"
@@ -102,10 +101,6 @@ void LayPaths() {
     if (const TileSet* tileSet = TileSet::GetTileSet(Level::tileSetName))
         OrganicPathGenerator::GenerateOrganicPaths(Floor(), *tileSet);
 }
-
-// What a room stands on a cell by hand, as a store's stands and its characters, keeps the plants and the like that
-// the last pass grows over the whole floor off that cell.
-void KeepGrowthOffPlacedThings() { TileGridExtension::MarkObstacles(Floor()); }
 
 // A pass of decorations over the whole floor is the longest stage, so it goes in bands of the rows that hold tiles, a
 // frame each.
@@ -231,13 +226,9 @@ Routine LevelGenerator::Generate(Ref<Component> inst, int width, int height) {
         ProgressText::ShowNext, ApplyPlacedDecorations, LayPaths, ProgressText::ShowNext,
         [&] { firstPass.Decorate(0); }, [&] { firstPass.Decorate(1); }, [&] { firstPass.Decorate(2); },
         [&] { firstPass.Decorate(3); }, ProgressText::ShowNext, PopulateRooms, ProgressText::ShowNext, DecorateRooms,
-        DecorateHallways,
-        [&] {
-            KeepGrowthOffPlacedThings();
-            secondPass.Decorate(0);
-        },
-        [&] { secondPass.Decorate(1); }, [&] { secondPass.Decorate(2); }, [&] { secondPass.Decorate(3); },
-        Decoration::ClearGlobalPositions, ProgressText::ShowNext, [] { Floor().InitLayerVertices(true); },
+        DecorateHallways, [&] { secondPass.Decorate(0); }, [&] { secondPass.Decorate(1); },
+        [&] { secondPass.Decorate(2); }, [&] { secondPass.Decorate(3); }, Decoration::ClearGlobalPositions,
+        ProgressText::ShowNext, [] { Floor().InitLayerVertices(true); },
         [] { WallGenerator::GenerateWalls(Floor(), &Container()); },
         // The walls' layers, then the floor's, a frame each.
         [] { MeshGenerator::GenerateMeshes(Floor(), Container(), 0, static_cast<size_t>(TileLayer::Floor)); },

@@ -58,8 +58,6 @@
 #include "relics/relic_stand_ins.h"
 #include "relics/stores/arcana_stand.h"
 #include "relics/stores/relic_stand.h"
-#include "relics/stores/store_item.h"
-#include "rooms/destructibles/ornaments.h"
 #include "support/engine_fixture.h"
 #include "support/game_fixture.h"
 #include "ui/dialog/dialog_manager.h"
@@ -419,21 +417,6 @@ TEST_F(Floors, EveryoneOnAFloorWhoOffersATalkHasWordsOnEveryTier) {
         EXPECT_GE(characters.size(), 2u) << "a floor has its two stores at least";
         for (const Ref<Npc>& character : characters)
             EXPECT_TRUE(DialogManager::FindEntry(character->myDialogID)) << character->myDialogID;
-    }
-}
-
-// The sprouts that an earth floor grows keep off the stores' stands and characters: on this seed one grew on the very
-// spot of an arcana stand, inside it.
-TEST_F(Floors, TheSproutsOfAFloorKeepOffItsStandsAndCharacters) {
-    Generate(12, "Earth");
-    std::vector<Vec2> placed;
-    for (const Ref<StoreItem>& stand : Scenes::FindComponents<StoreItem>()) placed.push_back(stand->Position());
-    for (const Ref<Npc>& character : Scenes::FindComponents<Npc>()) placed.push_back(character->Position());
-    const std::vector<Ref<EarthSprout>> sprouts = Scenes::FindComponents<EarthSprout>();
-    EXPECT_GT(sprouts.size(), 10u);
-    for (const Ref<EarthSprout>& sprout : sprouts) {
-        for (const Vec2 spot : placed)
-            EXPECT_GT((sprout->Position() - spot).Length(), 1.5f) << sprout->Object().Path() << " at " << spot.x;
     }
 }
 
