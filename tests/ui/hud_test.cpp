@@ -737,6 +737,31 @@ TEST_F(Hud, TheTownsHintThatAFriendCanJoinGivesWayToADialogAndToTheFriend) {
     EXPECT_FALSE(notice->Showing());
 }
 
+// At the town's gate the hint stands at the foot, where the dialog box comes up at once; it slid out across the box's
+// last line and button hints for some frames. It now goes out of sight with the box coming.
+TEST_F(Hud, TheTownsHintAtTheFootGoesAtOnceWithTheDialogBox) {
+    SpawnPlayer();
+    EnterScene("Hub");
+    const Ref<GlobalDialog> notice = GlobalDialog::Instance();
+    ASSERT_TRUE(notice);
+    const Ref<SceneObject> banner = notice->Find("Banner");
+    ASSERT_TRUE(banner);
+    const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
+    const auto shown = [&] { return Layout::Of(*banner).WorldArea().Overlaps(screen); };
+    InputFeed::SetKey(KeyCode::W, true);
+    const bool atFoot =
+        RunUntil([&] { return shown() && Layout::Of(*banner).WorldArea().Center().y < Screen::Size().y / 2; }, 4);
+    InputFeed::SetKey(KeyCode::W, false);
+    ASSERT_TRUE(atFoot) << "the hint never stood at the foot at the gate";
+    if (!DialogManager::IsActive()) ASSERT_TRUE(DialogManager::DisplayDialog("Banker"));
+    int framesOver = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        RunFrames(1);
+        framesOver += shown();
+    }
+    EXPECT_EQ(framesOver, 0) << "frames in which the hint showed over the dialog box";
+}
+
 // The museum's skip button stands beside the pause button, where a friend who joins on this device brings a panel;
 // it then stands below that panel, clear of it and of the pause button.
 TEST_F(Hud, TheSkipButtonStandsClearOfASecondPlayersPanel) {

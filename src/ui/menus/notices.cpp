@@ -1,5 +1,7 @@
 #include "ui/menus/notices.h"
 
+#include <utility>
+
 #include "core/animation/animation_tools.h"
 #include "core/device_role.h"
 #include "core/timers/stopwatch.h"
@@ -175,13 +177,17 @@ void GlobalDialog::Place() {
     // It goes to the other end where a way would lie under it at this one and none at that one, out of sight at
     // this end and in again at that one, quickly; a new notice comes in at the top.
     constexpr float endRate = 6;
-    bool wanted = atFoot;
+    bool wanted = atFoot, leftFoot = false;
     if (!noticeActive) {
         wanted = atFoot = false;
         inPlace = 1;
     } else if (PlayInterface::CoversLowerHud()) {
-        // Over a screen that covers the game, such as the floor's map, it keeps to the top.
+        // Over a screen that covers the game, such as the floor's map, it keeps to the top. Such a screen, as the
+        // dialog box at the foot, stands there at once: a notice at the foot goes out of sight with it rather than
+        // sliding out across its lines and button hints.
         wanted = false;
+        leftFoot = std::exchange(atFoot, false);
+        if (leftFoot) inPlace = 0;
     } else {
         // Where what stands at the foot is too tall, as the on-screen buttons are, there is no room there.
         constexpr float footMost = 0.35f;
@@ -207,7 +213,8 @@ void GlobalDialog::Place() {
     if (wanted != atFoot || behindMenu) {
         inPlace = std::max(0.f, inPlace - step);
         if (inPlace == 0) atFoot = wanted;
-    } else {
+    } else if (!leftFoot && noticeTimer.IsRunning()) {
+        // One whose time is up, or that has been withdrawn, is on its way off and does not come back in.
         inPlace = std::min(1.f, inPlace + step);
     }
     const float slid = Math::Clamp01((Layout::Of(*slide).At().y - outOfSightAt) / (inPlaceAt - outOfSightAt));
