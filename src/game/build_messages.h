@@ -7,13 +7,15 @@
 // Telling the other device, if there is one, of a change to the local player's build.
 class BuildMessages {
 public:
-    // A player's six arcana slots, as they are sent to the other device.
+    // A player's six arcana slots and its reserve, as they are sent to the other device.
     struct SkillChangeInfo {
         static SkillChangeInfo FromJson(std::string_view json);
         std::string Json() const;
 
         std::array<std::string, 6> id;
         std::array<bool, 6> isSig{};
+        // The arcana in reserve, or none: the equipment menus exchange it with a slot.
+        std::string reserve;
     };
 
     static void SocketSendChangeItem(const std::string& item);

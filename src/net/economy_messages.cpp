@@ -106,22 +106,25 @@ NET_RELAY(TransportObject, SetPlayerDrop, OnPlayerDrop, (const std::string& item
 }
 
 // Between runs a player takes any arcana from the spell book; on a floor it only moves those that it holds between
-// its slots, in the equipment menu, or takes one that it owns at the arcana store's keeper, and the host passes on no
-// other arcana than those that its copy of the player holds or owns there.
+// its slots and its reserve, in the equipment menu, or takes one that it owns at the arcana store's keeper, and the
+// host passes on no other arcana than those that its copy of the player holds or owns there.
 NET_COMMAND(TransportObject, SetChangeSkill, (const std::string& json, int playerID)) {
     if (const Player* player = self.SendingPartner(); player && Globals::InGameScene()) {
         const auto slots = BuildMessages::SkillChangeInfo::FromJson(json);
         const bool atStore = StandsBy<StoreNPC>(*player);
+        const Ref<Player::SkillState>& reserve = player->stockSkill;
         for (int slot = 0; slot < Player::maxSkillCount; ++slot) {
             if (slots.id[slot].empty()) continue;
             const auto isIt = [&](const auto& skill) {
                 return skill && skill->skillID == slots.id[slot] && skill->isSignature == slots.isSig[slot];
             };
             const Ref<Player::SkillState> owned = player->GetSkill(slots.id[slot]);
-            const bool held = std::ranges::any_of(player->assignedSkills, isIt) ||
+            const bool held = std::ranges::any_of(player->assignedSkills, isIt) || isIt(reserve) ||
                               (atStore && isIt(owned) && owned->currentLevel > 0);
             if (!held) throw WireError("it puts an arcana in a slot that the player does not hold");
         }
+        if (!slots.reserve.empty() && !player->HasSkill(slots.reserve))
+            throw WireError("it puts an arcana in reserve that the player does not hold");
     }
     Net::GetChangeSkill(&self, json, playerID);
 }
@@ -136,6 +139,8 @@ NET_REMOTE_CALL(TransportObject, GetChangeSkill, (const std::string& json, int p
     };
     if (!holdsAllSlots("id") || !holdsAllSlots("isSig")) throw WireError("it does not fill every arcana slot");
     const auto slots = BuildMessages::SkillChangeInfo::FromJson(json);
+    // The reserve first, as the equipment menus exchange it, so that what the slots' change wakes sees the whole build.
+    player->stockSkill = slots.reserve.empty() ? nullptr : player->GetSkill(slots.reserve);
     for (int slot = 0; slot < Player::maxSkillCount; ++slot)
         player->AssignSkillSlot(slot, slots.id[slot], true, slots.isSig[slot]);
 }

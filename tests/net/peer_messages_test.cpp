@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <numbers>
 #include <set>
+#include <utility>
 
 #include "allies/minions/basic_minion.h"
 #include "allies/npc/home/player_room_npcs.h"
@@ -223,8 +225,8 @@ TEST_F(PeerTest, AGuestsDepositIsARequestThatTheHostChecks) {
 // A guest asks, and the host passes on only what its own state bears out. Each claim here is one that the host did not
 // see: money paid in, a relic from a chest that the guest's player does not stand at, or one that is locked or cursed,
 // an outfit from afar, a purchase at a stand across the room, a pickup out of reach or never made, a trade with a
-// banker or a jeweler that is not here, and an arcana in a slot that the player does not hold. The host's purse and
-// both players' relics and health stay as they were; the same asks where the host sees them are taken.
+// banker or a jeweler that is not here, and an arcana in a slot or the reserve that the player does not hold. The
+// host's purse and both players' relics and health stay as they were; the same asks where the host sees them are taken.
 TEST_F(PeerTest, AGuestsClaimThatTheHostDidNotSeeIsRefused) {
     LoadLevel("Fire");
     Net::ReCallMapCreatedState.Run(*partner);
@@ -254,11 +256,22 @@ TEST_F(PeerTest, AGuestsClaimThatTheHostDidNotSeeIsRefused) {
                           guest->inventory->GetItemIDList(),
                           guest->designatedItemID,
                           ArcanaOf(*guest),
+                          guest->stockSkill.Get(),
                           host->health->CurrentHealthValue(),
                           guest->health->CurrentHealthValue()};
     };
     const auto before = shared();
     const std::string held = ArcanaOf(*guest)[0];
+    // The guest's slots as the host's copy holds them.
+    const auto heldSlots = [&] {
+        BuildMessages::SkillChangeInfo slots;
+        for (int slot = 0; slot < Player::maxSkillCount; ++slot) {
+            const Ref<Player::SkillState>& there = guest->assignedSkills[static_cast<size_t>(slot)];
+            slots.id[slot] = there ? there->skillID : "";
+            slots.isSig[slot] = there && there->isSignature;
+        }
+        return slots;
+    };
     const std::vector<std::pair<std::string, std::function<void()>>> claims = {
         {"gold paid in", [&] { Net::SetWalletDis(partner.Get(), WalletData{100}.ToJson()); }},
         {"platinum paid in",
@@ -284,6 +297,12 @@ TEST_F(PeerTest, AGuestsClaimThatTheHostDidNotSeeIsRefused) {
          [&] {
              BuildMessages::SkillChangeInfo slots;
              slots.id = {held, "Dash", "MeteorShower", "", "", ""};
+             Net::SetChangeSkill.Run(*partner, slots.Json(), 1);
+         }},
+        {"an arcana in reserve that is not held",
+         [&] {
+             BuildMessages::SkillChangeInfo slots = heldSlots();
+             slots.reserve = "MeteorShower";
              Net::SetChangeSkill.Run(*partner, slots.Json(), 1);
          }},
     };
@@ -313,14 +332,24 @@ TEST_F(PeerTest, AGuestsClaimThatTheHostDidNotSeeIsRefused) {
     RunFrames(2);
     EXPECT_NO_THROW(Net::SetChangeWardrobe.Run(*partner, guest->outfitID));
     EXPECT_NO_THROW(Net::SetChangeItem.Run(*partner, unlocked));
+    // The equipment menu exchanges the reserve with a slot anywhere on the floor: the host's copy takes the reserve's
+    // arcana into the slot and the slot's into the reserve.
+    const auto spare = std::ranges::find_if(guest->skillStates, [&](const Ref<Player::SkillState>& skill) {
+        return skill->isBasic && !guest->HasSkill(skill->skillID) && skill->skillID != "FlameStrikeBasic";
+    });
+    ASSERT_NE(spare, guest->skillStates.end());
+    guest->stockSkill = *spare;
+    BuildMessages::SkillChangeInfo slots = heldSlots();
+    slots.reserve = std::exchange(slots.id[0], (*spare)->skillID);
+    ASSERT_FALSE(slots.reserve.empty());
+    Net::SetChangeSkill.Run(*partner, slots.Json(), 1);
+    RunFrames(2);
+    EXPECT_EQ(ArcanaOf(*guest)[0], (*spare)->skillID);
+    ASSERT_TRUE(guest->stockSkill);
+    EXPECT_EQ(guest->stockSkill->skillID, slots.reserve);
     // At the arcana store's keeper an arcana that the player owns and holds in no slot goes into one.
     ASSERT_TRUE(Instantiate<StoreNPC>("Npcs/ArcanaStoreKeeper", {.position = here + Vec2(-1.2f, 0)}));
-    BuildMessages::SkillChangeInfo slots;
-    for (int slot = 0; slot < Player::maxSkillCount; ++slot) {
-        const Ref<Player::SkillState>& held = guest->assignedSkills[static_cast<size_t>(slot)];
-        slots.id[slot] = held ? held->skillID : "";
-        slots.isSig[slot] = held && held->isSignature;
-    }
+    slots = heldSlots();
     slots.id[4] = "FlameStrikeBasic";
     RunFrames(2);
     Net::SetChangeSkill.Run(*partner, slots.Json(), 1);

@@ -138,11 +138,12 @@ BuildMessages::SkillChangeInfo BuildMessages::SkillChangeInfo::FromJson(std::str
         info.id[slot] = data["id"][static_cast<int>(slot)].String();
         info.isSig[slot] = data["isSig"][static_cast<int>(slot)].Bool();
     }
+    info.reserve = data["reserve"].String();
     return info;
 }
 
 std::string BuildMessages::SkillChangeInfo::Json() const {
-    return Data::Map({{"id", Data::ListOf(id)}, {"isSig", Data::ListOf(isSig)}}).Json();
+    return Data::Map({{"id", Data::ListOf(id)}, {"isSig", Data::ListOf(isSig)}, {"reserve", Data(reserve)}}).Json();
 }
 
 void BuildMessages::SocketSendChangeItem(const std::string& item) {
@@ -161,6 +162,7 @@ void BuildMessages::SocketSendChangeSkill() {
         info.id[slot] = build.slots[slot].id;
         info.isSig[slot] = build.slots[slot].isSignature;
     }
+    info.reserve = build.stock.id;
     if (const auto self = BattleServerManager::Self()) Net::SetChangeSkill(self, info.Json(), build.playerID);
 }
 

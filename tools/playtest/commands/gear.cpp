@@ -11,6 +11,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
+#include "game/build_messages.h"
 #include "game/roster.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
@@ -34,6 +35,8 @@ PLAYTEST_COMMAND("reserve") {
     // As the gear's swap does, so that what watches the whole build sees the reserve change.
     player.skillChangedEventHandlers(skill);
     player.RefreshCooldownEntries();
+    // As the gear menu does as it closes: the other device's copy of the player takes the reserve too.
+    BuildMessages::SocketSendChangeSkill();
 }
 
 PLAYTEST_STATE("3 reserves") {
