@@ -89,6 +89,7 @@ PLAYTEST_STATE("1 game flow") {
     state.Set("loading", IsChangingScene());
     state.Set("stage", RunCounters::stageCount);
     state.Set("tier", RunCounters::tierCount);
+    state.Set("loop", RunCounters::loopCount);
     state.Set("network", EnumName(BattleServerManager::State));
     const Vec2 camera = CameraController::V2Position();
     state.Set("camera", Data::Map({{"x", camera.x}, {"y", camera.y}}));

@@ -1,5 +1,7 @@
 #include "allies/npc/services/run_setup_npcs.h"
 
+#include <algorithm>
+
 #include "allies/npc/npc.h"
 #include "allies/npc/services/currency_npcs.h"
 #include "allies/npc/services/service_npc.h"
@@ -24,9 +26,11 @@
 #include "game/camera/camera_controller.h"
 #include "game/camera/camera_shake.h"
 #include "game/flow/next_level_loader.h"
+#include "game/flow/scene_names.h"
 #include "game/game_screens.h"
 #include "game/level_loading.h"
 #include "game/level_route.h"
+#include "game/records/game_data.h"
 #include "game/records/game_settings.h"
 #include "game/roster.h"
 #include "game/run/run_modifier.h"
@@ -45,6 +49,10 @@
 
 NET_SENDS(TransportObject, GameLevelSet, (int level, int cost));
 NET_SENDS(TransportObject, ElementSeerNpcLockLevelBuy, (const std::string& nextLevel));
+NET_SENDS(TransportObject, LoopNpcBuy, (int cost));
+NET_SENDS(TransportObject, OnLoopBought, ());
+NET_SENDS(TransportObject, OnLoopBegins, (int loop, const std::string& scene));
+NET_SENDS(TransportObject, SetRunSeed, (uint64_t runSeed));
 
 REGISTER_COMPONENT(DifficultyNpc);
 REGISTER_COMPONENT(BossRushNpc);
@@ -327,6 +335,10 @@ bool LoopNpc::HandleConditionalInteraction() {
             loopReady = true;
             PlayDefaultEmote();
             Roster::PauseAllPlayers(true);
+            // Both players go into the loop: the host charges the party for its guest's and turns the other hourglass.
+            if (BattleServerManager::IsNetworked()) {
+                if (const auto self = BattleServerManager::Self()) Net::LoopNpcBuy(self, platCost);
+            }
             return false;
         case 5: return ServiceNpc::EndTalk(*this);
         default: return false;
@@ -342,10 +354,28 @@ void LoopNpc::Exiting() {
     player = nullptr;
     DialogManager::ResetDialog(myDialogID, 0);
     DialogManager::Deactivate(false);
+    TurnHourglass();
+}
+
+void LoopNpc::TurnHourglass() {
     if (activationTrigger) activationTrigger->SetEnabled(false);
     loopReady = false;
     loopStarted = true;
     StartRoutine(InitiateLoop());
+}
+
+void LoopNpc::OnPartnerBought() {
+    if (loopReady || loopStarted) return;
+    Sounds::PlayAudio("Looper0");
+    PlayDefaultEmote();
+    Roster::PauseAllPlayers(true);
+    loopReady = true;
+    // A talk with the keeper here ends, and its end turns the hourglass.
+    if (player) {
+        ServiceNpc::EndTalk(*this);
+        return;
+    }
+    TurnHourglass();
 }
 
 Routine LoopNpc::InitiateLoop() {
@@ -381,13 +411,55 @@ Routine LoopNpc::InitiateLoop() {
 }
 
 void LoopNpc::LoadLoop() {
+    // A guest's hourglass waits for the host's word of the loop.
+    if (BattleServerManager::IsClient()) return;
     EnemyGlobalStatManager::useDiffScaling = true;
     ++RunCounters::loopCount;
     Log::Info("<color=#00ff00>  GameController.loopCount</color>{}", RunCounters::loopCount);
     RunCounters::stageCount = 0;
     RunCounters::tierCount = 0;
     // The loop deals its tiers afresh, but a tier that the seer was paid to foresee in this visit still comes first.
+    // The host tells its guest the new order as it deals it, before its word of the loop.
     LevelRoute::SetNextLevelName(ElementSeerNpc::levelLocked ? LevelRoute::NextLevelName() : "");
-    LoadLevel(NextLevelLoader::GetCurrentTierScene(-1));
+    const std::string scene = NextLevelLoader::GetCurrentTierScene(-1);
+    const Ref<TransportObject> self = BattleServerManager::IsHost() ? BattleServerManager::Self() : nullptr;
+    if (!self) return EnterLoop(scene);
+    Net::SetRunSeed(self, Random::RunSeed());
+    Net::OnLoopBegins(self, RunCounters::loopCount, scene);
+}
+
+void LoopNpc::EnterLoop(const std::string& scene) {
+    LoadLevel(scene);
     Level::resetUsedRooms = true;
+}
+
+// A loop that the guest bought: the host charges the party its own keeper's price, once, and turns both hourglasses.
+NET_COMMAND(TransportObject, LoopNpcBuy, (int cost)) {
+    const Ref<LoopNpc> keeper = Scenes::FindComponent<LoopNpc>();
+    if (!keeper || !keeper->Object().IsActive()) throw WireError("no keeper of hours here sells a loop");
+    if (&self == BattleServerManager::Client().Get()) {
+        if (keeper->loopReady || keeper->loopStarted) throw WireError("the loop is bought already");
+        if (cost != keeper->platCost) throw WireError("it asks for a loop at a price that the keeper does not ask");
+        if (!Player::platWallet->Withdraw(keeper->platCost)) throw WireError("the party cannot pay for it");
+    }
+    Net::OnLoopBought(&self);
+}
+
+NET_REMOTE_CALL(TransportObject, OnLoopBought, ()) {
+    if (&self == &TransportObject::OwnObject()) return;  // the buyer's keeper has turned its hourglass already
+    if (const Ref<LoopNpc> keeper = Scenes::FindComponent<LoopNpc>()) keeper->OnPartnerBought();
+}
+
+// The host's loop, as both devices take it: its count, and the first tier of the order that the host told.
+NET_REMOTE_CALL(TransportObject, OnLoopBegins, (int loop, const std::string& scene), NetBeginsFloor) {
+    if (loop < 1 || loop > GameData::maxStatValue) throw WireError("it is no loop of a run");
+    if (std::ranges::find(SceneNames::Tiers(), scene) == SceneNames::Tiers().end()) throw WireError("it names no tier");
+    if (BattleServerManager::IsClient()) {
+        EnemyGlobalStatManager::useDiffScaling = true;
+        RunCounters::loopCount = loop;
+        Log::Info("<color=#00ff00>  GameController.loopCount</color>{}", RunCounters::loopCount);
+        RunCounters::stageCount = 0;
+        RunCounters::tierCount = 0;
+    }
+    LoopNpc::EnterLoop(scene);
 }

@@ -85,7 +85,12 @@ public:
     void Bind(Fields& f) override;
     void Start() override;
     void Exiting() override;
+    // On the host, deals the next loop and tells both devices of it; on a guest, waits for that word.
     void LoadLoop();
+    // The other device's player bought the loop: this keeper ends any talk here and turns its own hourglass too.
+    void OnPartnerBought();
+    // Both devices, as the loop begins: into its first tier.
+    static void EnterLoop(const std::string& scene);
 
     int platCost = 25;
     bool loopReady = false;
@@ -96,6 +101,7 @@ protected:
     bool HandleConditionalInteraction() override;
 
 private:
+    void TurnHourglass();
     Routine InitiateLoop();
 
     Ref<ParticleEffect> sparkleEmitter;
