@@ -296,9 +296,7 @@ TEST_F(Effects, NumbersOfFoesSideBySideReadApart) {
                 const SpriteRenderer& sprite = *pop.Find(icon)->Get<SpriteRenderer>();
                 if (!sprite.Enabled()) continue;
                 const Rect mark = sprite.Bounds();
-                whole =
-                    Rect::FromCorners({std::min(whole.x, mark.x), std::min(whole.y, mark.y)},
-                                      {std::max(whole.Max().x, mark.Max().x), std::max(whole.Max().y, mark.Max().y)});
+                whole = whole.Joined(mark);
             }
             shown.push_back({digits, whole});
         }

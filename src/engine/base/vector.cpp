@@ -1,5 +1,6 @@
 #include "engine/base/vector.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -131,4 +132,9 @@ Affine Affine::From(Vec3 position, Quat rotation, Vec3 scale) {
     return {Vec3{1 - 2 * (y * y + z * z), 2 * (x * y + z * w), 2 * (x * z - y * w)} * scale.x,
             Vec3{2 * (x * y - z * w), 1 - 2 * (x * x + z * z), 2 * (y * z + x * w)} * scale.y,
             Vec3{2 * (x * z + y * w), 2 * (y * z - x * w), 1 - 2 * (x * x + y * y)} * scale.z, position};
+}
+
+Rect Rect::Joined(const Rect& other) const {
+    return FromCorners({std::min(x, other.x), std::min(y, other.y)},
+                       {std::max(Max().x, other.Max().x), std::max(Max().y, other.Max().y)});
 }

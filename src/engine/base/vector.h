@@ -152,5 +152,7 @@ struct Rect {
     constexpr bool Overlaps(const Rect& r) const {
         return r.x < x + width && x < r.x + r.width && r.y < y + height && y < r.y + r.height;
     }
+    // The smallest rectangle that holds this one and the other.
+    Rect Joined(const Rect& other) const;
     bool operator==(const Rect&) const = default;
 };

@@ -77,13 +77,7 @@ void HyperlinkText::FindBoxes() {
             const Rect cell = glyph.Box();
             if (box && glyph.line != line) link.boxes.push_back(*std::exchange(box, std::nullopt));
             line = glyph.line;
-            if (!box) {
-                box = cell;
-                continue;
-            }
-            const Vec2 low{std::min(box->x, cell.x), std::min(box->y, cell.y)};
-            const Vec2 high{std::max(box->Max().x, cell.Max().x), std::max(box->Max().y, cell.Max().y)};
-            box = Rect::FromCorners(low, high);
+            box = box ? box->Joined(cell) : cell;
         }
         if (box) link.boxes.push_back(*box);
     }

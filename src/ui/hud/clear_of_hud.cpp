@@ -210,13 +210,7 @@ std::optional<Rect> DrawnArea(const SceneObject& root, bool throughOwnGroup = fa
         [&](Graphic& graphic) {
             const std::optional<Rect> part = ShownBy(graphic, areas);
             if (!part) return;
-            if (!area) {
-                area = part;
-                return;
-            }
-            const Vec2 low(std::min(area->x, part->x), std::min(area->y, part->y));
-            const Vec2 high(std::max(area->Max().x, part->Max().x), std::max(area->Max().y, part->Max().y));
-            area = Rect::FromCorners(low, high);
+            area = area ? area->Joined(*part) : *part;
         },
         throughOwnGroup);
     return area;

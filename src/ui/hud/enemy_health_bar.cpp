@@ -104,10 +104,7 @@ std::optional<Rect> EnemyHealthBar::RowArea() const {
     for (const Part& part : parts) {
         if (!part.layout || !part.layout->Object().IsActive()) continue;
         const Rect area = part.layout->WorldArea();
-        shown = !shown ? area
-                       : Rect::FromCorners(
-                             {std::min(shown->x, area.x), std::min(shown->y, area.y)},
-                             {std::max(shown->Max().x, area.Max().x), std::max(shown->Max().y, area.Max().y)});
+        shown = shown ? shown->Joined(area) : area;
     }
     return shown;
 }

@@ -38,12 +38,7 @@ constexpr Rect shopperBody{-0.6f, -0.3f, 1.2f, 1.9f};
 // Kept between the store and what it clears, in units.
 constexpr float margin = 0.2f;
 
-Rect Joined(const std::optional<Rect>& area, const Rect& part) {
-    if (!area) return part;
-    const Vec2 low(std::min(area->x, part.x), std::min(area->y, part.y));
-    const Vec2 high(std::max(area->Max().x, part.Max().x), std::max(area->Max().y, part.Max().y));
-    return Rect::FromCorners(low, high);
-}
+Rect Joined(const std::optional<Rect>& area, const Rect& part) { return area ? area->Joined(part) : part; }
 
 Vec2 FootOf(const StoreItem& stand) { return stand.Position() + footOffset; }
 

@@ -306,8 +306,7 @@ void SpellBookTouchUI::StandClearOfSkillButtons() {
     if (!drawn || Layout::Of(*window).Size().x <= 0) return;
     Rect book = *drawn;
     if (const std::optional<Rect> close = ClearOfHud::ShownArea(btnClose ? &btnClose->Object() : nullptr))
-        book = Rect::FromCorners(Vec2(std::min(book.x, close->x), std::min(book.y, close->y)),
-                                 Vec2(std::max(book.Max().x, close->Max().x), std::max(book.Max().y, close->Max().y)));
+        book = book.Joined(*close);
     const float pixelsPerUnit = drawn->width / Layout::Of(*window).Size().x;
     const float gap = 2 * pixelsPerUnit;
     // How far left the book must stand to leave each button beside it whole.
