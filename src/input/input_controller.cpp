@@ -315,6 +315,13 @@ InputController::Device InputController::ClaimInputDevice(const Device& givenDev
     return IsClaimed(givenDevice->InputDev()) ? nullptr : claimedInputDevices.emplace_back(givenDevice);
 }
 
+InputController::Device InputController::ClaimOwnDevice(InputDevice& device) {
+    const Device own = Device::Make();
+    own->HoldOwnDevice(device);
+    AddUnique(claimedInputDevices, own);
+    return own;
+}
+
 void InputController::ReleaseInputDevice(const Device& givenDevice) { RemoveFirst(claimedInputDevices, givenDevice); }
 
 InputController::Device InputController::GetAnyDeviceButtonDown(std::string_view buttonName) {

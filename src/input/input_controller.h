@@ -30,6 +30,10 @@ public:
     // Both give nothing when the device is taken.
     static Device ClaimInputDevice(Player* player);
     static Device ClaimInputDevice(const Device& givenDevice);
+    // A new view that reads that device alone, claimed whoever read it last: for a player who joins on a pad of its
+    // own. Not by ClaimInputDevice, whose test of the claimed views would refuse a pad that another view reads, or move
+    // the first player onto it.
+    static Device ClaimOwnDevice(InputDevice& device);
     static void ReleaseInputDevice(const Device& givenDevice);
 
     // A view of the device on which the button went down, or up, in this frame; otherwise nothing.

@@ -10,7 +10,6 @@
 #include "core/space_queries.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
-#include "core/util/collections.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/input/input_device.h"
@@ -55,13 +54,7 @@ Vec2 SpotBeside(Vec2 partner) {
 }  // namespace
 
 Player& Party::Join(InputDevice* ownDevice) {
-    InputController::Device device;
-    if (ownDevice) {
-        device = InputController::Device::Make();
-        device->HoldOwnDevice(*ownDevice);
-        // Not by ClaimInputDevice, whose test of the claimed views would move the first player onto this pad.
-        AddUnique(InputController::claimedInputDevices, device);
-    }
+    const InputController::Device device = ownDevice ? InputController::ClaimOwnDevice(*ownDevice) : nullptr;
     const Ref<Player> player = Player::Spawn(device);
     player->AssignPlayerID();
     Player::UpdateActivePlayers();

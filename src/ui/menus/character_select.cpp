@@ -1,7 +1,6 @@
 #include "ui/menus/character_select.h"
 
 #include "core/pools/pool_manager.h"
-#include "core/util/collections.h"
 #include "core/util/shared.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
@@ -118,13 +117,10 @@ void PlayerCharacterSelectUI::JoinWithFirstDevice(bool ifOther, Player* player) 
     ActivateOther(ifOther, player);
 }
 
-// As the pad on which the player joined: not by ClaimInputDevice, whose test of the claimed views would refuse a pad
-// that the first player read last.
+// As the pad on which the player joined, which the first player may have read last.
 void PlayerCharacterSelectUI::ClaimOwnPad(InputDevice& pad) {
     if (playerInputDev) InputController::ReleaseInputDevice(playerInputDev);
-    playerInputDev = Shared<PlayerInput>::Make();
-    playerInputDev->HoldOwnDevice(pad);
-    AddUnique(InputController::claimedInputDevices, playerInputDev);
+    playerInputDev = InputController::ClaimOwnDevice(pad);
     Sounds::PlayAudio("Equip");
     DisplayJoinPrompt(false);
 }
