@@ -83,6 +83,16 @@ void PlayWizardVoice() { ServiceNpc::PlayVoice("OldWizard0", "OldWizard1"); }
 
 const Wait waitForQuarter = Seconds(0.25f), waitForOne = Seconds(1);
 
+// The run's counts as a loop begins, alike on both devices: its number, from the first stage of its first tier, and
+// the foes at the loops' scaling.
+void CountLoop(int loop) {
+    EnemyGlobalStatManager::useDiffScaling = true;
+    RunCounters::loopCount = loop;
+    Log::Info("<color=#00ff00>  GameController.loopCount</color>{}", RunCounters::loopCount);
+    RunCounters::stageCount = 0;
+    RunCounters::tierCount = 0;
+}
+
 }  // namespace
 
 // -- Difficulty
@@ -331,10 +341,7 @@ bool LoopNpc::HandleConditionalInteraction() {
             SetCurrentDialogIndex(5);
             Player::platWallet->Withdraw(platCost);
             Sounds::PlayAudio("MenuBuy");
-            Sounds::PlayAudio("Looper0");
-            loopReady = true;
-            PlayDefaultEmote();
-            Roster::PauseAllPlayers(true);
+            ReadyLoop();
             // Both players go into the loop: the host charges the party for its guest's and turns the other hourglass.
             if (BattleServerManager::IsNetworked()) {
                 if (const auto self = BattleServerManager::Self()) Net::LoopNpcBuy(self, platCost);
@@ -364,12 +371,16 @@ void LoopNpc::TurnHourglass() {
     StartRoutine(InitiateLoop());
 }
 
-void LoopNpc::OnPartnerBought() {
-    if (loopReady || loopStarted) return;
+void LoopNpc::ReadyLoop() {
     Sounds::PlayAudio("Looper0");
+    loopReady = true;
     PlayDefaultEmote();
     Roster::PauseAllPlayers(true);
-    loopReady = true;
+}
+
+void LoopNpc::OnPartnerBought() {
+    if (loopReady || loopStarted) return;
+    ReadyLoop();
     // A talk with the keeper here ends, and its end turns the hourglass.
     if (player) {
         ServiceNpc::EndTalk(*this);
@@ -413,11 +424,7 @@ Routine LoopNpc::InitiateLoop() {
 void LoopNpc::LoadLoop() {
     // A guest's hourglass waits for the host's word of the loop.
     if (BattleServerManager::IsClient()) return;
-    EnemyGlobalStatManager::useDiffScaling = true;
-    ++RunCounters::loopCount;
-    Log::Info("<color=#00ff00>  GameController.loopCount</color>{}", RunCounters::loopCount);
-    RunCounters::stageCount = 0;
-    RunCounters::tierCount = 0;
+    CountLoop(RunCounters::loopCount + 1);
     // The loop deals its tiers afresh, but a tier that the seer was paid to foresee in this visit still comes first.
     // The host tells its guest the new order as it deals it, before its word of the loop.
     LevelRoute::SetNextLevelName(ElementSeerNpc::levelLocked ? LevelRoute::NextLevelName() : "");
@@ -454,12 +461,6 @@ NET_REMOTE_CALL(TransportObject, OnLoopBought, ()) {
 NET_REMOTE_CALL(TransportObject, OnLoopBegins, (int loop, const std::string& scene), NetBeginsFloor) {
     if (loop < 1 || loop > GameData::maxStatValue) throw WireError("it is no loop of a run");
     if (std::ranges::find(SceneNames::Tiers(), scene) == SceneNames::Tiers().end()) throw WireError("it names no tier");
-    if (BattleServerManager::IsClient()) {
-        EnemyGlobalStatManager::useDiffScaling = true;
-        RunCounters::loopCount = loop;
-        Log::Info("<color=#00ff00>  GameController.loopCount</color>{}", RunCounters::loopCount);
-        RunCounters::stageCount = 0;
-        RunCounters::tierCount = 0;
-    }
+    if (BattleServerManager::IsClient()) CountLoop(loop);
     LoopNpc::EnterLoop(scene);
 }

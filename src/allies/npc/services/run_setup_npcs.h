@@ -101,6 +101,8 @@ protected:
     bool HandleConditionalInteraction() override;
 
 private:
+    // Bought: the hourglass sounds and the keeper shows it, and the players are held for the loop.
+    void ReadyLoop();
     void TurnHourglass();
     Routine InitiateLoop();
 
