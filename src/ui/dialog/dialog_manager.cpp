@@ -55,10 +55,16 @@ Player* FirstActivePlayer() {
 
 bool OnTouchScreen() { return ActionsController::Instance().IsTouchMode(); }
 
+// The input of the player whose buttons and controls the box names.
+PlayerInput* ReadersInput() {
+    Player* player = FirstActivePlayer();
+    return player ? player->inputDevice.get() : nullptr;
+}
+
 // The device whose buttons the box names.
 const InputDevice* ReadersDevice() {
-    Player* player = FirstActivePlayer();
-    return player && player->inputDevice ? &player->inputDevice->InputDev() : nullptr;
+    PlayerInput* input = ReadersInput();
+    return input ? &input->InputDev() : nullptr;
 }
 
 std::string ColouredName(const DialogSpeakerInfo& speaker, std::string_view name) {
@@ -330,8 +336,7 @@ bool DialogManager::DisplayDialog(std::string_view dialogID, int index, std::str
             return false;
         }
     }
-    Player* reader = FirstActivePlayer();
-    InputWords::RefreshSpeakers(reader ? reader->inputDevice.get() : nullptr);
+    InputWords::RefreshSpeakers(ReadersInput());
     instance->unparsed = copy;
     instance->unparsedIsSign = isSign;
     copy.message = ParseMessage(copy);
@@ -420,8 +425,7 @@ void DialogManager::Activate(DialogMessage& message, bool isSign, bool skipGhost
 // it is read, and a talk's line as long as the reader likes. One still being typed ends with the new words.
 void DialogManager::RenameControls() {
     if (!Contains(unparsed.message, "[Input")) return;
-    Player* reader = FirstActivePlayer();
-    InputWords::RefreshSpeakers(reader ? reader->inputDevice.get() : nullptr);
+    InputWords::RefreshSpeakers(ReadersInput());
     DialogMessage message = unparsed;
     const std::string text = ParseMessage(message);
     if (ghostWriterActive) {
@@ -532,8 +536,7 @@ void DialogManager::ShowOptions(const DialogMessage& message) {
 }
 
 void DialogManager::ShowButtonPicture(const Ref<Image>& picture, std::string_view action, bool onTouch) {
-    Player* player = FirstActivePlayer();
-    picture->sprite = GameUI::GetInputSprite(player ? player->inputDevice.get() : nullptr, action);
+    picture->sprite = GameUI::GetInputSprite(ReadersInput(), action);
     shownFor = ReadersDevice();
     picture->SetEnabled(!onTouch);
     picture->SetFadeAlpha(1);
