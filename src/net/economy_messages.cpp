@@ -66,6 +66,12 @@ bool StandsBy(const Player& player) {
     });
 }
 
+// The arcana of that id that the player of that number holds, where there are both.
+Ref<Player::SkillState> SkillOf(int playerID, const std::string& skillID) {
+    const Player* player = Roster::ActivePlayer(playerID);
+    return player ? player->GetSkill(skillID) : nullptr;
+}
+
 }  // namespace
 
 Player* TransportObject::SendingPartner() const { return IsPartner() ? Roster::ActivePlayer(PlayerIndex()) : nullptr; }
@@ -244,8 +250,7 @@ NET_REMOTE_CALL(TransportObject, OnBuyStoreItem, (const std::string& standName, 
 // goes back.
 NET_COMMAND(TransportObject, SetSkillLevelBought, (int playerID, const std::string& skillID), NetOfFloor) {
     self.RequireSendersPlayer(playerID);
-    const Player* player = Roster::ActivePlayer(playerID);
-    const Ref<Player::SkillState> skill = player ? player->GetSkill(skillID) : nullptr;
+    const Ref<Player::SkillState> skill = SkillOf(playerID, skillID);
     if (!skill) throw WireError("the player has no such arcana");
     if (const Player* buyer = self.SendingPartner(); buyer && StandsBy<StoreNPC>(*buyer)) {
         const std::optional<int> cost = SkillStorePurchase::NextLevelCost(*skill);
@@ -257,8 +262,7 @@ NET_COMMAND(TransportObject, SetSkillLevelBought, (int playerID, const std::stri
 
 NET_REMOTE_CALL(TransportObject, OnSkillLevel, (int playerID, const std::string& skillID, int level), NetOfFloor) {
     self.RequireSendersPlayer(playerID);
-    const Player* player = Roster::ActivePlayer(playerID);
-    const Ref<Player::SkillState> skill = player ? player->GetSkill(skillID) : nullptr;
+    const Ref<Player::SkillState> skill = SkillOf(playerID, skillID);
     if (!skill || level < 0 || level > SkillStats::maxSkillLevel) throw WireError("no such arcana or level");
     skill->SetSkillLevel(level);
 }
