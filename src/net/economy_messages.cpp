@@ -252,11 +252,8 @@ NET_COMMAND(TransportObject, SetSkillLevelBought, (int playerID, const std::stri
     self.RequireSendersPlayer(playerID);
     const Ref<Player::SkillState> skill = SkillOf(playerID, skillID);
     if (!skill) throw WireError("the player has no such arcana");
-    if (const Player* buyer = self.SendingPartner(); buyer && StandsBy<StoreNPC>(*buyer)) {
-        const std::optional<int> cost = SkillStorePurchase::NextLevelCost(*skill);
-        if (cost && Player::goldWallet && Player::goldWallet->Withdraw(*cost))
-            skill->SetSkillLevel(skill->currentLevel + 1);
-    }
+    if (const Player* buyer = self.SendingPartner(); buyer && StandsBy<StoreNPC>(*buyer))
+        SkillStorePurchase::PayForNextLevel(*skill);
     Net::OnSkillLevel(&self, playerID, skillID, skill->currentLevel);
 }
 

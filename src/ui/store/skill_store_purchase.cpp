@@ -17,10 +17,15 @@ std::optional<int> SkillStorePurchase::NextLevelCost(const Player::SkillState& s
     return skill.skillData->GetValue<int>(StatData::goldCostStr, skill.currentLevel + 1);
 }
 
-bool SkillStorePurchase::Buy(Player::SkillState& skill) {
+bool SkillStorePurchase::PayForNextLevel(Player::SkillState& skill) {
     const std::optional<int> cost = NextLevelCost(skill);
-    if (cost && Player::goldWallet && Player::goldWallet->Withdraw(*cost)) {
-        skill.SetSkillLevel(skill.currentLevel + 1);
+    if (!cost || !Player::goldWallet || !Player::goldWallet->Withdraw(*cost)) return false;
+    skill.SetSkillLevel(skill.currentLevel + 1);
+    return true;
+}
+
+bool SkillStorePurchase::Buy(Player::SkillState& skill) {
+    if (PayForNextLevel(skill)) {
         Sounds::PlayAudio("MenuBuy");
         // A guest's purse follows the host's, which pays for the guest's player and raises the level of its copy; the
         // host tells its guest of its own player's.

@@ -12,4 +12,6 @@ public:
     static std::optional<int> NextLevelCost(const Player::SkillState& skill);
     // Raises the arcana by one level when the shared gold pays for it, with the store's sound either way.
     static bool Buy(Player::SkillState& skill);
+    // Only the payment and the level, as the host makes them for its guest's player.
+    static bool PayForNextLevel(Player::SkillState& skill);
 };
