@@ -6,7 +6,6 @@
 #include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
 #include "game/game_controller.h"
-#include "game/game_screens.h"
 #include "game/level_route.h"
 #include "game/records/game_level_data.h"
 #include "game/roster.h"
@@ -28,8 +27,7 @@ void GameController::SetGameLevelData() {
     checkpoint.stageCount = RunCounters::stageCount;
     checkpoint.tierCount = RunCounters::tierCount;
     checkpoint.loopCount = RunCounters::loopCount;
-    const Ref<RunModifier> modifier = GameScreens::runModifier;
-    checkpoint.hardRun = modifier && modifier->HasMod(HardRunMod::staticID);
+    checkpoint.hardRun = RunModifier::RunHasMod(HardRunMod::staticID);
 
     Player* player = Roster::ActivePlayer(0);
     if (!player) return;

@@ -246,8 +246,7 @@ Routine GameController::WaitForDependenciesToLoadDontFadeOut() {
     GameScreens::loadingScreen->StopLoading();
     co_await Seconds(joinTime);
     // This scene has let the run's modifiers go: a hard run goes on as hard as it was bought.
-    if (const Ref<RunModifier> modifier = GameScreens::runModifier; modifier && GameDataManager::gameLevelData.hardRun)
-        modifier->AddMod(std::make_unique<HardRunMod>());
+    if (GameDataManager::gameLevelData.hardRun) RunModifier::AddRunMod(std::make_unique<HardRunMod>());
     SceneObject::Create("ContinuedRunExit")->Add<NextLevelLoader>()->LoadNextLevel();
     co_await Seconds(arrivalTime);
     GetGameLevelPlayerData();

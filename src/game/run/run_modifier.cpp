@@ -14,6 +14,15 @@
 REGISTER_COMPONENT(RunModifier);
 START_UP_OBJECT(Later, 30, "RunModifier", "Assets/Templates/RunModifier.template", GameScreens::runModifier);
 
+void RunModifier::AddRunMod(std::unique_ptr<RunMod> mod) {
+    if (const Ref<RunModifier> modifier = GameScreens::runModifier) modifier->AddMod(std::move(mod));
+}
+
+bool RunModifier::RunHasMod(std::string_view modID) {
+    const Ref<RunModifier> modifier = GameScreens::runModifier;
+    return modifier && modifier->HasMod(modID);
+}
+
 void RunModifier::Awake() {
     if (instance && instance != this) return DestroyObject();
     instance = this;

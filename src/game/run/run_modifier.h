@@ -26,6 +26,9 @@ public:
 class RunModifier : public Component {
 public:
     static Ref<RunModifier> Instance() { return instance; }
+    // Of the game's holder of the run's modifiers, which the start-up makes: nothing before it is there.
+    static void AddRunMod(std::unique_ptr<RunMod> mod);
+    static bool RunHasMod(std::string_view modID);
 
     void Awake() override;
     void Start() override;

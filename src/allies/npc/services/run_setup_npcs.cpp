@@ -27,7 +27,6 @@
 #include "game/camera/camera_shake.h"
 #include "game/flow/next_level_loader.h"
 #include "game/flow/scene_names.h"
-#include "game/game_screens.h"
 #include "game/level_loading.h"
 #include "game/level_route.h"
 #include "game/records/game_data.h"
@@ -68,15 +67,6 @@ bool CanPay(int cost) { return Player::platWallet->balance >= cost; }
 
 void SendLevelSet(int code, int cost) {
     if (const auto self = BattleServerManager::Self()) Net::GameLevelSet(self, code, cost);
-}
-
-void AddRunMod(std::unique_ptr<RunMod> mod) {
-    if (const Ref<RunModifier> modifier = GameScreens::runModifier) modifier->AddMod(std::move(mod));
-}
-
-bool RunHasMod(std::string_view id) {
-    const Ref<RunModifier> modifier = GameScreens::runModifier;
-    return modifier && modifier->HasMod(id);
 }
 
 void PlayWizardVoice() { ServiceNpc::PlayVoice("OldWizard0", "OldWizard1"); }
@@ -154,7 +144,7 @@ void DifficultyNpc::SellHardRun() {
     if (BattleServerManager::IsNetworked()) return SendLevelSet(hardRun, cost);
     difficultySet = true;
     GameDataManager::gameSettings.isEasyMode = false;
-    AddRunMod(std::make_unique<HardRunMod>());
+    RunModifier::AddRunMod(std::make_unique<HardRunMod>());
 }
 
 void DifficultyNpc::SetEasyMode(bool on) {
@@ -191,9 +181,9 @@ void DifficultyNpc::ApplyLevelSet(int code) {
         case hardRun:
             difficultySet = true;
             SetEasyMode(false);
-            AddRunMod(std::make_unique<HardRunMod>());
+            RunModifier::AddRunMod(std::make_unique<HardRunMod>());
             break;
-        case randomBuild: AddRunMod(std::make_unique<RandRunMod>()); break;
+        case randomBuild: RunModifier::AddRunMod(std::make_unique<RandRunMod>()); break;
         case jewelerSale: JewelerNpc::goldTraded = true; break;
         default: break;
     }
@@ -203,7 +193,7 @@ void DifficultyNpc::ApplyHostLevelSet(bool isEasyMode, bool hardRunBought, bool 
     if (hardRunBought) {
         difficultySet = true;
         SetEasyMode(false);
-        AddRunMod(std::make_unique<HardRunMod>());
+        RunModifier::AddRunMod(std::make_unique<HardRunMod>());
     } else {
         SetEasyMode(isEasyMode);
     }
@@ -219,7 +209,7 @@ void BossRushNpc::Bind(Fields& f) {
 
 void BossRushNpc::Start() {
     Npc::Start();
-    if (RunHasMod(RushRunMod::staticID)) EnableTeleporter();
+    if (RunModifier::RunHasMod(RushRunMod::staticID)) EnableTeleporter();
 }
 
 void BossRushNpc::EnableTeleporter() {
@@ -229,7 +219,7 @@ void BossRushNpc::EnableTeleporter() {
 
 bool BossRushNpc::HandleConditionalInteraction() {
     const int index = CurrentDialogIndex();
-    if (RunHasMod(RushRunMod::staticID) && index < 3) {
+    if (RunModifier::RunHasMod(RushRunMod::staticID) && index < 3) {
         SetCurrentDialogIndex(4);
         return false;
     }
@@ -238,7 +228,7 @@ bool BossRushNpc::HandleConditionalInteraction() {
     Player::platWallet->Withdraw(cost);
     Sounds::PlayAudio("MenuBuy");
     Sounds::PlayAudio("BossRush0");
-    AddRunMod(std::make_unique<RushRunMod>());
+    RunModifier::AddRunMod(std::make_unique<RushRunMod>());
     SetCurrentDialogIndex(4);
     EnableTeleporter();
     const Vec2 gate = bossRushTP ? bossRushTP->Position() : Position();
@@ -252,7 +242,7 @@ bool BossRushNpc::HandleConditionalInteraction() {
 
 bool RandomBuildNpc::HandleConditionalInteraction() {
     const int index = CurrentDialogIndex();
-    if (RunHasMod(RandRunMod::staticID) && index <= 1) {
+    if (RunModifier::RunHasMod(RandRunMod::staticID) && index <= 1) {
         SetCurrentDialogIndex(3);
         return false;
     }
@@ -264,7 +254,7 @@ bool RandomBuildNpc::HandleConditionalInteraction() {
     if (BattleServerManager::IsNetworked()) {
         SendLevelSet(randomBuild, cost);
     } else {
-        AddRunMod(std::make_unique<RandRunMod>());
+        RunModifier::AddRunMod(std::make_unique<RandRunMod>());
     }
     SetCurrentDialogIndex(3);
     return false;
