@@ -131,6 +131,15 @@ protected:
         Launch();
         Press(KeyCode::Return);
     }
+
+    // Goes on with the run from the title: its player, once it is back on its floor with its saved health.
+    Ref<Player> Continue() {
+        Press(KeyCode::Return);
+        if (!RunUntil([] { return Scenes::Active() == "Fire" && !IsChangingScene(); }, 60)) return nullptr;
+        const Ref<Player> player = Roster::ActivePlayer(0);
+        if (!player || !RunUntil([&] { return player->health->CurrentHealthValue() == 123; }, 4)) return nullptr;
+        return player;
+    }
 };
 
 // The game data is damaged, and the checkpoint holds a relic and an arcana that this game does not have.
@@ -208,11 +217,8 @@ TEST_F(SavedRunAmidFaults, IsContinuedAndKeptWithoutWhatTheGameLacks) {
 }
 
 TEST_F(SavedRunWithItsSlotsRearranged, GoesOnWithEachArcanaOnceAndTheEmptySlotEmpty) {
-    Press(KeyCode::Return);
-    ASSERT_TRUE(RunUntil([] { return Scenes::Active() == "Fire" && !IsChangingScene(); }, 60));
-    const Ref<Player> player = Roster::ActivePlayer(0);
+    const Ref<Player> player = Continue();
     ASSERT_TRUE(player);
-    ASSERT_TRUE(RunUntil([&] { return player->health->CurrentHealthValue() == 123; }, 4));
     EXPECT_EQ(PlayerBuild::Of(*player).SlotIDs(),
               (std::vector<std::string>{"WindSlashBasic", "Dash", "", "ShootFireArc", "", ""}));
     ASSERT_TRUE(player->stockSkill);
@@ -220,11 +226,8 @@ TEST_F(SavedRunWithItsSlotsRearranged, GoesOnWithEachArcanaOnceAndTheEmptySlotEm
 }
 
 TEST_F(SavedRunOfOneElement, GoesOnWithTheFlushAwake) {
-    Press(KeyCode::Return);
-    ASSERT_TRUE(RunUntil([] { return Scenes::Active() == "Fire" && !IsChangingScene(); }, 60));
-    const Ref<Player> player = Roster::ActivePlayer(0);
+    const Ref<Player> player = Continue();
     ASSERT_TRUE(player);
-    ASSERT_TRUE(RunUntil([&] { return player->health->CurrentHealthValue() == 123; }, 4));
     ASSERT_TRUE(player->stockSkill);
     EXPECT_FLOAT_EQ(player->outfitColorStat.CurrentValue(), 27) << "the fire outfit of a whole flush";
 }
