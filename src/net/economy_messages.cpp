@@ -121,12 +121,12 @@ NET_COMMAND(TransportObject, SetChangeSkill, (const std::string& json, int playe
         const Ref<Player::SkillState>& reserve = player->stockSkill;
         for (int slot = 0; slot < Player::maxSkillCount; ++slot) {
             if (slots.id[slot].empty()) continue;
-            const auto isIt = [&](const auto& skill) {
+            const auto namedBySlot = [&](const auto& skill) {
                 return skill && skill->skillID == slots.id[slot] && skill->isSignature == slots.isSig[slot];
             };
             const Ref<Player::SkillState> owned = player->GetSkill(slots.id[slot]);
-            const bool held = std::ranges::any_of(player->assignedSkills, isIt) || isIt(reserve) ||
-                              (atStore && isIt(owned) && owned->currentLevel > 0);
+            const bool held = std::ranges::any_of(player->assignedSkills, namedBySlot) || namedBySlot(reserve) ||
+                              (atStore && namedBySlot(owned) && owned->currentLevel > 0);
             if (!held) throw WireError("it puts an arcana in a slot that the player does not hold");
         }
         if (!slots.reserve.empty() && !player->HasSkill(slots.reserve))
