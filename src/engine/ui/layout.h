@@ -71,6 +71,8 @@ public:
     Rect WorldArea() const;
     // What the rectangle is in a parent of that size.
     Rect AreaIn(const std::optional<Rect>& parentArea) const;
+    // Where the anchor puts the pivot in a parent of that rectangle, before `At` moves it.
+    Vec2 AnchorPoint(const Rect& parentArea) const;
     // Gives the rectangle exactly this size, whatever the anchor.
     void Resize(Vec2 exact);
     // From the anchor's lowest corner to the rectangle's, and likewise the highest.
@@ -83,7 +85,6 @@ public:
 private:
     static void RefreshIn(SceneObject& object, const std::optional<Rect>& parentArea, Inactive inactive);
     std::optional<Rect> ParentArea() const;
-    Vec2 AnchorPoint(const Rect& parentArea) const;
     bool WasMovedByPose() const;
     void Place(const std::optional<Rect>& parentArea);
 

@@ -15,9 +15,7 @@ namespace {
 
 // A laid-out object's rectangle in its parent's space, given the parent's rectangle in that space.
 Rect AreaInParent(const Layout& layout, const Rect& parentArea) {
-    const Anchor& anchor = layout.GetAnchor();
-    const Vec2 anchorPoint =
-        parentArea.Min() + parentArea.Size() * (anchor.min + (anchor.max - anchor.min) * layout.Pivot());
+    const Vec2 anchorPoint = layout.AnchorPoint(parentArea);
     const Rect own = layout.AreaIn(parentArea);
     return Rect::FromCorners(own.Min() + anchorPoint + layout.At(), own.Max() + anchorPoint + layout.At());
 }
