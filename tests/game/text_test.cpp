@@ -13,10 +13,8 @@
 #include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
-#include "engine/ui/layout.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text/font.h"
-#include "engine/ui/text/text_block.h"
 #include "engine/ui/widgets/widget.h"
 #include "game/game_controller.h"
 #include "game/records/game_settings.h"
@@ -183,12 +181,9 @@ TEST_F(Texts, EveryRelicsStoreCardHoldsItsTextInTheLongestLanguages) {
         for (const std::string& id : RelicRegistry::BuiltIDs()) {
             stand->OnChangeItemID(id);
             stand->ToggleItemInfo();
-            for (const Ref<Text>& text : {name, description}) {
-                const Rect box = Layout::AreaOf(text->Object());
-                const Vec2 size = text->Block().Size();
-                if (size.x > box.width + 1 || size.y > box.height + 1)
+            for (const Ref<Text>& text : {name, description})
+                if (SpillsOutOfItsBox(*text))
                     spilling.push_back(Format("{} {}: {}", EnumName(language), id, text->GetText()));
-            }
         }
     }
     EXPECT_THAT(spilling, testing::IsEmpty());
@@ -209,12 +204,9 @@ TEST_F(Texts, EveryArcanasStoreCardHoldsItsTextInEveryLanguage) {
         for (const std::string& id : ArcanaRegistry::BuiltIDs()) {
             stand->SetSkillID(id);
             stand->WriteTexts();
-            for (const Ref<Text>& text : {name, description}) {
-                const Rect box = Layout::AreaOf(text->Object());
-                const Vec2 size = text->Block().Size();
-                if (size.x > box.width + 1 || size.y > box.height + 1)
+            for (const Ref<Text>& text : {name, description})
+                if (SpillsOutOfItsBox(*text))
                     spilling.push_back(Format("{} {}: {}", EnumName(language), id, text->GetText()));
-            }
         }
     }
     TextManager::SetLanguage(English);

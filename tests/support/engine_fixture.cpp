@@ -11,6 +11,9 @@
 #include "engine/render/screen.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/frame.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/text.h"
+#include "engine/ui/text/text_block.h"
 #include "game/save/save_writer.h"
 #include "support/fresh_game.h"
 #include "support/stop_signals.h"
@@ -99,6 +102,12 @@ std::string MakeTemporaryFolder() {
 
 void RemoveTemporaryFolders() {
     for (const std::string& folder : std::exchange(temporaryFolders, {})) std::filesystem::remove_all(folder);
+}
+
+bool SpillsOutOfItsBox(Text& text) {
+    const Rect box = Layout::AreaOf(text.Object());
+    const Vec2 size = text.Block().Size();
+    return size.x > box.width + 1 || size.y > box.height + 1;
 }
 
 int main(int argc, char** argv) {

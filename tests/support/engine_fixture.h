@@ -9,6 +9,8 @@
 #include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
 
+class Text;
+
 // In every test the archives are mounted, the generators are seeded and a logged error is a failure. After each, the
 // engine is reset and the game forgets what it kept, so that tests can share a process in any order.
 
@@ -33,6 +35,9 @@ Ref<T> MakeObjectWith(Vec2 position = {}) {
 std::string MakeTemporaryFolder();
 // Removes those made so far, for a death test's child, which ends without the end of its test.
 void RemoveTemporaryFolders();
+
+// Whether a label's words need more room than its box, by more than a unit's rounding, as the text check finds it.
+bool SpillsOutOfItsBox(Text& text);
 
 inline void PrintTo(Vec2 v, std::ostream* out) { *out << Format("({}, {})", v.x, v.y); }
 inline void PrintTo(Vec3 v, std::ostream* out) { *out << Format("({}, {}, {})", v.x, v.y, v.z); }

@@ -323,11 +323,11 @@ TEST_F(RoomScreens, EveryRelicsNameAndDescriptionFitTheChestsWells) {
             for (const std::string& id : listed) {
                 RelicChestUI::ShowRelicInfo(id, *title, *description);
                 for (const Ref<Text>& text : {title, description}) {
-                    const Rect box = Layout::AreaOf(text->Object());
+                    if (!SpillsOutOfItsBox(*text)) continue;
                     const Vec2 size = text->Block().Size();
-                    if (size.x > box.width + 1 || size.y > box.height + 1)
-                        spilling.push_back(Format("{} {} {}: {} {}x{} in {}x{}", screen, EnumName(language), id,
-                                                  text->GetText(), size.x, size.y, box.width, box.height));
+                    const Rect box = Layout::AreaOf(text->Object());
+                    spilling.push_back(Format("{} {} {}: {} {}x{} in {}x{}", screen, EnumName(language), id,
+                                              text->GetText(), size.x, size.y, box.width, box.height));
                 }
             }
         }

@@ -17,7 +17,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
-#include "engine/ui/text/text_block.h"
 #include "engine/ui/widgets/scroll_view.h"
 #include "engine/ui/widgets/widget.h"
 #include "game/text/text_manager.h"
@@ -321,9 +320,7 @@ TEST_F(SkillStore, EveryCardHoldsItsNameLevelAndPriceInTheLongestLanguages) {
                 for (const auto& [skill, entry] : Grid().skillsList)
                     for (const std::string_view label : {"Name", "Level", "Gold"}) {
                         const Ref<Text> text = entry->Find<Text>(label);
-                        const Rect box = Layout::AreaOf(text->Object());
-                        const Vec2 size = text->Block().Size();
-                        if (size.x > box.width + 1 || size.y > box.height + 1)
+                        if (SpillsOutOfItsBox(*text))
                             spilling.push_back(
                                 Format("{} {}: {}", EnumName(language), skill->skillID, text->GetText()));
                     }
