@@ -92,6 +92,9 @@ TEST_F(Loadouts, StoringAsksFirstAndIsWrittenOnceTheMenuCloses) {
     // Down chooses "Yes", which stands below "No".
     const auto height = [&](const char* path) { return Layout::Of(*menu->Object().Find(path)).WorldArea().Center().y; };
     EXPECT_LT(height("Confirm/Yes"), height("Confirm/No"));
+    // The lowest answer keeps as wide a margin to the box's foot as the question keeps to its head, clear of its frame.
+    const auto area = [&](const char* path) { return Layout::Of(*menu->Object().Find(path)).WorldArea(); };
+    EXPECT_GE(area("Confirm/Yes").y - area("Confirm").y, area("Confirm").Max().y - area("Confirm/Question").Max().y);
     Tap(KeyCode::Space);  // "No" is chosen first.
     EXPECT_FALSE(menu->confirmVisible);
     EXPECT_FALSE(menu->isDirty);
