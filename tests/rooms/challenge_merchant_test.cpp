@@ -82,7 +82,7 @@ TEST_F(ChallengeTest, TheQuestionAndItsAnswersAreInThePlayersLanguage) {
     EXPECT_EQ(box.Find<Text>("ChallengeTypeText")->GetText(),
               "Примете вызов?\nОдолейте всех врагов, не получив урона!");
     EXPECT_EQ(box.Find<Text>("Accept/Label")->GetText(), "Принять");
-    EXPECT_EQ(box.Find<Text>("Refuse/Label")->GetText(), "Отказ");
+    EXPECT_EQ(box.Find<Text>("Refuse/Label")->GetText(), "Отклонить");
     TextManager::SetLanguage(Language::English);
 }
 
