@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include "core/element_type.h"
 #include "core/language.h"
 #include "core/util/shared.h"
@@ -26,6 +29,7 @@
 #include "player/skills/skill_state.h"
 #include "relics/inventory.h"
 #include "relics/item_category.h"
+#include "relics/relic_registry.h"
 #include "support/engine_fixture.h"
 #include "support/game_fixture.h"
 #include "ui/hud/item_notice.h"
@@ -233,6 +237,35 @@ TEST_F(RunHud, AnOutfitBannerShowsTheFigureInThatOutfitsColours) {
     EXPECT_FALSE(banner.Find("UnlockObject/Icon")->IsActiveSelf());
     EXPECT_EQ(banner.Find<Image>("UnlockObject/OutfitIcon")->GetMaterial().paletteIndex,
               static_cast<float>(outfit->outfitColorIndex));
+}
+
+// The banner's header is a name followed by the language's word for unlocked, and on one line it fits every arcana's,
+// relic's and outfit's name in each language, where in Russian the longest relic's ran onto a second line.
+TEST_F(RunHud, EveryUnlockHeaderFitsTheBanner) {
+    UnlockNotifier& banner = *GameScreens::unlockNotifier;
+    banner.Notify("DamageUp", UnlockNotifier::NoticeType::Relic);
+    RunFrames(2);
+    Text& header = *banner.Find<Text>("UnlockObject/Header");
+    std::vector<std::string> spilling;
+    using enum Language;
+    for (const Language language :
+         {English, Japanese, Chinese, Spanish, Korean, French, German, Russian, ChineseTraditional}) {
+        TextManager::SetLanguage(language);
+        const std::string unlocked = TextManager::GetUIText("unlockNotifier-unlockHeader");
+        std::vector<std::string> names;
+        for (const std::string& id : ArcanaRegistry::BuiltIDs()) names.push_back(TextManager::GetSkillName(id));
+        for (const std::string& id : RelicRegistry::BuiltIDs()) names.push_back(TextManager::GetItemName(id));
+        for (const auto& [id, outfit] : Outfit::OutfitDict()) names.push_back(TextManager::GetOutfitName(id));
+        for (const std::string& name : names) {
+            header.SetText(name + unlocked);
+            const Rect box = Layout::AreaOf(header.Object());
+            const Vec2 size = header.Block().Size();
+            if (size.x > box.width + 1 || size.y > box.height + 1)
+                spilling.push_back(Format("{} {}", EnumName(language), name));
+        }
+    }
+    TextManager::SetLanguage(English);
+    EXPECT_THAT(spilling, testing::IsEmpty());
 }
 
 }  // namespace
