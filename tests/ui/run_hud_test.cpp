@@ -258,10 +258,7 @@ TEST_F(RunHud, EveryUnlockHeaderFitsTheBanner) {
         for (const auto& [id, outfit] : Outfit::OutfitDict()) names.push_back(TextManager::GetOutfitName(id));
         for (const std::string& name : names) {
             header.SetText(name + unlocked);
-            const Rect box = Layout::AreaOf(header.Object());
-            const Vec2 size = header.Block().Size();
-            if (size.x > box.width + 1 || size.y > box.height + 1)
-                spilling.push_back(Format("{} {}", EnumName(language), name));
+            if (SpillsOutOfItsBox(header)) spilling.push_back(Format("{} {}", EnumName(language), name));
         }
     }
     TextManager::SetLanguage(English);
