@@ -257,10 +257,7 @@ TEST_F(Loading, HoldsThePlayersUntilItEndsAndAnnouncesOnlyRealChanges) {
 // On a touch screen the stick would show over the black of the loading screen.
 TEST_F(Loading, HidesTheOnScreenControlsWhileItShows) {
     SpawnPlayer();
-    InputFeed::Touch(0, {900, 500});
-    RunFrames(1);
-    InputFeed::Lift(0);
-    RunFrames(2);
+    TapTheScreen();
     const Ref<TouchStick> stick = ActionsController::Instance().Stick();
     ASSERT_TRUE(stick && stick->IsActiveAndEnabled());
     const Ref<Camera> controls = stick->GetInParents<TouchManager>()->camera;

@@ -8,6 +8,7 @@
 #include "engine/base/math.h"
 #include "engine/base/random.h"
 #include "engine/base/strings.h"
+#include "engine/input/input_feed.h"
 #include "engine/render/screen.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/frame.h"
@@ -102,6 +103,13 @@ std::string MakeTemporaryFolder() {
 
 void RemoveTemporaryFolders() {
     for (const std::string& folder : std::exchange(temporaryFolders, {})) std::filesystem::remove_all(folder);
+}
+
+void TapTheScreen() {
+    InputFeed::Touch(0, {900, 500});
+    RunFrames(1);
+    InputFeed::Lift(0);
+    RunFrames(2);
 }
 
 bool SpillsOutOfItsBox(Text& text) {

@@ -36,6 +36,9 @@ std::string MakeTemporaryFolder();
 // Removes those made so far, for a death test's child, which ends without the end of its test.
 void RemoveTemporaryFolders();
 
+// A finger that lands where nothing is and lifts, as a player's first touch: the interface is taken up for touch.
+void TapTheScreen();
+
 // Whether a label's words need more room than its box, by more than a unit's rounding, as the text check finds it.
 bool SpillsOutOfItsBox(Text& text);
 

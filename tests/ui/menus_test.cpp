@@ -102,10 +102,7 @@ TEST_F(Menu, TheFloorSummaryScoresBothPlayersAndRewardsTheBetter) {
 TEST_F(Menu, TheFloorSummaryPutsTheTouchControlsAwayUntilItCarriesOn) {
     SpawnPlayer();
     ActionsController& actions = ActionsController::Instance();
-    InputFeed::Touch(0, {900, 500});
-    RunFrames(1);
-    InputFeed::Lift(0);
-    RunFrames(2);
+    TapTheScreen();
     ASSERT_TRUE(actions.IsTouchMode());
     LevelSummary& summary = *LevelSummary::Instance();
     summary.Activate("DevHub");
@@ -483,10 +480,7 @@ TEST_F(Menu, TheSinglePageOptionsFollowThePadAndSaveAsTheyClose) {
 // The stick and the skill buttons of the run that ended would show through its backdrop.
 TEST_F(Menu, TheDeathSummaryPutsTheTouchControlsAway) {
     SpawnPlayer();
-    InputFeed::Touch(0, {900, 500});
-    RunFrames(1);
-    InputFeed::Lift(0);
-    RunFrames(2);
+    TapTheScreen();
     ActionsController& actions = ActionsController::Instance();
     ASSERT_TRUE(actions.IsTouchMode());
     ASSERT_TRUE(actions.Stick()->IsActiveAndEnabled());

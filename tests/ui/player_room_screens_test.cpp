@@ -342,10 +342,7 @@ TEST_F(RoomScreens, EveryRelicsNameAndDescriptionFitTheChestsWells) {
 // controls back over the screen that was asked for.
 TEST_F(RoomScreens, TheFirstScreenOpenedOnATouchScreenKeepsTheTouchControlsAway) {
     ActionsController& actions = ActionsController::Instance();
-    InputFeed::Touch(0, {900, 500});
-    RunFrames(1);
-    InputFeed::Lift(0);
-    RunFrames(2);
+    TapTheScreen();
     ASSERT_TRUE(actions.IsTouchMode());
     PlayerRoomUI::CurrentUI()->OpenWardrobe(player, player->Position().x, player->Position().y);
     RunFrames(3);

@@ -5,7 +5,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
-#include "engine/input/input_feed.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene_object.h"
@@ -60,10 +59,7 @@ std::vector<std::string> Covered(const std::vector<Ref<StoreItem>>& stands) {
 // under the on-screen buttons. The view moves until none of them does, and comes back once the shopper leaves.
 TEST_F(StoreViewTest, TheWholeStoreClearsTheOnScreenButtonsWhileAShopperIsAtIt) {
     const Ref<Player> player = SpawnPlayer({-6, 0});
-    InputFeed::Touch(0, {900, 500});
-    RunFrames(1);
-    InputFeed::Lift(0);
-    RunFrames(2);
+    TapTheScreen();
     ASSERT_TRUE(ActionsController::Instance().IsTouchMode());
 
     std::vector<Ref<StoreItem>> row;
@@ -96,10 +92,7 @@ TEST_F(StoreViewTest, TheWholeStoreClearsTheOnScreenButtonsWhileAShopperIsAtIt) 
 // store after it had kept the ways clear, where it did not look, and left the portal under a button.
 TEST_F(StoreViewTest, AWayBeyondTheStoreStaysOutFromUnderTheInterface) {
     const Ref<Player> player = SpawnPlayer({-6, 0});
-    InputFeed::Touch(0, {900, 500});
-    RunFrames(1);
-    InputFeed::Lift(0);
-    RunFrames(2);
+    TapTheScreen();
     ASSERT_TRUE(ActionsController::Instance().IsTouchMode());
     for (int i = 0; i < rowLength; ++i) {
         const Vec2 spot = player->Position() + Vec2(standSpacing * static_cast<float>(i), 1.5f);
@@ -121,10 +114,7 @@ TEST_F(StoreViewTest, AWayBeyondTheStoreStaysOutFromUnderTheInterface) {
 TEST_F(StoreViewTest, TheMimicsNamePlateClearsTheOnScreenButtonsWithTheRelicStands) {
     EnterScene("Hub");
     SpawnPlayer({-19, 12.5f});
-    InputFeed::Touch(0, {900, 500});
-    RunFrames(1);
-    InputFeed::Lift(0);
-    RunFrames(2);
+    TapTheScreen();
     ASSERT_TRUE(ActionsController::Instance().IsTouchMode());
     ItemStoreItem::SpawnMimicNpc();
     RunSeconds(3);
