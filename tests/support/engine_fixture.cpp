@@ -105,12 +105,14 @@ void RemoveTemporaryFolders() {
     for (const std::string& folder : std::exchange(temporaryFolders, {})) std::filesystem::remove_all(folder);
 }
 
-void TapTheScreen() {
-    InputFeed::Touch(0, {900, 500});
+void TapAt(Vec2 pixel, int finger) {
+    InputFeed::Touch(finger, pixel);
     RunFrames(1);
-    InputFeed::Lift(0);
+    InputFeed::Lift(finger);
     RunFrames(2);
 }
+
+void TapTheScreen() { TapAt({900, 500}); }
 
 bool SpillsOutOfItsBox(Text& text) {
     const Rect box = Layout::AreaOf(text.Object());

@@ -36,6 +36,8 @@ std::string MakeTemporaryFolder();
 // Removes those made so far, for a death test's child, which ends without the end of its test.
 void RemoveTemporaryFolders();
 
+// A finger's touch at that pixel, lifted the next frame, and two frames for what it does.
+void TapAt(Vec2 pixel, int finger = 0);
 // A finger that lands where nothing is and lifts, as a player's first touch: the interface is taken up for touch.
 void TapTheScreen();
 

@@ -305,12 +305,7 @@ TEST_F(Dialog, TheHintToTakeYourLeaveShowsOnlyWithAControlToCancel) {
     const Ref<SceneObject> hint = DialogManager::Instance()->Find("OverPanel/DialogArea/Hint");
     const Ref<Image> picture = DialogManager::Instance()->Find<Image>("OverPanel/DialogArea/HintButton");
     ASSERT_TRUE(hint && picture);
-    const auto touch = [] {
-        InputFeed::Touch(0, {640, 300});
-        RunFrames(1);
-        InputFeed::Lift(0);
-        RunFrames(2);
-    };
+    const auto touch = [] { TapAt({640, 300}); };
     InputFeed::TapKey(KeyCode::LeftArrow);
     RunFrames(1);
     ASSERT_TRUE(DialogManager::DisplayDialog("Aside"));

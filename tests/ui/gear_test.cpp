@@ -306,21 +306,13 @@ protected:
     TouchGear() {
         player->AssignSkillSlot(5, "UseFlameWolf");
         // A touch where nothing is puts the desktop's interface in the hands of the finger.
-        InputFeed::Touch(0, {700, 420});
-        RunFrames(1);
-        InputFeed::Lift(0);
-        RunFrames(2);
+        TapAt({700, 420});
         Tap(GameScreens::playerStatusBars[0]->Find("HealthBar/PlayerPortrait"));
         RunFrames(2);
     }
 
     static Vec2 CenterOf(const Ref<SceneObject>& object) { return Interface::ScreenCenterOf(*object); }
-    static void Tap(const Ref<SceneObject>& object, int finger = 0) {
-        InputFeed::Touch(finger, CenterOf(object));
-        RunFrames(1);
-        InputFeed::Lift(finger);
-        RunFrames(2);
-    }
+    static void Tap(const Ref<SceneObject>& object, int finger = 0) { TapAt(CenterOf(object), finger); }
     Ref<SceneObject> Slot(std::string_view name) const {
         return name == "StockSkill" ? menu->Find("StockSkillBar/StockSkill")
                                     : menu->Find(Format("EquipBar/Skills/{}", name));

@@ -4,7 +4,6 @@
 #include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/input/input_feed.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/pointer_events.h"
@@ -27,22 +26,14 @@ protected:
     TouchChest() {
         player = SpawnPlayer();
         RunFrames(5);
-        InputFeed::Touch(0, {700, 420});
-        RunFrames(1);
-        InputFeed::Lift(0);
-        RunFrames(2);
+        TapAt({700, 420});
         PlayerRoomUI::CurrentUI();
         RunFrames(2);
         chest = RelicChestTouchUI::Instance();
         PlayerRoomUI::CurrentUI()->OpenRelicChest(player, player->Position().x, player->Position().y);
         RunFrames(2);
     }
-    static void Tap(const SceneObject& object) {
-        InputFeed::Touch(0, Interface::ScreenCenterOf(object));
-        RunFrames(1);
-        InputFeed::Lift(0);
-        RunFrames(2);
-    }
+    static void Tap(const SceneObject& object) { TapAt(Interface::ScreenCenterOf(object)); }
     const std::vector<std::string>& Listed(ItemCategory category) const { return listing.at(category).idList; }
 
     Ref<Player> player;

@@ -229,10 +229,7 @@ namespace {
 
 void TapOn(const SceneObject& target) {
     const Vec2 at = Interface::ScreenCenterOf(target);
-    InputFeed::Touch(0, at);
-    RunFrames(1);
-    InputFeed::Lift(0);
-    RunFrames(2);
+    TapAt(at);
 }
 
 TEST_F(RunHistoryScreen, ByTouchItsButtonsEraseShowTheAchievementsAndClose) {

@@ -30,10 +30,7 @@ protected:
         player = SpawnPlayer();
         RunFrames(5);
         // A finger takes up the desktop's interface.
-        InputFeed::Touch(0, {700, 420});
-        RunFrames(1);
-        InputFeed::Lift(0);
-        RunFrames(2);
+        TapAt({700, 420});
         for (const auto& [id, skill] : player->skillsDict) skill->isUnlocked = skill->signatureUnlocked = true;
         const char* build[] = {"WindSlashBasic", "Dash", "ShootFireball", "UseFlameSlash", "", ""};
         for (int slot = 0; slot < Player::maxSkillCount; ++slot)
@@ -45,12 +42,7 @@ protected:
         RunFrames(2);
     }
 
-    static void Tap(const SceneObject& object) {
-        InputFeed::Touch(0, Interface::ScreenCenterOf(object));
-        RunFrames(1);
-        InputFeed::Lift(0);
-        RunFrames(2);
-    }
+    static void Tap(const SceneObject& object) { TapAt(Interface::ScreenCenterOf(object)); }
     // The card of that arcana in the grid in view.
     SpellBookTouchCardUI& CardOf(const std::string& id) const {
         for (const Ref<SpellBookTouchCardUI>& card : CardInfoPageUITouch::Instance()->spellBookCards)

@@ -20,10 +20,7 @@ protected:
         player = SpawnPlayer();
         RunFrames(5);
         // A finger takes up the desktop's interface.
-        InputFeed::Touch(0, {700, 420});
-        RunFrames(1);
-        InputFeed::Lift(0);
-        RunFrames(2);
+        TapAt({700, 420});
         Outfit::UnlockOutfit("Vigor", false);
         PlayerRoomUI::CurrentUI();
         RunFrames(2);
@@ -39,10 +36,7 @@ protected:
             ++index;
         }
         const Ref<SceneObject> button = wardrobe->Find("BackgroundImage/Outfits")->Child(index);
-        InputFeed::Touch(0, Interface::ScreenCenterOf(*button));
-        RunFrames(1);
-        InputFeed::Lift(0);
-        RunFrames(2);
+        TapAt(Interface::ScreenCenterOf(*button));
     }
 
     Ref<Player> player;
