@@ -100,17 +100,32 @@ TEST_F(Layouts, TheGuestRefusesARecordThatIsMalformedOrNamesAnUnknownRoom) {
     EXPECT_EQ(grid->ValidTileCount(), 0);
 }
 
-TEST_F(Layouts, ABossRushFloorNeedsNoRecordAndPutsAStoreOnEachSideOfTheExit) {
+// A boss rush's floor is the host's as any other is: the guest lays it from the record and rolls the same values.
+TEST_F(Layouts, TheGuestTakesTheHostsBossRushFloorWithAStoreOnEachSideOfTheExit) {
     Level::isBossRushMode = true;
-    BattleServerManager::State = NETWORKSTATE::CLIENT;
+    const std::string record = HostAFloor();
+    const std::vector<std::string> hostsFloor = PictureOf(*grid);
+    const auto roomsOfTheFloor = [] {
+        std::vector<std::string> rooms;
+        for (const PlacedRoom& placed : Level::GridRoomTupleList()) rooms.push_back(placed.room->name);
+        return rooms;
+    };
+    const std::vector<std::string> hostsRooms = roomsOfTheFloor();
+    ASSERT_EQ(hostsRooms.size(), 5u);
+    EXPECT_EQ(hostsRooms[0], "ExitRoom");
+    EXPECT_EQ(hostsRooms[1], "ItemStore");
+    EXPECT_EQ(hostsRooms[3], "SkillStore");
+    EXPECT_EQ(hostsRooms[4], "CursedStore");
+
     Start();
+    EXPECT_FALSE(Finishes(2)) << "the guest must wait for the host's record";
+    guest->layoutGeneratorTempStr = record;
     ASSERT_TRUE(Finishes());
-    std::vector<RoomType> types;
-    for (const PlacedRoom& placed : Level::GridRoomTupleList()) types.push_back(placed.room->type);
-    using enum RoomType;
-    EXPECT_EQ(types, std::vector({Exit, ItemStore, Misc, SkillStore, Misc}));
+    EXPECT_TRUE(PictureOf(*grid) == hostsFloor);
+    EXPECT_EQ(roomsOfTheFloor(), hostsRooms);
     EXPECT_EQ(Level::startPosition, Vec2(268, -273));
-    EXPECT_NE(LayoutGenerator::NextSharedRandomValue(), LayoutGenerator::NextSharedRandomValue());
+    const Data values = (*Data::Parse(record))["randomValue"];
+    for (int roll = 0; roll < 10; ++roll) EXPECT_EQ(LayoutGenerator::NextSharedRandomValue(), values[roll].Float());
 }
 
 TEST_F(Layouts, AGridWithNoDoorwayOnTheFacingSideIsNotPlaced) {

@@ -159,18 +159,20 @@ Routine LayoutGenerator::GenerateLayout() {
     }
     Level::startPosition = CellCorner(mapStart + arrivalOffset);
 
-    if (Level::isBossRushMode) {
-        co_await BuildBossRushFloor();
-    } else if (BattleServerManager::IsClient()) {
+    // The guest takes the host's floor, a boss rush's too, so that both stand on the same rooms and dress them alike.
+    if (BattleServerManager::IsClient()) {
         co_await StartArchitectReceive();
+    } else if (Level::isBossRushMode) {
+        co_await BuildBossRushFloor();
     } else {
         co_await GrowFloor();
     }
     if (forceQuitGenerate) co_return;
 
+    if (Level::isBossRushMode) Level::startPosition += bossRushArrivalShift;
     std::erase(availableMiscList, selectedMiscRoom);
     Level::tileGrid = currentTileGrid;
-    if (BattleServerManager::IsHost() && !Level::isBossRushMode) SendConnectionInfo();
+    if (BattleServerManager::IsHost()) SendConnectionInfo();
     isGenerating = false;
 }
 
@@ -214,7 +216,6 @@ Routine LayoutGenerator::BuildBossRushFloor() {
         PlaceRoom(ends[i], rooms[i]);
         if (FrameIsFull(true)) co_await NextFrame();
     }
-    Level::startPosition += bossRushArrivalShift;
 }
 
 // A room that the database lacks is left out.

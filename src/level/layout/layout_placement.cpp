@@ -62,8 +62,13 @@ bool TakeFirst(std::deque<T>& values, T& taken) {
     return true;
 }
 
-// A boss-rush floor has no record: each device builds its own.
-bool IsReplaying() { return BattleServerManager::IsClient() && !Level::isBossRushMode; }
+// The guest builds no floor of its own: it lays the host's rooms where the host's record puts them.
+bool IsReplaying() { return BattleServerManager::IsClient(); }
+
+// The host of a boss rush has no store phase: its rooms open their doorways as they come.
+bool EntersStorePhase(const RoomStub& stub) {
+    return IsReplaying() && !Level::isBossRushMode && Contains(storePhaseRooms, stub.name);
+}
 
 }  // namespace
 
@@ -127,7 +132,7 @@ bool LayoutGenerator::PlaceTileGrid(IntVec2 startPosition, MapDirections facing,
     if (fit == Helper::Fit::Free) CreateRoomObject(*stub, tiles, offset, isRoom);
     Helper::CopyOntoFloor(tiles, *currentTileGrid, offset);
     if (stub->type == RoomType::Treasure) treasureRoomCreated = true;
-    if (IsReplaying() && Contains(storePhaseRooms, stub->name)) disableConnections = true;
+    if (EntersStorePhase(*stub)) disableConnections = true;
     if (isRoom && disableConnections) return true;
 
     const MapDirections opened = DrawSidesToOpen(facing);
