@@ -90,6 +90,7 @@ PLAYTEST_STATE("1 game flow") {
     state.Set("stage", RunCounters::stageCount);
     state.Set("tier", RunCounters::tierCount);
     state.Set("loop", RunCounters::loopCount);
+    state.Set("bossRush", RunCounters::IsBossRush());
     state.Set("network", EnumName(BattleServerManager::State));
     const Vec2 camera = CameraController::V2Position();
     state.Set("camera", Data::Map({{"x", camera.x}, {"y", camera.y}}));

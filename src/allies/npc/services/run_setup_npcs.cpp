@@ -52,6 +52,8 @@ NET_SENDS(TransportObject, LoopNpcBuy, (int cost));
 NET_SENDS(TransportObject, OnLoopBought, ());
 NET_SENDS(TransportObject, OnLoopBegins, (int loop, const std::string& scene));
 NET_SENDS(TransportObject, SetRunSeed, (uint64_t runSeed));
+NET_SENDS(TransportObject, BossRushNpcBuy, (int cost));
+NET_SENDS(TransportObject, OnBossRushBought, ());
 
 REGISTER_COMPONENT(DifficultyNpc);
 REGISTER_COMPONENT(BossRushNpc);
@@ -227,15 +229,44 @@ bool BossRushNpc::HandleConditionalInteraction() {
     if (index != 3 || !CanPay(cost)) return false;
     Player::platWallet->Withdraw(cost);
     Sounds::PlayAudio("MenuBuy");
+    SetCurrentDialogIndex(4);
+    OpenRush();
+    // Both players go into the rush: the host charges the party for its guest's and opens the other teleporter.
+    if (BattleServerManager::IsNetworked()) {
+        if (const auto self = BattleServerManager::Self()) Net::BossRushNpcBuy(self, cost);
+    }
+    return false;
+}
+
+void BossRushNpc::OnPartnerBought() {
+    if (!RunModifier::RunHasMod(RushRunMod::staticID)) OpenRush();
+}
+
+void BossRushNpc::OpenRush() {
     Sounds::PlayAudio("BossRush0");
     RunModifier::AddRunMod(std::make_unique<RushRunMod>());
-    SetCurrentDialogIndex(4);
     EnableTeleporter();
     const Vec2 gate = bossRushTP ? bossRushTP->Position() : Position();
     for (const auto& [count, offset] : {std::pair{7, Vec2::Zero}, std::pair{4, Vec2(0, 2)},
                                         std::pair{3, Vec2(-1.5f, 0)}, std::pair{3, Vec2(1.5f, 0)}})
         EmitEffect("SparkleAura", {.particleCount = count, .position = gate + offset});
-    return false;
+}
+
+// A rush that the guest bought: the host charges the party its own seller's price, once, and opens both teleporters.
+NET_COMMAND(TransportObject, BossRushNpcBuy, (int cost)) {
+    const Ref<BossRushNpc> seller = Scenes::FindComponent<BossRushNpc>();
+    if (!seller || !seller->Object().IsActive()) throw WireError("no seller here sells a boss rush");
+    if (&self == BattleServerManager::Client().Get()) {
+        if (RunModifier::RunHasMod(RushRunMod::staticID)) throw WireError("the boss rush is bought already");
+        if (cost != seller->cost) throw WireError("it asks for a boss rush at a price that the seller does not ask");
+        if (!Player::platWallet->Withdraw(seller->cost)) throw WireError("the party cannot pay for it");
+    }
+    Net::OnBossRushBought(&self);
+}
+
+NET_REMOTE_CALL(TransportObject, OnBossRushBought, ()) {
+    if (&self == &TransportObject::OwnObject()) return;  // the buyer's seller has opened its teleporter already
+    if (const Ref<BossRushNpc> seller = Scenes::FindComponent<BossRushNpc>()) seller->OnPartnerBought();
 }
 
 // -- Random build

@@ -43,12 +43,17 @@ public:
     void Bind(Fields& f) override;
     void Start() override;
     void EnableTeleporter();
+    // The other device's player bought the rush: this seller opens its own teleporter too.
+    void OnPartnerBought();
 
     Ref<SceneObject> bossRushTP, bossRushTPDisabled;
     int cost = 10;
 
 protected:
     bool HandleConditionalInteraction() override;
+
+private:
+    void OpenRush();
 };
 
 // Sells a run with a random build.
