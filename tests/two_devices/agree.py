@@ -79,7 +79,8 @@ def disagreements(host, guest):
             return f"at state {moment}, {what}: the host has {a}, the guest {b}"
 
         # The exit room's guard and the boss: woken, beaten, the way on open, and the boss's health and place.
-        for key in ("scene", "stage", "tier", "loop", "bossRush", "floorKey", "gold", "platinum", "exitRoom"):
+        for key in ("scene", "stage", "tier", "loop", "bossRush", "stagesTimed", "floorKey", "gold", "platinum",
+                    "exitRoom"):
             if h.get(key) != g.get(key):
                 yield differs(key, h.get(key), g.get(key))
         # What stands to be broken, each thing by its name and place, as the host's word of a break names it.

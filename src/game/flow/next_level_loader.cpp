@@ -101,7 +101,8 @@ void NextLevelLoader::SetLevelInfo(std::string_view nextLevelName) {
 }
 
 std::string NextLevelLoader::ChooseNextScene() {
-    if (RunCounters::IsBossRush()) RunData::AddTimeStamp();
+    // Two devices each stamp the stage as its change of scene comes back to them, whichever of them chose it.
+    if (RunCounters::IsBossRush() && !BattleServerManager::IsNetworked()) RunData::AddTimeStamp();
     if (Scenes::IsLoaded("Excessive")) {
         const std::string scene = SceneAfterBosses();
         return InTierScene(scene) && IsBossDue() ? LevelRoute::bossLevelNameDict.at(scene) : scene;
@@ -159,6 +160,7 @@ bool NextLevelLoader::FollowSceneRecord(std::string_view info) {
     // lacks.
     if (*scene != info) PvpController::selectedRoomName = Replace(info, "PvPArena,", "");
     nextLevelName = *scene;
+    if (RunCounters::IsBossRush()) RunData::AddTimeStamp();
     if (InBossLevel()) {
         Party::MoveTo(Vec2::Zero);
         FinishTier();

@@ -18,6 +18,7 @@
 #include "game/level_route.h"
 #include "game/records/game_data.h"
 #include "game/roster.h"
+#include "game/run/run_data.h"
 #include "game/run_counters.h"
 #include "game/save/game_data_manager.h"
 #include "game/text/language_picker.h"
@@ -91,6 +92,8 @@ PLAYTEST_STATE("1 game flow") {
     state.Set("tier", RunCounters::tierCount);
     state.Set("loop", RunCounters::loopCount);
     state.Set("bossRush", RunCounters::IsBossRush());
+    // The stages that the run's summary lists with their times, as a boss rush does.
+    state.Set("stagesTimed", static_cast<int>(RunData::timestampList.size()));
     state.Set("network", EnumName(BattleServerManager::State));
     const Vec2 camera = CameraController::V2Position();
     state.Set("camera", Data::Map({{"x", camera.x}, {"y", camera.y}}));
