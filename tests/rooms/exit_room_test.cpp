@@ -760,6 +760,49 @@ TEST_F(ExitRoomTest, AFloorsSurvivalRoomLocksThePlayerInOnlyUntilItsLastWaveFall
     EXPECT_FALSE(player->IsInState("Paused"));
 }
 
+// Waking the guard gathers the players in to the one who woke it, each device its own: the partner's copy goes where
+// its device reports. The host flew its copy of a guest who stood at the store into the room, frame after frame
+// thrown back to the store by the guest's reports, and then left it there until the guest's own flight was heard of,
+// a round trip later.
+TEST_F(ExitRoomTest, WakingTheGuardGathersOnlyThisDevicesPlayers) {
+    struct Case {
+        NETWORKSTATE role;
+        int waker;  // who stands in the circle; the other waits far off
+        bool gathered;
+    };
+    for (const auto& [role, waker, gathered] : {Case{NETWORKSTATE::NONE, 0, true},
+                                                {NETWORKSTATE::HOST, 0, false},
+                                                {NETWORKSTATE::CLIENT, 0, true},
+                                                {NETWORKSTATE::CLIENT, 1, false}}) {
+        SCOPED_TRACE(testing::Message() << "role " << static_cast<int>(role) << ", woken by player " << waker);
+        const auto [first, circle, handler] = StandAtTheCircle();
+        const Ref<Player> second = Roster::ActivePlayer(1) ? Ref(Roster::ActivePlayer(1)) : SpawnPlayer();
+        second->health->invulnerable = true;
+        const Ref<Player> inCircle = waker == 0 ? first : second, farOff = waker == 0 ? second : first;
+        const Vec2 away = circle->Position() + Vec2(0, 20);
+        // Both as the scene's arrival left them, then apart.
+        RunSeconds(1);
+        inCircle->SetPosition(circle->Position());
+        farOff->SetPosition(away);
+        RunFrames(2);
+        ASSERT_LT(Distance(farOff->Position(), away), 0.5f);
+        BattleServerManager::State = role;
+        circle->Activate(role == NETWORKSTATE::CLIENT);
+        bool flew = false;
+        std::ignore = RunUntil(
+            [&] {
+                flew |= farOff->IsInState("TeleToLoc");
+                return false;
+            },
+            1.5f);
+        const float apart = Distance(farOff->Position(), inCircle->Position());
+        BattleServerManager::State = NETWORKSTATE::NONE;
+        ASSERT_TRUE(handler->currentSRoom && handler->currentSRoom->triggered);
+        EXPECT_EQ(flew, gathered);
+        if (gathered) EXPECT_LT(apart, 4) << "units between the two";
+    }
+}
+
 // A guest wakes the guard on the host's word and rolls its own escort, which on an element's floor may swap a knight
 // for its flame version where the host's did not. Spawned before the host's plan came in, behind a slow link, those
 // copies found no enemy of the host's to follow.

@@ -227,11 +227,13 @@ void SurvivalRoom::Lock() {
     }
 }
 
+// Each device brings in its own players, on both devices as the waker enters, and the partner's copy goes where its
+// device reports: a flight of this device's was thrown back by those reports each frame.
 void SurvivalRoom::GatherPlayers() const {
     const Vec2 checkpoint = checkpointTrans ? checkpointTrans->Position() : Vec2::Zero;
     for (Player* player : Roster::LivePlayers()) {
         if (checkpointTrans) player->lastCheckpoint = player->fall->preFallPos = checkpoint;
-        if (targetPlayer && targetPlayer != player)
+        if (targetPlayer && targetPlayer != player && player->IsLocal())
             player->RequestTeleportMoveToLocation(targetPlayer->Position(), true);
     }
     Player::OnSurvivalRoomEnter(checkpoint);
