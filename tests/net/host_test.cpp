@@ -6,6 +6,9 @@
 #include "core/language.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
+#include "engine/input/control.h"
+#include "engine/input/input_device.h"
+#include "engine/input/input_feed.h"
 #include "engine/net/envelopes.h"
 #include "engine/net/net_message.h"
 #include "engine/net/transport.h"
@@ -129,13 +132,23 @@ TEST_F(HostTest, APartnerThatFallsSilentIsShownAsNotAnsweringAndTheOtherCanGoOnA
             1));
     }
 
+    // The player holds a button of the game, the one that answers the notice, as the notice comes up: letting go of it
+    // answers nothing, since it was pressed for the game. A press on the notice goes on alone.
+    InputDevice& pad = InputFeed::VirtualPad();
+    pad.SetButton(ControlType::Action1, true);
     const float fellSilentAt = Time::Real();
     EXPECT_TRUE(RunUntil([&] { return notice->ShowsPartnerSilent(); }, 12));
     EXPECT_LE(Time::Real() - fellSilentAt, 12);
+    pad.SetButton(ControlType::Action1, false);
+    RunFrames(2);
+    EXPECT_TRUE(notice->ShowsPartnerSilent()) << "a press made in play went on alone";
     EXPECT_TRUE(manager->HasGuest()) << "the transport still waits for it";
     EXPECT_TRUE(TimeScaleController::paused) << "the game waits";
 
-    notice->GoOnAlone();
+    pad.SetButton(ControlType::Action1, true);
+    RunFrames(1);
+    pad.SetButton(ControlType::Action1, false);
+    RunFrames(1);
     EXPECT_FALSE(manager->HasGuest());
     EXPECT_FALSE(notice->ShowsPartnerSilent());
     RunFrames(1);

@@ -291,13 +291,18 @@ void DisconnectUI::WatchPartner() {
     const Ref<BattleServerManager> network = BattleServerManager::Instance();
     const float silence = network ? network->PartnerSilence() : 0;
     const bool silent = silence >= partnerSilentSeconds && !showPanel->IsActiveSelf();
+    const bool cameUp = silent && !ShowsPartnerSilent();
     if (silent != ShowsPartnerSilent()) {
         if (silent) Log::Info("the partner has said nothing for {:.0f} s", silence);
         ShowPartnerSilent(silent);
     }
     if (!silent) return;
     Menus::ShowButtonGlyph(goOnAloneBtn->Object(), Menus::IsController() ? Menus::ButtonSprite("Confirm") : nullptr);
-    if (InputController::MenuDevice().WasReleased(ControlType::Action1)) goOnAloneBtn->Click();
+    // The notice comes up in the middle of play: only a press made on it answers it, not the letting go of a dash or
+    // a blow that was pressed for the game as it came.
+    const InputDevice& device = InputController::MenuDevice();
+    pressedOnNotice = !cameUp && (pressedOnNotice || device.WasPressed(ControlType::Action1));
+    if (pressedOnNotice && device.WasReleased(ControlType::Action1)) goOnAloneBtn->Click();
 }
 
 void DisconnectUI::ShowPartnerSilent(bool shown) {

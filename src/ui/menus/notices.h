@@ -117,6 +117,8 @@ private:
     Ref<Text> disconnectedText;
     Ref<Button> goOnAloneBtn;
     bool frozeForSilence = false;
+    // Whether the button that answers the notice went down while it was up.
+    bool pressedOnNotice = false;
 };
 
 // A scroll view that only code, its bar and the wheel move.
