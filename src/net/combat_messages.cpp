@@ -67,8 +67,12 @@ bool TakeHostHealth(Player& player, int health) {
 }
 
 // Whether a place reported for the guest's player is one that the host's floor has: its floor or a pit, as only there
-// can a player stand. Outside a tier's floors, and while a scene changes, the host has no grid to tell by.
+// can a player stand. Outside a tier's floors, and while a scene changes, the host has no grid to tell by, but no scene
+// reaches farther from its origin than a few thousand units: a place beyond is in none, and would put the copy where
+// the order in which figures are drawn no longer fits an int.
 bool OnHostsFloor(Vec2 position) {
+    constexpr float farthestOfAnyScene = 100000;
+    if (std::abs(position.x) > farthestOfAnyScene || std::abs(position.y) > farthestOfAnyScene) return false;
     const Shared<TileGrid>& grid = Entity::worldTileGrid;
     if (!grid || !Entity::worldTransform || IsChangingScene() || !NextLevelLoader::InTierScene()) return true;
     const Vec2 offset = position - Entity::worldTransform->Position();
@@ -140,6 +144,10 @@ NET_RELAY(TransportObject, Set2PHealthValue, OnPlayer2HealthChange, (int health)
 
 NET_COMMAND(TransportObject, SetSkillInfo, (SocketSkillInfo cast)) {
     if (cast.index < 0 || cast.index >= Player::maxSkillCount) return;
+    // The caster is put where it cast from, which must pass as a reported place does; the cast still goes, from where
+    // the guest's player was last taken to stand.
+    if (self.IsClient && !OnHostsFloor(cast.currentPos.XY()))
+        cast.currentPos = SocketSkillInfo::CurrentPos(Vec2(self.currentPos));
     cast.isNetSend = true;
     Net::SaveSkillState(&self, cast);
 }

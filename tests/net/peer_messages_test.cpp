@@ -533,8 +533,13 @@ TEST_F(PeerTest, APartnersMessageNamesOnlyItsOwnPlayerAndWhatTheHostHas) {
 
 // The host counts its own statistics and tells the guest; the guest adds up what it is told for either player.
 // On a floor the host takes only places on its floor for the guest's player, so that its copy is never carried into a
-// wall or out of the world.
+// wall or out of the world, and a cast from anywhere else goes from the place last taken, where it carried the copy
+// there. Off a floor it takes no place beyond any scene: one of 1e30 overflowed the order of the figures' drawing.
 TEST_F(PeerTest, AGuestsReportedPlaceIsTakenOnlyOnTheHostsFloor) {
+    Net::SetCurrentPos.Run(*partner, {3, 2});
+    Net::SetCurrentPos.Run(*partner, {3, 1e30f});
+    EXPECT_NEAR_VEC2(partner->currentPos, Vec2(3, 2), 0.001f);
+
     LoadLevel("Fire");
     Net::ReCallMapCreatedState.Run(*partner);
     ASSERT_TRUE(RunUntil([] { return !IsChangingScene() && Entity::worldTileGrid; }, 60));
@@ -548,6 +553,9 @@ TEST_F(PeerTest, AGuestsReportedPlaceIsTakenOnlyOnTheHostsFloor) {
         SCOPED_TRACE(elsewhere.x);
         Net::SetCurrentPos.Run(*partner, elsewhere);
         EXPECT_NEAR_VEC2(partner->currentPos, Level::startPosition, 0.001f);
+        Net::SetSkillInfo.Run(*partner, SocketSkillInfo{0, "Dash", Vec3(elsewhere)});
+        RunFrames(1);
+        EXPECT_NEAR_VEC2(partner->skillInfo.currentPos.XY(), Level::startPosition, 0.001f);
     }
 }
 
