@@ -46,6 +46,7 @@ NET_SENDS(TransportObject, GetChangeSkill, (const std::string& json, int playerI
 NET_SENDS(TransportObject, GetChangeItem, (const std::string& itemID));
 NET_SENDS(TransportObject, GetChangeWardrobe, (const std::string& outfitID));
 NET_SENDS(TransportObject, OnSkillLevel, (int playerID, const std::string& skillID, int level));
+NET_SENDS(TransportObject, GetUpgradeOutfit, (bool useToken));
 
 namespace {
 
@@ -279,8 +280,19 @@ NET_COMMAND(TransportObject, SetBankerTrade, (int playerID, bool givenBonus), Ne
     throw WireError("no banker here trades with the player");
 }
 
+// The tailor serves a partner's player only where the host sees it stand before her, not yet served, with the token or
+// the party's gold that it pays with.
+NET_COMMAND(TransportObject, SetUpgradeOutfit, (bool useToken)) {
+    if (const Player* buyer = self.SendingPartner()) {
+        const Ref<TailorNpc> tailor = Scenes::FindComponent<TailorNpc>();
+        if (!tailor || !tailor->Serves(*buyer, useToken, reachOfACopy))
+            throw WireError("no tailor here serves the player so");
+    }
+    Net::GetUpgradeOutfit(&self, useToken);
+}
+
 // The host's own object carries the host player's purchases.
-NET_RELAY(TransportObject, SetUpgradeOutfit, GetUpgradeOutfit, (bool useToken)) {
+NET_REMOTE_CALL(TransportObject, GetUpgradeOutfit, (bool useToken)) {
     if (const Ref<TailorNpc> tailor = Scenes::FindComponent<TailorNpc>())
         tailor->NetHandleUpgradeOutfit(useToken, &self == BattleServerManager::Server().Get());
 }

@@ -9,6 +9,7 @@
 #include "allies/npc/home/player_room_npcs.h"
 #include "allies/npc/services/chance_npcs.h"
 #include "allies/npc/services/currency_npcs.h"
+#include "allies/npc/services/outfit_npcs.h"
 #include "allies/npc/store_npc.h"
 #include "allies/phantoms/phantoms.h"
 #include "areaeffects/ice/frost_nova.h"
@@ -71,6 +72,7 @@
 #include "net/room_discovery.h"
 #include "net/shared_digest.h"
 #include "player/ghost.h"
+#include "player/outfits/outfit.h"
 #include "player/player.h"
 #include "player/player_end_stats.h"
 #include "player/skills/skill_state.h"
@@ -147,6 +149,7 @@ NET_SENDS(TransportObject, OnSlotsRoll,
 NET_SENDS(TransportObject, SetRelicSpent, (int playerID, const std::string& relicID));
 NET_SENDS(TransportObject, SetRunSeed, (uint64_t runSeed));
 NET_SENDS(TransportObject, SetSkillInfo, (SocketSkillInfo cast));
+NET_SENDS(TransportObject, SetUpgradeOutfit, (bool useToken));
 NET_SENDS(TransportObject, GetTakeDamage,
           (const std::string& targetName, const std::string& json, Ref<NetEnemyController> proxy));
 NET_SENDS(TransportObject, SpawnPlayer, (bool isHost));
@@ -360,6 +363,34 @@ TEST_F(PeerTest, AGuestsClaimThatTheHostDidNotSeeIsRefused) {
     EXPECT_EQ(Player::goldWallet->balance, 0);
     EXPECT_EQ(Player::platWallet->balance, 50 + 45);
     EXPECT_THROW(Net::SetBankerTrade.Run(*partner, 1, false), WireError) << "it trades once";
+}
+
+// The tailor serves the partner's player only where the host sees it stand before her, not yet served, with the token
+// that it pays with or the party's gold: a guest's word of her service from across the floor, with no token or short of
+// gold, strengthened its outfit on both devices for nothing.
+TEST_F(PeerTest, TheTailorServesAGuestOnlyWhereTheHostSeesItPaid) {
+    guest->EquipOutfit("Hope");
+    const Vec2 tailor = guest->Position() + Vec2(1.2f, 0), far = guest->Position() + Vec2(40, 0);
+    ASSERT_TRUE(Instantiate<TailorNpc>("Npcs/TailorNpc", {.position = tailor}));
+    RunFrames(2);
+    for (const auto& [what, at, gold, token, served] : {std::tuple("across the floor", far, 100, false, false),
+                                                        {"short of gold", tailor, 99, false, false},
+                                                        {"with a token it lacks", tailor, 100, true, false},
+                                                        {"for the gold", tailor, 100, false, true},
+                                                        {"once more", tailor, 100, false, false}}) {
+        SCOPED_TRACE(what);
+        guest->SetPosition(at);
+        Player::goldWallet->balance = gold;
+        try {
+            Net::SetUpgradeOutfit.Run(*partner, token);
+        } catch (const WireError&) {
+            // The host turned it away.
+        }
+        RunFrames(2);
+        EXPECT_EQ(Player::goldWallet->balance, served ? 0 : gold);
+        EXPECT_EQ(guest->equippedOutfit == Outfit::EnhancedHope(), served || std::string_view(what) == "once more");
+    }
+    TailorNpc::playerBuffed = {};
 }
 
 // A guest's purse only follows the host's, so a level that its player bought at the arcana store cost the party

@@ -269,6 +269,14 @@ void TailorNpc::NetHandleUpgradeOutfit(bool useToken, bool is1P) {
     player = previous;
 }
 
+bool TailorNpc::Serves(const Player& player, bool useToken, float reach) const {
+    if (Distance(Position(), player.Position()) > reach || BuffedEntry(playerBuffed, &player) ||
+        !player.outfitEnhanceAllowStat.CurrentValue())
+        return false;
+    return useToken ? ServiceNpc::Holds(&player, tailorToken)
+                    : Player::goldWallet && Player::goldWallet->balance >= goldCost;
+}
+
 void TailorNpc::Strengthen(OutfitModStat& line) {
     const bool isHealth = line.modType == OutfitModStat::OutfitModType::Health;
     for (NumVarStatMod* mod : {&line.addModifier, &line.multiModifier}) {

@@ -62,6 +62,9 @@ public:
     void HandleUpgradeOutfit(bool useToken, bool isNotNet);
     // The service, as the host relays it to both devices: to the host's player, or the guest's.
     void NetHandleUpgradeOutfit(bool useToken, bool is1P);
+    // Whether she would serve that player, standing within `reach` of her, with the token or for the gold: as the host
+    // checks a guest's word of a service that its own device asked for.
+    bool Serves(const Player& player, bool useToken, float reach) const;
     void UpgradePlayerOutfit();
 
     static void PlayerDestroyEvent(Player* player);
