@@ -25,11 +25,13 @@
 #include "net/enemy_proxy.h"
 #include "net/player_sync.h"
 #include "net/records.h"
+#include "player/ghost.h"
 #include "player/player.h"
 #include "player/player_end_stats.h"
 #include "player/skills/skill_state.h"
 
 NET_SENDS(TransportObject, GetCurrentVect, (int number, Vec2 move));
+NET_SENDS(TransportObject, GetGhostInput, (const std::string& input));
 NET_SENDS(TransportObject, OnCreateEnemyController,
           (Ref<SceneObject> proxy, bool isEnum, const std::string& enemyName));
 NET_SENDS(TransportObject, SaveSkillState, (const SocketSkillInfo& cast));
@@ -103,7 +105,18 @@ NET_COMMAND(TransportObject, SetCurrentPos, (Vec2 position)) {
     self.currentPos = position;
 }
 NET_COMMAND(TransportObject, SetInteract, (bool trigger)) { self.Interact = trigger; }
-NET_RELAY(TransportObject, SetGhostInput, GetGhostInput, (const std::string& input)) {
+// A guest's ghost rises on the host's word: the button that asks for it is passed on only for the sender's own ghost,
+// once the host's copy of it has counted the souls that it needs.
+NET_COMMAND(TransportObject, SetGhostInput, (const std::string& input)) {
+    if (const Player* player = self.SendingPartner(); player && Ghost::AsksToRise(input)) {
+        const Ref<Ghost>& ghost = Ghost::currentGhost;
+        if (!ghost || ghost->parentPlayer.Get() != player || ghost->soulCount < ghost->soulRequired)
+            throw WireError("no ghost of the sender's player has gathered its souls here");
+    }
+    Net::GetGhostInput(&self, input);
+}
+
+NET_REMOTE_CALL(TransportObject, GetGhostInput, (const std::string& input)) {
     // The ghost takes one a frame, and only while there is a ghost: a full queue has been waiting for none.
     constexpr size_t mostQueued = 32;
     std::vector<std::string>& queued = TransportObject::HostObject().emojiList;

@@ -292,6 +292,10 @@ void Ghost::DestroyGhost() {
     DestroyObject();
 }
 
+bool Ghost::AsksToRise(std::string_view relayed) {
+    return relayed.starts_with(messagePrefix) && relayed.substr(messagePrefix.size()) == "Interact";
+}
+
 void Ghost::KeepSoulFor(Player& fallen) {
     if (fallen.health->CurrentHealthValue() <= 0) soulsOnTheWay.emplace_back(&fallen);
 }

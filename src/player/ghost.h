@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "core/entity/entity.h"
 #include "core/util/shared.h"
 #include "engine/base/ref.h"
@@ -44,6 +46,9 @@ public:
     bool OtherPlayerDead() const;
     // Draws it towards a partner who is too far away, and says whether it did.
     bool HandleMovementConstraints();
+
+    // Whether a device's relayed button of its ghost is the one that asks it to rise.
+    static bool AsksToRise(std::string_view relayed);
 
     static inline Ref<Ghost> currentGhost;
 

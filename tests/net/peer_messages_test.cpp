@@ -150,6 +150,7 @@ NET_SENDS(TransportObject, SetRelicSpent, (int playerID, const std::string& reli
 NET_SENDS(TransportObject, SetRunSeed, (uint64_t runSeed));
 NET_SENDS(TransportObject, SetSkillInfo, (SocketSkillInfo cast));
 NET_SENDS(TransportObject, SetUpgradeOutfit, (bool useToken));
+NET_SENDS(TransportObject, SetGhostInput, (const std::string& input));
 NET_SENDS(TransportObject, GetTakeDamage,
           (const std::string& targetName, const std::string& json, Ref<NetEnemyController> proxy));
 NET_SENDS(TransportObject, SpawnPlayer, (bool isHost));
@@ -1140,6 +1141,42 @@ TEST_F(PeerTest, ThePartnersPlayerLeavesAPitWithoutAWayBackOfThisDevicesChoosing
     EXPECT_TRUE(climbedOut);
     EXPECT_FALSE(walkedBack);
     BattleServerManager::State = NETWORKSTATE::HOST;
+}
+
+// A guest's button to rise is its own ghost's, and that ghost must have its souls where the host counts them: the
+// host raised whichever ghost there was at the guest's word, the guest's with no soul and even the host's own.
+TEST_F(PeerTest, AGuestsGhostRisesOnlyWithTheSoulsThatTheHostCounted) {
+    const auto fall = [&](Player& player) {
+        player.health->SetCurrentHealthValue(0);
+        player.fsm->ChangeState("Dead");
+        RunFrames(3);
+        return Ghost::currentGhost;
+    };
+    const auto rise = [&](TransportObject& from) {
+        try {
+            Net::SetGhostInput.Run(from, "GhostInteract");
+        } catch (const WireError&) {
+            // The host turned it away.
+        }
+        RunFrames(3);
+    };
+    Ref<Ghost> ghost = fall(*host);
+    ASSERT_TRUE(ghost);
+    ghost->ModifySoulCount(ghost->soulRequired);
+    RunFrames(2);
+    rise(*partner);
+    EXPECT_TRUE(host->IsDead()) << "the host's ghost rose at the guest's word";
+    rise(*BattleServerManager::Server());
+    ASSERT_TRUE(RunUntil([&] { return !host->IsDead() && !Ghost::currentGhost; }, 10));
+
+    ghost = fall(*guest);
+    ASSERT_TRUE(ghost);
+    rise(*partner);
+    EXPECT_TRUE(guest->IsDead()) << "the guest's ghost rose without a soul";
+    ghost->ModifySoulCount(ghost->soulRequired);
+    RunFrames(2);
+    rise(*partner);
+    EXPECT_TRUE(RunUntil([&] { return !guest->IsDead(); }, 10));
 }
 
 // The host's player rises where the host puts it. The guest's copy of it was once put by the guest's own ghost, at a
