@@ -27,6 +27,7 @@
 #include "ui/menus/level_summary.h"
 
 NET_SENDS(TransportObject, OnEnterNextScene, ());
+NET_SENDS(TransportObject, GetGameProgressChange, (const std::string& json));
 NET_SENDS(TransportObject, SetRunSeed, (uint64_t runSeed));
 NET_SENDS(TransportObject, SetSpawnEnemyInfo, (const std::string& json));
 
@@ -63,7 +64,9 @@ NET_RELAY(TransportObject, SendChangeScene, OnChangeScene, (const DataInfo& chan
     TransportObject::HostObject().SceneDataInfo = change;
 }
 
+// The host's summary closes it for both; a guest's confirm does nothing.
 NET_COMMAND(TransportObject, SendEnterNextScene, ()) {
+    if (self.IsPartner()) throw WireError("only the host closes the floor's summary");
     if (self.isLoadedScene) Net::OnEnterNextScene(&self);
 }
 
@@ -83,7 +86,13 @@ NET_REMOTE_CALL(TransportObject, OnEnterNextScene, (), NetBeginsFloor) {
     summary->NetDeactivate();
 }
 
-NET_RELAY(TransportObject, OnGameProgressChange, GetGameProgressChange, (const std::string& json)) {
+// The host lays out the run's order of tiers, and the guest takes it; it builds none of its own.
+NET_COMMAND(TransportObject, OnGameProgressChange, (const std::string& json)) {
+    if (self.IsPartner()) throw WireError("only the host lays out the order of the tiers");
+    Net::GetGameProgressChange(&self, json);
+}
+
+NET_REMOTE_CALL(TransportObject, GetGameProgressChange, (const std::string& json)) {
     const Data record = ParseNetRecord(json);
     std::vector<std::string> order;
     for (const Data& tier : record["tierName"].Items()) order.push_back(tier.String());

@@ -25,6 +25,8 @@
 NET_SENDS(TransportObject, OnGameLevelSet, (int level, int cost));
 NET_SENDS(TransportObject, OnGameLevelSet2, (bool isEasyMode, bool difficultySet, bool goldTraded));
 NET_SENDS(TransportObject, OnSpawnPlayers, (Ref<SceneObject> player, bool isP1));
+NET_SENDS(TransportObject, OnSetNextDialog, ());
+NET_SENDS(TransportObject, OnNetOnWakeup, ());
 
 NET_COMMAND(TransportObject, SetSdkName, (const std::string& name)) { self.sdkName = name; }
 NET_COMMAND(TransportObject, SetRoomId, (int64_t id)) { self.roomID = id; }
@@ -86,9 +88,19 @@ NET_COMMAND(TransportObject, GameLevelSet2, ()) {
 NET_REMOTE_CALL(TransportObject, OnGameLevelSet2, (bool isEasyMode, bool difficultySet, bool goldTraded)) {
     DifficultyNpc::ApplyHostLevelSet(isEasyMode, difficultySet, goldTraded);
 }
-NET_RELAY(TransportObject, SetNextDialog, OnSetNextDialog, ()) { DialogManager::OnSetNextDialog(); }
+// A dialog of two devices moves on at the host's click, and the epilogue wakes at the host's word: a guest's is
+// refused.
+NET_COMMAND(TransportObject, SetNextDialog, ()) {
+    if (self.IsPartner()) throw WireError("only the host moves a dialog on");
+    Net::OnSetNextDialog(&self);
+}
+NET_REMOTE_CALL(TransportObject, OnSetNextDialog, ()) { DialogManager::OnSetNextDialog(); }
 NET_RELAY(TransportObject, SetMuseumExit, GetMuseumExit, ()) { MuseumTutorial::BeginAdventure(); }
 NET_RELAY(TransportObject, SkipCredits, OnSkipCredits, ()) { TransportObject::OwnObject().isNetSkipCredits = true; }
-NET_RELAY(TransportObject, NetOnWakeup, OnNetOnWakeup, ()) {
+NET_COMMAND(TransportObject, NetOnWakeup, ()) {
+    if (self.IsPartner()) throw WireError("only the host wakes the epilogue");
+    Net::OnNetOnWakeup(&self);
+}
+NET_REMOTE_CALL(TransportObject, OnNetOnWakeup, ()) {
     if (const auto museum = Scenes::FindComponent<Epilogue>()) museum->NetOnWakeup();
 }

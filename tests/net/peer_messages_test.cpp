@@ -29,6 +29,7 @@
 #include "core/util/shared.h"
 #include "enemies/enemy.h"
 #include "engine/base/color.h"
+#include "engine/base/data.h"
 #include "engine/base/event.h"
 #include "engine/base/named_enum.h"
 #include "engine/base/ordered_map.h"
@@ -56,6 +57,7 @@
 #include "game/game_controller.h"
 #include "game/game_screens.h"
 #include "game/level_loading.h"
+#include "game/level_route.h"
 #include "game/roster.h"
 #include "game/run_counters.h"
 #include "level/grid/grid.h"
@@ -151,6 +153,10 @@ NET_SENDS(TransportObject, SetRunSeed, (uint64_t runSeed));
 NET_SENDS(TransportObject, SetSkillInfo, (SocketSkillInfo cast));
 NET_SENDS(TransportObject, SetUpgradeOutfit, (bool useToken));
 NET_SENDS(TransportObject, SetGhostInput, (const std::string& input));
+NET_SENDS(TransportObject, NetOnWakeup, ());
+NET_SENDS(TransportObject, SetNextDialog, ());
+NET_SENDS(TransportObject, SendEnterNextScene, ());
+NET_SENDS(TransportObject, OnGameProgressChange, (const std::string& json));
 NET_SENDS(TransportObject, GetTakeDamage,
           (const std::string& targetName, const std::string& json, Ref<NetEnemyController> proxy));
 NET_SENDS(TransportObject, SpawnPlayer, (bool isHost));
@@ -1177,6 +1183,27 @@ TEST_F(PeerTest, AGuestsGhostRisesOnlyWithTheSoulsThatTheHostCounted) {
     RunFrames(2);
     rise(*partner);
     EXPECT_TRUE(RunUntil([&] { return !guest->IsDead(); }, 10));
+}
+
+// What the host alone decides for both, it takes from no guest: the order of the tiers, the close of a floor's summary,
+// a dialog's next line and the epilogue's wake. A guest's word of any moved both devices on; the host's own still does.
+TEST_F(PeerTest, TheHostTakesNoneOfItsOwnDecisionsFromAGuest) {
+    std::vector<std::string> order = LevelRoute::levelNameList;
+    std::reverse(order.begin(), order.end());
+    Data record = Data::Map();
+    record.Set("tierName", Data::ListOf(order));
+    const std::vector<std::pair<std::string, std::function<void(TransportObject&)>>> decisions = {
+        {"the order of the tiers", [&](TransportObject& from) { Net::OnGameProgressChange.Run(from, record.Json()); }},
+        {"the summary's close", [&](TransportObject& from) { Net::SendEnterNextScene.Run(from); }},
+        {"a dialog's next line", [&](TransportObject& from) { Net::SetNextDialog.Run(from); }},
+        {"the epilogue's wake", [&](TransportObject& from) { Net::NetOnWakeup.Run(from); }},
+    };
+    for (const auto& [what, decide] : decisions) EXPECT_THROW(decide(*partner), WireError) << what;
+    RunFrames(2);
+    EXPECT_NE(LevelRoute::levelNameList, order);
+    decisions.front().second(*BattleServerManager::Server());
+    RunFrames(2);
+    EXPECT_EQ(LevelRoute::levelNameList, order);
 }
 
 // The host's player rises where the host puts it. The guest's copy of it was once put by the guest's own ghost, at a
