@@ -44,8 +44,9 @@ bool Player::ReceiveSocketSkill() {
     const Ref<TransportObject> partner = BattleServerManager::ObjectOf(playerID);
     if (!partner || !std::exchange(partner->skillInfo.isNetSend, false)) return false;
     const SocketSkillInfo& cast = partner->skillInfo;
+    // The partner casts only what its slot holds: every arcana of the game has its state here, held or not.
     const Ref<SkillState> skill = GetSkill(cast.skillId);
-    if (!skill || cast.index < 0 || cast.index >= maxSkillCount || !assignedSkills[cast.index]) return false;
+    if (!skill || cast.index < 0 || cast.index >= maxSkillCount || assignedSkills[cast.index] != skill) return false;
     skill->ReceiveSocketSkill(cast);
     return skill->Transition();
 }

@@ -509,6 +509,24 @@ TEST_F(PeerTest, AVersusAnswerIsPlayAgainOrLeaveAndAPortalsNameClosesOnlyAPortal
     EXPECT_THROW(Net::GetPvPEnter.Run(*partner, host->Object().Name()), WireError);
 }
 
+// The partner's cast is of the arcana in the slot that it names. Every arcana of the game has its state on each player,
+// held or not, and the host's copy of the guest's player cast any that it did not hold from a slot that held another.
+TEST_F(PeerTest, APartnersCastIsOnlyOfTheArcanaInItsSlot) {
+    guest->RefreshCooldownEntries();
+    RunFrames(2);
+    const Ref<Player::SkillState> held = guest->assignedSkills[0];
+    ASSERT_TRUE(held);
+    const auto unheld = std::ranges::find_if(guest->skillStates, [&](const Ref<Player::SkillState>& skill) {
+        return skill->isBasic && !guest->HasSkill(skill->skillID);
+    });
+    ASSERT_NE(unheld, guest->skillStates.end());
+    const std::string& other = (*unheld)->skillID;
+    Net::SetSkillInfo.Run(*partner, SocketSkillInfo{0, other, guest->Object().Position3()});
+    EXPECT_FALSE(RunUntil([&] { return guest->IsInState(other); }, 3)) << other;
+    Net::SetSkillInfo.Run(*partner, SocketSkillInfo{0, held->skillID, guest->Object().Position3()});
+    EXPECT_TRUE(RunUntil([&] { return guest->IsInState(held->skillID); }, 3));
+}
+
 // The partner's cast of a wind, lightning or chaos seeker, minion or ward calls up on this device what it called up
 // there, the void shard's signature monolith too.
 TEST_F(PeerTest, APartnersSummonsComeUpOnThisDeviceToo) {
