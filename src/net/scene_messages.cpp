@@ -1,5 +1,8 @@
 // The messages that hold both devices in the same scene and share what happens in it.
 
+#include <optional>
+#include <string_view>
+
 #include "core/globals.h"
 #include "engine/base/data.h"
 #include "engine/base/named_enum.h"
@@ -15,6 +18,7 @@
 #include "game/flow/scene_names.h"
 #include "game/level_loading.h"
 #include "game/level_route.h"
+#include "game/run_counters.h"
 #include "level/minimap/compass_indicator_type.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
@@ -28,6 +32,8 @@
 
 NET_SENDS(TransportObject, OnEnterNextScene, ());
 NET_SENDS(TransportObject, GetGameProgressChange, (const std::string& json));
+NET_SENDS(TransportObject, OnChangeScene, (const DataInfo& change));
+NET_SENDS(TransportObject, OnLevelChange, (const std::string& levelName));
 NET_SENDS(TransportObject, SetRunSeed, (uint64_t runSeed));
 NET_SENDS(TransportObject, SetSpawnEnemyInfo, (const std::string& json));
 
@@ -56,7 +62,22 @@ static void TellRunSeed() {
     if (const Ref<TransportObject> self = BattleServerManager::Self()) Net::SetRunSeed(self, Random::RunSeed());
 }
 
-NET_RELAY(TransportObject, SendChangeScene, OnChangeScene, (const DataInfo& change), NetBeginsFloor) {
+// A guest's word may take both devices to any scene of the game but a win that the host's run has not come to: the
+// ending files the run as won, with its time, in the best runs and the achievements of the host's saved files.
+static void RequireRunAtItsEnd(bool fromPartner, std::string_view scene) {
+    if (BattleServerManager::IsHost() && fromPartner && SceneNames::EndsRun(scene) &&
+        RunCounters::tierCount < RunCounters::MaxTierCount())
+        throw WireError("it ends a run that the host has not brought to its last hall");
+}
+
+NET_COMMAND(TransportObject, SendChangeScene, (const DataInfo& change), NetBeginsFloor) {
+    const std::optional<std::string_view> scene = SceneNames::SceneOfChange(change.info);
+    if (!scene) throw WireError("it names no scene of the game");
+    RequireRunAtItsEnd(self.IsPartner(), *scene);
+    Net::OnChangeScene(&self, change);
+}
+
+NET_REMOTE_CALL(TransportObject, OnChangeScene, (const DataInfo& change), NetBeginsFloor) {
     // Before anything of this scene is forgotten.
     if (!SceneNames::SceneOfChange(change.info)) throw WireError("it names no scene of the game");
     TellRunSeed();
@@ -185,7 +206,13 @@ NET_RELAY(TransportObject, SetGoHome, GetGoHome, ()) {
     altar->Close();
 }
 
-NET_RELAY(TransportObject, LevelChange, OnLevelChange, (const std::string& levelName), NetBeginsFloor) {
+NET_COMMAND(TransportObject, LevelChange, (const std::string& levelName), NetBeginsFloor) {
+    if (!SceneNames::IsKnown(levelName)) throw WireError("it names no scene of the game");
+    RequireRunAtItsEnd(self.IsPartner(), levelName);
+    Net::OnLevelChange(&self, levelName);
+}
+
+NET_REMOTE_CALL(TransportObject, OnLevelChange, (const std::string& levelName), NetBeginsFloor) {
     if (!SceneNames::IsKnown(levelName)) throw WireError("it names no scene of the game");
     TellRunSeed();
     LoadLevel(levelName);

@@ -58,8 +58,12 @@
 #include "game/game_screens.h"
 #include "game/level_loading.h"
 #include "game/level_route.h"
+#include "game/records/game_data.h"
+#include "game/records/game_vars.h"
 #include "game/roster.h"
+#include "game/run/achievement.h"
 #include "game/run_counters.h"
+#include "game/save/game_data_manager.h"
 #include "level/grid/grid.h"
 #include "level/grid/tile.h"
 #include "level/grid/tile_grid.h"
@@ -153,6 +157,8 @@ NET_SENDS(TransportObject, SetRunSeed, (uint64_t runSeed));
 NET_SENDS(TransportObject, SetSkillInfo, (SocketSkillInfo cast));
 NET_SENDS(TransportObject, SetUpgradeOutfit, (bool useToken));
 NET_SENDS(TransportObject, SetGhostInput, (const std::string& input));
+NET_SENDS(TransportObject, SendChangeScene, (const DataInfo& change));
+NET_SENDS(TransportObject, LevelChange, (const std::string& levelName));
 NET_SENDS(TransportObject, NetOnWakeup, ());
 NET_SENDS(TransportObject, SetNextDialog, ());
 NET_SENDS(TransportObject, SendEnterNextScene, ());
@@ -1222,6 +1228,26 @@ TEST_F(PeerTest, TheHostTakesNoneOfItsOwnDecisionsFromAGuest) {
     decisions.front().second(*BattleServerManager::Server());
     RunFrames(2);
     EXPECT_EQ(LevelRoute::levelNameList, order);
+}
+
+// A guest's word of a change of scene goes anywhere of the game but to an ending that the host's run has not reached:
+// the ending files the run as won, and a guest's word of it as a run began gave the host's saved files a run won in
+// seconds, with the achievement for a fast one.
+TEST_F(PeerTest, AGuestTakesNobodyToAnEndingThatTheHostsRunHasNotReached) {
+    EXPECT_THROW(Net::LevelChange.Run(*partner, "Ending"), WireError);
+    EXPECT_THROW(Net::SendChangeScene.Run(*partner, {.info = "Ending"}), WireError);
+    RunFrames(5);
+    EXPECT_NE(Scenes::Active(), "Ending");
+    EXPECT_FALSE(BattleServerManager::Server()->SceneDataInfo);
+    EXPECT_FALSE(GameDataManager::gameVars.GetRunEntries()[0]);
+    EXPECT_FALSE(GameDataManager::gameData.GetAchievementData(Achievement::SpeedRun).isUnlock);
+
+    // From the last hall on, the ending is the run's.
+    RunCounters::tierCount = RunCounters::MaxTierCount();
+    Net::SendChangeScene.Run(*partner, {.info = "Ending"});
+    RunFrames(1);
+    EXPECT_EQ(BattleServerManager::Server()->SceneDataInfo.value_or(DataInfo()).info, "Ending");
+    RunCounters::tierCount = 0;
 }
 
 // The host's player rises where the host puts it. The guest's copy of it was once put by the guest's own ghost, at a
