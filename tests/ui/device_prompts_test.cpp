@@ -1,6 +1,6 @@
 // Each device's own prompts: a player on the keys reads keys, one on a pad reads its buttons and one on a touch screen
-// reads the buttons on the screen, in the spell book, in the tutorial's hints and on the death screen, and the
-// buttons on the screen show only once a finger has touched it.
+// reads the buttons on the screen, in the spell book, in the tutorial's hints, on the death screen and on the bar of
+// arcana, and the buttons on the screen show only once a finger has touched it.
 
 #include <functional>
 #include <string>
@@ -21,7 +21,9 @@
 #include "engine/scene/template.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/flow/party.h"
 #include "game/game_screens.h"
+#include "game/roster.h"
 #include "game/text/language_picker.h"
 #include "input/actions_controller.h"
 #include "player/player.h"
@@ -29,6 +31,9 @@
 #include "support/game_fixture.h"
 #include "ui/dialog/dialog_manager.h"
 #include "ui/dialog/input_words.h"
+#include "ui/hud/cooldown_bar.h"
+#include "ui/hud/game_ui.h"
+#include "ui/hud/lower_hud.h"
 #include "ui/menus/death_summary.h"
 #include "ui/room/relic_chest.h"
 #include "ui/room/run_history.h"
@@ -243,4 +248,29 @@ TEST_F(DevicePrompts, TheDeathScreenPromptsWithTheDeviceInHand) {
         summary.Deactivate();
         RunFrames(2);
     }
+}
+
+// The bar of arcana names the buttons of its own player's device: a player on the keys whose partner pressed its own
+// pad last, and who joins again with it, as the duellists do at each round's end, still reads the keys there.
+TEST_F(DevicePrompts, TheBarNamesTheKeysWhenThePartnersPadWasPressedLastAsBothJoinAgain) {
+    InputDevice& partnerPad = InputFeed::PlugGamepad("Partner");
+    Party::Join(&partnerPad);
+    Use(Hand::Keys);
+    partnerPad.SetButton(ControlType::Action1, true);
+    RunFrames(1);
+    partnerPad.SetButton(ControlType::Action1, false);
+    RunFrames(1);
+    const auto barGlyphs = [] {
+        std::vector<std::string> sets;
+        for (const char* slot : {"Skill0/SkillButton", "Skill3/SkillButton"})
+            sets.push_back(SetOf(*GameUI::P1Hud->cooldownUI->Find<Image>(slot)));
+        return sets;
+    };
+    EXPECT_THAT(barGlyphs(), testing::Each(std::string("keys")));
+
+    Party::Destroy();
+    Roster::p1Joined = Roster::p2Joined = false;
+    for (InputDevice* device : {static_cast<InputDevice*>(nullptr), &partnerPad}) Party::Join(device).EnsureStarted();
+    RunFrames(2);
+    EXPECT_THAT(barGlyphs(), testing::Each(std::string("keys")));
 }

@@ -3,6 +3,7 @@
 #include "core/combat/health.h"
 #include "core/globals.h"
 #include "core/timers/timer_service.h"
+#include "core/util/shared.h"
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
@@ -26,6 +27,7 @@
 #include "game/run_counters.h"
 #include "game/text/text_manager.h"
 #include "input/actions_controller.h"
+#include "input/player_input.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
 #include "net/records.h"
@@ -172,9 +174,16 @@ void GameUI::SetNoticeText(std::string_view text) {
     notice->Object().SetActive(!text.empty());
 }
 
+// The bar names the buttons of the device that its player reads. That follows the device in hand, but a partner's own
+// pad, pressed last, leaves the player on what it read before; and a player who joins afresh, as each round brings the
+// duellists back, finds its device only once it reads. So the bar follows any of these changes.
 void GameUI::ChangeGamePadHandle() {
     InputDevice* active = &Input::ActiveDevice();
-    if (std::exchange(lastInputDevice, active) != active) RefreshCDUI();
+    const Shared<PlayerInput> reader = P1Hud && P1Hud->player ? P1Hud->player->inputDevice : Shared<PlayerInput>();
+    InputDevice* read = reader ? reader->LastDevice() : nullptr;
+    const bool activeChanged = std::exchange(lastInputDevice, active) != active;
+    const bool readerChanged = std::exchange(lastReader, reader).lock() != reader;
+    if (std::exchange(lastReadDevice, read) != read || activeChanged || readerChanged) RefreshCDUI();
 }
 
 Ref<LowerHUD> GameUI::ClaimLowerHUD(Player* player) {

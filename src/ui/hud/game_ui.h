@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "core/timers/timer_id.h"
@@ -84,5 +85,7 @@ private:
     Ref<SceneObject> money;
     Ref<Text> goldText, platinumText, notice;
     Color noticeColor, noticeOutline;  // as the template dresses it
-    Ref<InputDevice> lastInputDevice;
+    // The device in hand, and the bar's player and the device that it reads, as the bar was last drawn for them.
+    Ref<InputDevice> lastInputDevice, lastReadDevice;
+    std::weak_ptr<PlayerInput> lastReader;
 };
