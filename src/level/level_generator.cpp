@@ -1,5 +1,9 @@
 #include "level/level_generator.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "allies/npc/npc.h"
 #include "core/directions.h"
 #include "core/entity/entity.h"
 #include "core/grid_types.h"
@@ -50,6 +54,8 @@
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
 #include "player/player.h"
+#include "relics/stores/store_item.h"
+#include "rooms/destructibles/ornaments.h"
 #include "services/start/loading_screen.h"
 
 NET_SENDS(TransportObject, SetMapCreatedState, ());
@@ -95,6 +101,21 @@ void ApplyPlacedDecorations() {
     // A floor that was left half built has not cleared them.
     Decoration::ClearGlobalPositions();
     DecorationApplier::ApplyAllDecorations(Container(), Floor());
+}
+
+// The stores' stands and the characters that rooms stand by hand are not on the grid that the dressing tests, and
+// marking them there would deal every seed other dressing. An icicle grown against one is taken away once all is
+// placed: it rose behind the merchant's head, or hugged him or a stand.
+void ClearIciclesOffPlacedThings() {
+    constexpr float clearance = 2;
+    std::vector<Vec2> placed;
+    for (const Ref<StoreItem>& stand : Scenes::FindComponents<StoreItem>()) placed.push_back(stand->Position());
+    for (const Ref<Npc>& character : Scenes::FindComponents<Npc>()) placed.push_back(character->Position());
+    for (const Ref<Icicle>& icicle : Scenes::FindComponents<Icicle>()) {
+        const Vec2 foot = icicle->Position();
+        const auto crowds = [&](Vec2 spot) { return (spot - foot).LengthSquared() < clearance * clearance; };
+        if (std::ranges::any_of(placed, crowds)) icicle->Object().DestroyNow();
+    }
 }
 
 void LayPaths() {
@@ -227,7 +248,11 @@ Routine LevelGenerator::Generate(Ref<Component> inst, int width, int height) {
         [&] { firstPass.Decorate(0); }, [&] { firstPass.Decorate(1); }, [&] { firstPass.Decorate(2); },
         [&] { firstPass.Decorate(3); }, ProgressText::ShowNext, PopulateRooms, ProgressText::ShowNext, DecorateRooms,
         DecorateHallways, [&] { secondPass.Decorate(0); }, [&] { secondPass.Decorate(1); },
-        [&] { secondPass.Decorate(2); }, [&] { secondPass.Decorate(3); }, Decoration::ClearGlobalPositions,
+        [&] { secondPass.Decorate(2); }, [&] { secondPass.Decorate(3); },
+        [] {
+            Decoration::ClearGlobalPositions();
+            ClearIciclesOffPlacedThings();
+        },
         ProgressText::ShowNext, [] { Floor().InitLayerVertices(true); },
         [] { WallGenerator::GenerateWalls(Floor(), &Container()); },
         // The walls' layers, then the floor's, a frame each.

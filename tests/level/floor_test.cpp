@@ -58,6 +58,8 @@
 #include "relics/relic_stand_ins.h"
 #include "relics/stores/arcana_stand.h"
 #include "relics/stores/relic_stand.h"
+#include "relics/stores/store_item.h"
+#include "rooms/destructibles/ornaments.h"
 #include "support/engine_fixture.h"
 #include "support/game_fixture.h"
 #include "ui/dialog/dialog_manager.h"
@@ -417,6 +419,25 @@ TEST_F(Floors, EveryoneOnAFloorWhoOffersATalkHasWordsOnEveryTier) {
         EXPECT_GE(characters.size(), 2u) << "a floor has its two stores at least";
         for (const Ref<Npc>& character : characters)
             EXPECT_TRUE(DialogManager::FindEntry(character->myDialogID)) << character->myDialogID;
+    }
+}
+
+// The icicles that an ice floor grows stand clear of the stores' stands and characters: on these seeds one rose behind
+// the relic merchant's head, one hugged him and one his heal stand.
+TEST_F(Floors, TheIciclesOfAFloorStandClearOfItsStandsAndCharacters) {
+    for (const uint64_t seed : {4, 29, 37}) {
+        Generate(seed, "Ice");
+        std::vector<Vec2> placed;
+        for (const Ref<StoreItem>& stand : Scenes::FindComponents<StoreItem>()) placed.push_back(stand->Position());
+        for (const Ref<Npc>& character : Scenes::FindComponents<Npc>()) placed.push_back(character->Position());
+        const std::vector<Ref<Icicle>> icicles = Scenes::FindComponents<Icicle>();
+        EXPECT_GT(icicles.size(), 50u) << seed;
+        for (const Ref<Icicle>& icicle : icicles) {
+            for (const Vec2 spot : placed) {
+                EXPECT_GE((icicle->Position() - spot).Length(), 2)
+                    << "seed " << seed << ": " << icicle->Object().Path() << " by (" << spot.x << ", " << spot.y << ")";
+            }
+        }
     }
 }
 
