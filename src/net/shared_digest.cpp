@@ -62,8 +62,9 @@ std::string PlayersPart() {
         std::string arcana;
         for (const Ref<Player::SkillState>& skill : player->assignedSkills)
             arcana += (skill ? skill->skillID + (skill->isSignature ? "*" : "") : "-") + ",";
-        text += Format("{}: {}/{} {}; ", player->playerID, player->health->CurrentHealthValue(),
-                       Math::ToInt(player->health->healthStat.ModifiedValue()), arcana);
+        const std::string reserve = player->stockSkill ? player->stockSkill->skillID : "-";
+        text += Format("{}: {}/{} {} reserve {}; ", player->playerID, player->health->CurrentHealthValue(),
+                       Math::ToInt(player->health->healthStat.ModifiedValue()), arcana, reserve);
     }
     return text;
 }

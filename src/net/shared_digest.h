@@ -6,8 +6,9 @@
 #include <vector>
 
 // What the two devices of a game share, written out part by part so that each can see whether the other has the same:
-// the players (health and arcana), the enemies that the host made (kinds and health), the drops that lie out (by their
-// running numbers), the props that still stand, the party's purse, the players' relics and the room's progress.
+// the players (health, arcana and reserve), the enemies that the host made (kinds and health), the drops that lie out
+// (by their running numbers), the props that still stand, the party's purse, the players' relics and the room's
+// progress.
 //
 // Once a second of play the host sends its own, as the state that it has sent stands (every health as it is, every
 // changed variable before it), and the guest, which has taken in all that came before it, compares its own with it:

@@ -455,6 +455,7 @@ TEST_F(PeerTest, TheGuestComparesTheHostsDigestOfWhatBothShareAndSaysWhereTheyDi
     DigestRecord record;
     Player::goldWallet->balance += 7;
     ASSERT_TRUE(guest->inventory->AddItem("DamageUp"));
+    guest->stockSkill = guest->GetSkill("UseFrostFan");
     const LogRecorder log;
     const int since = Time::Frame();
     record.Compare(180, now, SharedDigest::Take());
@@ -463,9 +464,11 @@ TEST_F(PeerTest, TheGuestComparesTheHostsDigestOfWhatBothShareAndSaysWhereTheyDi
     EXPECT_EQ(record.apart, 0);
     RunFrames(30);
     record.Compare(240, now, SharedDigest::Take());
-    EXPECT_EQ(record.apart, 2);
+    EXPECT_EQ(record.apart, 3);
     EXPECT_THAT(record.firstApart, testing::HasSubstr(Format("from the host's frame 180 (this device's {})", since)));
-    EXPECT_THAT(record.firstApart, testing::HasSubstr("in the purses: the host has \"0 gold"));
+    EXPECT_THAT(record.firstApart, testing::HasSubstr("in the players"));
+    EXPECT_THAT(log.text, testing::HasSubstr("reserve UseFrostFan"));
+    EXPECT_THAT(log.text, testing::HasSubstr("in the purses: the host has \"0 gold"));
     EXPECT_THAT(log.text, testing::HasSubstr("in the relics"));
     EXPECT_THAT(log.text, testing::HasSubstr("DamageUp"));
 }

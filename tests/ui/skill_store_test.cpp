@@ -245,6 +245,29 @@ TEST_F(SkillStore, EquippingMovesTheArcanaToThePressedSlotAndRefusesTheDashSlot)
     EXPECT_EQ(Shop().focusWindow, Window::Skill);
 }
 
+// An arcana is held in one place: one in reserve that goes into a slot leaves the reserve.
+TEST_F(SkillStore, AnArcanaInReserveThatIsEquippedLeavesTheReserve) {
+    const auto loose = std::ranges::find_if(player->skillsDict, [&](const auto& entry) {
+        const Ref<Player::SkillState>& skill = entry.second;
+        return skill && skill->element == ElementType::Fire && !skill->isBasic && !skill->isDash &&
+               !player->HasSkill(skill->skillID);
+    });
+    ASSERT_NE(loose, player->skillsDict.end());
+    const Ref<Player::SkillState> spare = loose->second;
+    player->stockSkill = spare;
+    ChooseFire();
+    const int index = IndexOfFire(spare->skillID);
+    ASSERT_GE(index, 0);
+    Press(ControlType::Action2);
+    OptionsOf(index);
+    ASSERT_EQ(Options().selectedOption, MainWindow::Option::Equip);
+    Press(ControlType::Action1);
+    ASSERT_EQ(Shop().focusWindow, Window::Equip);
+    Press(ControlType::RightBumper);
+    EXPECT_EQ(player->assignedSkills[5], spare);
+    EXPECT_FALSE(player->stockSkill);
+}
+
 TEST_F(SkillStore, AnUltimateIsPutInASlotFirstAndChoosingItAgainTakesTheTitleAway) {
     ChooseFire();
     int index = 0;

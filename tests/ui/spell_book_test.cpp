@@ -78,10 +78,13 @@ TEST_F(SpellBook, AStandardChoiceReplacesTheFirstStandardSlotHealsAndIsSaved) {
         EXPECT_EQ(listed->element, book->currentElement);
     }
     BrowseTo("ShootFireArc");
+    // Held in reserve, it leaves the reserve for the slot.
+    player->stockSkill = player->GetSkill("ShootFireArc");
     Tap(KeyCode::Space);
     Settle();
 
     EXPECT_EQ(SlotID(2), "ShootFireArc");
+    EXPECT_FALSE(player->stockSkill);
     EXPECT_EQ(SlotID(3), "UseFlameSlash");
     EXPECT_EQ(book->currentFocus, SpellBookUI::SBFocus::Player);
     EXPECT_TRUE(book->pendingTransitions.empty());

@@ -22,13 +22,19 @@ SkillEquipType SpellBookLists::KindOf(const Player::SkillState& skill) {
 void SpellBookLists::PutIntoBuild(Player& player, const std::string& skillID, bool asSignature) {
     const Ref<Player::SkillState> chosenSkill = player.GetSkill(skillID);
     if (!chosenSkill) return;
+    // An arcana in reserve that the book puts in a slot leaves the reserve.
+    const auto takeOutOfReserve = [&] {
+        if (player.stockSkill == chosenSkill) player.stockSkill = nullptr;
+    };
     if (asSignature) {
         const Ref<Player::SkillState> chosen = player.GetAssignedSkill(skillID), signature = player.GetSignatureSkill();
         if (signature && !chosen) {
             const int slot = signature->SetSkillSlot();
             signature->isSignature = false;
             signature->SetEmpowered(false, EmpowerStatMods::DefaultEmpowerMod());
-            if (slot >= 0) player.AssignSkillSlot(slot, skillID, true, true);
+            if (slot < 0) return;
+            takeOutOfReserve();
+            player.AssignSkillSlot(slot, skillID, true, true);
         } else if (signature && chosen != signature) {
             const int signatureSlot = signature->SetSkillSlot(), chosenSlot = chosen->SetSkillSlot();
             const std::string formerSignature = signature->skillID;
@@ -41,6 +47,7 @@ void SpellBookLists::PutIntoBuild(Player& player, const std::string& skillID, bo
         const Ref<Player::SkillState>& held = player.assignedSkills.at(static_cast<size_t>(slot));
         if (!held || held->isSignature || held->isBasic != chosenSkill->isBasic || held->isDash != chosenSkill->isDash)
             continue;
+        takeOutOfReserve();
         player.AssignSkillSlot(slot, skillID, true, false);
         return;
     }

@@ -257,6 +257,8 @@ void EquipWindowUI::Equip(int slot) {
         player.AssignSkillSlot(s, "");
         break;
     }
+    // Nor does it stay in reserve.
+    if (player.stockSkill == &skill) player.stockSkill = nullptr;
     if (const Ref<Player::SkillState>& there = player.assignedSkills[static_cast<size_t>(slot)])
         there->isUltimate = false;
     player.AssignSkillSlot(slot, skill.skillID);
