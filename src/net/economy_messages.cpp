@@ -280,6 +280,14 @@ NET_COMMAND(TransportObject, SetBankerTrade, (int playerID, bool givenBonus), Ne
     throw WireError("no banker here trades with the player");
 }
 
+// The host's trade, for either player: the guest's banker has traded too, and its tallies count the platinum.
+NET_REMOTE_CALL(TransportObject, OnBankerTrade, (int playerID, int platinum), NetOfFloor) {
+    if (!BattleServerManager::IsClient()) return;
+    const Player* trader = Roster::ActivePlayer(playerID);
+    if (!trader || platinum < 0) throw WireError("it names no player or no platinum");
+    BankerNpc::TakeHostsTrade(*trader, platinum);
+}
+
 // The tailor serves a partner's player only where the host sees it stand before her, not yet served, with the token or
 // the party's gold that it pays with.
 NET_COMMAND(TransportObject, SetUpgradeOutfit, (bool useToken)) {

@@ -107,6 +107,7 @@
 NET_SENDS(TransportObject, GameLevelSet, (int level, int cost));
 NET_SENDS(TransportObject, GetChangeItem, (const std::string& itemID));
 NET_SENDS(TransportObject, SetBankerTrade, (int playerID, bool givenBonus));
+NET_SENDS(TransportObject, OnBankerTrade, (int playerID, int platinum));
 NET_SENDS(TransportObject, SetBuyStoreItem, (const std::string& standName, int playerID));
 NET_SENDS(TransportObject, SetSkillLevelBought, (int playerID, const std::string& skillID));
 NET_SENDS(TransportObject, OnSkillLevel, (int playerID, const std::string& skillID, int level));
@@ -1457,6 +1458,17 @@ TEST_F(PeerTest, TheGuestCountsTheMoneyThatTheHostSaysWasTaken) {
         EXPECT_EQ(*total - counter, worth) << EnumName(pool);
         BattleServerManager::State = NETWORKSTATE::HOST;
     }
+    // A banker's trade on the host: the guest's banker has traded too, and the platinum is counted here as there.
+    const Ref<BankerNpc> banker =
+        Instantiate<BankerNpc>("Npcs/BankerNpc", {.position = guest->Position() + Vec2(1, 0)});
+    ASSERT_TRUE(banker);
+    BecomeGuest();
+    const int counted = RunCounters::levelPlat, counter = RunCounters::totalPlat;
+    Net::OnBankerTrade.Run(*BattleServerManager::Server(), 1, 13);
+    EXPECT_EQ(RunCounters::levelPlat - counted, 13);
+    EXPECT_EQ(RunCounters::totalPlat - counter, 13);
+    EXPECT_TRUE(banker->goldTraded);
+    BattleServerManager::State = NETWORKSTATE::HOST;
     EXPECT_EQ(Player::goldWallet->balance, gold);
     EXPECT_EQ(Player::platWallet->balance, platinum);
 }

@@ -94,6 +94,11 @@ PLAYTEST_STATE("1 game flow") {
     state.Set("bossRush", RunCounters::IsBossRush());
     // The stages that the run's summary lists with their times, as a boss rush does.
     state.Set("stagesTimed", static_cast<int>(RunData::timestampList.size()));
+    // The money that the floor's and the run's summaries count as taken.
+    state.Set("tallies", Data::Map({{"floorGold", RunCounters::levelGold},
+                                    {"floorPlatinum", RunCounters::levelPlat},
+                                    {"runGold", RunCounters::totalGold},
+                                    {"runPlatinum", RunCounters::totalPlat}}));
     state.Set("network", EnumName(BattleServerManager::State));
     const Vec2 camera = CameraController::V2Position();
     state.Set("camera", Data::Map({{"x", camera.x}, {"y", camera.y}}));

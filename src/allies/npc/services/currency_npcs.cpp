@@ -13,6 +13,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/scenes.h"
 #include "fx/markers/emote_emitter.h"
 #include "game/run/run_data.h"
 #include "game/run_counters.h"
@@ -29,6 +30,7 @@
 
 NET_SENDS(TransportObject, GameLevelSet, (int level, int cost));
 NET_SENDS(TransportObject, SetBankerTrade, (int playerID, bool givenBonus));
+NET_SENDS(TransportObject, OnBankerTrade, (int playerID, int platinum));
 
 REGISTER_COMPONENT(BankerNpc);
 REGISTER_COMPONENT(JewelerNpc);
@@ -97,9 +99,24 @@ void BankerNpc::PayOut(Player* trader, bool givenBonus) {
     RunCounters::levelPlat += platinum;
     RunCounters::totalPlat += platinum;
     Player::goldWallet->Withdraw(Player::goldWallet->balance);
+    if (const auto self = BattleServerManager::Self(); self && trader && BattleServerManager::IsHost())
+        Net::OnBankerTrade(self, trader->playerID, platinum);
     if (!givenBonus || !trader) return;
     trader->inventory->SpendItem(bankerToken);
     LootManager::DropPlat(Position(), bonusAmount);
+}
+
+void BankerNpc::TakeHostsTrade(const Player& trader, int platinum) {
+    Ref<BankerNpc> nearest;
+    for (const Ref<BankerNpc>& banker : Scenes::FindComponents<BankerNpc>()) {
+        if (!nearest ||
+            Distance(banker->Position(), trader.Position()) < Distance(nearest->Position(), trader.Position()))
+            nearest = banker;
+    }
+    if (nearest) nearest->goldTraded = true;
+    RunCounters::levelPlat += platinum;
+    RunCounters::totalPlat += platinum;
+    RunData::miscBankerRoomFound = true;
 }
 
 bool BankerNpc::TradesWith(const Player& trader, bool givenBonus) const {

@@ -21,6 +21,9 @@ public:
     void PayOut(Player* trader, bool givenBonus);
     // Whether it has yet to trade, and the player has the token for the bonus or the party has gold to trade.
     bool TradesWith(const Player& trader, bool givenBonus) const;
+    // On a guest, the host's word of a trade by the banker nearest that player: it has traded, and the floor's and the
+    // run's tallies count the platinum, as the host's do.
+    static void TakeHostsTrade(const Player& trader, int platinum);
 
     bool goldTraded = false;
     bool useBonus = false;
