@@ -47,6 +47,8 @@ NET_SENDS(TransportObject, GetChangeItem, (const std::string& itemID));
 NET_SENDS(TransportObject, GetChangeWardrobe, (const std::string& outfitID));
 NET_SENDS(TransportObject, OnSkillLevel, (int playerID, const std::string& skillID, int level));
 NET_SENDS(TransportObject, GetUpgradeOutfit, (bool useToken));
+NET_SENDS(TransportObject, OnElementSeerNpcLockLevelBuy, (const std::string& nextLevel));
+NET_SENDS(TransportObject, OnNetOutfitMerchantNpc, (int playerID));
 
 namespace {
 
@@ -305,11 +307,30 @@ NET_REMOTE_CALL(TransportObject, GetUpgradeOutfit, (bool useToken)) {
         tailor->NetHandleUpgradeOutfit(useToken, &self == BattleServerManager::Server().Get());
 }
 
-NET_RELAY(TransportObject, ElementSeerNpcLockLevelBuy, OnElementSeerNpcLockLevelBuy, (const std::string& nextLevel)) {
+// The element seer's purchase, from either device: the host takes the price and tells both.
+NET_COMMAND(TransportObject, ElementSeerNpcLockLevelBuy, (const std::string& nextLevel)) {
+    ElementSeerNpc::ChargeFor(nextLevel);
+    Net::OnElementSeerNpcLockLevelBuy(&self, nextLevel);
+}
+
+NET_REMOTE_CALL(TransportObject, OnElementSeerNpcLockLevelBuy, (const std::string& nextLevel)) {
     if (const Ref<ElementSeerNpc> seer = Scenes::FindComponent<ElementSeerNpc>()) seer->OnNetLockLevel(nextLevel);
 }
 
-NET_RELAY(TransportObject, OutfitMerchantNpcBuy, OnNetOutfitMerchantNpc, (int playerID)) {
+// The outfit merchant's cloak, from either device: the host takes the price from a player at the merchant and tells
+// both.
+NET_COMMAND(TransportObject, OutfitMerchantNpcBuy, (int playerID)) {
+    self.RequireSendersPlayer(playerID);
+    const Ref<OutfitMerchantNpc> merchant = Scenes::FindComponent<OutfitMerchantNpc>();
+    const Player* buyer = Roster::ActivePlayer(playerID);
+    if (!merchant || !buyer) throw WireError("no outfit merchant here lends a cloak");
+    if (self.IsPartner() && !StandsBy<OutfitMerchantNpc>(*buyer))
+        throw WireError("the player does not stand at the outfit merchant");
+    merchant->ChargeFor(*buyer);
+    Net::OnNetOutfitMerchantNpc(&self, playerID);
+}
+
+NET_REMOTE_CALL(TransportObject, OnNetOutfitMerchantNpc, (int playerID)) {
     self.RequireSendersPlayer(playerID);
     if (const Ref<OutfitMerchantNpc> merchant = Scenes::FindComponent<OutfitMerchantNpc>())
         merchant->OnNetOutfitMerchantNpc(playerID);

@@ -72,6 +72,7 @@ NET_RELAY(TransportObject, SetPvPResult, GetPvPResult, (int choice)) {
 // The host passes on only what the party has paid for.
 NET_COMMAND(TransportObject, GameLevelSet, (int level, int cost)) {
     if (&self == BattleServerManager::Client().Get()) DifficultyNpc::ChargeGuest(level, cost);
+    DifficultyNpc::MarkSold(level);
     Net::OnGameLevelSet(&self, level, cost);
 }
 

@@ -1,3 +1,6 @@
+#include <functional>
+#include <tuple>
+
 #include "allies/npc/npc.h"
 #include "allies/npc/services/chance_npcs.h"
 #include "allies/npc/services/currency_npcs.h"
@@ -194,16 +197,38 @@ TEST_F(ServiceTest, TheCollectorsWellPaysForARelicAndTheCollectorRemarksOnIt) {
     EXPECT_TRUE(RunUntil([] { return !DialogManager::IsActive(); }, 2)) << "the remark closes by itself";
 }
 
-// A guest's request for a service is a request: the host charges its own trader's price, from the party's platinum.
-TEST_F(ServiceTest, AGuestsServiceCostsTheHostsOwnPrice) {
+// A guest's request for a service is a request: the host charges its own trader's price, from the party's platinum,
+// and turns away what the party cannot pay and what has been sold, as to the other device a moment before.
+TEST_F(ServiceTest, AGuestsServiceCostsTheHostsOwnPriceOnce) {
     constexpr int hardRun = 3;
     const auto wizard = Meet<DifficultyNpc>("DifficultyNpc", "DifficultyNpc-Hub");
+    const auto seer = Meet<ElementSeerNpc>("ElementSeerNpc", "ElementSeer-Hub");
+    const auto merchant = Meet<OutfitMerchantNpc>("OutfitMerchantNpc", "OutfitMerchant-Hub");
     BattleServerManager::State = NETWORKSTATE::HOST;
     SetMoney(0, 30);
     for (const int asked : {0, wizard->cost + 5}) EXPECT_THROW(DifficultyNpc::ChargeGuest(hardRun, asked), WireError);
+    EXPECT_THROW(ElementSeerNpc::ChargeFor("Nowhere"), WireError) << "no tier that the seer offers";
     EXPECT_EQ(Player::platWallet->balance, 30);
-    DifficultyNpc::ChargeGuest(hardRun, wizard->cost);
-    EXPECT_EQ(Player::platWallet->balance, 30 - wizard->cost);
+
+    const std::tuple<const char*, int, std::function<void()>> services[] = {
+        {"the hard run", wizard->cost,
+         [&] {
+             DifficultyNpc::ChargeGuest(hardRun, wizard->cost);
+             DifficultyNpc::MarkSold(hardRun);
+         }},
+        {"the seer's tier", seer->cost, [] { ElementSeerNpc::ChargeFor("Fire"); }},
+        {"the merchant's cloak", merchant->cost, [&] { merchant->ChargeFor(*player); }},
+    };
+    for (const auto& [what, price, buy] : services) {
+        SetMoney(0, price - 1);
+        EXPECT_THROW(buy(), WireError) << what << ", short of platinum";
+        EXPECT_EQ(Player::platWallet->balance, price - 1) << what;
+        SetMoney(0, 30);
+        buy();
+        EXPECT_EQ(Player::platWallet->balance, 30 - price) << what;
+        EXPECT_THROW(buy(), WireError) << what << ", bought again";
+        EXPECT_EQ(Player::platWallet->balance, 30 - price) << what;
+    }
     BattleServerManager::State = NETWORKSTATE::NONE;
 }
 

@@ -1,5 +1,6 @@
 // Scenes, the run's counters and the language.
 
+#include "allies/npc/services/run_setup_npcs.h"
 #include "core/device_role.h"
 #include "core/language.h"
 #include "engine/base/data.h"
@@ -19,6 +20,8 @@
 #include "game/records/game_data.h"
 #include "game/roster.h"
 #include "game/run/run_data.h"
+#include "game/run/run_modifier.h"
+#include "game/run/run_mods.h"
 #include "game/run_counters.h"
 #include "game/save/game_data_manager.h"
 #include "game/text/language_picker.h"
@@ -99,6 +102,11 @@ PLAYTEST_STATE("1 game flow") {
                                     {"floorPlatinum", RunCounters::levelPlat},
                                     {"runGold", RunCounters::totalGold},
                                     {"runPlatinum", RunCounters::totalPlat}}));
+    // What the town's sellers have sold this visit, and the run's modes.
+    Data& mods = state.Set("runMods", Data::List());
+    for (const char* id : {EasyRunMod::staticID, HardRunMod::staticID, RandRunMod::staticID, RushRunMod::staticID})
+        if (RunModifier::RunHasMod(id)) mods.Add(id);
+    state.Set("foreseen", ElementSeerNpc::levelLocked ? LevelRoute::NextLevelName() : std::string());
     state.Set("network", EnumName(BattleServerManager::State));
     const Vec2 camera = CameraController::V2Position();
     state.Set("camera", Data::Map({{"x", camera.x}, {"y", camera.y}}));

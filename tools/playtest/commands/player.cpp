@@ -113,6 +113,7 @@ PLAYTEST_STATE("2 players") {
                                {"overdrive", player->OverdriveProgress()},
                                {"arcana", Data::ListOf(build.SlotIDs())},
                                {"relics", Data::ListOf(build.relicIDs)},
+                               {"outfit", player->equippedOutfit ? player->equippedOutfit->outfitID : ""},
                                {"device", DeviceOf(*player)}}));
     }
 }

@@ -13,6 +13,9 @@
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "playtest/script.h"
+#include "relics/item.h"
+#include "relics/loot/loot_manager.h"
+#include "relics/stores/store_item.h"
 #include "ui/store/main_window.h"
 #include "ui/store/store_browsing.h"
 #include "ui/store/store_ui.h"
@@ -62,4 +65,19 @@ PLAYTEST_STATE("6 store") {
                                {"option", EnumName(window->optionsWindow->selectedOption)}}));
     }
     state.Set("store", Data::Map({{"open", found && found->IsActiveSelf()}, {"windows", windows}}));
+}
+
+// The stands of the scene that have sold, and how many relics and arcana the saved game has unlocked: what a purchase
+// at the town's stands changes, which both devices must see.
+PLAYTEST_STATE("6 stands") {
+    Data& sold = state.Set("standsSold", Data::List());
+    for (const Ref<StoreItem>& stand : Scenes::FindComponents<StoreItem>()) {
+        if (stand->IsSold()) sold.Add(stand->Name());
+    }
+    int relics = 0, arcana = 0;
+    for (const auto& [id, relic] : LootManager::completeItemDict()) relics += Item::IsUnlocked(id, false);
+    if (Player* player = Roster::ActivePlayer(0)) {
+        for (const auto& [id, skill] : player->skillsDict) arcana += skill && skill->isUnlocked;
+    }
+    state.Set("unlocked", Data::Map({{"relics", relics}, {"arcana", arcana}}));
 }

@@ -13,6 +13,7 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/net/net_message.h"
+#include "engine/net/wire.h"
 #include "engine/particles/particle_values.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
@@ -151,8 +152,20 @@ bool OutfitMerchantNpc::HandleConditionalInteraction() {
 }
 
 void OutfitMerchantNpc::LendCloak(Player& buyer) {
-    BuffedEntry(playerBuffed, &buyer) = true;
     Player::platWallet->Withdraw(cost);
+    DressInCloak(buyer);
+}
+
+// A guest's own withdrawal changes nothing: the host takes the price once, from the shared wallet.
+void OutfitMerchantNpc::ChargeFor(const Player& buyer) {
+    if (BuffedEntry(playerBuffed, &buyer)) throw WireError("the player wears the merchant's cloak already");
+    if (!Player::platWallet->Withdraw(cost)) throw WireError("the party cannot pay for it");
+    // Lent from now on: a second word of the same purchase may come before this one has reached both.
+    BuffedEntry(playerBuffed, &buyer) = true;
+}
+
+void OutfitMerchantNpc::DressInCloak(Player& buyer) {
+    BuffedEntry(playerBuffed, &buyer) = true;
     Sounds::PlayAudio("MenuBuy");
     Sounds::PlayAudio("Tailor0");
     const Shared<Outfit>& cloak = Outfit::CorlenOutfit();
@@ -167,7 +180,7 @@ void OutfitMerchantNpc::LendCloak(Player& buyer) {
 void OutfitMerchantNpc::OnNetOutfitMerchantNpc(int playerID) {
     // The id comes from the other device.
     if (!IsActivePlayerID(playerID)) return;
-    LendCloak(*Roster::ActivePlayer(playerID));
+    DressInCloak(*Roster::ActivePlayer(playerID));
 }
 
 void OutfitMerchantNpc::PlayerDestroyEvent(Player* player) { BuffedEntry(playerBuffed, player) = false; }

@@ -25,7 +25,10 @@ public:
     void LoadOutfitItems();
     bool ConditionalRequirementMet(std::string_view outfitID) const;
     void CreateOutfitStoreItem(Vec2 position, const std::string& id);
-    // The purchase, as the host relays it to both devices.
+    // On the host, a cloak that either device's player asks for: the player has none on loan yet, and the party pays
+    // the host's own price. Throws WireError for one that it turns down.
+    void ChargeFor(const Player& buyer);
+    // The purchase that the host took, on both devices.
     void OnNetOutfitMerchantNpc(int playerID);
 
     static void PlayerDestroyEvent(Player* player);
@@ -49,6 +52,7 @@ private:
     static constexpr std::array<std::string_view, 5> bossNameList = {"EarthBoss", "FireBoss", "IceBoss", "AirBoss",
                                                                      "LightningBoss"};
     void LendCloak(Player& buyer);
+    void DressInCloak(Player& buyer);
 };
 
 // Strengthens the outfit a player wears by half, once for each player and outfit: for gold and health, or a token.

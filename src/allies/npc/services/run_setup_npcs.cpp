@@ -1,6 +1,8 @@
 #include "allies/npc/services/run_setup_npcs.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 #include "allies/npc/npc.h"
 #include "allies/npc/services/currency_npcs.h"
@@ -171,9 +173,17 @@ static std::optional<int> HostsPrice(int code) {
 void DifficultyNpc::ChargeGuest(int code, int cost) {
     const std::optional<int> price = HostsPrice(code);
     if (!price || cost != *price) throw WireError("it asks for a service at a price that no trader here asks");
-    if (code == jewelerSale && JewelerNpc::goldTraded) throw WireError("the jeweler has sold already");
+    // Each sells once: the other device's purchase may have come first.
+    if ((code == jewelerSale && JewelerNpc::goldTraded) || (code == hardRun && difficultySet) ||
+        (code == randomBuild && RunModifier::RunHasMod(RandRunMod::staticID)))
+        throw WireError("it is sold already");
     if (*price > 0 && !Player::platWallet->Withdraw(*price)) throw WireError("the party cannot pay for it");
     if (code == jewelerSale) Player::goldWallet->Deposit(Scenes::FindComponent<JewelerNpc>()->goldReturn);
+}
+
+void DifficultyNpc::MarkSold(int code) {
+    if (code == hardRun) difficultySet = true;
+    if (code == jewelerSale) JewelerNpc::goldTraded = true;
 }
 
 void DifficultyNpc::ApplyLevelSet(int code) {
@@ -298,9 +308,14 @@ void ElementSeerNpc::Start() {
     if (RunCounters::resetHubVars) levelLocked = false;
 }
 
+namespace {
+
+// The offers are messages 3 to 7, in this order; confirming one buys its element.
+constexpr std::array<std::string_view, 5> seerOffers = {"Ice", "Earth", "Fire", "Air", "Lightning"};
+
+}  // namespace
+
 bool ElementSeerNpc::HandleConditionalInteraction() {
-    // The offers are messages 3 to 7, in this order; confirming one buys its element.
-    static constexpr std::array<std::string_view, 5> offers = {"Ice", "Earth", "Fire", "Air", "Lightning"};
     constexpr int firstOffer = 3, boughtIndex = 8;
     const int index = CurrentDialogIndex();
     if (levelLocked && index < boughtIndex) {
@@ -309,15 +324,15 @@ bool ElementSeerNpc::HandleConditionalInteraction() {
     }
     if (index == 2) {
         if (!CanPay(cost)) return false;
-        const auto foreseen = std::ranges::find(offers, LevelRoute::lastTierName);
-        const int offer = foreseen != offers.end()
-                              ? static_cast<int>(foreseen - offers.begin())
-                              : Random::Of(Purpose::Services).Range(0, static_cast<int>(offers.size()));
+        const auto foreseen = std::ranges::find(seerOffers, LevelRoute::lastTierName);
+        const int offer = foreseen != seerOffers.end()
+                              ? static_cast<int>(foreseen - seerOffers.begin())
+                              : Random::Of(Purpose::Services).Range(0, static_cast<int>(seerOffers.size()));
         SetCurrentDialogIndex(firstOffer + offer);
         return false;
     }
     if (index == firstOffer) return ServiceNpc::EndTalk(*this);
-    if (index > firstOffer && index <= boughtIndex) LockLevel(std::string(offers[index - firstOffer - 1]));
+    if (index > firstOffer && index <= boughtIndex) LockLevel(std::string(seerOffers[index - firstOffer - 1]));
     return false;
 }
 
@@ -327,13 +342,25 @@ void ElementSeerNpc::LockLevel(const std::string& levelName) {
         if (const auto self = BattleServerManager::Self()) Net::ElementSeerNpcLockLevelBuy(self, levelName);
         return;
     }
+    Player::platWallet->Withdraw(cost);
     Foresee(levelName);
+}
+
+// A guest's own withdrawal changes nothing, and either device's word may come after the other's: the host takes the
+// price once, from the shared wallet, at its own seer's price.
+void ElementSeerNpc::ChargeFor(const std::string& levelName) {
+    const Ref<ElementSeerNpc> seer = Scenes::FindComponent<ElementSeerNpc>();
+    if (!seer || !seer->Object().IsActive()) throw WireError("no element seer here foresees a tier");
+    if (std::ranges::find(seerOffers, levelName) == seerOffers.end()) throw WireError("the seer foresees no such tier");
+    if (levelLocked) throw WireError("the seer has foreseen a tier already");
+    if (!Player::platWallet->Withdraw(seer->cost)) throw WireError("the party cannot pay for it");
+    // Foreseen from now on: the other device's purchase may come before this one has reached both.
+    levelLocked = true;
 }
 
 void ElementSeerNpc::OnNetLockLevel(const std::string& levelName) { Foresee(levelName); }
 
 void ElementSeerNpc::Foresee(const std::string& levelName) {
-    Player::platWallet->Withdraw(cost);
     Sounds::PlayAudio("MenuBuy");
     levelLocked = true;
     LevelRoute::SetNextLevelName(levelName);

@@ -18,9 +18,12 @@ public:
     // hard run, 4 the random build, 5 the jeweler's sale.
     static void ApplyLevelSet(int code);
     // On the host, for the guest's ask: charges the party's platinum the host's own trader's price, and pays the
-    // jeweler's gold in. Throws WireError where no trader here asks that price, the party cannot pay it or the jeweler
-    // has sold already.
+    // jeweler's gold in. Throws WireError where no trader here asks that price, the party cannot pay it or what sells
+    // once has been sold.
     static void ChargeGuest(int code, int cost);
+    // On the host, as it takes either device's purchase: what sells once is sold from then on, so that the other
+    // device's purchase of it, which may come before this one has reached both, is turned away.
+    static void MarkSold(int code);
     // The host's choices, as the guest takes them after each load.
     static void ApplyHostLevelSet(bool isEasyMode, bool hardRunBought, bool jewelerSold);
 
@@ -70,7 +73,10 @@ class ElementSeerNpc : public Npc {
 public:
     void Start() override;
     void LockLevel(const std::string& levelName);
-    // The purchase, as the host relays it to both devices.
+    // On the host, a purchase from either device: the party pays the host's own seer's price, once a visit, for one of
+    // the five elements. Throws WireError for one that it turns down.
+    static void ChargeFor(const std::string& levelName);
+    // The purchase that the host took, on both devices.
     void OnNetLockLevel(const std::string& levelName);
 
     int cost = 10;
