@@ -3,7 +3,7 @@
 
 Both scripts print `state` at the same moments of the game, so the n-th line of the host's output is held against the
 n-th of the guest's: the scene and the floor, the gold, the fights of the exit room and the boss, the boss's place,
-each player's health, arcana, relics and place, the kinds, health and states of the enemies, what stands on the
+each player's health, arcana, reserve, relics and place, the kinds, health and states of the enemies, what stands on the
 floor to be broken and lies there to be taken, the slot machine's last roll, and how a versus match stands.
     agree.py HOST.out GUEST.out
 """
@@ -80,7 +80,7 @@ def disagreements(host, guest):
 
         # The exit room's guard and the boss: woken, beaten, the way on open, and the boss's health and place.
         for key in ("scene", "stage", "tier", "loop", "bossRush", "stagesTimed", "floorKey", "gold", "platinum",
-                    "exitRoom"):
+                    "reserves", "exitRoom"):
             if h.get(key) != g.get(key):
                 yield differs(key, h.get(key), g.get(key))
         # What stands to be broken, each thing by its name and place, as the host's word of a break names it.
