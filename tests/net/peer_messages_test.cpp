@@ -151,6 +151,7 @@ NET_SENDS(TransportObject, SetFireBomb,
            Vec2 push));
 NET_SENDS(TransportObject, SetMaxSkill, (uint32_t drawSeed));
 NET_SENDS(TransportObject, SetSlotsRoll, (int x, int y, int playerID));
+NET_SENDS(TransportObject, SetCardShuffle, (int playerID, bool useToken, const std::string& fee));
 NET_SENDS(TransportObject, OnSlotsRoll,
           (int x, int y, int playerID, int reel0, int reel1, int reel2, int resultMessage));
 NET_SENDS(TransportObject, SetRelicSpent, (int playerID, const std::string& relicID));
@@ -434,6 +435,25 @@ TEST_F(PeerTest, AnArcanaLevelThatTheGuestBuysIsPaidForByTheHost) {
     Net::OnSkillLevel.Run(*partner, 1, "WindSlashBasic", level);
     EXPECT_EQ(skill->currentLevel, level);
     BattleServerManager::State = NETWORKSTATE::HOST;
+}
+
+// The card dealer serves each device's own player, but its fee and its cards are the party's: the host deals once,
+// to a player who stands by the dealer and pays with an arcana that it holds, and both devices take the fee.
+TEST_F(PeerTest, TheCardDealerDealsOnceAtTheHostsWordAndTakesItsFeeOnBothDevices) {
+    const Ref<ShufflerNpc> dealer =
+        Instantiate<ShufflerNpc>("Npcs/ShufflerNpc", {.position = guest->Position() + Vec2(1.2f, 0)});
+    ASSERT_TRUE(dealer);
+    RunFrames(2);
+    const std::string fee = ShufflerNpc::FeeOf(*guest);
+    ASSERT_FALSE(fee.empty());
+    EXPECT_THROW(Net::SetCardShuffle.Run(*partner, 1, false, "MeteorShower"), WireError) << "a fee that it lacks";
+    EXPECT_THROW(Net::SetCardShuffle.Run(*partner, 1, true, ""), WireError) << "a token that it lacks";
+    EXPECT_THROW(Net::SetCardShuffle.Run(*partner, 0, false, fee), WireError) << "the host's player";
+    Net::SetCardShuffle.Run(*partner, 1, false, fee);
+    RunFrames(2);
+    EXPECT_FALSE(guest->HasSkill(fee));
+    EXPECT_EQ(dealer->shuffledPlayer, guest);
+    EXPECT_THROW(Net::SetCardShuffle.Run(*partner, 1, false, ShufflerNpc::FeeOf(*guest)), WireError) << "once";
 }
 
 // The host digests what both devices share once a second of play, and the guest compares it with its own as it comes:

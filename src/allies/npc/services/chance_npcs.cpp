@@ -36,6 +36,7 @@
 #include "player/own_draws.h"
 #include "player/player.h"
 #include "player/player_end_stats.h"
+#include "player/skills/skill_state.h"
 #include "relics/inventory.h"
 #include "relics/loot/loot_manager.h"
 #include "relics/stores/arcana_stand.h"
@@ -45,6 +46,8 @@
 
 NET_SENDS(TransportObject, SetPlayersStat, (int playerID, EndStat stat, int value));
 NET_SENDS(TransportObject, SetSlotsRoll, (int x, int y, int playerID));
+NET_SENDS(TransportObject, SetCardShuffle, (int playerID, bool useToken, const std::string& fee));
+NET_SENDS(TransportObject, OnCardShuffle, (int playerID, bool useToken, const std::string& fee, uint32_t drawSeed));
 NET_SENDS(TransportObject, OnSlotsRoll,
           (int x, int y, int playerID, int reel0, int reel1, int reel2, int resultMessage));
 
@@ -86,6 +89,8 @@ void ShufflerNpc::Start() {
         card->isShufflerItem = true;
         card->buyEventHandlers.Remove(this, &ShufflerNpc::OnCardSelected);
         card->buyEventHandlers.Add(this, &ShufflerNpc::OnCardSelected);
+        // Each card by a name of its own, which a purchase on the other device names.
+        card->Object().SetName(Format("{}{}", card->Name(), i));
         skillItems[index] = card;
         centeredVectors[index] = currentPosition + Vec2(0, -1) + Vec2(0, static_cast<float>(i - 2) * 0.0625f);
     }
@@ -139,23 +144,42 @@ bool ShufflerNpc::HandleConditionalInteraction() {
 }
 
 void ShufflerNpc::InitCardShuffle() {
+    if (!player) return;
+    const std::string fee = playerHasToken ? "" : FeeOf(*player);
+    if (!BattleServerManager::IsNetworked()) return Deal(*player, playerHasToken, fee, Random::Of(Purpose::Services));
+    // The host takes the fee and deals, on both devices: the other device's player may have been dealt to already.
     cardShuffleInitiated = true;
-    shuffledPlayer = player;
+    ClearOverheadPrompt();
+    if (const auto self = BattleServerManager::Self()) Net::SetCardShuffle(self, player->playerID, playerHasToken, fee);
+}
+
+std::string ShufflerNpc::FeeOf(const Player& shopper) {
+    Ref<Player::SkillState> fee = shopper.GetRandomStandardSkill(false, true);
+    if (!fee) fee = shopper.GetRandomStandardSkill(true, true);
+    return fee ? fee->skillID : "";
+}
+
+bool ShufflerNpc::DealsTo(const Player& shopper, bool useToken, std::string_view fee) const {
+    if (shuffledPlayer || shufflingInProgress || pickingInProgress || AnyCardGone()) return false;
+    return useToken ? ServiceNpc::Holds(&shopper, shufflerToken) : !fee.empty() && shopper.HasSkill(fee);
+}
+
+void ShufflerNpc::Deal(Player& shopper, bool useToken, const std::string& fee, Rng draws) {
+    cardShuffleInitiated = true;
+    shuffledPlayer = &shopper;
     RunData::miscSlotsRoomFound = true;
     Sounds::PlayAudio("Shuffler0");
     ClearOverheadPrompt();
-    StartRoutine(ShuffleCards(playerHasToken));
+    StartRoutine(ShuffleCards(useToken, fee, draws));
 }
 
-void ShufflerNpc::PayFee(bool useToken) {
+void ShufflerNpc::PayFee(bool useToken, const std::string& fee) {
     if (!shuffledPlayer) return;
     if (useToken) {
         shuffledPlayer->inventory->RemoveItem(shufflerToken, false, true);
         return;
     }
-    Ref<Player::SkillState> fee = shuffledPlayer->GetRandomStandardSkill(false, true);
-    if (!fee) fee = shuffledPlayer->GetRandomStandardSkill(true, true);
-    if (fee) shuffledPlayer->RemoveSkill(fee.Get());
+    shuffledPlayer->RemoveSkill(fee);
 }
 
 Routine ShufflerNpc::MoveCards(std::array<Vec2, CardCount> from, std::array<Vec2, CardCount> to) {
@@ -171,9 +195,9 @@ Routine ShufflerNpc::MoveCards(std::array<Vec2, CardCount> from, std::array<Vec2
     }
 }
 
-Routine ShufflerNpc::ShuffleCards(bool useToken) {
+Routine ShufflerNpc::ShuffleCards(bool useToken, std::string fee, Rng draws) {
     shufflingInProgress = true;
-    PayFee(useToken);
+    PayFee(useToken, fee);
     for (const Ref<SkillStoreItem>& card : skillItems) {
         if (!card) continue;
         card->costStat.AddMod(costOverrideMod);  // free, for the one who paid only
@@ -194,7 +218,7 @@ Routine ShufflerNpc::ShuffleCards(bool useToken) {
     const Ref<SkillStoreItem> last = skillItems.back();
     if (last) co_await StartRoutine(SpinCard(&last->Object()));
 
-    Random::Of(Purpose::Services).Shuffle(shuffledVectors);
+    draws.Shuffle(shuffledVectors);
     co_await MoveCards(centeredVectors, shuffledVectors);
 
     for (const Ref<SkillStoreItem>& card : skillItems) {
@@ -478,6 +502,40 @@ void SlotsNpc::SpawnReward(RollType symbol) {
 // -- The slot machine on two devices
 
 // A pull on the guest: the host pays for it from the party's purse and rolls.
+namespace {
+
+// The card dealer by whom that player stands, on this device.
+Ref<ShufflerNpc> DealerBy(const Player& shopper) {
+    constexpr float reachOfACopy = 10;
+    for (const Ref<ShufflerNpc>& dealer : Scenes::FindComponents<ShufflerNpc>()) {
+        if (dealer->Object().IsActive() && Distance(dealer->Position(), shopper.Position()) <= reachOfACopy)
+            return dealer;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// A player's fee for the card dealer: the host deals only where it has yet to deal and the player can pay, and tells
+// both devices how the cards lie.
+NET_COMMAND(TransportObject, SetCardShuffle, (int playerID, bool useToken, const std::string& fee), NetOfFloor) {
+    self.RequireSendersPlayer(playerID);
+    const Player* shopper = Roster::ActivePlayer(playerID);
+    const Ref<ShufflerNpc> dealer = shopper ? DealerBy(*shopper) : nullptr;
+    if (!dealer || !dealer->DealsTo(*shopper, useToken, fee))
+        throw WireError("no card dealer here deals to the player");
+    Net::OnCardShuffle(&self, playerID, useToken, fee, OwnDraws().Next());
+}
+
+NET_REMOTE_CALL(TransportObject, OnCardShuffle,
+                (int playerID, bool useToken, const std::string& fee, uint32_t drawSeed), NetOfFloor) {
+    self.RequireSendersPlayer(playerID);
+    Player* shopper = Roster::ActivePlayer(playerID);
+    const Ref<ShufflerNpc> dealer = shopper ? DealerBy(*shopper) : nullptr;
+    if (!dealer) throw WireError("no card dealer here deals to the player");
+    dealer->Deal(*shopper, useToken, fee, Rng(drawSeed));
+}
+
 NET_COMMAND(TransportObject, SetSlotsRoll, (int x, int y, int playerID), NetOfFloor) {
     self.RequireSendersPlayer(playerID);
     Player* payer = Roster::ActivePlayer(playerID);

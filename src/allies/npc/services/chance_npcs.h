@@ -2,12 +2,15 @@
 
 #include <array>
 #include <map>
+#include <string>
+#include <string_view>
 
 #include "allies/npc/npc.h"
 #include "core/stats/stat_mod.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_id.h"
 #include "engine/base/named_enum.h"
+#include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 
@@ -34,6 +37,13 @@ public:
 
     void InitCardShuffle();
     void OnCardSelected(Player* player, StoreItem* item);
+    // Whether it has yet to deal, and the player can pay its fee: the token, or the arcana that it would take.
+    bool DealsTo(const Player& shopper, bool useToken, std::string_view fee) const;
+    // The arcana that the player would pay its fee with, or none.
+    static std::string FeeOf(const Player& shopper);
+    // Deals the cards to that player, who pays its fee, the cards lying as those draws shuffle them: on both devices,
+    // at the host's word in a two-device game.
+    void Deal(Player& shopper, bool useToken, const std::string& fee, Rng draws);
 
     std::array<Ref<SkillStoreItem>, CardCount> skillItems;
     int allowedPickCount = 2;
@@ -52,10 +62,10 @@ private:
     bool AnyCardGone() const;
     // Moves every card from one set of places towards the other as the stopwatch runs.
     Routine MoveCards(std::array<Vec2, CardCount> from, std::array<Vec2, CardCount> to);
-    Routine ShuffleCards(bool useToken);
+    Routine ShuffleCards(bool useToken, std::string fee, Rng draws);
     Routine SpinCard(Ref<SceneObject> card);
     void SetCardLayers(std::string_view layer) const;
-    void PayFee(bool useToken);
+    void PayFee(bool useToken, const std::string& fee);
 
     Ref<SceneObject> skillItemsTrans;
     std::array<Vec2, CardCount> shuffledVectors{}, centeredVectors{};
