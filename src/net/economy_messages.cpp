@@ -49,6 +49,8 @@ NET_SENDS(TransportObject, OnSkillLevel, (int playerID, const std::string& skill
 NET_SENDS(TransportObject, GetUpgradeOutfit, (bool useToken));
 NET_SENDS(TransportObject, OnElementSeerNpcLockLevelBuy, (const std::string& nextLevel));
 NET_SENDS(TransportObject, OnNetOutfitMerchantNpc, (int playerID));
+NET_SENDS(TransportObject, OnPrescription,
+          (int playerID, bool useToken, const std::string& fee, const std::string& relic));
 
 namespace {
 
@@ -73,6 +75,14 @@ bool StandsBy(const Player& player) {
 Ref<Player::SkillState> SkillOf(int playerID, const std::string& skillID) {
     const Player* player = Roster::ActivePlayer(playerID);
     return player ? player->GetSkill(skillID) : nullptr;
+}
+
+// The doctor by whom that player stands.
+Ref<DoctorNpc> DoctorBy(const Player& patient) {
+    for (const Ref<DoctorNpc>& doctor : Scenes::FindComponents<DoctorNpc>()) {
+        if (doctor->Object().IsActive() && Within(doctor->Position(), patient.Position(), reachOfACopy)) return doctor;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -288,6 +298,27 @@ NET_REMOTE_CALL(TransportObject, OnBankerTrade, (int playerID, int platinum), Ne
     const Player* trader = Roster::ActivePlayer(playerID);
     if (!trader || platinum < 0) throw WireError("it names no player or no platinum");
     BankerNpc::TakeHostsTrade(*trader, platinum);
+}
+
+// A prescription of the doctor's, for either device's player: the host serves only where its doctor by the player has
+// yet to, and the fee is held; it draws the relic, and both devices serve the player.
+NET_COMMAND(TransportObject, SetPrescription, (int playerID, bool useToken, const std::string& fee), NetOfFloor) {
+    self.RequireSendersPlayer(playerID);
+    const Player* patient = Roster::ActivePlayer(playerID);
+    const Ref<DoctorNpc> doctor = patient ? DoctorBy(*patient) : nullptr;
+    // The host's own doctor took its player's word already.
+    if (!doctor || (self.IsPartner() && !doctor->ServesTo(*patient, useToken, fee)))
+        throw WireError("no doctor here serves the player");
+    Net::OnPrescription(&self, playerID, useToken, fee, doctor->RelicFor(*patient, OwnDraws()));
+}
+
+NET_REMOTE_CALL(TransportObject, OnPrescription,
+                (int playerID, bool useToken, const std::string& fee, const std::string& relic), NetOfFloor) {
+    self.RequireSendersPlayer(playerID);
+    Player* patient = Roster::ActivePlayer(playerID);
+    const Ref<DoctorNpc> doctor = patient ? DoctorBy(*patient) : nullptr;
+    if (!doctor) throw WireError("no doctor here serves the player");
+    doctor->Prescribe(*patient, useToken, fee, relic);
 }
 
 // The tailor serves a partner's player only where the host sees it stand before her, not yet served, with the token or

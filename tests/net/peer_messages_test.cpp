@@ -10,6 +10,7 @@
 #include "allies/npc/services/chance_npcs.h"
 #include "allies/npc/services/currency_npcs.h"
 #include "allies/npc/services/outfit_npcs.h"
+#include "allies/npc/services/service_npc.h"
 #include "allies/npc/store_npc.h"
 #include "allies/phantoms/phantoms.h"
 #include "areaeffects/ice/frost_nova.h"
@@ -152,6 +153,7 @@ NET_SENDS(TransportObject, SetFireBomb,
 NET_SENDS(TransportObject, SetMaxSkill, (uint32_t drawSeed));
 NET_SENDS(TransportObject, SetSlotsRoll, (int x, int y, int playerID));
 NET_SENDS(TransportObject, SetCardShuffle, (int playerID, bool useToken, const std::string& fee));
+NET_SENDS(TransportObject, SetPrescription, (int playerID, bool useToken, const std::string& fee));
 NET_SENDS(TransportObject, OnSlotsRoll,
           (int x, int y, int playerID, int reel0, int reel1, int reel2, int resultMessage));
 NET_SENDS(TransportObject, SetRelicSpent, (int playerID, const std::string& relicID));
@@ -444,7 +446,7 @@ TEST_F(PeerTest, TheCardDealerDealsOnceAtTheHostsWordAndTakesItsFeeOnBothDevices
         Instantiate<ShufflerNpc>("Npcs/ShufflerNpc", {.position = guest->Position() + Vec2(1.2f, 0)});
     ASSERT_TRUE(dealer);
     RunFrames(2);
-    const std::string fee = ShufflerNpc::FeeOf(*guest);
+    const std::string fee = ServiceNpc::ArcanaFee(*guest);
     ASSERT_FALSE(fee.empty());
     EXPECT_THROW(Net::SetCardShuffle.Run(*partner, 1, false, "MeteorShower"), WireError) << "a fee that it lacks";
     EXPECT_THROW(Net::SetCardShuffle.Run(*partner, 1, true, ""), WireError) << "a token that it lacks";
@@ -453,7 +455,28 @@ TEST_F(PeerTest, TheCardDealerDealsOnceAtTheHostsWordAndTakesItsFeeOnBothDevices
     RunFrames(2);
     EXPECT_FALSE(guest->HasSkill(fee));
     EXPECT_EQ(dealer->shuffledPlayer, guest);
-    EXPECT_THROW(Net::SetCardShuffle.Run(*partner, 1, false, ShufflerNpc::FeeOf(*guest)), WireError) << "once";
+    EXPECT_THROW(Net::SetCardShuffle.Run(*partner, 1, false, ServiceNpc::ArcanaFee(*guest)), WireError) << "once";
+}
+
+// So does the doctor: the host serves once, a player who stands by the doctor and pays with an arcana that it holds,
+// drops the heal drops and draws the relic, which both devices give.
+TEST_F(PeerTest, TheDoctorServesOnceAtTheHostsWordAndBothDevicesGiveTheRelic) {
+    const Ref<DoctorNpc> doctor =
+        Instantiate<DoctorNpc>("Npcs/DoctorNpc", {.position = guest->Position() + Vec2(1.2f, 0)});
+    ASSERT_TRUE(doctor);
+    RunFrames(2);
+    const std::string fee = ServiceNpc::ArcanaFee(*guest);
+    ASSERT_FALSE(fee.empty());
+    const size_t relics = guest->inventory->GetItemIDList().size(),
+                 pickups = Scenes::FindComponents<PickupItem>().size();
+    EXPECT_THROW(Net::SetPrescription.Run(*partner, 1, false, "MeteorShower"), WireError) << "a fee that it lacks";
+    EXPECT_THROW(Net::SetPrescription.Run(*partner, 1, true, ""), WireError) << "a token that it lacks";
+    Net::SetPrescription.Run(*partner, 1, false, fee);
+    RunFrames(2);
+    EXPECT_FALSE(guest->HasSkill(fee));
+    EXPECT_EQ(guest->inventory->GetItemIDList().size(), relics + 1);
+    EXPECT_EQ(Scenes::FindComponents<PickupItem>().size(), pickups + doctor->healthDropCount);
+    EXPECT_THROW(Net::SetPrescription.Run(*partner, 1, false, ServiceNpc::ArcanaFee(*guest)), WireError) << "once";
 }
 
 // The host digests what both devices share once a second of play, and the guest compares it with its own as it comes:

@@ -145,18 +145,12 @@ bool ShufflerNpc::HandleConditionalInteraction() {
 
 void ShufflerNpc::InitCardShuffle() {
     if (!player) return;
-    const std::string fee = playerHasToken ? "" : FeeOf(*player);
+    const std::string fee = playerHasToken ? "" : ServiceNpc::ArcanaFee(*player);
     if (!BattleServerManager::IsNetworked()) return Deal(*player, playerHasToken, fee, Random::Of(Purpose::Services));
     // The host takes the fee and deals, on both devices: the other device's player may have been dealt to already.
     cardShuffleInitiated = true;
     ClearOverheadPrompt();
     if (const auto self = BattleServerManager::Self()) Net::SetCardShuffle(self, player->playerID, playerHasToken, fee);
-}
-
-std::string ShufflerNpc::FeeOf(const Player& shopper) {
-    Ref<Player::SkillState> fee = shopper.GetRandomStandardSkill(false, true);
-    if (!fee) fee = shopper.GetRandomStandardSkill(true, true);
-    return fee ? fee->skillID : "";
 }
 
 bool ShufflerNpc::DealsTo(const Player& shopper, bool useToken, std::string_view fee) const {

@@ -39,8 +39,6 @@ public:
     void OnCardSelected(Player* player, StoreItem* item);
     // Whether it has yet to deal, and the player can pay its fee: the token, or the arcana that it would take.
     bool DealsTo(const Player& shopper, bool useToken, std::string_view fee) const;
-    // The arcana that the player would pay its fee with, or none.
-    static std::string FeeOf(const Player& shopper);
     // Deals the cards to that player, who pays its fee, the cards lying as those draws shuffle them: on both devices,
     // at the host's word in a two-device game.
     void Deal(Player& shopper, bool useToken, const std::string& fee, Rng draws);

@@ -31,6 +31,7 @@
 NET_SENDS(TransportObject, GameLevelSet, (int level, int cost));
 NET_SENDS(TransportObject, SetBankerTrade, (int playerID, bool givenBonus));
 NET_SENDS(TransportObject, OnBankerTrade, (int playerID, int platinum));
+NET_SENDS(TransportObject, SetPrescription, (int playerID, bool useToken, const std::string& fee));
 
 REGISTER_COMPONENT(BankerNpc);
 REGISTER_COMPONENT(JewelerNpc);
@@ -212,38 +213,52 @@ bool DoctorNpc::HandleConditionalInteraction() {
 void DoctorNpc::WritePrescription(bool useToken) {
     prescriptionWritten = true;
     SetCurrentDialogIndex(4);
+    const std::string fee = useToken ? "" : ServiceNpc::ArcanaFee(*player);
+    if (BattleServerManager::IsNetworked()) {
+        // The host serves, on both devices, and draws the relic: the other device's player may have been served
+        // already. Whether one is left to give, a copy of the list tells without a draw of the game's.
+        Rng copy;
+        if (RelicFor(*player, copy).empty()) SetCurrentDialogIndex(5);
+        if (const auto self = BattleServerManager::Self()) Net::SetPrescription(self, player->playerID, useToken, fee);
+        return;
+    }
+    if (!Prescribe(*player, useToken, fee, RelicFor(*player, Random::Of(Purpose::Services)))) SetCurrentDialogIndex(5);
+}
+
+bool DoctorNpc::ServesTo(const Player& patient, bool useToken, std::string_view fee) const {
+    if (prescriptionWritten) return false;
+    return useToken ? ServiceNpc::Holds(&patient, doctorToken) : !fee.empty() && patient.HasSkill(fee);
+}
+
+std::string DoctorNpc::RelicFor(const Player& patient, Rng& draws) const {
+    const bool inGroup = patient.inventory->ContainsItem(discountGroup);
+    if (inGroup) {
+        const auto group = std::dynamic_pointer_cast<GroupItem>(patient.inventory->GetItem(discountGroup));
+        if (group && group->itemInventory && !group->itemInventory->ContainsItem(doctorDiscount))
+            return std::string(doctorDiscount);
+    }
+    std::vector<std::string>& list = inGroup ? AltList() : ItemList();
+    draws.OrderByID(list);
+    for (const std::string& id : list) {
+        if (!patient.inventory->ContainsItem(id)) return id;
+    }
+    return {};
+}
+
+bool DoctorNpc::Prescribe(Player& patient, bool useToken, const std::string& fee, const std::string& relic) {
+    prescriptionWritten = true;
     int drops = healthDropCount;
     if (useToken) {
-        player->inventory->RemoveItem(doctorToken, false, true);
+        patient.inventory->RemoveItem(doctorToken, false, true);
         drops += 2;
     } else {
-        Ref<Player::SkillState> fee = player->GetRandomStandardSkill(false, true);
-        if (!fee) fee = player->GetRandomStandardSkill(true, true);
-        if (fee) player->RemoveSkill(fee.Get());
+        patient.RemoveSkill(fee);
     }
     LootManager::DropHealth(Position(), drops);
     RunData::miscNurseRoomFound = true;
-
-    const bool inGroup = player->inventory->ContainsItem(discountGroup);
-    if (inGroup) {
-        const auto group = std::dynamic_pointer_cast<GroupItem>(player->inventory->GetItem(discountGroup));
-        if (group && group->itemInventory && !group->itemInventory->ContainsItem(doctorDiscount)) {
-            player->inventory->AddItem(doctorDiscount, true, false);
-            return;
-        }
-    }
-    if (!AddDoctorItemFromList(inGroup ? &AltList() : &ItemList())) SetCurrentDialogIndex(5);
-}
-
-bool DoctorNpc::AddDoctorItemFromList(std::vector<std::string>* list) {
-    if (!list || !player) return false;
-    Random::Of(Purpose::Services).OrderByID(*list);
-    for (const std::string& id : *list) {
-        if (player->inventory->ContainsItem(id)) continue;
-        // A refusal (a full inventory of cursed relics, say) is no prescription.
-        return player->inventory->AddItem(id, true, false);
-    }
-    return false;
+    if (relic.empty()) return false;
+    // A refusal (a full inventory of cursed relics, say) is no prescription; the discount of the group counts as given.
+    return patient.inventory->AddItem(relic, true, false) || relic == doctorDiscount;
 }
 
 // -- Collector

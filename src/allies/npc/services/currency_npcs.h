@@ -1,12 +1,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "allies/npc/npc.h"
 #include "engine/base/ref.h"
 
 class Player;
+class Rng;
 class RelicWell;
 class Routine;
 
@@ -59,9 +61,13 @@ class DoctorNpc : public Npc {
 public:
     void Start() override;
     void WritePrescription(bool useToken);
-    // Adds the first relic of the shuffled list that the player lacks. False when it holds them all, or the
-    // inventory refused the relic.
-    bool AddDoctorItemFromList(std::vector<std::string>* list);
+    // Whether it has yet to serve, and the player holds the token or the arcana that it names as the fee.
+    bool ServesTo(const Player& patient, bool useToken, std::string_view fee) const;
+    // The relic that it gives the player, drawn from those draws, or none where the player holds them all.
+    std::string RelicFor(const Player& patient, Rng& draws) const;
+    // Serves the player, who pays the fee, with the heal drops and that relic: on both devices, at the host's word in a
+    // two-device game. False where the player's inventory turned the relic down.
+    bool Prescribe(Player& patient, bool useToken, const std::string& fee, const std::string& relic);
 
     static std::vector<std::string>& ItemList();
     // The list without "DoctorDiscount".

@@ -13,6 +13,7 @@
 #include "level/minimap/compass_indicator_trigger.h"
 #include "level/minimap/compass_indicator_type.h"
 #include "player/player.h"
+#include "player/skills/skill_state.h"
 #include "relics/inventory.h"
 
 void ServiceNpc::Emote(const Npc& npc, EmoteType type, float height) {
@@ -27,6 +28,12 @@ void ServiceNpc::SpawnRoomMarker(Npc& npc, CompassIndicatorType type) {
 
 bool ServiceNpc::Holds(const Player* player, std::string_view relicID) {
     return player && player->inventory && player->inventory->ContainsItem(relicID);
+}
+
+std::string ServiceNpc::ArcanaFee(const Player& player) {
+    Ref<Player::SkillState> fee = player.GetRandomStandardSkill(false, true);
+    if (!fee) fee = player.GetRandomStandardSkill(true, true);
+    return fee ? fee->skillID : "";
 }
 
 void ServiceNpc::PlayVoice(std::string_view first, std::string_view second) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "fx/markers/emote_emitter.h"
@@ -18,6 +19,9 @@ void Emote(const Npc& npc, EmoteType type, float height = emoteHeight);
 // The marker of the room that the character stands in.
 void SpawnRoomMarker(Npc& npc, CompassIndicatorType type);
 bool Holds(const Player* player, std::string_view relicID);
+// The arcana that a player pays a fee with: a standard one that is not empowered, else any standard one; none if it
+// has none.
+std::string ArcanaFee(const Player& player);
 // Ends the talk on the next frame, showing nothing more: a talk step's answer for "end".
 bool EndTalk(Npc& npc);
 // One of two voice lines, with equal chance.
