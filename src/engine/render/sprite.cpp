@@ -61,6 +61,7 @@ void ReadCatalogue(Catalogue& catalogue) {
     catalogue.sprites.reserve(index["sprites"].Members().size());
     for (const auto& [id, entry] : index["sprites"].Members()) {
         if (const Texture* page = Texture::FindFile(index["pages"][entry["page"].Int()].String())) {
+            page->ExpectDrawing();
             catalogue.sprites.push_back(ReadSprite(id, entry, *page));
         } else {
             Log::Error("The atlas page of the sprite {} is missing", id);

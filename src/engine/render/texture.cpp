@@ -4,6 +4,7 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <future>
@@ -115,6 +116,26 @@ void Texture::DecodeAhead(std::string file) const {
         // No thread to spare: Bytes decodes it.
         decoding.reset();
     }
+}
+
+std::vector<const Texture*>& Texture::Expected() {
+    // Never destroyed, as the textures found by their files are not.
+    static auto* textures = new std::vector<const Texture*>;
+    return *textures;
+}
+
+void Texture::ExpectDrawing() const {
+    if (expected) return;
+    expected = true;
+    Expected().push_back(this);
+}
+
+bool Texture::PixelsAtHand() const {
+    if (!pixels.empty() || bands) return true;
+    if (decoding) return decoding->pixels.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    if (assetPath.empty()) return true;
+    if (auto file = Assets::Read(assetPath)) DecodeAhead(std::move(*file));
+    return !decoding;
 }
 
 const Texture& Texture::White() {

@@ -52,6 +52,10 @@ public:
     static const Texture* FindFile(std::string_view path);
     // One opaque white pixel.
     static const Texture& White();
+    // Tells a graphics device that this picture is sure to be drawn, as a page of sprites is: the device takes its
+    // copy in a frame that takes no other, ahead of the first frame that draws it, since taking a large picture costs
+    // a frame milliseconds.
+    void ExpectDrawing() const;
 
     int Width() const { return width; }
     int Height() const { return height; }
@@ -62,6 +66,8 @@ public:
     uint32_t Changes() const { return changes; }
     // Whether a graphics device is open, which draws and paints pictures.
     static bool DeviceIsLive() { return liveDevice != 0; }
+    // Whether the open graphics device holds its copy.
+    bool HeldByDevice() const { return deviceCopy.name != 0 && deviceCopy.device == liveDevice && liveDevice != 0; }
 
     // Row 0 is the top one. Coordinates outside are clamped to the edge.
     Color GetPixel(int column, int row) const;
@@ -80,6 +86,10 @@ private:
     Texture(int width, int height, std::string assetPath);
     // Decodes the file on a thread of its own, for Bytes to take up.
     void DecodeAhead(std::string file) const;
+    // The pictures expected to be drawn, in the order told.
+    static std::vector<const Texture*>& Expected();
+    // Whether its pixels are at hand without waiting for them; otherwise starts decoding them if nothing does.
+    bool PixelsAtHand() const;
     size_t BytesPerPixel() const { return format == Format::Rgba ? 4 : 1; }
     size_t Offset(int column, int row) const;
     void MarkStale(int beginRow, int endRow);
@@ -106,6 +116,7 @@ private:
     std::string assetPath;
     Painter painter;
     uint32_t changes = 0;
+    mutable bool expected = false;
     mutable std::vector<uint8_t> pixels;
     struct Decoding;
     mutable std::unique_ptr<Decoding> decoding;  // Until Bytes takes its pixels.

@@ -423,6 +423,37 @@ TEST_F(RenderedFrameTest, ASpriteOfAPageHeldInPartLooksAsWhenDrawnAtOnce) {
     EXPECT_EXIT(drawLate(), testing::ExitedWithCode(0), "");
 }
 
+// A page of sprites is taken by the device in frames that take no other picture, before any of its sprites is drawn, so
+// that the frame that first draws one does not take it; drawn then, the sprite looks as it does drawn at once by the
+// next device. In a process of its own, since the heap stays prepared.
+TEST_F(RenderedFrameTest, APageTakenAheadOfItsFirstDrawLooksAsWhenTakenAsDrawn) {
+    const Sprite* sprite = Sprite::Find("UI/CooldownUI/GoldPanelUnfilled");
+    ASSERT_TRUE(sprite);
+    const auto drawAfterTaking = [&] {
+        HeapPages::Prepare();
+        GlWindow::Close();
+        const Texture& page = sprite->GetTexture();
+        // Its pixels may still be decoding.
+        for (int frame = 0; frame < 500 && !page.HeldByDevice(); ++frame) {
+            GlWindow::Any().Present();
+            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        }
+        if (!page.HeldByDevice()) Exit(2, "the page was not taken ahead");
+        Shoot();
+        const std::vector<uint8_t> without(picture->Bytes().begin(), picture->Bytes().end());
+        Show(*sprite);
+        Shoot();
+        const std::vector<uint8_t> taken(picture->Bytes().begin(), picture->Bytes().end());
+        if (std::ranges::equal(taken, without)) Exit(3, "the sprite does not show");
+        GlWindow::Close();
+        Shoot();
+        if (!std::ranges::equal(picture->Bytes(), taken)) Exit(1, "the sprite looks otherwise");
+        Exit(0, "");
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(drawAfterTaking(), testing::ExitedWithCode(0), "");
+}
+
 TEST_F(RenderedFrameTest, ABlurSoftensItsOwnCameraAndASecondCameraDrawsOverIt) {
     Show(white);
     camera->Object().Add<Blur>();

@@ -132,8 +132,9 @@ GlDevice::~GlDevice() {
 
 void GlDevice::Draw(const RenderFrame& frame) {
     Paint(frame, 0);
-    // A frame that brought a new picture to the device has done enough; the programs can wait for a quieter one.
-    if (texturesMade == 0) WarmUpNext(frame);
+    // A frame that brought a new picture to the device has done enough; the programs, and then the pictures that are to
+    // be drawn, can wait for a quieter one.
+    if (texturesMade == 0 && !WarmUpNext(frame)) TakeNextExpected();
 }
 
 // A driver may put off building a program for the state that it is drawn in until its first draw in that state: a
@@ -143,7 +144,7 @@ void GlDevice::Draw(const RenderFrame& frame) {
 // size that the game's have (a power of two on both sides, as a tile set's or the actors' palette; on the width alone,
 // as a page of sprites'; on neither, as the torches' palette), since a driver may build a program apart for each. The
 // scissor keeps every pixel as it was.
-void GlDevice::WarmUpNext(const RenderFrame& frame) {
+bool GlDevice::WarmUpNext(const RenderFrame& frame) {
     using enum DrawList::Shading;
     struct Step {
         enum { Lights, LightMap, Masks, Fill, Quads, Kept } target;
@@ -172,7 +173,7 @@ void GlDevice::WarmUpNext(const RenderFrame& frame) {
                                      {Step::Kept}};
     static_assert(std::size(steps) == warmUpSteps);
     const DrawList& list = frame.List();
-    if (warmedUp == std::size(steps) || frame.Passes().empty() || list.QuadCount() == 0) return;
+    if (warmedUp == std::size(steps) || frame.Passes().empty() || list.QuadCount() == 0) return false;
     const Step& step = steps[warmedUp++];
     const CameraPass& pass = frame.Passes().front();
     static const Texture tallPicture(2, 3), oddPalette(3, 3);
@@ -237,6 +238,7 @@ void GlDevice::WarmUpNext(const RenderFrame& frame) {
             break;
     }
     glDisable(GL_SCISSOR_TEST);
+    return true;
 }
 
 void GlDevice::Capture(const RenderFrame& frame, Texture& picture) {

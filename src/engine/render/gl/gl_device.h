@@ -128,8 +128,10 @@ private:
     void PaintKeptOverlay(DrawList::Section kept, const Surface& screen);
 
     // Draws the programs, one a call, as they are drawn in a pass, so that the graphics driver makes ready what each
-    // needs before the pass that first draws it. Does nothing once all are ready.
-    void WarmUpNext(const RenderFrame& frame);
+    // needs before the pass that first draws it. Does nothing once all are ready; false where it did nothing.
+    bool WarmUpNext(const RenderFrame& frame);
+    // Takes the copy of one picture expected to be drawn that the device does not hold, whose pixels are at hand.
+    void TakeNextExpected();
 
     void BindTexture(int unit, const Texture& texture);
     // Paints a painted picture into its copy, which is bound.

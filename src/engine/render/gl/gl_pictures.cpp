@@ -12,6 +12,7 @@
 
 #include "engine/base/heap_pages.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/gl/gl_device_parts.h"
 #include "engine/render/gl/gl_objects.h"
 #include "engine/render/texture.h"
 
@@ -74,6 +75,16 @@ void GlDevice::BindTexture(int unit, const Texture& texture) {
                         GL_UNSIGNED_BYTE, texture.Bytes().data() + texture.Offset(0, copy.staleBegin));
     }
     copy.staleBegin = copy.staleEnd = 0;
+}
+
+// Taking a page of sprites, its copy made and given back and its pixels packed, takes some 10 ms of the frame: in the
+// frame that first drew it, as a second player joined or a talk began, that frame ran long.
+void GlDevice::TakeNextExpected() {
+    for (const Texture* texture : Texture::Expected()) {
+        if (texture->HeldByDevice() || !texture->PixelsAtHand()) continue;
+        BindTexture(gl_device_parts::pictureUnit, *texture);
+        return;
+    }
 }
 
 void GlDevice::HoldRowsOf(const DrawList& list, const DrawList::Batch& batch) {
