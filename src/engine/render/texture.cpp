@@ -57,8 +57,9 @@ struct Texture::Decoding {
 struct Texture::Bands {
     std::mutex lock;
     std::vector<uint8_t> pixels;
-    std::vector<std::string> packed;
+    std::vector<std::string> packed;  // By band, then piece.
     std::vector<uint8_t> unpacked;
+    std::vector<uint8_t> piece;  // One piece's rows, as packed.
     // Last, so that the thread is waited for before the rest goes.
     std::future<void> packing;
 };
@@ -219,21 +220,33 @@ void Texture::PackBands() const {
     bands = std::make_shared<Bands>();
     bands->pixels = std::move(pixels);
     pixels = {};
-    auto pack = [&packed = *bands, bandBytes = Offset(0, bandRows)] {
+    // Each piece by itself, its rows one after another: a sprite's first draw unpacks only the pieces that it shows.
+    // Only pages of four bytes a pixel are taken in bands.
+    auto pack = [&packed = *bands, width = width, height = height, columns = BandPieceColumns()] {
         const HeapPages::GivingBack givingBack;
-        std::vector<std::string> deflatedBands;
-        const std::vector<uint8_t>& whole = packed.pixels;
-        for (size_t at = 0; at < whole.size(); at += bandBytes) {
-            int length = 0;
-            auto* band = const_cast<unsigned char*>(whole.data() + at);
-            unsigned char* deflated =
-                stbi_zlib_compress(band, static_cast<int>(std::min(bandBytes, whole.size() - at)), &length, 1);
-            deflatedBands.emplace_back(reinterpret_cast<const char*>(deflated), static_cast<size_t>(length));
-            std::free(deflated);
+        std::vector<std::string> deflatedPieces;
+        std::vector<uint8_t> piece(static_cast<size_t>(columns) * rgbaChannels * bandRows);
+        for (int top = 0; top < height; top += bandRows) {
+            const int rows = std::min(bandRows, height - top);
+            for (int column = 0; column < width; column += columns) {
+                const size_t rowBytes = static_cast<size_t>(std::min(columns, width - column)) * rgbaChannels;
+                for (int row = 0; row < rows; ++row) {
+                    const size_t from =
+                        (static_cast<size_t>(top + row) * static_cast<size_t>(width) + static_cast<size_t>(column)) *
+                        rgbaChannels;
+                    std::memcpy(piece.data() + static_cast<size_t>(row) * rowBytes, packed.pixels.data() + from,
+                                rowBytes);
+                }
+                int length = 0;
+                unsigned char* deflated =
+                    stbi_zlib_compress(piece.data(), static_cast<int>(rowBytes) * rows, &length, 1);
+                deflatedPieces.emplace_back(reinterpret_cast<const char*>(deflated), static_cast<size_t>(length));
+                std::free(deflated);
+            }
         }
         {
             const std::scoped_lock held(packed.lock);
-            packed.packed = std::move(deflatedBands);
+            packed.packed = std::move(deflatedPieces);
             std::vector<uint8_t>().swap(packed.pixels);
         }
         HeapPages::GiveBackFreed();
@@ -245,18 +258,28 @@ void Texture::PackBands() const {
     }
 }
 
-const uint8_t* Texture::BandPixels(int band) const {
+const uint8_t* Texture::BandPixels(int band, uint64_t pieces) const {
     Bands& packed = *bands;
     const std::scoped_lock held(packed.lock);
-    const size_t bytes = Offset(0, std::min(bandRows, height - band * bandRows));
+    const int rows = std::min(bandRows, height - band * bandRows);
     packed.unpacked.resize(Offset(0, bandRows));
     if (!packed.pixels.empty()) {
-        std::memcpy(packed.unpacked.data(), packed.pixels.data() + Offset(0, band * bandRows), bytes);
+        std::memcpy(packed.unpacked.data(), packed.pixels.data() + Offset(0, band * bandRows), Offset(0, rows));
         return packed.unpacked.data();
     }
-    const std::string& deflated = packed.packed[static_cast<size_t>(band)];
-    stbi_zlib_decode_buffer(reinterpret_cast<char*>(packed.unpacked.data()), static_cast<int>(bytes), deflated.data(),
-                            static_cast<int>(deflated.size()));
+    packed.piece.resize(Offset(BandPieceColumns(), 0) * bandRows);
+    for (int piece = 0; piece < BandPieces(); ++piece) {
+        if ((pieces >> piece & 1) == 0) continue;
+        const int column = piece * BandPieceColumns();
+        const size_t rowBytes = Offset(std::min(BandPieceColumns(), width - column), 0);
+        const std::string& deflated = packed.packed[static_cast<size_t>(band * BandPieces() + piece)];
+        stbi_zlib_decode_buffer(reinterpret_cast<char*>(packed.piece.data()), static_cast<int>(rowBytes) * rows,
+                                deflated.data(), static_cast<int>(deflated.size()));
+        for (int row = 0; row < rows; ++row) {
+            std::memcpy(packed.unpacked.data() + Offset(column, row),
+                        packed.piece.data() + static_cast<size_t>(row) * rowBytes, rowBytes);
+        }
+    }
     return packed.unpacked.data();
 }
 

@@ -105,10 +105,13 @@ private:
     int BandPieceColumns() const { return std::max(256, ((width + 63) / 64 + 255) / 256 * 256); }
     // Whether the device may hold this picture in part: a large picture read from a file.
     bool TakenInBands() const;
-    // Keeps the pixels packed, a band at a time, for BandPixels; the pixels themselves go once they are packed.
+    int BandPieces() const { return (width + BandPieceColumns() - 1) / BandPieceColumns(); }
+    // Keeps the pixels packed, a piece of a band at a time, for BandPixels; the pixels themselves go once they are
+    // packed.
     void PackBands() const;
-    // The pixels of a band's rows, until the next call.
-    const uint8_t* BandPixels(int band) const;
+    // The pixels of a band's rows, the whole band wide, until the next call: those of the pieces set in `pieces`, and
+    // where the pixels are packed nothing of the others.
+    const uint8_t* BandPixels(int band, uint64_t pieces) const;
 
     int width;
     int height;

@@ -118,7 +118,7 @@ void GlDevice::HoldRowsOf(const DrawList& list, const DrawList::Batch& batch) {
         uint64_t wanted = bandsWanted[static_cast<size_t>(band)];
         if (wanted == 0) continue;
         held[static_cast<size_t>(band)] |= wanted;
-        const uint8_t* const pixels = texture.BandPixels(band);
+        const uint8_t* const pixels = texture.BandPixels(band, wanted);
         const int row = band * Texture::bandRows;
         while (wanted != 0) {
             const int begin = std::countr_zero(wanted);
