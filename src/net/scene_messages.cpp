@@ -1,5 +1,6 @@
 // The messages that hold both devices in the same scene and share what happens in it.
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -15,6 +16,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "game/flow/next_level_loader.h"
+#include "game/flow/run_progress.h"
 #include "game/flow/scene_names.h"
 #include "game/level_loading.h"
 #include "game/level_route.h"
@@ -70,10 +72,25 @@ static void RequireRunAtItsEnd(bool fromPartner, std::string_view scene) {
         throw WireError("it ends a run that the host has not brought to its last hall");
 }
 
+// Going home from anywhere but the town, to the title or to the tutorial starts the run over and forgets it, checkpoint
+// and all: a guest's word may take both devices so only where the host's own way would lead.
+static void RequireRunKept(bool fromPartner, std::string_view scene, bool wayHere) {
+    if (BattleServerManager::IsHost() && fromPartner && RunProgress::ForgetsRun(scene, Scenes::Active()) && !wayHere)
+        throw WireError("it forgets a run that no way of the host's scene leaves");
+}
+
+// Whether an exit of this scene leads there, as it would choose on being taken.
+static bool AnExitHereLeadsTo(std::string_view scene) {
+    return std::ranges::any_of(Scenes::FindComponents<NextLevelLoader>(), [&](const Ref<NextLevelLoader>& exit) {
+        return (exit->nextLevelName.empty() ? NextLevelLoader::ChooseNextScene() : exit->nextLevelName) == scene;
+    });
+}
+
 NET_COMMAND(TransportObject, SendChangeScene, (const DataInfo& change), NetBeginsFloor) {
     const std::optional<std::string_view> scene = SceneNames::SceneOfChange(change.info);
     if (!scene) throw WireError("it names no scene of the game");
     RequireRunAtItsEnd(self.IsPartner(), *scene);
+    RequireRunKept(self.IsPartner(), *scene, self.IsPartner() && AnExitHereLeadsTo(*scene));
     Net::OnChangeScene(&self, change);
 }
 
@@ -206,9 +223,14 @@ NET_RELAY(TransportObject, SetGoHome, GetGoHome, ()) {
     altar->Close();
 }
 
+// The mirror at home leads into the tutorial, and the tutorial's and the museum's button to skip lead home.
 NET_COMMAND(TransportObject, LevelChange, (const std::string& levelName), NetBeginsFloor) {
     if (!SceneNames::IsKnown(levelName)) throw WireError("it names no scene of the game");
     RequireRunAtItsEnd(self.IsPartner(), levelName);
+    const std::string_view here = Scenes::Active();
+    RequireRunKept(self.IsPartner(), levelName,
+                   levelName == "Tutorial" ? here == "PlayerRoom"
+                                           : levelName == "PlayerRoom" && (here == "Tutorial" || here == "Epilogue"));
     Net::OnLevelChange(&self, levelName);
 }
 

@@ -60,6 +60,7 @@
 #include "game/level_loading.h"
 #include "game/level_route.h"
 #include "game/records/game_data.h"
+#include "game/records/game_level_data.h"
 #include "game/records/game_vars.h"
 #include "game/roster.h"
 #include "game/run/achievement.h"
@@ -1295,6 +1296,33 @@ TEST_F(PeerTest, AGuestTakesNobodyToAnEndingThatTheHostsRunHasNotReached) {
     RunFrames(1);
     EXPECT_EQ(BattleServerManager::Server()->SceneDataInfo.value_or(DataInfo()).info, "Ending");
     RunCounters::tierCount = 0;
+}
+
+// Going home from a floor, or into the tutorial, starts the run over and forgets its checkpoint. A guest's word of a
+// change of scene took both devices there from anywhere, and the host's saved run was gone; now it goes only where a
+// way of the host's scene leads, as the floor's own way on does.
+TEST_F(PeerTest, AGuestsWordForgetsNoRunThatTheHostsWayDoesNot) {
+    LoadLevel("Fire");
+    Net::ReCallMapCreatedState.Run(*partner);
+    ASSERT_TRUE(RunUntil([] { return !IsChangingScene() && Entity::worldTileGrid; }, 60));
+    GameDataManager::gameLevelData.hasGameLevelData = true;
+    GameDataManager::SaveGameLevelData();
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"home by an exit", [&] { Net::SendChangeScene.Run(*partner, {.info = "PlayerRoom"}); }},
+        {"home by the skip button", [&] { Net::LevelChange.Run(*partner, "PlayerRoom"); }},
+        {"the tutorial", [&] { Net::LevelChange.Run(*partner, "Tutorial"); }},
+    };
+    for (const auto& [what, change] : changes) EXPECT_THROW(change(), WireError) << what;
+    RunFrames(5);
+    EXPECT_EQ(Scenes::Active(), "Fire");
+    EXPECT_FALSE(BattleServerManager::Server()->SceneDataInfo);
+    ASSERT_TRUE(GameDataManager::LoadGameLevelData());
+    EXPECT_TRUE(GameDataManager::gameLevelData.hasGameLevelData);
+
+    const std::string onward = NextLevelLoader::ChooseNextScene();
+    Net::SendChangeScene.Run(*partner, {.info = onward});
+    RunFrames(1);
+    EXPECT_EQ(BattleServerManager::Server()->SceneDataInfo.value_or(DataInfo()).info, onward);
 }
 
 // The host's player rises where the host puts it. The guest's copy of it was once put by the guest's own ghost, at a

@@ -37,8 +37,8 @@ constexpr float speedRunTime = 1500;
 // The player has chosen to go on with the saved run.
 bool IsContinuing() { return TitleScreen::firstInGame; }
 
-bool ResetsRun(std::string_view scene) {
-    if (scene == "PlayerRoom") return LevelRoute::prevLevelName != "Hub";
+bool ResetsRun(std::string_view scene, std::string_view from = LevelRoute::prevLevelName) {
+    if (scene == "PlayerRoom") return from != "Hub";
     return scene == "TitleScreen" || scene == "Tutorial" || scene == "PlayerRoomTutorial" || scene == "Epilogue" ||
            scene == "Excessive";
 }
@@ -72,6 +72,10 @@ void EnterStage(const std::string& scene) {
 }
 
 }  // namespace
+
+bool RunProgress::ForgetsRun(std::string_view scene, std::string_view from) {
+    return ResetsRun(scene, from) && !KeepsRunRecord(scene);
+}
 
 void RunProgress::Enter(const std::string& scene, const std::string& asked) {
     CharacterSelectUI::joinsInThisScene = false;
