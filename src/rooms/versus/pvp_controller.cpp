@@ -151,6 +151,7 @@ void PvpController::Start() {
     LootManager::ResetAvailableSkills();
     pvpMode = PvPMode::Round;
     roundCounter = 1;
+    hostsRoundEnd.reset();
 }
 
 void PvpController::LayOutStage() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,9 +24,10 @@ class SceneObject;
 class Template;
 
 // The versus arena's match: best of five rounds between the two players in the element room that the lobby's portal
-// named. Both devices run their own; the host alone drops arcana, and the devices meet at every round end through the
-// flags of each player's synchronisation object. Outside network play there is no second device, so its flags count
-// as set and the match goes on without waiting for them.
+// named. Both devices run their own; the host alone drops arcana and judges how each round ends, which the guest takes
+// from its word, and the devices meet at every round end through the flags of each player's synchronisation object.
+// Outside network play there is no second device, so its flags count as set and the match goes on without waiting for
+// them.
 //
 // A match: waiting for players, the round's opening, the round, its end, and then either the next round or, once a
 // player has the wins, the question whether to play again or go back to the lobby.
@@ -39,7 +41,15 @@ public:
              applyFireRoomBuffs = false;
     };
 
+    // The host's word of how a round ended: its number among the rounds played in this arena, and its winner (-1 when
+    // both fell). Its blows came first, but the guest may take two of them in one frame that the host dealt apart.
+    struct RoundResult {
+        int round = 0, winnerID = -1;
+    };
+
     static inline std::string selectedRoomName;
+    // The last round end that the host told of, on a guest.
+    static inline std::optional<RoundResult> hostsRoundEnd;
     static constexpr std::string_view PvpModID = "PVPRoomModID";
     // The overdrive gained from damage dealt is multiplied by it.
     static inline float pvpOverdriveIncrementModifier = 1.0f;
@@ -114,6 +124,8 @@ private:
     void HandleMainLoop();
     void HandleFalls();
     bool BothPlayersAlive() const;
+    // Whether this round is over: on a guest, once the host says so.
+    bool RoundIsOver() const;
     void ResetPlayers();
     void ResetPlayer(Player& player) const;
     void ApplyRoomBuffs();

@@ -19,6 +19,7 @@
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
+#include "engine/net/net_message.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "game/camera/camera_shake.h"
@@ -29,12 +30,22 @@
 #include "game/text/text_manager.h"
 #include "game/time/time_scale_controller.h"
 #include "net/battle_server_manager.h"
+#include "net/player_sync.h"
 #include "player/own_draws.h"
 #include "player/player.h"
 #include "relics/loot/loot_manager.h"
 #include "rooms/versus/pvp_controller.h"
 #include "ui/hud/game_ui.h"
 #include "ui/hud/stage_title.h"
+
+NET_SENDS(TransportObject, SetPvPRoundEnd, (int round, int winnerID));
+
+NET_REMOTE_CALL(TransportObject, SetPvPRoundEnd, (int round, int winnerID), NetOfFloor) {
+    if (!BattleServerManager::IsClient()) return;
+    if (round < 1) throw WireError("it is no round of a match");
+    if (winnerID < -1 || winnerID > 1) throw WireError("it names no duellist");
+    PvpController::hostsRoundEnd = PvpController::RoundResult{round, winnerID};
+}
 
 namespace {
 
@@ -81,12 +92,19 @@ void PvpController::HandleMainLoop() {
         return;
     }
     if (matchOver) return;
-    if (!BothPlayersAlive()) {
+    if (RoundIsOver()) {
         matchOver = true;
         StartRoutine(RoundEnd());
     } else if (!BattleServerManager::IsClient()) {
         HandleSkillDrops();
     }
+}
+
+// Each device sees the players fall as the host's blows come, but a guest may take in one frame two that the host
+// dealt frames apart, or none where its copy was falling: the host judges the round, and the guest waits for its word.
+bool PvpController::RoundIsOver() const {
+    if (!BattleServerManager::IsClient()) return !BothPlayersAlive();
+    return hostsRoundEnd && hostsRoundEnd->round == roundsPlayed + 1;
 }
 
 // A player who falls into a pit comes back at one of the arena's returns, drawn once for each fall.
@@ -203,11 +221,17 @@ Routine PvpController::RoundOpening() {
 Routine PvpController::RoundEnd() {
     SetLocalCreated(false);
     const std::vector<Ref<Player>> players = ActivePlayers();
-    const auto standing = std::ranges::find_if(players, [](const Ref<Player>& player) { return !IsDead(*player); });
+    const auto won = [](const Player& player) {
+        if (!BattleServerManager::IsClient()) return !IsDead(player);
+        return hostsRoundEnd && player.playerID == hostsRoundEnd->winnerID;
+    };
+    const auto standing = std::ranges::find_if(players, [&](const Ref<Player>& player) { return won(*player); });
     const Ref<Player> winner = standing == players.end() ? nullptr : *standing;
     const int winnerID = winner ? winner->playerID : -1;
     lastRoundWinner = winnerID;
     ++roundsPlayed;
+    if (const Ref<TransportObject> self = BattleServerManager::Self(); self && BattleServerManager::IsHost())
+        Net::SetPvPRoundEnd(self, roundsPlayed, winnerID);
     const AnnounceStyle endStyle{.duration = 2.5f, .showUnderline = true, .animSpeed = 1, .startingFrame = 0.5f};
     if (winner && winnerID >= 0 && winnerID < std::ssize(playerWinCounts)) {
         ++playerWinCounts.at(winnerID);
