@@ -194,6 +194,9 @@ void PvpController::HandleSkillDrops() {
 
 Routine PvpController::RoundOpening() {
     SetLocalCreated(true);
+    // An answer to the last question that came after it was decided, as where both duellists answered or one pressed
+    // twice while the first went round, answers no later question: the next is asked only after a round.
+    if (const Ref<TransportObject> host = BattleServerManager::Server()) host->pvpSelectIndex = -1;
     LootManager::Reset();
     GameUI::BroadcastNoticeMessage(" ", 3);
     TimerService::Stop(skillSpawnStopwatchID);
