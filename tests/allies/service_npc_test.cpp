@@ -403,8 +403,12 @@ TEST_F(ServiceTest, TheShufflerDealsFiveFreeCardsOfWhichThePayerTakesTwo) {
 
     Rebind(*shuffler);
     player->inventory->AddItem("TokenShuffler");
+    const Rng servicesBefore = Random::Of(Purpose::Services);
     EXPECT_EQ(Steps(*shuffler, 3), (std::vector<int>{0, 1, -1}));
     EXPECT_TRUE(shuffler->shufflingInProgress);
+    // The cards lie as the game's draws for its services say, which move on: a copy of them left the next service
+    // drawing what the shuffle drew.
+    EXPECT_NE(Random::Of(Purpose::Services), servicesBefore);
     EXPECT_FALSE(player->inventory->ContainsItem("TokenShuffler"));
     ASSERT_TRUE(RunUntil([&] { return shuffler->pickingInProgress; }, 12));
     for (const Ref<SkillStoreItem>& card : shuffler->skillItems) {

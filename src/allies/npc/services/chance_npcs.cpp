@@ -146,7 +146,9 @@ bool ShufflerNpc::HandleConditionalInteraction() {
 void ShufflerNpc::InitCardShuffle() {
     if (!player) return;
     const std::string fee = playerHasToken ? "" : ServiceNpc::ArcanaFee(*player);
-    if (!BattleServerManager::IsNetworked()) return Deal(*player, playerHasToken, fee, Random::Of(Purpose::Services));
+    // Alone, the cards lie as the game's draws for its services say: by a seed drawn from them, which moves them on.
+    if (!BattleServerManager::IsNetworked())
+        return Deal(*player, playerHasToken, fee, Rng(Random::Of(Purpose::Services).Next()));
     // The host takes the fee and deals, on both devices: the other device's player may have been dealt to already.
     cardShuffleInitiated = true;
     ClearOverheadPrompt();
@@ -493,9 +495,8 @@ void SlotsNpc::SpawnReward(RollType symbol) {
     Object().SetActive(false);
 }
 
-// -- The slot machine on two devices
+// -- The card dealer and the slot machine on two devices
 
-// A pull on the guest: the host pays for it from the party's purse and rolls.
 namespace {
 
 // The card dealer by whom that player stands, on this device.
@@ -530,6 +531,7 @@ NET_REMOTE_CALL(TransportObject, OnCardShuffle,
     dealer->Deal(*shopper, useToken, fee, Rng(drawSeed));
 }
 
+// A pull on the guest: the host pays for it from the party's purse and rolls.
 NET_COMMAND(TransportObject, SetSlotsRoll, (int x, int y, int playerID), NetOfFloor) {
     self.RequireSendersPlayer(playerID);
     Player* payer = Roster::ActivePlayer(playerID);

@@ -10,13 +10,13 @@
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_id.h"
 #include "engine/base/named_enum.h"
-#include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 
 class Collider;
 class Fields;
 class Player;
+class Rng;
 class Routine;
 class SceneObject;
 class SkillStoreItem;
