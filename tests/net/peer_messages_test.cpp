@@ -456,7 +456,9 @@ TEST_F(PeerTest, TheCardDealerDealsOnceAtTheHostsWordAndTakesItsFeeOnBothDevices
     RunFrames(2);
     EXPECT_FALSE(guest->HasSkill(fee));
     EXPECT_EQ(dealer->shuffledPlayer, guest);
-    EXPECT_THROW(Net::SetCardShuffle.Run(*partner, 1, false, ServiceNpc::ArcanaFee(*guest)), WireError) << "once";
+    // With the token in hand the player could pay again: only what was served already turns it away.
+    ASSERT_TRUE(guest->inventory->AddItem("TokenShuffler"));
+    EXPECT_THROW(Net::SetCardShuffle.Run(*partner, 1, true, ""), WireError) << "once";
 }
 
 // So does the doctor: the host serves once, a player who stands by the doctor and pays with an arcana that it holds,
@@ -477,7 +479,9 @@ TEST_F(PeerTest, TheDoctorServesOnceAtTheHostsWordAndBothDevicesGiveTheRelic) {
     EXPECT_FALSE(guest->HasSkill(fee));
     EXPECT_EQ(guest->inventory->GetItemIDList().size(), relics + 1);
     EXPECT_EQ(Scenes::FindComponents<PickupItem>().size(), pickups + doctor->healthDropCount);
-    EXPECT_THROW(Net::SetPrescription.Run(*partner, 1, false, ServiceNpc::ArcanaFee(*guest)), WireError) << "once";
+    // With the token in hand the player could pay again: only what was served already turns it away.
+    ASSERT_TRUE(guest->inventory->AddItem("TokenDoctor"));
+    EXPECT_THROW(Net::SetPrescription.Run(*partner, 1, true, ""), WireError) << "once";
 }
 
 // The host digests what both devices share once a second of play, and the guest compares it with its own as it comes:
