@@ -216,9 +216,9 @@ void DoctorNpc::WritePrescription(bool useToken) {
     const std::string fee = useToken ? "" : ServiceNpc::ArcanaFee(*player);
     if (BattleServerManager::IsNetworked()) {
         // The host serves, on both devices, and draws the relic: the other device's player may have been served
-        // already. Whether one is left to give, a copy of the list tells without a draw of the game's.
-        Rng copy;
-        if (RelicFor(*player, copy).empty()) SetCurrentDialogIndex(5);
+        // already. Whether one is left to give, a generator of its own tells, without a draw of the game's.
+        Rng throwaway;
+        if (RelicFor(*player, throwaway).empty()) SetCurrentDialogIndex(5);
         if (const auto self = BattleServerManager::Self()) Net::SetPrescription(self, player->playerID, useToken, fee);
         return;
     }
