@@ -32,6 +32,7 @@
 #include "game/save/save_notices.h"
 #include "game/save/save_writer.h"
 #include "game/text/text_manager.h"
+#include "player/outfits/outfit.h"
 #include "support/engine_fixture.h"
 #include "support/game_fixture.h"
 #include "support/log_recorder.h"
@@ -369,6 +370,27 @@ TEST_F(SavedFiles, AGuestNeverWritesTheHostsProgress) {
     Saves::Load();
     EXPECT_TRUE(Saves::IsSelfData());
     EXPECT_FALSE(Saves::gameData.chaosSpellsAvailable);
+}
+
+// The guest plays with the outfits of both devices, and keeps its own and those it played with as it takes its own
+// game data back at the title.
+TEST_F(SavedFiles, AGuestKeepsItsOwnOutfitsAndThoseItPlayedWith) {
+    Boot();
+    Outfit::UnlockOutfit("Grit");
+    Saves::Save();
+    GameData host = Saves::gameData;
+    host.outfitDataDictionary["Grit"] = false;
+    host.outfitDataDictionary["Pace"] = true;
+    Saves::LoadOtherData(WriteRecord(host));
+    EXPECT_TRUE(Saves::gameData.outfitDataDictionary["Grit"] && Saves::gameData.outfitDataDictionary["Pace"]);
+
+    // As where the catalogue was first made after the hand-over, from the host's record alone.
+    host.PullOutfitData();
+    Saves::TakeBackOwnData();
+    EXPECT_TRUE(Saves::IsSelfData());
+    ASSERT_TRUE(Saves::Load());
+    EXPECT_TRUE(Saves::gameData.outfitDataDictionary["Grit"]);
+    EXPECT_TRUE(Saves::gameData.outfitDataDictionary["Pace"]);
 }
 
 TEST_F(SavedFiles, ErasedProgressStaysErasedAfterARestart) {

@@ -156,6 +156,9 @@ struct GameData {
     void PushPlatinumBalance();
     void PullSkillData();
     void PullOutfitData();
+    // As the pull, but it locks no outfit that the catalogue holds unlocked: for a record taken back while the
+    // catalogue still holds another's, whose save must keep both.
+    void MergeOutfitData();
     void SavePlayerData();
     // The host hands its saved file to the guest.
     void SendGameData(const std::function<void()>& callback);

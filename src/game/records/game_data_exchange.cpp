@@ -61,15 +61,23 @@ void GameData::PushOutfitData() {
     for (const auto& [id, outfit] : Outfit::OutfitDict()) outfitDataDictionary[id] = outfit && outfit->unlocked;
 }
 
-void GameData::PullOutfitData() {
-    for (const auto& [id, unlocked] : outfitDataDictionary) {
+namespace {
+
+void PullOutfits(const OrderedMap<std::string, bool>& stored, bool keepUnlocked) {
+    for (const auto& [id, unlocked] : stored) {
         if (Outfit::OutfitExists(id)) {
-            Outfit::OutfitDict().at(id)->unlocked = unlocked;
+            bool& live = Outfit::OutfitDict().at(id)->unlocked;
+            live = unlocked || (keepUnlocked && live);
         } else if (id == Outfit::normalID && unlocked) {
             Outfit::SetNormal();
         }
     }
 }
+
+}  // namespace
+
+void GameData::PullOutfitData() { PullOutfits(outfitDataDictionary, false); }
+void GameData::MergeOutfitData() { PullOutfits(outfitDataDictionary, true); }
 
 void GameData::ResetPlatinumBalance() {
     platinumWallet = {};

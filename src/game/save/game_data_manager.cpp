@@ -315,7 +315,17 @@ void GameDataManager::LoadOtherData(std::span<const uint8_t> bytes) {
         Log::Warning("{}{}", dataFile.readErrorPrefix, error.what());
         return;
     }
+    // The push below writes the catalogue over the host's outfits: it holds both first.
+    gameData.MergeOutfitData();
     gameData.UpdateData();
+}
+
+void GameDataManager::TakeBackOwnData() {
+    if (isSelfData) return;
+    Load();
+    // The outfit catalogue may hold the host's outfits alone, and the save writes it over this device's.
+    gameData.MergeOutfitData();
+    Save(true, true);
 }
 
 void GameDataManager::OnCloudArchivingLoaded() {

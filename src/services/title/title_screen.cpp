@@ -83,9 +83,7 @@ void ParkCamera(bool parked) {
 void LeaveTwoDeviceGame() {
     if (BattleServerManager::IsClient()) BattleServerManager::Instance()->StopClient();
     if (BattleServerManager::IsHost()) BattleServerManager::Instance()->StopHost();
-    if (GameDataManager::IsSelfData()) return;
-    GameDataManager::Load();
-    GameDataManager::Save(true, true);
+    GameDataManager::TakeBackOwnData();
 }
 
 std::string FirstScene() {
