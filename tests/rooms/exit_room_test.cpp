@@ -805,36 +805,50 @@ TEST_F(ExitRoomTest, WakingTheGuardGathersOnlyThisDevicesPlayers) {
 
 // A guest wakes the guard on the host's word and rolls its own escort, which on an element's floor may swap a knight
 // for its flame version where the host's did not. Spawned before the host's plan came in, behind a slow link, those
-// copies found no enemy of the host's to follow.
+// copies found no enemy of the host's to follow. Its escort may also be larger than the host's, whose count of the
+// floor's fallen ran ahead with its own doves: what the host's plan leaves out spawned copies that nothing ever led,
+// which stood in the room for the guest's player to strike for nothing.
 TEST_F(ExitRoomTest, AGuestsEscortWaitsForTheHostsPlanAndSpawnsWhatItSays) {
-    const auto [player, circle, handler] = StandAtTheCircle();
-    BattleServerManager::State = NETWORKSTATE::CLIENT;
-    GameController::Instance()->miniBossSelectedIndex = 0;
-    circle->Activate(true);
-    RunSeconds(3);
-    const Ref<SurvivalRoom> fight = handler->currentSRoom;
-    ASSERT_TRUE(fight && fight->triggered);
-    const auto spawned = [&] { return SpawnedKinds(*fight); };
-    EXPECT_TRUE(spawned().empty()) << "spawned its own roll before the host's plan came";
+    for (const size_t shorterBy : {0, 2}) {
+        SCOPED_TRACE(testing::Message() << "a plan of " << shorterBy << " fewer than this device's");
+        const auto [player, circle, handler] = StandAtTheCircle();
+        BattleServerManager::State = NETWORKSTATE::CLIENT;
+        GameController::Instance()->miniBossSelectedIndex = 0;
+        circle->Activate(true);
+        RunSeconds(3);
+        const Ref<SurvivalRoom> fight = handler->currentSRoom;
+        ASSERT_TRUE(fight && fight->triggered);
+        const auto spawned = [&] { return SpawnedKinds(*fight); };
+        EXPECT_TRUE(spawned().empty()) << "spawned its own roll before the host's plan came";
 
-    // The floor was built alone, and its own rooms have no numbers that the host's plans name.
-    for (const Ref<SurvivalRoom>& room : Scenes::FindComponents<SurvivalRoom>()) {
-        if (room != fight) room->survivalRoomIndex = -1;
+        // The floor was built alone, and its own rooms have no numbers that the host's plans name.
+        for (const Ref<SurvivalRoom>& room : Scenes::FindComponents<SurvivalRoom>()) {
+            if (room != fight) room->survivalRoomIndex = -1;
+        }
+        const std::vector<Ref<EnemyFactory>> own = fight->enemyFactories;
+        ASSERT_GT(own.size(), shorterBy + 1);
+        SurvivalPlan plan{fight->survivalRoomIndex};
+        for (size_t i = 0; i + shorterBy < own.size(); ++i) {
+            plan.enemyNames.emplace_back(i == 0 ? "SuperLancer" : "FlameKnight");
+            plan.enemySpawnTimes.push_back(0.5f);
+        }
+        TransportObject::factoryInfos.push_back(plan);
+        // A copy that no proxy of the host's binds soon goes, so they are counted as they come.
+        EXPECT_TRUE(RunUntil([&] { return spawned().size() == plan.enemyNames.size(); }, 2));
+        std::vector<std::string> kinds = spawned();
+        // What this device's own roll had beyond the plan, long due, is not to come.
+        RunSeconds(1);
+        const size_t spawnedLater = spawned().size();
+        const auto standing =
+            std::ranges::count_if(own, [](const Ref<EnemyFactory>& factory) { return bool(factory); });
+        BattleServerManager::State = NETWORKSTATE::NONE;
+        std::ranges::sort(kinds);
+        std::vector<std::string> planned = plan.enemyNames;
+        std::ranges::sort(planned);
+        EXPECT_EQ(kinds, planned);
+        EXPECT_EQ(spawnedLater, plan.enemyNames.size());
+        EXPECT_EQ(standing, std::ssize(plan.enemyNames)) << "factories that still stand";
     }
-    SurvivalPlan plan{fight->survivalRoomIndex};
-    for (size_t i = 0; i < fight->enemyFactories.size(); ++i) {
-        plan.enemyNames.emplace_back(i == 0 ? "SuperLancer" : "FlameKnight");
-        plan.enemySpawnTimes.push_back(0.5f);
-    }
-    TransportObject::factoryInfos.push_back(plan);
-    // A copy that no proxy of the host's binds soon goes, so they are counted as they come.
-    EXPECT_TRUE(RunUntil([&] { return spawned().size() == plan.enemyNames.size(); }, 2));
-    std::vector<std::string> kinds = spawned();
-    BattleServerManager::State = NETWORKSTATE::NONE;
-    std::ranges::sort(kinds);
-    std::vector<std::string> planned = plan.enemyNames;
-    std::ranges::sort(planned);
-    EXPECT_EQ(kinds, planned);
 }
 
 // The guest's exit room waited for the host's plan of its escort, and would have waited for good, the room locked,

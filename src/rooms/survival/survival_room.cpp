@@ -1,5 +1,7 @@
 #include "rooms/survival/survival_room.h"
 
+#include <algorithm>
+
 #include "core/directions.h"
 #include "core/game_numbers.h"
 #include "core/motion/fall.h"
@@ -125,10 +127,23 @@ void SurvivalRoom::TakeHostsPlan() {
     const auto plan = std::ranges::find_if(plans, [this](const SendInfo& sent) { return IsPlanFor(sent); });
     if (plan == plans.end()) return;
     planTaken = true;
-    const size_t count = std::min({enemyFactories.size(), plan->enemyNames.size(), plan->enemySpawnTimes.size()});
-    if (count != plan->enemyNames.size() || count != enemyFactories.size())
+    const size_t planned = std::min(plan->enemyNames.size(), plan->enemySpawnTimes.size());
+    if (planned != plan->enemyNames.size() || planned != enemyFactories.size())
         Log::Info("{}: the host's plan for {} has {} spawners, this device {}", Time::Frame(), Name(),
                   plan->enemyNames.size(), enemyFactories.size());
+    // The plan is what the host spawns. An exit room's escort grows with the share of the floor's enemies still
+    // standing, which each device counts for itself, and the host's count runs ahead (its doves, which are its own,
+    // fall there and never here): a factory of this device's beyond the plan would spawn copies that no enemy of the
+    // host's ever leads, to stand there and take blows for nothing. One that waits for the plan has spawned nothing,
+    // and goes.
+    if (planned > 0 && enemyFactories.size() > planned) {
+        const auto beyond = std::ranges::stable_partition(
+            enemyFactories.begin() + planned, enemyFactories.end(),
+            [](const Ref<EnemyFactory>& factory) { return !factory || !factory->awaitsHostPlan; });
+        for (const Ref<EnemyFactory>& factory : beyond) factory->DestroyObject();
+        enemyFactories.erase(beyond.begin(), beyond.end());
+    }
+    const size_t count = std::min(enemyFactories.size(), planned);
     for (size_t i = 0; i < count; ++i) {
         enemyFactories[i]->enemyTemplateKey = plan->enemyNames[i];
         enemyFactories[i]->spawnTimer = plan->enemySpawnTimes[i];
