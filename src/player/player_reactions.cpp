@@ -9,7 +9,6 @@
 #include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
 #include "core/util/shared.h"
-#include "engine/base/color.h"
 #include "engine/base/event.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"

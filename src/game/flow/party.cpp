@@ -12,7 +12,7 @@
 #include "core/stats/var_stat.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/input/input_device.h"
+#include "engine/input/input_device.h"  // IWYU pragma: keep (a Ref is made from the device)
 #include "engine/physics/physics.h"
 #include "engine/scene/scene_object.h"
 #include "fx/sprites/animated_effects.h"

@@ -36,7 +36,6 @@
 #include "player/own_draws.h"
 #include "player/player.h"
 #include "player/player_end_stats.h"
-#include "player/skills/skill_state.h"
 #include "relics/inventory.h"
 #include "relics/loot/loot_manager.h"
 #include "relics/stores/arcana_stand.h"
