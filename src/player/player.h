@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "core/directions.h"
 #include "core/element_type.h"
@@ -488,6 +490,9 @@ private:
     void ExchangePosition();
     void SendMaxSkill() const;
     bool ReceiveSocketSkill();
+    // The partner's cast that this copy's cooldown still holds back, by the seed that it came with, and since when.
+    std::optional<uint32_t> heldCast;
+    float castHeldSince = 0;
 
     int interactionOfferFrame = -2;
     SyncedNumVarStat fallDamage{25};

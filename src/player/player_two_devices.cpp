@@ -40,13 +40,26 @@ void Player::SendMaxSkill() const {
     Net::SetMaxSkill(self, overdriveSkillRef ? overdriveSkillRef->CastSeed() : 0);
 }
 
+// The copy began the partner's last cast a moment after its device did, behind the link, and so cools down a moment
+// later: the next cast, which its device made as soon as its own cooldown let it, may come while the copy's still
+// runs. It waits that moment rather than go unmade here, where the hits of a guest's casts are decided, while the
+// device that cast it shows it flying. A cast held back for longer goes, as one that the copy cannot make at all.
 bool Player::ReceiveSocketSkill() {
+    constexpr float longestHeld = 0.25f;
     const Ref<TransportObject> partner = BattleServerManager::ObjectOf(playerID);
-    if (!partner || !std::exchange(partner->skillInfo.isNetSend, false)) return false;
+    if (!partner || !partner->skillInfo.isNetSend) return false;
     const SocketSkillInfo& cast = partner->skillInfo;
     // The partner casts only what its slot holds: every arcana of the game has its state here, held or not.
     const Ref<SkillState> skill = GetSkill(cast.skillId);
-    if (!skill || cast.index < 0 || cast.index >= maxSkillCount || assignedSkills[cast.index] != skill) return false;
-    skill->ReceiveSocketSkill(cast);
-    return skill->Transition();
+    const bool valid = skill && cast.index >= 0 && cast.index < maxSkillCount && assignedSkills[cast.index] == skill;
+    // Only a cast about to be made puts the copy where its device cast it.
+    const bool ready = valid && skill->IsReady();
+    if (ready) skill->ReceiveSocketSkill(cast);
+    const bool made = ready && skill->Transition();
+    if (valid && !made && std::exchange(heldCast, cast.drawSeed) != cast.drawSeed) castHeldSince = Time::Now();
+    if (made || !valid || Time::Now() - castHeldSince > longestHeld) {
+        partner->skillInfo.isNetSend = false;
+        heldCast.reset();
+    }
+    return made;
 }

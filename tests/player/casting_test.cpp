@@ -258,3 +258,26 @@ TEST_F(PartnerCasting, ACastThatMakesNoSenseIsDropped) {
         EXPECT_EQ(partner->assignedSkills[0]->skillID, basic);
     }
 }
+
+// The copy began the partner's last cast a moment after its device did, and so cools down a moment later: the next
+// cast, made there as soon as the device's own cooldown let it, waits here for that moment. The host decides the hits
+// of a guest's casts, and a few in a hundred went unmade there while the guest's screen showed them fly. One that comes
+// long before the copy's cooldown ends is not made.
+TEST_F(PartnerCasting, ACastThatComesAMomentBeforeTheCopyHasCooledDownWaitsForIt) {
+    Skill& skill = *partner->GetSkill(standard);
+    for (const auto& [early, made] : {std::pair{0.1f, true}, {1.0f, false}}) {
+        SCOPED_TRACE(testing::Message() << early << " s before the copy's cooldown ends");
+        skill.cooldownRef->Reset();
+        link->skillInfo = {2, standard, {}, true, 1};
+        ASSERT_TRUE(RunUntil([&] { return skill.IsCurrent(); }, 0.1f));
+        ASSERT_TRUE(RunUntil([&] { return partner->IsInState("Idle"); }, 2));
+        ASSERT_GT(skill.cooldownRef->RemainingTime(), early);
+        skill.cooldownRef->ReduceRemainingTime(skill.cooldownRef->RemainingTime() - early);
+        link->skillInfo = {2, standard, {}, true, 2};
+        RunFrames(1);
+        EXPECT_FALSE(skill.IsCurrent()) << "made before the copy's cooldown let it";
+        EXPECT_EQ(RunUntil([&] { return skill.IsCurrent(); }, 1.5f), made);
+        EXPECT_FALSE(link->skillInfo.isNetSend);
+        ASSERT_TRUE(RunUntil([&] { return partner->IsInState("Idle"); }, 2));
+    }
+}
