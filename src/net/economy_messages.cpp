@@ -94,14 +94,19 @@ NET_RELAY(TransportObject, SetSpawnItemInfo, SpawnItemInfo, (const std::string& 
     if (spawner && BattleServerManager::IsClient()) spawner->SpawnItem(ItemSpawner::ItemInfo::FromJson(json));
 }
 
-// Either device reports what either player touches, as it sees it; the host passes on only a pickup that is out on its
-// floor within reach of the player, or of the ghost that gathers souls. Its money is its own to hand out.
+// A device reports what its own player takes; a mana orb, which any player takes by touch, and a soul, which goes to
+// the ghost that touched it, it reports for either player, as it sees them. The host passes on only a pickup that is
+// out on its floor within reach of the player, or of the ghost that gathers souls. Its money is its own to hand out.
 NET_COMMAND(TransportObject, SetPickupItem, (const PoolInfo& pickup), NetOfFloor | NetOnce) {
     if (self.IsPartner()) {
         const Ref<ItemSpawner> spawner = ItemSpawner::Instance();
         const Ref<PickupItem> found = spawner ? spawner->PickupOut(pickup) : nullptr;
         if (!found || pickup.poolType == PickupPool::Gold || pickup.poolType == PickupPool::Platinum)
             throw WireError("it names no pickup that is out on the host's floor");
+        const bool takenByEither =
+            pickup.poolType == PickupPool::ManaPowerup || pickup.poolType == PickupPool::SoulPowerup;
+        if (!takenByEither && pickup.givePlayerID != self.PlayerIndex())
+            throw WireError("it claims a pickup for the other device's player");
         const Player* taker = Roster::ActivePlayer(pickup.givePlayerID);
         const Entity* toucher = pickup.poolType == PickupPool::SoulPowerup && Ghost::currentGhost &&
                                         Ghost::currentGhost->parentPlayer.Get() == taker

@@ -383,6 +383,51 @@ TEST_F(PeerTest, AGuestsClaimThatTheHostDidNotSeeIsRefused) {
     EXPECT_THROW(Net::SetBankerTrade.Run(*partner, 1, false), WireError) << "it trades once";
 }
 
+// A guest reports what its own player takes, and a mana orb or a soul as it sees either player or its ghost touch it:
+// the host gave the host's player a heart, an arcana or a relic at a guest's word. Each pickup lies six units off, in
+// the player's reach and out of the range from which it homes in on anyone.
+TEST_F(PeerTest, AGuestClaimsForTheHostsPlayerOnlyAManaOrbOrASoul) {
+    Time::SetScale(0);  // So that no pickup flies or is touched on the host on its own.
+    guest->SetPosition(host->Position());
+    const Vec2 off = host->Position() + Vec2(6, 0);
+    const auto claim = [&](PickupPool pool, const std::string& id, int playerID, Vec2 at) {
+        const Ref<PickupItem> pickup = ItemSpawner::Instance()->SpawnItem(
+            pool, at, {.randomizeSpawnLocation = false, .otherValue = id, .randomizeMovement = false});
+        EXPECT_TRUE(pickup);
+        if (!pickup) return false;
+        RunFrames(1);
+        try {
+            Net::SetPickupItem.Run(*partner, {pool, id, pickup->netSpawnId, playerID});
+        } catch (const WireError&) {
+            // The host turned it away.
+        }
+        RunFrames(2);
+        return !pickup->Object().IsActive();
+    };
+    for (const auto& [pool, id, playerID, taken] : {std::tuple(PickupPool::HealthPowerup, "", 1, true),
+                                                    {PickupPool::HealthPowerup, "", 0, false},
+                                                    {PickupPool::ManaPowerup, "", 1, true},
+                                                    {PickupPool::ManaPowerup, "", 0, true},
+                                                    {PickupPool::SkillDrop, "FlameStrikeBasic", 1, true},
+                                                    {PickupPool::SkillDrop, "FlameStrikeBasic", 0, false},
+                                                    {PickupPool::ItemDrop, "DamageUp", 1, true},
+                                                    {PickupPool::ItemDrop, "DamageUp", 0, false}}) {
+        SCOPED_TRACE(EnumName(pool) + " for player " + std::to_string(playerID));
+        EXPECT_EQ(claim(pool, id, playerID, off), taken);
+    }
+    EXPECT_FALSE(host->HasSkill("FlameStrikeBasic"));
+    EXPECT_FALSE(host->inventory->ContainsItem("DamageUp"));
+
+    // The guest's copy of the host's ghost gathers souls for the host's player.
+    host->health->SetCurrentHealthValue(0);
+    host->fsm->ChangeState("Dead");
+    RunFrames(3);
+    const Ref<Ghost> ghost = Ghost::currentGhost;
+    ASSERT_TRUE(ghost);
+    EXPECT_TRUE(claim(PickupPool::SoulPowerup, "", host->playerID, ghost->Position() + Vec2(0, 6)));
+    EXPECT_EQ(ghost->soulCount, 1);
+}
+
 // The tailor serves the partner's player only where the host sees it stand before her, not yet served, with the token
 // that it pays with or the party's gold: a guest's word of her service from across the floor, with no token or short of
 // gold, strengthened its outfit on both devices for nothing.
