@@ -372,8 +372,8 @@ TEST_F(SavedFiles, AGuestNeverWritesTheHostsProgress) {
     EXPECT_FALSE(Saves::gameData.chaosSpellsAvailable);
 }
 
-// The guest plays with the outfits of both devices, and keeps its own and those it played with as it takes its own
-// game data back at the title.
+// The guest plays with the host's outfits, which the host checks its choice against, and keeps its own and those it
+// played with as it takes its own game data back at the title.
 TEST_F(SavedFiles, AGuestKeepsItsOwnOutfitsAndThoseItPlayedWith) {
     Boot();
     Outfit::UnlockOutfit("Grit");
@@ -382,10 +382,9 @@ TEST_F(SavedFiles, AGuestKeepsItsOwnOutfitsAndThoseItPlayedWith) {
     host.outfitDataDictionary["Grit"] = false;
     host.outfitDataDictionary["Pace"] = true;
     Saves::LoadOtherData(WriteRecord(host));
-    EXPECT_TRUE(Saves::gameData.outfitDataDictionary["Grit"] && Saves::gameData.outfitDataDictionary["Pace"]);
+    EXPECT_FALSE(Outfit::OutfitIsAvailable("Grit"));
+    EXPECT_TRUE(Outfit::OutfitIsAvailable("Pace"));
 
-    // As where the catalogue was first made after the hand-over, from the host's record alone.
-    host.PullOutfitData();
     Saves::TakeBackOwnData();
     EXPECT_TRUE(Saves::IsSelfData());
     ASSERT_TRUE(Saves::Load());

@@ -315,8 +315,9 @@ void GameDataManager::LoadOtherData(std::span<const uint8_t> bytes) {
         Log::Warning("{}{}", dataFile.readErrorPrefix, error.what());
         return;
     }
-    // The push below writes the catalogue over the host's outfits: it holds both first.
-    gameData.MergeOutfitData();
+    // The party wears the host's outfits, which the host checks a guest's choice against: the catalogue takes them,
+    // so that the push below keeps them.
+    gameData.PullOutfitData();
     gameData.UpdateData();
 }
 

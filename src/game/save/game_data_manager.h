@@ -52,7 +52,8 @@ public:
 
     // The game data file as stored; empty if there is none.
     static std::vector<uint8_t> GetLocalData();
-    // A guest takes over the host's game data. Neither game data nor vars are written again until the next Load.
+    // A guest takes over the host's game data, and its outfits. Neither game data nor vars are written again until
+    // the next Load.
     static void LoadOtherData(std::span<const uint8_t> bytes);
     // A guest that has left the host's game loads its own game data again and saves it with what the live game
     // unlocked, keeping every unlock of its own.
