@@ -96,6 +96,7 @@
 #include "relics/wallet.h"
 #include "relics/wallet_type.h"
 #include "rooms/boss/boss_room.h"
+#include "rooms/challenge/challenge_merchant.h"
 #include "rooms/destructibles/destructible.h"
 #include "rooms/destructibles/treasure_chest.h"
 #include "support/engine_fixture.h"
@@ -155,6 +156,7 @@ NET_SENDS(TransportObject, SetMaxSkill, (uint32_t drawSeed));
 NET_SENDS(TransportObject, SetSlotsRoll, (int x, int y, int playerID));
 NET_SENDS(TransportObject, SetCardShuffle, (int playerID, bool useToken, const std::string& fee));
 NET_SENDS(TransportObject, SetPrescription, (int playerID, bool useToken, const std::string& fee));
+NET_SENDS(TransportObject, SetChallengeTaken, (int playerID));
 NET_SENDS(TransportObject, OnSlotsRoll,
           (int x, int y, int playerID, int reel0, int reel1, int reel2, int resultMessage));
 NET_SENDS(TransportObject, SetRelicSpent, (int playerID, const std::string& relicID));
@@ -527,6 +529,28 @@ TEST_F(PeerTest, TheDoctorServesOnceAtTheHostsWordAndBothDevicesGiveTheRelic) {
     // With the token in hand the player could pay again: only what was served already turns it away.
     ASSERT_TRUE(guest->inventory->AddItem("TokenDoctor"));
     EXPECT_THROW(Net::SetPrescription.Run(*partner, 1, true, ""), WireError) << "once";
+}
+
+// The challenger's fight is the party's: the host gives it once, to a player who stands by it, and both devices open
+// its room and take the arcana of a challenge without them.
+TEST_F(PeerTest, TheChallengeIsTakenOnceAtTheHostsWordAndOpensOnBothDevices) {
+    const Ref<ChallengeMerchant> merchant = Instantiate<ChallengeMerchant>(
+        "Environment/ChallengeMerchant", {.position = guest->Position() + Vec2(1.2f, 0)});
+    ASSERT_TRUE(merchant);
+    merchant->challengeType = ChallengeMerchant::ChallengeType::SkillRemoval;
+    RunFrames(2);
+    const Vec2 stood = guest->Position();
+    guest->Object().SetPosition(stood + Vec2(40, 0));
+    EXPECT_THROW(Net::SetChallengeTaken.Run(*partner, 1), WireError) << "a player far from it";
+    guest->Object().SetPosition(stood);
+    EXPECT_THROW(Net::SetChallengeTaken.Run(*partner, 0), WireError) << "the host's player";
+    Net::SetChallengeTaken.Run(*partner, 1);
+    EXPECT_THROW(Net::SetChallengeTaken.Run(*partner, 1), WireError) << "once";
+    RunFrames(2);
+    EXPECT_TRUE(merchant->taken);
+    EXPECT_FALSE(merchant->spriteObject->IsActiveSelf());
+    EXPECT_TRUE(merchant->challengeRoom->IsActiveSelf());
+    EXPECT_EQ(ArcanaOf(*guest).at(0), "") << "its basic attack, taken for the fight";
 }
 
 // The host digests what both devices share once a second of play, and the guest compares it with its own as it comes:

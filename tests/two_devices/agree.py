@@ -4,7 +4,8 @@
 Both scripts print `state` at the same moments of the game, so the n-th line of the host's output is held against the
 n-th of the guest's: the scene and the floor, the gold, the fights of the exit room and the boss, the boss's place,
 each player's health, arcana, reserve, relics and place, the kinds, health and states of the enemies, what stands on the
-floor to be broken and lies there to be taken, the slot machine's last roll, and how a versus match stands.
+floor to be broken and lies there to be taken, the slot machine's last roll, the challenger's fight, and how a versus
+match stands.
     agree.py HOST.out GUEST.out
 """
 import json
@@ -21,6 +22,7 @@ BOSS_NEAR = 1.5  # units apart that still count as the boss's same place once it
 CHANGING = 1  # enemies whose new state the host may have chosen just as it looked
 DROP_NEAR = 1  # units apart that still count as one drop's resting place: the guest is told the point in whole units
 SLOTS = ("standing", "reels", "result")
+CHALLENGE = ("standing", "shown", "taken", "room", "done")
 VERSUS = ("room", "element", "round", "played", "p1Wins", "p2Wins", "lastWinner", "winner", "prompt")
 
 
@@ -98,6 +100,11 @@ def disagreements(host, guest):
         machine = lambda state: {k: v for k, v in (state.get("slots") or {}).items() if k in SLOTS}
         if machine(h) != machine(g):
             yield differs("the slot machine", machine(h), machine(g))
+        # The challenger by this device's player: whether it stands and shows itself, its challenge taken, its room
+        # open and its chest given.
+        challenger = lambda state: {k: v for k, v in (state.get("challenge") or {}).items() if k in CHALLENGE}
+        if challenger(h) != challenger(g):
+            yield differs("the challenger", challenger(h), challenger(g))
         # Whether she is in the air goes with her place: each device flies a leap on its own clock.
         fight = lambda state: {k: v for k, v in (state.get("boss") or {}).items()
                                if k not in ("x", "y", "state", "airborne")}

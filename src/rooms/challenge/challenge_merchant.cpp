@@ -8,16 +8,21 @@
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
+#include "engine/net/net_message.h"
+#include "engine/net/wire.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/scenes.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/roster.h"
 #include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "input/player_input.h"
+#include "net/battle_server_manager.h"
+#include "net/player_sync.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "rooms/destructibles/treasure_chest.h"
@@ -27,6 +32,10 @@
 #include "ui/hud/overhead_prompt.h"
 
 REGISTER_COMPONENT(ChallengeMerchant);
+
+NET_SENDS(TransportObject, SetChallengeTaken, (int playerID));
+NET_SENDS(TransportObject, OnChallengeTaken, (Vec2 place));
+NET_SENDS(TransportObject, OnChallengeEnded, (Vec2 place, bool won));
 
 namespace {
 
@@ -98,18 +107,22 @@ void ChallengeMerchant::Release() {
 }
 
 void ChallengeMerchant::Update() {
-    if (!currentInput || !playerScript) return;
+    // A challenge under way is watched whoever stands by: on two devices the partner's player may have taken it.
+    if (!taken && (!currentInput || !playerScript)) return;
     status = CheckChallengeStatus();
     switch (status) {
         case ChallengeStatus::Failed:
-            Sounds::PlayAudio("MenuError");
-            if (challengeType == ChallengeType::SkillRemoval) EditPlayerSkills(false);
-            Object().Destroy();
+        case ChallengeStatus::Completed:
+            if (!BattleServerManager::IsNetworked()) return End(status == ChallengeStatus::Completed);
+            // The host judges the end, for both devices, and tells it once.
+            if (const auto self = BattleServerManager::Self(); self && BattleServerManager::IsHost() && !endTold) {
+                endTold = true;
+                Net::OnChallengeEnded(self, Position(), status == ChallengeStatus::Completed);
+            }
             return;
-        case ChallengeStatus::Completed: HandleChallengeComplete(); return;
         case ChallengeStatus::NotStarted:
-            if (currentInput->GetButtonDown("Interact") && !StateHas(playerScript, "Dead") &&
-                !(questionBox && questionBox->IsActiveSelf()))
+            if (!taken && !promised && currentInput && currentInput->GetButtonDown("Interact") &&
+                !StateHas(playerScript, "Dead") && !(questionBox && questionBox->IsActiveSelf()))
                 return Ask();
             if (questionBox && !questionBox->IsActiveSelf()) playerConfirm = playerExit = false;
             break;
@@ -119,8 +132,9 @@ void ChallengeMerchant::Update() {
             break;
     }
     if (!questionBox || !questionBox->IsActiveSelf()) return;
-    if (currentInput->GetButtonUp("Confirm") || std::exchange(playerConfirm, false)) Accept();
-    if (questionBox->IsActiveSelf() && (currentInput->GetButtonUp("Cancel") || std::exchange(playerExit, false)))
+    if ((currentInput && currentInput->GetButtonUp("Confirm")) || std::exchange(playerConfirm, false)) Accept();
+    if (questionBox->IsActiveSelf() &&
+        ((currentInput && currentInput->GetButtonUp("Cancel")) || std::exchange(playerExit, false)))
         CloseQuestion();
 }
 
@@ -133,6 +147,21 @@ void ChallengeMerchant::Ask() {
 }
 
 void ChallengeMerchant::Accept() {
+    if (!BattleServerManager::IsNetworked() || !playerScript) return Take();
+    // The host decides, and both devices take the challenge at its word: the partner may have taken it already.
+    if (BattleServerManager::IsHost()) promised = true;
+    CloseQuestion();
+    if (const auto self = BattleServerManager::Self()) Net::SetChallengeTaken(self, playerScript->playerID);
+}
+
+bool ChallengeMerchant::OffersTo(const Player& taker) const {
+    constexpr float reachOfACopy = 10;
+    return Enabled() && Object().IsActive() && !taken && !promised && status == ChallengeStatus::NotStarted &&
+           Distance(Position(), taker.Position()) <= reachOfACopy;
+}
+
+void ChallengeMerchant::Take() {
+    if (std::exchange(taken, true)) return;
     ToggleNPC(false, true);
     if (challengeRoom) challengeRoom->SetActive(true);
     if (challengeType == ChallengeType::SkillRemoval) EditPlayerSkills(true);
@@ -143,6 +172,21 @@ void ChallengeMerchant::Accept() {
     }
     CloseQuestion();
     if (minimapBox) minimapBox->SetActive(false);
+}
+
+void ChallengeMerchant::End(bool won) {
+    if (won) return HandleChallengeComplete();
+    Sounds::PlayAudio("MenuError");
+    if (challengeType == ChallengeType::SkillRemoval) EditPlayerSkills(false);
+    Object().Destroy();
+}
+
+Ref<ChallengeMerchant> ChallengeMerchant::At(Vec2 place) {
+    constexpr float samePlace = 0.5f;
+    for (const Ref<ChallengeMerchant>& merchant : Scenes::FindComponents<ChallengeMerchant>()) {
+        if (merchant->Enabled() && Distance(merchant->Position(), place) < samePlace) return merchant;
+    }
+    return nullptr;
 }
 
 void ChallengeMerchant::CloseQuestion() {
@@ -238,4 +282,34 @@ void ChallengeMerchant::ToggleNPC(bool on, bool includeOverheadImage) {
     const Ref<OverheadPrompt> prompt = playerScript ? playerScript->overheadPrompt : nullptr;
     if (includeOverheadImage && prompt) prompt->DisplayPrompt("Interact", false, false, false, true);
     if (!on && prompt) prompt->HidePrompt();
+}
+
+// -- On two devices
+
+// A player's word that it takes the challenge: the host gives it only where a challenger by that player still offers
+// it, and tells both devices, whose challengers step away as the fight begins.
+NET_COMMAND(TransportObject, SetChallengeTaken, (int playerID), NetOfFloor) {
+    self.RequireSendersPlayer(playerID);
+    const Player* taker = Roster::ActivePlayer(playerID);
+    Ref<ChallengeMerchant> offering;
+    for (const Ref<ChallengeMerchant>& merchant : Scenes::FindComponents<ChallengeMerchant>()) {
+        // The host's own challenger promised its player the challenge already.
+        if (taker && (merchant->OffersTo(*taker) || (!self.IsPartner() && merchant->promised && !merchant->taken)))
+            offering = merchant;
+    }
+    if (!offering) throw WireError("no challenger here offers the player a challenge");
+    offering->promised = true;
+    Net::OnChallengeTaken(&self, offering->Position());
+}
+
+NET_REMOTE_CALL(TransportObject, OnChallengeTaken, (Vec2 place), NetOfFloor) {
+    const Ref<ChallengeMerchant> merchant = ChallengeMerchant::At(place);
+    if (!merchant) throw WireError("no challenger stands there");
+    merchant->Take();
+}
+
+NET_REMOTE_CALL(TransportObject, OnChallengeEnded, (Vec2 place, bool won), NetOfFloor) {
+    const Ref<ChallengeMerchant> merchant = ChallengeMerchant::At(place);
+    if (!merchant) throw WireError("no challenger stands there");
+    merchant->End(won);
 }

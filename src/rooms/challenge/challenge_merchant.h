@@ -5,6 +5,7 @@
 #include "core/util/shared.h"
 #include "engine/base/named_enum.h"
 #include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "player/player.h"
 
@@ -46,6 +47,15 @@ public:
     void SetUIButtonsToMatchInputDev();
     std::string QuestionText() const;
 
+    // Whether that player, standing within reach, may still take the challenge: nobody has taken it or asked for it.
+    bool OffersTo(const Player& taker) const;
+    // The challenge begins, the challenger stepping away: on both devices, at the host's word in a two-device game.
+    void Take();
+    // The end of a challenge, won or lost: on both devices, at the host's word in a two-device game.
+    void End(bool won);
+    // The challenger who stands at that place, give or take half a unit, on this device.
+    static Ref<ChallengeMerchant> At(Vec2 place);
+
     ChallengeType challengeType = ChallengeType::StraightSurvival;
     ChallengeStatus status = ChallengeStatus::NotStarted;
     std::string rewardLootTableName = "TreasureChestChallenge";
@@ -61,6 +71,9 @@ public:
     std::map<int, Ref<Player::SkillState>> removedSkills;
     std::vector<bool> playerDead;
     bool playerConfirm = false, playerExit = false;
+    // Taken on this device; on the host, given to a player, its own or the guest's, so that nobody takes it twice, and
+    // its end told.
+    bool taken = false, promised = false, endTold = false;
 
 private:
     static constexpr float enemyClearance = 8;
