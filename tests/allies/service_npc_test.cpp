@@ -232,6 +232,50 @@ TEST_F(ServiceTest, AGuestsServiceCostsTheHostsOwnPriceOnce) {
     BattleServerManager::State = NETWORKSTATE::NONE;
 }
 
+// The host's own sale of what sells once is sold at once, as on one device: a guest's word for it that reaches the host
+// before the host's own word has come back is turned away, and the party pays once.
+TEST_F(ServiceTest, TheHostsOwnSaleTurnsAwayAGuestsThatComesBeforeItsWord) {
+    constexpr int hardRun = 3, randomBuild = 4, jewelerSale = 5;
+    player = SpawnPlayer();
+    BattleServerManager::State = NETWORKSTATE::HOST;
+    const std::tuple<const char*, int, std::function<Ref<Npc>()>> sales[] = {
+        {"the hard run", hardRun,
+         [&] {
+             const auto wizard = Meet<DifficultyNpc>("DifficultyNpc", "DifficultyNpc-Hub");
+             Steps(*wizard, 4);
+             DialogManager::ifClickCancelBtn = true;  // Cancel on the choice hears the offer of the hard way.
+             wizard->SetCurrentDialogIndex(6);
+             EXPECT_EQ(Steps(*wizard, 2), (std::vector<int>{6, 7}));
+             return Ref<Npc>(wizard);
+         }},
+        {"the random build", randomBuild,
+         [&] {
+             const auto seller = Meet<Npc>("RandomBuildNpc", "RandomBuildNpc-Hub");
+             EXPECT_EQ(Steps(*seller, 3), (std::vector<int>{0, 1, 3}));
+             return seller;
+         }},
+        {"the jeweler", jewelerSale,
+         [&] {
+             const auto jeweler = Meet<JewelerNpc>("JewelerNpc", "Jeweler-Hub");
+             EXPECT_EQ(Steps(*jeweler, 3), (std::vector<int>{0, 2, 3}));
+             return Ref<Npc>(jeweler);
+         }},
+    };
+    for (const auto& [what, code, sell] : sales) {
+        SetMoney(0, 30);
+        const Ref<Npc> seller = sell();
+        const int left = Player::platWallet->balance;
+        EXPECT_LT(left, 30) << what;
+        // Its own trader's price: only that it is sold turns it away.
+        EXPECT_THROW(DifficultyNpc::ChargeGuest(code, code == jewelerSale ? 20 : 10), WireError) << what;
+        EXPECT_EQ(Player::platWallet->balance, left) << what;
+        seller->Object().Destroy();
+        RunFrames(2);
+    }
+    BattleServerManager::State = NETWORKSTATE::NONE;
+    RandomBuildNpc::sold = false;  // no word of it comes back here
+}
+
 TEST_F(ServiceTest, TheDifficultySellerSetsEasyModeFreeAndSellsTheHardRun) {
     const auto wizard = Meet<DifficultyNpc>("DifficultyNpc", "DifficultyNpc-Hub");
     SetMoney(0, 0);

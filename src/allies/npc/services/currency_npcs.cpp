@@ -150,7 +150,9 @@ bool JewelerNpc::HandleConditionalInteraction() {
 
 void JewelerNpc::Sell() {
     if (BattleServerManager::IsNetworked()) {
-        // The relayed message marks the sale on both devices.
+        // The relayed message marks the sale on both devices; the host's own is sold at once, as a guest's word for it
+        // may reach the host before this one.
+        if (BattleServerManager::IsHost()) goldTraded = true;
         if (const auto self = BattleServerManager::Self()) Net::GameLevelSet(self, jewelerLevelSetCode, cost);
     } else {
         goldTraded = true;

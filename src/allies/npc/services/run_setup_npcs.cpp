@@ -69,7 +69,10 @@ enum LevelSetCode { easyOff = 1, easyOn = 2, hardRun = 3, randomBuild = 4, jewel
 
 bool CanPay(int cost) { return Player::platWallet->balance >= cost; }
 
+// The host's own sale is sold at once, as on one device: a guest's word for it may reach the host before the host's
+// own.
 void SendLevelSet(int code, int cost) {
+    if (BattleServerManager::IsHost()) DifficultyNpc::MarkSold(code);
     if (const auto self = BattleServerManager::Self()) Net::GameLevelSet(self, code, cost);
 }
 
@@ -96,6 +99,7 @@ void DifficultyNpc::Start() {
     if (!RunCounters::resetHubVars) return;
     GameDataManager::gameSettings.isHardMode = false;
     difficultySet = false;
+    RandomBuildNpc::sold = false;
 }
 
 bool DifficultyNpc::HandleConditionalInteraction() {
@@ -175,7 +179,7 @@ void DifficultyNpc::ChargeGuest(int code, int cost) {
     if (!price || cost != *price) throw WireError("it asks for a service at a price that no trader here asks");
     // Each sells once: the other device's purchase may have come first.
     if ((code == jewelerSale && JewelerNpc::goldTraded) || (code == hardRun && difficultySet) ||
-        (code == randomBuild && RunModifier::RunHasMod(RandRunMod::staticID)))
+        (code == randomBuild && (RandomBuildNpc::sold || RunModifier::RunHasMod(RandRunMod::staticID))))
         throw WireError("it is sold already");
     if (*price > 0 && !Player::platWallet->Withdraw(*price)) throw WireError("the party cannot pay for it");
     if (code == jewelerSale) Player::goldWallet->Deposit(Scenes::FindComponent<JewelerNpc>()->goldReturn);
@@ -184,6 +188,7 @@ void DifficultyNpc::ChargeGuest(int code, int cost) {
 void DifficultyNpc::MarkSold(int code) {
     if (code == hardRun) difficultySet = true;
     if (code == jewelerSale) JewelerNpc::goldTraded = true;
+    if (code == randomBuild) RandomBuildNpc::sold = true;
 }
 
 void DifficultyNpc::ApplyLevelSet(int code) {
@@ -195,7 +200,10 @@ void DifficultyNpc::ApplyLevelSet(int code) {
             SetEasyMode(false);
             RunModifier::AddRunMod(std::make_unique<HardRunMod>());
             break;
-        case randomBuild: RunModifier::AddRunMod(std::make_unique<RandRunMod>()); break;
+        case randomBuild:
+            RunModifier::AddRunMod(std::make_unique<RandRunMod>());
+            RandomBuildNpc::sold = false;  // the run has it now
+            break;
         case jewelerSale: JewelerNpc::goldTraded = true; break;
         default: break;
     }

@@ -63,6 +63,8 @@ private:
 class RandomBuildNpc : public Npc {
 public:
     int cost = 10;
+    // On the host, sold to either device and not yet given to the run: the word of the sale has yet to come back.
+    static inline bool sold = false;
 
 protected:
     bool HandleConditionalInteraction() override;
