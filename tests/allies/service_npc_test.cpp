@@ -232,48 +232,62 @@ TEST_F(ServiceTest, AGuestsServiceCostsTheHostsOwnPriceOnce) {
     BattleServerManager::State = NETWORKSTATE::NONE;
 }
 
-// The host's own sale of what sells once is sold at once, as on one device: a guest's word for it that reaches the host
-// before the host's own word has come back is turned away, and the party pays once.
-TEST_F(ServiceTest, TheHostsOwnSaleTurnsAwayAGuestsThatComesBeforeItsWord) {
+// What sells once sells once to the party on two devices: the host's own sale is sold at once, as on one device, so
+// that a guest's word for it that reaches the host before the host's own word has come back is turned away; and a sale
+// that the host took from its guest while its own player heard the offer is not made again to that player.
+TEST_F(ServiceTest, WhatSellsOnceIsSoldOnceWhicheverDeviceComesFirst) {
     constexpr int hardRun = 3, randomBuild = 4, jewelerSale = 5;
     player = SpawnPlayer();
     BattleServerManager::State = NETWORKSTATE::HOST;
-    const std::tuple<const char*, int, std::function<Ref<Npc>()>> sales[] = {
+    // Each brings the host's player to the offer, whose Confirm buys.
+    const std::tuple<const char*, int, std::function<Ref<Npc>()>> sellers[] = {
         {"the hard run", hardRun,
          [&] {
              const auto wizard = Meet<DifficultyNpc>("DifficultyNpc", "DifficultyNpc-Hub");
              Steps(*wizard, 4);
              DialogManager::ifClickCancelBtn = true;  // Cancel on the choice hears the offer of the hard way.
              wizard->SetCurrentDialogIndex(6);
-             EXPECT_EQ(Steps(*wizard, 2), (std::vector<int>{6, 7}));
+             EXPECT_EQ(Step(*wizard), 6);
              return Ref<Npc>(wizard);
          }},
         {"the random build", randomBuild,
          [&] {
              const auto seller = Meet<Npc>("RandomBuildNpc", "RandomBuildNpc-Hub");
-             EXPECT_EQ(Steps(*seller, 3), (std::vector<int>{0, 1, 3}));
+             EXPECT_EQ(Steps(*seller, 2), (std::vector<int>{0, 1}));
              return seller;
          }},
         {"the jeweler", jewelerSale,
          [&] {
              const auto jeweler = Meet<JewelerNpc>("JewelerNpc", "Jeweler-Hub");
-             EXPECT_EQ(Steps(*jeweler, 3), (std::vector<int>{0, 2, 3}));
+             EXPECT_EQ(Steps(*jeweler, 2), (std::vector<int>{0, 2}));
              return Ref<Npc>(jeweler);
          }},
     };
-    for (const auto& [what, code, sell] : sales) {
+    // No word comes back here: the next visit begins afresh.
+    const auto forget = [] { DifficultyNpc::difficultySet = JewelerNpc::goldTraded = RandomBuildNpc::sold = false; };
+    for (const auto& [what, code, hearOffer] : sellers) {
         SetMoney(0, 30);
-        const Ref<Npc> seller = sell();
+        Ref<Npc> seller = hearOffer();
+        Step(*seller);
         const int left = Player::platWallet->balance;
-        EXPECT_LT(left, 30) << what;
+        EXPECT_LT(left, 30) << what << ", bought by the host's player";
         // Its own trader's price: only that it is sold turns it away.
         EXPECT_THROW(DifficultyNpc::ChargeGuest(code, code == jewelerSale ? 20 : 10), WireError) << what;
         EXPECT_EQ(Player::platWallet->balance, left) << what;
         seller->Object().Destroy();
         RunFrames(2);
+        forget();
+
+        SetMoney(0, 30);
+        seller = hearOffer();
+        DifficultyNpc::MarkSold(code);  // as the host takes the guest's word
+        Step(*seller);
+        EXPECT_EQ(Player::platWallet->balance, 30) << what << ", bought by the guest's player first";
+        seller->Object().Destroy();
+        RunFrames(2);
+        forget();
     }
     BattleServerManager::State = NETWORKSTATE::NONE;
-    RandomBuildNpc::sold = false;  // no word of it comes back here
 }
 
 TEST_F(ServiceTest, TheDifficultySellerSetsEasyModeFreeAndSellsTheHardRun) {

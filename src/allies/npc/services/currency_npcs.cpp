@@ -149,6 +149,8 @@ bool JewelerNpc::HandleConditionalInteraction() {
 }
 
 void JewelerNpc::Sell() {
+    // The other device's player may have bought it while this one heard the offer.
+    if (goldTraded) return;
     if (BattleServerManager::IsNetworked()) {
         // The relayed message marks the sale on both devices; the host's own is sold at once, as a guest's word for it
         // may reach the host before this one.

@@ -140,6 +140,8 @@ bool DifficultyNpc::HandleConditionalTwoBtnAction() {
 }
 
 void DifficultyNpc::SellHardRun() {
+    // The other device's player may have bought it while this one heard the offer.
+    if (difficultySet) return SetCurrentDialogIndex(7);
     if (!CanPay(cost)) {
         SetCurrentDialogIndex(8);
         return;
@@ -297,6 +299,11 @@ bool RandomBuildNpc::HandleConditionalInteraction() {
     }
     if (index == 3) return ServiceNpc::EndTalk(*this);
     if (index != 2 || !CanPay(cost)) return false;
+    // The other device's player may have bought it while this one heard the offer.
+    if (sold || RunModifier::RunHasMod(RandRunMod::staticID)) {
+        SetCurrentDialogIndex(3);
+        return false;
+    }
     Player::platWallet->Withdraw(cost);
     ServiceNpc::Emote(*this, EmoteType::Woo);
     Sounds::PlayAudio("Shuffler0");
