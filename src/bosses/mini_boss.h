@@ -65,6 +65,9 @@ public:
     // The armour's outline fades in, or goes.
     virtual void SetOutlineColor(bool status);
     void CatchUpWithHost(std::string_view nextState) override;
+    // On a guest's copy, a choice that the host's elite made by what only the host can tell, which comes just before
+    // the word of the state that makes it. False where it makes no such choice.
+    virtual bool FollowHostsChoice(int /*choice*/) { return false; }
     using Enemy::SetOutlineColor;
 
     static inline MiniBossSpawnEvent globalMiniBossSpawnEventHandlers;

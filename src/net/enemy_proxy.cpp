@@ -1,6 +1,7 @@
 #include "net/enemy_proxy.h"
 
 #include "bosses/boss.h"
+#include "bosses/mini_boss.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
 #include "core/entity/target_info.h"
@@ -223,6 +224,17 @@ NET_RELAY(NetEnemyController, SetBossPlan, OnBossPlan, (int patternIndex, int sk
         throw WireError("the boss has no such skill to come");
 }
 
+// An elite's choice that only the host can make (MiniBoss::FollowHostsChoice), just before its word of the state.
+NET_RELAY(NetEnemyController, SetHostsChoice, OnHostsChoice, (int choice)) {
+    if (self.IsServer() || !self.isP2Connect) return;
+    if (!self.trackTarget) {
+        self.tempHostsChoice = choice;
+        return;
+    }
+    const Ref<MiniBoss> elite = self.trackTarget.As<MiniBoss>();
+    if (!elite || !elite->FollowHostsChoice(choice)) throw WireError("the elite makes no such choice");
+}
+
 // One that comes before the binding is of a look long past.
 NET_RELAY(NetEnemyController, SetBossAim, OnBossAim,
           (uint32_t lookKey, int look, const std::string& targetName, Vec2 position, Vec2 hurtBoxPosition, Vec2 from)) {
@@ -253,6 +265,8 @@ void NetEnemyController::BindTo(const Ref<Enemy>& enemy) {
     if (const auto plan = std::exchange(tempBossPlan, std::nullopt))
         NetBody<NetEnemyController, NetTag_OnBossPlan>::Run(*this, plan->patternIndex, plan->skillIndex,
                                                             plan->ultimate);
+    if (const auto choice = std::exchange(tempHostsChoice, std::nullopt))
+        NetBody<NetEnemyController, NetTag_OnHostsChoice>::Run(*this, *choice);
     if (!tempStateName.empty())
         NetBody<NetEnemyController, NetTag_OnSetNextState>::Run(*this, std::exchange(tempStateName, {}), tempDrawSeed,
                                                                 -1);

@@ -63,6 +63,7 @@ private:
         bool ultimate = false;
     };
     std::optional<BossPlan> tempBossPlan;
+    std::optional<int> tempHostsChoice;
     Vec2 tempSurroundPlace;
     Ref<Entity> target;
     // What the host last sent of its enemy's place around the target.

@@ -45,6 +45,7 @@ NET_SENDS(NetEnemyController, GetTargetName,
 NET_SENDS(NetEnemyController, OnBossAim,
           (uint32_t lookKey, int look, const std::string& targetName, Vec2 position, Vec2 hurtBoxPosition, Vec2 from));
 NET_SENDS(NetEnemyController, OnBossPlan, (int patternIndex, int skillIndex, bool ultimate));
+NET_SENDS(NetEnemyController, OnHostsChoice, (int choice));
 NET_SENDS(NetEnemyController, OnSetNextState, (const std::string& stateName, uint32_t drawSeed, int volleysLoosed));
 NET_SENDS(NetEnemyController, OnSurroundPlace, (Vec2 offset));
 NET_SENDS(NetEnemyController, SetP2Connect, ());
@@ -449,6 +450,26 @@ TEST_F(EnemyProxyTest, AGuestsRogueBringsHerClonesEvenWhenTheHostsWordComesFirst
     ASSERT_TRUE(Eventually([&] { return rogue->IsInState("SuperRogueShuriken"); }));
     RunFrames(2);
     EXPECT_EQ(clones(), 2);
+}
+
+// The rogue hides among three clones where her heal is ready, else among two. Her copy judged that by its own heal,
+// which runs apart from the host's: it made a clone that no proxy of the host's bound, and that no blow could kill.
+TEST_F(EnemyProxyTest, AGuestsRogueHidesAmongAsManyClonesAsTheHostsDoes) {
+    const auto [hosts, here] = ProxyFor("SuperRogue");
+    const Ref<Enemy> rogue = Enemy::Spawn("SuperRogue", {6, 0});
+    ASSERT_TRUE(Eventually([&] { return rogue->fsm->isNetEnemy; }));
+    const auto clones = [] {
+        return std::ranges::count_if(Roster::enemies, [](const Ref<SceneObject>& object) {
+            const Ref<Enemy> enemy = object ? object->Get<Enemy>() : nullptr;
+            return enemy && enemy->summoned && enemy->enemyTypeString == "Rogue";
+        });
+    };
+    // At full health her own heal is not ready here.
+    Net::OnHostsChoice(hosts, 4);
+    Net::OnSetNextState(hosts, "Stealth", 2, 0);
+    ASSERT_TRUE(Eventually([&] { return rogue->IsInState("Stealth"); }));
+    RunFrames(2);
+    EXPECT_EQ(clones(), 3);
 }
 
 class AGuestsElite : public EnemyProxyTest, public testing::WithParamInterface<std::string> {};

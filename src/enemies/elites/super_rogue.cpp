@@ -27,12 +27,17 @@
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
+#include "engine/net/net_message.h"
 #include "engine/scene/scene_object.h"
 #include "fx/status/auras.h"
 #include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
+#include "net/battle_server_manager.h"
+#include "net/enemy_proxy.h"
 
 struct SkillRules;
+
+NET_SENDS(NetEnemyController, SetHostsChoice, (int choice));
 
 // The rogues' mistress. She stabs, vanishes among clones of herself around her post, answers the first blow of a
 // stagger by slipping beside her foe with two lunging clones and three shurikens, and heals behind a shield.
@@ -66,6 +71,10 @@ public:
     // A clone at the spot, in that state if one is named: a new one, or the oldest moved when there are enough.
     Ref<Enemy> SummonClone(Vec2 position, std::string_view stateName = {});
     void DestroyClones();
+    // Four for a stealth where her heal is ready, else three. What her heal waits on runs apart on the two devices,
+    // so her copy takes the host's count, and the clones of the two pair up.
+    int ChooseCloneCount();
+    bool FollowHostsChoice(int choice) override;
 
     Ref<SuperRogueStealthState> stealthState;
     Ref<SuperRogueAttackState> attackState;
@@ -74,6 +83,7 @@ public:
     NumVarStatMod cloneHealthMod{"RogueClone", 5, 10, VarStatModType::Override, true};
     std::vector<Ref<Enemy>> cloneList;  // Oldest first.
     int maxCloneCount = 2;
+    int hostsCloneCount = 3;  // The host's count for the stealth to come, on a guest's copy.
 
 protected:
     void InitAudio() override {
@@ -121,8 +131,8 @@ public:
 
     void OnFade() override {
         ClearRememberedOutline();
-        const bool regenReady = parent->regenState && parent->regenState->IsReady();
-        cloneCount = parent->maxCloneCount = regenReady ? 4 : 3;
+        cloneCount = parent->maxCloneCount = parent->ChooseCloneCount();
+        const bool regenReady = cloneCount == 4;
         const int ring = regenReady ? 12 : 9;
         const int first = parent->Draws().Range(0, ring);
         Enemy::PlayTeleportSmokeEffect(parent->Position());
@@ -355,6 +365,19 @@ Ref<Enemy> SuperRogue::SummonClone(Vec2 position, std::string_view stateName) {
     }
     clone->fsm->QueueChangeState(stateName);
     return clone;
+}
+
+int SuperRogue::ChooseCloneCount() {
+    if (fsm->FollowsHost()) return hostsCloneCount;
+    const int count = regenState && regenState->IsReady() ? 4 : 3;
+    if (netController && BattleServerManager::IsHost()) Net::SetHostsChoice(netController, count);
+    return count;
+}
+
+bool SuperRogue::FollowHostsChoice(int choice) {
+    if (choice != 3 && choice != 4) return false;
+    hostsCloneCount = choice;
+    return true;
 }
 
 void SuperRogue::DestroyClones() {
