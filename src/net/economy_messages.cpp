@@ -22,6 +22,7 @@
 #include "game/roster.h"
 #include "game/save/game_data_manager.h"
 #include "net/battle_server_manager.h"
+#include "net/copy_reach.h"
 #include "net/player_sync.h"
 #include "net/records.h"
 #include "player/ghost.h"
@@ -56,10 +57,6 @@ namespace {
 
 // More than any player's health, so the restore fills it.
 constexpr int fullHeal = 9999;
-// How far the host's copy of a player may stand from where its device saw it take or use something: the copy follows a
-// moment late, and snaps to the reported place only from ten units off.
-constexpr float reachOfACopy = 10;
-
 bool Within(Vec2 a, Vec2 b, float reach) { return Distance(a, b) <= reach; }
 
 // Whether the player stands by one of the characters of that kind in this scene, as at home by the relic chest.

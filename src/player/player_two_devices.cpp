@@ -9,6 +9,7 @@
 #include "engine/scene/clock.h"
 #include "engine/scene/scene_object.h"
 #include "net/battle_server_manager.h"
+#include "net/copy_reach.h"
 #include "net/player_sync.h"
 #include "net/records.h"
 #include "player/player.h"
@@ -18,14 +19,14 @@ NET_SENDS(TransportObject, SetCurrentPos, (Vec2 position));
 NET_SENDS(TransportObject, SetMaxSkill, (uint32_t drawSeed));
 
 void Player::ExchangePosition() {
-    constexpr float catchUp = 0.2f, snapDistance = 10;
+    constexpr float catchUp = 0.2f;
     const Ref<TransportObject> own = BattleServerManager::ObjectOf(playerID);
     if (!own) return;
     if (IsLocal()) return Net::SetCurrentPos(own, Position());
 
     const Vec2 target = own->currentPos;
     Vec3 next = Lerp(Object().Position3(), Vec3(target), catchUp);
-    if (Distance(next.XY(), target) > snapDistance) {
+    if (Distance(next.XY(), target) > reachOfACopy) {
         Log::Info("{}: player {}'s copy jumps from ({}, {}) to its last reported place ({}, {})", Time::Frame(),
                   playerID, next.x, next.y, target.x, target.y);
         next = target;

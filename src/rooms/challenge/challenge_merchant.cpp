@@ -22,6 +22,7 @@
 #include "game/text/text_manager.h"
 #include "input/player_input.h"
 #include "net/battle_server_manager.h"
+#include "net/copy_reach.h"
 #include "net/player_sync.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
@@ -155,7 +156,6 @@ void ChallengeMerchant::Accept() {
 }
 
 bool ChallengeMerchant::OffersTo(const Player& taker) const {
-    constexpr float reachOfACopy = 10;
     return Enabled() && Object().IsActive() && !taken && !promised && status == ChallengeStatus::NotStarted &&
            Distance(Position(), taker.Position()) <= reachOfACopy;
 }

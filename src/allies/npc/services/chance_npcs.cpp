@@ -31,6 +31,7 @@
 #include "game/sound/sounds.h"
 #include "level/minimap/compass_indicator_type.h"
 #include "net/battle_server_manager.h"
+#include "net/copy_reach.h"
 #include "net/player_sync.h"
 #include "net/records.h"
 #include "player/own_draws.h"
@@ -500,7 +501,6 @@ namespace {
 
 // The card dealer by whom that player stands, on this device.
 Ref<ShufflerNpc> DealerBy(const Player& shopper) {
-    constexpr float reachOfACopy = 10;
     for (const Ref<ShufflerNpc>& dealer : Scenes::FindComponents<ShufflerNpc>()) {
         if (dealer->Object().IsActive() && Distance(dealer->Position(), shopper.Position()) <= reachOfACopy)
             return dealer;
