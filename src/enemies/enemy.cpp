@@ -207,8 +207,12 @@ void Enemy::LeaveEnemyList(SceneObject& object) {
     AddUnique(unlisted, &object);
 }
 
+// A copy that the host's word has bound goes once its proxy is lost. So does a summoned one that no proxy has bound in
+// that time: the host makes a summons's proxy as it makes the summons, so that copy's is gone with a summons that died
+// there first, and the copy would stand to the end, taking blows that nothing books. A floor's own enemies wait on,
+// since a slow host may still be loading the floor.
 void Enemy::WatchProxy() {
-    if (!fsm->isNetEnemy) return;
+    if (!fsm->isNetEnemy && !(fsm->awaitsHost && summoned)) return;
     delayNoConnectTime = netController ? proxyGraceTime : delayNoConnectTime - Time::Delta();
     if (delayNoConnectTime < 0) DestroyObject();
 }

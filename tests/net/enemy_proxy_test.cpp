@@ -224,6 +224,20 @@ TEST_F(EnemyProxyTest, AGuestsCopyThatNoProxyHasBoundWaitsForTheHostsWord) {
     EXPECT_TRUE(Eventually([&] { return pinata->IsInState("Roam") && pinata->DrawSeed() == 3; }));
 }
 
+// The host's clone died before this device's copy of it was made, and its proxy went with it: the copy stood to the
+// end, unbound, taking blows that nothing booked. A floor's own enemy waits on for a host still loading the floor.
+TEST_F(EnemyProxyTest, ASummonedCopyWhoseProxyWentBeforeItBoundGoes) {
+    const auto [hosts, here] = ProxyFor("Rogue");
+    hosts->DestroyObject();
+    ASSERT_TRUE(Eventually([&] { return !here; }));
+    const Ref<Enemy> clone = Enemy::Spawn("Rogue", {6, 0});
+    clone->summoned = true;
+    const Ref<Enemy> floorsOwn = Enemy::Spawn("Rogue", {-6, 0});
+    RunSeconds(Enemy::proxyGraceTime + 1);
+    EXPECT_FALSE(clone);
+    EXPECT_TRUE(floorsOwn);
+}
+
 // The host's enemy set out on a roam before its proxy bound it, and the word of the binding named no state without a
 // target: the copy stood idle while its place went roaming.
 TEST_F(EnemyProxyTest, ACopyTakesUpTheStateThatTheHostsEnemyWasInAsTheyWereBound) {

@@ -98,7 +98,7 @@ public:
     // This is a guest's copy of the host's enemy: only ChangeNetState changes it.
     bool isNetEnemy = false;
     // A guest's copy that no proxy has bound yet: it keeps the state that it was made in, choosing nothing for itself,
-    // until the host's word comes. Unlike a bound copy it is not removed for want of a proxy.
+    // until the host's word comes. Unlike a bound copy it is not removed for want of a proxy, unless it was summoned.
     bool awaitsHost = false;
     // A copy whose own state has asked to move on holds there, running none of that state's steps, until the host's
     // word: its timers run out and its conditions come true on its own clock, and it would otherwise do again every
