@@ -1,6 +1,7 @@
 #include "level/level_generator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "allies/npc/npc.h"
@@ -103,19 +104,28 @@ void ApplyPlacedDecorations() {
     DecorationApplier::ApplyAllDecorations(Container(), Floor());
 }
 
+// Takes away every ornament of that kind whose foot stands, from one of the spots, where `crowds` says that it crowds
+// what stands there.
+template <class Ornament, class Crowds>
+void ClearOrnamentsOff(const std::vector<Vec2>& spots, Crowds crowds) {
+    for (const Ref<Ornament>& ornament : Scenes::FindComponents<Ornament>()) {
+        const Vec2 foot = ornament->Position();
+        if (std::ranges::any_of(spots, [&](Vec2 spot) { return crowds(foot - spot); })) ornament->Object().DestroyNow();
+    }
+}
+
 // The stores' stands and the characters that rooms stand by hand are not on the grid that the dressing tests, and
-// marking them there would deal every seed other dressing. An icicle grown against one is taken away once all is
-// placed: it rose behind the merchant's head, or hugged him or a stand.
-void ClearIciclesOffPlacedThings() {
-    constexpr float clearance = 2;
+// marking them there would deal every seed other dressing. An icicle or a sprout grown against one is taken away once
+// all is placed: an icicle rose behind the merchant's head, or hugged him or a stand; a sprout stood behind a heal
+// stand's potion, on a stand's price or over a merchant. A stand reaches from just above its card down to its price,
+// two units below its origin, and a sprout, a unit and a quarter wide, rises a unit and a half from a foot at its
+// middle; one that meets neither a stand nor its price, as in the gap between two stands of a row, stays.
+void ClearOrnamentsOffPlacedThings() {
     std::vector<Vec2> placed;
     for (const Ref<StoreItem>& stand : Scenes::FindComponents<StoreItem>()) placed.push_back(stand->Position());
     for (const Ref<Npc>& character : Scenes::FindComponents<Npc>()) placed.push_back(character->Position());
-    for (const Ref<Icicle>& icicle : Scenes::FindComponents<Icicle>()) {
-        const Vec2 foot = icicle->Position();
-        const auto crowds = [&](Vec2 spot) { return (spot - foot).LengthSquared() < clearance * clearance; };
-        if (std::ranges::any_of(placed, crowds)) icicle->Object().DestroyNow();
-    }
+    ClearOrnamentsOff<Icicle>(placed, [](Vec2 off) { return off.LengthSquared() < 2 * 2; });
+    ClearOrnamentsOff<EarthSprout>(placed, [](Vec2 off) { return std::abs(off.x) < 2 && off.y > -3.5f && off.y < 2; });
 }
 
 void LayPaths() {
@@ -251,7 +261,7 @@ Routine LevelGenerator::Generate(Ref<Component> inst, int width, int height) {
         [&] { secondPass.Decorate(2); }, [&] { secondPass.Decorate(3); },
         [] {
             Decoration::ClearGlobalPositions();
-            ClearIciclesOffPlacedThings();
+            ClearOrnamentsOffPlacedThings();
         },
         ProgressText::ShowNext, [] { Floor().InitLayerVertices(true); },
         [] { WallGenerator::GenerateWalls(Floor(), &Container()); },

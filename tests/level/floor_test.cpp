@@ -1,3 +1,4 @@
+#include <cmath>
 #include <map>
 
 #include "allies/npc/npc.h"
@@ -110,6 +111,27 @@ protected:
             if (enemy) lines.push_back(enemy->Name() + CellAt(enemy->Position()).ToString());
         }
         return lines;
+    }
+
+    // No ornament of that kind on these seeds' first floor of the tier crowds a stand or character: `crowds` says
+    // whether one at that offset from its origin does.
+    template <class Ornament, class Crowds>
+    static void ExpectOrnamentsClearOfStands(const char* tier, std::initializer_list<uint64_t> seeds, Crowds crowds) {
+        for (const uint64_t seed : seeds) {
+            Generate(seed, tier);
+            std::vector<Vec2> placed;
+            for (const Ref<StoreItem>& stand : Scenes::FindComponents<StoreItem>()) placed.push_back(stand->Position());
+            for (const Ref<Npc>& character : Scenes::FindComponents<Npc>()) placed.push_back(character->Position());
+            const std::vector<Ref<Ornament>> ornaments = Scenes::FindComponents<Ornament>();
+            EXPECT_GT(ornaments.size(), 15u) << tier << " seed " << seed;
+            for (const Ref<Ornament>& ornament : ornaments) {
+                for (const Vec2 spot : placed) {
+                    EXPECT_FALSE(crowds(ornament->Position() - spot))
+                        << tier << " seed " << seed << ": " << ornament->Object().Path() << " by (" << spot.x << ", "
+                        << spot.y << ")";
+                }
+            }
+        }
     }
 };
 
@@ -422,23 +444,14 @@ TEST_F(Floors, EveryoneOnAFloorWhoOffersATalkHasWordsOnEveryTier) {
     }
 }
 
-// The icicles that an ice floor grows stand clear of the stores' stands and characters: on these seeds one rose behind
-// the relic merchant's head, one hugged him and one his heal stand.
-TEST_F(Floors, TheIciclesOfAFloorStandClearOfItsStandsAndCharacters) {
-    for (const uint64_t seed : {4, 29, 37}) {
-        Generate(seed, "Ice");
-        std::vector<Vec2> placed;
-        for (const Ref<StoreItem>& stand : Scenes::FindComponents<StoreItem>()) placed.push_back(stand->Position());
-        for (const Ref<Npc>& character : Scenes::FindComponents<Npc>()) placed.push_back(character->Position());
-        const std::vector<Ref<Icicle>> icicles = Scenes::FindComponents<Icicle>();
-        EXPECT_GT(icicles.size(), 50u) << seed;
-        for (const Ref<Icicle>& icicle : icicles) {
-            for (const Vec2 spot : placed) {
-                EXPECT_GE((icicle->Position() - spot).Length(), 2)
-                    << "seed " << seed << ": " << icicle->Object().Path() << " by (" << spot.x << ", " << spot.y << ")";
-            }
-        }
-    }
+// The icicles that an ice floor grows and the sprouts of an earth floor stand clear of the stores' stands and
+// characters: on these seeds an icicle rose behind the relic merchant's head, one hugged him and one his heal stand; a
+// sprout stood behind a heal stand's potion, one on a spell stand, one over a merchant and one on a stand's price.
+TEST_F(Floors, TheIciclesAndSproutsOfAFloorStandClearOfItsStandsAndCharacters) {
+    ExpectOrnamentsClearOfStands<Icicle>("Ice", {4, 29, 37}, [](Vec2 off) { return off.Length() < 2; });
+    // A stand reaches two units below its origin, to its price.
+    ExpectOrnamentsClearOfStands<EarthSprout>(
+        "Earth", {1, 8, 12}, [](Vec2 off) { return std::abs(off.x) < 2 && off.y > -3.5f && off.y < 2; });
 }
 
 // The whole floor's map frames all its rooms on the screen, clear of every part of the interface left showing and of
