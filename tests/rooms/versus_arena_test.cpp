@@ -31,6 +31,7 @@
 #include "support/engine_fixture.h"
 #include "support/game_fixture.h"
 #include "ui/hud/game_ui.h"
+#include "ui/hud/play_interface.h"
 
 namespace {
 
@@ -71,7 +72,8 @@ protected:
     }
 };
 
-// Three wins of five take the match; a round in which both fall counts for nobody and does not move the round on.
+// Three wins of five take the match; a round in which both fall counts for nobody and does not move the round on. The
+// question after a match puts the on-screen controls away until it is answered.
 TEST_F(VersusArenaTest, AMatchEndsAtThreeWinsADrawCountsForNobodyAndARematchStartsAfresh) {
     const Ref<PvpController> arena = EnterArena("DefaultRoom");
     ASSERT_TRUE(arena);
@@ -95,9 +97,12 @@ TEST_F(VersusArenaTest, AMatchEndsAtThreeWinsADrawCountsForNobodyAndARematchStar
     EXPECT_EQ(TokensOf("P1WinCount"), 3u);
     EXPECT_EQ(TokensOf("P2WinCount"), 1u);
     ASSERT_TRUE(RunUntil([] { return Scenes::Find("PvpController/PvPUI/ButtonPrompts") != nullptr; }, 5));
+    // The question puts away the on-screen stick and buttons, which would lie under it, until it is answered.
+    EXPECT_TRUE(PlayInterface::CoversTouchControls());
 
     arena->NetSendResult(0);
     WaitForRound(*arena);
+    EXPECT_FALSE(PlayInterface::CoversTouchControls());
     EXPECT_EQ(arena->playerWinCounts[0] + arena->playerWinCounts[1], 0);
     EXPECT_EQ(TokensOf("P1WinCount") + TokensOf("P2WinCount"), 0u);
     EXPECT_EQ(Roster::activePlayers.size(), 2u);

@@ -27,6 +27,7 @@
 #include "rooms/versus/pvp_controller.h"
 #include "services/widgets/input_mode.h"
 #include "ui/hud/game_ui.h"
+#include "ui/hud/play_interface.h"
 
 class InputDevice;
 
@@ -61,6 +62,8 @@ void PvpController::ShowButtonPrompts(const Player* winner) {
     constexpr Vec2 withHints{216, 62}, buttonsOnly{216, 40};
     Layout::Of(*buttonPrompts).SetSize(onPad ? withHints : buttonsOnly);
     buttonPrompts->SetActive(true);
+    // The players stand still until it is answered, and the on-screen stick and buttons would lie under it.
+    PlayInterface::Cover(*this, {.lowerHud = false, .cornerButtons = false, .pauseButton = false, .notices = false});
 }
 
 Routine PvpController::RestartPrompt(int winnerID) {
@@ -123,6 +126,7 @@ void PvpController::StageReset(bool full) {
             for (const Ref<SceneObject>& token : area->Children()) token->DestroyNow();
         }
         if (buttonPrompts) buttonPrompts->SetActive(false);
+        PlayInterface::Uncover(*this);
         TimerService::Stop(std::exchange(skillSpawnStopwatchID, -1));
         LootManager::Reset();
     }
