@@ -59,27 +59,10 @@ namespace {
 constexpr int fullHeal = 9999;
 bool Within(Vec2 a, Vec2 b, float reach) { return Distance(a, b) <= reach; }
 
-// Whether the player stands by one of the characters of that kind in this scene, as at home by the relic chest.
-template <class Character>
-bool StandsBy(const Player& player) {
-    const auto characters = Scenes::FindComponents<Character>();
-    return std::ranges::any_of(characters, [&](const Ref<Character>& character) {
-        return character->Object().IsActive() && Within(character->Position(), player.Position(), reachOfACopy);
-    });
-}
-
 // The arcana of that id that the player of that number holds, where there are both.
 Ref<Player::SkillState> SkillOf(int playerID, const std::string& skillID) {
     const Player* player = Roster::ActivePlayer(playerID);
     return player ? player->GetSkill(skillID) : nullptr;
-}
-
-// The doctor by whom that player stands.
-Ref<DoctorNpc> DoctorBy(const Player& patient) {
-    for (const Ref<DoctorNpc>& doctor : Scenes::FindComponents<DoctorNpc>()) {
-        if (doctor->Object().IsActive() && Within(doctor->Position(), patient.Position(), reachOfACopy)) return doctor;
-    }
-    return nullptr;
 }
 
 }  // namespace
@@ -132,7 +115,7 @@ NET_RELAY(TransportObject, SetPlayerDrop, OnPlayerDrop, (const std::string& item
 NET_COMMAND(TransportObject, SetChangeSkill, (const std::string& json, int playerID)) {
     if (const Player* player = self.SendingPartner(); player && Globals::InGameScene()) {
         const auto slots = BuildMessages::SkillChangeInfo::FromJson(json);
-        const bool atStore = StandsBy<StoreNPC>(*player);
+        const bool atStore = CharacterBy<StoreNPC>(*player);
         const Ref<Player::SkillState>& reserve = player->stockSkill;
         for (int slot = 0; slot < Player::maxSkillCount; ++slot) {
             if (slots.id[slot].empty()) continue;
@@ -171,7 +154,7 @@ NET_REMOTE_CALL(TransportObject, GetChangeSkill, (const std::string& json, int p
 // give the relic of the loadout that it takes.
 NET_COMMAND(TransportObject, SetChangeItem, (const std::string& itemID)) {
     if (const Player* player = self.SendingPartner()) {
-        if (!StandsBy<MimicNpc>(*player) && !StandsBy<LoadoutNpc>(*player))
+        if (!CharacterBy<MimicNpc>(*player) && !CharacterBy<LoadoutNpc>(*player))
             throw WireError("the player does not stand at the relic chest or the loadouts");
         if (!LootManager::completeItemDict().contains(itemID) || Item::IsCursedItem(itemID) ||
             !Item::IsUnlocked(itemID, false))
@@ -195,7 +178,7 @@ NET_REMOTE_CALL(TransportObject, GetChangeItem, (const std::string& itemID)) {
 // The wardrobe at home, or a loadout taken there, dresses a player in an outfit that the party has.
 NET_COMMAND(TransportObject, SetChangeWardrobe, (const std::string& outfitID)) {
     if (const Player* player = self.SendingPartner()) {
-        if (!StandsBy<WardrobeNpc>(*player) && !StandsBy<LoadoutNpc>(*player))
+        if (!CharacterBy<WardrobeNpc>(*player) && !CharacterBy<LoadoutNpc>(*player))
             throw WireError("the player does not stand at the wardrobe or the loadouts");
         if (!Outfit::OutfitIsAvailable(outfitID)) throw WireError("it asks for an outfit that the party does not have");
     }
@@ -267,7 +250,7 @@ NET_COMMAND(TransportObject, SetSkillLevelBought, (int playerID, const std::stri
     self.RequireSendersPlayer(playerID);
     const Ref<Player::SkillState> skill = SkillOf(playerID, skillID);
     if (!skill) throw WireError("the player has no such arcana");
-    if (const Player* buyer = self.SendingPartner(); buyer && StandsBy<StoreNPC>(*buyer))
+    if (const Player* buyer = self.SendingPartner(); buyer && CharacterBy<StoreNPC>(*buyer))
         SkillStorePurchase::PayForNextLevel(*skill);
     Net::OnSkillLevel(&self, playerID, skillID, skill->currentLevel);
 }
@@ -307,7 +290,7 @@ NET_REMOTE_CALL(TransportObject, OnBankerTrade, (int playerID, int platinum), Ne
 NET_COMMAND(TransportObject, SetPrescription, (int playerID, bool useToken, const std::string& fee), NetOfFloor) {
     self.RequireSendersPlayer(playerID);
     const Player* patient = Roster::ActivePlayer(playerID);
-    const Ref<DoctorNpc> doctor = patient ? DoctorBy(*patient) : nullptr;
+    const Ref<DoctorNpc> doctor = patient ? CharacterBy<DoctorNpc>(*patient) : nullptr;
     // The host's own doctor took its player's word already.
     if (!doctor || (self.IsPartner() && !doctor->ServesTo(*patient, useToken, fee)))
         throw WireError("no doctor here serves the player");
@@ -318,7 +301,7 @@ NET_REMOTE_CALL(TransportObject, OnPrescription,
                 (int playerID, bool useToken, const std::string& fee, const std::string& relic), NetOfFloor) {
     self.RequireSendersPlayer(playerID);
     Player* patient = Roster::ActivePlayer(playerID);
-    const Ref<DoctorNpc> doctor = patient ? DoctorBy(*patient) : nullptr;
+    const Ref<DoctorNpc> doctor = patient ? CharacterBy<DoctorNpc>(*patient) : nullptr;
     if (!doctor) throw WireError("no doctor here serves the player");
     doctor->Prescribe(*patient, useToken, fee, relic);
 }
@@ -357,7 +340,7 @@ NET_COMMAND(TransportObject, OutfitMerchantNpcBuy, (int playerID)) {
     const Ref<OutfitMerchantNpc> merchant = Scenes::FindComponent<OutfitMerchantNpc>();
     const Player* buyer = Roster::ActivePlayer(playerID);
     if (!merchant || !buyer) throw WireError("no outfit merchant here lends a cloak");
-    if (self.IsPartner() && !StandsBy<OutfitMerchantNpc>(*buyer))
+    if (self.IsPartner() && !CharacterBy<OutfitMerchantNpc>(*buyer))
         throw WireError("the player does not stand at the outfit merchant");
     merchant->ChargeFor(*buyer);
     Net::OnNetOutfitMerchantNpc(&self, playerID);

@@ -497,25 +497,12 @@ void SlotsNpc::SpawnReward(RollType symbol) {
 
 // -- The card dealer and the slot machine on two devices
 
-namespace {
-
-// The card dealer by whom that player stands, on this device.
-Ref<ShufflerNpc> DealerBy(const Player& shopper) {
-    for (const Ref<ShufflerNpc>& dealer : Scenes::FindComponents<ShufflerNpc>()) {
-        if (dealer->Object().IsActive() && Distance(dealer->Position(), shopper.Position()) <= reachOfACopy)
-            return dealer;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 // A player's fee for the card dealer: the host deals only where it has yet to deal and the player can pay, and tells
 // both devices how the cards lie.
 NET_COMMAND(TransportObject, SetCardShuffle, (int playerID, bool useToken, const std::string& fee), NetOfFloor) {
     self.RequireSendersPlayer(playerID);
     const Player* shopper = Roster::ActivePlayer(playerID);
-    const Ref<ShufflerNpc> dealer = shopper ? DealerBy(*shopper) : nullptr;
+    const Ref<ShufflerNpc> dealer = shopper ? CharacterBy<ShufflerNpc>(*shopper) : nullptr;
     if (!dealer || !dealer->DealsTo(*shopper, useToken, fee))
         throw WireError("no card dealer here deals to the player");
     Net::OnCardShuffle(&self, playerID, useToken, fee, OwnDraws().Next());
@@ -525,7 +512,7 @@ NET_REMOTE_CALL(TransportObject, OnCardShuffle,
                 (int playerID, bool useToken, const std::string& fee, uint32_t drawSeed), NetOfFloor) {
     self.RequireSendersPlayer(playerID);
     Player* shopper = Roster::ActivePlayer(playerID);
-    const Ref<ShufflerNpc> dealer = shopper ? DealerBy(*shopper) : nullptr;
+    const Ref<ShufflerNpc> dealer = shopper ? CharacterBy<ShufflerNpc>(*shopper) : nullptr;
     if (!dealer) throw WireError("no card dealer here deals to the player");
     dealer->Deal(*shopper, useToken, fee, Rng(drawSeed));
 }
