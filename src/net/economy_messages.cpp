@@ -88,10 +88,15 @@ NET_COMMAND(TransportObject, SetPickupItem, (const PoolInfo& pickup), NetOfFloor
         if (!takenByEither && pickup.givePlayerID != self.PlayerIndex())
             throw WireError("it claims a pickup for the other device's player");
         const Player* taker = Roster::ActivePlayer(pickup.givePlayerID);
-        const Entity* toucher = pickup.poolType == PickupPool::SoulPowerup && Ghost::currentGhost &&
-                                        Ghost::currentGhost->parentPlayer.Get() == taker
-                                    ? static_cast<const Entity*>(Ghost::currentGhost.Get())
-                                    : taker;
+        const Entity* toucher = taker;
+        if (pickup.poolType == PickupPool::SoulPowerup) {
+            // Only a ghost gathers souls: one that comes once it has risen is late, and one for a player who has not
+            // fallen is no touch of the host's.
+            const Ref<Ghost>& ghost = Ghost::currentGhost;
+            if (!taker || !ghost || ghost->parentPlayer.Get() != taker)
+                throw WireError("it gives a soul to a player that has no ghost here");
+            toucher = ghost.Get();
+        }
         if (!toucher || !Within(toucher->Position(), found->Position(), reachOfACopy))
             throw WireError("the pickup lies out of the player's reach");
     }
@@ -294,6 +299,8 @@ NET_COMMAND(TransportObject, SetPrescription, (int playerID, bool useToken, cons
     // The host's own doctor took its player's word already.
     if (!doctor || (self.IsPartner() && !doctor->ServesTo(*patient, useToken, fee)))
         throw WireError("no doctor here serves the player");
+    // Written here at once, as the host's own is: an ask that comes before this one's word has come back is too late.
+    doctor->prescriptionWritten = true;
     Net::OnPrescription(&self, playerID, useToken, fee, doctor->RelicFor(*patient, OwnDraws()));
 }
 

@@ -7,6 +7,7 @@
 
 #include "allies/minions/basic_minion.h"
 #include "allies/npc/home/player_room_npcs.h"
+#include "allies/npc/npc.h"
 #include "allies/npc/services/chance_npcs.h"
 #include "allies/npc/services/currency_npcs.h"
 #include "allies/npc/services/outfit_npcs.h"
@@ -386,7 +387,8 @@ TEST_F(PeerTest, AGuestsClaimThatTheHostDidNotSeeIsRefused) {
 }
 
 // A guest reports what its own player takes, and a mana orb or a soul as it sees either player or its ghost touch it:
-// the host gave the host's player a heart, an arcana or a relic at a guest's word. Each pickup lies six units off, in
+// the host gave the host's player a heart, an arcana or a relic at a guest's word, and a soul to a player who had no
+// ghost. Each pickup lies six units off, in
 // the player's reach and out of the range from which it homes in on anyone.
 TEST_F(PeerTest, AGuestClaimsForTheHostsPlayerOnlyAManaOrbOrASoul) {
     Time::SetScale(0);  // So that no pickup flies or is touched on the host on its own.
@@ -413,7 +415,10 @@ TEST_F(PeerTest, AGuestClaimsForTheHostsPlayerOnlyAManaOrbOrASoul) {
                                                     {PickupPool::SkillDrop, "FlameStrikeBasic", 1, true},
                                                     {PickupPool::SkillDrop, "FlameStrikeBasic", 0, false},
                                                     {PickupPool::ItemDrop, "DamageUp", 1, true},
-                                                    {PickupPool::ItemDrop, "DamageUp", 0, false}}) {
+                                                    {PickupPool::ItemDrop, "DamageUp", 0, false},
+                                                    // Neither player has fallen, so no ghost gathers souls.
+                                                    {PickupPool::SoulPowerup, "", 1, false},
+                                                    {PickupPool::SoulPowerup, "", 0, false}}) {
         SCOPED_TRACE(EnumName(pool) + " for player " + std::to_string(playerID));
         EXPECT_EQ(claim(pool, id, playerID, off), taken);
     }
@@ -529,6 +534,32 @@ TEST_F(PeerTest, TheDoctorServesOnceAtTheHostsWordAndBothDevicesGiveTheRelic) {
     // With the token in hand the player could pay again: only what was served already turns it away.
     ASSERT_TRUE(guest->inventory->AddItem("TokenDoctor"));
     EXPECT_THROW(Net::SetPrescription.Run(*partner, 1, true, ""), WireError) << "once";
+}
+
+// The doctor and the card dealer serve once for the party, and the host promises the service as it takes an ask: a
+// second ask that came before the first one's word had come back was taken too, and the player paid twice.
+TEST_F(PeerTest, ADoctorOrADealerTakesNoSecondAskBeforeItsWordComesBack) {
+    const std::vector<std::tuple<std::string, std::string, std::function<void(bool, const std::string&)>>> services = {
+        {"Npcs/DoctorNpc", "TokenDoctor",
+         [&](bool useToken, const std::string& fee) { Net::SetPrescription.Run(*partner, 1, useToken, fee); }},
+        {"Npcs/ShufflerNpc", "TokenShuffler",
+         [&](bool useToken, const std::string& fee) { Net::SetCardShuffle.Run(*partner, 1, useToken, fee); }},
+    };
+    for (const auto& [what, token, ask] : services) {
+        const Ref<Npc> server = Instantiate<Npc>(what, {.position = guest->Position() + Vec2(1.2f, 0)});
+        ASSERT_TRUE(server) << what;
+        RunFrames(2);
+        const std::string fee = ServiceNpc::ArcanaFee(*guest);
+        ASSERT_FALSE(fee.empty()) << what;
+        ASSERT_TRUE(guest->inventory->AddItem(token)) << what;
+        ask(true, "");
+        EXPECT_THROW(ask(false, fee), WireError) << what;
+        RunFrames(2);
+        EXPECT_FALSE(guest->inventory->ContainsItem(token)) << what;
+        EXPECT_TRUE(guest->HasSkill(fee)) << what << ": paid twice";
+        server->Object().Destroy();
+        RunFrames(1);
+    }
 }
 
 // The challenger's fight is the party's: the host gives it once, to a player who stands by it, and both devices open

@@ -503,8 +503,11 @@ NET_COMMAND(TransportObject, SetCardShuffle, (int playerID, bool useToken, const
     self.RequireSendersPlayer(playerID);
     const Player* shopper = Roster::ActivePlayer(playerID);
     const Ref<ShufflerNpc> dealer = shopper ? CharacterBy<ShufflerNpc>(*shopper) : nullptr;
-    if (!dealer || !dealer->DealsTo(*shopper, useToken, fee))
+    // The host's own dealer took its player's word already.
+    if (!dealer || (self.IsPartner() && dealer->cardShuffleInitiated) || !dealer->DealsTo(*shopper, useToken, fee))
         throw WireError("no card dealer here deals to the player");
+    // Begun here at once, as the host's own is: an ask that comes before this one's word has come back is too late.
+    dealer->cardShuffleInitiated = true;
     Net::OnCardShuffle(&self, playerID, useToken, fee, OwnDraws().Next());
 }
 
