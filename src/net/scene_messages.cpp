@@ -16,13 +16,12 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "game/flow/next_level_loader.h"
-#include "game/flow/run_progress.h"
 #include "game/flow/scene_names.h"
 #include "game/level_loading.h"
 #include "game/level_route.h"
-#include "game/run_counters.h"
 #include "level/minimap/compass_indicator_type.h"
 #include "net/battle_server_manager.h"
+#include "net/copy_reach.h"
 #include "net/player_sync.h"
 #include "net/records.h"
 #include "rooms/boss/boss_room.h"
@@ -30,12 +29,15 @@
 #include "rooms/portals/exit_portal.h"
 #include "rooms/portals/portal.h"
 #include "rooms/survival/survival_room.h"
+#include "ui/menus/death_summary.h"
 #include "ui/menus/level_summary.h"
 
 NET_SENDS(TransportObject, OnEnterNextScene, ());
 NET_SENDS(TransportObject, GetGameProgressChange, (const std::string& json));
 NET_SENDS(TransportObject, OnChangeScene, (const DataInfo& change));
 NET_SENDS(TransportObject, OnLevelChange, (const std::string& levelName));
+NET_SENDS(TransportObject, OnSetDeathNext, (int option));
+NET_SENDS(TransportObject, OnBossRoomEventTrigger, (int playerID));
 NET_SENDS(TransportObject, SetRunSeed, (uint64_t runSeed));
 NET_SENDS(TransportObject, SetSpawnEnemyInfo, (const std::string& json));
 
@@ -64,33 +66,24 @@ static void TellRunSeed() {
     if (const Ref<TransportObject> self = BattleServerManager::Self()) Net::SetRunSeed(self, Random::RunSeed());
 }
 
-// A guest's word may take both devices to any scene of the game but a win that the host's run has not come to: the
-// ending files the run as won, with its time, in the best runs and the achievements of the host's saved files.
-static void RequireRunAtItsEnd(bool fromPartner, std::string_view scene) {
-    if (BattleServerManager::IsHost() && fromPartner && SceneNames::EndsRun(scene) &&
-        RunCounters::tierCount < RunCounters::MaxTierCount())
-        throw WireError("it ends a run that the host has not brought to its last hall");
-}
-
-// Going home from anywhere but the town, to the title or to the tutorial starts the run over and forgets it, checkpoint
-// and all: a guest's word may take both devices so only where the host's own way would lead.
-static void RequireRunKept(bool fromPartner, std::string_view scene, bool wayHere) {
-    if (BattleServerManager::IsHost() && fromPartner && RunProgress::ForgetsRun(scene, Scenes::Active()) && !wayHere)
-        throw WireError("it forgets a run that no way of the host's scene leaves");
-}
-
 // Whether an exit of this scene leads there, as it would choose on being taken.
 static bool AnExitHereLeadsTo(std::string_view scene) {
     return std::ranges::any_of(Scenes::FindComponents<NextLevelLoader>(), [&](const Ref<NextLevelLoader>& exit) {
+        // The versus lobby's portals load the arena on each device, with no change of scene.
+        if (exit.As<PvpStageLoader>()) return false;
         return (exit->nextLevelName.empty() ? NextLevelLoader::ChooseNextScene() : exit->nextLevelName) == scene;
     });
 }
 
+// A guest's word takes both devices only where a way of the host's scene leads: not past floors and bosses that the
+// run has yet to meet, nor home from a floor, which starts the run over and forgets its checkpoint, nor to the ending
+// before the last hall, which files the run as won, with its time, in the best runs and the achievements of the host's
+// saved files. A word that comes once the host has left the scene that it was sent from is late, and moves nobody on.
 NET_COMMAND(TransportObject, SendChangeScene, (const DataInfo& change), NetBeginsFloor) {
     const std::optional<std::string_view> scene = SceneNames::SceneOfChange(change.info);
     if (!scene) throw WireError("it names no scene of the game");
-    RequireRunAtItsEnd(self.IsPartner(), *scene);
-    RequireRunKept(self.IsPartner(), *scene, self.IsPartner() && AnExitHereLeadsTo(*scene));
+    if (BattleServerManager::IsHost() && self.IsPartner() && !AnExitHereLeadsTo(*scene))
+        throw WireError("no way of the host's scene leads there");
     Net::OnChangeScene(&self, change);
 }
 
@@ -202,7 +195,17 @@ NET_REMOTE_CALL(TransportObject, PortalTeleportPlayer, (const std::string& porta
     if (const auto portal = FindNamed<Portal>(portalName)) portal->TeleportPlayer();
 }
 
-NET_RELAY(TransportObject, BossRoomEventTrigger, OnBossRoomEventTrigger, (int playerID), NetOfFloor) {
+// The host's own trigger sees the guest's copy come in, so a guest's word of it is taken only where that copy stands at
+// the trigger of an arena that has yet to seal.
+NET_COMMAND(TransportObject, BossRoomEventTrigger, (int playerID), NetOfFloor) {
+    self.RequireSendersPlayer(playerID);
+    const Ref<BossRoomEventHandler> room = Scenes::FindComponent<BossRoomEventHandler>();
+    if (const Player* player = self.SendingPartner(); player && (!room || !room->OpensTo(*player, reachOfACopy)))
+        throw WireError("no arena here opens to the player");
+    Net::OnBossRoomEventTrigger(&self, playerID);
+}
+
+NET_REMOTE_CALL(TransportObject, OnBossRoomEventTrigger, (int playerID), NetOfFloor) {
     self.RequireSendersPlayer(playerID);
     if (const auto room = Scenes::FindComponent<BossRoomEventHandler>()) room->NetBossTrigger(playerID);
 }
@@ -223,14 +226,16 @@ NET_RELAY(TransportObject, SetGoHome, GetGoHome, ()) {
     altar->Close();
 }
 
-// The mirror at home leads into the tutorial, and the tutorial's and the museum's button to skip lead home.
+// The mirror at home leads into the tutorial, and the tutorial's and the museum's button to skip lead home: a guest's
+// word takes both devices only along one of those ways from the host's scene.
+static bool IsWayOfTheTutorial(std::string_view to, std::string_view from) {
+    return to == "Tutorial" ? from == "PlayerRoom" : to == "PlayerRoom" && (from == "Tutorial" || from == "Epilogue");
+}
+
 NET_COMMAND(TransportObject, LevelChange, (const std::string& levelName), NetBeginsFloor) {
     if (!SceneNames::IsKnown(levelName)) throw WireError("it names no scene of the game");
-    RequireRunAtItsEnd(self.IsPartner(), levelName);
-    const std::string_view here = Scenes::Active();
-    RequireRunKept(self.IsPartner(), levelName,
-                   levelName == "Tutorial" ? here == "PlayerRoom"
-                                           : levelName == "PlayerRoom" && (here == "Tutorial" || here == "Epilogue"));
+    if (BattleServerManager::IsHost() && self.IsPartner() && !IsWayOfTheTutorial(levelName, Scenes::Active()))
+        throw WireError("no way to or from the tutorial leads there from the host's scene");
     Net::OnLevelChange(&self, levelName);
 }
 
@@ -240,6 +245,17 @@ NET_REMOTE_CALL(TransportObject, OnLevelChange, (const std::string& levelName), 
     LoadLevel(levelName);
 }
 
-NET_RELAY(TransportObject, SetDeathNext, OnSetDeathNext, (int option)) {
+// The death summary's choice, which each device's summary takes as it comes back. A choice that the host's summary
+// does not take (none shows, or one was taken) would wait and lead the next summary away as it opened.
+NET_COMMAND(TransportObject, SetDeathNext, (int option)) {
+    const Ref<DeathSummaryUI> summary = DeathSummaryUI::Instance();
+    if (!summary || !summary->PassesChoice(option)) {
+        if (self.IsPartner()) throw WireError("no death summary of the host's waits for that choice");
+        return;
+    }
+    Net::OnSetDeathNext(&self, option);
+}
+
+NET_REMOTE_CALL(TransportObject, OnSetDeathNext, (int option)) {
     TransportObject::HostObject().deathLevelIndex = option;
 }

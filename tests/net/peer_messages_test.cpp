@@ -100,10 +100,12 @@
 #include "rooms/challenge/challenge_merchant.h"
 #include "rooms/destructibles/destructible.h"
 #include "rooms/destructibles/treasure_chest.h"
+#include "rooms/portals/exit_portal.h"
 #include "support/engine_fixture.h"
 #include "support/game_fixture.h"
 #include "support/log_recorder.h"
 #include "ui/dialog/dialog_manager.h"
+#include "ui/menus/death_summary.h"
 #include "ui/menus/character_select.h"
 #include "ui/menus/level_summary.h"
 #include "ui/store/skill_store_purchase.h"
@@ -139,6 +141,8 @@ NET_SENDS(TransportObject, OnPlaceFound, (int place));
 NET_SENDS(TransportObject, OnPlayer1HealthChange, (int health));
 NET_SENDS(TransportObject, OnPlayer2HealthChange, (int health));
 NET_SENDS(TransportObject, OnSetDeathNext, (int option));
+NET_SENDS(TransportObject, SetDeathNext, (int option));
+NET_SENDS(TransportObject, BossRoomEventTrigger, (int playerID));
 NET_SENDS(TransportObject, OnSkipCredits, ());
 NET_SENDS(TransportObject, ReCallMapCreatedState, ());
 NET_SENDS(TransportObject, SetArcanaTaken, (int playerID, const std::string& skillID));
@@ -582,6 +586,52 @@ TEST_F(PeerTest, TheChallengeIsTakenOnceAtTheHostsWordAndOpensOnBothDevices) {
     EXPECT_FALSE(merchant->spriteObject->IsActiveSelf());
     EXPECT_TRUE(merchant->challengeRoom->IsActiveSelf());
     EXPECT_EQ(ArcanaOf(*guest).at(0), "") << "its basic attack, taken for the fight";
+}
+
+// A guest's player opens a boss's arena, which seals both players in with the boss, only where the host's copy stands
+// at its trigger: a guest's word of it from anywhere began the fight and brought the host's player there.
+TEST_F(PeerTest, AGuestsPlayerOpensABossArenaOnlyAtItsTrigger) {
+    LoadLevel("FireBossLevel");
+    Net::ReCallMapCreatedState.Run(*partner);
+    ASSERT_TRUE(RunUntil([] { return !IsChangingScene() && Scenes::FindComponent<BossRoomEventHandler>(); }, 60));
+    const Ref<BossRoomEventHandler> room = Scenes::FindComponent<BossRoomEventHandler>();
+    room->playBossDialog = false;
+    guest = Roster::ActivePlayer(1);
+    ASSERT_TRUE(guest);
+    const Ref<SceneObject> trigger = Scenes::Find("BossRoom");
+    const Vec2 at = trigger->Position() + trigger->Get<Collider>()->Offset();
+    // The copy stands where the guest last reported it, which the frames between would bring it back to.
+    guest->SetPosition(at + Vec2(0, -40));
+    EXPECT_THROW(Net::BossRoomEventTrigger.Run(*partner, 1), WireError) << "far from it";
+    // Short of the trigger, as a copy trails its player, so that the host's own trigger does not see it.
+    guest->SetPosition(at + Vec2(0, -5));
+    EXPECT_THROW(Net::BossRoomEventTrigger.Run(*partner, 0), WireError) << "the host's player";
+    EXPECT_FALSE(room->Triggered());
+    Net::BossRoomEventTrigger.Run(*partner, 1);
+    RunFrames(2);
+    EXPECT_TRUE(room->Triggered());
+    EXPECT_THROW(Net::BossRoomEventTrigger.Run(*partner, 1), WireError) << "once sealed";
+}
+
+// The death summary's choice goes to both devices only while the host's summary shows, and only the first: a guest's
+// word of one before any death waited and led the host's next summary to the title as it opened, and so did a second
+// choice, sent as the first went round.
+TEST_F(PeerTest, ADeathSummarysChoiceIsTakenWhileItShowsAndOnce) {
+    const Ref<TransportObject> hosts = BattleServerManager::Server();
+    EXPECT_THROW(Net::SetDeathNext.Run(*partner, 2), WireError) << "before any death";
+    RunFrames(2);
+    EXPECT_EQ(hosts->deathLevelIndex, 0);
+    const Ref<DeathSummaryUI> summary = DeathSummaryUI::Instance();
+    ASSERT_TRUE(summary);
+    summary->Activate();
+    RunFrames(1);
+    EXPECT_THROW(Net::SetDeathNext.Run(*partner, 3), WireError) << "no choice of the summary's";
+    Net::SetDeathNext.Run(*partner, 1);
+    EXPECT_THROW(Net::SetDeathNext.Run(*partner, 2), WireError) << "a second choice";
+    RunFrames(2);
+    EXPECT_EQ(hosts->deathLevelIndex, 1);
+    summary->Deactivate();
+    hosts->deathLevelIndex = 0;
 }
 
 // The host digests what both devices share once a second of play, and the guest compares it with its own as it comes:
@@ -1382,39 +1432,25 @@ TEST_F(PeerTest, TheHostTakesNoneOfItsOwnDecisionsFromAGuest) {
     EXPECT_EQ(LevelRoute::levelNameList, order);
 }
 
-// A guest's word of a change of scene goes anywhere of the game but to an ending that the host's run has not reached:
-// the ending files the run as won, and a guest's word of it as a run began gave the host's saved files a run won in
-// seconds, with the achievement for a fast one.
-TEST_F(PeerTest, AGuestTakesNobodyToAnEndingThatTheHostsRunHasNotReached) {
-    EXPECT_THROW(Net::LevelChange.Run(*partner, "Ending"), WireError);
-    EXPECT_THROW(Net::SendChangeScene.Run(*partner, {.info = "Ending"}), WireError);
-    RunFrames(5);
-    EXPECT_NE(Scenes::Active(), "Ending");
-    EXPECT_FALSE(BattleServerManager::Server()->SceneDataInfo);
-    EXPECT_FALSE(GameDataManager::gameVars.GetRunEntries()[0]);
-    EXPECT_FALSE(GameDataManager::gameData.GetAchievementData(Achievement::SpeedRun).isUnlock);
-
-    // From the last hall on, the ending is the run's.
-    RunCounters::tierCount = RunCounters::MaxTierCount();
-    Net::SendChangeScene.Run(*partner, {.info = "Ending"});
-    RunFrames(1);
-    EXPECT_EQ(BattleServerManager::Server()->SceneDataInfo.value_or(DataInfo()).info, "Ending");
-    RunCounters::tierCount = 0;
-}
-
-// Going home from a floor, or into the tutorial, starts the run over and forgets its checkpoint. A guest's word of a
-// change of scene took both devices there from anywhere, and the host's saved run was gone; now it goes only where a
-// way of the host's scene leads, as the floor's own way on does.
-TEST_F(PeerTest, AGuestsWordForgetsNoRunThatTheHostsWayDoesNot) {
+// A guest's word of a change of scene goes only where a way of the host's scene leads. It took both devices to the
+// ending as a run began, which gave the host's saved files a run won in seconds with the achievement for a fast one;
+// home from a floor or into the tutorial, which started the run over and forgot its checkpoint; and on past the floors
+// and bosses of the run, or to the next floor before the exit room had opened its way.
+TEST_F(PeerTest, AGuestsWordTakesNobodyWhereNoWayOfTheHostsSceneLeads) {
     LoadLevel("Fire");
     Net::ReCallMapCreatedState.Run(*partner);
     ASSERT_TRUE(RunUntil([] { return !IsChangingScene() && Entity::worldTileGrid; }, 60));
     GameDataManager::gameLevelData.hasGameLevelData = true;
     GameDataManager::SaveGameLevelData();
+    const std::string onward = NextLevelLoader::ChooseNextScene();
     const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"the ending by an exit", [&] { Net::SendChangeScene.Run(*partner, {.info = "Ending"}); }},
+        {"the ending by the skip button", [&] { Net::LevelChange.Run(*partner, "Ending"); }},
         {"home by an exit", [&] { Net::SendChangeScene.Run(*partner, {.info = "PlayerRoom"}); }},
         {"home by the skip button", [&] { Net::LevelChange.Run(*partner, "PlayerRoom"); }},
         {"the tutorial", [&] { Net::LevelChange.Run(*partner, "Tutorial"); }},
+        {"the last hall", [&] { Net::SendChangeScene.Run(*partner, {.info = "FinalBossLevel"}); }},
+        {"the next floor before its way opens", [&] { Net::SendChangeScene.Run(*partner, {.info = onward}); }},
     };
     for (const auto& [what, change] : changes) EXPECT_THROW(change(), WireError) << what;
     RunFrames(5);
@@ -1422,11 +1458,16 @@ TEST_F(PeerTest, AGuestsWordForgetsNoRunThatTheHostsWayDoesNot) {
     EXPECT_FALSE(BattleServerManager::Server()->SceneDataInfo);
     ASSERT_TRUE(GameDataManager::LoadGameLevelData());
     EXPECT_TRUE(GameDataManager::gameLevelData.hasGameLevelData);
+    EXPECT_FALSE(GameDataManager::gameVars.GetRunEntries()[0]);
+    EXPECT_FALSE(GameDataManager::gameData.GetAchievementData(Achievement::SpeedRun).isUnlock);
 
-    const std::string onward = NextLevelLoader::ChooseNextScene();
-    Net::SendChangeScene.Run(*partner, {.info = onward});
+    // The exit room's way on opens.
+    Spawning::MakeCopy(ExitPortal::Template(), nullptr, Roster::ActivePlayer(0)->Position() + Vec2(3, 0));
     RunFrames(1);
-    EXPECT_EQ(BattleServerManager::Server()->SceneDataInfo.value_or(DataInfo()).info, onward);
+    Net::SendChangeScene.Run(*partner, {.info = onward});
+    RunFrames(2);
+    EXPECT_TRUE(LevelSummary::Instance()->activated);
+    EXPECT_EQ(LevelSummary::Instance()->nextLevelName, onward);
 }
 
 // The host's player rises where the host puts it. The guest's copy of it was once put by the guest's own ghost, at a

@@ -86,6 +86,11 @@ void BossRoomEventHandler::NetBossTrigger(int playerID) {
 
 bool BossRoomEventHandler::Triggered() const { return triggerCollider && !triggerCollider->Enabled(); }
 
+bool BossRoomEventHandler::OpensTo(const Player& player, float reach) const {
+    return triggerCollider && triggerCollider->Enabled() &&
+           Distance(triggerCollider->NearestPoint(player.Position()), player.Position()) <= reach;
+}
+
 Routine BossRoomEventHandler::BossIntro() {
     const Ref<CameraController> camera = CameraController::Instance();
     CameraController::Move back{

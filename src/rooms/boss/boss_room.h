@@ -32,6 +32,8 @@ public:
     void NetBossTrigger(int playerID);
     // Whether the arena has been sealed and its boss's entrance begun.
     bool Triggered() const;
+    // Whether it has yet to seal, and the player stands within that reach of its trigger.
+    bool OpensTo(const Player& player, float reach) const;
 
     // Raised when no player ends the fight with less health than at its start.
     static inline BossPerfectEventHandler bossPerfectEventHandlers;

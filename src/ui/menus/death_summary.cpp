@@ -102,6 +102,7 @@ void DeathSummaryUI::OnDisable() {
 void DeathSummaryUI::Activate(float fadeInOverride) {
     if (IsShowing()) return;
     inCreditsScene = Scenes::Active() == "Credits";
+    choicePassed = false;
     if (BattleServerManager::IsNetworked()) HandBuildsToNetwork();
     Menus::ShowOptionsButton(false);
     // On a touch screen the stick and the skill buttons would show through its backdrop, as if there were still a
@@ -197,6 +198,11 @@ DeathSummaryUI::Option DeathSummaryUI::ReadOption() {
         return relayed == GoOn ? GoOn : ToTitle;
     if (local != None) Net::SetDeathNext(self, local);
     return None;
+}
+
+bool DeathSummaryUI::PassesChoice(int option) {
+    if (!IsShowing() || choicePassed || (option != GoOn && (option != ToTitle || inCreditsScene))) return false;
+    return choicePassed = true;
 }
 
 void DeathSummaryUI::Leave(Option option) {

@@ -36,6 +36,10 @@ public:
     // Takes it away at once, without a choice.
     void Deactivate();
     bool IsShowing() const { return showing.IsRunning(); }
+    // On the host, whether a player's choice of either device goes to both: only while it shows, and only the first,
+    // so that a second, sent as the first went round, leads neither device elsewhere nor waits for the next summary.
+    // Confirm or Cancel, and in the credits only Confirm.
+    bool PassesChoice(int option);
 
     bool inCreditsScene = false;
     bool gameWon = false;
@@ -79,6 +83,6 @@ private:
     std::array<PlayerBuildRefs, 2> playerRefs;
     // How far the builds move to clear the breakdown, and to centre a single one.
     Vec2 breakdownShift, soloShift;
-    bool ifClick = false;
+    bool ifClick = false, choicePassed = false;
     RoutineHandle showing;
 };
