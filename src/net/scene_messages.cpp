@@ -24,8 +24,10 @@
 #include "net/copy_reach.h"
 #include "net/player_sync.h"
 #include "net/records.h"
+#include "player/player.h"
 #include "rooms/boss/boss_room.h"
 #include "rooms/destructibles/treasure_chest.h"
+#include "rooms/exit/mini_boss_altar.h"
 #include "rooms/portals/exit_portal.h"
 #include "rooms/portals/portal.h"
 #include "rooms/survival/survival_room.h"
@@ -38,6 +40,7 @@ NET_SENDS(TransportObject, OnChangeScene, (const DataInfo& change));
 NET_SENDS(TransportObject, OnLevelChange, (const std::string& levelName));
 NET_SENDS(TransportObject, OnSetDeathNext, (int option));
 NET_SENDS(TransportObject, OnBossRoomEventTrigger, (int playerID));
+NET_SENDS(TransportObject, GetMiniBossSelected, (int groupIndex));
 NET_SENDS(TransportObject, SetRunSeed, (uint64_t runSeed));
 NET_SENDS(TransportObject, SetSpawnEnemyInfo, (const std::string& json));
 
@@ -168,7 +171,17 @@ NET_REMOTE_CALL(TransportObject, SetSurvivalEnableNextRooms, (int roomIndex), Ne
     if (BattleServerManager::IsClient()) TransportObject::OwnObject().survivalRoomFreeId = roomIndex;
 }
 
-NET_RELAY(TransportObject, SetMiniBossSelected, GetMiniBossSelected, (int groupIndex), NetOfFloor) {
+// The exit room's guard wakes where a player takes up its circle: a guest's word of it only where the host's copy of
+// its player stands by a circle that has yet to be taken up. The other device's circle takes the group as it comes.
+NET_COMMAND(TransportObject, SetMiniBossSelected, (int groupIndex), NetOfFloor) {
+    if (const Player* player = self.SendingPartner()) {
+        const Ref<MiniBossActivationCircle> circle = CharacterBy<MiniBossActivationCircle>(*player);
+        if (!circle || circle->miniBossActivated) throw WireError("no circle here wakes the exit room's guard");
+    }
+    Net::GetMiniBossSelected(&self, groupIndex);
+}
+
+NET_REMOTE_CALL(TransportObject, GetMiniBossSelected, (int groupIndex), NetOfFloor) {
     self.miniBossSelectedIndex = groupIndex;
 }
 

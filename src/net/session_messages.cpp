@@ -21,12 +21,14 @@
 #include "rooms/home/museum_tutorial.h"
 #include "ui/dialog/dialog_manager.h"
 #include "ui/menus/character_select.h"
+#include "ui/menus/credits.h"
 
 NET_SENDS(TransportObject, OnGameLevelSet, (int level, int cost));
 NET_SENDS(TransportObject, OnGameLevelSet2, (bool isEasyMode, bool difficultySet, bool goldTraded));
 NET_SENDS(TransportObject, OnSpawnPlayers, (Ref<SceneObject> player, bool isP1));
 NET_SENDS(TransportObject, OnSetNextDialog, ());
 NET_SENDS(TransportObject, OnNetOnWakeup, ());
+NET_SENDS(TransportObject, OnSkipCredits, ());
 
 NET_COMMAND(TransportObject, SetSdkName, (const std::string& name)) { self.sdkName = name; }
 NET_COMMAND(TransportObject, SetRoomId, (int64_t id)) { self.roomID = id; }
@@ -97,7 +99,17 @@ NET_COMMAND(TransportObject, SetNextDialog, ()) {
 }
 NET_REMOTE_CALL(TransportObject, OnSetNextDialog, ()) { DialogManager::OnSetNextDialog(); }
 NET_RELAY(TransportObject, SetMuseumExit, GetMuseumExit, ()) { MuseumTutorial::BeginAdventure(); }
-NET_RELAY(TransportObject, SkipCredits, OnSkipCredits, ()) { TransportObject::OwnObject().isNetSkipCredits = true; }
+// A skip of the credits, which each device's credits take as it comes back. One that the host's credits do not take
+// (none run, or one was taken) would wait and skip the next credits as they began.
+NET_COMMAND(TransportObject, SkipCredits, ()) {
+    const Ref<Credits> credits = Scenes::FindComponent<Credits>();
+    if (!credits || !credits->PassesSkip()) {
+        if (self.IsPartner()) throw WireError("no credits of the host's run to be skipped");
+        return;
+    }
+    Net::OnSkipCredits(&self);
+}
+NET_REMOTE_CALL(TransportObject, OnSkipCredits, ()) { TransportObject::OwnObject().isNetSkipCredits = true; }
 NET_COMMAND(TransportObject, NetOnWakeup, ()) {
     if (self.IsPartner()) throw WireError("only the host wakes the epilogue");
     Net::OnNetOnWakeup(&self);

@@ -100,13 +100,15 @@
 #include "rooms/challenge/challenge_merchant.h"
 #include "rooms/destructibles/destructible.h"
 #include "rooms/destructibles/treasure_chest.h"
+#include "rooms/exit/mini_boss_altar.h"
 #include "rooms/portals/exit_portal.h"
 #include "support/engine_fixture.h"
 #include "support/game_fixture.h"
 #include "support/log_recorder.h"
 #include "ui/dialog/dialog_manager.h"
-#include "ui/menus/death_summary.h"
 #include "ui/menus/character_select.h"
+#include "ui/menus/credits.h"
+#include "ui/menus/death_summary.h"
 #include "ui/menus/level_summary.h"
 #include "ui/store/skill_store_purchase.h"
 
@@ -143,6 +145,8 @@ NET_SENDS(TransportObject, OnPlayer2HealthChange, (int health));
 NET_SENDS(TransportObject, OnSetDeathNext, (int option));
 NET_SENDS(TransportObject, SetDeathNext, (int option));
 NET_SENDS(TransportObject, BossRoomEventTrigger, (int playerID));
+NET_SENDS(TransportObject, SkipCredits, ());
+NET_SENDS(TransportObject, SetMiniBossSelected, (int groupIndex));
 NET_SENDS(TransportObject, OnSkipCredits, ());
 NET_SENDS(TransportObject, ReCallMapCreatedState, ());
 NET_SENDS(TransportObject, SetArcanaTaken, (int playerID, const std::string& skillID));
@@ -613,25 +617,67 @@ TEST_F(PeerTest, AGuestsPlayerOpensABossArenaOnlyAtItsTrigger) {
     EXPECT_THROW(Net::BossRoomEventTrigger.Run(*partner, 1), WireError) << "once sealed";
 }
 
-// The death summary's choice goes to both devices only while the host's summary shows, and only the first: a guest's
-// word of one before any death waited and led the host's next summary to the title as it opened, and so did a second
-// choice, sent as the first went round.
-TEST_F(PeerTest, ADeathSummarysChoiceIsTakenWhileItShowsAndOnce) {
+// A death summary's choice and a skip of the credits go to both devices only while the host's summary shows or its
+// credits run, and only the first: a guest's word of one before any death, or before the credits, waited and led the
+// host's next summary to the title as it opened, or skipped its next credits as they began, and so did a second word,
+// sent as the first went round. A choice is one of the summary's.
+TEST_F(PeerTest, ASummarysChoiceOrASkipOfTheCreditsIsTakenWhileItIsUpAndOnce) {
     const Ref<TransportObject> hosts = BattleServerManager::Server();
-    EXPECT_THROW(Net::SetDeathNext.Run(*partner, 2), WireError) << "before any death";
-    RunFrames(2);
-    EXPECT_EQ(hosts->deathLevelIndex, 0);
-    const Ref<DeathSummaryUI> summary = DeathSummaryUI::Instance();
-    ASSERT_TRUE(summary);
-    summary->Activate();
-    RunFrames(1);
+    struct Prompt {
+        std::string what;
+        std::function<void()> open, close;
+        std::function<void(int)> answer;
+        std::function<bool()> answered;
+    };
+    const std::vector<Prompt> prompts = {
+        {"the death summary", [] { DeathSummaryUI::Instance()->Activate(); },
+         [&] {
+             DeathSummaryUI::Instance()->Deactivate();
+             hosts->deathLevelIndex = 0;
+         },
+         [&](int option) { Net::SetDeathNext.Run(*partner, option); }, [&] { return hosts->deathLevelIndex == 1; }},
+        {"the credits",
+         [] {
+             LoadLevel("Credits");
+             ASSERT_TRUE(RunUntil([] { return !IsChangingScene() && Scenes::FindComponent<Credits>(); }, 60));
+         },
+         [&] { hosts->isNetSkipCredits = false; }, [&](int) { Net::SkipCredits.Run(*partner); },
+         [&] { return hosts->isNetSkipCredits; }},
+    };
+    for (const auto& [what, open, close, answer, answered] : prompts) {
+        EXPECT_THROW(answer(2), WireError) << what << ", before it is up";
+        RunFrames(2);
+        EXPECT_FALSE(answered()) << what;
+        open();
+        RunFrames(1);
+        answer(1);
+        EXPECT_THROW(answer(2), WireError) << what << ", a second time";
+        RunFrames(2);
+        EXPECT_TRUE(answered()) << what;
+        close();
+    }
     EXPECT_THROW(Net::SetDeathNext.Run(*partner, 3), WireError) << "no choice of the summary's";
-    Net::SetDeathNext.Run(*partner, 1);
-    EXPECT_THROW(Net::SetDeathNext.Run(*partner, 2), WireError) << "a second choice";
+}
+
+// A guest's player wakes the exit room's guard only where the host's copy of it stands by the guard's circle, and only
+// once: a guest's word of it from anywhere on the floor began the fight.
+TEST_F(PeerTest, AGuestsPlayerWakesTheExitRoomsGuardOnlyAtItsCircle) {
+    LoadLevel("Fire");
+    Net::ReCallMapCreatedState.Run(*partner);
+    ASSERT_TRUE(RunUntil([] { return !IsChangingScene() && Entity::worldTileGrid; }, 60));
+    const Ref<MiniBossActivationCircle> circle = MiniBossActivationCircle::currentMiniBossActivationCircle;
+    ASSERT_TRUE(circle);
+    guest = Roster::ActivePlayer(1);
+    ASSERT_TRUE(guest);
+    guest->SetPosition(circle->Position() + Vec2(0, -40));
+    EXPECT_THROW(Net::SetMiniBossSelected.Run(*partner, 1), WireError) << "far from it";
     RunFrames(2);
-    EXPECT_EQ(hosts->deathLevelIndex, 1);
-    summary->Deactivate();
-    hosts->deathLevelIndex = 0;
+    EXPECT_FALSE(circle->miniBossActivated);
+    guest->SetPosition(circle->Position() + Vec2(0, -5));
+    Net::SetMiniBossSelected.Run(*partner, 1);
+    RunFrames(2);
+    EXPECT_TRUE(circle->miniBossActivated);
+    EXPECT_THROW(Net::SetMiniBossSelected.Run(*partner, 1), WireError) << "once";
 }
 
 // The host digests what both devices share once a second of play, and the guest compares it with its own as it comes:

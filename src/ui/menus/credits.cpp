@@ -64,6 +64,11 @@ bool Credits::SkipRequested() const {
     return std::exchange(self->isNetSkipCredits, false);
 }
 
+bool Credits::PassesSkip() {
+    if (transitionToNextScene || skipPassed) return false;
+    return skipPassed = true;
+}
+
 void Credits::Finish() {
     transitionCalled = true;
     PlayOverlay("Hidden");

@@ -18,6 +18,9 @@ public:
 
     // With two devices a skip counts when it has come back from the server.
     bool SkipRequested() const;
+    // On the host, whether a player's skip of either device goes to both: only while the credits run, and only the
+    // first, so that a second, sent as the first went round, does not wait and skip the next credits as they begin.
+    bool PassesSkip();
 
     // Whoever loads the scene sets it: false at the end of a run.
     static inline bool transitionToTitle = true;
@@ -28,5 +31,5 @@ private:
     Ref<Animator> anim;
     Ref<Button> skipButton;
     Stopwatch delayStopwatch{2};
-    bool skip = false, transitionToNextScene = false, transitionCalled = false;
+    bool skip = false, transitionToNextScene = false, transitionCalled = false, skipPassed = false;
 };
