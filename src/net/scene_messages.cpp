@@ -41,6 +41,7 @@ NET_SENDS(TransportObject, OnLevelChange, (const std::string& levelName));
 NET_SENDS(TransportObject, OnSetDeathNext, (int option));
 NET_SENDS(TransportObject, OnBossRoomEventTrigger, (int playerID));
 NET_SENDS(TransportObject, GetMiniBossSelected, (int groupIndex));
+NET_SENDS(TransportObject, GetGoHome, ());
 NET_SENDS(TransportObject, SetRunSeed, (uint64_t runSeed));
 NET_SENDS(TransportObject, SetSpawnEnemyInfo, (const std::string& json));
 
@@ -232,7 +233,16 @@ NET_RELAY(TransportObject, SetPvPEnter, GetPvPEnter, (const std::string& exitNam
     exit->Object().Call("Close");
 }
 
-NET_RELAY(TransportObject, SetGoHome, GetGoHome, ()) {
+// The ending's altar carries both players home where either takes it: a guest's word only where the host's copy of
+// its player stands by it, free to move, and once.
+NET_COMMAND(TransportObject, SetGoHome, ()) {
+    const Ref<EndingAltar> altar = Scenes::FindComponent<EndingAltar>();
+    if (const Player* player = self.SendingPartner(); player && (!altar || !altar->TakesHome(*player, reachOfACopy)))
+        throw WireError("no altar here takes the player home");
+    Net::GetGoHome(&self);
+}
+
+NET_REMOTE_CALL(TransportObject, GetGoHome, ()) {
     const Ref<EndingAltar> altar = Scenes::FindComponent<EndingAltar>();
     if (!altar) return;
     altar->Deactivate();

@@ -147,6 +147,7 @@ NET_SENDS(TransportObject, SetDeathNext, (int option));
 NET_SENDS(TransportObject, BossRoomEventTrigger, (int playerID));
 NET_SENDS(TransportObject, SkipCredits, ());
 NET_SENDS(TransportObject, SetMiniBossSelected, (int groupIndex));
+NET_SENDS(TransportObject, SetGoHome, ());
 NET_SENDS(TransportObject, OnSkipCredits, ());
 NET_SENDS(TransportObject, ReCallMapCreatedState, ());
 NET_SENDS(TransportObject, SetArcanaTaken, (int playerID, const std::string& skillID));
@@ -678,6 +679,35 @@ TEST_F(PeerTest, AGuestsPlayerWakesTheExitRoomsGuardOnlyAtItsCircle) {
     RunFrames(2);
     EXPECT_TRUE(circle->miniBossActivated);
     EXPECT_THROW(Net::SetMiniBossSelected.Run(*partner, 1), WireError) << "once";
+}
+
+// The ending's altar carries both players home where either takes it: a guest's word of it took them home from
+// anywhere, even while the parade held them, and began the way home again once they were on it.
+TEST_F(PeerTest, AGuestsPlayerTakesTheAltarHomeOnlyWhereItStandsFreeAndOnce) {
+    LoadLevel("Ending");
+    Net::ReCallMapCreatedState.Run(*partner);
+    ASSERT_TRUE(RunUntil([] { return !IsChangingScene() && Scenes::FindComponent<EndingAltar>(); }, 60));
+    const Ref<EndingAltar> altar = Scenes::FindComponent<EndingAltar>();
+    guest = Roster::ActivePlayer(1);
+    ASSERT_TRUE(guest);
+    Roster::PauseAllPlayers(false);
+    RunFrames(1);
+    guest->SetPosition(altar->Position() + Vec2(0, -40));
+    EXPECT_THROW(Net::SetGoHome.Run(*partner), WireError) << "far from it";
+    guest->SetPosition(altar->Position() + Vec2(0, -3));
+    Roster::PauseAllPlayers(true);
+    RunFrames(1);
+    EXPECT_THROW(Net::SetGoHome.Run(*partner), WireError) << "held by the parade";
+    Roster::PauseAllPlayers(false);
+    RunFrames(1);
+    guest->SetPosition(altar->Position() + Vec2(0, -3));
+    Net::SetGoHome.Run(*partner);
+    RunFrames(2);
+    EXPECT_FALSE(guest->IsAvailable()) << "on the way home";
+    Roster::PauseAllPlayers(false);
+    RunFrames(1);
+    guest->SetPosition(altar->Position() + Vec2(0, -3));
+    EXPECT_THROW(Net::SetGoHome.Run(*partner), WireError) << "once";
 }
 
 // The host digests what both devices share once a second of play, and the guest compares it with its own as it comes:

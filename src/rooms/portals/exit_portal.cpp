@@ -112,9 +112,15 @@ void EndingAltar::SetInPlay(bool inPlay) {
 
 // The camera rises over the prize as it carries the players home, the altar at the foot of the screen for seconds.
 void EndingAltar::Close() {
+    // Both players may take it at once, on two devices, each sending its word.
+    if (std::exchange(taken, true)) return;
     SetInPlay(false);
     Roster::PauseAllPlayers(true);
     StartRoutine(GoHome());
+}
+
+bool EndingAltar::TakesHome(const Player& player, float reach) const {
+    return !taken && player.IsAvailable() && Distance(Position(), player.Position()) <= reach;
 }
 
 Routine EndingAltar::GoHome() {

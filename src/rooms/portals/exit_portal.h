@@ -8,6 +8,7 @@ class Animator;
 class AudioSource;
 class Fields;
 class NextLevelLoader;
+class Player;
 class Routine;
 class SceneObject;
 class SpriteRenderer;
@@ -55,6 +56,9 @@ public:
     // Whether the altar is a way for the players to find, which the interface at the screen's edges makes way for: not
     // while the parade holds them, with the altar at the foot of its view, nor once it has been taken.
     void SetInPlay(bool inPlay);
+    // Whether it carries the player home now: it has yet to be taken, and the player stands within that reach of it,
+    // free to move, as the parade does not leave it.
+    bool TakesHome(const Player& player, float reach) const;
 
 private:
     Routine GoHome();
@@ -64,4 +68,5 @@ private:
     Ref<SceneObject> playerWinItemTrans;
     Ref<Animator> playerWinItemAnim;
     Ref<SpriteRenderer> playerWinItemSprite;
+    bool taken = false;
 };
