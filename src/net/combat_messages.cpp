@@ -86,21 +86,24 @@ bool OnHostsFloor(Vec2 position) {
 
 }  // namespace
 
-NET_COMMAND(TransportObject, SetPlayerMove, (Vec2 move, Vec2 lastMove)) {
+// A player's movement: each report replaces the last, and none waits behind a loss of what must keep its order.
+NET_COMMAND(TransportObject, SetPlayerMove, (Vec2 move, Vec2 lastMove), NetLatest) {
     self.playerMove = move;
     self.playerLastMove = lastMove;
 }
 
-NET_RELAY(TransportObject, SetPlayerInputVect, GetPlayerInputVect, (Vec2 input)) { self.inputMove = input; }
-NET_COMMAND(TransportObject, SetCurrentVect, (Vec2 move)) { Net::GetCurrentVect(&self, ++self.serverIndex, move); }
+NET_RELAY(TransportObject, SetPlayerInputVect, GetPlayerInputVect, (Vec2 input), NetLatest) { self.inputMove = input; }
+NET_COMMAND(TransportObject, SetCurrentVect, (Vec2 move), NetLatest) {
+    Net::GetCurrentVect(&self, ++self.serverIndex, move);
+}
 
-NET_REMOTE_CALL(TransportObject, GetCurrentVect, (int number, Vec2 move)) {
+NET_REMOTE_CALL(TransportObject, GetCurrentVect, (int number, Vec2 move), NetLatest) {
     if (std::exchange(self.currentIndex, number) != number) self.currentVect = move;
 }
 
 // The guest's copy keeps to the floor: a place in a wall or off the floor is not taken, and the copy waits where it was
 // told last.
-NET_COMMAND(TransportObject, SetCurrentPos, (Vec2 position)) {
+NET_COMMAND(TransportObject, SetCurrentPos, (Vec2 position), NetLatest) {
     if (self.IsClient && !OnHostsFloor(position)) return;
     self.currentPos = position;
 }

@@ -63,9 +63,10 @@ public:
     // True at first, or the players of an arena's first round would never be spawned.
     NET_SYNCED(bool, isPVPCreated, true);
     NET_SYNCED(bool, IsReady);
-    NET_SYNCED(Vec2, playerMove);
-    NET_SYNCED(Vec2, playerLastMove);
-    NET_SYNCED(Vec2, currentPos);
+    // Each replaces the last, and none waits behind a loss of what must keep its order.
+    NET_SYNCED_LATEST(Vec2, playerMove);
+    NET_SYNCED_LATEST(Vec2, playerLastMove);
+    NET_SYNCED_LATEST(Vec2, currentPos);
     // The share of the minimap that is revealed.
     NET_SYNCED(float, mapProgress);
     NET_SYNCED(std::string, currentFMSType);

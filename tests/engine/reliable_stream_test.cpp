@@ -40,10 +40,13 @@ public:
     ReliableStream ends[2] = {ReliableStream(1 << 20), ReliableStream(1 << 20)};
     std::vector<std::pair<Millis, std::string>> delivered[2];
     std::map<std::string, int, std::less<>> sends;
+    // Every datagram that each end has sent, acknowledgements too.
+    uint64_t datagrams[2] = {};
     Millis now = 0;
 
 private:
     void Carry(int from, std::string_view bytes) {
+        ++datagrams[from];
         if (from == 0) ++sends[std::string(bytes)];
         std::uniform_real_distribution<double> chance(0.0, 1.0);
         const auto& dropThis = from == 0 ? faults.drop : faults.dropBack;
@@ -166,6 +169,93 @@ TEST(ReliableStream, SendsAgainAboutAsMuchAsTheWireLoses) {
     EXPECT_LT(sendings - pieces, pieces / 10);
 }
 
+// A place reported each frame beside the ordered messages, which the next one replaces.
+std::string PlaceFor(int number) { return "place " + std::to_string(number); }
+bool IsPlace(const std::string& message) { return message.starts_with("place "); }
+int PlaceNumber(const std::string& message) { return std::stoi(message.substr(6)); }
+
+TEST(ReliableStream, APlaceIsHeldBehindNoLostPieceAndTheNewestAlwaysComes) {
+    int lost = 0;
+    const struct {
+        const char* wire;
+        Faults faults;
+        bool losesOnlyPieces;
+    } cases[] = {
+        {"losing one piece thrice", LosingOnePieceThrice(lost), true},
+        {"lossy and reordering", {.loss = 0.15, .repeats = 0.05, .delay = 80, .jitter = 60}, false},
+    };
+    for (const auto& [name, faults, losesOnlyPieces] : cases) {
+        SCOPED_TRACE(name);
+        Wire wire(faults);
+        int sent = 0;
+        std::map<int, Millis> placedAt;
+        wire.Run(8000, [&](Millis now, ReliableStream& sender) {
+            if (now >= 5000) return;
+            sender.Send(MessageFor(sent));
+            placedAt[sent] = now;
+            sender.SendLatest(7, PlaceFor(sent++));
+        });
+        std::vector<std::string> ordered;
+        int lastPlace = -1;
+        Millis longestAfterTheWire = 0;
+        for (const auto& [at, message] : wire.delivered[1]) {
+            if (!IsPlace(message)) {
+                ordered.push_back(message);
+                continue;
+            }
+            // Never an older place after a newer one.
+            EXPECT_GT(PlaceNumber(message), lastPlace);
+            lastPlace = PlaceNumber(message);
+            longestAfterTheWire = std::max(longestAfterTheWire, at - placedAt[lastPlace] - faults.delay);
+        }
+        EXPECT_EQ(ordered, Messages(sent));
+        EXPECT_EQ(lastPlace, sent - 1);
+        // The places that went while message 101 was lost came as the wire brought them.
+        if (losesOnlyPieces) EXPECT_LE(longestAfterTheWire, 2);
+    }
+    EXPECT_EQ(lost, 3);
+}
+
+TEST(ReliableStream, APeerThatAnswersNothingIsAskedEverMoreSeldomAndHeardAgainAtOnce) {
+    // The wire goes dead both ways for a minute while the sender goes on with a message and a place each frame.
+    constexpr Millis cutAt = 2000, backAt = 62000;
+    const auto cut = [&](Millis now) { return now >= cutAt && now < backAt; };
+    Wire* running = nullptr;
+    Wire wire({.delay = 50,
+               .drop = [&](std::string_view) { return cut(running->now); },
+               .dropBack = [&](std::string_view) { return cut(running->now); }});
+    running = &wire;
+    int sent = 0;
+    const auto sendAll = [&](Millis now, ReliableStream& sender) {
+        if (now >= backAt + 2000) return;
+        sender.Send(MessageFor(sent));
+        sender.SendLatest(7, PlaceFor(sent++));
+    };
+    wire.Run(30000, sendAll);
+    const uint64_t before = wire.datagrams[0];
+    wire.Run(60000, sendAll);
+    const double perSecond = static_cast<double>(wire.datagrams[0] - before) / 30.0;
+    EXPECT_LE(perSecond, 2.5);
+    EXPECT_GE(perSecond, 0.5);
+    wire.Run(backAt + 12000, sendAll);
+
+    std::vector<std::string> ordered;
+    int lastPlace = -1;
+    for (const auto& [at, message] : wire.delivered[1]) {
+        if (IsPlace(message))
+            lastPlace = PlaceNumber(message);
+        else
+            ordered.push_back(message);
+    }
+    ASSERT_EQ(ordered, Messages(sent));
+    EXPECT_EQ(lastPlace, sent - 1);
+    // The first message that the cut held comes within a question's wait and a round trip of the wire's return.
+    const auto firstHeld = std::find_if(wire.delivered[1].begin(), wire.delivered[1].end(),
+                                        [&](const auto& each) { return each.first >= cutAt + 100; });
+    ASSERT_NE(firstHeld, wire.delivered[1].end());
+    EXPECT_LE(firstHeld->first, backAt + 1200);
+}
+
 // The datagrams that a stream sends for these messages, without acknowledgements.
 std::vector<std::string> PiecesOf(const std::vector<std::string>& messages) {
     ReliableStream sender(1 << 20);
@@ -186,6 +276,9 @@ TEST(ReliableStream, APeerCanNeitherBreakItNorClaimWhatWasNeverSent) {
         "\x01\0\0\0\0\1"s + std::string(ReliableStream::LargestPiece + 1, 'x'),  // too long for a piece
         "\x02\0\0\0\0\x21"s + std::string(33, '\xff'),                           // a map longer than the window
         "\x02\0\0\0\0\0\0"s,                                                     // more after the map
+        "\x02\0\0\0\0\0\x01\0"s,                                                 // latest answers cut short
+        "\x03\0\0\0\0\0\0"s,                                                     // a latest message cut short
+        "\x03\0\0\0\0\0\0\0\0\0\0\0\0"s + std::string(ReliableStream::LargestPiece + 1, 'x'),  // too long
     };
     for (const std::string& datagram : refused)
         EXPECT_FALSE(stream.Take(datagram, 0)) << testing::PrintToString(datagram);

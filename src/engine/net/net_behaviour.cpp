@@ -20,8 +20,12 @@ bool NetBehaviour::HasAuthority() const {
 }
 
 void NetBehaviour::WriteState(NetWriter& writer, bool whole) {
-    const uint64_t mask = whole ? ~uint64_t{0} : std::exchange(changed, 0);
-    if (!whole) writer(mask);
+    if (!whole) return WriteVariables(writer, std::exchange(changed, 0));
+    for (SyncedBase* variable : variables) variable->Write(writer);
+}
+
+void NetBehaviour::WriteVariables(NetWriter& writer, uint64_t mask) const {
+    writer(mask);
     for (size_t i = 0; i < variables.size(); ++i) {
         if (mask >> i & 1) variables[i]->Write(writer);
     }
@@ -39,10 +43,11 @@ void NetBehaviour::ReadState(NetReader& reader, bool whole) {
     readAll(reader, true);
 }
 
-SyncedBase::SyncedBase(NetBehaviour* owner, int number) : owner(owner), bit(uint64_t{1} << number) {
+SyncedBase::SyncedBase(NetBehaviour* owner, int number, bool latest) : owner(owner), bit(uint64_t{1} << number) {
     // A class that derives from a behaviour with variables would number its own from 0 again.
     if (std::ssize(owner->variables) != number)
         throw std::logic_error(Format("{}'s synchronised variable {} is numbered {}", owner->ClassName(),
                                       owner->variables.size(), number));
     owner->variables.push_back(this);
+    if (latest) owner->latest |= bit;
 }

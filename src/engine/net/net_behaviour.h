@@ -40,7 +40,11 @@ private:
 //         NET_SYNCED_VARIABLES;
 //         NET_SYNCED(float, oil, 1.0f);
 //         NET_SYNCED(std::string, label);
+//         NET_SYNCED_LATEST(Vec2, flicker);
 //     };
+//
+// A latest variable, as a place that changes each frame, goes beside what keeps its order (NetLatest): the behaviour's
+// latest variables go together, whole, whenever one of them changes.
 class NetBehaviour : public Component {
 public:
     // Numbered on the wire by one bit each.
@@ -62,6 +66,8 @@ public:
 
     // All variables in order of declaration, or a 64-bit mask and those that have changed since the last such write.
     void WriteState(NetWriter& writer, bool whole);
+    // A 64-bit mask and the variables that it names.
+    void WriteVariables(NetWriter& writer, uint64_t mask) const;
     // Applies nothing unless all of it can be read.
     void ReadState(NetReader& reader, bool whole);
 
@@ -71,7 +77,7 @@ private:
 
     Ref<NetObject> netObject;
     std::vector<SyncedBase*> variables;
-    uint64_t changed = 0;
+    uint64_t changed = 0, latest = 0;
     uint8_t index = 0;
 };
 
@@ -80,11 +86,14 @@ private:
 #define NET_SYNCED_VARIABLES static constexpr int netSyncedFirst = __COUNTER__ + 1
 #define NET_SYNCED(Type, name, ...) \
     Synced<Type> name { NetSyncedSlot<__COUNTER__ - netSyncedFirst>{this} __VA_OPT__(, ) __VA_ARGS__ }
+#define NET_SYNCED_LATEST(Type, name, ...) \
+    Synced<Type> name { NetSyncedSlot<__COUNTER__ - netSyncedFirst>{this, true} __VA_OPT__(, ) __VA_ARGS__ }
 
 template <int Number>
 struct NetSyncedSlot {
     static_assert(Number >= 0 && Number < NetBehaviour::maxSynced, "more synchronised variables than the wire numbers");
     NetBehaviour* owner;
+    bool latest = false;
 };
 
 class SyncedBase {
@@ -95,7 +104,7 @@ public:
     virtual void Read(NetReader& reader, bool apply) = 0;
 
 protected:
-    SyncedBase(NetBehaviour* owner, int number);
+    SyncedBase(NetBehaviour* owner, int number, bool latest);
     ~SyncedBase() = default;
     void MarkChanged() { owner->changed |= bit; }
 
@@ -110,7 +119,7 @@ class Synced final : public SyncedBase {
 public:
     template <int Number>
     explicit Synced(NetSyncedSlot<Number> slot, T initial = {})
-        : SyncedBase(slot.owner, Number), value(std::move(initial)) {}
+        : SyncedBase(slot.owner, Number, slot.latest), value(std::move(initial)) {}
 
     const T& Value() const { return value; }
     operator const T&() const { return value; }

@@ -159,6 +159,7 @@ void NetManager::OnPeerGone(NetFarewell farewell) {
     floor = 0;
     heardOnce.clear();
     outgoing = {};
+    latestOutgoing.clear();
     if (role == Role::Guest) {
         lastFarewell = farewell;
         // The role ends first, so that a handler can begin the next one.
@@ -225,13 +226,15 @@ void NetManager::Pump() {
 void NetManager::Flush() {
     if (keepsPace && peerAccepted && transport) Post(NetEnvelope::Write<NetEnvelope::Beat>(0, ++beatsSent));
     PostChangedStates();
-    if (peerAccepted && transport && outgoing.Bytes().empty() && Time::Real() - sentAt >= keepAliveSeconds)
+    if (peerAccepted && transport && outgoing.Bytes().empty() && latestOutgoing.empty() &&
+        Time::Real() - sentAt >= keepAliveSeconds)
         Post(NetEnvelope::Write<NetEnvelope::Beat>(0, beatsSent));
     const NetWriter packet = std::exchange(outgoing, {});
-    if (transport && !packet.Bytes().empty()) {
-        transport->Send(packet.Bytes());
-        sentAt = Time::Real();
-    }
+    const auto latest = std::exchange(latestOutgoing, {});
+    if (!transport || (packet.Bytes().empty() && latest.empty())) return;
+    for (const auto& [key, message] : latest) transport->SendLatest(key, message.Bytes());
+    packet.Bytes().empty() ? transport->Flush() : transport->Send(packet.Bytes());
+    sentAt = Time::Real();
 }
 
 float NetManager::PartnerSilence() const {
@@ -249,9 +252,18 @@ void NetManager::PostChangedStates() {
     for (const auto& [id, object] : objects) {
         for (const Ref<NetBehaviour>& behaviour : object->behaviours) {
             if (!behaviour || !behaviour->changed) continue;
-            NetWriter message = NetEnvelope::Write<NetEnvelope::State>(id, behaviour->index);
-            behaviour->WriteState(message, false);
-            Post(message);
+            const uint64_t changed = std::exchange(behaviour->changed, 0);
+            if (const uint64_t ordered = changed & ~behaviour->latest) {
+                NetWriter message = NetEnvelope::Write<NetEnvelope::State>(id, behaviour->index);
+                behaviour->WriteVariables(message, ordered);
+                Post(message);
+            }
+            // The latest go whole, so that each replaces the last.
+            if (changed & behaviour->latest) {
+                NetWriter message = NetEnvelope::Write<NetEnvelope::State>(id, behaviour->index);
+                behaviour->WriteVariables(message, behaviour->latest);
+                PostLatest(LatestKey(id, behaviour->index, 0), message);
+            }
         }
     }
 }
@@ -269,6 +281,18 @@ void NetManager::Post(const NetWriter& message) {
     outgoing(static_cast<NetEnvelope::Length>(message.Bytes().size())).Append(message.Bytes());
 }
 
+// A packet of its own, which replaces one of the same key not yet sent.
+void NetManager::PostLatest(uint64_t key, const NetWriter& message) {
+    if (!peerAccepted) return;
+    NetWriter packet;
+    packet(static_cast<NetEnvelope::Length>(message.Bytes().size())).Append(message.Bytes());
+    latestOutgoing.insert_or_assign(key, std::move(packet));
+}
+
+uint64_t NetManager::LatestKey(uint32_t object, uint8_t behaviour, uint32_t message) {
+    return uint64_t{object} << 32 | (message ^ (behaviour * 0x9e3779b1u));
+}
+
 void NetManager::SendMessage(NetBehaviour& behaviour, const NetMessage& declared, const NetWriter& arguments) {
     const bool isCommand = declared.kind == NetMessage::Kind::Command;
     if (isCommand && !behaviour.HasAuthority()) return;
@@ -278,7 +302,10 @@ void NetManager::SendMessage(NetBehaviour& behaviour, const NetMessage& declared
     if (declared.rules & NetOfFloor) message(Floor());
     message.Append(arguments.Bytes());
     if (role == Role::Host) toSelf.push_back(message.Bytes());
-    if (role == Role::Guest || !isCommand) Post(message);
+    if (role == Role::Host && isCommand) return;
+    if (declared.rules & NetLatest)
+        return PostLatest(LatestKey(behaviour.NetId(), behaviour.index, declared.id), message);
+    Post(message);
 }
 
 void NetManager::PostSpawn(const NetObject& object) {

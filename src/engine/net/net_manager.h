@@ -143,6 +143,9 @@ private:
     void OnPeerGone(NetFarewell farewell);
 
     void Post(const NetWriter& message);
+    // A message that the next of its key replaces (NetLatest), beside the frame's packet.
+    void PostLatest(uint64_t key, const NetWriter& message);
+    static uint64_t LatestKey(uint32_t object, uint8_t behaviour, uint32_t message);
     void SendMessage(NetBehaviour& behaviour, const NetMessage& message, const NetWriter& arguments);
     void PostSpawn(const NetObject& object);
 
@@ -195,8 +198,10 @@ private:
     std::map<uint32_t, Ref<NetObject>> objects;
     uint32_t lastId = 0;
 
-    // A frame's messages to the peer go as one packet, each after its 32-bit length.
+    // A frame's messages to the peer go as one packet, each after its 32-bit length; those that the next replaces, as
+    // packets of one message each, by their keys.
     NetWriter outgoing;
+    std::map<uint64_t, NetWriter> latestOutgoing;
     std::deque<Transport::Notice> heldNotices;
     uint64_t beatsSent = 0;
     // When the partner was last heard over the link, and when this device last sent anything.

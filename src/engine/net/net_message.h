@@ -22,8 +22,8 @@
 //
 // A sender whose parameters differ from the handler's does not link. A command goes from the object's owner to the host
 // (anyone else's is dropped), a remote call from the host to every device, its own too, and a relay is a command that
-// the host passes on as a remote call. Everything is reliable and ordered, and is delivered at the start of a later
-// frame, on the host too.
+// the host passes on as a remote call. Everything is reliable and ordered, but for what is NetLatest, and is delivered
+// at the start of a later frame, on the host too.
 //
 // A message's id on the wire is a digest of its class, name and parameter types, so adding, removing or reordering one
 // changes no other's, and renaming one keeps its id through its class's NetOldNames. Two messages with one id do not
@@ -41,6 +41,10 @@ enum NetRule : uint8_t {
     NetOnce = 2,
     // Begins the next floor, on each device as it comes, before its body runs. Only for remote calls.
     NetBeginsFloor = 4,
+    // Replaced by the next one to the same object, as a place reported each frame: it goes beside what keeps its
+    // order, so that no loss of another holds it back, and one that comes after a newer one is dropped. Only the
+    // newest is sent again until it is through, so the last one arrives too; what was sent before it may come after.
+    NetLatest = 8,
 };
 
 class NetMessage {

@@ -10,10 +10,15 @@ namespace {
 
 // A datagram is a kind, then for a piece its number, whether it ends a message, and its bytes to the end; for an
 // acknowledgement the number of the piece awaited, the length of the map, and the map: bit i of it (low bits first)
-// stands for the piece i + 1 after the one awaited.
-enum class Kind : uint8_t { Piece = 1, Acknowledgement = 2 };
+// stands for the piece i + 1 after the one awaited; then, where latest messages came since the last one, how many and
+// their numbers. A latest message is its number, its key and its bytes to the end.
+enum class Kind : uint8_t { Piece = 1, Acknowledgement = 2, Latest = 3 };
 constexpr size_t pieceHeader = 6;
+constexpr size_t latestHeader = 13;
 constexpr size_t largestMap = ReliableStream::Window / 8;
+// Latest messages answered by one acknowledgement, and keys remembered of a peer, which is not trusted to keep few.
+constexpr size_t mostLatestAnswered = 64;
+constexpr size_t mostLatestKeys = 1024;
 
 // Before any round trip is measured.
 constexpr double firstResendMs = 500.0;
@@ -21,6 +26,10 @@ constexpr double firstResendMs = 500.0;
 constexpr double leastAllowanceMs = 25.0;
 constexpr double leastResendMs = 40.0, mostResendMs = 1000.0;
 constexpr int mostDoublings = 2;
+// A peer that has answered nothing for two resend times is asked with the oldest piece alone, twice as long after each
+// question as after the last, and at least once a second.
+constexpr int unansweredResends = 2;
+constexpr double mostAskMs = 1000.0;
 
 }  // namespace
 
@@ -36,12 +45,21 @@ void ReliableStream::Send(std::string_view message) {
     } while (!message.empty());
 }
 
+void ReliableStream::SendLatest(uint64_t key, std::string_view message) {
+    if (message.size() > LargestPiece) return Send(message);
+    NetWriter writer;
+    writer(static_cast<uint8_t>(Kind::Latest), ++latestSent, key);
+    writer.Append(message);
+    latest[key] = {latestSent, writer.Bytes()};
+}
+
 bool ReliableStream::Take(std::string_view datagram, Millis now) {
     try {
         NetReader reader(datagram);
         const auto kind = static_cast<Kind>(reader.Read<uint8_t>());
         if (kind == Kind::Piece) return TakePiece(reader, datagram.substr(std::min(pieceHeader, datagram.size())));
         if (kind == Kind::Acknowledgement) return TakeAcknowledgement(reader, now);
+        if (kind == Kind::Latest) return TakeLatest(reader, datagram.substr(std::min(latestHeader, datagram.size())));
     } catch (const WireError&) {
     }
     return false;
@@ -56,6 +74,23 @@ bool ReliableStream::TakePiece(NetReader& header, std::string_view bytes) {
     if (number - nextIncoming >= Window) return true;
     early.try_emplace(number, Incoming{endsMessage == 1, std::string(bytes)});
     Assemble();
+    return true;
+}
+
+bool ReliableStream::TakeLatest(NetReader& header, std::string_view bytes) {
+    const auto number = header.Read<uint32_t>();
+    const auto key = header.Read<uint64_t>();
+    if (bytes.size() > LargestPiece) return false;
+    // Acknowledged whether it is taken or not: the first acknowledgement may be what was lost.
+    acknowledgementOwed = true;
+    if (latestCome.size() == mostLatestAnswered) latestCome.erase(latestCome.begin());
+    latestCome.push_back(number);
+    const auto last = latestTaken.find(key);
+    if (last != latestTaken.end() ? static_cast<int32_t>(number - last->second) <= 0
+                                  : latestTaken.size() >= mostLatestKeys)
+        return true;
+    latestTaken[key] = number;
+    if (bytes.size() <= largestMessage) delivered.emplace_back(bytes);
     return true;
 }
 
@@ -87,7 +122,21 @@ bool ReliableStream::TakeAcknowledgement(NetReader& reader, Millis now) {
     const auto mapLength = reader.Read<uint8_t>();
     if (mapLength > largestMap) return false;
     const std::string_view map = reader.Take(mapLength);
-    if (!reader.AtEnd()) return false;
+    std::vector<uint32_t> latestAnswered;
+    if (!reader.AtEnd()) {
+        const auto count = reader.Read<uint8_t>();
+        if (count == 0 || count > mostLatestAnswered) return false;
+        for (int i = 0; i < count; ++i) latestAnswered.push_back(reader.Read<uint32_t>());
+        if (!reader.AtEnd()) return false;
+    }
+    for (const uint32_t number : latestAnswered) {
+        const auto answered = std::find_if(latest.begin(), latest.end(), [&](const auto& each) {
+            return each.second.number == number && each.second.sends > 0;
+        });
+        if (answered == latest.end()) continue;
+        latest.erase(answered);
+        answeredAt = now;
+    }
     // One that comes after a later one says nothing new.
     const uint32_t through = awaited - firstOutgoing;
     if (through > outgoing.size()) return true;
@@ -110,6 +159,7 @@ void ReliableStream::Acknowledge(Outgoing& piece, Millis now) {
     if (piece.acknowledged || piece.sends == 0) return;
     piece.acknowledged = true;
     bytesOut -= piece.datagram.size();
+    answeredAt = now;
     // An answer sooner than any round trip was to an earlier sending: it says nothing of what was sent since.
     if (piece.sends == 1 || (leastRoundTrip && static_cast<double>(now - piece.sentAt) >= *leastRoundTrip)) {
         latestAcknowledgedFlush = std::max(latestAcknowledgedFlush, piece.sentInFlush);
@@ -133,10 +183,15 @@ void ReliableStream::Acknowledge(Outgoing& piece, Millis now) {
 
 void ReliableStream::Flush(Millis now, const Sender& send) {
     ++flushes;
+    // A peer that answers nothing is asked with the oldest piece alone, and the newest latest messages go with the
+    // question; new pieces still go as the window lets them.
+    const bool unanswered = Unanswered(now);
+    if (!unanswered) questions = 0;
+    const bool asked = unanswered && Ask(now, send);
     size_t index = 0;
     for (; index < outgoing.size() && outgoing[index].sends > 0; ++index) {
         Outgoing& piece = outgoing[index];
-        if (!piece.acknowledged && (IsLost(piece) || now - piece.sentAt >= ResendTime(piece.sends))) {
+        if (!unanswered && !piece.acknowledged && (IsLost(piece) || now - piece.sentAt >= ResendTime(piece.sends))) {
             Transmit(piece, now, send);
         }
     }
@@ -144,7 +199,29 @@ void ReliableStream::Flush(Millis now, const Sender& send) {
         if (bytesOut > 0 && bytesOut + outgoing[index].datagram.size() > WindowBytes) break;
         Transmit(outgoing[index], now, send);
     }
+    for (auto& [key, message] : latest) {
+        const bool due = message.sends == 0 || now - message.sentAt >= ResendTime(message.sends);
+        if (unanswered ? !asked : !due) continue;
+        message.sentAt = now;
+        ++message.sends;
+        send(message.datagram);
+    }
     if (std::exchange(acknowledgementOwed, false)) send(Acknowledgement());
+}
+
+bool ReliableStream::Unanswered(Millis now) const {
+    if (outgoing.empty() || outgoing.front().sends == 0) return false;
+    const Millis since = std::max(answeredAt, outgoing.front().firstSentAt);
+    return now - since >= unansweredResends * ResendTime(1);
+}
+
+bool ReliableStream::Ask(Millis now, const Sender& send) {
+    Outgoing& oldest = outgoing.front();
+    const double wait = std::min(std::ldexp(static_cast<double>(ResendTime(1)), questions + 1), mostAskMs);
+    if (static_cast<double>(now - oldest.sentAt) < wait) return false;
+    ++questions;
+    Transmit(oldest, now, send);
+    return true;
 }
 
 void ReliableStream::Transmit(Outgoing& piece, Millis now, const Sender& send) {
@@ -173,7 +250,7 @@ ReliableStream::Millis ReliableStream::ResendTime(int sends) const {
     return static_cast<Millis>(doubled);
 }
 
-std::string ReliableStream::Acknowledgement() const {
+std::string ReliableStream::Acknowledgement() {
     uint8_t map[largestMap] = {};
     size_t mapLength = 0;
     for (const auto& [number, piece] : early) {
@@ -184,6 +261,11 @@ std::string ReliableStream::Acknowledgement() const {
     NetWriter writer;
     writer(static_cast<uint8_t>(Kind::Acknowledgement), nextIncoming, static_cast<uint8_t>(mapLength));
     writer.Append({reinterpret_cast<const char*>(map), mapLength});
+    if (!latestCome.empty()) {
+        writer(static_cast<uint8_t>(latestCome.size()));
+        for (const uint32_t number : latestCome) writer(number);
+        latestCome.clear();
+    }
     return writer.Bytes();
 }
 

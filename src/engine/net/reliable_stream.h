@@ -19,7 +19,12 @@ class NetReader;
 // flush after anything came: the next piece it waits for and a map of those it holds beyond it, so one lost
 // acknowledgement costs nothing. A piece is sent again as soon as one sent after it is acknowledged (a gap), or else
 // when it has waited a resend time that follows the measured round trip and doubles at most twice. What a message waits
-// for is then about one round trip for each time its piece is lost, never seconds behind one loss.
+// for is then about one round trip for each time its piece is lost, never seconds behind one loss. A peer that answers
+// nothing for a while (gone, or the wire cut) is asked only with the oldest piece, ever more seldom, until it answers.
+//
+// A message that the next one of its kind replaces, as a place reported each frame, may go beside the ordered pieces
+// (SendLatest): it is delivered as it comes, never held behind a lost piece, and one older than the last of its kind
+// that came is dropped. Only the newest of a kind is sent again until it is acknowledged, so the last one arrives too.
 class ReliableStream {
 public:
     using Millis = int64_t;
@@ -34,12 +39,14 @@ public:
     explicit ReliableStream(size_t largestMessage) : largestMessage(largestMessage) {}
 
     void Send(std::string_view message);
+    // A message that replaces the last one sent with that key. One longer than a piece goes in order with the rest.
+    void SendLatest(uint64_t key, std::string_view message);
     // A datagram from the peer. False if it is none of this stream's; nothing changes then.
     bool Take(std::string_view datagram, Millis now);
     // The next whole message, in order.
     std::optional<std::string> Deliver();
-    // Sends what is due now: new pieces that the window lets out, pieces that were lost, and an acknowledgement if
-    // owed.
+    // Sends what is due now: new pieces that the window lets out, pieces that were lost, the newest latest messages
+    // not yet acknowledged, and an acknowledgement if owed.
     void Flush(Millis now, const Sender& send);
 
     // How long the oldest piece that is out has waited for its acknowledgement; 0 when none waits.
@@ -69,15 +76,26 @@ private:
         bool endsMessage;
         std::string bytes;
     };
+    struct Latest {
+        uint32_t number = 0;
+        std::string datagram;
+        Millis sentAt = 0;
+        int sends = 0;
+    };
 
     bool TakePiece(NetReader& header, std::string_view bytes);
+    bool TakeLatest(NetReader& header, std::string_view bytes);
     bool TakeAcknowledgement(NetReader& reader, Millis now);
     void Acknowledge(Outgoing& piece, Millis now);
     void Assemble();
     void Transmit(Outgoing& piece, Millis now, const Sender& send);
     bool IsLost(const Outgoing& piece) const;
     Millis ResendTime(int sends) const;
-    std::string Acknowledgement() const;
+    // Whether the peer has answered nothing for so long that only the oldest piece is sent, as a question.
+    bool Unanswered(Millis now) const;
+    // Sends the oldest piece again where a question is due; true if it was.
+    bool Ask(Millis now, const Sender& send);
+    std::string Acknowledgement();
 
     size_t largestMessage;
 
@@ -94,6 +112,12 @@ private:
     std::vector<uint32_t> waits = std::vector<uint32_t>(500);
     uint64_t sentAgain = 0;
     Millis longestWait = 0;
+    // When an acknowledgement last answered something new, and the questions asked of a peer that answers nothing.
+    Millis answeredAt = 0, askedAt = 0;
+    int questions = 0;
+    // The newest latest message of each key that is not acknowledged yet, numbered in one count for all keys.
+    std::map<uint64_t, Latest> latest;
+    uint32_t latestSent = 0;
 
     // Receiving.
     uint32_t nextIncoming = 0;
@@ -102,4 +126,8 @@ private:
     bool overlong = false;
     std::deque<std::string> delivered;
     bool acknowledgementOwed = false;
+    // The number of the last latest message taken for each key, and the numbers of those come since the last
+    // acknowledgement.
+    std::map<uint64_t, uint32_t> latestTaken;
+    std::vector<uint32_t> latestCome;
 };

@@ -293,6 +293,13 @@ void Transport::Send(std::string_view bytes) {
     link->Flush();
 }
 
+void Transport::SendLatest(uint64_t key, std::string_view bytes) {
+    if (!link->peer || !link->stream || link->peer->state != ENET_PEER_STATE_CONNECTED) return;
+    link->stream->SendLatest(key, bytes);
+}
+
+void Transport::Flush() { link->Flush(); }
+
 void Transport::Disconnect(uint32_t reason) {
     if (!link->peer) return;
     link->nothingListens = false;

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // One reliable, ordered link to one peer over UDP. Messages are delivered whole, once and in order; one that is lost on
-// the wire holds those after it for about a round trip.
+// the wire holds those after it for about a round trip. A message that the next of its key replaces may go beside them,
+// held behind none (SendLatest).
 //
 // A listener hears several devices that connect, each a candidate with a number of its own, until it admits one of
 // them; then it turns the others away, and every later one, as the room is full. A candidate that never speaks fills
@@ -34,8 +37,12 @@ public:
     ~Transport();
 
     std::optional<Notice> Poll();
-    // To the peer: the admitted one, on a listener.
+    // To the peer: the admitted one, on a listener. It leaves at once, with what SendLatest has put by.
     void Send(std::string_view bytes);
+    // To the peer, beside the ordered messages: a message that replaces the last one sent with that key, taken as it
+    // comes and dropped where a newer one of the key came first. It leaves with the next Send or Flush.
+    void SendLatest(uint64_t key, std::string_view bytes);
+    void Flush();
     // Drops the peer after what was sent before. No notice follows on this side.
     void Disconnect(uint32_t reason);
     // On a listener: makes that candidate the peer and turns the others away. False if it is gone.
