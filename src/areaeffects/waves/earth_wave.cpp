@@ -1,6 +1,7 @@
 #include "areaeffects/waves/earth_wave.h"
 
 #include "areaeffects/earth/earth_floor_spike.h"
+#include "areaeffects/waves/earth_waves.h"
 #include "areaeffects/waves/wave.h"
 #include "attacks/attack_tools.h"
 #include "core/collisions.h"
@@ -47,17 +48,7 @@ void EarthWave::Start() {
                                                .color = CastingCircle::enemyColor,
                                                .drawTime = waveStartDelay * 0.75f});
     }
-    earthFloorSpikes.clear();
-    for (const Ref<SceneObject>& column : wavePoolTrans) {
-        const Ref<EarthFloorSpike> spike = column ? column->Get<EarthFloorSpike>() : nullptr;
-        earthFloorSpikes.push_back(spike);
-        if (!spike) continue;
-        spike->shakeOnSpawn = spike->autoDestroy = spike->useFloorCollider = spike->useDuration = false;
-        spike->breakDelay = -1;
-        spike->breakPrimaryParticleCount = spike->breakSecondaryParticleCount = spike->spawnParticleCount = 0;
-        spike->lifeTimeOverride = 0.7f;
-        spike->floorCrackLifeTimeOverride = 0.8f;
-    }
+    QuietSpikes(*this, earthFloorSpikes);
 }
 
 void EarthWave::Update() {
