@@ -71,8 +71,9 @@ void Archer::InitAudio() {
     Enemy::InitAudio();
 }
 
-Enemy::DashState& Archer::AddRetreatDash() {
-    auto& dash = AddSkill<DashState>("Dash", {.difficulty = 1, .priority = 10, .maxRadius = 5, .cooldown = 4});
+Enemy::DashState& Archer::AddRetreatDash(float cooldown, int difficulty) {
+    auto& dash =
+        AddSkill<DashState>("Dash", {.difficulty = difficulty, .priority = 10, .maxRadius = 5, .cooldown = cooldown});
     dash.dashAway = dash.dashOverPits = true;
     dash.randomOffSet = 1;
     dash.castingAnimName = "Dash";

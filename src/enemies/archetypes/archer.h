@@ -36,8 +36,8 @@ public:
 protected:
     void InitFSM() override;
     void InitAudio() override;
-    // "Dash", away from a target that has come close.
-    DashState& AddRetreatDash();
+    // "Dash", away from a target that has come close, from the difficulty given.
+    DashState& AddRetreatDash(float cooldown = 4, int difficulty = 1);
 };
 
 // One aimed shot: the line fades in and flashes during the draw, and then holds still for a moment before the

@@ -8,7 +8,6 @@
 #include "enemies/enemy.h"
 #include "enemies/enemy_spawn.h"
 #include "enemies/flame/flame_tools.h"
-#include "enemies/skills/movement_skills.h"
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
@@ -102,10 +101,7 @@ class EarthArcher : public Archer {
 
     void InitFSM() override {
         AddStandardStates();
-        auto& dash = AddSkill<DashState>("Dash", {.difficulty = 1, .priority = 10, .maxRadius = 5, .cooldown = 3});
-        dash.dashAway = dash.dashOverPits = true;
-        dash.randomOffSet = 1;
-        dash.castingAnimName = "Dash";
+        AddRetreatDash(3);
         attackSkillID = "EarthArcherPoisonArrow";
         AddSkill<EarthArcherPoisonArrowState>("Attack");
         AddSkill<EarthArcherPoisonBombState>(

@@ -11,7 +11,6 @@
 #include "enemies/enemy_spawn.h"
 #include "enemies/flame/flame_tools.h"
 #include "enemies/skills/drawn_shot_state.h"
-#include "enemies/skills/movement_skills.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
@@ -132,10 +131,7 @@ class FlameArcher : public Archer {
     void InitFSM() override {
         attackSkillID = "FlameArcherFireArrow";
         AddStandardStates();
-        auto& dash = AddSkill<DashState>("Dash", {.priority = 10, .maxRadius = 5, .cooldown = 3});
-        dash.dashAway = dash.dashOverPits = true;
-        dash.randomOffSet = 1;
-        dash.castingAnimName = "Dash";
+        AddRetreatDash(3, 0);
         AddSkill<FlameArcherFireArrowState>("Attack");
         AddSkill<FlameArcherThrowFlameState>(
             "FlameArcherThrowFlame", {.difficulty = 1, .priority = 5, .maxRadius = attackRadius + 2, .cooldown = 7});

@@ -15,7 +15,6 @@
 #include "enemies/archetypes/archer.h"
 #include "enemies/enemy_spawn.h"
 #include "enemies/skills/drawn_shot_state.h"
-#include "enemies/skills/movement_skills.h"
 #include "enemies/skills/skill_state.h"
 #include "enemies/states/reaction_states.h"
 #include "enemies/states/travel_states.h"
@@ -305,10 +304,7 @@ class FrostArcher : public Archer {
         AddState<EnemyDeadState>("Dead");
         AddState<EnemyHurtState>("Hurt");
         AddState<EnemyFallState>("Fall");
-        auto& dash = AddSkill<DashState>("Dash", {.difficulty = 1, .priority = 10, .maxRadius = 5, .cooldown = 3});
-        dash.dashAway = dash.dashOverPits = true;
-        dash.randomOffSet = 1;
-        dash.castingAnimName = "Dash";
+        AddRetreatDash(3);
         AddSkill<FrostArcherAttackState>("Attack");
         AddSkill<FrostArcherArrowShowerState>(
             "FrostArcherArrowShower", {.difficulty = 1, .priority = 5, .maxRadius = attackRadius + 2, .cooldown = 7});

@@ -10,9 +10,7 @@
 #include "enemies/archetypes/archer.h"
 #include "enemies/enemy_spawn.h"
 #include "enemies/skills/drawn_shot_state.h"
-#include "enemies/skills/movement_skills.h"
 #include "enemies/skills/skill_state.h"
-#include "enemies/states/travel_states.h"
 #include "enemies/thunder/thunder_tools.h"
 #include "engine/animation/animator.h"
 #include "engine/base/random.h"
@@ -194,14 +192,8 @@ private:
     };
 
     void InitFSM() override {
-        AddState<IdleState>("Idle");
-        AddState<GoBackState>("GoBack");
-        AddState<ChaseState>("Chase");
-        AddReactionStates();
-        auto& dash = AddSkill<DashState>("Dash", {.difficulty = 1, .priority = 10, .maxRadius = 5, .cooldown = 3});
-        dash.dashAway = dash.dashOverPits = true;
-        dash.randomOffSet = 1;
-        dash.castingAnimName = "Dash";
+        AddStandardStates();
+        AddRetreatDash(3);
         attackSkillID = "ThunderArcherShockArrow";
         AddSkill<ThunderArcherShockArrowState>("Attack");
         AddSkill<ThunderArcherThunderSpreadState>(

@@ -12,9 +12,7 @@
 #include "enemies/archetypes/archer.h"
 #include "enemies/enemy_spawn.h"
 #include "enemies/objects/air_volley_arrow.h"
-#include "enemies/skills/movement_skills.h"
 #include "enemies/skills/skill_state.h"
-#include "enemies/states/travel_states.h"
 #include "engine/animation/animator.h"
 #include "engine/base/color.h"
 #include "engine/base/random.h"
@@ -180,14 +178,8 @@ class WindArcher : public Archer {
     };
 
     void InitFSM() override {
-        AddState<IdleState>("Idle");
-        AddState<GoBackState>("GoBack");
-        AddState<ChaseState>("Chase");
-        AddReactionStates();
-        auto& dash = AddSkill<DashState>("Dash", {.difficulty = 1, .priority = 10, .maxRadius = 5, .cooldown = 3});
-        dash.dashAway = dash.dashOverPits = true;
-        dash.randomOffSet = 1;
-        dash.castingAnimName = "Dash";
+        AddStandardStates();
+        AddRetreatDash(3);
         attackSkillID = "WindArcherChargedArrow";
         AddSkill<WindArcherChargedArrowState>("Attack");
         AddSkill<WindArcherWindTrapState>(
