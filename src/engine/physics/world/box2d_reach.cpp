@@ -11,11 +11,11 @@ struct Reach {
     friend typename Link::Type Member(Link) { return member; }
 };
 // How many times the last step's sweeps stopped at the contact.
-struct SweepCount {
+struct ContactSweeps {
     using Type = int32 b2Contact::*;
-    friend Type Member(SweepCount);
+    friend Type Member(ContactSweeps);
 };
-template struct Reach<SweepCount, &b2Contact::m_toiCount>;
+template struct Reach<ContactSweeps, &b2Contact::m_toiCount>;
 struct FirstBody {
     using Type = b2Body* b2World::*;
     friend Type Member(FirstBody);
@@ -63,7 +63,7 @@ bool Calm(b2Body& twin) {
     for (b2ContactEdge* edge = twin.GetContactList(); edge; edge = edge->next) {
         const b2Contact& contact = *edge->contact;
         const b2BodyType other = edge->other->GetType();
-        if (contact.*Member(SweepCount{}) > 0) return false;
+        if (SweepCount(contact) > 0) return false;
         if (other != b2_staticBody && (other != b2_dynamicBody || contact.IsTouching())) return false;
         const b2Manifold& manifold = *contact.GetManifold();
         for (int point = 0; point < manifold.pointCount; ++point) {
@@ -92,6 +92,8 @@ void LinkBefore(b2World& world, b2Body& body, b2Body& next) {
     next.*Member(PreviousBody{}) = &body;
     ++(world.*Member(BodyCount{}));
 }
+
+int SweepCount(const b2Contact& contact) { return contact.*Member(ContactSweeps{}); }
 
 bool& LooksForNewContacts(b2World& world) { return world.*Member(NewContacts{}); }
 

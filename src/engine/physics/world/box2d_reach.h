@@ -1,10 +1,12 @@
 #pragma once
 
 class b2Body;
+class b2Contact;
 class b2World;
 
 // What the solver reads and changes of Box2D beyond what its interface offers: whether a body lies so that a step
-// would leave it as it stands, its world's list of bodies, and whether the next step begins by looking for contacts.
+// would leave it as it stands, how often a contact stopped the last step's sweeps, its world's list of bodies, and
+// whether the next step begins by looking for contacts.
 // Box2D's own fields are reached here alone (box2d_reach.cpp), so that a new version of it is checked in one place.
 namespace Box2DReach {
 
@@ -17,6 +19,9 @@ bool TouchesNothing(b2Body& twin, bool asFoundNow);
 // Whether the twin touches no other body, meets static solids only but for the margins of dynamic bodies, took no
 // sweep in the last step and holds no impulse against any solid, which the next step would begin from.
 bool Calm(b2Body& twin);
+
+// How many times the last step's sweeps stopped at the contact.
+int SweepCount(const b2Contact& contact);
 
 // Box2D keeps its bodies in a list, newest first, that each step walks four times whatever part a body takes, and lets
 // a body in only at its head. Unlink takes a body off it, which no step then walks; the body must touch nothing, hold

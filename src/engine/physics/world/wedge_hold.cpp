@@ -8,23 +8,8 @@
 #include <vector>
 
 #include "engine/physics/body.h"
+#include "engine/physics/world/box2d_reach.h"
 #include "engine/physics/world/solver_mover.h"
-
-namespace {
-
-// How many times the last step's sweeps stopped at the contact: a field of Box2D's own, reached through a pointer to
-// a member named in an explicit instantiation, where access is not checked.
-template <class Link, typename Link::Type member>
-struct Reach {
-    friend typename Link::Type Member(Link) { return member; }
-};
-struct SweepCount {
-    using Type = int32 b2Contact::*;
-    friend Type Member(SweepCount);
-};
-template struct Reach<SweepCount, &b2Contact::m_toiCount>;
-
-}  // namespace
 
 Solver::WedgeHold::Wedge* Solver::WedgeHold::WedgeOf(const b2Body* twin) {
     const auto found = std::ranges::find(wedges, twin, &Wedge::twin);
@@ -43,7 +28,7 @@ void Solver::WedgeHold::Watch(Mover& mover, b2Vec2 given) {
     contacts.clear();
     for (const b2ContactEdge* edge = twin.GetContactList(); edge; edge = edge->next) {
         if (edge->other->GetType() != b2_staticBody) return Forget(mover);
-        swept = swept || edge->contact->*Member(SweepCount{}) > 0;
+        swept = swept || Box2DReach::SweepCount(*edge->contact) > 0;
         contacts.push_back(edge->contact);
     }
     if (!swept) return Forget(mover);
