@@ -46,7 +46,6 @@ void StateTimer::BeginTicks(int count, float interval, float firstDelay) {
 
 StopwatchState StateTimer::Tick() const { return TimerService::CheckInterval(id); }
 void StateTimer::Refresh(float seconds) { TimerService::Refresh(id, seconds); }
-void StateTimer::AddTime(float seconds) { TimerService::AddToRemainingTime(id, seconds); }
 void StateTimer::Shorten(float seconds) const { TimerService::ReduceTimeRemaining(id, seconds); }
 void StateTimer::Stop() { TimerService::Stop(std::exchange(id, noTimer)); }
 void StateTimer::Pause() const { TimerService::Pause(id); }

@@ -51,8 +51,6 @@ public:
     StopwatchState Tick() const;
     // Makes it end that long from now, keeping it if it runs.
     void Refresh(float seconds);
-    // Moves its end later; a timer that has ended comes back.
-    void AddTime(float seconds);
     // Moves its end sooner; one that has ended stays so.
     void Shorten(float seconds) const;
     void Stop();

@@ -1,18 +1,9 @@
 #include "engine/base/color.h"
 
-#include <algorithm>
 #include <charconv>
 
 #include "engine/base/math.h"
 #include "engine/base/strings.h"
-
-Color Color::FromHsv(float hue, float saturation, float value) {
-    const auto channel = [&](float offset) {
-        const float k = Math::Repeat(offset + hue * 6.0f, 6.0f);
-        return value * (1.0f - saturation * Math::Clamp01(std::min(k, 4.0f - k)));
-    };
-    return {channel(5.0f), channel(3.0f), channel(1.0f)};
-}
 
 std::optional<Color> Color::Parse(std::string_view text) {
     static constexpr std::pair<std::string_view, Color> named[] = {{"white", White},

@@ -18,7 +18,6 @@ struct Color {
     }
     // From 0xrrggbb.
     static constexpr Color Rgb(int hex) { return FromBytes(hex >> 16 & 255, hex >> 8 & 255, hex & 255); }
-    static Color FromHsv(float hue, float saturation, float value);
     // "rrggbb" or "rrggbbaa", with or without a leading '#', or a common name such as "red".
     static std::optional<Color> Parse(std::string_view text);
 

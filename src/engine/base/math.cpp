@@ -5,11 +5,6 @@
 
 namespace Math {
 
-bool Approximately(float a, float b) {
-    const float tolerance = 1e-6f * std::max(std::abs(a), std::abs(b));
-    return std::abs(a - b) < std::max(tolerance, std::numeric_limits<float>::min() * 8.0f);
-}
-
 float Repeat(float value, float length) {
     return length == 0.0f ? 0.0f : Clamp(value - std::floor(value / length) * length, 0.0f, length);
 }

@@ -38,7 +38,6 @@ inline int RoundToInt(float value) { return ToInt(Round(value)); }
 inline int FloorToInt(float value) { return ToInt(std::floor(value)); }
 inline int CeilToInt(float value) { return ToInt(std::ceil(value)); }
 
-bool Approximately(float a, float b);
 // Wraps into 0..length.
 float Repeat(float value, float length);
 float PingPong(float value, float length);

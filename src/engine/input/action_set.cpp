@@ -1,7 +1,5 @@
 #include "engine/input/action_set.h"
 
-#include <algorithm>
-
 #include "engine/input/control.h"
 #include "engine/input/input.h"
 #include "engine/input/input_device.h"
@@ -23,9 +21,4 @@ InputControl InputAction::State() const {
     for (ControlType control : controls) state.Merge(Input::ActiveDevice().Control(control));
     for (KeyCode key : keys) state.Merge(Keyboard::Key(key));
     return state;
-}
-
-const InputAction* InputActionSet::FindAction(std::string_view name) const {
-    const auto found = std::ranges::find(actions, name, &InputAction::Name);
-    return found == actions.end() ? nullptr : &*found;
 }

@@ -44,7 +44,6 @@ public:
 
     // In the order of their creation.
     const std::deque<InputAction>& Actions() const { return actions; }
-    const InputAction* FindAction(std::string_view name) const;
 
 protected:
     InputAction& CreateAction(std::string name) { return actions.emplace_back(std::move(name)); }

@@ -103,10 +103,6 @@ Ref<Collider> Physics::OverlapCircle(Vec2 center, float radius, LayerMask layers
     return hit ? hit->collider : nullptr;
 }
 
-std::vector<Ref<Collider>> Physics::OverlapPointAll(Vec2 point, LayerMask layers) {
-    return OverlapCircleAll(point, 0.0f, layers);
-}
-
 std::vector<Ref<Collider>> Physics::OverlapCircleAll(Vec2 center, float radius, LayerMask layers) {
     std::vector<Ref<Collider>> colliders;
     for (const CastHit& hit : All(Convex::Circle(center, std::max(radius, 0.0f)), layers))

@@ -39,7 +39,6 @@ public:
     // Of several, the collider whose centre is nearest.
     static Ref<Collider> OverlapPoint(Vec2 point, LayerMask layers);
     static Ref<Collider> OverlapCircle(Vec2 center, float radius, LayerMask layers);
-    static std::vector<Ref<Collider>> OverlapPointAll(Vec2 point, LayerMask layers);
     static std::vector<Ref<Collider>> OverlapCircleAll(Vec2 center, float radius, LayerMask layers);
     // What OverlapCircleAll finds, in no order, into `hits`, which it empties first: for a caller that asks in every
     // frame and keeps its list, and that orders what it finds by a measure of its own.

@@ -1,9 +1,7 @@
 #include "engine/platform/platform.h"
 
 #include <SDL.h>
-#include <unistd.h>
 
-#include <array>
 #include <filesystem>
 #include <fstream>
 
@@ -57,11 +55,6 @@ std::string Platform::DeviceModel() {
     std::string model;
     std::getline(std::ifstream("/sys/devices/virtual/dmi/id/product_name"), model);
     return model.empty() ? OperatingSystem() : model;
-}
-
-std::string Platform::DeviceName() {
-    std::array<char, 256> name{};
-    return gethostname(name.data(), name.size() - 1) == 0 ? name.data() : DeviceModel();
 }
 
 bool Platform::IsMobile() { return OperatingSystem() == "Android" || OperatingSystem() == "iOS"; }

@@ -18,8 +18,6 @@ public:
     static std::string OperatingSystem();
     // The maker's name for this machine, or else the operating system's.
     static std::string DeviceModel();
-    // What the machine is called on the network.
-    static std::string DeviceName();
     static bool IsMobile();
     // Turned a quarter clockwise from upright, so that its right side is at the bottom.
     static bool IsLandscapeRight();

@@ -87,11 +87,6 @@ Ref<SceneObject> Scenes::Find(std::string_view path) {
     return VisitActive(World::Get().Roots(), matches) ? found : nullptr;
 }
 
-Ref<SceneObject> Scenes::FindWithTag(std::string_view tag) {
-    const std::vector<Ref<SceneObject>> all = FindAllWithTag(tag);
-    return all.empty() ? nullptr : all.front();
-}
-
 std::vector<Ref<SceneObject>> Scenes::FindAllWithTag(std::string_view tag) {
     std::vector<Ref<SceneObject>> found;
     VisitActive(World::Get().Roots(), [&](SceneObject& object) {

@@ -25,7 +25,6 @@ public:
 
     // An active object by name, or by a path that begins at any active object.
     static Ref<SceneObject> Find(std::string_view path);
-    static Ref<SceneObject> FindWithTag(std::string_view tag);
     static std::vector<Ref<SceneObject>> FindAllWithTag(std::string_view tag);
     template <class T>
     static Ref<T> FindComponent(Inactive inactive = Inactive::Skip) {

@@ -115,8 +115,6 @@ void PlayInterface::Uncover(const Component& screen) {
     Reveal(parts);
 }
 
-bool PlayInterface::IsCovering(const Component& screen) { return Find(screen) != Screens().end(); }
-
 bool PlayInterface::CoversLowerHud() { return AnyCovers(&Parts::lowerHud); }
 
 bool PlayInterface::LowerHudComesBack() { return (CoversLowerHud() || lowerHudDue) && lowerHudWanted; }

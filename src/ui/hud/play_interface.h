@@ -23,7 +23,6 @@ public:
     static void Cover(const Component& screen);
     static void Cover(const Component& screen, Parts parts);
     static void Uncover(const Component& screen);
-    static bool IsCovering(const Component& screen);
     static bool CoversLowerHud();
     // Whether the lower panel is put away only while a screen covers it, and shows again as the last one closes, or
     // has yet to: it waits while it would lie over one of this device's players, half a second at most.

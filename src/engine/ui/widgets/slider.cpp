@@ -59,9 +59,3 @@ void Slider::SetValueSilently(float newValue) {
     if (fill) span(*fill, 0);
     if (handle) span(*handle, Share());
 }
-
-void Slider::SetRange(float low, float high) {
-    min = low;
-    max = high;
-    SetValue(value);
-}

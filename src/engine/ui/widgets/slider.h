@@ -26,7 +26,6 @@ public:
     void SetShare(float share) { SetValue(Math::Lerp(min, max, share)); }
     float Min() const { return min; }
     float Max() const { return max; }
-    void SetRange(float low, float high);
 
     Ref<Layout> fill;    // Stretched from the low end of its parent to the value.
     Ref<Layout> handle;  // Anchored at the value.

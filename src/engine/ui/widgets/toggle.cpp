@@ -26,12 +26,6 @@ Ref<Toggle> ToggleGroup::Current() const {
     return nullptr;
 }
 
-void ToggleGroup::SetAllOff() {
-    for (const Ref<Toggle>& toggle : Toggles()) {
-        if (toggle) toggle->Switch(false, true);
-    }
-}
-
 void Toggle::Bind(Fields& f) {
     Widget::Bind(f);
     f("isOn", on)("mark", mark)("group", group)("onValueChanged", onValueChanged);

@@ -18,8 +18,6 @@ public:
     std::vector<Ref<Toggle>> Toggles() const;
     // The one that is on, if any.
     Ref<Toggle> Current() const;
-    // Works whatever `allowAllOff` says, and notifies.
-    void SetAllOff();
 
     bool allowAllOff = false;
 };
