@@ -1,24 +1,17 @@
-// A watch over what the camera keeps clear of the interface at the screen's
-// edges: this device's players, the bosses, the teleporters and exits on the
-// screen, and the floor's edge just below the players, with its doorways. It
-// counts the frames in which one of them stands under a bar, a corner button or
-// an on-screen control (a way also behind the corner map), or off the screen
-// (an edge: above or below it; a way not behind a part or a corner map that has
-// faded out whole to let it show); of
-// those in which a way does, the frames in which one meets a part of the
-// interface rather than only reaching past a free edge of the screen; and of
-// those in which a boss does, the frames in which the camera could have stood
-// where neither a player nor a boss would have. While a scripted move owns the
-// camera or holds it still, as in a boss's entrance while the players wait or
-// walk up to her, it only counts the frames
-// (`scripted`). It counts apart the frames in which a damage number or word over
-// a target meets a part of the interface as it shows (`numbers`; one wholly faded shows nothing), those in which one
-// fades as it comes up to the interface (`numbersFaded`), those in which the corner map gives way to a way
-// behind it (`mapFaded`, and how often it begins to, `mapFades`), and those in which a map meets a part of the
-// interface: the corner minimap, or the rooms of the whole floor's map while it
-// is open, which also count where they meet its own header and labels or run
-// off the screen. Each frame is looked at as it was drawn, but for the last
-// frame of a scene, once its load is due.
+// A watch over what the camera keeps clear of the interface at the screen's edges: this device's players, the bosses,
+// the teleporters and exits on the screen, and the floor's edge just below the players, with its doorways. It counts
+// the frames in which one of them stands under a bar, a corner button or an on-screen control (a way also behind the
+// corner map), or off the screen (an edge: above or below it; a way not behind a part or a corner map that has faded
+// out whole to let it show); of those in which a way does, the frames in which one meets a part of the interface rather
+// than only reaching past a free edge of the screen; and of those in which a boss does, the frames in which the camera
+// could have stood where neither a player nor a boss would have. While a scripted move owns the camera or holds it
+// still, as in a boss's entrance while the players wait or walk up to her, it only counts the frames (`scripted`). It
+// counts apart the frames in which a damage number or word over a target meets a part of the interface as it shows
+// (`numbers`; one wholly faded shows nothing), those in which one fades as it comes up to the interface
+// (`numbersFaded`), those in which the corner map gives way to a way behind it (`mapFaded`, and how often it begins to,
+// `mapFades`), and those in which a map meets a part of the interface: the corner minimap, or the rooms of the whole
+// floor's map while it is open, which also count where they meet its own header and labels or run off the screen. Each
+// frame is looked at as it was drawn, but for the last frame of a scene, once its load is due.
 
 #include <algorithm>
 #include <iterator>
@@ -59,10 +52,74 @@
 
 namespace {
 
-// A pixel of rounding is clear: what stands beside a panel touches it. So a
-// body is looked at a pixel smaller all round, and no smaller than a point.
+// A pixel of rounding is clear: what stands beside a panel touches it. So a body is looked at a pixel smaller all
+// round, and no smaller than a point.
 Rect Rounded(const Rect& body) {
     return Rect::FromCenter(body.Center(), {std::max(body.width - 2, 0.f), std::max(body.height - 2, 0.f)});
+}
+
+// Whether a body as drawn meets one of `parts` of the interface or an on-screen control.
+bool MeetsInterface(const Rect& drawn, std::span<const Rect> parts, const ViewFit::Interface& hud) {
+    const Rect body = Rounded(drawn);
+    return std::ranges::any_of(parts, [&](const Rect& box) { return box.Overlaps(body); }) ||
+           std::ranges::any_of(hud.discs, [&](const ClearOfHud::Disc& disc) {
+               return Distance(ViewFit::NearestIn(body, disc.center), disc.center) < disc.radius;
+           });
+}
+
+bool OnScreen(const Rect& body, const Rect& screen) {
+    return body.x >= screen.x && body.y >= screen.y && body.Max().x <= screen.Max().x && body.Max().y <= screen.Max().y;
+}
+
+// What stands on the screen and meets no part of the interface is in sight, in the strip above a notice that hangs
+// below the screen's top too. An edge is only looked at on the screen.
+bool InSight(Rect body, std::span<const Rect> parts, const ViewFit::Interface& hud, bool upAndDownOnly) {
+    if (upAndDownOnly)
+        body = Rect::FromCorners({std::max(body.x, hud.screen.x), body.y},
+                                 {std::min(body.Max().x, hud.screen.Max().x), body.Max().y});
+    return OnScreen(body, hud.screen) && !MeetsInterface(body, parts, hud);
+}
+
+// How far the worst of the bodies is from clear of those parts of the interface, and where it stands on the screen;
+// a pixel of rounding is clear.
+std::pair<float, Vec2> OffBy(std::span<const Rect> all, std::span<const Rect> parts, const ViewFit::Interface& hud,
+                             bool upAndDownOnly = false) {
+    std::pair<float, Vec2> worst{0, Vec2::Zero};
+    for (const Rect& body : all) {
+        if (InSight(body, parts, hud, upAndDownOnly)) continue;
+        const Vec2 move = ClearOfHud::KeepClear(body, parts, hud.discs, hud.screen);
+        const float by = upAndDownOnly ? std::abs(move.y) : std::max(std::abs(move.x), std::abs(move.y));
+        if (by > worst.first) worst = {by, body.Center()};
+    }
+    if (worst.first <= 1) worst.first = 0;
+    return worst;
+}
+
+// Whether some move of the camera would have kept all of some bodies clear at once, each in its column, as the camera
+// keeps the players and the bosses.
+bool ClearingAll(std::initializer_list<const std::vector<Rect>*> kinds, const ViewFit::Interface& hud) {
+    ViewFit::Moves moves = ViewFit::Moves::Any();
+    for (const std::vector<Rect>* all : kinds) {
+        for (const Rect& body : *all) ViewFit::Clear(moves, body, hud, ViewFit::Keep::inColumn);
+    }
+    return !moves.Empty();
+}
+
+// The numbers that pop up over the targets, on the screen, as their digits or words stand in this frame; one faded out
+// wholly shows nothing. `faded` tells whether one shows less than whole.
+std::vector<Rect> NumbersShown(const Camera& view, bool& faded) {
+    std::vector<Rect> shown;
+    faded = false;
+    for (const OverheadNumber* number : Scenes::FindComponents<OverheadNumber>()) {
+        if (!number->Object().IsActive()) continue;
+        faded |= number->Shown() < 1;
+        if (number->Shown() <= 0) continue;
+        const Rect area = number->Area();
+        const Vec2 low = view.WorldToScreen(area.Min()), high = view.WorldToScreen(area.Max());
+        shown.push_back(Rect::FromCorners(Vec2(std::min(low.x, high.x), std::min(low.y, high.y)),
+                                          Vec2(std::max(low.x, high.x), std::max(low.y, high.y))));
+    }
+    return shown;
 }
 
 class HudWatch : public Component {
@@ -110,9 +167,8 @@ public:
     // shows less than whole.
     int othersMadeWay = 0;
     Tally players, bosses, ways, waysUnder, floorEdges, avoidable, map, numbers;
-    // Each frame in which a way, a map, a number or a player meets the interface, or the bar makes
-    // way, is logged, and, where there is a folder for them, pictured there, up to `shotsLeft`
-    // pictures.
+    // Each frame in which a way, a map, a number or a player meets the interface, or the bar makes way, is logged,
+    // and, where there is a folder for them, pictured there, up to `shotsLeft` pictures.
     bool logged = false;
     std::string shots;
     int shotsLeft = 0;
@@ -126,12 +182,18 @@ private:
         }
     }
     void Measure();
+    // Whether the corner map shows whole, and whether the bar makes way, in this frame.
+    void WatchCornerMap();
+    void WatchBar();
+    // Whether the camera follows the players in this frame, as the rest is only measured while it does; and how it
+    // moved if so.
+    bool Follows(const CameraController& camera);
+    // The players, the bosses, the ways, the floor's edges and the numbers over the targets, against the interface.
+    void MeasureBodies(const CameraController& camera, const ViewFit::Interface& hud);
     // How far a map stands under the interface, in pixels, and where.
-    std::pair<float, Vec2> MapUnder(std::span<const Rect> boxes, std::span<const ClearOfHud::Disc> discs,
-                                    const Rect& screen);
+    std::pair<float, Vec2> MapUnder(const ViewFit::Interface& hud);
     std::string mapMet;  // what the map met, as logged
-    // The scene, the frame, and what stood where on the screen: for a way, the
-    // one drawn nearest to that point.
+    // The scene, the frame, and what stood where on the screen: for a way, the one drawn nearest to that point.
     std::string Where(Vec2 onScreen, bool isWay) const;
     void Count(Tally& tally, float by, Vec2 at, bool isWay);
     void LetGo(Vec2 at, bool shaken, float widened);
@@ -144,6 +206,8 @@ private:
     };
     std::unordered_map<const void*, Fade> fades;
     void Tell(const char* what, const Tally& tally);
+    // A picture of this frame under `what`, where there is a folder for them and pictures are left.
+    void Picture(std::string_view what);
 };
 
 std::string HudWatch::Where(Vec2 onScreen, bool isWay) const {
@@ -173,21 +237,15 @@ void HudWatch::Count(Tally& tally, float by, Vec2 at, bool isWay) {
     if (logged) tally.lastBy = by, tally.lastAt = Where(at, isWay);
 }
 
-std::pair<float, Vec2> HudWatch::MapUnder(std::span<const Rect> boxes, std::span<const ClearOfHud::Disc> discs,
-                                          const Rect& screen) {
+std::pair<float, Vec2> HudWatch::MapUnder(const ViewFit::Interface& hud) {
+    const auto& [boxes, discs, screen] = hud;
     std::pair<float, Vec2> worst{0, Vec2::Zero};
-    // The corner map counts where it meets a panel; the rooms of the whole
-    // floor's map also where they run off the screen.
+    // The corner map counts where it meets a panel; the rooms of the whole floor's map also where they run off the
+    // screen.
     const auto under = [&](const Rect& shown, std::span<const Rect> panels, bool onScreen) {
         const Rect area = Rounded(shown);
         const Vec2 move = ClearOfHud::KeepClear(area, panels, discs, screen);
-        const bool meets = std::ranges::any_of(panels, [&](const Rect& panel) { return panel.Overlaps(area); }) ||
-                           std::ranges::any_of(discs, [&](const ClearOfHud::Disc& disc) {
-                               return Distance(ViewFit::NearestIn(area, disc.center), disc.center) < disc.radius;
-                           });
-        const bool inside = area.x >= screen.x && area.y >= screen.y && area.Max().x <= screen.Max().x &&
-                            area.Max().y <= screen.Max().y;
-        if (!meets && (inside || !onScreen)) return;
+        if (!MeetsInterface(shown, panels, hud) && (OnScreen(area, screen) || !onScreen)) return;
         if (logged) {
             mapMet = Format("the map ({:.0f}, {:.0f}, {:.0f} x {:.0f})", area.x, area.y, area.width, area.height);
             for (const Rect& panel : panels) {
@@ -200,8 +258,7 @@ std::pair<float, Vec2> HudWatch::MapUnder(std::span<const Rect> boxes, std::span
                     mapMet += Format(" meets a control at ({:.0f}, {:.0f})", disc.center.x, disc.center.y);
             }
         }
-        // However little, it counts; a panel beside it in its row is not reckoned
-        // in its column's move.
+        // However little, it counts; a panel beside it in its row is not reckoned in its column's move.
         const float by = std::max({std::abs(move.x), std::abs(move.y), 2.f});
         if (by > worst.first) worst = {by, area.Center()};
     };
@@ -223,6 +280,10 @@ void HudWatch::Tell(const char* what, const Tally& tally) {
     if (logged)
         Log::Info("{}a {} under the interface, {} px off, {}{}", hudWatchLine, what, tally.lastBy, tally.lastAt,
                   &tally == &map ? ": " + mapMet : "");
+    Picture(what);
+}
+
+void HudWatch::Picture(std::string_view what) {
     if (shots.empty() || shotsLeft <= 0) return;
     --shotsLeft;
     Screenshot::Save(Format("{}/{}-{}.png", shots, what, frames));
@@ -238,10 +299,7 @@ void HudWatch::LetGo(Vec2 at, bool shaken, float widened) {
             if (logged)
                 Log::Info("{}the view stepped {:.2f} units as shakes let go, {} frame {}", hudWatchLine, by,
                           Scenes::Active(), frames);
-            if (!shots.empty() && shotsLeft > 0) {
-                --shotsLeft;
-                Screenshot::Save(Format("{}/let-go-{}.png", shots, frames));
-            }
+            Picture("let-go");
         }
     }
     letGo.sinceShaken = shaken ? 0 : std::min(letGo.sinceShaken + 1, 2);
@@ -271,10 +329,7 @@ void HudWatch::WatchFades() {
             return part->ByTint() && part->Object().IsActive() && part->Shown() < 1;
         })) {
         ++othersMadeWay;
-        if (!shots.empty() && shotsLeft > 0) {
-            --shotsLeft;
-            Screenshot::Save(Format("{}/gave-way-{}.png", shots, frames));
-        }
+        Picture("gave-way");
     }
     constexpr int second = 60;
     for (const auto& [part, area, shown] : parts) {
@@ -303,145 +358,99 @@ void HudWatch::Measure() {
     ++frames;
     const std::vector<Rect> boxes = ClearOfHud::EdgeBoxes();
     const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
-    const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
-    if (const Ref<Minimap> corner = Minimap::Instance(); corner && corner->IsActive()) {
-        const bool whole = corner->Opacity() >= 1;
-        mapFaded += whole ? 0 : 1;
-        mapFades += mapWasWhole && !whole ? 1 : 0;
-        mapWasWhole = whole;
-    }
-    if (const Ref<LowerHUD> hud = GameUI::P1Hud; hud && hud->Object().IsActive()) {
-        const auto faded = [](const Component* part) {
-            const Ref<MakesWay> making = part ? part->Get<MakesWay>() : nullptr;
-            return making && making->Object().IsActive() && making->Shown() < 1;
-        };
-        if (faded(hud->cooldownUI.Get()) || faded(hud->stockSkill.Get())) {
-            ++madeWay;
-            madeWayLongest = std::max(madeWayLongest, ++madeWayInRow);
-            if (logged) Log::Info("{}the bar makes way, {} frame {}", hudWatchLine, Scenes::Active(), frames);
-            if (!shots.empty() && shotsLeft > 0) {
-                --shotsLeft;
-                Screenshot::Save(Format("{}/made-way-{}.png", shots, frames));
-            }
-        } else {
-            madeWayInRow = 0;
-        }
-    }
+    const ViewFit::Interface hud{boxes, discs, Rect::FromCorners(Vec2::Zero, Screen::Size())};
+    WatchCornerMap();
+    WatchBar();
     WatchFades();
     // Behind the loading screen no map shows.
     if (!LoadingScreen::loading) {
-        const auto [mapOff, mapAt] = MapUnder(boxes, discs, screen);
+        const auto [mapOff, mapAt] = MapUnder(hud);
         Count(map, mapOff, mapAt, false);
         Tell("map", map);
     }
+    if (Follows(*camera)) MeasureBodies(*camera, hud);
+}
+
+void HudWatch::WatchCornerMap() {
+    const Ref<Minimap> corner = Minimap::Instance();
+    if (!corner || !corner->IsActive()) return;
+    const bool whole = corner->Opacity() >= 1;
+    mapFaded += whole ? 0 : 1;
+    mapFades += mapWasWhole && !whole ? 1 : 0;
+    mapWasWhole = whole;
+}
+
+void HudWatch::WatchBar() {
+    const Ref<LowerHUD> hud = GameUI::P1Hud;
+    if (!hud || !hud->Object().IsActive()) return;
+    const auto faded = [](const Component* part) {
+        const Ref<MakesWay> making = part ? part->Get<MakesWay>() : nullptr;
+        return making && making->Object().IsActive() && making->Shown() < 1;
+    };
+    if (!faded(hud->cooldownUI.Get()) && !faded(hud->stockSkill.Get())) {
+        madeWayInRow = 0;
+        return;
+    }
+    ++madeWay;
+    madeWayLongest = std::max(madeWayLongest, ++madeWayInRow);
+    if (logged) Log::Info("{}the bar makes way, {} frame {}", hudWatchLine, Scenes::Active(), frames);
+    Picture("made-way");
+}
+
+bool HudWatch::Follows(const CameraController& camera) {
     // In the last frame of a scene, once its load is due, the players already stand where the next one puts them
     // while the camera still frames the last: the loading screen covers it all, and nothing there is counted.
-    if (Scenes::IsLoading()) {
+    const bool scriptedMove =
+        camera.overrideCameraUpdate || camera.disablePlayerTracking || (camera.HoriMoveOnly() && camera.VertMoveOnly());
+    if (Scenes::IsLoading() || scriptedMove) {
+        if (!Scenes::IsLoading()) ++scripted;
         sway.Break();
         letGo.before.reset();
-        return;
+        return false;
     }
-    if (camera->overrideCameraUpdate || camera->disablePlayerTracking ||
-        (camera->HoriMoveOnly() && camera->VertMoveOnly())) {
-        ++scripted;
-        sway.Break();
-        letGo.before.reset();
-        return;
-    }
-    const Ref<Camera> view = camera->Get<Camera>();
+    const Ref<Camera> view = camera.Get<Camera>();
     const float widened = view ? view->size / CameraController::originalCameraSize : 1;
     if (CameraController::shakeCounter > 0) {
         sway.Break();
     } else {
-        sway.Follow(camera->Position(), widened);
+        sway.Follow(camera.Position(), widened);
     }
-    LetGo(camera->Position(), CameraController::shakeCounter > 0, widened);
-    // Only the ways that are there; the camera keeps those about to open clear as
-    // well.
-    const CameraController::Bodies bodies = camera->BodiesOnScreen(camera->Position(), false);
-    // A way is also hidden behind the corner map, but not behind a part, nor the
-    // map, that has given way to it, faded out whole.
+    LetGo(camera.Position(), CameraController::shakeCounter > 0, widened);
+    return true;
+}
+
+void HudWatch::MeasureBodies(const CameraController& camera, const ViewFit::Interface& hud) {
+    const std::span<const Rect> boxes = hud.boxes;
+    // Only the ways that are there; the camera keeps those about to open clear as well.
+    const CameraController::Bodies bodies = camera.BodiesOnScreen(camera.Position(), false);
+    // A way is also hidden behind the corner map, but not behind a part, nor the map, that has given way to it, faded
+    // out whole.
     const Ref<Minimap> corner = Minimap::Instance();
     std::vector<Rect> wayBoxes = MakesWay::ShownEdgeBoxes();
     if (!corner || corner->Opacity() > 0) wayBoxes = ClearOfHud::WayBoxes(std::move(wayBoxes));
-    const auto meetsInterface = [&](const Rect& drawn, std::span<const Rect> parts) {
-        const Rect body = Rounded(drawn);
-        const auto meets = [&](const ClearOfHud::Disc& disc) {
-            const Vec2 nearest(std::clamp(disc.center.x, body.x, body.Max().x),
-                               std::clamp(disc.center.y, body.y, body.Max().y));
-            return Distance(nearest, disc.center) < disc.radius;
-        };
-        return std::ranges::any_of(parts, [&](const Rect& box) { return box.Overlaps(body); }) ||
-               std::ranges::any_of(discs, meets);
-    };
-    // What stands on the screen and meets no part of the interface is in sight,
-    // in the strip above a notice that hangs below the screen's top too. An edge
-    // is only looked at on the screen.
-    const auto inSight = [&](Rect body, std::span<const Rect> parts, bool upAndDownOnly) {
-        if (upAndDownOnly)
-            body = Rect::FromCorners({std::max(body.x, screen.x), body.y},
-                                     {std::min(body.Max().x, screen.Max().x), body.Max().y});
-        return body.x >= screen.x && body.y >= screen.y && body.Max().x <= screen.Max().x &&
-               body.Max().y <= screen.Max().y && !meetsInterface(body, parts);
-    };
-    // How far the worst of them is from clear of those parts of the interface,
-    // and where it stands on the screen; a pixel of rounding is clear.
-    const auto offBy = [&](const std::vector<Rect>& all, std::span<const Rect> parts, bool upAndDownOnly = false) {
-        std::pair<float, Vec2> worst{0, Vec2::Zero};
-        for (const Rect& body : all) {
-            if (inSight(body, parts, upAndDownOnly)) continue;
-            const Vec2 move = ClearOfHud::KeepClear(body, parts, discs, screen);
-            const float by = upAndDownOnly ? std::abs(move.y) : std::max(std::abs(move.x), std::abs(move.y));
-            if (by > worst.first) worst = {by, body.Center()};
-        }
-        if (worst.first <= 1) worst.first = 0;
-        return worst;
-    };
-    // Whether some move of the camera would have kept all of some bodies clear at
-    // once, each in its column, as the camera keeps the players and the bosses.
-    const auto clearingAll = [&](std::initializer_list<const std::vector<Rect>*> kinds) {
-        ViewFit::Moves moves = ViewFit::Moves::Any();
-        for (const std::vector<Rect>* all : kinds) {
-            for (const Rect& body : *all) ViewFit::Clear(moves, body, {boxes, discs, screen}, ViewFit::Keep::inColumn);
-        }
-        return !moves.Empty();
-    };
-    // Of the ways that are not in sight, the worst of those that meet a part of
-    // the interface, rather than only reaching past the screen's edge where
-    // nothing stands.
+    // Of the ways that are not in sight, the worst of those that meet a part of the interface, rather than only
+    // reaching past the screen's edge where nothing stands.
     std::vector<Rect> underTheInterface;
     std::ranges::copy_if(bodies.ways, std::back_inserter(underTheInterface),
-                         [&](const Rect& way) { return meetsInterface(way, wayBoxes); });
-    const auto [bossOff, bossAt] = offBy(bodies.bosses, boxes);
-    const auto [playerOff, playerAt] = offBy(bodies.players, boxes);
-    const auto [wayOff, wayAt] = offBy(bodies.ways, wayBoxes);
-    const auto [underOff, underAt] = offBy(underTheInterface, wayBoxes);
-    const auto [edgeOff, edgeAt] = offBy(bodies.floorEdges, boxes, true);
+                         [&](const Rect& way) { return MeetsInterface(way, wayBoxes, hud); });
+    const auto [bossOff, bossAt] = OffBy(bodies.bosses, boxes, hud);
+    const auto [playerOff, playerAt] = OffBy(bodies.players, boxes, hud);
+    const auto [wayOff, wayAt] = OffBy(bodies.ways, wayBoxes, hud);
+    const auto [underOff, underAt] = OffBy(underTheInterface, wayBoxes, hud);
+    const auto [edgeOff, edgeAt] = OffBy(bodies.floorEdges, boxes, hud, true);
     Count(players, playerOff, playerAt, false);
     Count(bosses, bossOff, bossAt, false);
     Count(ways, wayOff, wayAt, true);
     Count(waysUnder, underOff, underAt, true);
     Count(floorEdges, edgeOff, edgeAt, false);
-    if (bossOff > 0 && clearingAll({&bodies.players, &bodies.bosses})) Count(avoidable, bossOff, bossAt, false);
-    // The numbers that pop up over the targets, as their digits or words stand in this frame; one faded out wholly
-    // shows nothing.
-    std::vector<Rect> shownNumbers;
+    if (bossOff > 0 && ClearingAll({&bodies.players, &bodies.bosses}, hud)) Count(avoidable, bossOff, bossAt, false);
     bool faded = false;
-    if (view) {
-        for (const OverheadNumber* number : Scenes::FindComponents<OverheadNumber>()) {
-            if (!number->Object().IsActive()) continue;
-            faded |= number->Shown() < 1;
-            if (number->Shown() <= 0) continue;
-            const Rect area = number->Area();
-            const Vec2 low = view->WorldToScreen(area.Min()), high = view->WorldToScreen(area.Max());
-            shownNumbers.push_back(Rect::FromCorners(Vec2(std::min(low.x, high.x), std::min(low.y, high.y)),
-                                                     Vec2(std::max(low.x, high.x), std::max(low.y, high.y))));
-        }
-    }
     std::vector<Rect> numbersUnder;
-    std::ranges::copy_if(shownNumbers, std::back_inserter(numbersUnder),
-                         [&](const Rect& number) { return meetsInterface(number, boxes); });
-    const auto [numberOff, numberAt] = offBy(numbersUnder, boxes);
+    if (const Ref<Camera> view = camera.Get<Camera>()) {
+        std::ranges::copy_if(NumbersShown(*view, faded), std::back_inserter(numbersUnder),
+                             [&](const Rect& number) { return MeetsInterface(number, boxes, hud); });
+    }
+    const auto [numberOff, numberAt] = OffBy(numbersUnder, boxes, hud);
     Count(numbers, numberOff, numberAt, false);
     numbersFaded += faded ? 1 : 0;
     Tell("way", waysUnder);
@@ -462,14 +471,12 @@ Data Report(const HudWatch::Tally& tally) {
 
 }  // namespace
 
-// hud-watch: from here on, counts the frames in which a boss, one of this
-// device's players, a teleporter or exit on the screen or the floor's edge just
-// below a player stands under the interface, or off the screen; `state` reports
-// them under `hudWatch`, with the most pixels by which one stood off, and apart
-// the frames in which a number over a target meets the interface.
-// `hud-watch log [shots DIR [N]]` also logs each frame in which a way, a map, a
-// number or one of this device's players meets the interface, or the bar makes way, and
-// saves a picture of up to N of them (100 by default) in DIR.
+// hud-watch: from here on, counts the frames in which a boss, one of this device's players, a teleporter or exit on the
+// screen or the floor's edge just below a player stands under the interface, or off the screen; `state` reports them
+// under `hudWatch`, with the most pixels by which one stood off, and apart the frames in which a number over a target
+// meets the interface. `hud-watch log [shots DIR [N]]` also logs each frame in which a way, a map, a number or one of
+// this device's players meets the interface, or the bar makes way, and saves a picture of up to N of them (100 by
+// default) in DIR.
 PLAYTEST_COMMAND("hud-watch") {
     const Ref<SceneObject> object = SceneObject::Create("HudWatch");
     object->SurviveLoads();
