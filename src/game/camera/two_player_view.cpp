@@ -42,6 +42,69 @@ constexpr float wayWidening = 1.8f, wayLookAhead = 4;
 // a second: a steady zoom out, where easing alone left the one who dashed under the interface for a tenth of a second.
 constexpr float wideningRate = 6, narrowingRate = 2, keepingUpRate = 1.8f;
 
+// Each player may walk on only as far as `most` from the other, up and down and across.
+void Leash(Player& first, Player& second, Vec2 firstFromSecond, Vec2 most) {
+    for (const auto& [movement, lead] :
+         {std::pair(first.movement, firstFromSecond), {second.movement, -firstFromSecond}}) {
+        movement->preventUpMovement = lead.y > most.y;
+        movement->preventDownMovement = lead.y < -most.y;
+        movement->preventRightMovement = lead.x > most.x;
+        movement->preventLeftMovement = lead.x < -most.x;
+    }
+}
+
+// The two players, and the teleporters and exits that come up from the foot of the screen in the bar's column, below
+// the one above: with that one near the screen's top, the camera could lower the view no faster than it walked, and
+// the way rose through the bar at a walk; wider, the camera takes it up over the bar at a rush. The ways below such a
+// way are held too, as far as raising it over the bar would bring them up, as an exit a few steps below a portal back:
+// widened for the portal alone, the camera held it under the bar, since raising it would have brought the exit in
+// under the bar's buttons.
+std::vector<Rect> PlayersWithWaysComingUp(const CameraController::Bodies& seen, float pixelsPerUnit) {
+    std::vector<Rect> held = seen.players;
+    if (held.size() != 2) return held;
+    const std::vector<Rect> boxes = HudBoxes();
+    const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
+    const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
+    const float higher = std::max(held[0].y, held[1].y);
+    // Highest first, those below the screen's foot as far as the camera must rise to take one above over the bar.
+    std::vector<Rect> coming = seen.ways;
+    coming.insert(coming.end(), seen.waysAtEdge.begin(), seen.waysAtEdge.end());
+    std::ranges::copy_if(seen.waysNear, std::back_inserter(coming), [&](const Rect& way) {
+        return way.Max().y < screen.y && way.x < screen.Max().x && way.Max().x > screen.x;
+    });
+    std::ranges::sort(coming, std::ranges::greater{}, [](const Rect& way) { return way.Max().y; });
+    float ahead = 0;
+    for (const Rect& way : coming) {
+        const float floor = ClearOfHud::ClearMoves(way, boxes, discs, screen).second.low + way.y;
+        const float reach = std::max(ahead, wayLookAhead * pixelsPerUnit);
+        if (way.Max().y > higher || way.Max().y + reach <= screen.y || floor <= screen.y + 1) continue;
+        held.push_back(way);
+        ahead = std::max(ahead, floor - way.y);
+    }
+    if (held.size() == 3 && held.back().Max().y <= screen.y) held.pop_back();
+    return held;
+}
+
+// The two players and a boss on the screen with them: in a crowded fight a leap that lifts one of them towards the
+// panels at the top, as a thunder drop, left the boss off the screen's foot while the camera made room for the leap,
+// and the two at the foot left her under her own bar at the top.
+std::vector<Rect> PlayersWithBosses(const CameraController::Bodies& seen) {
+    std::vector<Rect> held = seen.players;
+    if (seen.players.size() != 2) return held;
+    const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
+    std::ranges::copy_if(seen.bosses, std::back_inserter(held),
+                         [&](const Rect& boss) { return boss.Overlaps(screen); });
+    return held;
+}
+
+// The widening eased a frame's way from `widening` towards `wanted`.
+float EasedWidening(float widening, float wanted) {
+    const float dt = Time::UnscaledDelta();
+    const float rate = wanted > widening ? wideningRate : narrowingRate;
+    const float eased = Math::Lerp(widening, wanted, std::min(1.0f, dt * rate));
+    return wanted > widening ? std::min(wanted, std::max(eased, widening + dt * keepingUpRate)) : eased;
+}
+
 }  // namespace
 
 void CameraController::LockP1AndP2() {
@@ -72,12 +135,7 @@ void CameraController::LockP1AndP2() {
     const Vec2 view =
         Vec2(originalCameraSize * camera->Aspect(), originalCameraSize) * 2 - playerBody.Size() - Vec2(1, 1);
     const Vec2 most(std::min(maxHorizontalDistBetweenPlayers, view.x), std::min(maxVerticalDistBetweenPlayers, view.y));
-    for (const auto& [movement, lead] : {std::pair(first->movement, playerDiff), {second->movement, -playerDiff}}) {
-        movement->preventUpMovement = lead.y > most.y;
-        movement->preventDownMovement = lead.y < -most.y;
-        movement->preventRightMovement = lead.x > most.x;
-        movement->preventLeftMovement = lead.x < -most.x;
-    }
+    Leash(*first, *second, playerDiff, most);
     // Within that leash, where the panels at the screen's top and foot leave too little between them for both, the
     // view widens by as much as holds them clear of the interface, and narrows back as they close up. Only two who
     // stand can be held apart so: a fallen one's ghost keeps to its partner, and the view narrows back as it would
@@ -86,55 +144,16 @@ void CameraController::LockP1AndP2() {
         twoOnOneWidening = 1;
         return;
     }
-    // The view widens likewise for a teleporter or exit that comes up from the foot of the screen in the bar's column,
-    // below the one above: with that one near the screen's top, the camera could lower the view no faster than it
-    // walked, and the way rose through the bar at a walk; wider, the camera takes it up over the bar at a rush. It
-    // widens for those below such a way too, as far as raising it over the bar would bring them up, as an exit a few
-    // steps below a portal back: widened for the portal alone, the camera held it under the bar, since raising it
-    // would have brought the exit in under the bar's buttons.
+    // The view widens likewise for the ways that come up from below, and for a boss on the screen with them.
     const Bodies seen = BodiesOnScreen(Position(), false, true);
-    std::vector<Rect> held = seen.players;
-    if (held.size() == 2) {
-        const std::vector<Rect> boxes = HudBoxes();
-        const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
-        const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
-        const float higher = std::max(held[0].y, held[1].y);
-        // Highest first, those below the screen's foot as far as the camera must rise to take one above over the bar.
-        std::vector<Rect> coming = seen.ways;
-        coming.insert(coming.end(), seen.waysAtEdge.begin(), seen.waysAtEdge.end());
-        std::ranges::copy_if(seen.waysNear, std::back_inserter(coming), [&](const Rect& way) {
-            return way.Max().y < screen.y && way.x < screen.Max().x && way.Max().x > screen.x;
-        });
-        std::ranges::sort(coming, std::ranges::greater{}, [](const Rect& way) { return way.Max().y; });
-        float ahead = 0;
-        for (const Rect& way : coming) {
-            const float floor = ClearOfHud::ClearMoves(way, boxes, discs, screen).second.low + way.y;
-            const float reach = std::max(ahead, wayLookAhead * camera->PixelsPerUnit());
-            if (way.Max().y > higher || way.Max().y + reach <= screen.y || floor <= screen.y + 1) continue;
-            held.push_back(way);
-            ahead = std::max(ahead, floor - way.y);
-        }
-        if (held.size() == 3 && held.back().Max().y <= screen.y) held.pop_back();
-    }
-    // A boss on the screen is held with them as far as the leash's widening goes: in a crowded fight a leap that lifts
-    // one of them towards the panels at the top, as a thunder drop, left the boss off the screen's foot while the
-    // camera made room for the leap, and the two at the foot left her under her own bar at the top.
-    std::vector<Rect> withBosses = seen.players;
-    if (seen.players.size() == 2) {
-        const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
-        std::ranges::copy_if(seen.bosses, std::back_inserter(withBosses),
-                             [&](const Rect& boss) { return boss.Overlaps(screen); });
-    }
+    const std::vector<Rect> held = PlayersWithWaysComingUp(seen, camera->PixelsPerUnit());
+    const std::vector<Rect> withBosses = PlayersWithBosses(seen);
     // The players as far as the leash lets them part, with a boss as far, and with the ways that come up from below
     // further.
     const float margin = hudClearanceMargin * camera->PixelsPerUnit();
     const float wanted = Roster::PlayerIsDead() ? 1
                                                 : std::max(std::min(WideningFor(withBosses, margin), mostWidening),
                                                            std::min(WideningFor(held, margin), wayWidening));
-    const float dt = Time::UnscaledDelta();
-    const float rate = wanted > twoOnOneWidening ? wideningRate : narrowingRate;
-    const float eased = Math::Lerp(twoOnOneWidening, wanted, std::min(1.0f, dt * rate));
-    twoOnOneWidening =
-        wanted > twoOnOneWidening ? std::min(wanted, std::max(eased, twoOnOneWidening + dt * keepingUpRate)) : eased;
+    twoOnOneWidening = EasedWidening(twoOnOneWidening, wanted);
     camera->size = originalCameraSize * twoOnOneWidening;
 }
