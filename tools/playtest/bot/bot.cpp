@@ -333,12 +333,45 @@ void Bot::TapEvery(int period, ControlType button) {
 // out of the other's path, and keeps running that way a moment. It follows each hit box from frame to frame to tell a
 // shot's flight.
 bool Bot::Evade() {
+    const Vec2 position = player->Position();
+    Vec2 away;
+    AwayFromHitBoxes(position, away);
+    // A blast that is still to go off: its warning circle is left before the fire comes.
+    if (frame % 3 == 0) {
+        blasts.clear();
+        for (const Ref<VacuumExplosion>& blast : Scenes::FindComponents<VacuumExplosion>())
+            blasts.push_back(blast->Position());
+        for (const Ref<MeteorStrike>& meteor : Scenes::FindComponents<MeteorStrike>())
+            blasts.push_back(meteor->Position());
+    }
+    AwayFromWaves(position, away);
+    if (frame % 3 == 0) LookAtShots();
+    AwayFromHeldShots(away);
+    const bool inABlast = AwayFromBlasts(position, away);
+    if (frame < evadingUntil && !Route::TouchesATeleporter(position + evasion * 0.25f)) {
+        pad.SetLeftStick(evasion);
+        // A blow or a cast under way holds the player until it can give way to a dash: the button is pressed again
+        // until it does, as a player mashes it.
+        const Ref<Player::SkillState> dash = player->GetDashSkill();
+        if (frame % 2 == 0 && !player->currentSkill.empty() && (!dash || player->currentSkill != dash->skillID))
+            pad.SetButton(dashButton, true);
+        return true;
+    }
+    if (away == Vec2::Zero) return false;
+    // Out of a blast's circle or a shot's way on foot, if the last dash was too lately.
+    if (frame < evadingUntil + standGround) {
+        const bool onFoot = inABlast || ClearOfShots(position) < 0;
+        if (onFoot) pad.SetLeftStick(away.Normalized());
+        return onFoot;
+    }
+    return DashAway(position, away);
+}
+
+void Bot::AwayFromHitBoxes(Vec2 position, Vec2& away) {
     constexpr float threatRange = 2, lookout = 8, nearMiss = 1.1f;
     constexpr int warningFrames = 24;
     static const LayerMask attacks = ChaosCollisions::layerAttack;
-    const Vec2 position = player->Position();
     OrderedMap<Ref<Collider>, Vec2> seen;
-    Vec2 away;
     for (const Ref<Collider>& hitBox : Physics::OverlapCircleAll(position, lookout, attacks)) {
         const Ref<Attack> attack = hitBox->Enabled() ? hitBox->GetInParents<Attack>() : nullptr;
         if (!attack || !attack->atkInfo || Contains(attack->atkInfo->skillCategory, "Player")) continue;
@@ -357,17 +390,11 @@ bool Bot::Evade() {
         }
     }
     shotPositions = std::move(seen);
-    // A blast that is still to go off: its warning circle is left before the fire comes.
-    constexpr float blastReach = 3.2f;
-    if (frame % 3 == 0) {
-        blasts.clear();
-        for (const Ref<VacuumExplosion>& blast : Scenes::FindComponents<VacuumExplosion>())
-            blasts.push_back(blast->Position());
-        for (const Ref<MeteorStrike>& meteor : Scenes::FindComponents<MeteorStrike>())
-            blasts.push_back(meteor->Position());
-    }
-    // A line of bursts that still advances, as those that a heel drop or a flame knight sends along the floor: the
-    // bot steps off the rest of its path, which the first burst would knock it along, into the next.
+}
+
+// A line of bursts that still advances, as those that a heel drop or a flame knight sends along the floor: the bot
+// steps off the rest of its path, which the first burst would knock it along, into the next.
+void Bot::AwayFromWaves(Vec2 position, Vec2& away) const {
     constexpr float waveReach = 1.4f, finalBurst = 1.5f;
     for (const Ref<Wave>& wave : Scenes::FindComponents<Wave>()) {
         if (!wave->IsSpawning() || Contains(wave->waveSkillCategory, "Player") || wave->moveVector == Vec2::Zero)
@@ -381,9 +408,11 @@ bool Bot::Evade() {
         const Vec2 aside = off.Length() > 0.05f ? off.Normalized() : line.Perpendicular();
         away += aside * (waveReach - off.Length()) * 2;
     }
-    // A shot still held points the way it will fly: the bot steps off that way before it is let go, as off a spoke of
-    // the ring that a mage gathers about her, whose next rings come down the same spokes.
-    if (frame % 3 == 0) LookAtShots();
+}
+
+// A shot still held points the way it will fly: the bot steps off that way before it is let go, as off a spoke of the
+// ring that a mage gathers about her, whose next rings come down the same spokes.
+void Bot::AwayFromHeldShots(Vec2& away) const {
     const Vec2 hurtBox = player->HurtBoxPosition();
     for (const ShotPath& shot : shotPaths) {
         if (!shot.held) continue;
@@ -394,6 +423,10 @@ bool Bot::Evade() {
         const Vec2 aside = off.Length() > 0.05f ? off.Normalized() : shot.heading.Perpendicular();
         away += aside * (shot.width - off.Length());
     }
+}
+
+bool Bot::AwayFromBlasts(Vec2 position, Vec2& away) const {
+    constexpr float blastReach = 3.2f;
     bool inABlast = false;
     for (const Vec2 blast : blasts) {
         const Vec2 from = position - blast;
@@ -401,22 +434,10 @@ bool Bot::Evade() {
         inABlast = true;
         away += (from == Vec2::Zero ? Vec2::Right : from.Normalized()) * (blastReach - from.Length());
     }
-    if (frame < evadingUntil && !Route::TouchesATeleporter(position + evasion * 0.25f)) {
-        pad.SetLeftStick(evasion);
-        // A blow or a cast under way holds the player until it can give way to a dash: the button is pressed again
-        // until it does, as a player mashes it.
-        const Ref<Player::SkillState> dash = player->GetDashSkill();
-        if (frame % 2 == 0 && !player->currentSkill.empty() && (!dash || player->currentSkill != dash->skillID))
-            pad.SetButton(dashButton, true);
-        return true;
-    }
-    if (away == Vec2::Zero) return false;
-    // Out of a blast's circle or a shot's way on foot, if the last dash was too lately.
-    if (frame < evadingUntil + standGround) {
-        const bool onFoot = inABlast || ClearOfShots(position) < 0;
-        if (onFoot) pad.SetLeftStick(away.Normalized());
-        return onFoot;
-    }
+    return inABlast;
+}
+
+bool Bot::DashAway(Vec2 position, Vec2 away) {
     // Straight away if the floor there is clear, else to either side; and out of the way of the other shots, if any
     // way is.
     const auto clear = [&](Vec2 heading, bool ofShots) {

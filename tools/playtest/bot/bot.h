@@ -44,6 +44,15 @@ private:
     void TapEvery(int period, ControlType button);
     // Dashes away from a foe's blow or shot that is about to land, and says whether it did.
     bool Evade();
+    // Add to `away` the ways off each kind of threat, each weighed by how near it is: the foes' hit boxes and shots
+    // about to pass, the lines of bursts still advancing, the shots still held and the blasts still to go off (which
+    // says whether the player stands in one).
+    void AwayFromHitBoxes(Vec2 position, Vec2& away);
+    void AwayFromWaves(Vec2 position, Vec2& away) const;
+    void AwayFromHeldShots(Vec2& away) const;
+    bool AwayFromBlasts(Vec2 position, Vec2& away) const;
+    // Dashes `away`, or the nearest way to it that is clear, and says whether one was.
+    bool DashAway(Vec2 position, Vec2 away);
     // Where the foes' shots about the player will fly, whether loosed or still held, as a mage holds a ring of them
     // before she lets it go: each from where it is, the way it points.
     void LookAtShots();
