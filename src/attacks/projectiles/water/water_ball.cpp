@@ -2,6 +2,7 @@
 
 #include "attacks/attack_tools.h"
 #include "attacks/made_draws.h"
+#include "attacks/projectiles/charge_clash.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
 #include "core/combat/effect_kinds.h"
@@ -153,20 +154,7 @@ void WaterBallProjectile::HandleWallCollision(Collider&) {
 }
 
 void WaterBallProjectile::OnProjectileCollision(Collider& other, Projectile& otherProjectile, bool doCalculations) {
-    if (doCalculations) {
-        const int own = calculatedDamage;
-        calculatedDamage -= otherProjectile.calculatedDamage;
-        otherProjectile.calculatedDamage -= own;
-        otherProjectile.OnProjectileCollision(*attackBox->collider, *this, false);
-    }
-    if (calculatedDamage > minCollisionDiff) {
-        currentCharge = baseDamage > 0 ? calculatedDamage / baseDamage : 0;
-        otherProjectile.calculatedDamage = 0;
-    } else {
-        currentCharge = calculatedDamage = 0;
-        HandleCollision(other);
-    }
-    collidedProjectiles.push_back(&otherProjectile);
+    SettleChargedClash(*this, *attackBox->collider, other, otherProjectile, doCalculations, currentCharge, baseDamage);
 }
 
 void WaterBallProjectile::ResetProjectile() {
