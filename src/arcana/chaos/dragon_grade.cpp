@@ -107,12 +107,15 @@ public:
         if (dragon) dragon->Init(parent->facingDirection, parent->skillCategory, skillID, atkVec);
     }
 
-    void CreateArc(Vec2 offset, bool flag) {
+    // Three arcs along the aim, set aside by `offset`: the first and the last sweep the way `outerPositive` says, the
+    // middle one the other way.
+    void CreateArc(Vec2 offset, bool outerPositive) {
         const struct {
             Vec2 at;
             bool positive;
-        } arcs[] = {
-            {atkPos + atkVec + offset, flag}, {atkPos + offset * 1.5f, !flag}, {atkPos - atkVec + offset * 2.5f, flag}};
+        } arcs[] = {{atkPos + atkVec + offset, outerPositive},
+                    {atkPos + offset * 1.5f, !outerPositive},
+                    {atkPos - atkVec + offset * 2.5f, outerPositive}};
         for (const auto& arc : arcs) {
             const auto shot = Projectile::CreateProjectile<FireArc>(parent, FireArc::Template(), arc.at, atkQuat,
                                                                     parent->Object().Parent().Get());
