@@ -241,7 +241,6 @@ private:
         std::vector<Ref<KnockbackWall>> walls;
         bool summoned = false;
         bool punched = false;
-        bool punchHeld = false;
     };
     Fresh<Run> run{*this};
 };
