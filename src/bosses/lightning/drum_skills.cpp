@@ -41,7 +41,6 @@ READS_SKILL_LEVELS("LightningBossShrinkBox", ShrinkBoxLevel);
 SKILL_LEVELS(ShockBlenderLevel, blades, burst);
 READS_SKILL_LEVELS("LightningBossShockBlender", ShockBlenderLevel);
 constexpr float skillDash = LightningBoss::skillDashTime;
-Vec2 Flat(Vec3 point) { return {point.x, point.y}; }
 }  // namespace
 
 // -- Thunder drum
@@ -187,7 +186,7 @@ void LightningBoss::LightningBossShockBlenderState::OnEnter() {
     run->dashToPosCompleted = true;
     BossSkillState::OnEnter();
     parent->SetColliderStatus(true, true);
-    parent->Partner().MoveAndAnimate(Flat(BlenderGirlPos), "FistPump", true, 0, false, false, false);
+    parent->Partner().MoveAndAnimate(BlenderGirlPos.XY(), "FistPump", true, 0, false, false, false);
     windupTime = StdWindupTime() * 0.75f;
     BeginWindup(windupTime);
     exitTime = StdExitTime() * 3;
@@ -286,7 +285,7 @@ void LightningBoss::LightningBossChainSpinState::OnEnter() {
     BossSkillState::OnEnter();
     parent->SetColliderStatus(false, true);
     LightningGirl& partner = parent->Partner();
-    partner.MoveAndAnimate(Flat(ChainGirlPos), std::nullopt, false, 0, false, false, false);
+    partner.MoveAndAnimate(ChainGirlPos.XY(), std::nullopt, false, 0, false, false, false);
     partner.ResetScale();
     windupTime = StdWindupTime() * 1.375f;
     BeginWindup(windupTime);

@@ -143,12 +143,12 @@ void LightningGirl::Teleport(Vec3 point, bool skipAfterImage, bool skipLanding, 
     if (!skipAfterImage)
         SpawnTeleportEffect(spriteTrans ? Vec3(spriteTrans->Position(), 0) : Vec3(Position(), 0), false, false,
                             Airborne());
-    SetPosition({point.x, point.y});
+    SetPosition(point.XY());
     if (!skipLanding) SpawnTeleportEffect(point, true, skipLandingStrike, false);
 }
 
 void LightningGirl::SpawnTeleportEffect(Vec3 point, bool landing, bool skipStrike, bool airborne) {
-    const Vec2 at{point.x, point.y};
+    const Vec2 at = point.XY();
     EmitEffect("LightningHitEffect", {2, at + Vec2(0, 0.75f)});
     EmitEffect("LightningHitEffect", {.particleCount = 2, .position = at + Vec2(0, 1.5f), .delayTime = 0.15f});
     EmitEffect("LightningAuraEffect", {1, at + Vec2(0, 0.75f)});

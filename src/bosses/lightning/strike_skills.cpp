@@ -41,7 +41,6 @@ READS_SKILL_LEVELS("LightningBossShockNet", ShockNetLevel);
 SKILL_LEVELS(SkyJavelinLevel, landing, secondBurst);
 READS_SKILL_LEVELS("LightningBossSkyJavelin", SkyJavelinLevel);
 constexpr float skillDash = LightningBoss::skillDashTime;
-Vec2 Flat(Vec3 point) { return {point.x, point.y}; }
 }  // namespace
 
 // -- Tele-strike
@@ -58,7 +57,7 @@ void LightningBoss::LightningBossTeleStrikeState::OnEnter() {
     BossUltimateState::OnEnter();
     parent->SetColliderStatus(true, true);
     LightningGirl& partner = parent->Partner();
-    partner.MoveAndAnimate(Flat(TeleStrikeGirlPos), "Lookout", false, 0, false, false, false);
+    partner.MoveAndAnimate(TeleStrikeGirlPos.XY(), "Lookout", false, 0, false, false, false);
     partner.dashTime = 0.05f;
     const float w = StdWindupTime();
     windupTime = w;
@@ -111,7 +110,7 @@ Vec2 LightningBoss::LightningBossTeleStrikeState::GetOverShootPosition(Vec3 from
     const Vec2 jitter = 0.5f * parent->Draws().InsideUnitCircle();
     const TargetInfo& target = parent->UpdateTargetInfo();
     if (!target) return parent->Position() + jitter;
-    const Vec2 line = target.position - Flat(from);
+    const Vec2 line = target.position - from.XY();
     const Vec2 along = line.Length() < 0.00001f ? Vec2{} : line.Normalized();
     return target.position + overShootValue * along + jitter;
 }
