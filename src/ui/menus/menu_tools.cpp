@@ -134,4 +134,8 @@ Ref<Text> Menus::ValueLabel(const SceneObject& root, std::string_view path) {
     return label;
 }
 
+void Menus::ShowOnlyChild(const SceneObject& parent, int index) {
+    for (int child = 0; child < parent.ChildCount(); ++child) parent.Child(child)->SetActive(child == index);
+}
+
 void TextKey::Awake() { TextManager::AddUIRef(key, Get<Text>()); }

@@ -43,6 +43,8 @@ public:
     static bool CornerButtonsPutAway();
     // The label at the path, set up to follow the language's font. Its owner writes the text.
     static Ref<Text> ValueLabel(const SceneObject& root, std::string_view path);
+    // Of the parent's children, as a setting's choices, shows the one at the index alone.
+    static void ShowOnlyChild(const SceneObject& parent, int index);
 
     // Makes a component the one of its class, kept through scene loads; or destroys it if there is one already.
     template <class T>

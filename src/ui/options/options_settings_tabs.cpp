@@ -31,10 +31,6 @@ enum OperateRow { AimRow, StickRow };
 constexpr std::string_view aimTips[] = {"optionsMenu-traditionalSpellTip", "optionsMenu-assistSpell1Tip",
                                         "optionsMenu-assistSpell2Tip"};
 
-void ShowOnlyChild(const SceneObject& parent, int index) {
-    for (int child = 0; child < parent.ChildCount(); ++child) parent.Child(child)->SetActive(child == index);
-}
-
 }  // namespace
 
 void TabbedOptionsMenu::GameSetInit() {
@@ -119,7 +115,7 @@ void TabbedOptionsMenu::AttackChange(int num) {
     AttackEnum& setting = GameDataManager::gameSettings.ifAttack;
     const int mode = std::clamp(static_cast<int>(setting) + num, 0, lastMode);
     setting = static_cast<AttackEnum>(mode);
-    ShowOnlyChild(*attackTextParent, mode);
+    Menus::ShowOnlyChild(*attackTextParent, mode);
     autoAttackDesText->SetText(TextManager::GetUIText(aimTips[mode]));
     attackLBtn->SetInteractable(mode > 0);
     attackRBtn->SetInteractable(mode < lastMode);
@@ -128,7 +124,7 @@ void TabbedOptionsMenu::AttackChange(int num) {
 void TabbedOptionsMenu::MoveChange(bool fixed) {
     GameDataManager::gameSettings.fixJoystickPosition = fixed;
     if (const Ref<TouchStick> onScreen = ActionsController::Instance().Stick()) onScreen->snapToTouch = !fixed;
-    ShowOnlyChild(*moveTextParent, fixed);
+    Menus::ShowOnlyChild(*moveTextParent, fixed);
     moveLBtn->SetInteractable(fixed);
     moveRBtn->SetInteractable(!fixed);
 }

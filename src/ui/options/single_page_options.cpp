@@ -25,10 +25,6 @@ namespace {
 
 constexpr int lastAimMode = static_cast<int>(AttackEnum::AutoAttack2);
 
-void ShowOnlyChild(const SceneObject& parent, int index) {
-    for (int child = 0; child < parent.ChildCount(); ++child) parent.Child(child)->SetActive(child == index);
-}
-
 }  // namespace
 
 void OptionsMenuSetting::Awake() {
@@ -117,10 +113,10 @@ void OptionsMenuSetting::StickChange(bool fixed) {
 void OptionsMenuSetting::ShowChoices() const {
     const GameSettings& settings = GameDataManager::gameSettings;
     const int aim = static_cast<int>(settings.ifAttack);
-    ShowOnlyChild(*aimChoices, aim);
+    Menus::ShowOnlyChild(*aimChoices, aim);
     aimLeft->SetInteractable(aim > 0);
     aimRight->SetInteractable(aim < lastAimMode);
-    ShowOnlyChild(*stickChoices, settings.fixJoystickPosition);
+    Menus::ShowOnlyChild(*stickChoices, settings.fixJoystickPosition);
     stickLeft->SetInteractable(settings.fixJoystickPosition);
     stickRight->SetInteractable(!settings.fixJoystickPosition);
 }
