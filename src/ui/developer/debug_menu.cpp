@@ -64,18 +64,10 @@ namespace {
 
 constexpr float noticeTime = 3;
 
-std::vector<Player*> ActivePlayers() {
-    std::vector<Player*> players;
-    for (Player* player : Roster::activePlayers) {
-        if (player) players.push_back(player);
-    }
-    return players;
-}
-
 Player* FirstPlayer() { return Roster::ActivePlayer(0); }
 
 void PlaceAllPlayers(Vec2 spot) {
-    for (Player* player : ActivePlayers()) player->Object().SetPosition(spot);
+    for (Player* player : Roster::LivePlayers()) player->Object().SetPosition(spot);
 }
 
 }  // namespace
@@ -176,7 +168,7 @@ void DebugMenu::SkipStage() {
 
 void DebugMenu::GodMode() {
     godModeOn = !godModeOn;
-    for (Player* player : ActivePlayers()) {
+    for (Player* player : Roster::LivePlayers()) {
         GameUI::BroadcastNoticeMessage(Format("<color=blue>{}</color> {}", TextManager::GetUIText("debugMenu-GodMode"),
                                               TextManager::GetUIText(godModeOn ? "diyMenu-on" : "diyMenu-off")),
                                        noticeTime);
@@ -205,7 +197,7 @@ void DebugMenu::MaxDiff() {
 }
 
 void DebugMenu::NoClip() {
-    for (Player* player : ActivePlayers()) {
+    for (Player* player : Roster::LivePlayers()) {
         if (player->floorContact) player->floorContact->SetActive(noClipOn);
         if (player->fall) player->fall->SetEnabled(noClipOn);
     }
@@ -243,7 +235,7 @@ void DebugMenu::HideUI() {
     for (const Ref<Graphic>& graphic : GameScreens::gameUI->GetAllInChildren<Graphic>(Inactive::Include)) {
         if (!inDialog(*graphic)) graphic->SetEnabled(false);
     }
-    for (Player* player : ActivePlayers()) {
+    for (Player* player : Roster::LivePlayers()) {
         if (player->playerMarker) player->playerMarker->Disable();
     }
     for (const Ref<SceneObject>& boss : Roster::bosses) {
@@ -257,7 +249,7 @@ void DebugMenu::HideUI() {
 void DebugMenu::ForceCoop() {
     Roster::coopOn = !Roster::coopOn;
     Log::Info("Coop status: {}", Roster::coopOn);
-    for (Player* player : ActivePlayers()) {
+    for (Player* player : Roster::LivePlayers()) {
         if (player->playerMarker) player->playerMarker->Activate();
     }
 }
@@ -276,7 +268,7 @@ void DebugMenu::WrathOfTheDeveloper() {
 }
 
 void DebugMenu::UnlockSkills(bool onlyAirAndEarth) {
-    for (Player* player : ActivePlayers()) {
+    for (Player* player : Roster::LivePlayers()) {
         for (const auto& [id, skill] : player->skillsDict) {
             if (!skill) continue;
             if (onlyAirAndEarth && skill->element != ElementType::Air && skill->element != ElementType::Earth) continue;
