@@ -167,6 +167,8 @@ NET_SENDS(TransportObject, SetSlotsRoll, (int x, int y, int playerID));
 NET_SENDS(TransportObject, SetCardShuffle, (int playerID, bool useToken, const std::string& fee));
 NET_SENDS(TransportObject, SetPrescription, (int playerID, bool useToken, const std::string& fee));
 NET_SENDS(TransportObject, SetChallengeTaken, (int playerID));
+NET_SENDS(TransportObject, OnChallengeEnded, (Vec2 place, bool won));
+NET_SENDS(TransportObject, SetEnemiesFallen, (int count));
 NET_SENDS(TransportObject, OnSlotsRoll,
           (int x, int y, int playerID, int reel0, int reel1, int reel2, int resultMessage));
 NET_SENDS(TransportObject, SetRelicSpent, (int playerID, const std::string& relicID));
@@ -579,6 +581,7 @@ TEST_F(PeerTest, TheChallengeIsTakenOnceAtTheHostsWordAndOpensOnBothDevices) {
     ASSERT_TRUE(merchant);
     merchant->challengeType = ChallengeMerchant::ChallengeType::SkillRemoval;
     RunFrames(2);
+    const std::string basic = ArcanaOf(*guest).at(0);
     const Vec2 stood = guest->Position();
     guest->Object().SetPosition(stood + Vec2(40, 0));
     EXPECT_THROW(Net::SetChallengeTaken.Run(*partner, 1), WireError) << "a player far from it";
@@ -591,6 +594,13 @@ TEST_F(PeerTest, TheChallengeIsTakenOnceAtTheHostsWordAndOpensOnBothDevices) {
     EXPECT_FALSE(merchant->spriteObject->IsActiveSelf());
     EXPECT_TRUE(merchant->challengeRoom->IsActiveSelf());
     EXPECT_EQ(ArcanaOf(*guest).at(0), "") << "its basic attack, taken for the fight";
+
+    // A guest's own reckoning still finds the fight under way until its copies of the last foes fall: the end, and
+    // how it went, are the host's word.
+    BecomeGuest();
+    Net::OnChallengeEnded.Run(*BattleServerManager::Server(), merchant->Position(), true);
+    EXPECT_EQ(merchant->status, ChallengeMerchant::ChallengeStatus::Completed);
+    EXPECT_EQ(ArcanaOf(*guest).at(0), basic) << "given back";
 }
 
 // A guest's player opens a boss's arena, which seals both players in with the boss, only where the host's copy stands
@@ -924,6 +934,30 @@ TEST_F(PeerTest, AKillOnTheGuestCountsOnceForEitherPlayer) {
     BattleServerManager::State = NETWORKSTATE::HOST;
     EXPECT_EQ(host->stats.GetStatValue(EndStat::Enemies), 1);
     EXPECT_EQ(guest->stats.GetStatValue(EndStat::Enemies), 1);
+}
+
+// Each device's doves are its own and fall there alone, so a guest that counted the floor's fallen itself put its
+// skulls out at other moments than the host's: the count is the host's, and it reaches the guest with each fall.
+TEST_F(PeerTest, TheFloorsCountOfTheFallenIsTheHostsOnTheGuest) {
+    Level::totalEnemyCount = 10;
+    Level::enemiesDefeatedCount = 0;
+    const auto fell = [](const char* kind) {
+        const Ref<Enemy> foe = Enemy::Spawn(kind, {8, 0});
+        ASSERT_TRUE(foe);
+        RunFrames(1);
+        foe->fsm->ChangeState("Dead");
+        RunFrames(1);
+    };
+    fell("Knight");
+    EXPECT_EQ(Level::enemiesDefeatedCount, 1);
+    BecomeGuest();
+    EXPECT_EQ(Level::enemiesDefeatedCount, 1) << "the host's word of its count";
+    fell("Dove");
+    EXPECT_EQ(Level::enemiesDefeatedCount, 1) << "a guest's own dove";
+    const Ref<TransportObject> hostObject = BattleServerManager::Server();
+    EXPECT_THROW(Net::SetEnemiesFallen.Run(*hostObject, -1), WireError);
+    Net::SetEnemiesFallen.Run(*hostObject, 4);
+    EXPECT_FLOAT_EQ(Level::EnemyDefeatedPercentage(), 0.4f);
 }
 
 // Behind a slow link the guest's report that it has built the new scene can arrive while this device still waits its

@@ -2,10 +2,10 @@
 """Says where two devices disagree about what they saw.
 
 Both scripts print `state` at the same moments of the game, so the n-th line of the host's output is held against the
-n-th of the guest's: the scene and the floor, the gold, the fights of the exit room and the boss, the boss's place,
-each player's health, arcana, reserve, relics and place, the kinds, health and states of the enemies, what stands on the
-floor to be broken and lies there to be taken, the slot machine's last roll, the challenger's fight, and how a versus
-match stands.
+n-th of the guest's: the scene and the floor, the gold, the floor's fallen, the fights of the exit room and the boss,
+the boss's place, each player's health, arcana, reserve, relics, foes felled and place, the kinds, health and states of
+the enemies, what stands on the floor to be broken and lies there to be taken, the slot machine's last roll, the
+challenger's fight, and how a versus match stands.
     agree.py HOST.out GUEST.out
 """
 import json
@@ -22,7 +22,7 @@ BOSS_NEAR = 1.5  # units apart that still count as the boss's same place once it
 CHANGING = 1  # enemies whose new state the host may have chosen just as it looked
 DROP_NEAR = 1  # units apart that still count as one drop's resting place: the guest is told the point in whole units
 SLOTS = ("standing", "reels", "result")
-CHALLENGE = ("standing", "shown", "taken", "room", "done")
+CHALLENGE = ("standing", "shown", "taken", "room", "status", "done")
 VERSUS = ("room", "element", "round", "played", "p1Wins", "p2Wins", "lastWinner", "winner", "prompt")
 
 
@@ -80,9 +80,10 @@ def disagreements(host, guest):
         def differs(what, a, b):
             return f"at state {moment}, {what}: the host has {a}, the guest {b}"
 
-        # The exit room's guard and the boss: woken, beaten, the way on open, and the boss's health and place.
+        # The exit room's guard and the boss: woken, beaten, the way on open, and the boss's health and place. The
+        # floor's fallen are the host's count, which its skulls show on both devices.
         for key in ("scene", "stage", "tier", "loop", "bossRush", "stagesTimed", "floorKey", "gold", "platinum",
-                    "reserves", "exitRoom"):
+                    "reserves", "exitRoom", "fallen"):
             if h.get(key) != g.get(key):
                 yield differs(key, h.get(key), g.get(key))
         # What stands to be broken, each thing by its name and place, as the host's word of a break names it.
@@ -101,7 +102,7 @@ def disagreements(host, guest):
         if machine(h) != machine(g):
             yield differs("the slot machine", machine(h), machine(g))
         # The challenger by this device's player: whether it stands and shows itself, its challenge taken, its room
-        # open and its chest given.
+        # open, how its fight stands and its chest given.
         challenger = lambda state: {k: v for k, v in (state.get("challenge") or {}).items() if k in CHALLENGE}
         if challenger(h) != challenger(g):
             yield differs("the challenger", challenger(h), challenger(g))
@@ -122,7 +123,7 @@ def disagreements(host, guest):
         if len(h["players"]) != len(g["players"]):
             yield differs("players", len(h["players"]), len(g["players"]))
         for index, (a, b) in enumerate(zip(h["players"], g["players"])):
-            for key in ("health", "maxHealth", "arcana", "relics"):
+            for key in ("health", "maxHealth", "arcana", "relics", "felled", "runFelled"):
                 if a[key] != b[key]:
                     yield differs(f"player {index}'s {key}", a[key], b[key])
             near = NEAR if moment == 1 else TRAILING

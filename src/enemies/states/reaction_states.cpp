@@ -29,6 +29,7 @@
 #include "rooms/destructibles/treasure_chest.h"
 
 NET_SENDS(TransportObject, SetEnemyChest, (const std::string& lootTable, Vec2 position));
+NET_SENDS(TransportObject, SetEnemiesFallen, (int count));
 
 namespace {
 
@@ -67,7 +68,11 @@ void Enemy::EnemyDeadState::OnEnter() {
 
 void Enemy::EnemyDeadState::RecordKill() {
     GameDataManager::gameData.gameStats.EnemyDefeated(parent->enemyTypeString);
-    ++Level::enemiesDefeatedCount;
+    // The floor's count of the fallen is the host's, told as each falls: each device's doves are its own and fall
+    // there alone, so a guest that counted its own put its skulls out at other moments than the host's.
+    if (!BattleServerManager::IsClient()) ++Level::enemiesDefeatedCount;
+    if (const Ref<TransportObject> self = BattleServerManager::Self(); self && BattleServerManager::IsHost())
+        Net::SetEnemiesFallen(self, Level::enemiesDefeatedCount);
     lastAtk = parent->health ? parent->health->lastAttack : nullptr;
     const Ref<Player> killer = lastAtk ? lastAtk->entity.As<Player>() : nullptr;
     if (!killer) return;
@@ -101,6 +106,12 @@ NET_REMOTE_CALL(TransportObject, SetEnemyChest, (const std::string& lootTable, V
     if (!BattleServerManager::IsClient()) return;
     if (!LootManager::lootDropTable.Find(lootTable)) throw WireError("it names no chest's table");
     TreasureChest::Spawn(lootTable, position);
+}
+
+// The host's count of the floor's fallen, which the guest's bar of skulls shows.
+NET_REMOTE_CALL(TransportObject, SetEnemiesFallen, (int count), NetOfFloor) {
+    if (count < 0) throw WireError("a count of the fallen below nought");
+    if (BattleServerManager::IsClient()) Level::enemiesDefeatedCount = count;
 }
 
 void Enemy::EnemyDeadState::PlayDeadAudio() {

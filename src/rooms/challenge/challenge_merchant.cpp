@@ -175,6 +175,9 @@ void ChallengeMerchant::Take() {
 }
 
 void ChallengeMerchant::End(bool won) {
+    // A guest's own reckoning may still find its fight under way, its copies of the last foes falling a moment after
+    // the host's: the end is the host's, and so is how it went.
+    status = won ? ChallengeStatus::Completed : ChallengeStatus::Failed;
     if (won) return HandleChallengeComplete();
     Sounds::PlayAudio("MenuError");
     if (challengeType == ChallengeType::SkillRemoval) EditPlayerSkills(false);

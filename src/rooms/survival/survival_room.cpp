@@ -132,10 +132,9 @@ void SurvivalRoom::TakeHostsPlan() {
         Log::Info("{}: the host's plan for {} has {} spawners, this device {}", Time::Frame(), Name(),
                   plan->enemyNames.size(), enemyFactories.size());
     // The plan is what the host spawns. An exit room's escort grows with the share of the floor's enemies still
-    // standing, which each device counts for itself, and the host's count runs ahead (its doves, which are its own,
-    // fall there and never here): a factory of this device's beyond the plan would spawn copies that no enemy of the
-    // host's ever leads, to stand there and take blows for nothing. One that waits for the plan has spawned nothing,
-    // and goes.
+    // standing, which this device hears from the host a moment after it changes: a factory of this device's beyond
+    // the plan would spawn copies that no enemy of the host's ever leads, to stand there and take blows for nothing.
+    // One that waits for the plan has spawned nothing, and goes.
     if (planned > 0 && enemyFactories.size() > planned) {
         const auto beyond = std::ranges::stable_partition(
             enemyFactories.begin() + planned, enemyFactories.end(),

@@ -25,6 +25,7 @@
 #include "game/run_counters.h"
 #include "game/save/game_data_manager.h"
 #include "game/text/language_picker.h"
+#include "level/level.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
 #include "player/skills/skill_state.h"
@@ -107,6 +108,8 @@ PLAYTEST_STATE("1 game flow") {
     for (const char* id : {EasyRunMod::staticID, HardRunMod::staticID, RandRunMod::staticID, RushRunMod::staticID})
         if (RunModifier::RunHasMod(id)) mods.Add(id);
     state.Set("foreseen", ElementSeerNpc::levelLocked ? LevelRoute::NextLevelName() : std::string());
+    // The floor's enemies, and how many have fallen, as the bar of skulls shows them.
+    state.Set("fallen", Data::Map({{"count", Level::enemiesDefeatedCount}, {"of", Level::totalEnemyCount}}));
     state.Set("network", EnumName(BattleServerManager::State));
     const Vec2 camera = CameraController::V2Position();
     state.Set("camera", Data::Map({{"x", camera.x}, {"y", camera.y}}));

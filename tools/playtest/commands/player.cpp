@@ -16,7 +16,9 @@
 #include "input/player_input.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
+#include "net/records.h"
 #include "player/outfits/outfit.h"
+#include "player/player_end_stats.h"
 #include "player/skills/skill_state.h"
 #include "playtest/bot/bot.h"
 #include "playtest/commands/lists.h"
@@ -114,6 +116,8 @@ PLAYTEST_STATE("2 players") {
                                {"arcana", Data::ListOf(build.SlotIDs())},
                                {"relics", Data::ListOf(build.relicIDs)},
                                {"outfit", player->equippedOutfit ? player->equippedOutfit->outfitID : ""},
-                               {"device", DeviceOf(*player)}}));
+                               {"device", DeviceOf(*player)},
+                               {"felled", player->stats.GetStatValue(EndStat::Enemies)},
+                               {"runFelled", player->stats.GetStatValue(EndStat::Enemies, true)}}));
     }
 }
