@@ -112,6 +112,7 @@ void TransportObject::ResetSceneCounters() {
     std::erase_if(skillStoreItemInfo, leftBehind);
     std::erase_if(itemStoreItemInfo, leftBehind);
     factoryInfos.clear();
+    wavesBegun.clear();
     // The words of the scene that is going, whose things the guest may never have found.
     std::erase_if(scene_breakName, [](const auto& word) { return word.first != ScenesAnnounced(); });
 }

@@ -112,6 +112,8 @@ public:
     static int ScenesAnnounced();
     // On the guest: plans that their rooms have not yet taken.
     static inline std::vector<SurvivalPlan> factoryInfos;
+    // On the guest: the waves that the host has begun, by their rooms' places and turns, until its rooms begin them.
+    static inline std::vector<std::pair<Vec2, int>> wavesBegun;
     // On the guest: the places that the host's players have found, each with the change of scene before it, kept
     // until this device has built that scene.
     static inline std::vector<std::pair<int, int>> placesFound;

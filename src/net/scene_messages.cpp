@@ -168,6 +168,15 @@ NET_RELAY(TransportObject, SetPlaceFound, OnPlaceFound, (int place), NetOfFloor)
     TransportObject::placesFound.emplace_back(TransportObject::ScenesAnnounced(), place);
 }
 
+// The host has begun the wave of its survival room at that place, of that turn.
+NET_REMOTE_CALL(TransportObject, SetSurvivalWaveBegun, (Vec2 place, int order), NetOfFloor) {
+    constexpr size_t mostWaves = 64;
+    if (!BattleServerManager::IsClient()) return;
+    if (order < 0) throw WireError("a wave's turn below nought");
+    if (TransportObject::wavesBegun.size() >= mostWaves) throw WireError("too many waves wait to begin");
+    TransportObject::wavesBegun.emplace_back(place, order);
+}
+
 NET_REMOTE_CALL(TransportObject, SetSurvivalEnableNextRooms, (int roomIndex), NetOfFloor) {
     if (BattleServerManager::IsClient()) TransportObject::OwnObject().survivalRoomFreeId = roomIndex;
 }

@@ -833,6 +833,11 @@ TEST_F(ExitRoomTest, AGuestsEscortWaitsForTheHostsPlanAndSpawnsWhatItSays) {
             plan.enemySpawnTimes.push_back(0.5f);
         }
         TransportObject::factoryInfos.push_back(plan);
+        // Nor before the host's word that it has begun the wave too, which may come later, as where this device's
+        // player walked in before the host saw it there: the copies came before the host's enemies.
+        RunSeconds(1);
+        EXPECT_TRUE(spawned().empty()) << "spawned before the host began the wave";
+        TransportObject::wavesBegun.emplace_back(fight->Position(), fight->order);
         // A copy that no proxy of the host's binds soon goes, so they are counted as they come.
         EXPECT_TRUE(RunUntil([&] { return spawned().size() == plan.enemyNames.size(); }, 2));
         std::vector<std::string> kinds = spawned();

@@ -72,7 +72,7 @@ Vec2 EnemyFactory::GetRandomLocation() {
 }
 
 void EnemyFactory::Update() {
-    if (!spawning || awaitsHostPlan) {
+    if (!spawning || awaitsHostPlan || awaitsWaveStart) {
         wasSpawning = false;
         return;
     }

@@ -45,6 +45,9 @@ public:
     int enemiesPerCycle = 0;
     // On a guest, it waits for the host's plan to say what it spawns and when; its own roll may not be the host's.
     bool awaitsHostPlan = false;
+    // On a guest, it waits for the host's word that its wave has begun there too: started on this device's own clock,
+    // as this device's player walked in before the host saw it, it spawned copies that no enemy of the host's led yet.
+    bool awaitsWaveStart = false;
     // Its first cycle's time was drawn for the host's plan, which both devices follow, and is not drawn again.
     bool planned = false;
     // The centres, in its own space, and sizes of the rectangle to spawn in and of one inside it to keep free.

@@ -44,6 +44,7 @@ const ::Template* SurvivalRoom::Template() { return ::Template::Find("Environmen
 NET_SENDS(TransportObject, AskSurvivalPlan, (Vec2 place, int order));
 NET_SENDS(TransportObject, SetSpawnEnemyInfo, (const std::string& json));
 NET_SENDS(TransportObject, SetSurvivalEnableNextRooms, (int roomIndex));
+NET_SENDS(TransportObject, SetSurvivalWaveBegun, (Vec2 place, int order));
 NET_SENDS(TransportObject, SyncGCIntVector, (IntVect3 position));
 
 REGISTER_COMPONENT(SurvivalRoom);
@@ -162,8 +163,22 @@ void SurvivalRoom::AskAgainForPlan() {
     if (const auto self = BattleServerManager::Self()) Net::AskSurvivalPlan(self, Position(), order);
 }
 
+// The guest's factories of a wave begin their clocks as the host's word that it has begun the wave comes, so that no
+// copy comes before the host's enemy; begun on the guest first, they wait for it.
+void SurvivalRoom::TakeHostsStart() {
+    if (!triggered || roomCleared || std::ranges::none_of(enemyFactories, &EnemyFactory::awaitsWaveStart)) return;
+    std::vector<std::pair<Vec2, int>>& begun = TransportObject::wavesBegun;
+    const auto word = std::ranges::find_if(begun, [this](const std::pair<Vec2, int>& wave) {
+        return IsPlanFor({.place = wave.first, .order = wave.second});
+    });
+    if (word == begun.end()) return;
+    begun.erase(word);
+    for (const Ref<EnemyFactory>& factory : enemyFactories) factory->awaitsWaveStart = false;
+}
+
 void SurvivalRoom::FollowHost() {
     TakeHostsPlan();
+    TakeHostsStart();
     AskAgainForPlan();
     const auto self = BattleServerManager::Self();
     if (!self || self->survivalRoomFreeId != survivalRoomIndex) return;
@@ -200,9 +215,13 @@ void SurvivalRoom::Activate(const Gates* heldGates, const Walls* wallScripts) {
     EnsureStarted();
     if (std::exchange(triggered, true)) return;
     SocketSend();
+    const Ref<TransportObject> self = BattleServerManager::Self();
+    if (self && BattleServerManager::IsHost() && !enemyFactories.empty())
+        Net::SetSurvivalWaveBegun(self, Position(), order);
     for (const Ref<EnemyFactory>& factory : enemyFactories) {
         ForgetStrays(*factory);
         factory->spawning = true;
+        factory->awaitsWaveStart = BattleServerManager::IsClient();
     }
     if (heldGates && wallScripts) {
         gates = *heldGates;

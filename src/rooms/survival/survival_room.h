@@ -90,6 +90,7 @@ private:
     void SendPlan();
     void FollowHost();
     void TakeHostsPlan();
+    void TakeHostsStart();
     bool IsPlanFor(const SendInfo& plan) const;
     void AskAgainForPlan();
     void SocketSend() const;
