@@ -1,7 +1,9 @@
 // What two devices see of each other: the room screens, and a key of the floor that both must have built alike.
 
+#include <algorithm>
 #include <deque>
 #include <iostream>
+#include <unordered_set>
 
 #include "core/combat/attack_info.h"
 #include "core/combat/combat_hooks.h"
@@ -9,6 +11,7 @@
 #include "core/fsm/fsm.h"
 #include "core/game_numbers.h"
 #include "core/util/shared.h"
+#include "enemies/enemy.h"
 #include "engine/base/data.h"
 #include "engine/base/log.h"
 #include "engine/base/ref.h"
@@ -93,6 +96,29 @@ Data WithOwnPlacesAtMark(Data state) {
     return state;
 }
 
+// The enemies that stood on this device as the mark came. The hold plays on the guest's own clock what it times
+// itself, and a factory's next copy that comes in it, as a wave's next foe does, is one whose enemy the host made after
+// its look: the look leaves it out, as the host's did.
+std::unordered_set<int> enemiesAtMark;
+
+Enemy::List EnemiesInOrder() {
+    Enemy::List all = Scenes::FindComponents<Enemy>();
+    std::ranges::sort(all, {}, &Ref<Enemy>::InstanceId);
+    return all;
+}
+
+Data WithEnemiesOfTheMark(Data state) {
+    const Data* enemies = state.Find("enemies");
+    const Enemy::List all = EnemiesInOrder();
+    if (!enemies || !enemies->IsList() || enemies->Items().size() != all.size()) return state;
+    Data kept = Data::List();
+    for (size_t index = 0; index < all.size(); ++index) {
+        if (enemiesAtMark.contains(all[index].InstanceId())) kept.Add(enemies->Items()[index]);
+    }
+    state.Set("enemies", std::move(kept));
+    return state;
+}
+
 void TakeTheHostsLook() {
     const Ref<BattleServerManager> manager = BattleServerManager::Instance();
     if (!manager || manager->IsServerActive() || !manager->HeldAtMark()) return;
@@ -102,12 +128,14 @@ void TakeTheHostsLook() {
         for (size_t index = 0; index < players.size(); ++index) {
             if (players[index]->IsLocal()) ownPlacesAtMark.emplace_back(index, players[index]->Position());
         }
+        enemiesAtMark.clear();
+        for (const Ref<Enemy>& enemy : EnemiesInOrder()) enemiesAtMark.insert(enemy.InstanceId());
     }
     if (StillPlayingOut()) {
         ++framesAtMark;
         return;
     }
-    hostLooks.push_back(WithOwnPlacesAtMark(Script::State()).Json());
+    hostLooks.push_back(WithEnemiesOfTheMark(WithOwnPlacesAtMark(Script::State())).Json());
     Log::Info("held {} frames at the host's look", framesAtMark);
     framesAtMark = 0;
     manager->PassMark();
