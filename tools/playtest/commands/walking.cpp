@@ -81,6 +81,14 @@ std::optional<Vec2> NearestClearSpot(const std::vector<WayPlace>& places, Vec2 f
     return nearest;
 }
 
+// Within reach of where it walks, the player lets go of the stick and comes to a stand: whether it has now stood still
+// for `frames` frames, counted in `still`.
+bool SettlesThere(const Player& player, InputDevice& pad, int& still, int frames) {
+    pad.SetLeftStick({});
+    still = player.rigidbody2D->Velocity() == Vec2::Zero ? still + 1 : 0;
+    return still >= frames;
+}
+
 }  // namespace
 
 // step-off-ways [N]: walks the player, if it stands on or beside a portal, shown or hidden, or where an exit room's way
@@ -102,11 +110,7 @@ PLAYTEST_COMMAND("step-off-ways") {
     const bool arrived = Script::RunUntil(
         [&] {
             const Vec2 way = *spot - player.Position();
-            if (way.Length() <= reach) {
-                pad.SetLeftStick({});
-                still = player.rigidbody2D->Velocity() == Vec2::Zero ? still + 1 : 0;
-                return still >= settleFrames;
-            }
+            if (way.Length() <= reach) return SettlesThere(player, pad, still, settleFrames);
             still = 0;
             pad.SetLeftStick(way.Normalized());
             return false;
@@ -133,11 +137,7 @@ PLAYTEST_COMMAND("walk-to-drop") {
         [&] {
             if (!drop || !drop->Enabled()) throw ScriptFailure("the drop went before the player reached it");
             const Vec2 way = drop->Position() - player.Position();
-            if (way.Length() <= reach) {
-                pad.SetLeftStick({});
-                still = player.rigidbody2D->Velocity() == Vec2::Zero ? still + 1 : 0;
-                return still >= settleFrames;
-            }
+            if (way.Length() <= reach) return SettlesThere(player, pad, still, settleFrames);
             still = 0;
             if (frame++ % replanFrames == 0) route.Plan(player.Position(), drop->Position(), reach);
             const Vec2 heading = route.Heading(player.Position());
