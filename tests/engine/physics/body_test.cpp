@@ -299,6 +299,36 @@ TEST(Bodies, ABodyWedgedAmongStaticSolidsGoesExactlyAsOneThatBox2DSolves) {
     EXPECT_EQ(Exactly(speck->Position()), Exactly(Vec2(9.5f, 2.5f)));
 }
 
+// One that comes near a body held where it is wedged, rolled up to it or set down on it, must push it as Box2D would:
+// the held one goes exactly as one that a kinematic speck beside it keeps solved by Box2D throughout.
+TEST(Bodies, ABodyWedgedIsPushedByOneThatComesNearExactlyAsBox2DWouldPushIt) {
+    for (const bool setDown : {false, true}) {
+        const auto play = [setDown](bool solvedThroughout) {
+            MakeCave();
+            MakeSolid("Post", {9.49f, 1.96f}, "Wall")->SetRadius(0.45f);
+            MakeSolid("Post", {9.45f, 3.01f}, "Wall")->SetRadius(0.45f);
+            const auto wedged = MakeBall({9.8f, 2.5f}, 0.2f);
+            wedged->SetDrag(10);
+            const auto speck = MakeBall(solvedThroughout ? Vec2(10.08f, 2.5f) : Vec2(2, 8), 0.05f);
+            speck->SetKind(Body::Kind::Kinematic);
+            const auto striker = MakeBall({8.5f, 2.49f}, 0.05f);
+            striker->SetMass(10);
+            std::vector<std::pair<float, float>> track;
+            for (int step = 0; step < 300; ++step) {
+                wedged->SetVelocity({0.3f, -1});
+                if (step == 150 && setDown) striker->SetPosition(wedged->Position() + Vec2(0.0f, 0.2f));
+                if (step >= 150 && !setDown) striker->SetVelocity({1, 0});
+                RunSteps(1);
+                for (const Vec2 v : {wedged->Position(), wedged->Velocity(), striker->Position()})
+                    track.push_back(Exactly(v));
+            }
+            Engine::Reset();
+            return track;
+        };
+        EXPECT_EQ(play(false), play(true)) << (setDown ? "set down on it" : "rolled up to it");
+    }
+}
+
 // What a held body is left with belongs to its step alone: one taken away while held, the last that was watched, must
 // leave nothing for the next step to give a body made after it.
 TEST(Bodies, ABodyTakenAwayWhileHeldLeavesTheNextStepAlone) {

@@ -36,11 +36,16 @@ struct NewContacts {
     using Type = bool b2World::*;
     friend Type Member(NewContacts);
 };
+struct MoveCount {
+    using Type = int32 b2BroadPhase::*;
+    friend Type Member(MoveCount);
+};
 template struct Reach<FirstBody, &b2World::m_bodyList>;
 template struct Reach<BodyCount, &b2World::m_bodyCount>;
 template struct Reach<PreviousBody, &b2Body::m_prev>;
 template struct Reach<NextBody, &b2Body::m_next>;
 template struct Reach<NewContacts, &b2World::m_newContacts>;
+template struct Reach<MoveCount, &b2BroadPhase::m_moveCount>;
 
 }  // namespace
 
@@ -96,5 +101,7 @@ void LinkBefore(b2World& world, b2Body& body, b2Body& next) {
 int SweepCount(const b2Contact& contact) { return contact.*Member(ContactSweeps{}); }
 
 bool& LooksForNewContacts(b2World& world) { return world.*Member(NewContacts{}); }
+
+bool MovesWaiting(const b2World& world) { return world.GetContactManager().m_broadPhase.*Member(MoveCount{}) > 0; }
 
 }  // namespace Box2DReach

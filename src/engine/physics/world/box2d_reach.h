@@ -6,7 +6,7 @@ class b2World;
 
 // What the solver reads and changes of Box2D beyond what its interface offers: whether a body lies so that a step
 // would leave it as it stands, how often a contact stopped the last step's sweeps, its world's list of bodies, and
-// whether the next step begins by looking for contacts.
+// whether the next step begins by looking for contacts or has moves to pair.
 // Box2D's own fields are reached here alone (box2d_reach.cpp), so that a new version of it is checked in one place.
 namespace Box2DReach {
 
@@ -32,5 +32,9 @@ void LinkBefore(b2World& world, b2Body& body, b2Body& next);
 
 // Whether the world's next step begins by looking for new contacts.
 bool& LooksForNewContacts(b2World& world);
+
+// Whether the world holds fixtures made, moved or touched since it last paired what lies near them. Until then, each
+// fixture that it may pair and whose margins overlap another's has its contact with it.
+bool MovesWaiting(const b2World& world);
 
 }  // namespace Box2DReach

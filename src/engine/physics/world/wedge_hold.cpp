@@ -71,7 +71,9 @@ void Solver::WedgeHold::Hold(std::vector<Mover>& movers, b2World& world, b2Conta
         auto contact = wedge.contacts.begin();
         for (const b2ContactEdge* edge = twin.GetContactList(); stands && edge; edge = edge->next, ++contact)
             stands = contact != wedge.contacts.end() && *contact == edge->contact;
-        stands = stands && contact == wedge.contacts.end() && MeetsOnlyStatic(twin, world, filter);
+        stands = stands && contact == wedge.contacts.end();
+        if (stands && !(wedge.alone && !Box2DReach::MovesWaiting(world)))
+            stands = wedge.alone = MeetsOnlyStatic(twin, world, filter);
         if (!stands) {
             Forget(mover);
             --i;

@@ -60,6 +60,9 @@ private:
         std::array<Outcome, 2> outcomes;
         size_t older = 0;       // The outcome to replace next.
         bool heldLast = false;  // In the step before.
+        // Whether the last look found no other body where Box2D would pair it. While no move waits to be paired, one
+        // that came near since would be among its contacts, and so the look need not be taken again.
+        bool alone = false;
     };
 
     Wedge* WedgeOf(const b2Body* twin);
