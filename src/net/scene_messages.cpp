@@ -243,7 +243,7 @@ NET_RELAY(TransportObject, SetPvPEnter, GetPvPEnter, (const std::string& exitNam
 }
 
 // The ending's altar carries both players home where either takes it: a guest's word only where the host's copy of
-// its player stands by it, free to move, and once.
+// its player stands by it, and once. The copy may already be in the state that the taking put the guest's player in.
 NET_COMMAND(TransportObject, SetGoHome, ()) {
     const Ref<EndingAltar> altar = Scenes::FindComponent<EndingAltar>();
     if (const Player* player = self.SendingPartner(); player && (!altar || !altar->TakesHome(*player, reachOfACopy)))

@@ -100,6 +100,7 @@
 #include "rooms/challenge/challenge_merchant.h"
 #include "rooms/destructibles/destructible.h"
 #include "rooms/destructibles/treasure_chest.h"
+#include "rooms/ending/ending_room.h"
 #include "rooms/exit/mini_boss_altar.h"
 #include "rooms/portals/exit_portal.h"
 #include "support/engine_fixture.h"
@@ -692,8 +693,9 @@ TEST_F(PeerTest, AGuestsPlayerWakesTheExitRoomsGuardOnlyAtItsCircle) {
 }
 
 // The ending's altar carries both players home where either takes it: a guest's word of it took them home from
-// anywhere, even while the parade held them, and began the way home again once they were on it.
-TEST_F(PeerTest, AGuestsPlayerTakesTheAltarHomeOnlyWhereItStandsFreeAndOnce) {
+// anywhere in the hall, and began the way home again once they were on it. The guest's player stands still as it takes
+// the altar, and its copy may already do so.
+TEST_F(PeerTest, AGuestsPlayerTakesTheAltarHomeOnlyWhereItStandsAndOnce) {
     LoadLevel("Ending");
     Net::ReCallMapCreatedState.Run(*partner);
     ASSERT_TRUE(RunUntil([] { return !IsChangingScene() && Scenes::FindComponent<EndingAltar>(); }, 60));
@@ -706,16 +708,10 @@ TEST_F(PeerTest, AGuestsPlayerTakesTheAltarHomeOnlyWhereItStandsFreeAndOnce) {
     EXPECT_THROW(Net::SetGoHome.Run(*partner), WireError) << "far from it";
     guest->SetPosition(altar->Position() + Vec2(0, -3));
     Roster::PauseAllPlayers(true);
-    RunFrames(1);
-    EXPECT_THROW(Net::SetGoHome.Run(*partner), WireError) << "held by the parade";
-    Roster::PauseAllPlayers(false);
-    RunFrames(1);
-    guest->SetPosition(altar->Position() + Vec2(0, -3));
+    EndingRoomEventHandler::playCrowdAudio = true;
     Net::SetGoHome.Run(*partner);
     RunFrames(2);
-    EXPECT_FALSE(guest->IsAvailable()) << "on the way home";
-    Roster::PauseAllPlayers(false);
-    RunFrames(1);
+    EXPECT_FALSE(EndingRoomEventHandler::playCrowdAudio) << "on the way home, the crowd falls silent";
     guest->SetPosition(altar->Position() + Vec2(0, -3));
     EXPECT_THROW(Net::SetGoHome.Run(*partner), WireError) << "once";
 }

@@ -120,7 +120,7 @@ void EndingAltar::Close() {
 }
 
 bool EndingAltar::TakesHome(const Player& player, float reach) const {
-    return !taken && player.IsAvailable() && Distance(Position(), player.Position()) <= reach;
+    return !taken && Distance(Position(), player.Position()) <= reach;
 }
 
 Routine EndingAltar::GoHome() {
