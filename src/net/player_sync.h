@@ -101,6 +101,8 @@ public:
     std::vector<std::string> treasureChestCollection;
     // On the host's object: a change of scene that is still to be carried out.
     std::optional<DataInfo> SceneDataInfo;
+    // With it, the host's times of the floor and the run as its change left the floor, which the summaries show.
+    std::optional<std::pair<float, float>> sceneTimes;
     // On the guest's object: the host's floor layout, until the guest's generator takes it.
     std::string layoutGeneratorTempStr;
 

@@ -1,6 +1,7 @@
 // The messages that hold both devices in the same scene and share what happens in it.
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string_view>
 
@@ -19,6 +20,7 @@
 #include "game/flow/scene_names.h"
 #include "game/level_loading.h"
 #include "game/level_route.h"
+#include "game/run_counters.h"
 #include "level/minimap/compass_indicator_type.h"
 #include "net/battle_server_manager.h"
 #include "net/copy_reach.h"
@@ -43,6 +45,7 @@ NET_SENDS(TransportObject, OnBossRoomEventTrigger, (int playerID));
 NET_SENDS(TransportObject, GetMiniBossSelected, (int groupIndex));
 NET_SENDS(TransportObject, GetGoHome, ());
 NET_SENDS(TransportObject, SetRunSeed, (uint64_t runSeed));
+NET_SENDS(TransportObject, SetRunTimes, (float floorTime, float runTime));
 NET_SENDS(TransportObject, SetSpawnEnemyInfo, (const std::string& json));
 
 // Both devices give a room's objects the same names, which is how a message picks one out.
@@ -88,7 +91,17 @@ NET_COMMAND(TransportObject, SendChangeScene, (const DataInfo& change), NetBegin
     if (!scene) throw WireError("it names no scene of the game");
     if (BattleServerManager::IsHost() && self.IsPartner() && !AnExitHereLeadsTo(*scene))
         throw WireError("no way of the host's scene leads there");
+    Net::SetRunTimes(&self, RunCounters::levelTime, RunCounters::totalTime);
     Net::OnChangeScene(&self, change);
+}
+
+// The floor's and the run's times as the host's change of scene leaves the floor, which the summaries show: each
+// device's clock began and stopped at frames of its own, and the two read some hundredths apart. Each device takes
+// them up as it follows the change.
+NET_REMOTE_CALL(TransportObject, SetRunTimes, (float floorTime, float runTime)) {
+    const auto isTime = [](float seconds) { return std::isfinite(seconds) && seconds >= 0; };
+    if (!isTime(floorTime) || !isTime(runTime)) throw WireError("it is no time");
+    TransportObject::HostObject().sceneTimes.emplace(floorTime, runTime);
 }
 
 NET_REMOTE_CALL(TransportObject, OnChangeScene, (const DataInfo& change), NetBeginsFloor) {

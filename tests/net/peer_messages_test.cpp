@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <numbers>
 #include <set>
@@ -174,6 +175,7 @@ NET_SENDS(TransportObject, OnSlotsRoll,
           (int x, int y, int playerID, int reel0, int reel1, int reel2, int resultMessage));
 NET_SENDS(TransportObject, SetRelicSpent, (int playerID, const std::string& relicID));
 NET_SENDS(TransportObject, SetRunSeed, (uint64_t runSeed));
+NET_SENDS(TransportObject, SetRunTimes, (float floorTime, float runTime));
 NET_SENDS(TransportObject, SetSkillInfo, (SocketSkillInfo cast));
 NET_SENDS(TransportObject, SetUpgradeOutfit, (bool useToken));
 NET_SENDS(TransportObject, SetGhostInput, (const std::string& input));
@@ -1991,6 +1993,25 @@ TEST_F(PeerTest, AGuestTakesUpTheHostsRunAsTheHostTellsOfAChangeOfScene) {
     Random::Seed(9);                                       // the guest's own
     BecomeGuest();
     EXPECT_EQ(Random::RunSeed(), hostsRun);
+    BattleServerManager::State = NETWORKSTATE::HOST;
+}
+
+// Each device's clocks of the floor and the run began and stopped at frames of its own, and the two summaries read some
+// hundredths apart: the host's change of scene brings its times.
+TEST_F(PeerTest, AChangeOfSceneBringsTheHostsTimesOfTheFloorAndTheRun) {
+    const Ref<NextLevelLoader> exit = MakeObjectWith<NextLevelLoader>({15, 10});
+    exit->showLevelSummary = true;
+    RunCounters::levelTime = 74.44f;
+    RunCounters::totalTime = 310.5f;
+    Net::SendChangeScene.Run(*BattleServerManager::Server(), {.info = "DevHub"});
+    RunCounters::levelTime = 74.99f;  // the guest's own
+    RunCounters::totalTime = 311;
+    BecomeGuest();
+    EXPECT_TRUE(LevelSummary::Instance()->activated);
+    EXPECT_FLOAT_EQ(RunCounters::levelTime, 74.44f);
+    EXPECT_FLOAT_EQ(RunCounters::totalTime, 310.5f);
+    for (const float wrong : {-1.0f, std::numeric_limits<float>::quiet_NaN()})
+        EXPECT_THROW(Net::SetRunTimes.Run(*BattleServerManager::Server(), wrong, 1.0f), WireError);
     BattleServerManager::State = NETWORKSTATE::HOST;
 }
 

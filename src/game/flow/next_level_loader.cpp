@@ -147,7 +147,12 @@ void NextLevelLoader::LoadLev() {
 bool NextLevelLoader::ReceiveLoad() {
     if (!BattleServerManager::IsNetworked() || Scenes::IsLoaded("TitleScreen")) return false;
     const Ref<TransportObject> server = BattleServerManager::Server();
-    return server && server->SceneDataInfo && FollowSceneRecord(std::exchange(server->SceneDataInfo, {})->info);
+    if (!server || !server->SceneDataInfo) return false;
+    if (const auto times = std::exchange(server->sceneTimes, std::nullopt)) {
+        RunCounters::levelTime = times->first;
+        RunCounters::totalTime = times->second;
+    }
+    return FollowSceneRecord(std::exchange(server->SceneDataInfo, {})->info);
 }
 
 bool NextLevelLoader::FollowSceneRecord(std::string_view info) {

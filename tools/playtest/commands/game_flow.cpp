@@ -102,7 +102,9 @@ PLAYTEST_STATE("1 game flow") {
     state.Set("tallies", Data::Map({{"floorGold", RunCounters::levelGold},
                                     {"floorPlatinum", RunCounters::levelPlat},
                                     {"runGold", RunCounters::totalGold},
-                                    {"runPlatinum", RunCounters::totalPlat}}));
+                                    {"runPlatinum", RunCounters::totalPlat},
+                                    {"floorTime", RunCounters::levelTime},
+                                    {"runTime", RunCounters::totalTime}}));
     // What the town's sellers have sold this visit, and the run's modes.
     Data& mods = state.Set("runMods", Data::List());
     for (const char* id : {EasyRunMod::staticID, HardRunMod::staticID, RandRunMod::staticID, RushRunMod::staticID})
