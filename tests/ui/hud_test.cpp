@@ -21,6 +21,7 @@
 #include "engine/input/input_device.h"
 #include "engine/input/input_feed.h"
 #include "engine/input/key_code.h"
+#include "engine/input/touch_controls.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
@@ -44,12 +45,15 @@
 #include "game/game_screens.h"
 #include "game/roster.h"
 #include "game/text/text_manager.h"
+#include "input/actions_controller.h"
 #include "level/level.h"
 #include "level/level_generator.h"
 #include "net/battle_server_manager.h"
 #include "player/player.h"
 #include "player/player_hud.h"
 #include "player/skills/skill_state.h"
+#include "relics/pickups/floor_drops.h"
+#include "relics/pickups/item_spawner.h"
 #include "rooms/boss/boss_room.h"
 #include "support/engine_fixture.h"
 #include "support/game_fixture.h"
@@ -438,6 +442,90 @@ TEST_F(Hud, TheCornerButtonsMakeWayAtOnceForAWayBehindThem) {
         EXPECT_EQ(turns, 1) << "flickered";
     }
     OptionsButton::Show(false);
+}
+
+// What a player may take that lies under a part of the interface, as an arcana that flew up under a panel, is in sight:
+// the part goes out whole from the frame in which the card comes under it and comes back, once, a while after the card
+// has been taken. An on-screen button is drawn faded the same way, its disc still reckoned where it stands, and gives
+// its pictures back the colours that the game gave them. The panels, the bar and the buttons hid the card for as long
+// as it lay there.
+TEST_F(Hud, APartMakesWayForADropUnderIt) {
+    const Ref<Player> player = SpawnPlayer();
+    InputFeed::TapKey(KeyCode::Q);  // The keyboard shows the bar of arcana slots.
+    RunFrames(5);
+    const Ref<CameraController> camera = CameraController::Instance();
+    const Ref<Camera> view = camera->Get<Camera>();
+    camera->overrideCameraUpdate = true;
+    ASSERT_TRUE(ItemSpawner::Instance());
+    const Ref<SkillDrop> drop = ItemSpawner::Instance()
+                                    ->SpawnItem(PickupPool::SkillDrop, player->Position() + Vec2(3, 0),
+                                                {.randomizeSpawnLocation = false, .otherValue = "ShootFireball"})
+                                    .As<SkillDrop>();
+    ASSERT_TRUE(drop);
+    RunSeconds(1.5f);
+    ASSERT_TRUE(drop->finishedMoving && drop->Drawn());
+    const Vec2 cardFromDrop = drop->Drawn()->Center() - drop->Position();
+    const Ref<TouchButton> button = ActionsController::Instance().skills[1];
+    const struct {
+        const char* name;
+        bool touch;
+        Ref<MakesWay> part;
+    } parts[] = {
+        {"the player's panel", false, GameScreens::playerStatusBars[0]->Object().Find("HealthBar")->Get<MakesWay>()},
+        {"the slots", false, GameUI::P1Hud->cooldownUI->Get<MakesWay>()},
+        {"an on-screen button", true, button ? button->Get<MakesWay>() : nullptr},
+    };
+    for (const auto& [name, touch, part] : parts) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(part);
+        if (touch) {
+            InputFeed::Touch(0, Screen::Size() * Vec2(0.5f, 0.6f));
+            RunFrames(1);
+            InputFeed::Lift(0);
+            RunFrames(2);
+        }
+        const std::optional<ClearOfHud::Disc> disc = touch ? ClearOfHud::OnScreen(*button) : std::nullopt;
+        const std::optional<Rect> area = ClearOfHud::ShownArea(&part->Object(), ClearOfHud::Reckoned::asKept);
+        ASSERT_TRUE(touch ? disc.has_value() : area.has_value());
+        const Ref<SpriteRenderer> rim = touch ? button->button.renderer : nullptr;
+        const Color given = rim ? rim->color : Color::White;
+        ASSERT_EQ(part->Shown(), 1);
+        drop->SetPosition(view->ScreenToWorld(touch ? disc->center : area->Center()) - cardFromDrop);
+        int turns = 0;
+        float last = 1, lastStep = 0;
+        const auto watch = [&] {
+            if (const float step = part->Shown() - last; step != 0) {
+                turns += lastStep != 0 && (step > 0) != (lastStep > 0);
+                lastStep = step;
+            }
+            last = part->Shown();
+        };
+        for (int frame = 0; frame < 30; ++frame) {
+            RunFrames(1);
+            watch();
+            ASSERT_EQ(part->Shown(), 0) << "shows over the card in frame " << frame;
+            if (rim) ASSERT_EQ(rim->color.a, 0) << "its rim drawn over the card";
+        }
+        if (touch) {
+            const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
+            EXPECT_TRUE(std::ranges::any_of(discs, [&](const ClearOfHud::Disc& each) {
+                return each.center == disc->center && each.radius == disc->radius;
+            })) << "the camera no longer reckons it";
+        }
+        // Taken, as a player takes it.
+        drop->Object().SetActive(false);
+        const int waits = static_cast<int>(MakesWay::waitSeconds * 60) - 2;
+        for (int frame = 0; frame < 60; ++frame) {
+            RunFrames(1);
+            watch();
+            if (frame == waits) EXPECT_EQ(part->Shown(), 0) << "came back while the card had only just gone";
+        }
+        EXPECT_EQ(part->Shown(), 1) << "not back within a second";
+        EXPECT_EQ(turns, 1) << "flickered";
+        if (rim) EXPECT_EQ(rim->color, given) << "its colour not given back";
+        drop->Object().SetActive(true);
+    }
+    camera->overrideCameraUpdate = false;
 }
 
 // A way that heads in towards a part of the interface at a rush in one frame and is carried aside in the next, as the

@@ -64,10 +64,21 @@ void FloorDrop::Awake() {
     PickupItem::Awake();
     autoPickupDelay = 0.3f;
     itemIcon = Find<SpriteRenderer>("ItemIcon");
+    pictures = itemIcon->GetAllInChildren<SpriteRenderer>(Inactive::Include);
     itemLight = Find<Light>("ItemLight");
     itemLightInitIntensity = itemLight->intensity;
     spriteInitAlpha = itemIcon->color.a;
     fadeoutStartVal = fadingShareOfLife * lifeTime;
+}
+
+std::optional<Rect> FloorDrop::Drawn() const {
+    if (!itemIcon || !itemIcon->sprite) return {};
+    std::optional<Rect> drawn;
+    for (const Ref<SpriteRenderer>& picture : pictures) {
+        if (!picture || !picture->Enabled() || !picture->sprite || !picture->Object().IsActive()) continue;
+        drawn = drawn ? drawn->Joined(picture->Bounds()) : picture->Bounds();
+    }
+    return drawn;
 }
 
 void FloorDrop::Present(const Sprite* icon, CompassIndicatorType markerType) {

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "core/timers/timer_id.h"
 #include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/render/live_list.h"
 #include "engine/scene/component.h"
 #include "level/minimap/compass_indicator_type.h"
 #include "relics/pickups/pickup_item.h"
@@ -17,13 +22,19 @@ class SpriteRenderer;
 class Template;
 
 // What relics and arcana on the floor share: they glow, show on the map, cannot be taken for a moment, and fade towards
-// the end of a lifetime.
-class FloorDrop : public PickupItem {
+// the end of a lifetime. Those out of their pools are listed (`AllLive`), for the interface to make way for them.
+class FloorDrop : public PickupItem, public LiveList<FloorDrop> {
 public:
     void Bind(Fields& f) override;
     void Awake() override;
+    void OnEnable() override { JoinLive(); }
+    void OnDisable() override { LeaveLive(); }
     void Update() override;
     void OnTriggerStay(Collider& other) override;
+
+    // Where its picture stands in the world, an arcana's card with its frame, in flight as on the floor; none before
+    // it has one.
+    std::optional<Rect> Drawn() const;
 
     bool noPickUpMode = true;
     Ref<Light> itemLight;
@@ -39,6 +50,7 @@ private:
     void FadeOut();
 
     Ref<SpriteRenderer> itemIcon;
+    std::vector<Ref<SpriteRenderer>> pictures;  // the icon and what stands behind it
     Ref<CompassIndicatorTrigger> compassTrigger;
     int enableStopwatchID = noTimer;
     float itemLightInitIntensity = 0, spriteInitAlpha = 1;

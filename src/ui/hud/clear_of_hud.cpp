@@ -358,36 +358,54 @@ std::vector<Rect> ClearOfHud::WayBoxes(std::vector<Rect> edgeBoxes) {
     return boxes;
 }
 
-std::vector<ClearOfHud::Disc> ClearOfHud::OnScreenControls() {
-    // What Camera::WorldToScreen works out for every point, worked out once for each camera of the controls, which
-    // all share one: some thirty pictures are asked about several times a frame.
-    struct ToScreen {
-        const Camera* camera = nullptr;
-        Vec2 center, position;
-        float pixelsPerUnit = 0;
+namespace {
 
-        Vec2 operator()(Vec2 world) const { return center + (world - position) * pixelsPerUnit; }
-    } toScreen;
+// What Camera::WorldToScreen works out for every point, worked out once for each camera of the controls, which all
+// share one: some thirty pictures are asked about several times a frame.
+struct ControlsToScreen {
+    const Camera* camera = nullptr;
+    Vec2 center, position;
+    float pixelsPerUnit = 0;
+
+    Vec2 operator()(Vec2 world) const { return center + (world - position) * pixelsPerUnit; }
+};
+
+// The disc that a control covers on the screen: its largest picture's.
+std::optional<ClearOfHud::Disc> DiscOf(const TouchControl& control, ControlsToScreen& toScreen) {
+    const Ref<TouchManager> manager = control.GetInParents<TouchManager>();
+    if (!manager || !manager->camera) return {};
+    if (const Camera* camera = manager->camera.Get(); toScreen.camera != camera)
+        toScreen = {camera, camera->PixelRect().Center(), camera->Position(), camera->PixelsPerUnit()};
+    float radius = 0;
+    Vec2 center;
+    picturesBelow.ForEach(control.Object(), [&](const SpriteRenderer& picture) {
+        if (!picture.Enabled() || !picture.sprite) return;
+        const Rect bounds = picture.Bounds();
+        const Vec2 low = toScreen(bounds.Min());
+        const Vec2 high = toScreen(bounds.Max());
+        const float own = std::min(high.x - low.x, high.y - low.y) / 2;
+        if (own > radius) radius = own, center = (low + high) / 2;
+    });
+    if (radius <= 0) return {};
+    return ClearOfHud::Disc{center, radius};
+}
+
+}  // namespace
+
+std::vector<ClearOfHud::Disc> ClearOfHud::OnScreenControls() {
+    ControlsToScreen toScreen;
     std::vector<ClearOfHud::Disc> discs;
     discs.reserve(TouchControl::AllLive().size());
     for (const TouchControl* control : TouchControl::AllLive()) {
-        const Ref<TouchManager> manager = control->GetInParents<TouchManager>();
-        if (!manager || !manager->camera) continue;
-        if (const Camera* camera = manager->camera.Get(); toScreen.camera != camera)
-            toScreen = {camera, camera->PixelRect().Center(), camera->Position(), camera->PixelsPerUnit()};
-        float radius = 0;
-        Vec2 center;
-        picturesBelow.ForEach(control->Object(), [&](const SpriteRenderer& picture) {
-            if (!picture.Enabled() || !picture.sprite) return;
-            const Rect bounds = picture.Bounds();
-            const Vec2 low = toScreen(bounds.Min());
-            const Vec2 high = toScreen(bounds.Max());
-            const float own = std::min(high.x - low.x, high.y - low.y) / 2;
-            if (own > radius) radius = own, center = (low + high) / 2;
-        });
-        if (radius > 0) discs.push_back({center, radius});
+        if (const std::optional<Disc> disc = DiscOf(*control, toScreen)) discs.push_back(*disc);
     }
     return discs;
+}
+
+std::optional<ClearOfHud::Disc> ClearOfHud::OnScreen(const TouchControl& control) {
+    if (!control.Enabled() || !control.Object().IsActive()) return {};
+    ControlsToScreen toScreen;
+    return DiscOf(control, toScreen);
 }
 
 bool ClearOfHud::PlayerUnder(const Rect& area) {

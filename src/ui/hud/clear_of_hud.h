@@ -12,6 +12,7 @@
 #include "engine/scene/fields.h"
 
 class SceneObject;
+class TouchControl;
 template <class T>
 class Ref;
 
@@ -71,6 +72,8 @@ public:
     // screen opens, nor find a player under the bar in the frame it comes back.
     static std::vector<Rect> PutAwayBoxes();
     static std::vector<Disc> OnScreenControls();
+    // The one of an on-screen control, while it is enabled; none while it shows nothing.
+    static std::optional<Disc> OnScreen(const TouchControl& control);
     // Whether one of this device's players, as drawn, stands under `area` of the screen (in pixels). The camera keeps
     // them out from under the interface, but not while it holds still or frames a boss who speaks, and it takes a few
     // frames to ease them out from under a part that comes up over them.

@@ -2,24 +2,52 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/input/control.h"
+#include "engine/input/touch_controls.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/renderer.h"
 #include "engine/render/screen.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/component.h"
+#include "engine/scene/frame.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/text.h"
 #include "game/camera/camera_controller.h"
 #include "game/camera/view_clearance.h"
+#include "relics/pickups/floor_drops.h"
+#include "relics/stores/store_item.h"
 #include "ui/hud/clear_of_hud.h"
+#include "ui/hud/store_view.h"
 
 REGISTER_COMPONENT(MakesWay);
+ENGINE_HOOK(Phase::Settle, 50, MakesWay::FadeButtons);
+ENGINE_HOOK(Phase::Input, -100, MakesWay::UnfadeButtons);
 
 namespace {
+
+// A picture of an on-screen button drawn faded: the colour that the game gave it, and the one it is drawn in.
+struct FadedPicture {
+    Ref<Renderer> picture;
+    Color given, drawn;
+};
+
+std::vector<FadedPicture>& FadedPictures() {
+    static std::vector<FadedPicture> faded;
+    return faded;
+}
+
+Color& ColorOf(Renderer& picture) {
+    if (auto* const sprite = dynamic_cast<SpriteRenderer*>(&picture)) return sprite->color;
+    return static_cast<WorldText&>(picture).color;
+}
 
 Rect Moved(const Rect& area, Vec2 by) { return {area.x + by.x, area.y + by.y, area.width, area.height}; }
 
@@ -32,6 +60,26 @@ float Apart(const Rect& a, const Rect& b) {
 
 }  // namespace
 
+std::vector<MakesWay::Passer> MakesWay::MakesWayFor() {
+    std::vector<Passer> passers;
+    for (const Ref<SceneObject>& way : ClearOfHud::Ways())
+        passers.push_back({way, Moved(ViewClearance::wayBody, way->Position())});
+    for (const FloorDrop* drop : FloorDrop::AllLive()) {
+        if (const std::optional<Rect> drawn = drop->Drawn()) passers.push_back({&drop->Object(), *drawn});
+    }
+    // The stands of a store only while a shopper is at it: the view frames them clear of the interface as far as it
+    // can, and a town's stands that the players walk past are not for the interface to make way for.
+    const Ref<Camera> main = Camera::Main();
+    if (const Ref<StoreView> view = main ? main->Get<StoreView>() : nullptr; view && !StoreItem::AllLive().empty()) {
+        for (const StoreItem* stand : view->Shopped()) {
+            if (stand->IsSold() || !stand->visible || !stand->HasOffer()) continue;
+            if (const std::optional<Rect> shown = StoreView::ShownArea(*stand))
+                passers.push_back({&stand->Object(), *shown});
+        }
+    }
+    return passers;
+}
+
 float MakesWay::Watch::Next(float shown, const std::optional<Rect>& place) {
     const float dt = Time::UnscaledDelta();
     const Ref<CameraController> controller = CameraController::Instance();
@@ -39,23 +87,19 @@ float MakesWay::Watch::Next(float shown, const std::optional<Rect>& place) {
     bool meets = false, headsIn = false, nears = false, due = false;
     std::vector<Seen> now;
     if (place && camera && camera->PixelsPerUnit() > 0) {
-        const Rect wayBody = ViewClearance::wayBody;
         // A unit of a view of the camera's own size, as the screen shows it: a view widened for two moves the
         // picture by less for a unit's step.
         const float ownPixelsPerUnit = Screen::Size().y / (2 * CameraController::originalCameraSize);
         // How far ahead it looks along a way's path, in pixels, however fast the way goes: a rush's path.
         const float reach = leastSpeed * ownPixelsPerUnit * framesAhead * Time::FrameLength;
         // A pixel's rounding is clear, as what the camera slides along the part's side touches it.
-        const auto drawnAt = [&](Vec2 at) {
-            return Grown(
-                Rect::FromCorners(camera->WorldToScreen(at + wayBody.Min()), camera->WorldToScreen(at + wayBody.Max())),
-                -1);
+        const auto drawnAt = [&](const Rect& body) {
+            return Grown(Rect::FromCorners(camera->WorldToScreen(body.Min()), camera->WorldToScreen(body.Max())), -1);
         };
         // The camera's move still to come carries every way the other way across the screen.
         const Vec2 toCome = controller->MoveToCome();
-        for (const Ref<SceneObject>& way : ClearOfHud::Ways()) {
-            const Vec2 at = way->Position();
-            const Rect drawn = drawnAt(at);
+        for (const auto& [way, body] : MakesWayFor()) {
+            const Rect drawn = drawnAt(body);
             bool headingIn = false;
             if (drawn.Overlaps(*place)) {
                 meets = true;
@@ -78,8 +122,9 @@ float MakesWay::Watch::Next(float shown, const std::optional<Rect>& place) {
                 nears = nears || (length > 0 && sweeps(step * (reach / length)));
             }
             // One within a rush's reach that the camera may be about to carry across, or on towards the part.
-            due = due || (Apart(drawn, *place) < reach && !controller->WaysKeptOff() &&
-                          (controller->CrossingDue() || Enclose(drawn, drawnAt(at - toCome)).Overlaps(*place)));
+            due =
+                due || (Apart(drawn, *place) < reach && !controller->WaysKeptOff() &&
+                        (controller->CrossingDue() || Enclose(drawn, drawnAt(Moved(body, -toCome))).Overlaps(*place)));
             now.push_back({way, drawn, headingIn});
         }
     }
@@ -128,7 +173,31 @@ std::vector<Rect> MakesWay::ShownEdgeBoxes() {
     return boxes;
 }
 
+void MakesWay::FadeButtons() {
+    std::vector<FadedPicture>& faded = FadedPictures();
+    for (const MakesWay* part : parts) {
+        if (!part->control || part->shown >= 1) continue;
+        const auto fade = [&](Renderer& picture) {
+            Color& color = ColorOf(picture);
+            faded.push_back({&picture, color, color.WithAlpha(color.a * part->shown)});
+            color = faded.back().drawn;
+        };
+        for (const Ref<SpriteRenderer>& picture : part->GetAllInChildren<SpriteRenderer>()) fade(*picture);
+        for (const Ref<WorldText>& label : part->GetAllInChildren<WorldText>()) fade(*label);
+    }
+}
+
+void MakesWay::UnfadeButtons() {
+    // A colour given since it was faded stays.
+    for (const auto& [picture, given, drawn] : FadedPictures()) {
+        if (picture && ColorOf(*picture) == drawn) ColorOf(*picture) = given;
+    }
+    FadedPictures().clear();
+}
+
 void MakesWay::Awake() {
+    control = Get<TouchControl>();
+    if (control) return;
     if (!byTint) {
         groups = {Object().GetOrAdd<GraphicGroup>()};
     } else if (const Ref<GraphicGroup> own = Get<GraphicGroup>()) {
@@ -146,12 +215,25 @@ void MakesWay::OnDisable() {
     ShowAt(1);
 }
 
+std::optional<Rect> MakesWay::Place() const {
+    if (control) {
+        // A button that works nothing, as while the layout of the controls is edited, makes way for nothing.
+        if (const auto* button = dynamic_cast<const TouchButton*>(control.Get());
+            button && button->target == ControlType::None)
+            return {};
+        const std::optional<ClearOfHud::Disc> disc = ClearOfHud::OnScreen(*control);
+        if (!disc) return {};
+        return Rect::FromCenter(disc->center, Vec2::One * 2 * disc->radius);
+    }
+    return ClearOfHud::ShownArea(&Object(), ClearOfHud::Reckoned::asKept);
+}
+
 void MakesWay::LateUpdate() {
-    // Where the part stands, shown or not. With no way in play nothing can meet it, and all that its watch asks is
-    // whether it stands anywhere, which the first of its graphics that shows answers.
+    // Where the part stands, shown or not. With no way in play and nothing to take nothing can meet it, and all that
+    // its watch asks is whether it stands anywhere, which the first of its graphics that shows answers.
     std::optional<Rect> place;
-    if (!ClearOfHud::Ways().empty()) {
-        place = ClearOfHud::ShownArea(&Object(), ClearOfHud::Reckoned::asKept);
+    if (control || !ClearOfHud::Ways().empty() || !FloorDrop::AllLive().empty() || !StoreItem::AllLive().empty()) {
+        place = Place();
     } else if (ClearOfHud::Shows(&Object(), ClearOfHud::Reckoned::asKept)) {
         place = Rect();
     }

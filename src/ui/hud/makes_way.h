@@ -10,6 +10,7 @@
 
 class GraphicGroup;
 class SceneObject;
+class TouchControl;
 
 // A part of the interface at the screen's edge that makes way for a teleporter or exit passing under it, so that the
 // way stays in sight: the bar of arcana slots and its gear and map entries at the foot, the players' panels and the
@@ -21,10 +22,16 @@ class SceneObject;
 // second of the last meeting. Where one headed in and was carried aside without meeting it, it comes back as quickly
 // as it went, at once where the way was carried out of a rush's reach or no move of the camera's is due to bring it
 // under. The corner map makes way by the same rule (`MakesWay::Watch`).
+// By that rule it also makes way for what a player may take that lies under it, a relic or arcana on the floor, in
+// flight or landed, or the wares and prices of the store that a shopper stands at: the camera does not keep those
+// clear of the interface, and a drop may fly up under a panel and lie there for as long as the view holds. So do the
+// on-screen buttons of a touch screen.
 // The camera keeps clear of the part's place all the while, as of the part itself, so that its moves are the same
 // whether the part shows or not and the part comes back over nobody. A part fades by its group's alpha, and is then
 // reckoned as shown only as far as it shows (`ClearOfHud::Reckoned::asKept` for its place); or, `byTint`, by its
-// group's tint, and then everything reckons it where it stands, as what is laid out against a panel must.
+// group's tint, and then everything reckons it where it stands, as what is laid out against a panel must. An
+// on-screen button (a `TouchControl`) fades its pictures as they are drawn, and takes touches all the while: the
+// colours that the game gives them stay as given, and the camera reckons its disc where it stands.
 class MakesWay : public Component {
 public:
     void Bind(Fields& f) override { f("byTint", byTint); }
@@ -35,6 +42,8 @@ public:
 
     // How much of the part shows, from 0 to 1.
     float Shown() const { return shown; }
+    // Where it stands on the screen, in pixels, shown or not; none while it is put away.
+    std::optional<Rect> Place() const;
     bool ByTint() const { return byTint; }
 
     // How long it takes to fade out and to come back, and how long it waits after the last way that met it, or that
@@ -47,6 +56,14 @@ public:
     static constexpr int framesAhead = 5;
     static constexpr float leastSpeed = 24;
 
+    // What a part makes way for, in world units: each teleporter or exit by the body that the camera keeps clear, and
+    // each thing to take by where its pictures stand.
+    struct Passer {
+        Ref<SceneObject> object;
+        Rect body;
+    };
+    static std::vector<Passer> MakesWayFor();
+
     // What a part that makes way carries from frame to frame, and the rule by which it fades.
     class Watch {
     public:
@@ -57,7 +74,8 @@ public:
         void Reset();
 
     private:
-        // Where a way was drawn in the last frame, in screen pixels, and whether it headed in under the part then.
+        // Where a way, or a thing to take, was drawn in the last frame, in screen pixels, and whether it headed in
+        // under the part then.
         struct Seen {
             Ref<SceneObject> way;
             Rect drawn;
@@ -76,6 +94,10 @@ public:
     // What the interface shows at the screen's edges, as `ClearOfHud::EdgeBoxes`, less the parts that fade by their
     // tint and have faded out whole.
     static std::vector<Rect> ShownEdgeBoxes();
+    // Draws the on-screen buttons that have made way as faded as they are, once the frame's updates are done; and
+    // gives their pictures back the colours that the game gave them, before the next frame's.
+    static void FadeButtons();
+    static void UnfadeButtons();
 
 private:
     void ShowAt(float now);
@@ -84,6 +106,7 @@ private:
 
     bool byTint = false;
     std::vector<Ref<GraphicGroup>> groups;  // its own, or for a part without one, those below it
+    Ref<TouchControl> control;              // where it is an on-screen button
     float shown = 1;
     Watch watch;
 };

@@ -75,6 +75,8 @@ Vec2 StoreView::Framing(Vec2 framing) {
     return offset;
 }
 
+std::vector<StoreItem*> StoreView::Shopped() const { return StoreAround(LocalShoppers(), nearness); }
+
 Vec2 StoreView::Clearance(Vec2 framing) const {
     const std::vector<Vec2> shoppers = LocalShoppers();
     const std::vector<StoreItem*> store = StoreAround(shoppers, nearness);

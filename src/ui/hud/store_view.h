@@ -25,6 +25,8 @@ public:
     // The stands of the store that a shopper at one of `shoppers` is at: those within `nearness` of a shopper, and
     // every stand beside one of them.
     static std::vector<StoreItem*> StoreAround(std::span<const Vec2> shoppers, float nearness);
+    // The stands of the store that a shopper of this device is at, which the view frames.
+    std::vector<StoreItem*> Shopped() const;
     // What a stand shows in the world, in units: its pedestal and wares, the word above it and its price tag.
     static std::optional<Rect> ShownArea(const StoreItem& stand);
 

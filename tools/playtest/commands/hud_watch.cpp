@@ -37,7 +37,6 @@
 #include "engine/scene/scenes.h"
 #include "fx/markers/overhead_number.h"
 #include "game/camera/camera_controller.h"
-#include "game/camera/view_clearance.h"
 #include "game/camera/view_fit.h"
 #include "level/minimap/minimap.h"
 #include "level/minimap/minimap_fullscreen.h"
@@ -310,18 +309,16 @@ void HudWatch::WatchFades() {
     const Ref<CameraController> camera = CameraController::Instance();
     const Ref<Camera> view = camera ? camera->Get<Camera>() : nullptr;
     if (!view || view->PixelsPerUnit() <= 0) return;
+    // The ways and the things to take, for which the parts make way.
     std::vector<Rect> drawn;
-    for (const Ref<SceneObject>& way : ClearOfHud::Ways()) {
-        const Vec2 at = way->Position();
-        drawn.push_back(Rounded(Rect::FromCorners(view->WorldToScreen(at + ViewClearance::wayBody.Min()),
-                                                  view->WorldToScreen(at + ViewClearance::wayBody.Max()))));
+    for (const MakesWay::Passer& passer : MakesWay::MakesWayFor()) {
+        drawn.push_back(
+            Rounded(Rect::FromCorners(view->WorldToScreen(passer.body.Min()), view->WorldToScreen(passer.body.Max()))));
     }
     // Each part, where it stands shown or not, and how much of it shows.
     std::vector<std::tuple<const void*, std::optional<Rect>, float>> parts;
     for (const Ref<MakesWay>& part : Scenes::FindComponents<MakesWay>()) {
-        if (part->Object().IsActive())
-            parts.emplace_back(part.Get(), ClearOfHud::ShownArea(&part->Object(), ClearOfHud::Reckoned::asKept),
-                               part->Shown());
+        if (part->Object().IsActive()) parts.emplace_back(part.Get(), part->Place(), part->Shown());
     }
     if (const Ref<Minimap> corner = Minimap::Instance(); corner && corner->IsActive())
         parts.emplace_back(corner.Get(), corner->ShownArea(), corner->Opacity());
