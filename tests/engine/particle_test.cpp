@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <set>
 #include <span>
 #include <tuple>
 #include <utility>
@@ -17,12 +18,16 @@
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
+#include "engine/particles/flip_book.h"
 #include "engine/particles/particle_system.h"
 #include "engine/particles/particle_values.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
+#include "engine/scene/clock.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "support/engine_fixture.h"
@@ -921,5 +926,80 @@ TEST(Particles, EachIsSteppedAsItWouldBeInAListOfAnyLength) {
         EXPECT_TRUE(same(a.drift, b.drift) && same(a.driftVelocity, b.driftVelocity)) << fields;
         EXPECT_TRUE(same(a.age, b.age) && same(a.remainingLife, b.remainingLife) && same(a.rotation, b.rotation))
             << fields;
+    }
+}
+
+// A burst drawn ahead paints in each frame what its particle draws after as many steps: the sprite's frame by its age,
+// where the particle stands from where the burst began, mirrored as it is; and it lives as long. A system whose
+// particles are drawn otherwise than as they are is not drawn ahead.
+TEST(Particles, AFlipBookPaintsEachStepOfABurstAsItsParticleIsDrawn) {
+    MakeObjectWith<Camera>();
+    constexpr const char* fields = R"("sprite": "Effects/Particles/Flame", "rowBySize": true, "autoPlay": false,
+        "radius": 0.5, "speed": [1, 3], "drag": 4, "velocityY": [0, 2], "wander": 0.5, "lifetime": [0.2, 0.4],
+        "fade": 1, "randomFlip": true)";
+    // Seeds that throw it mirrored and not.
+    std::set<bool> mirrorings;
+    for (const int seed : {11, 12, 13, 14, 15}) {
+        const auto drawn = MakeEffect(fields), played = MakeEffect(fields);
+        for (const auto& effect : {drawn, played}) {
+            effect->SetSeed(seed);
+            // On a corner of a pixel, so that where the burst began snaps as the world's pixels do.
+            effect->Object().SetPosition({0.25f, 0.125f});
+        }
+        const FlipBook::Burst bursts[] = {{drawn.Get(), 1}};
+        const auto book = FlipBook::Make(bursts, 2);
+        ASSERT_TRUE(book);
+        EXPECT_EQ(drawn->ParticleCount(), 0);
+        ASSERT_EQ(book->Sheet().rows.size(), 2u);
+        const std::vector<const Sprite*>& frames = book->Sheet().rows[0];
+        const Texture& page = frames.at(0)->GetTexture();
+        EXPECT_TRUE(page.Painted());
+        DrawList painting;
+        painting.BeginSection({0, 0, page.Size().x, page.Size().y}, 1);
+        book->Paint(0, painting);
+        painting.EndSection();
+        const std::vector<DrawList::Vertex> painted = painting.Corners();
+        ASSERT_EQ(painted.size(), 4 * frames.size());
+
+        // Corners by their texels, which tell them apart however a quad is wound.
+        const auto byTexel = [](std::vector<DrawList::Vertex> corners) {
+            std::ranges::sort(corners, {}, [](const DrawList::Vertex& v) { return std::pair(v.texel.x, v.texel.y); });
+            return corners;
+        };
+        played->Emit(1);
+        mirrorings.insert(played->Particles().Values().mirrored[0] != 0);
+        size_t step = 0;
+        for (; played->ParticleCount() > 0; ++step, RunFrames(1)) {
+            ASSERT_LT(step, frames.size());
+            RenderFrame frame;
+            frame.Build();
+            const auto batches = frame.List().Batches(frame.Passes().at(0).world);
+            ASSERT_EQ(batches.size(), 1u);
+            ASSERT_EQ(batches[0].quadCount, 1u);
+            const auto world = frame.List().Corners(batches[0].firstQuad);
+            const auto shown = byTexel({world.begin(), world.end()});
+            const auto made = byTexel({painted.begin() + 4 * step, painted.begin() + 4 * step + 4});
+            // Where the burst began on the page: the frame's bottom left there, less its reach from that point.
+            const Sprite& each = *frames[step];
+            const Vec2 began =
+                Vec2(each.Region().x, page.Size().y - each.Region().Max().y) - each.Bounds().Min() * 16.0f;
+            for (size_t corner = 0; corner < 4; ++corner) {
+                EXPECT_EQ(made[corner].texel, shown[corner].texel) << step;
+                EXPECT_NEAR_VEC2((made[corner].position - began) / 16.0f, shown[corner].position - played->Position(),
+                                 0.001f);
+            }
+        }
+        EXPECT_EQ(step, frames.size());
+        // Each frame shows for a step, the last while the particle lives.
+        EXPECT_GT(book->Lifetime(0), static_cast<float>(frames.size() - 1) * Time::FrameLength);
+        EXPECT_LT(book->Lifetime(0), static_cast<float>(frames.size()) * Time::FrameLength);
+    }
+    EXPECT_EQ(mirrorings.size(), 2u);
+
+    for (const char* otherwise : {R"("tint": ["ff0000ff", "ffffffff"])", R"("fade": [1, 0])", R"("pooled": true)"}) {
+        const auto effect =
+            MakeEffect(Format(R"("sprite": "Effects/Particles/Flame", "rowBySize": true, {})", otherwise));
+        const FlipBook::Burst each[] = {{effect.Get(), 3}};
+        EXPECT_FALSE(FlipBook::Make(each, 1)) << otherwise;
     }
 }

@@ -748,6 +748,32 @@ TEST_F(Effects, TwoDevicesFlipByAFixedRound) {
 
 }  // namespace
 
+// A blast shows its flames and embers as the frames of one particle, drawn ahead for its kind at the art's own pixel
+// size whatever its scale; one handed out again for a blast of another kind plays its last on in the frames it took.
+TEST_F(Effects, ABlastPlaysTheFramesOfItsKindAtTheArtsPixelSize) {
+    FireExplosion::SpawnExplosion({0, 0}, 0.5f, 1, 15, 25);
+    const Ref<FireExplosion> blast = FireExplosion::currentExplosion;
+    ASSERT_TRUE(blast);
+    const Ref<ParticleSystem> frames = blast->Find<ParticleSystem>("FireBlastFrames");
+    ASSERT_EQ(frames->ParticleCount(), 1);
+    for (const char* part : {"Fireball", "FirePrimaryBlast", "FireSecondaryBlast"})
+        EXPECT_EQ(blast->Find<ParticleSystem>(part)->ParticleCount(), 0) << part;
+    EXPECT_FLOAT_EQ(frames->Particles().Values().size[0], 1.0f) << "scaled by the blast's scale";
+    const int first = frames->Particles().Values().row[0];
+    const std::vector<const Sprite*> shown = frames->sprite.rows.at(static_cast<size_t>(first));
+
+    for (int turn = 0; turn == 0 || (turn < 100 && FireExplosion::currentExplosion != blast); ++turn)
+        FireExplosion::SpawnExplosion({1, 0}, 1, 0.5f, 5, 5);
+    ASSERT_EQ(FireExplosion::currentExplosion, blast);
+    ASSERT_EQ(frames->ParticleCount(), 2);
+    const ParticleValues values = frames->Particles().Values();
+    EXPECT_EQ(values.row[0], first);
+    EXPECT_EQ(frames->sprite.rows.at(static_cast<size_t>(first)), shown);
+    EXPECT_NE(frames->sprite.rows.at(static_cast<size_t>(values.row[1])).front()->PixelSize(),
+              shown.front()->PixelSize());
+    EXPECT_FLOAT_EQ(values.size[1], 1.0f);
+}
+
 // What a player's cast or shot sets off gives way over a boss, and the same pooled blast handed to a foe does not; a
 // foe's casting circle, a warning, reads above every effect, where a player's lies under its own flames.
 TEST_F(Effects, APlayersBlastsGiveWayAndAFoesCirclesWarnAboveThem) {

@@ -86,6 +86,7 @@ void ParticleSystem::Bind(Fields& f) {
     Renderer::Bind(f);
     f("autoPlay", autoPlay)("emission", emission)("rate", rate)("ratePerUnit", ratePerUnit)("bursts", bursts);
     f("burst", burst)("duration", duration)("loop", loop)("prewarm", prewarm)("maxParticles", maxParticles);
+    f("seedOnWake", seedOnWake);
     f("share", share)("onDeath", onDeath)("simulationSpeed", simulationSpeed)("pooled", pooled);
     f("shape", shape.kind)("radius", shape.radius)("thickness", shape.thickness)("angle", shape.angle);
     f("arc", shape.arc)("arcMode", shape.arcMode)("arcSpeed", shape.arcSpeed)("aim", shape.aim);
@@ -109,7 +110,7 @@ bool makingPool = false;
 }  // namespace
 
 void ParticleSystem::Awake() {
-    if (!makingPool) DrawSeed();
+    if (!makingPool && seedOnWake) DrawSeed();
 }
 
 void ParticleSystem::OnEnable() {

@@ -357,6 +357,9 @@ public:
     RunDrawer DrawsInRuns() const override { return &DrawRun; }
 
 private:
+    // Steps bursts of a system's own off the frame's step, to draw them ahead.
+    friend class FlipBook;
+
     template <class Action>
     void ForEach(Children children, Action action) const;
     void Begin();
@@ -519,6 +522,9 @@ public:
     // What only a start reads, in the room left on the line.
     bool autoPlay = true;  // Plays whenever it is enabled.
     bool prewarm = false;  // A loop starts as if it had been playing all along.
+    // Takes its seed from the looks' stream as it wakes; otherwise only once DrawSeed is called, so that a system that
+    // the game may never use leaves the looks of all after it as they were.
+    bool seedOnWake = true;
 
     // -- When particles are born, and how they move: what each step reads
 

@@ -1,5 +1,11 @@
 #include "fx/elements/fire_effects.h"
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <tuple>
+
 #include "core/combat/attack.h"
 #include "core/element_type.h"
 #include "core/entity/entity.h"
@@ -13,6 +19,7 @@
 #include "engine/base/math.h"
 #include "engine/base/random.h"
 #include "engine/base/vector.h"
+#include "engine/particles/flip_book.h"
 #include "engine/particles/particle_system.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
@@ -30,6 +37,21 @@
 const ::Template* FireBurst::Template() { return ::Template::Find("Effects/FireBurst"); }
 const ::Template* FireRapidEffect::Template() { return ::Template::Find("Effects/FireRapidEffect"); }
 const ::Template* FireWings::Template() { return ::Template::Find("Effects/Fire/FireWings"); }
+
+namespace {
+
+// The scale that a system's births take from its object.
+float EmitterScaleOf(const SceneObject& object) {
+    const Vec3 scale = object.WorldScale();
+    return std::max(std::abs(scale.x), std::abs(scale.y));
+}
+
+}  // namespace
+
+struct FireExplosion::Frames {
+    std::unique_ptr<FlipBook> book;
+    int firstRow = 0;
+};
 
 REGISTER_COMPONENT(FireExplosion);
 REGISTER_COMPONENT(FireExplosionAtStart);
@@ -63,8 +85,20 @@ void FireExplosion::Explode(float particleSizeModifier, int primaryEmitCount, in
         primaryBlast = Find<ParticleSystem>("FirePrimaryBlast");
         secondaryBlast = Find<ParticleSystem>("FireSecondaryBlast");
         fireball = Find<ParticleSystem>("Fireball");
+        frames = Find<ParticleSystem>("FireBlastFrames");
+        frames->DrawSeed();
     }
     animator->Play("Explode", 0);
+    if (const Frames* drawn = FramesOf(particleSizeModifier, primaryEmitCount, secondaryEmitCount)) {
+        const int row = Random::Looks().Range(0, static_cast<int>(drawn->book->Sheet().rows.size()));
+        // Those of the last blasts, which may be of other kinds, play on in the rows that they took.
+        if (frames->sprite.rows.size() != AllRows().rows.size()) frames->sprite = AllRows();
+        frames->row = drawn->firstRow + row;
+        // Its frames at their own pixel size, whatever the blast's scale.
+        frames->size = 1.0f / EmitterScaleOf(Object());
+        frames->Emit(1, {.lifetime = drawn->book->Lifetime(static_cast<size_t>(row))});
+        return;
+    }
     const auto blast = [&](ParticleSystem& emitter, float speed, int count) {
         emitter.size = particleSizeModifier;
         emitter.speed = speed * particleSizeModifier;
@@ -73,6 +107,43 @@ void FireExplosion::Explode(float particleSizeModifier, int primaryEmitCount, in
     blast(*primaryBlast, 2, primaryEmitCount);
     blast(*secondaryBlast, 30, secondaryEmitCount);
     fireball->Emit(1);
+}
+
+const FireExplosion::Frames* FireExplosion::FramesOf(float particleSizeModifier, int primaryEmitCount,
+                                                     int secondaryEmitCount) {
+    // Blasts of a kind look alike but for these rows, each drawn from the systems' own numbers, and their flips.
+    constexpr int rows = 3;
+    // The pages' pixels that the kinds may take in all, some 12 MB on the device: a crowd's usual blasts take a few
+    // hundred thousand each, and a kind that would take more than is left blasts by its particles, as before.
+    constexpr size_t mostPixels = 3'000'000;
+    static size_t pixels = 0;
+    using Kind = std::tuple<float, float, int, int>;
+    static std::map<Kind, Frames> kinds;
+    const Kind kind{EmitterScaleOf(Object()), particleSizeModifier, primaryEmitCount, secondaryEmitCount};
+    if (const auto found = kinds.find(kind); found != kinds.end()) return found->second.book ? &found->second : nullptr;
+    // The parts are drawn ahead from where they hold no particle, as they never do once every kind has its frames.
+    if (fireball->ParticleCount() > 0 || primaryBlast->ParticleCount() > 0 || secondaryBlast->ParticleCount() > 0)
+        return nullptr;
+    primaryBlast->size = secondaryBlast->size = particleSizeModifier;
+    primaryBlast->speed = 2 * particleSizeModifier;
+    secondaryBlast->speed = 30 * particleSizeModifier;
+    const FlipBook::Burst bursts[] = {
+        {fireball.Get(), 1}, {primaryBlast.Get(), primaryEmitCount}, {secondaryBlast.Get(), secondaryEmitCount}};
+    Frames& made = kinds[kind];
+    made.book = FlipBook::Make(bursts, rows);
+    if (!made.book || pixels + made.book->PixelCount() > mostPixels) {
+        made.book = nullptr;
+        return nullptr;
+    }
+    pixels += made.book->PixelCount();
+    made.firstRow = static_cast<int>(AllRows().rows.size());
+    for (const auto& row : made.book->Sheet().rows) AllRows().rows.push_back(row);
+    return &made;
+}
+
+ParticleSheet& FireExplosion::AllRows() {
+    static ParticleSheet rows;
+    return rows;
 }
 
 void FireExplosionAtStart::Spawn(Vec2 position, float newScale, int firstEmitCount, int secondEmitCount) {

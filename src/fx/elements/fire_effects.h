@@ -36,9 +36,17 @@ private:
 
     static constexpr int defaultEmitCount = 15;
 
+    // A kind of blast drawn ahead, and where its rows begin in the sheet of every kind's.
+    struct Frames;
+    // The blast as drawn ahead for its scale, sizes and counts, made at the first of its kind; null where it cannot be.
+    const Frames* FramesOf(float particleSizeModifier, int primaryEmitCount, int secondaryEmitCount);
+    // The rows of every kind drawn so far, in the order made: one blast's frames may still show the last blasts of
+    // other kinds as it throws the next.
+    static ParticleSheet& AllRows();
+
     bool exploded = false;
     Ref<Animator> animator;
-    Ref<ParticleSystem> primaryBlast, secondaryBlast, fireball;
+    Ref<ParticleSystem> primaryBlast, secondaryBlast, fireball, frames;
 };
 
 // A FireExplosion set off where a newly made object starts, in the order of the frame's starts, as a burst's own is;
