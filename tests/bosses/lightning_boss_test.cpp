@@ -23,6 +23,7 @@
 #include "rooms/boss/boss_room.h"
 #include "support/boss_fixture.h"
 #include "support/engine_fixture.h"
+#include "support/log_recorder.h"
 
 namespace {
 
@@ -175,6 +176,23 @@ TEST_F(LightningBossTest, ABlowOnHerLandsOnHim) {
     hit.damage = 40;
     partner.health->TakeDamage(hit, player);
     EXPECT_LT(boss->health->CurrentHealthValue(), before);
+}
+
+// Of a skill that dashes first the host tells only the dash. A guest's copy so told stays where the host's places put
+// it, and waits for the host's word of the skill: before, it leapt to the middle of the arena and asked for a state
+// with no name.
+TEST_F(LightningBossTest, AGuestsCopyToldOnlyOfADashWaitsForTheSkill) {
+    boss->fsm->ChangeState("Idle");
+    RunSeconds(1.5f);
+    boss->fsm->isNetEnemy = true;
+    boss->SetPosition(boss->stageCenter + Vec2(6, 3));
+    const Vec2 placed = boss->Position();
+    const LogRecorder log;
+    ASSERT_TRUE(boss->fsm->ChangeNetState("Dash"));
+    RunSeconds(2);
+    EXPECT_TRUE(boss->fsm->IsIn("Dash"));
+    EXPECT_EQ(boss->Position(), placed);
+    EXPECT_EQ(log.text.find("not found"), std::string::npos) << log.text;
 }
 
 }  // namespace

@@ -215,13 +215,17 @@ public:
     }
 };
 
-// He bursts out of his pose, streaks to a point and enters the skill again there.
+// He bursts out of his pose, streaks to a point and enters the skill again there. Of a skill that dashes first, the
+// host tells only the dash, so a guest's copy may dash with no skill queued: it plays a skill's dash where the host's
+// places take it, and waits for the host's word of the skill.
 class LightningBoss::LightningBossDashState : public State<LightningBoss, BossSkillState> {
 public:
     using State::State;
 
     void OnEnter() override {
         run->startPos = Vec3(parent->Position(), 0);
+        hostsOnly = queuedStateName.empty() && fsm->FollowsHost();
+        if (hostsOnly) dashTime = skillDashTime;
         targetPos = targetPosOverride.value_or(parent->StageCenter3());
         parent->anim->Play("DashStart", 0);
     }
@@ -237,7 +241,7 @@ public:
         }
         if (!run->moveDone) {
             if (dashTimer.Running()) return;
-            parent->SetPosition(Vec2(targetPos.x, targetPos.y));
+            if (!hostsOnly) parent->SetPosition(Vec2(targetPos.x, targetPos.y));
             parent->anim->Play("DashEnd", 0);
             run->moveDone = true;
             return;
@@ -246,21 +250,24 @@ public:
         parent->anim->Play("Idle", 0);
         EmitStatueMetalBreak(parent->Position());
         run->dashEndAnimDone = true;
-        fsm->ChangeState(queuedStateName);
+        if (!queuedStateName.empty()) fsm->ChangeState(queuedStateName);
     }
     void FixedUpdate() override {
-        if (dashTimer.Done()) return;
+        if (hostsOnly || dashTimer.Done()) return;
         const Vec3 at = Lerp(run->startPos, targetPos, Math::Clamp01(dashTimer.Share()));
         parent->SetPosition(Vec2(at.x, at.y));
     }
     void OnExit() override {
         BossSkillState::OnExit();
         targetPosOverride.reset();
+        queuedStateName.clear();
+        dashTime = 0;
     }
 
     std::optional<Vec3> targetPosOverride;
     std::string queuedStateName;
     float dashTime = 0;
+    bool hostsOnly = false;
     Vec3 targetPos;
 
 private:
