@@ -16,9 +16,10 @@ classes. The standard library and the other libraries are left as they are.
     tools/unused_includes.py --objects [PATHS]    each object's headers that its source uses nothing of (below)
 
 A source that the analyser's older clang cannot read only because a lambda captures a structured binding is analysed
-from a copy in which each binding's names are bound again as references. The few files that it cannot analyse at all
-are listed in unused_includes.checked beside this script, with why and what each of their project includes is there
-for: the report counts them as checked by hand while their includes stay those listed.
+from a copy in which each binding's names are bound again as references, and one that it cannot read only because a
+std::ranges::stable_partition returns a subrange, from a copy that calls a stand-in of the same use. The few files
+that it cannot analyse at all are listed in unused_includes.checked beside this script, with why and what each of their
+project includes is there for: the report counts them as checked by hand while their includes stay those listed.
 
 The advice for a file says what to remove, what to include instead (a header that it used through the one removed)
 and what to declare ahead. An include that must stay although it seems unused, because a template needs the type
@@ -63,6 +64,20 @@ struct source_location {
 };
 }  // namespace std
 #endif
+namespace analyser_compat {
+// Stands for std::ranges::stable_partition, whose subrange that clang cannot make (below): the elements that it
+// moves to the back, as a range-for and the iterators' users read them.
+template <class I>
+struct Back {
+    I first, last;
+    I begin() const { return first; }
+    I end() const { return last; }
+};
+template <class I, class S, class P>
+Back<I> stable_partition(I first, S last, P&&) { return {first, last}; }
+template <class R, class P>
+auto stable_partition(R&& range, P&&) -> Back<decltype(range.begin())> { return {range.begin(), range.end()}; }
+}  // namespace analyser_compat
 """
 
 # Flags of the game's compiler that the analyser either does not know or must not see (the precompiled header is
@@ -168,16 +183,35 @@ def rebound(text):
     return "".join(out + [text[at:]])
 
 
+# Nor can it make libstdc++'s std::ranges::subrange, which std::ranges::stable_partition returns: the copy calls a
+# stand-in of the compatibility header instead, which takes the same arguments and gives the same kind of range.
+SUBRANGE = re.compile(r"in instantiation of template class 'std::ranges::subrange<")
+PARTITION = re.compile(r"\bstd::ranges::stable_partition\b")
+
+
+def partitioned(text):
+    return PARTITION.sub("analyser_compat::stable_partition", text)
+
+
+# What the analyser cannot read, and how a copy is written that it can.
+REWRITES = ((CAPTURED_BINDING, rebound), (SUBRANGE, partitioned))
+
+
 def run(job):
     name, directory, command, log = job
     text = analyser_output(command, directory)
     source = os.path.join(ROOT, name)
-    if CAPTURED_BINDING.search(text) and source in command:
+    rewrites = [rewrite for failure, rewrite in REWRITES if failure.search(text)]
+    if rewrites and source in command:
         # Analysed again from a copy of the same name, its quoted includes looked up beside the original first.
         with tempfile.TemporaryDirectory() as folder:
             copy = os.path.join(folder, os.path.basename(source))
-            with open(source) as original, open(copy, "w") as out:
-                out.write(rebound(original.read()))
+            with open(source) as original:
+                copied = original.read()
+            for rewrite in rewrites:
+                copied = rewrite(copied)
+            with open(copy, "w") as out:
+                out.write(copied)
             again = [copy if word == source else word for word in command]
             again[1:1] = ["-iquote", os.path.dirname(source)]
             text = "%s\n%s" % (FROM_COPY, analyser_output(again, directory).replace(copy, source))
@@ -189,7 +223,7 @@ def run(job):
 
 
 STOPPED = "The analyser stopped with signal"
-FROM_COPY = "Analysed from a copy whose structured bindings are bound again as references"
+FROM_COPY = "Analysed from a copy that the analyser can read"
 SECTION = re.compile(r"^(/\S+) should (add|remove) these lines:$")
 FULL = re.compile(r"^The full include-list for (/\S+):$")
 ANGLED = re.compile(r"^#include <([^>]+)>")
