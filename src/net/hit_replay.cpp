@@ -45,7 +45,13 @@ std::vector<HeldHit> heldHits;
 Ref<Health> FindTarget(const std::string& name, const NetEnemyController* proxy) {
     if (const Ref<Entity> enemy = proxy ? proxy->TrackedEntity() : nullptr) return enemy->health;
     const Ref<SceneObject> object = Scenes::Find(name);
-    return object ? object->Get<Health>() : nullptr;
+    if (!object) return nullptr;
+    if (const Ref<Health> health = object->Get<Health>()) return health;
+    // A hurt box that hands its blows on, as the Lightning boss's partner's does, bears the name of every hurt box,
+    // and those of others hold no health: the target is the one of that name that has.
+    for (const Ref<Health>& health : Scenes::FindComponents<Health>())
+        if (health->Name() == name) return health;
+    return nullptr;
 }
 
 Shared<AttackInfo> RecordOf(const Health::DamageInfo& report) {

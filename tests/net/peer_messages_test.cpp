@@ -1129,6 +1129,32 @@ TEST_F(PeerTest, AGuestSparksOnlyWhereTheHostDid) {
     for (size_t i = 0; i < hosts.size(); ++i) EXPECT_NEAR_VEC2(guests[i], hosts[i], 0.001f) << i;
 }
 
+// A hurt box that hands its blows on, as the Lightning boss's partner's does, bears the name of every hurt box, and the
+// first of that name to be found may hold no health: the guest sparks on the one that does, where before it let the
+// host's hit go.
+TEST_F(PeerTest, AGuestSparksOnTheHurtBoxOfTheNameThatHoldsAHealth) {
+    static std::vector<Vec2> sparks;
+    const auto showSpark = CombatHooks::showHitSpark;
+    CombatHooks::showHitSpark = [](HitSparkType, Vec2, Vec2 at, bool) { sparks.push_back(at); };
+    const Ref<SceneObject> bare = SceneObject::Create("EnemyHurtBox");
+    const Vec2 spot{6, 5};
+    const Ref<Destructible> crystal =
+        Instantiate<Destructible>("Environment/Destructibles/HealthCrystal", {.position = spot});
+    RunFrames(1);
+    crystal->Object().SetName("EnemyHurtBox");
+    ASSERT_EQ(Scenes::Find("EnemyHurtBox"), bare);
+    BecomeGuest();
+    const Health::DamageInfo blow{
+        .d_currentPosition = spot, .e_showHitSpark = true, .attackPos = spot + Vec2::Left, .atkDamage = 40};
+    Net::GetTakeDamage.Run(*partner, "EnemyHurtBox", blow.ToJson(), nullptr);
+    RunFrames(40);
+    CombatHooks::showHitSpark = showSpark;
+    BattleServerManager::State = NETWORKSTATE::HOST;
+    ASSERT_EQ(sparks.size(), 1u);
+    EXPECT_NEAR_VEC2(sparks[0], spot, 0.001f);
+    sparks.clear();
+}
+
 // A wooden prop that a blow breaks tells the guest once: a second word of the same break is refused as a repeat.
 TEST_F(PeerTest, AHostTellsOfABrokenWoodenPropOnce) {
     const Ref<Destructible> barrel =
