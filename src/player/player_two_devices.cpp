@@ -53,10 +53,14 @@ bool Player::ReceiveSocketSkill() {
     // The partner casts only what its slot holds: every arcana of the game has its state here, held or not.
     const Ref<SkillState> skill = GetSkill(cast.skillId);
     const bool valid = skill && cast.index >= 0 && cast.index < maxSkillCount && assignedSkills[cast.index] == skill;
-    // Only a cast about to be made puts the copy where its device cast it.
+    // Only a cast about to be made goes from where its device cast it. The copy is then put back where the partner's
+    // reports had brought it, unless the cast itself moved it: a cast held behind a loss arrives after later places,
+    // and would step the copy back to where it began.
     const bool ready = valid && skill->IsReady();
+    const Vec3 standing = Object().Position3();
     if (ready) skill->ReceiveSocketSkill(cast);
     const bool made = ready && skill->Transition();
+    if (ready && Object().Position3() == cast.currentPos) Object().SetPosition(standing);
     if (valid && !made && std::exchange(heldCast, cast.drawSeed) != cast.drawSeed) castHeldSince = Time::Now();
     if (made || !valid || Time::Now() - castHeldSince > longestHeld) {
         partner->skillInfo.isNetSend = false;

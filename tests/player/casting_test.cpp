@@ -227,10 +227,13 @@ TEST_F(PartnerCasting, ItFollowsItsDeviceAndNotThisOnesButtons) {
     EXPECT_EQ(partner->fsm->CurrentStateName(), "Idle");
     EXPECT_NEAR_VEC2(partner->Position(), Vec2(5, 5) * 0.64f, 0.01f);
 
+    // Cast where its device stood a while ago, as one held behind a loss comes after later places: the cast goes, and
+    // the copy does not step back to where it began.
+    link->currentPos = partner->Position();
     link->skillInfo = {2, standard, Vec2(-4, 0), true};
     RunFrames(1);
     EXPECT_EQ(partner->fsm->CurrentStateName(), standard);
-    EXPECT_LT(partner->Position().x, -3);
+    EXPECT_NEAR_VEC2(partner->Position(), link->currentPos, 0.01f);
 }
 
 // The partner's ultimate is its own device's press, which waits here until the meter is full here too.
