@@ -36,6 +36,7 @@ public:
     NET_SYNCED_VARIABLES;
     NET_SYNCED(float, oil, 1.0f);
     NET_SYNCED(std::string, label);
+    NET_SYNCED_LATEST(float, flame);
 
     std::vector<std::string> heard;
     std::vector<int> trimmed;
@@ -144,6 +145,31 @@ TEST_F(NetTest, ASpawnPrecedesALargeCallThatNamesItAndDestructionFollows) {
     EXPECT_EQ(guest->LanternWithId(1)->shown, guest->LanternWithId(3));
     spawned->Destroy();
     EXPECT_TRUE(Eventually([&] { return !guest->LanternWithId(3); }));
+}
+
+// What goes beside the ordered messages can overtake the spawn of its object, when the spawn is lost on the wire: it
+// is kept for the object, and applied after the state that the spawn carries, which is older. One for an object that is
+// gone is dropped.
+TEST_F(NetTest, ALatestStateThatOvertakesItsObjectsSpawnWaitsForIt) {
+    const Ref<Device> guest = Knock("open");
+    const auto flameOf = [&](uint32_t id, float flame) {
+        NetWriter state = NetEnvelope::Write<NetEnvelope::State>(id, uint8_t{0});
+        state(uint64_t{1} << 2, flame);
+        NetWriter packet;
+        packet(static_cast<uint32_t>(state.Bytes().size())).Append(state.Bytes());
+        return packet.Bytes();
+    };
+    guest->ReceivePacket(flameOf(3, 0.25f));
+    const Ref<SceneObject> spawned = host->Spawn(host->playerTemplate);
+    ASSERT_TRUE(Eventually([&] { return guest->LanternWithId(3); }));
+    EXPECT_EQ(guest->LanternWithId(3)->flame.Value(), 0.25f);
+
+    spawned->Destroy();
+    ASSERT_TRUE(Eventually([&] { return !guest->LanternWithId(3); }));
+    guest->ReceivePacket(flameOf(3, 0.5f));
+    host->Spawn(host->playerTemplate);
+    ASSERT_TRUE(Eventually([&] { return guest->LanternWithId(4); }));
+    EXPECT_EQ(guest->LanternWithId(4)->flame.Value(), 0.0f);
 }
 
 TEST_F(NetTest, AWrongPasswordAThirdDeviceAndAKickAreEachToldWhy) {

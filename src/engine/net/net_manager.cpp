@@ -1,7 +1,10 @@
 #include "engine/net/net_manager.h"
 
+#include <algorithm>
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 #include "engine/base/log.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
@@ -136,6 +139,8 @@ void NetManager::EndRole() {
     candidates.clear();
     heardOnce.clear();
     toSelf.clear();
+    newestSpawned = 0;
+    awaitingSpawn.clear();
     for (const auto& [id, object] : std::exchange(objects, {})) {
         object->manager = nullptr;
         object->DestroyObject();
@@ -355,8 +360,13 @@ bool NetManager::Deliver(std::string_view message, bool fromPeer) {
         } else if (kind == NetEnvelope::Mark::kind) {
             if (fromPeer && heedsMarks) ++marksReached;
         } else if (kind == NetEnvelope::Message::kind) {
-            // Its object may have been destroyed while it was under way.
-            if (const Ref<NetObject> object = FindObject(id)) ReadMessage(*object, reader, fromPeer);
+            // Its object may have been destroyed while it was under way, or not yet be spawned.
+            if (const Ref<NetObject> object = FindObject(id))
+                ReadMessage(*object, reader, fromPeer);
+            else if (fromPeer)
+                AwaitSpawn(id, message);
+        } else if (role == Role::Guest && peerAccepted && kind == NetEnvelope::State::kind && !FindObject(id)) {
+            AwaitSpawn(id, message);
         } else if (role == Role::Guest) {
             ReadFromHost(kind, id, reader);
         } else {
@@ -516,7 +526,23 @@ void NetManager::ReadSpawn(uint32_t id, NetReader& reader) {
     const Ref<NetObject> object = Adopt(**source, id, owned ? NetOwner::Guest : NetOwner::Nobody, isPlayer);
     object->SetPosition(position);
     for (const Ref<NetBehaviour>& behaviour : object->behaviours) behaviour->ReadState(reader, true);
+    newestSpawned = std::max(newestSpawned, id);
     Notify(*object, &NetBehaviour::OnStartClient);
+    // What came before the object was sent after it was spawned, and so is newer than its state.
+    std::vector<std::string> awaited;
+    std::erase_if(awaitingSpawn, [&](auto& each) {
+        if (each.first != id) return false;
+        awaited.push_back(std::move(each.second));
+        return true;
+    });
+    for (const std::string& message : awaited) Deliver(message, true);
+}
+
+void NetManager::AwaitSpawn(uint32_t id, std::string_view message) {
+    constexpr size_t mostAwaiting = 64;
+    if (role != Role::Guest || id <= newestSpawned) return;
+    if (awaitingSpawn.size() >= mostAwaiting) awaitingSpawn.pop_front();
+    awaitingSpawn.emplace_back(id, message);
 }
 
 void NetManager::ReadMessage(const NetObject& object, NetReader& reader, bool fromPeer) {

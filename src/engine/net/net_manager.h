@@ -3,6 +3,8 @@
 #include <deque>
 #include <map>
 #include <set>
+#include <string>
+#include <utility>
 
 #include "engine/base/ref.h"
 #include "engine/net/net_behaviour.h"
@@ -172,6 +174,8 @@ private:
     void Welcome();
     void ReadFromHost(uint8_t kind, uint32_t id, NetReader& reader);
     void ReadSpawn(uint32_t id, NetReader& reader);
+    // Keeps a message for an object that the host is yet to spawn here, and drops one for an object gone.
+    void AwaitSpawn(uint32_t id, std::string_view message);
     void ReadMessage(const NetObject& object, NetReader& reader, bool fromPeer);
 
     Ref<SceneObject> SpawnObject(const Template* source, NetOwner owner, bool isPlayer);
@@ -197,6 +201,11 @@ private:
     std::vector<const Template*> spawnable;
     std::map<uint32_t, Ref<NetObject>> objects;
     uint32_t lastId = 0;
+    // On a guest: the host's newest object, and what came for objects not yet spawned. The host numbers its objects in
+    // the order that it spawns them, so one beyond the newest is yet to come: what goes beside the ordered messages may
+    // overtake its spawn, and is kept for it.
+    uint32_t newestSpawned = 0;
+    std::deque<std::pair<uint32_t, std::string>> awaitingSpawn;
 
     // A frame's messages to the peer go as one packet, each after its 32-bit length; those that the next replaces, as
     // packets of one message each, by their keys.
