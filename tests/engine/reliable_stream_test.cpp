@@ -216,6 +216,32 @@ TEST(ReliableStream, APlaceIsHeldBehindNoLostPieceAndTheNewestAlwaysComes) {
     EXPECT_EQ(lost, 3);
 }
 
+// Objects come and go, each with keys of its own: the receiver forgets the keys taken longest ago, and still takes each
+// new key's message, but never one older than what it forgot.
+TEST(ReliableStream, KeysLongGoneMakeWayForNewOnes) {
+    Wire wire({.delay = 50});
+    int sent = 0;
+    wire.Run(40000, [&](Millis, ReliableStream& sender) {
+        if (sent == 2000) return;
+        sender.SendLatest(static_cast<uint64_t>(sent), PlaceFor(sent));
+        ++sent;
+    });
+    EXPECT_EQ(wire.delivered[1].size(), 2000u);
+
+    // One sent before the last forgotten key's, with a key not held, is as old as what was forgotten.
+    ReliableStream receiver(1000), sender(1000);
+    std::vector<std::string> datagrams;
+    for (uint64_t key = 0; key < 1100; ++key) {
+        sender.SendLatest(key, PlaceFor(static_cast<int>(key)));
+        sender.Flush(0, [&](std::string_view datagram) { datagrams.emplace_back(datagram); });
+    }
+    for (size_t i = 1; i < datagrams.size(); ++i) receiver.Take(datagrams[i], 0);
+    receiver.Take(datagrams[0], 0);
+    int taken = 0;
+    while (receiver.Deliver()) ++taken;
+    EXPECT_EQ(taken, 1099);
+}
+
 TEST(ReliableStream, APeerThatAnswersNothingIsAskedEverMoreSeldomAndHeardAgainAtOnce) {
     // The wire goes dead both ways for a minute while the sender goes on with a message and a place each frame.
     constexpr Millis cutAt = 2000, backAt = 62000;

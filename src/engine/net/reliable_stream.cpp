@@ -85,10 +85,18 @@ bool ReliableStream::TakeLatest(NetReader& header, std::string_view bytes) {
     acknowledgementOwed = true;
     if (latestCome.size() == mostLatestAnswered) latestCome.erase(latestCome.begin());
     latestCome.push_back(number);
+    const auto newer = [](uint32_t number, uint32_t than) { return static_cast<int32_t>(number - than) > 0; };
     const auto last = latestTaken.find(key);
-    if (last != latestTaken.end() ? static_cast<int32_t>(number - last->second) <= 0
-                                  : latestTaken.size() >= mostLatestKeys)
-        return true;
+    // A key forgotten may come again only with what was sent after all that it had.
+    const std::optional<uint32_t> before = last != latestTaken.end() ? last->second : forgottenThrough;
+    if (before && !newer(number, *before)) return true;
+    // Keys of objects long gone make way for new ones: the one taken longest ago is forgotten.
+    if (last == latestTaken.end() && latestTaken.size() >= mostLatestKeys) {
+        const auto oldest = std::min_element(latestTaken.begin(), latestTaken.end(),
+                                             [&](const auto& a, const auto& b) { return newer(b.second, a.second); });
+        forgottenThrough = oldest->second;
+        latestTaken.erase(oldest);
+    }
     latestTaken[key] = number;
     if (bytes.size() <= largestMessage) delivered.emplace_back(bytes);
     return true;

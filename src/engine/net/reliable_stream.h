@@ -129,5 +129,7 @@ private:
     // The number of the last latest message taken for each key, and the numbers of those come since the last
     // acknowledgement.
     std::map<uint64_t, uint32_t> latestTaken;
+    // The newest number of a key forgotten to make way for another; a key not held takes only what is newer.
+    std::optional<uint32_t> forgottenThrough;
     std::vector<uint32_t> latestCome;
 };
