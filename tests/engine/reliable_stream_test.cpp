@@ -179,25 +179,27 @@ TEST(ReliableStream, APlaceIsHeldBehindNoLostPieceAndTheNewestAlwaysComes) {
     const struct {
         const char* wire;
         Faults faults;
-        bool losesOnlyPieces;
+        bool losesOnlyPieces, withMessages = true;
     } cases[] = {
         {"losing one piece thrice", LosingOnePieceThrice(lost), true},
         {"lossy and reordering", {.loss = 0.15, .repeats = 0.05, .delay = 80, .jitter = 60}, false},
+        // Nothing but places, whose answers are all to places that newer ones have replaced.
+        {"lossy, places alone", {.loss = 0.15, .repeats = 0.05, .delay = 80, .jitter = 60}, false, false},
     };
-    for (const auto& [name, faults, losesOnlyPieces] : cases) {
+    for (const auto& [name, faults, losesOnlyPieces, withMessages] : cases) {
         SCOPED_TRACE(name);
         Wire wire(faults);
         int sent = 0;
         std::map<int, Millis> placedAt;
         wire.Run(8000, [&](Millis now, ReliableStream& sender) {
             if (now >= 5000) return;
-            sender.Send(MessageFor(sent));
+            if (withMessages) sender.Send(MessageFor(sent));
             placedAt[sent] = now;
             sender.SendLatest(7, PlaceFor(sent++));
         });
         std::vector<std::string> ordered;
         int lastPlace = -1;
-        Millis longestAfterTheWire = 0;
+        Millis longestAfterTheWire = 0, longestBetween = 0, lastAt = 0;
         for (const auto& [at, message] : wire.delivered[1]) {
             if (!IsPlace(message)) {
                 ordered.push_back(message);
@@ -207,8 +209,11 @@ TEST(ReliableStream, APlaceIsHeldBehindNoLostPieceAndTheNewestAlwaysComes) {
             EXPECT_GT(PlaceNumber(message), lastPlace);
             lastPlace = PlaceNumber(message);
             longestAfterTheWire = std::max(longestAfterTheWire, at - placedAt[lastPlace] - faults.delay);
+            if (at < 5000) longestBetween = std::max(longestBetween, at - std::exchange(lastAt, at));
         }
-        EXPECT_EQ(ordered, Messages(sent));
+        // No place waits for a question, as to a peer that answers nothing.
+        EXPECT_LE(longestBetween, 250);
+        EXPECT_EQ(ordered, withMessages ? Messages(sent) : std::vector<std::string>{});
         EXPECT_EQ(lastPlace, sent - 1);
         // The places that went while message 101 was lost came as the wire brought them.
         if (losesOnlyPieces) EXPECT_LE(longestAfterTheWire, 2);
@@ -243,43 +248,47 @@ TEST(ReliableStream, KeysLongGoneMakeWayForNewOnes) {
 }
 
 TEST(ReliableStream, APeerThatAnswersNothingIsAskedEverMoreSeldomAndHeardAgainAtOnce) {
-    // The wire goes dead both ways for a minute while the sender goes on with a message and a place each frame.
-    constexpr Millis cutAt = 2000, backAt = 62000;
-    const auto cut = [&](Millis now) { return now >= cutAt && now < backAt; };
-    Wire* running = nullptr;
-    Wire wire({.delay = 50,
-               .drop = [&](std::string_view) { return cut(running->now); },
-               .dropBack = [&](std::string_view) { return cut(running->now); }});
-    running = &wire;
-    int sent = 0;
-    const auto sendAll = [&](Millis now, ReliableStream& sender) {
-        if (now >= backAt + 2000) return;
-        sender.Send(MessageFor(sent));
-        sender.SendLatest(7, PlaceFor(sent++));
-    };
-    wire.Run(30000, sendAll);
-    const uint64_t before = wire.datagrams[0];
-    wire.Run(60000, sendAll);
-    const double perSecond = static_cast<double>(wire.datagrams[0] - before) / 30.0;
-    EXPECT_LE(perSecond, 2.5);
-    EXPECT_GE(perSecond, 0.5);
-    wire.Run(backAt + 12000, sendAll);
+    // The wire goes dead both ways for a minute while the sender goes on with a place each frame, and with a message
+    // too, or with nothing but the place, as a player who walks where nothing else happens.
+    for (const bool withMessages : {true, false}) {
+        SCOPED_TRACE(withMessages ? "messages and places" : "places alone");
+        constexpr Millis cutAt = 2000, backAt = 62000;
+        const auto cut = [&](Millis now) { return now >= cutAt && now < backAt; };
+        Wire* running = nullptr;
+        Wire wire({.delay = 50,
+                   .drop = [&](std::string_view) { return cut(running->now); },
+                   .dropBack = [&](std::string_view) { return cut(running->now); }});
+        running = &wire;
+        int sent = 0;
+        const auto sendAll = [&](Millis now, ReliableStream& sender) {
+            if (now >= backAt + 2000) return;
+            if (withMessages) sender.Send(MessageFor(sent));
+            sender.SendLatest(7, PlaceFor(sent++));
+        };
+        wire.Run(30000, sendAll);
+        const uint64_t before = wire.datagrams[0];
+        wire.Run(60000, sendAll);
+        const double perSecond = static_cast<double>(wire.datagrams[0] - before) / 30.0;
+        EXPECT_LE(perSecond, 2.5);
+        EXPECT_GE(perSecond, 0.5);
+        wire.Run(backAt + 12000, sendAll);
 
-    std::vector<std::string> ordered;
-    int lastPlace = -1;
-    for (const auto& [at, message] : wire.delivered[1]) {
-        if (IsPlace(message))
-            lastPlace = PlaceNumber(message);
-        else
-            ordered.push_back(message);
+        std::vector<std::string> ordered;
+        int lastPlace = -1;
+        for (const auto& [at, message] : wire.delivered[1]) {
+            if (IsPlace(message))
+                lastPlace = PlaceNumber(message);
+            else
+                ordered.push_back(message);
+        }
+        ASSERT_EQ(ordered, withMessages ? Messages(sent) : std::vector<std::string>{});
+        EXPECT_EQ(lastPlace, sent - 1);
+        // The first of what the cut held comes within a question's wait and a round trip of the wire's return.
+        const auto firstHeld = std::find_if(wire.delivered[1].begin(), wire.delivered[1].end(),
+                                            [&](const auto& each) { return each.first >= cutAt + 100; });
+        ASSERT_NE(firstHeld, wire.delivered[1].end());
+        EXPECT_LE(firstHeld->first, backAt + 1200);
     }
-    ASSERT_EQ(ordered, Messages(sent));
-    EXPECT_EQ(lastPlace, sent - 1);
-    // The first message that the cut held comes within a question's wait and a round trip of the wire's return.
-    const auto firstHeld = std::find_if(wire.delivered[1].begin(), wire.delivered[1].end(),
-                                        [&](const auto& each) { return each.first >= cutAt + 100; });
-    ASSERT_NE(firstHeld, wire.delivered[1].end());
-    EXPECT_LE(firstHeld->first, backAt + 1200);
 }
 
 // The datagrams that a stream sends for these messages, without acknowledgements.

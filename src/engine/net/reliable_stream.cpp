@@ -50,7 +50,9 @@ void ReliableStream::SendLatest(uint64_t key, std::string_view message) {
     NetWriter writer;
     writer(static_cast<uint8_t>(Kind::Latest), ++latestSent, key);
     writer.Append(message);
-    latest[key] = {latestSent, writer.Bytes()};
+    Latest& last = latest[key];
+    // The one that it replaces may be unanswered still: the peer has been waited for since that went.
+    last = {latestSent, writer.Bytes(), 0, 0, 0, last.WaitingSince()};
 }
 
 bool ReliableStream::Take(std::string_view datagram, Millis now) {
@@ -138,12 +140,13 @@ bool ReliableStream::TakeAcknowledgement(NetReader& reader, Millis now) {
         if (!reader.AtEnd()) return false;
     }
     for (const uint32_t number : latestAnswered) {
+        // One that a newer of its key has replaced since says that the peer hears all the same.
+        if (static_cast<int32_t>(latestSent - number) < 0) continue;
+        answeredAt = now;
         const auto answered = std::find_if(latest.begin(), latest.end(), [&](const auto& each) {
             return each.second.number == number && each.second.sends > 0;
         });
-        if (answered == latest.end()) continue;
-        latest.erase(answered);
-        answeredAt = now;
+        if (answered != latest.end()) latest.erase(answered);
     }
     // One that comes after a later one says nothing new.
     const uint32_t through = awaited - firstOutgoing;
@@ -210,6 +213,7 @@ void ReliableStream::Flush(Millis now, const Sender& send) {
     for (auto& [key, message] : latest) {
         const bool due = message.sends == 0 || now - message.sentAt >= ResendTime(message.sends);
         if (unanswered ? !asked : !due) continue;
+        if (message.sends == 0) message.firstSentAt = now;
         message.sentAt = now;
         ++message.sends;
         send(message.datagram);
@@ -218,17 +222,24 @@ void ReliableStream::Flush(Millis now, const Sender& send) {
 }
 
 bool ReliableStream::Unanswered(Millis now) const {
-    if (outgoing.empty() || outgoing.front().sends == 0) return false;
-    const Millis since = std::max(answeredAt, outgoing.front().firstSentAt);
-    return now - since >= unansweredResends * ResendTime(1);
+    // Since the oldest of what is out went: a piece, or a latest message or the first of those that replaced it.
+    std::optional<Millis> waiting;
+    if (!outgoing.empty() && outgoing.front().sends > 0) waiting = outgoing.front().firstSentAt;
+    for (const auto& [key, message] : latest) {
+        const std::optional<Millis> since = message.WaitingSince();
+        if (since && (!waiting || *since < *waiting)) waiting = since;
+    }
+    return waiting && now - std::max(answeredAt, *waiting) >= unansweredResends * ResendTime(1);
 }
 
+// The question is the oldest piece where one is out, and else the latest messages alone, which go with it.
 bool ReliableStream::Ask(Millis now, const Sender& send) {
-    Outgoing& oldest = outgoing.front();
+    const bool piece = !outgoing.empty() && outgoing.front().sends > 0;
     const double wait = std::min(std::ldexp(static_cast<double>(ResendTime(1)), questions + 1), mostAskMs);
-    if (static_cast<double>(now - oldest.sentAt) < wait) return false;
+    if (static_cast<double>(now - (piece ? outgoing.front().sentAt : askedAt)) < wait) return false;
     ++questions;
-    Transmit(oldest, now, send);
+    askedAt = now;
+    if (piece) Transmit(outgoing.front(), now, send);
     return true;
 }
 

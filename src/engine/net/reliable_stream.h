@@ -79,8 +79,15 @@ private:
     struct Latest {
         uint32_t number = 0;
         std::string datagram;
-        Millis sentAt = 0;
+        Millis sentAt = 0, firstSentAt = 0;
         int sends = 0;
+        // When the first of those of its key that it replaced went, where none of them was answered.
+        std::optional<Millis> waitingSince;
+
+        // Since when the peer has been waited for to answer this key, if it has.
+        std::optional<Millis> WaitingSince() const {
+            return waitingSince ? waitingSince : sends > 0 ? std::optional(firstSentAt) : std::nullopt;
+        }
     };
 
     bool TakePiece(NetReader& header, std::string_view bytes);
