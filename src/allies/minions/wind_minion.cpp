@@ -59,8 +59,7 @@ public:
             if (windupTimer.Running()) return;
             run->windupComplete = true;
             const Vec2 along = parent->movement->moveVector;
-            if (const auto burst = PoolManager::GetPoolItem<DashAirBurst>())
-                burst->Burst(parent->Position() + along + Vec2::Up, along);
+            DashAirBurst::Spawn(parent->Position() + along + Vec2::Up, along);
             if (const auto dust = PoolManager::GetPoolItem<DustEmitter>())
                 dust->EmitDirBurst(12, Geometry::GetRotationAngle(-along), 12, -1, 0.4f, parent->Position());
             Sounds::PlayAt("StandardSpinSingle", parent->Position());

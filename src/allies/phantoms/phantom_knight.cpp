@@ -5,7 +5,6 @@
 #include "core/entity/entity.h"
 #include "core/globals.h"
 #include "core/motion/movement.h"
-#include "core/pools/pool_manager.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
@@ -99,8 +98,7 @@ void PhantomKnight::Update() {
         }
         if (anim) anim->Play("Dash", 0);
         frameSkipped = false;
-        if (const auto puff = PoolManager::GetPoolItem<DashAirBurst>())
-            puff->Burst(BodyPos(), (targetEntity->Position() - Position()).Normalized());
+        DashAirBurst::Spawn(BodyPos(), (targetEntity->Position() - Position()).Normalized());
         Sounds::PlayAt("StandardDash", Position());
         return;
     }

@@ -46,10 +46,6 @@ void EmitWindTrail(Vec2 from, Vec2 to, float delay = 0) {
         trail->Emit(from, to, {.delayTime = delay});
 }
 
-void BurstAir(Vec2 at, Vec2 toward) {
-    if (const auto burst = PoolManager::GetPoolItem<DashAirBurst>()) burst->Burst(at, toward);
-}
-
 }  // namespace
 
 // A leap in place that comes down as far as six units ahead in a slam of wind. The ultimate bounces four times
@@ -170,7 +166,7 @@ private:
         const Vec2 from = parentThrow->spriteTrans ? parentThrow->spriteTrans->Position() : parent->Position();
         EmitWindTrail(from + Vec2::Up, target + Vec2::Up, 0.1f);
         EmitWindTrail(from + Vec2::Up, target + Vec2::Up, 0.2f);
-        BurstAir(from + Vec2::Up, (from - target).Normalized());
+        DashAirBurst::Spawn(from + Vec2::Up, (from - target).Normalized());
     }
 
     void Slam() {
@@ -316,7 +312,7 @@ private:
         run->finishedDashing = false;
         dashStopwatch.SetIsRunning(true);
         currentPosition = parent->AttackOrigin();
-        BurstAir(currentPosition + inputVector, inputVector);
+        DashAirBurst::Spawn(currentPosition + inputVector, inputVector);
         EmitEffect("AirWaveShockwave",
                    {1, currentPosition + inputVector * 0.5f, {}, Vec3(0, 0, Geometry::GetRotationAngle(inputVector))});
         EmitWindTrail(currentPosition, currentPosition + inputVector * 5);
@@ -410,7 +406,7 @@ public:
         movement.dashVector = inputVector;
         PlayAnim(parent->SlideAnimStr(), animStartTime);
         PlayAtPitch("VacuumShot", parent->Position(), 0.85f);
-        BurstAir(parent->AttackOrigin(), inputVector);
+        DashAirBurst::Spawn(parent->AttackOrigin(), inputVector);
         parent->TogglePreventFallCollider(false);
         parent->ToggleEnemyFloorCollisions(false);
         CreateDashAttack();

@@ -41,10 +41,6 @@ void EmitRecoilDust(const Player& player, Vec2 aim) {
         dust->EmitDirBurst(15, Geometry::GetRotationAngle(-aim), 12, -1, 0.4f, player.Position() + aim * 0.5f);
 }
 
-void AirBurst(Vec2 position, Vec2 direction, bool useOffset = true) {
-    if (const auto puff = PoolManager::GetPoolItem<DashAirBurst>()) puff->Burst(position, direction, useOffset);
-}
-
 }  // namespace
 
 // A fan of wind arrows that hang a moment before the caster and then dart off. The ultimate looses three fans, each
@@ -166,7 +162,7 @@ public:
         }
         FireProjectile(currentArrow, inputVector);
         PlayAtPitch("WindArrowStart", parent->Position(), 1.1f);
-        AirBurst(parent->AttackOrigin(), inputVector);
+        DashAirBurst::Spawn(parent->AttackOrigin(), inputVector);
     }
 
     void OnExit() override {
@@ -270,7 +266,7 @@ private:
         ArmShot(*shot);
         FireProjectile(shot, inputVector);
         if (isUltimate) shot->moveSpeed *= 1.125f;
-        AirBurst(shot->Position(), inputVector, false);
+        DashAirBurst::Spawn(shot->Position(), inputVector, false);
     }
 
     Vec2 spawnPosition, perpendVec, tempOffset;

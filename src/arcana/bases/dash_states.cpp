@@ -4,7 +4,6 @@
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
 #include "core/motion/movement.h"
-#include "core/pools/pool_manager.h"
 #include "core/skills/cooldown.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
@@ -62,7 +61,7 @@ void Player::BaseDashState::TakeOff() {
 }
 
 void Player::BaseDashState::ShowPlainDash() const {
-    PoolManager::GetPoolItem<DashAirBurst>()->Burst(parent->AttackOrigin(), inputVector);
+    DashAirBurst::Spawn(parent->AttackOrigin(), inputVector);
     parent->dustEmitter->EmitDirBurst(15, Geometry::GetRotationAngle(-inputVector));
     parent->dashTrails->SetActive(true);
 }

@@ -352,8 +352,7 @@ private:
         Arm(rock->attackBox, currentLevel);
         rock->SetSprite(calcComboCounter == 0 ? 1 : 0);
         rock->attackBox->Object().SetLocalScale(calcScaleVector * scaleValue);
-        if (const auto burst = PoolManager::GetPoolItem<DashAirBurst>())
-            burst->Burst(rock->Position() + inputVector, inputVector, false);
+        DashAirBurst::Spawn(rock->Position() + inputVector, inputVector, false);
         EmitEffect("RockBurstDirectionalEffect", {3, rock->Position(), {}, Geometry::GetRotationVector(inputVector)});
         if (isDoubleShot && rock->attackBox->atkInfo) {
             AttackInfo& record = *rock->attackBox->atkInfo;

@@ -17,7 +17,6 @@
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
 #include "core/motion/movement.h"
-#include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
@@ -176,8 +175,7 @@ private:
         currentDrill->speedTime = delay;
         currentDrill->moveSpeed = 28;
         currentDrill->flyTime = currentDrill->lifeTime = 1.5f;
-        if (const auto burst = PoolManager::GetPoolItem<DashAirBurst>())
-            burst->Burst(currentDrill->Position() + drillVector, drillVector);
+        DashAirBurst::Spawn(currentDrill->Position() + drillVector, drillVector);
         EmitEffect("RockBurstDirectionalEffect",
                    {3, origin + drillVector * 0.25f, {}, Geometry::GetRotationVector(drillVector)});
     }

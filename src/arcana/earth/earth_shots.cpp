@@ -191,8 +191,7 @@ private:
         currentBoulder->goThroughWalls = false;
         currentBoulder->disableOnHit = true;
         currentBoulder->SetEmpowered(IsEmpowered());
-        if (const auto burst = PoolManager::GetPoolItem<DashAirBurst>())
-            burst->Burst(currentBoulder->Position() + inputVector * 2, inputVector);
+        DashAirBurst::Spawn(currentBoulder->Position() + inputVector * 2, inputVector);
         EmitEffect("RockBurstDirectionalEffect", {3, origin, {}, Geometry::GetRotationVector(inputVector)});
     }
 

@@ -6,7 +6,6 @@
 #include "attacks/thrown/thrown_item.h"
 #include "core/combat/attack.h"
 #include "core/geometry.h"
-#include "core/pools/pool_manager.h"
 #include "core/spawning.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/color.h"
@@ -81,7 +80,7 @@ void ChaosCluster::FixedUpdate() {
     throwHeight = throwHeight * 0.5f + 0.5f;
     ThrowToTargetVector(Position());
     const Vec2 above = Position() + Vec2::Up * 3;
-    if (const auto puff = PoolManager::GetPoolItem<DashAirBurst>()) puff->Burst(above, Vec2::Up);
+    DashAirBurst::Spawn(above, Vec2::Up);
     EmitEffect("AirWaveShockwave",
                {1, above, ParticleEffectOverrides::StartColorAlpha0p25, Geometry::GetRotationVector(Vec2::Up)});
     Sounds::PlayAt("ChaosBall", Position());

@@ -50,10 +50,6 @@ void EmitWindTrail(Vec2 position, Vec2 direction) {
         trail->Emit(position + direction, position + direction * 5, {.startLifetime = trailLifetime});
 }
 
-void BurstAirAlong(Vec2 position, Vec2 direction) {
-    if (const auto puff = PoolManager::GetPoolItem<DashAirBurst>()) puff->Burst(position, direction);
-}
-
 }  // namespace
 
 // -- Air rail
@@ -251,7 +247,7 @@ void AirBoss::AirBossAirRailState::ShootRailArrow(Vec2 position, Vec2 direction)
     arrow->RefreshFlightTime();
     arrow->Show();
     arrow->Release();
-    BurstAirAlong(currAirPos + direction, direction);
+    DashAirBurst::Spawn(currAirPos + direction, direction);
     if (isUltimate) return;
     currentPosition = parent->Position();
     ShakeCamera(0.3f);
@@ -309,7 +305,7 @@ void AirBoss::AirBossGaleBlastState::FixedUpdate() {
     if (gustTimer.Running()) return;
     gustTimer.Begin(gustGap);
     UpdateTargetVector(false, true);
-    BurstAirAlong(AttackOrigin(), targetVector);
+    DashAirBurst::Spawn(AttackOrigin(), targetVector);
 }
 
 void AirBoss::AirBossGaleBlastState::ExecuteSkill() {

@@ -432,7 +432,7 @@ void AirBoss::AirBossWindArrowBallState::CreateWindArrow(Vec2 position, Vec2 dir
     arrow->Release();
     if (const auto trail = PoolManager::GetPoolItem<SectionedTrailEmitter>("WindTrail"))
         trail->Emit(position + direction, position + direction * 5, {.startLifetime = 0.33f});
-    if (const auto puff = PoolManager::GetPoolItem<DashAirBurst>()) puff->Burst(position + direction, direction);
+    DashAirBurst::Spawn(position + direction, direction);
     if (const auto dust = PoolManager::GetPoolItem<DustEmitter>())
         dust->EmitDirBurst(15, Geometry::GetRotationAngle(-direction), -1, -1, -1, parent->Position());
 }

@@ -246,8 +246,7 @@ void EarthBoss::Start() {
 }
 
 void EarthBoss::SpawnMovementBurstEffects(Vec2 direction, bool playBurst, bool playAudio) const {
-    if (const auto burst = playBurst ? PoolManager::GetPoolItem<DashAirBurst>() : nullptr)
-        burst->Burst(attackOriginTrans->Position(), direction, true);
+    if (playBurst) DashAirBurst::Spawn(attackOriginTrans->Position(), direction, true);
     if (playAudio) Sounds::PlayAudioWithDistance("GroundSlam", Position());
     if (const auto chunks = PoolManager::GetPoolItem<RockMedDebrisEmitter>())
         chunks->EmitSingle(

@@ -252,8 +252,7 @@ void EarthBoss::EarthBossRockThrowState::ThrowRock() {
     }
     if (const auto rubble = PoolManager::GetPoolItem<RockDebrisEmitter>())
         rubble->EmitSingle({5, run->currentBoulder->Position(), RockDebrisEmitter::SmallCircleFastExplosionOverride});
-    if (const auto burst = PoolManager::GetPoolItem<DashAirBurst>())
-        burst->Burst(run->readyPosition, targetVector, false);
+    DashAirBurst::Spawn(run->readyPosition, targetVector, false);
     Sounds::PlayAudioWithDistance("RockPunchImpact", parent->Position(), nullptr, Sounds::standardMaxDistance, -1,
                                   Random::Looks().Range(0.5f, 0.6f));
     Sounds::PlayAudioWithDistance("RockForm", parent->Position());

@@ -99,10 +99,7 @@ class EarthMage : public Mage {
             DeactivatePowerUpEffect();
             ThrowBoulder();
             parent->anim->Play("Backhand", 1);
-            if (currentBoulder) {
-                if (const auto burst = PoolManager::GetPoolItem<DashAirBurst>())
-                    burst->Burst(currentBoulder->Position(), targetVector);
-            }
+            if (currentBoulder) DashAirBurst::Spawn(currentBoulder->Position(), targetVector);
             ShakeCamera(0.25f);
             PlayAtPitch("RockPunchImpact", parent->Position(), 0.5f, 0.6f);
             CountVolley();

@@ -270,8 +270,7 @@ protected:
         PlayAtPitch("StandardHeavySwing", parent->Position(), 1.1f, 1.2f);
         draw->arrow->RefreshFlightTime();
         draw->arrow->goThroughWalls = false;
-        if (const Ref<DashAirBurst> burst = PoolManager::GetPoolItem<DashAirBurst>())
-            burst->Burst(draw->arrow->Position() + aimVector * 0.25f, aimVector, false);
+        DashAirBurst::Spawn(draw->arrow->Position() + aimVector * 0.25f, aimVector, false);
         DustBurst(parent->Position() + Vec2(0, 0.25f), -aimVector, 30);
     }
 };
@@ -552,8 +551,7 @@ private:
             arrow->attackBox->knockbackOverwriteVector = direction;
             arrow->SetArmed(true);
             arrow->disableOnHit = false;
-            if (const Ref<DashAirBurst> burst = PoolManager::GetPoolItem<DashAirBurst>())
-                burst->Burst(arrow->Position() + direction * 0.25f, direction, true);
+            DashAirBurst::Spawn(arrow->Position() + direction * 0.25f, direction, true);
         }
         Sounds::PlayAudioWithDistance("ArcherAttackRelease", parent->Position());
         if (!shootAudioID.empty()) Sounds::PlayAudioWithDistance(shootAudioID, parent->Position());

@@ -74,7 +74,7 @@ void DashOverride::End() {
 void DashOverride::PlayEffects(Vec2 direction) const {
     constexpr int dustCount = 15;
     Sounds::PlayAt("StandardDash", enemy.Position());
-    PoolManager::GetPoolItem<DashAirBurst>()->Burst(enemy.HurtBoxPosition(), direction);
+    DashAirBurst::Spawn(enemy.HurtBoxPosition(), direction);
     PoolManager::GetPoolItem<DustEmitter>()->EmitDirBurst(dustCount, Geometry::GetRotationAngle(-direction), -1, -1, -1,
                                                           enemy.Position());
 }

@@ -17,7 +17,6 @@
 #include "core/game_numbers.h"
 #include "core/geometry.h"
 #include "core/motion/movement.h"
-#include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
 #include "core/space_queries.h"
 #include "core/spawning.h"
@@ -277,8 +276,7 @@ public:
         const Vec2 facing = GetFacingDirectionVector(parent->facingDirection);
         const bool wallAhead = !SpaceQueries::CheckLine(
             parent->HurtBoxPosition(), parent->HurtBoxPosition() + facing * 2, ChaosCollisions::layerAllWall);
-        if (const auto burst = PoolManager::GetPoolItem<DashAirBurst>())
-            burst->Burst(parent->HurtBoxPosition(), facing, !wallAhead);
+        DashAirBurst::Spawn(parent->HurtBoxPosition(), facing, !wallAhead);
         parent->TogglePreventFallCollider(false);
     }
     void FixedUpdate() override {

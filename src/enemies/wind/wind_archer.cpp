@@ -62,8 +62,7 @@ class WindArcher : public Archer {
             PlayAtPitch("AirJet", at, 1.1f);
             if (const auto trail = PoolManager::GetPoolItem<SectionedTrailEmitter>("WindTrail"))
                 trail->Emit(at, at + curChargedArrow->moveVector * 4, {.startLifetime = 0.33f});
-            if (const auto burst = PoolManager::GetPoolItem<DashAirBurst>())
-                burst->Burst(at, curChargedArrow->moveVector);
+            DashAirBurst::Spawn(at, curChargedArrow->moveVector);
         }
 
     private:

@@ -79,8 +79,7 @@ class WindLancer : public Lancer {
         }
         void ExecuteSkill() override {
             if (!std::exchange(run->dashStarted, true)) {
-                if (const auto burst = PoolManager::GetPoolItem<DashAirBurst>())
-                    burst->Burst(parent->LanceTip()->Position(), targetVector);
+                DashAirBurst::Spawn(parent->LanceTip()->Position(), targetVector);
                 if (const auto trail = PoolManager::GetPoolItem<SectionedTrailEmitter>("WindTrail"))
                     trail->Emit(parent->HurtBoxPosition(), parent->HurtBoxPosition() + targetVector * 5);
                 PlayDirectional(parent->anim, "Attack", 1);

@@ -2,6 +2,7 @@
 
 #include "core/animation/animation_tools.h"
 #include "core/geometry.h"
+#include "core/pools/pool_manager.h"
 #include "engine/animation/animator.h"
 #include "engine/base/random.h"
 #include "engine/base/vector.h"
@@ -58,6 +59,10 @@ float AnimEffect::GetAnimTime() const { return ::GetAnimTime(anim); }
 
 void DashAirBurst::Start() {
     if (!used) DisableSceneObject();
+}
+
+void DashAirBurst::Spawn(Vec2 spawnLoc, Vec2 targetVec, bool useOffset) {
+    if (const auto burst = PoolManager::GetPoolItem<DashAirBurst>()) burst->Burst(spawnLoc, targetVec, useOffset);
 }
 
 void DashAirBurst::BaseBurst(std::string_view givenAnimName, Vec2 givenLoc, Vec2 givenVec, bool useOffset) {

@@ -49,6 +49,8 @@ public:
     void Bind(Fields& f) override { f.Method("DisableSceneObject", this, &DashAirBurst::DisableSceneObject); }
     void Start() override;
 
+    // Bursts the pool's next one; nothing shows without the pool.
+    static void Spawn(Vec2 spawnLoc, Vec2 targetVec, bool useOffset = true);
     // It points along the vector and, with `useOffset`, lies that far from the spot.
     void Burst(Vec2 spawnLoc, Vec2 targetVec, bool useOffset = true) {
         BaseBurst("Burst", spawnLoc, targetVec, useOffset);

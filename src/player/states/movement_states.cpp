@@ -7,7 +7,6 @@
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
 #include "core/motion/movement.h"
-#include "core/pools/pool_manager.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "core/util/shared.h"
@@ -80,7 +79,7 @@ void Player::RunState::Stop() const {
 void Player::RunState::BeginSprint() {
     run->sprinting = true;
     parent->movement->moveSpeedStat.AddMod(moveSpeedMod);
-    if (const auto burst = PoolManager::GetPoolItem<DashAirBurst>()) burst->Burst(parent->AttackOrigin(), currMoveVec);
+    DashAirBurst::Spawn(parent->AttackOrigin(), currMoveVec);
     Sounds::PlayAt("RunSpeed", parent->Position());
 }
 

@@ -122,8 +122,7 @@ public:
         parent->movement->dashDurationStat.Modify(dashDurationMod, true);
         parent->movement->dashTimer = dashDuration;
         PlayFacing(*parent, "Dash");
-        if (const Ref<DashAirBurst> puff = PoolManager::GetPoolItem<DashAirBurst>())
-            puff->Burst(parent->attackOriginTrans->Position(), parent->movement->dashVector);
+        DashAirBurst::Spawn(parent->attackOriginTrans->Position(), parent->movement->dashVector);
         Sounds::PlayAudioWithDistance("StandardDash", parent->Position(), nullptr, audibleTo, -1,
                                       Sounds::StandardPitchRange());
     }

@@ -5,7 +5,6 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
 #include "core/geometry.h"
-#include "core/pools/pool_manager.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
@@ -90,7 +89,7 @@ void WindArcherChargedArrow::Update() {
         RefreshFlightTime();
         Release();
         spawnDelayDone = true;
-        if (const auto puff = PoolManager::GetPoolItem<DashAirBurst>()) puff->Burst(Position(), moveVector);
+        DashAirBurst::Spawn(Position(), moveVector);
         EmitEffect("AirWaveShockwave",
                    {1, Position(), ParticleEffectOverrides::StartLifeTime0p5, Geometry::GetRotationVector(moveVector)});
         PlayAtPitch("ChargedArrowShoot", Position(), 1.1f);

@@ -43,10 +43,6 @@ constexpr float harmlessShare = 0.7f;  // Of its flight, after which it only dra
 constexpr float trailLifeTime = 0.35f;
 constexpr Color trailColor{1, 1, 1, 0.2f};
 
-void Puff(Vec2 at, Vec2 along) {
-    if (const auto puff = PoolManager::GetPoolItem<DashAirBurst>()) puff->Burst(at, along);
-}
-
 }  // namespace
 
 void VacuumShot::Bind(Fields& f) {
@@ -70,7 +66,7 @@ void VacuumShot::Start() {
     }
     const int intervals = static_cast<int>(flyTime / burstInterval);
     burstStopwatchID = TimerService::Begin(Random::Looks().Range(0.0f, burstInterval), true, burstInterval, intervals);
-    Puff(Position(), moveVector);
+    DashAirBurst::Spawn(Position(), moveVector);
     moveSpeedUpperBound = moveSpeed;
 }
 
@@ -152,7 +148,7 @@ void VacuumShot::OnProjectileCollision(Collider& other, Projectile& otherProject
 }
 
 void VacuumShot::ResetProjectile() {
-    if (!hitWall && !IsSpent()) Puff(Position(), moveVector);
+    if (!hitWall && !IsSpent()) DashAirBurst::Spawn(Position(), moveVector);
     Projectile::ResetProjectile();
     hitList.clear();
     attackBox->entityCollisionEventHandlers.Remove(this, &VacuumShot::GrabTargetOnContact);

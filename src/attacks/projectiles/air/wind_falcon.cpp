@@ -5,7 +5,6 @@
 #include "core/combat/attack_info.h"
 #include "core/entity/entity.h"
 #include "core/geometry.h"
-#include "core/pools/pool_manager.h"
 #include "core/spawning.h"
 #include "core/util/shared.h"
 #include "engine/animation/animator.h"
@@ -33,10 +32,6 @@ namespace {
 constexpr int splitCount = 2;  // Each side of the struck line.
 constexpr float splitAngle = 30, splitSpeed = 20;
 
-void AirPuff(Vec2 position, Vec2 direction) {
-    if (const auto puff = PoolManager::GetPoolItem<DashAirBurst>()) puff->Burst(position, direction);
-}
-
 }  // namespace
 
 void WindFalcon::Start() {
@@ -44,7 +39,7 @@ void WindFalcon::Start() {
     attackBox->entityCollisionEventHandlers.Remove(this, &WindFalcon::OnTargetHit);
     attackBox->entityCollisionEventHandlers.Add(this, &WindFalcon::OnTargetHit);
     attackBox->knockbackOverwriteVector = moveVector;
-    AirPuff(Position(), moveVector);
+    DashAirBurst::Spawn(Position(), moveVector);
     if (anim) anim->Play(isUltimate ? "IdleLarge" : "Idle");
     Sounds::PlayAt("WindChirp", Object());
     Sounds::PlayAudioWithDistance(isUltimate ? "WindBlastDeep" : "WindBlastSharp", Position(), nullptr, 24);
@@ -152,7 +147,7 @@ void WindFalcon::Reposition() {
     diveTargetPos = targetPosition + moveVector * diveRadius;
     repositioning = false;
     if (anim) anim->Play("Attack");
-    AirPuff(Position(), moveVector);
+    DashAirBurst::Spawn(Position(), moveVector);
     if (useDelayedSpeedUp) moveSpeed = diveSpeed;
 }
 

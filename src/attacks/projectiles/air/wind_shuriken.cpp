@@ -2,7 +2,6 @@
 
 #include "attacks/projectiles/plain/shuriken.h"
 #include "core/combat/attack.h"
-#include "core/pools/pool_manager.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/event.h"
 #include "engine/base/math.h"
@@ -26,10 +25,6 @@ constexpr float retargetReach = 10;
 constexpr float secondFlight = 2;
 constexpr float secondSpeedFactor = 1.5f;
 
-void Puff(Vec2 at, Vec2 along) {
-    if (const auto puff = PoolManager::GetPoolItem<DashAirBurst>()) puff->Burst(at, along);
-}
-
 }  // namespace
 
 void WindShuriken::Start() {
@@ -39,7 +34,7 @@ void WindShuriken::Start() {
     attackBox->attackCollisionEventHandlers.Remove(this, &WindShuriken::OnAnyHit);
     attackBox->attackCollisionEventHandlers.Add(this, &WindShuriken::OnAnyHit);
     timeStopwatch.SetDelay(0.95f * flyTime, true, true);
-    Puff(Position(), moveVector);
+    DashAirBurst::Spawn(Position(), moveVector);
 }
 
 void WindShuriken::ResetProjectile() {
@@ -86,7 +81,7 @@ void WindShuriken::HandleSpeedUp() {
     moveSpeed = baseMoveSpeed * p;
     if (moveSpeed > 8 && !std::exchange(reTargetEffectPlayed, true)) {
         EmitEffect("WindBallSmallEffect", {5, Position() + moveVector, ParticleEffectOverrides::RadiusZero});
-        Puff(Position() + moveVector * 0.5f, moveVector);
+        DashAirBurst::Spawn(Position() + moveVector * 0.5f, moveVector);
         SetSpin(1);
     }
     if (p >= 1) reTargetCompleted = true;

@@ -3,7 +3,6 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/collisions.h"
 #include "core/combat/attack.h"
-#include "core/pools/pool_manager.h"
 #include "core/space_queries.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/random.h"
@@ -78,8 +77,7 @@ void ChaosBasic::FixedUpdate() {
     flyTime = shootTime;
     RefreshFlightTime(false);
     ChaosBurst::Spawn(Position(), 1);
-    if (const auto burst = PoolManager::GetPoolItem<DashAirBurst>())
-        burst->Burst(Position() + moveVector * 0.25f, moveVector);
+    DashAirBurst::Spawn(Position() + moveVector * 0.25f, moveVector);
     Sounds::PlayAt("ChaosBall", Position());
 }
 
