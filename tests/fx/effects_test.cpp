@@ -173,8 +173,8 @@ TEST_F(Effects, TrailPiecesRunFromTheEndAndCloseTheGapAtTheStart) {
                  {0.8f, {}, {0.3f}},
                  {0, {}, {}}};
     for (const auto& [length, options, fromEnd] : cases) {
-        const auto rift = PoolManager::GetPoolItem<SectionedTrailEmitter>("FloorRift");
-        rift->Emit({length, 0}, {0, 0}, options);
+        const auto rift = EmitTrail("FloorRift", {length, 0}, {0, 0}, options);
+        ASSERT_TRUE(rift);
         const ParticleList& pieces = rift->effectEmitter->Particles();
         ASSERT_EQ(pieces.Size(), fromEnd.size());
         for (size_t i = 0; i < pieces.Size(); ++i) EXPECT_NEAR(pieces.Values().position[i].x, fromEnd[i], 1e-4f);

@@ -10,7 +10,6 @@
 #include "core/game_numbers.h"
 #include "core/geometry.h"
 #include "core/motion/movement.h"
-#include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
 #include "core/skills/stat_data.h"
 #include "core/space_queries.h"
@@ -156,8 +155,8 @@ private:
                                                           inputVector, 40, 0.3f, 4, calcDelay);
         if (arrow->wallCollider) arrow->wallCollider->SetOffset(Vec2::Zero);
         arrow->Object().SetLocalScale(GameNumbers::ScaleVec0p75);
-        if (const auto trail = PoolManager::GetPoolItem<SectionedTrailEmitter>("WindTrail"))
-            trail->Emit(calcPos - inputVector * 2, calcPos + inputVector * 2, {.startLifetime = calcDelay + 0.25f});
+        EmitTrail("WindTrail", calcPos - inputVector * 2, calcPos + inputVector * 2,
+                  {.startLifetime = calcDelay + 0.25f});
     }
 
     StateTimer arrowTimer{*this};

@@ -16,7 +16,6 @@
 #include "core/game_numbers.h"
 #include "core/geometry.h"
 #include "core/motion/movement.h"
-#include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
 #include "core/space_queries.h"
 #include "core/stats/stat_mod.h"
@@ -38,15 +37,6 @@
 #include "player/player.h"
 #include "player/skills/jump_state.h"
 #include "player/skills/skill_state.h"
-
-namespace {
-
-void EmitWindTrail(Vec2 from, Vec2 to, float delay = 0) {
-    if (const auto trail = PoolManager::GetPoolItem<SectionedTrailEmitter>("WindTrail"))
-        trail->Emit(from, to, {.delayTime = delay});
-}
-
-}  // namespace
 
 // A leap in place that comes down as far as six units ahead in a slam of wind. The ultimate bounces four times
 // between where it began and that far point, slamming at each landing, with the camera held still, and ends in a
@@ -164,8 +154,8 @@ private:
         }
         parentThrow->ThrowToTargetVector(target);
         const Vec2 from = parentThrow->spriteTrans ? parentThrow->spriteTrans->Position() : parent->Position();
-        EmitWindTrail(from + Vec2::Up, target + Vec2::Up, 0.1f);
-        EmitWindTrail(from + Vec2::Up, target + Vec2::Up, 0.2f);
+        EmitTrail("WindTrail", from + Vec2::Up, target + Vec2::Up, {.delayTime = 0.1f});
+        EmitTrail("WindTrail", from + Vec2::Up, target + Vec2::Up, {.delayTime = 0.2f});
         DashAirBurst::Spawn(from + Vec2::Up, (from - target).Normalized());
     }
 
@@ -315,7 +305,7 @@ private:
         DashAirBurst::Spawn(currentPosition + inputVector, inputVector);
         EmitEffect("AirWaveShockwave",
                    {1, currentPosition + inputVector * 0.5f, {}, Vec3(0, 0, Geometry::GetRotationAngle(inputVector))});
-        EmitWindTrail(currentPosition, currentPosition + inputVector * 5);
+        EmitTrail("WindTrail", currentPosition, currentPosition + inputVector * 5);
         CreateDashAttack();
         PlayAnim(animStr, animExecTime);
         Sounds::PlayAt("StandardDash", currentPosition);
@@ -415,7 +405,7 @@ public:
     void FixedUpdate() override {
         if (!run->finishedDashing && parent->movement->DashToTarget({}, false, false, true)) {
             run->finishedDashing = true;
-            EmitWindTrail(preDashPos - inputVector, parent->AttackOrigin());
+            EmitTrail("WindTrail", preDashPos - inputVector, parent->AttackOrigin());
         }
         if (currentAtkObj) currentAtkObj->SetPosition(parent->AttackOrigin() + inputVector);
         if (!run->hasLanded && run->targetGrabbed && run->targetEntity && !run->targetEntity->health->IgnoreKnockback())

@@ -9,7 +9,6 @@
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
 #include "core/motion/movement.h"
-#include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
@@ -114,8 +113,7 @@ public:
         parent->movement->EndMovement();
         const Vec2 attackPos = parent->AttackOrigin();
         currentAttackObject->SetPosition(attackPos + inputVector);
-        if (const auto trail = PoolManager::GetPoolItem<SectionedTrailEmitter>("LightningCompactTrail"))
-            trail->Emit(attackPos, attackPos - inputVector * 0.5f);
+        EmitTrail("LightningCompactTrail", attackPos, attackPos - inputVector * 0.5f);
         const auto touch = currentAttackObject.As<ShockTouchObject>();
         touch->useBurst = calcComboCounter == 0;
         touch->isEmpowered = IsEmpowered();

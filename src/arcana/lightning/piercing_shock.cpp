@@ -10,7 +10,6 @@
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
 #include "core/motion/movement.h"
-#include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
 #include "core/space_queries.h"
 #include "core/stats/var_stat.h"
@@ -141,8 +140,7 @@ private:
         run->mainLS = CreateLightningStream(atkPosition, streamHitCount, LightningStreamType::Default, true);
         LightningBurst::CreateBurst(atkPosition, "", "", 1, 1);
         EmitEffect("LightningHitEffect", {10, atkPosition, LightningAuraEffect::SmallMedAuraOverride});
-        if (const auto trail = PoolManager::GetPoolItem<SectionedTrailEmitter>("LightningSectionedTrail"))
-            trail->Emit(atkPosition, run->mainLS->targetLocation);
+        EmitTrail("LightningSectionedTrail", atkPosition, run->mainLS->targetLocation);
         lightFXArr[0] = PlayStart(atkPosition - inputVector * 0.1f);
         CreateLightningStrike(0, atkPosition - inputVector * 0.25f, inputVector);
         const Vec2 i = inputVector;

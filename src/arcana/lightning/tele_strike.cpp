@@ -7,7 +7,6 @@
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
 #include "core/motion/movement.h"
-#include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
 #include "core/space_queries.h"
 #include "core/stats/stat_mod.h"
@@ -97,7 +96,7 @@ public:
             if (currentAtk) currentAtk->SetPosition(parent->AttackOrigin());
             return;
         }
-        DrawLine(atkStartPos, parent->AttackOrigin());
+        EmitTrail("LightningLine", atkStartPos, parent->AttackOrigin());
         parent->movement->dashVector = inputVector;
         fsm->ChangeState("PlayerSlide");
     }
@@ -141,7 +140,7 @@ public:
         ToggleObjects(true);
         atkStartPos = parent->AttackOrigin();
         for (const EchoChain& chain : echoChains) {
-            DrawLine(chain.LineStart(), atkStartPos);
+            EmitTrail("LightningLine", chain.LineStart(), atkStartPos);
             TimerService::Stop(chain.stopwatchID);
         }
         EmitEffect("LightningHitEffect", {7, atkStartPos});
@@ -174,7 +173,7 @@ private:
         run->targetHit = true;
         CleanUpAtkObj();
         endPosition = parent->Position();
-        DrawLine(atkStartPos, entity->HurtBoxPosition());
+        EmitTrail("LightningLine", atkStartPos, entity->HurtBoxPosition());
         echoChains.clear();
         playerMarkerStatus = parent->playerMarker->isActive;
         parent->playerMarker->SetLockPosition(startPosition, true);
@@ -227,7 +226,7 @@ private:
         chain.atkObj->SetPosition(position + slash.objectShift);
         if (chain.atkAnim) chain.atkAnim->Play(slash.clip);
         chain.animIndex = (chain.animIndex + CastDraws().Range(1, 4)) % 4;
-        DrawLine(chain.lastPos, chain.nextPos);
+        EmitTrail("LightningLine", chain.lastPos, chain.nextPos);
         Sounds::PlayAudioWithDistance("BallLightningLoop", chain.lastPos);
     }
 
@@ -246,10 +245,6 @@ private:
         if (!currentAtk) return;
         currentAtk->entityCollisionEventHandlers.Remove(this, &TeleStrikeState::OnTargetHit);
         std::exchange(currentAtk, nullptr)->Object().Destroy();
-    }
-
-    static void DrawLine(Vec2 from, Vec2 to) {
-        if (const auto line = PoolManager::GetPoolItem<SectionedTrailEmitter>("LightningLine")) line->Emit(from, to);
     }
 
     bool playerMarkerStatus = false;

@@ -5,7 +5,6 @@
 #include "core/collisions.h"
 #include "core/combat/attack.h"
 #include "core/geometry.h"
-#include "core/pools/pool_manager.h"
 #include "core/space_queries.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
@@ -42,8 +41,7 @@ void AirChannel::Start() {
     atkStopwatchID = TimerService::Begin(atkDuration);
     Sounds::PlayAudioWithDistance("WindBlastSharp", start);
     if (!useShockwaveEffect) return;
-    PoolManager::GetPoolItem<SectionedTrailEmitter>("WindTrail")
-        ->Emit(start, start + targetVector * 5, {.startLifetime = 0.3f});
+    EmitTrail("WindTrail", start, start + targetVector * 5, {.startLifetime = 0.3f});
 }
 
 void AirChannel::Update() {

@@ -4,7 +4,6 @@
 #include "core/collisions.h"
 #include "core/combat/attack.h"
 #include "core/geometry.h"
-#include "core/pools/pool_manager.h"
 #include "core/space_queries.h"
 #include "core/spawning.h"
 #include "core/timers/stopwatch.h"
@@ -23,12 +22,6 @@
 const ::Template* MortalCoil::Template() { return ::Template::Find("AreaEffects/MortalCoil"); }
 
 REGISTER_COMPONENT(MortalCoil);
-
-namespace {
-Ref<SectionedTrailEmitter> Trail(std::string_view pool) {
-    return PoolManager::GetPoolItem<SectionedTrailEmitter>(pool);
-}
-}  // namespace
 
 void MortalCoil::Bind(Fields& f) {
     f("attackBox", attackBox)("attackDiameter", attackDiameter)("attackRange", attackRange);
@@ -109,9 +102,8 @@ void MortalCoil::Strike() {
     Sounds::PlayAudioWithDistance("ChaosFormLong", lineStartPos);
     Sounds::PlayAt("ChaosBeamStart", lineStartPos);
     ShakeCamera(1);
-    if (const auto bolt = Trail("ChaosLightningTrail"))
-        bolt->Emit(lineStartPos, lineEndPos - attackVec, {.emitEveryOther = true});
-    if ((curTrailEmitter = Trail("ChaosWireTrail"))) curTrailEmitter->Emit(lineStartPos, lineEndPos);
+    EmitTrail("ChaosLightningTrail", lineStartPos, lineEndPos - attackVec, {.emitEveryOther = true});
+    curTrailEmitter = EmitTrail("ChaosWireTrail", lineStartPos, lineEndPos);
     delayStopwatch.SetIsRunning(true);
 }
 
@@ -125,7 +117,7 @@ void MortalCoil::RedrawWire() {
     if (!mortalCoilProj || mortalCoilProj->IsSpent() || !mortalCoilProj->delayCompleted) return;
     returnUpdateStopWatch.SetIsRunning(true);
     ClearWire();
-    if ((curTrailEmitter = Trail("ChaosWireTrail"))) curTrailEmitter->Emit(lineStartPos, mortalCoilProj->Position());
+    curTrailEmitter = EmitTrail("ChaosWireTrail", lineStartPos, mortalCoilProj->Position());
 }
 
 void MortalCoil::ClearWire() {
@@ -137,7 +129,7 @@ void MortalCoil::ProjectileReturned() {
     if (returnStopwatch.IsRunning() && mortalCoilProj) {
         mortalCoilProj->resetEventHandler.Remove(this, &MortalCoil::ProjectileReturned);
         lineEndPos = mortalCoilProj->Position();
-        if (const auto bolt = Trail("ChaosLightningTrail")) bolt->Emit(lineStartPos, lineEndPos);
+        EmitTrail("ChaosLightningTrail", lineStartPos, lineEndPos);
     }
     returnStopwatch.SetIsRunning(false);
 }

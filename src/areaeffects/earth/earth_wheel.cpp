@@ -140,8 +140,7 @@ void EarthWheel::Update() {
             }
         }
         trailTimer.SetIsRunning(true);
-        if (const auto rift = PoolManager::GetPoolItem<SectionedTrailEmitter>("FloorRift"))
-            rift->Emit(p + targetVector, p - targetVector);
+        EmitTrail("FloorRift", p + targetVector, p - targetVector);
     }
     wheelAudio = Sounds::PlayIfNotPlaying("Drill", wheelAudio.Get(), &Object(), false, -1, 0.1f);
 }

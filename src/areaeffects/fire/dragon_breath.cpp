@@ -76,8 +76,7 @@ void DragonBreath::SetVacuumStatus(bool status) {
     if (const auto pillar = Spawning::MakeCopy<Animator>(WindPillarTemplate(), Object().Parent(), Position() + aim,
                                                          Geometry::GetRotationQuaternion(aim)))
         pillar->Play("SwirlReverse", 0.3f);
-    if (const auto trail = PoolManager::GetPoolItem<SectionedTrailEmitter>("WindTrail"))
-        trail->Emit(Position() + aim * 6, Position() + aim * 2);
+    EmitTrail("WindTrail", Position() + aim * 6, Position() + aim * 2);
 }
 
 void DragonBreath::FixedUpdate() {

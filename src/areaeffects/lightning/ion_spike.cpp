@@ -7,7 +7,6 @@
 #include "core/entity/entity.h"
 #include "core/geometry.h"
 #include "core/motion/follow_transform.h"
-#include "core/pools/pool_manager.h"
 #include "core/space_queries.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/ref.h"
@@ -130,8 +129,7 @@ void IonSpike::FixedUpdate() {
 void IonSpike::PlayEffects() {
     const Vec2 effectPosition = orbSprite ? orbSprite->Position() : Position();
     if (followScript && followScript->followTransform) attackEndPosition = effectPosition + attackVector * empRange;
-    if (const auto line = PoolManager::GetPoolItem<SectionedTrailEmitter>("LightningLine"))
-        line->Emit(effectPosition, attackEndPosition, {.snapToFit = true, .useEndEmitter = true});
+    EmitTrail("LightningLine", effectPosition, attackEndPosition, {.snapToFit = true, .useEndEmitter = true});
     EmitEffect("LightningHitEffect", {1, effectPosition});
     Sounds::PlayAudioWithDistance("IonSpike", Position(), nullptr, 24);
     ShakeCamera(0.25f);

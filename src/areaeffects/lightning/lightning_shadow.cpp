@@ -7,7 +7,6 @@
 #include "core/game_numbers.h"
 #include "core/geometry.h"
 #include "core/motion/movement.h"
-#include "core/pools/pool_manager.h"
 #include "core/timers/stopwatch.h"
 #include "engine/animation/animator.h"
 #include "engine/base/color.h"
@@ -85,10 +84,8 @@ void LightningShadow::StartDash() {
     targetPosition = (inReach ? targetTrans->Position() : currentPosition) + targetVector * 0.5f;
     EmitEffect("LightningHitEffect", {5, currentPosition, ParticleEffectOverrides::Radius0p75});
     const float delay = dashTime * 0.2f;
-    if (const auto line = PoolManager::GetPoolItem<SectionedTrailEmitter>("LightningLine"))
-        line->Emit(currentPosition, targetPosition, {.delayTime = delay});
-    if (const auto trail = PoolManager::GetPoolItem<SectionedTrailEmitter>("LightningCompactTrail"))
-        trail->Emit(currentPosition, targetPosition, {.emitEveryOther = true, .delayTime = delay});
+    EmitTrail("LightningLine", currentPosition, targetPosition, {.delayTime = delay});
+    EmitTrail("LightningCompactTrail", currentPosition, targetPosition, {.emitEveryOther = true, .delayTime = delay});
     Sounds::PlayAudioWithDistance("TeleStrike", currentPosition);
 }
 

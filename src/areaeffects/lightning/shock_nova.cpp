@@ -3,7 +3,6 @@
 #include "areaeffects/lightning/lightning_strikes.h"
 #include "core/combat/attack.h"
 #include "core/geometry.h"
-#include "core/pools/pool_manager.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/random.h"
 #include "engine/base/vector.h"
@@ -105,12 +104,11 @@ void ShockNova::Shock() {
     const int count = static_cast<int>(circlePositionList.size());
     for (int k = 0; k < count; ++k) {
         const Vec2 point = circlePositionList[k];
-        if (const auto line = PoolManager::GetPoolItem<SectionedTrailEmitter>("LightningLine"))
-            line->Emit(point, circlePositionList[(k + 1) % count],
-                       {.startColor = particleColor, .sortingLayer = "Shadow"});
+        EmitTrail("LightningLine", point, circlePositionList[(k + 1) % count],
+                  {.startColor = particleColor, .sortingLayer = "Shadow"});
         if (k % 2 == 1 || !useSparseTrail) {
-            if (const auto line = PoolManager::GetPoolItem<SectionedTrailEmitter>("LightningLine"))
-                line->Emit(point, spawnPosition, {.startColor = particleColorInner, .sortingLayer = "Shadow"});
+            EmitTrail("LightningLine", point, spawnPosition,
+                      {.startColor = particleColorInner, .sortingLayer = "Shadow"});
         }
     }
     if (fullyCharged) {

@@ -201,8 +201,7 @@ void GraspingEarthWave::Start() {
 
 void GraspingEarthWave::ActivateWave() {
     Wave::ActivateWave();
-    if (const auto rift = PoolManager::GetPoolItem<SectionedTrailEmitter>("FloorRift"))
-        rift->Emit(activationPosition, activationPosition - moveVector);
+    EmitTrail("FloorRift", activationPosition, activationPosition - moveVector);
     if (waveCount % 2 == 0) Sounds::PlayAt("SummonRock", activationPosition);
     if (!targetEntity || Distance(activationPosition, targetEntity->Position()) >= 1) return;
     GrabTarget(targetEntity.Get());

@@ -38,10 +38,9 @@ void TremorWave::Start() {
     }
     startPosition = Position();
     endPosition = startPosition + moveVector * static_cast<float>(maxWaveCount) * spacing;
-    if (const auto rift = PoolManager::GetPoolItem<SectionedTrailEmitter>("FloorRift"))
-        rift->Emit(startPosition,
-                   SpaceQueries::GetLinecastVector(startPosition, endPosition, ChaosCollisions::layerAllWall),
-                   {.startLifetime = 2});
+    EmitTrail("FloorRift", startPosition,
+              SpaceQueries::GetLinecastVector(startPosition, endPosition, ChaosCollisions::layerAllWall),
+              {.startLifetime = 2});
 }
 
 void TremorWave::ActivateWave() {

@@ -37,14 +37,6 @@ REGISTER_COMPONENT(BoltRail);
 REGISTER_COMPONENT(ShockTouchObject);
 REGISTER_COMPONENT(LightningFistBasic);
 
-namespace {
-
-void DrawBolt(Vec2 from, Vec2 to) {
-    if (const auto line = PoolManager::GetPoolItem<SectionedTrailEmitter>("LightningLine")) line->Emit(from, to);
-}
-
-}  // namespace
-
 // -- BoltRail
 
 void BoltRail::Bind(Fields& f) {
@@ -55,7 +47,7 @@ void BoltRail::Bind(Fields& f) {
 // Without the base's start sound: the arcana plays its own.
 void BoltRail::Start() {
     const Vec2 from = start->Position(), to = end->Position();
-    DrawBolt(from, to);
+    EmitTrail("LightningLine", from, to);
     EmitEffect("LightningHitEffect",
                {4, from + (to - from).Normalized() * 0.5f, LightningAuraEffect::SmallAuraOverride});
 }
@@ -83,7 +75,7 @@ void BoltRail::CheckCollision(Collider& other) {
 
 // Only shows: the circle's own record does the damage.
 void BoltRail::CreateChain(Collider& other) {
-    DrawBolt(collisionLocation, other.Position());
+    EmitTrail("LightningLine", collisionLocation, other.Position());
     LightningBurst::CreateBurst(other.Position(), "", "", 1, 1);
 }
 

@@ -46,8 +46,7 @@ constexpr float trailLifetime = 0.33f;
 
 // The streak of wind that an arrow leaves as it leaves the hand.
 void EmitWindTrail(Vec2 position, Vec2 direction) {
-    if (const auto trail = PoolManager::GetPoolItem<SectionedTrailEmitter>("WindTrail"))
-        trail->Emit(position + direction, position + direction * 5, {.startLifetime = trailLifetime});
+    EmitTrail("WindTrail", position + direction, position + direction * 5, {.startLifetime = trailLifetime});
 }
 
 }  // namespace

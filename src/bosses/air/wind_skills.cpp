@@ -430,8 +430,7 @@ void AirBoss::AirBossWindArrowBallState::CreateWindArrow(Vec2 position, Vec2 dir
     arrow->Show();
     arrow->Object().SetLocalScale(Vec2::One);
     arrow->Release();
-    if (const auto trail = PoolManager::GetPoolItem<SectionedTrailEmitter>("WindTrail"))
-        trail->Emit(position + direction, position + direction * 5, {.startLifetime = 0.33f});
+    EmitTrail("WindTrail", position + direction, position + direction * 5, {.startLifetime = 0.33f});
     DashAirBurst::Spawn(position + direction, direction);
     if (const auto dust = PoolManager::GetPoolItem<DustEmitter>())
         dust->EmitDirBurst(15, Geometry::GetRotationAngle(-direction), -1, -1, -1, parent->Position());

@@ -224,8 +224,7 @@ class EarthLancer : public Lancer {
         void CreateSpearSpike(Vec2 point) {
             const auto spike = MakeOwnHazard<EarthLance>(EarthLance::Template(), point);
             Arm(spike->attack);
-            if (const auto rift = PoolManager::GetPoolItem<SectionedTrailEmitter>("FloorRift"))
-                rift->Emit(parent->Position(), point);
+            EmitTrail("FloorRift", parent->Position(), point);
         }
 
         StateTimer spikeTimer{*this};

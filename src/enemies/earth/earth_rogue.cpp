@@ -100,8 +100,7 @@ class EarthRogue : public Rogue {
             if (parent->UpdateTargetInfo(maxActivationRadius))
                 targetLocation =
                     SpaceQueries::GetLinecastVector(startLocation, targetLocation, ChaosCollisions::layerAll);
-            if (const auto rift = PoolManager::GetPoolItem<SectionedTrailEmitter>("FloorRift"))
-                rift->Emit(startLocation, targetLocation);
+            EmitTrail("FloorRift", startLocation, targetLocation);
             moveTimer.Begin(moveTime);
             Sounds::PlayAudioWithDistance("EarthCrumble", parent->Position());
             DeactivatePowerUpEffect();

@@ -6,7 +6,6 @@
 #include "core/collisions.h"
 #include "core/combat/attack.h"
 #include "core/game_numbers.h"
-#include "core/pools/pool_manager.h"
 #include "core/space_queries.h"
 #include "core/spawning.h"
 #include "core/timers/stopwatch.h"
@@ -95,8 +94,7 @@ void AirVolleyArrow::Hover() {
 void AirVolleyArrow::Dive() {
     landAnimStarted = true;
     anim->Play("Land", 0);
-    PoolManager::GetPoolItem<SectionedTrailEmitter>("WindTrail")
-        ->Emit(targetPosition + Vec2(0, 6), targetPosition + Vec2(0, 2.5f), {.startLifetime = 0.33f});
+    EmitTrail("WindTrail", targetPosition + Vec2(0, 6), targetPosition + Vec2(0, 2.5f), {.startLifetime = 0.33f});
 }
 
 void AirVolleyArrow::Land() {

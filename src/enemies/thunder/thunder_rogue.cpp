@@ -15,7 +15,6 @@
 #include "core/fsm/state_owned.h"
 #include "core/geometry.h"
 #include "core/motion/movement.h"
-#include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
 #include "core/space_queries.h"
 #include "core/util/shared.h"
@@ -51,11 +50,6 @@ struct SkillRules;
 namespace {
 SKILL_LEVELS(TeleStrikeLevel, first, second, third);
 READS_SKILL_LEVELS("ThunderRogueTeleStrike", TeleStrikeLevel);
-
-void DrawBolt(Vec2 from, Vec2 to) {
-    if (const auto line = PoolManager::GetPoolItem<SectionedTrailEmitter>("LightningLine")) line->Emit(from, to);
-}
-
 }  // namespace
 
 // A rogue who moves as lightning does: it flashes from spot to spot unseen, throws a star of lightning and, if it
@@ -227,7 +221,7 @@ private:
             Sounds::PlayAt("TeleStrike", start);
         }
         void OnMoveEnd(Vec2 start, Vec2 end) override {
-            DrawBolt(start + Vec2(0, 1), end + Vec2(0, 1));
+            EmitTrail("LightningLine", start + Vec2(0, 1), end + Vec2(0, 1));
             if (currentATK) {
                 currentATK->entityCollisionEventHandlers.Remove(this, &ThunderRogueTeleStrikeState::OnTargetHit);
                 currentATK->Object().SetActive(false);
@@ -267,7 +261,7 @@ private:
             currentATK->knockbackOverwriteVector = vector;
             currentATK->SetEnabled(false);
             currentATK->SetEnabled(true);
-            DrawBolt(parent->HurtBoxPosition(), spot - vector + Vec2(0, 1));
+            EmitTrail("LightningLine", parent->HurtBoxPosition(), spot - vector + Vec2(0, 1));
             Sounds::PlayAt("TeleStrike", spot);
             parent->SetPosition(SpaceQueries::GetLinecastVector(spot, spot - vector, ChaosCollisions::layerAll));
             parent->FaceTarget(spot + vector, 4);

@@ -7,7 +7,6 @@
 #include "core/fsm/state.h"
 #include "core/fsm/state_owned.h"
 #include "core/motion/movement.h"
-#include "core/pools/pool_manager.h"
 #include "core/skills/skill_levels.h"
 #include "enemies/archetypes/archer.h"
 #include "enemies/enemy_spawn.h"
@@ -60,8 +59,7 @@ class WindArcher : public Archer {
             curChargedArrow->SetTimedIgnoreWalls(0.03f);
             curChargedArrow->Release();
             PlayAtPitch("AirJet", at, 1.1f);
-            if (const auto trail = PoolManager::GetPoolItem<SectionedTrailEmitter>("WindTrail"))
-                trail->Emit(at, at + curChargedArrow->moveVector * 4, {.startLifetime = 0.33f});
+            EmitTrail("WindTrail", at, at + curChargedArrow->moveVector * 4, {.startLifetime = 0.33f});
             DashAirBurst::Spawn(at, curChargedArrow->moveVector);
         }
 

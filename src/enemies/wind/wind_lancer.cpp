@@ -80,8 +80,7 @@ class WindLancer : public Lancer {
         void ExecuteSkill() override {
             if (!std::exchange(run->dashStarted, true)) {
                 DashAirBurst::Spawn(parent->LanceTip()->Position(), targetVector);
-                if (const auto trail = PoolManager::GetPoolItem<SectionedTrailEmitter>("WindTrail"))
-                    trail->Emit(parent->HurtBoxPosition(), parent->HurtBoxPosition() + targetVector * 5);
+                EmitTrail("WindTrail", parent->HurtBoxPosition(), parent->HurtBoxPosition() + targetVector * 5);
                 PlayDirectional(parent->anim, "Attack", 1);
                 if (currentWindLance) currentWindLance->Activate();
                 Sounds::PlayAudioWithDistance("WindBlastDeep", parent->Position());

@@ -1,6 +1,7 @@
 #include "fx/particles/trails.h"
 
 #include "core/geometry.h"
+#include "core/pools/pool_manager.h"
 #include "core/util/particle_settings.h"
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
@@ -71,6 +72,13 @@ void SectionedTrailEmitter::Emit(Vec2 startPos, Vec2 endPos, SectionOptions opti
             effectEmitter->Emit(options.particleCountOverride == -1 ? 1 : options.particleCountOverride, section);
         }
     }
+}
+
+Ref<SectionedTrailEmitter> EmitTrail(std::string_view poolName, Vec2 startPos, Vec2 endPos,
+                                     const SectionOptions& options) {
+    const auto trail = PoolManager::GetPoolItem<SectionedTrailEmitter>(poolName);
+    if (trail) trail->Emit(startPos, endPos, options);
+    return trail;
 }
 
 void TrailEmitter::Bind(Fields& f) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/color.h"
+#include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
@@ -24,7 +25,7 @@ struct SectionOptions {
 
 // A line of overlapping pieces, laid from its end back to its start: rifts, bolts, wires and streaks of wind.
 //
-//     PoolManager::GetPoolItem<SectionedTrailEmitter>("WindTrail")->Emit(from, to, {.startLifetime = 0.33f});
+//     EmitTrail("WindTrail", from, to, {.startLifetime = 0.33f});
 class SectionedTrailEmitter : public ParticleEffect {
 public:
     void Bind(Fields& f) override;
@@ -40,6 +41,10 @@ public:
 private:
     std::vector<Vec2> SectionPositions(Vec2 startPos, Vec2 endPos, const SectionOptions& options) const;
 };
+
+// The next trail of a named pool, laid from one point to another. The result is empty if there is no such pool.
+Ref<SectionedTrailEmitter> EmitTrail(std::string_view poolName, Vec2 startPos, Vec2 endPos,
+                                     const SectionOptions& options = {});
 
 // One burst spread along a segment.
 class TrailEmitter : public ParticleEffect {

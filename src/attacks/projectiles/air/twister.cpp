@@ -5,7 +5,6 @@
 #include "core/combat/attack.h"
 #include "core/entity/entity.h"
 #include "core/geometry.h"
-#include "core/pools/pool_manager.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
@@ -162,8 +161,7 @@ void MultiShotArrow::SpeedUp() {
     moveSpeed = 40;
     if (attackBox && attackBox->collider) attackBox->collider->SetEnabled(true);
     if (!spawnTrail) return;
-    if (const auto trail = PoolManager::GetPoolItem<SectionedTrailEmitter>("WindTrail"))
-        trail->Emit(Position() - moveVector, Position() + moveVector * 2.5f);
+    EmitTrail("WindTrail", Position() - moveVector, Position() + moveVector * 2.5f);
 }
 
 void MultiShotArrow::CancelProjectile() {

@@ -7,7 +7,6 @@
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
 #include "core/geometry.h"
-#include "core/pools/pool_manager.h"
 #include "core/timers/timer_service.h"
 #include "core/util/particle_settings.h"
 #include "core/util/shared.h"
@@ -114,9 +113,8 @@ void VacuumShot::Swirl() {
                            .overrides = WindSwirlMedOverride(),
                            .localEulerAngles = Geometry::GetRotationVector(moveVector)});
     if (isEmpowered || intervalCount < 3) return;
-    if (const auto trail = PoolManager::GetPoolItem<SectionedTrailEmitter>("WindTrail"))
-        trail->Emit(Position() - moveVector * 2, Position() - moveVector,
-                    {.startLifetime = trailLifeTime, .startColor = trailColor, .boxThickness = Vec3(1, 0, 0)});
+    EmitTrail("WindTrail", Position() - moveVector * 2, Position() - moveVector,
+              {.startLifetime = trailLifeTime, .startColor = trailColor, .boxThickness = Vec3(1, 0, 0)});
 }
 
 void VacuumShot::HandleWallCollision(Collider& other) {

@@ -8,7 +8,6 @@
 #include "core/combat/attack_info.h"
 #include "core/game_numbers.h"
 #include "core/geometry.h"
-#include "core/pools/pool_manager.h"
 #include "core/spawning.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
@@ -93,8 +92,7 @@ void BoltClaymore::OnTargetHit(Collider& col) { DrawTwice(Position(), col.Positi
 
 void BoltClaymore::DrawTwice(Vec2 from, Vec2 to, std::optional<Color> color) {
     for (const float delay : {0.0f, 0.1f}) {
-        if (const auto line = PoolManager::GetPoolItem<SectionedTrailEmitter>("LightningLine"))
-            line->Emit(from, to, {.delayTime = delay, .startColor = color});
+        EmitTrail("LightningLine", from, to, {.delayTime = delay, .startColor = color});
     }
 }
 

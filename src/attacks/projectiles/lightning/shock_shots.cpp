@@ -11,7 +11,6 @@
 #include "core/combat/attack_info.h"
 #include "core/entity/entity.h"
 #include "core/entity/target_info.h"
-#include "core/pools/pool_manager.h"
 #include "core/timers/timer_service.h"
 #include "core/util/shared.h"
 #include "engine/base/color.h"
@@ -151,8 +150,8 @@ void ShockSpear::HandleEntityCollision(Entity* entity) {
         if (projectileLight) projectileLight->SetActive(false);
     } else {
         if (lastHitEntity) targetHitPosition = lastHitEntity->HurtBoxPosition();
-        if (const auto line = PoolManager::GetPoolItem<SectionedTrailEmitter>("LightningLine"))
-            line->Emit(targetHitPosition, entity->HurtBoxPosition(), {.snapToFit = true, .useEndEmitter = true});
+        EmitTrail("LightningLine", targetHitPosition, entity->HurtBoxPosition(),
+                  {.snapToFit = true, .useEndEmitter = true});
         if (!std::exchange(ricochetCalled, true) && attackBox && attackBox->atkInfo) {
             const AttackInfo& info = *attackBox->atkInfo;
             attackBox->SetAttackInfo(info.skillCategory, info.skillID, ricochetAtkLevel, info.isUltimate);
