@@ -1,7 +1,6 @@
 #include "allies/phantoms/phantoms.h"
 #include "core/entity/entity.h"
 #include "core/entity/target_info.h"
-#include "core/pools/pool_manager.h"
 #include "engine/base/color.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
@@ -21,10 +20,9 @@ namespace PhantomFX {
 void Sparks(Vec2 position, int count) { EmitEffect("ChaosLightningBurst", {count, position}); }
 
 void Portal(Vec2 position, std::string_view clip, float normalizedTime, float angle) {
-    if (const auto portal = PoolManager::GetPoolItem<AnimEffect>("ChaosPortal"))
-        portal->Play(
-            position,
-            {.animName = std::string(clip), .normalizedTime = normalizedTime, .localEulerAngles = Vec3(0, 0, angle)});
+    PlayAnimEffect(
+        "ChaosPortal", position,
+        {.animName = std::string(clip), .normalizedTime = normalizedTime, .localEulerAngles = Vec3(0, 0, angle)});
 }
 
 void Crackle(Vec2 position, float volume) {

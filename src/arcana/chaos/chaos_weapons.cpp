@@ -164,8 +164,7 @@ public:
         UseBuffSkill::ExecuteSkill();
         const Vec2 point = parent->AttackOrigin() - inputVector;
         ChaosBurst::Spawn(point, 3);
-        if (const auto portal = PoolManager::GetPoolItem<AnimEffect>("ChaosPortal"))
-            portal->Play(point, {.animName = "Depart", .normalizedTime = 0.2f});
+        PlayAnimEffect("ChaosPortal", point, {.animName = "Depart", .normalizedTime = 0.2f});
         Sounds::PlayAt("Teleport", point);
         Sounds::PlayAt("ChaosSummon", point);
         Sounds::PlayAt("SlashIntro", point, 1.2f);

@@ -98,8 +98,7 @@ private:
     void CreateWaterBurst(Vec2 position) const {
         if (const auto circle = PoolManager::GetPoolItem<AttackGeneric>())
             circle->CircleAttack(position, parent->skillCategory, skillID, 1, false, 2, 0.25f);
-        if (const auto splash = PoolManager::GetPoolItem<AnimEffect>("WaterBombExplosion"))
-            splash->Play(position + Vec2::Up, {.givenScale = 0.75f});
+        PlayAnimEffect("WaterBombExplosion", position + Vec2::Up, {.givenScale = 0.75f});
         Sounds::PlayAt("AquaVortex", position, 0.8f);
     }
 

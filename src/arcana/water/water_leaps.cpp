@@ -236,8 +236,7 @@ private:
     void Slam() const {
         CircleAttack(curPos, *this, Level::slam, atkRadius);
         ShakeCamera(0.4f);
-        if (const auto splash = PoolManager::GetPoolItem<AnimEffect>("WaterBombExplosion"))
-            splash->Play(parent->AttackOrigin(), {.givenScale = atkRadius * 0.25f});
+        PlayAnimEffect("WaterBombExplosion", parent->AttackOrigin(), {.givenScale = atkRadius * 0.25f});
         Sounds::PlayAt("DelugeBomb", curPos);
     }
 

@@ -12,7 +12,6 @@
 #include "core/fsm/state.h"
 #include "core/geometry.h"
 #include "core/motion/movement.h"
-#include "core/pools/pool_manager.h"
 #include "core/spawning.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
@@ -53,9 +52,8 @@ REGISTER_COMPONENT(ChaosLungeClone);
 namespace {
 
 void PlayPortal(Vec2 position, std::string_view clip, float normalizedTime, std::optional<Vec3> angles = {}) {
-    if (const auto portal = PoolManager::GetPoolItem<AnimEffect>("ChaosPortal"))
-        portal->Play(position,
-                     {.animName = std::string(clip), .normalizedTime = normalizedTime, .localEulerAngles = angles});
+    PlayAnimEffect("ChaosPortal", position,
+                   {.animName = std::string(clip), .normalizedTime = normalizedTime, .localEulerAngles = angles});
 }
 
 void SetSpriteActive(const Ref<SpriteRenderer>& renderer, bool status) {

@@ -67,8 +67,7 @@ void Shark::Chomp() {
     attackStarted = true;
     anim->Play("Chomp", 0);
     ShakeCamera(1);
-    if (const auto splash = PoolManager::GetPoolItem<AnimEffect>("WaterBombExplosion"))
-        splash->Play(Position() + Vec2::Up);
+    PlayAnimEffect("WaterBombExplosion", Position() + Vec2::Up);
     Sounds::PlayAudioWithDistance("AquaBeamStart", Position());
     if (const Ref<IceDecoy> decoy = std::exchange(iceDecoy, nullptr)) decoy->DestroyObject();
 }
@@ -81,8 +80,7 @@ void Shark::ChompBiteEffect() {
             drops->Emit({3, Position() + Vec2(0, height)});
     }
     ShakeCamera(1);
-    if (const auto splash = PoolManager::GetPoolItem<AnimEffect>("WaterBombExplosion"))
-        splash->Play(Position() + Vec2::Up);
+    PlayAnimEffect("WaterBombExplosion", Position() + Vec2::Up);
 }
 
 void Shark::EmitWaterDropCircle(int pointCount, float radius, int particleCount) const {

@@ -3,7 +3,6 @@
 #include "attacks/thrown/thrown_item.h"
 #include "core/combat/attack.h"
 #include "core/motion/movement.h"
-#include "core/pools/pool_manager.h"
 #include "engine/animation/animator.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
@@ -62,8 +61,7 @@ void WaterBomb::OnLanding() {
     ThrownItem::OnLanding();
     if (anim) anim->Play("Burst", 0);
     StopDrops();
-    if (const auto splash = PoolManager::GetPoolItem<AnimEffect>("WaterBombExplosion"))
-        splash->Play(Position(), {.givenScale = blastScale});
+    PlayAnimEffect("WaterBombExplosion", Position(), {.givenScale = blastScale});
     EmitEffect("WaterDropEmitter",
                {.particleCount = 60, .position = Position() + Vec2(0, 2), .overrides = pSysOverride});
     Sounds::PlayAt("DelugeBomb", Position());

@@ -17,7 +17,6 @@
 #include "core/geometry.h"
 #include "core/motion/movement.h"
 #include "core/pools/generic_pool.h"
-#include "core/pools/pool_manager.h"
 #include "core/spawning.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
@@ -72,10 +71,10 @@ namespace {
 // The chaos portal in which it leaves and arrives.
 void SpawnTeleportEffect(Vec2 position, bool departure, float speed = 1) {
     const float turn = Random::Looks().Range(0.0f, 360.0f);
-    PoolManager::GetPoolItem<AnimEffect>("ChaosPortal")
-        ->Play(position, {.animName = departure ? "Depart" : "Spawn",
-                          .animSpeed = speed,
-                          .localEulerAngles = Vec3(0, 0, departure ? turn : 0)});
+    PlayAnimEffect("ChaosPortal", position,
+                   {.animName = departure ? "Depart" : "Spawn",
+                    .animSpeed = speed,
+                    .localEulerAngles = Vec3(0, 0, departure ? turn : 0)});
     if (!departure) ChaosBurst::Spawn(position, 3);
     Sounds::PlayAudioWithDistance("Teleport", position, nullptr, 24, 0.075f, 1);
 }

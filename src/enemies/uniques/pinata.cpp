@@ -359,11 +359,10 @@ Routine Pinata::StartLightShow() {
     Sounds::PlayAudioWithDistance("LightBeamWindup", Position(), nullptr, Sounds::standardMaxDistance, 0.55f);
     for (int beamCount = 3; !AnimPlayed(anim, 0.85f); beamCount = Random::Looks().Range(1, 3)) {
         for (int i = 0; i < beamCount; ++i) {
-            const auto beam = PoolManager::GetPoolItem<AnimEffect>("LightBeam");
-            if (!beam) break;
-            beam->Play(lootPosition, {.randomStartingRange = {0, 0.15f},
-                                      .animSpeed = Random::Looks().Range(0.5f, 1.25f),
-                                      .localEulerAngles = Vec3(0, 0, Random::Looks().Range(0.0f, 360.0f))});
+            const AnimOptions look{.randomStartingRange = {0, 0.15f},
+                                   .animSpeed = Random::Looks().Range(0.5f, 1.25f),
+                                   .localEulerAngles = Vec3(0, 0, Random::Looks().Range(0.0f, 360.0f))};
+            if (!PlayAnimEffect("LightBeam", lootPosition, look)) break;
         }
         const float hurry = 1 - 0.5f * Math::Clamp01(GetAnimTime(anim));
         co_await Seconds(Random::Looks().Range(0.02f, 0.15f) * hurry);

@@ -57,6 +57,12 @@ void AnimEffect::LateUpdate() {
 
 float AnimEffect::GetAnimTime() const { return ::GetAnimTime(anim); }
 
+Ref<AnimEffect> PlayAnimEffect(std::string_view poolName, Vec2 position, const AnimOptions& options) {
+    const auto effect = PoolManager::GetPoolItem<AnimEffect>(poolName);
+    if (effect) effect->Play(position, options);
+    return effect;
+}
+
 void DashAirBurst::Start() {
     if (!used) DisableSceneObject();
 }

@@ -43,6 +43,9 @@ private:
     int frameBegun = 0;
 };
 
+// The next effect of a named pool, played at a place. The result is empty if there is no such pool.
+Ref<AnimEffect> PlayAnimEffect(std::string_view poolName, Vec2 position, const AnimOptions& options = {});
+
 // The puff of air behind a dash or a shot.
 class DashAirBurst : public Component {
 public:

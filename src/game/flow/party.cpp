@@ -6,7 +6,6 @@
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
 #include "core/motion/fall.h"
-#include "core/pools/pool_manager.h"
 #include "core/space_queries.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
@@ -67,7 +66,7 @@ void Party::PlaceBeside(Player& joiner, const Player& partner) {
     const Vec2 spot = SpotBeside(partner.Position());
     joiner.SetPosition(spot);
     joiner.myOrigin = joiner.lastCheckpoint = spot;
-    PoolManager::GetPoolItem<AnimEffect>("TeleportEffect")->Play(spot);
+    PlayAnimEffect("TeleportEffect", spot);
 }
 
 void Party::Hide() {

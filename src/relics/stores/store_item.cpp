@@ -3,7 +3,6 @@
 #include "allies/npc/npc.h"
 #include "core/combat/attack.h"
 #include "core/entity/entity.h"
-#include "core/pools/pool_manager.h"
 #include "core/skills/stat_manager.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
@@ -270,7 +269,7 @@ bool StoreItem::RollSale(int netIndex) const {
 }
 
 void StoreItem::BringInCharacter(std::string_view templateID, Vec2 spot, float blastScale) {
-    PoolManager::GetPoolItem<AnimEffect>("TeleportEffect")->Play(spot);
+    PlayAnimEffect("TeleportEffect", spot);
     if (const Template* character = Template::Find(templateID)) {
         Instantiate(character, {.position = spot});
     } else {

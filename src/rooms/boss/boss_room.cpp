@@ -4,7 +4,6 @@
 #include "bosses/boss_states.h"
 #include "core/assets/asset_lookup.h"
 #include "core/combat/health.h"
-#include "core/pools/pool_manager.h"
 #include "core/status/dot_manager.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
@@ -213,6 +212,5 @@ Routine BossRoomEventHandler::ActivateExitPortal() {
         {.disableWithParent = false, .useCastTime = true, .castTime = drawTime, .drawTime = drawTime});
     co_await Seconds(drawTime);
     Instantiate(ExitPortal::Template(), {.position = exitPosition});
-    PoolManager::GetPoolItem<AnimEffect>("TeleportEffect")
-        ->Play(exitPosition, {.normalizedTime = 0.125f, .givenScale = 1.5f});
+    PlayAnimEffect("TeleportEffect", exitPosition, {.normalizedTime = 0.125f, .givenScale = 1.5f});
 }

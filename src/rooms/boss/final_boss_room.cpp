@@ -7,7 +7,6 @@
 #include "core/combat/health.h"
 #include "core/fsm/fsm.h"
 #include "core/motion/movement.h"
-#include "core/pools/pool_manager.h"
 #include "core/stats/var_stat.h"
 #include "core/status/dot_manager.h"
 #include "core/util/shared.h"
@@ -452,9 +451,8 @@ Routine FinalBossRoomEventHandler::ActivateExitPortal() {
     Roster::PauseAllPlayers();
     for (Player* player : Roster::LivePlayers()) {
         const float turn = Random::Looks().Range(0.0f, 360.0f);
-        PoolManager::GetPoolItem<AnimEffect>("ChaosPortal")
-            ->Play(player->HurtBoxPosition(),
-                   {.animName = "Depart", .animSpeed = 0.75f, .localEulerAngles = Vec3(0, 0, turn)});
+        PlayAnimEffect("ChaosPortal", player->HurtBoxPosition(),
+                       {.animName = "Depart", .animSpeed = 0.75f, .localEulerAngles = Vec3(0, 0, turn)});
         player->Hide();
         Sounds::PlayAudioWithDistance("Teleport", player->Position(), nullptr, 24, 0.075f, 1);
         co_await Seconds(0.15f);

@@ -3,7 +3,6 @@
 #include "core/collisions.h"
 #include "core/element_table.h"
 #include "core/geometry.h"
-#include "core/pools/pool_manager.h"
 #include "core/space_queries.h"
 #include "core/spawning.h"
 #include "enemies/enemy.h"
@@ -126,8 +125,7 @@ std::array<ReturnPlace, 4> ReturnPlaces() {
 void ForgetTheLastGroup() { ExitRoomEventHandler::miniBossSelectedIndex = -1; }
 
 void PortalSpawnEffect(Vec2 position, float scale) {
-    PoolManager::GetPoolItem<AnimEffect>("TeleportEffect")
-        ->Play(position + Vec2(0, 0.5f), {.normalizedTime = 0.125f, .givenScale = scale});
+    PlayAnimEffect("TeleportEffect", position + Vec2(0, 0.5f), {.normalizedTime = 0.125f, .givenScale = scale});
 }
 
 }  // namespace

@@ -226,13 +226,12 @@ Routine MuseumTutorial::StartAdventure() {
         for (int i = 0; i < count; ++i) {
             const float angle = baseAngle + 360.0f / static_cast<float>(count) * static_cast<float>(i) +
                                 Random::Looks().Range(-45.0f, 45.0f);
-            if (const Ref<AnimEffect> beam = PoolManager::GetPoolItem<AnimEffect>("LightBeam")) {
-                const float start = Random::Looks().Range(0.0f, 0.15f);
-                beam->Play(playerWinItemTrans->Position(), {.normalizedTime = start,
-                                                            .randomStartingRange = {start, start},
-                                                            .animSpeed = Random::Looks().Range(0.5f, 1.25f),
-                                                            .localEulerAngles = Vec3{0, 0, angle}});
-            }
+            const float start = Random::Looks().Range(0.0f, 0.15f);
+            PlayAnimEffect("LightBeam", playerWinItemTrans->Position(),
+                           {.normalizedTime = start,
+                            .randomStartingRange = {start, start},
+                            .animSpeed = Random::Looks().Range(0.5f, 1.25f),
+                            .localEulerAngles = Vec3{0, 0, angle}});
             ShakeCamera(0.2f);
             co_await Seconds(Random::Looks().Range(0.08f, 0.15f));
             Lightning();

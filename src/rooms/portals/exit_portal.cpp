@@ -91,8 +91,7 @@ void ExitPortal::Close() {
     Roster::allies.clear();
     PoolManager::GetPoolItem<DustEmitter>()->EmitCircle(200, 1, -1, -1, Position());
     anim->Play("Teleport", 0);
-    tpAnimEffect = PoolManager::GetPoolItem<AnimEffect>("TeleportEffect");
-    tpAnimEffect->Play(Position());
+    tpAnimEffect = PlayAnimEffect("TeleportEffect", Position());
 }
 
 void ExitPortal::LoadNextLevel() {
@@ -172,10 +171,10 @@ Routine EndingAltar::BurstIntoBeams() {
         const float first = looks.Range(0.0f, 360.0f);
         for (int i = 0; i < count; ++i) {
             const float angle = first + static_cast<float>(360 / count * i) + looks.Range(-45.0f, 45.0f);
-            PoolManager::GetPoolItem<AnimEffect>("LightBeam")
-                ->Play(playerWinItemTrans->Position(), {.randomStartingRange = {0, 0.15f},
-                                                        .animSpeed = looks.Range(0.5f, 1.25f),
-                                                        .localEulerAngles = Vec3(0, 0, angle)});
+            PlayAnimEffect("LightBeam", playerWinItemTrans->Position(),
+                           {.randomStartingRange = {0, 0.15f},
+                            .animSpeed = looks.Range(0.5f, 1.25f),
+                            .localEulerAngles = Vec3(0, 0, angle)});
         }
         co_await Seconds(looks.Range(0.08f, 0.15f));
     }

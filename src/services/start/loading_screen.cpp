@@ -1,6 +1,5 @@
 #include "services/start/loading_screen.h"
 
-#include "core/pools/pool_manager.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
 #include "engine/base/ref.h"
@@ -135,8 +134,7 @@ void LoadingScreen::TeleportPlayersIn() {
     const std::vector<Player*> players = Roster::LivePlayers();
     if (players.empty()) return;
     const Player* first = players.front();
-    tpEffect = PoolManager::GetPoolItem<AnimEffect>("TeleportEffect");
-    tpEffect->Play(first->Position());
+    tpEffect = PlayAnimEffect("TeleportEffect", first->Position());
     for (Player* player : players) {
         if (player != first) player->TeleportToPartner(first->playerID, false, true);
     }

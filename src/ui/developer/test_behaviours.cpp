@@ -2,7 +2,6 @@
 
 #include "core/animation/animation_tools.h"
 #include "core/combat/health.h"
-#include "core/pools/pool_manager.h"
 #include "core/skills/stat_data.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
@@ -213,10 +212,10 @@ Routine WinTokenTest::StartAdventure() {
         for (int k = 0; k < beams; ++k) {
             const float angle =
                 base + 360.0f / static_cast<float>(beams) * static_cast<float>(k) + looks.Range(-45.0f, 45.0f);
-            PoolManager::GetPoolItem<AnimEffect>("LightBeam")
-                ->Play(Position(), {.randomStartingRange = {0, 0.15f},
-                                    .animSpeed = looks.Range(0.5f, 1.25f),
-                                    .localEulerAngles = Vec3(0, 0, angle)});
+            PlayAnimEffect("LightBeam", Position(),
+                           {.randomStartingRange = {0, 0.15f},
+                            .animSpeed = looks.Range(0.5f, 1.25f),
+                            .localEulerAngles = Vec3(0, 0, angle)});
         }
         co_await Seconds(looks.Range(0.08f, 0.15f));
     }

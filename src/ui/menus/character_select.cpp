@@ -1,6 +1,5 @@
 #include "ui/menus/character_select.h"
 
-#include "core/pools/pool_manager.h"
 #include "core/util/shared.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
@@ -136,7 +135,7 @@ void PlayerCharacterSelectUI::SpawnPlayer(bool ifOther, Player* given) {
     Player::UpdateActivePlayers();
     Sounds::PlayAudio("Equip");
     (player->playerID == 0 ? Roster::p1Joined : Roster::p2Joined) = true;
-    PoolManager::GetPoolItem<AnimEffect>("TeleportEffect")->Play(player->Position());
+    PlayAnimEffect("TeleportEffect", player->Position());
     player->EnsureStarted();
 }
 

@@ -10,7 +10,6 @@
 #include "core/entity/entity.h"
 #include "core/game_numbers.h"
 #include "core/geometry.h"
-#include "core/pools/pool_manager.h"
 #include "core/spawning.h"
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
@@ -187,8 +186,8 @@ void WaterBallProjectile::CreateWaterBurst(Vec2 point, float radius) {
         circle->Object().SetLocalScale(Vec2::One * 2 * radius);
         circle->DestroyObject(0.125f);
     }
-    if (const auto splash = PoolManager::GetPoolItem<AnimEffect>("WaterBombExplosion"))
-        splash->Play(at, {.givenScale = radius * 0.25f, .localEulerAngles = Vec3{0, 0, blastRotation.Angle()}});
+    PlayAnimEffect("WaterBombExplosion", at,
+                   {.givenScale = radius * 0.25f, .localEulerAngles = Vec3{0, 0, blastRotation.Angle()}});
     if (isUltimate) {
         Sounds::PlayAudioWithDistance("DelugeBomb", at, nullptr, Sounds::standardMaxDistance, 0.2f,
                                       Random::Looks().Range(0.9f, 1.1f));
