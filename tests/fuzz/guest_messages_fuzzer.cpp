@@ -1,7 +1,8 @@
 // Plays a guest whose every message is well addressed: each input names one of the game's messages, to the guest's own
 // synchronisation object, on the host's floor, and its bytes are the arguments. The host must apply all of it without a
 // crash, a hang or a large allocation, keep the party's purse within its bounds, and load no scene that the game does
-// not have. Where net_host_fuzzer's mutations hardly ever find a message's id, this one reaches every body.
+// not have. Where net_host_fuzzer's mutations hardly ever find a message's id, this one reaches every body, on the
+// first floor with both players.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -22,19 +23,11 @@
 namespace {
 
 Ref<BattleServerManager> host;
-// What the host gave the guest: its synchronisation object, which is the only one whose commands the host takes.
-constexpr uint32_t guestsObject = 2;
 
 void Require(bool holds, const char* what) {
     if (holds) return;
     std::fprintf(stderr, "broken: %s\n", what);
     std::abort();
-}
-
-void LetGuestIn() {
-    host->ReceivePacket(net_fuzz::Framed(
-        NetEnvelope::Write<NetEnvelope::Hello>(0, NetMessage::ProtocolVersion(), std::string()).Bytes()));
-    Engine::RunFrame();
 }
 
 bool InBounds(const Wallet* wallet) {
@@ -46,18 +39,19 @@ bool InBounds(const Wallet* wallet) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     host = net_fuzz::BootWithManager();
     if (!host->StartHost()) std::abort();
-    LetGuestIn();
+    net_fuzz::LetGuestIn(*host);
+    net_fuzz::GoOntoTheFirstFloor(*host);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!host->IsServerActive() && !host->StartHost()) std::abort();
-    if (!host->HasGuest()) LetGuestIn();
+    if (!host->HasGuest()) net_fuzz::LetGuestIn(*host);
     FuzzedDataProvider in(data, size);
     const std::vector<const NetMessage*> messages = NetMessage::All();
     const NetMessage& message = *messages[in.ConsumeIntegralInRange<size_t>(0, messages.size() - 1)];
 
-    NetWriter sent = NetEnvelope::Write<NetEnvelope::Message>(guestsObject, uint8_t{0}, message.id);
+    NetWriter sent = NetEnvelope::Write<NetEnvelope::Message>(net_fuzz::guestsObject, uint8_t{0}, message.id);
     if (message.rules & NetOfFloor) sent(in.ConsumeBool() ? host->Floor() : in.ConsumeIntegral<uint32_t>());
     sent.Append(in.ConsumeRemainingBytesAsString());
     host->ReceivePacket(net_fuzz::Framed(sent.Bytes()));
