@@ -70,11 +70,10 @@ bool TakeHostHealth(Player& player, int health) {
 
 // Whether a place reported for the guest's player is one that the host's floor has: its floor or a pit, as only there
 // can a player stand. Outside a tier's floors, and while a scene changes, the host has no grid to tell by, but no scene
-// reaches farther from its origin than a few thousand units: a place beyond is in none, and would put the copy where
-// the order in which figures are drawn no longer fits an int.
+// reaches as far as the reader takes a place (NetReader::farthestPlace), which a message run here must keep to as well.
 bool OnHostsFloor(Vec2 position) {
-    constexpr float farthestOfAnyScene = 100000;
-    if (std::abs(position.x) > farthestOfAnyScene || std::abs(position.y) > farthestOfAnyScene) return false;
+    constexpr float farthest = NetReader::farthestPlace;
+    if (std::abs(position.x) > farthest || std::abs(position.y) > farthest) return false;
     const Shared<TileGrid>& grid = Entity::worldTileGrid;
     if (!grid || !Entity::worldTransform || IsChangingScene() || !NextLevelLoader::InTierScene()) return true;
     const Vec2 offset = position - Entity::worldTransform->Position();

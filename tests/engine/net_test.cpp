@@ -476,12 +476,18 @@ TEST_F(NetTest, WhatAPeerSendsAmissIsSaidAFewLinesASecondAndEndsOnlyAPacketThatC
     EXPECT_EQ(host->LanternWithId(2)->oil, 3.0f);
 }
 
-TEST(Wire, TellsNullFromEmptyAndRefusesWhatIsTooLongOrShort) {
+// A host's place of 1e30 for its player, its cast or an enemy put the guest's copy where the cell that it stands on
+// overflowed an int; so did a guest's place on the host, before the host refused it itself.
+TEST(Wire, TellsNullFromEmptyAndRefusesWhatIsTooLongShortOrFar) {
     EXPECT_EQ(NetWriter()(std::optional<std::string>(), std::string()).Bytes(), std::string("\0\0\1\0", 4));
     EXPECT_THROW(NetWriter()(std::string(32768, 'x')), WireError);
     EXPECT_THROW(NetReader(std::string("\5\0abc", 5)).Read<std::string>(), WireError);
     EXPECT_THROW(NetReader("\xff\xff\xff\xff").Read<NetBytes>(), WireError);
     EXPECT_THROW(NetReader("\xff\xff\xff\xff").Read<float>(), WireError);
+    const auto place = [](auto vector) { return NetWriter()(vector).Bytes(); };
+    EXPECT_THROW(NetReader(place(Vec2(3, -1e30f))).Read<Vec2>(), WireError);
+    EXPECT_THROW(NetReader(place(Vec3(1e6f, 0, 0))).Read<Vec3>(), WireError);
+    EXPECT_EQ(NetReader(place(Vec2(-99999, 4000))).Read<Vec2>(), Vec2(-99999, 4000));
 }
 
 class Beacon : public NetDiscovery {

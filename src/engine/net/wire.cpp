@@ -1,5 +1,8 @@
 #include "engine/net/wire.h"
 
+#include <cmath>
+#include <initializer_list>
+
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/net/net_behaviour.h"
@@ -39,6 +42,26 @@ std::string_view NetReader::Take(size_t count) {
 void NetReader::ReadInto(float& number) {
     number = std::bit_cast<float>(Read<uint32_t>());
     if (!std::isfinite(number)) throw WireError("a number is not finite");
+}
+
+namespace {
+
+void RequireInAnyScene(std::initializer_list<float> axes) {
+    for (const float axis : axes) {
+        if (std::abs(axis) > NetReader::farthestPlace) throw WireError("a place lies beyond any scene");
+    }
+}
+
+}  // namespace
+
+void NetReader::ReadInto(Vec2& v) {
+    (*this)(v.x, v.y);
+    RequireInAnyScene({v.x, v.y});
+}
+
+void NetReader::ReadInto(Vec3& v) {
+    (*this)(v.x, v.y, v.z);
+    RequireInAnyScene({v.x, v.y, v.z});
 }
 
 void NetReader::ReadInto(std::optional<std::string>& text) {

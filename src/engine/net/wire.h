@@ -16,7 +16,7 @@ template <class T>
 class Ref;
 
 // Values on the wire are little-endian, with no padding and no tags:
-//   numbers and bool as they are; enums as 32 bits; Vec2 and Vec3 as floats
+//   numbers and bool as they are; enums as 32 bits; Vec2 and Vec3 as floats, each within NetReader::farthestPlace
 //   std::string: 16 bits of length plus one, then the bytes; std::optional<std::string> writes 0 for none
 //   NetBytes: 32 bits of length, then the bytes
 //   std::optional<Record>: a bool, then the record if there is one
@@ -82,9 +82,14 @@ private:
     std::string bytes;
 };
 
-// Throws WireError rather than read past the end, and on a float that is not finite.
+// Throws WireError rather than read past the end, on a float that is not finite, and on a vector beyond any scene.
 class NetReader {
 public:
+    // Vectors on the wire are places, offsets and ways. No scene reaches farther from its origin than a few thousand
+    // units, and a place far beyond would fit neither the cell that it stands on nor the order in which figures are
+    // drawn in an int.
+    static constexpr float farthestPlace = 100000;
+
     // References are looked up among the manager's objects.
     explicit NetReader(std::string_view bytes, const NetManager* manager = nullptr) : rest(bytes), manager(manager) {}
 
@@ -124,8 +129,8 @@ private:
     }
     void ReadInto(bool& flag) { flag = Read<uint8_t>() != 0; }
     void ReadInto(float& number);
-    void ReadInto(Vec2& v) { (*this)(v.x, v.y); }
-    void ReadInto(Vec3& v) { (*this)(v.x, v.y, v.z); }
+    void ReadInto(Vec2& v);
+    void ReadInto(Vec3& v);
     void ReadInto(std::string& text) { text = Read<std::optional<std::string>>().value_or(""); }
     void ReadInto(std::optional<std::string>& text);
     void ReadInto(NetBytes& block);
