@@ -102,6 +102,7 @@
 #include "rooms/destructibles/destructible.h"
 #include "rooms/destructibles/treasure_chest.h"
 #include "rooms/ending/ending_room.h"
+#include "rooms/exit/exit_room.h"
 #include "rooms/exit/mini_boss_altar.h"
 #include "rooms/portals/exit_portal.h"
 #include "support/engine_fixture.h"
@@ -150,6 +151,7 @@ NET_SENDS(TransportObject, BossRoomEventTrigger, (int playerID));
 NET_SENDS(TransportObject, SkipCredits, ());
 NET_SENDS(TransportObject, SetMiniBossSelected, (int groupIndex));
 NET_SENDS(TransportObject, SetGoHome, ());
+NET_SENDS(TransportObject, GetMiniBossSelected, (int groupIndex));
 NET_SENDS(TransportObject, OnSkipCredits, ());
 NET_SENDS(TransportObject, ReCallMapCreatedState, ());
 NET_SENDS(TransportObject, SetArcanaTaken, (int playerID, const std::string& skillID));
@@ -692,6 +694,25 @@ TEST_F(PeerTest, AGuestsPlayerWakesTheExitRoomsGuardOnlyAtItsCircle) {
     RunFrames(2);
     EXPECT_TRUE(circle->miniBossActivated);
     EXPECT_THROW(Net::SetMiniBossSelected.Run(*partner, 1), WireError) << "once";
+}
+
+// Where both players wake the guard at once, each device draws a group and the host turns the guest's word of its own
+// away: the guest kept its draw, and the two devices went on with different groups. The host's holds on both.
+TEST_F(PeerTest, WhereBothPlayersWakeTheGuardAtOnceTheHostsGroupHolds) {
+    LoadLevel("Fire");
+    Net::ReCallMapCreatedState.Run(*partner);
+    ASSERT_TRUE(RunUntil([] { return !IsChangingScene() && Entity::worldTileGrid; }, 60));
+    const Ref<MiniBossActivationCircle> circle = MiniBossActivationCircle::currentMiniBossActivationCircle;
+    ASSERT_TRUE(circle);
+    BecomeGuest();
+    circle->Activate(false);
+    // This process is both devices, and hears the guest's own word too, which the host would turn away.
+    RunFrames(2);
+    const int guests = ExitRoomEventHandler::miniBossSelectedIndex, hosts = (guests + 1) % 7;
+    Net::GetMiniBossSelected.Run(*BattleServerManager::Server(), hosts);
+    RunFrames(2);
+    EXPECT_EQ(ExitRoomEventHandler::miniBossSelectedIndex, hosts);
+    BattleServerManager::State = NETWORKSTATE::HOST;
 }
 
 // The ending's altar carries both players home where either takes it: a guest's word of it took them home from

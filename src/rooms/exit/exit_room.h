@@ -24,6 +24,8 @@ public:
 
     // With `ifRec`, the other device has chosen the group.
     void Activate(bool ifRec);
+    // Draws the group to fight, and tells the other device; with `ifRec`, takes the one that the other device chose.
+    static void ChooseGroup(bool ifRec);
     bool CheckCleared() const;
     // On a guest, once a player has reached the room here: the host's word that the exit is found is on its way, and
     // the portals back that it opens are kept clear of the interface as ways about to open.
@@ -38,7 +40,6 @@ public:
 
 private:
     Vec2 CenterSpawnLocation() const { return Position() + Vec2(0, 4); }
-    static void ChooseGroup(bool ifRec);
     void CreateEscort() const;
     void AddEscort(std::string_view name, int places, int place, float delay) const;
 

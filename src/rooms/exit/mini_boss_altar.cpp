@@ -161,6 +161,9 @@ void MiniBossActivationCircle::FollowPartner() {
     partner->miniBossSelectedIndex = self->miniBossSelectedIndex = -1;
     Roster::PauseAllPlayers(false);
     for (Player* each : Roster::LivePlayers()) each->Show();
+    // Where a guest's player woke the guard as the host's did, each device drew a group: the host's holds, as the
+    // host's plan of the fight does.
+    if (miniBossActivated && BattleServerManager::IsClient()) ExitRoomEventHandler::ChooseGroup(true);
     Activate(true);
 }
 
