@@ -15,6 +15,7 @@
 #include "game/records/game_settings.h"
 #include "game/save/game_data_manager.h"
 #include "net/battle_server_manager.h"
+#include "net/copy_reach.h"
 #include "net/player_sync.h"
 #include "player/player.h"
 #include "rooms/home/epilogue.h"
@@ -29,6 +30,7 @@ NET_SENDS(TransportObject, OnSpawnPlayers, (Ref<SceneObject> player, bool isP1))
 NET_SENDS(TransportObject, OnSetNextDialog, ());
 NET_SENDS(TransportObject, OnNetOnWakeup, ());
 NET_SENDS(TransportObject, OnSkipCredits, ());
+NET_SENDS(TransportObject, GetMuseumExit, ());
 
 NET_COMMAND(TransportObject, SetSdkName, (const std::string& name)) { self.sdkName = name; }
 NET_COMMAND(TransportObject, SetRoomId, (int64_t id)) { self.roomID = id; }
@@ -98,7 +100,14 @@ NET_COMMAND(TransportObject, SetNextDialog, ()) {
     Net::OnSetNextDialog(&self);
 }
 NET_REMOTE_CALL(TransportObject, OnSetNextDialog, ()) { DialogManager::OnSetNextDialog(); }
-NET_RELAY(TransportObject, SetMuseumExit, GetMuseumExit, ()) { MuseumTutorial::BeginAdventure(); }
+// The last guide sends both players home as its talk ends: a guest's word only where the host's copy of its player
+// stands by the guide. The talk ends on both devices, each sending its word, and the way home begins once.
+NET_COMMAND(TransportObject, SetMuseumExit, ()) {
+    if (const Player* player = self.SendingPartner(); player && !MuseumTutorial::ByLastGuide(*player, reachOfACopy))
+        throw WireError("no guide here sends the player home");
+    if (!MuseumTutorial::AdventureBegun()) Net::GetMuseumExit(&self);
+}
+NET_REMOTE_CALL(TransportObject, GetMuseumExit, ()) { MuseumTutorial::BeginAdventure(); }
 // A skip of the credits, which each device's credits take as it comes back. One that the host's credits do not take
 // (none run, or one was taken) would wait and skip the next credits as they began.
 NET_COMMAND(TransportObject, SkipCredits, ()) {

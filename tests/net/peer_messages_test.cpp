@@ -8,6 +8,7 @@
 
 #include "allies/minions/basic_minion.h"
 #include "allies/npc/home/player_room_npcs.h"
+#include "allies/npc/museum/museum_npcs.h"
 #include "allies/npc/npc.h"
 #include "allies/npc/services/chance_npcs.h"
 #include "allies/npc/services/currency_npcs.h"
@@ -104,6 +105,7 @@
 #include "rooms/ending/ending_room.h"
 #include "rooms/exit/exit_room.h"
 #include "rooms/exit/mini_boss_altar.h"
+#include "rooms/home/museum_tutorial.h"
 #include "rooms/portals/exit_portal.h"
 #include "support/engine_fixture.h"
 #include "support/game_fixture.h"
@@ -151,6 +153,7 @@ NET_SENDS(TransportObject, BossRoomEventTrigger, (int playerID));
 NET_SENDS(TransportObject, SkipCredits, ());
 NET_SENDS(TransportObject, SetMiniBossSelected, (int groupIndex));
 NET_SENDS(TransportObject, SetGoHome, ());
+NET_SENDS(TransportObject, SetMuseumExit, ());
 NET_SENDS(TransportObject, GetMiniBossSelected, (int groupIndex));
 NET_SENDS(TransportObject, OnSkipCredits, ());
 NET_SENDS(TransportObject, ReCallMapCreatedState, ());
@@ -713,6 +716,37 @@ TEST_F(PeerTest, WhereBothPlayersWakeTheGuardAtOnceTheHostsGroupHolds) {
     RunFrames(2);
     EXPECT_EQ(ExitRoomEventHandler::miniBossSelectedIndex, hosts);
     BattleServerManager::State = NETWORKSTATE::HOST;
+}
+
+// The museum's last guide sends both players home as either ends its talk: a guest's word of it began the way home
+// from anywhere in the museum, and where both players ended the talk the way home ran twice over, its relic rising
+// twice as far.
+TEST_F(PeerTest, AGuestsPlayerLeavesTheMuseumOnlyFromItsLastGuideAndOnce) {
+    LoadLevel("Tutorial");
+    Net::ReCallMapCreatedState.Run(*partner);
+    ASSERT_TRUE(RunUntil([] { return !IsChangingScene() && Scenes::Find("Museum"); }, 60));
+    const Ref<MuseumTutorial> museum = Scenes::Find("Museum")->Get<MuseumTutorial>();
+    ASSERT_TRUE(museum && museum->lastGuide);
+    // The museum's players come as the first visitor steps in.
+    host = SpawnPlayer();
+    guest = SpawnPlayer();
+    ASSERT_EQ(Roster::ActivePlayer(1), guest);
+    const Vec2 guide = museum->lastGuide->Position();
+    guest->SetPosition(guide + Vec2(0, -40));
+    EXPECT_THROW(Net::SetMuseumExit.Run(*partner), WireError) << "far from the guide";
+    RunFrames(2);
+    EXPECT_TRUE(museum->playCrowdAudio) << "the visit goes on";
+
+    const Ref<SceneObject> relic = museum->Find("Areas/Vault/Relic");
+    const float from = relic->Position().y;
+    guest->SetPosition(guide + Vec2(0, -3));
+    Net::SetMuseumExit.Run(*BattleServerManager::Server());
+    Net::SetMuseumExit.Run(*partner);
+    ASSERT_TRUE(RunUntil([&] { return relic->Position().y > from + 1; }, 20));
+    RunFrames(5);
+    EXPECT_NEAR(relic->Position().y, from + 2.5f, 0.01f);
+    guest->SetPosition(guide + Vec2(0, -40));
+    EXPECT_THROW(Net::SetMuseumExit.Run(*partner), WireError) << "far from the guide, on the way home";
 }
 
 // The ending's altar carries both players home where either takes it: a guest's word of it took them home from

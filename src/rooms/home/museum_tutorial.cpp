@@ -1,5 +1,8 @@
 #include "rooms/home/museum_tutorial.h"
 
+#include <utility>
+
+#include "allies/npc/museum/museum_npcs.h"
 #include "allies/npc/museum/npc_wizard.h"
 #include "core/animation/animation_tools.h"
 #include "core/pools/pool_manager.h"
@@ -32,6 +35,7 @@
 #include "game/save/game_data_manager.h"
 #include "game/sound/sound_manager.h"
 #include "game/sound/sounds.h"
+#include "player/player.h"
 #include "relics/card/arcana_card.h"
 #include "rooms/hub/hub_event_handler.h"
 #include "services/widgets/my_button.h"
@@ -138,13 +142,28 @@ void MuseumTutorial::EmitGlass(std::string_view pool, int count, Vec2 position) 
         glass->Emit({.particleCount = count, .position = position, .overrides = pSysOverride});
 }
 
+Ref<MuseumTutorial> MuseumTutorial::Loaded() {
+    const Ref<SceneObject> museum = Scenes::Find("Museum");
+    return museum ? museum->Get<MuseumTutorial>() : nullptr;
+}
+
 void MuseumTutorial::BeginAdventure() {
+    const Ref<MuseumTutorial> tutorial = Loaded();
+    if (tutorial && std::exchange(tutorial->adventureBegun, true)) return;
     if (const Ref<GameUI> ui = GameUI::Instance(); ui && ui->btnBack) {
         if (const Ref<SceneObject> panel = ui->btnBack->Object().Parent()) panel->SetActive(false);
     }
-    const Ref<SceneObject> museum = Scenes::Find("Museum");
-    const Ref<MuseumTutorial> tutorial = museum ? museum->Get<MuseumTutorial>() : nullptr;
     if (tutorial) tutorial->StartRoutine(tutorial->StartAdventure());
+}
+
+bool MuseumTutorial::AdventureBegun() {
+    const Ref<MuseumTutorial> tutorial = Loaded();
+    return tutorial && tutorial->adventureBegun;
+}
+
+bool MuseumTutorial::ByLastGuide(const Player& player, float reach) {
+    const Ref<MuseumTutorial> tutorial = Loaded();
+    return tutorial && tutorial->lastGuide && Distance(tutorial->lastGuide->Position(), player.Position()) <= reach;
 }
 
 Routine MuseumTutorial::StartAdventure() {

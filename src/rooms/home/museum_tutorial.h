@@ -10,8 +10,10 @@ class Animator;
 class AudioSource;
 class Fields;
 class Light;
+class MuseumNpc;
 class NpcWizard;
 class ParticleSystem;
+class Player;
 class Routine;
 class SceneObject;
 class Sprite;
@@ -28,8 +30,14 @@ public:
     void Update() override;
 
     Routine StartAdventure();
-    // Hides the skip button and starts the adventure of the museum that is loaded, if one is.
+    // Hides the skip button and starts the adventure of the museum that is loaded, if one is, once: both players may
+    // end the last guide's talk, on two devices, each sending its word.
     static void BeginAdventure();
+    // Whether the museum that is loaded has begun its adventure.
+    static bool AdventureBegun();
+    // Whether the player stands within that reach of the last guide of the museum that is loaded, whose talk sends the
+    // players home.
+    static bool ByLastGuide(const Player& player, float reach);
 
     static inline ParticleSystemOverride pSysOverride;
 
@@ -37,13 +45,17 @@ public:
                                         "SummonIceWave"};
     bool npcWizLoopStarted = false;
     bool playCrowdAudio = false;
+    // The guide whose talk ends the visit, which tells the museum of itself.
+    Ref<MuseumNpc> lastGuide;
 
 private:
     Routine ArcanaDisplayLoop();
     void Lightning();
     void EmitGlass(std::string_view pool, int count, Vec2 position) const;
 
-    bool showNodeMap = false;
+    static Ref<MuseumTutorial> Loaded();
+
+    bool showNodeMap = false, adventureBegun = false;
     Ref<SceneObject> playerWinItemTrans, playerWinItemSpriteTrans, auraEmitter;
     Ref<Animator> playerWinItemAnim;
     Ref<SpriteRenderer> playerWinItemSprite, glassSpriteBot, glassSpriteTop, glassSpriteTopBG;

@@ -67,6 +67,7 @@ void MuseumNpc::Start() {
     InitAlertEffect(workerIDs);
     if (myDialogID == finalID) {
         if (const Ref<SceneObject> museum = Scenes::Find("Museum")) museumTutorial = museum->Get<MuseumTutorial>();
+        if (museumTutorial) museumTutorial->lastGuide = this;
         autoDisableNpc = true;
     }
     if (defaultXScale == -1) FacePlayer(Position().x - 10);
