@@ -3,6 +3,7 @@
 #include "core/device_role.h"
 #include "engine/base/log.h"
 #include "engine/base/ref.h"
+#include "engine/base/strings.h"
 #include "engine/net/net_manager.h"
 #include "engine/net/transport.h"
 #include "engine/scene/component.h"
@@ -42,8 +43,17 @@ void BattleServerManager::Awake() {
 
 std::string BattleServerManager::GetSelfName() {
     const Ref<SDKManager> services = SDKManager::Instance();
-    userName = services && services->isLogin ? services->GetUsername() : "PLAYER";
+    userName = ShownName(services && services->isLogin ? services->GetUsername() : "PLAYER");
     return userName;
+}
+
+std::string BattleServerManager::ShownName(std::string_view name) {
+    std::u32string shown;
+    for (size_t offset = 0; offset < name.size() && shown.size() < longestName;) {
+        const char32_t c = NextCodePoint(name, offset);
+        shown += c < U' ' || c == U'\x7F' ? U' ' : c;
+    }
+    return EncodeUtf8(shown);
 }
 
 void BattleServerManager::OpenDisconnectPanel() {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "core/device_role.h"
 #include "engine/base/event.h"
 #include "engine/base/ref.h"
@@ -31,7 +34,14 @@ public:
     void Bind(Fields& f) override;
     void Awake() override;
 
+    // This device's player's name, as ShownName gives it.
     std::string GetSelfName();
+    // A player's name as the room screens show it, whichever device it comes from: one line of at most longestName
+    // characters, a longer one cut, with a blank for each control character. The screens draw it as plain text.
+    static std::string ShownName(std::string_view name);
+    // The names that the game makes fit it in every language, with a letter to spare, and the narrowest label that
+    // shows one, a room's in the guest's list, holds that many of the widest characters at its smallest size.
+    static constexpr size_t longestName = 20;
     // Shows the notice of a lost connection, except on the title screen.
     void OpenDisconnectPanel();
 

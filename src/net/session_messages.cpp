@@ -32,7 +32,10 @@ NET_SENDS(TransportObject, OnNetOnWakeup, ());
 NET_SENDS(TransportObject, OnSkipCredits, ());
 NET_SENDS(TransportObject, GetMuseumExit, ());
 
-NET_COMMAND(TransportObject, SetSdkName, (const std::string& name)) { self.sdkName = name; }
+// A name is the other device's to give, and is cut to the length that the room screens show.
+NET_COMMAND(TransportObject, SetSdkName, (const std::string& name)) {
+    self.sdkName = BattleServerManager::ShownName(name);
+}
 NET_COMMAND(TransportObject, SetRoomId, (int64_t id)) { self.roomID = id; }
 NET_COMMAND(TransportObject, SetLoadedState, (bool loaded)) { self.isLoadedScene = loaded; }
 NET_COMMAND(TransportObject, SetPVPState, (bool over)) { self.isPVPOver = over; }

@@ -154,6 +154,7 @@ NET_SENDS(TransportObject, SkipCredits, ());
 NET_SENDS(TransportObject, SetMiniBossSelected, (int groupIndex));
 NET_SENDS(TransportObject, SetGoHome, ());
 NET_SENDS(TransportObject, SetMuseumExit, ());
+NET_SENDS(TransportObject, SetSdkName, (const std::string& name));
 NET_SENDS(TransportObject, GetMiniBossSelected, (int groupIndex));
 NET_SENDS(TransportObject, OnSkipCredits, ());
 NET_SENDS(TransportObject, ReCallMapCreatedState, ());
@@ -747,6 +748,12 @@ TEST_F(PeerTest, AGuestsPlayerLeavesTheMuseumOnlyFromItsLastGuideAndOnce) {
     EXPECT_NEAR(relic->Position().y, from + 2.5f, 0.01f);
     guest->SetPosition(guide + Vec2(0, -40));
     EXPECT_THROW(Net::SetMuseumExit.Run(*partner), WireError) << "far from the guide, on the way home";
+}
+
+// A guest's player's name, which it gives itself, is cut to what the room screens show, and never turned away.
+TEST_F(PeerTest, AGuestsNameIsCutToTheLengthThatTheRoomScreensShow) {
+    Net::SetSdkName.Run(*partner, std::string(500, 'W'));
+    EXPECT_EQ(partner->sdkName.Value(), std::string(BattleServerManager::longestName, 'W'));
 }
 
 // The ending's altar carries both players home where either takes it: a guest's word of it took them home from

@@ -70,6 +70,35 @@ TEST_F(RoomScreensTest, AnswersAreMergedByAddressAndANewRoomGoesLast) {
     EXPECT_EQ(RowName(1), "Cedar");
 }
 
+// A player's name comes from another device, which may give anything: the room screens show it as it stands, their
+// markup unread, on one line and cut to what they show whole, never turned away. A name of markup coloured the rows
+// and the waiting panels' names and lost its tags, and one of three hundred letters ran out of the window.
+TEST_F(RoomScreensTest, ANameFromAnotherDeviceShowsAsPlainTextCutToItsLength) {
+    join->Object().SetActive(true);
+    const std::vector<std::pair<std::string, std::string>> names = {
+        {"<color=#ff0000>Ash</color>", "<color=#ff0000>Ash</"},
+        {"<b>Ash</b>", "<b>Ash</b>"},
+        {std::string(300, 'W'), std::string(20, 'W')},
+        {"Ash\nBirch\tCedar", "Ash Birch Cedar"},
+        {"Фонарщик Фонарщик Фонарщик", "Фонарщик Фонарщик Фо"},
+        {"点灯人点灯人点灯人点灯人点灯人点灯人点灯人", "点灯人点灯人点灯人点灯人点灯人点灯人点灯"},
+        {"등불지기 点灯夫 Laternenträger", "등불지기 点灯夫 Laternenträ"},
+    };
+    int64_t id = 1;
+    for (const auto& [given, shown] : names) {
+        join->OnFlushRoomInfo(Answer("10.0.0.1", id++, given));
+        const Ref<Text> row = join->content->Child(0)->Find<Text>("roomName");
+        EXPECT_EQ(row->GetText(), shown) << given;
+        EXPECT_EQ(row->Block().Glyphs().size(), DecodeUtf8(shown).size()) << given << ": each character drawn";
+    }
+    create->Object().SetActive(true);
+    for (const Ref<Text>& label :
+         {create->roomText, create->hostName, create->clientName, join->hostName, join->clientName}) {
+        label->SetText("<b>Ash</b>");
+        EXPECT_EQ(label->Block().Glyphs().size(), 10) << label->Object().Path();
+    }
+}
+
 TEST_F(RoomScreensTest, RoomsExpireOneAStepAndTheSelectionWrapsRound) {
     join->Object().SetActive(true);
     for (int id = 1; id <= 3; ++id) join->OnFlushRoomInfo(Answer(Format("10.0.0.{}", id), id));

@@ -185,7 +185,7 @@ void JoinRoom::OnFlushRoomInfo(const ServerInfoResponse& answer) {
     room.automatic = answer.automatic;
     room.isEncrypt = answer.encrypt;
     room.model_Type = answer.gameMode;
-    room.name = answer.name;
+    room.name = BattleServerManager::ShownName(answer.name);
     room.hasPassword = answer.hasPassword;
     room.password = answer.password;
     room.roomId = answer.roomId;

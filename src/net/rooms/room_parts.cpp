@@ -56,6 +56,7 @@ void GameRoom::StartGame() {
 void RoomItemInfo::Show(const CreateRoomInfo& room) {
     if (room.model_Type == Model_Type::pve) model->SetText(TextManager::GetUIText("twoPlayerMode-PVE"));
     if (room.model_Type == Model_Type::pvp) model->SetText(TextManager::GetUIText("twoPlayerMode-PVP"));
+    nameHost->markup = false;
     nameHost->SetText(room.name);
 }
 

@@ -114,11 +114,13 @@ PLAYTEST_COMMAND("text-check") {
         const Rect box = Layout::AreaOf(text->Object());
         const Vec2 size = text->Block().Size();
         std::string fault;
-        if (LooksLikeAKey(text->GetText()))
+        // A label that reads no markup shows what a player gave, as a partner's name, in whatever script it is.
+        const bool given = !text->markup;
+        if (!given && LooksLikeAKey(text->GetText()))
             fault = "key";
-        else if (InAnotherScript(text->GetText(), TextManager::currentLanguage))
+        else if (!given && InAnotherScript(text->GetText(), TextManager::currentLanguage))
             fault = "script";
-        else if (DecimalPointInCommaLanguage(text->GetText(), TextManager::currentLanguage))
+        else if (!given && DecimalPointInCommaLanguage(text->GetText(), TextManager::currentLanguage))
             fault = "decimal";
         else if (!text->truncate && (size.x > box.width + 1 || size.y > box.height + 1))
             fault = "overflow";
