@@ -81,10 +81,12 @@ NET_COMMAND(TransportObject, SetPickupItem, (const PoolInfo& pickup), NetOfFloor
     if (self.IsPartner()) {
         const Ref<ItemSpawner> spawner = ItemSpawner::Instance();
         const Ref<PickupItem> found = spawner ? spawner->PickupOut(pickup) : nullptr;
-        if (!found || pickup.poolType == PickupPool::Gold || pickup.poolType == PickupPool::Platinum)
-            throw WireError("it names no pickup that is out on the host's floor");
         const bool takenByEither =
             pickup.poolType == PickupPool::ManaPowerup || pickup.poolType == PickupPool::SoulPowerup;
+        // Both devices report such a touch that both saw, and the later word finds it taken: it is let go.
+        if (!found && takenByEither) return;
+        if (!found || pickup.poolType == PickupPool::Gold || pickup.poolType == PickupPool::Platinum)
+            throw WireError("it names no pickup that is out on the host's floor");
         if (!takenByEither && pickup.givePlayerID != self.PlayerIndex())
             throw WireError("it claims a pickup for the other device's player");
         const Player* taker = Roster::ActivePlayer(pickup.givePlayerID);

@@ -455,6 +455,24 @@ TEST_F(PeerTest, AGuestClaimsForTheHostsPlayerOnlyAManaOrbOrASoul) {
     EXPECT_EQ(ghost->soulCount, 1);
 }
 
+// A mana orb that both devices see touched, both report, and the later word finds it taken: it is let go, where it was
+// refused as a guest's claim of a pickup that was never out, which honest play logged as a warning.
+TEST_F(PeerTest, TheLaterWordOfAManaOrbTakenIsLetGo) {
+    Time::SetScale(0);
+    const Ref<PickupItem> orb =
+        ItemSpawner::Instance()->SpawnItem(PickupPool::ManaPowerup, host->Position() + Vec2(2, 0),
+                                           {.randomizeSpawnLocation = false, .randomizeMovement = false});
+    ASSERT_TRUE(orb);
+    RunFrames(1);
+    const PoolInfo word{PickupPool::ManaPowerup, "", orb->netSpawnId, host->playerID};
+    Net::SetPickupItem.Run(*BattleServerManager::Self(), word);
+    RunFrames(2);
+    ASSERT_FALSE(orb->Object().IsActive());
+    EXPECT_NO_THROW(Net::SetPickupItem.Run(*partner, word));
+    // A heart is its taker's own to report: one that is not out is still no honest word.
+    EXPECT_THROW(Net::SetPickupItem.Run(*partner, {PickupPool::HealthPowerup, "", orb->netSpawnId, 1}), WireError);
+}
+
 // The tailor serves the partner's player only where the host sees it stand before her, not yet served, with the token
 // that it pays with or the party's gold: a guest's word of her service from across the floor, with no token or short of
 // gold, strengthened its outfit on both devices for nothing.
