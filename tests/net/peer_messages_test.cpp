@@ -1247,6 +1247,13 @@ TEST_F(PeerTest, AHostTellsOfABrokenWoodenPropOnce) {
     barrel->health->TakeDamage(blow, nullptr);
     RunFrames(2);
     EXPECT_TRUE(!barrel || barrel->destroyed);
+    // One that stands where it stood, as a boss's wall raised again, and breaks there, the host tells no more.
+    const Ref<Destructible> again =
+        Instantiate<Destructible>("Environment/Destructibles/Barrel", {.position = Vec2(10, 4)});
+    RunFrames(2);
+    again->health->TakeDamage(blow, nullptr);
+    RunFrames(2);
+    EXPECT_TRUE(!again || again->destroyed);
     EXPECT_EQ(log.text.find("came once already"), std::string::npos) << log.text;
 }
 

@@ -33,6 +33,9 @@
 #include "net/player_sync.h"
 #include "relics/loot/loot_manager.h"
 
+#include <set>
+#include <string>
+
 NET_SENDS(TransportObject, SetDestructibleBreak, (const std::string& objectName));
 
 REGISTER_COMPONENT(Destructible);
@@ -179,10 +182,29 @@ void Destructible::DestroySubObjects() {
     }
 }
 
+namespace {
+
+// The guest hears of a break of each name and place once a floor. A wall that the Earth boss raises again where she
+// raised one before, and that bursts where that one did, is told no more: the word would be turned away as a repeat,
+// and each device breaks its own by its own clock.
+bool FirstTellingOf(const Ref<TransportObject>& sender, const std::string& key) {
+    struct Told {
+        Ref<TransportObject> sender;  // Of this game: the next has another.
+        int floor = -1;
+        std::set<std::string, std::less<>> keys;
+    };
+    static auto& told = *new Told;
+    if (const int floor = TransportObject::ScenesAnnounced(); floor != told.floor || told.sender != sender)
+        told = {sender, floor, {}};
+    return told.keys.insert(key).second;
+}
+
+}  // namespace
+
 void Destructible::AnnounceBreak() {
     const auto self = BattleServerManager::Self();
-    if (self && BattleServerManager::IsHost() && !std::exchange(breakAnnounced, true))
-        Net::SetDestructibleBreak(self, NetKey());
+    if (!self || !BattleServerManager::IsHost() || std::exchange(breakAnnounced, true)) return;
+    if (const std::string key = NetKey(); FirstTellingOf(self, key)) Net::SetDestructibleBreak(self, key);
 }
 
 std::string Destructible::NetKey() const {
