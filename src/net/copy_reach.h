@@ -2,7 +2,6 @@
 
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 
 // How far a device's copy of the other device's player may stand from where that device reports it: the copy glides

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/timers/timer_id.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
 #include "engine/render/live_list.h"
 #include "engine/scene/component.h"
 #include "level/minimap/compass_indicator_type.h"
@@ -16,6 +17,7 @@ class CompassIndicatorTrigger;
 class Fields;
 class Light;
 class Player;
+struct Rect;
 class SceneObject;
 class Sprite;
 class SpriteRenderer;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <map>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/util/shared.h"
 #include "engine/base/named_enum.h"
 #include "engine/base/ref.h"
-#include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "player/player.h"
 
@@ -17,6 +19,7 @@ class PlayerInput;
 class SceneObject;
 class SurvivalRoom;
 class Text;
+struct Vec2;
 
 // A stranger who offers the players a fight in the room behind it. Asked at the stand and accepted, it steps away and
 // the room's waves begin: beat them all, or do it without a scratch, or without arcana, for a chest of its own.
