@@ -10,14 +10,11 @@
 #include <vector>
 
 #include "engine/base/color.h"
-#include "engine/base/math.h"
 #include "engine/base/vector.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/gl/gl_device_parts.h"
 #include "engine/render/gl/gl_objects.h"
-#include "engine/render/gl/shaders.h"
 #include "engine/render/render_frame.h"
-#include "engine/render/texture.h"
 
 using namespace gl_device_parts;
 
