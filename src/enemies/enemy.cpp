@@ -40,6 +40,7 @@
 #include "engine/scene/layer.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
+#include "fx/elements/fire_effects.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/particles/particle_override.h"
@@ -97,6 +98,8 @@ void Enemy::Awake() {
     InitAudio();
     InitFSM();
     if (!fsm->currentState && fsm->HasState(fsm->defaultStateName)) fsm->ChangeState(fsm->defaultStateName);
+    // A floor with foes of fire sees their blasts: their frames are drawn before its play.
+    if (element == ElementType::Fire) FireExplosion::DrawAhead();
 }
 
 void Enemy::InitComponents() {

@@ -6,6 +6,7 @@
 
 #include "allies/npc/npc.h"
 #include "core/directions.h"
+#include "core/element_type.h"
 #include "core/entity/entity.h"
 #include "core/grid_types.h"
 #include "core/timers/timer_service.h"
@@ -28,6 +29,7 @@
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
+#include "fx/elements/fire_effects.h"
 #include "game/game_controller.h"
 #include "game/game_screens.h"
 #include "game/records/game_settings.h"
@@ -256,9 +258,14 @@ Routine LevelGenerator::Generate(Ref<Component> inst, int width, int height) {
     const std::function<void()> stages[] = {
         ProgressText::ShowNext, ApplyPlacedDecorations, LayPaths, ProgressText::ShowNext,
         [&] { firstPass.Decorate(0); }, [&] { firstPass.Decorate(1); }, [&] { firstPass.Decorate(2); },
-        [&] { firstPass.Decorate(3); }, ProgressText::ShowNext, PopulateRooms, ProgressText::ShowNext, DecorateRooms,
-        DecorateHallways, [&] { secondPass.Decorate(0); }, [&] { secondPass.Decorate(1); },
-        [&] { secondPass.Decorate(2); }, [&] { secondPass.Decorate(3); },
+        [&] { firstPass.Decorate(3); }, ProgressText::ShowNext,
+        [] {
+            PopulateRooms();
+            // The blasts that a Fire floor's foes throw are drawn before its play, and painted while it stands.
+            if (Level::element == ElementType::Fire) FireExplosion::DrawAhead();
+        },
+        ProgressText::ShowNext, DecorateRooms, DecorateHallways, [&] { secondPass.Decorate(0); },
+        [&] { secondPass.Decorate(1); }, [&] { secondPass.Decorate(2); }, [&] { secondPass.Decorate(3); },
         [] {
             Decoration::ClearGlobalPositions();
             ClearOrnamentsOffPlacedThings();

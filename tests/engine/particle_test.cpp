@@ -1003,3 +1003,36 @@ TEST(Particles, AFlipBookPaintsEachStepOfABurstAsItsParticleIsDrawn) {
         EXPECT_FALSE(FlipBook::Make(each, 1)) << otherwise;
     }
 }
+
+// Given a seed, a book is drawn from numbers of its own: the same from systems whatever their own numbers, which are
+// left as they were for what they throw after.
+TEST(Particles, AFlipBookDrawnFromASeedLeavesTheSystemsOwnNumbers) {
+    MakeObjectWith<Camera>();
+    constexpr const char* fields = R"("sprite": "Effects/Particles/Flame", "rowBySize": true, "autoPlay": false,
+        "radius": 0.5, "speed": [1, 3], "drag": 4, "lifetime": [0.2, 0.4], "fade": 1, "randomFlip": true)";
+    const auto painted = [](const FlipBook& book) {
+        DrawList list;
+        const Texture& page = book.Sheet().rows.at(0).at(0)->GetTexture();
+        list.BeginSection({0, 0, page.Size().x, page.Size().y}, 1);
+        book.Paint(0, list);
+        list.EndSection();
+        std::vector<Vec2> corners;
+        for (const DrawList::Vertex& corner : list.Corners()) corners.push_back(corner.position);
+        return corners;
+    };
+    std::vector<std::vector<Vec2>> books;
+    for (const int seed : {21, 22}) {
+        const auto drawn = MakeEffect(fields), untouched = MakeEffect(fields);
+        drawn->SetSeed(seed), untouched->SetSeed(seed);
+        const FlipBook::Burst bursts[] = {{drawn.Get(), 6}};
+        const auto book = FlipBook::Make(bursts, 1, 7);
+        ASSERT_TRUE(book);
+        books.push_back(painted(*book));
+        drawn->Emit(6), untouched->Emit(6);
+        for (size_t i = 0; i < 6; ++i) {
+            EXPECT_EQ(drawn->Particles().Values().position[i], untouched->Particles().Values().position[i]) << seed;
+            EXPECT_EQ(drawn->Particles().Values().mirrored[i], untouched->Particles().Values().mirrored[i]) << seed;
+        }
+    }
+    EXPECT_EQ(books[0], books[1]);
+}

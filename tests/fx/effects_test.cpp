@@ -751,7 +751,7 @@ TEST_F(Effects, TwoDevicesFlipByAFixedRound) {
 // A blast shows its flames and embers as the frames of one particle, drawn ahead for its kind at the art's own pixel
 // size whatever its scale; one handed out again for a blast of another kind plays its last on in the frames it took.
 TEST_F(Effects, ABlastPlaysTheFramesOfItsKindAtTheArtsPixelSize) {
-    FireExplosion::SpawnExplosion({0, 0}, 0.5f, 1, 15, 25);
+    FireExplosion::SpawnExplosion({0, 0}, 0.5f, 0.5f, 10, 5);
     const Ref<FireExplosion> blast = FireExplosion::currentExplosion;
     ASSERT_TRUE(blast);
     const Ref<ParticleSystem> frames = blast->Find<ParticleSystem>("FireBlastFrames");
@@ -763,7 +763,7 @@ TEST_F(Effects, ABlastPlaysTheFramesOfItsKindAtTheArtsPixelSize) {
     const std::vector<const Sprite*> shown = frames->sprite.rows.at(static_cast<size_t>(first));
 
     for (int turn = 0; turn == 0 || (turn < 100 && FireExplosion::currentExplosion != blast); ++turn)
-        FireExplosion::SpawnExplosion({1, 0}, 1, 0.5f, 5, 5);
+        FireExplosion::SpawnExplosion({1, 0}, 1, 1, 40, 40);
     ASSERT_EQ(FireExplosion::currentExplosion, blast);
     ASSERT_EQ(frames->ParticleCount(), 2);
     const ParticleValues values = frames->Particles().Values();

@@ -10,6 +10,7 @@
 
 #include "engine/base/color.h"
 #include "engine/base/math.h"
+#include "engine/base/random.h"
 #include "engine/base/vector.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/draw_list.h"
@@ -70,13 +71,24 @@ size_t FlipBook::PixelCount() const {
     return count;
 }
 
-std::unique_ptr<FlipBook> FlipBook::Make(std::span<const Burst> bursts, int rows) {
+void FlipBook::ExpectDrawing() const {
+    for (const auto& page : pages) page->ExpectDrawing();
+}
+
+std::unique_ptr<FlipBook> FlipBook::Make(std::span<const Burst> bursts, int rows, std::optional<uint64_t> seed) {
     for (const Burst& burst : bursts) {
         if (!burst.system || !DrawnAsTheyAre(*burst.system)) return nullptr;
         for (const auto& row : burst.system->sprite.rows) {
             for (const Sprite* frame : row) {
                 if (!frame || frame->HasPalettePixels()) return nullptr;
             }
+        }
+    }
+    std::vector<Rng> own;
+    if (seed) {
+        for (size_t b = 0; b < bursts.size(); ++b) {
+            own.push_back(bursts[b].system->rng);
+            bursts[b].system->rng = Rng(*seed * 0x9e3779b97f4a7c15u + b + 1);
         }
     }
     std::unique_ptr<FlipBook> book(new FlipBook);
@@ -185,5 +197,6 @@ std::unique_ptr<FlipBook> FlipBook::Make(std::span<const Burst> bursts, int rows
         }
         book->pageQuads.push_back(std::move(page));
     }
+    for (size_t b = 0; b < own.size(); ++b) bursts[b].system->rng = own[b];
     return book;
 }

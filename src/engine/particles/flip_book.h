@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -28,8 +30,10 @@ public:
     };
 
     // `rows` bursts of each system in turn, from where each stands and its own numbers, stepped a frame's length at
-    // a time until the last has died. Each system must hold no particle, and holds none after.
-    static std::unique_ptr<FlipBook> Make(std::span<const Burst> bursts, int rows);
+    // a time until the last has died. Each system must hold no particle, and holds none after. With a seed, the
+    // systems draw from numbers of their own that it gives, the same wherever and whenever the book is made, and their
+    // own numbers are left as they were.
+    static std::unique_ptr<FlipBook> Make(std::span<const Burst> bursts, int rows, std::optional<uint64_t> seed = {});
     ~FlipBook();
 
     // A row for each burst, a frame for each step from its birth, which hang on where the systems stood.
@@ -38,6 +42,8 @@ public:
     float Lifetime(size_t row) const { return lifetimes[row]; }
     // The pixels of its pages.
     size_t PixelCount() const;
+    // Tells the graphics device that its pages are to be drawn, so that it paints them in quiet frames ahead.
+    void ExpectDrawing() const;
     // Adds the quads that a row's page is painted with to a list whose units are the page's pixels, from its bottom
     // left, as the device paints it.
     void Paint(size_t row, DrawList& list) const;

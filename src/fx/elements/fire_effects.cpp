@@ -1,7 +1,9 @@
 #include "fx/elements/fire_effects.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -46,6 +48,27 @@ float EmitterScaleOf(const SceneObject& object) {
     return std::max(std::abs(scale.x), std::abs(scale.y));
 }
 
+// A kind of blast: its scale, the size of its flames and embers, and how many of each it throws.
+using BlastKind = std::tuple<float, float, int, int>;
+
+// The kinds that the foes of a Fire floor throw, drawn as the first of them wakes, while the floor is peopled behind
+// the loading screen, so that no frame of play draws them: the flame mage's ignition orb as it sets off and its fire
+// arc as it hits and as it goes, the fire shuriken's, the thrown fireball's (the flame lancer's), the fire minion's
+// (the flame summoner's), the flame knight's and the flame archer's flask's. Any other is drawn at its first blast.
+constexpr BlastKind drawnAhead[] = {{1.0f, 1.0f, 15, 25}, {0.5f, 0.5f, 4, 4},   {0.5f, 0.5f, 8, 8},
+                                    {0.5f, 0.5f, 15, 15}, {1.0f, 1.0f, 40, 40}, {0.25f, 0.5f, 6, 8},
+                                    {0.5f, 0.5f, 10, 5},  {1.0f, 1.0f, 15, 15}};
+
+// The numbers that a kind's frames are drawn from: the same whichever blast of the pool draws them, and whenever.
+uint64_t SeedOf(const BlastKind& kind) {
+    const auto& [scale, size, primary, secondary] = kind;
+    uint64_t seed = 0xcbf29ce484222325u;
+    for (const uint64_t part : {uint64_t{std::bit_cast<uint32_t>(scale)}, uint64_t{std::bit_cast<uint32_t>(size)},
+                                static_cast<uint64_t>(primary), static_cast<uint64_t>(secondary)})
+        seed = (seed ^ part) * 0x100000001b3u;
+    return seed;
+}
+
 }  // namespace
 
 struct FireExplosion::Frames {
@@ -72,6 +95,34 @@ void FireExplosion::SpawnExplosion(Vec2 spawnPosition, float newScale, float par
                               secondEmitCount < 1 ? defaultEmitCount : secondEmitCount);
 }
 
+void FireExplosion::Awake() {
+    if (!drawer) drawer = this;
+}
+
+void FireExplosion::DrawAhead() {
+    static bool drawn = false;
+    if (!drawer || std::exchange(drawn, true)) return;
+    FireExplosion& blast = *drawer;
+    blast.FindParts();
+    const Vec2 scale = blast.Object().LocalScale();
+    for (const auto& [blastScale, size, primary, secondary] : drawnAhead) {
+        blast.Object().SetLocalScale(Vec3::One * blastScale);
+        // The device paints its pages in frames that take no other picture, before the first blast shows them.
+        if (const Frames* made = blast.FramesOf(size, primary, secondary)) made->book->ExpectDrawing();
+    }
+    blast.Object().SetLocalScale(scale);
+}
+
+void FireExplosion::FindParts() {
+    // Its parts are found at its first blast, and kept for the thousands after.
+    if (animator) return;
+    animator = Get<Animator>();
+    primaryBlast = Find<ParticleSystem>("FirePrimaryBlast");
+    secondaryBlast = Find<ParticleSystem>("FireSecondaryBlast");
+    fireball = Find<ParticleSystem>("Fireball");
+    frames = Find<ParticleSystem>("FireBlastFrames");
+}
+
 void FireExplosion::Start() {
     if (!exploded) Disable();
 }
@@ -79,15 +130,9 @@ void FireExplosion::Start() {
 void FireExplosion::Explode(float particleSizeModifier, int primaryEmitCount, int secondaryEmitCount) {
     exploded = true;
     Object().SetActive(true);
-    // Its parts are found at its first blast, and kept for the thousands after.
-    if (!animator) {
-        animator = Get<Animator>();
-        primaryBlast = Find<ParticleSystem>("FirePrimaryBlast");
-        secondaryBlast = Find<ParticleSystem>("FireSecondaryBlast");
-        fireball = Find<ParticleSystem>("Fireball");
-        frames = Find<ParticleSystem>("FireBlastFrames");
-        frames->DrawSeed();
-    }
+    FindParts();
+    // The looks of a scene without blasts are as they would be without the frames.
+    if (!std::exchange(seeded, true)) frames->DrawSeed();
     animator->Play("Explode", 0);
     if (const Frames* drawn = FramesOf(particleSizeModifier, primaryEmitCount, secondaryEmitCount)) {
         const int row = Random::Looks().Range(0, static_cast<int>(drawn->book->Sheet().rows.size()));
@@ -111,15 +156,15 @@ void FireExplosion::Explode(float particleSizeModifier, int primaryEmitCount, in
 
 const FireExplosion::Frames* FireExplosion::FramesOf(float particleSizeModifier, int primaryEmitCount,
                                                      int secondaryEmitCount) {
-    // Blasts of a kind look alike but for these rows, each drawn from the systems' own numbers, and their flips.
+    // Blasts of a kind look alike but for these rows, each drawn from the kind's own numbers, and their flips.
     constexpr int rows = 3;
-    // The pages' pixels that the kinds may take in all, some 12 MB on the device: a crowd's usual blasts take a few
-    // hundred thousand each, and a kind that would take more than is left blasts by its particles, as before.
-    constexpr size_t mostPixels = 3'000'000;
+    // The pages' pixels that the kinds may take in all, some 14 MB on the device: a crowd's usual blasts take a few
+    // hundred thousand each, those drawn ahead 3.1 million, and a kind that would take more than is left blasts by its
+    // particles, as before.
+    constexpr size_t mostPixels = 3'500'000;
     static size_t pixels = 0;
-    using Kind = std::tuple<float, float, int, int>;
-    static std::map<Kind, Frames> kinds;
-    const Kind kind{EmitterScaleOf(Object()), particleSizeModifier, primaryEmitCount, secondaryEmitCount};
+    static std::map<BlastKind, Frames> kinds;
+    const BlastKind kind{EmitterScaleOf(Object()), particleSizeModifier, primaryEmitCount, secondaryEmitCount};
     if (const auto found = kinds.find(kind); found != kinds.end()) return found->second.book ? &found->second : nullptr;
     // The parts are drawn ahead from where they hold no particle, as they never do once every kind has its frames.
     if (fireball->ParticleCount() > 0 || primaryBlast->ParticleCount() > 0 || secondaryBlast->ParticleCount() > 0)
@@ -130,7 +175,7 @@ const FireExplosion::Frames* FireExplosion::FramesOf(float particleSizeModifier,
     const FlipBook::Burst bursts[] = {
         {fireball.Get(), 1}, {primaryBlast.Get(), primaryEmitCount}, {secondaryBlast.Get(), secondaryEmitCount}};
     Frames& made = kinds[kind];
-    made.book = FlipBook::Make(bursts, rows);
+    made.book = FlipBook::Make(bursts, rows, SeedOf(kind));
     if (!made.book || pixels + made.book->PixelCount() > mostPixels) {
         made.book = nullptr;
         return nullptr;

@@ -26,13 +26,19 @@ public:
                                int firstEmitCount = 0, int secondEmitCount = 0);
 
     void Bind(Fields& f) override { f.Method("Disable", this, &FireExplosion::Disable); }
+    void Awake() override;
     void Start() override;
     void Disable() { Object().SetActive(false); }
+
+    // Draws ahead, once, the kinds of blast that the foes of a Fire floor throw, so that no frame of play draws them;
+    // a foe of fire asks as it wakes, while its floor is peopled. Nothing before the pool of blasts is filled.
+    static void DrawAhead();
 
     static inline Ref<FireExplosion> currentExplosion;
 
 private:
     void Explode(float particleSizeModifier, int primaryEmitCount, int secondaryEmitCount);
+    void FindParts();
 
     static constexpr int defaultEmitCount = 15;
 
@@ -44,7 +50,11 @@ private:
     // other kinds as it throws the next.
     static ParticleSheet& AllRows();
 
+    // The first of the pool, which draws the kinds ahead.
+    static inline Ref<FireExplosion> drawer;
+
     bool exploded = false;
+    bool seeded = false;  // Whether the frames have drawn their seed, at its first blast.
     Ref<Animator> animator;
     Ref<ParticleSystem> primaryBlast, secondaryBlast, fireball, frames;
 };

@@ -79,11 +79,17 @@ void GlDevice::BindTexture(int unit, const Texture& texture) {
 
 // Taking a page of sprites, its copy made and given back and its pixels packed, takes some 10 ms of the frame: in the
 // frame that first drew it, as a second player joined or a talk began, that frame ran long.
+// A painted picture waits for every one told before it, as the pages of sprites that it is painted from: painting it
+// first would take them whole, in its frame.
 void GlDevice::TakeNextExpected() {
+    bool allBeforeHeld = true;
     for (const Texture* texture : Texture::Expected()) {
-        if (texture->HeldByDevice() || !texture->PixelsAtHand()) continue;
-        BindTexture(gl_device_parts::pictureUnit, *texture);
-        return;
+        if (texture->HeldByDevice()) continue;
+        if ((!texture->Painted() || allBeforeHeld) && texture->PixelsAtHand()) {
+            BindTexture(gl_device_parts::pictureUnit, *texture);
+            return;
+        }
+        allBeforeHeld = false;
     }
 }
 
