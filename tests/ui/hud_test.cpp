@@ -1699,6 +1699,31 @@ TEST_F(InterfaceTest, APartShowsWhatItsCanvasDrawsOfIt) {
 }
 
 // A stand's card moves out from under the arcana bar and the on-screen buttons, by the least move within its reach.
+// A part makes way for a card on the floor once the card is hidden enough to matter, its middle or a good share of it
+// under the part, and not for a corner under the part's edge, as the second duellist's panel went out for a card whose
+// corner reached under the portrait; a teleporter or exit wherever it meets the part.
+TEST(MakesWayFor, ACardOnlyWhenHiddenEnoughAWayWhereverItMeets) {
+    const Rect part{100, 0, 100, 50};
+    const MakesWay::Passer card{nullptr, {}, MakesWay::hiddenShare}, way{nullptr, {}};
+    const struct {
+        const char* what;
+        Rect drawn;
+        bool cardHidden, wayMeets;
+    } cases[] = {
+        {"a corner under the part's edge", {80, 30, 40, 40}, false, true},  // a quarter of it
+        {"a third along its side", {73, 10, 40, 40}, false, true},
+        {"its middle", {85, 25, 40, 40}, true, true},  // less than two fifths of it
+        {"a good share along its side, its middle out", {78, 10, 40, 40}, true, true},
+        {"wholly", {120, 5, 40, 40}, true, true},
+        {"beside it", {60, 0, 40, 40}, false, false},
+    };
+    for (const auto& [what, drawn, cardHidden, wayMeets] : cases) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(card.HiddenUnder(drawn, part), cardHidden);
+        EXPECT_EQ(way.HiddenUnder(drawn, part), wayMeets);
+    }
+}
+
 TEST(CardClearOfHud, MovesUpOrAsideByTheLeastThatClearsEverythingInTheWay) {
     using Disc = ClearOfHud::Disc;
     const Rect screen{0, 0, 1280, 720};

@@ -51,6 +51,14 @@ Color& ColorOf(Renderer& picture) {
 
 Rect Moved(const Rect& area, Vec2 by) { return {area.x + by.x, area.y + by.y, area.width, area.height}; }
 
+// How much of `a` lies under `b`, from 0 to 1.
+float ShareUnder(const Rect& a, const Rect& b) {
+    const float across = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+    const float up = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+    if (across <= 0 || up <= 0 || a.width <= 0 || a.height <= 0) return 0;
+    return across * up / (a.width * a.height);
+}
+
 // How far apart two areas stand: none where they meet.
 float Apart(const Rect& a, const Rect& b) {
     const float across = std::max({a.x - b.Max().x, b.x - a.Max().x, 0.0f});
@@ -60,12 +68,17 @@ float Apart(const Rect& a, const Rect& b) {
 
 }  // namespace
 
+bool MakesWay::Passer::HiddenUnder(const Rect& drawn, const Rect& part) const {
+    if (share <= 0) return drawn.Overlaps(part);
+    return part.Contains(drawn.Center()) || ShareUnder(drawn, part) >= share;
+}
+
 std::vector<MakesWay::Passer> MakesWay::MakesWayFor() {
     std::vector<Passer> passers;
     for (const Ref<SceneObject>& way : ClearOfHud::Ways())
         passers.push_back({way, Moved(ViewClearance::wayBody, way->Position())});
     for (const FloorDrop* drop : FloorDrop::AllLive()) {
-        if (const std::optional<Rect> drawn = drop->Drawn()) passers.push_back({&drop->Object(), *drawn});
+        if (const std::optional<Rect> drawn = drop->Drawn()) passers.push_back({&drop->Object(), *drawn, hiddenShare});
     }
     // The stands of a store only while a shopper is at it: the view frames them clear of the interface as far as it
     // can, and a town's stands that the players walk past are not for the interface to make way for.
@@ -74,7 +87,7 @@ std::vector<MakesWay::Passer> MakesWay::MakesWayFor() {
         for (const StoreItem* stand : view->Shopped()) {
             if (stand->IsSold() || !stand->visible || !stand->HasOffer()) continue;
             if (const std::optional<Rect> shown = StoreView::ShownArea(*stand))
-                passers.push_back({&stand->Object(), *shown});
+                passers.push_back({&stand->Object(), *shown, hiddenShare});
         }
     }
     return passers;
@@ -98,13 +111,19 @@ float MakesWay::Watch::Next(float shown, const std::optional<Rect>& place) {
         };
         // The camera's move still to come carries every way the other way across the screen.
         const Vec2 toCome = controller->MoveToCome();
-        for (const auto& [way, body] : MakesWayFor()) {
+        for (const Passer& passer : MakesWayFor()) {
+            const auto& [way, body, share] = passer;
             const Rect drawn = drawnAt(body);
+            // Whether it meets the part on its way to `to`: a way that would cross it, a thing to take that would end
+            // there hidden.
+            const auto reaches = [&](const Rect& to) {
+                return share > 0 ? passer.HiddenUnder(to, *place) : Enclose(drawn, to).Overlaps(*place);
+            };
+            const auto sweeps = [&](Vec2 by) { return reaches(Moved(drawn, by)); };
             bool headingIn = false;
-            if (drawn.Overlaps(*place)) {
+            if (passer.HiddenUnder(drawn, *place)) {
                 meets = true;
             } else if (const auto last = std::ranges::find(seen, way, &Seen::way); last != seen.end() && dt > 0) {
-                const auto sweeps = [&](Vec2 by) { return Enclose(drawn, Moved(drawn, by)).Overlaps(*place); };
                 const Vec2 step = drawn.Center() - last->drawn.Center();
                 const float length = step.Length();
                 // Along its path on the screen at the pace it came in the last frame, where that is a rush's: the
@@ -122,9 +141,8 @@ float MakesWay::Watch::Next(float shown, const std::optional<Rect>& place) {
                 nears = nears || (length > 0 && sweeps(step * (reach / length)));
             }
             // One within a rush's reach that the camera may be about to carry across, or on towards the part.
-            due =
-                due || (Apart(drawn, *place) < reach && !controller->WaysKeptOff() &&
-                        (controller->CrossingDue() || Enclose(drawn, drawnAt(Moved(body, -toCome))).Overlaps(*place)));
+            due = due || (Apart(drawn, *place) < reach && !controller->WaysKeptOff() &&
+                          (controller->CrossingDue() || reaches(drawnAt(Moved(body, -toCome)))));
             now.push_back({way, drawn, headingIn});
         }
     }

@@ -57,11 +57,17 @@ public:
     static constexpr float leastSpeed = 24;
 
     // What a part makes way for, in world units: each teleporter or exit by the body that the camera keeps clear, and
-    // each thing to take by where its pictures stand.
+    // each thing to take by where its pictures stand. A teleporter or exit meets a part wherever the two meet; a thing
+    // to take only once it is hidden enough to matter, its middle or `share` of it under the part, and not for the
+    // corner of a card that the part's end reaches over.
     struct Passer {
         Ref<SceneObject> object;
         Rect body;
+        float share = 0;
+
+        bool HiddenUnder(const Rect& drawn, const Rect& part) const;
     };
+    static constexpr float hiddenShare = 0.4f;
     static std::vector<Passer> MakesWayFor();
 
     // What a part that makes way carries from frame to frame, and the rule by which it fades.

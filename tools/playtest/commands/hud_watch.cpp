@@ -162,6 +162,8 @@ public:
     // in a fade in which no teleporter or exit met it, nor had in the second before it began, and how many such fades
     // there were: a part ought to fade only for a way that comes under it.
     int fadedForNone = 0, fadesForNone = 0;
+    // The frames in which a thing to take lay hidden enough to be made way for under a part that showed whole.
+    int takesHidden = 0;
     // The frames in which a part other than the bar and the corner map, as a panel, the money or a corner button,
     // shows less than whole.
     int othersMadeWay = 0;
@@ -311,7 +313,8 @@ void HudWatch::WatchFades() {
     if (!view || view->PixelsPerUnit() <= 0) return;
     // The ways and the things to take, for which the parts make way.
     std::vector<Rect> drawn;
-    for (const MakesWay::Passer& passer : MakesWay::MakesWayFor()) {
+    const std::vector<MakesWay::Passer> passers = MakesWay::MakesWayFor();
+    for (const MakesWay::Passer& passer : passers) {
         drawn.push_back(
             Rounded(Rect::FromCorners(view->WorldToScreen(passer.body.Min()), view->WorldToScreen(passer.body.Max()))));
     }
@@ -327,6 +330,18 @@ void HudWatch::WatchFades() {
         })) {
         ++othersMadeWay;
         Picture("gave-way");
+    }
+    // A thing to take hidden enough to matter under a part that shows whole.
+    if (std::ranges::any_of(parts, [&](const auto& part) {
+            const auto& [_, area, shown] = part;
+            if (!area || shown < 1) return false;
+            for (size_t i = 0; i < passers.size(); ++i) {
+                if (passers[i].share > 0 && passers[i].HiddenUnder(drawn[i], *area)) return true;
+            }
+            return false;
+        })) {
+        ++takesHidden;
+        Picture("hides");
     }
     constexpr int second = 60;
     for (const auto& [part, area, shown] : parts) {
@@ -503,6 +518,7 @@ PLAYTEST_STATE("hud watch") {
                          {"madeWay", Data::Map({{"frames", watch->madeWay}, {"longest", watch->madeWayLongest}})},
                          {"fadedForNone", Data::Map({{"frames", watch->fadedForNone}, {"fades", watch->fadesForNone}})},
                          {"othersMadeWay", watch->othersMadeWay},
+                         {"takesHidden", watch->takesHidden},
                          {"camera", Data::Map({{"turns", watch->sway.turns},
                                                {"steps", watch->sway.steps},
                                                {"leaps", watch->sway.leaps},
