@@ -66,6 +66,9 @@ struct WorldHooks {
     static inline void (*findFloor)(Ref<SceneObject>& container, Shared<TileGrid>& grid) = nullptr;
     // Whether that cell of a tile grid is a pit.
     static inline bool (*isPit)(const TileGrid& grid, int row, int col) = nullptr;
+    // Whether the point lies beyond the generated floor's edge, on no floor, pit or wall of it: what stands there falls
+    // as into a pit. False off a generated floor.
+    static inline bool (*beyondFloor)(Vec2 point) = nullptr;
     // Has the entity told each time a floor has been built.
     static inline void (*followFloors)(Entity& entity) = nullptr;
     // An entity's own inventory of relics.

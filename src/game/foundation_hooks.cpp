@@ -26,6 +26,7 @@
 #include "enemies/enemy.h"
 #include "engine/base/color.h"
 #include "engine/base/event.h"
+#include "engine/base/math.h"
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
@@ -330,6 +331,12 @@ void AnswerWorld() {
     WorldHooks::isPit = [](const TileGrid& grid, int row, int col) {
         const Tile* tile = grid.Find(row, col);
         return tile && tile->terrain == Tile::TerrainType::Pit;
+    };
+    WorldHooks::beyondFloor = [](Vec2 point) {
+        if (!Level::levelContainer || !Level::tileGrid) return false;
+        const Vec2 offset = point - Level::levelContainer->Position();
+        const Tile* tile = Level::tileGrid->Find(Math::FloorToInt(-offset.y), Math::CeilToInt(offset.x) - 1);
+        return !tile || !tile->IsVisibleTerrain();
     };
     WorldHooks::skillLevel = [](const IState& state) {
         const auto* skill = dynamic_cast<const Player::SkillState*>(&state);

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "areaeffects/attack_orb.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/collisions.h"
@@ -34,6 +36,9 @@
 #include "game/records/game_data.h"
 #include "game/records/game_settings.h"
 #include "game/save/game_data_manager.h"
+#include "level/grid/grid.h"
+#include "level/grid/tile.h"
+#include "level/grid/tile_grid.h"
 #include "level/level.h"
 #include "level/pathfinding/node_map.h"
 #include "level/pathfinding/pathfinder.h"
@@ -152,6 +157,25 @@ TEST_F(EnemyBase, AnAlertedEnemyFindsItsWayRoundWallsAndPits) {
     for (const Ref<Destructible>& prop : Scenes::FindComponents<Destructible>()) prop->DestroyObject();
     const Ref<Enemy> knight = Enemy::Spawn("Knight", (*start)->coordinate, {.survivalMode = true});
     EXPECT_TRUE(Reaches(knight, "Attack", 25));
+}
+
+// Past the floor's edge stands neither floor nor wall to meet: one that a push or a throw has put there falls, or a
+// locked room would wait on it for ever. One on the edge's last floor stands.
+TEST_F(EnemyBase, OnePastTheFloorsEdgeFallsAndOneBesideItStands) {
+    EnterScene("Fire");
+    const TileGrid& grid = *Level::tileGrid;
+    std::optional<IntVec2> edge;
+    grid.ForEachTile([&](const Tile& tile, int row, int col) {
+        if (!edge && tile.IsFloor() && !grid.Holds(row, col + 1, &Tile::IsVisibleTerrain)) edge = IntVec2(row, col);
+    });
+    ASSERT_TRUE(edge) << "the floor has no edge to the east";
+    for (const Ref<Enemy>& other : Scenes::FindComponents<Enemy>(Inactive::Include)) other->DestroyObject();
+    const Vec2 corner = Level::levelContainer->Position(), border = corner + CellCorner(*edge) + Vec2(1, -0.5f);
+    const Ref<Enemy> beyond = SpawnEnemy("BlobMini", border + Vec2(0.3f, 0));
+    const Ref<Enemy> beside = SpawnEnemy("BlobMini", border - Vec2(0.3f, 0));
+    ASSERT_TRUE(Reaches(beyond, "Fall", 1));
+    EXPECT_TRUE(RunUntil([&] { return !beyond || beyond->IsInState("Dead"); }, 3)) << "it fell and is gone";
+    EXPECT_FALSE(beside->IsInState("Fall"));
 }
 
 TEST_F(EnemyBase, SurroundPointsOfDestroyedEnemiesAreFreeAgain) {

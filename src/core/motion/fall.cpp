@@ -90,7 +90,8 @@ bool Fall::CheckOnPit() const {
     const Vec2 point = fallCol->Center();
     const uint64_t at = std::bit_cast<uint64_t>(point);
     const uint64_t changes = Physics::Changes(ChaosCollisions::layerPit);
-    if (underfoot.at != at || underfoot.changes != changes) underfoot = {at, changes, OverPit(point, changes)};
+    if (underfoot.at != at || underfoot.changes != changes)
+        underfoot = {at, changes, OverPit(point, changes) || BeyondFloor(point)};
     return underfoot.onPit;
 }
 
@@ -109,6 +110,12 @@ bool Fall::OverPit(Vec2 point, uint64_t changes) const {
         }
     }
     return static_cast<bool>(Physics::OverlapPoint(point, ChaosCollisions::layerPit));
+}
+
+// An actor pushed or thrown past the floor's edge would stand for ever where nothing reaches it, and a locked room
+// would wait on it: it falls. A player is brought back onto the floor instead, as one stuck in a wall is.
+bool Fall::BeyondFloor(Vec2 point) const {
+    return !selfPlayer && WorldHooks::beyondFloor && WorldHooks::beyondFloor(point);
 }
 
 bool Fall::StandsFirm() const {

@@ -58,6 +58,7 @@ private:
     };
     mutable ClearDisc clear;
     bool OverPit(Vec2 point, uint64_t changes) const;
+    bool BeyondFloor(Vec2 point) const;
 
 public:
     // Where it last stood on firm ground.
