@@ -157,6 +157,8 @@ void SendDigestOnceASecond() {
             if (health->playerEntity || health->enemyEntity) CombatHooks::sendHealth(*health);
         }
     }
+    // A player's health is a command to this device, whose call to the guest goes out only as it is taken in.
+    manager->TakeOwnMessages();
     manager->SettleStates();
     Net::OnSharedDigest(BattleServerManager::Server(), Time::Frame(), SharedDigest::Take().ToText());
 }

@@ -401,6 +401,23 @@ TEST_F(NetTest, AGuestThatHeedsAMarkTakesInNothingAfterItUntilItPassesIt) {
     NetManager::heedsMarks = false;
 }
 
+// The host's own command raises its call only as the host takes it in: taken in at once, the call goes ahead of a
+// mark, as a health that the host sends just before its look or digest must.
+TEST_F(NetTest, AHostsRelayTakenInAtOnceGoesAheadOfWhatItSendsNext) {
+    const Ref<Device> guest = Knock("open");
+    NetManager::heedsMarks = true;
+    Net::Say(host->LanternWithId(1), "before the mark");
+    EXPECT_TRUE(host->HasOwnMessagesQueued());
+    host->TakeOwnMessages();
+    EXPECT_FALSE(host->HasOwnMessagesQueued());
+    EXPECT_THAT(host->LanternWithId(1)->heard, ElementsAre("before the mark"));
+    host->PostMark();
+    EXPECT_TRUE(Eventually([&] { return guest->MarksReached() == 1; }));
+    EXPECT_THAT(guest->LanternWithId(1)->heard, ElementsAre("before the mark"));
+    guest->PassMark();
+    NetManager::heedsMarks = false;
+}
+
 TEST_F(NetTest, RandomPacketsChangeNothingThatIsNotTheGuests) {
     Knock("open");
     Log::SetThreshold(Log::Level::Error);

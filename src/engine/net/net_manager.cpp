@@ -218,7 +218,11 @@ void NetManager::Pump() {
         }
     }
 
-    // The host's own commands, then the calls that they and the guest's have raised.
+    TakeOwnMessages();
+}
+
+// The host's own commands, then the calls that they and the guest's have raised.
+void NetManager::TakeOwnMessages() {
     for (int round = 0; round < 2; ++round) {
         for (size_t count = toSelf.size(); count > 0 && !toSelf.empty(); --count) {
             const std::string message = std::move(toSelf.front());

@@ -94,6 +94,9 @@ public:
     // Whether the host has messages of its own that it has yet to take in, as the command of a withdrawal that a
     // purchase of this frame made, whose call to both devices goes out only once it is taken in.
     bool HasOwnMessagesQueued() const { return !toSelf.empty(); }
+    // Takes in the host's own messages now, and the calls that they raise, so that those calls go out ahead of what is
+    // sent next: a health that the host sends itself reaches its guest only as the health's command is taken in.
+    void TakeOwnMessages();
     static inline bool heedsMarks = false;
     // The partner's marks that this device has reached so far, and whether it is held at the last of them.
     uint64_t MarksReached() const { return marksReached; }

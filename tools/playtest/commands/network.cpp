@@ -164,6 +164,7 @@ void LookOnceTakenIn() {
     std::cout << Script::State().Json() << std::endl;
     if (!manager || !manager->HasGuest()) return;
     SendHealthBeforeTheMark();
+    manager->TakeOwnMessages();
     manager->PostMark();
 }
 ENGINE_HOOK(Phase::Input, 1000, LookOnceTakenIn);
