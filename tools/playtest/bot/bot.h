@@ -29,6 +29,11 @@ public:
     void ReportStandingStill() const;
 
 private:
+    static constexpr ControlType basicButton = ControlType::Action3, interactButton = ControlType::Action3,
+                                 dashButton = ControlType::Action1, confirmButton = ControlType::Action1,
+                                 cancelButton = ControlType::Action2;
+    static constexpr ControlType spellButtons[] = {ControlType::Action4, ControlType::Action2, ControlType::LeftBumper,
+                                                   ControlType::RightBumper};
     static constexpr int replanFrames = 30, patience = 900, shunFrames = 1800;
     // A dash out of harm's way runs on a few frames. Between two escapes the bot stands its ground a moment, or a hail
     // of shots would keep it from ever closing in; between two dashes from a boss's blows it waits half a second.
