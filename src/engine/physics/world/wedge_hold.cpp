@@ -47,16 +47,13 @@ void Solver::WedgeHold::Watch(Mover& mover, b2Vec2 given) {
                        .mass = twin.GetMass(),
                        .contacts = std::move(kept)};
     }
-    const b2Vec2 left = twin.GetLinearVelocity();
     auto outcome =
-        std::ranges::find_if(wedge->outcomes, [&](const Wedge::Outcome& o) { return o.times > 0 && o.given == given; });
+        std::ranges::find_if(wedge->outcomes, [&](const Wedge::Outcome& o) { return o.seen && o.given == given; });
     if (outcome == wedge->outcomes.end()) {
         outcome = wedge->outcomes.begin() + static_cast<std::ptrdiff_t>(wedge->older);
         wedge->older = 1 - wedge->older;
-        *outcome = {given, left, 0};
     }
-    if (outcome->left != left) *outcome = {given, left, 0};
-    ++outcome->times;
+    *outcome = {given, twin.GetLinearVelocity(), true};
 }
 
 void Solver::WedgeHold::Hold(std::vector<Mover>& movers, b2World& world, b2ContactFilter& filter) {
@@ -79,9 +76,8 @@ void Solver::WedgeHold::Hold(std::vector<Mover>& movers, b2World& world, b2Conta
             --i;
             continue;
         }
-        const auto outcome = std::ranges::find_if(wedge.outcomes, [&](const Wedge::Outcome& o) {
-            return o.times >= 2 && o.given == twin.GetLinearVelocity();
-        });
+        const auto outcome = std::ranges::find_if(
+            wedge.outcomes, [&](const Wedge::Outcome& o) { return o.seen && o.given == twin.GetLinearVelocity(); });
         if (outcome == wedge.outcomes.end()) continue;
         twin.SetLinearVelocity(b2Vec2_zero);
         mover.held = true;

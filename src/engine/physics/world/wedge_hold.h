@@ -13,11 +13,13 @@
 // A dynamic body pressed into a gap narrower than itself, among static solids only, comes to rest there deeper in
 // them than Box2D's sweeps aim for, and then each step sweeps it against every one of them as often as its sweeps may
 // go, a solve of its island each time, to leave it where it was: one dove wedged so on a floor cost Box2D as much as
-// all the rest of a crowded frame. Once two steps given the same velocity in a row have left it where it was with the
-// same velocity, among the same contacts with static solids only, the next given that velocity is taken to do so too:
-// while it stands there, is given that velocity and has no other body near, it is held, its contacts are switched off
-// for the step and it is left with the velocity that those steps left it. A body given two velocities by turns, as a
-// critter that walks into the gap in one step of each frame and is stopped in the other, is held for each of them.
+// all the rest of a crowded frame. Once a step given a velocity has left it where it was, among the same contacts with
+// static solids only, the next given that velocity is taken to do so too: while it stands there, is given that
+// velocity and has no other body near, it is held, its contacts are switched off for the step and it is left with the
+// velocity that the step left it. A body given two velocities by turns, as a critter that walks into the gap in one
+// step of each frame and is stopped in the other, is held for each of them. One step is waited for, not two: each
+// is a whole series of sweeps, and a wedged dove is given a new velocity at each hop and meets the walls by new
+// contacts at each turn, which remakes its feet.
 struct Solver::WedgeHold {
     // Whether it keeps a note of any body.
     bool Watches() const { return !wedges.empty(); }
@@ -32,8 +34,8 @@ struct Solver::WedgeHold {
     // left where it was, touching only static solids and swept against them.
     void Watch(Mover& mover, b2Vec2 given);
     // Before Box2D's step, after every mover's copying in: holds each watched body that stands where it stood, among
-    // the same contacts and no other body, and is given a velocity that two steps in a row left it there, and forgets
-    // those that have moved or met something. The filter is the world's.
+    // the same contacts and no other body, and is given a velocity that the last step given it left it there, and
+    // forgets those that have moved or met something. The filter is the world's.
     void Hold(std::vector<Mover>& movers, b2World& world, b2ContactFilter& filter);
     struct Held {
         b2Body* twin;
@@ -50,7 +52,7 @@ private:
         // What a step given one velocity left it.
         struct Outcome {
             b2Vec2 given, left;
-            int times = 0;  // Steps in a row given it that left it this.
+            bool seen = false;
         };
 
         b2Body* twin = nullptr;
