@@ -14,7 +14,6 @@
 #include "engine/base/vector.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/draw_list.h"
-#include "engine/render/flat_pose.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
@@ -61,6 +60,7 @@ struct FlipBook::Page {
     }
 };
 
+FlipBook::FlipBook() = default;
 FlipBook::~FlipBook() = default;
 
 void FlipBook::Paint(size_t row, DrawList& list) const { Page::Paint(pageQuads[row].get(), list); }

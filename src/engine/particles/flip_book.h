@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -50,7 +51,7 @@ public:
 
 private:
     struct Page;
-    FlipBook() = default;
+    FlipBook();
 
     std::vector<std::unique_ptr<Page>> pageQuads;
     std::vector<std::unique_ptr<Texture>> pages;

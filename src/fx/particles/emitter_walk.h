@@ -1,8 +1,11 @@
 #pragma once
 
-#include "engine/particles/particle_system.h"
+#include <vector>
+
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+
+class ParticleSystem;
 
 // Each emitter at or below the object, in the order in which a search lists them, with no list made: for what only
 // sets their fields, as a crowd's clouds and debris do in every frame, and neither adds nor takes away components or
