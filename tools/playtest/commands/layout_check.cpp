@@ -54,12 +54,12 @@ Writing WritingOf(char32_t c) {
 
 // Whether a label of the chosen language shows a letter of a script that the language does not write in, or, in a
 // language of another script, has Latin words and none of its own letters. Names that every language writes alike,
-// and the capitals of a key's name, are no fault.
+// the capitals of a key's name and the unit of a figure, as a ping's "12ms", are no fault.
 bool InAnotherScript(const std::string& shown, Language language) {
     using enum Language;
     // A key's name is spelt as on the keyboard.
     if (ParseEnum<KeyCode>(shown) || ParseEnum<KeyCode>("Alpha" + shown)) return false;
-    static const std::regex exempt("Quorvane|PlayStation|Switch|Wi-Fi|[A-Z0-9]{1,6}");
+    static const std::regex exempt("Quorvane|PlayStation|Switch|Wi-Fi|[0-9]+ ?(ms|s|fps|Hz)\\b|[A-Z0-9]{1,6}");
     std::string text = std::regex_replace(shown, std::regex("<[^<>]*>|\\[[A-Za-z0-9_]+\\]|\\{[0-9]+\\}"), "");
     text = std::regex_replace(text, exempt, "");
     bool own = false, latin = false;
