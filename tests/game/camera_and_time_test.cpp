@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/render/camera.h"
@@ -69,6 +71,25 @@ TEST_F(CameraMoves, AfterAMoveToAPlaceAPortalTakesTheViewAlongWhileShakesHoldIt)
     }
     EXPECT_EQ(offScreen, 0) << "frames in which the player stood off the screen";
     EXPECT_LT(longestStep, 1.2f) << "the view's longest step in a frame after the portal, in units";
+}
+
+// A fall's flight back to firm ground may carry the player out of sight far across the floor in a fifth of a second,
+// as to a duelling floor's far return: the view pans after it, where it leapt with it by nearly three units a frame.
+TEST_F(CameraMoves, PansAfterAPlayerCarriedFarToFirmGround) {
+    const Ref<Player> player = SpawnPlayer({-10, 0});
+    camera->disablePlayerTracking = false;
+    RunSeconds(0.5f);
+    player->RequestTeleportMoveToLocation({0, 0});
+    ASSERT_TRUE(player->IsInState("TeleToLoc"));
+    float longestStep = 0;
+    Vec2 last = camera->Position();
+    for (int frame = 0; frame < 90; ++frame) {
+        RunFrames(1);
+        longestStep = std::max(longestStep, Distance(last, camera->Position()));
+        last = camera->Position();
+    }
+    EXPECT_LT(longestStep, 1.2f) << "the view's longest step in a frame, in units";
+    EXPECT_LT(Distance(camera->Position(), player->Position()), 1) << "the view catches up with the player";
 }
 
 TEST_F(CameraMoves, ShakesAreCappedUnlessTheyInsist) {

@@ -158,25 +158,27 @@ struct FramedLast {
 FramedLast framedLast;
 
 // How far the framing point moved in this frame beyond the furthest that one of this device's players moved, where
-// that is more than a step of `rushStep`: a leap that the players did not make. None where it did not frame them in
-// the last frame, or where a player has come or gone since.
+// that is more than a step of `rushStep`: a leap that the players did not make. A player's flight back to firm ground
+// after a fall, which carries it out of sight across a duelling floor in a fifth of a second, is no move of its own:
+// the view pans after it rather than leaping with it. None where it did not frame them in the last frame, or where a
+// player has come or gone since.
 Vec2 LeapNotTheirs(Vec2 framing, float rushStep) {
     std::vector<std::pair<int, Vec2>>& players = framedLast.spare;
     players.clear();
-    for (Player* player : Roster::activePlayers) {
-        if (player && BattleServerManager::IsLocalPlayer(player->playerID))
-            players.emplace_back(player->playerID, player->cameraLockTransform->Position());
-    }
-    bool known = framedLast.frame == Time::Frame() - 1 && framedLast.players.size() == players.size();
+    bool known = framedLast.frame == Time::Frame() - 1;
     float theirs = 0;
-    for (const auto& [id, at] : players) {
-        const auto was = std::ranges::find(framedLast.players, id, &std::pair<int, Vec2>::first);
+    for (Player* player : Roster::activePlayers) {
+        if (!player || !BattleServerManager::IsLocalPlayer(player->playerID)) continue;
+        const Vec2 at = player->cameraLockTransform->Position();
+        players.emplace_back(player->playerID, at);
+        const auto was = std::ranges::find(framedLast.players, player->playerID, &std::pair<int, Vec2>::first);
         if (was == framedLast.players.end()) {
             known = false;
-        } else {
+        } else if (!player->IsInState("TeleToLoc")) {
             theirs = std::max(theirs, Distance(at, was->second));
         }
     }
+    known = known && framedLast.players.size() == players.size();
     const Vec2 moved = framing - framedLast.framing;
     const float length = moved.Length();
     framedLast.frame = Time::Frame();

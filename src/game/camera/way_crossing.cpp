@@ -162,6 +162,8 @@ CameraController::Bodies CameraController::BodiesOnScreen(Vec2 cameraAt, bool co
     };
     for (Player* player : Roster::activePlayers) {
         if (!player || !BattleServerManager::IsLocalPlayer(player->playerID)) continue;
+        // One carried to firm ground after a fall is drawn only as the streak of its flight: no body to keep clear.
+        if (player->IsInState("TeleToLoc")) continue;
         // A fallen player's ghost is what it steers.
         const bool down = player->IsInState("Dead");
         if (down && !Ghost::currentGhost) continue;
