@@ -10,6 +10,7 @@
 #include "core/motion/fall.h"
 #include "core/skills/stat_data.h"
 #include "core/skills/stat_manager.h"
+#include "core/space_queries.h"
 #include "core/stats/var_stat.h"
 #include "core/util/shared.h"
 #include "engine/base/math.h"
@@ -211,6 +212,27 @@ TEST_F(VersusArenaTest, InTheLightningRoomEveryDropIsEmpoweredAndNoPlaceServesTw
     const std::vector<Ref<SkillDrop>> drops = Scenes::FindComponents<SkillDrop>();
     ASSERT_FALSE(drops.empty());
     for (const Ref<SkillDrop>& drop : drops) EXPECT_TRUE(drop->isEmpowered) << drop->skillID;
+}
+
+// A drop flies from its place to a spot a unit or a unit and a half off along each axis. From the northern places none
+// is aimed over a pit in any room, which moved the card to a spot beside the pit, up under the second duellist's
+// portrait: the north-east place stood beside the middle pits of the Foundry and the Terrace.
+TEST_F(VersusArenaTest, NoNorthernDropFliesOverAPitInAnyRoom) {
+    for (const char* room : {"DefaultRoom", "FireRoom", "WaterRoom", "AirRoom", "LightningRoom", "EarthRoom"}) {
+        SCOPED_TRACE(room);
+        const Ref<PvpController> arena = EnterArena(room);
+        RunFrames(2);
+        ASSERT_TRUE(arena);
+        for (const Vec2 place : arena->skillSpawnLocations) {
+            if (place.y <= arena->p1StartPos.y) continue;
+            for (const float x : {-1.5f, -1.0f, 1.0f, 1.5f}) {
+                for (const float y : {-1.5f, -1.0f, 1.0f, 1.5f}) {
+                    EXPECT_TRUE(SpaceQueries::CheckCircle(place + Vec2(x, y), 0.25f, ChaosCollisions::layerAll))
+                        << place.x << ", " << place.y << " and " << x << ", " << y;
+                }
+            }
+        }
+    }
 }
 
 // A player who falls into a pit climbs out at one of the arena's returns, drawn as the fall begins and kept until it
