@@ -171,7 +171,7 @@ std::unique_ptr<FlipBook> FlipBook::Make(std::span<const Burst> bursts, int rows
         }
         auto page = std::make_unique<Page>();
         auto& picture = book->pages.emplace_back(
-            std::make_unique<Texture>(width, height, Texture::Painter{&Page::Paint, page.get()}));
+            std::make_unique<Texture>(width, height, Texture::Painter{&Page::Paint, page.get(), true}));
         std::vector<const Sprite*>& row = book->sheet.rows.emplace_back();
         for (size_t f = 0; f < frames.size(); ++f) {
             const Frame& frame = frames[f];

@@ -75,7 +75,10 @@ Texture::Texture(int width, int height, std::string assetPath)
 
 Texture::~Texture() {
     // A decoding that is still under way is waited for by its future.
-    if (deviceCopy.name && deviceCopy.device == liveDevice) OrphanedCopies().push_back(deviceCopy.name);
+    if (deviceCopy.name && deviceCopy.device == liveDevice) {
+        OrphanedCopies().push_back(deviceCopy.name);
+        if (deviceCopy.colours) OrphanedCopies().push_back(deviceCopy.colours);
+    }
 }
 
 std::vector<unsigned>& Texture::OrphanedCopies() {

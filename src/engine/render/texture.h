@@ -39,6 +39,9 @@ public:
     struct Painter {
         void (*paint)(const void* source, DrawList& list) = nullptr;
         const void* source = nullptr;
+        // Painted from pictures of few colours, drawn as they are: the device may keep the picture as half a byte a
+        // pixel, the number of its colour among the few, where it finds no more than 16 of them.
+        bool fewColours = false;
     };
     Texture(int width, int height, Painter painter);
     ~Texture();
@@ -68,6 +71,8 @@ public:
     static bool DeviceIsLive() { return liveDevice != 0; }
     // Whether the open graphics device holds its copy.
     bool HeldByDevice() const { return deviceCopy.name != 0 && deviceCopy.device == liveDevice && liveDevice != 0; }
+    // Whether it holds its copy as the numbers of the few colours that the picture was painted in.
+    bool HeldAsColourNumbers() const { return HeldByDevice() && deviceCopy.colours != 0; }
 
     // Row 0 is the top one. Coordinates outside are clamped to the edge.
     Color GetPixel(int column, int row) const;
@@ -127,6 +132,8 @@ private:
     // The device's copy, and the rows changed since it was made.
     struct DeviceCopy {
         unsigned name = 0;
+        // Where the copy holds the numbers of its pixels' colours, the picture of those colours in a row; else 0.
+        unsigned colours = 0;
         int staleBegin = 0;
         int staleEnd = 0;
         // The device that made it: a copy of one that has gone is no more, and its name may be another's.

@@ -10,6 +10,8 @@
 #include <tuple>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "engine/base/color.h"
 #include "engine/base/heap_pages.h"
 #include "engine/base/math.h"
@@ -18,6 +20,8 @@
 #include "engine/platform/gl_window.h"
 #include "engine/platform/screenshot.h"
 #include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/flat_pose.h"
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
@@ -360,6 +364,59 @@ TEST_F(RenderedFrameTest, SpritesOfTwoPicturesInTurnLieInTheirOrderWhereverTheyM
 
 // A window closed and another opened, as a player's window after the one for pictures: the new device makes its own
 // copies of the textures that the last one drew, whose names were that one's.
+// A picture that the device paints from sprites of few colours ahead of its first draw, as a page of a blast's frames,
+// is kept as the number of each pixel's colour: it shows what the picture kept at four bytes a pixel shows, and one of
+// more colours than half a byte tells apart is kept so.
+TEST_F(RenderedFrameTest, APaintedPictureOfFewColoursShowsWhatItsWholeCopyShows) {
+    struct Art {
+        Texture pixels{32, 16};
+        std::vector<Sprite> sprites;
+        static void Paint(const void* source, DrawList& list) {
+            const auto& art = *static_cast<const Art*>(source);
+            for (int i = 0; i < 12; ++i) {
+                const float across = i % 3 == 0 ? -16.0f : 16.0f;
+                const Vec2 at{4.0f + 3.0f * static_cast<float>(i), 6.0f + 5.0f * static_cast<float>(i % 4)};
+                list.AddSprite(art.sprites[static_cast<size_t>(i) % art.sprites.size()], {at, {across, 0}, {0, 16}},
+                               Color::White, Material::Unlit());
+            }
+        }
+    };
+    for (const int colours : {6, 40}) {
+        Art art;
+        for (int i = 0; i < 32 * 16; ++i) {
+            const int x = i % 32, y = i / 32, shade = (x * 16 + y) % colours;
+            const bool clear = (x * 3 + y * 5) % 7 == 0;
+            art.pixels.SetPixel(x, y,
+                                clear ? Color::Clear : Color::FromBytes(shade * 40 % 256, shade / 2, 255 - shade / 3));
+        }
+        for (int s = 0; s < 4; ++s) {
+            const Rect region{8.0f * static_cast<float>(s), 0, 8, 16};
+            art.sprites.emplace_back(fmt::format("Art/{}", s), art.pixels, region, Vec2{4, 8});
+        }
+        const auto shown = Show(white);
+        shown->sprite = nullptr;
+        Shoot();
+        const std::vector<uint8_t> empty(picture->Bytes().begin(), picture->Bytes().end());
+        std::vector<std::vector<uint8_t>> shots;
+        for (const bool few : {false, true}) {
+            Texture page(47, 24, Texture::Painter{&Art::Paint, &art, few});
+            Sprite whole{"Page", page, {0, 0, 47, 24}, {23, 12}};
+            whole.SetHasPalettePixels(false);
+            // Painted in a frame that takes no other picture, ahead of its first draw.
+            page.ExpectDrawing();
+            for (int frame = 0; frame < 100 && !page.HeldByDevice(); ++frame) GlWindow::Any().Present();
+            shown->sprite = &whole;
+            Shoot();
+            shots.emplace_back(picture->Bytes().begin(), picture->Bytes().end());
+            EXPECT_EQ(page.HeldAsColourNumbers(), few && colours < 16) << colours;
+            shown->sprite = nullptr;
+            RunFrames(1);
+        }
+        EXPECT_FALSE(std::ranges::equal(shots[0], empty)) << colours;
+        EXPECT_TRUE(std::ranges::equal(shots[0], shots[1])) << colours;
+    }
+}
+
 TEST_F(RenderedFrameTest, ANewDeviceDrawsTheTexturesThatTheLastOneDrew) {
     Show(white, {-1, 0});
     Show(gray, {1, 0});

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/base/color.h"
+#include "engine/base/heap_pages.h"
 #include "engine/base/math.h"
 #include "engine/base/vector.h"
 #include "engine/render/draw_list.h"
@@ -48,6 +49,7 @@ GlDevice::GlDevice()
                    QuadProgram("#define LIT\n#define RECOLORED\n#define FULL\n")},
       paintedProgram(QuadProgram("#define LIT\n#define PAINTED\n")),
       whiteLitProgram(QuadProgram("#define LIT\n#define PAINTED\n#define WHITE_LIT\n")),
+      numberedProgram(QuadProgram("#define LIT\n#define PAINTED\n#define NUMBERED\n")),
       stripedProgram(QuadProgram("#define STRIPED\n", shaders::stripedFragment)),
       foldedProgram(QuadProgram("#define STRIPED\n#define FOLDED\n", shaders::stripedFragment)),
       lightProgram("", shaders::quadVertex, shaders::lightFragment,
@@ -155,6 +157,7 @@ bool GlDevice::WarmUpNext(const RenderFrame& frame) {
         bool striped = false;     // The striped quads' program.
         bool folded = false;      // Over the enlarged canvas.
         bool whiteLit = false;    // A painted picture's whose quads are white and wholly lit.
+        bool numbered = false;    // A painted picture's kept as the numbers of its colours.
     };
     static constexpr Step steps[] = {{Step::Lights},
                                      {Step::LightMap},
@@ -168,6 +171,7 @@ bool GlDevice::WarmUpNext(const RenderFrame& frame) {
                                      {Step::Quads, Full, true},
                                      {Step::Quads, Lit, false, false, true},
                                      {Step::Quads, Lit, false, false, true, false, false, true},
+                                     {Step::Quads, Lit, false, false, true, false, false, false, true},
                                      {Step::Quads, Plain, true, false, false, true},
                                      {Step::Quads, Plain, true, false, false, true, true},
                                      {Step::Kept}};
@@ -176,7 +180,8 @@ bool GlDevice::WarmUpNext(const RenderFrame& frame) {
     if (warmedUp == std::size(steps) || frame.Passes().empty() || list.QuadCount() == 0) return false;
     const Step& step = steps[warmedUp++];
     const CameraPass& pass = frame.Passes().front();
-    static const Texture tallPicture(2, 3), oddPalette(3, 3);
+    static const Texture tallPicture(2, 3), oddPalette(3, 3),
+        numbers(3, 3, Texture::Painter{.paint = [](const void*, DrawList&) {}, .fewColours = true});
     const DrawList::Batch quad{step.tall ? &tallPicture : &Texture::White(), nullptr, step.shading, 0, 1};
     const Rect whole{0, 0, Screen::Size().x, Screen::Size().y};
 
@@ -218,13 +223,20 @@ bool GlDevice::WarmUpNext(const RenderFrame& frame) {
             glBindVertexArray(quadLayout);
             break;
         case Step::Quads:
+            // Numbers of half a byte each, in a picture of no power of two, as a blast's page; painted first.
+            if (step.numbered) {
+                takingAhead = true;
+                BindTexture(pictureUnit, numbers);
+                takingAhead = false;
+            }
             Select({0, whole, whole});
             lightMap.BindTexture(lightMapUnit, false);
-            (step.whiteLit  ? whiteLitProgram
-             : step.painted ? paintedProgram
-             : step.folded  ? foldedProgram
-             : step.striped ? stripedProgram
-                            : quadPrograms[static_cast<size_t>(step.shading)])
+            (step.numbered   ? numberedProgram
+             : step.whiteLit ? whiteLitProgram
+             : step.painted  ? paintedProgram
+             : step.folded   ? foldedProgram
+             : step.striped  ? stripedProgram
+                             : quadPrograms[static_cast<size_t>(step.shading)])
                 .Use();
             // A canvas is a picture of no power of two, as this one is.
             if (step.folded) {
@@ -232,7 +244,8 @@ bool GlDevice::WarmUpNext(const RenderFrame& frame) {
                 glDisable(GL_BLEND);
             }
             BindTexture(paletteUnit, step.oddPalette ? oddPalette : Texture::White());
-            BindTexture(pictureUnit, *quad.texture);
+            if (step.numbered) glBindTexture(GL_TEXTURE_2D, numbers.deviceCopy.colours);
+            BindTexture(pictureUnit, step.numbered ? numbers : *quad.texture);
             DrawQuads(quad);
             glEnable(GL_BLEND);
             break;
@@ -347,7 +360,9 @@ void GlDevice::SendPlannedDraws() {
 
 const GlProgram& GlDevice::ProgramOf(const DrawList::Batch& batch, DrawList::Shading shading, bool striped,
                                      bool whiteLit) const {
-    if (batch.texture->Painted()) return whiteLit ? whiteLitProgram : paintedProgram;
+    if (batch.texture->Painted()) {
+        return batch.texture->deviceCopy.colours ? numberedProgram : whiteLit ? whiteLitProgram : paintedProgram;
+    }
     return striped ? stripedProgram : quadPrograms[static_cast<size_t>(shading)];
 }
 
@@ -557,6 +572,7 @@ void GlDevice::PaintDraws(std::span<const PlannedDraw> sectionDraws, const Surfa
                         lightMap.Height() * lightMap.TexelHeight() / litArea.height);
         }
         BindTexture(paletteUnit, palette);
+        if (const unsigned colours = batch.texture->deviceCopy.colours) glBindTexture(GL_TEXTURE_2D, colours);
         BindTexture(pictureUnit, *batch.texture);
         if (changed) {
             pictureTexel = TexelSize(*batch.texture);
@@ -607,8 +623,57 @@ void GlDevice::PaintPicture(const Texture& picture) {
     glClear(GL_COLOR_BUFFER_BIT);
     // Turned upside down, so that its first row is its top.
     PaintSection(section, {framebuffer, whole, {0, height, width, -height}}, whole);
+    // Read back, the picture is painted on this thread: only in a quiet frame.
+    std::vector<uint32_t> painted;
+    if (picture.painter.fewColours && takingAhead) {
+        painted.resize(static_cast<size_t>(picture.Width()) * static_cast<size_t>(picture.Height()));
+        glReadPixels(0, 0, picture.Width(), picture.Height(), GL_RGBA, GL_UNSIGNED_BYTE, painted.data());
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &framebuffer);
+    if (painted.empty()) return;
+    KeepColourNumbers(picture, painted);
+    painted = {};
+    // The copy of four bytes a pixel is freed in the middle of the heap, which would keep its pages.
+    HeapPages::GiveBackFreed();
+}
+
+// A page of a blast's frames holds the few colours of its sprites: half a byte a pixel keeps it where four bytes did.
+void GlDevice::KeepColourNumbers(const Texture& picture, std::span<const uint32_t> painted) {
+    constexpr size_t mostColours = 16;
+    // No side a power of two, which would have the driver build the program again for it.
+    const auto unlikeAPowerOfTwo = [](size_t side) { return std::has_single_bit(side) ? side + 1 : side; };
+    const auto width = static_cast<size_t>(picture.Width());
+    const size_t pairsWide = unlikeAPowerOfTwo((width + 1) / 2);
+    const size_t rows = unlikeAPowerOfTwo(static_cast<size_t>(picture.Height()));
+    std::vector<uint32_t> colours;
+    std::vector<uint8_t> pairs(pairsWide * rows);
+    uint32_t last = 0;
+    uint8_t lastNumber = 0;
+    for (size_t i = 0; i < painted.size(); ++i) {
+        if (painted[i] != last || i == 0) {
+            last = painted[i];
+            const auto found = std::ranges::find(colours, last);
+            if (found == colours.end() && colours.size() == mostColours) return;
+            lastNumber = static_cast<uint8_t>(found - colours.begin());
+            if (found == colours.end()) colours.push_back(last);
+        }
+        // The left of each two in the byte's low half.
+        const size_t row = i / width, column = i % width;
+        pairs[row * pairsWide + column / 2] |= static_cast<uint8_t>(lastNumber << (4 * (column % 2)));
+    }
+    colours.resize(mostColours);
+    Texture::DeviceCopy& copy = picture.deviceCopy;
+    glActiveTexture(GL_TEXTURE0 + paletteUnit);
+    glGenTextures(1, &copy.colours);
+    glBindTexture(GL_TEXTURE_2D, copy.colours);
+    SetGlSampling(false);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(mostColours), 1, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 colours.data());
+    glActiveTexture(GL_TEXTURE0 + pictureUnit);
+    glBindTexture(GL_TEXTURE_2D, copy.name);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, static_cast<GLsizei>(pairsWide), static_cast<GLsizei>(rows), 0, GL_RED,
+                 GL_UNSIGNED_BYTE, pairs.data());
 }
 
 void GlDevice::Select(const Surface& surface) {

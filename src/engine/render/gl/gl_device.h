@@ -141,11 +141,15 @@ private:
     static void Select(const Surface& surface);
     void Cover() const;
 
-    static constexpr size_t warmUpSteps = 15;
+    // Keeps a painted picture as the number of each pixel's colour, where it holds few: `painted` is what it shows.
+    void KeepColourNumbers(const Texture& picture, std::span<const uint32_t> painted);
+
+    static constexpr size_t warmUpSteps = 16;
 
     std::array<GlProgram, 4> quadPrograms;  // By DrawList::Shading.
     GlProgram paintedProgram;               // Lights painted pictures, whose colour is premultiplied.
     GlProgram whiteLitProgram;              // And only lights them, where their quads are white and wholly lit.
+    GlProgram numberedProgram;              // Lights those kept as the numbers of their colours.
     GlProgram stripedProgram;               // Paints striped quads from their stripes' colours.
     GlProgram foldedProgram;                // And over the enlarged canvas, without blending.
     GlProgram lightProgram;
@@ -203,6 +207,7 @@ private:
     size_t joinedCount = 0;
     size_t indexedQuads = 0;
     int texturesMade = 0;         // In this frame's paint.
+    bool takingAhead = false;     // A picture in a frame that takes no other, ahead of its first draw.
     size_t warmedUp = 0;          // Programs drawn ahead of their first use, of warmUpSteps.
     std::array<Table, 5> tables;  // The entries, their blocks, the looks, the styles and the loose quads of DrawList.
     std::vector<uint64_t> bandsWanted;  // For HoldRowsOf, by band.

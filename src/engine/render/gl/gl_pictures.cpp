@@ -86,7 +86,9 @@ void GlDevice::TakeNextExpected() {
     for (const Texture* texture : Texture::Expected()) {
         if (texture->HeldByDevice()) continue;
         if ((!texture->Painted() || allBeforeHeld) && texture->PixelsAtHand()) {
+            takingAhead = true;
             BindTexture(gl_device_parts::pictureUnit, *texture);
+            takingAhead = false;
             return;
         }
         allBeforeHeld = false;

@@ -18,7 +18,8 @@ const float greatestLightSum = 8.0;
 // entry (two texels in the order of DrawList::UprightEntry or three in that of DrawList::Entry, found through its run's
 // two words of DrawList::Block), its look word and the style that names (two texels in the order of DrawList::Style),
 // or a loose quad's corners (seven texels in the order of DrawList::LooseQuad). A transform is (origin, scale); LIT,
-// RECOLORED and FULL add shading levels; PAINTED lights a painted picture (WHITE_LIT under white quads wholly lit);
+// RECOLORED and FULL add shading levels; PAINTED lights a painted picture (WHITE_LIT under white quads wholly lit,
+// NUMBERED where it holds the numbers of its colours in the palette, half a byte each);
 // STRIPED finishes a striped quad's colours; FOLDED also finds where the enlarging reads the canvas under each corner.
 inline constexpr std::string_view quadVertex = R"(
 uniform highp usampler2D entries;
@@ -119,7 +120,12 @@ void main() {
     uvec4 styleRest = Fetch(styles, int(styleAt) * 2 + 1);
 
     gl_Position = vec4((position - toSurface.xy) * toSurface.zw - 1.0, 0.0, 1.0);
+#ifdef NUMBERED
+    // Where it reads the picture's numbers by their texel.
+    vUv = texel;
+#else
     vUv = texel * texelSize.xy;
+#endif
     vColor = color / 4096.0;
     vec4 switches = Shares(style.x);
     vSwitches = vec4(switches.x, 1.0 - switches.y, switches.z, (float(style.x >> 24) + 0.5) * texelSize.w);
@@ -246,7 +252,15 @@ void main() {
 }
 #else
 void main() {
+#ifdef NUMBERED
+    // The number of the pixel's colour in the palette's first row, two pixels to a byte, the left in its low half.
+    // As a sampler finds the nearest texel.
+    ivec2 texel = ivec2(floor(vUv));
+    uint pair = uint(texelFetch(picture, ivec2(texel.x >> 1, texel.y), 0).r * 255.0 + 0.5);
+    vec4 pixel = texelFetch(palette, ivec2((pair >> (4 * (texel.x & 1))) & 15u, 0), 0);
+#else
     vec4 pixel = texture(picture, vUv);
+#endif
 #ifdef RECOLORED
     vec4 swapped = texture(palette, vec2((pixel.r * 255.0 + 0.5) * texelSize.z, vSwitches.w));
     pixel = abs(pixel.a * 255.0 - 254.0) < 0.5 ? swapped : pixel;
