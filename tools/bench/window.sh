@@ -8,6 +8,8 @@
 #   tools/bench/window.sh                         1280x720, this tree's build
 #   SIZE=2560x1080 PLAYTEST=/other/bin/playtest tools/bench/window.sh
 #   KEEP_LOG=fight.log tools/bench/window.sh    keeps the game's log
+#   KINDS="FlameKnight FlameArcher FlameMage FlameRogue FlameLancer FlameSummoner" tools/bench/window.sh
+#                                                 the foes of those kinds, in turn, where the six neutral ones were
 # Run two builds in turn, in the same minutes: the machine's other work moves every figure.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -32,7 +34,7 @@ Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
 
-kinds=(Knight Archer SkeletonMage Rogue Lancer Summoner)
+read -r -a kinds <<<"${KINDS:-Knight Archer SkeletonMage Rogue Lancer Summoner}"
 {
     echo window
     echo "scene Fire"
@@ -40,7 +42,7 @@ kinds=(Knight Archer SkeletonMage Rogue Lancer Summoner)
     echo "difficulty 2"
     for i in $(seq 0 19); do
         # Round the player, four to six units off.
-        python3 -c "import math; a = $i * math.tau / 20; r = 4 + $i % 3; print(f'spawn ${kinds[i % 6]} {r * math.cos(a):.2f} {r * math.sin(a):.2f}')"
+        python3 -c "import math; a = $i * math.tau / 20; r = 4 + $i % 3; print(f'spawn ${kinds[i % ${#kinds[@]}]} {r * math.cos(a):.2f} {r * math.sin(a):.2f}')"
     done
     echo "wait 60"
     echo "tell start"
