@@ -1,6 +1,7 @@
 #include "playtest/bot/bot.h"
 #include "areaeffects/fire/vacuum_explosion.h"
 #include "bosses/boss.h"
+#include "bosses/mini_boss.h"
 #include "core/combat/health.h"
 #include "core/device_role.h"
 #include "core/spawning.h"
@@ -17,7 +18,9 @@
 #include "engine/input/input_feed.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
+#include "game/records/game_settings.h"
 #include "game/roster.h"
+#include "game/save/game_data_manager.h"
 #include "input/player_input.h"
 #include "net/records.h"
 #include "player/player.h"
@@ -198,6 +201,22 @@ TEST_F(BotTest, ItFightsOnWhileItWearsDownAFoesBarrier) {
     EXPECT_GT(fightFor(5), 0) << "it stopped striking";
     EXPECT_EQ(foe->health->healthStat.CurrentValue(), foe->health->healthStat.ModifiedValue());
     KeepFromHarm(*player->health, false);
+}
+
+// With the aim assist off a cast goes the way that the stick points, and a mortal bot circles a guard in the midst of
+// her skill: its casts went along its way round and missed her every time, so that a guard fight never ended.
+TEST_F(BotTest, WithTheAimAssistOffItsCastsFindABusyGuard) {
+    chest->Object().Destroy();
+    AttackEnum& aim = GameDataManager::gameSettings.ifAttack;
+    const AttackEnum aimBefore = std::exchange(aim, AttackEnum::DontAutoAttack);
+    player->health->healthStat.Initialize(100000);
+    const Ref<Enemy> guard = Enemy::Spawn("SuperMage", start + Vec2(6, 0));
+    RunFrames(2);
+    ASSERT_TRUE(guard->Get<MiniBoss>());
+    const int full = guard->health->CurrentHealthValue();
+    EXPECT_TRUE(RunUntil([&] { return !guard || guard->IsInState("Dead") || (Think(), false); }, 60))
+        << "the guard has " << (guard ? guard->health->CurrentHealthValue() : 0) << " of " << full;
+    aim = aimBefore;
 }
 
 class BotAtABoss : public BossLevelTest {

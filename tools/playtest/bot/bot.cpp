@@ -101,7 +101,17 @@ Player* OwnPlayer() {
 
 Bot::Bot(bool sweeps) : pad(InputFeed::VirtualPad()), sweeps(sweeps) {}
 
+// A cast goes the way that the stick points, unless the aim assist turns it to a foe: in the frame of a cast the stick
+// points at what the bot casts at, as a player who aims by hand turns to her foe, but for a dash, which goes its own
+// way.
 void Bot::Think() {
+    castAt.reset();
+    dashed = false;
+    Decide();
+    if (castAt && !dashed && player) pad.SetLeftStick((*castAt - player->Position()).Normalized());
+}
+
+void Bot::Decide() {
     ++frame;
     ReleasePad();
     player = OwnPlayer();
@@ -134,7 +144,7 @@ void Bot::Think() {
         !Physics::LineCast(player->Position(), goal->Position(), ChaosCollisions::layerUpperWallAndObst);
     // A boss still rising for her fight is not yet to be fought.
     const bool awaited = fighting && goal->Get<Boss>() && goal->Get<Entity>()->IsInState("Intro");
-    if (fighting && inSight && !awaited && way.Length() < spellRange) Cast();
+    if (fighting && inSight && !awaited && way.Length() < spellRange) Cast(goal->Position());
     if (StepsRoundABoss(way)) return;
     if (fighting && !fearless && KeepsOffABoss()) return;
     if (way.Length() > reach || (fighting && !inSight)) return Walk();
@@ -243,10 +253,11 @@ bool Bot::KeepsOffABoss() {
         evasion = heading;
         evadingUntil = frame + evasionFrames;
         pad.SetButton(dashButton, true);
+        dashed = true;
     }
     lastCircled = frame;
     pad.SetLeftStick(heading);
-    if (distance < spellRange) Cast();
+    if (distance < spellRange) Cast(boss->Position());
     return true;
 }
 
@@ -328,7 +339,7 @@ void Bot::Listen() {
 
 // The first arcana that is ready, a few frames after the last: a cast held back by a cooldown wastes no time.
 // The ultimate goes out with the signature arcana once the meter is full.
-void Bot::Cast() {
+void Bot::Cast(Vec2 at) {
     constexpr int firstSpellSlot = 2, pause = 8;
     // A cast roots the player as a blow does.
     if (frame < nextCast || (!fearless && !KeepsOutOfShots(Vec2::Zero))) return;
@@ -336,6 +347,7 @@ void Bot::Cast() {
         const Ref<Player::SkillState>& skill = player->assignedSkills[slot];
         if (!skill || !skill->IsReady()) continue;
         pad.SetButton(spellButtons[slot - firstSpellSlot], true);
+        castAt = at;
         nextCast = frame + pause;
         return;
     }
@@ -348,10 +360,12 @@ void Bot::Walk() {
 }
 
 // A pit on the way is crossed at a dash, and what stands in it that can be smashed is cut down.
-void Bot::ClearTheWay(InputDevice& walker, Vec2 position, Vec2 heading) const {
+void Bot::ClearTheWay(InputDevice& walker, Vec2 position, Vec2 heading) {
     const Vec2 ahead = position + heading * 0.5f;
-    if (frame % 4 == 0 && Physics::OverlapCircle(ahead, 0.2f, ChaosCollisions::layerPit))
+    if (frame % 4 == 0 && Physics::OverlapCircle(ahead, 0.2f, ChaosCollisions::layerPit)) {
         walker.SetButton(dashButton, true);
+        if (&walker == &pad) dashed = true;
+    }
     if (frame % 6 == 0 && Physics::OverlapCircle(ahead, 0.5f, ChaosCollisions::layerDestructible))
         walker.SetButton(basicButton, true);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/base/math.h"
 #include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
@@ -43,6 +45,8 @@ private:
     // one step towards the way on can take it out of notice again, so that the bot would turn back and forth forever.
     static constexpr float longestDetour = 2 * noticeRange;
 
+    // What the pad does in this frame, but for the stick's aim at a cast.
+    void Decide();
     void Accompany();
     void NoteHurt();
     void NoteStandingStill();
@@ -71,9 +75,10 @@ private:
     bool StepsRoundABoss(Vec2 way);
     Ref<Enemy> BusyBossNear(float range) const;
     void Listen();
-    void Cast();
+    // The first arcana that is ready, at `at`.
+    void Cast(Vec2 at);
     void Walk();
-    void ClearTheWay(InputDevice& walker, Vec2 position, Vec2 heading) const;
+    void ClearTheWay(InputDevice& walker, Vec2 position, Vec2 heading);
     void CloseIn(Vec2 way);
     void Steer(Vec2 direction);
     void ChooseGoal();
@@ -104,6 +109,8 @@ private:
     float reach = touchRange;
     float bestScore = Math::Infinity;
     int evadingUntil = 0, nextCast = 0;
+    std::optional<Vec2> castAt;  // What a cast of this frame goes at.
+    bool dashed = false;         // Whether the player dashes in this frame.
     OrderedMap<Ref<Collider>, Vec2> shotPositions;
     // A foe's shot's way: from where its hit box is, the way it points, how far it goes, how near its middle a hurt
     // box is in it, and whether the shot is still held.
