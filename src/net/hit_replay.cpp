@@ -25,6 +25,7 @@
 #include "net/battle_server_manager.h"
 #include "net/enemy_proxy.h"
 #include "net/player_sync.h"
+#include "net/records.h"
 #include "player/player.h"
 #include "ui/hud/camera_hurt_effect.h"
 
@@ -131,6 +132,9 @@ NET_RELAY(TransportObject, SetTakeDamage, GetTakeDamage,
     if (!BattleServerManager::IsClient()) return;
     const std::optional<Health::DamageInfo> report = Health::DamageInfo::FromJson(json);
     if (!report) throw WireError("its text is no hit");
+    for (const Vec2 place : {report->d_dpos, report->d_currentPosition, report->attackPos}) {
+        if (!InAnyScene(place)) throw WireError("a place of the hit lies beyond any scene");
+    }
     if (const Ref<Health> target = FindTarget(targetName, proxy)) return ShowHit(*target, *report);
     // An enemy's copy that is not yet bound takes the host's health as it binds; a thing of the floor may only now
     // have been made, by a word of the host's that came with this one.

@@ -52,7 +52,7 @@ SurvivalPlan SurvivalPlan::FromJson(std::string_view json) {
         plan.enemyNames.push_back(record["enemyNames"][i].String());
         plan.enemySpawnTimes.push_back(record["enemySpawnTimes"][i].Float());
     }
-    if (record["x"].IsNumber() && record["y"].IsNumber()) plan.place = Vec2(record["x"].Float(), record["y"].Float());
+    if (record["x"].IsNumber() && record["y"].IsNumber()) plan.place = NetRecordPlace(record);
     plan.order = record["order"].Int();
     return plan;
 }

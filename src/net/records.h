@@ -123,3 +123,10 @@ struct ServerInfoResponse {
 
 // A JSON record from the other device. Anything but an object throws WireError, which drops its message.
 Data ParseNetRecord(std::string_view json);
+// One axis of a place, an offset or a way inside such a record: the number, 0 where there is none, and WireError where
+// it lies beyond any scene, as the reader refuses a vector on the wire (NetReader::farthestPlace).
+float NetRecordAxis(const Data& axis);
+// The place of a record's "x" and "y", held to the same bound.
+Vec2 NetRecordPlace(const Data& record);
+// Whether a vector that a record gave lies within that bound.
+bool InAnyScene(Vec2 place);

@@ -194,6 +194,8 @@ NET_SENDS(TransportObject, OnGameProgressChange, (const std::string& json));
 NET_SENDS(TransportObject, GetTakeDamage,
           (const std::string& targetName, const std::string& json, Ref<NetEnemyController> proxy));
 NET_SENDS(TransportObject, SpawnPlayer, (bool isHost));
+NET_SENDS(TransportObject, SpawnItemInfo, (const std::string& json));
+NET_SENDS(TransportObject, GetSpawnEnemyInfo, (const std::string& json));
 
 namespace {
 
@@ -985,6 +987,55 @@ TEST_F(PeerTest, AGuestsReportedPlaceIsTakenOnlyOnTheHostsFloor) {
         RunFrames(1);
         EXPECT_NEAR_VEC2(partner->skillInfo.currentPos.XY(), Level::startPosition, 0.001f);
     }
+}
+
+// A place, an offset or a way inside a record from the other device is held to the bound of one on the wire, which
+// the record's text passed by: a hit shown, a pickup thrown or a survival room's plan beyond any scene is refused.
+TEST_F(PeerTest, APlaceInARecordBeyondAnySceneIsRefusedAsOnTheWire) {
+    BecomeGuest();
+    const Ref<TransportObject> hostObject = BattleServerManager::Server();
+    const auto hit = [&](Vec2 at, Vec2 from) {
+        const Health::DamageInfo report{.d_currentPosition = at, .attackPos = from};
+        Net::GetTakeDamage.Run(*hostObject, host->health->Name(), report.ToJson(), nullptr);
+    };
+    const auto pickup = [&](int x, Vec2 way, Vec2 nudge) {
+        ItemSpawner::ItemInfo info{.poolType = PickupPool::HealthPowerup, .x = x, .y = 2, .posRandom = nudge};
+        info.tempXval = way.x, info.tempYval = way.y;
+        Net::SpawnItemInfo.Run(*hostObject, info.ToJson());
+    };
+    const auto plan = [&](Vec2 place) {
+        Net::GetSpawnEnemyInfo.Run(*hostObject, SurvivalPlan{.place = place, .order = 1}.ToJson());
+    };
+    const std::pair<const char*, std::function<void(float)>> records[] = {
+        {"where a hit lands",
+         [&](float y) {
+             hit({3, y}, {2, 0});
+         }},
+        {"where a hit comes from",
+         [&](float y) {
+             hit({3, 0}, {2, y});
+         }},
+        {"where a pickup falls", [&](float x) { pickup(Math::ToInt(x), {}, {}); }},
+        {"a pickup's way to its spot",
+         [&](float y) {
+             pickup(3, {1, y}, {});
+         }},
+        {"a pickup's nudge",
+         [&](float y) {
+             pickup(3, {}, {0, y});
+         }},
+        {"a survival room's place",
+         [&](float y) {
+             plan({3, y});
+         }},
+    };
+    for (const auto& [what, receive] : records) {
+        EXPECT_NO_THROW(receive(4)) << what;
+        for (const float far : {2 * NetReader::farthestPlace, -1e30f}) EXPECT_THROW(receive(far), WireError) << what;
+    }
+    EXPECT_EQ(TransportObject::factoryInfos.size(), 1u);
+    TransportObject::factoryInfos.clear();
+    RunFrames(1);
 }
 
 TEST_F(PeerTest, StatisticsFromTheHostAddUpOnTheGuestOnly) {

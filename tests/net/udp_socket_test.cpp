@@ -5,8 +5,12 @@
 #include "engine/base/vector.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
+#include "game/build_messages.h"
 #include "game/records/game_settings.h"
 #include "game/save/game_data_manager.h"
+#include "net/records.h"
+#include "net/udp/udp_message_layer.h"
+#include "player/player.h"
 #include "support/engine_fixture.h"
 #include "support/game_fixture.h"
 
@@ -34,4 +38,23 @@ TEST_F(UdpSocketTest, TheFirstSocketStaysAndTheGameTakesItsRules) {
     RunFrames(2);
     EXPECT_TRUE(after->AvailableSkills().contains("SummonChargeOrbs"));
     EXPECT_FALSE(after->AvailableSkills().contains("SummonShootOrbs"));
+}
+
+// The older layer's host sends every player to the survival room that the guest names, but never beyond any scene,
+// where the wire refuses a place and the cell that the player stood on would overflow.
+TEST_F(UdpSocketTest, TheHostTakesASurvivalRoomsPlaceOnlyWithinAnyScene) {
+    EnterScene();
+    const Ref<Player> player = SpawnPlayer();
+    const Ref<UdpSocket> socket = SceneObject::Create("SocketManager")->Add<UdpSocket>();
+    RunFrames(1);
+    const auto named = [&](std::string place) {
+        player->reqTeleLocation = {};
+        UdpServer::Instance().SetServerRec({.info = place, .cMD_Type = CMD_type::survival});
+        BuildMessages::SocketRecSurvivalRoom();
+        return player->reqTeleLocation;
+    };
+    EXPECT_EQ(named(R"({"x": 5, "y": -3})"), Vec2(5, -3));
+    EXPECT_EQ(named(R"({"x": 5, "y": 3e9})"), Vec2::Zero);
+    EXPECT_EQ(named(R"({"x": -1e30, "y": 3})"), Vec2::Zero);
+    socket->Object().Destroy();
 }

@@ -7,6 +7,7 @@
 #include "core/skills/stat_manager.h"
 #include "engine/base/data.h"
 #include "engine/base/log.h"
+#include "engine/base/math.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/net/net_message.h"
@@ -176,8 +177,8 @@ void BuildMessages::SocketRecSurvivalRoom() {
     if (!found) return;
     Vec2 place;
     try {
-        const Data at = ParseNetRecord(record.info);
-        place = Vec2(static_cast<float>(at["x"].Int()), static_cast<float>(at["y"].Int()));
+        const Vec2 at = NetRecordPlace(ParseNetRecord(record.info));
+        place = Vec2(static_cast<float>(Math::ToInt(at.x)), static_cast<float>(Math::ToInt(at.y)));
     } catch (const WireError& error) {
         return Log::Warning("a survival room's place is dropped: {}", error.what());
     }

@@ -126,16 +126,17 @@ std::string ItemSpawner::ItemInfo::ToJson() const {
 
 ItemSpawner::ItemInfo ItemSpawner::ItemInfo::FromJson(std::string_view json) {
     const Data record = ParseNetRecord(json);
+    const Vec2 place = NetRecordPlace(record);
     return {static_cast<PoolType>(record["poolType"].Int()),
-            record["x"].Int(),
-            record["y"].Int(),
+            Math::ToInt(place.x),
+            Math::ToInt(place.y),
             {record["randomizeSpawnLocation"].Bool(), record["randomRange"].Float(), record["otherValue"].String(),
              record["useMinDist"].Bool(), record["useLifeTime"].Bool(), record["randomizeMovement"].Bool(),
              record["disableActivationSFX"].Bool()},
             record["spawnIndex"].Int(),
-            {record["posRandom"]["x"].Float(), record["posRandom"]["y"].Float()},
-            record["tempXval"].Float(),
-            record["tempYval"].Float()};
+            NetRecordPlace(record["posRandom"]),
+            NetRecordAxis(record["tempXval"]),
+            NetRecordAxis(record["tempYval"])};
 }
 
 void ItemSpawner::Bind(Fields& f) { f("itemTemplates", itemTemplates); }
