@@ -74,6 +74,7 @@ Texture::Texture(int width, int height, std::string assetPath)
     : width(width), height(height), assetPath(std::move(assetPath)) {}
 
 Texture::~Texture() {
+    if (expected) std::erase(Expected(), this);
     // A decoding that is still under way is waited for by its future.
     if (deviceCopy.name && deviceCopy.device == liveDevice) {
         OrphanedCopies().push_back(deviceCopy.name);

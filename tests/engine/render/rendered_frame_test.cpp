@@ -404,7 +404,12 @@ TEST_F(RenderedFrameTest, APaintedPictureOfFewColoursShowsWhatItsWholeCopyShows)
             whole.SetHasPalettePixels(false);
             // Painted in a frame that takes no other picture, ahead of its first draw.
             page.ExpectDrawing();
-            for (int frame = 0; frame < 100 && !page.HeldByDevice(); ++frame) GlWindow::Any().Present();
+            // After the pictures told before it, which may still be decoding.
+            for (int frame = 0; frame < 1000 && !page.HeldByDevice(); ++frame) {
+                GlWindow::Any().Present();
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            ASSERT_TRUE(page.HeldByDevice());
             shown->sprite = &whole;
             Shoot();
             shots.emplace_back(picture->Bytes().begin(), picture->Bytes().end());
