@@ -261,20 +261,27 @@ bool Npc::EnemiesNear() const {
 
 void Npc::BindPlayer(Player* newPlayer) { player = newPlayer; }
 
-void Npc::OnTriggerStay(Collider& other) {
-    if (EnemiesNear()) {
-        if (player) {
-            ReturnToDefaultState(*player);
-            DialogManager::Deactivate(false);
-        }
-        OnTriggerExit(other);
-        return;
+bool Npc::StandsAsideForEnemies(Collider& other) {
+    if (!EnemiesNear()) return false;
+    if (player) {
+        ReturnToDefaultState(*player);
+        DialogManager::Deactivate(false);
     }
+    OnTriggerExit(other);
+    return true;
+}
+
+void Npc::TalkIfFree(const Player& with) {
+    if (!DialogManager::IsActive() && !with.IsInState("Paused") && !with.IsInState("Dead")) Interacted();
+}
+
+void Npc::OnTriggerStay(Collider& other) {
+    if (StandsAsideForEnemies(other)) return;
     Player* owner = PlayerOf(other);
     if (!owner) return;
     if (autoTriggerDialog) {
         if (!player) BindPlayer(owner);
-        if (!DialogManager::IsActive() && !player->IsInState("Paused") && !player->IsInState("Dead")) Interacted();
+        TalkIfFree(*player);
     }
     if (BattleServerManager::IsNetworked()) {
         if (PlayerRoomUI::CurrentUIExists() && PlayerRoomUI::CurrentUI()->LoadoutIsOpen()) return;
@@ -295,19 +302,11 @@ void Npc::BindAndPrompt(Player* newPlayer) {
 }
 
 void Npc::OnTriggerEnter(Collider& other) {
-    if (!autoTriggerDialog) return;
-    if (EnemiesNear()) {
-        if (player) {
-            ReturnToDefaultState(*player);
-            DialogManager::Deactivate(false);
-        }
-        OnTriggerExit(other);
-        return;
-    }
+    if (!autoTriggerDialog || StandsAsideForEnemies(other)) return;
     Player* owner = PlayerOf(other);
     if (!owner || player) return;
     BindPlayer(owner);
-    if (!DialogManager::IsActive() && !owner->IsInState("Paused") && !owner->IsInState("Dead")) Interacted();
+    TalkIfFree(*owner);
 }
 
 void Npc::OnTriggerExit(Collider& other) {

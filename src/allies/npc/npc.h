@@ -78,6 +78,10 @@ protected:
     // The player whose floor contact this is, if it is one.
     static Player* PlayerOf(Collider& other);
     bool EnemiesNear() const;
+    // While foes are near it talks to no one: it lets its player go, ending their talk. True when they are near.
+    bool StandsAsideForEnemies(Collider& other);
+    // Begins a talk with that player, unless a dialog is open or they are paused or dead.
+    void TalkIfFree(const Player& with);
     void BindPlayer(Player* newPlayer);
     void BindAndPrompt(Player* newPlayer);
     void TalkStep(bool twoButton);
