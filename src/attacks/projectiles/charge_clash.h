@@ -1,7 +1,11 @@
 #pragma once
 
 #include "attacks/projectiles/projectile.h"
+#include "core/combat/attack.h"
+#include "core/combat/attack_info.h"
 #include "engine/base/ref.h"
+#include "engine/base/vector.h"
+#include "engine/physics/body.h"
 
 class Collider;
 
@@ -23,4 +27,18 @@ inline void SettleChargedClash(Projectile& self, Collider& ownCollider, Collider
         self.HandleCollision(other);
     }
     self.collidedProjectiles.push_back(&otherProjectile);
+}
+
+// How a charged ball that meets a wall comes to rest against it: it stops dead, and what it strikes there from then on
+// is drawn in, not pushed away.
+inline void HaltAtWall(Projectile& self) {
+    self.updateVelocity = false;
+    self.moveVector = Vec2::Zero;
+    self.rigidbody2D->SetVelocity(Vec2::Zero);
+    Attack& attackBox = *self.attackBox;
+    attackBox.knockbackMultiplierOverride = -1;
+    if (attackBox.atkInfo) {
+        attackBox.atkInfo->knockbackMultiplier = -5;
+        attackBox.atkInfo->knockbackOverwrite = false;
+    }
 }

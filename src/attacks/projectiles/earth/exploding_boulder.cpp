@@ -22,7 +22,6 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/particles/particle_values.h"
-#include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
@@ -126,15 +125,7 @@ void ExplodingBoulder::Grind() {
 void ExplodingBoulder::HandleWallCollision(Collider&) {
     if (hitWall) return;
     hitWall = true;
-    updateVelocity = false;
-    moveVector = Vec2::Zero;
-    rigidbody2D->SetVelocity(Vec2::Zero);
-    // What stands near is drawn in, not pushed away.
-    attackBox->knockbackMultiplierOverride = -1;
-    if (attackBox->atkInfo) {
-        attackBox->atkInfo->knockbackMultiplier = -5;
-        attackBox->atkInfo->knockbackOverwrite = false;
-    }
+    HaltAtWall(*this);
     OnTargetHit(nullptr);
     globalProjectileWallCollisionEvents(*this);
     PlayPop(Position());

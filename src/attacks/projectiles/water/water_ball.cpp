@@ -19,7 +19,6 @@
 #include "engine/base/vector.h"
 #include "engine/particles/emitter_shape.h"
 #include "engine/particles/particle_system.h"
-#include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
@@ -138,16 +137,8 @@ void WaterBallProjectile::Pulse() {
 
 void WaterBallProjectile::HandleWallCollision(Collider&) {
     if (hitWall) return;
-    updateVelocity = false;
     hitWall = true;
-    moveVector = Vec2::Zero;
-    rigidbody2D->SetVelocity(Vec2::Zero);
-    // What stands near is drawn in, not pushed away.
-    attackBox->knockbackMultiplierOverride = -1;
-    if (attackBox->atkInfo) {
-        attackBox->atkInfo->knockbackMultiplier = -5;
-        attackBox->atkInfo->knockbackOverwrite = false;
-    }
+    HaltAtWall(*this);
     OnTargetHit(nullptr);
     globalProjectileWallCollisionEvents(*this);
 }
