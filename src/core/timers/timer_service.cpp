@@ -325,15 +325,6 @@ void TimerService::Refresh(int& id, float timeValue) {
     }
 }
 
-void TimerService::AddToRemainingTime(int& id, float additionalTimeValue, bool updateIntervalTime) {
-    if (ChaosTimeValues* timer = Change(id)) {
-        timer->endTime += additionalTimeValue;
-        if (updateIntervalTime && timer->useInterval) timer->intervalTime += additionalTimeValue;
-    } else if (!updateIntervalTime) {
-        Revive(id, additionalTimeValue);
-    }
-}
-
 void TimerService::ReduceTimeRemaining(int id, float timeReduction) {
     if (ChaosTimeValues* timer = Change(id)) timer->endTime -= timeReduction;
 }

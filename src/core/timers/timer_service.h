@@ -52,8 +52,6 @@ public:
 
     // Makes the timer end `timeValue` from now. A finished timer comes back under its id; `noTimer` gets a fresh one.
     static void Refresh(int& id, float timeValue);
-    // Moves the end later. A finished timer comes back as with Refresh, unless `updateIntervalTime` is set.
-    static void AddToRemainingTime(int& id, float additionalTimeValue, bool updateIntervalTime = false);
     static void ReduceTimeRemaining(int id, float timeReduction);
 
     // These three leave plain timers alone.
