@@ -10,13 +10,12 @@
 #include "core/stats/var_stat.h"
 #include "core/timers/stopwatch.h"
 #include "core/timers/timer_service.h"
-#include "engine/base/event.h"
 #include "engine/base/ref.h"
 #include "engine/scene/routine.h"
-#include "game/run/run_data.h"
 #include "player/player.h"
 #include "relics/bases/hook_items.h"
 #include "relics/catalogue/relic_tools.h"
+#include "relics/catalogue/run_tally.h"
 #include "relics/item_category.h"
 #include "relics/relic_registry.h"
 
@@ -29,11 +28,7 @@ public:
     static constexpr std::string_view staticID = "PaperDefense";
     static constexpr float baseArmorValue = 0.02f, armorPerDamage = 0.0001f, maxDamageValue = 1000;
 
-    PaperDefense() : OnTakeDamageItem(staticID) {
-        activateOnActual = true;
-        RunData::runResetEventHandlers.Remove(&Reset);
-        RunData::runResetEventHandlers.Add(&Reset);
-    }
+    PaperDefense() : OnTakeDamageItem(staticID) { activateOnActual = true; }
     std::string ExtraInfo() override { return PercentToStr(armorMod, "+"); }
 
     void SetHandlers(bool status) override {
@@ -48,19 +43,11 @@ public:
     }
 
 private:
-    static std::map<int, float>& Table() {
-        static std::map<int, float> table;
-        return table;
-    }
-    static void Reset() { Table().clear(); }
-    float StoredDamage() const {
-        const auto found = Table().find(parentID);
-        return found == Table().end() ? 0 : found->second;
-    }
+    float StoredDamage() const { return damageByPlayer.Of(parentID); }
     void Apply(bool status, float damage) {
         if (status) {
             const float stored = std::min(StoredDamage() + damage, maxDamageValue);
-            Table()[parentID] = stored;
+            damageByPlayer[parentID] = stored;
             armorMod->modValue = armorPerDamage * stored + baseArmorValue;
         }
         parentPlayer->health->armorStat.Modify(armorMod, status);
@@ -68,6 +55,7 @@ private:
 
     NumVarStatMod armorMod = Additive(baseArmorValue);
     int parentID = -1;
+    RunTally<PaperDefense> damageByPlayer;
 };
 
 REGISTER_RELIC(PaperDefense);

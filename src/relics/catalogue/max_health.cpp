@@ -1,7 +1,5 @@
 // Relics that change their holder's maximum health.
 
-#include <map>
-
 #include "core/combat/attack_info.h"
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
@@ -16,12 +14,12 @@
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/scene/routine.h"
-#include "game/run/run_data.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "relics/bases/hook_items.h"
 #include "relics/bases/switched_item.h"
 #include "relics/catalogue/relic_tools.h"
+#include "relics/catalogue/run_tally.h"
 #include "relics/inventory.h"
 #include "relics/item.h"
 #include "relics/item_category.h"
@@ -169,10 +167,11 @@ REGISTER_RELIC(HealthUpWithMoveArcana);
 
 // The base of the relics whose maximum-health bonus grows through a run, kept per player until the run is reset,
 // so that a relic dropped and taken again goes on from where it was.
+template <class Relic>
 class GrowingHealthItem : public OnTakeDamageItem {
 public:
-    GrowingHealthItem(std::string_view id, float increase, float maxIncrease, std::map<int, float>& table)
-        : OnTakeDamageItem(id), healthIncrease(increase), maxIncrease(maxIncrease), idHealthDict(table) {}
+    GrowingHealthItem(std::string_view id, float increase, float maxIncrease)
+        : OnTakeDamageItem(id), healthIncrease(increase), maxIncrease(maxIncrease) {}
     std::string ExtraInfo() override { return WholeBonus(healthMod); }
     void SetHandlers(bool status) override {
         OnTakeDamageItem::SetHandlers(status);
@@ -184,7 +183,7 @@ public:
 protected:
     void Apply(bool status, float increment) {
         if (status) {
-            float& bonus = idHealthDict[parentID];
+            float& bonus = bonusByPlayer[parentID];
             bonus = std::min(bonus + increment, maxIncrease);
             healthMod->modValue = bonus;
         }
@@ -198,29 +197,21 @@ protected:
     int parentID = -1;
 
 private:
-    std::map<int, float>& idHealthDict;
+    RunTally<Relic> bonusByPlayer;
 };
 
 // Every heal received raises the maximum by 3, up to 75, before the heal itself fills it.
-class MaxHealthUpOnHeal : public GrowingHealthItem {
+class MaxHealthUpOnHeal : public GrowingHealthItem<MaxHealthUpOnHeal> {
 public:
     static constexpr std::string_view staticID = "MaxHealthUpOnHeal";
 
-    MaxHealthUpOnHeal() : GrowingHealthItem(staticID, 3, 75, Table()) {
-        RunData::runResetEventHandlers.Remove(&Reset);
-        RunData::runResetEventHandlers.Add(&Reset);
-    }
+    MaxHealthUpOnHeal() : GrowingHealthItem(staticID, 3, 75) {}
     void SetHandlers(bool status) override {
         GrowingHealthItem::SetHandlers(status);
         if (parentPlayer) parentPlayer->health->healEnterEventHandlers.Set(status, this, &MaxHealthUpOnHeal::OnHeal);
     }
 
 private:
-    static std::map<int, float>& Table() {
-        static std::map<int, float> table;
-        return table;
-    }
-    static void Reset() { Table().clear(); }
     void OnHeal(int& amount) {
         if (parentPlayer && amount > 0) Apply(true, healthIncrease);
     }
@@ -229,15 +220,11 @@ private:
 REGISTER_RELIC(MaxHealthUpOnHeal);
 
 // Every hit that costs health raises the maximum by 2, up to 75.
-class MaxHealthUpOnTakeDamage : public GrowingHealthItem {
+class MaxHealthUpOnTakeDamage : public GrowingHealthItem<MaxHealthUpOnTakeDamage> {
 public:
     static constexpr std::string_view staticID = "MaxHealthUpOnTakeDamage";
 
-    MaxHealthUpOnTakeDamage() : GrowingHealthItem(staticID, 2, 75, Table()) {
-        activateOnActual = true;
-        RunData::runResetEventHandlers.Remove(&Reset);
-        RunData::runResetEventHandlers.Add(&Reset);
-    }
+    MaxHealthUpOnTakeDamage() : GrowingHealthItem(staticID, 2, 75) { activateOnActual = true; }
     void Activate() override {
         if (SetItemCreated()) return;
         GrowingHealthItem::Activate();
@@ -245,13 +232,6 @@ public:
     void OnTakeDamageActual(AttackInfo& hit, Entity*) override {
         if (parentPlayer && Counts(hit)) Apply(true, healthIncrease);
     }
-
-private:
-    static std::map<int, float>& Table() {
-        static std::map<int, float> table;
-        return table;
-    }
-    static void Reset() { Table().clear(); }
 };
 
 REGISTER_RELIC(MaxHealthUpOnTakeDamage);
@@ -320,15 +300,11 @@ REGISTER_RELIC(MaxHPDownRegenAtLowHP);
 
 // The two halves as one: every blow that costs health raises the maximum by 3, up to 100, and while health is low it
 // mends 3 every 0.75 s.
-class MaxHealthUpRegen : public GrowingHealthItem {
+class MaxHealthUpRegen : public GrowingHealthItem<MaxHealthUpRegen> {
 public:
     static constexpr std::string_view staticID = "MaxHealthUpRegen";
 
-    MaxHealthUpRegen() : GrowingHealthItem(staticID, 3, 100, Table()) {
-        activateOnActual = true;
-        RunData::runResetEventHandlers.Remove(&Reset);
-        RunData::runResetEventHandlers.Add(&Reset);
-    }
+    MaxHealthUpRegen() : GrowingHealthItem(staticID, 3, 100) { activateOnActual = true; }
     void Activate() override {
         UpdateItemBar(ItemState::Disabled);
         GrowingHealthItem::Activate();
@@ -349,11 +325,6 @@ public:
     }
 
 private:
-    static std::map<int, float>& Table() {
-        static std::map<int, float> table;
-        return table;
-    }
-    static void Reset() { Table().clear(); }
     void CheckThreshold() {
         const bool low = parentPlayer && parentPlayer->health->CurrentHealthValue() >= 1 &&
                          parentPlayer->health->HealthPercentage() <= lowHealthThreshold;

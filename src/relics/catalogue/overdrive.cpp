@@ -17,11 +17,11 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/template.h"
-#include "game/run/run_data.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "relics/bases/hook_items.h"
 #include "relics/bases/switched_item.h"
+#include "relics/catalogue/run_tally.h"
 #include "relics/item.h"
 #include "relics/item_category.h"
 #include "relics/relic_registry.h"
@@ -264,25 +264,13 @@ public:
     static constexpr std::string_view staticID = "ODIncreaseOnUse";
     static constexpr float perUse = 0.01f, maxValue = 0.5f;
 
-    ODIncreaseOnUse() : PlayerItem(staticID) {
-        RunData::runResetEventHandlers.Remove(&ODIncreaseOnUse::OnRunReset);
-        RunData::runResetEventHandlers.Add(&ODIncreaseOnUse::OnRunReset);
-    }
+    ODIncreaseOnUse() : PlayerItem(staticID) {}
     std::string ExtraInfo() override { return PercentToStr(DamageModValue(), "+"); }
 
 private:
-    static std::map<int, float>& idDamageDict() {
-        static std::map<int, float> dict;
-        return dict;
-    }
-    static void OnRunReset() { idDamageDict().clear(); }
-
-    float DamageModValue() const {
-        const auto entry = idDamageDict().find(parentID);
-        return entry == idDamageDict().end() ? 0 : entry->second;
-    }
+    float DamageModValue() const { return damageByPlayer.Of(parentID); }
     void SetDamageModValue(float value) {
-        idDamageDict()[parentID] = value;
+        damageByPlayer[parentID] = value;
         damageMod->modValue = value;
     }
     void SetModStatus(bool status) override {
@@ -308,6 +296,7 @@ private:
     int parentID = -1;
     Ref<Player::SkillState> signatureSkill;
     NumVarStatMod damageMod = Multiplicative(0);
+    RunTally<ODIncreaseOnUse> damageByPlayer;
 };
 
 REGISTER_RELIC(ODIncreaseOnUse);

@@ -17,7 +17,6 @@
 #include "engine/scene/routine.h"
 #include "game/flow/next_level_loader.h"
 #include "game/level_route.h"
-#include "game/run/run_data.h"
 #include "game/text/text_manager.h"
 #include "level/level.h"
 #include "level/level_generator.h"
@@ -29,6 +28,7 @@
 #include "relics/bases/group_item.h"
 #include "relics/bases/switched_item.h"
 #include "relics/catalogue/relic_tools.h"
+#include "relics/catalogue/run_tally.h"
 #include "relics/inventory.h"
 #include "relics/item.h"
 #include "relics/relic_registry.h"
@@ -250,10 +250,7 @@ public:
     static constexpr std::string_view staticID = "DamageUpWithMapReveal";
     static constexpr float dmgMultiplier = 0.0004f;
 
-    DamageUpWithMapReveal() : PlayerItem(staticID) {
-        RunData::runResetEventHandlers.Remove(&DamageUpWithMapReveal::OnRunReset);
-        RunData::runResetEventHandlers.Add(&DamageUpWithMapReveal::OnRunReset);
-    }
+    DamageUpWithMapReveal() : PlayerItem(staticID) {}
     std::string ExtraInfo() override { return PercentToStr(damageMod, "+"); }
 
     // Whole percents of the floor uncovered, halves to the even one.
@@ -263,15 +260,7 @@ public:
     }
 
 private:
-    static std::map<int, float>& idDamageDict() {
-        static std::map<int, float> dict;
-        return dict;
-    }
-    static void OnRunReset() { idDamageDict().clear(); }
-    float BankDamageValue() const {
-        const auto entry = idDamageDict().find(parentID);
-        return entry == idDamageDict().end() ? 0 : entry->second;
-    }
+    float BankDamageValue() const { return bankedByPlayer.Of(parentID); }
 
     void SetModStatus(bool status) override {
         itemHeld = status;
@@ -284,7 +273,7 @@ private:
     void UpdateMod() { damageMod->modValue = BankDamageValue() + CurrentDamageValue(); }
     void OnLevelLoad(const std::string&, const std::string&) {
         UpdateMod();
-        idDamageDict()[parentID] = BankDamageValue() + CurrentDamageValue();
+        bankedByPlayer[parentID] = BankDamageValue() + CurrentDamageValue();
     }
     void OnReveal(bool) {
         if (waitCompleted && parentEntity) StartRoutine(DelayedUpdate());
@@ -302,6 +291,7 @@ private:
     int parentID = -1;
     bool itemHeld = false, waitCompleted = true;
     Stopwatch waitStopwatch{2};
+    RunTally<DamageUpWithMapReveal> bankedByPlayer;
 };
 
 REGISTER_RELIC(DamageUpWithMapReveal);
