@@ -1,9 +1,5 @@
 #pragma once
 
-class Collider;
-class SceneObject;
-struct Vec2;
-
 // What the kinds of attack objects and area effects do alike.
 
 #include "core/combat/effect_kinds.h"
@@ -13,10 +9,13 @@ struct Vec2;
 
 class AudioClip;
 class AudioSource;
+class Collider;
 class Entity;
 class ParticleEffect;
 class ParticleSystem;
 struct ParticleSystemOverride;
+class SceneObject;
+struct Vec2;
 
 // -- Repeated hits. Poll one of these once a physics step with an interval timer. Each returns what the timer said, and
 // leaves the hit box off when it is done.

@@ -1,11 +1,5 @@
 #pragma once
 
-class Boss;
-class Entity;
-class FSM;
-class Routine;
-class SceneObject;
-
 // The Air boss's seven skills. The air rail, the gale blast and the tornado dash are in rail_skills.cpp; the twister
 // slide, the vortex, the pressure wave and the wind arrow ball in wind_skills.cpp.
 
@@ -21,9 +15,14 @@ class SceneObject;
 
 class AirBossVortex;
 class AudioSource;
+class Boss;
+class Entity;
+class FSM;
 class GaleBlast;
 class ParticleEffect;
 class PressureWave;
+class Routine;
+class SceneObject;
 class Tornado;
 class Twister;
 class WindArcherChargedArrow;

@@ -1,10 +1,5 @@
 #pragma once
 
-class Boss;
-class Entity;
-class FSM;
-class SceneObject;
-
 // The Earth boss's seven skills. Those that carry him or his rocks at a player are in strike_skills.cpp, those that
 // raise the ground in ground_skills.cpp.
 
@@ -16,12 +11,16 @@ class SceneObject;
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 
+class Boss;
 class Boulder;
 class EarthClap;
 class EarthDrill;
+class Entity;
+class FSM;
 class KnockbackWall;
 class PillarWave;
 class PoisonBomb;
+class SceneObject;
 
 // A leap onto a player that erupts where he lands; as his ultimate, a higher leap into the arena's middle that sends
 // out a star of spike waves.

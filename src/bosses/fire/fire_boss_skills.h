@@ -1,9 +1,5 @@
 #pragma once
 
-class Boss;
-class Entity;
-class FSM;
-
 // The Fire boss's seven skills. Those that carry her at a player are in rush_skills.cpp, the rest in ranged_skills.cpp.
 
 #include "bosses/boss_skill.h"
@@ -16,6 +12,9 @@ class FSM;
 #include "engine/base/vector.h"
 #include "engine/scene/routine.h"
 
+class Boss;
+class Entity;
+class FSM;
 class FireBurst;
 class Fireball;
 

@@ -1,9 +1,5 @@
 #pragma once
 
-class Boss;
-class FSM;
-class SceneObject;
-
 // The Ice boss's seven skills. The water barrage, the ice lance, the water bomb and the blizzard are in
 // ranged_skills.cpp; the ice sword, the aqua beam and the ice dash in close_skills.cpp.
 
@@ -17,11 +13,14 @@ class SceneObject;
 #include "engine/base/vector.h"
 
 class AquaBeam;
+class Boss;
 class CastingCircle;
+class FSM;
 class IceLance;
 class IceSword;
 class IceWaveBase;
 class ParticleEffect;
+class SceneObject;
 class WaterBarrage;
 class WaterBomb;
 class WaterBounceProjectile;

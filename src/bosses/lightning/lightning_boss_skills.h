@@ -1,7 +1,5 @@
 #pragma once
 
-class ShockBurstOrb;
-
 // The Lightning boss's seven skills. The tele-strike, the shock net and the sky javelin are in strike_skills.cpp; the
 // thunder drum, the shrink box, the shock blender and the chain spin in drum_skills.cpp.
 
@@ -22,6 +20,7 @@ class LightningChain;
 class MetalOrb;
 class OrbMetalFamiliar;
 class ShockBox;
+class ShockBurstOrb;
 class ThunderJavelin;
 class ThunderWave;
 

@@ -1,13 +1,5 @@
 #pragma once
 
-class Entity;
-class Health;
-class Inventory;
-class NumVarStatMod;
-struct Vec2;
-template <class T>
-class Shared;
-
 // What several families of relics share.
 
 #include "core/timers/stopwatch.h"
@@ -16,6 +8,14 @@ class Shared;
 #include "game/game_screens.h"
 #include "relics/item.h"
 #include "services/start/loading_screen.h"
+
+class Entity;
+class Health;
+class Inventory;
+class NumVarStatMod;
+struct Vec2;
+template <class T>
+class Shared;
 
 // "+ 20 % | - 20 %"
 std::string GainAndLossInfo(const NumVarStatMod& gain, const NumVarStatMod& loss);
