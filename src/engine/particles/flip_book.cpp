@@ -43,19 +43,28 @@ bool DrawnAsTheyAre(const ParticleSystem& s) {
 
 // What the device paints on a row's page: each particle of each frame, where it stands on the frame's spot.
 struct FlipBook::Page {
+    // Kept for as long as the page, some fifty thousand of them for a Fire floor's blasts: their sprites by number.
     struct Laid {
-        const Sprite* sprite;
         Vec2 pivot;  // In the page's pixels, from its bottom left.
+        uint16_t sprite;
         bool mirrored;
     };
+    std::vector<const Sprite*> sprites;
     std::vector<Laid> laid;
+
+    void Lay(const Sprite* sprite, Vec2 pivot, bool mirrored) {
+        auto found = std::ranges::find(sprites, sprite);
+        if (found == sprites.end()) found = sprites.insert(found, sprite);
+        laid.push_back({pivot, static_cast<uint16_t>(found - sprites.begin()), mirrored});
+    }
 
     static void Paint(const void* source, DrawList& list) {
         const auto& page = *static_cast<const Page*>(source);
         const Material& unlit = Material::Unlit();
         for (const Laid& each : page.laid) {
             const float across = each.mirrored ? -pixelsPerUnit : pixelsPerUnit;
-            list.AddSprite(*each.sprite, {each.pivot, {across, 0.0f}, {0.0f, pixelsPerUnit}}, Color::White, unlit);
+            list.AddSprite(*page.sprites[each.sprite], {each.pivot, {across, 0.0f}, {0.0f, pixelsPerUnit}},
+                           Color::White, unlit);
         }
     }
 };
@@ -184,7 +193,7 @@ std::unique_ptr<FlipBook> FlipBook::Make(std::span<const Burst> bursts, int rows
                 const Rect& area = each.sprite->Bounds();
                 const Vec2 corner{static_cast<float>(each.x), static_cast<float>(each.y)};
                 const Vec2 pivot = corner - Vec2(each.mirrored ? -area.x : area.x, area.y) * pixelsPerUnit;
-                page->laid.push_back({each.sprite, began + pivot, each.mirrored});
+                page->Lay(each.sprite, began + pivot, each.mirrored);
             }
             // Hung on where the burst began: from the region's top left, it lies left of it and below its top.
             const Rect region{static_cast<float>(spotX), static_cast<float>(spotY), static_cast<float>(frameWidth),
@@ -195,6 +204,7 @@ std::unique_ptr<FlipBook> FlipBook::Make(std::span<const Burst> bursts, int rows
             sprite->SetHasPalettePixels(false);
             row.push_back(sprite.get());
         }
+        page->laid.shrink_to_fit();
         book->pageQuads.push_back(std::move(page));
     }
     for (size_t b = 0; b < own.size(); ++b) bursts[b].system->rng = own[b];
