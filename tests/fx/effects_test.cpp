@@ -1,4 +1,5 @@
 #include <set>
+#include <tuple>
 
 #include "attacks/projectiles/fire/fireballs.h"
 #include "attacks/projectiles/projectile.h"
@@ -772,6 +773,21 @@ TEST_F(Effects, ABlastPlaysTheFramesOfItsKindAtTheArtsPixelSize) {
     EXPECT_NE(frames->sprite.rows.at(static_cast<size_t>(values.row[1])).front()->PixelSize(),
               shown.front()->PixelSize());
     EXPECT_FLOAT_EQ(values.size[1], 1.0f);
+}
+
+// The blasts that a Fire floor's foes throw, the flame rogue's dash's the largest, are drawn ahead with the floor
+// within the pages' budget: each plays as frames, and throws none of its flames and embers itself.
+TEST_F(Effects, EveryBlastOfAFireFloorsFoesPlaysFramesDrawnAhead) {
+    FireExplosion::SpawnExplosion({0, 0}, 0.5f, 0.5f, 10, 5);
+    FireExplosion::DrawAhead();
+    for (const auto& [scale, size, primary, secondary] :
+         {std::tuple{2.0f, 1.0f, 40, 50}, {1.0f, 1.0f, 15, 25}, {1.0f, 1.0f, 40, 40}, {0.25f, 0.5f, 6, 8}}) {
+        FireExplosion::SpawnExplosion({3, 0}, scale, size, primary, secondary);
+        const Ref<FireExplosion> blast = FireExplosion::currentExplosion;
+        ASSERT_TRUE(blast);
+        for (const char* part : {"Fireball", "FirePrimaryBlast", "FireSecondaryBlast"})
+            EXPECT_EQ(blast->Find<ParticleSystem>(part)->ParticleCount(), 0) << part << " at scale " << scale;
+    }
 }
 
 // What a player's cast or shot sets off gives way over a boss, and the same pooled blast handed to a foe does not; a

@@ -54,10 +54,11 @@ using BlastKind = std::tuple<float, float, int, int>;
 // The kinds that the foes of a Fire floor throw, drawn as the first of them wakes, while the floor is peopled behind
 // the loading screen, so that no frame of play draws them: the flame mage's ignition orb as it sets off and its fire
 // arc as it hits and as it goes, the fire shuriken's, the thrown fireball's (the flame lancer's), the fire minion's
-// (the flame summoner's), the flame knight's and the flame archer's flask's. Any other is drawn at its first blast.
+// (the flame summoner's), the flame knight's, the flame archer's flask's and the flame rogue's dash's. Any other is
+// drawn at its first blast.
 constexpr BlastKind drawnAhead[] = {{1.0f, 1.0f, 15, 25}, {0.5f, 0.5f, 4, 4},   {0.5f, 0.5f, 8, 8},
                                     {0.5f, 0.5f, 15, 15}, {1.0f, 1.0f, 40, 40}, {0.25f, 0.5f, 6, 8},
-                                    {0.5f, 0.5f, 10, 5},  {1.0f, 1.0f, 15, 15}};
+                                    {0.5f, 0.5f, 10, 5},  {1.0f, 1.0f, 15, 15}, {2.0f, 1.0f, 40, 50}};
 
 // The numbers that a kind's frames are drawn from: the same whichever blast of the pool draws them, and whenever.
 uint64_t SeedOf(const BlastKind& kind) {
@@ -158,10 +159,10 @@ const FireExplosion::Frames* FireExplosion::FramesOf(float particleSizeModifier,
                                                      int secondaryEmitCount) {
     // Blasts of a kind look alike but for these rows, each drawn from the kind's own numbers, and their flips.
     constexpr int rows = 3;
-    // The pages' pixels that the kinds may take in all, some 14 MB on the device: a crowd's usual blasts take a few
-    // hundred thousand each, those drawn ahead 3.1 million, and a kind that would take more than is left blasts by its
-    // particles, as before.
-    constexpr size_t mostPixels = 3'500'000;
+    // The pages' pixels that the kinds may take in all, some 4 MB on the device at half a byte a pixel: a crowd's
+    // usual blasts take a few hundred thousand each, those drawn ahead 6.4 million (the flame rogue's 3.3), and a kind
+    // that would take more than is left blasts by its particles, as before.
+    constexpr size_t mostPixels = 8'000'000;
     static size_t pixels = 0;
     static std::map<BlastKind, Frames> kinds;
     const BlastKind kind{EmitterScaleOf(Object()), particleSizeModifier, primaryEmitCount, secondaryEmitCount};
