@@ -198,7 +198,7 @@ TEST_F(RunHistoryScreen, TheAchievementsShowWhatIsEarnedAndGoRoundTheGrid) {
     ASSERT_TRUE(panel->Object().IsActiveSelf());
     EXPECT_EQ(panel->Find<Text>("AchievementName")->GetText(), AchievementUI::lockedName);
     EXPECT_EQ(panel->Find<Text>("Date")->GetText(), "");
-    EXPECT_FALSE(panel->Find<Text>("Description ")->GetText().empty());
+    EXPECT_FALSE(panel->Find<Text>("Description")->GetText().empty());
     EXPECT_TRUE(panel->Find("Panel/CompleteTutorial/Locked")->IsActiveSelf());
 
     const auto press = [](ControlType control) {

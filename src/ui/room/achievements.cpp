@@ -38,7 +38,7 @@ void AchievementUI::Awake() {
         achievementButtons[i] = Find<Button>(Format("Panel/{}", buttonNames[i]));
     }
     achievementName = Find<Text>("AchievementName");
-    description = Find<Text>("Description ");
+    description = Find<Text>("Description");
     date = Find<Text>("Date");
     chooseAchievement = Find<Image>("ChooseAchievement");
     chooseCursor = Find("Panel/ChooseCursor");
