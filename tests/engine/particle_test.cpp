@@ -442,23 +442,29 @@ TEST(Particles, OfOneColourTheirVerticesTakeTheColourTimesTheTintFaded) {
 
 // A system's particles, tinted and faded by their age, some of them beyond the view: each quad drawn takes its own
 // particle's colour times its tint, its opacity times its fade, in their order, whether they turn or stand upright, are
-// of colours of their own or of one.
+// of colours of their own or of one, and whether or not one among them has no size.
 TEST(Particles, ThoseInViewTakeTheirOwnTintsAndFadesInTheirOrder) {
     MakeObjectWith<Camera>();
-    const char* const cases[] = {
-        R"("rotation": [10, 350], "randomFlip": true, "color": ["ff0000", "0000ff"],
-           "tint": ["ffffff", "00ff00", "ff00ff"], "fade": [1, 0.2])",
-        R"("color": ["ff000080", "0000ffff"], "fade": [1, 0.2])", R"("color": "ff8040c0", "fade": [1, 0.2])",
-        R"("randomFlip": true, "tint": ["ffffff", "00ff00"], "fade": [1, 0, 1])"};
-    for (const char* const fields : cases) {
+    const struct {
+        const char* fields;
+        bool oneUnsized;  // The fourth, in view, is given a size of 0, and is not drawn.
+    } cases[] = {{R"("rotation": [10, 350], "randomFlip": true, "color": ["ff0000", "0000ff"],
+                    "tint": ["ffffff", "00ff00", "ff00ff"], "fade": [1, 0.2])",
+                  false},
+                 {R"("color": ["ff000080", "0000ffff"], "fade": [1, 0.2])", false},
+                 {R"("color": "ff8040c0", "fade": [1, 0.2])", false},
+                 {R"("color": "ff8040c0", "fade": [1, 0.2])", true},
+                 {R"("randomFlip": true, "tint": ["ffffff", "00ff00"], "fade": [1, 0, 1])", false}};
+    for (const auto& [fields, oneUnsized] : cases) {
         const auto effect =
             MakeEffect(Format(R"("sprite": "Effects/Particles/Ember", "speed": 0, "lifetime": [1, 4], {})", fields));
-        effect->Emit(24);
+        effect->Emit(23);
         RunFrames(40);
         RenderFrame frame;
         frame.Build();
         const Rect view = frame.Passes().at(0).view;
         const ParticleValues values = effect->Particles().Values();
+        if (oneUnsized) values.size[3] = 0;
         std::vector<std::array<uint16_t, 4>> expected;
         for (size_t i = 0; i < effect->Particles().Size(); ++i) {
             const bool beyond = i % 3 == 1 || i % 7 == 2;
@@ -467,7 +473,7 @@ TEST(Particles, ThoseInViewTakeTheirOwnTintsAndFadesInTheirOrder) {
             const float progress = effect->Particles().Progress(i);
             Color shade = values.color[i] * effect->tint.At(progress);
             shade.a *= effect->fade.At(progress);
-            if (!beyond && shade.a > 0) expected.push_back(DrawList::FixedColor(shade));
+            if (!beyond && shade.a > 0 && values.size[i] > 0) expected.push_back(DrawList::FixedColor(shade));
         }
         frame.Build();
         std::vector<std::array<uint16_t, 4>> drawn;

@@ -346,8 +346,11 @@ void ParticleSystem::DrawInto(DrawList& list, UprightRun& run) {
     static std::vector<uint32_t> seenList;
     static std::vector<float> progressList, fadeList;
     static std::vector<Color> tintList;
+    // Each one's shade in the vertices' form, where all are of one colour and only their fades tell them apart.
+    static std::vector<uint64_t> shadeList;
     const bool aligned = align, tintChanges = !tint.IsConstant(), fadeChanges = !fade.IsConstant();
-    if (fadeList.size() < count) seenList.resize(count + 4), progressList.resize(count), fadeList.resize(count);
+    if (fadeList.size() < count)
+        seenList.resize(count + 4), progressList.resize(count), fadeList.resize(count), shadeList.resize(count);
     if (tintChanges && tintList.size() < count) tintList.resize(count);
     // Found once: as the values are written, the compiler cannot tell that the lists stay put.
     uint32_t* const seen = seenList.data();
@@ -483,6 +486,57 @@ void ParticleSystem::DrawInto(DrawList& list, UprightRun& run) {
                 std::array<uint16_t, 4> fixed = DrawList::FixedColor(color);
                 fixed[3] = 0;
                 steadyChannels = std::bit_cast<uint64_t>(fixed);
+                // A trail's or a fire's particles of one colour that fade: each one's shade is worked out down the
+                // fades, seen or not, several at a time, as FixedColor works out a channel; where none is dropped
+                // (none of no size, none faded out), those seen only copy their values, each where it was seen.
+                uint64_t* const shadeOf = shadeList.data();
+                const float* const scaleOf = scales;
+                const float* const fadeOf = fades;
+                const float alpha = steadyShade[3];
+                const auto shadeOfOne = [&](size_t i) {
+                    const float opacity = alpha * fadeOf[i];
+                    const float scaled = opacity * DrawList::colorOne;
+                    const auto fixedOpacity =
+                        static_cast<uint16_t>(static_cast<int32_t>(std::min(std::max(0.0f, scaled) + 0.5f, 65535.0f)));
+                    shadeOf[i] = steadyChannels | uint64_t{fixedOpacity} << 48;
+                    return (scaleOf[i] <= 0.0f) | (opacity <= 0.0f);
+                };
+                // Four at a time, as each alone: the shade's high half is the opacity's form above the blue channel's.
+                const auto low = static_cast<int32_t>(static_cast<uint32_t>(steadyChannels));
+                const auto high = static_cast<int32_t>(static_cast<uint32_t>(steadyChannels >> 32));
+                IntLanes dropped{};
+                size_t i = 0;
+                for (; i + 4 <= count; i += 4) {
+                    const Lanes opacity = alpha * LanesAt(&fadeOf[i]);
+                    const Lanes scaled = opacity * DrawList::colorOne;
+                    const Lanes above = std::bit_cast<Lanes>((Lanes{} < scaled) & std::bit_cast<IntLanes>(scaled));
+                    const Lanes rounded = above + 0.5f;
+                    const IntLanes capped = 65535.0f < rounded;
+                    const Lanes clamped = std::bit_cast<Lanes>((capped & std::bit_cast<IntLanes>(Lanes{} + 65535.0f)) |
+                                                               (~capped & std::bit_cast<IntLanes>(rounded)));
+                    const IntLanes fixedOpacity = __builtin_convertvector(clamped, IntLanes) & 0xffff;
+                    const IntLanes highs = (fixedOpacity << 16) | high;
+                    const IntLanes lows = IntLanes{} + low;
+                    const IntLanes first = __builtin_shufflevector(lows, highs, 0, 4, 1, 5);
+                    const IntLanes second = __builtin_shufflevector(lows, highs, 2, 6, 3, 7);
+                    std::memcpy(&shadeOf[i], &first, sizeof(first));
+                    std::memcpy(&shadeOf[i + 2], &second, sizeof(second));
+                    dropped |= (LanesAt(&scaleOf[i]) <= 0.0f) | (opacity <= 0.0f);
+                }
+                bool anyDropped = (dropped[0] | dropped[1] | dropped[2] | dropped[3]) != 0;
+                for (; i < count; ++i) anyDropped |= shadeOfOne(i);
+                if (!anyDropped) {
+                    for (size_t k = 0; k < seenCount; ++k) {
+                        const uint32_t i = decltype(everyOne)::value ? static_cast<uint32_t>(k) : seen[k];
+                        runSprites[k] = frames[i];
+                        runOrigins[k] = positions[i];
+                        runScales[k] = scaleOf[i];
+                        runFlips[k] = mirrored[i];
+                        std::memcpy(&fixedShades[k], &shadeOf[i], sizeof(shadeOf[i]));
+                    }
+                    drawnCount = seenCount;
+                    return;
+                }
             }
             for (size_t k = 0; k < seenCount; ++k) {
                 const uint32_t i = decltype(everyOne)::value ? static_cast<uint32_t>(k) : seen[k];
