@@ -624,45 +624,47 @@ void GlDevice::PaintPicture(const Texture& picture) {
     // Turned upside down, so that its first row is its top.
     PaintSection(section, {framebuffer, whole, {0, height, width, -height}}, whole);
     // Read back, the picture is painted on this thread: only in a quiet frame.
-    std::vector<uint32_t> painted;
-    if (picture.painter.fewColours && takingAhead) {
-        painted.resize(static_cast<size_t>(picture.Width()) * static_cast<size_t>(picture.Height()));
-        glReadPixels(0, 0, picture.Width(), picture.Height(), GL_RGBA, GL_UNSIGNED_BYTE, painted.data());
-    }
+    const bool numbered = picture.painter.fewColours && takingAhead && KeepColourNumbers(picture);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &framebuffer);
-    if (painted.empty()) return;
-    KeepColourNumbers(picture, painted);
-    painted = {};
     // The copy of four bytes a pixel is freed in the middle of the heap, which would keep its pages.
-    HeapPages::GiveBackFreed();
+    if (numbered) HeapPages::GiveBackFreed();
 }
 
 // A page of a blast's frames holds the few colours of its sprites: half a byte a pixel keeps it where four bytes did.
-void GlDevice::KeepColourNumbers(const Texture& picture, std::span<const uint32_t> painted) {
+bool GlDevice::KeepColourNumbers(const Texture& picture) {
     constexpr size_t mostColours = 16;
+    // Read a strip of rows at a time, which takes no copy of the whole.
+    constexpr size_t stripRows = 32;
     // No side a power of two, which would have the driver build the program again for it.
     const auto unlikeAPowerOfTwo = [](size_t side) { return std::has_single_bit(side) ? side + 1 : side; };
-    const auto width = static_cast<size_t>(picture.Width());
+    const auto width = static_cast<size_t>(picture.Width()), height = static_cast<size_t>(picture.Height());
     const size_t pairsWide = unlikeAPowerOfTwo((width + 1) / 2);
-    const size_t rows = unlikeAPowerOfTwo(static_cast<size_t>(picture.Height()));
+    const size_t rows = unlikeAPowerOfTwo(height);
     std::vector<uint32_t> colours;
     std::vector<uint8_t> pairs(pairsWide * rows);
+    std::vector<uint32_t> strip(width * std::min(stripRows, height));
     uint32_t last = 0;
     uint8_t lastNumber = 0;
-    for (size_t i = 0; i < painted.size(); ++i) {
-        if (painted[i] != last || i == 0) {
-            last = painted[i];
-            const auto found = std::ranges::find(colours, last);
-            if (found == colours.end() && colours.size() == mostColours) return;
-            lastNumber = static_cast<uint8_t>(found - colours.begin());
-            if (found == colours.end()) colours.push_back(last);
+    for (size_t top = 0; top < height; top += stripRows) {
+        const size_t stripHeight = std::min(stripRows, height - top);
+        glReadPixels(0, static_cast<GLint>(top), picture.Width(), static_cast<GLsizei>(stripHeight), GL_RGBA,
+                     GL_UNSIGNED_BYTE, strip.data());
+        for (size_t i = 0; i < width * stripHeight; ++i) {
+            if (strip[i] != last || (top == 0 && i == 0)) {
+                last = strip[i];
+                const auto found = std::ranges::find(colours, last);
+                if (found == colours.end() && colours.size() == mostColours) return false;
+                lastNumber = static_cast<uint8_t>(found - colours.begin());
+                if (found == colours.end()) colours.push_back(last);
+            }
+            // The left of each two in the byte's low half.
+            const size_t row = top + i / width, column = i % width;
+            pairs[row * pairsWide + column / 2] |= static_cast<uint8_t>(lastNumber << (4 * (column % 2)));
         }
-        // The left of each two in the byte's low half.
-        const size_t row = i / width, column = i % width;
-        pairs[row * pairsWide + column / 2] |= static_cast<uint8_t>(lastNumber << (4 * (column % 2)));
     }
     colours.resize(mostColours);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     Texture::DeviceCopy& copy = picture.deviceCopy;
     glActiveTexture(GL_TEXTURE0 + paletteUnit);
     glGenTextures(1, &copy.colours);
@@ -674,6 +676,7 @@ void GlDevice::KeepColourNumbers(const Texture& picture, std::span<const uint32_
     glBindTexture(GL_TEXTURE_2D, copy.name);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, static_cast<GLsizei>(pairsWide), static_cast<GLsizei>(rows), 0, GL_RED,
                  GL_UNSIGNED_BYTE, pairs.data());
+    return true;
 }
 
 void GlDevice::Select(const Surface& surface) {

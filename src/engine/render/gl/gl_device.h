@@ -141,8 +141,9 @@ private:
     static void Select(const Surface& surface);
     void Cover() const;
 
-    // Keeps a painted picture as the number of each pixel's colour, where it holds few: `painted` is what it shows.
-    void KeepColourNumbers(const Texture& picture, std::span<const uint32_t> painted);
+    // Keeps a painted picture as the number of each pixel's colour, where it holds few, reading it back from the
+    // framebuffer that it is bound to; false where it holds more.
+    bool KeepColourNumbers(const Texture& picture);
 
     static constexpr size_t warmUpSteps = 16;
 
