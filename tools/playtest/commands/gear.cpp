@@ -24,6 +24,24 @@
 #include "ui/spellbook/spell_book_touch.h"
 #include "ui/spellbook/spell_book_ui.h"
 
+namespace {
+
+// The screen of that kind that these commands open, made the first time (and, unless told otherwise, given a frame to
+// settle) and kept through scene loads, with the player paused to use it, as the character that opens it pauses them.
+template <class Screen>
+Screen& ScreenPausing(Player& player, bool settles = true) {
+    static Ref<Screen> screen;
+    if (!screen) {
+        screen = Instantiate<Screen>(Screen::Template());
+        screen->Object().SurviveLoads();
+        if (settles) Script::RunFrames(1);
+    }
+    player.fsm->ChangeState("Paused");
+    return *screen;
+}
+
+}  // namespace
+
 // reserve ID; the id "" empties it.
 PLAYTEST_COMMAND("reserve") {
     Player& player = Script::LocalPlayer();
@@ -51,69 +69,35 @@ PLAYTEST_COMMAND("spellbook") {
     Player* chosen = words.AtEnd() ? &Script::LocalPlayer() : Roster::ActivePlayer(words.Int());
     if (!chosen) throw ScriptFailure("there is no such player");
     Player& player = *chosen;
-    static Ref<SpellBookUI> book;
-    if (!book) {
-        book = Instantiate<SpellBookUI>(SpellBookUI::Template());
-        book->Object().SurviveLoads();
-    }
-    player.fsm->ChangeState("Paused");
-    book->Activate(&player, player.Position());
+    ScreenPausing<SpellBookUI>(player, false).Activate(&player, player.Position());
     Script::RunFrames(1);
 }
 
 // Opens the loadouts for the local player where it stands.
 PLAYTEST_COMMAND("loadouts") {
     Player& player = Script::LocalPlayer();
-    static Ref<LoadoutUI> menu;
-    if (!menu) {
-        menu = Instantiate<LoadoutUI>(LoadoutUI::Template());
-        menu->Object().SurviveLoads();
-        Script::RunFrames(1);
-    }
-    player.fsm->ChangeState("Paused");
-    menu->Activate(&player, player.Position());
+    ScreenPausing<LoadoutUI>(player).Activate(&player, player.Position());
     Script::RunFrames(1);
 }
 
 // Opens the touch spell book for the local player where it stands.
 PLAYTEST_COMMAND("touchbook") {
     Player& player = Script::LocalPlayer();
-    static Ref<SpellBookTouchUI> book;
-    if (!book) {
-        book = Instantiate<SpellBookTouchUI>(SpellBookTouchUI::Template());
-        book->Object().SurviveLoads();
-        Script::RunFrames(1);
-    }
-    player.fsm->ChangeState("Paused");
-    book->Activate(&player, player.Position());
+    ScreenPausing<SpellBookTouchUI>(player).Activate(&player, player.Position());
     Script::RunFrames(1);
 }
 
 // Opens the touch relic chest for the local player.
 PLAYTEST_COMMAND("touchchest") {
     Player& player = Script::LocalPlayer();
-    static Ref<RelicChestTouchUI> chest;
-    if (!chest) {
-        chest = Instantiate<RelicChestTouchUI>(RelicChestTouchUI::Template());
-        chest->Object().SurviveLoads();
-        Script::RunFrames(1);
-    }
-    player.fsm->ChangeState("Paused");
-    chest->Activate(&player, player.Position().x, player.Position().y);
+    ScreenPausing<RelicChestTouchUI>(player).Activate(&player, player.Position().x, player.Position().y);
     Script::RunFrames(1);
 }
 
 // Opens the touch wardrobe for the local player.
 PLAYTEST_COMMAND("touchwardrobe") {
     Player& player = Script::LocalPlayer();
-    static Ref<WardrobeTouchUI> wardrobe;
-    if (!wardrobe) {
-        wardrobe = Instantiate<WardrobeTouchUI>(WardrobeTouchUI::Template());
-        wardrobe->Object().SurviveLoads();
-        Script::RunFrames(1);
-    }
-    player.fsm->ChangeState("Paused");
-    wardrobe->Activate(&player, player.Position());
+    ScreenPausing<WardrobeTouchUI>(player).Activate(&player, player.Position());
     Script::RunFrames(1);
 }
 
