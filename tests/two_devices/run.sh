@@ -6,6 +6,7 @@
 #   run.sh PLAYTEST SCRIPTS_DIR [OUT_DIR] [apart]
 # SIZE=WxH gives all three devices a screen of that size (playtest's own by default), SEED=N another seed than 7, and
 # GUEST_SEED=N the guest a seed of its own.
+# A side that fails stops the others, which would wait for its next word until their time limit ran out.
 set -u
 playtest=$(realpath "$1")
 scripts=$(realpath "$2")
@@ -20,7 +21,7 @@ fi
 ip link set lo up
 cd "$out"
 # The scripts tell one another of their steps by files here (playtest's `tell` and `heard`).
-rm -f ./*.told
+rm -f ./*.told ./*.ended
 
 # A longer run outside CI (tools/lossy_link/run.sh) gives the devices more time and other options, and the guest a
 # namespace that it has joined to this one itself.
@@ -28,7 +29,11 @@ limit=${QUORVANE_TIME_LIMIT:-600}
 flags="${QUORVANE_PLAYTEST_FLAGS:-}${SIZE:+ --size $SIZE}"
 # Both devices start from one seed, unless the guest is given its own: the host tells it what both share.
 seedOf() { if [ "$1" = join_room ]; then echo "${GUEST_SEED:-${SEED:-7}}"; else echo "${SEED:-7}"; fi; }
-play() { timeout "$limit" "$playtest" $flags --seed $(seedOf $1) "$scripts/$1.play" > "$1.out" 2> "$1.log"; }
+# Each side leaves its exit status in SIDE.ended.
+play() {
+    ${2:-} timeout "$limit" "$playtest" $flags --seed $(seedOf $1) "$scripts/$1.play" > "$1.out" 2> "$1.log"
+    echo $? > "$1.ended"
+}
 guestSide=${QUORVANE_GUEST_SIDE:-}
 if [ "$apart" = apart ] && [ -z "$guestSide" ]; then
     unshare --net sleep 900 &
@@ -42,17 +47,36 @@ if [ "$apart" = apart ] && [ -z "$guestSide" ]; then
         ip route add default dev qguest' || exit 1
     guestSide="nsenter -t $apartment -n"
 fi
-play open_room & host=$!
-intruder=
-[ -f "$scripts/intruder.play" ] && { play intruder & intruder=$!; }
-if [ -n "$guestSide" ]; then
-    $guestSide timeout "$limit" "$playtest" $flags --seed $(seedOf join_room) "$scripts/join_room.play" > join_room.out 2> join_room.log
-else
-    play join_room
-fi
-guest=$?
-wait $host; host=$?
-[ -z "$intruder" ] || { wait $intruder; intruder=$?; }
+sides=open_room
+[ -f "$scripts/intruder.play" ] && sides="$sides intruder"
+sides="$sides join_room"
+players=
+for side in $sides; do
+    if [ $side = join_room ]; then play $side "$guestSide" & else play $side & fi
+    players="$players $!"
+done
+# Until every side has ended, or one has failed.
+ended() { [ -s "$1.ended" ]; }
+failed() { ended $1 && [ "$(cat "$1.ended")" != 0 ]; }
+while :; do
+    stop= running=
+    for side in $sides; do
+        failed $side && stop=$side
+        ended $side || running=1
+    done
+    [ -z "$running" ] && break
+    if [ -n "$stop" ]; then
+        echo "$stop failed: the others are stopped"
+        for each in $players; do pkill -TERM -P $each 2> /dev/null; done
+        break
+    fi
+    sleep 0.2
+done
+# shellcheck disable=SC2086
+wait $players
+statusOf() { if ended $1; then cat "$1.ended"; else echo 1; fi; }
+host=$(statusOf open_room) guest=$(statusOf join_room) intruder=
+case $sides in *intruder) intruder=$(statusOf intruder) ;; esac
 
 status=0
 for side in open_room join_room ${intruder:+intruder}; do
