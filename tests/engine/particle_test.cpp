@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstring>
@@ -23,6 +24,7 @@
 #include "engine/particles/particle_values.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/live_list.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
@@ -1041,4 +1043,117 @@ TEST(Particles, AFlipBookDrawnFromASeedLeavesTheSystemsOwnNumbers) {
         }
     }
     EXPECT_EQ(books[0], books[1]);
+}
+
+// A warm-up drawn ahead paints in each frame what its particles draw after as many steps: each sprite's frame by its
+// age, where it stands from where the emitter stood, mirrored as it is, and in its own colour as it fades. A system
+// that shows them otherwise than upright, unscaled and unlit is not drawn ahead.
+TEST(Particles, AWarmUpDrawnAheadPaintsEachStepOfItsParticlesInTheirShades) {
+    MakeObjectWith<Camera>();
+    constexpr const char* fields = R"("sprite": "Effects/Particles/Mote", "autoPlay": false, "radius": 0.5,
+        "speed": [0.5, 2], "velocityY": 1, "lifetime": [0.2, 0.4], "color": ["ff000080", "4080ffc0"],
+        "randomFlip": true)";
+    const auto drawn = MakeEffect(fields), played = MakeEffect(fields);
+    for (const auto& effect : {drawn, played}) effect->Object().SetPosition({0.25f, 0.125f});
+    played->SetSeed(5);
+    played->Emit(6);
+    ParticleList warmedUp;
+    warmedUp.Append(played->Particles());
+    const FlipBook::Start starts[] = {{&warmedUp, played->Position()}, {&warmedUp, played->Position()}};
+    const auto book = FlipBook::MakeOf(*drawn, starts);
+    ASSERT_TRUE(book);
+    EXPECT_EQ(drawn->ParticleCount(), 0);
+    ASSERT_EQ(book->Sheet().rows.size(), 2u);
+    const std::vector<const Sprite*>& frames = book->Sheet().rows[0];
+    // Both rows on one page, whose quads are painted frame by frame, each frame's particles in their order.
+    const Texture& page = frames.at(0)->GetTexture();
+    EXPECT_EQ(&book->Sheet().rows[1].at(0)->GetTexture(), &page);
+    DrawList painting;
+    painting.BeginSection({0, 0, page.Size().x, page.Size().y}, 1);
+    book->Paint(0, painting);
+    painting.EndSection();
+    const std::vector<DrawList::Vertex> painted = painting.Corners();
+
+    const auto byTexel = [](std::vector<DrawList::Vertex> corners) {
+        std::ranges::sort(corners, {}, [](const DrawList::Vertex& v) { return std::pair(v.texel.x, v.texel.y); });
+        return corners;
+    };
+    size_t step = 0, quad = 0;
+    std::set<std::array<uint16_t, 4>> shades;
+    for (; played->ParticleCount() > 0; ++step, RunFrames(1)) {
+        ASSERT_LT(step, frames.size());
+        RenderFrame frame;
+        frame.Build();
+        const auto batches = frame.List().Batches(frame.Passes().at(0).world);
+        const Sprite& each = *frames[step];
+        const Vec2 began = Vec2(each.Region().x, page.Size().y - each.Region().Max().y) - each.Bounds().Min() * 16.0f;
+        for (const DrawList::Batch& batch : batches) {
+            for (uint32_t q = 0; q < batch.quadCount; ++q, ++quad) {
+                ASSERT_LT(4 * quad + 4, painted.size() + 1) << step;
+                const auto world = frame.List().Corners(batch.firstQuad + q);
+                const auto shown = byTexel({world.begin(), world.end()});
+                const auto made = byTexel({painted.begin() + 4 * quad, painted.begin() + 4 * quad + 4});
+                for (size_t corner = 0; corner < 4; ++corner) {
+                    EXPECT_EQ(made[corner].texel, shown[corner].texel) << step;
+                    EXPECT_EQ(made[corner].color, shown[corner].color) << step;
+                    EXPECT_NEAR_VEC2((made[corner].position - began) / 16.0f,
+                                     shown[corner].position - played->Position(), 0.001f);
+                }
+                shades.insert(shown[0].color);
+            }
+        }
+    }
+    EXPECT_EQ(step, frames.size());
+    EXPECT_EQ(4 * quad, painted.size() / 2) << "the second row, painted on the same page, is the first's twin";
+    EXPECT_GT(shades.size(), 6u) << "each in its colour, fading";
+
+    for (const char* otherwise : {R"("spin": [0, 90])", R"("lit": true)", R"("size": 2)"}) {
+        const auto effect =
+            MakeEffect(Format(R"("sprite": "Effects/Particles/Mote", "autoPlay": false, {})", otherwise));
+        effect->Emit(3);
+        ParticleList each;
+        each.Append(effect->Particles());
+        effect->Clear();
+        const FlipBook::Start start[] = {{&each, effect->Position()}};
+        EXPECT_FALSE(FlipBook::MakeOf(*effect, start)) << otherwise;
+    }
+}
+
+// A crowd's pooled loops of a kind, once its warm-ups are all made, each play the one they take as a particle of frames
+// drawn ahead from it, where the loop stands; a loop that spins its particles keeps them.
+TEST(Particles, ACrowdsPooledLoopsPlayTheirWarmUpsAsFramesWhereTheyStand) {
+    MakeObjectWith<Camera>();
+    for (const auto& [fields, drawnAhead] :
+         {std::pair(R"("sprite": "Effects/Particles/Mote", "rate": 20, "lifetime": [0.5, 1], "speed": [0.2, 1],
+                       "color": ["ff0000c0", "0000ffc0"], "prewarm": true, "pooled": true)",
+                    true),
+          std::pair(R"("sprite": "Effects/Particles/Mote", "rate": 20, "lifetime": [0.5, 1], "speed": [0.2, 1],
+                       "spin": [0, 90], "prewarm": true, "pooled": true)",
+                    false)}) {
+        SCOPED_TRACE(fields);
+        std::vector<Ref<ParticleSystem>> systems;
+        std::set<std::pair<float, float>> stands;
+        // The first make the warm-ups and the pool; those after take the warm-ups.
+        for (const int wave : {0, 1}) {
+            for (int i = 0; i < 60; ++i) {
+                systems.push_back(MakeEffect(fields));
+                const Vec2 at(static_cast<float>(i % 9) * 0.5f + static_cast<float>(wave) * 0.125f,
+                              static_cast<float>(i % 7) * 0.25f);
+                systems.back()->Object().SetPosition(at);
+                if (wave == 1) stands.insert({at.x, at.y});
+            }
+            RunFrames(1);
+        }
+        size_t played = 0;
+        for (const ParticleSystem* system : LiveList<ParticleSystem>::AllLive()) {
+            if (system->sprite.rows.size() != 8 || !system->sprite.rows[0][0]->GetTexture().Painted()) continue;
+            const ParticleValues values = system->Particles().Values();
+            for (size_t i = 0; i < system->Particles().Size(); ++i, ++played)
+                EXPECT_TRUE(stands.contains({values.position[i].x, values.position[i].y})) << i;
+        }
+        EXPECT_EQ(played > 0, drawnAhead);
+        EXPECT_LT(played, systems.size());
+        for (const auto& system : systems) system->Object().SetActive(false);
+        RunFrames(60);
+    }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,21 +26,52 @@ constexpr float pixelsPerUnit = Sprite::defaultPixelsPerUnit;
 // Pages no wider than this, each frame of a row after the last on a shelf as high as the tallest on it.
 constexpr int pageWidth = 1024;
 
-// Whether a system's particles can be drawn ahead: what placing and drawing make of them follows from their frame,
-// place and mirroring alone, and they are shaded as the picture is painted.
+// Whether what placing and drawing make of a system's particles follows from their frame, place, mirroring and shade
+// alone: upright, unscaled and unlit, blended as any picture is.
+bool PlacedAsTheyAre(const ParticleSystem& s) {
+    const Material& material = s.GetMaterial();
+    const bool plain = !material.lit && !material.additive && !material.masked && material.flashAmount == 0.0f;
+    return !s.sprite.rows.empty() && s.grow.IsConstant() && s.grow.At(0.0f) == 1.0f && plain && !s.align &&
+           s.stretch == 0.0f && s.rotation.IsConstant() && s.rotation.max == 0.0f && s.spin.IsConstant() &&
+           s.spin.max == 0.0f && s.hop.IsConstant() && s.hop.max == 0.0f && s.space == SimulationSpace::World &&
+           !s.onDeath;
+}
+
+// Whether a system's bursts can be drawn ahead: of one white shade that never fades, and holding no particle.
 bool DrawnAsTheyAre(const ParticleSystem& s) {
     const bool white = s.tint.IsConstant() && s.tint.At(0.0f) == Color::White && s.color.IsConstant() &&
                        s.color.At(0.0f) == Color::White;
-    const Material& material = s.GetMaterial();
-    const bool plain = !material.lit && !material.additive && !material.masked && material.flashAmount == 0.0f;
-    return !s.sprite.rows.empty() && s.rowBySize && s.grow.IsConstant() && s.grow.At(0.0f) == 1.0f &&
-           s.fade.IsConstant() && s.fade.At(0.0f) >= 1.0f && white && plain && !s.align && s.stretch == 0.0f &&
-           s.rotation.IsConstant() && s.rotation.max == 0.0f && s.spin.IsConstant() && s.spin.max == 0.0f &&
-           s.hop.IsConstant() && s.hop.max == 0.0f && s.space == SimulationSpace::World && !s.pooled && !s.onDeath &&
+    return PlacedAsTheyAre(s) && s.rowBySize && s.fade.IsConstant() && s.fade.At(0.0f) >= 1.0f && white && !s.pooled &&
            s.ParticleCount() == 0 && !s.IsEmitting();
 }
 
+// Whether none of the sprites that a system shows takes palette colours.
+bool NoPaletteColours(const ParticleSystem& s) {
+    for (const auto& row : s.sprite.rows) {
+        for (const Sprite* frame : row) {
+            if (!frame || frame->HasPalettePixels()) return false;
+        }
+    }
+    return true;
+}
+
+int madeBooks = 0;
+
+// One particle as a frame shows it: its sprite, the pixel of its quad's first corner from where the burst began (its
+// right edge where it is mirrored), whether it is mirrored, and its shade, as drawing works it out.
+struct Shown {
+    const Sprite* sprite;
+    int x, y;
+    bool mirrored;
+    Color shade;
+};
+
 }  // namespace
+
+struct FlipBook::Frame {
+    std::vector<Shown> shown;
+    int left = 0, bottom = 0, right = 0, top = 0;  // The pixels that they cover, from where the burst began.
+};
 
 // What the device paints on a row's page: each particle of each frame, where it stands on the frame's spot.
 struct FlipBook::Page {
@@ -51,10 +83,16 @@ struct FlipBook::Page {
     };
     std::vector<const Sprite*> sprites;
     std::vector<Laid> laid;
+    // The shade of each laid, where they are not all white, as a warm-up's are.
+    std::vector<Color> shades;
 
-    void Lay(const Sprite* sprite, Vec2 pivot, bool mirrored) {
+    void Lay(const Sprite* sprite, Vec2 pivot, bool mirrored, Color shade) {
         auto found = std::ranges::find(sprites, sprite);
         if (found == sprites.end()) found = sprites.insert(found, sprite);
+        if (!shades.empty() || shade != Color::White) {
+            shades.resize(laid.size(), Color::White);
+            shades.push_back(shade);
+        }
         laid.push_back({pivot, static_cast<uint16_t>(found - sprites.begin()), mirrored});
     }
 
@@ -64,7 +102,7 @@ struct FlipBook::Page {
         for (const Laid& each : page.laid) {
             const float across = each.mirrored ? -pixelsPerUnit : pixelsPerUnit;
             list.AddSprite(*page.sprites[each.sprite], {each.pivot, {across, 0.0f}, {0.0f, pixelsPerUnit}},
-                           Color::White, unlit);
+                           page.shades.empty() ? Color::White : page.shades[&each - page.laid.data()], unlit);
         }
     }
 };
@@ -72,7 +110,7 @@ struct FlipBook::Page {
 FlipBook::FlipBook() = default;
 FlipBook::~FlipBook() = default;
 
-void FlipBook::Paint(size_t row, DrawList& list) const { Page::Paint(pageQuads[row].get(), list); }
+void FlipBook::Paint(size_t row, DrawList& list) const { Page::Paint(pageQuads[pageOfRow[row]].get(), list); }
 
 size_t FlipBook::PixelCount() const {
     size_t count = 0;
@@ -84,14 +122,111 @@ void FlipBook::ExpectDrawing() const {
     for (const auto& page : pages) page->ExpectDrawing();
 }
 
-std::unique_ptr<FlipBook> FlipBook::Make(std::span<const Burst> bursts, int rows, std::optional<uint64_t> seed) {
-    for (const Burst& burst : bursts) {
-        if (!burst.system || !DrawnAsTheyAre(*burst.system)) return nullptr;
-        for (const auto& row : burst.system->sprite.rows) {
-            for (const Sprite* frame : row) {
-                if (!frame || frame->HasPalettePixels()) return nullptr;
+// Each step's particles of the systems as placing puts them and drawing shades them, in the order in which they are
+// drawn, until none lives, each stepped a frame's length at a time by `step`. Where `unscaled`, empty if one would be
+// shown scaled.
+std::vector<FlipBook::Frame> FlipBook::Record(std::span<ParticleSystem* const> systems, std::span<const Vec2> origins,
+                                              bool unscaled, const std::function<void()>& step) {
+    std::vector<Frame> frames;
+    std::vector<float> fades;
+    while (true) {
+        Frame frame;
+        for (size_t b = 0; b < systems.size(); ++b) {
+            ParticleSystem& system = *systems[b];
+            const size_t count = system.particles.Size();
+            if (count == 0) continue;
+            system.placed.inFrame = 0;
+            system.Place();
+            const ParticleSystem::Placed places = system.placed.Values();
+            const ParticleValues values = system.particles.Values();
+            fades.resize(count);
+            system.fade.AtEach({places.progress, count}, {fades.data(), count});
+            for (size_t i = 0; i < count; ++i) {
+                const Sprite* sprite = places.frame[i];
+                // Shaded as drawing shades it: its colour times the tint, and the opacity times the fade too.
+                Color shade = values.color[i] * system.tint.At(places.progress[i]);
+                shade.a = std::min(shade.a * fades[i], 1.0f);
+                if (!sprite || !(places.scale[i] > 0.0f) || !(shade.a > 0.0f)) continue;
+                if (unscaled && places.scale[i] != 1.0f) return {};
+                const Rect& area = sprite->Bounds();
+                const Vec2 at = (places.position[i] - origins[b]) * pixelsPerUnit;
+                const bool flip = values.mirrored[i] != 0;
+                const int x = Math::FloorToInt(at.x + (flip ? -area.x : area.x) * pixelsPerUnit + 0.5f);
+                const int y = Math::FloorToInt(at.y + area.y * pixelsPerUnit + 0.5f);
+                const int width = Math::ToInt(sprite->PixelSize().x), height = Math::ToInt(sprite->PixelSize().y);
+                const int left = flip ? x - width : x;
+                if (frame.shown.empty()) frame.left = left, frame.bottom = y, frame.right = left, frame.top = y;
+                frame.left = std::min(frame.left, left), frame.bottom = std::min(frame.bottom, y);
+                frame.right = std::max(frame.right, left + width), frame.top = std::max(frame.top, y + height);
+                frame.shown.push_back({sprite, x, y, flip, shade});
             }
         }
+        bool any = false;
+        for (const ParticleSystem* system : systems) any |= !system->particles.Empty();
+        if (!any) break;
+        frame.right = std::max(frame.right, frame.left + 1), frame.top = std::max(frame.top, frame.bottom + 1);
+        frames.push_back(std::move(frame));
+        step();
+    }
+    return frames;
+}
+
+void FlipBook::AddPage(std::span<const std::vector<Frame>> rows, int name, bool fewColours) {
+    // Shelves across the page, each as tall as its tallest frame, the rows' frames one after another from the top down.
+    std::vector<std::array<int, 2>> spots;
+    int x = 0, y = 0, shelf = 0, width = 1, height = 1;
+    for (const std::vector<Frame>& frames : rows) {
+        for (const Frame& frame : frames) {
+            const int frameWidth = frame.right - frame.left, frameHeight = frame.top - frame.bottom;
+            if (x > 0 && x + frameWidth > pageWidth) x = 0, y += shelf, shelf = 0;
+            spots.push_back({x, y});
+            x += frameWidth;
+            shelf = std::max(shelf, frameHeight);
+            width = std::max(width, x), height = std::max(height, y + shelf);
+        }
+    }
+    auto page = std::make_unique<Page>();
+    auto& picture = pages.emplace_back(
+        std::make_unique<Texture>(width, height, Texture::Painter{&Page::Paint, page.get(), fewColours}));
+    size_t spot = 0;
+    for (const std::vector<Frame>& frames : rows) {
+        const auto r = static_cast<int>(sheet.rows.size());
+        // A frame a step: the last shows while the burst's last particle lives, and the half step spare keeps each
+        // frame's share of the life clear of rounding.
+        lifetimes.push_back((static_cast<float>(frames.size()) - 0.5f) * Time::FrameLength);
+        pageOfRow.push_back(pageQuads.size());
+        std::vector<const Sprite*>& row = sheet.rows.emplace_back();
+        for (size_t f = 0; f < frames.size(); ++f) {
+            const Frame& frame = frames[f];
+            const auto [spotX, spotY] = spots[spot++];
+            const int frameWidth = frame.right - frame.left, frameHeight = frame.top - frame.bottom;
+            // Where the burst began, in the page's pixels from its bottom left.
+            const Vec2 began{static_cast<float>(spotX - frame.left),
+                             static_cast<float>(height - spotY - frameHeight - frame.bottom)};
+            for (const Shown& each : frame.shown) {
+                const Rect& area = each.sprite->Bounds();
+                const Vec2 corner{static_cast<float>(each.x), static_cast<float>(each.y)};
+                const Vec2 pivot = corner - Vec2(each.mirrored ? -area.x : area.x, area.y) * pixelsPerUnit;
+                page->Lay(each.sprite, began + pivot, each.mirrored, each.shade);
+            }
+            // Hung on where the burst began: from the region's top left, it lies left of it and below its top.
+            const Rect region{static_cast<float>(spotX), static_cast<float>(spotY), static_cast<float>(frameWidth),
+                              static_cast<float>(frameHeight)};
+            const Vec2 pivot{static_cast<float>(-frame.left), static_cast<float>(frame.top)};
+            auto& sprite = this->frames.emplace_back(
+                std::make_unique<Sprite>(fmt::format("FlipBook/{}/{}/{}", name, r, f), *picture, region, pivot));
+            sprite->SetHasPalettePixels(false);
+            row.push_back(sprite.get());
+        }
+    }
+    page->laid.shrink_to_fit();
+    page->shades.shrink_to_fit();
+    pageQuads.push_back(std::move(page));
+}
+
+std::unique_ptr<FlipBook> FlipBook::Make(std::span<const Burst> bursts, int rows, std::optional<uint64_t> seed) {
+    for (const Burst& burst : bursts) {
+        if (!burst.system || !DrawnAsTheyAre(*burst.system) || !NoPaletteColours(*burst.system)) return nullptr;
     }
     std::vector<Rng> own;
     if (seed) {
@@ -101,112 +236,51 @@ std::unique_ptr<FlipBook> FlipBook::Make(std::span<const Burst> bursts, int rows
         }
     }
     std::unique_ptr<FlipBook> book(new FlipBook);
-    static int made = 0;
-    const int name = made++;
+    const int name = madeBooks++;
     std::vector<uint8_t> living;
-
-    // One particle as a frame shows it: its sprite, the pixel of its quad's first corner from where the burst began
-    // (its right edge where it is mirrored), and whether it is mirrored.
-    struct Shown {
-        const Sprite* sprite;
-        int x, y;
-        bool mirrored;
-    };
-    struct Frame {
-        std::vector<Shown> shown;
-        int left = 0, bottom = 0, right = 0, top = 0;  // The pixels that they cover, from where the burst began.
-    };
+    std::vector<ParticleSystem*> systems;
+    for (const Burst& burst : bursts) systems.push_back(burst.system);
     for (int r = 0; r < rows; ++r) {
-        std::vector<Frame> frames;
         std::vector<Vec2> origins;
         for (const Burst& burst : bursts) {
             origins.push_back(burst.system->Position());
             burst.system->EmitTogether(burst.count, {});
         }
-        // Each step's particles as placing puts them, in the order in which they are drawn, until none lives.
-        while (true) {
-            Frame frame;
-            for (size_t b = 0; b < bursts.size(); ++b) {
-                ParticleSystem& system = *bursts[b].system;
-                const size_t count = system.particles.Size();
-                if (count == 0) continue;
-                system.placed.inFrame = 0;
-                system.Place();
-                const ParticleSystem::Placed places = system.placed.Values();
-                const uint8_t* const mirrored = system.particles.Values().mirrored;
-                for (size_t i = 0; i < count; ++i) {
-                    const Sprite* sprite = places.frame[i];
-                    if (!sprite || !(places.scale[i] > 0.0f)) continue;
-                    const Rect& area = sprite->Bounds();
-                    const Vec2 at = (places.position[i] - origins[b]) * pixelsPerUnit;
-                    const bool flip = mirrored[i] != 0;
-                    const int x = Math::FloorToInt(at.x + (flip ? -area.x : area.x) * pixelsPerUnit + 0.5f);
-                    const int y = Math::FloorToInt(at.y + area.y * pixelsPerUnit + 0.5f);
-                    const int width = Math::ToInt(sprite->PixelSize().x), height = Math::ToInt(sprite->PixelSize().y);
-                    const int left = flip ? x - width : x;
-                    if (frame.shown.empty()) frame.left = left, frame.bottom = y, frame.right = left, frame.top = y;
-                    frame.left = std::min(frame.left, left), frame.bottom = std::min(frame.bottom, y);
-                    frame.right = std::max(frame.right, left + width), frame.top = std::max(frame.top, y + height);
-                    frame.shown.push_back({sprite, x, y, flip});
-                }
+        const std::vector<Frame> frames = Record(systems, origins, false, [&] {
+            for (ParticleSystem* system : systems) {
+                if (system->particles.Empty()) continue;
+                if (living.size() < system->particles.Size() + 3) living.resize(system->particles.Size() + 3);
+                system->Simulate(Time::FrameLength, living);
             }
-            bool any = false;
-            for (const Burst& burst : bursts) any |= !burst.system->particles.Empty();
-            if (!any) break;
-            frame.right = std::max(frame.right, frame.left + 1), frame.top = std::max(frame.top, frame.bottom + 1);
-            frames.push_back(std::move(frame));
-            for (const Burst& burst : bursts) {
-                ParticleSystem& system = *burst.system;
-                if (system.particles.Empty()) continue;
-                if (living.size() < system.particles.Size() + 3) living.resize(system.particles.Size() + 3);
-                system.Simulate(Time::FrameLength, living);
-            }
-        }
+        });
         for (const Burst& burst : bursts) burst.system->Clear(ParticleSystem::Children::Skip);
-        // A frame a step: the last shows while the burst's last particle lives, and the half step spare keeps each
-        // frame's share of the life clear of rounding.
-        book->lifetimes.push_back((static_cast<float>(frames.size()) - 0.5f) * Time::FrameLength);
-
-        // Shelves across the page, each as tall as its tallest frame; rows from the top down.
-        std::vector<std::array<int, 2>> spots;
-        int x = 0, y = 0, shelf = 0, width = 1, height = 1;
-        for (const Frame& frame : frames) {
-            const int frameWidth = frame.right - frame.left, frameHeight = frame.top - frame.bottom;
-            if (x > 0 && x + frameWidth > pageWidth) x = 0, y += shelf, shelf = 0;
-            spots.push_back({x, y});
-            x += frameWidth;
-            shelf = std::max(shelf, frameHeight);
-            width = std::max(width, x), height = std::max(height, y + shelf);
-        }
-        auto page = std::make_unique<Page>();
-        auto& picture = book->pages.emplace_back(
-            std::make_unique<Texture>(width, height, Texture::Painter{&Page::Paint, page.get(), true}));
-        std::vector<const Sprite*>& row = book->sheet.rows.emplace_back();
-        for (size_t f = 0; f < frames.size(); ++f) {
-            const Frame& frame = frames[f];
-            const auto [spotX, spotY] = spots[f];
-            const int frameWidth = frame.right - frame.left, frameHeight = frame.top - frame.bottom;
-            // Where the burst began, in the page's pixels from its bottom left.
-            const Vec2 began{static_cast<float>(spotX - frame.left),
-                             static_cast<float>(height - spotY - frameHeight - frame.bottom)};
-            for (const Shown& each : frame.shown) {
-                const Rect& area = each.sprite->Bounds();
-                const Vec2 corner{static_cast<float>(each.x), static_cast<float>(each.y)};
-                const Vec2 pivot = corner - Vec2(each.mirrored ? -area.x : area.x, area.y) * pixelsPerUnit;
-                page->Lay(each.sprite, began + pivot, each.mirrored);
-            }
-            // Hung on where the burst began: from the region's top left, it lies left of it and below its top.
-            const Rect region{static_cast<float>(spotX), static_cast<float>(spotY), static_cast<float>(frameWidth),
-                              static_cast<float>(frameHeight)};
-            const Vec2 pivot{static_cast<float>(-frame.left), static_cast<float>(frame.top)};
-            auto& sprite = book->frames.emplace_back(
-                std::make_unique<Sprite>(fmt::format("FlipBook/{}/{}/{}", name, r, f), *picture, region, pivot));
-            sprite->SetHasPalettePixels(false);
-            row.push_back(sprite.get());
-        }
-        page->laid.shrink_to_fit();
-        book->pageQuads.push_back(std::move(page));
+        book->AddPage({&frames, 1}, name, true);
     }
     for (size_t b = 0; b < own.size(); ++b) bursts[b].system->rng = own[b];
+    return book;
+}
+
+std::unique_ptr<FlipBook> FlipBook::MakeOf(ParticleSystem& system, std::span<const Start> starts) {
+    if (!PlacedAsTheyAre(system) || !NoPaletteColours(system) || !system.particles.Empty() || starts.empty())
+        return nullptr;
+    std::unique_ptr<FlipBook> book(new FlipBook);
+    const int name = madeBooks++;
+    std::vector<uint8_t> living;
+    ParticleSystem* const systems[] = {&system};
+    std::vector<std::vector<Frame>> rows;
+    for (const Start& start : starts) {
+        system.particles.Append(*start.particles);
+        const Vec2 origins[] = {start.origin};
+        // Only their own motion: the system's emitter is left as it stands.
+        std::vector<Frame> frames = Record(systems, origins, true, [&] {
+            if (living.size() < system.particles.Size() + 3) living.resize(system.particles.Size() + 3);
+            if (system.Move(0, Time::FrameLength, living.data())) system.BuryTheDead(living);
+        });
+        system.particles.Clear();
+        if (frames.empty()) return nullptr;
+        rows.push_back(std::move(frames));
+    }
+    // All on one page, so that a crowd's many draw without a change of picture between them.
+    book->AddPage(rows, name, false);
     return book;
 }

@@ -2,14 +2,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <vector>
 
+#include "engine/base/vector.h"
 #include "engine/particles/particle_values.h"
 
 class DrawList;
+struct ParticleList;
 class ParticleSystem;
 class Sprite;
 class Texture;
@@ -22,7 +25,9 @@ class Texture;
 // pages hold no pixels of their own here.
 //
 // Only a burst of unlit sprites that are drawn as they are, unscaled, upright, of one white shade that never fades and
-// taking no palette colours, can be drawn so; Make gives null for any other.
+// taking no palette colours, can be drawn so; Make gives null for any other. A warm-up's particles may be of any
+// colour and fade (MakeOf): each is painted in its shade of each frame, and the device blends the page as it would
+// have blended them one over another.
 class FlipBook {
 public:
     struct Burst {
@@ -35,6 +40,16 @@ public:
     // systems draw from numbers of their own that it gives, the same wherever and whenever the book is made, and their
     // own numbers are left as they were.
     static std::unique_ptr<FlipBook> Make(std::span<const Burst> bursts, int rows, std::optional<uint64_t> seed = {});
+    // Particles as a system's warm-up left them, and where its emitter stood.
+    struct Start {
+        const ParticleList* particles;
+        Vec2 origin;
+    };
+    // A row for each start: its particles stepped by the system's own motion a frame's length at a time, its emitter
+    // left as it stands, and drawn as the system draws them, their colours and fades as they are in each frame. The
+    // system must hold no particle of its own, and holds none after. Null where they cannot be drawn ahead: a system
+    // that shows them otherwise than upright, unscaled and unlit, or sprites that take palette colours.
+    static std::unique_ptr<FlipBook> MakeOf(ParticleSystem& system, std::span<const Start> starts);
     ~FlipBook();
 
     // A row for each burst, a frame for each step from its birth, which hang on where the systems stood.
@@ -46,14 +61,21 @@ public:
     // Tells the graphics device that its pages are to be drawn, so that it paints them in quiet frames ahead.
     void ExpectDrawing() const;
     // Adds the quads that a row's page is painted with to a list whose units are the page's pixels, from its bottom
-    // left, as the device paints it.
+    // left, as the device paints it. A warm-up's rows share one page.
     void Paint(size_t row, DrawList& list) const;
 
 private:
     struct Page;
+    struct Frame;
     FlipBook();
+    static std::vector<Frame> Record(std::span<ParticleSystem* const> systems, std::span<const Vec2> origins,
+                                     bool unscaled, const std::function<void()>& step);
+    // A page of the frames of these rows, the next rows of the sheet; of few colours where its sprites are painted
+    // as they are, in white (Texture::Painter::fewColours).
+    void AddPage(std::span<const std::vector<Frame>> rows, int name, bool fewColours);
 
     std::vector<std::unique_ptr<Page>> pageQuads;
+    std::vector<size_t> pageOfRow;
     std::vector<std::unique_ptr<Texture>> pages;
     std::vector<std::unique_ptr<Sprite>> frames;
     ParticleSheet sheet;

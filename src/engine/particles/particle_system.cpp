@@ -104,8 +104,8 @@ void ParticleSystem::OnFieldsSet() {
 }
 
 namespace {
-// While a pool is made. It gives birth to none of its own, and takes no seed from the looks' stream: every other
-// system's seed is as it would have been without it.
+// While a pool, or a player of frames drawn ahead, is made. It gives birth to none of its own, and takes no seed from
+// the looks' stream: every other system's seed is as it would have been without it.
 bool makingPool = false;
 }  // namespace
 
@@ -323,6 +323,25 @@ void ParticleSystem::MakeAskedPools() {
         made.SetSortingOrder(like.SortingOrder());
         Pools().emplace_back(&made);
     }
+}
+
+ParticleSystem& ParticleSystem::MakeFramePlayer(const ParticleSystem& like, const ParticleSheet& frames) {
+    const Ref<SceneObject> object = SceneObject::Create("Particles");
+    object->SurviveLoads();
+    object->SetLayer(like.Object().GetLayer());
+    makingPool = true;
+    ParticleSystem& made = *object->Add<ParticleSystem>();
+    makingPool = false;
+    made.running = made.autoPlay = made.emission = false;
+    made.maxParticles = std::numeric_limits<int>::max();
+    made.sprite = frames;
+    made.fade = 1.0f;
+    made.speed = 0.0f;
+    made.space = SimulationSpace::World;
+    made.material = like.material;
+    made.SetSortingLayer(like.SortingLayer());
+    made.SetSortingOrder(like.SortingOrder());
+    return made;
 }
 
 void ParticleSystem::SimulateAll() {

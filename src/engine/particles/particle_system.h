@@ -373,6 +373,9 @@ private:
     // The pool for systems alike in what moves and shows their particles; null where none has been made yet.
     static ParticleSystem* PoolLike(const ParticleSystem& system);
     static void MakeAskedPools();
+    // A system in the world that shows rows of frames drawn ahead as `like` shows its particles, and gives birth to
+    // none of its own.
+    static ParticleSystem& MakeFramePlayer(const ParticleSystem& like, const ParticleSheet& frames);
     // Whether the two move, place and draw their particles alike, as every one of a pool's must.
     static bool MovesAndLooksAlike(const ParticleSystem& a, const ParticleSystem& b);
     // Takes note of those born into a pool that the last births made room for.

@@ -10,9 +10,12 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/base/color.h"
 #include "engine/base/random.h"
+#include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/particles/emitter_shape.h"
+#include "engine/particles/flip_book.h"
 #include "engine/particles/particle_system.h"
 #include "engine/particles/particle_values.h"
 #include "engine/scene/scene_object.h"
@@ -49,6 +52,20 @@ struct WarmUpKind {
     std::vector<std::unique_ptr<Made>> made;
     float time = 0.0f, owed = 0.0f;
     size_t draws = 0;
+    // Once all of its warm-ups are made, those taken by the systems of a pool play as one particle of frames drawn
+    // ahead from them, of a system that shows them as the pool does: a crowd's clouds each start with a dozen or so.
+    struct Drawn {
+        Ref<ParticleSystem> pool;
+        std::unique_ptr<FlipBook> book;  // None where they cannot be drawn ahead.
+        Ref<ParticleSystem> player;
+        ~Drawn() {
+            // Its particles show the book's frames, which go with it.
+            if (!player) return;
+            player->Clear(ParticleSystem::Children::Skip);
+            player->DestroyObject();
+        }
+    };
+    std::vector<std::unique_ptr<Drawn>> drawn;
 };
 
 // Of each kind, so many warm-ups: a crowd's systems side by side look apart.
@@ -104,6 +121,35 @@ void ParticleSystem::Prewarm() {
     Rng peek = rng;
     const size_t chosen = Rng::Mix(peek.Next()) % warmUpsOfAKind;
     const Vec3 origin = inWorld ? pose.matrix.origin : Vec3::Zero;
+    // The frames of its pool's systems' warm-ups of the kind, once all are made; drawn at the first that asks.
+    const auto DrawnAhead = [this](WarmUpKind& of) -> WarmUpKind::Drawn* {
+        ParticleSystem* const home = pooled ? PoolLike(*this) : nullptr;
+        if (!home || of.made.size() < warmUpsOfAKind) return nullptr;
+        std::erase_if(of.drawn, [](const std::unique_ptr<WarmUpKind::Drawn>& drawn) { return !drawn->pool; });
+        const auto found = std::ranges::find_if(
+            of.drawn, [home](const std::unique_ptr<WarmUpKind::Drawn>& drawn) { return drawn->pool.Get() == home; });
+        WarmUpKind::Drawn* drawn = found != of.drawn.end() ? found->get() : nullptr;
+        if (!drawn) {
+            drawn = of.drawn.emplace_back(std::make_unique<WarmUpKind::Drawn>()).get();
+            drawn->pool = home;
+            std::vector<FlipBook::Start> starts;
+            for (const auto& made : of.made) starts.push_back({&made->particles, {made->origin.x, made->origin.y}});
+            drawn->book = FlipBook::MakeOf(*this, starts);
+            // The pages' pixels that the warm-ups may take in all, some 8 MB on the device: a crowd's clouds take a
+            // few hundred thousand a kind, and a kind that would take more than is left keeps its particles.
+            constexpr size_t mostPixels = 2'000'000;
+            size_t pixels = 0;
+            for (const auto& each : Kinds()) {
+                for (const auto& other : each->drawn) pixels += other->book ? other->book->PixelCount() : 0;
+            }
+            if (drawn->book && pixels > mostPixels) drawn->book = nullptr;
+            if (drawn->book) drawn->book->ExpectDrawing();
+        }
+        if (!drawn->book) return nullptr;
+        if (!drawn->player || !drawn->player->IsActiveAndEnabled())
+            drawn->player = &MakeFramePlayer(*home, drawn->book->Sheet());
+        return drawn;
+    };
     if (chosen >= kind->made.size()) {
         const Rng before = rng;
         stepThrough();
@@ -119,7 +165,20 @@ void ParticleSystem::Prewarm() {
         return;
     }
     const WarmUpKind::Made& made = *kind->made[chosen];
-    particles.Append(made.particles);
+    if (WarmUpKind::Drawn* drawn = inWorld ? DrawnAhead(*kind) : nullptr) {
+        // One particle plays its frames, hung on where it stands as they were on where its warm-up stood.
+        Particle played;
+        played.lifetime = played.remainingLife = drawn->book->Lifetime(chosen);
+        played.color = Color::White;
+        played.position = origin;
+        played.row = static_cast<int>(chosen);
+        ParticleSystem& player = *drawn->player;
+        player.particles.Add(played);
+        player.IndexOnBirth();
+        player.Rouse();
+    } else {
+        particles.Append(made.particles);
+    }
     // Its numbers go on from where its own warm-up would have left them, and so does what it gives birth to.
     for (size_t draw = 0; draw < kind->draws; ++draw) rng.Next();
     if (inWorld) {
