@@ -134,6 +134,7 @@ private:
         unsigned name = 0;
         // Where the copy holds the numbers of its pixels' colours, the picture of those colours in a row; else 0.
         unsigned colours = 0;
+        bool coloursCounted = false;  // Whether they were counted, for a picture painted from few.
         int staleBegin = 0;
         int staleEnd = 0;
         // The device that made it: a copy of one that has gone is no more, and its name may be another's.

@@ -364,9 +364,9 @@ TEST_F(RenderedFrameTest, SpritesOfTwoPicturesInTurnLieInTheirOrderWhereverTheyM
 
 // A window closed and another opened, as a player's window after the one for pictures: the new device makes its own
 // copies of the textures that the last one drew, whose names were that one's.
-// A picture that the device paints from sprites of few colours ahead of its first draw, as a page of a blast's frames,
-// is kept as the number of each pixel's colour: it shows what the picture kept at four bytes a pixel shows, and one of
-// more colours than half a byte tells apart is kept so.
+// A picture that the device paints from sprites of few colours, as a page of a blast's frames, is kept as the number of
+// each pixel's colour, painted ahead of its first draw or read back after: it shows what the picture kept at four bytes
+// a pixel shows, and one of more colours than half a byte tells apart is kept so.
 TEST_F(RenderedFrameTest, APaintedPictureOfFewColoursShowsWhatItsWholeCopyShows) {
     struct Art {
         Texture pixels{32, 16};
@@ -398,27 +398,38 @@ TEST_F(RenderedFrameTest, APaintedPictureOfFewColoursShowsWhatItsWholeCopyShows)
         Shoot();
         const std::vector<uint8_t> empty(picture->Bytes().begin(), picture->Bytes().end());
         std::vector<std::vector<uint8_t>> shots;
-        for (const bool few : {false, true}) {
+        for (const auto& [few, ahead] : {std::pair{false, true}, {true, true}, {true, false}}) {
             Texture page(47, 24, Texture::Painter{&Art::Paint, &art, few});
             Sprite whole{"Page", page, {0, 0, 47, 24}, {23, 12}};
             whole.SetHasPalettePixels(false);
-            // Painted in a frame that takes no other picture, ahead of its first draw.
-            page.ExpectDrawing();
-            // After the pictures told before it, which may still be decoding.
-            for (int frame = 0; frame < 1000 && !page.HeldByDevice(); ++frame) {
-                GlWindow::Any().Present();
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            const auto quietFrames = [&](int most, bool untilNumbered) {
+                for (int frame = 0; frame < most && !(untilNumbered ? page.HeldAsColourNumbers() : page.HeldByDevice());
+                     ++frame) {
+                    GlWindow::Any().Present();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                }
+            };
+            // Painted in a frame that takes no other picture, ahead of its first draw, after the pictures told before
+            // it, which may still be decoding; or as it is first drawn, and read back in such a frame after.
+            if (ahead) {
+                page.ExpectDrawing();
+                quietFrames(1000, false);
+                ASSERT_TRUE(page.HeldByDevice());
             }
-            ASSERT_TRUE(page.HeldByDevice());
             shown->sprite = &whole;
             Shoot();
+            if (!ahead) {
+                quietFrames(colours < 16 ? 1000 : 20, true);
+                Shoot();
+            }
             shots.emplace_back(picture->Bytes().begin(), picture->Bytes().end());
-            EXPECT_EQ(page.HeldAsColourNumbers(), few && colours < 16) << colours;
+            EXPECT_EQ(page.HeldAsColourNumbers(), few && colours < 16) << colours << " " << ahead;
             shown->sprite = nullptr;
             RunFrames(1);
         }
         EXPECT_FALSE(std::ranges::equal(shots[0], empty)) << colours;
         EXPECT_TRUE(std::ranges::equal(shots[0], shots[1])) << colours;
+        EXPECT_TRUE(std::ranges::equal(shots[0], shots[2])) << colours;
     }
 }
 

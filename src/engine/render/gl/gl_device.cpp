@@ -625,6 +625,8 @@ void GlDevice::PaintPicture(const Texture& picture) {
     PaintSection(section, {framebuffer, whole, {0, height, width, -height}}, whole);
     // Read back, the picture is painted on this thread: only in a quiet frame.
     const bool numbered = picture.painter.fewColours && takingAhead && KeepColourNumbers(picture);
+    // Painted in play, it is read back in a quiet frame.
+    if (picture.painter.fewColours && !takingAhead) picture.ExpectDrawing();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &framebuffer);
     // The copy of four bytes a pixel is freed in the middle of the heap, which would keep its pages.
@@ -633,6 +635,7 @@ void GlDevice::PaintPicture(const Texture& picture) {
 
 // A page of a blast's frames holds the few colours of its sprites: half a byte a pixel keeps it where four bytes did.
 bool GlDevice::KeepColourNumbers(const Texture& picture) {
+    picture.deviceCopy.coloursCounted = true;
     constexpr size_t mostColours = 16;
     // Read a strip of rows at a time, which takes no copy of the whole.
     constexpr size_t stripRows = 32;

@@ -84,7 +84,19 @@ void GlDevice::BindTexture(int unit, const Texture& texture) {
 void GlDevice::TakeNextExpected() {
     bool allBeforeHeld = true;
     for (const Texture* texture : Texture::Expected()) {
-        if (texture->HeldByDevice()) continue;
+        if (texture->HeldByDevice()) {
+            // Painted in play, at four bytes a pixel: read back now, it may be kept as its colours' numbers.
+            if (!texture->painter.fewColours || texture->deviceCopy.coloursCounted) continue;
+            unsigned framebuffer = 0;
+            glGenFramebuffers(1, &framebuffer);
+            glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->deviceCopy.name, 0);
+            const bool numbered = KeepColourNumbers(*texture);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glDeleteFramebuffers(1, &framebuffer);
+            if (numbered) HeapPages::GiveBackFreed();
+            return;
+        }
         if ((!texture->Painted() || allBeforeHeld) && texture->PixelsAtHand()) {
             takingAhead = true;
             BindTexture(gl_device_parts::pictureUnit, *texture);
