@@ -15,7 +15,10 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/text.h"
+#include "core/language.h"
 #include "game/game_screens.h"
+#include "game/records/game_data.h"
+#include "game/text/language_picker.h"
 #include "player/player.h"
 #include "support/contrast.h"
 #include "support/engine_fixture.h"
@@ -118,6 +121,22 @@ TEST_F(Dialog, WordsThatOpenASentenceStartWithACapital) {
               "<color=#FFCC00>The left stick</color> walks. Tilt <color=#FFCC00>the left stick</color>! "
               "<color=#FFCC00>\u041B\u0435\u0432\u044B\u0439</color> ok?\n<color=#FFCC00>The left stick</color>: "
               "<color=#FFCC00>the left stick</color>, <color=#FFCC00>\u043B\u0435\u0432\u044B\u0439</color>.");
+}
+
+// A player who was never given a name is called by the chosen language's word for one, a name given stays as it is.
+TEST_F(Dialog, APlayerWithoutANameIsCalledSoInTheChosenLanguage) {
+    EnterScene();
+    Ref<Player> player = SpawnPlayer();
+    ASSERT_TRUE(player->playerData);
+    const auto shownName = [&] { return DialogManager::speakerDict.Find(player->skillCategory)->displayName; };
+    ChangeLanguages::SetLanguage(Language::German);
+    EXPECT_EQ(shownName(), "Laternenträger");
+    player->playerData->name = "Wren";
+    DialogManager::SetPlayerSpeaker(*player);
+    EXPECT_EQ(shownName(), "Wren");
+    player->playerData->name = PlayerData::unnamed;
+    ChangeLanguages::SetLanguage(Language::English);
+    EXPECT_EQ(shownName(), "Lamplighter");
 }
 
 TEST_F(Dialog, TheTypewriterNeverShowsHalfATag) {

@@ -34,7 +34,7 @@ bool CastsAreCounted() {
 }  // namespace
 
 void PlayerData::Reset() {
-    name = "Lamplighter";
+    name = unnamed;
     ResetSkills();
     outfitName = "default";
     designatedItemName = "default";

@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "core/element_type.h"
 #include "engine/base/named_enum.h"
@@ -17,6 +18,8 @@ class RecordMembers;
 // The build with which one player leaves home.
 struct PlayerData {
     static constexpr SavedClass savedClass{"PlayerData"};
+    // The name of a player who has never been given one; talks show it in the chosen language.
+    static constexpr std::string_view unnamed = "Lamplighter";  // as stored
 
     PlayerData() { Reset(); }
     void Reset();

@@ -194,7 +194,8 @@ const Sprite* DialogManager::PortraitSprite(std::string_view name) {
 }
 
 void DialogManager::SetPlayerSpeaker(const Player& player) {
-    const std::string name = player.playerData ? player.playerData->name : "";
+    std::string name = player.playerData ? player.playerData->name : "";
+    if (name == PlayerData::unnamed) name = TextManager::GetUIText("dialog-unnamedPlayer");
     speakerDict[player.skillCategory] = DialogSpeakerInfo(player.skillCategory, name, "#FFFFFF", {}, "Player", "", {},
                                                           "GrayPanelUnfilled", "", {}, player.outfitColorIndex);
 }
