@@ -20,8 +20,10 @@
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/screen.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
+#include "game/camera/view_clearance.h"
 #include "game/game_screens.h"
 #include "game/level_loading.h"
 #include "game/roster.h"
@@ -231,6 +233,42 @@ TEST_F(VersusArenaTest, NoNorthernDropFliesOverAPitInAnyRoom) {
                         << place.x << ", " << place.y << " and " << x << ", " << y;
                 }
             }
+        }
+    }
+}
+
+// Each duellist sees the other on a screen of any shape: side by side at their starts, and one above the other at the
+// returns north and south of the middle, clear of the panels at the top and the bar at the foot. On a square or tall
+// screen the view drew back by their distance alone, as on a wide one, and left both off the sides of a phone held
+// upright; one above the other, it left the one at the foot under the bar even on a wide screen.
+TEST_F(VersusArenaTest, BothDuellistsStandInViewAndClearOfTheInterfaceOnEveryShapeOfScreen) {
+    const Ref<PvpController> arena = EnterArena("DefaultRoom");
+    ASSERT_TRUE(arena);
+    WaitForRound(*arena);
+    for (const Ref<Player>& player : Roster::activePlayers) player->health->invulnerable = true;
+    struct Case {
+        int width, height;
+        Vec2 first, second;
+    };
+    for (const auto& [width, height, first, second] :
+         {Case{1280, 720, {-11, -1}, {11, -1}}, Case{1024, 768, {-11, -1}, {11, -1}},
+          Case{720, 1280, {-11, -1}, {11, -1}}, Case{1680, 720, {0, 9}, {0, -11}}, Case{1280, 720, {0, 9}, {0, -11}},
+          Case{1024, 768, {0, 9}, {0, -11}}}) {
+        SCOPED_TRACE(Format("{}x{}, from ({}, {}) to ({}, {})", width, height, first.x, first.y, second.x, second.y));
+        Screen::SetSize(width, height);
+        Roster::ActivePlayer(0)->SetPosition(first);
+        Roster::ActivePlayer(1)->SetPosition(second);
+        RunSeconds(2);
+        const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
+        const std::vector<Rect> boxes = ViewClearance::HudBoxes();
+        for (const Ref<Player>& player : Roster::activePlayers) {
+            const Rect body = Rect::FromCorners(Camera::Main()->WorldToScreen(player->Position() + ViewClearance::playerBody.Min()),
+                                                Camera::Main()->WorldToScreen(player->Position() + ViewClearance::playerBody.Max()));
+            EXPECT_TRUE(screen.Contains(body.Min()) && screen.Contains(body.Max()))
+                << player->playerID << " is off the screen at " << body.x << ", " << body.y;
+            for (const Rect& box : boxes)
+                EXPECT_FALSE(box.Overlaps(body)) << player->playerID << " stands under the interface at " << body.x
+                                                 << ", " << body.y;
         }
     }
 }

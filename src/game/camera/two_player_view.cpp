@@ -105,6 +105,17 @@ float EasedWidening(float widening, float wanted) {
     return wanted > widening ? std::min(wanted, std::max(eased, widening + dt * keepingUpRate)) : eased;
 }
 
+// The size of the view that holds two duellists `apart` on a screen of that aspect.
+float VersusSize(Vec2 apart, float aspect) {
+    // The view draws back as the duellists part, by their distance, and further where they part along an axis on which
+    // the screen is short, so that each stands within two thirds of the way from the view's middle to its edge: on a
+    // square or tall screen as on a wide one, and one above the other as side by side, which leaves room for the
+    // panels at the top and the bar at the foot.
+    constexpr float byDistance = 0.42f, byAxis = 0.75f;
+    return std::max({CameraController::originalCameraSize, apart.Length() * byDistance, std::abs(apart.y) * byAxis,
+                     aspect > 0 ? std::abs(apart.x) * byAxis / aspect : 0});
+}
+
 }  // namespace
 
 void CameraController::LockP1AndP2() {
@@ -118,11 +129,11 @@ void CameraController::LockP1AndP2() {
         }
         return;
     }
-    constexpr float versusZoom = 0.42f, teleportToOtherPlayerRange = 32;
+    constexpr float teleportToOtherPlayerRange = 32;
     constexpr float maxHorizontalDistBetweenPlayers = 25, maxVerticalDistBetweenPlayers = 15;
     Vec2 playerDiff = first->Position() - second->Position();
     if (Roster::pvp || Contains(Scenes::Active(), "PvP")) {
-        Get<Camera>()->size = std::max(playerDiff.Length() * versusZoom, originalCameraSize);
+        camera->size = VersusSize(playerDiff, camera->Aspect());
         return;
     }
     if (!Roster::coopOn) return;
