@@ -4,6 +4,7 @@
 #include <map>
 #include <numbers>
 #include <set>
+#include <tuple>
 #include <utility>
 
 #include "allies/minions/basic_minion.h"
@@ -1543,21 +1544,31 @@ TEST_F(PeerTest, AGuestSeesTheBombsThatTheHostsRollsStick) {
 }
 
 // The guest hears of a drop's point in whole units only, and chose a free spot of its own near it, so a relic that
-// flew came down up to one and a half units from the host's. Here the host's own message comes back to it as to a
-// guest.
+// flew came down up to one and a half units from the host's. And where something stood on the host's spot on the
+// guest's floor alone for the moment, as a gate that the guest's clock had yet to open, a coin came down a unit or
+// more away. Here the host's own message comes back to it as to a guest.
 TEST_F(PeerTest, ADropThatFliesComesDownWhereTheHostsDoes) {
     Time::SetScale(0);  // So that neither flies before the two are held side by side.
-    for (const Vec2 point : {Vec2(3.7f, 2.6f), Vec2(-6.4f, -3.3f), Vec2(18.6f, 10.7f), Vec2(-0.5f, 0.5f)}) {
-        const Ref<PickupItem> hosts =
-            ItemSpawner::Instance()->SpawnItem(PickupPool::ItemDrop, point, {.otherValue = "DamageUp"});
+    for (const auto& [point, kind, blockedOnTheGuest] :
+         {std::tuple(Vec2(3.7f, 2.6f), PickupPool::ItemDrop, false), {Vec2(-6.4f, -3.3f), PickupPool::ItemDrop, false},
+          {Vec2(18.6f, 10.7f), PickupPool::ItemDrop, false}, {Vec2(-0.5f, 0.5f), PickupPool::ItemDrop, false},
+          {Vec2(3.7f, 2.6f), PickupPool::Gold, true}, {Vec2(-6.4f, -3.3f), PickupPool::ItemDrop, true}}) {
+        const Ref<PickupItem> hosts = ItemSpawner::Instance()->SpawnItem(
+            kind, point, {.otherValue = kind == PickupPool::Gold ? "Bronze" : "DamageUp"});
         ASSERT_TRUE(hosts);
+        Ref<CircleCollider> obstacle;
+        if (blockedOnTheGuest) {
+            obstacle = MakeObjectWith<CircleCollider>(hosts->targetVector);
+            obstacle->Object().SetLayer("Obstacle");
+        }
         BattleServerManager::State = NETWORKSTATE::CLIENT;
         RunFrames(1);
         BattleServerManager::State = NETWORKSTATE::HOST;
-        const Ref<ItemDrop> guests = [&] {
-            for (const Ref<ItemDrop>& drop : Scenes::FindComponents<ItemDrop>())
+        if (obstacle) obstacle->Object().Destroy();
+        const Ref<PickupItem> guests = [&] {
+            for (const Ref<PickupItem>& drop : Scenes::FindComponents<PickupItem>())
                 if (drop != hosts && drop->netSpawnId == hosts->netSpawnId) return drop;
-            return Ref<ItemDrop>();
+            return Ref<PickupItem>();
         }();
         ASSERT_TRUE(guests) << point.x << ", " << point.y;
         EXPECT_EQ(guests->finishedMoving, hosts->finishedMoving) << point.x << ", " << point.y;

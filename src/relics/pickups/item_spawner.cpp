@@ -223,11 +223,14 @@ Ref<PickupItem> ItemSpawner::Launch(const ItemInfo& info, Vec2 origin, bool from
     pickup->finishedMoving = true;
     pickup->landingSpot = origin;
     if (options.randomizeSpawnLocation) {
-        const Vec2 spot =
-            GetRandomSpawnLocation(origin, options.randomRange, options.useMinDist, {info.tempXval, info.tempYval});
-        // The host's spot is free and clear of the teleporters, and the guest must not choose another.
+        // The host's spot was free and clear of the teleporters on the host, and the guest takes it as it is: what
+        // stands there on the guest's floor for the moment, as a gate that its own clock has yet to open or a wall
+        // that the host's word has yet to break, would send it elsewhere.
         const bool followsHost = BattleServerManager::IsClient() && (fromHost || !IsMoney(info.poolType));
-        pickup->targetVector = followsHost ? Entity::GetAvailableNearbyLocation(spot, nullptr) : RestingSpotNear(spot);
+        pickup->targetVector =
+            followsHost ? origin + Vec2(info.tempXval, info.tempYval)
+                        : RestingSpotNear(GetRandomSpawnLocation(origin, options.randomRange, options.useMinDist,
+                                                                 {info.tempXval, info.tempYval}));
         if (pickup->targetVector != Vec2::Zero) {
             pickup->landingSpot = pickup->targetVector;
             pickup->SetInitDistance();
