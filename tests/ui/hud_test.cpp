@@ -93,6 +93,44 @@ TEST_F(Hud, FollowsThePlayersHealthAndCooldowns) {
     EXPECT_EQ(slots[3].currentState, Ready);
 }
 
+// On a screen narrower than 4:3, as a phone held upright, the on-screen stick and buttons stand at its foot as they do
+// on a 4:3 screen as wide, whole and apart: sized and placed by the screen's height, they grew across its width, the
+// stick under the first button and the buttons off its side.
+TEST_F(Hud, OnAnUprightScreenTheTouchControlsStandAsOnA4By3OneAsWide) {
+    SpawnPlayer();
+    InputFeed::Touch(0, Screen::Size() * Vec2(0.5f, 0.6f));
+    RunFrames(1);
+    InputFeed::Lift(0);
+    const auto controlsOn = [](int width, int height) {
+        Screen::SetSize(width, height);
+        RunFrames(2);
+        return ClearOfHud::OnScreenControls();
+    };
+    for (const auto& [width, height] : {std::pair(720, 1280), std::pair(1080, 2400)}) {
+        SCOPED_TRACE(Format("{}x{}", width, height));
+        const std::vector<ClearOfHud::Disc> wide = controlsOn(width, width * 3 / 4);
+        const std::vector<ClearOfHud::Disc> upright = controlsOn(width, height);
+        ASSERT_EQ(upright.size(), wide.size());
+        // The stick and the buttons of the slots that hold an arcana; the others wait far off the screen, and the
+        // button to talk stands on the first.
+        size_t shown = 0;
+        for (size_t i = 0; i < upright.size(); ++i) {
+            const ClearOfHud::Disc& disc = upright[i];
+            EXPECT_NEAR(disc.radius, wide[i].radius, 0.5f) << i;
+            EXPECT_NEAR(Distance(disc.center, wide[i].center), 0, 0.5f) << i;
+            if (disc.center.x > 2 * width) continue;
+            ++shown;
+            EXPECT_GE(disc.center.x - disc.radius, 0) << i;
+            EXPECT_LE(disc.center.x + disc.radius, width) << i;
+            for (size_t j = 0; j < i; ++j) {
+                const float apart = Distance(disc.center, upright[j].center);
+                if (apart > 0) EXPECT_GE(apart, disc.radius + upright[j].radius) << i << " on " << j;
+            }
+        }
+        EXPECT_GE(shown, 5u);
+    }
+}
+
 TEST_F(Hud, EnemySkullsGoOutFromTheLastAsTheFloorIsCleared) {
     EnterScene();
     const std::vector<Ref<EnemyCounterBar>> counters = Scenes::FindComponents<EnemyCounterBar>(Inactive::Include);

@@ -36,6 +36,13 @@ struct TouchControl::Output {
 
 void TouchManager::Bind(Fields& f) { f("camera", camera); }
 
+void TouchManager::Update() {
+    if (!camera) return;
+    if (shownSize <= 0) shownSize = camera->size;
+    const float aspect = camera->Aspect();
+    camera->size = aspect > 0 && aspect < narrowestAspect ? shownSize * narrowestAspect / aspect : shownSize;
+}
+
 void TouchSprite::Bind(Fields& f) {
     f("renderer", renderer)("size", size)("zoom", zoom)("idleColor", idleColor)("busyColor", busyColor);
     f("idleSprite", idleSprite)("busySprite", busySprite);
@@ -76,10 +83,14 @@ Rect TouchControl::View() const {
     return manager && manager->camera ? manager->camera->View() : Rect::FromCorners(Vec2::Zero, Screen::Size());
 }
 
+float TouchControl::WorldPerUnit(const Rect& view) {
+    return std::min(view.height, view.width / TouchManager::narrowestAspect) / 100;
+}
+
 Vec2 TouchControl::RestPosition() const {
     // The view is found once: it is asked of the manager's camera, above.
     const Rect view = View();
-    return view.Min() + view.Size() * anchor + offset * (view.height / 100);
+    return view.Min() + view.Size() * anchor + offset * WorldPerUnit(view);
 }
 
 Vec2 TouchControl::OffsetAt(Vec2 world) const { return offset + (world - RestPosition()) / WorldPerUnit(); }

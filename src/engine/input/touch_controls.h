@@ -19,12 +19,21 @@ class Sprite;
 class SpriteRenderer;
 
 // Holds the on-screen controls, which are its descendants, and names the camera that shows them. With a camera of size
-// 50, a world unit is one of the controls' units: a hundredth of the screen's height.
+// 50, a world unit is one of the controls' units: a hundredth of the screen's height, or on a screen narrower than 4:3,
+// as a phone held upright, of the height of a 4:3 screen as wide, for which it draws its camera back. So the controls
+// keep to the foot of a tall screen, laid out as on a wider one, rather than growing with its height across its width.
 class TouchManager : public Component {
 public:
     void Bind(Fields& f) override;
+    void Update() override;
+
+    // The narrowest screen, width over height, on which the controls' unit is a hundredth of the screen's height.
+    static constexpr float narrowestAspect = 4.0f / 3;
 
     Ref<Camera> camera;
+
+private:
+    float shownSize = 0;  // The camera's size as given, on a screen no narrower than that.
 };
 
 // One picture of an on-screen control. It sets the scale and colour of its renderer's object every frame.
@@ -51,7 +60,7 @@ public:
     void OnDisable() override;
     void LateUpdate() override;
 
-    // From the anchor, in hundredths of the screen's height.
+    // From the anchor, in the controls' units.
     Vec2 Offset() const { return offset; }
     void SetOffset(Vec2 value);
     // The offset that would put the control at a point of its camera's world.
@@ -76,7 +85,9 @@ protected:
     virtual void SetVisible(bool visible) = 0;
 
     Rect View() const;
-    float WorldPerUnit() const { return View().height / 100; }
+    // One of the controls' units in the camera's world.
+    static float WorldPerUnit(const Rect& view);
+    float WorldPerUnit() const { return WorldPerUnit(View()); }
     Vec2 RestPosition() const;
 
 private:
