@@ -224,57 +224,76 @@ void Animator::SetBool(std::string_view parameter, bool value) {
     if (value) trueParameters.emplace_back(parameter);
 }
 
-void Animator::AdvanceAll() {
-    RunningList& running = Running();
+// The frame's pass over the running animators: a walk that notes every turn before any is taken, the closing of the
+// list's gaps once they are many, and the turns. The steps that the walks take for each animator are made in line: a
+// call for each of a crowd's animators adds a twentieth to the pass.
+struct Animator::FramePass {
+    // How many places ahead the first walk asks for an animator's lines.
+    static constexpr size_t ahead = 8;
+
+    RunningList& running;
+    const uint32_t* const occupants = Handle::occupants;
+    // The next of those noted whose wait ends in this frame.
+    size_t nextWaking = 0;
+
     // A crowd's animators lie far apart, each beside its own object's components, and the walk reads the first two
     // lines of each that does not wait: they are asked for some places ahead, with the slot that tells whether the
     // animator lives, so that the waits overlap rather than come one after another. Nothing is made or ended in this
-    // first pass, so the list and the table of the living stay where they are.
-    constexpr size_t ahead = 8;
-    Listed* entries = running.entries.data();
-    const size_t count = running.entries.size();
-    const uint32_t* const occupants = Handle::occupants;
-    const auto askAhead = [&](size_t at) {
-        if (at >= count) return;
-        const Listed& entry = entries[at];
+    // walk, so the list and the table of the living stay where they are.
+    [[gnu::always_inline]] void NoteTurns() {
+        Listed* const entries = running.entries.data();
+        const size_t count = running.entries.size();
+        const auto askAhead = [&](size_t at) {
+            if (at < count) AskForLines(entries[at]);
+        };
+        for (size_t at = 0; at < ahead; ++at) askAhead(at);
+        running.waking.clear();
+        // Those gone or stopped leave a gap; the order of the rest stands. One that waits is on, since stopping wakes
+        // it.
+        for (size_t i = 0; i < count; ++i) {
+            askAhead(i + ahead);
+            Listed& entry = entries[i];
+            if (!entry.animator) continue;
+            if (entry.waiting) {
+                NoteWait(entry, i);
+                continue;
+            }
+            Animator* const living = entry.Get();
+            if (!living || !living->IsActiveAndEnabled()) {
+                LeaveGap(entry, living);
+                continue;
+            }
+            AskForTurn(*living);
+        }
+    }
+
+    void AskForLines(const Listed& entry) const {
         if (entry.waiting || !entry.animator) return;
         __builtin_prefetch(&occupants[entry.handle.slot]);
         const auto* bytes = reinterpret_cast<const char*>(entry.animator);
         __builtin_prefetch(bytes);
         __builtin_prefetch(bytes + 64);
-    };
-    for (size_t at = 0; at < ahead; ++at) askAhead(at);
-    // Those whose wait ends are noted, so that the second walk can ask for each one's lines a few turns ahead.
-    std::vector<uint32_t>& waking = running.waking;
-    waking.clear();
-    // Those gone or stopped leave a gap; the order of the rest stands. One that waits is on, since stopping wakes it.
-    for (size_t i = 0; i < count; ++i) {
-        askAhead(i + ahead);
-        Listed& entry = entries[i];
-        if (!entry.animator) continue;
-        // One that waits is read in its turn only if that turn ends its wait. It lives, as switching it off, which
-        // its ending does first, wakes it: its slot in the table of the living, a line of its own, is not read.
-        if (entry.waiting) {
-            const std::optional<double> reached = WaitingTime(entry);
-            entry.reached = reached.value_or(entry.time);
-            if ((entry.endsWait = !reached)) waking.push_back(static_cast<uint32_t>(i));
-            continue;
-        }
-        Animator* const living = entry.Get();
-        if (!living) {
-            entry = {};
-            ++running.gaps;
-            continue;
-        }
-        Animator& animator = *living;
-        if (!animator.IsActiveAndEnabled()) {
-            animator.listedAt = -1;
-            entry = {};
-            ++running.gaps;
-            continue;
-        }
-        // What the walk below reads next for this one's turn: its clip and set, and, for the third or so whose pose
-        // changes, the properties that it drives, into the second level alone, since most are not read.
+    }
+
+    // One that waits is read in its turn only if that turn ends its wait. It lives, as switching it off, which its
+    // ending does first, wakes it: its slot in the table of the living, a line of its own, is not read. Those whose
+    // wait ends are noted, so that the turns can ask for each one's lines a few turns ahead.
+    void NoteWait(Listed& entry, size_t at) {
+        const std::optional<double> reached = WaitingTime(entry);
+        entry.reached = reached.value_or(entry.time);
+        if ((entry.endsWait = !reached)) running.waking.push_back(static_cast<uint32_t>(at));
+    }
+
+    // `living` is null for one that has gone.
+    void LeaveGap(Listed& entry, Animator* living) {
+        if (living) living->listedAt = -1;
+        entry = {};
+        ++running.gaps;
+    }
+
+    // What the turns read next of one that does not wait: its clip and set, and, for the third or so whose pose
+    // changes, the properties that it drives, into the second level alone, since most are not read.
+    static void AskForTurn(const Animator& animator) {
         if (const Clip* clip = animator.current) {
             __builtin_prefetch(clip);
             __builtin_prefetch(&clip->events);
@@ -286,9 +305,13 @@ void Animator::AdvanceAll() {
             __builtin_prefetch(channels + 64, 0, 2);
         }
     }
-    if (running.gaps > 16 && running.gaps * 4 > count) {
+
+    // Handed the list alone, so that the pass's own fields can stay in registers through the walks.
+    static void CloseGapsIfMany(RunningList& running) {
+        if (running.gaps <= 16 || running.gaps * 4 <= running.entries.size()) return;
+        std::vector<Listed>& entries = running.entries;
         size_t kept = 0;
-        for (size_t i = 0; i < count; ++i) {
+        for (size_t i = 0; i < entries.size(); ++i) {
             if (!entries[i].animator) continue;
             if (kept != i) {
                 entries[kept] = entries[i];
@@ -296,14 +319,49 @@ void Animator::AdvanceAll() {
             }
             ++kept;
         }
-        running.entries.resize(kept);
+        entries.resize(kept);
         running.gaps = 0;
         // The places noted have moved: this frame's turns go without asking ahead.
-        waking.clear();
+        running.waking.clear();
     }
+
+    // Clips may start and stop animators, and so add to the list as it is walked.
+    [[gnu::always_inline]] void TakeTurns() {
+        for (size_t turns = 0; turns < 8; ++turns) {
+            if (const Listed* first = WakingAhead(turns)) AskForAnimator(*first);
+        }
+        for (size_t i = 0; i < running.entries.size(); ++i) {
+            Animator* const animator = TakeTurn(i);
+            // Its turn may have ended it, or started others.
+            Listed& entry = running.entries[i];
+            if (!animator || entry.animator != animator || !entry.handle.IsAlive() || !animator->CanWait()) continue;
+            LetWait(entry, *animator);
+        }
+    }
+
+    // The animator that took the turn of the one at `at`, if any did.
+    [[gnu::always_inline]] Animator* TakeTurn(size_t at) {
+        Listed& entry = running.entries[at];
+        if (entry.waiting) {
+            if (!entry.endsWait) {
+                entry.time = entry.reached;
+                return nullptr;
+            }
+            AskAheadOfWaking(at);
+            Animator* const animator = entry.animator;
+            animator->Wake();
+            animator->Advance();
+            return animator;
+        }
+        Animator* const animator = entry.Get();
+        if (!animator || !animator->IsActiveAndEnabled()) return nullptr;
+        if (!AdvancedQuietly(*animator)) animator->Advance();
+        return animator;
+    }
+
     // Most animators in a frame only move their time on within a stretch in which their pose holds, with no rule,
     // event or next clip to heed: that is decided here, from what Advance would read, before anything is changed.
-    const auto advancedQuietly = [](Animator& animator) {
+    [[gnu::always_inline]] static bool AdvancedQuietly(Animator& animator) {
         const Clip* clip = animator.current;
         if (!clip || animator.justBegun || animator.poseIsStale || animator.steadyClip != clip ||
             animator.shown != clip || !clip->events.empty() || (animator.clips && !animator.clips->transitions.empty()))
@@ -314,69 +372,58 @@ void Animator::AdvanceAll() {
         if ((reached >= 1 && !clip->next.empty()) || !animator.steady.Covers(SecondsInto(*clip, reached))) return false;
         animator.time = animator.eventsDone = reached;
         return true;
-    };
+    }
+
     // One whose wait ends reads its first two lines, its channels and what they drive, a sprite renderer's field and
     // the lines that hear of it, each found from the one before, and a crowd's lie all over memory: a turn that ends a
     // wait asks for the animator of the one eight such turns on, the channels of the one four on, whose animator has
     // come by then, and the first target of the one two on, whose channels have. Only the living are read.
-    size_t nextWaking = 0;
-    const auto wakingAhead = [&](size_t turns) -> const Listed* {
-        if (nextWaking + turns >= waking.size()) return nullptr;
-        const Listed& listed = running.entries[waking[nextWaking + turns]];
-        return listed.handle.IsAlive() ? &listed : nullptr;
-    };
-    const auto askForAnimator = [](const Listed& listed) {
-        __builtin_prefetch(listed.animator);
-        __builtin_prefetch(reinterpret_cast<const char*>(listed.animator) + 64);
-    };
-    const auto askAheadOfWaking = [&] {
-        if (const Listed* far = wakingAhead(8)) askForAnimator(*far);
-        if (const Listed* near = wakingAhead(4)) {
+    [[gnu::always_inline]] void AskAheadOfWaking(size_t at) {
+        const std::vector<uint32_t>& waking = running.waking;
+        // One noted may have been woken by another's turn, and gone the other way.
+        while (nextWaking < waking.size() && waking[nextWaking] < at) ++nextWaking;
+        if (nextWaking >= waking.size() || waking[nextWaking] != at) return;
+        if (const Listed* far = WakingAhead(8)) AskForAnimator(*far);
+        if (const Listed* near = WakingAhead(4)) {
             if (const auto* channels = reinterpret_cast<const char*>(near->animator->channels.data())) {
                 __builtin_prefetch(channels);
                 __builtin_prefetch(channels + 64);
             }
         }
-        if (const Listed* next = wakingAhead(2); next && !next->animator->channels.empty())
+        if (const Listed* next = WakingAhead(2); next && !next->animator->channels.empty())
             next->animator->channels.front().target.AskAhead();
-    };
-    for (size_t turns = 0; turns < 8; ++turns) {
-        if (const Listed* first = wakingAhead(turns)) askForAnimator(*first);
+        ++nextWaking;
     }
-    // Clips may start and stop animators, and so add to the list as it is walked.
-    for (size_t i = 0; i < running.entries.size(); ++i) {
-        Animator* animator = nullptr;
-        if (Listed& entry = running.entries[i]; entry.waiting) {
-            if (!entry.endsWait) {
-                entry.time = entry.reached;
-                continue;
-            }
-            // One noted may have been woken by another's turn, and gone the other way.
-            while (nextWaking < waking.size() && waking[nextWaking] < i) ++nextWaking;
-            if (nextWaking < waking.size() && waking[nextWaking] == i) {
-                askAheadOfWaking();
-                ++nextWaking;
-            }
-            animator = entry.animator;
-            animator->Wake();
-            animator->Advance();
-        } else {
-            animator = entry.Get();
-            if (!animator || !animator->IsActiveAndEnabled()) continue;
-            if (!advancedQuietly(*animator)) animator->Advance();
-        }
-        // Its turn may have ended it, or started others.
-        Listed& entry = running.entries[i];
-        if (entry.animator != animator || !entry.handle.IsAlive() || !animator->CanWait()) continue;
-        entry.time = animator->time;
-        entry.speed = animator->speed;
-        entry.length = animator->current->length;
-        entry.steady = animator->steady;
-        entry.realTime = animator->realTime;
-        entry.loop = animator->current->loop;
-        entry.handsOver = !animator->current->next.empty();
-        entry.waiting = animator->waiting = true;
+
+    const Listed* WakingAhead(size_t turns) const {
+        if (nextWaking + turns >= running.waking.size()) return nullptr;
+        const Listed& listed = running.entries[running.waking[nextWaking + turns]];
+        return listed.handle.IsAlive() ? &listed : nullptr;
     }
+
+    static void AskForAnimator(const Listed& listed) {
+        __builtin_prefetch(listed.animator);
+        __builtin_prefetch(reinterpret_cast<const char*>(listed.animator) + 64);
+    }
+
+    // Its entry keeps its time and what moving it on reads.
+    static void LetWait(Listed& entry, Animator& animator) {
+        entry.time = animator.time;
+        entry.speed = animator.speed;
+        entry.length = animator.current->length;
+        entry.steady = animator.steady;
+        entry.realTime = animator.realTime;
+        entry.loop = animator.current->loop;
+        entry.handsOver = !animator.current->next.empty();
+        entry.waiting = animator.waiting = true;
+    }
+};
+
+void Animator::AdvanceAll() {
+    FramePass pass{Running()};
+    pass.NoteTurns();
+    FramePass::CloseGapsIfMany(pass.running);
+    pass.TakeTurns();
 }
 
 void Animator::Advance() {

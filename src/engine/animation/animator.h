@@ -67,6 +67,7 @@ public:
 
 private:
     struct Channel;
+    struct FramePass;
 
     static constexpr float topSpeed = 1e6f;
 
