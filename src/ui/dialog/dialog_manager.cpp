@@ -252,9 +252,18 @@ void DialogManager::Awake() {
     cancelBtn->onClick.Add(this, &DialogManager::OnClickCancel);
     confirmBtn->onClick.Add(this, &DialogManager::OnClickConfirm);
     twoBtn->onClick.Add(this, &DialogManager::OnClickTwo);
+    ActionsController::Instance().OnTouchCallBack.Add(this, &DialogManager::KeepTouchControlsAway);
 }
 
 void DialogManager::Start() { Object().SetActive(false); }
+
+void DialogManager::OnDestroy() { ActionsController::Instance().OnTouchCallBack.RemoveAll(this); }
+
+void DialogManager::KeepTouchControlsAway(bool shown) const {
+    if (!shown || !Object().IsActive() || unparsedIsSign) return;
+    ActionsController::Instance().HideSprite();
+    ActionsController::Instance().HideTouchStick();
+}
 
 void DialogManager::CloseWithScene() {
     Deactivate(false);

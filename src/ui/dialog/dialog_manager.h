@@ -101,6 +101,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnSceneLoaded(const std::string&) override;
+    void OnDestroy() override;
 
 private:
     struct Side {
@@ -119,6 +120,8 @@ private:
     void ShowHint(bool onTouch);
     void FadeIn(const Ref<Text>& label, float seconds);
     void OnClickNext();
+    // A talk answers by its own buttons: the touch stick and buttons that a closing screen gives back go again.
+    void KeepTouchControlsAway(bool shown) const;
     void OnClickCancel() { ifClickCancelBtn = true; }
     void OnClickConfirm() { ifClickConfirmBtn = true; }
     void OnClickTwo() { ifClickTwoBtn = true; }
