@@ -1,9 +1,17 @@
 #include "playtest/bot/bot.h"
+
+#include <gmock/gmock.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "areaeffects/fire/vacuum_explosion.h"
 #include "bosses/boss.h"
 #include "bosses/mini_boss.h"
 #include "core/combat/health.h"
 #include "core/device_role.h"
+#include "core/fsm/fsm.h"
 #include "core/spawning.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
@@ -17,6 +25,7 @@
 #include "engine/base/vector.h"
 #include "engine/input/input_feed.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/clock.h"
 #include "engine/scene/scene_object.h"
 #include "game/records/game_settings.h"
 #include "game/roster.h"
@@ -24,7 +33,10 @@
 #include "input/player_input.h"
 #include "net/records.h"
 #include "player/player.h"
+#include "player/skills/skill_state.h"
 #include "playtest/bot/route.h"
+#include "relics/inventory.h"
+#include "relics/pickups/floor_drops.h"
 #include "relics/pickups/item_spawner.h"
 #include "relics/pickups/pickup_item.h"
 #include "rooms/destructibles/treasure_chest.h"
@@ -33,6 +45,7 @@
 #include "support/boss_fixture.h"
 #include "support/engine_fixture.h"
 #include "support/game_fixture.h"
+#include "support/log_recorder.h"
 
 // The playtest's bot in the open arena, on its way up to a chest. It counts the player's trips by teleporter.
 class BotTest : public GameTest {
@@ -217,6 +230,68 @@ TEST_F(BotTest, WithTheAimAssistOffItsCastsFindABusyGuard) {
     EXPECT_TRUE(RunUntil([&] { return !guard || guard->IsInState("Dead") || (Think(), false); }, 60))
         << "the guard has " << (guard ? guard->health->CurrentHealthValue() : 0) << " of " << full;
     aim = aimBefore;
+}
+
+// An arcana that the player holds goes back to the floor as it is taken, and a relic that it holds never offers itself:
+// the bot went after either, and took the arcana up again for ever or stood by the relic.
+TEST_F(BotTest, ItLeavesBeADropOfWhatItHoldsAlready) {
+    chest->Object().Destroy();
+    ASSERT_TRUE(player->inventory->AddItem("DamageUp"));
+    const std::string held = player->assignedSkills[2]->skillID;
+    int dropped = 0;
+    player->skillDropEventHandlers.Add(this, [&](Player::SkillState*) { ++dropped; });
+    for (const auto& [kind, id] : {std::pair(PickupPool::SkillDrop, held), {PickupPool::ItemDrop, "DamageUp"}}) {
+        const Ref<PickupItem> drop =
+            ItemSpawner::Instance()->SpawnItem(kind, start + Vec2(3, 0), {.randomizeSpawnLocation = false, .otherValue = id});
+        ASSERT_TRUE(drop) << id;
+        EXPECT_FALSE(RunUntil([&] { return (Think(), false); }, 4));
+        EXPECT_LT(Distance(player->Position(), start), 1) << "it went after " << id;
+        drop->Disable();
+    }
+    EXPECT_EQ(dropped, 0);
+}
+
+// Two drops that it cannot take, of which it sees now one and now the other, as it turns between two goals at each
+// look: a goal taken up again just after it was left was measured afresh, so it never let either be.
+TEST_F(BotTest, TurningBetweenTwoGoalsItStillLetsThemBe) {
+    chest->Object().Destroy();
+    std::vector<Ref<PickupItem>> drops;
+    for (const float side : {-2.5f, 2.5f}) {
+        drops.push_back(ItemSpawner::Instance()->SpawnItem(
+            PickupPool::ItemDrop, start + Vec2(side, 2), {.randomizeSpawnLocation = false, .otherValue = "DamageUp"}));
+    }
+    const LogRecorder log;
+    EXPECT_FALSE(RunUntil(
+        [&] {
+            for (size_t i = 0; i < drops.size(); ++i) {
+                drops[i]->Get<ItemDrop>()->noPickUpMode = true;
+                drops[i]->SetEnabled((Time::Frame() / 40 + i) % 2 == 0);
+            }
+            Think();
+            return false;
+        },
+        20));
+    EXPECT_THAT(log.text, testing::HasSubstr("bot gives up on"));
+}
+
+// Held where it stands, as by a talk that it opens again each time it presses the button at a drop beside it, the bot
+// stood there for good: after as long as its patience it lets the drop be.
+TEST_F(BotTest, HeldStillByItsGoalItLetsItBe) {
+    chest->Object().Destroy();
+    const Ref<PickupItem> drop = ItemSpawner::Instance()->SpawnItem(
+        PickupPool::ItemDrop, start + Vec2(0.5f, 0), {.randomizeSpawnLocation = false, .otherValue = "DamageUp"});
+    RunFrames(30);
+    Think();
+    EXPECT_FALSE(RunUntil(
+        [&] {
+            player->fsm->ChangeState("Paused");
+            Think();
+            return false;
+        },
+        17));
+    player->fsm->ChangeState("Idle");
+    EXPECT_FALSE(RunUntil([&] { return (Think(), false); }, 2));
+    EXPECT_TRUE(drop->Object().IsActive()) << "it stood by it all the while, and took it at once";
 }
 
 class BotAtABoss : public BossLevelTest {

@@ -119,6 +119,7 @@ void Bot::Decide() {
     Accompany();
     NoteHurt();
     NoteStandingStill();
+    LetBeWhatHoldsItStill();
     // No step, dash or blow carries the player this far in a frame.
     constexpr float leap = 6;
     if (Distance(player->Position(), lastPosition) > leap) teleportedFrom = lastPosition;
@@ -170,6 +171,19 @@ void Bot::NoteStandingStill() {
     if (before < longest && stillFor >= longest)
         Log::Info("{}: bot has stood still at ({}, {}) for {} s, after {}", Time::Frame(), stillAt.x, stillAt.y,
                   longest, goal ? goal->Name() : "nothing");
+}
+
+// However its goals come and go, and whatever keeps it from taking one, a player that stands within a unit of one spot
+// for as long as the bot's patience lasts, after anything but a foe, is held up there: it lets its goal be for a while,
+// as one that it comes no nearer to, and so again after as long once more.
+void Bot::LetBeWhatHoldsItStill() {
+    constexpr float heldUp = static_cast<float>(patience) / 60;
+    if (stillFor < stillWhenLetGo) stillWhenLetGo = 0;
+    if (!goal || fighting || stillFor - stillWhenLetGo < heldUp) return;
+    Log::Info("{}: bot lets {} be, having stood still by it for {:.0f} s", Time::Frame(), goal->Name(), stillFor);
+    stillWhenLetGo = stillFor;
+    shunnedUntil[goal] = frame + shunFrames;
+    goal = nullptr;
 }
 
 void Bot::ReportStandingStill() const {
@@ -404,15 +418,23 @@ void Bot::ChooseGoal() {
     // An arcana only into a free slot: swapping drops the old one, to be taken again. A basic or a dash always swaps,
     // since its slot is never empty. A relic likewise only while there is room for it: with every place taken, the
     // first relic held goes to the floor at the player's feet, and taking that back drops the next, for ever.
+    // One that the player holds already goes back to the floor as it is taken, to be taken again, unless it empowers
+    // the one held; a relic that the player holds does not offer itself at all.
     const bool slotFree = player->GetEmptySkillSlot() >= 0;
     const auto takesAFreeSlot = [&](const SkillDrop& drop) {
         const Ref<Player::SkillState> skill = player->GetSkill(drop.skillID);
-        return slotFree && !(skill && (skill->isBasic || skill->isDash));
+        const bool heldAlready = player->HasSkill(drop.skillID) && !drop.isEmpowered && !drop.isSignature;
+        return slotFree && !heldAlready && !(skill && (skill->isBasic || skill->isDash));
     };
     const bool relicRoom = !player->inventory->IsFull();
+    const auto takesRoom = [&](const ItemDrop& drop) {
+        return relicRoom && !player->inventory->ContainsItem(drop.itemID);
+    };
     if (Pursue(NearestOf<FloorDrop>([&](FloorDrop& drop) {
-                   const auto* skillDrop = dynamic_cast<SkillDrop*>(&drop);
-                   return drop.requireInteract && (skillDrop ? takesAFreeSlot(*skillDrop) : relicRoom);
+                   if (!drop.requireInteract) return false;
+                   if (const auto* arcana = dynamic_cast<SkillDrop*>(&drop)) return takesAFreeSlot(*arcana);
+                   const auto* relic = dynamic_cast<ItemDrop*>(&drop);
+                   return relic ? takesRoom(*relic) : relicRoom;
                }),
                false, touchRange, longestDetour))
         return;
@@ -516,9 +538,11 @@ bool Bot::Pursue(SceneObject* target, bool isFoe, float range, float longestWalk
     if (route.Length() > longestWalk) return false;
     if (std::exchange(goal, target) != target) {
         // Measured afresh: the last goal's best, as a foe that fell nearly dead at its feet, would leave the next a
-        // score that it never comes below, should the first look at it come too late to take its own.
-        lastProgress = frame;
-        bestScore = Math::Infinity;
+        // score that it never comes below, should the first look at it come too late to take its own. But one taken
+        // up again just after it was left, as two that the bot turns between at each look, goes on from its own
+        // measure: turning to and fro must not keep either from ever being let be.
+        if (const Progress* known = progress.Find(goal); !known || frame - known->lastLook > 2 * replanFrames)
+            progress[goal] = {.since = frame, .lastLook = frame};
         Log::Info("{}: bot heads for {} at ({}, {}), {} units on foot", Time::Frame(), target->Name(),
                   target->Position().x, target->Position().y, route.Length());
     }
@@ -533,11 +557,13 @@ void Bot::ShunGoalIfFruitless() {
     const Ref<Entity> foe = goal->Get<Entity>();
     const float left = foe ? foe->health->healthStat.CurrentValue() + foe->health->CurrentShieldValue() : 0;
     const float score = Distance(goal->Position(), player->Position()) + left;
-    if (score < bestScore - 1 || frame - lastProgress <= replanFrames) {
-        if (score < bestScore - 1) lastProgress = frame;
-        bestScore = score;
+    Progress& measure = progress[goal];
+    measure.lastLook = frame;
+    if (score < measure.best - 1 || frame - measure.since <= replanFrames) {
+        if (score < measure.best - 1) measure.since = frame;
+        measure.best = score;
     }
-    if (frame - lastProgress <= patience) return;
+    if (frame - measure.since <= patience) return;
     Log::Info("{}: bot gives up on {}, having come no nearer in {} frames", Time::Frame(), goal->Name(), patience);
     shunnedUntil[goal] = frame + shunFrames;
 }

@@ -50,6 +50,7 @@ private:
     void Accompany();
     void NoteHurt();
     void NoteStandingStill();
+    void LetBeWhatHoldsItStill();
     void TapEvery(int period, ControlType button);
     // Dashes away from a foe's blow or shot that is about to land, and says whether it did.
     bool Evade();
@@ -107,7 +108,6 @@ private:
     bool fighting = false, fearless = false;
     int lastHealth = 0;
     float reach = touchRange;
-    float bestScore = Math::Infinity;
     int evadingUntil = 0, nextCast = 0;
     std::optional<Vec2> castAt;  // What a cast of this frame goes at.
     bool dashed = false;         // Whether the player dashes in this frame.
@@ -130,12 +130,19 @@ private:
     Vec2 evasion, lastPosition;
     Vec2 stillAt;
     float stillFor = 0;  // Seconds of game time within a unit of `stillAt`.
+    float stillWhenLetGo = 0;  // What `stillFor` was as it last let a goal be for standing still by it.
     int stillSince = 0;
     float longestStill = 0;
     int longestStillFrom = 0;
     Vec2 longestStillAt;
     std::optional<Vec2> teleportedFrom;  // Where the player stood when a teleporter carried it off this frame.
-    int lastProgress = 0;
+    // How near each goal the bot has come, or how far it has worn it down, at best, since when, and when it last
+    // looked as it was after it.
+    struct Progress {
+        float best = Math::Infinity;
+        int since = 0, lastLook = 0;
+    };
+    OrderedMap<Ref<SceneObject>, Progress> progress;
     OrderedMap<Ref<SceneObject>, int> shunnedUntil;
     OrderedMap<Ref<SceneObject>, bool> heard;
 };
