@@ -325,6 +325,39 @@ template <bool cut, bool allShown>
     return next + taken;
 }
 
+// Where each of the quads' upright entries would start, its first corner and size, and whether it stands so (-1, else
+// 0). With one corner on the surface's pixel grid, the sprite's pixels all come out the same size. Four quads at a
+// time are placed, snapped and told upright, with the sums of FlatPose::Apply and Snap, and those left over one by one
+// with the same sums; the loop that writes the entries then mostly copies them.
+template <class Quads>
+void PlaceHeads(const Quads& quads, size_t count, Vec2 viewLow, float scale, bool cut, UprightHead* head,
+                int32_t* upright) {
+    for (size_t i = quads.PlaceFours(viewLow, scale, head, upright, cut); i < count; ++i) {
+        const Sprite& sprite = quads.SpriteOf(i);
+        const FlatPose pose = quads.PoseOf(i);
+        const FlatPose placed{pose.origin + SnapOf(pose.origin, pose.right, pose.up, sprite.Bounds(), viewLow, scale),
+                              pose.right, pose.up};
+        const Rect& shown = DrawnBoundsOf(sprite, cut);
+        const Vec2 first = placed.Apply(shown.Min());
+        const Vec2 across = placed.right * shown.width, upward = placed.up * shown.height;
+        head[i] = {first, {across.x, upward.y}};
+        upright[i] = StandsUpright(first, across, upward) ? -1 : 0;
+    }
+}
+
+// The quads' colours in the vertices' form: those that they hold so, or else `room` filled as ToFixed fills one,
+// channel by channel, since a colour is its four channels in a row and so is a tint.
+template <class Quads>
+const std::array<uint16_t, 4>* FixedTintsOf(const Quads& quads, size_t count,
+                                            std::vector<std::array<uint16_t, 4>>& room) {
+    if (const std::array<uint16_t, 4>* fixed = quads.FixedColors()) return fixed;
+    static_assert(sizeof(Color) == 4 * sizeof(float) && sizeof(room[0]) == 4 * sizeof(uint16_t));
+    const float* const channel = &quads.Colors()[0].r;
+    auto* const fixed = reinterpret_cast<uint16_t*>(room.data());
+    for (size_t i = 0; i < count * 4; ++i) fixed[i] = ToShort(channel[i] * DrawList::colorOne);
+    return room.data();
+}
+
 }  // namespace
 
 void DrawList::AddSprites(const SpriteQuads& quads, const Material& material) {
@@ -352,32 +385,9 @@ void DrawList::AddSpritesOf(const Quads& quads, const Material& material) {
     UprightHead* const head = heads.data();
     int32_t* const upright = uprights.data();
 
-    // With one corner on the surface's pixel grid, the sprite's pixels all come out the same size. Four quads at a
-    // time are placed, snapped and told upright, with the sums of FlatPose::Apply and Snap; the loop that writes the
-    // entries then mostly copies them.
-    const Vec2 viewLow = view.Min();
-    const float scale = pixelsPerUnit;
     const bool cut = CutsToOpaque(material);
-    for (size_t i = quads.PlaceFours(viewLow, scale, head, upright, cut); i < count; ++i) {
-        const Sprite& sprite = quads.SpriteOf(i);
-        const FlatPose pose = quads.PoseOf(i);
-        const FlatPose placed{pose.origin + SnapOf(pose.origin, pose.right, pose.up, sprite.Bounds(), viewLow, scale),
-                              pose.right, pose.up};
-        const Rect& shown = DrawnBoundsOf(sprite, cut);
-        const Vec2 first = placed.Apply(shown.Min());
-        const Vec2 across = placed.right * shown.width, upward = placed.up * shown.height;
-        head[i] = {first, {across.x, upward.y}};
-        upright[i] = StandsUpright(first, across, upward) ? -1 : 0;
-    }
-    // As ToFixed, channel by channel: a colour is its four channels in a row, and so is a tint.
-    const std::array<uint16_t, 4>* tint = quads.FixedColors();
-    if (!tint) {
-        static_assert(sizeof(Color) == 4 * sizeof(float) && sizeof(tints[0]) == 4 * sizeof(uint16_t));
-        const float* const channel = &quads.Colors()[0].r;
-        auto* const fixed = reinterpret_cast<uint16_t*>(tints.data());
-        for (size_t i = 0; i < count * 4; ++i) fixed[i] = ToShort(channel[i] * colorOne);
-        tint = tints.data();
-    }
+    PlaceHeads(quads, count, view.Min(), pixelsPerUnit, cut, head, upright);
+    const std::array<uint16_t, 4>* const tint = FixedTintsOf(quads, count, tints);
 
     uint32_t* const look = looks.data();
     EntryTexel* const entry = entries.data();
