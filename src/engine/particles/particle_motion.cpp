@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -34,6 +35,53 @@ void Hop(const ParticleValues& particles, size_t i, float seconds) {
 
 // Rotates by the turn that Vec2::FromAngle gives, as Vec2::Rotated does.
 Vec2 Turned(Vec2 v, Vec2 turn) { return {v.x * turn.x - v.y * turn.y, v.x * turn.y + v.y * turn.x}; }
+
+// Turns each of the places (x, y and z in a row) around its centre, and each speed, by the turn that Vec2::FromAngle
+// gives, as Turned does: four at a time, the x and y taken out of three loads of each list, and the z left as it was.
+void TurnAround(float* __restrict places, float* __restrict speeds, const Vec2* __restrict centers, size_t count,
+                Vec2 turn) {
+    using Lanes = float __attribute__((vector_size(16)));
+    const auto load = [](const void* from) {
+        Lanes lanes;
+        std::memcpy(&lanes, from, sizeof(lanes));
+        return lanes;
+    };
+    const auto turnFour = [&](float* xyz, Lanes aroundX, Lanes aroundY, bool arms) {
+        const Lanes first = load(xyz), second = load(xyz + 4), third = load(xyz + 8);
+        Lanes x = __builtin_shufflevector(first, second, 0, 3, 6, -1);
+        x = __builtin_shufflevector(x, third, 0, 1, 2, 5);
+        Lanes y = __builtin_shufflevector(first, second, 1, 4, 7, -1);
+        y = __builtin_shufflevector(y, third, 0, 1, 2, 6);
+        if (arms) x = x - aroundX, y = y - aroundY;
+        Lanes turnedX = x * turn.x - y * turn.y, turnedY = x * turn.y + y * turn.x;
+        if (arms) turnedX = aroundX + turnedX, turnedY = aroundY + turnedY;
+        // Back where they came from, each z as it was.
+        const Lanes low = __builtin_shufflevector(turnedX, turnedY, 0, 4, -1, 1);
+        const Lanes high = __builtin_shufflevector(turnedX, turnedY, 5, -1, 2, 6);
+        const Lanes last = __builtin_shufflevector(turnedX, turnedY, 3, 7, -1, -1);
+        const Lanes written[3] = {__builtin_shufflevector(low, first, 0, 1, 6, 3),
+                                  __builtin_shufflevector(high, second, 0, 5, 2, 3),
+                                  __builtin_shufflevector(third, last, 0, 4, 5, 3)};
+        std::memcpy(xyz, written, sizeof(written));
+    };
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const Lanes low = load(&centers[i]), high = load(&centers[i + 2]);
+        const Lanes aroundX = __builtin_shufflevector(low, high, 0, 2, 4, 6);
+        const Lanes aroundY = __builtin_shufflevector(low, high, 1, 3, 5, 7);
+        turnFour(places + 3 * i, aroundX, aroundY, true);
+        turnFour(speeds + 3 * i, aroundX, aroundY, false);
+    }
+    for (; i < count; ++i) {
+        float* const place = places + 3 * i;
+        float* const speed = speeds + 3 * i;
+        const Vec2 around = centers[i];
+        const Vec2 arm = Turned(Vec2(place[0], place[1]) - around, turn);
+        place[0] = around.x + arm.x, place[1] = around.y + arm.y;
+        const Vec2 turned = Turned(Vec2(speed[0], speed[1]), turn);
+        speed[0] = turned.x, speed[1] = turned.y;
+    }
+}
 
 // Floored, by the cast to a whole number of anything whose magnitude lies below 2^23, less one where that cast went up
 // from a negative; anything larger is whole already, and stays as it is. Without a branch, so that the sways of several
@@ -209,16 +257,23 @@ bool ParticleSystem::Move(size_t first, float seconds, uint8_t* living) {
     Carry(&position[0].x, &velocity[0].x, 3 * lanes, keep, seconds);
     if (particles.MaySpin()) Spin(values.rotation + first, values.spin + first, lanes, seconds);
     if (orbits && isPool) {
-        // Each turns around its own emitter, where that stands now, as its own system's step would have turned it.
+        // Each turns around its own emitter, where that stands now, as its own system's step would have turned it. A
+        // pool's emitters give birth in turn, so that its particles' owners change at nearly every one: where each
+        // stands is asked once a step and kept with it, and read for each of its particles into a list, which the
+        // turn then reads four at a time.
+        static uint32_t orbitSteps = 0;
+        if (++orbitSteps == 0) ++orbitSteps;  // 0 is no step's: an emitter that has never been asked holds it.
+        const uint32_t step = orbitSteps;
+        thread_local std::vector<Vec2> centers;
+        if (centers.size() < moved) centers.resize(moved);
+        Vec2* const around = centers.data();
         ParticleSystem* const* const owner = values.owner + first;
-        const ParticleSystem* last = nullptr;
-        Vec2 around = Vec2::Zero;
         for (size_t i = 0; i < moved; ++i) {
-            if (owner[i] != last) last = owner[i], around = last->Position();
-            const Vec2 arm = Turned(position[i].XY() - around, turn);
-            position[i] = {around + arm, position[i].z};
-            velocity[i] = {Turned(velocity[i].XY(), turn), velocity[i].z};
+            ParticleSystem& emitter = *owner[i];
+            if (emitter.orbitStep != step) emitter.orbitStep = step, emitter.orbitCenter = emitter.Position();
+            around[i] = emitter.orbitCenter;
         }
+        TurnAround(&position[0].x, &velocity[0].x, around, moved, turn);
     } else if (orbits) {
         for (size_t i = 0; i < moved; ++i) {
             const Vec2 origin = local[i] ? Vec2::Zero : center;

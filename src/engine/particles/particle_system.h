@@ -569,6 +569,11 @@ public:
 
 private:
     uint32_t pooledCount = 0;
+    // Where it stood at the orbiting pool's step numbered `orbitStep`, which its particles there turn around: asked
+    // once a step, where its particles lie among the others of the pool. Beside the count that its pool's burials
+    // write.
+    uint32_t orbitStep = 0;
+    Vec2 orbitCenter;
 
 public:
     SimulationSpace space = SimulationSpace::World;
