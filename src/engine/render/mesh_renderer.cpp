@@ -300,103 +300,137 @@ void MeshRenderer::Bind(Fields& f) {
 
 Rect MeshRenderer::Bounds() const { return WorldPose().Apply(mesh ? mesh->Bounds() : Rect()); }
 
-void MeshRenderer::Draw(DrawList& list) {
-    if (!mesh) return;
-    FlatPose pose = WorldPose();
-    pose.origin = list.Snap(pose.origin);
-    // A chunk that lies well inside the view shows every one of its tiles, which lie within its bounds, and they need
-    // not be placed one by one to learn it. The margin dwarfs what rounding the bounds can do.
-    const Rect& view = list.View();
-    const Rect wellInside = Grown(view, -1);
-    // Most chunks of a floor lie far outside the view, and most tiles of those across its edges, which their own
-    // space tells at once: only what lies near an edge is placed to learn it.
-    const std::optional<LocalView> local =
-        mesh->plainAreas ? LocalView::For(pose, view, wellInside, *mesh) : std::nullopt;
-    const auto seenAt = [&](uint32_t i) {
-        const Rect& area = mesh->areas[i];
+// What drawing a mesh works out once for a frame, and its steps for each chunk. The steps for a chunk and a tile are
+// made in line: as calls, each of a floor's chunks and tiles in view cost half as much again.
+struct MeshRenderer::Drawing {
+    enum class Seen : uint8_t { None, Partly, Wholly };
+
+    [[gnu::always_inline]] Drawing(const MeshRenderer& renderer, DrawList& list)
+        : renderer(renderer), mesh(*renderer.mesh), list(list), pose(renderer.WorldPose()), view(list.View()) {
+        pose.origin = list.Snap(pose.origin);
+        // Most chunks of a floor lie far outside the view, and most tiles of those across its edges, which their own
+        // space tells at once: only what lies near an edge is placed to learn it.
+        local = mesh.plainAreas ? LocalView::For(pose, view, wellInside, mesh) : std::nullopt;
+        // Where the surface has the art's own pixels, on their grid, a chunk that can be is drawn as a picture of its
+        // tiles.
+        paints = Texture::DeviceIsLive() && list.PixelsPerUnit() == artPixelsPerUnit && OnArtGrid(view.x) &&
+                 OnArtGrid(view.y) && OnArtGrid(pose.origin.x) && OnArtGrid(pose.origin.y) && pose.right.x == 1 &&
+                 pose.right.y == 0 && pose.up.x == 0 && pose.up.y == 1 && White(renderer.color) &&
+                 !renderer.material.givesWay;
+    }
+
+    [[gnu::always_inline]] void Draw(const Mesh::Chunk& chunk) {
+        const Seen seen = SeenOf(chunk);
+        if (seen == Seen::None) return;
+        const auto subMesh = static_cast<size_t>(chunk.subMesh);
+        const std::vector<const Material*>& materials = renderer.materials;
+        const Material& shading =
+            subMesh < materials.size() && materials[subMesh] ? *materials[subMesh] : renderer.material;
+        const Texture& texture = shading.texture ? *shading.texture : Texture::White();
+        FitTexels(chunk, texture.Size());
+        if (paints && chunk.coverCount > 0 && DrawsPicturesAsTiles(shading)) return DrawPicture(chunk, texture, shading);
+        list.SetBrush(texture, shading);
+        DrawTiles(chunk, seen == Seen::Wholly);
+    }
+
+    [[gnu::always_inline]] Seen SeenOf(const Mesh::Chunk& chunk) const {
+        if (local && local->Of(chunk.bounds) == LocalView::Verdict::Outside) return Seen::None;
+        if (local && local->WellWithin(chunk.bounds)) return Seen::Wholly;
+        const Rect placed = pose.Apply(chunk.bounds);
+        if (!placed.Overlaps(view)) return Seen::None;
+        const bool wholly = placed.x >= wellInside.x && placed.y >= wellInside.y &&
+                            placed.Max().x <= wellInside.Max().x && placed.Max().y <= wellInside.Max().y;
+        return wholly ? Seen::Wholly : Seen::Partly;
+    }
+
+    [[gnu::always_inline]] bool SeesTile(uint32_t i) const {
+        const Rect& area = mesh.areas[i];
         if (local) {
             const LocalView::Verdict verdict = local->Of(area);
             if (verdict != LocalView::Verdict::Near) return verdict == LocalView::Verdict::Overlaps;
         }
         return pose.Apply(area).Overlaps(view);
-    };
+    }
 
-    // Where the surface has the art's own pixels, on their grid, a chunk that can be is drawn as a picture of its
-    // tiles.
-    const bool paints = Texture::DeviceIsLive() && list.PixelsPerUnit() == artPixelsPerUnit && OnArtGrid(view.x) &&
-                        OnArtGrid(view.y) && OnArtGrid(pose.origin.x) && OnArtGrid(pose.origin.y) &&
-                        pose.right.x == 1 && pose.right.y == 0 && pose.up.x == 0 && pose.up.y == 1 && White(color) &&
-                        !material.givesWay;
-    const uint32_t frame = RenderFrame::FrameBeingBuilt();
+    // The texels of the chunk's tiles, worked out again for a texture of another size.
+    [[gnu::always_inline]] void FitTexels(const Mesh::Chunk& chunk, Vec2 textureSize) const {
+        if (chunk.texelsFor.x == textureSize.x && chunk.texelsFor.y == textureSize.y) return;
+        for (uint32_t i = chunk.first; i < chunk.first + chunk.count; ++i)
+            mesh.texels[i] = ToTexels(mesh.uvs[i], textureSize);
+        chunk.texelsFor = textureSize;
+        chunk.picture.reset();
+    }
 
-    for (const Mesh::Chunk& chunk : mesh->chunks) {
-        bool allSeen = false;
-        if (local && local->Of(chunk.bounds) == LocalView::Verdict::Outside) continue;
-        if (local && local->WellWithin(chunk.bounds)) {
-            allSeen = true;
-        } else {
-            const Rect placed = pose.Apply(chunk.bounds);
-            if (!placed.Overlaps(view)) continue;
-            allSeen = placed.x >= wellInside.x && placed.y >= wellInside.y && placed.Max().x <= wellInside.Max().x &&
-                      placed.Max().y <= wellInside.Max().y;
-        }
-        const auto subMesh = static_cast<size_t>(chunk.subMesh);
-        const Material& shading = subMesh < materials.size() && materials[subMesh] ? *materials[subMesh] : material;
-        const Texture& texture = shading.texture ? *shading.texture : Texture::White();
-        const Vec2 textureSize = texture.Size();
-        if (chunk.texelsFor.x != textureSize.x || chunk.texelsFor.y != textureSize.y) {
-            for (uint32_t i = chunk.first; i < chunk.first + chunk.count; ++i)
-                mesh->texels[i] = ToTexels(mesh->uvs[i], textureSize);
-            chunk.texelsFor = textureSize;
+    // Of what is drawn under the material, the picture holds the tiles' own pixels alone.
+    void DrawPicture(const Mesh::Chunk& chunk, const Texture& texture, const Material& shading) const {
+        if (chunk.picture && (chunk.picture->tiles != &texture || chunk.picture->tilesChanges != texture.Changes()))
             chunk.picture.reset();
+        if (!chunk.picture) {
+            const auto index = static_cast<uint32_t>(&chunk - mesh.chunks.data());
+            chunk.picture = std::make_shared<Mesh::ChunkPicture>(mesh, index, texture, shading);
+            if (std::ranges::find(mesh.pictured, index) == mesh.pictured.end()) mesh.pictured.push_back(index);
         }
-        if (paints && chunk.coverCount > 0 && DrawsPicturesAsTiles(shading)) {
-            // Of what is drawn under the material, the picture holds the tiles' own pixels alone.
-            if (chunk.picture && (chunk.picture->tiles != &texture || chunk.picture->tilesChanges != texture.Changes()))
-                chunk.picture.reset();
-            if (!chunk.picture) {
-                const auto index = static_cast<uint32_t>(&chunk - mesh->chunks.data());
-                chunk.picture = std::make_shared<Mesh::ChunkPicture>(*mesh, index, texture, shading);
-                if (std::ranges::find(mesh->pictured, index) == mesh->pictured.end()) mesh->pictured.push_back(index);
-            }
-            chunk.picture->lastShown = frame;
-            list.SetBrush(chunk.picture->texture, shading);
-            if (whites.size() < chunk.coverCount) whites.resize(chunk.coverCount, Color::White);
-            list.AddRects(pose, {&mesh->coverAreas[chunk.firstCover], chunk.coverCount},
-                          &mesh->coverTexels[chunk.firstCover], whites.data(), color);
-            continue;
-        }
-        list.SetBrush(texture, shading);
+        chunk.picture->lastShown = frame;
+        list.SetBrush(chunk.picture->texture, shading);
+        if (whites.size() < chunk.coverCount) whites.resize(chunk.coverCount, Color::White);
+        list.AddRects(pose, {&mesh.coverAreas[chunk.firstCover], chunk.coverCount}, &mesh.coverTexels[chunk.firstCover],
+                      whites.data(), renderer.color);
+    }
+
+    // The tiles in view that do not fade are written a run at a time, as AddRect would write them one by one.
+    [[gnu::always_inline]] void DrawTiles(const Mesh::Chunk& chunk, bool allSeen) const {
+        const Color color = renderer.color;
         if (allSeen && !chunk.fades) {
-            list.AddRects(pose, {&mesh->areas[chunk.first], chunk.count}, &mesh->texels[chunk.first],
-                          &mesh->colors[chunk.first], color);
-            continue;
+            list.AddRects(pose, {&mesh.areas[chunk.first], chunk.count}, &mesh.texels[chunk.first],
+                          &mesh.colors[chunk.first], color);
+            return;
         }
-        // The tiles in view that do not fade are written a run at a time, as AddRect would write them one by one.
         uint32_t run = chunk.first;
         const auto writeRun = [&](uint32_t end) {
             if (end > run)
-                list.AddRects(pose, {&mesh->areas[run], end - run}, &mesh->texels[run], &mesh->colors[run], color);
+                list.AddRects(pose, {&mesh.areas[run], end - run}, &mesh.texels[run], &mesh.colors[run], color);
         };
         const uint32_t end = chunk.first + chunk.count;
         for (uint32_t i = chunk.first; i < end; ++i) {
-            const bool seen = allSeen || seenAt(i);
+            const bool seen = allSeen || SeesTile(i);
             // A chunk that does not fade has no tile that fades.
-            if (seen && (!chunk.fades || mesh->topOpacities[i] == 1)) continue;
+            if (seen && (!chunk.fades || mesh.topOpacities[i] == 1)) continue;
             writeRun(i);
             run = i + 1;
             if (seen) {
                 list.AddQuad(
-                    FadingQuad(pose, mesh->areas[i], mesh->topOpacities[i], mesh->texels[i], mesh->colors[i] * color));
+                    FadingQuad(pose, mesh.areas[i], mesh.topOpacities[i], mesh.texels[i], mesh.colors[i] * color));
             }
         }
         writeRun(end);
     }
+
     // Pictures long out of view go, so that only those near it hold memory.
-    std::erase_if(mesh->pictured, [&](uint32_t index) {
-        const Mesh::Chunk& chunk = mesh->chunks[index];
-        if (chunk.picture && frame - chunk.picture->lastShown <= pictureKeptFrames) return false;
-        chunk.picture.reset();
-        return true;
-    });
+    void LetGoOfPicturesOutOfView() const {
+        std::erase_if(mesh.pictured, [&](uint32_t index) {
+            const Mesh::Chunk& chunk = mesh.chunks[index];
+            if (chunk.picture && frame - chunk.picture->lastShown <= pictureKeptFrames) return false;
+            chunk.picture.reset();
+            return true;
+        });
+    }
+
+    const MeshRenderer& renderer;
+    const Mesh& mesh;
+    DrawList& list;
+    FlatPose pose;
+    const Rect& view;
+    // A chunk that lies well inside the view shows every one of its tiles, which lie within its bounds, and they need
+    // not be placed one by one to learn it. The margin dwarfs what rounding the bounds can do.
+    const Rect wellInside = Grown(view, -1);
+    std::optional<LocalView> local;
+    bool paints = false;
+    const uint32_t frame = RenderFrame::FrameBeingBuilt();
+};
+
+void MeshRenderer::Draw(DrawList& list) {
+    if (!mesh) return;
+    Drawing drawing(*this, list);
+    for (const Mesh::Chunk& chunk : mesh->chunks) drawing.Draw(chunk);
+    drawing.LetGoOfPicturesOutOfView();
 }

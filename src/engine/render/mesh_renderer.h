@@ -92,4 +92,7 @@ public:
     // One for each sub-mesh. A sub-mesh without one uses the renderer's own material.
     std::vector<const Material*> materials;
     Color color{1, 1, 1, 1};
+
+private:
+    struct Drawing;
 };
