@@ -109,6 +109,14 @@ NET_REMOTE_CALL(TransportObject, OnPickupItem, (const PoolInfo& pickup), NetOfFl
     if (const Ref<ItemSpawner> spawner = ItemSpawner::Instance()) spawner->ReceivePickup(pickup);
 }
 
+// The player whom a coin or gem of the host's homes in on: the guest's copy follows that one, and no other.
+NET_REMOTE_CALL(TransportObject, SetPickupHoming, (int spawnId, int playerID), NetOfFloor) {
+    if (!BattleServerManager::IsClient()) return;
+    if (!Roster::ActivePlayer(playerID)) throw WireError("it names no player");
+    const Ref<ItemSpawner> spawner = ItemSpawner::Instance();
+    if (const Ref<PickupItem> found = spawner ? spawner->HostsPickupOut(spawnId) : nullptr) found->hostsTaker = playerID;
+}
+
 NET_RELAY(TransportObject, SetPlayerDrop, OnPlayerDrop, (const std::string& itemID)) {
     Player* player = Roster::ActivePlayer(self.PlayerIndex());
     if (!player) return;

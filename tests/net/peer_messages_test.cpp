@@ -1576,6 +1576,39 @@ TEST_F(PeerTest, ADropThatFliesComesDownWhereTheHostsDoes) {
     }
 }
 
+// Each device homed a coin in on the player nearest to it as it saw the players, so a guest's coin that came within
+// reach of the guest's own player, and the host's not of its copy, followed that player about for good, never to be
+// taken: only the host's word takes it. The guest's copy follows the player whom the host's homes in on, once told.
+TEST_F(PeerTest, AHostsCoinHomesInOnTheGuestOnWhomTheHostsDoes) {
+    RunFrames(2);
+    const Vec2 hostsPlace = host->Position(), guestsPlace = guest->Position();
+    const Ref<PickupItem> hosts = ItemSpawner::Instance()->SpawnItem(
+        PickupPool::Gold, hostsPlace + Vec2(0, 10),
+        {.randomizeSpawnLocation = false, .otherValue = "Bronze", .randomizeMovement = false});
+    ASSERT_TRUE(hosts);
+    BecomeGuest();
+    BattleServerManager::State = NETWORKSTATE::HOST;
+    const Ref<Currency> guests = [&] {
+        for (const Ref<Currency>& coin : Scenes::FindComponents<Currency>())
+            if (coin != hosts && coin->netSpawnId == hosts->netSpawnId) return coin;
+        return Ref<Currency>();
+    }();
+    ASSERT_TRUE(guests);
+    // On the guest's floor its own player stands beside the coin, which lies out of the reach of both on the host's.
+    const Vec2 besideTheGuest = guestsPlace + Vec2(0, -1.5f);
+    guests->SetPosition(besideTheGuest);
+    RunSeconds(1);
+    EXPECT_NEAR_VEC2(guests->Position(), besideTheGuest, 0.01f);
+
+    hosts->SetPosition(hostsPlace + Vec2(0, 2.5f));
+    RunFrames(1);
+    BecomeGuest();
+    BattleServerManager::State = NETWORKSTATE::HOST;
+    EXPECT_EQ(guests->hostsTaker, host->playerID);
+    RunSeconds(1);
+    EXPECT_LT(Distance(guests->Position(), host->Position()), 1) << "it does not go to the host's player";
+}
+
 // A drop that neither flies nor is nudged lies on the guest at the host's point as the guest hears it, in whole units:
 // cut short rather than rounded, that lay up to one and a half units from the host's.
 TEST_F(PeerTest, ADropThatLiesWhereItFallsLiesOnTheGuestWithinHalfAUnitOfTheHosts) {

@@ -295,6 +295,15 @@ Ref<PickupItem> ItemSpawner::PickupOut(const PoolInfo& report) const {
     return found == pool->itemArray.end() ? nullptr : *found;
 }
 
+Ref<PickupItem> ItemSpawner::HostsPickupOut(int spawnId) const {
+    for (const auto& [kind, pool] : itemPoolDict) {
+        for (const Ref<PickupItem>& pickup : pool.itemArray) {
+            if (pickup->heldByHost && pickup->netSpawnId == spawnId && pickup->Object().IsActive()) return pickup;
+        }
+    }
+    return nullptr;
+}
+
 void ItemRespawner::Bind(Fields& f) {
     f("itemType", itemType)("respawnTime", respawnTime)("useLifeTime", useLifeTime);
     f("randomizeMovement", randomizeMovement)("disableActivationSFX", disableActivationSFX);

@@ -74,6 +74,8 @@ public:
     void ReceivePickup(const PoolInfo& report);
     // The pickup that a report names, if it is out on the floor.
     Ref<PickupItem> PickupOut(const PoolInfo& report) const;
+    // On a guest: the host's pickup of that running number, of whichever pool, if it is out on the floor.
+    Ref<PickupItem> HostsPickupOut(int spawnId) const;
     // Clears the floor.
     void Reset();
 

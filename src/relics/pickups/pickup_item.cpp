@@ -1,5 +1,7 @@
 #include "relics/pickups/pickup_item.h"
 
+#include <utility>
+
 #include "core/collisions.h"
 #include "core/entity/entity.h"
 #include "core/entity/target_info.h"
@@ -29,6 +31,7 @@
 #include "relics/pickups/interact_prompt.h"
 
 NET_SENDS(TransportObject, SetPickupItem, (const PoolInfo& pickup));
+NET_SENDS(TransportObject, SetPickupHoming, (int spawnId, int playerID));
 
 namespace {
 
@@ -76,6 +79,8 @@ void PickupItem::Reset() {
     autoPickupDelayTimer = autoPickupDelay;
     netSpawnId = -1;
     heldByHost = false;
+    hostsTaker = -1;
+    homingTold = false;
     prompt.Hide();
     players.clear();
 }
@@ -151,18 +156,35 @@ TargetInfo PickupItem::NearestPlayer() const {
 }
 
 void PickupItem::HomeIn() {
-    if (!lockOnPlayer || !targetPlayerInfo) targetPlayerInfo = NearestPlayer();
+    if (heldByHost && lockOnPlayer) {
+        // The host's coin goes to whom the host's goes. Each device sees the players a little apart, and one that
+        // chose for itself could follow a player whom the host's never reached, for good, as only the host's word
+        // takes it.
+        Player* taker = hostsTaker >= 0 ? Roster::ActivePlayer(hostsTaker) : nullptr;
+        if (!taker) return;
+        if (!targetPlayerInfo) targetPlayerInfo = Entity::GetTargetInfoFromObject(&taker->Object());
+    } else if (!lockOnPlayer || !targetPlayerInfo) {
+        targetPlayerInfo = NearestPlayer();
+    }
     if (!targetPlayerInfo && BattleServerManager::IsNetworked()) return;
     if (!targetPlayerInfo.hurtBoxTransform) {
         targetPlayerInfo = {};
         return ResetMovement();
     }
+    TellWhomItHomesIn();
     if (increaseSpeedOverTime) {
         currentSpeed = Math::Clamp(currentSpeed + Time::Delta() * speedModifier, originalSpeed / 2, originalSpeed * 3);
         speedUpOverTimeMod->modValue = currentSpeed;
         movement->moveSpeedStat.AddMod(speedUpOverTimeMod);
     }
     movement->MoveToTarget(targetPlayerInfo.hurtBoxTransform->Position());
+}
+
+void PickupItem::TellWhomItHomesIn() {
+    const auto self = BattleServerManager::Self();
+    const Ref<Player> taker = targetPlayerInfo.gameObject ? targetPlayerInfo.gameObject->Get<Player>() : nullptr;
+    if (!lockOnPlayer || netSpawnId < 0 || !taker || !self || !BattleServerManager::IsHost()) return;
+    if (!std::exchange(homingTold, true)) Net::SetPickupHoming(self, netSpawnId, taker->playerID);
 }
 
 Ref<Player> PickupItem::PlayerOf(const Collider& collider) {

@@ -47,6 +47,7 @@ public:
     int netSpawnId = 0;  // Names it on both devices; -1 in its pool.
     bool isNetSent = false;
     bool heldByHost = false;  // On a guest: the host's, which only the host's word of who took it takes away.
+    int hostsTaker = -1;      // On a guest: the player whom the host's homes in on, as the host tells; -1 until then.
     bool requireInteract = false;
 
     bool autoPickup = true;  // Homes in on the nearest player in range.
@@ -88,11 +89,14 @@ private:
     void FlyArc();
     void Land();
     void HomeIn();
+    // On the host, tells the guest once whom a pickup that locks on to a player homes in on.
+    void TellWhomItHomesIn();
 
     int lifeStopwatchID = noTimer, movingStopwatchID = noTimer;
     float initXDistance = 0, initHeight = 0, simGrav = 0;
     bool finishedUpMove = false;
     TargetInfo targetPlayerInfo;
+    bool homingTold = false;  // On the host: the guest has been told whom it homes in on.
     float currentSpeed = 0, originalSpeed = 0;
     NumVarStatMod speedUpOverTimeMod{"SpeedUpOverTime", 0, varStatDefaultPriority, VarStatModType::Override};
 };
