@@ -416,10 +416,15 @@ void ParticleSystem::BuryTheDead(std::vector<uint8_t>& living) {
     if (isPool) {
         // Each of the dead lets its owner know, and its owner closes up with the list: most of a pool's dead lie among
         // its older particles, and its young in one run at the end, which stays where it is.
+        // The owners lie apart, and the count of each is asked for some places ahead, so that the waits for their lines
+        // overlap: a crowd's trails are born a particle at a time, and their dead lie side by side in the pool.
+        constexpr size_t ownersAhead = 8;
         const uint8_t* const marks = living.data();
         ParticleSystem* const* const owner = particles.Owners();
         for (size_t i = NextDropped(marks, 0, count); i < count; i = NextDropped(marks, i, count)) {
+            for (size_t k = i; k < std::min(i + ownersAhead, count); ++k) __builtin_prefetch(&owner[k]->pooledCount, 1);
             for (; i < count && !marks[i]; ++i) {
+                if (i + ownersAhead < count) __builtin_prefetch(&owner[i + ownersAhead]->pooledCount, 1);
                 if (--owner[i]->pooledCount == 0) owner[i]->Rouse();
             }
         }

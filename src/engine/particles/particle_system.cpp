@@ -380,7 +380,22 @@ void ParticleSystem::SimulateAll() {
         if (!found) return;
         const ParticleSystem& system = *found;
         const ParticleList& list = system.particles;
-        if (list.Empty()) return;
+        if (list.Empty()) {
+            // A stream whose particles live in its pool reads more of itself as it gives birth than as it runs: its
+            // material, which its pool must share, its pool, its shape and the ranges that each newborn draws from,
+            // and whether its object has children to follow it. A crowd's trails give birth in about every other step,
+            // and each of those lines came from memory in turn, one wait after another.
+            if (!system.pooled || !system.running) return;
+            for (const void* line : {static_cast<const void*>(&system.material), static_cast<const void*>(&system.row),
+                                     static_cast<const void*>(&system.pool),
+                                     static_cast<const void*>(&system.pooledCount),
+                                     static_cast<const void*>(&system.shape.offset),
+                                     static_cast<const void*>(&system.hop),
+                                     static_cast<const void*>(&system.Object().ChildList())}) {
+                __builtin_prefetch(line);
+            }
+            return;
+        }
         const ParticleValues values = list.Values();
         // The lines of what the step reads and writes down every list, up to a few of each: the processor's own
         // look-ahead follows a long list once it has been read into.
