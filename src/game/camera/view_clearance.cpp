@@ -172,44 +172,34 @@ bool AfterTheBossSpoke() {
 
 }  // namespace
 
-Clearing ClearingFrom(const CameraController& controller, Vec2 framing, Vec2 wanted) {
-    using ViewFit::Fit, ViewFit::Group, ViewFit::Interface, ViewFit::Moves;
-    using Keep = ViewFit::Keep;
-    // Made only where it is the answer, as it takes four lists.
-    const auto any = [] { return Clearing{{Moves::Any(), Moves::Any()}, Moves::Any(), Moves::Any()}; };
-    const float pixelsPerUnit = controller.Get<Camera>()->PixelsPerUnit();
-    if (pixelsPerUnit <= 0) return any();
-    const CameraController::Bodies bodies = controller.BodiesOnScreen(framing, true, true);
+namespace {
+
+// Whether nothing in sight asks to be kept clear of the interface: no boss and no way, the players near the middle of
+// the view and the floor's edge high on the screen.
+bool NothingToClear(const CameraController::Bodies& bodies, float pixelsPerUnit) {
     const Vec2 middle = Screen::Size() / 2;
     const auto nearMiddle = [&](const Rect& body) {
         return Distance(body.Center(), middle) <= clearOfHudDistance * pixelsPerUnit;
     };
     const auto high = [&](const Rect& edge) { return edge.y >= Screen::Size().y * edgeLowShare; };
-    if (bodies.bosses.empty() && bodies.ways.empty() && bodies.waysAtEdge.empty() && bodies.waysNear.empty() &&
-        std::ranges::all_of(bodies.players, nearMiddle) && std::ranges::all_of(bodies.floorEdges, high))
-        return any();
+    return bodies.bosses.empty() && bodies.ways.empty() && bodies.waysAtEdge.empty() && bodies.waysNear.empty() &&
+           std::ranges::all_of(bodies.players, nearMiddle) && std::ranges::all_of(bodies.floorEdges, high);
+}
 
-    const std::vector<Rect> boxes = HudBoxes(), wayBoxes = ClearOfHud::WayBoxes(boxes);
-    const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
-    const Interface hud{boxes, discs, Rect::FromCorners(Vec2::Zero, Screen::Size())};
-    // The ways are kept from behind the corner map too.
-    const Interface wayHud{wayBoxes, discs, hud.screen};
-    // A boss, a way or an edge more than half a boss's height short of clear is not worth holding the players for.
-    const float reach = bossBody.height / 2 * pixelsPerUnit;
-    // A boss out of sight, as one on a throne far above the players, is not panned to for a talk.
-    const bool bossSpeaks = DialogManager::IsActive() && std::ranges::any_of(bodies.bosses, [&](const Rect& boss) {
-                                return boss.Overlaps(hud.screen);
-                            });
-    if (bossSpeaks) bossSpokeAt = Time::Real();
-    // The ways on, nearest to this device's player first.
-    std::vector<Rect> ways = bodies.ways;
-    if (!bodies.players.empty()) {
-        const Vec2 player = bodies.players.front().Center();
-        std::ranges::sort(ways, {}, [&](const Rect& way) { return Distance(way.Center(), player); });
+// What the camera keeps clear of the interface, in the groups that Fitting takes.
+struct InSight {
+    InSight(const CameraController::Bodies& bodies, const ViewFit::Interface& hud, const ViewFit::Interface& wayHud,
+            float pixelsPerUnit)
+        : bodies(bodies), hud(hud), wayHud(wayHud), pixelsPerUnit(pixelsPerUnit) {
+        if (!bodies.players.empty()) {
+            const Vec2 player = bodies.players.front().Center();
+            std::ranges::sort(ways, {}, [&](const Rect& way) { return Distance(way.Center(), player); });
+        }
+        leaving = ways;
+        leaving.insert(leaving.end(), bodies.waysAtEdge.begin(), bodies.waysAtEdge.end());
+        leaving.insert(leaving.end(), bodies.waysNear.begin(), bodies.waysNear.end());
     }
-    std::vector<Rect> leaving = ways;
-    leaving.insert(leaving.end(), bodies.waysAtEdge.begin(), bodies.waysAtEdge.end());
-    leaving.insert(leaving.end(), bodies.waysNear.begin(), bodies.waysNear.end());
+
     // The players come first, each kept in its column; two on one screen are one group, as the view holds both. Then
     // the bosses, likewise, as far as half the screen's height, enough to frame one above a player at its foot. Then
     // each way in sight, nearest first, as far as half the screen's height up or down, and with it every other way
@@ -217,15 +207,17 @@ Clearing ClearingFrom(const CameraController& controller, Vec2 framing, Vec2 wan
     // where one is held short of that, it is kept with them out from under the interface at least. Then the ways out
     // from under the interface, on the screen, coming onto it or leaving it at an edge where nothing stands, or off it
     // within reach. A way may slip out of a box's column sideways for it, or into the strip above a notice, within a
-    // few steps. Last the floor's edge below the players, up and down only.
-    const auto groups = [&](float margin) {
+    // few steps. Last the floor's edge below the players, up and down only. Each body is grown by `margin`.
+    std::vector<ViewFit::Group> Groups(float margin) const {
+        using Keep = ViewFit::Keep;
         const auto grown = [&](std::vector<Rect> all) {
             for (Rect& body : all) body = Grown(body, margin);
             return all;
         };
         const float aside = wayAside * pixelsPerUnit, unbounded = std::numeric_limits<float>::infinity();
-        std::vector<Group> all{{grown(bodies.players), Keep::inColumn},
-                               {grown(bodies.bosses), Keep::inColumn, reach, {unbounded, hud.screen.height / 2}}};
+        std::vector<ViewFit::Group> all{
+            {grown(bodies.players), Keep::inColumn},
+            {grown(bodies.bosses), Keep::inColumn, reach, {unbounded, hud.screen.height / 2}}};
         // While a dialog holds the screen, as a beaten boss's parting words, the players wait behind its box and the
         // boss who speaks must be seen: the bosses come first, as far, and the players as near to clear as that leaves
         // them.
@@ -246,25 +238,59 @@ Clearing ClearingFrom(const CameraController& controller, Vec2 framing, Vec2 wan
         all.push_back({grown(leaving), Keep::offTheInterface, aside, {aside, aside}, {}, {}, &wayHud});
         all.push_back({grown(bodies.floorEdges), Keep::upAndDown, reach, {0, unbounded}});
         return all;
-    };
+    }
+
+    const CameraController::Bodies& bodies;
+    // The ways kept off it too, as the corner map.
+    const ViewFit::Interface &hud, &wayHud;
+    const float pixelsPerUnit;
+    // A boss, a way or an edge more than half a boss's height short of clear is not worth holding the players for.
+    const float reach = bossBody.height / 2 * pixelsPerUnit;
+    // A boss out of sight, as one on a throne far above the players, is not panned to for a talk.
+    const bool bossSpeaks = DialogManager::IsActive() && std::ranges::any_of(bodies.bosses, [&](const Rect& boss) {
+                                return boss.Overlaps(hud.screen);
+                            });
+    // The ways on, nearest to this device's player first; and with them those at an edge and those near.
+    std::vector<Rect> ways = bodies.ways;
+    std::vector<Rect> leaving;
+};
+
+}  // namespace
+
+Clearing ClearingFrom(const CameraController& controller, Vec2 framing, Vec2 wanted) {
+    using ViewFit::Fit, ViewFit::Interface, ViewFit::Moves;
+    // Made only where it is the answer, as it takes four lists.
+    const auto any = [] { return Clearing{{Moves::Any(), Moves::Any()}, Moves::Any(), Moves::Any()}; };
+    const float pixelsPerUnit = controller.Get<Camera>()->PixelsPerUnit();
+    if (pixelsPerUnit <= 0) return any();
+    const CameraController::Bodies bodies = controller.BodiesOnScreen(framing, true, true);
+    if (NothingToClear(bodies, pixelsPerUnit)) return any();
+
+    const std::vector<Rect> boxes = HudBoxes(), wayBoxes = ClearOfHud::WayBoxes(boxes);
+    const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
+    const Interface hud{boxes, discs, Rect::FromCorners(Vec2::Zero, Screen::Size())};
+    // The ways are kept from behind the corner map too.
+    const Interface wayHud{wayBoxes, discs, hud.screen};
+    const InSight sight(bodies, hud, wayHud, pixelsPerUnit);
+    if (sight.bossSpeaks) bossSpokeAt = Time::Real();
     // With room to spare, all keep a margin; where that would leave no room for the players, or for something after
     // them that fits without, none.
-    const Fit roomy = Fitting(groups(hudClearanceMargin * pixelsPerUnit), hud, wanted);
-    const Fit close = Fitting(groups(0), hud, wanted);
+    const Fit roomy = Fitting(sight.Groups(hudClearanceMargin * pixelsPerUnit), hud, wanted);
+    const Fit close = Fitting(sight.Groups(0), hud, wanted);
     if (!close.keep.Empty()) {
         const Fit& fit = roomy.keep.Empty() || close.kept > roomy.kept ? close : roomy;
         // The players that wait behind a dialog's box hold no pan: the camera eases to the boss who speaks, and back
         // out from under the interface with them once the dialog closes, no faster than a rush.
-        if (bossSpeaks || AfterTheBossSpoke()) return {fit, {}, Moves::Any()};
-        if (leaving.empty()) return {fit, {}, close.first};
+        if (sight.bossSpeaks || AfterTheBossSpoke()) return {fit, {}, Moves::Any()};
+        if (sight.leaving.empty()) return {fit, {}, close.first};
         Moves waysOff = close.first;
-        for (const Rect& way : leaving) Clear(waysOff, way, wayHud, Keep::offTheInterface);
+        for (const Rect& way : sight.leaving) Clear(waysOff, way, wayHud, ViewFit::Keep::offTheInterface);
         return {fit, std::move(waysOff), close.first};
     }
     // Players too far apart for any move to keep both clear of the interface are framed between them, bosses or not,
     // as far as that keeps both on the screen: clearing the one would take the other out of sight.
     Moves onScreen = Moves::Any();
-    for (const Rect& player : bodies.players) Clear(onScreen, player, {{}, {}, hud.screen}, Keep::inSight);
+    for (const Rect& player : bodies.players) Clear(onScreen, player, {{}, {}, hud.screen}, ViewFit::Keep::inSight);
     return {{onScreen, onScreen}, {}, onScreen};
 }
 
