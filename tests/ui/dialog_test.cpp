@@ -349,6 +349,36 @@ TEST_F(Dialog, TheHintToTakeYourLeaveShowsOnlyWithAControlToCancel) {
     DialogManager::Deactivate(true);
 }
 
+// A question's answers name their own buttons, Cancel's among them, so the hint to take one's leave does not show over
+// a question, and comes back with the next message that asks nothing.
+TEST_F(Dialog, TheHintToTakeYourLeaveDoesNotShowOverAQuestion) {
+    SpawnPlayer();
+    RunFrames(2);
+    AddDialog(R"({"ID": "Ask", "messages": [{"showOptions": 1, "message": "Stay?", "confirmText": "Yes",
+        "cancelText": "No"}, {"showOptions": 0, "message": "Well then."}]})");
+    const Ref<SceneObject> hint = DialogManager::Instance()->Find("OverPanel/DialogArea/Hint");
+    const Ref<SceneObject> answers = DialogManager::Instance()->Find("OverPanel/DialogArea/Options");
+    ASSERT_TRUE(hint && answers);
+    InputFeed::TapKey(KeyCode::LeftArrow);
+    RunFrames(1);
+    ASSERT_TRUE(DialogManager::DisplayDialog("Ask"));
+    RunFrames(1);
+    EXPECT_FALSE(hint->IsActiveSelf()) << "while the question is typed";
+    RunSeconds(1);
+    EXPECT_TRUE(answers->IsActiveSelf());
+    EXPECT_FALSE(hint->IsActiveSelf()) << "beside the answers";
+    InputFeed::VirtualPad().SetButton(ControlType::LeftStickButton, true);
+    RunFrames(2);
+    InputFeed::VirtualPad().SetButton(ControlType::LeftStickButton, false);
+    RunFrames(2);
+    EXPECT_FALSE(hint->IsActiveSelf()) << "beside the answers, on a pad taken up meanwhile";
+    ASSERT_TRUE(DialogManager::DisplayDialog("Ask", -1, {}, {}, {}, false, true));
+    RunFrames(1);
+    EXPECT_FALSE(answers->IsActiveSelf());
+    EXPECT_TRUE(hint->IsActiveSelf()) << "with the message after the question";
+    DialogManager::Deactivate(true);
+}
+
 // Every line of the box reads on its slate panel as small text must, the hint to take one's leave as well as the words.
 TEST_F(Dialog, EveryLineReadsOnThePanel) {
     SpawnPlayer();

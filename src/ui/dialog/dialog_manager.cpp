@@ -387,6 +387,7 @@ std::string DialogManager::ParseMessage(DialogMessage& message) {
 
 void DialogManager::Activate(DialogMessage& message, bool isSign, bool skipGhostWriter) {
     options->SetActive(false);
+    ShowHint(OnTouchScreen());  // for this message, which the box now holds
     continuePrompt->Object().SetActive(false);
     Object().SetActive(true);
     ActionsController::Instance().HideSprite();
@@ -552,8 +553,10 @@ void DialogManager::ShowButtonPicture(const Ref<Image>& picture, std::string_vie
     picture->SetFadeAlpha(1);
 }
 
+// Not over a question, whose answers name their own buttons: there Cancel picks one rather than taking one's leave.
 void DialogManager::ShowHint(bool onTouch) {
-    const bool shown = hintAsked && !onTouch;
+    const bool asks = unparsed.showOptions == 1 || unparsed.showOptions == 2;
+    const bool shown = hintAsked && !onTouch && !asks;
     if (textClick) textClick->Object().SetActive(shown);
     if (!hintButton) return;
     hintButton->Object().SetActive(shown);
