@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
@@ -26,6 +27,27 @@ protected:
 
     Ref<CameraController> camera;
 };
+
+// On a screen narrower than 4:3, as a phone held upright, the view is as wide as on a 4:3 screen, where it kept its
+// height and showed a player a slit eight units across; on wider screens it keeps its own height.
+TEST_F(CameraMoves, AnUprightScreenSeesAsFarAcrossAsA4By3One) {
+    // Half the view's height and width, in units.
+    const auto viewOn = [](int width, int height) {
+        Screen::SetSize(width, height);
+        RunFrames(1);
+        const Ref<Camera> view = Camera::Main();
+        return Vec2(view->size * view->Aspect(), view->size);
+    };
+    const Vec2 wide = viewOn(1280, 720), square = viewOn(1024, 768);
+    EXPECT_NEAR(wide.y, CameraController::normalCameraSize, 0.01f);
+    EXPECT_NEAR(square.y, wide.y, 0.01f);
+    for (const auto& [width, height] : {std::pair(720, 1280), std::pair(1080, 2400)}) {
+        const Vec2 upright = viewOn(width, height);
+        EXPECT_NEAR(upright.x, square.x, 0.01f) << width << "x" << height;
+        EXPECT_GT(upright.y, wide.y * 2);
+    }
+    EXPECT_NEAR(viewOn(1280, 720).y, wide.y, 0.01f) << "kept from the upright screen";
+}
 
 TEST_F(CameraMoves, ThreeAtOnceTakeTurnsAndTheLastOneWins) {
     for (const float x : {5.0f, 10.0f, 15.0f}) camera->OverrideAndMoveCameraToLocation({.targetLoc = Vec2(x, 1)});

@@ -33,7 +33,8 @@ void CameraController::Awake() {
     Object().SurviveLoads();
     spawnPos = Position();
     shakeCounter = currentOverrideAndMoveCount = 0;
-    Get<Camera>()->size = originalCameraSize = IsPad() ? ipadCameraSize : normalCameraSize;
+    wideCameraSize = IsPad() ? ipadCameraSize : normalCameraSize;
+    Get<Camera>()->size = originalCameraSize = OwnSize();
     blur = Get<Blur>();
     blur->SetEnabled(false);
     cameraHurtEffect = Find<CameraHurtEffect>("CameraHurtEffect");
@@ -44,7 +45,7 @@ void CameraController::Update() {
     moveToCome = Vec2::Zero;
     crossingDue = waysKeptOff = false;
     if (overrideCameraUpdate) return;
-    Get<Camera>()->size = originalCameraSize;
+    Get<Camera>()->size = originalCameraSize = OwnSize();
     // Duellists keep each other in view, however far apart they stand, and two players who share this screen are
     // held within it. A view widened for two who shared it starts afresh the next time two share it, as after a
     // return to the title, rather than showing at once as wide as it was left.
@@ -58,6 +59,11 @@ void CameraController::Update() {
     } else if (Roster::GetAlivePlayerCount() > 0) {
         Follow();
     }
+}
+
+float CameraController::OwnSize() const {
+    const float aspect = Get<Camera>()->Aspect();
+    return aspect > 0 && aspect < narrowestAspect ? wideCameraSize * narrowestAspect / aspect : wideCameraSize;
 }
 
 void CameraController::SetHoriMoveOnly(bool value) {

@@ -85,8 +85,13 @@ public:
     bool CrossingDue() const { return crossingDue; }
     Vec2 MoveToCome() const { return moveToCome; }
 
-    // The size of the view, which is put back every frame.
+    // The size of the view, which is put back every frame: that of a wide screen, or on one narrower than 4:3, as a
+    // phone held upright, as tall as keeps the view as wide as on a 4:3 screen, so that a player sees as far to either
+    // side as there rather than through a slit.
     static inline float originalCameraSize = normalCameraSize;
+    // The size of the view on a screen no narrower than 4:3.
+    static inline float wideCameraSize = normalCameraSize;
+    static constexpr float narrowestAspect = 4.0f / 3;
     // Twice the options' slider; 0 switches shakes off.
     static inline float shakeIntensityMultiplier = 1;
     static inline int shakeCounter = 0;
@@ -111,6 +116,8 @@ public:
     Ref<SceneObject> cameraWorldTrans;
 
 private:
+    // The size of the view of its own on this screen.
+    float OwnSize() const;
     void Follow();
     // The players' framing point and the camera's stand-off from it, eased a frame further. The stand-off is what
     // keeps all clear with the camera held `heldOffset` short of that point.

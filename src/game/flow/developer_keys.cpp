@@ -25,8 +25,8 @@ void StepThroughSpeeds() {
 
 void GameController::InitDebugOptions() {
     if (!GameUI::developmentBuild) return;
-    if (Keyboard::WasPressed(KeyCode::Equals)) CameraController::originalCameraSize -= 1;
-    if (Keyboard::WasPressed(KeyCode::Minus)) CameraController::originalCameraSize += 1;
+    if (Keyboard::WasPressed(KeyCode::Equals)) CameraController::wideCameraSize -= 1;
+    if (Keyboard::WasPressed(KeyCode::Minus)) CameraController::wideCameraSize += 1;
     if (Keyboard::WasPressed(KeyCode::Alpha3)) StepThroughSpeeds();
     if (Keyboard::WasPressed(KeyCode::Alpha4))
         GameScreens::minimapFullscreen->IsActive() ? GameScreens::minimapFullscreen->Disable()
