@@ -16,6 +16,9 @@ if [ "${QUORVANE_IN_NAMESPACE:-}" != 1 ]; then
     QUORVANE_IN_NAMESPACE=1 exec unshare --net "$0" "$playtest" "$out" "${3:-}"
 fi
 ip link set lo up
+# Both devices share this namespace's ports: a port that one takes for itself, as a guest's search for rooms does, must
+# not be the room's, which the host could then not open.
+echo 47777-47778 > /proc/sys/net/ipv4/ip_local_reserved_ports
 cd "$out" || exit 1
 limit=${QUORVANE_TIME_LIMIT:-600}
 play() { timeout "$limit" "$playtest" --seed "$2" "$here/$1.play" > "$1.out" 2> "$1.log"; }

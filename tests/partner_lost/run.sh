@@ -38,6 +38,9 @@ play_case() {
     dir=$out/$1
     rm -rf "$dir" && mkdir -p "$dir/host" "$dir/guest" && cd "$dir" || return 1
     ip link set lo up
+    # Both devices share this namespace's ports: a port that one takes for itself, as a guest's search for rooms does, must
+    # not be the room's, which the host could then not open.
+    echo 47777-47778 > /proc/sys/net/ipv4/ip_local_reserved_ports
     survivor=$([ "$victim" = host ] && echo guest || echo host)
     case $silent$stage-$victim in
         yesroom-*) doomed=victim lost=silent_in_${survivor}_room ;;

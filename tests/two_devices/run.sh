@@ -19,6 +19,9 @@ if [ "${QUORVANE_IN_NAMESPACE:-}" != 1 ]; then
     QUORVANE_IN_NAMESPACE=1 exec unshare --net "$0" "$playtest" "$scripts" "$out" "$apart"
 fi
 ip link set lo up
+# Both devices share this namespace's ports: a port that one takes for itself, as a guest's search for rooms does, must
+# not be the room's, which the host could then not open.
+echo 47777-47778 > /proc/sys/net/ipv4/ip_local_reserved_ports
 cd "$out"
 # The scripts tell one another of their steps by files here (playtest's `tell` and `heard`).
 rm -f ./*.told ./*.ended

@@ -15,6 +15,9 @@ if [ "${QUORVANE_IN_NAMESPACE:-}" != 1 ]; then
     QUORVANE_IN_NAMESPACE=1 exec unshare --net "$0" "$playtest" "$scripts" "$out"
 fi
 ip link set lo up
+# Both devices share this namespace's ports: a port that one takes for itself, as a guest's search for rooms does, must
+# not be the room's, which the host could then not open.
+echo 47777-47778 > /proc/sys/net/ipv4/ip_local_reserved_ports
 limit=${QUORVANE_TIME_LIMIT:-600}
 status=0
 fail() { echo "$1"; status=1; }
