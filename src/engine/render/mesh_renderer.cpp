@@ -328,7 +328,8 @@ struct MeshRenderer::Drawing {
             subMesh < materials.size() && materials[subMesh] ? *materials[subMesh] : renderer.material;
         const Texture& texture = shading.texture ? *shading.texture : Texture::White();
         FitTexels(chunk, texture.Size());
-        if (paints && chunk.coverCount > 0 && DrawsPicturesAsTiles(shading)) return DrawPicture(chunk, texture, shading);
+        if (paints && chunk.coverCount > 0 && DrawsPicturesAsTiles(shading))
+            return DrawPicture(chunk, texture, shading);
         list.SetBrush(texture, shading);
         DrawTiles(chunk, seen == Seen::Wholly);
     }
