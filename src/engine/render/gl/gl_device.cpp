@@ -366,15 +366,15 @@ const GlProgram& GlDevice::ProgramOf(const DrawList::Batch& batch, DrawList::Sha
     return striped ? stripedProgram : quadPrograms[static_cast<size_t>(shading)];
 }
 
-std::pair<uint32_t, uint32_t> GlDevice::PlanDraws(const DrawList& list, DrawList::Section section, float pixel,
-                                                  bool onPixelGrid, const QuadFilter* filter) {
-    // Looking further back than this costs more than the draws that it could save.
-    constexpr size_t furthestBack = 48;
-    const auto batches = list.Batches(section);
-    // Apart only by more than a pixel, so that no pixel that one reaches lies in the other's. On the pixels' grid, a
-    // pixel is painted only where its centre lies within a quad, or within a sliver of its edge that the corners'
-    // rounding may carry over it: the pieces of a sliced image, which meet along the pixels' edges, share none.
-    const auto overlap = [pixel, onPixelGrid](const Rect& a, const Rect& b) {
+// How far a draw's pixels reach past its bounds, and so whether two draws' bounds overlap: they are apart only by more
+// than a pixel, so that no pixel that one reaches lies in the other's. On the pixels' grid, a pixel is painted only
+// where its centre lies within a quad, or within a sliver of its edge that the corners' rounding may carry over it: the
+// pieces of a sliced image, which meet along the pixels' edges, share none.
+struct GlDevice::PixelReach {
+    float pixel;
+    bool onPixelGrid;
+
+    bool Overlap(const Rect& a, const Rect& b) const {
         if (!onPixelGrid) {
             return a.x < b.x + b.width + pixel && b.x < a.x + a.width + pixel && a.y < b.y + b.height + pixel &&
                    b.y < a.y + a.height + pixel;
@@ -384,74 +384,92 @@ std::pair<uint32_t, uint32_t> GlDevice::PlanDraws(const DrawList& list, DrawList
         const auto last = [](float high) { return std::floor(high - 0.5f + sliver); };
         return first(a.x) <= last(b.x + b.width) && first(b.x) <= last(a.x + a.width) &&
                first(a.y) <= last(b.y + b.height) && first(b.y) <= last(a.y + a.height);
-    };
+    }
+};
+
+std::pair<uint32_t, uint32_t> GlDevice::PlanDraws(const DrawList& list, DrawList::Section section, float pixel,
+                                                  bool onPixelGrid, const QuadFilter* filter) {
+    const auto batches = list.Batches(section);
+    const PixelReach reach{pixel, onPixelGrid};
     joinedCount = 0;
-    // A run of a batch's quads that share a program joins the earliest draw of the same program and pictures that
-    // nothing drawn after it reaches into.
-    const auto join = [&](const DrawList::Batch& batch, DrawList::Shading shading, bool striped, uint32_t first,
-                          uint32_t count) {
-        // A painted picture's quads that are white and wholly lit have a program that only lights them.
-        const bool whiteLit = batch.texture->Painted() && WhiteAndLit(list, first, count);
-        Vec2 low{Math::Infinity, Math::Infinity}, high{-Math::Infinity, -Math::Infinity};
-        for (size_t quad = first; quad < first + count; ++quad) {
-            for (const DrawList::Vertex& corner : list.Corners(quad)) {
-                low = {std::min(low.x, corner.position.x), std::min(low.y, corner.position.y)};
-                high = {std::max(high.x, corner.position.x), std::max(high.y, corner.position.y)};
-            }
-        }
-        const Rect bounds = Rect::FromCorners(low, high);
-        const GlProgram& program = ProgramOf(batch, shading, striped, whiteLit);
-        size_t into = joinedCount;
-        for (size_t back = joinedCount; back > 0 && joinedCount - back < furthestBack; --back) {
-            const Joined& earlier = joined[back - 1];
-            if (earlier.batch->texture == batch.texture && earlier.batch->palette == batch.palette &&
-                &ProgramOf(*earlier.batch, earlier.shading, earlier.striped, earlier.whiteLit) == &program)
-                into = back - 1;
-            if (overlap(earlier.bounds, bounds)) break;
-        }
-        if (into == joinedCount) {
-            if (joined.size() == joinedCount) joined.emplace_back();
-            // Its list keeps its room from frame to frame.
-            Joined& fresh = joined[joinedCount++];
-            fresh.batch = &batch;
-            fresh.shading = shading;
-            fresh.striped = striped;
-            fresh.whiteLit = whiteLit;
-            fresh.bounds = bounds;
-            fresh.runs.clear();
-        } else {
-            joined[into].bounds = Enclose(joined[into].bounds, bounds);
-        }
-        joined[into].runs.push_back({first, count});
-    };
+    for (const DrawList::Batch& batch : batches) JoinRunsOf(list, batch, reach, filter);
+    const auto firstDraw = static_cast<uint32_t>(draws.size());
+    WriteJoinedDraws();
+    const auto end = static_cast<uint32_t>(draws.size());
+    if (!batches.empty() && !filter) plannedSections.push_back({section.firstBatch, firstDraw, end});
+    return {firstDraw, end};
+}
+
+void GlDevice::JoinRunsOf(const DrawList& list, const DrawList::Batch& batch, const PixelReach& reach,
+                          const QuadFilter* filter) {
     using enum DrawList::Shading;
-    for (const DrawList::Batch& batch : batches) {
-        if (batch.shading != Full && !batch.hasStripes && !filter) {
-            if (batch.quadCount > 0) join(batch, batch.shading, false, batch.firstQuad, batch.quadCount);
-            continue;
-        }
-        // Most quads of a batch that some outlined figure made Full have no ring of their own, and striped quads have
-        // a program of their own.
-        enum Kind { Other, Ringed, Striped, LeftOut };
-        const auto kind = [&](uint32_t quad) {
-            if (filter && !filter->Takes(quad)) return LeftOut;
-            if (batch.hasStripes && list.Striped(quad)) return Striped;
-            return batch.shading == Full && list.RingedOrEroded(quad) ? Ringed : Other;
-        };
-        const uint32_t end = batch.firstQuad + batch.quadCount;
-        for (uint32_t first = batch.firstQuad; first < end;) {
-            const Kind each = kind(first);
-            uint32_t next = first + 1;
-            while (next < end && kind(next) == each) ++next;
-            const DrawList::Shading shading = each == Striped         ? Plain
-                                              : each == Ringed        ? Full
-                                              : batch.shading == Full ? Recolored
-                                                                      : batch.shading;
-            if (each != LeftOut) join(batch, shading, each == Striped, first, next - first);
-            first = next;
+    if (batch.shading != Full && !batch.hasStripes && !filter) {
+        if (batch.quadCount > 0) JoinRun(list, batch, batch.shading, false, batch.firstQuad, batch.quadCount, reach);
+        return;
+    }
+    // Most quads of a batch that some outlined figure made Full have no ring of their own, and striped quads have a
+    // program of their own.
+    enum Kind { Other, Ringed, Striped, LeftOut };
+    const auto kind = [&](uint32_t quad) {
+        if (filter && !filter->Takes(quad)) return LeftOut;
+        if (batch.hasStripes && list.Striped(quad)) return Striped;
+        return batch.shading == Full && list.RingedOrEroded(quad) ? Ringed : Other;
+    };
+    const uint32_t end = batch.firstQuad + batch.quadCount;
+    for (uint32_t first = batch.firstQuad; first < end;) {
+        const Kind each = kind(first);
+        uint32_t next = first + 1;
+        while (next < end && kind(next) == each) ++next;
+        const DrawList::Shading shading = each == Striped         ? Plain
+                                          : each == Ringed        ? Full
+                                          : batch.shading == Full ? Recolored
+                                                                  : batch.shading;
+        if (each != LeftOut) JoinRun(list, batch, shading, each == Striped, first, next - first, reach);
+        first = next;
+    }
+}
+
+// The run joins the earliest draw of the same program and pictures that nothing drawn after it reaches into.
+void GlDevice::JoinRun(const DrawList& list, const DrawList::Batch& batch, DrawList::Shading shading, bool striped,
+                       uint32_t first, uint32_t count, const PixelReach& reach) {
+    // Looking further back than this costs more than the draws that it could save.
+    constexpr size_t furthestBack = 48;
+    // A painted picture's quads that are white and wholly lit have a program that only lights them.
+    const bool whiteLit = batch.texture->Painted() && WhiteAndLit(list, first, count);
+    Vec2 low{Math::Infinity, Math::Infinity}, high{-Math::Infinity, -Math::Infinity};
+    for (size_t quad = first; quad < first + count; ++quad) {
+        for (const DrawList::Vertex& corner : list.Corners(quad)) {
+            low = {std::min(low.x, corner.position.x), std::min(low.y, corner.position.y)};
+            high = {std::max(high.x, corner.position.x), std::max(high.y, corner.position.y)};
         }
     }
-    const auto firstDraw = static_cast<uint32_t>(draws.size());
+    const Rect bounds = Rect::FromCorners(low, high);
+    const GlProgram& program = ProgramOf(batch, shading, striped, whiteLit);
+    size_t into = joinedCount;
+    for (size_t back = joinedCount; back > 0 && joinedCount - back < furthestBack; --back) {
+        const Joined& earlier = joined[back - 1];
+        if (earlier.batch->texture == batch.texture && earlier.batch->palette == batch.palette &&
+            &ProgramOf(*earlier.batch, earlier.shading, earlier.striped, earlier.whiteLit) == &program)
+            into = back - 1;
+        if (reach.Overlap(earlier.bounds, bounds)) break;
+    }
+    if (into == joinedCount) {
+        if (joined.size() == joinedCount) joined.emplace_back();
+        // Its list keeps its room from frame to frame.
+        Joined& fresh = joined[joinedCount++];
+        fresh.batch = &batch;
+        fresh.shading = shading;
+        fresh.striped = striped;
+        fresh.whiteLit = whiteLit;
+        fresh.bounds = bounds;
+        fresh.runs.clear();
+    } else {
+        joined[into].bounds = Enclose(joined[into].bounds, bounds);
+    }
+    joined[into].runs.push_back({first, count});
+}
+
+void GlDevice::WriteJoinedDraws() {
     for (size_t each = 0; each < joinedCount; ++each) {
         const auto start = static_cast<uint32_t>(drawIndices.size());
         for (const auto& [first, count] : joined[each].runs) {
@@ -462,9 +480,6 @@ std::pair<uint32_t, uint32_t> GlDevice::PlanDraws(const DrawList& list, DrawList
         draws.push_back({joined[each].batch, joined[each].shading, joined[each].striped, joined[each].whiteLit, start,
                          static_cast<uint32_t>(drawIndices.size()) - start});
     }
-    const auto end = static_cast<uint32_t>(draws.size());
-    if (!batches.empty() && !filter) plannedSections.push_back({section.firstBatch, firstDraw, end});
-    return {firstDraw, end};
 }
 
 std::span<const GlDevice::PlannedDraw> GlDevice::DrawsOf(DrawList::Section section) const {

@@ -74,6 +74,15 @@ private:
     // Gives where its draws lie in `draws`. The plan of a filter is not the section's own.
     std::pair<uint32_t, uint32_t> PlanDraws(const DrawList& list, DrawList::Section section, float pixel,
                                             bool onPixelGrid = false, const QuadFilter* filter = nullptr);
+    // How far a draw's pixels reach past its bounds, which tells whether two draws may share a pixel.
+    struct PixelReach;
+    // The steps of a plan: each run of a batch's quads that share a program joined to a draw, and the indices of the
+    // draws joined.
+    void JoinRunsOf(const DrawList& list, const DrawList::Batch& batch, const PixelReach& reach,
+                    const QuadFilter* filter);
+    void JoinRun(const DrawList& list, const DrawList::Batch& batch, DrawList::Shading shading, bool striped,
+                 uint32_t first, uint32_t count, const PixelReach& reach);
+    void WriteJoinedDraws();
     // Before the sections about to be painted are planned, and after, when their indices go to the device.
     void ForgetPlannedDraws();
     void SendPlannedDraws();
