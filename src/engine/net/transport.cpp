@@ -163,6 +163,74 @@ struct Transport::Link {
         return std::find_if(candidates.begin(), candidates.end(),
                             [&](const Candidate& c) { return c.number == number; });
     }
+    // A message that a stream already holds in order: the peer's first, then each candidate's.
+    std::optional<Notice> Waiting() {
+        if (stream) {
+            if (std::optional<std::string> message = stream->Deliver())
+                return Notice{Notice::Kind::Received, *message, 0, peerNumber};
+        }
+        for (Candidate& candidate : candidates) {
+            if (std::optional<std::string> message = candidate.stream.Deliver())
+                return Notice{Notice::Kind::Received, *message, 0, candidate.number};
+        }
+        return std::nullopt;
+    }
+    // What an event of the socket library's tells: a device that connects, one that leaves, or a message complete.
+    std::optional<Notice> Heard(const ENetEvent& event) {
+        const std::unique_ptr<ENetPacket, decltype(&enet_packet_destroy)> packet(event.packet, enet_packet_destroy);
+        if (event.type == ENET_EVENT_TYPE_CONNECT) return Arrived(event.peer);
+        const std::string_view datagram =
+            packet ? std::string_view(reinterpret_cast<const char*>(packet->data), packet->dataLength) : "";
+        if (const auto candidate = CandidateOf(event.peer); candidate != candidates.end()) {
+            const uint32_t number = candidate->number;
+            if (!packet) {
+                candidates.erase(candidate);
+                return Notice{Notice::Kind::Disconnected, {}, event.data, number};
+            }
+            if (candidate->stream.Take(datagram, Now())) {
+                if (std::optional<std::string> message = candidate->stream.Deliver())
+                    return Notice{Notice::Kind::Received, *message, 0, number};
+            }
+            return std::nullopt;
+        }
+        if (event.peer != peer) return std::nullopt;
+        if (!packet) {
+            peer = nullptr;
+            End();
+            return Notice{Notice::Kind::Disconnected, {}, event.data, peerNumber};
+        }
+        if (stream && stream->Take(datagram, Now())) {
+            if (std::optional<std::string> message = stream->Deliver())
+                return Notice{Notice::Kind::Received, *message, 0, peerNumber};
+        }
+        return std::nullopt;
+    }
+    // A listener's candidate, unless it has no room; otherwise the peer that it connected to.
+    std::optional<Notice> Arrived(ENetPeer* joining) {
+        if (listens) {
+            if (peer || candidates.size() >= MostCandidates) {
+                enet_peer_disconnect(joining, ReasonFull);
+                return std::nullopt;
+            }
+            Configure(joining);
+            const Candidate& candidate = candidates.emplace_back(joining, ++lastNumber);
+            return Notice{Notice::Kind::Connected, {}, 0, candidate.number, Dotted(joining->address)};
+        }
+        if (peer != joining) return std::nullopt;
+        Begin(joining);
+        return Notice{Notice::Kind::Connected, {}, 0, peerNumber, Dotted(joining->address)};
+    }
+    // A candidate that has left unanswered for so long what one that still sends would have answered.
+    std::optional<Notice> LetGoOfSilentCandidate() {
+        const auto lost = std::find_if(candidates.begin(), candidates.end(), [](const Candidate& candidate) {
+            return candidate.stream.OldestWait(Now()) > static_cast<ReliableStream::Millis>(connectTimeoutMs);
+        });
+        if (lost == candidates.end()) return std::nullopt;
+        const uint32_t number = lost->number;
+        enet_peer_reset(lost->peer);
+        candidates.erase(lost);
+        return Notice{Notice::Kind::Disconnected, {}, 0, number};
+    }
     // Lets the peer go once what it is owed is through.
     void Leave(ENetPeer* leaving, uint32_t reason) const {
         enet_peer_timeout(leaving, 0, connectTimeoutMs / 2, connectTimeoutMs);
@@ -212,70 +280,13 @@ std::optional<Transport::Notice> Transport::Poll() {
         Link& link;
         ~FlushAfter() { link.Flush(); }
     } flushAfter{*link};
-    if (link->stream) {
-        if (std::optional<std::string> message = link->stream->Deliver())
-            return Notice{Notice::Kind::Received, *message, 0, link->peerNumber};
-    }
-    for (Link::Candidate& candidate : link->candidates) {
-        if (std::optional<std::string> message = candidate.stream.Deliver())
-            return Notice{Notice::Kind::Received, *message, 0, candidate.number};
-    }
+    if (std::optional<Notice> waiting = link->Waiting()) return waiting;
     for (ENetEvent event; enet_host_service(link->host, &event, 0) > 0;) {
-        const std::unique_ptr<ENetPacket, decltype(&enet_packet_destroy)> packet(event.packet, enet_packet_destroy);
-        if (event.type == ENET_EVENT_TYPE_CONNECT) {
-            if (link->listens) {
-                if (link->peer || link->candidates.size() >= MostCandidates) {
-                    enet_peer_disconnect(event.peer, ReasonFull);
-                    continue;
-                }
-                link->Configure(event.peer);
-                const Link::Candidate& candidate = link->candidates.emplace_back(event.peer, ++link->lastNumber);
-                return Notice{Notice::Kind::Connected, {}, 0, candidate.number, Dotted(event.peer->address)};
-            }
-            if (link->peer != event.peer) continue;
-            link->Begin(event.peer);
-            return Notice{Notice::Kind::Connected, {}, 0, link->peerNumber, Dotted(event.peer->address)};
-        }
-        const std::string_view datagram =
-            packet ? std::string_view(reinterpret_cast<const char*>(packet->data), packet->dataLength) : "";
-        if (const auto candidate = link->CandidateOf(event.peer); candidate != link->candidates.end()) {
-            const uint32_t number = candidate->number;
-            if (!packet) {
-                link->candidates.erase(candidate);
-                return Notice{Notice::Kind::Disconnected, {}, event.data, number};
-            }
-            if (candidate->stream.Take(datagram, Link::Now())) {
-                if (std::optional<std::string> message = candidate->stream.Deliver())
-                    return Notice{Notice::Kind::Received, *message, 0, number};
-            }
-            continue;
-        }
-        if (event.peer != link->peer) continue;
-        if (!packet) {
-            link->peer = nullptr;
-            link->End();
-            return Notice{Notice::Kind::Disconnected, {}, event.data, link->peerNumber};
-        }
-        if (link->stream && link->stream->Take(datagram, Link::Now())) {
-            if (std::optional<std::string> message = link->stream->Deliver())
-                return Notice{Notice::Kind::Received, *message, 0, link->peerNumber};
-        }
+        if (std::optional<Notice> heard = link->Heard(event)) return heard;
     }
-    // What the peer has not answered for so long, a peer that still sends would have answered.
-    const auto overdue = [](const ReliableStream& stream) {
-        return stream.OldestWait(Link::Now()) > static_cast<ReliableStream::Millis>(connectTimeoutMs);
-    };
     if (link->stream && link->stream->OldestWait(Link::Now()) > static_cast<ReliableStream::Millis>(link->timeoutMs))
         return Lose(0);
-    if (const auto lost = std::find_if(link->candidates.begin(), link->candidates.end(),
-                                       [&](const Link::Candidate& c) { return overdue(c.stream); });
-        lost != link->candidates.end()) {
-        const uint32_t number = lost->number;
-        enet_peer_reset(lost->peer);
-        link->candidates.erase(lost);
-        return Notice{Notice::Kind::Disconnected, {}, 0, number};
-    }
-    return std::nullopt;
+    return link->LetGoOfSilentCandidate();
 }
 
 Transport::Notice Transport::Lose(uint32_t reason) {
