@@ -105,15 +105,17 @@ float EasedWidening(float widening, float wanted) {
     return wanted > widening ? std::min(wanted, std::max(eased, widening + dt * keepingUpRate)) : eased;
 }
 
-// The size of the view that holds two duellists `apart` on a screen of that aspect.
-float VersusSize(Vec2 apart, float aspect) {
+// The size of the view that holds two duellists `apart` on a screen of that aspect, widened by `clearing` from its own
+// size.
+float VersusSize(Vec2 apart, float aspect, float clearing) {
     // The view draws back as the duellists part, by their distance, and further where they part along an axis on which
     // the screen is short, so that each stands within two thirds of the way from the view's middle to its edge: on a
-    // square or tall screen as on a wide one, and one above the other as side by side, which leaves room for the
-    // panels at the top and the bar at the foot.
+    // square or tall screen as on a wide one, and one above the other as side by side. Two on this screen are also
+    // held as far apart up and down as the panels at its top and the bar at its foot leave room for, in their columns.
     constexpr float byDistance = 0.42f, byAxis = 0.75f;
-    return std::max({CameraController::originalCameraSize, apart.Length() * byDistance, std::abs(apart.y) * byAxis,
-                     aspect > 0 ? std::abs(apart.x) * byAxis / aspect : 0});
+    const float own = CameraController::originalCameraSize;
+    return std::max({own, apart.Length() * byDistance, std::abs(apart.y) * byAxis,
+                     aspect > 0 ? std::abs(apart.x) * byAxis / aspect : 0, own * clearing});
 }
 
 }  // namespace
@@ -133,7 +135,12 @@ void CameraController::LockP1AndP2() {
     constexpr float maxHorizontalDistBetweenPlayers = 25, maxVerticalDistBetweenPlayers = 15;
     Vec2 playerDiff = first->Position() - second->Position();
     if (Roster::pvp || Contains(Scenes::Active(), "PvP")) {
-        camera->size = VersusSize(playerDiff, camera->Aspect());
+        // Drawn as the view of its own size shows them, which it is until the end of this call.
+        const float clearing = camera->PixelsPerUnit() > 0
+                                   ? WideningFor(BodiesOnScreen(Position(), false, true).players,
+                                                 hudClearanceMargin * camera->PixelsPerUnit())
+                                   : 1;
+        camera->size = VersusSize(playerDiff, camera->Aspect(), clearing);
         return;
     }
     if (!Roster::coopOn) return;
