@@ -41,10 +41,9 @@ Options ReadOptions(std::span<char*> arguments) {
         } else if (argument == "--real-time") {
             options.realTime = true;
         } else if (argument == "--size") {
-            const std::string sides = Replace(value(), "x", " ");
-            Words size(sides);
-            const int width = size.Int();
-            Screen::SetSize(width, size.Int());
+            Words size(value());
+            const auto [width, height] = size.ScreenSize();
+            Screen::SetSize(width, height);
         } else if (argument.starts_with("-") || !options.script.empty()) {
             throw ScriptFailure("unexpected \"{}\"", argument);
         } else {

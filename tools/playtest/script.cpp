@@ -158,6 +158,17 @@ float Words::Float() {
 
 Vec2 Words::Pair() { return {Float(), Float()}; }
 
+std::pair<int, int> Words::ScreenSize() {
+    const std::string word = Word();
+    const std::string sides = Replace(word, "x", " ");
+    Words size(sides);
+    const auto side = [&] { return size.AtEnd() ? std::nullopt : ParseInt(size.Word()); };
+    const std::optional<int> width = side(), height = side();
+    if (!width || !height || *width <= 0 || *height <= 0 || !size.AtEnd())
+        throw ScriptFailure("\"{}\" is no screen's size", word);
+    return {*width, *height};
+}
+
 Limit Words::Bound() {
     const std::string word = Word();
     if (!word.ends_with('s')) return {Words(word).Int()};

@@ -52,6 +52,8 @@ public:
     int Int();
     float Float();
     Vec2 Pair();
+    // A screen's size, "1280x720".
+    std::pair<int, int> ScreenSize();
     // "600" frames or "90s".
     Limit Bound();
     // All that is left of the line.

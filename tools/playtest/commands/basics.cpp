@@ -11,7 +11,9 @@
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
+#include "engine/platform/app_window.h"
 #include "engine/platform/screenshot.h"
+#include "engine/render/screen.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
@@ -105,6 +107,13 @@ PLAYTEST_COMMAND("real-time") { Script::SetRealTime(!words.Accept("off")); }
 PLAYTEST_COMMAND("state") { std::cout << Script::State().Json() << std::endl; }
 
 PLAYTEST_COMMAND("shot") { Screenshot::Save(words.Word()); }
+
+// screen WxH: the screen's size from here on, as a phone turned or a window resized gives it.
+PLAYTEST_COMMAND("screen") {
+    if (AppWindow::IsOpen()) throw ScriptFailure("the window keeps its own size");
+    const auto [width, height] = words.ScreenSize();
+    Screen::SetSize(width, height);
+}
 
 // tree [OBJECT]: that object and all under it, or else the roots.
 PLAYTEST_COMMAND("tree") {

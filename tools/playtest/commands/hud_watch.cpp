@@ -490,6 +490,8 @@ Data Report(const HudWatch::Tally& tally) {
 // this device's players meets the interface, or the bar makes way, and saves a picture of up to N of them (100 by
 // default) in DIR.
 PLAYTEST_COMMAND("hud-watch") {
+    // A second call starts afresh.
+    if (watch) watch->Object().DestroyNow();
     const Ref<SceneObject> object = SceneObject::Create("HudWatch");
     object->SurviveLoads();
     watch = object->Add<HudWatch>();
