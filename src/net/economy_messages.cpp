@@ -114,7 +114,8 @@ NET_REMOTE_CALL(TransportObject, SetPickupHoming, (int spawnId, int playerID), N
     if (!BattleServerManager::IsClient()) return;
     if (!Roster::ActivePlayer(playerID)) throw WireError("it names no player");
     const Ref<ItemSpawner> spawner = ItemSpawner::Instance();
-    if (const Ref<PickupItem> found = spawner ? spawner->HostsPickupOut(spawnId) : nullptr) found->hostsTaker = playerID;
+    if (const Ref<PickupItem> found = spawner ? spawner->HostsPickupOut(spawnId) : nullptr)
+        found->hostsTaker = playerID;
 }
 
 NET_RELAY(TransportObject, SetPlayerDrop, OnPlayerDrop, (const std::string& itemID)) {

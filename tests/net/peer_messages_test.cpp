@@ -1549,10 +1549,12 @@ TEST_F(PeerTest, AGuestSeesTheBombsThatTheHostsRollsStick) {
 // more away. Here the host's own message comes back to it as to a guest.
 TEST_F(PeerTest, ADropThatFliesComesDownWhereTheHostsDoes) {
     Time::SetScale(0);  // So that neither flies before the two are held side by side.
-    for (const auto& [point, kind, blockedOnTheGuest] :
-         {std::tuple(Vec2(3.7f, 2.6f), PickupPool::ItemDrop, false), {Vec2(-6.4f, -3.3f), PickupPool::ItemDrop, false},
-          {Vec2(18.6f, 10.7f), PickupPool::ItemDrop, false}, {Vec2(-0.5f, 0.5f), PickupPool::ItemDrop, false},
-          {Vec2(3.7f, 2.6f), PickupPool::Gold, true}, {Vec2(-6.4f, -3.3f), PickupPool::ItemDrop, true}}) {
+    for (const auto& [point, kind, blockedOnTheGuest] : {std::tuple(Vec2(3.7f, 2.6f), PickupPool::ItemDrop, false),
+                                                         {Vec2(-6.4f, -3.3f), PickupPool::ItemDrop, false},
+                                                         {Vec2(18.6f, 10.7f), PickupPool::ItemDrop, false},
+                                                         {Vec2(-0.5f, 0.5f), PickupPool::ItemDrop, false},
+                                                         {Vec2(3.7f, 2.6f), PickupPool::Gold, true},
+                                                         {Vec2(-6.4f, -3.3f), PickupPool::ItemDrop, true}}) {
         const Ref<PickupItem> hosts = ItemSpawner::Instance()->SpawnItem(
             kind, point, {.otherValue = kind == PickupPool::Gold ? "Bronze" : "DamageUp"});
         ASSERT_TRUE(hosts);

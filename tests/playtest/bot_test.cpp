@@ -241,8 +241,8 @@ TEST_F(BotTest, ItLeavesBeADropOfWhatItHoldsAlready) {
     int dropped = 0;
     player->skillDropEventHandlers.Add(this, [&](Player::SkillState*) { ++dropped; });
     for (const auto& [kind, id] : {std::pair(PickupPool::SkillDrop, held), {PickupPool::ItemDrop, "DamageUp"}}) {
-        const Ref<PickupItem> drop =
-            ItemSpawner::Instance()->SpawnItem(kind, start + Vec2(3, 0), {.randomizeSpawnLocation = false, .otherValue = id});
+        const Ref<PickupItem> drop = ItemSpawner::Instance()->SpawnItem(
+            kind, start + Vec2(3, 0), {.randomizeSpawnLocation = false, .otherValue = id});
         ASSERT_TRUE(drop) << id;
         EXPECT_FALSE(RunUntil([&] { return (Think(), false); }, 4));
         EXPECT_LT(Distance(player->Position(), start), 1) << "it went after " << id;

@@ -262,13 +262,14 @@ TEST_F(VersusArenaTest, BothDuellistsStandInViewAndClearOfTheInterfaceOnEverySha
         const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
         const std::vector<Rect> boxes = ViewClearance::HudBoxes();
         for (const Ref<Player>& player : Roster::activePlayers) {
-            const Rect body = Rect::FromCorners(Camera::Main()->WorldToScreen(player->Position() + ViewClearance::playerBody.Min()),
-                                                Camera::Main()->WorldToScreen(player->Position() + ViewClearance::playerBody.Max()));
+            const Rect body =
+                Rect::FromCorners(Camera::Main()->WorldToScreen(player->Position() + ViewClearance::playerBody.Min()),
+                                  Camera::Main()->WorldToScreen(player->Position() + ViewClearance::playerBody.Max()));
             EXPECT_TRUE(screen.Contains(body.Min()) && screen.Contains(body.Max()))
                 << player->playerID << " is off the screen at " << body.x << ", " << body.y;
             for (const Rect& box : boxes)
-                EXPECT_FALSE(box.Overlaps(body)) << player->playerID << " stands under the interface at " << body.x
-                                                 << ", " << body.y;
+                EXPECT_FALSE(box.Overlaps(body))
+                    << player->playerID << " stands under the interface at " << body.x << ", " << body.y;
         }
     }
 }

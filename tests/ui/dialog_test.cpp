@@ -1,3 +1,4 @@
+#include "core/language.h"
 #include "core/util/shared.h"
 #include "engine/base/color.h"
 #include "engine/base/data.h"
@@ -15,7 +16,6 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/text.h"
-#include "core/language.h"
 #include "game/game_screens.h"
 #include "game/records/game_data.h"
 #include "game/text/language_picker.h"

@@ -386,12 +386,11 @@ void ParticleSystem::SimulateAll() {
             // and whether its object has children to follow it. A crowd's trails give birth in about every other step,
             // and each of those lines came from memory in turn, one wait after another.
             if (!system.pooled || !system.running) return;
-            for (const void* line : {static_cast<const void*>(&system.material), static_cast<const void*>(&system.row),
-                                     static_cast<const void*>(&system.pool),
-                                     static_cast<const void*>(&system.pooledCount),
-                                     static_cast<const void*>(&system.shape.offset),
-                                     static_cast<const void*>(&system.hop),
-                                     static_cast<const void*>(&system.Object().ChildList())}) {
+            for (const void* line :
+                 {static_cast<const void*>(&system.material), static_cast<const void*>(&system.row),
+                  static_cast<const void*>(&system.pool), static_cast<const void*>(&system.pooledCount),
+                  static_cast<const void*>(&system.shape.offset), static_cast<const void*>(&system.hop),
+                  static_cast<const void*>(&system.Object().ChildList())}) {
                 __builtin_prefetch(line);
             }
             return;

@@ -129,7 +129,7 @@ private:
     int circlingSince = 0, lastCircled = -2, closeInUntil = 0;
     Vec2 evasion, lastPosition;
     Vec2 stillAt;
-    float stillFor = 0;  // Seconds of game time within a unit of `stillAt`.
+    float stillFor = 0;        // Seconds of game time within a unit of `stillAt`.
     float stillWhenLetGo = 0;  // What `stillFor` was as it last let a goal be for standing still by it.
     int stillSince = 0;
     float longestStill = 0;
