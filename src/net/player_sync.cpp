@@ -113,6 +113,7 @@ void TransportObject::ResetSceneCounters() {
     std::erase_if(itemStoreItemInfo, leftBehind);
     factoryInfos.clear();
     wavesBegun.clear();
+    std::erase_if(arenasSealed, [](const std::pair<int, int>& word) { return word.first != ScenesAnnounced(); });
     // The words of the scene that is going, whose things the guest may never have found.
     std::erase_if(scene_breakName, [](const auto& word) { return word.first != ScenesAnnounced(); });
 }

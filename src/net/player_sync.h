@@ -119,6 +119,9 @@ public:
     // On the guest: the places that the host's players have found, each with the change of scene before it, kept
     // until this device has built that scene.
     static inline std::vector<std::pair<int, int>> placesFound;
+    // On the guest: the players whose coming in has sealed the host's arena, each with the change of scene before it,
+    // kept until this device's arena of that scene has started.
+    static inline std::vector<std::pair<int, int>> arenasSealed;
 
 private:
     // The host's object and this device's own. A peer can send a message before they exist; it is then dropped.

@@ -241,9 +241,18 @@ NET_COMMAND(TransportObject, BossRoomEventTrigger, (int playerID), NetOfFloor) {
     Net::OnBossRoomEventTrigger(&self, playerID);
 }
 
+// The guest may still be building the hall as the host's player comes into its arena, as in a boss rush, whose players
+// come in at the arena's door: its arena takes the word up once it has started, and none of the scene that it is
+// leaving does.
 NET_REMOTE_CALL(TransportObject, OnBossRoomEventTrigger, (int playerID), NetOfFloor) {
+    constexpr size_t mostWords = 8;
     self.RequireSendersPlayer(playerID);
-    if (const auto room = Scenes::FindComponent<BossRoomEventHandler>()) room->NetBossTrigger(playerID);
+    if (!BattleServerManager::IsClient()) {
+        if (const auto room = Scenes::FindComponent<BossRoomEventHandler>()) room->NetBossTrigger(playerID);
+        return;
+    }
+    if (TransportObject::arenasSealed.size() >= mostWords) throw WireError("too many words of arenas sealed wait");
+    TransportObject::arenasSealed.emplace_back(TransportObject::ScenesAnnounced(), playerID);
 }
 
 NET_RELAY(TransportObject, SetPvPEnter, GetPvPEnter, (const std::string& exitName)) {

@@ -658,6 +658,21 @@ TEST_F(PeerTest, AGuestsPlayerOpensABossArenaOnlyAtItsTrigger) {
     EXPECT_THROW(Net::BossRoomEventTrigger.Run(*partner, 1), WireError) << "once sealed";
 }
 
+// In a boss rush the players come into the last hall at its arena's door, and the host's word that its arena had sealed
+// could come while the guest still built the hall: the guest's arena never sealed, and its hall never ended.
+TEST_F(PeerTest, AGuestsArenaSealsAtTheHostsWordThatCameBeforeItsHallWasBuilt) {
+    LoadLevel("FireBossLevel");
+    ASSERT_FALSE(Scenes::FindComponent<BossRoomEventHandler>());
+    BattleServerManager::State = NETWORKSTATE::CLIENT;
+    Net::OnBossRoomEventTrigger.Run(*BattleServerManager::Server(), 0);
+    BattleServerManager::State = NETWORKSTATE::HOST;
+    Net::ReCallMapCreatedState.Run(*partner);
+    ASSERT_TRUE(RunUntil([] { return !IsChangingScene() && Scenes::FindComponent<BossRoomEventHandler>(); }, 60));
+    const Ref<BossRoomEventHandler> room = Scenes::FindComponent<BossRoomEventHandler>();
+    RunFrames(2);
+    EXPECT_TRUE(room->Triggered());
+}
+
 // A death summary's choice and a skip of the credits go to both devices only while the host's summary shows or its
 // credits run, and only the first: a guest's word of one before any death, or before the credits, waited and led the
 // host's next summary to the title as it opened, or skipped its next credits as they began, and so did a second word,

@@ -1,5 +1,8 @@
 #include "rooms/boss/boss_room.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "bosses/boss.h"
 #include "bosses/boss_states.h"
 #include "core/assets/asset_lookup.h"
@@ -50,6 +53,7 @@ void BossRoomEventHandler::Bind(Fields& f) {
 }
 
 void BossRoomEventHandler::Start() {
+    startedIn = TransportObject::ScenesAnnounced();
     triggerCollider = Get<Collider>();
     triggerWall = Find("TriggerWall");
     triggerWall->SetActive(false);
@@ -81,6 +85,16 @@ void BossRoomEventHandler::NetBossTrigger(int playerID) {
     playBossDialog &= !DebugMenu::godModeOn;
     playBossDialog &= !BattleServerManager::IsNetworked();
     StartRoutine(BossIntro());
+}
+
+void BossRoomEventHandler::FollowTheHostsSeal() {
+    std::vector<std::pair<int, int>>& words = TransportObject::arenasSealed;
+    const auto ofThisArena = [&](const std::pair<int, int>& word) { return word.first == startedIn; };
+    const auto word = std::ranges::find_if(words, ofThisArena);
+    if (word == words.end() || !triggerCollider) return;
+    const int playerID = word->second;
+    std::erase_if(words, ofThisArena);
+    NetBossTrigger(playerID);
 }
 
 bool BossRoomEventHandler::Triggered() const { return triggerCollider && !triggerCollider->Enabled(); }
@@ -147,6 +161,7 @@ Routine BossRoomEventHandler::ShowDialog(std::string dialogID, bool unpauseAfter
 }
 
 void BossRoomEventHandler::Update() {
+    FollowTheHostsSeal();
     if (!bossSpawned || exitSpawned || (boss && !boss->IsInState("Dead") && !bossDefeated)) return;
     if (!bossDefeated && AnyPlayerStanding()) {
         bossDefeated = true;

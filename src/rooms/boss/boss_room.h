@@ -30,6 +30,8 @@ public:
 
     // Seals the arena, once, and begins the intro. In two-device play it runs on both.
     void NetBossTrigger(int playerID);
+    // On a guest, seals it at the host's word, which may have come before this arena had started.
+    void FollowTheHostsSeal();
     // Whether the arena has been sealed and its boss's entrance begun.
     bool Triggered() const;
     // Whether it has yet to seal, and the player stands within that reach of its trigger.
@@ -75,6 +77,7 @@ protected:
     Routine EndDuel();
 
     Ref<Collider> triggerCollider;
+    int startedIn = -1;  // The change of scene that it started after.
 
 private:
     void SpawnBoss();

@@ -331,6 +331,7 @@ static bool AnyPlayerUp() {
 
 // Nothing happens while a change of form runs: the boss is in "Intro" until the room sends it on.
 void FinalBossRoomEventHandler::Update() {
+    FollowTheHostsSeal();
     if (!bossSpawned || exitSpawned || (boss && !boss->IsInState("Dead") && !bossDefeated)) return;
     if (!bossDefeated && AnyPlayerUp()) {
         if (finalBoss && finalBoss->chaosMode) {
