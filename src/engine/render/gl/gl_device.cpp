@@ -139,6 +139,41 @@ void GlDevice::Draw(const RenderFrame& frame) {
     if (texturesMade == 0 && !WarmUpNext(frame)) TakeNextExpected();
 }
 
+namespace {
+
+// What WarmUpNext draws in one frame: a target's program, or the quads' program of one kind.
+struct WarmUpStep {
+    enum { Lights, LightMap, Masks, Fill, Quads, Kept } target;
+    DrawList::Shading shading = DrawList::Shading::Plain;
+    bool tall = false;        // Its picture a power of two wide only.
+    bool oddPalette = false;  // Its palette a power of two on neither side.
+    bool painted = false;     // A painted picture's program.
+    bool striped = false;     // The striped quads' program.
+    bool folded = false;      // Over the enlarged canvas.
+    bool whiteLit = false;    // A painted picture's whose quads are white and wholly lit.
+    bool numbered = false;    // A painted picture's kept as the numbers of its colours.
+};
+
+constexpr WarmUpStep warmUpOrder[] = {
+    {WarmUpStep::Lights},
+    {WarmUpStep::LightMap},
+    {WarmUpStep::Masks, DrawList::Shading::Plain, true},
+    {WarmUpStep::Fill},
+    {WarmUpStep::Quads, DrawList::Shading::Plain},
+    {WarmUpStep::Quads, DrawList::Shading::Lit},
+    {WarmUpStep::Quads, DrawList::Shading::Lit, true},
+    {WarmUpStep::Quads, DrawList::Shading::Recolored, true},
+    {WarmUpStep::Quads, DrawList::Shading::Recolored, true, true},
+    {WarmUpStep::Quads, DrawList::Shading::Full, true},
+    {WarmUpStep::Quads, DrawList::Shading::Lit, false, false, true},
+    {WarmUpStep::Quads, DrawList::Shading::Lit, false, false, true, false, false, true},
+    {WarmUpStep::Quads, DrawList::Shading::Lit, false, false, true, false, false, false, true},
+    {WarmUpStep::Quads, DrawList::Shading::Plain, true, false, false, true},
+    {WarmUpStep::Quads, DrawList::Shading::Plain, true, false, false, true, true},
+    {WarmUpStep::Kept}};
+
+}  // namespace
+
 // A driver may put off building a program for the state that it is drawn in until its first draw in that state: a
 // software renderer took 6 to 10 ms for each where an earlier run had built it, and 30 to 350 ms where none had. The
 // title draws few of them, so the first scene that was lit, masked and recoloured met them all in one frame. Each is
@@ -147,38 +182,11 @@ void GlDevice::Draw(const RenderFrame& frame) {
 // as a page of sprites'; on neither, as the torches' palette), since a driver may build a program apart for each. The
 // scissor keeps every pixel as it was.
 bool GlDevice::WarmUpNext(const RenderFrame& frame) {
-    using enum DrawList::Shading;
-    struct Step {
-        enum { Lights, LightMap, Masks, Fill, Quads, Kept } target;
-        DrawList::Shading shading = Plain;
-        bool tall = false;        // Its picture a power of two wide only.
-        bool oddPalette = false;  // Its palette a power of two on neither side.
-        bool painted = false;     // A painted picture's program.
-        bool striped = false;     // The striped quads' program.
-        bool folded = false;      // Over the enlarged canvas.
-        bool whiteLit = false;    // A painted picture's whose quads are white and wholly lit.
-        bool numbered = false;    // A painted picture's kept as the numbers of its colours.
-    };
-    static constexpr Step steps[] = {{Step::Lights},
-                                     {Step::LightMap},
-                                     {Step::Masks, Plain, true},
-                                     {Step::Fill},
-                                     {Step::Quads, Plain},
-                                     {Step::Quads, Lit},
-                                     {Step::Quads, Lit, true},
-                                     {Step::Quads, Recolored, true},
-                                     {Step::Quads, Recolored, true, true},
-                                     {Step::Quads, Full, true},
-                                     {Step::Quads, Lit, false, false, true},
-                                     {Step::Quads, Lit, false, false, true, false, false, true},
-                                     {Step::Quads, Lit, false, false, true, false, false, false, true},
-                                     {Step::Quads, Plain, true, false, false, true},
-                                     {Step::Quads, Plain, true, false, false, true, true},
-                                     {Step::Kept}};
-    static_assert(std::size(steps) == warmUpSteps);
+    using Step = WarmUpStep;
+    static_assert(std::size(warmUpOrder) == warmUpSteps);
     const DrawList& list = frame.List();
-    if (warmedUp == std::size(steps) || frame.Passes().empty() || list.QuadCount() == 0) return false;
-    const Step& step = steps[warmedUp++];
+    if (warmedUp == std::size(warmUpOrder) || frame.Passes().empty() || list.QuadCount() == 0) return false;
+    const Step& step = warmUpOrder[warmedUp++];
     const CameraPass& pass = frame.Passes().front();
     static const Texture tallPicture(2, 3), oddPalette(3, 3),
         numbers(3, 3, Texture::Painter{.paint = [](const void*, DrawList&) {}, .fewColours = true});
