@@ -186,6 +186,8 @@ void Projectile::ForceProjectileToReturn() {
 }
 
 void Projectile::FixedUpdate() {
+    // A spinning shot's turn and sprite lie on a line of their own, which comes while its flight is kept up.
+    if (rotation) __builtin_prefetch(&rotationVector);
     const PlayersEffects mine(IsPlayers());
     const bool sideStood = SideStands();
     if (!sideStood) KeepToItsSide();

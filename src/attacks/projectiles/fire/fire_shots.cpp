@@ -171,6 +171,9 @@ void IgnitionOrb::Update() {
 }
 
 void IgnitionOrb::FixedUpdate() {
+    // Its own settings lie past the projectile's, on a line that the projectile's step does not read: asked for first,
+    // it comes while that step runs.
+    __builtin_prefetch(&lerpMoveSpeed);
     Projectile::FixedUpdate();
     if (!lerpMoveSpeed) return;
     const float lerpValue = LerpShare();
