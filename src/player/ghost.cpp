@@ -36,6 +36,7 @@
 #include "player/player.h"
 #include "ui/dialog/input_words.h"
 #include "ui/hud/overhead_prompt.h"
+#include "ui/options/pause_menu.h"
 
 NET_SENDS(TransportObject, SetGhostInput, (const std::string& input));
 
@@ -90,7 +91,7 @@ public:
         }
         // A relayed emote does not end the reading of the buttons: the host hears its own back in the next frame,
         // which on a pad is the frame in which the same button is let go to rise.
-        if (SocketRec()) return;
+        if (SocketRec() || PauseMenuUI::HoldsInput()) return;
 
         PlayerInput& device = *parent->inputDevice;
         if (parent->resurrect && device.GetButtonUp("Interact")) return Press("Interact");

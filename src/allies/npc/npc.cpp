@@ -34,6 +34,7 @@
 #include "ui/dialog/dialog_manager.h"
 #include "ui/hud/city_npc_names.h"
 #include "ui/hud/overhead_prompt.h"
+#include "ui/options/pause_menu.h"
 #include "ui/room/player_room_ui.h"
 
 REGISTER_COMPONENT(Npc);
@@ -123,7 +124,8 @@ void Npc::Update() {
     } else {
         HideName();
     }
-    if (!player) return;
+    // The pause screen has the buttons: a press on it neither starts a talk nor carries one on behind it.
+    if (!player || PauseMenuUI::HoldsInput()) return;
     if (Distance(player->Position(), Position()) > maxPlayerRange) {
         // Pushed away or called from afar: a talk that is on screen ends properly, or the player would stay held.
         if (DialogManager::IsActive() && DialogManager::currentDialogID == myDialogID) Exiting();

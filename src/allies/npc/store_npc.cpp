@@ -14,6 +14,7 @@
 #include "input/player_input.h"
 #include "player/player.h"
 #include "ui/hud/overhead_prompt.h"
+#include "ui/options/pause_menu.h"
 #include "ui/store/store_ui.h"
 
 REGISTER_COMPONENT(StoreNPC);
@@ -35,6 +36,7 @@ void StoreNPC::Start() {
 }
 
 void StoreNPC::Update() {
+    if (PauseMenuUI::HoldsInput()) return;
     for (const Ref<Player>& shopper : std::vector(shoppers)) {
         if (!shopper || !shopper->fsm) continue;
         shopper->OfferInteraction();

@@ -33,6 +33,7 @@
 #include "ui/hud/clear_of_hud.h"
 #include "ui/hud/overhead_prompt.h"
 #include "ui/menus/level_summary.h"
+#include "ui/options/pause_menu.h"
 
 NET_SENDS(TransportObject, SendChangeScene, (const DataInfo& change));
 NET_SENDS(TransportObject, SetGoHome, ());
@@ -187,7 +188,7 @@ bool NextLevelLoader::ReleaseDepartedPlayer() {
 void NextLevelLoader::LoadNextLev() {
     if (!player->IsLocal() || !player->IsAvailable()) return;
     player->OfferInteraction();
-    if (!player->inputDevice || !player->inputDevice->GetButtonDown("Interact")) return;
+    if (!player->inputDevice || PauseMenuUI::HoldsInput() || !player->inputDevice->GetButtonDown("Interact")) return;
     portalEntered = true;
     HidePrompt();
     Party::MoveTo(Position());

@@ -6,6 +6,7 @@
 #include "input/player_input.h"
 #include "player/player.h"
 #include "ui/hud/overhead_prompt.h"
+#include "ui/options/pause_menu.h"
 
 class SceneObject;
 
@@ -22,8 +23,9 @@ void InteractPrompt::Hide() {
     overHeadPrompt = nullptr;
 }
 
+// Not while the pause screen has the buttons: its own use of this one would buy or take what stands behind it.
 bool InteractPrompt::IsPressedBy(Player& player) {
-    return player.inputDevice && player.inputDevice->GetButtonDown("Interact");
+    return player.inputDevice && !PauseMenuUI::HoldsInput() && player.inputDevice->GetButtonDown("Interact");
 }
 
 bool InteractPrompt::IsAnsweredBy(Player& player) {

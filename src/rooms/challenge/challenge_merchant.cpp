@@ -31,6 +31,7 @@
 #include "rooms/survival/survival_room.h"
 #include "ui/hud/game_ui.h"
 #include "ui/hud/overhead_prompt.h"
+#include "ui/options/pause_menu.h"
 
 REGISTER_COMPONENT(ChallengeMerchant);
 
@@ -122,8 +123,9 @@ void ChallengeMerchant::Update() {
             }
             return;
         case ChallengeStatus::NotStarted:
-            if (!taken && !promised && currentInput && currentInput->GetButtonDown("Interact") &&
-                !StateHas(playerScript, "Dead") && !(questionBox && questionBox->IsActiveSelf()))
+            if (!taken && !promised && currentInput && !PauseMenuUI::HoldsInput() &&
+                currentInput->GetButtonDown("Interact") && !StateHas(playerScript, "Dead") &&
+                !(questionBox && questionBox->IsActiveSelf()))
                 return Ask();
             if (questionBox && !questionBox->IsActiveSelf()) playerConfirm = playerExit = false;
             break;

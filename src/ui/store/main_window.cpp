@@ -19,6 +19,7 @@
 #include "relics/wallet.h"
 #include "ui/hud/game_ui.h"
 #include "ui/menus/menu_tools.h"
+#include "ui/options/pause_menu.h"
 #include "ui/store/store_browsing.h"
 #include "ui/store/store_windows.h"
 
@@ -111,6 +112,7 @@ void MainWindow::Update() {
     HandleFocusChange();
     ShowFooter();
     PlayerInput& input = *currentPlayer->inputDevice;
+    if (WaitsOutThePause(input)) return;
     const bool clicked = backButtonWasClicked && ClicksCount();
     const bool back = input.GetButtonUp("Cancel") || clicked;
     switch (focusWindow) {
@@ -125,6 +127,13 @@ void MainWindow::Update() {
             return HandleEquipView();
         case Window::None: return;
     }
+}
+
+bool MainWindow::WaitsOutThePause(PlayerInput& input) {
+    const bool pressed = input.GetButton("Confirm") || input.GetButton("Cancel") || input.GetButtonUp("Confirm") ||
+                         input.GetButtonUp("Cancel");
+    heldByPause = PauseMenuUI::HoldsInput() || (heldByPause && pressed);
+    return heldByPause;
 }
 
 void MainWindow::HandleFocusChange() {

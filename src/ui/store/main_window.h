@@ -11,6 +11,7 @@ class Fields;
 class Image;
 class OptionsWindowUI;
 class Player;
+class PlayerInput;
 class SkillInfoWindowUI;
 class SkillSelectionUI;
 class Text;
@@ -61,8 +62,12 @@ private:
     void HandleEquipView();
     void ActOnOption();
     void Close();
+    // The pause screen over the store takes the buttons, and the store answers again only once the press that closed
+    // it is let go, so that nothing is bought, chosen or stepped back from behind it.
+    bool WaitsOutThePause(PlayerInput& input);
 
     bool childrenFound = false;
+    bool heldByPause = false;
     int promptDevice = -1;
     Ref<Image> confirmPromptImage;
 };

@@ -27,6 +27,7 @@
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "ui/hud/icon_manager.h"
+#include "ui/options/pause_menu.h"
 #include "ui/store/main_window.h"
 #include "ui/store/skill_store_grid.h"
 #include "ui/store/skill_store_purchase.h"
@@ -136,7 +137,8 @@ void ElementSelectionUI::ShowNoSelection() {
 }
 
 void ElementSelectionUI::Update() {
-    if (!hasFocus || elementClicked || !currentPlayer || !currentPlayer->inputDevice) return;
+    if (!hasFocus || elementClicked || !currentPlayer || !currentPlayer->inputDevice || PauseMenuUI::HoldsInput())
+        return;
     const auto select = [this](const Ref<SceneObject>& entry) {
         selectedElement = entry;
         cursorTrans->SetActive(true);
@@ -285,7 +287,7 @@ void SkillSelectionUI::UpdateSkill(const Player::SkillState& skill) {
 }
 
 void SkillSelectionUI::Update() {
-    if (!hasFocus || skillClicked || !currentPlayer || !currentPlayer->inputDevice) return;
+    if (!hasFocus || skillClicked || !currentPlayer || !currentPlayer->inputDevice || PauseMenuUI::HoldsInput()) return;
     if (ClicksCount(Object())) {
         for (int i = 0; i < std::ssize(skillEntriesList); ++i) {
             if (!std::exchange(skillEntriesList[static_cast<size_t>(i)]->wasPressed, false)) continue;

@@ -23,6 +23,7 @@
 #include "relics/wallet.h"
 #include "ui/hud/game_ui.h"
 #include "ui/hud/icon_manager.h"
+#include "ui/options/pause_menu.h"
 #include "ui/store/main_window.h"
 #include "ui/store/skill_store_purchase.h"
 #include "ui/store/store_browsing.h"
@@ -147,7 +148,7 @@ int OptionsWindowUI::ChangeIndex(int index, bool forward) const {
 }
 
 void OptionsWindowUI::Update() {
-    if (!hasFocus || !currentPlayer || !currentPlayer->inputDevice) return;
+    if (!hasFocus || !currentPlayer || !currentPlayer->inputDevice || PauseMenuUI::HoldsInput()) return;
     if (IsGrey(currentIndex)) {
         prevIndex = currentIndex;
         SelectOption(currentIndex + 1 >= optionsCount ? 0 : currentIndex + 1);
@@ -232,7 +233,7 @@ void EquipWindowUI::LoadEquipWindow(Player::SkillState* skill, bool fresh) {
 }
 
 void EquipWindowUI::Update() {
-    if (!currentPlayer || !currentPlayer->inputDevice || !skillToEquip) return;
+    if (!currentPlayer || !currentPlayer->inputDevice || !skillToEquip || PauseMenuUI::HoldsInput()) return;
     if (skillEquipped) {
         if (TimerService::Check(equippedStopwatchID)) equippingFinished = true;
         return;
