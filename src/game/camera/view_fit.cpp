@@ -185,6 +185,43 @@ void Clear(Moves& moves, const Rect& body, const Interface& hud, Keep keep) {
     }
 }
 
+namespace {
+
+// Of `moves`, those that keep the group's bodies clear of `against` as `keep` says, and what goes along with them out
+// from under it.
+Moves ClearOf(Moves moves, const Group& group, const Interface& against, Keep keep) {
+    for (const Rect& body : group.bodies) Clear(moves, body, against, keep);
+    for (const Rect& body : group.alongside) Clear(moves, body, against, Keep::offTheInterface);
+    return moves;
+}
+
+// The parts of `kept` that come nearest to those of `alone`, as near as the nearest or within a tie of it, and how far
+// that nearest leaves them apart.
+struct Nearest {
+    std::vector<Rect> parts;
+    float gap = std::numeric_limits<float>::infinity();
+};
+
+Nearest NearestOf(const Moves& kept, const Moves& alone) {
+    std::vector<std::pair<Rect, float>> each;
+    Nearest nearest;
+    for (const Rect& part : kept.parts) {
+        for (const Rect& clear : alone.parts) {
+            const auto [across, gapAcross] = NearestAlong(part.x, part.Max().x, clear.x, clear.Max().x);
+            const auto [up, gapUp] = NearestAlong(part.y, part.Max().y, clear.y, clear.Max().y);
+            const float gap = std::hypot(gapAcross, gapUp);
+            each.emplace_back(Between(across.first, up.first, across.second, up.second), gap);
+            nearest.gap = std::min(nearest.gap, gap);
+        }
+    }
+    for (const auto& [part, gap] : each) {
+        if (gap <= nearest.gap + tie) nearest.parts.push_back(part);
+    }
+    return nearest;
+}
+
+}  // namespace
+
 Fit Fitting(std::span<const Group> groups, const Interface& hud, Vec2 wanted) {
     Fit fit{Moves::Any()};
     for (const Group& group : groups) {
@@ -199,12 +236,7 @@ Fit Fitting(std::span<const Group> groups, const Interface& hud, Vec2 wanted) {
         Moves kept = fit.keep;
         kept.Within(within);
         const Interface& against = group.against ? *group.against : hud;
-        const auto alongside = [&](Moves& moves) {
-            for (const Rect& body : group.alongside) Clear(moves, body, against, Keep::offTheInterface);
-        };
-        Moves narrowed = kept;
-        for (const Rect& body : group.bodies) Clear(narrowed, body, against, group.keep);
-        alongside(narrowed);
+        Moves narrowed = ClearOf(kept, group, against, group.keep);
         if (!narrowed.Empty()) {
             fit.keep = std::move(narrowed);
             if (fit.kept++ == 0) fit.first = fit.keep;
@@ -213,36 +245,19 @@ Fit Fitting(std::span<const Group> groups, const Interface& hud, Vec2 wanted) {
         if (&group == &groups.front()) return {};
         Moves offIt;
         if (group.held) {
-            offIt = kept;
-            for (const Rect& body : group.bodies) Clear(offIt, body, against, *group.held);
-            alongside(offIt);
+            offIt = ClearOf(kept, group, against, *group.held);
             if (!offIt.Empty()) kept = offIt;
         }
         // Where the group alone would be clear as near, and the moves of those kept so far that come nearest to it.
-        Moves alone = Moves::Any();
-        alone.Within(within);
-        for (const Rect& body : group.bodies) Clear(alone, body, against, group.keep);
-        alongside(alone);
-        std::vector<std::pair<Rect, float>> nearest;
-        float least = std::numeric_limits<float>::infinity();
-        for (const Rect& part : kept.parts) {
-            for (const Rect& clear : alone.parts) {
-                const auto [across, gapAcross] = NearestAlong(part.x, part.Max().x, clear.x, clear.Max().x);
-                const auto [up, gapUp] = NearestAlong(part.y, part.Max().y, clear.y, clear.Max().y);
-                const float gap = std::hypot(gapAcross, gapUp);
-                nearest.emplace_back(Between(across.first, up.first, across.second, up.second), gap);
-                least = std::min(least, gap);
-            }
-        }
+        Moves anywhere = Moves::Any();
+        anywhere.Within(within);
+        Nearest nearest = NearestOf(kept, ClearOf(std::move(anywhere), group, against, group.keep));
         // Too far short to hold the camera for, it is still kept as it is held, where it can be.
-        if (least > group.reach) {
+        if (nearest.gap > group.reach) {
             if (!offIt.Empty()) fit.keep = std::move(offIt);
             continue;
         }
-        fit.keep.parts.clear();
-        for (const auto& [part, gap] : nearest) {
-            if (gap <= least + tie) fit.keep.parts.push_back(part);
-        }
+        fit.keep.parts = std::move(nearest.parts);
         break;
     }
     return fit;
