@@ -294,6 +294,21 @@ TEST_F(BotTest, HeldStillByItsGoalItLetsItBe) {
     EXPECT_TRUE(drop->Object().IsActive()) << "it stood by it all the while, and took it at once";
 }
 
+// The time that it stood at one spot striking at something is no time held up by the goal that it takes up once that
+// has gone.
+TEST_F(BotTest, StrikingAtOneSpotDoesNotHoldUpTheGoalAfterIt) {
+    chest->health->healthStat.Initialize(1e9f);
+    EXPECT_FALSE(OpensTheChest());
+    const Vec2 struckFrom = player->Position();
+    EXPECT_FALSE(RunUntil([&] { return (Think(), false); }, 16));
+    ASSERT_LT(Distance(player->Position(), struckFrom), 1) << "it did not strike from one spot";
+    chest->Object().Destroy();
+    const Ref<PickupItem> drop = ItemSpawner::Instance()->SpawnItem(
+        PickupPool::ItemDrop, player->Position() + Vec2(0, -0.5f),
+        {.randomizeSpawnLocation = false, .otherValue = "DamageUp"});
+    EXPECT_TRUE(RunUntil([&] { return !drop->Object().IsActive() || (Think(), false); }, 3));
+}
+
 class BotAtABoss : public BossLevelTest {
 protected:
     BotAtABoss() : BossLevelTest("FireBossLevel") {}

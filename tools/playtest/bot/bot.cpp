@@ -173,15 +173,15 @@ void Bot::NoteStandingStill() {
                   longest, goal ? goal->Name() : "nothing");
 }
 
-// However its goals come and go, and whatever keeps it from taking one, a player that stands within a unit of one spot
-// for as long as the bot's patience lasts, after anything but a foe, is held up there: it lets its goal be for a while,
-// as one that it comes no nearer to, and so again after as long once more.
+// Whatever keeps it from taking its goal, a player that stands within a unit of one spot for as long as the bot's
+// patience lasts, after the same goal and no foe, is held up there: it lets that goal be for a while, as one that it
+// comes no nearer to. The time that it stood there before, as in a fight, counts for nothing.
 void Bot::LetBeWhatHoldsItStill() {
     constexpr float heldUp = static_cast<float>(patience) / 60;
-    if (stillFor < stillWhenLetGo) stillWhenLetGo = 0;
-    if (!goal || fighting || stillFor - stillWhenLetGo < heldUp) return;
-    Log::Info("{}: bot lets {} be, having stood still by it for {:.0f} s", Time::Frame(), goal->Name(), stillFor);
-    stillWhenLetGo = stillFor;
+    if (goal != stillAfter || fighting || stillFor < stillWhenTakenUp) stillAfter = goal, stillWhenTakenUp = stillFor;
+    if (!goal || fighting || stillFor - stillWhenTakenUp < heldUp) return;
+    Log::Info("{}: bot lets {} be, having stood still by it for {:.0f} s", Time::Frame(), goal->Name(),
+              stillFor - stillWhenTakenUp);
     shunnedUntil[goal] = frame + shunFrames;
     goal = nullptr;
 }

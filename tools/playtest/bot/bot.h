@@ -130,7 +130,8 @@ private:
     Vec2 evasion, lastPosition;
     Vec2 stillAt;
     float stillFor = 0;        // Seconds of game time within a unit of `stillAt`.
-    float stillWhenLetGo = 0;  // What `stillFor` was as it last let a goal be for standing still by it.
+    Ref<SceneObject> stillAfter;  // The goal that it has stood still after, and what `stillFor` was as it took it up.
+    float stillWhenTakenUp = 0;
     int stillSince = 0;
     float longestStill = 0;
     int longestStillFrom = 0;
