@@ -49,6 +49,59 @@ void GlDevice::PaintLightMap(const DrawList& list, const CameraPass& pass, bool 
     DrawMasks(list, pass);
 }
 
+namespace {
+
+// The tiles of the map, `tile` texels on a side and `columns` to a row, that the pass's lights and masks reach.
+void MarkReached(const DrawList& list, const CameraPass& pass, Vec2 size, int tile, int columns,
+                 std::vector<uint8_t>& reached) {
+    for (const DrawList::Section section : {pass.lights, pass.masks}) {
+        for (const DrawList::Batch& batch : list.Batches(section)) {
+            for (size_t quad = batch.firstQuad; quad < batch.firstQuad + batch.quadCount; ++quad) {
+                const TexelBox box = TexelsUnder(list, quad, pass.area, size);
+                if (box.Empty()) continue;
+                for (int row = box.y0 / tile; row <= (box.y1 - 1) / tile; ++row) {
+                    for (int column = box.x0 / tile; column <= (box.x1 - 1) / tile; ++column)
+                        reached[static_cast<size_t>(row * columns + column)] = 1;
+                }
+            }
+        }
+    }
+}
+
+// The runs of marked tiles in each row, each with the rows below that repeat it, which it takes with it: `paint` is
+// given the run's first column and row, and the column and row past its last.
+template <class Paint>
+void ForEachRun(std::vector<uint8_t>& marked, int columns, int rows, const Paint& paint) {
+    const auto at = [&](int row, int column) -> uint8_t& {
+        return marked[static_cast<size_t>(row * columns + column)];
+    };
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns;) {
+            if (!at(row, column)) {
+                ++column;
+                continue;
+            }
+            int end = column + 1;
+            while (end < columns && at(row, end)) ++end;
+            const auto repeats = [&](int below) {
+                if ((column > 0 && at(below, column - 1)) || (end < columns && at(below, end))) return false;
+                for (int each = column; each < end; ++each) {
+                    if (!at(below, each)) return false;
+                }
+                return true;
+            };
+            int last = row + 1;
+            for (; last < rows && repeats(last); ++last) {
+                for (int each = column; each < end; ++each) at(last, each) = 0;
+            }
+            paint(column, row, end, last);
+            column = end;
+        }
+    }
+}
+
+}  // namespace
+
 void GlDevice::PaintKeptLightMap(const DrawList& list, const CameraPass& pass) {
     constexpr int tile = KeptLightMap::tile;
     const int width = pass.lightMapWidth, height = pass.lightMapHeight;
@@ -69,18 +122,7 @@ void GlDevice::PaintKeptLightMap(const DrawList& list, const CameraPass& pass) {
     if (same) painting = kept.reached;
     std::vector<uint8_t>& reached = kept.reached;
     reached.assign(painting.size(), 0);
-    for (const DrawList::Section section : {pass.lights, pass.masks}) {
-        for (const DrawList::Batch& batch : list.Batches(section)) {
-            for (size_t quad = batch.firstQuad; quad < batch.firstQuad + batch.quadCount; ++quad) {
-                const TexelBox box = TexelsUnder(list, quad, pass.area, size);
-                if (box.Empty()) continue;
-                for (int row = box.y0 / tile; row <= (box.y1 - 1) / tile; ++row) {
-                    for (int column = box.x0 / tile; column <= (box.x1 - 1) / tile; ++column)
-                        reached[static_cast<size_t>(row * columns + column)] = 1;
-                }
-            }
-        }
-    }
+    MarkReached(list, pass, size, tile, columns, reached);
     for (size_t each = 0; each < painting.size(); ++each) painting[each] |= reached[each];
 
     if (std::find(painting.begin(), painting.end(), 1) != painting.end()) {
@@ -89,35 +131,12 @@ void GlDevice::PaintKeptLightMap(const DrawList& list, const CameraPass& pass) {
         // Where no light reaches, the sum is read as nothing.
         SumLights(list, pass, true);
         UseLightMapProgram(pass);
-        // The runs of tiles to paint in each row, a run that the rows below repeat painted with it. Each is the one
-        // triangle over the whole map, cut by the scissor, so that a texel is worked out as it is with all the rest.
-        const auto at = [&](int row, int column) -> uint8_t& {
-            return painting[static_cast<size_t>(row * columns + column)];
-        };
-        for (int row = 0; row < rows; ++row) {
-            for (int column = 0; column < columns;) {
-                if (!at(row, column)) {
-                    ++column;
-                    continue;
-                }
-                int end = column + 1;
-                while (end < columns && at(row, end)) ++end;
-                const auto repeats = [&](int below) {
-                    if ((column > 0 && at(below, column - 1)) || (end < columns && at(below, end))) return false;
-                    for (int each = column; each < end; ++each) {
-                        if (!at(below, each)) return false;
-                    }
-                    return true;
-                };
-                int last = row + 1;
-                for (; last < rows && repeats(last); ++last) {
-                    for (int each = column; each < end; ++each) at(last, each) = 0;
-                }
-                Scissor({column * tile, row * tile, std::min(end * tile, width), std::min(last * tile, height)});
-                Cover();
-                column = end;
-            }
-        }
+        // Each run is the one triangle over the whole map, cut by the scissor, so that a texel is worked out as it is
+        // with all the rest.
+        ForEachRun(painting, columns, rows, [&](int column, int row, int end, int last) {
+            Scissor({column * tile, row * tile, std::min(end * tile, width), std::min(last * tile, height)});
+            Cover();
+        });
         glEnable(GL_BLEND);
         glDisable(GL_SCISSOR_TEST);
     }
