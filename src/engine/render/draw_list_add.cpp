@@ -345,17 +345,51 @@ void PlaceHeads(const Quads& quads, size_t count, Vec2 viewLow, float scale, boo
     }
 }
 
-// The quads' colours in the vertices' form: those that they hold so, or else `room` filled as ToFixed fills one,
-// channel by channel, since a colour is its four channels in a row and so is a tint.
+// The colours in the vertices' form, as ToFixed gives each, worked out channel by channel, since a colour is its four
+// channels in a row and so is a tint.
+void FixColors(const Color* colors, size_t count, std::array<uint16_t, 4>* into) {
+    static_assert(sizeof(Color) == 4 * sizeof(float) && sizeof(into[0]) == 4 * sizeof(uint16_t));
+    const float* const channel = &colors[0].r;
+    auto* const fixed = reinterpret_cast<uint16_t*>(into);
+    for (size_t i = 0; i < count * 4; ++i) fixed[i] = ToShort(channel[i] * DrawList::colorOne);
+}
+
+// The quads' colours in the vertices' form: those that they hold so, or else `room` filled with them.
 template <class Quads>
 const std::array<uint16_t, 4>* FixedTintsOf(const Quads& quads, size_t count,
                                             std::vector<std::array<uint16_t, 4>>& room) {
     if (const std::array<uint16_t, 4>* fixed = quads.FixedColors()) return fixed;
-    static_assert(sizeof(Color) == 4 * sizeof(float) && sizeof(room[0]) == 4 * sizeof(uint16_t));
-    const float* const channel = &quads.Colors()[0].r;
-    auto* const fixed = reinterpret_cast<uint16_t*>(room.data());
-    for (size_t i = 0; i < count * 4; ++i) fixed[i] = ToShort(channel[i] * DrawList::colorOne);
+    FixColors(quads.Colors(), count, room.data());
     return room.data();
+}
+
+// Where each rectangle of `areas` at `pose`, or each of `poses` with its area snapped, starts its upright entry, and
+// whether it stands so, as PlaceHeads tells of quads.
+void PlaceRectHeads(const FlatPose& pose, const Rect* areas, size_t count, UprightHead* head, int32_t* upright) {
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) PlaceFourRects(pose, areas + i, head + i, upright + i);
+    for (; i < count; ++i) {
+        const Vec2 first = pose.Apply(areas[i].Min());
+        const Vec2 across = pose.right * areas[i].width, upward = pose.up * areas[i].height;
+        head[i] = {first, {across.x, upward.y}};
+        upright[i] = StandsUpright(first, across, upward) ? -1 : 0;
+    }
+}
+
+void PlaceSnappedHeads(std::span<const FlatPose> poses, const Rect& area, Vec2 viewLow, float scale, UprightHead* head,
+                       int32_t* upright) {
+    const size_t count = poses.size();
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4)
+        PlaceFourSnapped(PosesOf(poses.data() + i), area, viewLow, scale, head + i, upright + i);
+    for (; i < count; ++i) {
+        const FlatPose& pose = poses[i];
+        const Vec2 origin = pose.origin + SnapOf(pose.origin, pose.right, pose.up, area, viewLow, scale);
+        const Vec2 first = FlatPose{origin, pose.right, pose.up}.Apply(area.Min());
+        const Vec2 across = pose.right * area.width, upward = pose.up * area.height;
+        head[i] = {first, {across.x, upward.y}};
+        upright[i] = StandsUpright(first, across, upward) ? -1 : 0;
+    }
 }
 
 }  // namespace
@@ -615,21 +649,14 @@ void DrawList::AddRects(const FlatPose& pose, std::span<const Rect> areas, const
     int32_t* const whole = wholes.data();
     Texels16* const texels16 = wholeTexels.data();
     std::array<uint16_t, 4>* const tints = fixedColors.data();
-    size_t i = 0;
-    for (; i + 4 <= count; i += 4) PlaceFourRects(pose, area + i, head + i, upright + i);
-    for (; i < count; ++i) {
-        const Vec2 first = pose.Apply(area[i].Min());
-        const Vec2 across = pose.right * area[i].width, upward = pose.up * area[i].height;
-        head[i] = {first, {across.x, upward.y}};
-        upright[i] = StandsUpright(first, across, upward) ? -1 : 0;
-    }
-    for (i = 0; i < count; ++i) whole[i] = ToWholeTexels(texels[i], texels16[i]);
-    for (i = 0; i < count; ++i) tints[i] = ToFixed(colors[i] * tint);
+    PlaceRectHeads(pose, area, count, head, upright);
+    for (size_t i = 0; i < count; ++i) whole[i] = ToWholeTexels(texels[i], texels16[i]);
+    for (size_t i = 0; i < count; ++i) tints[i] = ToFixed(colors[i] * tint);
 
     EntryTexel* const entry = entries.data();
     Block* const block = blocks.data();
     size_t end = entryEnd;
-    for (i = 0; i < count; ++i) {
+    for (size_t i = 0; i < count; ++i) {
         const size_t quad = quadCount + i;
         Block& run = block[quad / blockQuads];
         const auto place = static_cast<uint32_t>(quad % blockQuads);
@@ -676,23 +703,8 @@ void DrawList::AddSnappedRects(std::span<const FlatPose> poses, const Rect& area
     if (tints.size() < count) tints.resize(count);
     UprightHead* const head = heads.data();
     int32_t* const upright = uprights.data();
-    const Vec2 viewLow = view.Min();
-    const float scale = pixelsPerUnit;
-    size_t i = 0;
-    for (; i + 4 <= count; i += 4)
-        PlaceFourSnapped(PosesOf(poses.data() + i), area, viewLow, scale, head + i, upright + i);
-    for (; i < count; ++i) {
-        const FlatPose& pose = poses[i];
-        const Vec2 origin = pose.origin + SnapOf(pose.origin, pose.right, pose.up, area, viewLow, scale);
-        const Vec2 first = FlatPose{origin, pose.right, pose.up}.Apply(area.Min());
-        const Vec2 across = pose.right * area.width, upward = pose.up * area.height;
-        head[i] = {first, {across.x, upward.y}};
-        upright[i] = StandsUpright(first, across, upward) ? -1 : 0;
-    }
-    static_assert(sizeof(Color) == 4 * sizeof(float) && sizeof(tints[0]) == 4 * sizeof(uint16_t));
-    const float* const channel = &colors[0].r;
-    auto* const fixed = reinterpret_cast<uint16_t*>(tints.data());
-    for (i = 0; i < count * 4; ++i) fixed[i] = ToShort(channel[i] * colorOne);
+    PlaceSnappedHeads(poses, area, view.Min(), pixelsPerUnit, head, upright);
+    FixColors(colors, count, tints.data());
 
     // The texels are told whole once for all.
     Texels16 wholeTexels;
@@ -702,7 +714,7 @@ void DrawList::AddSnappedRects(std::span<const FlatPose> poses, const Rect& area
     EntryTexel* const entry = entries.data();
     Block* const block = blocks.data();
     size_t end = entryEnd;
-    for (i = 0; i < count; ++i) {
+    for (size_t i = 0; i < count; ++i) {
         const size_t quad = quadCount + i;
         Block& run = block[quad / blockQuads];
         const auto place = static_cast<uint32_t>(quad % blockQuads);
