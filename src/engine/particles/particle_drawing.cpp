@@ -306,13 +306,24 @@ void ParticleSystem::DrawRun(DrawList& list, std::span<Renderer* const> systems)
     run.material = nullptr;
     run.turned.quads.Clear();
     run.turned.material = nullptr;
-    for (Renderer* const system : systems) static_cast<ParticleSystem*>(system)->DrawInto(list, run);
+    // What a system's particles are coloured lies on a line that neither their step nor their placing reads: it is
+    // asked for as the system before is drawn, and as the system's own drawing begins, and read once those in view
+    // are found.
+    for (size_t at = 0; at < systems.size(); ++at) {
+        if (at + 1 < systems.size()) static_cast<const ParticleSystem*>(systems[at + 1])->AskForColors();
+        static_cast<ParticleSystem*>(systems[at])->DrawInto(list, run);
+    }
     run.Flush(list);
     run.turned.Flush(list);
 }
 
+void ParticleSystem::AskForColors() const {
+    if (!particles.Empty()) __builtin_prefetch(particles.Values().color);
+}
+
 void ParticleSystem::DrawInto(DrawList& list, UprightRun& run) {
     if (particles.Empty()) return;
+    AskForColors();
     const bool blocks = sprite.rows.empty();
     if (blocks) {
         run.Flush(list);
@@ -335,7 +346,6 @@ void ParticleSystem::DrawInto(DrawList& list, UprightRun& run) {
     const Color* const colors = values.color;
     // Most systems' particles are all of one colour, which is read once.
     const bool ownColors = particles.MayDifferInColor();
-    const Color firstColor = colors[0];
     const float* const rotations = values.rotation;
     const uint8_t* const mirrored = values.mirrored;
 
@@ -393,6 +403,7 @@ void ParticleSystem::DrawInto(DrawList& list, UprightRun& run) {
         }
         if (seenCount == 0) return;
     }
+    const Color firstColor = colors[0];
     // The k-th of those seen.
     const auto seenAt = [allSeen, seen](size_t k) { return allSeen ? static_cast<uint32_t>(k) : seen[k]; };
     bool anyTurned = false;

@@ -445,6 +445,8 @@ private:
     static void DrawRun(DrawList& list, std::span<Renderer* const> systems);
     // Its quads: the upright ones into the run where their look is the run's, the others into the list, after the run.
     void DrawInto(DrawList& list, UprightRun& run);
+    // Asks for the line of its first particle's colour, which DrawInto reads.
+    void AskForColors() const;
 
     // Where each particle is drawn in the frame being built, what Bounds and Draw both need, value by value like the
     // particles themselves: particle i is the i-th of every list.
