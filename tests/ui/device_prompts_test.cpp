@@ -135,7 +135,8 @@ TEST_F(DevicePrompts, TheTutorialsLinesFollowADeviceTakenUpWhileTheyShow) {
         EXPECT_THAT(shown(), names(first)) << "typed for " << next.glyphs;
         DialogManager::Deactivate(true);
 
-        ASSERT_TRUE(DialogManager::DisplayDialog("Placard-Slots", -1, {}, {}, {}, true, false, false));
+        ASSERT_TRUE(DialogManager::DisplayDialog("Placard-Slots", -1, {}, {}, {}, true, false,
+                                                 DialogManager::CancelHint::None));
         Use(next.hand);
         EXPECT_THAT(shown(), names(next)) << "a sign shown for " << first.glyphs;
         DialogManager::Deactivate(true);

@@ -19,6 +19,7 @@
 #include "game/game_screens.h"
 #include "game/records/game_data.h"
 #include "game/text/language_picker.h"
+#include "game/text/text_manager.h"
 #include "player/player.h"
 #include "support/contrast.h"
 #include "support/engine_fixture.h"
@@ -275,7 +276,7 @@ TEST_F(Dialog, ASignShowsItsWholeTextCentredWithoutPromptOrButton) {
     RunFrames(2);
     InputFeed::Lift(0);
     RunFrames(2);
-    ASSERT_TRUE(DialogManager::DisplayDialog("Sign", -1, {}, {}, {}, true, false, false));
+    ASSERT_TRUE(DialogManager::DisplayDialog("Sign", -1, {}, {}, {}, true, false, DialogManager::CancelHint::None));
     EXPECT_EQ(MessageLabel().GetText(), "Mind the step.");
     EXPECT_EQ(MessageLabel().align.x, 0.5f);
     EXPECT_FALSE(DialogManager::GhostWriterActive());
@@ -376,6 +377,34 @@ TEST_F(Dialog, TheHintToTakeYourLeaveDoesNotShowOverAQuestion) {
     RunFrames(1);
     EXPECT_FALSE(answers->IsActiveSelf());
     EXPECT_TRUE(hint->IsActiveSelf()) << "with the message after the question";
+    DialogManager::Deactivate(true);
+}
+
+// Cancel skips a scene's talk, which goes on without the player, and ends a character's, so the hint says which.
+TEST_F(Dialog, TheHintSaysWhatCancelDoes) {
+    SpawnPlayer();
+    RunFrames(2);
+    AddDialog(R"({"ID": "Scene", "messages": [{"message": "Behold."}, {"message": "And again."}]})");
+    const Ref<Text> hint = DialogManager::Instance()->Find<Text>("OverPanel/DialogArea/Hint");
+    ASSERT_TRUE(hint);
+    InputFeed::TapKey(KeyCode::LeftArrow);
+    RunFrames(1);
+    const std::string skip = TextManager::GetUIText("dialog-hintSkip"), leave = TextManager::GetUIText("dialog-hint");
+    ASSERT_NE(skip, leave);
+    EXPECT_FALSE(DialogManager::HandleDialog("Scene"));
+    RunFrames(1);
+    EXPECT_TRUE(hint->Object().IsActiveSelf());
+    EXPECT_EQ(hint->GetText(), skip) << "over a scene's talk";
+    InputFeed::TapKey(KeyCode::Escape);
+    bool ended = false;
+    for (int frame = 0; frame < 3 && !ended; ++frame) {
+        ended = DialogManager::HandleDialog("Scene");
+        RunFrames(1);
+    }
+    EXPECT_TRUE(ended) << "Cancel skips it";
+    ASSERT_TRUE(DialogManager::DisplayDialog("Scene"));
+    RunFrames(1);
+    EXPECT_EQ(hint->GetText(), leave) << "over a character's talk";
     DialogManager::Deactivate(true);
 }
 

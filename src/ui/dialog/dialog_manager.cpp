@@ -322,7 +322,7 @@ bool DialogManager::IsActive() { return instance && instance->Object().IsActive(
 
 bool DialogManager::DisplayDialog(std::string_view dialogID, int index, std::string_view playerOverride,
                                   std::string_view leftOverride, std::string_view rightOverride, bool isSign,
-                                  bool skipGhostWriter, bool showHint) {
+                                  bool skipGhostWriter, CancelHint hint) {
     DialogEntry* entry = FindEntry(dialogID);
     if (!entry || !instance) return false;
     entry->IsValidIndex(index, true);
@@ -330,7 +330,7 @@ bool DialogManager::DisplayDialog(std::string_view dialogID, int index, std::str
         entry->Reset();
         return false;
     }
-    instance->hintAsked = showHint;
+    instance->hintAsked = hint;
     instance->ShowHint(OnTouchScreen());
     DialogMessage copy(*entry->GetMessage());
     if (speakerDict.Find(leftOverride)) copy.OverwriteSpeaker(std::string(leftOverride), true);
@@ -556,8 +556,13 @@ void DialogManager::ShowButtonPicture(const Ref<Image>& picture, std::string_vie
 // Not over a question, whose answers name their own buttons: there Cancel picks one rather than taking one's leave.
 void DialogManager::ShowHint(bool onTouch) {
     const bool asks = unparsed.showOptions == 1 || unparsed.showOptions == 2;
-    const bool shown = hintAsked && !onTouch && !asks;
-    if (textClick) textClick->Object().SetActive(shown);
+    const bool shown = hintAsked != CancelHint::None && !onTouch && !asks;
+    if (textClick) {
+        textClick->Object().SetActive(shown);
+        const std::string_view key = hintAsked == CancelHint::Skip ? "dialog-hintSkip" : "dialog-hint";
+        const UITextRef* registered = TextManager::GetUITextRef(textClick.Get());
+        if (shown && registered && registered->key != key) TextManager::AddUIRef(key, textClick.Get());
+    }
     if (!hintButton) return;
     hintButton->Object().SetActive(shown);
     if (shown) ShowButtonPicture(hintButton, "Cancel", onTouch);
@@ -615,7 +620,7 @@ bool DialogManager::HandleDialog(std::string_view dialogID, bool resetOnExit, bo
         // A talk ends with its scene: one that went on speaking until its scene was gone would open again over the
         // loading screen and carry its speaker into the next scene.
         if (instance->closedWithScene) return false;
-        if (!DisplayDialog(dialogID) && !FindEntry(dialogID)) {
+        if (!DisplayDialog(dialogID, -1, {}, {}, {}, false, false, CancelHint::Skip) && !FindEntry(dialogID)) {
             // A dialog that the texts lack must not keep the players waiting.
             Log::Warning("No dialog '{}'", dialogID);
             return EndsDialog(dialogID, resetOnExit, unpauseOnComplete);
@@ -632,7 +637,8 @@ bool DialogManager::HandleDialog(std::string_view dialogID, bool resetOnExit, bo
                           ifClickConfirmBtn || ifClickNext;
         if (!next) continue;
         if (EndGhostWrite()) continue;
-        if (!DisplayDialog(dialogID)) return EndsDialog(dialogID, resetOnExit, unpauseOnComplete);
+        if (!DisplayDialog(dialogID, -1, {}, {}, {}, false, false, CancelHint::Skip))
+            return EndsDialog(dialogID, resetOnExit, unpauseOnComplete);
     }
     return false;
 }

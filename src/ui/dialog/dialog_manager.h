@@ -28,6 +28,10 @@ class Text;
 // frame until it returns true.
 class DialogManager : public Component {
 public:
+    // What the hint beside the Cancel control says it does: a character's talk takes one's leave, a scripted scene's is
+    // skipped, and a placard's reads with none.
+    enum class CancelHint { None, TakeLeave, Skip };
+
     static Ref<DialogManager> Instance() { return instance; }
 
     // -- The texts of all dialogs
@@ -53,9 +57,10 @@ public:
     // for an entry that has ended (it starts again next time) and for a player's line when there is no player.
     static bool DisplayDialog(std::string_view dialogID, int index = -1, std::string_view playerOverride = {},
                               std::string_view leftOverride = {}, std::string_view rightOverride = {},
-                              bool isSign = false, bool skipGhostWriter = false, bool showHint = true);
+                              bool isSign = false, bool skipGhostWriter = false,
+                              CancelHint hint = CancelHint::TakeLeave);
     // Call in every frame until it returns true: it pauses the players, shows the dialog, goes on with Confirm or
-    // Interact and ends it with Cancel.
+    // Interact and skips the rest of it with Cancel.
     static bool HandleDialog(std::string_view dialogID, bool resetOnExit = true, bool unpauseOnComplete = true,
                              float inputDelay = 0);
     // Finishes a running typewriter at once; whether it was running.
@@ -131,7 +136,7 @@ private:
     bool wasTouch = false;
     const InputDevice* shownFor = nullptr;  // The device whose buttons show.
     // The hint names the Cancel control, which a touch screen does not have, so it shows only off one.
-    bool hintAsked = false;
+    CancelHint hintAsked = CancelHint::None;
 
     static inline Ref<DialogManager> instance;
 

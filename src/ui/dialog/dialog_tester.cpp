@@ -21,7 +21,7 @@ void DialogTester::Update() {
         message = 0;
         return;
     }
-    DialogManager::DisplayDialog(entryIDs[entry], message, {}, {}, {}, false, true, true);
+    DialogManager::DisplayDialog(entryIDs[entry], message, {}, {}, {}, false, true);
     ++message;
     Log::Info("{} - {}", entryIDs[entry], message);
 }

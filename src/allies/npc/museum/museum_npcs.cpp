@@ -170,7 +170,7 @@ void MuseumPlacard::Update() {
     if (inArena && BattleServerManager::IsNetworked() && !BattleServerManager::IsLocalPlayer(player->playerID)) return;
     if (displayActive || DialogManager::dialogInProgress) return;
     displayActive = true;
-    DialogManager::DisplayDialog(dialogID, -1, {}, {}, {}, true, false, false);
+    DialogManager::DisplayDialog(dialogID, -1, {}, {}, {}, true, false, DialogManager::CancelHint::None);
     if (inArena) ActionsController::Instance().ShowUI(true);
 }
 

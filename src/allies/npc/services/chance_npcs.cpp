@@ -444,7 +444,7 @@ void SlotsNpc::Update() {
         rollStopwatchID = TimerService::Begin(stopWaitTime);
         anim->Play("Stop");
         if (payerIsHere && !DialogManager::dialogInProgress)
-            DialogManager::DisplayDialog(myDialogID, dialogOverrideVal, {}, {}, {}, true, false, true);
+            DialogManager::DisplayDialog(myDialogID, dialogOverrideVal, {}, {}, {}, true);
         return;
     }
     Payout();

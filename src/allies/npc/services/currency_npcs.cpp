@@ -290,7 +290,7 @@ void CollectorNpc::OnRelicCollect(int givenCost) {
 Routine CollectorNpc::DialogResponse(int givenCost) {
     if (DialogManager::dialogInProgress) co_return;
     dialogResponseVal = givenCost > 199 ? 3 : givenCost > 149 ? 2 : 1;
-    DialogManager::DisplayDialog(myDialogID, dialogResponseVal, {}, {}, {}, true, false, true);
+    DialogManager::DisplayDialog(myDialogID, dialogResponseVal, {}, {}, {}, true);
     ServiceNpc::PlayVoice("Collector0", "Collector1");
     ServiceNpc::Emote(*this, EmoteType::Aaahh);
     co_await waitForOne;
