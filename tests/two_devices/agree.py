@@ -82,8 +82,8 @@ def disagreements(host, guest):
 
         # The exit room's guard and the boss: woken, beaten, the way on open, and the boss's health and place. The
         # floor's fallen are the host's count, which its skulls show on both devices.
-        for key in ("scene", "stage", "tier", "loop", "bossRush", "stagesTimed", "floorKey", "gold", "platinum",
-                    "reserves", "exitRoom", "fallen"):
+        for key in ("scene", "stage", "tier", "loop", "bossRush", "stagesTimed", "stageTimes", "floorKey", "gold",
+                    "platinum", "reserves", "exitRoom", "fallen"):
             if h.get(key) != g.get(key):
                 yield differs(key, h.get(key), g.get(key))
         # What stands to be broken, each thing by its name and place, as the host's word of a break names it.

@@ -17,6 +17,7 @@
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
+#include "engine/net/net_message.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
@@ -41,6 +42,8 @@
 #include "game/save/game_data_manager.h"
 #include "game/sound/sound_manager.h"
 #include "game/sound/sounds.h"
+#include "net/battle_server_manager.h"
+#include "net/player_sync.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "relics/inventory.h"
@@ -55,6 +58,8 @@
 #include "ui/menus/level_summary.h"
 
 REGISTER_COMPONENT(FinalBossRoomEventHandler);
+
+NET_SENDS(TransportObject, SetRunTimes, (float floorTime, float runTime));
 
 namespace {
 
@@ -432,6 +437,21 @@ Routine FinalBossRoomEventHandler::BossOutro() {
     SetPlayerInvulStatus(false);
 }
 
+// The rush's last stage ends here, with no change of scene to bring the host's times, and each device's clock reads some
+// hundredths apart from the other's: the host tells its own, and the guest waits for them a moment.
+Routine FinalBossRoomEventHandler::TakeUpTheHostsTimes() {
+    constexpr float longestWait = 2;
+    if (const auto self = BattleServerManager::Self(); self && BattleServerManager::IsHost())
+        Net::SetRunTimes(self, RunCounters::levelTime, RunCounters::totalTime);
+    const Ref<TransportObject> host = BattleServerManager::IsClient() ? BattleServerManager::Server() : nullptr;
+    for (float waited = 0; host && !host->sceneTimes && waited < longestWait; waited += Time::Delta())
+        co_await NextFrame();
+    if (const auto times = host ? std::exchange(host->sceneTimes, std::nullopt) : std::nullopt) {
+        RunCounters::levelTime = times->first;
+        RunCounters::totalTime = times->second;
+    }
+}
+
 Routine FinalBossRoomEventHandler::ActivateExitPortal() {
     SoundManager::PlayBGM("");
     if (pvpStarted) {
@@ -460,6 +480,7 @@ Routine FinalBossRoomEventHandler::ActivateExitPortal() {
     }
     co_await Seconds(0.75f);
     if (RunCounters::IsBossRush()) {
+        co_await TakeUpTheHostsTimes();
         RunData::AddTimeStamp();
         RunCounters::pauseTimer = true;
         RunHistoryEntry::Save();

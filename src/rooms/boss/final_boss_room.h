@@ -42,6 +42,8 @@ private:
     // Whether the point where the object stands is in the camera's view.
     static bool InView(const SceneObject& object);
     Routine ShowBarOnceInView();
+    // On a guest at the end of a boss rush, takes up the run's times as the host's ended.
+    Routine TakeUpTheHostsTimes();
     // Row by row from the far end, and then the four by the throne.
     Routine LightTorches();
     Routine WalkUp();

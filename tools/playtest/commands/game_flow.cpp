@@ -98,6 +98,8 @@ PLAYTEST_STATE("1 game flow") {
     state.Set("bossRush", RunCounters::IsBossRush());
     // The stages that the run's summary lists with their times, as a boss rush does.
     state.Set("stagesTimed", static_cast<int>(RunData::timestampList.size()));
+    Data& stageTimes = state.Set("stageTimes", Data::List());
+    for (const RunData::TimeStamp& stamp : RunData::timestampList) stageTimes.Add(stamp.totalTime);
     // The money that the floor's and the run's summaries count as taken.
     state.Set("tallies", Data::Map({{"floorGold", RunCounters::levelGold},
                                     {"floorPlatinum", RunCounters::levelPlat},
