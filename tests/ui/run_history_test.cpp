@@ -223,6 +223,31 @@ TEST_F(RunHistoryScreen, TheAchievementsShowWhatIsEarnedAndGoRoundTheGrid) {
     EXPECT_TRUE(ConfirmHandlerUI::RequestInProgress());  // The history's reset answers again.
 }
 
+// The keys that turn the pages show beside their arrows as a pad's bumpers do, and turn them.
+TEST_F(RunHistoryScreen, OnTheKeyboardThePagesShowTheKeysThatTurnThem) {
+    Tap(KeyCode::LeftArrow);
+    Open({});
+    const Ref<AchievementUI> panel = history->Find<AchievementUI>("AchievementUI");
+    const Ref<Image> toAchievements = history->Find<Image>("Overlay/LeftButton/key");
+    const Ref<Image> toRecords = panel->Find<Image>("RightButton/key");
+    ASSERT_TRUE(toAchievements && toRecords);
+    EXPECT_TRUE(toAchievements->Object().IsActiveSelf());
+    EXPECT_EQ(toAchievements->sprite, GameUI::GetInputSprite(nullptr, "Slot4"));
+    EXPECT_FALSE(history->Find("Overlay/LeftButton/xbox")->IsActiveSelf());
+    Tap(KeyCode::E);
+    ASSERT_TRUE(panel->Object().IsActiveSelf());
+    EXPECT_TRUE(toRecords->Object().IsActiveSelf());
+    EXPECT_EQ(toRecords->sprite, GameUI::GetInputSprite(nullptr, "Slot5"));
+    Tap(KeyCode::R);
+    EXPECT_FALSE(panel->Object().IsActiveSelf());
+    InputFeed::VirtualPad().SetButton(ControlType::DPadUp, true);
+    RunFrames(2);
+    InputFeed::VirtualPad().SetButton(ControlType::DPadUp, false);
+    RunFrames(1);
+    EXPECT_FALSE(toAchievements->Object().IsActiveSelf()) << "on a pad";
+    EXPECT_TRUE(history->Find("Overlay/LeftButton/xbox")->IsActiveSelf());
+}
+
 }  // namespace
 
 namespace {

@@ -31,13 +31,20 @@ REGISTER_COMPONENT(TextKey);
 
 bool Menus::IsController() { return DecideIsControllerOrTouchScreen::DecideIsController(); }
 
-void Menus::ShowPadGlyphs(const SceneObject& root) {
+void Menus::ShowPadGlyphs(const SceneObject& root, std::string_view keyAction) {
     const InputDevice& device = InputController::MenuDevice();
-    const bool hasPad = IsController() && &device != &Input::KeyboardDevice();
+    const bool controller = IsController();
+    const bool hasPad = controller && &device != &Input::KeyboardDevice();
     const bool isPlayStation = device.Style() == DeviceStyle::PlayStation;
+    const bool keyShown = controller && !hasPad && !keyAction.empty();
     for (const Ref<Layout>& part : root.GetAllInChildren<Layout>(Inactive::Include)) {
         if (part->Name() == "xbox") part->Object().SetActive(hasPad && !isPlayStation);
         if (part->Name() == "PS") part->Object().SetActive(hasPad && isPlayStation);
+        if (part->Name() != "key") continue;
+        part->Object().SetActive(keyShown);
+        // The binding may have changed in the options.
+        if (const Ref<Image> key = part->Get<Image>(); key && keyShown)
+            key->sprite = GameUI::GetInputSprite(nullptr, keyAction);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <string_view>
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
@@ -22,8 +23,9 @@ public:
     // Lights the label at the index; the others, and with -1 all, keep a live label's look.
     static void Highlight(std::span<const Ref<Text>> labels, int index);
     static void PlayMoveSound();
-    // Shows the glyphs named "xbox" or "PS" under the root that fit the pad in use, or none for another device.
-    static void ShowPadGlyphs(const SceneObject& root);
+    // Shows the glyphs named "xbox" or "PS" under the root that fit the pad in use, or none for another device; on the
+    // keyboard, the one named "key" shows the key bound to the action, as GameUI names it ("Slot4").
+    static void ShowPadGlyphs(const SceneObject& root, std::string_view keyAction = {});
     // The picture of an action's button on the device in use.
     static const Sprite* ButtonSprite(std::string_view action);
     // Shows that picture, or none, in the child "Glyph" at a button's left, and keeps the button's words (its child

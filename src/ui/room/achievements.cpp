@@ -110,7 +110,7 @@ void AchievementUI::OnEnable() {
 void AchievementUI::Update() {
     const bool controller = Menus::IsController();
     RText->Object().SetActive(controller);
-    Menus::ShowPadGlyphs(rightButton->Object());
+    Menus::ShowPadGlyphs(rightButton->Object(), "Slot5");
     if (controller) ControllerHandle();
 }
 

@@ -254,7 +254,7 @@ void RunHistoryUI::Update() {
     }
     LText->Object().SetActive(controller);
     // The bumper that turns the page, for a pad.
-    Menus::ShowPadGlyphs(leftButton->Object());
+    Menus::ShowPadGlyphs(leftButton->Object(), "Slot4");
     resetBtn->Object().SetActive(!controller);
     if (confirmationRequested) return HandleConfirm();
     if (!inputDev) return;
