@@ -24,7 +24,8 @@
 #include "ui/hud/clear_of_hud.h"
 
 using CameraFollow::twoOnOneWidening;
-using ViewClearance::HudBoxes, ViewClearance::hudClearanceMargin, ViewClearance::playerBody, ViewClearance::WideningFor;
+using ViewClearance::CrowdingAt, ViewClearance::HudBoxes, ViewClearance::hudClearanceMargin, ViewClearance::playerBody,
+    ViewClearance::WideningFor;
 
 namespace {
 
@@ -172,6 +173,12 @@ void CameraController::LockP1AndP2() {
     const float wanted = Roster::PlayerIsDead() ? 1
                                                 : std::max(std::min(WideningFor(withBosses, margin), mostWidening),
                                                            std::min(WideningFor(held, margin), wayWidening));
-    twoOnOneWidening = EasedWidening(twoOnOneWidening, wanted);
+    // Narrowing back, it goes no narrower where that would crowd the two more than the view as it stands does: a
+    // narrower view that holds them clear need not be reached through others that do, as where the one below comes
+    // out beside the touch stick at the screen's edge in a narrower view and stands over it in those between.
+    const float eased = EasedWidening(twoOnOneWidening, wanted);
+    const auto crowding = [&](float widening) { return std::max(1.0f, CrowdingAt(seen.players, margin, widening)); };
+    if (eased >= twoOnOneWidening || Roster::PlayerIsDead() || crowding(eased) <= crowding(twoOnOneWidening))
+        twoOnOneWidening = eased;
     camera->size = originalCameraSize * twoOnOneWidening;
 }

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <optional>
 
 #include "attacks/thrown/thrown_item.h"
@@ -142,11 +143,16 @@ std::vector<Rect> HudBoxes() {
     return boxes;
 }
 
-float WideningFor(std::span<const Rect> bodies, float margin) {
+namespace {
+
+// How far the interface leaves too little room up and down for `bodies`, each off what stands above or below it in its
+// own column, and `margin` pixels more: the most, over each one above another, of how tall the two stand together to
+// the room between what hangs over the one and what lies under the other. Below 1 there is room to spare.
+float CrowdingOf(std::span<const Rect> bodies, float margin) {
     const std::vector<Rect> boxes = HudBoxes();
     const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
     const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
-    float most = 1;
+    float most = 0;
     for (const Rect& high : bodies) {
         const float ceiling = ClearOfHud::ClearMoves(high, boxes, discs, screen).second.high + high.Max().y;
         for (const Rect& low : bodies) {
@@ -157,6 +163,35 @@ float WideningFor(std::span<const Rect> bodies, float margin) {
         }
     }
     return most;
+}
+
+}  // namespace
+
+float CrowdingAt(std::span<const Rect> bodies, float margin, float widening) {
+    const Vec2 middle = Screen::Size() / 2;
+    std::vector<Rect> drawn;
+    drawn.reserve(bodies.size());
+    for (const Rect& body : bodies)
+        drawn.push_back(Rect::FromCenter(middle + (body.Center() - middle) / widening, body.Size() / widening));
+    return CrowdingOf(drawn, margin / widening);
+}
+
+float WideningFor(std::span<const Rect> bodies, float margin) {
+    // A widened view draws each body nearer the screen's middle, which can bring it into another column: two who part
+    // across a 4:3 screen stand beside the corner map and the touch stick at its own size, and over them once the view
+    // widens. So the widening is reckoned again as the widened view draws them, and the least found to hold wins.
+    constexpr int tries = 6;
+    constexpr float settled = 0.01f;
+    float widening = 1, holds = std::numeric_limits<float>::infinity();
+    for (int i = 0; i < tries; ++i) {
+        const float crowding = CrowdingAt(bodies, margin, widening);
+        if (crowding <= 1) {
+            holds = std::min(holds, widening);
+            if (crowding >= 1 - settled || widening == 1) break;
+        }
+        widening = std::max(1.0f, widening * crowding);
+    }
+    return std::isfinite(holds) ? holds : widening;
 }
 
 namespace {

@@ -46,6 +46,9 @@ std::vector<Rect> HudBoxes();
 // one stands higher than the gap between what hangs over it and what lies under the other can hold, both shrink
 // towards the middle of the screen until it can.
 float WideningFor(std::span<const Rect> bodies, float margin);
+// How far the interface leaves too little room up and down for `bodies`, as drawn now, in a view `widening` times as
+// wide as it stands, and `margin` pixels more: at most 1 where that view holds them all clear, each in its column.
+float CrowdingAt(std::span<const Rect> bodies, float margin, float widening);
 
 // The moves of what the screen shows, in screen pixels, that keep clear what the camera keeps clear with it framing
 // `framing`: where it may stand, and where it may for the players alone; and of those for the players, the ones that
