@@ -289,6 +289,38 @@ TEST_F(Menu, OnTheTitleScreenTheBumpersPassOverTheControlsTab) {
     EXPECT_FALSE(menu.isTitleScreen);
 }
 
+// On the keyboard the tabs turn with the keys bound where a pad's bumpers are, and the options name those keys, and
+// Escape beside Back, where a pad shows its buttons; a key bound anew shows at once.
+TEST_F(Menu, OnTheKeyboardTheOptionsNameTheKeysThatTurnTheTabsAndGoBack) {
+    SpawnPlayer();
+    RunFrames(2);
+    TabbedOptionsMenu& menu = *TabbedOptionsMenu::Instance();
+    const Ref<Text> tabKeys = menu.Find<Text>("SystemSettings_L/keys");
+    const Ref<SceneObject> escape = menu.Find("Back/key");
+    ASSERT_TRUE(tabKeys && escape);
+    InputFeed::TapKey(KeyCode::LeftShift);
+    RunFrames(2);
+    menu.Open();
+    RunFrames(2);
+    EXPECT_TRUE(tabKeys->Object().IsActiveSelf());
+    EXPECT_EQ(tabKeys->GetText(), "E / R");
+    EXPECT_TRUE(escape->IsActiveSelf());
+    InputFeed::TapKey(KeyCode::R);
+    RunFrames(2);
+    EXPECT_EQ(menu.moduleIndex, TabbedOptionsMenu::Operate);
+    GameDataManager::gameSettings.inputSettings.inputKeyDict["Skill5"] = KeyCode::G;
+    RunFrames(1);
+    EXPECT_EQ(tabKeys->GetText(), "E / G");
+    for (const bool down : {true, false}) InputFeed::VirtualPad().SetButton(ControlType::DPadUp, down);
+    RunFrames(2);
+    EXPECT_FALSE(tabKeys->Object().IsActiveSelf()) << "on a pad";
+    EXPECT_FALSE(escape->IsActiveSelf()) << "on a pad";
+    EXPECT_TRUE(menu.Find("SystemSettings_L/xbox")->IsActiveSelf());
+    GameDataManager::gameSettings.inputSettings.Reset();
+    menu.Close();
+    RunFrames(2);
+}
+
 // Every label of the options can be chosen, so none may look like a disabled one: each shown label keeps the kit
 // label's colour but the one that a cursor is on, which stands out from them, on the keyboard and with no cursor alike.
 TEST_F(Menu, TheOptionsLabelsReadAsLiveLabels) {

@@ -3,6 +3,7 @@
 #include "engine/animation/animator.h"
 #include "engine/base/event.h"
 #include "engine/base/ref.h"
+#include "engine/base/strings.h"
 #include "engine/input/control.h"
 #include "engine/input/input.h"
 #include "engine/input/input_device.h"
@@ -18,6 +19,8 @@
 #include "game/flow/start_up.h"
 #include "game/game_controller.h"
 #include "game/level_loading.h"
+#include "game/records/game_settings.h"
+#include "game/save/game_data_manager.h"
 #include "input/input_controller.h"
 #include "net/battle_server_manager.h"
 #include "ui/hud/play_interface.h"
@@ -56,7 +59,9 @@ void TabbedOptionsMenu::Awake() {
     for (const Ref<Layout>& part : GetAllInChildren<Layout>(Inactive::Include)) {
         if (part->Name() == "xbox") xboxGlyphs.emplace_back(part->Object());
         if (part->Name() == "PS") playStationGlyphs.emplace_back(part->Object());
+        if (part->Name() == "key") keyGlyphs.emplace_back(part->Object());
     }
+    tabKeys = Find<Text>("SystemSettings_L/keys");
     GameSetInit();
     OperateInit();
     AccountInit();
@@ -177,6 +182,15 @@ void TabbedOptionsMenu::CheckIcon() const {
     const bool isPlayStation = device.Style() == DeviceStyle::PlayStation;
     for (const Ref<SceneObject>& glyph : xboxGlyphs) glyph->SetActive(hasPad && !isPlayStation);
     for (const Ref<SceneObject>& glyph : playStationGlyphs) glyph->SetActive(hasPad && isPlayStation);
+    const bool onKeys = Menus::IsController() && &device == &Input::KeyboardDevice();
+    for (const Ref<SceneObject>& glyph : keyGlyphs) glyph->SetActive(onKeys);
+    if (!tabKeys) return;
+    tabKeys->Object().SetActive(onKeys);
+    if (!onKeys) return;
+    // The bindings may have changed since the last frame.
+    const InputSettings& bindings = GameDataManager::gameSettings.inputSettings;
+    const std::string shown = Format("{} / {}", bindings.GetKeyStr("Skill4"), bindings.GetKeyStr("Skill5"));
+    if (tabKeys->GetText() != shown) tabKeys->SetText(shown);
 }
 
 void OptionsButton::Awake() {

@@ -90,6 +90,8 @@ private:
     std::array<Ref<Text>, tabCount> optionTexts;
     Ref<Button> btnClose, btnReturnInit;
     std::vector<Ref<SceneObject>> xboxGlyphs, playStationGlyphs;  // The button glyphs of the two families of pads.
+    std::vector<Ref<SceneObject>> keyGlyphs;                      // And of the keyboard.
+    Ref<Text> tabKeys;                                            // The keys that turn the tabs, shown on the keyboard.
     std::function<void()> titleCancelCallback;
     MenuStick stick;
     bool lockPanel = false, isConfirming = false;
