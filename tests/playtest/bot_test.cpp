@@ -303,9 +303,9 @@ TEST_F(BotTest, StrikingAtOneSpotDoesNotHoldUpTheGoalAfterIt) {
     EXPECT_FALSE(RunUntil([&] { return (Think(), false); }, 16));
     ASSERT_LT(Distance(player->Position(), struckFrom), 1) << "it did not strike from one spot";
     chest->Object().Destroy();
-    const Ref<PickupItem> drop = ItemSpawner::Instance()->SpawnItem(
-        PickupPool::ItemDrop, player->Position() + Vec2(0, -0.5f),
-        {.randomizeSpawnLocation = false, .otherValue = "DamageUp"});
+    const Ref<PickupItem> drop =
+        ItemSpawner::Instance()->SpawnItem(PickupPool::ItemDrop, player->Position() + Vec2(0, -0.5f),
+                                           {.randomizeSpawnLocation = false, .otherValue = "DamageUp"});
     EXPECT_TRUE(RunUntil([&] { return !drop->Object().IsActive() || (Think(), false); }, 3));
 }
 

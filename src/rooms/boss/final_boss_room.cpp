@@ -437,8 +437,8 @@ Routine FinalBossRoomEventHandler::BossOutro() {
     SetPlayerInvulStatus(false);
 }
 
-// The rush's last stage ends here, with no change of scene to bring the host's times, and each device's clock reads some
-// hundredths apart from the other's: the host tells its own, and the guest waits for them a moment.
+// The rush's last stage ends here, with no change of scene to bring the host's times, and each device's clock reads
+// some hundredths apart from the other's: the host tells its own, and the guest waits for them a moment.
 Routine FinalBossRoomEventHandler::TakeUpTheHostsTimes() {
     constexpr float longestWait = 2;
     if (const auto self = BattleServerManager::Self(); self && BattleServerManager::IsHost())

@@ -129,7 +129,7 @@ private:
     int circlingSince = 0, lastCircled = -2, closeInUntil = 0;
     Vec2 evasion, lastPosition;
     Vec2 stillAt;
-    float stillFor = 0;        // Seconds of game time within a unit of `stillAt`.
+    float stillFor = 0;           // Seconds of game time within a unit of `stillAt`.
     Ref<SceneObject> stillAfter;  // The goal that it has stood still after, and what `stillFor` was as it took it up.
     float stillWhenTakenUp = 0;
     int stillSince = 0;
