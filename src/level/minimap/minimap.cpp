@@ -177,7 +177,12 @@ Rect Minimap::ClearViewport() const {
     const Rect& viewport = minimapCamera->viewport;
     const Rect view = Rect::FromCorners(viewport.Min() * screen, viewport.Max() * screen);
     const float above = shown->Max().y - view.Max().y, below = view.y - shown->y;
-    const Rect at = Rect::FromCorners(placed.Min() * screen, placed.Max() * screen);
+    // It keeps the shape that it has on a screen of the canvas's own proportions, hanging from the same corner: its
+    // share of a screen narrower than that, as a phone's held upright, stood tall and thin.
+    const Vec2 shape = placed.Size() * Canvas::referenceSize;
+    const Rect given = Rect::FromCorners(placed.Min() * screen, placed.Max() * screen);
+    const float shaped = std::min(given.height, given.width * shape.y / shape.x);
+    const Rect at = Rect::FromCorners({given.x, given.Max().y - shaped}, given.Max());
     const float from = at.x - (view.x - shown->x), to = at.Max().x + (shown->Max().x - view.Max().x);
     // A little room between it and what it keeps clear of.
     const float gap = 2 * Canvas::ScreenScale();

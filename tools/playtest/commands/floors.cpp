@@ -1,5 +1,7 @@
 // Looking at generated floors and at single rooms.
 
+#include <optional>
+
 #include "core/grid_types.h"
 #include "engine/base/color.h"
 #include "engine/base/data.h"
@@ -106,4 +108,8 @@ PLAYTEST_STATE("floor") {
                                   {"exit", point(Level::exitPosition)},
                                   {"explored", Minimap::RevealedVal()},
                                   {"pathsReady", Pathfinder::nodeMapGenerated}}));
+    // Where the corner map shows, with its frame and caption, in pixels.
+    const Ref<Minimap> map = Minimap::Instance();
+    if (const std::optional<Rect> shown = map ? map->ShownArea() : std::nullopt)
+        state.Set("cornerMap", Data::Map({{"width", shown->width}, {"height", shown->height}}));
 }
