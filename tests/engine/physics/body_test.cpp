@@ -140,37 +140,42 @@ TEST(Bodies, ABodyWithNothingSolidOnItIsCarriedExactlyAsASolidOne) {
 }
 
 // The solver meets the bodies that take part in a step in the order in which they were made, and a pile met in another
-// order comes out otherwise in the last bits. A ball that glides down to a pile joins it where its making put it: were
-// it put first or last on coming back, it would join alike whenever it was made.
-TEST(Bodies, ABodyThatGlidedForAWhileKeepsItsPlaceInTheOrderOfMaking) {
-    const auto play = [](bool madeFirst) {
-        MakeCave();
-        const Vec2 pile[] = {{0.5f, 0.45f}, {1.3f, 0.4f}, {0.45f, 1.25f}, {1.2f, 1.3f}};
-        std::vector<Ref<Body>> balls;
-        if (madeFirst) balls.push_back(MakeBall({0.75f, 4.6f}));
-        for (const Vec2 start : pile) balls.push_back(MakeBall(start));
-        if (!madeFirst) balls.push_back(MakeBall({0.75f, 4.6f}));
-        const Ref<Body> glider = madeFirst ? balls.front() : balls.back();
-        const auto feet = glider->Get<CircleCollider>();
-        feet->SetTrigger(true);
-        std::vector<std::vector<Vec2>> run;
-        for (int step = 0; step < 200; ++step) {
-            if (step == 25) feet->SetTrigger(false);
-            // Each into the corner, the glider faster, from above.
-            for (const auto& ball : balls)
-                ball->SetVelocity((Vec2(0.2f, 0.1f) - ball->Position()).ClampedLength(ball == glider ? 6 : 1));
-            RunSteps(1);
-            auto& states = run.emplace_back();
-            for (const auto& ball : balls) states.push_back(ball->Position());
-            if (!madeFirst) std::rotate(states.begin(), states.end() - 1, states.end());
-        }
-        Engine::Reset();
-        return run;
-    };
-    const auto madeFirst = play(true);
-    const auto madeLast = play(false);
-    ASSERT_EQ(madeFirst.front(), madeLast.front());
-    EXPECT_NE(madeFirst.back(), madeLast.back());
+// order comes out otherwise in the last bits. A ball that glides down to a pile, or lies asleep off Box2D's list until
+// it rolls down to it, joins it where its making put it: were it put first or last on coming back, it would join alike
+// whenever it was made.
+TEST(Bodies, ABodyThatGlidedOrSleptForAWhileKeepsItsPlaceInTheOrderOfMaking) {
+    for (const bool glides : {true, false}) {
+        const auto play = [glides](bool madeFirst) {
+            MakeCave();
+            const Vec2 pile[] = {{0.5f, 0.45f}, {1.3f, 0.4f}, {0.45f, 1.25f}, {1.2f, 1.3f}};
+            std::vector<Ref<Body>> balls;
+            if (madeFirst) balls.push_back(MakeBall({0.75f, 4.6f}));
+            for (const Vec2 start : pile) balls.push_back(MakeBall(start));
+            if (!madeFirst) balls.push_back(MakeBall({0.75f, 4.6f}));
+            const Ref<Body> late = madeFirst ? balls.front() : balls.back();
+            const auto feet = late->Get<CircleCollider>();
+            if (glides) feet->SetTrigger(true);
+            std::vector<std::vector<Vec2>> run;
+            for (int step = 0; step < 200; ++step) {
+                if (step == 25) feet->SetTrigger(false);
+                // Each into the corner, the late one faster, from above, and the sleeper only from then on.
+                for (const auto& ball : balls) {
+                    if (ball == late && !glides && step < 25) continue;
+                    ball->SetVelocity((Vec2(0.2f, 0.1f) - ball->Position()).ClampedLength(ball == late ? 6 : 1));
+                }
+                RunSteps(1);
+                auto& states = run.emplace_back();
+                for (const auto& ball : balls) states.push_back(ball->Position());
+                if (!madeFirst) std::rotate(states.begin(), states.end() - 1, states.end());
+            }
+            Engine::Reset();
+            return run;
+        };
+        const auto madeFirst = play(true);
+        const auto madeLast = play(false);
+        ASSERT_EQ(madeFirst.front(), madeLast.front()) << (glides ? "glided" : "slept");
+        EXPECT_NE(madeFirst.back(), madeLast.back()) << (glides ? "glided" : "slept");
+    }
 }
 
 TEST(Bodies, ABodyThatTurnsSolidInFlightStopsAtTheNextWall) {

@@ -24,8 +24,8 @@ bool Calm(b2Body& twin);
 int SweepCount(const b2Contact& contact);
 
 // Box2D keeps its bodies in a list, newest first, that each step walks four times whatever part a body takes, and lets
-// a body in only at its head. Unlink takes a body off it, which no step then walks; the body must touch nothing, hold
-// no fixture and be switched off.
+// a body in only at its head. Unlink takes a body off it, which no step then walks; the body must take no part in a
+// step while it is off: switched off with no fixture, or asleep with no contact, and put back before it has one.
 void Unlink(b2World& world, b2Body& body);
 // Puts a body that Unlink took off back on its world's list, just before one that is on it.
 void LinkBefore(b2World& world, b2Body& body, b2Body& next);

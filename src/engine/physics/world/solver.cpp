@@ -126,11 +126,6 @@ void Solver::AskAheadFor(Ticket ticket) const {
     if (ticket.slot < std::ssize(simulation->solids)) __builtin_prefetch(&simulation->solids[ticket.slot]);
 }
 
-uint64_t Solver::BirthOf(b2Body& twin) {
-    const Mover* mover = MoverOf(&twin);
-    return mover ? mover->birth : 0;
-}
-
 Solver::Mover* Solver::MoverOf(b2Body* twin) {
     if (!twin || twin == simulation->ground) return nullptr;
     return &simulation->movers[reinterpret_cast<Body*>(twin->GetUserData().pointer)->solverSlot];

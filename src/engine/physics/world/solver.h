@@ -71,8 +71,6 @@ private:
     void StopGliding(Mover& mover);
     // The mover of a twin, or null for the ground.
     Mover* MoverOf(b2Body* twin);
-    // Where the twin stands in the order of the bodies' making, the ground first.
-    uint64_t BirthOf(b2Body& twin);
     // Notes whether the twin, if any, still holds a fixture, once its fixtures have changed.
     void Refresh(b2Body* twin);
 

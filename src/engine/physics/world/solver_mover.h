@@ -43,12 +43,12 @@ struct Solver::Mover {
     // nothing still, and neither Rest nor the walk after Box2D's step reads its twin.
     bool clear = false;
     bool paired = false;
-    // Whether it is off the walks: found clear and unpaired after a step, it dozes on untouched until something
-    // changes what its step reads. Its copying in then reads only its body, and Rest and the walk after Box2D's step
-    // pass over it. A move of its object reaches the solver as its solid is brought up to date, or, within the walk
-    // before Box2D's step, as a body sent far is set in its place; a new pair comes through the contact filter, a
-    // change of fixtures or of the static solids as they are made; its body is read once a step for what its setters
-    // may have given it.
+    // Whether it is off the walks, and its twin off Box2D's list: found clear and unpaired after a step, it dozes on
+    // untouched until something changes what its step reads. Its copying in then reads only its body, and Rest and the
+    // walk after Box2D's step pass over it. A move of its object reaches the solver as its solid is brought up to date,
+    // or, within the walk before Box2D's step, as a body sent far is set in its place; a new pair comes through the
+    // contact filter, a change of fixtures or of the static solids as they are made; its body is read once a step for
+    // what its setters may have given it.
     bool sleeping = false;
     float givenMass = 0.0f, givenDamping = 0.0f;
     // Whether its last step left it touching static solids only, none of them swept against, with no impulse between

@@ -190,12 +190,36 @@ struct Solver::Simulation : b2ContactFilter, b2ContactListener {
         if (Rouse(mover)) woken.push_back(&mover);
     }
 
-    // Brings a mover back onto the walks. Whether it was off them.
+    // Takes a mover off the walks, and its twin off Box2D's list of bodies, which each step walks four times and
+    // writes to at each body: asleep and paired with nothing, the twin takes no part in the step, and the walks would
+    // only clear flags that it does not hold and a sweep's start that is still nought. It holds its fixtures, so a body
+    // that comes near pairs with it as before, and so rouses it.
+    void Sleep(Mover& mover) {
+        mover.sleeping = true;
+        ++sleepers;
+        Unlist(mover);
+    }
+    // Brings a mover back onto the walks, and its twin onto Box2D's list where it stood. Whether it was off them.
     bool Rouse(Mover& mover) {
         if (!mover.sleeping) return false;
         mover.sleeping = false;
         --sleepers;
+        List(mover);
         return true;
+    }
+
+    // Puts a twin that is off Box2D's list back on it where it stood among the others, which Box2D meets in that
+    // order as it makes their islands and contacts: the list is newest first, and ends with the ground.
+    void List(const Mover& mover) {
+        b2Body* next = world.GetBodyList();
+        while (BirthOf(*next) > mover.birth) next = next->GetNext();
+        Box2DReach::LinkBefore(world, *mover.twin, *next);
+    }
+    void Unlist(const Mover& mover) { Box2DReach::Unlink(world, *mover.twin); }
+    // Where the twin stands in the order of the bodies' making, the ground first.
+    uint64_t BirthOf(b2Body& twin) const {
+        const auto* body = reinterpret_cast<const Body*>(twin.GetUserData().pointer);
+        return body ? movers[static_cast<size_t>(body->solverSlot)].birth : 0;
     }
 
     // The bounce of the body whose twin holds the fixture, which Box2D has at hand: a reference to the body kept with

@@ -31,16 +31,13 @@ void Solver::StartGliding(Mover& mover) {
     twin.SetEnabled(false);
     // A switched-off body takes no part in Box2D's step and is only passed over by its walks, so nothing that Box2D
     // works out depends on whether it is on the list.
-    Box2DReach::Unlink(simulation->world, twin);
+    simulation->Unlist(mover);
 }
 
 // In the order that leaves the twin as a glide of its own would have: its type, then its place and speed.
 void Solver::StopGliding(Mover& mover) {
     b2Body& twin = *mover.twin;
-    // Back where it stood among the others, which Box2D meets in that order as it makes their islands and contacts.
-    b2Body* next = simulation->world.GetBodyList();
-    while (BirthOf(*next) > mover.birth) next = next->GetNext();
-    Box2DReach::LinkBefore(simulation->world, twin, *next);
+    simulation->List(mover);
     mover.gliding = false;
     twin.SetType(mover.type);
     twin.SetBullet(mover.bullet);
@@ -142,9 +139,9 @@ void Solver::Step(float seconds, std::vector<Contact>& contacts, Follower& follo
     const bool anyRest = simulation->restCount > 0 || simulation->sleepers > 0;
     // Box2D walks every body of its list several times in each step, for its islands and their flags, and finds each
     // body from the one before, so that the waits for them add up. Asked for all at once from the movers' list, which
-    // is not a chain, the waits overlap. The twins of those that glide are not on its list.
+    // is not a chain, the waits overlap. The twins of those that glide or sleep are not on its list.
     for (const Mover& mover : movers) {
-        if (!mover.gliding) AskAhead(mover.twin);
+        if (!mover.gliding && !mover.sleeping) AskAhead(mover.twin);
     }
     if (simulation->wedges.Watches()) {
         simulation->wedges.Hold(movers, simulation->world, *simulation);
@@ -168,10 +165,7 @@ void Solver::Step(float seconds, std::vector<Contact>& contacts, Follower& follo
             mover.body->velocity = mover.body->force = Vec2::Zero;
             mover.lies = false;
             // Until something changes what its steps read, each would find as this one, and leave it as it is.
-            if (mover.clear && !mover.paired) {
-                mover.sleeping = true;
-                ++simulation->sleepers;
-            }
+            if (mover.clear && !mover.paired) simulation->Sleep(mover);
             continue;
         }
         mover.dozing = mover.clear = false;
