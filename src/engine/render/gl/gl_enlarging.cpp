@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/base/color.h"
@@ -120,25 +122,54 @@ void GlDevice::ChooseFolded(const DrawList& list, const std::vector<CameraPass>&
     if (!folded.empty()) foldedOver = &pass;
 }
 
+namespace {
+
+// Along one axis, the canvas pixel that a screen pixel's centre lies in, as the enlarging program's sampler finds it:
+// the canvas's first pixels from the view's edge, and how many a screen pixel spans.
+struct CanvasAxis {
+    float from, across;
+    int limit;
+
+    int PixelUnder(int pixel) const {
+        const float at = from + (static_cast<float>(pixel) + 0.5f) * across;
+        return std::clamp(static_cast<int>(std::floor(at)), 0, limit - 1);
+    }
+};
+
+// A run of up to this many screen columns is written whole, past its end, where the next run or row then writes.
+constexpr int shortRun = 4;
+
+// A row of the screen from one of the canvas: each canvas column of `columns` as many times as it shows, red and blue
+// changing places, opaque.
+void EnlargeRow(const uint32_t* canvasRow, std::span<const std::pair<int, int>> columns, uint32_t* line) {
+    for (const auto& [column, count] : columns) {
+        const uint32_t from = canvasRow[column];
+        const uint32_t pixel = 0xff000000u | (from & 0xff00u) | (from & 0xffu) << 16 | (from >> 16 & 0xffu);
+        if (count <= shortRun) {
+            std::fill_n(line, shortRun, pixel);
+        } else {
+            std::fill_n(line, count, pixel);
+        }
+        line += count;
+    }
+}
+
+}  // namespace
+
 void GlDevice::EnlargeOnProcessor(const GlTarget& source, const CameraPass& pass, const Surface& screen) {
     const int left = Whole(pass.viewport.x), bottom = Whole(pass.viewport.y);
     const int width = Whole(pass.viewport.width), height = Whole(pass.viewport.height);
     const auto canvasWidth = static_cast<int>(source.Width()), canvasHeight = static_cast<int>(source.Height());
     if (width <= 0 || height <= 0) return;
-    // The canvas pixel that a screen pixel's centre lies in, as the enlarging program's sampler finds it.
     const float perUnit = source.Width() / pass.area.width;
-    const auto texel = [](float from, float across, int pixel, int limit) {
-        const float at = from + (static_cast<float>(pixel) + 0.5f) * across;
-        return std::clamp(static_cast<int>(std::floor(at)), 0, limit - 1);
-    };
-    const float fromX = (pass.view.x - pass.area.x) * perUnit,
-                acrossX = pass.view.width * perUnit / pass.viewport.width;
-    const float fromY = (pass.view.y - pass.area.y) * perUnit,
-                acrossY = pass.view.height * perUnit / pass.viewport.height;
+    const CanvasAxis across{(pass.view.x - pass.area.x) * perUnit, pass.view.width * perUnit / pass.viewport.width,
+                            canvasWidth};
+    const CanvasAxis up{(pass.view.y - pass.area.y) * perUnit, pass.view.height * perUnit / pass.viewport.height,
+                        canvasHeight};
     // Each canvas column that the viewport shows, and how many of its columns show it.
     enlargedColumns.clear();
     for (int column = 0; column < width; ++column) {
-        const int from = texel(fromX, acrossX, column, canvasWidth);
+        const int from = across.PixelUnder(column);
         if (enlargedColumns.empty() || enlargedColumns.back().first != from) enlargedColumns.push_back({from, 0});
         ++enlargedColumns.back().second;
     }
@@ -146,38 +177,25 @@ void GlDevice::EnlargeOnProcessor(const GlTarget& source, const CameraPass& pass
     // its picture's first row is its top, in the window's order of rows, so that it is copied upside down. A software
     // renderer's window, which keeps its top row first, then takes the picture's rows as they lie.
     constexpr int bandRows = 32;
-    // A run of up to this many columns is written whole, past its end, where the next run or row then writes.
-    constexpr int shortRun = 4;
     enlarged.Begin(width, std::min(bandRows, height));
     enlargedRows.resize(static_cast<size_t>(width) * static_cast<size_t>(std::min(bandRows, height)) + shortRun);
     for (int top = 0; top < height; top += bandRows) {
         const int rows = std::min(bandRows, height - top);
-        const int highest = texel(fromY, acrossY, height - 1 - top, canvasHeight);
-        const int lowest = texel(fromY, acrossY, height - top - rows, canvasHeight);
+        const int highest = up.PixelUnder(height - 1 - top);
+        const int lowest = up.PixelUnder(height - top - rows);
         canvasPixels.resize(static_cast<size_t>(canvasWidth) * static_cast<size_t>(highest - lowest + 1));
         glBindFramebuffer(GL_FRAMEBUFFER, source.Framebuffer());
         glReadPixels(0, lowest, canvasWidth, highest - lowest + 1, GL_RGBA, GL_UNSIGNED_BYTE, canvasPixels.data());
         int last = -1;
         for (int row = 0; row < rows; ++row) {
             uint32_t* line = &enlargedRows[static_cast<size_t>(row) * static_cast<size_t>(width)];
-            const int from = texel(fromY, acrossY, height - 1 - top - row, canvasHeight);
+            const int from = up.PixelUnder(height - 1 - top - row);
             if (from == last) {
                 std::copy_n(line - width, width, line);
                 continue;
             }
             last = from;
-            const uint32_t* const canvasRow = &canvasPixels[static_cast<size_t>((from - lowest) * canvasWidth)];
-            for (const auto& [column, count] : enlargedColumns) {
-                // Red and blue change places; the enlarging is opaque.
-                const uint32_t from = canvasRow[column];
-                const uint32_t pixel = 0xff000000u | (from & 0xff00u) | (from & 0xffu) << 16 | (from >> 16 & 0xffu);
-                if (count <= shortRun) {
-                    std::fill_n(line, shortRun, pixel);
-                } else {
-                    std::fill_n(line, count, pixel);
-                }
-                line += count;
-            }
+            EnlargeRow(&canvasPixels[static_cast<size_t>((from - lowest) * canvasWidth)], enlargedColumns, line);
         }
         enlarged.Write(0, width, rows, enlargedRows.data());
         glBindFramebuffer(GL_READ_FRAMEBUFFER, enlarged.Framebuffer());
