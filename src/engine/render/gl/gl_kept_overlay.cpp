@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -39,6 +40,81 @@ void Mix(uint64_t& print, const T& value) {
 
 bool ReadsLightMap(const DrawList::Style& style) { return style.lit != 0 || style.masked != 0; }
 
+// Which of the batches' quads are drawn as they are (`drawn`, from the first quad): those that read the light map, and
+// those after them that reach their pixels. And of the rest, all that makes their pixels as one number: corners,
+// texels, colours, styles, and each picture and palette with its changes. None where a picture is painted, or where
+// more than mostDrawn are drawn.
+std::optional<uint64_t> PrintOfKept(const DrawList& list, std::span<const DrawList::Batch> batches,
+                                    std::vector<uint8_t>& drawn) {
+    const uint32_t firstQuad = batches.front().firstQuad;
+    drawn.assign(batches.back().firstQuad + batches.back().quadCount - firstQuad, 0);
+    std::vector<TexelBox> drawnBoxes;
+    uint64_t print = 14695981039346656037ull;
+    Mix(print, Screen::Size());
+    for (const DrawList::Batch& batch : batches) {
+        if (batch.texture->Painted()) return std::nullopt;
+        bool mixed = false;
+        for (uint32_t quad = batch.firstQuad; quad < batch.firstQuad + batch.quadCount; ++quad) {
+            const DrawList::Style style = list.StyleOf(quad);
+            const TexelBox box = PixelsUnder(list, quad, {1, 1}, {0, 0});
+            const TexelBox reach{box.x0 - 1, box.y0 - 1, box.x1 + 1, box.y1 + 1};
+            if (ReadsLightMap(style) || std::any_of(drawnBoxes.begin(), drawnBoxes.end(),
+                                                    [&](const TexelBox& each) { return Overlap(each, reach); })) {
+                drawn[quad - firstQuad] = 1;
+                drawnBoxes.push_back(reach);
+                continue;
+            }
+            if (!mixed) {
+                for (const Texture* picture : {batch.texture, batch.palette}) {
+                    Mix(print, picture);
+                    if (!picture) continue;
+                    Mix(print, picture->Changes());
+                    Mix(print, picture->Size());
+                }
+                Mix(print, batch.shading);
+                mixed = true;
+            }
+            Mix(print, quad - firstQuad);
+            Mix(print, style);
+            Mix(print, list.Corners(quad));
+        }
+    }
+    if (drawnBoxes.size() > mostDrawn) return std::nullopt;
+    return print;
+}
+
+// The runs of the tiles reached, `columns` to a row, along each row, each joined to a run as wide above it.
+std::vector<TexelBox> RunsOf(const std::vector<uint8_t>& reached, int columns, int rows) {
+    std::vector<TexelBox> boxes;
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < columns;) {
+            if (!reached[static_cast<size_t>(y * columns + x)]) {
+                ++x;
+                continue;
+            }
+            int end = x + 1;
+            while (end < columns && reached[static_cast<size_t>(y * columns + end)]) ++end;
+            const auto above = std::find_if(boxes.begin(), boxes.end(), [&](const TexelBox& each) {
+                return each.y1 == y && each.x0 == x && each.x1 == end;
+            });
+            if (above != boxes.end()) {
+                above->y1 = y + 1;
+            } else {
+                boxes.push_back({x, y, end, y + 1});
+            }
+            x = end;
+        }
+    }
+    return boxes;
+}
+
+// The two triangles over a run of tiles, in pixels of a screen `width` by `height`.
+void AddCorners(const TexelBox& box, int width, int height, std::vector<float>& points) {
+    const auto at = [](int tiles, int limit) { return static_cast<float>(std::min(tiles * keptTile, limit)); };
+    const float x0 = at(box.x0, width), y0 = at(box.y0, height), x1 = at(box.x1, width), y1 = at(box.y1, height);
+    points.insert(points.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
+}
+
 }  // namespace
 
 std::pair<DrawList::Section, DrawList::Section> GlDevice::SplitOverlay(const DrawList& list,
@@ -61,49 +137,12 @@ void GlDevice::PlanKeptOverlay(const DrawList& list, DrawList::Section kept) {
         return;
     }
     const uint32_t firstQuad = batches.front().firstQuad;
-    // The quads drawn as they are: those that read the light map, and those after them that reach their pixels.
-    // Of the rest, all that makes their pixels: corners, texels, colours, styles, and each picture and palette with its
-    // changes.
-    overlay.drawn.assign(batches.back().firstQuad + batches.back().quadCount - firstQuad, 0);
-    std::vector<TexelBox> drawnBoxes;
-    uint64_t print = 14695981039346656037ull;
-    Mix(print, Screen::Size());
-    for (const DrawList::Batch& batch : batches) {
-        if (batch.texture->Painted()) {
-            overlay.last = 0;
-            return;
-        }
-        bool mixed = false;
-        for (uint32_t quad = batch.firstQuad; quad < batch.firstQuad + batch.quadCount; ++quad) {
-            const DrawList::Style style = list.StyleOf(quad);
-            const TexelBox box = PixelsUnder(list, quad, {1, 1}, {0, 0});
-            const TexelBox reach{box.x0 - 1, box.y0 - 1, box.x1 + 1, box.y1 + 1};
-            if (ReadsLightMap(style) || std::any_of(drawnBoxes.begin(), drawnBoxes.end(),
-                                                    [&](const TexelBox& each) { return Overlap(each, reach); })) {
-                overlay.drawn[quad - firstQuad] = 1;
-                drawnBoxes.push_back(reach);
-                continue;
-            }
-            if (!mixed) {
-                for (const Texture* picture : {batch.texture, batch.palette}) {
-                    Mix(print, picture);
-                    if (!picture) continue;
-                    Mix(print, picture->Changes());
-                    Mix(print, picture->Size());
-                }
-                Mix(print, batch.shading);
-                mixed = true;
-            }
-            Mix(print, quad - firstQuad);
-            Mix(print, style);
-            Mix(print, list.Corners(quad));
-        }
-    }
-    if (drawnBoxes.size() > mostDrawn) {
+    const std::optional<uint64_t> made = PrintOfKept(list, batches, overlay.drawn);
+    if (!made) {
         overlay.last = 0;
         return;
     }
-    print = std::max<uint64_t>(print, 1);
+    const uint64_t print = std::max<uint64_t>(*made, 1);
     if (print != overlay.shown) {
         // What changes from frame to frame is drawn as it is.
         const bool stood = print == overlay.last;
@@ -130,7 +169,7 @@ void GlDevice::KeepOverlay(const DrawList& list) {
     const auto kept = std::span(draws).subspan(first, end - first);
     PaintDraws(kept, {overlay.picture.Framebuffer(), whole, whole}, whole);
     overlay.shown = overlay.print;
-    // The tiles that its quads reach, in runs along each row of them, each joined to a run as wide above it.
+    // The tiles that its quads reach, and the runs of them that it is laid over.
     const int columns = (width + keptTile - 1) / keptTile, rows = (height + keptTile - 1) / keptTile;
     std::vector<uint8_t> reached(static_cast<size_t>(columns) * static_cast<size_t>(rows));
     for (const PlannedDraw& draw : kept) {
@@ -145,32 +184,8 @@ void GlDevice::KeepOverlay(const DrawList& list) {
             }
         }
     }
-    std::vector<TexelBox> boxes;
-    for (int y = 0; y < rows; ++y) {
-        for (int x = 0; x < columns;) {
-            if (!reached[static_cast<size_t>(y * columns + x)]) {
-                ++x;
-                continue;
-            }
-            int end = x + 1;
-            while (end < columns && reached[static_cast<size_t>(y * columns + end)]) ++end;
-            const auto above = std::find_if(boxes.begin(), boxes.end(), [&](const TexelBox& each) {
-                return each.y1 == y && each.x0 == x && each.x1 == end;
-            });
-            if (above != boxes.end()) {
-                above->y1 = y + 1;
-            } else {
-                boxes.push_back({x, y, end, y + 1});
-            }
-            x = end;
-        }
-    }
     overlay.points.clear();
-    for (const TexelBox& box : boxes) {
-        const auto at = [](int tiles, int limit) { return static_cast<float>(std::min(tiles * keptTile, limit)); };
-        const float x0 = at(box.x0, width), y0 = at(box.y0, height), x1 = at(box.x1, width), y1 = at(box.y1, height);
-        overlay.points.insert(overlay.points.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
-    }
+    for (const TexelBox& box : RunsOf(reached, columns, rows)) AddCorners(box, width, height, overlay.points);
     glBindBuffer(GL_ARRAY_BUFFER, overlay.buffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlay.points.size() * sizeof(float)), overlay.points.data(),
                  GL_STATIC_DRAW);
