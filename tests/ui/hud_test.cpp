@@ -1819,6 +1819,21 @@ TEST(PlayerClearOfHud, MovesOffWhatStandsInItsColumnAndStaysOnScreen) {
     }
 }
 
+// A player kept in its column beside the middle of the touch stick is kept above the stick's chord where a move across
+// takes it, not only where it stands: the camera's move aside carried it in over the stick, above the shorter chord.
+TEST(ViewFitClearOfHud, AMoveAcrossTowardsADiscsMiddleKeepsOffItsLongerChord) {
+    using ViewFit::Interface, ViewFit::Keep, ViewFit::Moves;
+    const ClearOfHud::Disc stick{{195, 184}, 111};
+    const Interface hud{{}, {&stick, 1}, {0, 0, 1024, 768}};
+    const Rect player{278, 172, 64, 102};
+    Moves moves = Moves::Any();
+    ViewFit::Clear(moves, player, hud, Keep::inColumn);
+    EXPECT_FALSE(moves.Contains({0, 80}));    // on the chord where it stands
+    EXPECT_TRUE(moves.Contains({0, 90}));     // above it
+    EXPECT_FALSE(moves.Contains({-54, 90}));  // carried nearer the middle, on the longer chord there
+    EXPECT_TRUE(moves.Contains({-54, 125}));  // above that
+}
+
 // Of the moves that keep the players clear, the camera heads for the least that keeps the rest clear too, group by
 // group, in both directions at once: a way under a panel that hangs from the top, which the player leaves no room to
 // lower, slips out of its column sideways, and where that would carry the player under a panel beside it, the player is

@@ -182,6 +182,21 @@ void Clear(Moves& moves, const Rect& body, const Interface& hud, Keep keep) {
             column && std::abs(dx) < disc.radius ? std::sqrt(disc.radius * disc.radius - dx * dx) : disc.radius;
         if (keep == Keep::upAndDown && std::abs(dx) >= disc.radius) continue;
         off({disc.center.x - disc.radius, disc.center.y - half}, {disc.center.x + disc.radius, disc.center.y + half});
+        // A move across that brings a body kept in its column nearer the disc's middle meets a longer chord of it:
+        // reckoned at its own place alone, a player beside the middle of the touch stick was kept above the chord
+        // there while the camera's move across carried it in over the stick. So, in steps nearer, the moves that
+        // come within each step of the middle keep off the chord of the step beyond.
+        if (keep != Keep::inColumn || dx == 0 || std::abs(dx) >= disc.radius) continue;
+        constexpr int steps = 4;
+        const float toward = dx < 0 ? -1 : 1, from = std::abs(dx);
+        for (int step = 1; step <= steps; ++step) {
+            const float within = from * (steps - step + 1) / steps, nearer = from * (steps - step) / steps;
+            const float chord = std::sqrt(disc.radius * disc.radius - nearer * nearer);
+            // The moves across in which the body's nearer edge comes within `within` of the middle, to as far past it.
+            const float least = toward * (from - within), most = toward * (from + within + body.width);
+            moves.Without({std::min(least, most), disc.center.y - chord - body.Max().y},
+                          {std::max(least, most), disc.center.y + chord - body.y});
+        }
     }
 }
 
