@@ -501,7 +501,6 @@ TEST_F(PeerTest, TheTailorServesAGuestOnlyWhereTheHostSeesItPaid) {
         EXPECT_EQ(Player::goldWallet->balance, served ? 0 : gold);
         EXPECT_EQ(guest->equippedOutfit == Outfit::EnhancedHope(), served || std::string_view(what) == "once more");
     }
-    TailorNpc::playerBuffed = {};
 }
 
 // A guest's purse only follows the host's, so a level that its player bought at the arcana store cost the party

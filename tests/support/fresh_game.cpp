@@ -1,6 +1,7 @@
 #include "support/fresh_game.h"
 
 #include "allies/npc/services/currency_npcs.h"
+#include "allies/npc/services/outfit_npcs.h"
 #include "allies/npc/services/run_setup_npcs.h"
 #include "core/combat/health.h"
 #include "core/device_role.h"
@@ -79,6 +80,8 @@ void ForgetTheGame() {
     DifficultyNpc::difficultySet = false;
     ElementSeerNpc::levelLocked = false;
     JewelerNpc::goldTraded = false;
+    // Heard by the merchant and the tailor only while they stand, so a player that went without them keeps its mark.
+    OutfitMerchantNpc::playerBuffed = TailorNpc::playerBuffed = {};
 
     Level::removeAllPits = Level::doubleEnemies = Level::isBossRushMode = Level::useRandomElementalEnemies = false;
     Level::resetUsedRooms = true;

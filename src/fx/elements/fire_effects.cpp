@@ -25,6 +25,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/frame.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
@@ -77,6 +78,24 @@ struct FireExplosion::Frames {
     int firstRow = 0;
 };
 
+// The kinds drawn so far, each with its frames or none where they could not be drawn, and the pages' pixels that
+// they take: drawn once for as long as the game runs, and forgotten with the scenes they were drawn for when the
+// engine starts again, so that the next game has the whole budget and draws the Fire floors' kinds ahead anew.
+struct FireExplosion::DrawnKinds {
+    std::map<BlastKind, Frames> kinds;
+    size_t pixels = 0;
+    ParticleSheet rows;
+    bool drawnAhead = false;
+};
+
+FireExplosion::DrawnKinds& FireExplosion::Drawn() {
+    static DrawnKinds drawn;
+    return drawn;
+}
+
+void FireExplosion::ForgetDrawnKinds() { Drawn() = {}; }
+ENGINE_HOOK(Phase::Reset, 0, FireExplosion::ForgetDrawnKinds);
+
 REGISTER_COMPONENT(FireExplosion);
 REGISTER_COMPONENT(FireExplosionAtStart);
 REGISTER_COMPONENT(FireBomb);
@@ -101,8 +120,7 @@ void FireExplosion::Awake() {
 }
 
 void FireExplosion::DrawAhead() {
-    static bool drawn = false;
-    if (!drawer || std::exchange(drawn, true)) return;
+    if (!drawer || std::exchange(Drawn().drawnAhead, true)) return;
     FireExplosion& blast = *drawer;
     blast.FindParts();
     const Vec2 scale = blast.Object().LocalScale();
@@ -163,10 +181,10 @@ const FireExplosion::Frames* FireExplosion::FramesOf(float particleSizeModifier,
     // usual blasts take a few hundred thousand each, those drawn ahead 6.4 million (the flame rogue's 3.3), and a kind
     // that would take more than is left blasts by its particles, as before.
     constexpr size_t mostPixels = 8'000'000;
-    static size_t pixels = 0;
-    static std::map<BlastKind, Frames> kinds;
+    DrawnKinds& drawn = Drawn();
     const BlastKind kind{EmitterScaleOf(Object()), particleSizeModifier, primaryEmitCount, secondaryEmitCount};
-    if (const auto found = kinds.find(kind); found != kinds.end()) return found->second.book ? &found->second : nullptr;
+    if (const auto found = drawn.kinds.find(kind); found != drawn.kinds.end())
+        return found->second.book ? &found->second : nullptr;
     // The parts are drawn ahead from where they hold no particle, as they never do once every kind has its frames.
     if (fireball->ParticleCount() > 0 || primaryBlast->ParticleCount() > 0 || secondaryBlast->ParticleCount() > 0)
         return nullptr;
@@ -175,22 +193,19 @@ const FireExplosion::Frames* FireExplosion::FramesOf(float particleSizeModifier,
     secondaryBlast->speed = 30 * particleSizeModifier;
     const FlipBook::Burst bursts[] = {
         {fireball.Get(), 1}, {primaryBlast.Get(), primaryEmitCount}, {secondaryBlast.Get(), secondaryEmitCount}};
-    Frames& made = kinds[kind];
+    Frames& made = drawn.kinds[kind];
     made.book = FlipBook::Make(bursts, rows, SeedOf(kind));
-    if (!made.book || pixels + made.book->PixelCount() > mostPixels) {
+    if (!made.book || drawn.pixels + made.book->PixelCount() > mostPixels) {
         made.book = nullptr;
         return nullptr;
     }
-    pixels += made.book->PixelCount();
-    made.firstRow = static_cast<int>(AllRows().rows.size());
-    for (const auto& row : made.book->Sheet().rows) AllRows().rows.push_back(row);
+    drawn.pixels += made.book->PixelCount();
+    made.firstRow = static_cast<int>(drawn.rows.rows.size());
+    for (const auto& row : made.book->Sheet().rows) drawn.rows.rows.push_back(row);
     return &made;
 }
 
-ParticleSheet& FireExplosion::AllRows() {
-    static ParticleSheet rows;
-    return rows;
-}
+ParticleSheet& FireExplosion::AllRows() { return Drawn().rows; }
 
 void FireExplosionAtStart::Spawn(Vec2 position, float newScale, int firstEmitCount, int secondEmitCount) {
     const Ref<SceneObject> object = SceneObject::Create("FireExplosionAtStart");

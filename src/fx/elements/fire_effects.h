@@ -36,6 +36,9 @@ public:
 
     static inline Ref<FireExplosion> currentExplosion;
 
+    // Forgets every kind drawn, as the engine starts again.
+    static void ForgetDrawnKinds();
+
 private:
     void Explode(float particleSizeModifier, int primaryEmitCount, int secondaryEmitCount);
     void FindParts();
@@ -49,6 +52,8 @@ private:
     // The rows of every kind drawn so far, in the order made: one blast's frames may still show the last blasts of
     // other kinds as it throws the next.
     static ParticleSheet& AllRows();
+    struct DrawnKinds;
+    static DrawnKinds& Drawn();
 
     // The first of the pool, which draws the kinds ahead.
     static inline Ref<FireExplosion> drawer;
