@@ -434,8 +434,9 @@ TEST_F(ServiceTest, TheTailorStrengthensTheOutfitForGoldAndHealthOrForItsToken) 
     };
     for (const Case& c : {Case{99, 500, false, {0, 2, 5, -1}, 99, 500}, Case{100, 60, false, {0, 2, 3, 4}, 0, 1},
                           Case{0, 500, true, {0, 1, 4}, 0, 500}}) {
+        // Each case is a run of its own, whose player is dressed before it meets the tailor.
+        SpawnPlayer()->EquipOutfit("Hope");
         const auto tailor = Meet<TailorNpc>("TailorNpc");
-        player->EquipOutfit("Hope");
         if (c.token) player->inventory->AddItem("TokenTailor");
         SetMoney(c.gold, 0);
         player->health->SetCurrentHealthValue(c.health);
@@ -447,9 +448,9 @@ TEST_F(ServiceTest, TheTailorStrengthensTheOutfitForGoldAndHealthOrForItsToken) 
         EXPECT_FALSE(player->inventory->ContainsItem("TokenTailor"));
         tailor->Object().Destroy();
         EXPECT_TRUE(ReleasedSoon());
+        // The run ends with the tailor gone, and the next one's player is served anew.
         player->Object().Destroy();
         RunFrames(2);
-        TailorNpc::playerBuffed = {};
     }
 }
 

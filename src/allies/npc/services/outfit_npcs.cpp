@@ -82,7 +82,8 @@ void OutfitMerchantNpc::Start() {
 }
 
 void OutfitMerchantNpc::OnDestroy() {
-    Player::playerDestroyEventHandlers.Remove(&OutfitMerchantNpc::PlayerDestroyEvent);
+    // The loan ends with its wearer even where the merchant is gone, as the party is when a run ends, so that the
+    // next run's player of that id is lent the cloak anew.
     Player::outfitEquipEventHandlers.Remove(&OutfitMerchantNpc::PlayerOutfitEquipEvent);
 }
 
@@ -210,7 +211,8 @@ void TailorNpc::Start() {
 }
 
 void TailorNpc::OnDestroy() {
-    Player::playerDestroyEventHandlers.Remove(&TailorNpc::PlayerDestroyEvent);
+    // The mark of a player served goes with the player even where the tailor is gone, so that the next run's player
+    // of that id is served anew.
     Player::outfitEquipEventHandlers.Remove(&TailorNpc::PlayerOutfitEquipEvent);
 }
 
