@@ -121,10 +121,11 @@ PLAYTEST_COMMAND("step-off-ways") {
     // What held it, where that is not plain: where it stands and how it moves, and in what state.
     const Vec2 velocity = player.rigidbody2D->Velocity();
     if (!arrived)
-        throw ScriptFailure("the player did not step clear of the ways in {} frames: it stands at ({}, {}), {}, moving "
-                            "({}, {})",
-                            patience, player.Position().x, player.Position().y,
-                            player.fsm ? player.fsm->CurrentStateName() : "in no state", velocity.x, velocity.y);
+        throw ScriptFailure(
+            "the player did not step clear of the ways in {} frames: it stands at ({}, {}), {}, moving "
+            "({}, {})",
+            patience, player.Position().x, player.Position().y,
+            player.fsm ? player.fsm->CurrentStateName() : "in no state", velocity.x, velocity.y);
 }
 
 // walk-to-drop [N]: to the nearest relic or arcana on the floor, by a short way round what is in the way, until the
