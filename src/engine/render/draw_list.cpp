@@ -1,7 +1,7 @@
 // The draw list's bookkeeping: emptying it, its sections, and reading its quads back as the device draws them, which
 // tests and digests compare. Quads lie packed, an upright one in two texels and any other in three, so a quad's entry
 // is found from the block of its run of 32 (docs/performance.md#drawing-the-frame). What renderers add goes in by
-// draw_list_add.cpp.
+// draw_list_add.cpp and draw_list_rects.cpp.
 
 #include "engine/render/draw_list.h"
 

@@ -1,8 +1,8 @@
-// How renderers put quads into the draw list: the brush, single sprites, rectangles and loose quads, and runs of
-// sprites (a particle system's) and of rectangles (a mesh's tiles) placed four at a time. A sprite of the brush's
-// texture, palette use and look keeps the brush and the open batch. Every step of a quad, the list's room, batch and
-// style included, lies in this file, where the compiler works it out in the loops that add quads rather than calling it
-// for each (docs/performance.md#drawing-the-frame).
+// How renderers put quads into the draw list: the brush, single sprites and loose quads, and runs of sprites (a
+// particle system's) placed four at a time; the list's room, batches and styles. Rectangles go in by
+// draw_list_rects.cpp. A sprite of the brush's texture, palette use and look keeps the brush and the open batch. The
+// steps of every quad lie in draw_list_placement.h, where the compiler works them out in the loops that add quads
+// rather than calling them for each (docs/performance.md#drawing-the-frame).
 
 #include "engine/render/draw_list.h"
 
@@ -35,19 +35,6 @@ bool HasOutline(const Material& material) { return material.outlineColor.a > 0 |
 bool CutsToOpaque(const Material& material) {
     return !HasOutline(material) && !(material.dissolveAmount > 0) && !(material.fillPercentage < 1) &&
            !material.fillInverted && !material.ringOnly && !material.givesWay;
-}
-
-// Whether two runs of bytes are the same, in pieces of 32 bytes, which the compiler compares in place: a longer one
-// it hands to the library's memcmp.
-template <size_t size>
-bool SameBytes(const void* a, const void* b) {
-    constexpr size_t piece = 32;
-    if constexpr (size <= piece) {
-        return std::memcmp(a, b, size) == 0;
-    } else {
-        return std::memcmp(a, b, piece) == 0 &&
-               SameBytes<size - piece>(static_cast<const char*>(a) + piece, static_cast<const char*>(b) + piece);
-    }
 }
 
 // Whether two materials give one brush, by the bytes of the switches and of every value from the palette on, which
@@ -345,15 +332,6 @@ void PlaceHeads(const Quads& quads, size_t count, Vec2 viewLow, float scale, boo
     }
 }
 
-// The colours in the vertices' form, as ToFixed gives each, worked out channel by channel, since a colour is its four
-// channels in a row and so is a tint.
-void FixColors(const Color* colors, size_t count, std::array<uint16_t, 4>* into) {
-    static_assert(sizeof(Color) == 4 * sizeof(float) && sizeof(into[0]) == 4 * sizeof(uint16_t));
-    const float* const channel = &colors[0].r;
-    auto* const fixed = reinterpret_cast<uint16_t*>(into);
-    for (size_t i = 0; i < count * 4; ++i) fixed[i] = ToShort(channel[i] * DrawList::colorOne);
-}
-
 // The quads' colours in the vertices' form: those that they hold so, or else `room` filled with them.
 template <class Quads>
 const std::array<uint16_t, 4>* FixedTintsOf(const Quads& quads, size_t count,
@@ -361,35 +339,6 @@ const std::array<uint16_t, 4>* FixedTintsOf(const Quads& quads, size_t count,
     if (const std::array<uint16_t, 4>* fixed = quads.FixedColors()) return fixed;
     FixColors(quads.Colors(), count, room.data());
     return room.data();
-}
-
-// Where each rectangle of `areas` at `pose`, or each of `poses` with its area snapped, starts its upright entry, and
-// whether it stands so, as PlaceHeads tells of quads.
-void PlaceRectHeads(const FlatPose& pose, const Rect* areas, size_t count, UprightHead* head, int32_t* upright) {
-    size_t i = 0;
-    for (; i + 4 <= count; i += 4) PlaceFourRects(pose, areas + i, head + i, upright + i);
-    for (; i < count; ++i) {
-        const Vec2 first = pose.Apply(areas[i].Min());
-        const Vec2 across = pose.right * areas[i].width, upward = pose.up * areas[i].height;
-        head[i] = {first, {across.x, upward.y}};
-        upright[i] = StandsUpright(first, across, upward) ? -1 : 0;
-    }
-}
-
-void PlaceSnappedHeads(std::span<const FlatPose> poses, const Rect& area, Vec2 viewLow, float scale, UprightHead* head,
-                       int32_t* upright) {
-    const size_t count = poses.size();
-    size_t i = 0;
-    for (; i + 4 <= count; i += 4)
-        PlaceFourSnapped(PosesOf(poses.data() + i), area, viewLow, scale, head + i, upright + i);
-    for (; i < count; ++i) {
-        const FlatPose& pose = poses[i];
-        const Vec2 origin = pose.origin + SnapOf(pose.origin, pose.right, pose.up, area, viewLow, scale);
-        const Vec2 first = FlatPose{origin, pose.right, pose.up}.Apply(area.Min());
-        const Vec2 across = pose.right * area.width, upward = pose.up * area.height;
-        head[i] = {first, {across.x, upward.y}};
-        upright[i] = StandsUpright(first, across, upward) ? -1 : 0;
-    }
 }
 
 }  // namespace
@@ -605,152 +554,6 @@ void DrawList::AddQuad(const Quad& quad) {
     looks[index] = static_cast<uint32_t>(looseQuads.size() - 1) | looseLook;
 }
 
-void DrawList::AddRect(const FlatPose& pose, const Rect& area, const Rect& texels, Color color, Stripes stripes) {
-    if (!clip) return AddWholeRect(pose, area, texels, color, stripes);
-    const Rect placed = pose.Apply(area);
-    if (placed.width <= 0 || placed.height <= 0 || !placed.Overlaps(*clip)) return;
-    if (std::abs(pose.right.y) > 1e-4f * std::abs(pose.right.x))
-        return AddWholeRect(pose, area, texels, color, stripes);
-
-    const FlatPose inverse{
-        {-pose.origin.x / pose.right.x, -pose.origin.y / pose.up.y}, {1 / pose.right.x, 0}, {0, 1 / pose.up.y}};
-    const Rect part = Intersection(area, inverse.Apply(*clip));
-    const Vec2 rate(texels.width / area.width, texels.height / area.height);
-    const Vec2 topLeft = texels.Min() + Vec2(part.x - area.x, area.Max().y - part.Max().y) * rate;
-    AddWholeRect(pose, part, Rect::FromCorners(topLeft, topLeft + part.Size() * rate), color, stripes);
-}
-
-void DrawList::AddRects(const FlatPose& pose, std::span<const Rect> areas, const Rect* texels, const Color* colors,
-                        Color tint) {
-    const size_t count = areas.size();
-    if (clip) {
-        for (size_t i = 0; i < count; ++i) AddRect(pose, areas[i], texels[i], colors[i] * tint);
-        return;
-    }
-    if (count == 0) return;
-    MakeRoom(count);
-    if (!batchChosen) ChooseBatch();
-    batches.back().quadCount += static_cast<uint32_t>(count);
-    std::fill_n(looks.data() + quadCount, count, BrushLook());
-    // What is worked out for each rectangle before it is written, each step several rectangles at a time: where an
-    // upright one's entry starts and whether it stands so, its texels in whole numbers and whether they are, and its
-    // colour in the vertices' form. A mesh's chunk of tiles comes in one run.
-    static std::vector<UprightHead> heads;
-    static std::vector<int32_t> uprights, wholes;
-    static std::vector<Texels16> wholeTexels;
-    static std::vector<std::array<uint16_t, 4>> fixedColors;
-    if (heads.size() < count) {
-        heads.resize(count), uprights.resize(count), wholes.resize(count);
-        wholeTexels.resize(count), fixedColors.resize(count);
-    }
-    const Rect* const area = areas.data();
-    UprightHead* const head = heads.data();
-    int32_t* const upright = uprights.data();
-    int32_t* const whole = wholes.data();
-    Texels16* const texels16 = wholeTexels.data();
-    std::array<uint16_t, 4>* const tints = fixedColors.data();
-    PlaceRectHeads(pose, area, count, head, upright);
-    for (size_t i = 0; i < count; ++i) whole[i] = ToWholeTexels(texels[i], texels16[i]);
-    for (size_t i = 0; i < count; ++i) tints[i] = ToFixed(colors[i] * tint);
-
-    EntryTexel* const entry = entries.data();
-    Block* const block = blocks.data();
-    size_t end = entryEnd;
-    for (size_t i = 0; i < count; ++i) {
-        const size_t quad = quadCount + i;
-        Block& run = block[quad / blockQuads];
-        const auto place = static_cast<uint32_t>(quad % blockQuads);
-        if (place == 0) run = {static_cast<uint32_t>(end), 0};
-        if (whole[i] & upright[i]) {
-            PutUpright(entry + end, head[i], texels16[i], tints[i]);
-            end += 2;
-        } else {
-            const Entry written{pose.Apply(area[i].Min()), pose.right * area[i].width,
-                                pose.up * area[i].height,  texels[i].Min(),
-                                texels[i].Max(),           tints[i]};
-            std::memcpy(entry + end, &written, sizeof(written));
-            run.turned |= 1u << place;
-            end += 3;
-        }
-    }
-    entryEnd = end;
-    quadCount += count;
-}
-
-void DrawList::AddSnappedRects(std::span<const FlatPose> poses, const Rect& area, const Rect& texels,
-                               const Color* colors) {
-    const size_t count = poses.size();
-    if (clip) {
-        for (size_t i = 0; i < count; ++i) {
-            FlatPose pose = poses[i];
-            const Vec2 corner = pose.Apply(area.Min());
-            pose.origin += Snap(corner) - corner;
-            AddRect(pose, area, texels, colors[i]);
-        }
-        return;
-    }
-    if (count == 0) return;
-    MakeRoom(count);
-    if (!batchChosen) ChooseBatch();
-    batches.back().quadCount += static_cast<uint32_t>(count);
-    std::fill_n(looks.data() + quadCount, count, BrushLook());
-    // Placed, snapped and told upright four at a time, and their colours put in the vertices' form in a loop of their
-    // own, as AddSpritesOf does; the loop that writes the entries then mostly copies them. Only one run of rectangles
-    // is added at a time.
-    static std::vector<UprightHead> heads;
-    static std::vector<int32_t> uprights;
-    if (heads.size() < count) heads.resize(count), uprights.resize(count);
-    if (tints.size() < count) tints.resize(count);
-    UprightHead* const head = heads.data();
-    int32_t* const upright = uprights.data();
-    PlaceSnappedHeads(poses, area, view.Min(), pixelsPerUnit, head, upright);
-    FixColors(colors, count, tints.data());
-
-    // The texels are told whole once for all.
-    Texels16 wholeTexels;
-    const bool whole = ToWholeTexels(texels, wholeTexels) != 0;
-    const Vec2 texelsLow = texels.Min(), texelsHigh = texels.Max();
-    const std::array<uint16_t, 4>* const tint = tints.data();
-    EntryTexel* const entry = entries.data();
-    Block* const block = blocks.data();
-    size_t end = entryEnd;
-    for (size_t i = 0; i < count; ++i) {
-        const size_t quad = quadCount + i;
-        Block& run = block[quad / blockQuads];
-        const auto place = static_cast<uint32_t>(quad % blockQuads);
-        if (place == 0) run = {static_cast<uint32_t>(end), 0};
-        if (whole && upright[i]) {
-            PutUpright(entry + end, head[i], wholeTexels, tint[i]);
-            end += 2;
-        } else {
-            const FlatPose& pose = poses[i];
-            const Entry written{head[i].corner, pose.right * area.width, pose.up * area.height, texelsLow, texelsHigh,
-                                tint[i]};
-            std::memcpy(entry + end, &written, sizeof(written));
-            run.turned |= 1u << place;
-            end += 3;
-        }
-    }
-    entryEnd = end;
-    quadCount += count;
-}
-
-[[gnu::always_inline]] void DrawList::AddWholeRect(const FlatPose& pose, const Rect& area, const Rect& texels,
-                                                   Color color, Stripes stripes) {
-    // Taken first, so that none of the sums has to be kept aside while it is made.
-    const size_t quad = OpenQuad();
-    if (stripes == Stripes::None || brush.shading != Shading::Plain || brush.palette) {
-        looks[quad] = BrushLook();
-    } else {
-        Style striped = brush.style;
-        striped.stripes = stripes;
-        looks[quad] = AddLook(striped);
-        batches.back().hasStripes = true;
-    }
-    WriteQuad(quad, pose.Apply(area.Min()), pose.right * area.width, pose.up * area.height, texels, true,
-              ToFixed(color));
-}
-
 // ---- The steps that every way of adding shares
 
 void DrawList::ChooseBatch() {
@@ -777,16 +580,6 @@ void DrawList::MakeRoom(size_t quads) {
     blocks.resize(looks.size() / blockQuads + 1);
 }
 
-uint32_t DrawList::AddLook(const Style& style) {
-    if (styles.empty() || !SameBytes<sizeof(Style)>(&styles.back(), &style)) styles.push_back(style);
-    return static_cast<uint32_t>(styles.size() - 1);
-}
-
-[[gnu::always_inline]] uint32_t DrawList::BrushLook() {
-    if (brushLook == noLook) brushLook = AddLook(brush.style);
-    return brushLook;
-}
-
 uint32_t DrawList::WholeSpriteLook() {
     if (wholeSpriteLook == noLook) {
         Style style = brush.style;
@@ -795,19 +588,4 @@ uint32_t DrawList::WholeSpriteLook() {
         wholeSpriteLook = AddLook(style);
     }
     return wholeSpriteLook;
-}
-
-[[gnu::always_inline]] size_t DrawList::OpenQuad() {
-    if (!batchChosen) ChooseBatch();
-    ++batches.back().quadCount;
-    if (quadCount == looks.size()) MakeRoom(1);
-    return quadCount++;
-}
-
-[[gnu::always_inline]] void DrawList::WriteQuad(size_t quad, Vec2 corner, Vec2 across, Vec2 up, const Rect& texels,
-                                                bool wholeTexels, const std::array<uint16_t, 4>& tint) {
-    Texels16 whole;
-    const bool isWhole = wholeTexels && ToWholeTexels(texels, whole) != 0;
-    entryEnd = PutEntry(entries.data(), blocks.data(), quad, entryEnd, corner, across, up, texels,
-                        isWhole ? &whole : nullptr, tint);
 }

@@ -1,16 +1,17 @@
 #pragma once
 
-// The draw list's helpers for placing quads and writing their entries, for draw_list.cpp and draw_list_add.cpp alone,
-// hence the unnamed namespace. Most work on four quads at once, each in a lane of its own, with the sums of placing
-// them one by one in the same order, so every corner is the float it would be. An upright quad takes the short entry
-// only where that gives the same corners, to a zero's sign (docs/performance.md#drawing-the-frame). They stay inline,
-// the hot ones always: the adding loops call nothing for a quad, as saving the registers around a call cost as much as
-// its sums.
+// The draw list's helpers for placing quads and writing their entries, for the draw list's own three files alone, hence
+// the unnamed namespace, and the steps that every added quad takes. Most work on four quads at once, each in a lane of
+// its own, with the sums of placing them one by one in the same order, so every corner is the float it would be. An
+// upright quad takes the short entry only where that gives the same corners, to a zero's sign
+// (docs/performance.md#drawing-the-frame). They stay inline, the hot ones always: the adding loops call nothing for a
+// quad, as saving the registers around a call cost as much as its sums.
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -310,4 +311,55 @@ inline const Texels16* WholeTexelsOf(const Sprite& sprite, Texels16& whole, bool
     return end + 3;
 }
 
+// The colours in the vertices' form, as ToFixed gives each, worked out channel by channel, since a colour is its four
+// channels in a row and so is a tint.
+inline void FixColors(const Color* colors, size_t count, std::array<uint16_t, 4>* into) {
+    static_assert(sizeof(Color) == 4 * sizeof(float) && sizeof(into[0]) == 4 * sizeof(uint16_t));
+    const float* const channel = &colors[0].r;
+    auto* const fixed = reinterpret_cast<uint16_t*>(into);
+    for (size_t i = 0; i < count * 4; ++i) fixed[i] = ToShort(channel[i] * DrawList::colorOne);
+}
+
+// Whether two runs of bytes are the same, in pieces of 32 bytes, which the compiler compares in place: a longer one
+// it hands to the library's memcmp.
+template <size_t size>
+inline bool SameBytes(const void* a, const void* b) {
+    constexpr size_t piece = 32;
+    if constexpr (size <= piece) {
+        return std::memcmp(a, b, size) == 0;
+    } else {
+        return std::memcmp(a, b, piece) == 0 &&
+               SameBytes<size - piece>(static_cast<const char*>(a) + piece, static_cast<const char*>(b) + piece);
+    }
+}
+
 }  // namespace
+
+// The steps of every quad, kept in the loops that call them: as calls, saving and restoring the registers round
+// each cost as much as the sums.
+
+[[gnu::always_inline]] inline uint32_t DrawList::BrushLook() {
+    if (brushLook == noLook) brushLook = AddLook(brush.style);
+    return brushLook;
+}
+
+[[gnu::always_inline]] inline size_t DrawList::OpenQuad() {
+    if (!batchChosen) ChooseBatch();
+    ++batches.back().quadCount;
+    if (quadCount == looks.size()) MakeRoom(1);
+    return quadCount++;
+}
+
+[[gnu::always_inline]] inline void DrawList::WriteQuad(size_t quad, Vec2 corner, Vec2 across, Vec2 up,
+                                                       const Rect& texels, bool wholeTexels,
+                                                       const std::array<uint16_t, 4>& tint) {
+    Texels16 whole;
+    const bool isWhole = wholeTexels && ToWholeTexels(texels, whole) != 0;
+    entryEnd = PutEntry(entries.data(), blocks.data(), quad, entryEnd, corner, across, up, texels,
+                        isWhole ? &whole : nullptr, tint);
+}
+
+inline uint32_t DrawList::AddLook(const Style& style) {
+    if (styles.empty() || !SameBytes<sizeof(Style)>(&styles.back(), &style)) styles.push_back(style);
+    return static_cast<uint32_t>(styles.size() - 1);
+}
