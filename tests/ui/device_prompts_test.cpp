@@ -39,6 +39,8 @@
 #include "ui/room/run_history.h"
 #include "ui/spellbook/loadout_ui.h"
 #include "ui/spellbook/spell_book_ui.h"
+#include "ui/store/main_window.h"
+#include "ui/store/store_ui.h"
 
 namespace {
 
@@ -228,6 +230,26 @@ TEST_F(DevicePrompts, TheRoomsScreensFollowAChangeFromTheKeysToAPad) {
         screen.close();
         RunSeconds(1.2f);
     }
+}
+
+// The arcana store opened on a desktop before anything is pressed shows the keys, and a pad taken up there shows its
+// own buttons, though neither changes how the player's input reads.
+TEST_F(DevicePrompts, TheArcanaStoreFollowsAPadTakenUpBeforeAnythingElse) {
+    const Ref<SkillStoreUI> store = Instantiate<SkillStoreUI>("UI/SkillStoreUI");
+    player->fsm->ChangeState("Paused");
+    store->Load(player.Get());
+    RunFrames(3);
+    const auto sets = [&] {
+        std::vector<std::string> found;
+        for (const char* prompt : {"BackButton/BackIcon/Image", "Footer/ConfirmPrompt"}) {
+            const Ref<Image> image = store->WindowOf(0)->Find<Image>(prompt);
+            found.push_back(image ? SetOf(*image) : std::string("missing ") + prompt);
+        }
+        return found;
+    };
+    EXPECT_THAT(sets(), testing::Each(std::string("keys")));
+    Use(Hand::Pad);
+    EXPECT_THAT(sets(), testing::Each(std::string("pad")));
 }
 
 // The death screen's prompt to go home, and the words over a fallen player's ghost in a game for two.

@@ -85,11 +85,13 @@ void MainWindow::Close() {
 
 void MainWindow::SetPrompts() {
     PlayerInput* device = currentPlayer->inputDevice.get();
-    device->InputDev();
-    // The pictures follow the device in use: another pad, the keys or fingers draw them anew.
+    const InputDevice* reading = &device->InputDev();
+    // The pictures follow the device in use: another pad, the keys or fingers draw them anew, and so does a pad taken
+    // up after the touch screen of a desktop that nobody touched, which shows the keys though it reads as a pad does.
     const int inUse = static_cast<int>(device->inputScheme) * 8 + static_cast<int>(device->gamePadType) * 2 +
                       (Menus::IsController() ? 1 : 0);
     if (std::exchange(promptDevice, inUse) != inUse) inputDevFound = false;
+    if (std::exchange(promptsFor, reading) != reading) inputDevFound = false;
     if (std::exchange(inputDevFound, true)) return;
     backButtonImage->sprite = GameUI::GetInputSprite(device, "Cancel");
     confirmPromptImage->sprite = GameUI::GetInputSprite(device, "Confirm");

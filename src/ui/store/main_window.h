@@ -9,6 +9,7 @@ class ElementSelectionUI;
 class EquipWindowUI;
 class Fields;
 class Image;
+class InputDevice;
 class OptionsWindowUI;
 class Player;
 class PlayerInput;
@@ -69,6 +70,7 @@ private:
     bool childrenFound = false;
     bool heldByPause = false;
     int promptDevice = -1;
+    const InputDevice* promptsFor = nullptr;
     Ref<Image> confirmPromptImage;
 };
 
