@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "core/animation/animation_tools.h"
 #include "core/collisions.h"
 #include "core/combat/attack_info.h"
 #include "core/combat/health.h"
@@ -29,6 +30,7 @@
 #include "game/roster.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+#include "player/states/return_states.h"
 #include "relics/pickups/floor_drops.h"
 #include "rooms/versus/pvp_controller.h"
 #include "support/engine_fixture.h"
@@ -91,6 +93,9 @@ TEST_F(VersusArenaTest, AMatchEndsAtThreeWinsADrawCountsForNobodyAndARematchStar
         Strike(falls);
         ASSERT_TRUE(RunUntil([&] { return arena->roundsPlayed == played + 1; }, 5));
         EXPECT_EQ(arena->lastRoundWinner, winner);
+        // The freeze of the round's end holds both of a draw going down, not reeling from the blows.
+        for (const int fallen : winner < 0 ? falls : std::initializer_list<int>{})
+            EXPECT_GE(GetAnimTime(Roster::ActivePlayer(fallen)->anim), Player::DeadState::toppling) << fallen;
         ASSERT_TRUE(RunUntil([&] { return arena->requestRestartConfirmation || !arena->playersReady; }, 10));
         EXPECT_EQ(arena->roundCounter, roundAfter);
     }

@@ -86,6 +86,12 @@ void Player::DeadState::OnEnter() {
     GameDataManager::Save(true, false);
 }
 
+void Player::DeadState::Topple() {
+    PlayDirectional(parent->anim, "DeadDown", toppling);
+    // The knees came down in what was passed over; the body's dust comes as it lands.
+    run->kneesHitFloor = true;
+}
+
 void Player::DeadState::SetCollidersEnabled(bool enabled) const {
     parent->hurtBoxCollider->SetEnabled(enabled);
     parent->floorCollider->SetEnabled(enabled);

@@ -23,6 +23,13 @@ public:
     void Update() override;
     void OnExit() override;
 
+    // Goes on from where the body topples over, past the reeling from the blow: where two fall at once and a freeze
+    // holds the moment, it shows both going down rather than both flinching.
+    void Topple();
+
+    // Where the collapse topples over, of the whole clip.
+    static constexpr float toppling = 0.86f;
+
     Ref<SceneObject> currentGhost;
 
 private:

@@ -33,6 +33,7 @@
 #include "net/player_sync.h"
 #include "player/own_draws.h"
 #include "player/player.h"
+#include "player/states/return_states.h"
 #include "relics/loot/loot_manager.h"
 #include "rooms/versus/pvp_controller.h"
 #include "ui/hud/game_ui.h"
@@ -242,6 +243,12 @@ Routine PvpController::RoundEnd() {
         Announce(TextManager::GetUIText("pvp-victory"), endStyle);
     } else {
         Announce(TextManager::GetUIText("pvp-double"), endStyle);
+        // The freeze below holds a felled duellist reeling from the blow; where both fell, it holds both going down.
+        for (const Ref<Player>& player : players) {
+            if (!IsDead(*player)) continue;
+            if (const Ref<Player::DeadState> dead = player->fsm->GetState<Player::DeadState>(Player::deadStateName))
+                dead->Topple();
+        }
     }
     TimeScaleController::StandardFreezeIntoEaseOutTimeScale();
     Sounds::PlayAudio("Explosion2");
