@@ -12,9 +12,12 @@
 #include "engine/input/input_device.h"
 #include "engine/input/input_feed.h"
 #include "engine/physics/collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
 #include "game/level_route.h"
@@ -35,6 +38,7 @@
 #include "support/game_fixture.h"
 #include "ui/dialog/dialog_manager.h"
 #include "ui/hud/city_npc_names.h"
+#include "ui/hud/clear_of_hud.h"
 
 using HubTest = GameTest;
 
@@ -195,6 +199,30 @@ TEST_F(HubTest, ANamePlateFramesItsNameInEveryLanguage) {
         }
         EXPECT_GT(shown, 0);
     }
+}
+
+// A plate that the view brings under the interface of play, as the money at the top of the screen, fades out there,
+// rather than show its name through the figures; one clear of it shows whole.
+TEST_F(HubTest, ANamePlateFadesUnderTheInterface) {
+    EnterScene("Hub");
+    if (!Roster::ActivePlayer(0)) SpawnPlayer();
+    RunSeconds(1);  // The hint at the foot has slid in.
+    const std::vector<Ref<CityNpcNames>> sets = Scenes::FindComponents<CityNpcNames>(Inactive::Include);
+    ASSERT_EQ(sets.size(), 1u);
+    const Ref<NpcName> plate = sets[0]->Object().Find("SpellMerchant")->Get<NpcName>();
+    ASSERT_TRUE(plate && plate->IsActiveAndEnabled());
+    const Camera& camera = *Camera::Main();
+    // Where the plate stands as the frame ends.
+    const auto shownAt = [&](Vec2 pixel) {
+        plate->SetPos(camera.ScreenToWorld(pixel));
+        sets[0]->LateUpdate();
+        return plate->Object().Get<GraphicGroup>()->alpha;
+    };
+    const std::vector<Rect> interface = ClearOfHud::EdgeBoxes();
+    ASSERT_GE(interface.size(), 3u) << "the bar, the panel and the money at least";
+    for (const Rect& part : interface)
+        EXPECT_EQ(shownAt(part.Center()), 0) << "under the part at " << part.x << ", " << part.y;
+    EXPECT_EQ(shownAt(Screen::Size() / 2), 1) << "in the middle of the screen";
 }
 
 // In a winner's hub, with the cursed merchant's stands out, every stand and the price below it stand on the floor,

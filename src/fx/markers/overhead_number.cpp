@@ -348,7 +348,7 @@ void OverheadNumber::LateUpdate() { Arrange(); }
 // lies over, and shows faint there.
 void OverheadNumber::Fade(std::span<const Rect> interface, std::span<const ClearOfHud::Disc> discs,
                           const Camera* camera) {
-    shown = camera ? ShownBeside(interface, discs, *camera) : 1;
+    shown = camera ? ClearOfHud::ShownBeside(Area(), interface, discs, *camera, fadeWidth) : 1;
     const Rect area = Area();
     const bool overAPlayer =
         word && std::ranges::any_of(FigureRing::All(), [&](const FigureRing* figure) {
@@ -363,28 +363,6 @@ void OverheadNumber::Fade(std::span<const Rect> interface, std::span<const Clear
         icon->color = iconColor.WithAlpha(iconColor.a * shown);
     critSplash->color = splashColor.WithAlpha(splashColor.a * shown);
     healCritSplash->color = healSplashColor.WithAlpha(healSplashColor.a * shown);
-}
-
-// The nearest part of the interface rules: from a fade's width off it the number shows whole, touching it not at all.
-float OverheadNumber::ShownBeside(std::span<const Rect> interface, std::span<const ClearOfHud::Disc> discs,
-                                  const Camera& camera) const {
-    const Rect area = Area();
-    const Vec2 a = camera.WorldToScreen(area.Min()), b = camera.WorldToScreen(area.Max());
-    const Rect onScreen =
-        Rect::FromCorners({std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)});
-    const float width = fadeWidth * camera.PixelsPerUnit();
-    float nearest = width;
-    for (const Rect& part : interface) {
-        const float across = std::max(part.x - onScreen.Max().x, onScreen.x - part.Max().x);
-        const float up = std::max(part.y - onScreen.Max().y, onScreen.y - part.Max().y);
-        nearest = std::min(nearest, std::max(across, up));
-    }
-    for (const ClearOfHud::Disc& disc : discs) {
-        const Vec2 closest(std::clamp(disc.center.x, onScreen.x, onScreen.Max().x),
-                           std::clamp(disc.center.y, onScreen.y, onScreen.Max().y));
-        nearest = std::min(nearest, Distance(closest, disc.center) - disc.radius);
-    }
-    return width > 0 ? std::clamp(nearest / width, 0.0f, 1.0f) : 1;
 }
 
 Rect OverheadNumber::Area() const {

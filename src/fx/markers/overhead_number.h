@@ -146,8 +146,6 @@ public:
 private:
     void ShowText(Color fillColor, Color borderColor);
     void Arrange();
-    float ShownBeside(std::span<const Rect> interface, std::span<const ClearOfHud::Disc> discs,
-                      const Camera& camera) const;
 
     static constexpr float flyDist = 1, flyTime = 0.5f;
     static constexpr std::string_view popClip = "OverheadText";

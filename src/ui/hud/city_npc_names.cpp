@@ -1,18 +1,30 @@
 #include "ui/hud/city_npc_names.h"
+
+#include <vector>
+
 #include "engine/base/log.h"
 #include "engine/base/named_enum.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/render/camera.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/text.h"
 
 REGISTER_COMPONENT(NpcName);
 REGISTER_COMPONENT(CityNpcNames);
 
-void NpcName::Bind(Fields& f) { f("text", text); }
+void NpcName::Bind(Fields& f) { f("text", text)("group", group); }
+
+void NpcName::FadeBeside(std::span<const Rect> interface, std::span<const ClearOfHud::Disc> discs,
+                         const Camera& camera) {
+    if (group)
+        group->alpha = ClearOfHud::ShownBeside(Layout::Of(Object()).WorldArea(), interface, discs, camera, fadeWidth);
+}
 
 void NpcName::SetName(std::string_view name) {
     if (text) text->SetText(name);
@@ -30,6 +42,14 @@ void CityNpcNames::Awake() {
         plate->SetActive(false);
         nameDict.emplace(static_cast<CityNames>(type), plate->Get<NpcName>());
     }
+}
+
+void CityNpcNames::LateUpdate() {
+    const Ref<Camera> camera = Camera::Main();
+    if (!camera || NpcName::AllLive().empty()) return;
+    const std::vector<Rect> interface = ClearOfHud::EdgeBoxes();
+    const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
+    for (NpcName* plate : NpcName::AllLive()) plate->FadeBeside(interface, discs, *camera);
 }
 
 void CityNpcNames::Show(CityNames type, std::string_view name, Vec3 worldPosition, SceneObject* wearer) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <span>
+#include <string_view>
+
 #include "engine/base/named_enum.h"
 #include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
@@ -7,8 +10,11 @@
 #include "engine/render/live_list.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "ui/hud/clear_of_hud.h"
 
+class Camera;
 class Fields;
+class GraphicGroup;
 class Template;
 class Text;
 
@@ -25,12 +31,18 @@ public:
 
     void SetName(std::string_view name);
     void SetPos(Vec3 worldPosition) { Object().SetPosition(worldPosition); }
+    // Fades as the view brings it up to the interface of play, so that a plate near the screen's edge does not show
+    // its name through the money or a panel.
+    void FadeBeside(std::span<const Rect> interface, std::span<const ClearOfHud::Disc> discs, const Camera& camera);
 
     // The character whose name it shows, if it said so.
     Ref<SceneObject> wearer;
 
 private:
+    static constexpr float fadeWidth = 0.25f;  // In units, off the interface, as a number over a target.
+
     Ref<Text> text;
+    Ref<GraphicGroup> group;
 };
 
 // The set of name plates that the hub's characters share: one for each of them, shown while nobody's prompt is up.
@@ -40,6 +52,7 @@ public:
 
     void Bind(Fields& f) override;
     void Awake() override;
+    void LateUpdate() override;
 
     void Show(CityNames type, std::string_view name, Vec3 worldPosition, SceneObject* wearer = nullptr);
     void Hide(CityNames type);

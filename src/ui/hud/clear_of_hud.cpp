@@ -415,6 +415,27 @@ bool ClearOfHud::PlayerUnder(const Rect& area) {
     return std::ranges::any_of(players, [&](const Rect& player) { return Grown(player, -1).Overlaps(area); });
 }
 
+float ClearOfHud::ShownBeside(const Rect& inWorld, std::span<const Rect> interface, std::span<const Disc> discs,
+                              const Camera& camera, float width) {
+    const Vec2 a = camera.WorldToScreen(inWorld.Min()), b = camera.WorldToScreen(inWorld.Max());
+    const Rect onScreen =
+        Rect::FromCorners({std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)});
+    const float pixels = width * camera.PixelsPerUnit();
+    // The nearest part of the interface rules.
+    float nearest = pixels;
+    for (const Rect& part : interface) {
+        const float across = std::max(part.x - onScreen.Max().x, onScreen.x - part.Max().x);
+        const float up = std::max(part.y - onScreen.Max().y, onScreen.y - part.Max().y);
+        nearest = std::min(nearest, std::max(across, up));
+    }
+    for (const Disc& disc : discs) {
+        const Vec2 closest(std::clamp(disc.center.x, onScreen.x, onScreen.Max().x),
+                           std::clamp(disc.center.y, onScreen.y, onScreen.Max().y));
+        nearest = std::min(nearest, Distance(closest, disc.center) - disc.radius);
+    }
+    return pixels > 0 ? std::clamp(nearest / pixels, 0.0f, 1.0f) : 1;
+}
+
 float ClearOfHud::ShownOverPlayers(const Rect& area) { return PlayerUnder(area) ? OverheadNumber::wordOverPlayer : 1; }
 
 void ClearOfHud::Awake() { home = Layout::Of(Object()).At(); }

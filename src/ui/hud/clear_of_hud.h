@@ -11,6 +11,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 
+class Camera;
 class SceneObject;
 class TouchControl;
 template <class T>
@@ -81,6 +82,11 @@ public:
     // How much a notice or call that hangs over play, drawn above the world, shows where it covers `area`: as faint as
     // a word over a target where a player stands under it, and else whole.
     static float ShownOverPlayers(const Rect& area);
+    // How much of a thing in the world, as a number over a target or a name plate, shows beside the interface: whole
+    // from `width` units off every part of it, as `camera` shows them, and not at all where it touches one, so that it
+    // fades out as a move of the view brings it up to the interface rather than be carried under it.
+    static float ShownBeside(const Rect& inWorld, std::span<const Rect> interface, std::span<const Disc> discs,
+                             const Camera& camera, float width);
     // The moves, in screen pixels, that keep `body` on `screen` and off what stands in its column, along x and along
     // y: up off what lies below the middle of the screen, down off what hangs above it.
     static std::pair<Span, Span> ClearMoves(const Rect& body, std::span<const Rect> boxes, std::span<const Disc> discs,
