@@ -3,6 +3,7 @@
 // arcana, and the buttons on the screen show only once a finger has touched it.
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "core/util/shared.h"
 #include "engine/base/ref.h"
 #include "engine/input/control.h"
+#include "engine/input/input.h"
 #include "engine/input/input_device.h"
 #include "engine/input/input_feed.h"
 #include "engine/input/key_code.h"
@@ -26,6 +28,7 @@
 #include "game/roster.h"
 #include "game/text/language_picker.h"
 #include "input/actions_controller.h"
+#include "input/player_input.h"
 #include "player/player.h"
 #include "support/engine_fixture.h"
 #include "support/game_fixture.h"
@@ -232,24 +235,49 @@ TEST_F(DevicePrompts, TheRoomsScreensFollowAChangeFromTheKeysToAPad) {
     }
 }
 
-// The arcana store opened on a desktop before anything is pressed shows the keys, and a pad taken up there shows its
-// own buttons, though neither changes how the player's input reads.
-TEST_F(DevicePrompts, TheArcanaStoreFollowsAPadTakenUpBeforeAnythingElse) {
-    const Ref<SkillStoreUI> store = Instantiate<SkillStoreUI>("UI/SkillStoreUI");
-    player->fsm->ChangeState("Paused");
-    store->Load(player.Get());
-    RunFrames(3);
-    const auto sets = [&] {
+// A screen opened on a desktop before anything is pressed shows the keys, as the touch screen that nobody has touched
+// does, and a pad taken up there shows its own buttons.
+class PromptsBeforeAnyPress : public DevicePrompts {
+protected:
+    // The set of each prompt that shows.
+    static std::vector<std::string> ShownSets(const SceneObject& root, std::initializer_list<const char*> prompts) {
         std::vector<std::string> found;
-        for (const char* prompt : {"BackButton/BackIcon/Image", "Footer/ConfirmPrompt"}) {
-            const Ref<Image> image = store->WindowOf(0)->Find<Image>(prompt);
-            found.push_back(image ? SetOf(*image) : std::string("missing ") + prompt);
+        for (const char* prompt : prompts) {
+            const Ref<Image> image = root.Find<Image>(prompt);
+            if (!image)
+                found.push_back(std::string("missing ") + prompt);
+            else if (image->IsActiveAndEnabled())
+                found.push_back(SetOf(*image));
         }
         return found;
-    };
-    EXPECT_THAT(sets(), testing::Each(std::string("keys")));
-    Use(Hand::Pad);
-    EXPECT_THAT(sets(), testing::Each(std::string("pad")));
+    }
+    void ExpectKeysThenPad(const std::function<void()>& open, const std::function<std::vector<std::string>()>& sets) {
+        ASSERT_EQ(&player->inputDevice->InputDev(), &Input::TouchDevice()) << "nothing pressed yet";
+        player->fsm->ChangeState("Paused");
+        open();
+        RunSeconds(1.2f);
+        EXPECT_THAT(sets(), testing::AllOf(testing::SizeIs(testing::Gt(0u)), testing::Each(std::string("keys"))));
+        Use(Hand::Pad);
+        EXPECT_THAT(sets(), testing::AllOf(testing::SizeIs(testing::Gt(0u)), testing::Each(std::string("pad"))));
+    }
+};
+
+TEST_F(PromptsBeforeAnyPress, TheArcanaStoresBackAndChoosePrompts) {
+    const Ref<SkillStoreUI> store = Instantiate<SkillStoreUI>("UI/SkillStoreUI");
+    ExpectKeysThenPad(
+        [&] { store->Load(player.Get()); },
+        [&] {
+            return ShownSets(store->WindowOf(0)->Object(), {"BackButton/BackIcon/Image", "Footer/ConfirmPrompt"});
+        });
+}
+
+TEST_F(PromptsBeforeAnyPress, TheBumperThatTurnsTheHallOfRecordsPage) {
+    const Ref<RunHistoryUI> history = GameScreens::runHistoryUI;
+    ExpectKeysThenPad([&] { history->Toggle(true, player.Get()); },
+                      [&] {
+                          return ShownSets(history->Object(), {"Overlay/LeftButton/xbox", "Overlay/LeftButton/PS",
+                                                               "Overlay/LeftButton/key"});
+                      });
 }
 
 // The death screen's prompt to go home, and the words over a fallen player's ghost in a game for two.
