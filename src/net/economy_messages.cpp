@@ -77,7 +77,10 @@ NET_RELAY(TransportObject, SetSpawnItemInfo, SpawnItemInfo, (const std::string& 
 // A device reports what its own player takes; a mana orb, which any player takes by touch, and a soul, which goes to
 // the ghost that touched it, it reports for either player, as it sees them. The host passes on only a pickup that is
 // out on its floor within reach of the player, or of the ghost that gathers souls. Its money is its own to hand out.
-NET_COMMAND(TransportObject, SetPickupItem, (const PoolInfo& pickup), NetOfFloor | NetOnce) {
+// A pickup goes once because it is no longer out once taken; the same claim may come again, where the host refused it
+// (its copy of the player had yet to reach the pickup) or the player could not take it (a relic that the inventory
+// turned away).
+NET_COMMAND(TransportObject, SetPickupItem, (const PoolInfo& pickup), NetOfFloor) {
     if (self.IsPartner()) {
         const Ref<ItemSpawner> spawner = ItemSpawner::Instance();
         const Ref<PickupItem> found = spawner ? spawner->PickupOut(pickup) : nullptr;
@@ -105,7 +108,7 @@ NET_COMMAND(TransportObject, SetPickupItem, (const PoolInfo& pickup), NetOfFloor
     Net::OnPickupItem(&self, pickup);
 }
 
-NET_REMOTE_CALL(TransportObject, OnPickupItem, (const PoolInfo& pickup), NetOfFloor | NetOnce) {
+NET_REMOTE_CALL(TransportObject, OnPickupItem, (const PoolInfo& pickup), NetOfFloor) {
     if (const Ref<ItemSpawner> spawner = ItemSpawner::Instance()) spawner->ReceivePickup(pickup);
 }
 

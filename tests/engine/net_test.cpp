@@ -60,6 +60,12 @@ NET_REMOTE_CALL(Lantern, Show, (Ref<Lantern> other, const NetBytes& picture)) {
 // Of the floor that it was sent on, and once in a floor.
 NET_RELAY(Lantern, Trim, OnTrim, (int wick), NetOfFloor | NetOnce) { self.trimmed.push_back(wick); }
 NET_REMOTE_CALL(Lantern, NextFloor, (), NetBeginsFloor) {}
+// Once in a floor, and only with oil enough.
+NET_COMMAND(Lantern, Light, (int wick), NetOnce) {
+    if (self.oil < 2) throw WireError("there is too little oil to light it");
+    self.trimmed.push_back(wick);
+}
+NET_SENDS(Lantern, Light, (int wick));
 NET_SENDS(Lantern, Trim, (int wick));
 NET_SENDS(Lantern, NextFloor, ());
 NET_SENDS(Lantern, Refill, (float amount));
@@ -263,6 +269,25 @@ TEST_F(NetTest, AMessageOfAnotherFloorAndARepeatOfOneThatComesOnceAreRefused) {
     EXPECT_TRUE(Eventually([&] { return guest->Floor() == 1; }));
     Net::Trim(&guests, 1);
     EXPECT_TRUE(trimmedOnBoth({1, 1}));
+}
+
+// A message that comes once, which its body refused, took no effect: the same one is judged anew when it comes again,
+// and once taken, it is refused as any repeat.
+TEST_F(NetTest, ARepeatOfAMessageThatComesOnceIsTakenWhereTheFirstWasRefused) {
+    const Ref<Device> guest = Knock("open");
+    Lantern& guests = *guest->LanternWithId(2);
+    const Lantern& hosts = *host->LanternWithId(2);
+    const LogRecorder log;
+    Net::Light(&guests, 1);
+    EXPECT_TRUE(Eventually([&] { return Contains(log.text, "too little oil"); }));
+    EXPECT_TRUE(hosts.trimmed.empty());
+
+    Net::Refill(&guests, 5.0f);
+    Net::Light(&guests, 1);
+    Net::Light(&guests, 1);
+    EXPECT_TRUE(Eventually([&] { return hosts.trimmed == std::vector<int>{1}; }));
+    RunFrames(5);
+    EXPECT_EQ(hosts.trimmed, std::vector<int>{1});
 }
 
 // What the packets hold, read by the layouts that the protocol's version is made of: the kinds of envelope met, and

@@ -1,9 +1,11 @@
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <map>
 #include <numbers>
 #include <set>
+#include <thread>
 #include <tuple>
 #include <utility>
 
@@ -48,6 +50,7 @@
 #include "engine/net/envelopes.h"
 #include "engine/net/net_behaviour.h"
 #include "engine/net/net_message.h"
+#include "engine/net/transport.h"
 #include "engine/net/wire.h"
 #include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"
@@ -474,6 +477,59 @@ TEST_F(PeerTest, TheLaterWordOfAManaOrbTakenIsLetGo) {
     EXPECT_NO_THROW(Net::SetPickupItem.Run(*partner, word));
     // A heart is its taker's own to report: one that is not out is still no honest word.
     EXPECT_THROW(Net::SetPickupItem.Run(*partner, {PickupPool::HealthPowerup, "", orb->netSpawnId, 1}), WireError);
+}
+
+// A guest's claim, as it comes over the link. The host refused a relic where its copy of the guest's player had yet to
+// reach the drop, and took the claim where the player's inventory turned the relic away, as one that the host's copy
+// still held; either way every repeat of that claim was then refused as heard already, and the relic lay on the guest's
+// floor for good. Once the player can take it, the same claim takes it; and a pickup goes once, however many claims
+// come for it, together or after.
+TEST_F(PeerTest, AClaimThatTookNothingTakesThePickupWhenItComesAgain) {
+    Time::SetScale(0);
+    const std::string relic = "DamageUp";
+    const auto lay = [&](PickupPool pool, Vec2 at, const std::string& id = {}) {
+        const Ref<PickupItem> pickup = ItemSpawner::Instance()->SpawnItem(
+            pool, at, {.randomizeSpawnLocation = false, .otherValue = id, .randomizeMovement = false});
+        RunFrames(1);
+        return pickup;
+    };
+    const Ref<PickupItem> drop = lay(PickupPool::ItemDrop, guest->Position() + Vec2(30, 0), relic);
+    ASSERT_TRUE(drop);
+    const auto all = NetMessage::All();
+    const auto setPickupItem = std::ranges::find(all, "TransportObject.SetPickupItem", &NetMessage::name);
+    ASSERT_NE(setPickupItem, all.end());
+    const LogRecorder log;
+    const auto claim = [&](const Ref<PickupItem>& pickup, PickupPool pool, const std::string& id, int copies = 1) {
+        NetWriter message =
+            NetEnvelope::Write<NetEnvelope::Message>(partner->NetId(), partner->BehaviourIndex(), (*setPickupItem)->id);
+        message(manager->Floor(), PoolInfo{pool, id, pickup->netSpawnId, guest->playerID});
+        std::string packet;
+        for (int i = 0; i < copies; ++i)
+            packet += NetWriter()(static_cast<uint32_t>(message.Bytes().size())).Bytes() + message.Bytes();
+        manager->ReceivePacket(packet);
+        RunFrames(3);
+        return !pickup->Object().IsActive();
+    };
+
+    EXPECT_FALSE(claim(drop, PickupPool::ItemDrop, relic)) << "from thirty units off";
+    EXPECT_THAT(log.text, testing::HasSubstr("out of the player's reach"));
+    Net::SetCurrentPos.Run(*partner, drop->Position());
+    RunFrames(1);
+    ASSERT_TRUE(guest->inventory->AddItem(relic, false));
+    EXPECT_FALSE(claim(drop, PickupPool::ItemDrop, relic)) << "while it is held already";
+    ASSERT_TRUE(guest->inventory->RemoveItem(relic, true, false));
+    EXPECT_TRUE(claim(drop, PickupPool::ItemDrop, relic));
+    EXPECT_TRUE(guest->inventory->ContainsItem(relic));
+    const std::vector<std::string> held = guest->inventory->GetItemIDList();
+    claim(drop, PickupPool::ItemDrop, relic);
+    EXPECT_THAT(log.text, testing::HasSubstr("names no pickup that is out"));
+    EXPECT_EQ(guest->inventory->GetItemIDList(), held);
+
+    guest->health->SetCurrentHealthValue(10);
+    const Ref<PickupItem> heart = lay(PickupPool::HealthPowerup, guest->Position());
+    ASSERT_TRUE(heart);
+    EXPECT_TRUE(claim(heart, PickupPool::HealthPowerup, "", 2));
+    EXPECT_EQ(guest->health->CurrentHealthValue(), 10 + RunCounters::healAmount);
 }
 
 // The tailor serves the partner's player only where the host sees it stand before her, not yet served, with the token
@@ -2055,6 +2111,90 @@ TEST(PeerMessages, CallsThatArriveBeforeThePlayersObjectsAreDropped) {
 namespace {
 
 class GuestWithoutItsObjectTest : public GameTest {};
+
+// The real game as a guest whose host is only a listener: the host's objects come as packets handed to the guest, and
+// what the guest sends is read here.
+class GuestClaimTest : public GameTest {
+protected:
+    void SetUp() override {
+        EnterScene("DevHub");
+        SpawnPlayer();
+        guest = SpawnPlayer();
+        listener = Transport::Listen(0, 60000);
+        ASSERT_TRUE(listener);
+        manager = Instantiate<BattleServerManager>("Network/SocketManager");
+        manager->networkAddress = "127.0.0.1";
+        manager->port = listener->Port();
+        manager->StartClient();
+        // The players' objects, the host's and then the guest's own, with their variables as they begin.
+        const Ref<SceneObject> made = Instantiate(manager->playerTemplate);
+        std::string packet = Framed(NetEnvelope::Write<NetEnvelope::Welcome>(0));
+        for (const auto& [id, guests] : {std::pair{1u, false}, {2u, true}}) {
+            NetWriter spawn =
+                NetEnvelope::Write<NetEnvelope::Spawn>(id, manager->playerTemplate->Id(), guests, true, Vec2());
+            for (const Ref<NetBehaviour>& behaviour : made->GetAll<NetBehaviour>()) behaviour->WriteState(spawn, true);
+            packet += Framed(spawn);
+        }
+        made->Destroy();
+        ASSERT_TRUE(RunUntil([&] { return Heard(), manager->IsClientActive(); }, 10));
+        manager->ReceivePacket(packet);
+        RunFrames(1);
+        ASSERT_TRUE(BattleServerManager::IsClient());
+        ASSERT_TRUE(BattleServerManager::Self());
+    }
+
+    static std::string Framed(const NetWriter& envelope) {
+        return NetWriter()(static_cast<uint32_t>(envelope.Bytes().size())).Bytes() + envelope.Bytes();
+    }
+
+    // Reads what the guest has sent since, and counts its messages of that name.
+    int Heard(std::string_view name = {}) {
+        for (std::optional<Transport::Notice> notice; (notice = listener->Poll());) {
+            if (notice->kind != Transport::Notice::Kind::Received) continue;
+            for (NetReader reader(notice->bytes); !reader.AtEnd();) {
+                NetReader envelope(reader.Take(reader.Read<NetEnvelope::Length>()));
+                const auto [kind, object] = NetEnvelope::ReadAddress(envelope);
+                if (kind != NetEnvelope::Message::kind) continue;
+                const auto [behaviour, id] = NetEnvelope::Read<NetEnvelope::Message>(envelope);
+                if (const NetMessage* message = NetMessage::Find(id)) ++heard[std::string(message->name)];
+            }
+        }
+        return name.empty() ? 0 : heard[std::string(name)];
+    }
+
+    Ref<Player> guest;
+    std::unique_ptr<Transport> listener;
+    Ref<BattleServerManager> manager;
+    std::map<std::string, int> heard;
+};
+
+// The host says nothing of a claim that it refuses, as where its copy of the guest's player had yet to reach the relic:
+// the guest claimed a relic once, and its player pressed at the drop for good. A claim that no word has answered is
+// made again as the player presses again a second later, not sooner, and the host's word of the taking ends it.
+TEST_F(GuestClaimTest, AClaimThatNoWordAnsweredIsMadeAgainAsThePlayerPressesLater) {
+    ItemSpawner::ItemInfo relic{.poolType = PickupPool::ItemDrop, .spawnIndex = 1};
+    relic.options = {.randomizeSpawnLocation = false, .otherValue = "DamageUp", .randomizeMovement = false};
+    ItemSpawner::Instance()->SpawnItem(relic);
+    const auto drops = Scenes::FindComponents<ItemDrop>();
+    const auto found = std::ranges::find_if(drops, [](const Ref<ItemDrop>& drop) { return drop->netSpawnId == 1; });
+    ASSERT_NE(found, drops.end());
+    const Ref<ItemDrop> drop = *found;
+    // The claims that the guest has sent once its frame, with that press, is over: as many as expected, or more, as
+    // soon as they come over the link, and otherwise what came within a fifth of a second.
+    const auto claimsAfterPress = [&](float seconds, int expected) {
+        RunSeconds(seconds);
+        drop->OnInteract(guest.Get());
+        RunFrames(1);
+        const auto now = std::chrono::steady_clock::now;
+        const auto quiet = now() + std::chrono::milliseconds(200), latest = now() + std::chrono::seconds(20);
+        while (now() < quiet || (Heard("TransportObject.SetPickupItem") < expected && now() < latest))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return Heard("TransportObject.SetPickupItem");
+    };
+    EXPECT_EQ(claimsAfterPress(0.5f, 1), 1);
+    EXPECT_EQ(claimsAfterPress(0.3f, 1), 1) << "pressed again at once";
+    EXPECT_EQ(claimsAfterPress(1, 2), 2);
+}
 
 // Found by the guest's fuzzer: the host spawned both players' objects but gave neither to the guest.
 TEST_F(GuestWithoutItsObjectTest, DoesNotAskForItsPlayer) {

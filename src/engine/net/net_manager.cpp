@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -569,17 +570,22 @@ void NetManager::ReadMessage(const NetObject& object, NetReader& reader, bool fr
         const auto sentOn = reader.Read<uint32_t>();
         if (sentOn != floor) return refuse(false, "it was sent on another floor than this device's");
     }
+    std::optional<std::string> onceKey;
     if (message.rules & NetOnce) {
         if (std::exchange(heardOnceFloor, Floor()) != Floor()) heardOnce.clear();
         NetWriter key = NetWriter()(object.id, behaviour->index, message.id);
         key.Append(reader.Remaining());
         if (heardOnce.size() >= mostHeardOnce) return refuse(true, "too many came on this floor");
         if (!heardOnce.insert(key.Bytes()).second) return refuse(true, "it came once already");
+        onceKey = key.Bytes();
     }
     message.Arrive(*behaviour);
     try {
         message.Receive(*behaviour, reader);
     } catch (const NetRefusal& refusal) {
+        // What its body turned away took no effect: the same message may come again, as a chest asked for before the
+        // host had made it, and is judged anew.
+        if (onceKey) heardOnce.erase(*onceKey);
         refuse(true, refusal.what());
     }
 }

@@ -37,7 +37,8 @@ class NetBehaviour;
 enum NetRule : uint8_t {
     // Of the floor that the sender was on as it sent it: refused on a device that is on another (NetManager::Floor).
     NetOfFloor = 1,
-    // Refused where the same message came to the same object with the same arguments since the floor began.
+    // Refused where the same message came to the same object with the same arguments since the floor began, and was
+    // taken: one that its body refused may come again.
     NetOnce = 2,
     // Begins the next floor, on each device as it comes, before its body runs. Only for remote calls.
     NetBeginsFloor = 4,

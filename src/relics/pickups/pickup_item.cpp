@@ -207,7 +207,13 @@ void PickupItem::Claim(Player* player, PickupPool poolType, const std::string& i
 
 void PickupItem::SocketSend(PickupPool poolType, const std::string& id, int playerID) {
     const auto self = BattleServerManager::Self();
-    if (self && !std::exchange(isNetSent, true)) Net::SetPickupItem(self, PoolInfo{poolType, id, netSpawnId, playerID});
+    // The host says nothing of a claim that it refuses, as where its copy of the player had yet to come to the pickup,
+    // or its own player took it first: one that no word has answered within a while is made again as the player still
+    // meets the pickup, or meets it again.
+    if (!self || (isNetSent && Time::Real() - claimedAt < claimAgainAfter)) return;
+    isNetSent = true;
+    claimedAt = Time::Real();
+    Net::SetPickupItem(self, PoolInfo{poolType, id, netSpawnId, playerID});
 }
 
 float PickupItem::LifeTimeRemaining() const { return TimerService::GetRemainingTime(lifeStopwatchID); }

@@ -44,8 +44,8 @@ public:
 
     bool useLifeTime = true;
     float lifeTime = 10;
-    int netSpawnId = 0;  // Names it on both devices; -1 in its pool.
-    bool isNetSent = false;
+    int netSpawnId = 0;       // Names it on both devices; -1 in its pool.
+    bool isNetSent = false;   // This device has claimed it, and no word has come of it yet.
     bool heldByHost = false;  // On a guest: the host's, which only the host's word of who took it takes away.
     int hostsTaker = -1;      // On a guest: the player whom the host's homes in on, as the host tells; -1 until then.
     bool requireInteract = false;
@@ -85,6 +85,8 @@ protected:
 
 private:
     static constexpr float maxMovingTime = 1;
+    // In real seconds: longer than a claim and its answer take over a slow link.
+    static constexpr float claimAgainAfter = 1;
 
     void FlyArc();
     void Land();
@@ -97,6 +99,7 @@ private:
     bool finishedUpMove = false;
     TargetInfo targetPlayerInfo;
     bool homingTold = false;  // On the host: the guest has been told whom it homes in on.
+    float claimedAt = 0;      // In real time.
     float currentSpeed = 0, originalSpeed = 0;
     NumVarStatMod speedUpOverTimeMod{"SpeedUpOverTime", 0, varStatDefaultPriority, VarStatModType::Override};
 };
