@@ -321,6 +321,40 @@ TEST_F(Menu, OnTheKeyboardTheOptionsNameTheKeysThatTurnTheTabsAndGoBack) {
     RunFrames(2);
 }
 
+// On a pad a button of the options shows the glyph of the button that presses it on its left edge: in no language do
+// its words run under the glyph, as a long "Reset" did.
+TEST_F(Menu, OnAPadNoButtonsWordsRunUnderItsGlyph) {
+    SpawnPlayer();
+    RunFrames(2);
+    TabbedOptionsMenu& menu = *TabbedOptionsMenu::Instance();
+    for (const bool down : {true, false}) InputFeed::VirtualPad().SetButton(ControlType::DPadUp, down);
+    RunFrames(2);
+    menu.Open();
+    int glyphs = 0;
+    for (const Language language : GameNumbers::availableLangList) {
+        TextManager::SetLanguage(language);
+        RunFrames(2);
+        for (const Ref<Layout>& glyph : menu.Object().GetAllInChildren<Layout>()) {
+            if (glyph->Name() != "xbox" || !glyph->Object().IsActive()) continue;
+            const Ref<SceneObject> words = glyph->Object().Parent()->Find("Text");
+            const Ref<Text> text = words ? words->Get<Text>() : nullptr;
+            if (!text || !text->IsActiveAndEnabled() || text->GetText().empty()) continue;
+            ++glyphs;
+            // Measured where both stand on the screen, in the canvas's units.
+            const Rect box = Layout::Of(text->Object()).WorldArea();
+            const float width = std::min(text->Block().Size().x, Layout::AreaOf(text->Object()).width) * box.width /
+                                Layout::AreaOf(text->Object()).width;
+            const float left = box.x + (box.width - width) * text->align.x;
+            EXPECT_GE(left, glyph->WorldArea().Max().x - box.width * 0.01f)
+                << EnumName(language) << ": " << text->GetText() << " under " << words->Path();
+        }
+    }
+    EXPECT_GT(glyphs, 0);
+    TextManager::SetLanguage(Language::English);
+    menu.Close();
+    RunFrames(2);
+}
+
 // Every label of the options can be chosen, so none may look like a disabled one: each shown label keeps the kit
 // label's colour but the one that a cursor is on, which stands out from them, on the keyboard and with no cursor alike.
 TEST_F(Menu, TheOptionsLabelsReadAsLiveLabels) {
