@@ -29,6 +29,7 @@
 #include "player/player.h"
 #include "rooms/ending/ending_room.h"
 #include "ui/hud/clear_of_hud.h"
+#include "ui/hud/game_ui.h"
 #include "ui/hud/overlay_effects.h"
 #include "ui/menus/credits.h"
 #include "ui/menus/death_summary.h"
@@ -109,12 +110,14 @@ void EndingAltar::SetInPlay(bool inPlay) {
     if (nextLevelLoader) ClearOfHud::MarkWay(*nextLevelLoader, inPlay);
 }
 
-// The camera rises over the prize as it carries the players home, the altar at the foot of the screen for seconds.
+// The camera rises over the prize as it carries the players home, the altar at the foot of the screen for seconds:
+// the interface of play goes, since nothing on it can be used from here on and its bar would stand over the players.
 void EndingAltar::Close() {
     // Both players may take it at once, on two devices, each sending its word.
     if (std::exchange(taken, true)) return;
     SetInPlay(false);
     Roster::PauseAllPlayers(true);
+    GameUI::ShowHUD(false);
     StartRoutine(GoHome());
 }
 
