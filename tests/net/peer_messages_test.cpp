@@ -2126,6 +2126,13 @@ protected:
         manager->networkAddress = "127.0.0.1";
         manager->port = listener->Port();
         manager->StartClient();
+        const auto latest = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!connected && std::chrono::steady_clock::now() < latest) {
+            RunFrames(1);
+            Heard();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(connected);
         // The players' objects, the host's and then the guest's own, with their variables as they begin.
         const Ref<SceneObject> made = Instantiate(manager->playerTemplate);
         std::string packet = Framed(NetEnvelope::Write<NetEnvelope::Welcome>(0));
@@ -2136,7 +2143,6 @@ protected:
             packet += Framed(spawn);
         }
         made->Destroy();
-        ASSERT_TRUE(RunUntil([&] { return Heard(), manager->IsClientActive(); }, 10));
         manager->ReceivePacket(packet);
         RunFrames(1);
         ASSERT_TRUE(BattleServerManager::IsClient());
@@ -2150,6 +2156,7 @@ protected:
     // Reads what the guest has sent since, and counts its messages of that name.
     int Heard(std::string_view name = {}) {
         for (std::optional<Transport::Notice> notice; (notice = listener->Poll());) {
+            connected = connected || notice->kind == Transport::Notice::Kind::Connected;
             if (notice->kind != Transport::Notice::Kind::Received) continue;
             for (NetReader reader(notice->bytes); !reader.AtEnd();) {
                 NetReader envelope(reader.Take(reader.Read<NetEnvelope::Length>()));
@@ -2166,6 +2173,7 @@ protected:
     std::unique_ptr<Transport> listener;
     Ref<BattleServerManager> manager;
     std::map<std::string, int> heard;
+    bool connected = false;
 };
 
 // The host says nothing of a claim that it refuses, as where its copy of the guest's player had yet to reach the relic:
