@@ -11,6 +11,7 @@
 #include "core/language.h"
 #include "core/util/shared.h"
 #include "engine/base/ref.h"
+#include "engine/base/strings.h"
 #include "engine/input/control.h"
 #include "engine/input/input.h"
 #include "engine/input/input_device.h"
@@ -43,7 +44,9 @@
 #include "ui/spellbook/loadout_ui.h"
 #include "ui/spellbook/spell_book_ui.h"
 #include "ui/store/main_window.h"
+#include "ui/store/store_browsing.h"
 #include "ui/store/store_ui.h"
+#include "ui/store/store_windows.h"
 
 namespace {
 
@@ -269,6 +272,42 @@ TEST_F(PromptsBeforeAnyPress, TheArcanaStoresBackAndChoosePrompts) {
         [&] {
             return ShownSets(store->WindowOf(0)->Object(), {"BackButton/BackIcon/Image", "Footer/ConfirmPrompt"});
         });
+}
+
+// The slots that an arcana may go into are named by the buttons of the device taken up while they show, not only of the
+// one that chose it; fingers tap the slots themselves, and are asked to.
+TEST_F(PromptsBeforeAnyPress, TheArcanaStoresSlotsFollowTheDeviceInHand) {
+    const Ref<SkillStoreUI> store = Instantiate<SkillStoreUI>("UI/SkillStoreUI");
+    player->fsm->ChangeState("Paused");
+    store->Load(player.Get());
+    RunFrames(3);
+    MainWindow& window = *store->WindowOf(0);
+    window.skillSelection->selectedSkill = player->assignedSkills[0];
+    window.QueueFocusChange(MainWindow::Window::Equip);
+    RunFrames(3);
+    const EquipWindowUI& slots = *window.equipWindow;
+    const auto shown = [&] {
+        std::vector<std::string> found;
+        for (int n = 1; n <= Player::maxSkillCount; ++n)
+            found.push_back(SetOf(*slots.Find<Image>(Format("EquipBar/ButtonIcons/Button{}", n))));
+        return found;
+    };
+    const auto hint = [&] { return slots.Find<Text>("Hint")->GetText(); };
+    EXPECT_THAT(shown(), testing::Each(std::string("keys")));
+    const struct {
+        Hand hand;
+        const char* glyphs;
+        const char* hint;
+    } steps[] = {{Hand::Pad, "pad", "Press the button of the slot it goes in"},
+                 {Hand::Touch, "none", "Tap the slot it goes in"},
+                 {Hand::Pad, "pad", "Press the button of the slot it goes in"}};
+    for (const auto& step : steps) {
+        Use(step.hand);
+        ASSERT_EQ(window.focusWindow, MainWindow::Window::Equip) << step.glyphs;
+        ASSERT_FALSE(slots.skillEquipped) << step.glyphs;
+        EXPECT_THAT(shown(), testing::Each(std::string(step.glyphs)));
+        EXPECT_EQ(hint(), step.hint);
+    }
 }
 
 TEST_F(PromptsBeforeAnyPress, TheBumperThatTurnsTheHallOfRecordsPage) {

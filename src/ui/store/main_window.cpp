@@ -95,6 +95,7 @@ void MainWindow::SetPrompts() {
     if (std::exchange(inputDevFound, true)) return;
     backButtonImage->sprite = GameUI::GetInputSprite(device, "Cancel");
     confirmPromptImage->sprite = GameUI::GetInputSprite(device, "Confirm");
+    if (focusWindow == Window::Equip) equipWindow->ShowSlotButtons();
     // Fingers press the entries and the back button themselves.
     backButtonImage->Object().SetActive(Menus::IsController());
 }

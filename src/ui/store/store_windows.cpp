@@ -23,6 +23,7 @@
 #include "relics/wallet.h"
 #include "ui/hud/game_ui.h"
 #include "ui/hud/icon_manager.h"
+#include "ui/menus/menu_tools.h"
 #include "ui/options/pause_menu.h"
 #include "ui/store/main_window.h"
 #include "ui/store/skill_store_purchase.h"
@@ -200,6 +201,7 @@ void EquipWindowUI::Bind(Fields& f) { f.Method("SlotClicked", this, &EquipWindow
 void EquipWindowUI::Awake() {
     titleSkillText = Find<Text>("TitleBar/SkillName");
     titleSkillIcon = Find<Image>("TitleBar/SkillIcon");
+    hint = Find<Text>("Hint");
     TextManager::AddUIRef("", titleSkillText);
 }
 
@@ -213,9 +215,7 @@ void EquipWindowUI::LoadEquipWindow(Player::SkillState* skill, bool fresh) {
         for (int n = 1; n <= Player::maxSkillCount; ++n)
             buttonImages[static_cast<size_t>(n - 1)] = Find<Image>(Format("EquipBar/ButtonIcons/Button{}", n));
     }
-    PlayerInput* device = currentPlayer->inputDevice.get();
-    for (int n = 0; n < Player::maxSkillCount; ++n)
-        buttonImages[static_cast<size_t>(n)]->sprite = GameUI::GetInputSprite(device, Format("Slot{}", n));
+    ShowSlotButtons();
     skillToEquip = skill;
     titleSkillText->SetText(TextManager::GetSkillName(skill->skillID));
     titleSkillIcon->sprite = IconManager::GetSkillIcon(skill->skillID);
@@ -230,6 +230,19 @@ void EquipWindowUI::LoadEquipWindow(Player::SkillState* skill, bool fresh) {
         skillEquipped = equippingFinished = false;
         clickedSlot = -1;
     }
+}
+
+// Fingers tap the slots themselves, so a touch screen shows no buttons under them and asks for a tap.
+void EquipWindowUI::ShowSlotButtons() {
+    if (!uiButtonRefsFound || !currentPlayer || !currentPlayer->inputDevice) return;
+    PlayerInput* device = currentPlayer->inputDevice.get();
+    const bool buttons = Menus::IsController();
+    for (int n = 0; n < Player::maxSkillCount; ++n) {
+        Image& image = *buttonImages[static_cast<size_t>(n)];
+        image.sprite = GameUI::GetInputSprite(device, Format("Slot{}", n));
+        image.Object().SetActive(buttons);
+    }
+    TextManager::AddUIRef(buttons ? "skillStore-equipHint" : "skillStore-equipTapHint", hint.Get());
 }
 
 void EquipWindowUI::Update() {

@@ -82,6 +82,8 @@ public:
     void Update() override;
 
     void LoadEquipWindow(Player::SkillState* skill, bool fresh);
+    // Names each slot by its button on the device in use.
+    void ShowSlotButtons();
     // Makes a slotted arcana the only ultimate, or takes the title from the one that has it. False when the arcana is
     // in no slot.
     bool DesignateUltimate(Player::SkillState& skill);
@@ -99,6 +101,7 @@ public:
     std::array<Ref<Image>, Player::maxSkillCount> buttonImages;
     Ref<Text> titleSkillText;
     Ref<Image> titleSkillIcon;
+    Ref<Text> hint;
     bool clicksCount = false;
 
 private:
