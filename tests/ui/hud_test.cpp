@@ -939,6 +939,53 @@ TEST_F(Hud, ATimedNoticeGivesWayToTheWayOnAtTheTopOfTheScreen) {
     }
 }
 
+// By touch the on-screen buttons leave no room at the foot for a timed notice. As a player walks up to the town's gate
+// on the stick, the gate comes into sight from the top of the screen: the notice hung over it there while it came in,
+// 16 frames of the walk on a 4:3 screen. It now waits out of sight above, and comes back once the gate stands below it.
+TEST_F(Hud, ByTouchATimedNoticeWaitsAboveWhileTheGateComesIntoSight) {
+    const Ref<Player> player = SpawnPlayer();
+    EnterScene("Hub");
+    // No word from the difficulty seller as the player comes through the gate's arch.
+    Scenes::Find("HubDiffcultNpcAlet")->SetActive(false);
+    TapTheScreen();
+    const Ref<GlobalDialog> notice = GlobalDialog::Instance();
+    const Ref<CameraController> camera = CameraController::Instance();
+    for (const auto& [width, height] : {std::pair(1024, 768), std::pair(1280, 720)}) {
+        SCOPED_TRACE(Format("{}x{}", width, height));
+        Screen::SetSize(width, height);
+        player->SetPosition({0, 8});
+        // The camera comes back from the last walk's gate.
+        RunSeconds(3);
+        GlobalDialog::Display("twoPlayers-joinHint", 20);
+        RunSeconds(1);
+        const auto noticeOnScreen = [&]() -> std::optional<Rect> {
+            const std::optional<Rect> shown = ClearOfHud::ShownArea(&notice->Object());
+            if (!shown || !shown->Overlaps(Rect::FromCorners(Vec2::Zero, Screen::Size()))) return std::nullopt;
+            return shown;
+        };
+        ASSERT_TRUE(noticeOnScreen()) << "no notice to begin with";
+        const std::optional<ClearOfHud::Disc> stick = ClearOfHud::OnScreen(*ActionsController::Instance().Stick());
+        ASSERT_TRUE(stick);
+        InputFeed::Touch(1, stick->center);
+        RunFrames(1);
+        InputFeed::Touch(1, stick->center + Vec2(0, stick->radius));
+        int framesUnder = 0;
+        const bool walked = RunUntil(
+            [&] {
+                const std::optional<Rect> shown = noticeOnScreen();
+                for (const Rect& way : camera->BodiesOnScreen(camera->Position()).ways)
+                    framesUnder += shown && way.Overlaps(*shown);
+                return player->Position().y > 28;
+            },
+            5);
+        InputFeed::Lift(1);
+        ASSERT_TRUE(walked) << "the player did not walk up to the gate";
+        EXPECT_EQ(framesUnder, 0) << "frames in which the gate lay under the notice";
+        EXPECT_TRUE(RunUntil([&] { return noticeOnScreen().has_value(); }, 1)) << "not back by the gate";
+        notice->Reset();
+    }
+}
+
 // The Earth and Air bosses rise above their arenas' middles. A player who walks up into the fight finds, a moment after
 // it has begun, the boss clear of its bar at the top of the screen and itself clear of the arcana bar.
 TEST_F(Hud, TheEarthAndAirBossesBeginTheirFightsClearOfTheInterface) {

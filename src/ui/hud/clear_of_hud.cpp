@@ -69,6 +69,14 @@ std::vector<ComingPlace>& ComingPlaces() {
 
 Rect Moved(const Rect& area, Vec2 by) { return {area.x + by.x, area.y + by.y, area.width, area.height}; }
 
+// What of an area stands on the screen; none where it stands wholly off it.
+std::optional<Rect> OnTheScreen(const Rect& area) {
+    const Vec2 low{std::max(area.x, 0.0f), std::max(area.y, 0.0f)};
+    const Vec2 high{std::min(area.Max().x, Screen::Size().x), std::min(area.Max().y, Screen::Size().y)};
+    if (high.x <= low.x || high.y <= low.y) return std::nullopt;
+    return Rect::FromCorners(low, high);
+}
+
 bool Inside(const Rect& area, const Rect& outer) {
     return area.x >= outer.x && area.y >= outer.y && area.Max().x <= outer.Max().x && area.Max().y <= outer.Max().y;
 }
@@ -317,8 +325,12 @@ std::vector<Rect> ClearOfHud::EdgeBoxes(Reckoned reckoned) {
     if (const Ref<GameUI> ui = GameUI::Instance()) add(ui->Object().Find("MoneyCount").Get());
     for (const EnemyHealthBar* bar : EnemyHealthBar::AllLive()) add(&bar->Object());
     if (const Ref<OptionsButton> pause = OptionsButton::Instance()) add(&pause->Object());
-    // A timed notice hangs across the top of the screen while it shows.
-    if (const Ref<GlobalDialog> notice = GlobalDialog::Instance(); notice && notice->Showing()) add(&notice->Object());
+    // A timed notice hangs across the top of the screen while it shows, or stands at the foot; what of it has slid out
+    // of sight hides nothing.
+    if (const Ref<GlobalDialog> notice = GlobalDialog::Instance(); notice && notice->Showing()) {
+        const std::optional<Rect> area = ShownArea(&notice->Object(), reckoned);
+        if (const std::optional<Rect> seen = area ? OnTheScreen(*area) : std::nullopt) boxes.push_back(*seen);
+    }
     // So do the notice of play, as the count of a combo's blows while it goes on, and the combo's call once it is
     // over, just below the boss's bar.
     if (const auto count = GameUI::NoticeArea()) boxes.push_back(*count);

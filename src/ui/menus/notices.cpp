@@ -177,7 +177,7 @@ void GlobalDialog::Place() {
     // It goes to the other end where a way would lie under it at this one and none at that one, out of sight at
     // this end and in again at that one, quickly; a new notice comes in at the top.
     constexpr float endRate = 6;
-    bool wanted = atFoot, leftFoot = false;
+    bool wanted = atFoot, leftFoot = false, givesWay = false;
     if (!noticeActive) {
         wanted = atFoot = false;
         inPlace = 1;
@@ -194,7 +194,10 @@ void GlobalDialog::Place() {
         const float footHigh = footTop + (footGap + layout.Size().y) * scale;
         const auto [top, foot] = WaysUnder(footHigh);
         if (footHigh > Screen::Size().y * footMost) {
+            // With no room at the foot, a way on that would lie under it at the top, as the town's gate that the
+            // players walk up to on a touch screen, has it wait out of sight above until the way has passed.
             wanted = false;
+            givesWay = top;
         } else if (atFoot ? foot && !top : top && !foot) {
             wanted = !atFoot;
         }
@@ -210,7 +213,7 @@ void GlobalDialog::Place() {
                                              (gear && (gear->equipMenuActive || gear->TouchMesOpen())) ||
                                              (saves && !saves->Shown().empty()));
     const float step = Time::UnscaledDelta() * endRate;
-    if (wanted != atFoot || behindMenu) {
+    if (wanted != atFoot || behindMenu || givesWay) {
         inPlace = std::max(0.f, inPlace - step);
         if (inPlace == 0) atFoot = wanted;
     } else if (!leftFoot && noticeTimer.IsRunning()) {
