@@ -2,9 +2,11 @@
 
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <functional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "engine/assets/assets.h"
 #include "engine/base/data.h"
@@ -511,6 +513,35 @@ TEST_F(SceneTest, AnObjectsMatrixIsItsPosesTimesItsParentsToTheBit) {
             EXPECT_EQ(bits(found.yAxis), bits(expected.yAxis)) << pose << " " << object->Name();
             EXPECT_EQ(bits(found.zAxis), bits(expected.zAxis)) << pose << " " << object->Name();
             EXPECT_EQ(bits(found.origin), bits(expected.origin)) << pose << " " << object->Name();
+        }
+    }
+}
+
+// An object under parents that neither turn nor scale, as a body under its room, takes a place in the world into its
+// own with the sums that its turns would make, to the bit: a -0 among them, which the turns may make either zero, too.
+TEST_F(SceneTest, APlaceTakenUnderParentsThatNeitherTurnNorScaleIsTheirTurnsSumsToTheBit) {
+    const Ref<SceneObject> room = SceneObject::Create("Room"), shelf = SceneObject::Create("Shelf", room);
+    const Ref<SceneObject> dove = SceneObject::Create("Dove", shelf);
+    room->SetLocalPosition(Vec3(330.0f, -208.0f, 0.0f));
+    const auto bits = [](Vec3 v) {
+        return std::array{std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y), std::bit_cast<uint32_t>(v.z)};
+    };
+    const auto turnsSums = [](const SceneObject& object, Vec3 point) {
+        std::vector<const SceneObject*> chain;
+        for (const SceneObject* above = &object; above; above = above->Parent().Get()) chain.push_back(above);
+        for (auto each = chain.rbegin(); each != chain.rend(); ++each)
+            point = (*each)->LocalRotation().Inverse() * (point - (*each)->LocalPosition3());
+        return point;
+    };
+    const Vec3 points[] = {{341.25f, -230.5f, 0.0f},
+                           {330.0f, -208.0f, -0.0f},
+                           {-0.0f, 5.0f, -1.0f},
+                           {1e-40f, -0.0f, 0.0f},
+                           {3e38f, -3e38f, 1.0f}};
+    for (const Vec3 point : points) {
+        for (const SceneObject* object : {room.Get(), shelf.Get(), dove.Get()}) {
+            EXPECT_EQ(bits(object->ToLocal(point)), bits(turnsSums(*object, point)))
+                << object->Name() << " " << point.x << " " << point.y << " " << point.z;
         }
     }
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
+#include <cstdint>
 #include <span>
 
 #include "engine/base/data.h"
@@ -294,7 +296,15 @@ Vec3 SceneObject::WorldScale() const {
 
 Vec3 SceneObject::ToLocal(Vec3 worldPoint) const {
     const Vec3 inParent = parent ? parent->ToLocal(worldPoint) : worldPoint;
-    const Vec3 unturned = localRotation.Inverse() * (inParent - localPosition);
+    const Vec3 offset = inParent - localPosition;
+    // Turned by no turn, each finite part of the offset but -0 comes out as it went in, the turn's sums adding only
+    // zeros to it: a body under a room, placed so in each step, goes up its parents without them. A -0 may come out as
+    // either zero, and is left to the sums.
+    const auto minusZero = [](float part) { return std::bit_cast<uint32_t>(part) == 0x80000000u; };
+    if (movesOnly && std::isfinite(offset.x + offset.y + offset.z) && !minusZero(offset.x) && !minusZero(offset.y) &&
+        !minusZero(offset.z))
+        return offset;
+    const Vec3 unturned = localRotation.Inverse() * offset;
     // A scale of exactly one leaves each part as it is, as multiplying by one does: a pose that neither turns nor
     // scales divides by nothing. A body under a parent is placed so in each step.
     return movesOnly ? unturned : unturned * Reciprocal(localScale);
