@@ -1,5 +1,6 @@
 // A look over every label on screen for what a player would wince at: a text key showing in place of its text, words
-// that run out of their box, or words in another script than the chosen language's.
+// that run out of their box or under the glyph of a button beside them, or words in another script than the chosen
+// language's.
 
 #include <algorithm>
 #include <iostream>
@@ -13,13 +14,16 @@
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
 #include "engine/input/key_code.h"
+#include "engine/render/sprite.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text/text_block.h"
 #include "game/text/text_manager.h"
 #include "playtest/script.h"
+#include "ui/hud/clear_of_hud.h"
 
 namespace {
 
@@ -98,18 +102,58 @@ bool DecimalPointInCommaLanguage(const std::string& shown, Language language) {
     return false;
 }
 
+// The pictures of a key's or a pad's button that show on screen, as the menus put them beside their words, each where
+// it is drawn.
+struct Glyph {
+    const SceneObject* object;
+    Rect area;
+};
+
+std::vector<Glyph> ShownGlyphs(const std::vector<Ref<Image>>& images) {
+    std::vector<Glyph> glyphs;
+    for (const Ref<Image>& image : images) {
+        if (!image->sprite || !image->IsActiveAndEnabled() || image->color.a <= 0.01f) continue;
+        const std::string name(image->sprite->Name());
+        const auto from = [&](std::string_view set) { return Sprite::Find(std::string(set) + name) == image->sprite; };
+        if (!from("UI/Gamepad/") && !from("UI/KeyboardKeys/") && !(name.starts_with("Pad") && from("UI/Menus/")))
+            continue;
+        if (const auto area = ClearOfHud::ShownArea(&image->Object())) glyphs.push_back({&image->Object(), *area});
+    }
+    return glyphs;
+}
+
+// A label's words that run under a glyph by more than a pixel of rounding each way; words drawn on a glyph of their
+// own, as a key's name on its cap, are its and no fault.
+bool UnderAGlyph(const Text& text, const std::vector<Glyph>& glyphs) {
+    const auto words = ClearOfHud::ShownArea(&text.Object());
+    if (!words) return false;
+    return std::ranges::any_of(glyphs, [&](const Glyph& glyph) {
+        if (text.Object().IsUnder(*glyph.object)) return false;
+        const float across = std::min(words->Max().x, glyph.area.Max().x) - std::max(words->x, glyph.area.x);
+        const float up = std::min(words->Max().y, glyph.area.Max().y) - std::max(words->y, glyph.area.y);
+        return across > 1 && up > 1;
+    });
+}
+
 }  // namespace
 
-// text-check [strict]: prints each label that shows a key, overflows its box, is written in another script than the
-// language's or writes a decimal point where the language writes a comma; with strict, any of them fails.
+// text-check [strict]: prints each label that shows a key, overflows its box, runs under a button's glyph, is written
+// in another script than the language's or writes a decimal point where the language writes a comma; with strict, any
+// of them fails.
 PLAYTEST_COMMAND("text-check") {
     const bool strict = words.Accept("strict");
     Data found = Data::List();
-    std::vector<Ref<Text>> texts;
-    for (Canvas* canvas : Canvas::All())
-        if (canvas->IsRoot() && canvas->IsOnScreen())
-            for (const Ref<Text>& text : canvas->Object().GetAllInChildren<Text>()) texts.push_back(text);
-    for (const Ref<Text>& text : texts) {
+    // Each label with the glyphs of its own canvas: one drawn over another hides what lies under it there.
+    std::vector<std::pair<Ref<Text>, const std::vector<Glyph>*>> texts;
+    std::vector<std::vector<Glyph>> glyphs;
+    glyphs.reserve(Canvas::All().size());
+    for (Canvas* canvas : Canvas::All()) {
+        if (!canvas->IsRoot() || !canvas->IsOnScreen()) continue;
+        glyphs.push_back(ShownGlyphs(canvas->Object().GetAllInChildren<Image>()));
+        for (const Ref<Text>& text : canvas->Object().GetAllInChildren<Text>())
+            texts.emplace_back(text, &glyphs.back());
+    }
+    for (const auto& [text, glyphsBeside] : texts) {
         if (!Shown(*text) || text->GetText().empty()) continue;
         const Rect box = Layout::AreaOf(text->Object());
         const Vec2 size = text->Block().Size();
@@ -124,6 +168,8 @@ PLAYTEST_COMMAND("text-check") {
             fault = "decimal";
         else if (!text->truncate && (size.x > box.width + 1 || size.y > box.height + 1))
             fault = "overflow";
+        else if (UnderAGlyph(*text, *glyphsBeside))
+            fault = "glyph";
         if (fault.empty()) continue;
         found.Add(Data::Map({{"fault", fault},
                              {"path", text->Object().Path()},
@@ -134,6 +180,7 @@ PLAYTEST_COMMAND("text-check") {
     std::cout << found.Json() << std::endl;
     if (strict && found.Size() > 0)
         throw ScriptFailure(
-            "{} labels show a key, spill out of their box, speak another script or mark decimals wrongly",
+            "{} labels show a key, spill out of their box or under a glyph, speak another script or mark decimals "
+            "wrongly",
             found.Size());
 }
