@@ -319,6 +319,17 @@ TEST_F(PromptsBeforeAnyPress, TheBumperThatTurnsTheHallOfRecordsPage) {
                       });
 }
 
+// The credits' skip button names what skips them on the device in hand, and a finger that taps it sees its words alone.
+TEST_F(DevicePrompts, TheCreditsSkipNamesTheButtonOfTheDeviceInHand) {
+    EnterScene("Credits");
+    const Ref<SceneObject> skip = Scenes::Find("Credits/Skip");
+    ASSERT_TRUE(skip);
+    for (const Expected& expected : hands) {
+        Use(expected.hand);
+        EXPECT_EQ(SetOf(*skip->Find<Image>("Glyph")), expected.glyphs);
+    }
+}
+
 // The death screen's prompt to go home, and the words over a fallen player's ghost in a game for two.
 // The prompt follows the device taken up while it shows: the keys give way to a pad, a pad to the screen, the screen
 // to the keys.

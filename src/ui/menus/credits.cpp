@@ -15,6 +15,7 @@
 #include "net/player_sync.h"
 #include "ui/hud/overlay_effects.h"
 #include "ui/menus/death_summary.h"
+#include "ui/menus/menu_tools.h"
 
 NET_SENDS(TransportObject, SkipCredits, ());
 
@@ -46,6 +47,8 @@ void Credits::Start() {
 }
 
 void Credits::Update() {
+    if (!transitionCalled)
+        Menus::ShowButtonGlyph(skipButton->Object(), Menus::IsController() ? Menus::ButtonSprite("Confirm") : nullptr);
     if (!transitionToNextScene) {
         transitionToNextScene = AnimPlayed(anim) || SkipRequested();
         if (transitionToNextScene) PlayOverlay("FadeToBlack");
