@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "core/element_type.h"
 #include "core/fsm/fsm.h"
 #include "core/language.h"
@@ -11,6 +13,7 @@
 #include "engine/input/input_device.h"
 #include "engine/input/input_feed.h"
 #include "engine/input/key_code.h"
+#include "engine/render/screen.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
@@ -324,6 +327,30 @@ TEST_F(SkillStore, ASecondPlayerShopsOnTheRightHalfAndOnlyTheKeyboardsClicksCoun
     Shop().Find<Button>("BackButton")->Click();
     RunFrames(2);
     EXPECT_EQ(Shop().focusWindow, Window::Skill);
+}
+
+// On a phone held upright the windows ran down the whole screen, and the grid's three rows of cards stretched with
+// them, each card more than three times as tall as wide. A window is as tall as on a 4:3 screen as wide, from the top,
+// and a phone turned while the store is open lays it out afresh.
+TEST_F(SkillStore, OnAnUprightScreenTheWindowKeepsTheShapeThatItHasOnA4By3One) {
+    const auto cardShape = [&] {
+        ChooseFire();
+        const Rect card = Layout::Of(Grid().skillEntriesList.front()->Object()).WorldArea();
+        Press(ControlType::Action2);
+        return card.height / card.width;
+    };
+    Screen::SetSize(1024, 768);
+    RunFrames(2);
+    const float wide = cardShape();
+    for (const auto& [width, height] : {std::pair(720, 1280), std::pair(1080, 2400)}) {
+        SCOPED_TRACE(Format("{}x{}", width, height));
+        Screen::SetSize(width, height);
+        RunFrames(2);
+        const Rect window = Layout::Of(Shop().Object()).WorldArea();
+        EXPECT_NEAR(window.Max().y, static_cast<float>(height), 0.5f) << "not hanging from the top";
+        EXPECT_NEAR(window.height, static_cast<float>(width) * 0.75f, 1) << "not as tall as on a 4:3 screen";
+        EXPECT_NEAR(cardShape(), wide, 0.15f) << "the cards drawn otherwise than on a 4:3 screen";
+    }
 }
 
 // Every arcana's card in the grid holds its name, its level and its price, in the languages whose words run longest,

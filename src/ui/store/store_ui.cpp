@@ -1,10 +1,14 @@
 #include "ui/store/store_ui.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "core/assets/asset_lookup.h"
 #include "core/fsm/fsm.h"
 #include "core/util/shared.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/render/screen.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
@@ -53,10 +57,14 @@ const Template* SkillStoreUI::MainWindowTemplate() {
 }
 
 void SkillStoreUI::RepositionWindow(Layout& rectangle, int position) {
+    // On a screen narrower than 4:3, as a phone held upright, a window is as tall as on a 4:3 screen as wide, hanging
+    // from the top: down the whole screen, its three rows of arcana stretched into slips three times as tall as wide.
+    const Vec2 screen = Screen::Size();
+    const float foot = screen.y > 0 ? 1 - std::min(1.0f, screen.x * 0.75f / screen.y) : 0;
     Anchor anchor{{0, 0}, {0, 0}};
-    if (position == 1) anchor = {{0, 0}, {0.5f, 1}};
-    if (position == 2) anchor = {{0.5f, 0}, {1, 1}};
-    if (position == 3) anchor = {{0.25f, 0}, {0.75f, 1}};
+    if (position == 1) anchor = {{0, foot}, {0.5f, 1}};
+    if (position == 2) anchor = {{0.5f, foot}, {1, 1}};
+    if (position == 3) anchor = {{0.25f, foot}, {0.75f, 1}};
     rectangle.SetAnchor(anchor);
     rectangle.SetOffsets(Vec2::Zero, Vec2::Zero);
 }
@@ -82,6 +90,11 @@ void SkillStoreUI::Load(Player* player) {
 }
 
 void SkillStoreUI::Update() {
+    // A phone turned while the store is open.
+    if (std::exchange(laidOutFor, Screen::Size()) != Screen::Size()) {
+        if (p1RectTrans) RepositionWindow(*p1RectTrans, 1);
+        if (p2RectTrans) RepositionWindow(*p2RectTrans, 2);
+    }
     const auto shown = [](const Ref<MainWindow>& window) { return window && window->Object().IsActiveSelf(); };
     if (shown(p1Window) || shown(p2Window)) return;
     PlayInterface::Uncover(*this);

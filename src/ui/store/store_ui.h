@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "game/player_count.h"
 
@@ -43,4 +44,6 @@ public:
 
 private:
     Ref<MainWindow> MakeWindow(int position, Ref<Layout>& rectangle);
+
+    Vec2 laidOutFor;  // the screen's size as the windows were last placed
 };
