@@ -644,6 +644,34 @@ TEST(Particles, SystemsDrawnInARowAddWhatEachOfThemAdds) {
     }
 }
 
+// A particle shows the frame of its own row for its age, in a sheet of more rows than the system has particles as in
+// one of fewer: as it would in a sheet of that row alone.
+TEST(Particles, EachShowsItsRowsFrameForItsAgeHoweverManyRowsTheSheetHolds) {
+    constexpr const char* settings = R"("radius": 0, "speed": 0, "lifetime": 0.5, "fade": 1, "autoPlay": false)";
+    for (const int count : {1, 2, 5}) {
+        const auto rows = MakeEffect(
+            Format(R"("sprite": ["Effects/Fire/Lick", "Effects/Particles/Flame", "Effects/Fire/Tongue"], "row": 2, {})",
+                   settings));
+        const auto alone = MakeEffect(Format(R"("sprite": "Effects/Fire/Tongue", {})", settings));
+        ASSERT_EQ(rows->sprite.rows.size(), 3u);
+        ASSERT_GT(alone->sprite.rows.at(0).size(), 2u);
+        rows->Emit(count);
+        alone->Emit(count);
+        for (int step = 0; step < 25; ++step, RunFrames(1)) {
+            DrawList inRows, inOne;
+            for (DrawList* list : {&inRows, &inOne}) list->BeginSection({-1.5f, -1.5f, 3, 3}, 16);
+            rows->Draw(inRows);
+            alone->Draw(inOne);
+            const auto corners = inRows.Corners(), otherCorners = inOne.Corners();
+            ASSERT_EQ(corners.size(), 4u * static_cast<size_t>(count)) << count << " at " << step;
+            ASSERT_EQ(corners.size(), otherCorners.size());
+            EXPECT_EQ(std::memcmp(corners.data(), otherCorners.data(), corners.size() * sizeof(corners[0])), 0)
+                << count << " at " << step;
+            EXPECT_EQ(rows->Bounds(), alone->Bounds()) << count << " at " << step;
+        }
+    }
+}
+
 // A system with no particle alive is left out of the frame; given one again, with no step between, it is drawn in its
 // place among the others, as many as a sort by their last places takes.
 TEST(Particles, OneWithoutParticlesIsLeftOutAndComesBackInItsPlace) {
