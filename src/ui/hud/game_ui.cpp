@@ -53,6 +53,7 @@ namespace {
 
 // What a scripted scene has hidden, to be shown again.
 std::vector<Ref<Canvas>> hiddenCanvases;
+bool hudPutAway = false;
 
 // A second player's panel takes the skip button's place beside the pause button; the button then stands under the
 // pause button, below the panel and clear of the relics that the panel lists under itself towards the middle.
@@ -195,6 +196,9 @@ Ref<LowerHUD> GameUI::ClaimLowerHUD(Player* player) {
 void GameUI::ToggleLowerHud(bool show) { PlayInterface::SetLowerHud(show); }
 
 void GameUI::ShowHUD(bool show) {
+    // The touch controls and the corner buttons stay away too, whatever device is taken up meanwhile.
+    hudPutAway = !show;
+    if (instance) show ? PlayInterface::Uncover(*instance) : PlayInterface::Cover(*instance);
     ActionsController::Instance().ShowUI(show);
     if (show) {
         for (const Ref<Canvas>& canvas : hiddenCanvases) {
@@ -215,7 +219,7 @@ void GameUI::ShowHUD(bool show) {
 }
 
 void GameUI::OnSceneLoaded(const std::string&) {
-    if (!hiddenCanvases.empty()) ShowHUD(true);
+    if (hudPutAway) ShowHUD(true);
 }
 
 void GameUI::RefreshCDUI() {

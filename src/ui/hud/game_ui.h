@@ -38,8 +38,8 @@ public:
     static Ref<LowerHUD> ClaimLowerHUD(Player* player);
     // While a screen covers it (PlayInterface), it is shown or not once the last such screen has closed.
     static void ToggleLowerHud(bool show);
-    // Hides the interface of play (panels, status bars, the pause button, the touch controls) while a scripted scene
-    // plays; the next scene to load brings it back by itself.
+    // Hides the interface of play (panels, status bars, the corner buttons, the touch controls) while a scripted scene
+    // plays, whatever device is taken up meanwhile; the next scene to load brings it back by itself.
     static void ShowHUD(bool show);
     static void RefreshCDUI();
 
