@@ -350,6 +350,15 @@ TEST_F(SkillStore, OnAnUprightScreenTheWindowKeepsTheShapeThatItHasOnA4By3One) {
         EXPECT_NEAR(window.Max().y, static_cast<float>(height), 0.5f) << "not hanging from the top";
         EXPECT_NEAR(window.height, static_cast<float>(width) * 0.75f, 1) << "not as tall as on a 4:3 screen";
         EXPECT_NEAR(cardShape(), wide, 0.15f) << "the cards drawn otherwise than on a 4:3 screen";
+        // The element wheel was spread by a sixth of the screen's height, far out of the window.
+        Shop().elementSelection->LoadElements();
+        RunFrames(1);
+        for (const Ref<ElementEntryUI>& token : Shop().elementSelection->elementEntriesList) {
+            const Rect at = Layout::Of(token->Object()).WorldArea();
+            EXPECT_TRUE(at.x >= window.x && at.Max().x <= window.Max().x && at.y >= window.y &&
+                        at.Max().y <= window.Max().y)
+                << token->Object().Name() << " out of the window";
+        }
     }
 }
 

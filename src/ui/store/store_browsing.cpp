@@ -1,5 +1,6 @@
 #include "ui/store/store_browsing.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/assets/asset_lookup.h"
@@ -93,7 +94,12 @@ void ElementSelectionUI::LoadElements() {
     for (const Ref<SceneObject>& child : elementsParent->Children())
         if (child != cursorTrans) child->DestroyNow();
 
-    const float d = Layout::AreaOf(Object().Root()).height / 6;
+    // A sixth of the screen's height apart, as far as the wheel, its tokens and the counts below them fit the window:
+    // on a phone held upright a sixth of the screen spread them far beyond it.
+    constexpr float countBelow = 12, wheelHigh = 2.75f, wheelWide = 2.48f;
+    const Rect room = Layout::AreaOf(*elementsParent);
+    const float d = std::min(
+        {Layout::AreaOf(Object().Root()).height / 6, (room.height - countBelow) / wheelHigh, room.width / wheelWide});
     Layout::Of(*cursorTrans).SetSize({d, d});
     for (const auto& [id, skill] : currentPlayer->skillsDict) {
         if (!skill) continue;
