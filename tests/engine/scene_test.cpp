@@ -336,10 +336,11 @@ TEST_F(SceneTest, EachCopyOfATemplateTakesItsValuesWhereverTheyLie) {
     EXPECT_EQ(source.Get<Holder>()->held->level, 7);
 }
 
-// Fields that lie side by side are copied together, and nothing that lies between two fields but is not one of them.
+// Fields that lie side by side are copied together, in whatever order they are bound, and nothing that lies between
+// two fields but is not one of them.
 class Packed : public Component {
 public:
-    void Bind(Fields& f) override { f("first", first)("second", second)("last", last)("name", name); }
+    void Bind(Fields& f) override { f("last", last)("second", second)("name", name)("first", first); }
 
     float first = 0, second = 0;
     int between = 0;

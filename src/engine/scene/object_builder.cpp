@@ -55,6 +55,7 @@ struct ObjectBuilder::CopyPlan {
         // For each class, where its distinct lists lie in `all`.
         std::unordered_map<const ComponentType*, std::vector<Part>> ofClass;
         std::vector<Place> scratch;
+        std::vector<Step> plainPlaces;
 
         // Where in `all` the places in `scratch` lie, kept there first if no earlier part of that class had them.
         Part Keep(const ComponentType& type) {
@@ -66,14 +67,26 @@ struct ObjectBuilder::CopyPlan {
             Part list{static_cast<uint32_t>(all.size()), static_cast<uint32_t>(scratch.size()),
                       static_cast<uint32_t>(steps.size())};
             all.insert(all.end(), scratch.begin(), scratch.end());
+            // The fields copied as bytes first, by where they lie, those side by side or bound twice in one run of
+            // bytes: a class binds its fields in no order of their places. Then the others in the order bound.
+            plainPlaces.clear();
             for (const Place& place : scratch) {
-                const size_t plain = place.type->plainSize;
+                if (place.type->plainSize) plainPlaces.push_back({place.offset, place.type->plainSize, nullptr});
+            }
+            std::sort(plainPlaces.begin(), plainPlaces.end(),
+                      [](const Step& a, const Step& b) { return a.offset < b.offset; });
+            for (const Step& place : plainPlaces) {
                 Step* last = steps.size() > list.firstStep ? &steps.back() : nullptr;
-                if (plain && last && last->size && last->offset + static_cast<ptrdiff_t>(last->size) == place.offset) {
-                    last->size += plain;
+                if (last && last->offset + static_cast<ptrdiff_t>(last->size) >= place.offset) {
+                    const ptrdiff_t end = std::max(last->offset + static_cast<ptrdiff_t>(last->size),
+                                                   place.offset + static_cast<ptrdiff_t>(place.size));
+                    last->size = static_cast<size_t>(end - last->offset);
                 } else {
-                    steps.push_back({place.offset, plain, plain ? nullptr : place.type});
+                    steps.push_back(place);
                 }
+            }
+            for (const Place& place : scratch) {
+                if (!place.type->plainSize) steps.push_back({place.offset, 0, place.type});
             }
             list.stepCount = static_cast<uint32_t>(steps.size()) - list.firstStep;
             known.push_back(list);
