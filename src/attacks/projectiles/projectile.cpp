@@ -40,6 +40,20 @@ namespace {
 constexpr float flightHeight = 0.5f;
 constexpr float leastThickness = 0.0625f;
 
+// The sprites' and particles' sorters at and under the object, but for those on inactive objects below it, each
+// lowered as it is met, with no list of them made.
+void LowerSorters(const SceneObject& object) {
+    for (Component* const component : object.AllComponents()) {
+        SortGenericLayer* const sorter = SceneObject::Cast<SortGenericLayer>(component);
+        if (sorter &&
+            (SceneObject::Cast<SortSpriteLayer>(component) || SceneObject::Cast<SortParticleLayer>(component)))
+            sorter->yValueOffset -= flightHeight;
+    }
+    for (const SceneObject* const child : object.ChildList()) {
+        if (child->IsActiveSelf()) LowerSorters(*child);
+    }
+}
+
 }  // namespace
 
 Ref<Projectile> Projectile::Spawn(Entity* parentEntity, const Template* source, const Placement& placement) {
@@ -76,7 +90,7 @@ void Projectile::Awake() {
     attackBox = GetInChildren<Attack>(Inactive::Include);
     if (attackBox) attackBox->attackCollisionEventHandlers.Add(this, &Projectile::HandleCollision);
     projectileSprite = Find("ProjectileSprite");
-    projectileSpriteRenderer = Find<SpriteRenderer>("ProjectileSprite");
+    projectileSpriteRenderer = projectileSprite ? projectileSprite->Get<SpriteRenderer>() : nullptr;
     projectileLight = Find("ProjectileLight");
     trail = Find<ParticleSystem>("Trail");
 
@@ -85,12 +99,8 @@ void Projectile::Awake() {
     MeasureWallCollider();
 }
 
-// The sprites and the particles sort by where the shot's shadow would be. One search finds both kinds of sorter.
-void Projectile::OffsetSortingLayer() const {
-    for (const auto& sorter : SortGenericLayer::AllAtAndUnder(Object())) {
-        if (sorter.As<SortSpriteLayer>() || sorter.As<SortParticleLayer>()) sorter->yValueOffset -= flightHeight;
-    }
-}
+// The sprites and the particles sort by where the shot's shadow would be.
+void Projectile::OffsetSortingLayer() const { LowerSorters(Object()); }
 
 void Projectile::MeasureWallCollider() {
     const Vec2 scale = Object().LocalScale();
