@@ -108,6 +108,9 @@ void GameController::ClearLevelStats(bool fullReset) {
     for (Player* player : Roster::LivePlayers()) player->stats.ResetStats(fullReset);
     RunCounters::levelGold = RunCounters::levelPlat = 0;
     RunCounters::levelTime = 0;
+    // The count of the foes and of the fallen starts afresh with every scene: a boss hall, which no generator lays
+    // out, counts only its boss.
+    Level::totalEnemyCount = Level::enemiesDefeatedCount = 0;
     if (!fullReset) return;
     RunCounters::totalGold = RunCounters::totalPlat = 0;
     RunCounters::totalTime = 0;

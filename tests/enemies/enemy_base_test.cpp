@@ -33,6 +33,7 @@
 #include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
+#include "engine/scene/template.h"
 #include "game/records/game_data.h"
 #include "game/records/game_settings.h"
 #include "game/save/game_data_manager.h"
@@ -45,6 +46,7 @@
 #include "net/battle_server_manager.h"
 #include "player/player.h"
 #include "rooms/destructibles/destructible.h"
+#include "rooms/survival/enemy_factory.h"
 #include "support/enemy_fixture.h"
 #include "support/engine_fixture.h"
 
@@ -199,6 +201,47 @@ TEST_F(EnemyBase, ADeathCountsOnceHoweverOftenItIsEntered) {
     for (int i = 0; i < 2; ++i) knight->fsm->ChangeState("Dead", true);
     EXPECT_EQ(Level::enemiesDefeatedCount, 1);
     EXPECT_EQ(GameDataManager::gameData.gameStats.GetEnemyDefeatedCount("Knight"), 1);
+}
+
+// The floor counts as fallen only the foes of its total: what a foe summons or splits into, a dove, or the exit room's
+// guard carried the count past it, as far as 56 of 34.
+TEST_F(EnemyBase, OnlyTheFoesOfTheFloorsTotalCountAsFallen) {
+    const struct {
+        const char* kind;
+        bool summoned;
+        int counted;
+    } foes[] = {{"Knight", false, 1}, {"Knight", true, 0}, {"Dove", false, 0}};
+    for (const auto& [kind, summoned, counted] : foes) {
+        Level::enemiesDefeatedCount = 0;
+        const Ref<Enemy> foe = Enemy::Spawn(kind, {18, 0}, {.overrideCountDeath = summoned});
+        ASSERT_TRUE(foe) << kind;
+        foe->fsm->ChangeState("Dead", true);
+        EXPECT_EQ(Level::enemiesDefeatedCount, counted) << kind << (summoned ? ", summoned" : "");
+    }
+}
+
+// A wave that its players lost comes again whole: what it sends off has fallen to nobody, and those of it that fell
+// before are foes of the floor once more, so that the count reaches the total, and no further, as the wave is won.
+TEST_F(EnemyBase, AWaveThatComesAgainCountsEachOfItsFoesAsItFalls) {
+    const auto factory = Instantiate<EnemyFactory>("Environment/EnemyFactory", {.position = Vec2(18, 0)});
+    factory->enemyTemplateKey = "Knight";
+    factory->maxSpawnCycles = 2;
+    factory->enemiesPerCycle = 1;
+    factory->spawnTimer = factory->spawnInterval = 0;
+    Level::totalEnemyCount = 2;
+    const auto wave = [&] {
+        factory->spawning = true;
+        EXPECT_TRUE(RunUntil([&] { return factory->spawnedEnemies->size() == 2; }));
+        return *factory->spawnedEnemies;
+    };
+    wave()[0]->fsm->ChangeState("Dead", true);
+    factory->ResetFactory();
+    RunFrames(2);
+    EXPECT_EQ(Level::enemiesDefeatedCount, 1);
+    EXPECT_EQ(Level::totalEnemyCount, 3);
+    for (const Ref<Enemy>& foe : wave()) foe->fsm->ChangeState("Dead", true);
+    EXPECT_EQ(Level::enemiesDefeatedCount, 3);
+    EXPECT_EQ(Level::totalEnemyCount, 3);
 }
 
 TEST_F(EnemyBase, ScalingReplacesItselfAndSparesStatusEffects) {

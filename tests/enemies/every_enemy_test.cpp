@@ -223,7 +223,7 @@ protected:
         Pit(enemy->Position() + Vec2(3.25f, 0), {6, 6});
         AttackInfo shove = PlayerHit(1);
         shove.knockbackVector = {35, 0};
-        const int defeated = Level::enemiesDefeatedCount;
+        const int defeated = Level::enemiesDefeatedCount + (enemy->countDeathInStats ? 1 : 0);
         Strike(*enemy, shove);
         if (habits.climbsOut) {
             ASSERT_TRUE(Reaches(enemy, "Fall", 2)) << "it never falls";
@@ -232,7 +232,7 @@ protected:
             return;
         }
         EXPECT_TRUE(RunUntil([&] { return !enemy || !enemy->Enabled(); }, 5)) << "it survives the pit";
-        EXPECT_GT(Level::enemiesDefeatedCount, defeated);
+        EXPECT_EQ(Level::enemiesDefeatedCount, defeated);
     }
 
     void ExpectToDie() {

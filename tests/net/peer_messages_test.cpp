@@ -1152,8 +1152,8 @@ TEST_F(PeerTest, TheFloorsCountOfTheFallenIsTheHostsOnTheGuest) {
     EXPECT_EQ(Level::enemiesDefeatedCount, 1);
     BecomeGuest();
     EXPECT_EQ(Level::enemiesDefeatedCount, 1) << "the host's word of its count";
-    fell("Dove");
-    EXPECT_EQ(Level::enemiesDefeatedCount, 1) << "a guest's own dove";
+    fell("Knight");
+    EXPECT_EQ(Level::enemiesDefeatedCount, 1) << "a guest's own copy";
     const Ref<TransportObject> hostObject = BattleServerManager::Server();
     EXPECT_THROW(Net::SetEnemiesFallen.Run(*hostObject, -1), WireError);
     Net::SetEnemiesFallen.Run(*hostObject, 4);

@@ -68,11 +68,15 @@ void Enemy::EnemyDeadState::OnEnter() {
 
 void Enemy::EnemyDeadState::RecordKill() {
     GameDataManager::gameData.gameStats.EnemyDefeated(parent->enemyTypeString);
-    // The floor's count of the fallen is the host's, told as each falls: each device's doves are its own and fall
-    // there alone, so a guest that counted its own put its skulls out at other moments than the host's.
-    if (!BattleServerManager::IsClient()) ++Level::enemiesDefeatedCount;
-    if (const Ref<TransportObject> self = BattleServerManager::Self(); self && BattleServerManager::IsHost())
-        Net::SetEnemiesFallen(self, Level::enemiesDefeatedCount);
+    // Only the floor's own foes count, those of its total: not what a foe summons or splits into, nor a dove, nor the
+    // exit room's guard, which would carry the count past the total. The count is the host's, told as each falls: each
+    // device's doves are its own and fall there alone, so a guest that counted its own put its skulls out at other
+    // moments than the host's.
+    if (parent->countDeathInStats && !BattleServerManager::IsClient()) {
+        ++Level::enemiesDefeatedCount;
+        if (const Ref<TransportObject> self = BattleServerManager::Self(); self && BattleServerManager::IsHost())
+            Net::SetEnemiesFallen(self, Level::enemiesDefeatedCount);
+    }
     lastAtk = parent->health ? parent->health->lastAttack : nullptr;
     const Ref<Player> killer = lastAtk ? lastAtk->entity.As<Player>() : nullptr;
     if (!killer) return;

@@ -27,6 +27,7 @@
 #include "game/run_counters.h"
 #include "game/sound/sound_manager.h"
 #include "game/sound/sounds.h"
+#include "level/level.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
 #include "player/player.h"
@@ -148,6 +149,11 @@ Routine BossRoomEventHandler::BossIntro() {
 void BossRoomEventHandler::SpawnBoss() {
     boss = Instantiate<Boss>("Bosses/" + bossID, {.position = bossSpawnPosition});
     ProtectBoss(true);
+    CountBossIn();
+}
+
+void BossRoomEventHandler::CountBossIn() const {
+    if (boss && boss->countDeathInStats) ++Level::totalEnemyCount;
 }
 
 void BossRoomEventHandler::ProtectBoss(bool protect) const {

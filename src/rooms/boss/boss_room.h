@@ -71,6 +71,8 @@ protected:
     Vec2 exitPosition, bossSpawnPosition;
 
     void ProtectBoss(bool protect) const;
+    // The hall's boss is the whole of its count of foes.
+    void CountBossIn() const;
     static Routine ShowDialog(std::string dialogID, bool unpauseAfter, float initialDelay = 0.5f);
     static bool AnyPlayerStanding();
 

@@ -86,6 +86,7 @@ void FinalBossRoomEventHandler::Start() {
     boss = finalBoss = Scenes::FindComponent<FinalBoss>(Inactive::Include);
     if (const Ref<CameraController> camera = CameraController::Instance()) camera->SetVertMoveOnly(false);
     if (boss) ProtectBoss(true);
+    CountBossIn();
 
     // Returning winners who have taken ten chaos arcana find the lamps lit, and the hall's torches broken.
     bool offerLamps = false;

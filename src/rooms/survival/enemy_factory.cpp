@@ -17,6 +17,7 @@
 #include "engine/scene/template.h"
 #include "game/roster.h"
 #include "game/run_counters.h"
+#include "level/level.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
 
@@ -126,9 +127,13 @@ void EnemyFactory::ResetFactory() {
     spawning = wasActivated = wasSpawning = false;
     currentSpawnCycle = 0;
     spawnStopwatchID = noTimer;
+    // The wave comes again whole, those of it that fell as well, and the floor has those more foes; what it sends off
+    // now has fallen to nobody.
+    int fell = static_cast<int>(spawnedEnemies->size());
     for (const Ref<Enemy>& enemy : std::exchange(*spawnedEnemies, {})) {
         if (!enemy || enemy->IsInState("Dead")) continue;
-        enemy->dropLoot = enemy->dropLootChest = false;
+        --fell;
+        enemy->dropLoot = enemy->dropLootChest = enemy->countDeathInStats = false;
         if (enemy->fsm && enemy->fsm->HasState("Dead")) {
             enemy->fsm->QueueChangeState("Dead");
         } else {
@@ -136,6 +141,7 @@ void EnemyFactory::ResetFactory() {
             enemy->DestroyObject();
         }
     }
+    if (!disableCountDeath) Level::totalEnemyCount += fell;
 }
 
 void PvpEnemySpawner::Start() {
