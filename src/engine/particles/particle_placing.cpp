@@ -123,42 +123,47 @@ void ParticleSystem::Place() const {
         // shows: each row's frames and their count are read once, not for each particle. A division for each particle
         // is dear, and the index is mostly in range already. A sheet of more rows than particles, as the frames of
         // every kind of blast are, is read only at the rows that its particles show.
+        const int* const rowOf = values.row;
+        // Each particle's frame, from where `rowAt` finds the frames of its row.
+        const auto show = [&](const auto& rowAt) {
+            if (!(fps > 0.0f) && !randomFrame) {
+                // Played once over a life. Within a whole number's range: the cast to one is cheaper than to a size.
+                for (size_t i = 0; i < count; ++i) {
+                    const RowFrames& row = rowAt(i);
+                    frame[i] = row.frames[std::min(static_cast<size_t>(static_cast<uint32_t>(progress[i] * row.count)),
+                                                   row.last)];
+                }
+            } else {
+                const float* const luck = values.luck;
+                const float* const age = values.age;
+                const float rate = fps;
+                const bool fromRandom = randomFrame;
+                for (size_t i = 0; i < count; ++i) {
+                    const RowFrames& row = rowAt(i);
+                    const float start = fromRandom ? luck[i] * row.count : 0.0f;
+                    const auto at = static_cast<size_t>(start + age[i] * rate);
+                    frame[i] = row.frames[at < row.size ? at : at % row.size];
+                }
+            }
+        };
         const std::vector<std::vector<const Sprite*>>& sheetRows = sprite.rows;
         const size_t rowCount = sheetRows.size();
-        const bool tabled = count >= rowCount;
-        std::vector<RowFrames>& rows = rowFramesList;
-        if (tabled) {
+        if (count >= rowCount) {
+            std::vector<RowFrames>& rows = rowFramesList;
             rows.clear();
             for (const std::vector<const Sprite*>& frames : sheetRows)
                 rows.push_back({frames.data(), static_cast<float>(frames.size()), frames.size(), frames.size() - 1});
-        }
-        const int* const rowOf = values.row;
-        const RowFrames* const shown = rows.data();
-        const auto rowAt = [&](size_t i) -> RowFrames {
-            const auto at = static_cast<size_t>(rowOf[i]);
-            const size_t wrapped = at < rowCount ? at : at % rowCount;
-            if (tabled) return shown[wrapped];
-            const std::vector<const Sprite*>& frames = sheetRows[wrapped];
-            return {frames.data(), static_cast<float>(frames.size()), frames.size(), frames.size() - 1};
-        };
-        if (!(fps > 0.0f) && !randomFrame) {
-            // Played once over a life. Within a whole number's range: the cast to one is cheaper than to a size.
-            for (size_t i = 0; i < count; ++i) {
-                const RowFrames row = rowAt(i);
-                frame[i] =
-                    row.frames[std::min(static_cast<size_t>(static_cast<uint32_t>(progress[i] * row.count)), row.last)];
-            }
+            const RowFrames* const shown = rows.data();
+            show([&](size_t i) -> const RowFrames& {
+                const auto at = static_cast<size_t>(rowOf[i]);
+                return shown[at < rowCount ? at : at % rowCount];
+            });
         } else {
-            const float* const luck = values.luck;
-            const float* const age = values.age;
-            const float rate = fps;
-            const bool fromRandom = randomFrame;
-            for (size_t i = 0; i < count; ++i) {
-                const RowFrames row = rowAt(i);
-                const float start = fromRandom ? luck[i] * row.count : 0.0f;
-                const auto at = static_cast<size_t>(start + age[i] * rate);
-                frame[i] = row.frames[at < row.size ? at : at % row.size];
-            }
+            show([&](size_t i) {
+                const auto at = static_cast<size_t>(rowOf[i]);
+                const std::vector<const Sprite*>& frames = sheetRows[at < rowCount ? at : at % rowCount];
+                return RowFrames{frames.data(), static_cast<float>(frames.size()), frames.size(), frames.size() - 1};
+            });
         }
     }
 
