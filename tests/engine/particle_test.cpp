@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <set>
 #include <span>
 #include <tuple>
@@ -381,6 +382,31 @@ TEST(Particles, CurvesAndGradientsLookedUpTogetherGiveWhatEachGivesAlone) {
             EXPECT_EQ(std::bit_cast<uint32_t>(values[i]), std::bit_cast<uint32_t>(curves[c].At(times[i])))
                 << "curve " << c << " at " << times[i];
     }
+}
+
+// A copy of a curve or a gradient looks up what it does, even once that has gone; and curves and gradients are alike
+// by their keys and colours however they were made, as systems are joined in pools by them.
+TEST(Particles, CopiesOfCurvesAndGradientsLookUpAsTheyDoAndAllAreAlikeByTheirValues) {
+    const std::vector<Color> colors = {Color::Red, Color::Green, Color::Blue};
+    std::optional<Curve> curve = Curve::Through({0.0f, 1.0f, 0.0f});
+    std::optional<Gradient> gradient = Gradient::Steps(colors);
+    const Curve curveCopy = *curve;
+    const Gradient gradientCopy = *gradient;
+    EXPECT_EQ(curveCopy, *curve);
+    EXPECT_EQ(gradientCopy, *gradient);
+    curve.reset(), gradient.reset();
+    EXPECT_EQ(curveCopy.At(0.25f), 0.5f);
+    EXPECT_EQ(gradientCopy.At(0.5f), Color::Green);
+
+    EXPECT_EQ(curveCopy, Curve::Through({0.0f, 1.0f, 0.0f}));
+    EXPECT_NE(curveCopy, Curve::Through({0.0f, 1.0f, 0.5f}));
+    EXPECT_NE(curveCopy, Curve::Through({0.0f, 1.0f}));
+    EXPECT_NE(curveCopy, Curve(0.0f));
+    EXPECT_EQ(gradientCopy, Gradient::Steps(colors));
+    EXPECT_NE(gradientCopy, Gradient::Blend(colors));
+    EXPECT_NE(gradientCopy, Gradient::Steps({Color::Red, Color::Green}));
+    EXPECT_NE(gradientCopy, Gradient::Steps({Color::Red, Color::Green, Color::Red}));
+    EXPECT_EQ(Gradient(Color::Red, Color::Blue), Gradient::Blend({Color::Red, Color::Blue}));
 }
 
 TEST(Particles, NeverDrawFromTheGamesGenerator) {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -26,6 +30,38 @@ struct FloatRange {
     float min, max;
 };
 
+// Values that stay as they were made, held once for every copy: a crowd's systems are copies of their templates, and
+// the keys of each one's fade and the colours of each one's tint, in lists of their own, were lines apart that its
+// drawing and births read cold. As large as a vector, so that what holds them keeps its layout.
+template <class T>
+class SharedValues {
+public:
+    SharedValues() = default;
+    explicit SharedValues(std::span<const T> values) : count(values.size()) {
+        if (values.empty()) return;
+        const std::shared_ptr<T[]> made = std::make_shared<T[]>(count);
+        std::ranges::copy(values, made.get());
+        block = made;
+    }
+
+    size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    const T* data() const { return block.get(); }
+    const T* begin() const { return data(); }
+    const T* end() const { return data() + count; }
+    const T& operator[](size_t i) const { return data()[i]; }
+    const T& front() const { return data()[0]; }
+    const T& back() const { return data()[count - 1]; }
+    // By the values, as lists of them compare.
+    bool operator==(const SharedValues& other) const {
+        return block == other.block || std::ranges::equal(*this, other);
+    }
+
+private:
+    std::shared_ptr<const T[]> block;
+    size_t count = 0;
+};
+
 // A number that changes over a particle's life, from 0 at birth to 1 at death, in straight lines between keys.
 // In a template: `2`, evenly spaced values `[0, 1, 1, 0]`, or keys `[[0, 0], [0.1, 1], [1, 0]]`.
 class Curve {
@@ -39,9 +75,9 @@ public:
     // A curve of one number keeps no keys: a crowd's shots each copy the curves of their trails, and most are one.
     Curve(float constant = 0.0f) : constant(constant) {}
     // In order of time; a curve of one key or none is that key's number, or 0, throughout.
-    explicit Curve(std::vector<Key> keys)
-        : keys(keys.size() > 1 ? std::move(keys) : std::vector<Key>{}),
-          constant(this->keys.empty() ? (keys.empty() ? 0.0f : keys.front().value) : this->keys.front().value) {}
+    explicit Curve(const std::vector<Key>& keys)
+        : keys(keys.size() > 1 ? SharedValues<Key>(keys) : SharedValues<Key>()),
+          constant(keys.empty() ? 0.0f : keys.front().value) {}
     static Curve Through(const std::vector<float>& evenlySpaced);
 
     // Most curves are one number, asked for by every particle at every step.
@@ -68,8 +104,8 @@ private:
         return Math::Lerp(next[-1].value, next->value, Math::InverseLerp(next[-1].time, next->time, time));
     }
 
-    // Two or more, or none for a curve of one number.
-    std::vector<Key> keys;
+    // Two or more, or none for a curve of one number; a copy's are the curve's own.
+    SharedValues<Key> keys;
     // The first key's value, what a curve of one number gives without a read of keys from afar.
     float constant;
 };
@@ -80,10 +116,10 @@ class Gradient {
 public:
     // A gradient of one colour keeps no list of them, as a curve of one number keeps no keys.
     Gradient(Color color = Color::White) : first(color) {}
-    Gradient(Color from, Color to) : colors{from, to}, first(from) {}
+    Gradient(Color from, Color to) : colors(std::array{from, to}), first(from) {}
     // Of at least one colour.
-    static Gradient Blend(std::vector<Color> colors) { return {std::move(colors), false}; }
-    static Gradient Steps(std::vector<Color> colors) { return {std::move(colors), true}; }
+    static Gradient Blend(const std::vector<Color>& colors) { return {colors, false}; }
+    static Gradient Steps(const std::vector<Color>& colors) { return {colors, true}; }
 
     Color At(float position) const { return IsConstant() ? first : Blend(position); }
     // At for each of `positions`, into as many `values`.
@@ -92,14 +128,14 @@ public:
     bool operator==(const Gradient&) const = default;
 
 private:
-    Gradient(std::vector<Color> colors, bool stepped)
-        : colors(colors.size() > 1 ? std::move(colors) : std::vector<Color>{}),
-          first(this->colors.empty() ? colors.front() : this->colors.front()),
+    Gradient(const std::vector<Color>& colors, bool stepped)
+        : colors(colors.size() > 1 ? SharedValues<Color>(colors) : SharedValues<Color>()),
+          first(colors.front()),
           stepped(stepped) {}
     Color Blend(float position) const;
 
-    // Two or more, or none for a gradient of one colour.
-    std::vector<Color> colors;
+    // Two or more, or none for a gradient of one colour; a copy's are the gradient's own.
+    SharedValues<Color> colors;
     Color first;  // Which a gradient of one colour gives without a read of its colours from afar.
     bool stepped = false;
 };
