@@ -43,6 +43,7 @@
 #include "ui/dialog/dialog_manager.h"
 #include "ui/hud/icon_manager.h"
 #include "ui/hud/item_notice.h"
+#include "ui/hud/play_interface.h"
 
 REGISTER_COMPONENT(EndingRoomEventHandler);
 
@@ -130,6 +131,8 @@ Routine EndingRoomEventHandler::SpawnBosses() {
         .vertLockStatus = overrideCameraLocks ? !overrideHoriLockValue : camera->HoriMoveOnly(),
         .horiLockStatus = overrideCameraLocks ? !overrideVertLockValue : camera->VertMoveOnly()};
     Roster::PauseAllPlayers();
+    // The players wait out of sight below the stage, so their bar would only come and go between the talks.
+    PlayInterface::Cover(*this, {.pauseButton = false, .notices = false});
     const Ref<EndingAltar> altar = Scenes::FindComponent<EndingAltar>();
     if (altar) altar->SetInPlay(false);
     const Vec2 stage = finalBossObj ? finalBossObj->Position() : Position();
@@ -210,6 +213,7 @@ Routine EndingRoomEventHandler::SpawnBosses() {
     while (camera->overrideCameraUpdate) co_await NextFrame();
     camera->disablePlayerTracking = false;
     if (altar) altar->SetInPlay(true);
+    PlayInterface::Uncover(*this);
     co_await Seconds(0.15f);
     Roster::PauseAllPlayers(false);
 }
