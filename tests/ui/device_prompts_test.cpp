@@ -30,7 +30,11 @@
 #include "game/text/language_picker.h"
 #include "input/actions_controller.h"
 #include "input/player_input.h"
+#include "net/records.h"
 #include "player/player.h"
+#include "relics/pickups/item_spawner.h"
+#include "relics/pickups/pickup_item.h"
+#include "relics/stores/relic_stand.h"
 #include "support/engine_fixture.h"
 #include "support/game_fixture.h"
 #include "ui/dialog/dialog_manager.h"
@@ -38,6 +42,7 @@
 #include "ui/hud/cooldown_bar.h"
 #include "ui/hud/game_ui.h"
 #include "ui/hud/lower_hud.h"
+#include "ui/hud/overhead_prompt.h"
 #include "ui/menus/death_summary.h"
 #include "ui/room/relic_chest.h"
 #include "ui/room/run_history.h"
@@ -374,4 +379,41 @@ TEST_F(DevicePrompts, TheBarNamesTheKeysWhenThePartnersPadWasPressedLastAsBothJo
     for (InputDevice* device : {static_cast<InputDevice*>(nullptr), &partnerPad}) Party::Join(device).EnsureStarted();
     RunFrames(2);
     EXPECT_THAT(barGlyphs(), testing::Each(std::string("keys")));
+}
+
+// Two on one device at a stand or a drop: its prompt names the buttons of the one who came to it first, not of the
+// partner who came after, and goes over to the partner's once the first steps away.
+TEST_F(DevicePrompts, WhatTwoStandAtNamesTheButtonsOfTheOneWhoCameFirst) {
+    InputDevice& partnerPad = InputFeed::PlugGamepad("Partner");
+    const Ref<Player> partner = &Party::Join(&partnerPad);
+    RunFrames(2);
+    Use(Hand::Keys);
+    const Ref<ItemStoreItem> stand = Instantiate<ItemStoreItem>("Items/ItemStoreItem", {.position = Vec2(-6, 5)});
+    const Ref<PickupItem> drop = ItemSpawner::Instance()->SpawnItem(
+        PickupPool::ItemDrop, {6, 5},
+        {.randomizeSpawnLocation = false, .otherValue = "GoldUp", .randomizeMovement = false});
+    RunSeconds(2);
+    const auto shown = [&] {
+        for (const Ref<OverheadPrompt>& prompt : Scenes::FindComponents<OverheadPrompt>()) {
+            if (prompt->Object().IsActiveSelf() && prompt != player->overheadPrompt &&
+                prompt != partner->overheadPrompt)
+                return SetOf(*prompt->Find<Image>("Canvas/ParamOption/Image"));
+        }
+        return std::string("none");
+    };
+    for (const Vec2 spot : {stand->Position() + Vec2::Down, drop->Position()}) {
+        SCOPED_TRACE(spot == drop->Position() ? "at the drop" : "at the stand");
+        player->SetPosition(spot);
+        RunFrames(3);
+        EXPECT_EQ(shown(), "keys");
+        partner->SetPosition(spot + Vec2(0.3f, 0));
+        RunFrames(3);
+        EXPECT_EQ(shown(), "keys");
+        player->SetPosition({0, -8});
+        RunFrames(3);
+        EXPECT_EQ(shown(), "pad");
+        partner->SetPosition({1, -8});
+        RunFrames(3);
+        EXPECT_EQ(shown(), "none");
+    }
 }

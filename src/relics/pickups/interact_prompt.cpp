@@ -12,12 +12,19 @@ class SceneObject;
 
 void InteractPrompt::Show(SceneObject& over, Player& player, float height) {
     player.OfferInteraction();
+    if (shownFor && shownFor != &player && overHeadPrompt) return;
     if (!overHeadPrompt) overHeadPrompt = PoolManager::GetPoolItem<OverheadPrompt>();
+    shownFor = &player;
     overHeadPrompt->Initialize(&over, player.inputDevice, height);
     overHeadPrompt->DisplayPrompt("Interact", false, false, false, false, true);
 }
 
+void InteractPrompt::Leave(const Player& player) {
+    if (shownFor == &player) Hide();
+}
+
 void InteractPrompt::Hide() {
+    shownFor = nullptr;
     if (!overHeadPrompt.InstanceId()) return;
     if (overHeadPrompt) overHeadPrompt->HidePrompt();
     overHeadPrompt = nullptr;

@@ -6,10 +6,13 @@ class OverheadPrompt;
 class Player;
 class SceneObject;
 
-// The pooled "take it" prompt over a drop or a stand.
+// The pooled "take it" prompt over a drop or a stand. Two players on one device may stand there together: it shows the
+// buttons of the one who came first until that one leaves, not each in turn.
 class InteractPrompt {
 public:
     void Show(SceneObject& over, Player& player, float height);
+    // Hides it if it shows this player's buttons, for a partner who still stands there to take up.
+    void Leave(const Player& player);
     void Hide();
 
     static bool IsPressedBy(Player& player);
@@ -18,4 +21,5 @@ public:
 
 private:
     Ref<OverheadPrompt> overHeadPrompt;
+    Ref<Player> shownFor;
 };

@@ -194,7 +194,7 @@ Ref<Player> PickupItem::PlayerOf(const Collider& collider) {
 
 void PickupItem::BaseOnTriggerExit2D(const Collider& collider) {
     if (const Ref<Player> player = PlayerOf(collider)) {
-        prompt.Hide();
+        prompt.Leave(*player);
         RemoveFirst(players, player);
     }
 }

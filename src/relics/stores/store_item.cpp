@@ -174,7 +174,11 @@ void StoreItem::OnTriggerExit(Collider& other) {
 
 void StoreItem::RemoveShopper(Player* shopper) {
     RemoveFirst(shoppers, shopper);
-    if (shoppers.empty()) prompt.Hide();
+    if (shoppers.empty()) {
+        prompt.Hide();
+    } else if (shopper) {
+        prompt.Leave(*shopper);
+    }
     ToggleItemInfo(false);
 }
 
