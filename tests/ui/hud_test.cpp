@@ -232,6 +232,21 @@ TEST_F(Hud, TwoPlayersOnOneScreenAreHeldWithinItAndFramedBetweenThem) {
     partnerPad.SetLeftStick({});
 }
 
+// One carried far from the other, as by a teleporter that took only the first, is brought back a step beside it, not
+// onto its very spot, where it stood drawn behind the first and nowhere to be seen.
+TEST_F(Hud, APartnerFarBehindIsBroughtBesideTheFirstNotBehindIt) {
+    const Ref<Player> first = SpawnPlayer({-17, 0});
+    InputDevice& partnerPad = InputFeed::PlugGamepad("Partner");
+    const Ref<Player> second = &Party::Join(&partnerPad);
+    RunFrames(2);
+    second->SetPosition({17, 0});
+    ASSERT_TRUE(RunUntil([&] { return second->IsInState("TeleToLoc"); }, 1));
+    ASSERT_TRUE(RunUntil([&] { return !second->IsInState("TeleToLoc"); }, 1));
+    const float apart = Distance(first->Position(), second->Position());
+    EXPECT_GT(apart, 0.7f) << "units between the two";
+    EXPECT_LT(apart, 1.5f) << "units between the two";
+}
+
 // Two players on one screen part up and down as far as the leash lets them, the one under the gap between the players'
 // panels at the top and the other above the bar of arcana at the foot, which leave too little between them for both:
 // the view widens so that both stay clear of the interface, where the one at the foot used to stand under the bar, and

@@ -20,6 +20,7 @@
 #include "game/camera/camera_follow.h"
 #include "game/camera/view_clearance.h"
 #include "game/roster.h"
+#include "player/own_draws.h"
 #include "player/player.h"
 #include "ui/hud/clear_of_hud.h"
 
@@ -146,8 +147,11 @@ void CameraController::LockP1AndP2() {
     }
     if (!Roster::coopOn) return;
     if (Roster::PlayerIsDead()) playerDiff = Vec2::Zero;
+    // The one left behind is brought to the first, onto a free spot a step beside it where there is one: on the same
+    // spot, drawn behind the first, it was nowhere to be seen until one of them walked on.
     if (playerDiff.Length() > teleportToOtherPlayerRange && second->IsAvailable()) {
-        second->RequestTeleportMoveToLocation(first->Position());
+        const Vec2 beside = OwnSpotNear(first->Position(), true, false);
+        second->RequestTeleportMoveToLocation(beside == Vec2::Zero ? first->Position() : beside);
     }
     // The players are framed about their midpoint, so a view that is narrower than the leash holds both only as far
     // apart as it spans, less their bodies and a little room to spare: the view of its own size, which it widens from.
