@@ -131,7 +131,8 @@ Routine EndingRoomEventHandler::SpawnBosses() {
         .vertLockStatus = overrideCameraLocks ? !overrideHoriLockValue : camera->HoriMoveOnly(),
         .horiLockStatus = overrideCameraLocks ? !overrideVertLockValue : camera->VertMoveOnly()};
     Roster::PauseAllPlayers();
-    // The players wait out of sight below the stage, so their bar would only come and go between the talks.
+    // The players wait at the foot of the view, under the dialog's box, so their bar would only come and go between the
+    // talks.
     PlayInterface::Cover(*this, {.pauseButton = false, .notices = false});
     const Ref<EndingAltar> altar = Scenes::FindComponent<EndingAltar>();
     if (altar) altar->SetInPlay(false);
@@ -141,7 +142,7 @@ Routine EndingRoomEventHandler::SpawnBosses() {
                                              .setLocks = true,
                                              .vertLockStatus = true,
                                              .horiLockStatus = true});
-    // The stage holds the view until the talk is over: the players wait below it, behind the dialog's box, where
+    // The stage holds the view until the talk is over: the players wait at its foot, behind the dialog's box, where
     // following them would leave the keepers cut off at the screen's top.
     camera->disablePlayerTracking = true;
     co_await Seconds(0.25f);

@@ -54,7 +54,7 @@ public:
     void Bind(Fields& f) override;
     void Close() override;
     // Whether the altar is a way for the players to find, which the interface at the screen's edges makes way for: not
-    // while the parade holds them, with the altar at the foot of its view, nor once it has been taken.
+    // while the parade holds them before the stage, where it stands among the keepers, nor once it has been taken.
     void SetInPlay(bool inPlay);
     // Whether it carries the player home now: it has yet to be taken, and the player stands within that reach of it.
     bool TakesHome(const Player& player, float reach) const;
