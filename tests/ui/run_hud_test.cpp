@@ -11,6 +11,8 @@
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
+#include "engine/input/input_device.h"
+#include "engine/input/input_feed.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/clock.h"
@@ -21,6 +23,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
+#include "game/flow/party.h"
 #include "game/game_screens.h"
 #include "game/text/text_manager.h"
 #include "player/outfits/outfit.h"
@@ -227,6 +230,23 @@ TEST_F(RunHud, UnlockBannersOverTheFloorSummaryPlayOutBelowItsTitle) {
     EXPECT_FALSE(overTheTitle()) << "the banner that came in over the summary";
     EXPECT_TRUE(RunUntil([&] { return !banner.NoticeIsActive() && banner.noticeQueue.empty(); }, 3));
     EXPECT_EQ(Time::Scale(), 0) << "the summary is still up";
+}
+
+// Two who share the screen have a panel in each top corner: on a wide screen the banner came down over the second
+// one's portrait, and now hangs below it, clear of both.
+TEST_F(RunHud, AnUnlockBannerHangsClearOfBothPlayersPanels) {
+    InputDevice& partnerPad = InputFeed::PlugGamepad("Partner");
+    Party::Join(&partnerPad);
+    RunFrames(2);
+    UnlockNotifier& banner = *GameScreens::unlockNotifier;
+    banner.Notify("DamageUp", UnlockNotifier::NoticeType::Relic);
+    RunSeconds(0.8f);
+    ASSERT_TRUE(banner.NoticeIsActive());
+    const Rect shown = Layout::Of(*banner.Find("UnlockObject")).WorldArea();
+    for (const Ref<PlayerStatusBar>& bar : GameScreens::playerStatusBars) {
+        ASSERT_TRUE(bar && bar->Object().IsActive());
+        EXPECT_FALSE(shown.Overlaps(Layout::Of(*bar->Find("HealthBar")).WorldArea()));
+    }
 }
 
 TEST_F(RunHud, AnOutfitBannerShowsTheFigureInThatOutfitsColours) {
