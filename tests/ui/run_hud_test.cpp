@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@
 #include "ui/hud/item_status_bar.h"
 #include "ui/hud/new_spell_handler.h"
 #include "ui/hud/player_status_bar.h"
+#include "ui/hud/stage_title.h"
 #include "ui/hud/unlock_notifier.h"
 #include "ui/menus/level_summary.h"
 
@@ -233,20 +235,33 @@ TEST_F(RunHud, UnlockBannersOverTheFloorSummaryPlayOutBelowItsTitle) {
 }
 
 // Two who share the screen have a panel in each top corner: on a wide screen the banner came down over the second
-// one's portrait, and now hangs below it, clear of both.
-TEST_F(RunHud, AnUnlockBannerHangsClearOfBothPlayersPanels) {
+// one's portrait, and now hangs below it, clear of both; but not down over a victory that stands in the middle of the
+// screen as it comes in, such as a hall's, where it keeps to the top.
+TEST_F(RunHud, AnUnlockBannerHangsClearOfBothPlayersPanelsAndOfAVictory) {
     InputDevice& partnerPad = InputFeed::PlugGamepad("Partner");
     Party::Join(&partnerPad);
     RunFrames(2);
     UnlockNotifier& banner = *GameScreens::unlockNotifier;
+    const auto shown = [&] {
+        RunSeconds(0.8f);
+        EXPECT_TRUE(banner.NoticeIsActive());
+        return Layout::Of(*banner.Find("UnlockObject")).WorldArea();
+    };
     banner.Notify("DamageUp", UnlockNotifier::NoticeType::Relic);
-    RunSeconds(0.8f);
-    ASSERT_TRUE(banner.NoticeIsActive());
-    const Rect shown = Layout::Of(*banner.Find("UnlockObject")).WorldArea();
+    const Rect clear = shown();
     for (const Ref<PlayerStatusBar>& bar : GameScreens::playerStatusBars) {
         ASSERT_TRUE(bar && bar->Object().IsActive());
-        EXPECT_FALSE(shown.Overlaps(Layout::Of(*bar->Find("HealthBar")).WorldArea()));
+        EXPECT_FALSE(clear.Overlaps(Layout::Of(*bar->Find("HealthBar")).WorldArea()));
     }
+    ASSERT_TRUE(RunUntil([&] { return !banner.NoticeIsActive(); }, 5));
+
+    GameScreens::stageTitleUI->AnnounceVictory();
+    RunSeconds(0.3f);
+    banner.Notify("FireDamageUp", UnlockNotifier::NoticeType::Relic);
+    const Rect atTheTop = shown();
+    const std::optional<Rect> victory = GameScreens::stageTitleUI->TitleArea();
+    ASSERT_TRUE(victory);
+    EXPECT_FALSE(atTheTop.Overlaps(*victory));
 }
 
 TEST_F(RunHud, AnOutfitBannerShowsTheFigureInThatOutfitsColours) {

@@ -108,6 +108,10 @@ std::optional<Rect> StageTitleUI::CallArea() const {
     return calling && Object().IsActive() ? ClearOfHud::ShownArea(title.Get()) : std::nullopt;
 }
 
+std::optional<Rect> StageTitleUI::TitleArea() const {
+    return !calling && Object().IsActive() ? ClearOfHud::ShownArea(title.Get()) : std::nullopt;
+}
+
 Routine StageTitleUI::Announcement(std::string text, AnnounceStyle style) {
     // Where the clip shows the title whole, where it holds it, and where it begins to fade it out.
     constexpr float shownFrom = 0.3f, heldAt = 0.55f, fadesFrom = 0.75f;

@@ -53,6 +53,8 @@ public:
     // Where a call hung from the top covers the screen while it shows, in screen pixels, so that the camera keeps the
     // boss and the players out from under it as it does from under the bars.
     std::optional<Rect> CallArea() const;
+    // Where a title in the middle of the screen shows, in screen pixels, while it does.
+    std::optional<Rect> TitleArea() const;
 
     // How far the underline moves down under a large title, in font pixels.
     static inline int largeFontLineOffset = 20;

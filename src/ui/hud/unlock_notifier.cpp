@@ -22,6 +22,7 @@
 #include "ui/hud/enemy_health_bar.h"
 #include "ui/hud/icon_manager.h"
 #include "ui/hud/player_status_bar.h"
+#include "ui/hud/stage_title.h"
 #include "ui/menus/level_summary.h"
 #include "ui/menus/menu_tools.h"
 
@@ -118,18 +119,22 @@ void UnlockNotifier::LateUpdate() {
 
 // The floor's summary keeps its title at the top of the screen, where the banner comes down, and the foes' bars stand
 // there in a fight; two who share the screen have a panel in each top corner, and on a wide screen the banner reaches
-// under the second one's portrait: the banner hangs below whichever of them shows.
+// under the second one's portrait: the banner hangs below whichever of them shows. Not below a panel if a title stood
+// in the middle of the screen as it came in, as a hall's victory, which it would come down over: the portrait is
+// covered for that moment rather than the title.
 void UnlockNotifier::KeepClearOfTop() {
     std::vector<Rect> above = EnemyHealthBar::ShownAreas();
     const Ref<LevelSummary> summary = GameScreens::levelSummary;
     if (const Ref<SceneObject> title = summary && summary->activated ? summary->Object().Find("Window/Title") : nullptr)
         above.push_back(Layout::Of(*title).WorldArea());
-    const Rect banner = Layout::Of(*Find("UnlockObject")).WorldArea();
-    for (const Ref<PlayerStatusBar>& bar : GameScreens::playerStatusBars) {
-        const Ref<SceneObject> panel = bar && bar->Object().IsActive() ? bar->Object().Find("HealthBar") : nullptr;
-        if (!panel) continue;
-        const Rect area = Layout::Of(*panel).WorldArea();
-        if (area.x < banner.Max().x && banner.x < area.Max().x) above.push_back(area);
+    if (belowPanels) {
+        const Rect banner = Layout::Of(*Find("UnlockObject")).WorldArea();
+        for (const Ref<PlayerStatusBar>& bar : GameScreens::playerStatusBars) {
+            const Ref<SceneObject> panel = bar && bar->Object().IsActive() ? bar->Object().Find("HealthBar") : nullptr;
+            if (!panel) continue;
+            const Rect area = Layout::Of(*panel).WorldArea();
+            if (area.x < banner.Max().x && banner.x < area.Max().x) above.push_back(area);
+        }
     }
     Layout& whole = Layout::Of(Object());
     float drop = 0;
@@ -147,6 +152,8 @@ void UnlockNotifier::KeepClearOfTop() {
 }
 
 void UnlockNotifier::ShowNext() {
+    const Ref<StageTitleUI> announcer = GameScreens::stageTitleUI;
+    belowPanels = !announcer || !announcer->TitleArea();
     SetBanner(noticeQueue.front());
     noticeQueue.pop_front();
     noticeIsActive = true;

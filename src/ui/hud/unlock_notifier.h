@@ -54,5 +54,6 @@ private:
     // How long one shows once in, in real seconds, and how much of that is left.
     static constexpr float displayTime = 1.5f;
     float displayLeft = 0;
-    float dropped = 0;  // How far the banner hangs lower than at the top of the screen.
+    float dropped = 0;        // How far the banner hangs lower than at the top of the screen.
+    bool belowPanels = true;  // It may hang below the players' panels: no title stood in the middle as it came in.
 };
