@@ -409,6 +409,29 @@ TEST(Particles, CopiesOfCurvesAndGradientsLookUpAsTheyDoAndAllAreAlikeByTheirVal
     EXPECT_EQ(Gradient(Color::Red, Color::Blue), Gradient::Blend({Color::Red, Color::Blue}));
 }
 
+// A copy of a sheet shows the frames that the sheet did, from the rows of the sheet itself, even once that has gone;
+// and sheets are alike by their frames however they were made, as systems are joined in pools by them.
+TEST(Particles, CopiesOfASheetReadItsRowsAndSheetsAreAlikeByTheirFrames) {
+    const std::vector<const Sprite*> flame = Sprite::FindFrames("Effects/Particles/Flame");
+    const std::vector<const Sprite*> tongue = Sprite::FindFrames("Effects/Fire/Tongue");
+    ASSERT_GT(flame.size(), 1u);
+    ASSERT_NE(flame.size(), tongue.size());
+    std::optional<ParticleSheet> sheet = ParticleSheet({flame, tongue});
+    const ParticleSheet copy = *sheet;
+    EXPECT_EQ(copy.rows.data(), sheet->rows.data());
+    sheet.reset();
+    ASSERT_EQ(copy.rows.size(), 2u);
+    EXPECT_TRUE(std::ranges::equal(copy.rows[0], flame));
+    EXPECT_TRUE(std::ranges::equal(copy.rows[1], tongue));
+    EXPECT_EQ(copy.rows[1].CountAsNumber(), static_cast<float>(tongue.size()));
+
+    EXPECT_EQ(copy.rows, ParticleSheet({flame, tongue}).rows);
+    EXPECT_NE(copy.rows, ParticleSheet({tongue, flame}).rows);
+    EXPECT_NE(copy.rows, ParticleSheet({flame}).rows);
+    EXPECT_NE(copy.rows, ParticleSheet({flame, {tongue.begin(), tongue.end() - 1}}).rows);
+    EXPECT_TRUE(ParticleSheet(std::vector<std::vector<const Sprite*>>{}).rows.empty());
+}
+
 TEST(Particles, NeverDrawFromTheGamesGenerator) {
     const uint64_t untouched = Random::RulesDigest();
     MakeEffect(R"("rate": 100, "speed": [1, 2])");
@@ -680,7 +703,8 @@ TEST(Particles, EachShowsItsRowsFrameForItsAgeHoweverManyRowsTheSheetHolds) {
                    settings));
         const auto alone = MakeEffect(Format(R"("sprite": "Effects/Fire/Tongue", {})", settings));
         ASSERT_EQ(rows->sprite.rows.size(), 3u);
-        ASSERT_GT(alone->sprite.rows.at(0).size(), 2u);
+        ASSERT_EQ(alone->sprite.rows.size(), 1u);
+        ASSERT_GT(alone->sprite.rows[0].size(), 2u);
         rows->Emit(count);
         alone->Emit(count);
         for (int step = 0; step < 25; ++step, RunFrames(1)) {
@@ -1013,8 +1037,9 @@ TEST(Particles, AFlipBookPaintsEachStepOfABurstAsItsParticleIsDrawn) {
         ASSERT_TRUE(book);
         EXPECT_EQ(drawn->ParticleCount(), 0);
         ASSERT_EQ(book->Sheet().rows.size(), 2u);
-        const std::vector<const Sprite*>& frames = book->Sheet().rows[0];
-        const Texture& page = frames.at(0)->GetTexture();
+        const SheetRow& frames = book->Sheet().rows[0];
+        ASSERT_GT(frames.size(), 0u);
+        const Texture& page = frames[0]->GetTexture();
         EXPECT_TRUE(page.Painted());
         DrawList painting;
         painting.BeginSection({0, 0, page.Size().x, page.Size().y}, 1);
@@ -1074,7 +1099,7 @@ TEST(Particles, AFlipBookDrawnFromASeedLeavesTheSystemsOwnNumbers) {
         "radius": 0.5, "speed": [1, 3], "drag": 4, "lifetime": [0.2, 0.4], "fade": 1, "randomFlip": true)";
     const auto painted = [](const FlipBook& book) {
         DrawList list;
-        const Texture& page = book.Sheet().rows.at(0).at(0)->GetTexture();
+        const Texture& page = book.Sheet().rows[0][0]->GetTexture();
         list.BeginSection({0, 0, page.Size().x, page.Size().y}, 1);
         book.Paint(0, list);
         list.EndSection();
@@ -1118,10 +1143,12 @@ TEST(Particles, AWarmUpDrawnAheadPaintsEachStepOfItsParticlesInTheirShades) {
     ASSERT_TRUE(book);
     EXPECT_EQ(drawn->ParticleCount(), 0);
     ASSERT_EQ(book->Sheet().rows.size(), 2u);
-    const std::vector<const Sprite*>& frames = book->Sheet().rows[0];
+    const SheetRow& frames = book->Sheet().rows[0];
+    ASSERT_GT(frames.size(), 0u);
+    ASSERT_GT(book->Sheet().rows[1].size(), 0u);
     // Both rows on one page, whose quads are painted frame by frame, each frame's particles in their order.
-    const Texture& page = frames.at(0)->GetTexture();
-    EXPECT_EQ(&book->Sheet().rows[1].at(0)->GetTexture(), &page);
+    const Texture& page = frames[0]->GetTexture();
+    EXPECT_EQ(&book->Sheet().rows[1][0]->GetTexture(), &page);
     DrawList painting;
     painting.BeginSection({0, 0, page.Size().x, page.Size().y}, 1);
     book->Paint(0, painting);

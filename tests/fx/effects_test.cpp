@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <set>
 #include <tuple>
+#include <vector>
 
 #include "attacks/projectiles/fire/fireballs.h"
 #include "attacks/projectiles/projectile.h"
@@ -761,7 +763,9 @@ TEST_F(Effects, ABlastPlaysTheFramesOfItsKindAtTheArtsPixelSize) {
         EXPECT_EQ(blast->Find<ParticleSystem>(part)->ParticleCount(), 0) << part;
     EXPECT_FLOAT_EQ(frames->Particles().Values().size[0], 1.0f) << "scaled by the blast's scale";
     const int first = frames->Particles().Values().row[0];
-    const std::vector<const Sprite*> shown = frames->sprite.rows.at(static_cast<size_t>(first));
+    ASSERT_LT(static_cast<size_t>(first), frames->sprite.rows.size());
+    const SheetRow& firstRow = frames->sprite.rows[static_cast<size_t>(first)];
+    const std::vector<const Sprite*> shown(firstRow.begin(), firstRow.end());
 
     for (int turn = 0; turn == 0 || (turn < 100 && FireExplosion::currentExplosion != blast); ++turn)
         FireExplosion::SpawnExplosion({1, 0}, 1, 1, 40, 40);
@@ -769,9 +773,9 @@ TEST_F(Effects, ABlastPlaysTheFramesOfItsKindAtTheArtsPixelSize) {
     ASSERT_EQ(frames->ParticleCount(), 2);
     const ParticleValues values = frames->Particles().Values();
     EXPECT_EQ(values.row[0], first);
-    EXPECT_EQ(frames->sprite.rows.at(static_cast<size_t>(first)), shown);
-    EXPECT_NE(frames->sprite.rows.at(static_cast<size_t>(values.row[1])).front()->PixelSize(),
-              shown.front()->PixelSize());
+    ASSERT_LT(static_cast<size_t>(values.row[1]), frames->sprite.rows.size());
+    EXPECT_TRUE(std::ranges::equal(frames->sprite.rows[static_cast<size_t>(first)], shown));
+    EXPECT_NE(frames->sprite.rows[static_cast<size_t>(values.row[1])].front()->PixelSize(), shown.front()->PixelSize());
     EXPECT_FLOAT_EQ(values.size[1], 1.0f);
 }
 

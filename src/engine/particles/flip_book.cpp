@@ -189,13 +189,16 @@ void FlipBook::AddPage(std::span<const std::vector<Frame>> rows, int name, bool 
     auto& picture = pages.emplace_back(
         std::make_unique<Texture>(width, height, Texture::Painter{&Page::Paint, page.get(), fewColours}));
     size_t spot = 0;
+    // The sheet's rows so far and these after them, made into a sheet again as they are laid.
+    std::vector<std::vector<const Sprite*>> sheetRows;
+    for (const SheetRow& row : sheet.rows) sheetRows.emplace_back(row.begin(), row.end());
     for (const std::vector<Frame>& frames : rows) {
-        const auto r = static_cast<int>(sheet.rows.size());
+        const auto r = static_cast<int>(sheetRows.size());
         // A frame a step: the last shows while the burst's last particle lives, and the half step spare keeps each
         // frame's share of the life clear of rounding.
         lifetimes.push_back((static_cast<float>(frames.size()) - 0.5f) * Time::FrameLength);
         pageOfRow.push_back(pageQuads.size());
-        std::vector<const Sprite*>& row = sheet.rows.emplace_back();
+        std::vector<const Sprite*>& row = sheetRows.emplace_back();
         for (size_t f = 0; f < frames.size(); ++f) {
             const Frame& frame = frames[f];
             const auto [spotX, spotY] = spots[spot++];
@@ -219,6 +222,7 @@ void FlipBook::AddPage(std::span<const std::vector<Frame>> rows, int name, bool 
             row.push_back(sprite.get());
         }
     }
+    sheet = ParticleSheet(sheetRows);
     page->laid.shrink_to_fit();
     page->shades.shrink_to_fit();
     pageQuads.push_back(std::move(page));

@@ -25,13 +25,6 @@ using Lanes = float __attribute__((vector_size(16)));
 // call whether they had been made yet.
 std::vector<uint32_t> frameIndexList;
 std::vector<float> frameExtentList;
-// A sheet's rows: each one's frames, how many, as a number of each kind, and the last one's index.
-struct RowFrames {
-    const Sprite* const* frames;
-    float count;
-    size_t size, last;
-};
-std::vector<RowFrames> rowFramesList;
 
 }  // namespace
 
@@ -98,7 +91,7 @@ void ParticleSystem::Place() const {
     if (sprite.rows.empty() || only) {
         std::fill_n(frame, count, only);
     } else if (byAge) {
-        const std::vector<const Sprite*>& frames = sprite.rows.front();
+        const SheetRow& frames = sprite.rows.front();
         frameExtent.clear();
         if (eachFramesReach) {
             for (const Sprite* each : frames) frameExtent.push_back(each->Bounds().width + each->Bounds().height);
@@ -120,50 +113,33 @@ void ParticleSystem::Place() const {
         }
     } else {
         // Several rows, or frames that loop or start at random, as a blast of licks and flames or a burst of rubble
-        // shows: each row's frames and their count are read once, not for each particle. A division for each particle
-        // is dear, and the index is mostly in range already. A sheet of more rows than particles, as the frames of
-        // every kind of blast are, is read only at the rows that its particles show.
+        // shows: each particle's row is read from the sheet's, which every copy of the system shares. A division for
+        // each particle is dear, and the index is mostly in range already.
         const int* const rowOf = values.row;
-        // Each particle's frame, from where `rowAt` finds the frames of its row.
-        const auto show = [&](const auto& rowAt) {
-            if (!(fps > 0.0f) && !randomFrame) {
-                // Played once over a life. Within a whole number's range: the cast to one is cheaper than to a size.
-                for (size_t i = 0; i < count; ++i) {
-                    const RowFrames& row = rowAt(i);
-                    frame[i] = row.frames[std::min(static_cast<size_t>(static_cast<uint32_t>(progress[i] * row.count)),
-                                                   row.last)];
-                }
-            } else {
-                const float* const luck = values.luck;
-                const float* const age = values.age;
-                const float rate = fps;
-                const bool fromRandom = randomFrame;
-                for (size_t i = 0; i < count; ++i) {
-                    const RowFrames& row = rowAt(i);
-                    const float start = fromRandom ? luck[i] * row.count : 0.0f;
-                    const auto at = static_cast<size_t>(start + age[i] * rate);
-                    frame[i] = row.frames[at < row.size ? at : at % row.size];
-                }
-            }
+        const SheetRow* const rows = sprite.rows.data();
+        const size_t rowCount = sprite.rows.size();
+        const auto rowAt = [&](size_t i) -> const SheetRow& {
+            const auto at = static_cast<size_t>(rowOf[i]);
+            return rows[at < rowCount ? at : at % rowCount];
         };
-        const std::vector<std::vector<const Sprite*>>& sheetRows = sprite.rows;
-        const size_t rowCount = sheetRows.size();
-        if (count >= rowCount) {
-            std::vector<RowFrames>& rows = rowFramesList;
-            rows.clear();
-            for (const std::vector<const Sprite*>& frames : sheetRows)
-                rows.push_back({frames.data(), static_cast<float>(frames.size()), frames.size(), frames.size() - 1});
-            const RowFrames* const shown = rows.data();
-            show([&](size_t i) -> const RowFrames& {
-                const auto at = static_cast<size_t>(rowOf[i]);
-                return shown[at < rowCount ? at : at % rowCount];
-            });
+        if (!(fps > 0.0f) && !randomFrame) {
+            // Played once over a life. Within a whole number's range: the cast to one is cheaper than to a size.
+            for (size_t i = 0; i < count; ++i) {
+                const SheetRow& row = rowAt(i);
+                frame[i] = row[std::min(static_cast<size_t>(static_cast<uint32_t>(progress[i] * row.CountAsNumber())),
+                                        row.size() - 1)];
+            }
         } else {
-            show([&](size_t i) {
-                const auto at = static_cast<size_t>(rowOf[i]);
-                const std::vector<const Sprite*>& frames = sheetRows[at < rowCount ? at : at % rowCount];
-                return RowFrames{frames.data(), static_cast<float>(frames.size()), frames.size(), frames.size() - 1};
-            });
+            const float* const luck = values.luck;
+            const float* const age = values.age;
+            const float rate = fps;
+            const bool fromRandom = randomFrame;
+            for (size_t i = 0; i < count; ++i) {
+                const SheetRow& row = rowAt(i);
+                const float start = fromRandom ? luck[i] * row.CountAsNumber() : 0.0f;
+                const auto at = static_cast<size_t>(start + age[i] * rate);
+                frame[i] = row[at < row.size() ? at : at % row.size()];
+            }
         }
     }
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "engine/base/color.h"
 #include "engine/base/data.h"
@@ -159,12 +161,32 @@ void FieldTraits<ParticleBurst>::Read(ParticleBurst& field, const Data& value, F
     field = {value[0].Float(), value[1].Int()};
 }
 
+ParticleSheet::ParticleSheet(const std::vector<std::vector<const Sprite*>>& frames) {
+    if (frames.empty()) return;
+    // The rows and every row's frames, in one block that the copies keep.
+    struct Made {
+        std::vector<const Sprite*> frames;
+        std::vector<SheetRow> rows;
+    };
+    const auto made = std::make_shared<Made>();
+    for (const std::vector<const Sprite*>& row : frames)
+        made->frames.insert(made->frames.end(), row.begin(), row.end());
+    made->rows.reserve(frames.size());
+    const Sprite* const* next = made->frames.data();
+    for (const std::vector<const Sprite*>& row : frames) {
+        made->rows.emplace_back(next, row.size());
+        next += row.size();
+    }
+    rows = {std::shared_ptr<const SheetRow[]>(made, made->rows.data()), frames.size()};
+}
+
 void FieldTraits<ParticleSheet>::Read(ParticleSheet& field, const Data& value, FieldReader& reader) {
-    field.rows.clear();
+    field = {};
     if (value.IsNull()) return;
+    std::vector<std::vector<const Sprite*>> rows;
     for (const Data& id : value.IsList() ? value.Items() : std::vector<Data>(1, value)) {
         std::vector<const Sprite*> frames = Sprite::FindFrames(id.String());
-        frames.empty() ? reader.Fail(Format("there is no Sprite {}", id.Json()))
-                       : field.rows.push_back(std::move(frames));
+        frames.empty() ? reader.Fail(Format("there is no Sprite {}", id.Json())) : rows.push_back(std::move(frames));
     }
+    field = ParticleSheet(rows);
 }

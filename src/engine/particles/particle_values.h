@@ -37,6 +37,8 @@ template <class T>
 class SharedValues {
 public:
     SharedValues() = default;
+    // So many values from where `block` points, which keeps them.
+    SharedValues(std::shared_ptr<const T[]> block, size_t count) : block(std::move(block)), count(count) {}
     explicit SharedValues(std::span<const T> values) : count(values.size()) {
         if (values.empty()) return;
         const std::shared_ptr<T[]> made = std::make_shared<T[]>(count);
@@ -146,10 +148,38 @@ struct ParticleBurst {
     int count = 0;
 };
 
+// One of a sheet's rows: its frames in the order they play, and their count also as a number, which a share of a
+// life is multiplied by to find the frame.
+class SheetRow {
+public:
+    SheetRow() = default;
+    SheetRow(const Sprite* const* frames, size_t count)
+        : frames(frames), count(count), countAsNumber(static_cast<float>(count)) {}
+
+    size_t size() const { return count; }
+    float CountAsNumber() const { return countAsNumber; }
+    const Sprite* const* data() const { return frames; }
+    const Sprite* const* begin() const { return frames; }
+    const Sprite* const* end() const { return frames + count; }
+    const Sprite* operator[](size_t i) const { return frames[i]; }
+    const Sprite* front() const { return frames[0]; }
+    bool operator==(const SheetRow& other) const { return std::ranges::equal(*this, other); }
+
+private:
+    const Sprite* const* frames = nullptr;
+    size_t count = 0;
+    float countAsNumber = 0.0f;
+};
+
 // The pictures that particles may have: rows of frames. In a template: a sprite's id, which may name a run of frames,
-// or a list of ids, one for each row.
+// or a list of ids, one for each row. A copy's rows and their frames are the sheet's own, as its curves' keys are: the
+// placing of a crowd's copies of one template reads one list of them, not one for each.
 struct ParticleSheet {
-    std::vector<std::vector<const Sprite*>> rows;
+    ParticleSheet() = default;
+    // Each of at least one frame.
+    explicit ParticleSheet(const std::vector<std::vector<const Sprite*>>& frames);
+
+    SharedValues<SheetRow> rows;
 };
 
 DECLARE_FIELD_TYPE(FloatRange);

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 #include "core/combat/attack.h"
 #include "core/element_type.h"
@@ -23,6 +24,7 @@
 #include "engine/base/vector.h"
 #include "engine/particles/flip_book.h"
 #include "engine/particles/particle_system.h"
+#include "engine/particles/particle_values.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/frame.h"
@@ -84,6 +86,8 @@ struct FireExplosion::Frames {
 struct FireExplosion::DrawnKinds {
     std::map<BlastKind, Frames> kinds;
     size_t pixels = 0;
+    // The rows of every kind drawn so far, one after another, and the sheet of them that the blasts show.
+    std::vector<std::vector<const Sprite*>> frames;
     ParticleSheet rows;
     bool drawnAhead = false;
 };
@@ -200,8 +204,9 @@ const FireExplosion::Frames* FireExplosion::FramesOf(float particleSizeModifier,
         return nullptr;
     }
     drawn.pixels += made.book->PixelCount();
-    made.firstRow = static_cast<int>(drawn.rows.rows.size());
-    for (const auto& row : made.book->Sheet().rows) drawn.rows.rows.push_back(row);
+    made.firstRow = static_cast<int>(drawn.frames.size());
+    for (const SheetRow& row : made.book->Sheet().rows) drawn.frames.emplace_back(row.begin(), row.end());
+    drawn.rows = ParticleSheet(drawn.frames);
     return &made;
 }
 
