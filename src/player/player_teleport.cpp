@@ -1,5 +1,7 @@
 // Moving the player without walking: to its partner, to a checkpoint, or out of a wall.
 
+#include <optional>
+
 #include "core/collisions.h"
 #include "core/entity/entity.h"
 #include "core/grid_types.h"
@@ -58,11 +60,19 @@ bool Player::TeleportToArea(Vec2 teleLoc, bool showSpawnPortal, bool randomize, 
     return true;
 }
 
+// At the partner's side, as one who joins it comes in: a spot a step round it, as a free spot near a place is, would
+// leave the two figures one half over the other. Only where it is hemmed in may it come onto the partner's own spot.
 bool Player::TeleportToPartner(int partnerID, bool showSpawnPortal, bool excludeOrigin) {
     if (IsInState(deadStateName)) return false;
     for (const Player* other : Roster::LivePlayers()) {
         const bool isPartner = partnerID == -1 ? other->playerID != playerID : other->playerID == partnerID;
-        if (isPartner) return TeleportToArea(other->Position(), showSpawnPortal, true, excludeOrigin);
+        if (!isPartner) continue;
+        const std::optional<Vec2> beside = SpotBeside(other->Position());
+        if (!beside) return !excludeOrigin && TeleportToArea(other->Position(), showSpawnPortal, false);
+        if (showSpawnPortal) SpawnAllyPortal(*beside, 1, IsLocal());
+        Object().SetPosition(Vec3(*beside));
+        reqTeleLocation = *beside;
+        return true;
     }
     return false;
 }

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <tuple>
 #include <utility>
 
@@ -43,6 +44,7 @@
 #include "game/camera/view_fit.h"
 #include "game/flow/party.h"
 #include "game/game_screens.h"
+#include "game/level_loading.h"
 #include "game/roster.h"
 #include "game/text/text_manager.h"
 #include "input/actions_controller.h"
@@ -55,6 +57,7 @@
 #include "relics/pickups/floor_drops.h"
 #include "relics/pickups/item_spawner.h"
 #include "rooms/boss/boss_room.h"
+#include "services/start/loading_screen.h"
 #include "support/engine_fixture.h"
 #include "support/game_fixture.h"
 #include "ui/dialog/dialog_manager.h"
@@ -232,8 +235,8 @@ TEST_F(Hud, TwoPlayersOnOneScreenAreHeldWithinItAndFramedBetweenThem) {
     partnerPad.SetLeftStick({});
 }
 
-// One carried far from the other, as by a teleporter that took only the first, is brought back a step beside it, not
-// onto its very spot, where it stood drawn behind the first and nowhere to be seen.
+// One carried far from the other, as by a teleporter that took only the first, is brought back to its side, far
+// enough off for neither figure to cover the other, not onto its very spot, where it stood drawn behind the first.
 TEST_F(Hud, APartnerFarBehindIsBroughtBesideTheFirstNotBehindIt) {
     const Ref<Player> first = SpawnPlayer({-17, 0});
     InputDevice& partnerPad = InputFeed::PlugGamepad("Partner");
@@ -243,8 +246,22 @@ TEST_F(Hud, APartnerFarBehindIsBroughtBesideTheFirstNotBehindIt) {
     ASSERT_TRUE(RunUntil([&] { return second->IsInState("TeleToLoc"); }, 1));
     ASSERT_TRUE(RunUntil([&] { return !second->IsInState("TeleToLoc"); }, 1));
     const float apart = Distance(first->Position(), second->Position());
-    EXPECT_GT(apart, 0.7f) << "units between the two";
-    EXPECT_LT(apart, 1.5f) << "units between the two";
+    EXPECT_GT(apart, 1.4f) << "units between the two";
+    EXPECT_LT(apart, 1.6f) << "units between the two";
+}
+
+// Two who come into a scene together stand side by side, as they joined: the second, brought to the first as the
+// scene comes in, used to land a step off it, down and to one side, half behind its figure.
+TEST_F(Hud, TwoWhoComeInTogetherStandSideBySide) {
+    const Ref<Player> first = SpawnPlayer({0, 0});
+    const Ref<Player> second = &Party::Join(&InputFeed::PlugGamepad("Partner"));
+    RunFrames(2);
+    LoadLevel("DevHub");
+    FinishSceneChange();
+    ASSERT_TRUE(RunUntil([] { return !LoadingScreen::loading; }, 10));
+    const Vec2 apart = second->Position() - first->Position();
+    EXPECT_NEAR(std::abs(apart.x), 1.5f, 0.01f) << "units across between the two";
+    EXPECT_NEAR(apart.y, 0, 0.01f) << "units up or down between the two";
 }
 
 // Two players on one screen part up and down as far as the leash lets them, the one under the gap between the players'

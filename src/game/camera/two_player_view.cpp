@@ -3,6 +3,7 @@
 // far it widens to hold both duellists.
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -147,12 +148,10 @@ void CameraController::LockP1AndP2() {
     }
     if (!Roster::coopOn) return;
     if (Roster::PlayerIsDead()) playerDiff = Vec2::Zero;
-    // The one left behind is brought to the first, onto a free spot a step beside it where there is one: on the same
-    // spot, drawn behind the first, it was nowhere to be seen until one of them walked on.
-    if (playerDiff.Length() > teleportToOtherPlayerRange && second->IsAvailable()) {
-        const Vec2 beside = OwnSpotNear(first->Position(), true, false);
-        second->RequestTeleportMoveToLocation(beside == Vec2::Zero ? first->Position() : beside);
-    }
+    // The one left behind is brought to the first, to its side where there is room: on the same spot, drawn behind
+    // the first, it was nowhere to be seen until one of them walked on.
+    if (playerDiff.Length() > teleportToOtherPlayerRange && second->IsAvailable())
+        second->RequestTeleportMoveToLocation(SpotBeside(first->Position()).value_or(first->Position()));
     // The players are framed about their midpoint, so a view that is narrower than the leash holds both only as far
     // apart as it spans, less their bodies and a little room to spare: the view of its own size, which it widens from.
     const Vec2 view =

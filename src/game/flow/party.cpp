@@ -2,53 +2,25 @@
 
 #include <array>
 
-#include "core/collisions.h"
 #include "core/combat/health.h"
-#include "core/entity/entity.h"
 #include "core/motion/fall.h"
-#include "core/space_queries.h"
 #include "core/stats/stat_mod.h"
 #include "core/stats/var_stat.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/input/input_device.h"  // IWYU pragma: keep (a Ref is made from the device)
-#include "engine/physics/physics.h"
 #include "engine/scene/scene_object.h"
 #include "fx/sprites/animated_effects.h"
 #include "game/roster.h"
 #include "input/input_controller.h"
 #include "input/player_input.h"
+#include "player/own_draws.h"
 #include "player/player.h"
 
 namespace {
 
 // By player number, what each read alone until the last Destroy.
 std::array<Ref<InputDevice>, 2> padsLeft;
-
-constexpr float standingRadius = 0.25f;  // As in the search for a free spot.
-
-// Side by side first, far enough apart for the two figures not to overlap, then below and above, then the diagonals,
-// then a step closer in the same order, for a partner who stands in a corridor or a corner.
-constexpr float besideGap = 1.5f, closeGap = 1;
-constexpr Vec2 besideDirections[] = {{1, 0}, {-1, 0}, {0, -1}, {0, 1}, {1, -1}, {-1, -1}, {1, 1}, {-1, 1}};
-
-// Open floor that the partner can walk to in a straight line: not in a wall or a pit, nor behind one.
-bool IsOpenBeside(Vec2 partner, Vec2 spot) {
-    return SpaceQueries::CheckCircle(spot, standingRadius, ChaosCollisions::layerAll) &&
-           Physics::LineIsClear(partner, spot, ChaosCollisions::layerAll);
-}
-
-Vec2 SpotBeside(Vec2 partner) {
-    for (const float gap : {besideGap, closeGap}) {
-        for (const Vec2 direction : besideDirections) {
-            const Vec2 spot = partner + direction.Normalized() * gap;
-            if (IsOpenBeside(partner, spot)) return spot;
-        }
-    }
-    // Hemmed in on every side: the partner's own spot is still floor.
-    const Vec2 free = Entity::GetAvailableNearbyLocation(partner, nullptr, true);
-    return free == Vec2::Zero ? partner : free;
-}
 
 }  // namespace
 
@@ -63,7 +35,8 @@ Player& Party::Join(InputDevice* ownDevice) {
 }
 
 void Party::PlaceBeside(Player& joiner, const Player& partner) {
-    const Vec2 spot = SpotBeside(partner.Position());
+    // Hemmed in on every side: the partner's own spot is still floor.
+    const Vec2 spot = SpotBeside(partner.Position()).value_or(partner.Position());
     joiner.SetPosition(spot);
     joiner.myOrigin = joiner.lastCheckpoint = spot;
     PlayAnimEffect("TeleportEffect", spot);
