@@ -1,5 +1,8 @@
 #include "rooms/portals/exit_portal.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "core/animation/animation_tools.h"
 #include "core/game_numbers.h"
 #include "core/pools/pool_manager.h"
@@ -9,11 +12,14 @@
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
 #include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
@@ -26,6 +32,7 @@
 #include "game/sound/sound_manager.h"
 #include "game/sound/sounds.h"
 #include "level/level.h"
+#include "level/room/room.h"
 #include "player/player.h"
 #include "rooms/ending/ending_room.h"
 #include "ui/hud/clear_of_hud.h"
@@ -142,6 +149,18 @@ Routine EndingAltar::GoHome() {
     LoadLevel("Credits");
 }
 
+namespace {
+
+// The top of the walls of the scene's hall, as drawn, where it has one.
+std::optional<float> HallTop() {
+    const Ref<Room> room = Scenes::FindComponent<Room>();
+    const Ref<MeshRenderer> walls = room ? room->Find<MeshRenderer>("Meshes/Wall") : nullptr;
+    if (!walls) return std::nullopt;
+    return walls->Bounds().Max().y;
+}
+
+}  // namespace
+
 Routine EndingAltar::RaiseWinItem() {
     const Player* player = Roster::ActivePlayer(0);
     playerWinItemTrans->SetPosition((player ? player->Position() : Position()) + Vec2(0, 2));
@@ -149,8 +168,13 @@ Routine EndingAltar::RaiseWinItem() {
     Sounds::PlayAudio("CrestSpinUp");
     const Ref<CameraController> camera = CameraController::Instance();
     camera->disablePlayerTracking = true;
-    camera->OverrideAndMoveCameraToLocation(
-        {.targetLoc = playerWinItemTrans->Position() + Vec2(0, 5), .duration = 18, .setLocks = true});
+    // The view rises over the prize no further than keeps the top of the hall's walls at the top of the screen, above
+    // which lies only the dark, nor sinks below where it stands for that.
+    Vec2 target = playerWinItemTrans->Position() + Vec2(0, 5);
+    const Ref<Camera> view = Camera::Main();
+    if (const std::optional<float> top = HallTop(); top && view)
+        target.y = std::max(std::min(target.y, *top - view->size), camera->Position().y);
+    camera->OverrideAndMoveCameraToLocation({.targetLoc = target, .duration = 18, .setLocks = true});
     co_await NextFrame();
 
     playerWinItemSprite->SetSortingLayer("Effect");
