@@ -271,7 +271,7 @@ Routine FinalBossRoomEventHandler::WalkUp() {
     while (walked < longestWalk) {
         bool allArrived = true;
         for (auto& [player, target] : walkers) {
-            if (!player->movement->MoveToTarget(target, 0, walkSpeed, true)) allArrived = false;
+            if (!player->movement->MoveToTarget(target, 0, walkSpeed, false, true)) allArrived = false;
         }
         if (allArrived) break;
         walked += Time::Delta();
