@@ -286,17 +286,23 @@ void InputController::TakeUpJoiningPad() {
 // Once a visit to the plaza, and again when a pad is plugged in there, a player alone is told how a friend joins. The
 // hint goes once a friend has joined, and while a dialog holds the screen, as the knights' welcome at the gate, whose
 // speakers it would hang over: it is told again once the dialog has closed.
+// A player on a pad is told of a second one; on the keys or the screen, any pad joins.
 void InputController::RemindHowToJoin() {
-    constexpr std::string_view hint = "twoPlayers-joinHint";
     const std::string& scene = LevelRoute::currentLevelName;
     if (scene != "Hub") return remindedIn.clear();
     const bool alone = Roster::activePlayers.size() == 1 && Roster::activePlayers.front();
+    const Ref<Player> first = alone ? Roster::activePlayers.front() : nullptr;
+    const InputDevice* held = first && first->inputDevice ? first->inputDevice->LastDevice() : nullptr;
+    const bool onPad = held && held->Class() == DeviceClass::Controller && held != &Input::KeyboardDevice();
+    const std::string_view hint = onPad ? "twoPlayers-joinHint" : "twoPlayers-joinHintAnyPad";
     // Nor over a store's cards, which a shopper among its stands reads at the top of the screen.
     constexpr float storeNearness = 3.5f;
     const Vec2 shopper = alone ? Roster::activePlayers.front()->Position() : Vec2::Zero;
     const bool shopping = alone && !StoreView::StoreAround(std::span(&shopper, 1), storeNearness).empty();
     if (!alone || DialogManager::IsActive() || shopping) {
-        if (GlobalDialog::Withdraw(hint) && alone) remindedIn.clear();
+        const bool toldOfASecond = GlobalDialog::Withdraw("twoPlayers-joinHint");
+        const bool toldOfAny = GlobalDialog::Withdraw("twoPlayers-joinHintAnyPad");
+        if ((toldOfASecond || toldOfAny) && alone) remindedIn.clear();
         return;
     }
     if (scene == remindedIn || BattleServerManager::IsNetworked() || LoadingScreen::loading) return;

@@ -1,20 +1,28 @@
+#include <utility>
+
 #include "core/combat/health.h"
 #include "core/language.h"
 #include "core/util/shared.h"
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
+#include "engine/base/strings.h"
 #include "engine/base/vector.h"
+#include "engine/input/control.h"
 #include "engine/input/input_feed.h"
 #include "engine/input/key_code.h"
 #include "engine/input/touch_controls.h"
 #include "engine/platform/files.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/screen.h"
+#include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
+#include "engine/ui/image.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/text.h"
 #include "engine/ui/text/text_block.h"
 #include "engine/ui/widgets/toggle.h"
 #include "engine/ui/widgets/widget.h"
@@ -110,6 +118,52 @@ TEST_F(Title, KeepsTheNetworkObjectsOnlyWhileTheTwoPlayerMenuIsOpen) {
         Press(KeyCode::Escape);
         EXPECT_FALSE(BattleServerManager::Instance());
         EXPECT_TRUE(Scenes::Find("SinglePlayer"));
+    }
+}
+
+// How a friend joins on this device: a second gamepad for a player who holds one, any gamepad for one on the keys or
+// the screen, following the device taken up while the menu is open.
+TEST_F(Title, TheTwoPlayerMenuNamesASecondGamepadOnlyWhileOneIsInHand) {
+    Launch();
+    Press(KeyCode::Return);
+    Click("TwoPlayers");
+    Click("TwoPlayerNotice/ok");
+    RunFrames(2);
+    const Ref<Text> hint = Scenes::Find("TwoPlayerButton/SameDevice/Text")->Get<Text>();
+    EXPECT_EQ(hint->GetText(), TextManager::GetUIText("twoPlayerMode-sameDeviceAnyPad"));
+    InputFeed::VirtualPad().SetButton(ControlType::LeftStickButton, true);
+    RunFrames(2);
+    InputFeed::ReleaseAll();
+    RunFrames(2);
+    EXPECT_EQ(hint->GetText(), TextManager::GetUIText("twoPlayerMode-sameDevice"));
+}
+
+// The title's picture covers the screen in every shape. Held upright, the screen shows a narrow strip of it, which
+// keeps the lantern's bearer in view, on the cliff at the left or, in the mirrored view, at the right, rather than the
+// empty sky in the middle; across, the picture stays centred.
+TEST_F(Title, APictureCroppedByATallScreenKeepsTheLanternsBearerInView) {
+    Launch();
+    const Ref<Image> picture = Scenes::Find("BGImage/Background0")->Get<Image>();
+    // Where each view's bearer holds the lantern up, in pixels from the picture's left.
+    const std::pair<const char*, float> views[] = {
+        {"UI/TitleScreen/Background0", 72}, {"UI/TitleScreen/Background3", 64}, {"UI/TitleScreen/Background6", 248}};
+    for (const auto& [view, bearer] : views) {
+        picture->sprite = Sprite::Find(view);
+        ASSERT_TRUE(picture->sprite) << view;
+        for (const auto& [width, height] : {std::pair(720, 1280), std::pair(1080, 2340), std::pair(1280, 720)}) {
+            SCOPED_TRACE(Format("{} at {}x{}", view, width, height));
+            Screen::SetSize(width, height);
+            RunFrames(2);
+            const Rect shown = Layout::Of(picture->Object()).WorldArea();
+            EXPECT_LE(shown.Min().x, 0.5f);
+            EXPECT_LE(shown.Min().y, 0.5f);
+            EXPECT_GE(shown.Max().x, width - 0.5f);
+            EXPECT_GE(shown.Max().y, height - 0.5f);
+            const float lantern = shown.Min().x + shown.Size().x * bearer / picture->sprite->PixelSize().x;
+            EXPECT_GT(lantern, width * 0.1f);
+            EXPECT_LT(lantern, width * 0.9f);
+            if (width > height) EXPECT_NEAR(shown.Center().x, width / 2.0f, 0.5f);
+        }
     }
 }
 

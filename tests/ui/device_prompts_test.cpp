@@ -5,6 +5,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/fsm/fsm.h"
@@ -24,6 +25,7 @@
 #include "engine/scene/template.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/widgets/widget.h"
 #include "game/flow/party.h"
 #include "game/game_screens.h"
 #include "game/roster.h"
@@ -44,6 +46,7 @@
 #include "ui/hud/lower_hud.h"
 #include "ui/hud/overhead_prompt.h"
 #include "ui/menus/death_summary.h"
+#include "ui/menus/notices.h"
 #include "ui/room/relic_chest.h"
 #include "ui/room/run_history.h"
 #include "ui/spellbook/loadout_ui.h"
@@ -322,6 +325,54 @@ TEST_F(PromptsBeforeAnyPress, TheBumperThatTurnsTheHallOfRecordsPage) {
                           return ShownSets(history->Object(), {"Overlay/LeftButton/xbox", "Overlay/LeftButton/PS",
                                                                "Overlay/LeftButton/key"});
                       });
+}
+
+// The arrows between the hall of records and the achievements name the page that they turn to on every device: a
+// finger, which has no bumper to read, saw a bare arrow.
+TEST_F(DevicePrompts, TheArrowsBetweenTheRecordsAndTheAchievementsNameTheirPagesOnEveryDevice) {
+    const Ref<RunHistoryUI> history = GameScreens::runHistoryUI;
+    const auto word = [&](const char* path) {
+        const Ref<Text> label = history->Find<Text>(path);
+        return label && label->IsActiveAndEnabled() ? label->GetText() : std::string("not shown");
+    };
+    for (const Expected& expected : hands) {
+        SCOPED_TRACE(expected.glyphs);
+        Use(expected.hand);
+        player->fsm->ChangeState("Paused");
+        history->Toggle(true, player.Get());
+        RunSeconds(1.2f);
+        EXPECT_EQ(word("Overlay/LText"), "Achievements");
+        history->Find<Button>("Overlay/LeftButton")->Click();
+        RunFrames(2);
+        EXPECT_EQ(word("AchievementUI/RText"), "Records");
+        history->Find<Button>("AchievementUI/RightButton")->Click();
+        history->Toggle(false);
+        RunSeconds(1.2f);
+    }
+}
+
+// The town's hint of how a friend joins names a second gamepad only to a player who holds one: on the keys or the
+// screen, any pad that is plugged in joins.
+TEST_F(DevicePrompts, TheTownsHintNamesASecondGamepadOnlyToAPlayerOnOne) {
+    EnterScene("Hub");
+    const Ref<GlobalDialog> notice = GlobalDialog::Instance();
+    ASSERT_TRUE(notice);
+    const Ref<Text> shown = notice->Find<Text>("Banner/Text");
+    ASSERT_TRUE(shown);
+    const std::pair<Hand, const char*> told[] = {
+        {Hand::Pad, "A friend can join on this device: hold Start on a second gamepad."},
+        {Hand::Touch, "A friend can join on this device: hold Start on a gamepad."},
+        {Hand::Keys, "A friend can join on this device: hold Start on a gamepad."},
+    };
+    for (const auto& [hand, words] : told) {
+        Use(hand);
+        // Told again as a talk closes, with the device of that moment.
+        ASSERT_TRUE(DialogManager::DisplayDialog("Banker"));
+        RunSeconds(1);
+        DialogManager::Deactivate(true);
+        EXPECT_TRUE(RunUntil([&] { return notice->Showing() && shown->GetText() == words; }, 1.5f))
+            << words << "; shown: " << shown->GetText();
+    }
 }
 
 // The credits' skip button names what skips them on the device in hand, and a finger that taps it sees its words alone.

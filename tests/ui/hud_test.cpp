@@ -879,7 +879,7 @@ TEST_F(Hud, TheTownsHintThatAFriendCanJoinGivesWayToADialogAndToTheFriend) {
     EnterScene("Hub");
     const Ref<GlobalDialog> notice = GlobalDialog::Instance();
     ASSERT_TRUE(notice);
-    const auto hinted = [&] { return notice->Showing() && notice->currentUITextID == "twoPlayers-joinHint"; };
+    const auto hinted = [&] { return notice->Showing() && notice->currentUITextID.starts_with("twoPlayers-joinHint"); };
     ASSERT_TRUE(RunUntil(hinted, 1)) << "not told on coming into the town";
     ASSERT_TRUE(DialogManager::DisplayDialog("Banker"));
     EXPECT_TRUE(RunUntil([&] { return !notice->Showing(); }, 1.5f)) << "over the dialog";

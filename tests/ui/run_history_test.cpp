@@ -153,7 +153,8 @@ TEST_F(RunHistoryScreen, TouchAsksByButtonAndPadsByPrompt) {
     RunFrames(1);
     EXPECT_FALSE(history->Find("Overlay/HistoryLog/ResetPrompt")->IsActiveSelf());
     EXPECT_TRUE(history->Find("Overlay/ResetBtn")->IsActiveSelf());
-    EXPECT_FALSE(history->Find("Overlay/LText")->IsActiveSelf());
+    // The arrow to the achievements still says where it leads, though no bumper is shown beside it.
+    EXPECT_TRUE(history->Find("Overlay/LText")->IsActiveSelf());
 }
 
 // The shelf's trophies follow the records, also when they are erased from the screen that the shelf opened.

@@ -15,6 +15,7 @@
 #include "input/input_controller.h"
 #include "services/title/title_screen.h"
 #include "services/widgets/input_mode.h"
+#include "ui/menus/menu_tools.h"
 
 [[maybe_unused]] static const bool noticeRegistered =
     ComponentType::Register("TipAnima", ComponentType::Of<SameNetworkNotice>());  // as stored
@@ -56,6 +57,7 @@ void TwoPlayerMenu::Awake() {
     buttons[0]->onClick.Add(this, [this] { OpenRoomScreen("CreateRoom"); });
     buttons[1]->onClick.Add(this, [this] { OpenRoomScreen("JoinRoom"); });
     buttons[2]->onClick.Add(this, &TwoPlayerMenu::Return);
+    sameDevice = Find<Text>("SameDevice/Text");
 }
 
 void TwoPlayerMenu::OnEnable() {
@@ -88,6 +90,13 @@ void TwoPlayerMenu::Return() {
 }
 
 void TwoPlayerMenu::Update() {
+    // A player on a pad needs a second one for a friend; on the keys or the screen, any pad joins.
+    const bool padInHand = Menus::PadInHand();
+    if (padInHand != namesSecondPad || !sameDeviceNamed) {
+        namesSecondPad = padInHand;
+        sameDeviceNamed = true;
+        TextManager::AddUIRef(padInHand ? "twoPlayerMode-sameDevice" : "twoPlayerMode-sameDeviceAnyPad", sameDevice);
+    }
     const bool isController = DecideIsControllerOrTouchScreen::DecideIsController();
     const bool hasInput = isController && !IsRoomScreenOpen();
     if (std::exchange(hadInput, hasInput) && hasInput) ControllerHandle();

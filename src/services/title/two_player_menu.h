@@ -5,6 +5,7 @@
 
 class Button;
 class SceneObject;
+class Text;
 
 // The notice that two devices must share a network, with one button.
 class SameNetworkNotice : public Component {
@@ -45,4 +46,6 @@ private:
     int currentIndex = 0;
     bool hadInput = false;  // in the last frame; the press that closes a room screen is not for this menu
     Ref<SceneObject> gameRoom, socketManager;
+    Ref<Text> sameDevice;  // How a friend joins on this device.
+    bool namesSecondPad = false, sameDeviceNamed = false;
 };

@@ -31,11 +31,16 @@ REGISTER_COMPONENT(TextKey);
 
 bool Menus::IsController() { return DecideIsControllerOrTouchScreen::DecideIsController(); }
 
+bool Menus::PadInHand() {
+    const InputDevice& device = InputController::MenuDevice();
+    return IsController() && &device != &Input::KeyboardDevice() && &device != &Input::TouchDevice();
+}
+
 void Menus::ShowPadGlyphs(const SceneObject& root, std::string_view keyAction) {
     const InputDevice& device = InputController::MenuDevice();
     const bool controller = IsController();
     // A desktop's touch screen that nobody has touched shows the keys, as the prompts of the device in hand do.
-    const bool hasPad = controller && &device != &Input::KeyboardDevice() && &device != &Input::TouchDevice();
+    const bool hasPad = PadInHand();
     const bool isPlayStation = device.Style() == DeviceStyle::PlayStation;
     const bool keyShown = controller && !hasPad && !keyAction.empty();
     for (const Ref<Layout>& part : root.GetAllInChildren<Layout>(Inactive::Include)) {

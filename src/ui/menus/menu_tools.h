@@ -16,6 +16,8 @@ class Menus {
 public:
     // Whether a gamepad or the keyboard is in use, and not the touch screen.
     static bool IsController();
+    // Whether that is a gamepad: neither the keys nor a touch screen that nobody has touched.
+    static bool PadInHand();
     // Stops time and the players' components, or lets both go on.
     static void FreezeGame(bool frozen);
     // The other device plays on, so with two nothing stops.

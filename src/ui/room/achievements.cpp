@@ -108,10 +108,8 @@ void AchievementUI::OnEnable() {
 }
 
 void AchievementUI::Update() {
-    const bool controller = Menus::IsController();
-    RText->Object().SetActive(controller);
     Menus::ShowPadGlyphs(rightButton->Object(), "Slot5");
-    if (controller) ControllerHandle();
+    if (Menus::IsController()) ControllerHandle();
 }
 
 void AchievementUI::ControllerHandle() {

@@ -252,8 +252,7 @@ void RunHistoryUI::Update() {
         leftButton->Click();
         isControl = false;
     }
-    LText->Object().SetActive(controller);
-    // The bumper that turns the page, for a pad.
+    // The word beside the arrow names the page on every device; a pad's bumper is shown between them.
     Menus::ShowPadGlyphs(leftButton->Object(), "Slot4");
     resetBtn->Object().SetActive(!controller);
     if (confirmationRequested) return HandleConfirm();
