@@ -74,6 +74,7 @@
 #include "ui/hud/unlock_notifier.h"
 #include "ui/menus/notices.h"
 #include "ui/options/options_menu.h"
+#include "ui/room/run_history.h"
 
 using Hud = GameTest;
 
@@ -830,6 +831,34 @@ TEST_F(Hud, ThePlayInterfaceShowsOnlyOnceTheLastScreenOverItHasClosed) {
     first->SetActive(false);
     RunFrames(1);
     EXPECT_TRUE(shown()) << "a hidden screen counts as closed";
+}
+
+// The hall of records' frame reaches over the players' panels and the money on a wide screen, and would cut across
+// them as they showed dimmed behind it: it puts them away while it is open, and brings back only what showed.
+TEST_F(Hud, TheHallOfRecordsPutsThePanelsAwayAndBringsBackWhatShowed) {
+    const Ref<Player> first = SpawnPlayer();
+    Party::Join(&InputFeed::PlugGamepad("Partner"));
+    RunFrames(2);
+    const Ref<Canvas> panels[] = {GameScreens::playerStatusBars[0]->Get<Canvas>(),
+                                  GameScreens::playerStatusBars[1]->Get<Canvas>()};
+    const Ref<SceneObject> money = GameUI::Instance()->Object().Find("MoneyCount");
+    ASSERT_TRUE(panels[0] && panels[1] && money);
+    ASSERT_TRUE(money->IsActiveSelf());
+    const Ref<RunHistoryUI> records = GameScreens::runHistoryUI;
+    for (const bool secondShown : {true, false}) {
+        SCOPED_TRACE(secondShown ? "both panels show" : "the second's is away already");
+        panels[1]->SetEnabled(secondShown);
+        records->Toggle(true, first.Get());
+        RunFrames(1);
+        EXPECT_FALSE(panels[0]->Enabled());
+        EXPECT_FALSE(panels[1]->Enabled());
+        EXPECT_FALSE(money->IsActiveSelf());
+        records->Toggle(false);
+        RunFrames(1);
+        EXPECT_TRUE(panels[0]->Enabled());
+        EXPECT_EQ(panels[1]->Enabled(), secondShown);
+        EXPECT_TRUE(money->IsActiveSelf());
+    }
 }
 
 // How many pixels a body on screen stands under the interface at the screen's edges, or off the screen.

@@ -99,7 +99,8 @@ void GameUI::Update() {
     PlayInterface::Tidy();
     HandleDeveloperShortcuts();
     UpdateNotice();
-    const bool showsMoney = moneyStatus && Player::goldWallet && Player::platWallet;
+    const bool showsMoney =
+        moneyStatus && Player::goldWallet && Player::platWallet && !PlayInterface::CoversTopPanels();
     money->SetActive(showsMoney);
     if (showsMoney) UpdateWalletCount();
     ChangeGamePadHandle();

@@ -1,6 +1,7 @@
 #include "ui/hud/play_interface.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
@@ -8,11 +9,14 @@
 #include "engine/scene/component.h"
 #include "engine/scene/frame.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/canvas.h"
 #include "game/camera/camera_controller.h"
+#include "game/game_screens.h"
 #include "input/actions_controller.h"
 #include "ui/hud/clear_of_hud.h"
 #include "ui/hud/game_ui.h"
 #include "ui/hud/lower_hud.h"
+#include "ui/hud/player_status_bar.h"
 #include "ui/menus/menu_tools.h"
 
 namespace {
@@ -36,15 +40,35 @@ bool lowerHudDue = false;
 float lowerHudDueSince = 0;
 constexpr float lowerHudLongestWait = 0.5f;
 
+// The players' panels that were put away, to be shown again once no screen covers them.
+std::vector<Ref<Canvas>> panelsPutAway;
+
 // A reset engine has no screens open.
 void ForgetScreens() {
     Screens().clear();
     lowerHudWanted = lowerHudDue = false;
+    panelsPutAway.clear();
 }
 ENGINE_HOOK(Phase::Reset, 0, ForgetScreens);
 
 void ShowLowerHud(bool shown) {
     if (GameUI::P1Hud) GameUI::P1Hud->SetVisibleStatus(shown);
+}
+
+// Puts away only those that show, so that one hidden for another reason stays so.
+void ShowTopPanels(bool shown) {
+    if (shown) {
+        for (const Ref<Canvas>& panel : panelsPutAway) {
+            if (panel) panel->SetEnabled(true);
+        }
+        return panelsPutAway.clear();
+    }
+    for (const Ref<PlayerStatusBar>& bar : GameScreens::playerStatusBars) {
+        const Ref<Canvas> panel = bar ? bar->Get<Canvas>() : nullptr;
+        if (!panel || !panel->Enabled()) continue;
+        panel->SetEnabled(false);
+        panelsPutAway.push_back(panel);
+    }
 }
 
 bool AnyCovers(bool PlayInterface::Parts::*part) {
@@ -90,6 +114,7 @@ void Reveal(const PlayInterface::Parts& parts) {
         }
     }
     if (parts.touchControls && !PlayInterface::CoversTouchControls()) ActionsController::Instance().ShowUI(true);
+    if (parts.topPanels && !PlayInterface::CoversTopPanels()) ShowTopPanels(true);
 }
 
 }  // namespace
@@ -105,6 +130,7 @@ void PlayInterface::Cover(const Component& screen, Parts parts) {
     if (parts.cornerButtons) Menus::ShowCornerButtons(false, parts.pauseButton);
     if (parts.lowerHud) ShowLowerHud(false);
     if (parts.touchControls) ActionsController::Instance().ShowUI(false);
+    if (parts.topPanels) ShowTopPanels(false);
 }
 
 void PlayInterface::Uncover(const Component& screen) {
@@ -122,6 +148,8 @@ bool PlayInterface::LowerHudComesBack() { return (CoversLowerHud() || lowerHudDu
 bool PlayInterface::CoversTouchControls() { return AnyCovers(&Parts::touchControls); }
 
 bool PlayInterface::HidesNotices() { return AnyCovers(&Parts::notices); }
+
+bool PlayInterface::CoversTopPanels() { return AnyCovers(&Parts::topPanels); }
 
 void PlayInterface::SetLowerHud(bool shown) {
     if (CoversLowerHud()) {

@@ -3,10 +3,10 @@
 class Component;
 
 // The one that decides whether the interface of play shows: the lower panel with the cooldown bar, the touch controls
-// and the buttons in the screen's corners. A screen that lies over it says so as it opens and as it closes; saying
-// either twice is saying it once. A part shows again only once no open screen covers it, and whatever else asks for
-// it meanwhile (a change of device, a player taking the panel) waits for that. A screen that goes away without a
-// word, hidden or destroyed, counts as closed.
+// and the buttons in the screen's corners, and for a screen that asks, the panels at the top. A screen that lies over
+// it says so as it opens and as it closes; saying either twice is saying it once. A part shows again only once no open
+// screen covers it, and whatever else asks for it meanwhile (a change of device, a player taking the panel) waits for
+// that. A screen that goes away without a word, hidden or destroyed, counts as closed.
 class PlayInterface {
 public:
     struct Parts {
@@ -17,9 +17,12 @@ public:
         // A timed notice waits out of sight while the screen is open, as it would lie over the screen's top rows; the
         // floor's map keeps room for one, and the dialog box stands at the foot.
         bool notices = true;
+        // The players' panels and the money at the top, which a screen whose frame reaches over them would cut across
+        // where they showed dimmed behind it. Only such a screen asks for it.
+        bool topPanels = false;
     };
 
-    // Covers all of it.
+    // Covers all of it but the panels at the top.
     static void Cover(const Component& screen);
     static void Cover(const Component& screen, Parts parts);
     static void Uncover(const Component& screen);
@@ -29,6 +32,7 @@ public:
     static bool LowerHudComesBack();
     static bool CoversTouchControls();
     static bool HidesNotices();
+    static bool CoversTopPanels();
     // The screens open now.
     static int Count();
     // Forgets the screens that are gone, and shows what they covered; brings back a lower panel that was waiting.

@@ -225,8 +225,9 @@ void RunHistoryUI::Toggle(bool show, Player* givenPlayer, SceneObject* givenShel
         isActive = true;
         Object().SetActive(true);
         for (const Ref<Graphic>& graphic : graphicComps) graphic->CrossFadeAlpha(1, fadeTime);
-        // The corner buttons would show around the screen, and the cooldown bar beneath its foot.
-        PlayInterface::Cover(*this);
+        // The corner buttons would show around the screen, and the cooldown bar beneath its foot; on a wide screen its
+        // frame reaches over the players' panels and the money.
+        PlayInterface::Cover(*this, {.topPanels = true});
         return;
     }
     if (currentPlayer) currentPlayer->SetEnabled(true);
