@@ -505,10 +505,13 @@ TEST_F(Floors, AFoesBarKeepsOutOfSightBehindTheFloorsMap) {
     EXPECT_EQ(knight->healthBar->Shown(), 1);
 }
 
+// On a phone held upright the row of tiers and the share explored stand at the foot rather than at the sides, which
+// left the rooms two fifths of the screen's width.
 TEST_F(Floors, TheFloorMapsRoomsStayOnTheScreenAndClearOfEveryPanel) {
     Generate(1);
     const Ref<MinimapFullscreen> map = MinimapFullscreen::Instance();
-    for (const auto& [width, height] : {std::pair{1280, 720}, {960, 720}, {1680, 720}, {640, 360}}) {
+    for (const auto& [width, height] :
+         {std::pair{1280, 720}, {960, 720}, {1680, 720}, {640, 360}, {720, 1280}, {1080, 2340}}) {
         SCOPED_TRACE(Format("{}x{}", width, height));
         Screen::SetSize(width, height);
         map->Activate();
@@ -521,6 +524,7 @@ TEST_F(Floors, TheFloorMapsRoomsStayOnTheScreenAndClearOfEveryPanel) {
         std::vector<Rect> panels = ClearOfHud::EdgeBoxes();
         std::ranges::copy(map->OwnPanels(), std::back_inserter(panels));
         for (const Rect& panel : panels) EXPECT_FALSE(panel.Overlaps(*rooms)) << testing::PrintToString(panel);
+        if (height > width) EXPECT_GT(rooms->width, width * 0.6f) << "the rooms in a narrow strip";
         map->Disable();
         GlobalDialog::Instance()->Reset();
     }

@@ -1,5 +1,7 @@
 #include "level/minimap/minimap_fullscreen.h"
 
+#include <utility>
+
 #include "core/language.h"
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
@@ -65,7 +67,30 @@ void MinimapFullscreen::Awake() {
     if (!BecomeInstance(instance)) return;
     closeBtnMap->onClick.Add(this, &MinimapFullscreen::Disable);
     if (tierOrderText) TextManager::AddUIRef("minimap-tierOrder", tierOrderText);
+    // At the foot the tiers stand under their words, and the share explored over the foes, as at the sides.
+    const std::pair<const char*, Vec2> sides[] = {{"StageIndicators", {14, 10}},
+                                                  {"TierOrder", {12, 27}},
+                                                  {"RevealPercentage", {-12, 22}},
+                                                  {"EnemyIndicator", {-12, 10}}};
+    for (const auto& [name, footAt] : sides) {
+        if (const Ref<SceneObject> part = canvas->Object().Find(name)) {
+            Layout& layout = Layout::Of(*part);
+            sideLabels.push_back({&layout, layout.GetAnchor(), layout.Pivot(), layout.At(), footAt});
+        }
+    }
     ResetPosition();
+}
+
+void MinimapFullscreen::PlaceSideLabels(bool atFoot) {
+    if (atFoot == labelsAtFoot) return;
+    labelsAtFoot = atFoot;
+    for (const SideLabel& label : sideLabels) {
+        const bool left = label.anchor.min.x < 0.5f;
+        const Vec2 corner(left ? 0.f : 1.f, 0.f);
+        label.layout->SetAnchor(atFoot ? Anchor{corner, corner} : label.anchor);
+        label.layout->SetPivot(atFoot ? corner : label.pivot);
+        label.layout->SetAt(atFoot ? label.footAt : label.at);
+    }
 }
 
 void MinimapFullscreen::Update() {
@@ -93,6 +118,7 @@ void MinimapFullscreen::Frame(bool atOnce) {
     const std::optional<Rect> floor = MappedArea();
     const Vec2 screen = Screen::Size();
     if (!floor || screen.x <= 0 || screen.y <= 0) return;
+    PlaceSideLabels(screen.y > screen.x);
     // It eases to a new free area, as a notice comes or goes, rather than jump.
     constexpr float freeRate = 8;
     const Rect wanted = FreeArea();
@@ -132,10 +158,13 @@ Rect MinimapFullscreen::FreeArea() const {
     }
     for (const ClearOfHud::Disc& disc : ClearOfHud::OnScreenControls())
         panels.push_back(Rect::FromCenter(disc.center, Vec2::One * disc.radius * 2));
-    // Its own labels at the sides narrow it across; all else narrows it from the top and the foot in its columns.
+    // Its own labels at the sides narrow it across; all else, and those labels where they stand at the foot, narrows it
+    // from the top and the foot in its columns.
     float left = room, right = screen.x - room;
     for (const Rect& own : OwnPanels()) {
-        if (own.Max().x < screen.x * 0.3f) {
+        if (labelsAtFoot) {
+            panels.push_back(own);
+        } else if (own.Max().x < screen.x * 0.3f) {
             left = std::max(left, own.Max().x + room);
         } else if (own.x > screen.x * 0.7f) {
             right = std::min(right, own.x - room);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/ui/layout.h"
 #include "level/minimap/map_view.h"
 
 class Button;
@@ -45,6 +48,17 @@ private:
     std::optional<Rect> MappedArea() const;
     // The part of the screen, in pixels, that the rooms are framed in.
     Rect FreeArea() const;
+    // On a screen taller than wide, as a phone held upright, the row of tiers and the share explored stand at its foot
+    // corners, where the rooms have height to spare, rather than at its sides, which would leave them a narrow strip.
+    void PlaceSideLabels(bool atFoot);
+
+    // Where one of the labels at the sides stands on a wide screen, and at the foot of a tall one.
+    struct SideLabel {
+        Ref<Layout> layout;
+        Anchor anchor;
+        Vec2 pivot, at;
+        Vec2 footAt;  // From its foot corner.
+    };
 
     static inline Ref<MinimapFullscreen> instance;
 
@@ -55,6 +69,8 @@ private:
     OrderedMap<std::string, const Sprite*> tierSprites;  // By scene.
     Vec2 stageAvgPos;
     Rect free;  // the part of the screen that the rooms are framed in now, in pixels
+    std::vector<SideLabel> sideLabels;
+    bool labelsAtFoot = false;
     bool inTierScene = false;
     bool minimapWasEnabled = true;
 };
