@@ -50,7 +50,8 @@ SyncedNumVarStat& Boss::BaseHurtDurationMultiplier() {
 
 void Boss::Bind(Fields& f) {
     Enemy::Bind(f);
-    f("baseHealth", baseHealth)("healthPerDifficulty", healthPerDifficulty)("patterns", patterns);
+    f("baseHealth", baseHealth)("healthPerDifficulty", healthPerDifficulty)("patterns", patterns)("drawnArea",
+                                                                                                  drawnArea);
 }
 
 void Boss::InitComponents() {

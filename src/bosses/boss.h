@@ -126,6 +126,10 @@ public:
     int baseHealth = BaseHealthValue;
     int healthPerDifficulty = DiffHealthInc;
     std::vector<PatternRow> patterns;
+    // The part of the view that it fills about its feet, in units, which the camera keeps clear of the interface: by
+    // default a figure with its wings spread; a template gives a smaller one its own, so that the camera does not hold
+    // the players back for room above its head that shows nothing of it.
+    Rect drawnArea{-0.9f, -0.3f, 1.8f, 3.6f};
 
     // The first pattern ends in the ultimate whenever that is ready.
     static constexpr int bossUltimateAttackPatternIndex = 0;

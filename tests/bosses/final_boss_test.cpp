@@ -277,8 +277,8 @@ TEST_F(FinalHallTest, EveryLampBrokenTurnsTheDarkTorchesVioletAndPromisesTheThir
     for (const Ref<Torch>& torch : torches) EXPECT_EQ(torch->torchColor, Torch::TorchColor::Purple) << torch->Name();
 }
 
-// She sits on her throne far above the foot of the aisle. With her words the view goes up to her and stays while she
-// speaks; met without them, her bar waits until she comes into view.
+// She sits on her throne above the top of the aisle, out of sight as the hall closes. With her words the view goes up
+// to her and stays while she speaks; met without them, her bar waits until she comes into view.
 TEST_F(FinalHallTest, SheIsSeenWhileSheSpeaksAndHerBarWaitsUntilSheIs) {
     for (const bool words : {true, false}) {
         const Ref<Player> player = SpawnPlayer();
@@ -295,7 +295,9 @@ TEST_F(FinalHallTest, SheIsSeenWhileSheSpeaksAndHerBarWaitsUntilSheIs) {
             RunSeconds(1);
             EXPECT_TRUE(inView()) << "she speaks out of sight";
         } else {
-            RunSeconds(0.5f);
+            const Ref<Collider> trigger = bossRoom->Get<Collider>();
+            ASSERT_TRUE(RunUntil([&] { return !trigger->Enabled(); }));
+            RunFrames(3);
             ASSERT_FALSE(inView());
             EXPECT_FALSE(room->boss->healthBar->Object().IsActive()) << "her bar shows while she is out of sight";
             ASSERT_TRUE(RunUntil([&] { return room->bossSpawned; }));

@@ -31,6 +31,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
+#include "engine/scene/template.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
@@ -1074,6 +1075,27 @@ TEST_F(Hud, TheEarthAndAirBossesBeginTheirFightsClearOfTheInterface) {
         EXPECT_LE(StandsOffBy(bodies.players[0]), 1) << "the player under the interface";
         EXPECT_LE(StandsOffBy(bodies.bosses[0]), 1) << "the boss under its bar";
     }
+}
+
+// The last boss is drawn a head shorter than a figure with its wings spread: nine units above the player, the camera
+// holds both clear of the interface, where with room kept above her for wings it left her under her bar.
+TEST_F(Hud, CameraFramesTheLastBossAsSheIsDrawn) {
+    const Ref<Player> player = SpawnPlayer();
+    InputFeed::TapKey(KeyCode::Q);
+    RunFrames(5);
+    const Ref<Boss> boss = Instantiate<Boss>("Bosses/FinalBoss", {.position = player->Position() + Vec2(0, 9)});
+    ASSERT_TRUE(boss);
+    RunFrames(1);
+    boss->SetEnabled(false);  // She stands where she is.
+    RunSeconds(2);
+    const Ref<CameraController> camera = CameraController::Instance();
+    const CameraController::Bodies bodies = camera->BodiesOnScreen(camera->Position());
+    ASSERT_EQ(bodies.bosses.size(), 1u);
+    ASSERT_EQ(bodies.players.size(), 1u);
+    EXPECT_LE(StandsOffBy(bodies.bosses[0]), 1) << "the boss under her bar";
+    EXPECT_LE(StandsOffBy(bodies.players[0]), 1) << "the player under the interface";
+    boss->Object().Destroy();
+    RunFrames(1);
 }
 
 // Of each number that shows over a target: where its digits stand on the screen, and how much of them is drawn.

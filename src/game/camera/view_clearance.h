@@ -15,7 +15,7 @@ class Player;
 namespace ViewClearance {
 
 // The part of the view that a player fills about its framing point, and a boss about its feet, its wings spread, in
-// units.
+// units: a boss's own, `Boss::drawnArea`, is this unless its template gives a smaller figure its own.
 constexpr Rect playerBody{-0.7f, -0.9f, 1.4f, 2.2f};
 constexpr Rect bossBody{-0.9f, -0.3f, 1.8f, 3.6f};
 // What a teleporter or an exit shows about where it stands: its ring and the glow above it.

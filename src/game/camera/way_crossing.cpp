@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "bosses/boss.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/render/camera.h"
@@ -178,7 +179,9 @@ CameraController::Bodies CameraController::BodiesOnScreen(Vec2 cameraAt, bool co
             bodies.floorEdges.push_back(drawn(Vec2::Zero, edge));
     }
     for (const Ref<SceneObject>& boss : Roster::bosses) {
-        if (boss && boss->IsActive()) bodies.bosses.push_back(drawn(boss->Position(), bossBody));
+        if (!boss || !boss->IsActive()) continue;
+        const Ref<Boss> shown = boss->Get<Boss>();
+        bodies.bosses.push_back(drawn(boss->Position(), shown ? shown->drawnArea : bossBody));
     }
     // Those that meet the screen, which the camera keeps in sight, and those that it could bring onto it as far as it
     // moves for a way or a boss, which it keeps out from under the interface: it does not go looking for the others.
