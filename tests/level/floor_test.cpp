@@ -4,6 +4,7 @@
 #include "allies/npc/npc.h"
 #include "bosses/mini_boss.h"
 #include "core/directions.h"
+#include "core/fsm/fsm.h"
 #include "core/grid_types.h"
 #include "core/util/collections.h"
 #include "core/util/shared.h"
@@ -30,6 +31,7 @@
 #include "engine/render/texture.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
+#include "engine/scene/template.h"
 #include "engine/ui/layout.h"
 #include "game/level_loading.h"
 #include "game/level_route.h"
@@ -68,6 +70,8 @@
 #include "ui/hud/enemy_health_bar.h"
 #include "ui/menus/notices.h"
 #include "ui/options/options_menu.h"
+#include "ui/store/main_window.h"
+#include "ui/store/store_ui.h"
 
 class FSM;
 
@@ -527,6 +531,30 @@ TEST_F(Floors, TheFloorMapsRoomsStayOnTheScreenAndClearOfEveryPanel) {
         if (height > width) EXPECT_GT(rooms->width, width * 0.6f) << "the rooms in a narrow strip";
         map->Disable();
         GlobalDialog::Instance()->Reset();
+    }
+    Screen::SetSize(Screen::defaultWidth, Screen::defaultHeight);
+}
+
+// The arcana store's window, alone on a phone held upright, fills the screen's width: the corner map, which would show
+// a sliver of its frame beside it, goes while it is open and comes back as the store closes.
+TEST_F(Floors, TheCornerMapMakesWayForTheArcanaStoreOnAnUprightPhoneAndComesBack) {
+    Generate(1);
+    const Ref<Player> player = SpawnPlayer(Level::startPosition);
+    RunSeconds(1);
+    const Ref<Minimap> corner = Minimap::Instance();
+    ASSERT_TRUE(corner && corner->IsActive());
+    const Ref<SkillStoreUI> store = Instantiate<SkillStoreUI>("UI/SkillStoreUI");
+    for (const auto& [width, height] : {std::pair{720, 1280}, {1280, 720}}) {
+        SCOPED_TRACE(Format("{}x{}", width, height));
+        Screen::SetSize(width, height);
+        player->fsm->ChangeState("Paused");
+        store->Load(player.Get());
+        RunFrames(3);
+        EXPECT_EQ(corner->IsActive(), width > height) << "while the store is open";
+        store->p1Window->Object().SetActive(false);
+        RunFrames(3);
+        EXPECT_FALSE(store->Object().IsActiveSelf());
+        EXPECT_TRUE(corner->IsActive()) << "once it has closed";
     }
     Screen::SetSize(Screen::defaultWidth, Screen::defaultHeight);
 }

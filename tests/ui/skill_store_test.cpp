@@ -331,7 +331,8 @@ TEST_F(SkillStore, ASecondPlayerShopsOnTheRightHalfAndOnlyTheKeyboardsClicksCoun
 
 // On a phone held upright the windows ran down the whole screen, and the grid's three rows of cards stretched with
 // them, each card more than three times as tall as wide. A window is as tall as on a 4:3 screen as wide, from the top,
-// and a phone turned while the store is open lays it out afresh.
+// and a phone turned while the store is open lays it out afresh. A shopper alone sees the window as large as fills the
+// screen's width, of that same shape, where its half held its words too small to read; two shoppers keep their halves.
 TEST_F(SkillStore, OnAnUprightScreenTheWindowKeepsTheShapeThatItHasOnA4By3One) {
     const auto cardShape = [&] {
         ChooseFire();
@@ -342,13 +343,15 @@ TEST_F(SkillStore, OnAnUprightScreenTheWindowKeepsTheShapeThatItHasOnA4By3One) {
     Screen::SetSize(1024, 768);
     RunFrames(2);
     const float wide = cardShape();
+    EXPECT_NEAR(Layout::Of(Shop().Object()).WorldArea().width, 512, 0.5f) << "not its half of a 4:3 screen";
     for (const auto& [width, height] : {std::pair(720, 1280), std::pair(1080, 2400)}) {
         SCOPED_TRACE(Format("{}x{}", width, height));
         Screen::SetSize(width, height);
         RunFrames(2);
         const Rect window = Layout::Of(Shop().Object()).WorldArea();
         EXPECT_NEAR(window.Max().y, static_cast<float>(height), 0.5f) << "not hanging from the top";
-        EXPECT_NEAR(window.height, static_cast<float>(width) * 0.75f, 1) << "not as tall as on a 4:3 screen";
+        EXPECT_NEAR(window.width, static_cast<float>(width), 1) << "alone, not as wide as the screen";
+        EXPECT_NEAR(window.height / window.width, 1.5f, 0.01f) << "not of its shape on a 4:3 screen";
         EXPECT_NEAR(cardShape(), wide, 0.15f) << "the cards drawn otherwise than on a 4:3 screen";
         // The element wheel was spread by a sixth of the screen's height, far out of the window.
         Shop().elementSelection->LoadElements();
@@ -360,6 +363,12 @@ TEST_F(SkillStore, OnAnUprightScreenTheWindowKeepsTheShapeThatItHasOnA4By3One) {
                 << token->Object().Name() << " out of the window";
         }
     }
+    Open(SpawnPlayer({2, 0}));
+    const Rect left = Layout::Of(Shop().Object()).WorldArea(),
+               right = Layout::Of(store->p2Window->Object()).WorldArea();
+    EXPECT_NEAR(left.width, 540, 1) << "two shoppers, not each on a half";
+    EXPECT_NEAR(right.x, left.Max().x, 0.5f);
+    EXPECT_NEAR(right.height, 1080 * 0.75f, 1);
 }
 
 // Every arcana's card in the grid holds its name, its level and its price, in the languages whose words run longest,

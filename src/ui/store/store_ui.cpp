@@ -15,6 +15,7 @@
 #include "engine/ui/layout.h"
 #include "game/roster.h"
 #include "game/sound/sounds.h"
+#include "level/minimap/minimap.h"
 #include "player/player.h"
 #include "relics/wallet.h"
 #include "ui/hud/play_interface.h"
@@ -66,7 +67,15 @@ void SkillStoreUI::RepositionWindow(Layout& rectangle, int position) {
     if (position == 2) anchor = {{0.5f, foot}, {1, 1}};
     if (position == 3) anchor = {{0.25f, foot}, {0.75f, 1}};
     rectangle.SetAnchor(anchor);
+    // It grows from its top corner at the screen's edge, as a window alone on a narrow screen does.
+    rectangle.SetPivot({position == 2 ? 1.0f : position == 3 ? 0.5f : 0.0f, 1});
     rectangle.SetOffsets(Vec2::Zero, Vec2::Zero);
+}
+
+float SkillStoreUI::LoneWindowScale(Vec2 screen) {
+    // There its height is three quarters of the screen's width; it may grow until it fills the width or the height.
+    const float tallest = screen.x > 0 ? screen.y / (screen.x * 0.75f) : 1;
+    return std::clamp(tallest, 1.0f, 2.0f);
 }
 
 Ref<MainWindow> SkillStoreUI::MakeWindow(int position, Ref<Layout>& rectangle) {
@@ -87,6 +96,31 @@ void SkillStoreUI::Load(Player* player) {
     const Ref<MainWindow> window = first ? p1Window : p2Window;
     window->Object().SetActive(true);
     window->currentPlayer = Roster::playerScripts[first ? 0 : 1];
+    ScaleLoneWindow();
+}
+
+bool SkillStoreUI::Shown(const Ref<MainWindow>& window) { return window && window->Object().IsActiveSelf(); }
+
+// One window alone takes the width of a narrow screen, where its half would hold it too small to read; two shoppers
+// keep their halves.
+void SkillStoreUI::ScaleLoneWindow() {
+    const float scale = Shown(p1Window) != Shown(p2Window) ? LoneWindowScale(Screen::Size()) : 1;
+    for (const Ref<MainWindow>& window : {p1Window, p2Window}) {
+        if (window) window->Object().SetLocalScale(Vec3::One * (Shown(window) ? scale : 1));
+    }
+    // The corner map would show a sliver of its frame between such a window and the screen's edge; it goes while the
+    // window is that large, and comes back as it was.
+    if (scale <= 1) return GiveBackTheMap();
+    const Ref<Minimap> corner = Minimap::Instance();
+    if (!corner || mapPutAway) return;
+    mapPutAway = true;
+    mapWasShown = corner->IsActive();
+    corner->Disable();
+}
+
+void SkillStoreUI::GiveBackTheMap() {
+    if (!std::exchange(mapPutAway, false) || !mapWasShown) return;
+    if (const Ref<Minimap> corner = Minimap::Instance()) corner->Activate();
 }
 
 void SkillStoreUI::Update() {
@@ -95,8 +129,8 @@ void SkillStoreUI::Update() {
         if (p1RectTrans) RepositionWindow(*p1RectTrans, 1);
         if (p2RectTrans) RepositionWindow(*p2RectTrans, 2);
     }
-    const auto shown = [](const Ref<MainWindow>& window) { return window && window->Object().IsActiveSelf(); };
-    if (shown(p1Window) || shown(p2Window)) return;
+    ScaleLoneWindow();
+    if (Shown(p1Window) || Shown(p2Window)) return;
     PlayInterface::Uncover(*this);
     Object().SetActive(false);
 }

@@ -32,9 +32,13 @@ public:
     static const Template* MainWindowTemplate();
     // Gives a window its half of the screen: 1 left, 2 right, 3 the middle; anything else collapses it.
     static void RepositionWindow(Layout& rectangle, int position);
+    // How much larger than its half a window alone on a screen of that size is drawn: on one narrower than 4:3, as a
+    // phone held upright, as large as fills its width, or its height if that comes first; otherwise as it is.
+    static float LoneWindowScale(Vec2 screen);
 
     void Load(Player* player) override;
     void Update() override;
+    void OnDisable() override { GiveBackTheMap(); }
 
     // The window of player 1 or 2, if it has been made.
     Ref<MainWindow> WindowOf(int playerID) const { return playerID == 0 ? p1Window : p2Window; }
@@ -44,6 +48,10 @@ public:
 
 private:
     Ref<MainWindow> MakeWindow(int position, Ref<Layout>& rectangle);
+    static bool Shown(const Ref<MainWindow>& window);
+    void ScaleLoneWindow();
+    void GiveBackTheMap();
 
-    Vec2 laidOutFor;  // the screen's size as the windows were last placed
+    Vec2 laidOutFor;                               // the screen's size as the windows were last placed
+    bool mapPutAway = false, mapWasShown = false;  // the corner map, behind a window alone on a narrow screen
 };
