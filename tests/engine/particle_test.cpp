@@ -409,8 +409,9 @@ TEST(Particles, CopiesOfCurvesAndGradientsLookUpAsTheyDoAndAllAreAlikeByTheirVal
     EXPECT_EQ(Gradient(Color::Red, Color::Blue), Gradient::Blend({Color::Red, Color::Blue}));
 }
 
-// A copy of a sheet shows the frames that the sheet did, from the rows of the sheet itself, even once that has gone;
-// and sheets are alike by their frames however they were made, as systems are joined in pools by them.
+// A copy of a sheet shows the frames that the sheet did, from the rows of the sheet itself, even once that has gone,
+// each with its reach; and sheets are alike by their frames however they were made, as systems are joined in pools by
+// them.
 TEST(Particles, CopiesOfASheetReadItsRowsAndSheetsAreAlikeByTheirFrames) {
     const std::vector<const Sprite*> flame = Sprite::FindFrames("Effects/Particles/Flame");
     const std::vector<const Sprite*> tongue = Sprite::FindFrames("Effects/Fire/Tongue");
@@ -424,6 +425,11 @@ TEST(Particles, CopiesOfASheetReadItsRowsAndSheetsAreAlikeByTheirFrames) {
     EXPECT_TRUE(std::ranges::equal(copy.rows[0], flame));
     EXPECT_TRUE(std::ranges::equal(copy.rows[1], tongue));
     EXPECT_EQ(copy.rows[1].CountAsNumber(), static_cast<float>(tongue.size()));
+    // Each frame's reach beside its row, which placing reads for the frame's own.
+    for (const SheetRow& row : copy.rows) {
+        for (size_t f = 0; f < row.size(); ++f)
+            EXPECT_EQ(row.Reaches()[f], row[f]->Bounds().width + row[f]->Bounds().height) << row[f]->Id();
+    }
 
     EXPECT_EQ(copy.rows, ParticleSheet({flame, tongue}).rows);
     EXPECT_NE(copy.rows, ParticleSheet({tongue, flame}).rows);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,12 @@ std::vector<FlipBook::Frame> FlipBook::Record(std::span<ParticleSystem* const> s
     return frames;
 }
 
+void FlipBook::ReserveFrames(std::span<const std::vector<Frame>> rows) {
+    size_t count = 0;
+    for (const std::vector<Frame>& frames : rows) count += frames.size();
+    frames.reserve(count);
+}
+
 void FlipBook::AddPage(std::span<const std::vector<Frame>> rows, int name, bool fewColours) {
     // Shelves across the page, each as tall as its tallest frame, the rows' frames one after another from the top down.
     std::vector<std::array<int, 2>> spots;
@@ -216,10 +223,13 @@ void FlipBook::AddPage(std::span<const std::vector<Frame>> rows, int name, bool 
             const Rect region{static_cast<float>(spotX), static_cast<float>(spotY), static_cast<float>(frameWidth),
                               static_cast<float>(frameHeight)};
             const Vec2 pivot{static_cast<float>(-frame.left), static_cast<float>(frame.top)};
-            auto& sprite = this->frames.emplace_back(
-                std::make_unique<Sprite>(fmt::format("FlipBook/{}/{}/{}", name, r, f), *picture, region, pivot));
-            sprite->SetHasPalettePixels(false);
-            row.push_back(sprite.get());
+            // A block that grew would move the frames that the sheet's rows so far point to.
+            if (this->frames.size() == this->frames.capacity())
+                throw std::logic_error("a flip-book's frames are reserved before its pages are added");
+            Sprite& sprite =
+                this->frames.emplace_back(fmt::format("FlipBook/{}/{}/{}", name, r, f), *picture, region, pivot);
+            sprite.SetHasPalettePixels(false);
+            row.push_back(&sprite);
         }
     }
     sheet = ParticleSheet(sheetRows);
@@ -244,22 +254,24 @@ std::unique_ptr<FlipBook> FlipBook::Make(std::span<const Burst> bursts, int rows
     std::vector<uint8_t> living;
     std::vector<ParticleSystem*> systems;
     for (const Burst& burst : bursts) systems.push_back(burst.system);
+    std::vector<std::vector<Frame>> recorded;
     for (int r = 0; r < rows; ++r) {
         std::vector<Vec2> origins;
         for (const Burst& burst : bursts) {
             origins.push_back(burst.system->Position());
             burst.system->EmitTogether(burst.count, {});
         }
-        const std::vector<Frame> frames = Record(systems, origins, false, [&] {
+        recorded.push_back(Record(systems, origins, false, [&] {
             for (ParticleSystem* system : systems) {
                 if (system->particles.Empty()) continue;
                 if (living.size() < system->particles.Size() + 3) living.resize(system->particles.Size() + 3);
                 system->Simulate(Time::FrameLength, living);
             }
-        });
+        }));
         for (const Burst& burst : bursts) burst.system->Clear(ParticleSystem::Children::Skip);
-        book->AddPage({&frames, 1}, name, true);
     }
+    book->ReserveFrames(recorded);
+    for (const std::vector<Frame>& frames : recorded) book->AddPage({&frames, 1}, name, true);
     for (size_t b = 0; b < own.size(); ++b) bursts[b].system->rng = own[b];
     return book;
 }
@@ -285,6 +297,7 @@ std::unique_ptr<FlipBook> FlipBook::MakeOf(ParticleSystem& system, std::span<con
         rows.push_back(std::move(frames));
     }
     // All on one page, so that a crowd's many draw without a change of picture between them.
+    book->ReserveFrames(rows);
     book->AddPage(rows, name, false);
     return book;
 }

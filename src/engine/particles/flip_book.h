@@ -70,6 +70,8 @@ private:
     FlipBook();
     static std::vector<Frame> Record(std::span<ParticleSystem* const> systems, std::span<const Vec2> origins,
                                      bool unscaled, const std::function<void()>& step);
+    // Room for the frames of all the rows that its pages will hold, made before the first page is added.
+    void ReserveFrames(std::span<const std::vector<Frame>> rows);
     // A page of the frames of these rows, the next rows of the sheet; of few colours where its sprites are painted
     // as they are, in white (Texture::Painter::fewColours).
     void AddPage(std::span<const std::vector<Frame>> rows, int name, bool fewColours);
@@ -77,7 +79,9 @@ private:
     std::vector<std::unique_ptr<Page>> pageQuads;
     std::vector<size_t> pageOfRow;
     std::vector<std::unique_ptr<Texture>> pages;
-    std::vector<std::unique_ptr<Sprite>> frames;
+    // Every frame of every row in one block, a row's one after another: a blast's particles place and draw a frame
+    // each, which lay apart on the heap. Reserved for them all, as the sheet holds where each lies.
+    std::vector<Sprite> frames;
     ParticleSheet sheet;
     std::vector<float> lifetimes;
 };

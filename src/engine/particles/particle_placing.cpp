@@ -20,11 +20,10 @@ constexpr float pixel = 1.0f / Sprite::defaultPixelsPerUnit;
 // Four floats worked on at once.
 using Lanes = float __attribute__((vector_size(16)));
 
-// Where placing a system finds the frame that each particle shows, and each frame's reach: the lists only grow, since
-// the systems placed in turn are of every size. Here rather than in the routine, whose own would be asked on every
-// call whether they had been made yet.
+// Where placing a system finds the frame that each particle shows: the list only grows, since the systems placed in
+// turn are of every size. Here rather than in the routine, whose own would be asked on every call whether it had
+// been made yet.
 std::vector<uint32_t> frameIndexList;
-std::vector<float> frameExtentList;
 
 }  // namespace
 
@@ -84,18 +83,11 @@ void ParticleSystem::Place() const {
     const Sprite* const only = stills && sprite.rows.size() == 1 ? sprite.rows.front().front() : nullptr;
     // One row played over the particles' lives: a frame for each share of a life, whose reach is looked up by it.
     std::vector<uint32_t>& frameIndex = frameIndexList;
-    std::vector<float>& frameExtent = frameExtentList;
     const bool byAge = sprite.rows.size() == 1 && !only && !(fps > 0.0f) && !randomFrame;
-    // Fewer particles than frames, as an aura of one or two has, read only their own frames' reaches.
-    const bool eachFramesReach = byAge && count >= sprite.rows.front().size();
     if (sprite.rows.empty() || only) {
         std::fill_n(frame, count, only);
     } else if (byAge) {
         const SheetRow& frames = sprite.rows.front();
-        frameExtent.clear();
-        if (eachFramesReach) {
-            for (const Sprite* each : frames) frameExtent.push_back(each->Bounds().width + each->Bounds().height);
-        }
         // It only grows: a resize up fills what it adds, and the systems placed in turn are of every size.
         if (frameIndex.size() < count) frameIndex.resize(count);
         const auto frameCount = static_cast<float>(frames.size());
@@ -113,8 +105,9 @@ void ParticleSystem::Place() const {
         }
     } else {
         // Several rows, or frames that loop or start at random, as a blast of licks and flames or a burst of rubble
-        // shows: each particle's row is read from the sheet's, which every copy of the system shares. A division for
-        // each particle is dear, and the index is mostly in range already.
+        // shows: each particle's row is read from the sheet's, which every copy of the system shares, and its frame's
+        // reach beside the row, to be scaled once the scale is known. A division for each particle is dear, and the
+        // index is mostly in range already.
         const int* const rowOf = values.row;
         const SheetRow* const rows = sprite.rows.data();
         const size_t rowCount = sprite.rows.size();
@@ -126,8 +119,10 @@ void ParticleSystem::Place() const {
             // Played once over a life. Within a whole number's range: the cast to one is cheaper than to a size.
             for (size_t i = 0; i < count; ++i) {
                 const SheetRow& row = rowAt(i);
-                frame[i] = row[std::min(static_cast<size_t>(static_cast<uint32_t>(progress[i] * row.CountAsNumber())),
-                                        row.size() - 1)];
+                const size_t at = std::min(
+                    static_cast<size_t>(static_cast<uint32_t>(progress[i] * row.CountAsNumber())), row.size() - 1);
+                frame[i] = row[at];
+                reach[i] = row.Reaches()[at];
             }
         } else {
             const float* const luck = values.luck;
@@ -137,8 +132,10 @@ void ParticleSystem::Place() const {
             for (size_t i = 0; i < count; ++i) {
                 const SheetRow& row = rowAt(i);
                 const float start = fromRandom ? luck[i] * row.CountAsNumber() : 0.0f;
-                const auto at = static_cast<size_t>(start + age[i] * rate);
-                frame[i] = row[at < row.size() ? at : at % row.size()];
+                const auto played = static_cast<size_t>(start + age[i] * rate);
+                const size_t at = played < row.size() ? played : played % row.size();
+                frame[i] = row[at];
+                reach[i] = row.Reaches()[at];
             }
         }
     }
@@ -226,20 +223,12 @@ void ParticleSystem::Place() const {
 
     // Where each one's frame and reach come from the frames' reaches by its share of its life, as a flame's do, and
     // nothing lengthens them, both are found as the reaches are bounded, in one pass rather than two.
-    const bool reachedAsBounded = byAge && eachFramesReach && !sizeInUnits && !(stretch > 0.0f);
+    const bool reachedAsBounded = byAge && !sizeInUnits && !(stretch > 0.0f);
     if (sprite.rows.empty() || only) {
         const float extent = only ? only->Bounds().width + only->Bounds().height : pixel;
         for (size_t i = 0; i < count; ++i) reach[i] = extent * scale[i];
-    } else if (byAge && !eachFramesReach) {
-        const uint32_t* const index = frameIndex.data();
-        const Sprite* const* const sheet = sprite.rows.front().data();
-        for (size_t i = 0; i < count; ++i) {
-            const Sprite* const shown = sheet[index[i]];
-            frame[i] = shown;
-            reach[i] = (shown->Bounds().width + shown->Bounds().height) * scale[i];
-        }
     } else if (byAge) {
-        const float* const extent = frameExtent.data();
+        const float* const extent = sprite.rows.front().Reaches();
         const uint32_t* const index = frameIndex.data();
         if (sizeInUnits) {
             for (size_t i = 0; i < count; ++i) reach[i] = extent[index[i]] * scale[i];
@@ -252,7 +241,7 @@ void ParticleSystem::Place() const {
             }
         }
     } else {
-        for (size_t i = 0; i < count; ++i) reach[i] = (frame[i]->Bounds().width + frame[i]->Bounds().height) * scale[i];
+        for (size_t i = 0; i < count; ++i) reach[i] *= scale[i];
     }
     if (stretch > 0.0f) {
         const float stretchBy = stretch;
@@ -269,7 +258,7 @@ void ParticleSystem::Place() const {
     };
     size_t i = 0;
     if (reachedAsBounded) {
-        const float* const extent = frameExtent.data();
+        const float* const extent = sprite.rows.front().Reaches();
         const uint32_t* const index = frameIndex.data();
         const Sprite* const* const sheet = sprite.rows.front().data();
         const auto reachOf = [&](size_t at) {

@@ -163,18 +163,22 @@ void FieldTraits<ParticleBurst>::Read(ParticleBurst& field, const Data& value, F
 
 ParticleSheet::ParticleSheet(const std::vector<std::vector<const Sprite*>>& frames) {
     if (frames.empty()) return;
-    // The rows and every row's frames, in one block that the copies keep.
+    // The rows, every row's frames and their reaches, in one block that the copies keep.
     struct Made {
         std::vector<const Sprite*> frames;
+        std::vector<float> reaches;
         std::vector<SheetRow> rows;
     };
     const auto made = std::make_shared<Made>();
     for (const std::vector<const Sprite*>& row : frames)
         made->frames.insert(made->frames.end(), row.begin(), row.end());
+    made->reaches.reserve(made->frames.size());
+    for (const Sprite* frame : made->frames)
+        made->reaches.push_back(frame ? frame->Bounds().width + frame->Bounds().height : 0.0f);
     made->rows.reserve(frames.size());
-    const Sprite* const* next = made->frames.data();
+    size_t next = 0;
     for (const std::vector<const Sprite*>& row : frames) {
-        made->rows.emplace_back(next, row.size());
+        made->rows.emplace_back(made->frames.data() + next, made->reaches.data() + next, row.size());
         next += row.size();
     }
     rows = {std::shared_ptr<const SheetRow[]>(made, made->rows.data()), frames.size()};

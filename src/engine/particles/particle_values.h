@@ -148,13 +148,14 @@ struct ParticleBurst {
     int count = 0;
 };
 
-// One of a sheet's rows: its frames in the order they play, and their count also as a number, which a share of a
-// life is multiplied by to find the frame.
+// One of a sheet's rows: its frames in the order they play, their count also as a number, which a share of a life
+// is multiplied by to find the frame, and each frame's reach, its bounds' width plus their height: placing a crowd's
+// particles reads that beside the row rather than from each frame's sprite, which lies apart from the others.
 class SheetRow {
 public:
     SheetRow() = default;
-    SheetRow(const Sprite* const* frames, size_t count)
-        : frames(frames), count(count), countAsNumber(static_cast<float>(count)) {}
+    SheetRow(const Sprite* const* frames, const float* reaches, size_t count)
+        : frames(frames), reaches(reaches), count(count), countAsNumber(static_cast<float>(count)) {}
 
     size_t size() const { return count; }
     float CountAsNumber() const { return countAsNumber; }
@@ -163,10 +164,13 @@ public:
     const Sprite* const* end() const { return frames + count; }
     const Sprite* operator[](size_t i) const { return frames[i]; }
     const Sprite* front() const { return frames[0]; }
+    // The width plus the height of each frame's bounds, in the frames' order.
+    const float* Reaches() const { return reaches; }
     bool operator==(const SheetRow& other) const { return std::ranges::equal(*this, other); }
 
 private:
     const Sprite* const* frames = nullptr;
+    const float* reaches = nullptr;
     size_t count = 0;
     float countAsNumber = 0.0f;
 };
