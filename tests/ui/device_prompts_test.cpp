@@ -2,6 +2,7 @@
 // reads the buttons on the screen, in the spell book, in the tutorial's hints, on the death screen and on the bar of
 // arcana, and the buttons on the screen show only once a finger has touched it.
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -23,7 +24,9 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets/widget.h"
 #include "game/flow/party.h"
@@ -328,24 +331,42 @@ TEST_F(PromptsBeforeAnyPress, TheBumperThatTurnsTheHallOfRecordsPage) {
 }
 
 // The arrows between the hall of records and the achievements name the page that they turn to on every device: a
-// finger, which has no bumper to read, saw a bare arrow.
+// finger, which has no bumper to read, saw a bare arrow. The name stands beside the arrow, or beyond a pad's bumper or
+// the key, and a finger that taps the name turns the page as the arrow does.
 TEST_F(DevicePrompts, TheArrowsBetweenTheRecordsAndTheAchievementsNameTheirPagesOnEveryDevice) {
     const Ref<RunHistoryUI> history = GameScreens::runHistoryUI;
     const auto word = [&](const char* path) {
         const Ref<Text> label = history->Find<Text>(path);
         return label && label->IsActiveAndEnabled() ? label->GetText() : std::string("not shown");
     };
+    // From the arrow's edge to the name, in the screen's pixels.
+    const auto gap = [&](const char* arrow, const char* name) {
+        const Rect from = Layout::Of(*history->Find(arrow)).WorldArea(),
+                   to = Layout::Of(*history->Find(name)).WorldArea();
+        return std::max(to.x - from.Max().x, from.x - to.Max().x);
+    };
+    const auto turn = [&](const char* arrow, const char* name, Hand hand) {
+        if (hand != Hand::Touch) return history->Find<Button>(arrow)->Click();
+        TapAt(Layout::Of(*history->Find(name)).WorldArea().Center());
+    };
     for (const Expected& expected : hands) {
         SCOPED_TRACE(expected.glyphs);
+        const float glyphRoom = expected.hand == Hand::Touch ? 0 : 16;
         Use(expected.hand);
         player->fsm->ChangeState("Paused");
         history->Toggle(true, player.Get());
         RunSeconds(1.2f);
-        EXPECT_EQ(word("Overlay/LText"), "Achievements");
-        history->Find<Button>("Overlay/LeftButton")->Click();
+        EXPECT_EQ(word("Overlay/LeftButton/LText"), "Achievements");
+        EXPECT_NEAR(gap("Overlay/LeftButton", "Overlay/LeftButton/LText") / Canvas::ScreenScale(), glyphRoom + 2, 1.5f);
+        turn("Overlay/LeftButton", "Overlay/LeftButton/LText", expected.hand);
         RunFrames(2);
-        EXPECT_EQ(word("AchievementUI/RText"), "Records");
-        history->Find<Button>("AchievementUI/RightButton")->Click();
+        ASSERT_TRUE(history->Find("AchievementUI")->IsActiveSelf()) << "the page did not turn";
+        EXPECT_EQ(word("AchievementUI/RightButton/RText"), "Records");
+        EXPECT_NEAR(gap("AchievementUI/RightButton", "AchievementUI/RightButton/RText") / Canvas::ScreenScale(),
+                    glyphRoom + 2, 1.5f);
+        turn("AchievementUI/RightButton", "AchievementUI/RightButton/RText", expected.hand);
+        RunFrames(2);
+        EXPECT_TRUE(history->Find("Overlay")->IsActiveSelf()) << "the page did not turn back";
         history->Toggle(false);
         RunSeconds(1.2f);
     }

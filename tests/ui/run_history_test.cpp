@@ -154,7 +154,7 @@ TEST_F(RunHistoryScreen, TouchAsksByButtonAndPadsByPrompt) {
     EXPECT_FALSE(history->Find("Overlay/HistoryLog/ResetPrompt")->IsActiveSelf());
     EXPECT_TRUE(history->Find("Overlay/ResetBtn")->IsActiveSelf());
     // The arrow to the achievements still says where it leads, though no bumper is shown beside it.
-    EXPECT_TRUE(history->Find("Overlay/LText")->IsActiveSelf());
+    EXPECT_TRUE(history->Find("Overlay/LeftButton/LText")->IsActiveSelf());
 }
 
 // The shelf's trophies follow the records, also when they are erased from the screen that the shelf opened.

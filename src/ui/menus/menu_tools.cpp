@@ -36,22 +36,27 @@ bool Menus::PadInHand() {
     return IsController() && &device != &Input::KeyboardDevice() && &device != &Input::TouchDevice();
 }
 
-void Menus::ShowPadGlyphs(const SceneObject& root, std::string_view keyAction) {
+bool Menus::ShowPadGlyphs(const SceneObject& root, std::string_view keyAction) {
     const InputDevice& device = InputController::MenuDevice();
     const bool controller = IsController();
     // A desktop's touch screen that nobody has touched shows the keys, as the prompts of the device in hand do.
     const bool hasPad = PadInHand();
     const bool isPlayStation = device.Style() == DeviceStyle::PlayStation;
     const bool keyShown = controller && !hasPad && !keyAction.empty();
+    bool shown = false;
     for (const Ref<Layout>& part : root.GetAllInChildren<Layout>(Inactive::Include)) {
-        if (part->Name() == "xbox") part->Object().SetActive(hasPad && !isPlayStation);
-        if (part->Name() == "PS") part->Object().SetActive(hasPad && isPlayStation);
-        if (part->Name() != "key") continue;
-        part->Object().SetActive(keyShown);
+        const std::string_view name = part->Name();
+        const bool shows = name == "xbox" ? hasPad && !isPlayStation
+                           : name == "PS" ? hasPad && isPlayStation
+                                          : name == "key" && keyShown;
+        if (name != "xbox" && name != "PS" && name != "key") continue;
+        part->Object().SetActive(shows);
+        shown = shown || shows;
         // The binding may have changed in the options.
-        if (const Ref<Image> key = part->Get<Image>(); key && keyShown)
+        if (const Ref<Image> key = part->Get<Image>(); key && name == "key" && keyShown)
             key->sprite = GameUI::GetInputSprite(nullptr, keyAction);
     }
+    return shown;
 }
 
 void Menus::FreezeGame(bool frozen) {

@@ -26,8 +26,8 @@ public:
     static void Highlight(std::span<const Ref<Text>> labels, int index);
     static void PlayMoveSound();
     // Shows the glyphs named "xbox" or "PS" under the root that fit the pad in use, or none for another device; on the
-    // keyboard, the one named "key" shows the key bound to the action, as GameUI names it ("Slot4").
-    static void ShowPadGlyphs(const SceneObject& root, std::string_view keyAction = {});
+    // keyboard, the one named "key" shows the key bound to the action, as GameUI names it ("Slot4"). Whether one shows.
+    static bool ShowPadGlyphs(const SceneObject& root, std::string_view keyAction = {});
     // The picture of an action's button on the device in use.
     static const Sprite* ButtonSprite(std::string_view action);
     // Shows that picture, or none, in the child "Glyph" at a button's left, and keeps the button's words (its child

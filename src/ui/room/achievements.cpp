@@ -8,6 +8,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets/widget.h"
 #include "engine/ui/widgets/widget_event.h"
@@ -44,7 +45,7 @@ void AchievementUI::Awake() {
     chooseCursor = Find("Panel/ChooseCursor");
     rightButton = Find<Button>("RightButton");
     closeBtn = Find<Button>("CloseBtn");
-    RText = Find<Text>("RText");
+    RText = Find<Text>("RightButton/RText");
     title = Find("Title");
     runHistoryUI = Object().Parent()->Get<RunHistoryUI>();
     for (const Ref<Text>& label : {achievementName, description, date}) TextManager::AddUIRef("", label);
@@ -108,7 +109,9 @@ void AchievementUI::OnEnable() {
 }
 
 void AchievementUI::Update() {
-    Menus::ShowPadGlyphs(rightButton->Object(), "Slot5");
+    // The page's name stands beside the arrow, or beyond a pad's bumper or the key where one shows.
+    const bool glyph = Menus::ShowPadGlyphs(rightButton->Object(), "Slot5");
+    Layout::Of(RText->Object()).SetAt({glyph ? -18.0f : -2.0f, 0});
     if (Menus::IsController()) ControllerHandle();
 }
 

@@ -15,6 +15,7 @@
 #include "engine/scene/template.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets/widget.h"
 #include "engine/ui/widgets/widget_event.h"
@@ -189,7 +190,7 @@ void RunHistoryUI::Awake() {
     resetImage = Find<Image>("Overlay/HistoryLog/ResetPrompt/ResetImage");
     achievementUI = Find("AchievementUI");
     leftButton = Find<Button>("Overlay/LeftButton");
-    LText = Find<Text>("Overlay/LText");
+    LText = Find<Text>("Overlay/LeftButton/LText");
     closeBtn = Find<Button>("Overlay/CloseBtn");
     resetBtn = Find<Button>("Overlay/ResetBtn");
     graphicComps = GetAllInChildren<Graphic>(Inactive::Include);
@@ -253,8 +254,9 @@ void RunHistoryUI::Update() {
         leftButton->Click();
         isControl = false;
     }
-    // The word beside the arrow names the page on every device; a pad's bumper is shown between them.
-    Menus::ShowPadGlyphs(leftButton->Object(), "Slot4");
+    // The page's name stands beside the arrow on every device, or beyond a pad's bumper or the key where one shows.
+    const bool glyph = Menus::ShowPadGlyphs(leftButton->Object(), "Slot4");
+    Layout::Of(LText->Object()).SetAt({glyph ? 18.0f : 2.0f, 0});
     resetBtn->Object().SetActive(!controller);
     if (confirmationRequested) return HandleConfirm();
     if (!inputDev) return;
