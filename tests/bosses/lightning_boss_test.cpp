@@ -1,5 +1,7 @@
 #include "bosses/lightning/lightning_boss.h"
 
+#include <algorithm>
+
 #include "areaeffects/lightning/shock_box.h"
 #include "bosses/boss.h"
 #include "bosses/boss_skill.h"
@@ -132,6 +134,17 @@ TEST_F(LightningBossTest, TheChainSpinRunsRoundTheWalls) {
     const Vec2 turn[] = {Vec2::Down, side, Vec2::Up, -side};
     for (size_t i = 0; i < chain.dashDirections->size(); ++i) EXPECT_EQ((*chain.dashDirections)[i], turn[i % 4]) << i;
     EXPECT_FALSE(chain.currentLightningChain);
+}
+
+// A player who stands below him, in the way of her first run, is struck by the chain as it comes, not carried along by
+// her to the hall's wall.
+TEST_F(LightningBossTest, HerRunsPassAPlayerInTheirWay) {
+    player->health->invulnerable = true;  // No blow of the chain's throws it back.
+    const Vec2 below{0, -4};
+    float most = 0;
+    EXPECT_TRUE(RunSkill("LightningBossChainSpin", below, 15,
+                         [&] { most = std::max(most, Distance(player->Position(), boss->stageCenter + below)); }));
+    EXPECT_LT(most, 1.5f) << "carried off by her run";
 }
 
 // A second blender sends the minions of the first off to burst, and calls three new ones; his death kills them.

@@ -54,6 +54,7 @@ void LightningGirl::Bind(Fields& f) {
 
 void LightningGirl::Awake() {
     if (!anim) anim = Get<Animator>();
+    if (floorContactObj) floorContactLayer = floorContactObj->GetLayer();
     if (sprite) spriteTrans = sprite->Object();
     for (Ref<Animator>* effect : {&tpEffectAnimator0, &tpEffectAnimator1}) {
         if (const auto copy = Instantiate(TeleportEffectTemplate())) *effect = copy->Get<Animator>();
@@ -118,6 +119,10 @@ bool LightningGirl::AnimPlayed(float normalizedTime) const { return ::AnimPlayed
 void LightningGirl::SetColliderStatus(bool status) const {
     if (hurtBoxObj) hurtBoxObj->SetActive(status);
     if (floorContactObj) floorContactObj->SetActive(status);
+}
+
+void LightningGirl::PassFloorContacts(bool pass) const {
+    if (floorContactObj) floorContactObj->SetLayer(pass ? Layer("IgnoreAllyEnemyFloorContact") : floorContactLayer);
 }
 
 void LightningGirl::HandleAttacks() {
@@ -273,6 +278,7 @@ void LightningGirl::FloatState::PlayThrow() const { parent->PlayAnim("JavelinThr
 
 void LightningGirl::DashState::OnEnter() {
     parent->ResetScale();
+    parent->PassFloorContacts(true);
     startPosition = parent->Position();
     endPosition = parent->targetPosition;
     const Vec2 line = endPosition - startPosition;
@@ -316,6 +322,7 @@ void LightningGirl::DashState::Update() {
 
 void LightningGirl::DashState::OnExit() {
     isPull = false;
+    parent->PassFloorContacts(false);
     if (Contains(fsm->NextStateName(), "Dash")) return;
     if (parent->chainHandleRenderer) parent->chainHandleRenderer->SetEnabled(false);
     showChainHandle = false;

@@ -7,6 +7,7 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
+#include "engine/scene/layer.h"
 
 class Animator;
 class FSM;
@@ -53,6 +54,9 @@ public:
     void PlayAnim(std::string_view animName, float normalizedTime);
     bool AnimPlayed(float normalizedTime = 1) const;
     void SetColliderStatus(bool status) const;
+    // While she dashes, her feet pass the players' and the foes' rather than shoving them along her way: a dash of the
+    // chain spin carried a player who stood in it ten units, to the hall's wall.
+    void PassFloorContacts(bool pass) const;
     // Fires what is queued.
     void HandleAttacks();
     void CreateBurst(Vec2 point) const;
@@ -75,6 +79,7 @@ public:
     Ref<SpriteRenderer> chainHandleRenderer;
     Ref<HealthProxy> health;
     Ref<SceneObject> hurtBoxObj, floorContactObj;
+    Layer floorContactLayer;  // its own, which a dash leaves for a while
     Ref<LightningBoss> partner;
     Ref<SceneObject> bossObjTrans;
     std::string skillCategory;
