@@ -68,6 +68,8 @@
 #include "ui/dialog/dialog_manager.h"
 #include "ui/hud/clear_of_hud.h"
 #include "ui/hud/enemy_health_bar.h"
+#include "ui/hud/game_ui.h"
+#include "ui/hud/lower_hud.h"
 #include "ui/menus/notices.h"
 #include "ui/options/options_menu.h"
 #include "ui/store/main_window.h"
@@ -535,9 +537,10 @@ TEST_F(Floors, TheFloorMapsRoomsStayOnTheScreenAndClearOfEveryPanel) {
     Screen::SetSize(Screen::defaultWidth, Screen::defaultHeight);
 }
 
-// The arcana store's window, alone on a phone held upright, fills the screen's width: the corner map, which would show
-// a sliver of its frame beside it, goes while it is open and comes back as the store closes.
-TEST_F(Floors, TheCornerMapMakesWayForTheArcanaStoreOnAnUprightPhoneAndComesBack) {
+// Screens whose frames reach over the corner map put it away while they are open, and it comes back as they close: the
+// arcana store's window alone on a phone held upright, which fills the screen's width, and the touch screen's gear,
+// around whose panels it showed in slivers.
+TEST_F(Floors, TheCornerMapMakesWayForScreensThatReachOverItAndComesBack) {
     Generate(1);
     const Ref<Player> player = SpawnPlayer(Level::startPosition);
     RunSeconds(1);
@@ -557,6 +560,16 @@ TEST_F(Floors, TheCornerMapMakesWayForTheArcanaStoreOnAnUprightPhoneAndComesBack
         EXPECT_TRUE(corner->IsActive()) << "once it has closed";
     }
     Screen::SetSize(Screen::defaultWidth, Screen::defaultHeight);
+    TapTheScreen();
+    RunFrames(2);
+    LowerHUD& hud = *GameUI::P1Hud;
+    hud.IfActiveTouchMes();
+    RunFrames(2);
+    ASSERT_TRUE(hud.TouchMesOpen());
+    EXPECT_FALSE(corner->IsActive()) << "beside the gear";
+    hud.IfActiveTouchMes();  // as a second touch of the portrait closes it
+    RunFrames(2);
+    EXPECT_TRUE(corner->IsActive()) << "once the gear has closed";
 }
 
 // Each language moves the foes' skulls along their label by an offset of its own, made for a word of another length;

@@ -189,6 +189,8 @@ void LowerHUD::IfActiveTouchMes() {
     GameUI::Instance()->TurnBtnConfig(false);
     Pause(true);
     GameUI::Instance()->IfShowBack(false);
+    // Its panels reach over the corner map, which would show around them.
+    PlayInterface::Cover(*equipMenuTouch, PlayInterface::cornerMapOnly);
 }
 
 // Refused while an arcana is being dragged.
@@ -196,6 +198,7 @@ void LowerHUD::CloseTouchMes() {
     if (equipMenuTouch->currentSelect) return;
     equipMenuTouch->ExitMenu(true);
     touchMes->SetActive(false);
+    PlayInterface::Uncover(*equipMenuTouch);
     ActionsController::Instance().ShowUI(true);
     GameUI::Instance()->TurnBtnConfig(true);
     Pause(false);
@@ -206,6 +209,7 @@ void LowerHUD::SetClose() {
     if (equipMenuActive) SetEquipMenuStatus(false);
     const bool wasOpen = TouchMesOpen();
     touchMes->SetActive(false);
+    PlayInterface::Uncover(*equipMenuTouch);
     if (wasOpen) {
         equipMenuTouch->currentSelect = nullptr;
         equipMenuTouch->ExitMenu(true);

@@ -1,6 +1,7 @@
 #include "ui/hud/play_interface.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "engine/base/ref.h"
@@ -13,6 +14,7 @@
 #include "game/camera/camera_controller.h"
 #include "game/game_screens.h"
 #include "input/actions_controller.h"
+#include "level/minimap/minimap.h"
 #include "ui/hud/clear_of_hud.h"
 #include "ui/hud/game_ui.h"
 #include "ui/hud/lower_hud.h"
@@ -42,12 +44,15 @@ constexpr float lowerHudLongestWait = 0.5f;
 
 // The players' panels that were put away, to be shown again once no screen covers them.
 std::vector<Ref<Canvas>> panelsPutAway;
+// Whether the corner map showed as the first screen that covers it opened, to show again once the last has closed.
+bool cornerMapPutAway = false;
 
 // A reset engine has no screens open.
 void ForgetScreens() {
     Screens().clear();
     lowerHudWanted = lowerHudDue = false;
     panelsPutAway.clear();
+    cornerMapPutAway = false;
 }
 ENGINE_HOOK(Phase::Reset, 0, ForgetScreens);
 
@@ -69,6 +74,17 @@ void ShowTopPanels(bool shown) {
         panel->SetEnabled(false);
         panelsPutAway.push_back(panel);
     }
+}
+
+// Puts it away only if it shows, so that one hidden for another reason, as off a floor, stays so.
+void ShowCornerMap(bool shown) {
+    const Ref<Minimap> corner = Minimap::Instance();
+    if (!shown) {
+        cornerMapPutAway = corner && corner->IsActive();
+        if (cornerMapPutAway) corner->Disable();
+        return;
+    }
+    if (std::exchange(cornerMapPutAway, false) && corner) corner->Activate();
 }
 
 bool AnyCovers(bool PlayInterface::Parts::*part) {
@@ -115,9 +131,17 @@ void Reveal(const PlayInterface::Parts& parts) {
     }
     if (parts.touchControls && !PlayInterface::CoversTouchControls()) ActionsController::Instance().ShowUI(true);
     if (parts.topPanels && !PlayInterface::CoversTopPanels()) ShowTopPanels(true);
+    if (parts.cornerMap && !PlayInterface::CoversCornerMap()) ShowCornerMap(true);
 }
 
 }  // namespace
+
+const PlayInterface::Parts PlayInterface::cornerMapOnly{.lowerHud = false,
+                                                        .touchControls = false,
+                                                        .cornerButtons = false,
+                                                        .pauseButton = false,
+                                                        .notices = false,
+                                                        .cornerMap = true};
 
 void PlayInterface::Cover(const Component& screen) { Cover(screen, Parts{}); }
 
@@ -126,6 +150,7 @@ void PlayInterface::Cover(const Component& screen, Parts parts) {
     if (parts.lowerHud && !CoversLowerHud())
         lowerHudWanted = lowerHudDue || (GameUI::P1Hud && GameUI::P1Hud->Object().IsActiveSelf());
     if (parts.lowerHud) lowerHudDue = false;
+    if (parts.cornerMap && !CoversCornerMap()) ShowCornerMap(false);
     Screens().push_back({Ref<Component>(const_cast<Component*>(&screen)), parts});
     if (parts.cornerButtons) Menus::ShowCornerButtons(false, parts.pauseButton);
     if (parts.lowerHud) ShowLowerHud(false);
@@ -150,6 +175,8 @@ bool PlayInterface::CoversTouchControls() { return AnyCovers(&Parts::touchContro
 bool PlayInterface::HidesNotices() { return AnyCovers(&Parts::notices); }
 
 bool PlayInterface::CoversTopPanels() { return AnyCovers(&Parts::topPanels); }
+
+bool PlayInterface::CoversCornerMap() { return AnyCovers(&Parts::cornerMap); }
 
 void PlayInterface::SetLowerHud(bool shown) {
     if (CoversLowerHud()) {

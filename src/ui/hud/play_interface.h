@@ -20,13 +20,19 @@ public:
         // The players' panels and the money at the top, which a screen whose frame reaches over them would cut across
         // where they showed dimmed behind it. Only such a screen asks for it.
         bool topPanels = false;
+        // The corner map, which a screen that reaches over its corner would leave showing in slivers around its frame.
+        // Only such a screen asks for it.
+        bool cornerMap = false;
     };
+    // The corner map alone, for a screen that leaves the rest of the interface be.
+    static const Parts cornerMapOnly;
 
     // Covers all of it but the panels at the top.
     static void Cover(const Component& screen);
     static void Cover(const Component& screen, Parts parts);
     static void Uncover(const Component& screen);
     static bool CoversLowerHud();
+    static bool CoversCornerMap();
     // Whether the lower panel is put away only while a screen covers it, and shows again as the last one closes, or
     // has yet to: it waits while it would lie over one of this device's players, half a second at most.
     static bool LowerHudComesBack();

@@ -15,7 +15,6 @@
 #include "engine/ui/layout.h"
 #include "game/roster.h"
 #include "game/sound/sounds.h"
-#include "level/minimap/minimap.h"
 #include "player/player.h"
 #include "relics/wallet.h"
 #include "ui/hud/play_interface.h"
@@ -106,21 +105,16 @@ bool SkillStoreUI::Shown(const Ref<MainWindow>& window) { return window && windo
 void SkillStoreUI::ScaleLoneWindow() {
     const float scale = Shown(p1Window) != Shown(p2Window) ? LoneWindowScale(Screen::Size()) : 1;
     for (const Ref<MainWindow>& window : {p1Window, p2Window}) {
-        if (window) window->Object().SetLocalScale(Vec3::One * (Shown(window) ? scale : 1));
+        if (!window) continue;
+        const bool large = Shown(window) && scale > 1;
+        window->Object().SetLocalScale(Vec3::One * (large ? scale : 1));
+        // Beside so large a window the corner map would show a sliver of its frame.
+        if (large) {
+            PlayInterface::Cover(*window, PlayInterface::cornerMapOnly);
+        } else {
+            PlayInterface::Uncover(*window);
+        }
     }
-    // The corner map would show a sliver of its frame between such a window and the screen's edge; it goes while the
-    // window is that large, and comes back as it was.
-    if (scale <= 1) return GiveBackTheMap();
-    const Ref<Minimap> corner = Minimap::Instance();
-    if (!corner || mapPutAway) return;
-    mapPutAway = true;
-    mapWasShown = corner->IsActive();
-    corner->Disable();
-}
-
-void SkillStoreUI::GiveBackTheMap() {
-    if (!std::exchange(mapPutAway, false) || !mapWasShown) return;
-    if (const Ref<Minimap> corner = Minimap::Instance()) corner->Activate();
 }
 
 void SkillStoreUI::Update() {

@@ -38,7 +38,6 @@ public:
 
     void Load(Player* player) override;
     void Update() override;
-    void OnDisable() override { GiveBackTheMap(); }
 
     // The window of player 1 or 2, if it has been made.
     Ref<MainWindow> WindowOf(int playerID) const { return playerID == 0 ? p1Window : p2Window; }
@@ -50,8 +49,6 @@ private:
     Ref<MainWindow> MakeWindow(int position, Ref<Layout>& rectangle);
     static bool Shown(const Ref<MainWindow>& window);
     void ScaleLoneWindow();
-    void GiveBackTheMap();
 
-    Vec2 laidOutFor;                               // the screen's size as the windows were last placed
-    bool mapPutAway = false, mapWasShown = false;  // the corner map, behind a window alone on a narrow screen
+    Vec2 laidOutFor;  // the screen's size as the windows were last placed
 };
